@@ -1,0 +1,3 @@
+#include "app/MainJeu.h"
+
+void MainJeu_Frame() {}

@@ -1,0 +1,18 @@
+#include "app/Mission.h"
+
+#include "app/GameState.h"
+#include "app/SarvekApp.h"
+
+void MainGeneral() {
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+}
+
+// Whenever the mission state is on top, the view to play goes over it; when a view
+// is popped the other one comes next.
+void MainGeneral_Frame() {
+  PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL : STATE_SURFACE);
+}
+
+void CloseSarvekJeu() {
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
+}

@@ -1,0 +1,212 @@
+#include "app/SarvekApp.h"
+
+#include <cstring>
+
+#include "app/GameState.h"
+#include "app/StartUp.h"
+#include "core/Chronos.h"
+#include "core/IniFile.h"
+#include "frontend/Menus.h"
+#include "net/Reseau.h"
+#include "platform/win/Bitmap.h"
+#include "platform/win/Process.h"
+#include "platform/win/Profile.h"
+#include "render/Screen.h"
+
+CWndSarvek* lpWndSarvek = nullptr;
+BYTE bFinMission = 0;
+
+namespace {
+const int SPLASH_WIDTH = 320;
+const int SPLASH_HEIGHT = 240;
+
+// Runs the outside set-up program once, then remembers that it ran.
+void RunSetupProgramOnce(int done) {
+  if (done != 0) return;
+  char commandLine[] = "InitVid.exe first";
+  STARTUPINFO si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcess(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  CloseHandle(pi.hProcess);
+  WritePrivateProfileString("Setup", "Done", "1", "INI\\ZEDI.INI");
+}
+}  // namespace
+
+BOOL CSarvekApp::InitInstance() {
+  AfxEnableControlContainer();
+  Enable3dControls();
+  CCommandLineInfo cmdInfo;
+  ParseCommandLine(cmdInfo);
+
+  char title[65] = "Les Vodizoz";
+  int done = 0;
+  {
+    cIniFile ini("ZEDI.INI", nullptr, 1024);
+    char name[1024];
+    ini.GetString("Application", "Name", "Les Vodizoz", name);
+    std::strncpy(title, name, 64);
+    title[64] = 0;
+    done = ini.GetInt("Setup", "Done", 0);
+  }
+  RunSetupProgramOnce(done);
+
+  auto* wnd = new CWndSarvek;
+  lpWndSarvek = wnd;
+  const char* cls = AfxRegisterWndClass(CS_DBLCLKS, nullptr, GetStockObject(BLACK_BRUSH), nullptr);
+  int x = (GetSystemMetrics(SM_CXFULLSCREEN) - SPLASH_WIDTH) / 2;
+  int y = (GetSystemMetrics(SM_CYFULLSCREEN) - SPLASH_HEIGHT) / 2;
+  if (!wnd->CreateEx(WS_EX_TOPMOST, cls, title, WS_POPUP, x, y, SPLASH_WIDTH, SPLASH_HEIGHT, nullptr, nullptr)) {
+    delete wnd;
+    lpWndSarvek = nullptr;
+    return FALSE;
+  }
+  m_pMainWnd = wnd;
+  wnd->ShowWindow(SW_SHOW);
+  wnd->Invalidate();
+  wnd->UpdateWindow();
+
+  if (!ProcessShellCommand(cmdInfo)) return FALSE;
+
+  InitProgram(m_hInstance, m_lpCmdLine);
+  InitStateTable();
+  return TRUE;
+}
+
+int CSarvekApp::Run() {
+  ParseLaunchOptions(m_lpCmdLine);
+  return CWinApp::Run();
+}
+
+BOOL CSarvekApp::OnIdle(LONG count) {
+  CWinApp::OnIdle(count);
+  if (lpWndSarvek && lpWndSarvek->bActive && lpWndSarvek->bGameLoop) {
+    StepState();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+CSarvekApp::~CSarvekApp() {
+  delete lpWndSarvek;
+  lpWndSarvek = nullptr;
+}
+
+CWndSarvek::CWndSarvek() : Hooks{}, NbHooks(0), hSplash(nullptr), bActive(1), bGameLoop(0) {
+  hSplash = LoadImage(nullptr, "sarvek.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+}
+
+CWndSarvek::~CWndSarvek() {
+  if (hSplash) DeleteObject(hSplash);
+  if (lpWndSarvek == this) lpWndSarvek = nullptr;
+  if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = nullptr;
+}
+
+int CWndSarvek::AddHook(WindowHookProc callback, void* user) {
+  if (NbHooks >= NB_HOOKS) return -1;
+  Hooks[NbHooks] = {callback, user};
+  return NbHooks++;
+}
+
+void CWndSarvek::RemoveHook(int slot) {
+  if (slot < 0 || slot >= NB_HOOKS) return;
+  Hooks[slot] = {nullptr, nullptr};
+  while (NbHooks > 0 && Hooks[NbHooks - 1].callback == nullptr) --NbHooks;
+}
+
+void CWndSarvek::FeedMenuInput(UINT message, WPARAM wParam, LPARAM lParam) {
+  cMenus* m = lpMenus;
+  switch (message) {
+    case WM_KEYDOWN: {
+      int code = 0;
+      switch (wParam) {
+        case VK_PRIOR: code = 24; break;
+        case VK_NEXT: code = 25; break;
+        case VK_END: code = 23; break;
+        case VK_HOME: code = 22; break;
+        case VK_LEFT: code = 19; break;
+        case VK_UP: code = 18; break;
+        case VK_RIGHT: code = 20; break;
+        case VK_DOWN: code = 17; break;
+        case VK_DELETE: code = 21; break;
+      }
+      if (code) {
+        m->iKeyCode = static_cast<BYTE>(code);
+        m->bKeyPressed = 1;
+      }
+      break;
+    }
+    case WM_KEYUP:
+      if (wParam != VK_SHIFT) m->bKeyPressed = 0;
+      break;
+    case WM_CHAR:
+      m->bKeyPressed = 1;
+      m->iKeyCode = static_cast<BYTE>(wParam);
+      break;
+    case WM_MOUSEMOVE:
+      m->iMouseX = LOWORD(lParam);
+      m->iMouseY = HIWORD(lParam);
+      break;
+    case WM_LBUTTONDOWN: m->bLeftButton = 1; break;
+    case WM_LBUTTONUP:
+      m->bLeftButton = 0;
+      m->bDoubleClick = 0;
+      break;
+    case WM_LBUTTONDBLCLK: m->bDoubleClick = 1; break;
+    case WM_RBUTTONDOWN: m->bRightButton = 1; break;
+    case WM_RBUTTONUP: m->bRightButton = 0; break;
+    case WM_MOUSEWHEEL:
+      m->bNewKey = 1;
+      m->iKeyCode = GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? 18 : 17;
+      break;
+  }
+}
+
+LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!bGameLoop && message == WM_PAINT && hSplash) PaintBitmap(m_hWnd, hSplash, 0, 0);
+
+  if (lpScreen) {
+    LRESULT result = 0;
+    if (Screen_WindowProc(m_hWnd, message, wParam, lParam, &result)) return result;
+  }
+
+  if (!bMenusActive) {
+    for (int i = 0; i < NbHooks; ++i) {
+      const Hook& h = Hooks[i];
+      if (h.callback && h.callback(h.user, m_hWnd, message, wParam, lParam) == 0) return 0;
+    }
+  }
+
+  if (lpMenus) {
+    FeedMenuInput(message, wParam, lParam);
+    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+  switch (message) {
+    case WM_KILLFOCUS:
+      if (bActive && !(lpReseau && lpReseau->bNetworkSession)) {
+        bActive = 0;
+        PauseClock();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      // The engine needs no destroy notification on regaining the focus, so none is posted.
+      if (!bActive) {
+        bActive = 1;
+        ResumeClock();
+      }
+      return 0;
+    case WM_CLOSE:
+      CloseSarvek();
+      return CWnd::WindowProc(message, wParam, lParam);
+    case WM_USER:
+      if (wParam == 0) {
+        bFinMission = 1;
+        PopAllStates();
+        SendMessage(WM_CLOSE, 0, 0);
+      }
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}

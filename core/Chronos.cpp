@@ -1,0 +1,4 @@
+#include "core/Chronos.h"
+
+void PauseClock() {}
+void ResumeClock() {}

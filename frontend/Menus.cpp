@@ -1,0 +1,29 @@
+#include "frontend/Menus.h"
+
+#include "app/SarvekApp.h"
+
+cMenus* lpMenus = nullptr;
+BYTE bMenusActive = 0;
+
+void InitPackMenus() {
+  if (!lpMenus) lpMenus = new cMenus;
+  bMenusActive = 1;
+}
+
+void ClosePackMenus() {
+  bMenusActive = 0;
+  delete lpMenus;
+  lpMenus = nullptr;
+}
+
+void MainMenu() {}
+
+void MainMenu_Init() {
+  InitPackMenus();
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+}
+
+void MainMenu_Close() {
+  ClosePackMenus();
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
+}

@@ -1,0 +1,144 @@
+#include "platform/win/Afx.h"
+
+#include <cstdlib>
+
+namespace {
+CWinApp* g_app = nullptr;
+long g_idleLimit = 0;
+long g_idlePasses = 0;
+bool g_closePosted = false;
+
+void CountIdlePass() {
+  ++g_idlePasses;
+  if (g_idleLimit > 0 && g_idlePasses >= g_idleLimit && !g_closePosted) {
+    g_closePosted = true;
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) ::PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
+    else PostQuitMessage(0);
+  }
+}
+}  // namespace
+
+CWnd::~CWnd() {
+  if (m_hWnd) {
+    HWND h = m_hWnd;
+    m_hWnd = nullptr;
+    h->wnd = nullptr;
+    DestroyWindowHandle(h);
+  }
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                    HWND, void*) {
+  m_hWnd = CreateWindowHandle(this, exStyle, windowName, style, x, y, width, height);
+  if (!m_hWnd) return FALSE;
+  SendMessage(WM_CREATE, 0, 0);
+  return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+  if (!m_hWnd || m_hWnd->destroyed) return FALSE;
+  HWND h = m_hWnd;
+  h->destroyed = false;
+  SendMessage(WM_DESTROY, 0, 0);
+  SendMessage(WM_NCDESTROY, 0, 0);
+  h->destroyed = true;
+  if (m_hWnd == h) {
+    m_hWnd = nullptr;
+    h->wnd = nullptr;
+    DestroyWindowHandle(h);
+  }
+  CWinApp* app = AfxGetApp();
+  bool wasMain = app && app->m_pMainWnd == this;
+  if (wasMain) {
+    app->m_pMainWnd = nullptr;
+    PostQuitMessage(0);
+  }
+  PostNcDestroy();
+  return TRUE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM) {
+  if (message == WM_CLOSE) DestroyWindow();
+  return 0;
+}
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "") { g_app = this; }
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+
+int CWinApp::ExitInstance() { return m_nExitCode; }
+
+int CWinApp::Run() {
+  bool idle = true;
+  LONG idleCount = 0;
+  MSG msg;
+  for (;;) {
+    while (idle && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      BOOL more = OnIdle(idleCount++);
+      CountIdlePass();
+      if (!more) idle = false;
+    }
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      // Nothing to do: wait for the host, then give the idle processing another turn.
+      GetWindowBackend()->WaitEvents(GetWindowBackend()->IsHeadless() ? 1 : 100);
+      if (GetWindowBackend()->IsHeadless()) CountIdlePass();
+      idle = true;
+      idleCount = 0;
+      continue;
+    }
+    do {
+      if (!GetMessage(&msg, nullptr, 0, 0)) {
+        m_nExitCode = static_cast<int>(msg.wParam);
+        return ExitInstance();
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+      idle = true;
+      idleCount = 0;
+    } while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  }
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo&) {}
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo&) { return TRUE; }
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+const char* AfxRegisterWndClass(UINT, void*, void*, void*) { return "SarvekWindow"; }
+void* GetStockObject(int) { return nullptr; }
+
+void SetIdlePassLimit(long passes) {
+  g_idleLimit = passes;
+  g_idlePasses = 0;
+  g_closePosted = false;
+}
+long GetIdlePassCount() { return g_idlePasses; }
+
+int AfxWinMain(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return 1;
+  std::string cmd;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) cmd += ' ';
+    cmd += argv[i];
+  }
+  app->m_strCommandLine = cmd;
+  app->m_lpCmdLine = app->m_strCommandLine.data();
+  if (const char* limit = std::getenv("SARVEK_IDLE_PASSES")) SetIdlePassLimit(std::atol(limit));
+  if (!app->InitInstance()) {
+    if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+    return app->ExitInstance();
+  }
+  return app->Run();
+}

@@ -1,0 +1,216 @@
+#include "platform/win/Profile.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win/Path.h"
+
+namespace {
+
+struct Line {
+  std::string text;  // without its line end
+};
+
+std::string Trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+  return s.substr(a, b - a);
+}
+
+std::string ProfilePath(LPCSTR fileName) { return ResolvePath(fileName ? fileName : ""); }
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string all = ss.str();
+  crlf = all.find("\r\n") != std::string::npos || all.empty();
+  size_t i = 0;
+  while (i < all.size()) {
+    size_t j = all.find('\n', i);
+    if (j == std::string::npos) j = all.size();
+    std::string l = all.substr(i, j - i);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+    i = j + 1;
+  }
+  return true;
+}
+
+// Section header name of a line, or false.
+bool SectionOf(const std::string& line, std::string& name) {
+  std::string t = Trim(line);
+  if (t.size() < 2 || t[0] != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+// Key and value of a line, or false.
+bool KeyOf(const std::string& line, std::string& key, std::string& value) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+  size_t eq = t.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(t.substr(0, eq));
+  value = Trim(t.substr(eq + 1));
+  return true;
+}
+
+DWORD CopyOut(const std::string& s, LPSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  DWORD n = static_cast<DWORD>(s.size());
+  if (n > size - 1) n = size - 1;
+  std::memcpy(buffer, s.data(), n);
+  buffer[n] = 0;
+  return n;
+}
+
+// Copies a list of names, each NUL-terminated, ended by a second NUL; a list that
+// does not fit is cut and the result is size - 2, as Windows does.
+DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  if (size == 1) {
+    buffer[0] = 0;
+    return 0;
+  }
+  DWORD pos = 0;
+  for (const auto& n : names) {
+    for (char c : n) {
+      if (pos + 2 >= size) {
+        buffer[size - 2] = 0;
+        buffer[size - 1] = 0;
+        return size - 2;
+      }
+      buffer[pos++] = c;
+    }
+    if (pos + 2 > size) {
+      buffer[size - 2] = 0;
+      buffer[size - 1] = 0;
+      return size - 2;
+    }
+    buffer[pos++] = 0;
+  }
+  buffer[pos] = 0;
+  if (pos == 0 && size > 1) buffer[1] = 0;
+  return pos;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                              LPCSTR fileName) {
+  std::vector<std::string> lines;
+  bool crlf = false;
+  ReadLines(ProfilePath(fileName), lines, crlf);
+
+  if (!section) {
+    std::vector<std::string> names;
+    std::string name;
+    for (const auto& l : lines)
+      if (SectionOf(l, name)) names.push_back(name);
+    return CopyList(names, buffer, size);
+  }
+
+  bool inSection = false;
+  std::vector<std::string> keys;
+  std::string name, k, v;
+  for (const auto& l : lines) {
+    if (SectionOf(l, name)) {
+      inSection = ::strcasecmp(name.c_str(), section) == 0;
+      continue;
+    }
+    if (!inSection || !KeyOf(l, k, v)) continue;
+    if (!key) {
+      keys.push_back(k);
+      continue;
+    }
+    if (::strcasecmp(k.c_str(), key) == 0) {
+      if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+      return CopyOut(v, buffer, size);
+    }
+  }
+  if (!key) return CopyList(keys, buffer, size);
+
+  std::string def = defaultValue ? defaultValue : "";
+  while (!def.empty() && def.back() == ' ') def.pop_back();
+  return CopyOut(def, buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+  char buf[256];
+  const char marker[] = "\x01\x02";
+  GetPrivateProfileString(section, key, marker, buf, sizeof(buf), fileName);
+  if (std::strcmp(buf, marker) == 0) return static_cast<UINT>(defaultValue);
+  const char* p = buf;
+  while (*p == ' ' || *p == '\t') ++p;
+  long long v = 0;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+    v = std::strtoll(p + 2, nullptr, 16);
+  else
+    v = std::strtoll(p, nullptr, 10);
+  return static_cast<UINT>(static_cast<int32_t>(v));
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  if (!section) return FALSE;
+  std::string path = ProfilePath(fileName);
+  std::vector<std::string> lines;
+  bool crlf = true;
+  ReadLines(path, lines, crlf);
+
+  // Locate the section.
+  int secStart = -1, secEnd = static_cast<int>(lines.size());
+  std::string name, k, v;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (SectionOf(lines[i], name)) {
+      if (secStart >= 0) {
+        secEnd = i;
+        break;
+      }
+      if (::strcasecmp(name.c_str(), section) == 0) secStart = i;
+    }
+  }
+
+  if (!key) {
+    if (secStart >= 0) lines.erase(lines.begin() + secStart, lines.begin() + secEnd);
+  } else if (secStart < 0) {
+    if (value) {
+      lines.push_back(std::string("[") + section + "]");
+      lines.push_back(std::string(key) + "=" + value);
+    }
+  } else {
+    int found = -1;
+    for (int i = secStart + 1; i < secEnd; ++i)
+      if (KeyOf(lines[i], k, v) && ::strcasecmp(k.c_str(), key) == 0) {
+        found = i;
+        break;
+      }
+    if (found >= 0) {
+      if (value)
+        lines[found] = std::string(key) + "=" + value;
+      else
+        lines.erase(lines.begin() + found);
+    } else if (value) {
+      // After the section's last non-blank line.
+      int at = secEnd;
+      while (at > secStart + 1 && Trim(lines[at - 1]).empty()) --at;
+      lines.insert(lines.begin() + at, std::string(key) + "=" + value);
+    }
+  }
+
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return FALSE;
+  const char* eol = crlf ? "\r\n" : "\n";
+  for (const auto& l : lines) out << l << eol;
+  return out.good() ? TRUE : FALSE;
+}

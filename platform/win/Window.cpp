@@ -1,0 +1,210 @@
+#include "platform/win/Window.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <thread>
+
+#include "platform/win/Afx.h"
+#include "platform/win/Bitmap.h"
+
+WindowBackend* CreateSdlWindowBackend();  // SdlBackend.cpp; null when no display
+
+namespace {
+
+class HeadlessBackend : public WindowBackend {
+ public:
+  bool IsHeadless() const override { return true; }
+  bool CreateNativeWindow(HWND) override { return true; }
+  void DestroyNativeWindow(HWND) override {}
+  void ShowNativeWindow(HWND, bool) override {}
+  void SetNativeTitle(HWND) override {}
+  void PumpEvents() override {}
+  void WaitEvents(int) override { std::this_thread::yield(); }
+  void PaintBitmap(HWND, const Bitmap* bmp, int, int) override {
+    auto& r = GetHeadlessRecord();
+    ++r.paints;
+    r.lastPaintWidth = bmp ? bmp->width : 0;
+    r.lastPaintHeight = bmp ? bmp->height : 0;
+  }
+  void GetWorkArea(int& width, int& height) override {
+    width = 1024;
+    height = 768;
+  }
+  void ShowSystemCursor(bool show) override { GetHeadlessRecord().cursorShown = show; }
+};
+
+std::unique_ptr<WindowBackend> g_backend;
+std::deque<MSG> g_queue;
+DWORD g_messageTime = 0;
+int g_cursorCount = 0;
+
+DWORD NowMs() {
+  using namespace std::chrono;
+  return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
+  if (hwnd && m.hwnd != hwnd) return false;
+  if (lo == 0 && hi == 0) return true;
+  return m.message >= lo && m.message <= hi;
+}
+
+}  // namespace
+
+HeadlessRecord& GetHeadlessRecord() {
+  static HeadlessRecord record;
+  return record;
+}
+
+WindowBackend* GetWindowBackend() {
+  if (!g_backend) {
+    const char* headless = std::getenv("SARVEK_HEADLESS");
+    if (!(headless && *headless && *headless != '0')) g_backend.reset(CreateSdlWindowBackend());
+    if (!g_backend) g_backend = std::make_unique<HeadlessBackend>();
+  }
+  return g_backend.get();
+}
+
+void SetWindowBackend(WindowBackend* backend) { g_backend.reset(backend); }
+
+bool IsHeadlessRun() { return GetWindowBackend()->IsHeadless(); }
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  g_queue.push_back(MSG{hwnd, message, wParam, lParam, NowMs(), {0, 0}});
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!hwnd || hwnd->destroyed || !hwnd->wnd) return 0;
+  return hwnd->wnd->WindowProc(message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  GetWindowBackend()->PumpEvents();
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    // WM_QUIT is seen whatever the window filter says.
+    if (Matches(*it, hwnd, filterMin, filterMax) || (it->message == WM_QUIT && filterMin == 0 && filterMax == 0)) {
+      if (msg) *msg = *it;
+      if (removeFlags & PM_REMOVE) {
+        g_messageTime = it->time;
+        g_queue.erase(it);
+      }
+      return TRUE;
+    }
+  }
+  // A window waiting to be painted gets its paint message once the queue is empty.
+  return FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  for (;;) {
+    if (PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg->message != WM_QUIT;
+    GetWindowBackend()->WaitEvents(100);
+  }
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg->hwnd) return 0;
+  if (msg->message == WM_PAINT) msg->hwnd->invalid = false;
+  return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void ClearMessageQueue() { g_queue.clear(); }
+size_t GetQueuedMessageCount() { return g_queue.size(); }
+
+HWND CreateWindowHandle(CWnd* owner, DWORD exStyle, const char* title, DWORD style, int x, int y, int width,
+                        int height) {
+  auto* h = new HWND__;
+  h->wnd = owner;
+  h->title = title ? title : "";
+  h->x = x;
+  h->y = y;
+  h->width = width;
+  h->height = height;
+  h->style = style;
+  h->exStyle = exStyle;
+  if (!GetWindowBackend()->CreateNativeWindow(h)) {
+    delete h;
+    return nullptr;
+  }
+  return h;
+}
+
+void DestroyWindowHandle(HWND hwnd) {
+  if (!hwnd) return;
+  GetWindowBackend()->DestroyNativeWindow(hwnd);
+  // Messages still queued for it are dropped.
+  for (auto it = g_queue.begin(); it != g_queue.end();)
+    it = it->hwnd == hwnd ? g_queue.erase(it) : it + 1;
+  delete hwnd;
+}
+
+BOOL IsWindow(HWND hwnd) { return hwnd && !hwnd->destroyed; }
+
+BOOL ShowWindow(HWND hwnd, int cmd) {
+  if (!hwnd) return FALSE;
+  bool was = hwnd->visible;
+  hwnd->visible = cmd != SW_HIDE;
+  GetWindowBackend()->ShowNativeWindow(hwnd, hwnd->visible);
+  return was;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
+  if (!hwnd) return FALSE;
+  if (!hwnd->invalid) {
+    hwnd->invalid = true;
+    PostMessage(hwnd, WM_PAINT, 0, 0);
+  }
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  if (!hwnd || !hwnd->invalid) return TRUE;
+  // The pending paint message is handled now rather than from the queue.
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it)
+    if (it->hwnd == hwnd && it->message == WM_PAINT) {
+      g_queue.erase(it);
+      break;
+    }
+  hwnd->invalid = false;
+  SendMessage(hwnd, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+  if (!hwnd) return FALSE;
+  hwnd->title = text ? text : "";
+  GetWindowBackend()->SetNativeTitle(hwnd);
+  return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+  int w = 0, h = 0;
+  GetWindowBackend()->GetWorkArea(w, h);
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN: return w;
+    case SM_CYSCREEN:
+    case SM_CYFULLSCREEN: return h;
+  }
+  return 0;
+}
+
+int ShowCursor(BOOL show) {
+  g_cursorCount += show ? 1 : -1;
+  GetWindowBackend()->ShowSystemCursor(g_cursorCount >= 0);
+  return g_cursorCount;
+}
+
+void PaintBitmap(HWND hwnd, HBITMAP bitmap, int x, int y) {
+  if (!hwnd || !bitmap) return;
+  GetWindowBackend()->PaintBitmap(hwnd, GetBitmapData(bitmap), x, y);
+}
+
+DWORD GetMessageTime() { return g_messageTime; }

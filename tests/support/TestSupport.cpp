@@ -1,0 +1,41 @@
+#include "TestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempDataFolder::TempDataFolder() {
+  std::string tmpl = (fs::temp_directory_path() / "sarvek-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path = tmpl;
+  previous = fs::current_path().string();
+  fs::current_path(path);
+}
+
+TempDataFolder::~TempDataFolder() {
+  std::error_code ec;
+  fs::current_path(previous, ec);
+  fs::remove_all(path, ec);
+}
+
+void TempDataFolder::Write(const std::string& relative, const std::string& contents) const {
+  fs::path p = fs::path(path) / relative;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << contents;
+}
+
+std::string TempDataFolder::Read(const std::string& relative) const {
+  std::ifstream in(fs::path(path) / relative, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string BuiltDataFolder() { return SARVEK_DATA_DIR; }
