@@ -5,6 +5,10 @@
 #include "app/GameState.h"
 #include "app/SarvekApp.h"
 #include "core/Erreur.h"
+#include "core/Globals.h"
+#include "core/Options.h"
+#include "frontend/MenuPreferences.h"
+#include "net/Lobby.h"
 #include "net/Reseau.h"
 #include "platform/win/Window.h"
 #include "render/Screen.h"
@@ -35,21 +39,34 @@ void CloseSarvek() {
 }
 
 void ParseLaunchOptions(const char* commandLine) {
-  const char* cmd = commandLine ? commandLine : "";
-  bool straight = false, underground = false;
-  for (const char* p = cmd; *p; ++p) {
+  bStraightToMission = 0;
+  bMissionsStartUnderground = 0;
+  bDebugConsoleAllowed = 0;
+  // A switch may stand anywhere, even inside a word; letters are case-sensitive.
+  for (const char* p = commandLine ? commandLine : ""; *p; ++p) {
     if (*p != '/') continue;
-    if (p[1] == 'M') straight = true;
-    if (p[1] == 'F') underground = true;
+    switch (p[1]) {
+      case 'F': bMissionsStartUnderground = 1; break;
+      case 'M': bStraightToMission = 1; break;
+      case 'P': bPreysAndPredators = 0; break;
+      case '5':
+        if (p[2] == '8') bDebugConsoleAllowed = 1;
+        break;
+    }
   }
   ShowCursor(FALSE);
   try {
-    if (straight) {
-      i_LocalOptionLancement = underground ? 0 : 1;
+    if (bStraightToMission) {
+      i_LocalOptionLancement = bMissionsStartUnderground ? 0 : 1;
       PushState(STATE_MISSION);
     } else {
       i_LocalOptionLancement = 2;
-      PushState(STATE_INTRO_VIDEOS);
+      if (StartFromLobby()) {
+        iNextPage = lpReseau && lpReseau->bHost ? InternetMasterPage : InternetGuestPage;
+        PushState(STATE_MENU);
+      } else {
+        PushState(STATE_INTRO_VIDEOS);
+      }
     }
   } catch (const char* text) {
     LogException(text);

@@ -7,6 +7,8 @@ class Reseau {
   // A network session is in use (lobby or game): the rest of the program tests this
   // byte to know that a game is networked.
   BYTE bNetworkSession = 0;
+  // The local player is the host.
+  BYTE bHost = 0;
 };
 
 extern Reseau* lpReseau;

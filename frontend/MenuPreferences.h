@@ -1,0 +1,11 @@
+// The front end's preferences and the page identifiers of MENUS.INI [GENERAL]
+// (least form until the front end is built: only the page identifiers are read).
+#pragma once
+
+// Page identifiers, -1 when MENUS.INI does not name them.
+extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMultiPage, DefeatPage,
+    DefeatMultiPage, SoloMenuPage, ActorMultiMenuPage, PassifMasterMultiMenuPage, PassifGuestMultiMenuPage,
+    InternetGuestPage, InternetMasterPage, DisconnectedPage, ResynchroPage;
+
+void LoadMenuPreferences();
+void SaveMenuPreferences();

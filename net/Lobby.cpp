@@ -1,0 +1,3 @@
+#include "net/Lobby.h"
+
+bool StartFromLobby() { return false; }

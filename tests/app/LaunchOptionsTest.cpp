@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "app/StartUp.h"
+#include "core/Options.h"
+
+namespace {
+
+std::vector<int> entered;
+template <int S>
+void Enter() {
+  entered.push_back(S);
+}
+
+class LaunchOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStateMachine();
+    entered.clear();
+    GameStateTable[0] = {nullptr, Enter<0>, nullptr};
+    GameStateTable[1] = {nullptr, Enter<1>, nullptr};
+    GameStateTable[2] = {nullptr, Enter<2>, nullptr};
+    GameStateTable[4] = {nullptr, Enter<4>, nullptr};
+    GameStateTable[5] = {nullptr, Enter<5>, nullptr};
+    GameStateTable[6] = {nullptr, Enter<6>, nullptr};
+    GameStateTable[7] = {nullptr, Enter<7>, nullptr};
+    bPreysAndPredators = 1;
+  }
+  void TearDown() override {
+    ResetStateMachine();
+    InitStateTable();
+    bPreysAndPredators = 1;
+  }
+};
+
+TEST_F(LaunchOptionsTest, SwitchesChooseTheFirstStateAndOptions) {
+  struct Case {
+    const char* commandLine;
+    int firstState;
+    int view;  // i_LocalOptionLancement
+    int underground, straight, console, preys;
+  } cases[] = {
+      {"", 5, 2, 0, 0, 0, 1},
+      {"/M", 2, 1, 0, 1, 0, 1},
+      {"/F/M", 2, 0, 1, 1, 0, 1},
+      {"/M /F", 2, 0, 1, 1, 0, 1},
+      {"/f/m", 5, 2, 0, 0, 0, 1},  // lower case does nothing
+      {"/F", 5, 2, 1, 0, 0, 1},
+      {"/P", 5, 2, 0, 0, 0, 0},
+      {"word/58word", 5, 2, 0, 0, 1, 1},  // a switch may stand inside a word
+      {"/5 8", 5, 2, 0, 0, 0, 1},
+      {"M/", 5, 2, 0, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ParseLaunchOptions(c.commandLine);
+    EXPECT_EQ(entered, std::vector<int>{c.firstState}) << c.commandLine;
+    EXPECT_EQ(GetStateDepth(), 1) << c.commandLine;
+    EXPECT_EQ(i_LocalOptionLancement, c.view) << c.commandLine;
+    EXPECT_EQ(bMissionsStartUnderground, c.underground) << c.commandLine;
+    EXPECT_EQ(bStraightToMission, c.straight) << c.commandLine;
+    EXPECT_EQ(bDebugConsoleAllowed, c.console) << c.commandLine;
+    EXPECT_EQ(bPreysAndPredators, c.preys) << c.commandLine;
+  }
+}
+
+}  // namespace
