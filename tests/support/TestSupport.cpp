@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,3 +40,21 @@ std::string TempDataFolder::Read(const std::string& relative) const {
 }
 
 std::string BuiltDataFolder() { return SARVEK_DATA_DIR; }
+
+ProgramRun RunProgram(const std::string& folder, const std::string& environment, const std::string& arguments) {
+  std::string cmd = "cd '" + folder + "' && env SARVEK_HEADLESS=1 " + environment + " '" + SARVEK_PROGRAM + "' " +
+                    arguments + " 2>&1";
+  ProgramRun run;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) run.output.append(buf, n);
+  int status = pclose(p);
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+void CopyBuiltData(const std::string& destination) {
+  fs::copy(BuiltDataFolder(), destination, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}

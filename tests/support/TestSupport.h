@@ -23,3 +23,13 @@ class TempDataFolder {
 
 // The data folder the build made (the copy of data/ with its generated files).
 std::string BuiltDataFolder();
+
+// Runs the program in `folder` with extra environment settings ("NAME=value" words)
+// and the given command line; returns its exit status and what it printed.
+struct ProgramRun {
+  int exitStatus = -1;
+  std::string output;
+};
+ProgramRun RunProgram(const std::string& folder, const std::string& environment, const std::string& arguments);
+// Copies the built data folder into `destination`.
+void CopyBuiltData(const std::string& destination);
