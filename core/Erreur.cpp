@@ -2,16 +2,41 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "platform/win/Afx.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Path.h"
+
+namespace {
+FILE* lpOutputFile = nullptr;
+TRACE_HOOK lpTraceHook = nullptr;
+
+HWND MainWindowHandle() {
+  CWnd* wnd = AfxGetMainWnd();
+  return wnd ? wnd->m_hWnd : nullptr;
+}
+}  // namespace
 
 void WriteLog(const char* text) {
   if (!text) return;
   std::fputs(text, stdout);
   std::fflush(stdout);
+  if (lpOutputFile) {
+    std::fputs(text, lpOutputFile);
+    std::fflush(lpOutputFile);
+  }
+  if (lpTraceHook) lpTraceHook(text);
 }
 
-void LogException(const char* text) { std::fprintf(stderr, "Exception: %s\n", text ? text : ""); }
+void LogException(const char* text) {
+  std::string line = "Exception : ";
+  line += text ? text : "(null)";
+  line += "\n";
+  WriteLog(line.c_str());
+}
 
-void LogFatal() { std::fputs("Fatal error\n", stderr); }
+void LogFatal() { WriteLog("Fatal error : exit\n"); }
 
 void FatalError() { std::exit(1); }
 
@@ -19,3 +44,58 @@ const char* ThrowText(const char* message) { return message; }
 
 void InitErreur() {}
 void CloseErreur() {}
+
+void OpenOutputFile(const char* path) {
+  if (lpOutputFile || !path) return;
+  lpOutputFile = std::fopen(ResolvePath(path).c_str(), "w");
+}
+
+void CloseOutputFile() {
+  WriteLog("Fin du progromme : CloseOutputFile()\n");
+  if (!lpOutputFile) return;
+  std::fclose(lpOutputFile);
+  lpOutputFile = nullptr;
+}
+
+TRACE_HOOK SetTraceHook(TRACE_HOOK hook) {
+  TRACE_HOOK former = lpTraceHook;
+  lpTraceHook = hook;
+  return former;
+}
+
+void ShowDirectDrawError(int operation, HRESULT error) {
+  static const char* const OperationNames[] = {"LOCK", "UNLOCK", "ISLOST", "RESTORE", "GETAVAILABLEVIDMEM"};
+  struct ErrorName {
+    DWORD code;
+    const char* text;
+  };
+  static const ErrorName ErrorNames[] = {
+      {0x80004001u, "UNSUPPORTED\n"},       {0x80004005u, "GENERIC\n"},
+      {0x8007000Eu, "OUT OF MEMORY\n"},     {0x80070057u, "INVALID PARAMS\n"},
+      {0x8876005Fu, "INCOMPATIBLEPRIMARY\n"}, {0x88760082u, "INVALID OBJECT\n"},
+      {0x88760096u, "INVALID RECT\n"},      {0x887600E1u, "NOEXCLUSIVEMODE\n"},
+      {0x887601AEu, "SURFACE BUSY\n"},      {0x887601C2u, "SURFACE LOST\n"},
+      {0x8876021Cu, "WAS STILL DRAWING\n"}, {0x88760248u, "NOT LOCKED\n"},
+      {0x8876024Bu, "WRONGMODE\n"},         {0x8876024Cu, "IMPLICITLYCREATED\n"},
+  };
+
+  std::string first;
+  if (operation >= 0 && operation < 5) {
+    first = std::string("DX ERROR ON") + " " + OperationNames[operation];
+  } else {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%s: ", "DX ERROR ON");
+    first = text;
+  }
+  HWND owner = MainWindowHandle();
+  MessageBox(owner, first.c_str(), "DX ERROR", MB_OK | MB_ICONERROR);
+
+  const char* second = first.c_str();
+  for (const ErrorName& e : ErrorNames) {
+    if (e.code == static_cast<DWORD>(error)) {
+      second = e.text;
+      break;
+    }
+  }
+  MessageBox(owner, second, "DX ERROR", MB_OK | MB_ICONERROR);
+}

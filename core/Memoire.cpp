@@ -1,0 +1,135 @@
+#include "core/Memoire.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/Erreur.h"
+#include "platform/win/Afx.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/MessageBox.h"
+
+namespace {
+const size_t HEADER_BLOCK_HEADER = 8;
+// The header records the size in 32 bits.
+const size_t LARGEST_HEADER_BLOCK = 0xFFFFFFF8u;
+
+// Rounds up to a multiple of 8; false when the result would not fit.
+bool RoundUp8(size_t size, size_t& rounded) {
+  if (size > SIZE_MAX - 7) return false;
+  rounded = (size + 7) & ~static_cast<size_t>(7);
+  return true;
+}
+
+bool Product(size_t count, size_t size, size_t& product) {
+  if (size != 0 && count > SIZE_MAX / size) return false;
+  product = count * size;
+  return true;
+}
+
+[[noreturn]] void GlobalAllocFailed() { throw ThrowText("AlloueMemoire : GlobalAlloc"); }
+
+void* GlobalBlock(size_t size, UINT flags) {
+  size_t rounded;
+  if (!RoundUp8(size, rounded)) GlobalAllocFailed();
+  void* block = GlobalAlloc(flags, rounded);
+  if (!block) GlobalAllocFailed();
+  return block;
+}
+
+unsigned char* HeaderOf(void* block) { return static_cast<unsigned char*>(block) - HEADER_BLOCK_HEADER; }
+
+uint32_t RecordedSize(const void* block) {
+  uint32_t size;
+  std::memcpy(&size, static_cast<const unsigned char*>(block) - HEADER_BLOCK_HEADER, sizeof(size));
+  return size;
+}
+}  // namespace
+
+void InitPackMemoire() { std::set_new_handler(OutOfMemoryHandler); }
+
+void ClosePackMemoire() {}
+
+void OutOfMemoryHandler() {
+  // The box itself allocates; should that fail too, leave at once.
+  static bool inHandler = false;
+  if (inHandler) std::_Exit(1);
+  inHandler = true;
+  CWnd* wnd = AfxGetMainWnd();
+  MessageBox(wnd ? wnd->m_hWnd : nullptr, "Out of memory !!", "!!", MB_OK);
+  std::_Exit(1);
+}
+
+void* AlloueMemoire(size_t size) {
+  if (size == 0) return nullptr;
+  return GlobalBlock(size, GMEM_FIXED);
+}
+
+void* AlloueMemoireZero(size_t count, size_t size) {
+  size_t bytes;
+  if (!Product(count, size, bytes)) GlobalAllocFailed();
+  if (bytes == 0) return nullptr;
+  return GlobalBlock(bytes, GMEM_FIXED | GMEM_ZEROINIT);
+}
+
+void* RealloueMemoire(void* block, size_t size) {
+  if (!block) return AlloueMemoireZero(1, size);
+  if (size == 0) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  size_t current = GlobalSize(block);
+  if (current >= size) return block;
+  void* grown = GlobalBlock(size, GMEM_FIXED);
+  std::memcpy(grown, block, current);
+  GlobalFree(block);
+  return grown;
+}
+
+void* LibereBlocMemoire(void* block) {
+  if (!block) return nullptr;
+  return GlobalFree(block);
+}
+
+void LibereMemoire(void** block) {
+  if (!block || !*block) return;
+  if (GlobalFree(*block) == nullptr) *block = nullptr;
+}
+
+void* AllocHeaderBlock(size_t size) {
+  size_t rounded;
+  if (!RoundUp8(size, rounded) || rounded > LARGEST_HEADER_BLOCK) OutOfMemoryHandler();
+  unsigned char* raw = static_cast<unsigned char*>(::operator new(HEADER_BLOCK_HEADER + rounded));
+  std::memset(raw, 0, HEADER_BLOCK_HEADER + rounded);
+  uint32_t recorded = static_cast<uint32_t>(rounded);
+  std::memcpy(raw, &recorded, sizeof(recorded));
+  return raw + HEADER_BLOCK_HEADER;
+}
+
+void* CallocHeaderBlock(size_t count, size_t size) {
+  size_t bytes;
+  if (!Product(count, size, bytes)) OutOfMemoryHandler();
+  return AllocHeaderBlock(bytes);
+}
+
+void* ReallocHeaderBlock(void* block, size_t size) {
+  if (!block) return AllocHeaderBlock(size);
+  if (size == 0) {
+    FreeHeaderBlock(block);
+    return nullptr;
+  }
+  size_t recorded = RecordedSize(block);
+  if (recorded >= size) return block;
+  void* grown = AllocHeaderBlock(size);
+  std::memcpy(grown, block, recorded);
+  FreeHeaderBlock(block);
+  return grown;
+}
+
+void FreeHeaderBlock(void* block) {
+  if (!block) return;
+  ::operator delete(HeaderOf(block));
+}
+
+size_t HeaderBlockSize(const void* block) { return block ? RecordedSize(block) : 0; }

@@ -1,0 +1,36 @@
+// Memory: the out-of-memory policy and the two allocator families that the display
+// library and the 3D engine kernel are given as their memory callbacks.
+#pragma once
+#include <cstddef>
+
+// First step of program start-up: every failed `new` from then on ends in
+// OutOfMemoryHandler. ClosePackMemoire is the last step of shut-down.
+void InitPackMemoire();
+void ClosePackMemoire();
+
+// Shows "Out of memory !!" and ends the process at once with exit status 1.
+[[noreturn]] void OutOfMemoryHandler();
+
+// The global-heap family, handed to the display library in this order: allocate,
+// allocate zeroed, reallocate, free. Block sizes are rounded up to a multiple of 8;
+// a failed allocation throws "AlloueMemoire : GlobalAlloc".
+void* AlloueMemoire(size_t size);
+void* AlloueMemoireZero(size_t count, size_t size);
+// Blocks never shrink: a block already large enough is handed back as it is.
+void* RealloueMemoire(void* block, size_t size);
+// Null on success, the block when the heap could not free it.
+void* LibereBlocMemoire(void* block);
+// Frees *block when set and clears the pointer once the free succeeded.
+void LibereMemoire(void** block);
+
+// The header-block family, handed to the 3D engine kernel. Each block starts with
+// an 8-byte header whose first 32-bit word is the usable size (the request rounded
+// up to a multiple of 8); callers see the address after the header. Every block
+// comes zero-filled. These use the ordinary heap: a failure ends in
+// OutOfMemoryHandler.
+void* AllocHeaderBlock(size_t size);
+void* CallocHeaderBlock(size_t count, size_t size);
+void* ReallocHeaderBlock(void* block, size_t size);
+void FreeHeaderBlock(void* block);
+// The usable size recorded in a header block's header.
+size_t HeaderBlockSize(const void* block);

@@ -1,0 +1,186 @@
+// Fixed-capacity slot tables.
+//
+// A T_SLOTLIST hands out slot indices from a free chain and keeps the used slots in
+// a doubly linked list, newest first. Indices are stable for the life of a slot, so
+// owners keep them (and save games store them) instead of pointers. C_SLOTLIST puts
+// an owned element in each slot; C_FIFO queues slots of a C_SLOTLIST.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+struct T_SLOTLIST {
+  int32_t ListMaxSize;      // capacity
+  int32_t NbInsertedSlots;  // slots in use
+  int32_t SlotSize;         // bytes per slot
+  int32_t FirstSlot;        // head of the used list, -1 when empty
+  int32_t FirstHole;        // head of the free chain, -1 when full
+  int32_t OffsetListFields; // where the links {next, prev} sit inside a slot
+  int32_t iLastSlot;        // tail of the used list, -1 when empty
+  unsigned char* slots;     // ListMaxSize * SlotSize bytes
+};
+
+// A new table with every slot free (free chain 0, 1, ... capacity - 1). A negative
+// link offset takes the table from the global heap, the offset being the argument
+// without its sign bit. The slot size must leave room for the two links.
+T_SLOTLIST* SlotList_init(int32_t slotSize, int32_t capacity, int32_t linkOffset);
+// The first free slot, now at the front of the used list; -1 when the table is full.
+int32_t SlotList_alloc(T_SLOTLIST* list);
+// Frees a used slot (it becomes the next one handed out). An index outside the table
+// changes nothing and returns the capacity; a slot that is not in use is left alone.
+// Returns the number of slots in use.
+int32_t SlotList_release(T_SLOTLIST* list, int32_t index);
+// Frees every slot; the formerly used ones are handed out again oldest first.
+int32_t SlotList_clear(T_SLOTLIST* list);
+void SlotList_destroy(T_SLOTLIST* list);
+
+// The links of slot `index`.
+int32_t SlotList_next(const T_SLOTLIST* list, int32_t index);
+int32_t SlotList_prev(const T_SLOTLIST* list, int32_t index);
+// True when `index` names a slot of the table that is in use.
+bool SlotList_isUsed(const T_SLOTLIST* list, int32_t index);
+
+// A slot table whose slots own one element each: {next, prev, element}.
+template <class T>
+class C_SLOTLIST {
+ public:
+  struct C_SLOT {
+    int32_t next;
+    int32_t prev;
+    T* element;
+  };
+
+  explicit C_SLOTLIST(int32_t capacity)
+      : m_lpslotlist(SlotList_init(static_cast<int32_t>(sizeof(C_SLOT)), capacity, 0)),
+        lpSlots(m_lpslotlist->slots),
+        iCapacity(m_lpslotlist->ListMaxSize) {}
+  virtual ~C_SLOTLIST() { DeleteAllAndRelease(); }
+  C_SLOTLIST(const C_SLOTLIST&) = delete;
+  C_SLOTLIST& operator=(const C_SLOTLIST&) = delete;
+
+  // A new default element in a free slot; the caller fills it. -1 when full.
+  int32_t InsertElement() {
+    int32_t slot = SlotList_alloc(m_lpslotlist);
+    if (slot == -1) return -1;
+    ++iNb_Slot_Inserted;
+    SetPointer(slot, new T());
+    return slot;
+  }
+
+  // Destroys the element of a slot and frees the slot; nothing for an empty list or
+  // a slot without an element.
+  void DeleteElement(int32_t slot) {
+    if (iNb_Slot_Inserted <= 0) return;
+    T* element = C_SLOTLIST_GetPointeurOnSlot(slot);
+    if (!element) return;
+    --iNb_Slot_Inserted;
+    delete element;
+    SetPointer(slot, nullptr);
+    SlotList_release(m_lpslotlist, slot);
+  }
+
+  // Puts a new element into a slot that the table already marks as used (the table
+  // having been restored beforehand). -1 stays -1, as does an index outside the
+  // table; a slot that holds an element keeps it.
+  int32_t CreateElementAt(int32_t slot) {
+    if (slot < 0 || slot >= iCapacity) return -1;
+    if (C_SLOTLIST_GetPointeurOnSlot(slot)) return slot;
+    ++iNb_Slot_Inserted;
+    SetPointer(slot, new T());
+    return slot;
+  }
+
+  // The element of a slot; null for a free slot or an index outside the table.
+  T* C_SLOTLIST_GetPointeurOnSlot(int32_t slot) const {
+    if (!m_lpslotlist || slot < 0 || slot >= iCapacity) return nullptr;
+    C_SLOT s;
+    std::memcpy(&s, lpSlots + static_cast<size_t>(slot) * sizeof(C_SLOT), sizeof(C_SLOT));
+    return s.element;
+  }
+
+  // Walk of the used slots, newest first: GetFirstSlot, then GetNextSlot until -1.
+  // Reading the next slot before deleting the current element makes deletion during
+  // the walk safe.
+  int32_t GetFirstSlot() const { return m_lpslotlist ? m_lpslotlist->FirstSlot : -1; }
+  int32_t GetNextSlot(int32_t slot) const { return m_lpslotlist ? SlotList_next(m_lpslotlist, slot) : -1; }
+
+  // Destroys every element, then the table itself.
+  void DeleteAllAndRelease() {
+    if (!m_lpslotlist) return;
+    for (int32_t slot = m_lpslotlist->FirstSlot; slot != -1;) {
+      int32_t next = SlotList_next(m_lpslotlist, slot);
+      delete C_SLOTLIST_GetPointeurOnSlot(slot);
+      SetPointer(slot, nullptr);
+      slot = next;
+    }
+    iNb_Slot_Inserted = 0;
+    SlotList_destroy(m_lpslotlist);
+    m_lpslotlist = nullptr;
+    lpSlots = nullptr;
+  }
+
+  T_SLOTLIST* m_lpslotlist;
+  unsigned char* lpSlots;
+  int32_t iCapacity;
+  int32_t iUnused = 0;
+  int32_t iUniqueListId = -1;
+  int32_t iNb_Slot_Inserted = 0;
+
+ private:
+  void SetPointer(int32_t slot, T* element) {
+    std::memcpy(lpSlots + static_cast<size_t>(slot) * sizeof(C_SLOT) + offsetof(C_SLOT, element), &element,
+                sizeof(element));
+  }
+};
+
+// A queue of slots of a C_SLOTLIST: the chain of links gives the order, oldest first.
+template <class T>
+class C_FIFO : public C_SLOTLIST<T> {
+ public:
+  struct Maillon {
+    Maillon* next;
+    int32_t i_Indice;
+  };
+
+  explicit C_FIFO(int32_t capacity) : C_SLOTLIST<T>(capacity) {}
+  ~C_FIFO() override {
+    while (lpFirst) {
+      Maillon* next = lpFirst->next;
+      delete lpFirst;
+      lpFirst = next;
+    }
+  }
+
+  // A new element at the back of the queue, for the caller to fill; -1 (and nothing
+  // queued) when the slot list is full.
+  int32_t Push() {
+    int32_t slot = this->InsertElement();
+    if (slot == -1) return -1;
+    Maillon* link = new Maillon{nullptr, slot};
+    if (!lpFirst) {
+      lpFirst = link;
+    } else {
+      Maillon* last = lpFirst;
+      while (last->next) last = last->next;
+      last->next = link;
+    }
+    return slot;
+  }
+
+  // The slot at the front of the queue, -1 when empty; Front is its element.
+  int32_t FrontSlot() const { return lpFirst ? lpFirst->i_Indice : -1; }
+  T* Front() const { return lpFirst ? this->C_SLOTLIST_GetPointeurOnSlot(lpFirst->i_Indice) : nullptr; }
+
+  // Takes the front entry off the queue and deletes its element.
+  void Pop() {
+    if (!lpFirst) return;
+    Maillon* link = lpFirst;
+    lpFirst = link->next;
+    this->DeleteElement(link->i_Indice);
+    delete link;
+  }
+
+  bool IsEmpty() const { return lpFirst == nullptr; }
+
+  Maillon* lpFirst = nullptr;
+};
