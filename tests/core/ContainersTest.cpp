@@ -1,0 +1,356 @@
+// Linked lists, block arrays, the registry, value rings and small types.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/BlockArray.h"
+#include "core/ListSarvek.h"
+#include "core/MaillonObjet3D.h"
+#include "core/Point3D.h"
+#include "core/Rectangle.h"
+#include "core/StatCollection.h"
+
+namespace {
+
+std::vector<char> Walk(ListSarvek<char>& list) {
+  std::vector<char> out;
+  char v;
+  for (bool ok = list.GetFirst(v); ok; ok = list.GetNext(v)) out.push_back(v);
+  return out;
+}
+
+TEST(ListSarvek, IteratesNewestFirst) {
+  ListSarvek<char> list;
+  char v = 0;
+  EXPECT_FALSE(list.GetFirst(v));
+  EXPECT_EQ(list.lpCursor, nullptr);
+  for (char c : {'A', 'B', 'C'}) list.Add(c);
+  EXPECT_EQ(list.GetCount(), 3);
+  EXPECT_EQ(Walk(list), (std::vector<char>{'C', 'B', 'A'}));
+  EXPECT_EQ(list.lpHead->value, 'C');
+  EXPECT_EQ(list.lpTail->value, 'A');
+  EXPECT_FALSE(list.GetNext(v));
+}
+
+TEST(ListSarvek, RemovingTheCurrentElementKeepsTheWalkGoing) {
+  ListSarvek<char> list;
+  for (char c : {'A', 'B', 'C'}) list.Add(c);
+  char v;
+  ASSERT_TRUE(list.GetFirst(v));
+  ASSERT_TRUE(list.GetNext(v));
+  ASSERT_EQ(v, 'B');
+  EXPECT_TRUE(list.RemoveCurrent());
+  EXPECT_FALSE(list.RemoveCurrent());  // nothing current any more
+  ASSERT_TRUE(list.GetNext(v));
+  EXPECT_EQ(v, 'A');
+  EXPECT_FALSE(list.GetNext(v));
+  EXPECT_EQ(Walk(list), (std::vector<char>{'C', 'A'}));
+  EXPECT_EQ(list.lpHead->next, list.lpTail);
+  EXPECT_EQ(list.lpTail->prev, list.lpHead);
+}
+
+TEST(ListSarvek, RemovingEveryElementDuringTheWalk) {
+  ListSarvek<char> list;
+  for (char c : {'A', 'B', 'C', 'D'}) list.Add(c);
+  std::vector<char> seen;
+  char v;
+  for (bool ok = list.GetFirst(v); ok; ok = list.GetNext(v)) {
+    seen.push_back(v);
+    EXPECT_TRUE(list.RemoveCurrent());
+  }
+  EXPECT_EQ(seen, (std::vector<char>{'D', 'C', 'B', 'A'}));
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.lpHead, nullptr);
+  EXPECT_EQ(list.lpTail, nullptr);
+}
+
+TEST(ListSarvek, RemovingTheOnlyElementClearsEverything) {
+  ListSarvek<char> list;
+  list.Add('A');
+  char v;
+  ASSERT_TRUE(list.GetFirst(v));
+  EXPECT_TRUE(list.RemoveCurrent());
+  EXPECT_EQ(list.lpHead, nullptr);
+  EXPECT_EQ(list.lpTail, nullptr);
+  EXPECT_EQ(list.lpCursor, nullptr);
+  EXPECT_EQ(list.lpCurrent, nullptr);
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+struct RemoveCase {
+  const char* name;
+  char value;
+  bool found;
+  std::vector<char> left;
+};
+class ListSarvekRemove : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(ListSarvekRemove, RemovesTheFirstEqualElement) {
+  ListSarvek<char> list;
+  for (char c : {'A', 'B', 'A', 'C'}) list.Add(c);  // C A B A
+  char v;
+  list.GetFirst(v);
+  EXPECT_EQ(list.Remove(GetParam().value), GetParam().found);
+  EXPECT_EQ(list.lpCursor, nullptr);
+  EXPECT_EQ(Walk(list), GetParam().left);
+  EXPECT_EQ(list.GetCount(), static_cast<int32_t>(GetParam().left.size()));
+  EXPECT_EQ(list.lpTail->value, GetParam().left.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListSarvekRemove,
+                         ::testing::Values(RemoveCase{"Head", 'C', true, {'A', 'B', 'A'}},
+                                           RemoveCase{"FirstOfTwo", 'A', true, {'C', 'B', 'A'}},
+                                           RemoveCase{"Middle", 'B', true, {'C', 'A', 'A'}},
+                                           RemoveCase{"Missing", 'Z', false, {'C', 'A', 'B', 'A'}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListSarvek, RemoveOfTheCurrentNodeClearsIt) {
+  ListSarvek<char> list;
+  for (char c : {'A', 'B'}) list.Add(c);
+  char v;
+  list.GetFirst(v);  // current B
+  EXPECT_TRUE(list.Remove('B'));
+  EXPECT_EQ(list.lpCurrent, nullptr);
+  EXPECT_FALSE(list.RemoveCurrent());
+}
+
+// The event bus keeps 16-byte records by value.
+struct Receiver {
+  int a, b, c, d;
+  bool operator==(const Receiver&) const = default;
+};
+
+TEST(ListSarvek, HoldsRecordsByValue) {
+  ListSarvek<Receiver> list;
+  list.Add({1, 2, 3, 4});
+  list.AddHead()->value = {5, 6, 7, 8};
+  Receiver r{};
+  ASSERT_TRUE(list.GetFirst(r));
+  EXPECT_EQ(r, (Receiver{5, 6, 7, 8}));
+  EXPECT_TRUE(list.Remove({1, 2, 3, 4}));
+  EXPECT_EQ(list.GetCount(), 1);
+}
+
+TEST(C_BLOCK_ARRAY, GetEntryGrowsInZeroFilledBlocks) {
+  C_BLOCK_ARRAY<int32_t> array;
+  int32_t* entry = array.GetEntry(130);
+  EXPECT_EQ(array.iNbBlocks, 3);
+  EXPECT_EQ(entry, &array.lpLast->entries[2]);
+  EXPECT_EQ(*entry, 0);
+  EXPECT_EQ(array.maxIndexPlus1, 131);
+  EXPECT_EQ(array.lpFirst->next->next, array.lpLast);
+  EXPECT_EQ(array.lpLast->prev->prev, array.lpFirst);
+
+  // Entries keep their address while the array grows.
+  *entry = 77;
+  *array.GetEntry(0) = 5;
+  array.GetEntry(1000);
+  EXPECT_EQ(array.iNbBlocks, 16);
+  EXPECT_EQ(array.GetEntry(130), entry);
+  EXPECT_EQ(*entry, 77);
+  EXPECT_EQ(*array.GetEntry(0), 5);
+  EXPECT_EQ(*array.GetEntry(999), 0);
+  // A lower index leaves the high mark alone.
+  EXPECT_EQ(array.maxIndexPlus1, 1001);
+  EXPECT_EQ(array.GetEntry(-1), nullptr);
+  EXPECT_EQ(array.AddBlock(), 17);
+}
+
+TEST(C_BLOCK_ARRAY, ByteEntries) {
+  C_BLOCK_ARRAY<uint8_t> array;
+  EXPECT_EQ(*array.GetEntry(63), 0);
+  EXPECT_EQ(array.iNbBlocks, 1);
+  EXPECT_EQ(*array.GetEntry(64), 0);
+  EXPECT_EQ(array.iNbBlocks, 2);
+}
+
+struct Registered {
+  int32_t iRegistryIndex = -1;
+  int32_t* lpiRegistryCount = nullptr;
+};
+
+struct RegistryFixture : ::testing::Test {
+  C_BLOCK_REGISTRY<Registered> registry;
+  Registered objects[8];
+
+  std::vector<int32_t> Visit() {
+    std::vector<int32_t> out;
+    Registered* o;
+    registry.ResetIteration();
+    while (registry.GetNext(o)) out.push_back(static_cast<int32_t>(o - objects));
+    return out;
+  }
+};
+
+TEST_F(RegistryFixture, RegistersAtIncreasingIndices) {
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(registry.Register(&objects[i]), i);
+  EXPECT_EQ(objects[3].iRegistryIndex, 3);
+  EXPECT_EQ(objects[3].lpiRegistryCount, &registry.count);
+  EXPECT_EQ(registry.GetCount(), 5);
+  EXPECT_EQ(registry.lastUsed, 4);
+  EXPECT_EQ(registry.firstFree, 5);
+  EXPECT_EQ(registry.GetObject(2), &objects[2]);
+  EXPECT_EQ(registry.GetObject(5), nullptr);
+  EXPECT_EQ(registry.GetObject(-1), nullptr);
+  EXPECT_EQ(Visit(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(RegistryFixture, ReusesTheLowestFreeIndex) {
+  for (int i = 0; i < 5; ++i) registry.Register(&objects[i]);
+  registry.Unregister(&objects[1]);
+  registry.Unregister(&objects[3]);
+  EXPECT_EQ(registry.GetObject(1), nullptr);
+  EXPECT_EQ(Visit(), (std::vector<int32_t>{0, 2, 4}));
+  EXPECT_EQ(registry.Register(&objects[5]), 1);
+  EXPECT_EQ(registry.Register(&objects[6]), 3);
+  EXPECT_EQ(registry.Register(&objects[7]), 5);
+  EXPECT_EQ(registry.GetCount(), 6);
+  EXPECT_EQ(Visit(), (std::vector<int32_t>{0, 5, 2, 6, 4, 7}));
+}
+
+struct LastUsedCase {
+  const char* name;
+  std::vector<int> unregistered;  // in this order
+  int32_t lastUsed;
+  int32_t firstFree;
+};
+class RegistryLastUsed : public ::testing::TestWithParam<LastUsedCase> {};
+
+TEST_P(RegistryLastUsed, FollowsTheHighestUsedIndex) {
+  C_BLOCK_REGISTRY<Registered> registry;
+  Registered objects[5];
+  for (Registered& o : objects) registry.Register(&o);
+  for (int i : GetParam().unregistered) registry.Unregister(&objects[i]);
+  EXPECT_EQ(registry.lastUsed, GetParam().lastUsed);
+  EXPECT_EQ(registry.firstFree, GetParam().firstFree);
+  EXPECT_EQ(registry.GetCount(), 5 - static_cast<int32_t>(GetParam().unregistered.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegistryLastUsed,
+                         ::testing::Values(LastUsedCase{"TopOnly", {4}, 3, 4},
+                                           LastUsedCase{"TopWithFreeBelow", {3, 4}, 2, 3},
+                                           LastUsedCase{"AllFree", {0, 1, 2, 3, 4}, -1, 0},
+                                           LastUsedCase{"Middle", {2}, 4, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegistryFixture, IterationEndsAndStaysEnded) {
+  Registered* o = nullptr;
+  EXPECT_FALSE(registry.GetNext(o));  // no iteration started
+  registry.Register(&objects[0]);
+  registry.ResetIteration();
+  EXPECT_TRUE(registry.GetNext(o));
+  EXPECT_FALSE(registry.GetNext(o));
+  EXPECT_EQ(registry.cursor, -1);
+  EXPECT_FALSE(registry.GetNext(o));
+}
+
+TEST_F(RegistryFixture, UnregisteringTwiceCountsOnce) {
+  registry.Register(&objects[0]);
+  registry.Register(&objects[1]);
+  registry.Unregister(&objects[0]);
+  registry.Unregister(&objects[0]);
+  EXPECT_EQ(registry.GetCount(), 1);
+  // An object never registered here.
+  Registered stranger;
+  stranger.iRegistryIndex = 1;
+  registry.Unregister(&stranger);
+  EXPECT_EQ(registry.GetCount(), 1);
+  EXPECT_EQ(registry.GetObject(1), &objects[1]);
+}
+
+TEST(cStatCollection, KeepsTheLastValues) {
+  cStatCollection<int> stats(3);
+  EXPECT_EQ(stats.GetMean(), 0);
+  EXPECT_EQ(stats.iPosition, -1);
+  for (int v : {10, 20, 30, 40}) stats.AddValue(v);
+  EXPECT_EQ(stats.TabValues[0], 40);
+  EXPECT_EQ(stats.TabValues[1], 20);
+  EXPECT_EQ(stats.TabValues[2], 30);
+  EXPECT_EQ(stats.iPosition, 0);
+  EXPECT_EQ(stats.iCurrentNbElements, 3);
+  EXPECT_EQ(stats.GetMean(), 30);
+}
+
+struct MeanCase {
+  const char* name;
+  std::vector<int> values;
+  int mean;
+};
+class StatMean : public ::testing::TestWithParam<MeanCase> {};
+
+TEST_P(StatMean, TruncatesTheMean) {
+  cStatCollection<int> stats(4);
+  for (int v : GetParam().values) stats.AddValue(v);
+  EXPECT_EQ(stats.GetMean(), GetParam().mean);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatMean,
+                         ::testing::Values(MeanCase{"Partial", {1, 2}, 1}, MeanCase{"NegativeTowardZero", {-1, -2}, -1},
+                                           MeanCase{"NoIntOverflow", {2000000000, 2000000000, 2000000000}, 2000000000},
+                                           MeanCase{"Wrapped", {1, 1, 1, 1, 9}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(cStatCollection, LargeUnsignedValues) {
+  cStatCollection<uint32_t> stats(2);
+  stats.AddValue(4000000000u);
+  stats.AddValue(4000000001u);
+  EXPECT_EQ(stats.GetMean(), 4000000000u);
+}
+
+TEST(cStatCollection, CapacityBelowOneKeepsNothing) {
+  for (int capacity : {0, -5}) {
+    cStatCollection<int> stats(capacity);
+    stats.AddValue(7);
+    EXPECT_EQ(stats.iCurrentNbElements, 0);
+    EXPECT_EQ(stats.GetMean(), 0);
+  }
+}
+
+TEST(C_RECTANGLE, OrdersItsCornersAndIncludesItsBounds) {
+  C_RECTANGLE r(5, 9, 1, 2);
+  EXPECT_EQ(r.xMin, 1);
+  EXPECT_EQ(r.yMin, 2);
+  EXPECT_EQ(r.xMax, 5);
+  EXPECT_EQ(r.yMax, 9);
+  struct {
+    int x, y;
+    bool inside;
+  } cases[] = {{5, 9, true}, {1, 2, true}, {3, 5, true}, {0, 5, false}, {6, 5, false}, {3, 1, false}, {3, 10, false}};
+  for (const auto& c : cases) EXPECT_EQ(r.IsInside(c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
+TEST(Point3D, StartsAtTheOrigin) {
+  Point3D p;
+  EXPECT_EQ(p.x, 0.0f);
+  EXPECT_EQ(p.y, 0.0f);
+  EXPECT_EQ(p.z, 0.0f);
+  static_assert(sizeof(Point3D) == 16);
+}
+
+struct Shown {
+  virtual ~Shown() = default;
+};
+struct ShownModel : Shown {
+  explicit ShownModel(int* deleted) : deleted(deleted) {}
+  ~ShownModel() override { ++*deleted; }
+  int* deleted;
+};
+
+TEST(MaillonObjet3D, ReleaseObjetDeletesThroughTheVirtualDestructor) {
+  int deleted = 0;
+  T_MAILLON_OBJET3D<Shown> link;
+  EXPECT_EQ(link.prev, nullptr);
+  EXPECT_EQ(link.next, nullptr);
+  link.ReleaseObjet();  // nothing to release
+  link.lpObjet = new ShownModel(&deleted);
+  link.ReleaseObjet();
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(link.lpObjet, nullptr);
+  link.ReleaseObjet();
+  EXPECT_EQ(deleted, 1);
+  MaillonObjet3D plain;
+  EXPECT_EQ(plain.lpObjet, nullptr);
+}
+
+}  // namespace
