@@ -5,6 +5,7 @@
 #include "app/GameState.h"
 #include "app/StartUp.h"
 #include "core/Chronos.h"
+#include "core/Erreur.h"
 #include "core/IniFile.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
@@ -88,9 +89,12 @@ BOOL CSarvekApp::OnIdle(LONG count) {
   return FALSE;
 }
 
+CSarvekApp::CSarvekApp() { OpenOutputFile(".\\TXT\\INIT.TXT"); }
+
 CSarvekApp::~CSarvekApp() {
   delete lpWndSarvek;
   lpWndSarvek = nullptr;
+  CloseOutputFile();
 }
 
 CWndSarvek::CWndSarvek() : Hooks{}, NbHooks(0), hSplash(nullptr), bActive(1), bGameLoop(0) {

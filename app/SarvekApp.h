@@ -7,6 +7,7 @@ typedef BYTE (*WindowHookProc)(void* user, HWND hwnd, UINT message, WPARAM wPara
 
 class CSarvekApp : public CWinApp {
  public:
+  CSarvekApp();
   BOOL InitInstance() override;
   int Run() override;
   BOOL OnIdle(LONG count) override;

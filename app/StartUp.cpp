@@ -6,6 +6,7 @@
 #include "app/SarvekApp.h"
 #include "core/Erreur.h"
 #include "core/Globals.h"
+#include "core/Memoire.h"
 #include "core/Options.h"
 #include "frontend/MenuPreferences.h"
 #include "net/Lobby.h"
@@ -15,6 +16,8 @@
 
 bool InitProgram(HINSTANCE, const char* commandLine) {
   try {
+    InitPackMemoire();
+    WriteLog("InitPackMemoire : OK\n\n");
     InitSarvek(commandLine);
     WriteLog("InitSarvek : OK\n");
   } catch (const char* text) {
@@ -36,6 +39,8 @@ void CloseSarvek() {
   WriteLog("ClosePackReseau : OK\n");
   ClosePackScreen();
   WriteLog("ClosePackScreen : OK\n");
+  ClosePackMemoire();
+  WriteLog("ClosePackMemoire : OK\n");
 }
 
 void ParseLaunchOptions(const char* commandLine) {
