@@ -17,8 +17,9 @@ void LogFatal();
 // Ends the program with exit status 1 through the normal exit (static destructors
 // and exit handlers run).
 [[noreturn]] void FatalError();
-// The text to throw for an error: `throw ThrowText("...")`. The message is handed
-// back untouched, so the catch block sees the text of the throw site.
+// The text to throw for an error: `throw ThrowText("...")`, caught as `const char*`.
+// The message is handed back untouched, so the catch block sees the text of the
+// throw site.
 const char* ThrowText(const char* message);
 
 // The error layer's start and close steps; there is nothing to set up.

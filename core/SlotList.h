@@ -40,7 +40,9 @@ int32_t SlotList_prev(const T_SLOTLIST* list, int32_t index);
 // True when `index` names a slot of the table that is in use.
 bool SlotList_isUsed(const T_SLOTLIST* list, int32_t index);
 
-// A slot table whose slots own one element each: {next, prev, element}.
+// A slot table whose slots own one element each: {next, prev, element}. Only the
+// links of a slot are ever restored from a file; the element word stays null until
+// CreateElementAt puts a new element there.
 template <class T>
 class C_SLOTLIST {
  public:

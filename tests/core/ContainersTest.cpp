@@ -84,6 +84,8 @@ struct RemoveCase {
   bool found;
   std::vector<char> left;
 };
+void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
+
 class ListSarvekRemove : public ::testing::TestWithParam<RemoveCase> {};
 
 TEST_P(ListSarvekRemove, RemovesTheFirstEqualElement) {
@@ -215,6 +217,8 @@ struct LastUsedCase {
   int32_t lastUsed;
   int32_t firstFree;
 };
+void PrintTo(const LastUsedCase& c, std::ostream* os) { *os << c.name; }
+
 class RegistryLastUsed : public ::testing::TestWithParam<LastUsedCase> {};
 
 TEST_P(RegistryLastUsed, FollowsTheHighestUsedIndex) {
@@ -277,6 +281,8 @@ struct MeanCase {
   std::vector<int> values;
   int mean;
 };
+void PrintTo(const MeanCase& c, std::ostream* os) { *os << c.name; }
+
 class StatMean : public ::testing::TestWithParam<MeanCase> {};
 
 TEST_P(StatMean, TruncatesTheMean) {

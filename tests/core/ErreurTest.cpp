@@ -111,6 +111,8 @@ struct DirectDrawCase {
   const char* first;
   const char* second;
 };
+void PrintTo(const DirectDrawCase& c, std::ostream* os) { *os << c.name; }
+
 class DirectDrawError : public ::testing::TestWithParam<DirectDrawCase> {};
 
 TEST_P(DirectDrawError, ShowsTwoBoxes) {

@@ -22,6 +22,8 @@ struct HeaderCase {
   size_t count, size;
   size_t recorded;
 };
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.count << " x " << c.size; }
+
 class HeaderBlockSizes : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderBlockSizes, RecordTheRoundedSizeAndComeZeroed) {

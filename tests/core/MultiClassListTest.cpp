@@ -93,6 +93,8 @@ struct RefusedCase {
   int32_t slot;
   int32_t kind;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 class MultiClassRefused : public MultiClassFixture, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(MultiClassRefused, LeavesTheTableUnchanged) {

@@ -65,6 +65,8 @@ struct SlotScript {
   std::vector<SlotStep> steps;
 };
 
+void PrintTo(const SlotScript& s, std::ostream* os) { *os << s.name; }
+
 class SlotListScript : public ::testing::TestWithParam<SlotScript> {};
 
 TEST_P(SlotListScript, GivesTheExpectedSlots) {
