@@ -66,9 +66,13 @@ int Read_File(S_ENGINE_FILE* r, BYTE** bytes, DWORD* size) {
   }
   if (r->lpMemory) {
     const BYTE* p = r->lpMemory;
-    if (lpEngineMemorySourceEnd && (p > lpEngineMemorySourceEnd || lpEngineMemorySourceEnd - p < 8)) return 0;
+    bool fits = !lpEngineMemorySourceEnd || (p <= lpEngineMemorySourceEnd && lpEngineMemorySourceEnd - p >= 8 &&
+                                             static_cast<uint64_t>(lpEngineMemorySourceEnd - p) - 8 >= U32(p));
+    if (!fits) {
+      delete r;
+      return 0;
+    }
     uint32_t length = U32(p);
-    if (lpEngineMemorySourceEnd && static_cast<uint64_t>(lpEngineMemorySourceEnd - p) - 8 < length) return 0;
     *bytes = const_cast<BYTE*>(p + 8);
     *size = length;
     r->lpMemory = p + 8 + length;
