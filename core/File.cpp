@@ -1,5 +1,7 @@
 #include "core/File.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,7 +13,12 @@ bool ReadWholeFile(const char* path, BYTE** buffer, DWORD* size) {
   if (!path) return false;
   std::FILE* f = std::fopen(ResolvePath(path).c_str(), "rb");
   if (!f) return false;
+  struct stat st;
   long length = -1;
+  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {  // a folder opens too, here
+    std::fclose(f);
+    return false;
+  }
   if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
   if (length < 0 || static_cast<unsigned long>(length) >= 0xFFFFFFFFul || std::fseek(f, 0, SEEK_SET) != 0) {
     std::fclose(f);

@@ -69,6 +69,16 @@ TEST(FichierEcriture, CreatesTruncatesPositionsAndWrites) {
   }
   EXPECT_EQ(folder.Read("TXT/CPU.TXT"), "processor: x86");
   EXPECT_THROW(FichierEcriture w(".\\NOFOLDER\\X.TXT"), const char*);
+
+  // A failed write keeps its own text: it is the one message a failed save shows.
+  FichierEcriture closed(".\\TXT\\B.TXT");
+  closed.Close();
+  try {
+    closed.Ecriture("x", 1);
+    ADD_FAILURE() << "no throw";
+  } catch (const char* text) {
+    EXPECT_STREQ(text, "FichierEcriture::Ecriture : (ok == FALSE || n != (DWORD)len)");
+  }
 }
 
 TEST(ReadWholeFile, GivesATerminatedCopyOrNothing) {
