@@ -11,11 +11,21 @@
 
 #include "core/IniFile.h"
 
+namespace {
+std::string folder;
+
+void RemoveFolder() {
+  unlink((folder + "/INI/FUZZ.INI").c_str());
+  rmdir((folder + "/INI").c_str());
+  rmdir(folder.c_str());
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/sarvek-fuzz-ini-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-  std::string ini = std::string(folder) + "/INI";
-  mkdir(ini.c_str(), 0700);
+  // A memory-backed folder where there is one: the input is written out at every run.
+  folder = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/sarvek-fuzz-ini-XXXXXX";
+  if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0 || mkdir("INI", 0700) != 0) std::abort();
+  std::atexit(RemoveFolder);
   return 0;
 }
 

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/fuzz"
 seconds="${1:-10}"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" --target fuzz_ini fuzz_packed >/dev/null
+cmake --build "$build" --target fuzz_ini fuzz_packed >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
 # Seeds: the shipped ZEDI.INI, and a packed save holding a small chunked file.
 mkdir -p "$build/corpus/fuzz_ini" "$build/corpus/fuzz_packed"
 cp "$root/data/INI/ZEDI.INI" "$build/corpus/fuzz_ini/"
