@@ -1,45 +1,282 @@
 #include "core/IniFile.h"
 
+#include <strings.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
-#include "platform/win/Path.h"
-#include "platform/win/Profile.h"
+#include "core/File.h"
 
-cIniFile::cIniFile(const char* name, void*, int) : path(std::string(".\\INI\\") + (name ? name : "")) {
-  std::ifstream in(ResolvePath(path), std::ios::binary);
-  loaded = static_cast<bool>(in);
+BYTE bSkirmish = 0;
+
+BYTE GetIniScrambleKey() {
+  const char* setting = std::getenv("SARVEK_CRK_KEY");
+  if (setting && *setting) {
+    char* end = nullptr;
+    long v = std::strtol(setting, &end, 0);
+    if (end && *end == 0 && v > 0 && v < 256) return static_cast<BYTE>(v);
+  }
+  return 0xA5;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool SameNoCase(const char* a, size_t aLen, const char* b) {
+  return std::strlen(b) == aLen && strncasecmp(a, b, aLen) == 0;
+}
+
+void CopyCut(char* destination, int capacity, const char* value, size_t length) {
+  if (!destination || capacity <= 0) return;
+  size_t n = length < static_cast<size_t>(capacity - 1) ? length : static_cast<size_t>(capacity - 1);
+  if (n) std::memcpy(destination, value, n);
+  destination[n] = 0;
+}
+
+// The leading part of a text that the C run-time's atof reads: blanks, a sign,
+// decimal digits with an optional fraction and exponent.
+std::string DecimalPrefix(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  size_t start = i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  }
+  if (!digits) return "0";
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      i = j;
+    }
+  }
+  return s.substr(start, i - start);
+}
+
+}  // namespace
+
+cIniFile::cIniFile(const char* fileName, void*, int sectionCapacity) : name(fileName ? fileName : "") {
+  std::string path;
+  if (bSkirmish && (name.find("Niveaux") != std::string::npos || name.find("NIVEAUX") != std::string::npos))
+    path = name;
+  else
+    path = ".\\INI\\" + name;
+
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!ReadWholeFile(path.c_str(), &data, &size)) {
+    size_t dot = path.rfind('.');
+    std::string fallback = (dot == std::string::npos ? path : path.substr(0, dot)) + ".crk";
+    if (!ReadWholeFile(fallback.c_str(), &data, &size)) return;
+  }
+
+  // The file's bytes, then zero bytes up to a multiple of 8 with at least one.
+  size_t length = ((static_cast<size_t>(size) + 1) & ~static_cast<size_t>(7)) + 8;
+  text.assign(length, 0);
+  if (size) std::memcpy(text.data(), data, size);
+  delete[] data;
+
+  if (static_cast<unsigned char>(text[0]) & 0x80) {
+    BYTE key = GetIniScrambleKey();
+    for (char& c : text) c = static_cast<char>(static_cast<BYTE>(c) ^ key);
+    // The padding decoded into the key itself: give it back its zeros.
+    for (size_t i = text.size(); i > 0 && static_cast<BYTE>(text[i - 1]) == key; --i) text[i - 1] = 0;
+  }
+
+  if (sectionCapacity > 0) sections.reserve(static_cast<size_t>(sectionCapacity));
+  RemoveComments();
+  BuildSections();
+  scratch.assign(text.size(), 0);
 }
 
 cIniFile::~cIniFile() = default;
 
-int cIniFile::GetString(const char* section, const char* key, const char* defaultValue, char* destination) {
-  char marker[] = "\x01";
-  char buf[1024];
-  GetPrivateProfileString(section, key, marker, buf, sizeof(buf), path.c_str());
-  if (std::strcmp(buf, marker) == 0) {
-    std::strcpy(destination, defaultValue ? defaultValue : "");
-    return loaded ? -1 : 0;
+void cIniFile::RemoveComments() {
+  const size_t len = text.size();
+  size_t r = 0, w = 0;
+  while (r < len) {
+    char c = text[r];
+    if (c == ';' || (c == '/' && r + 1 < len && text[r + 1] == '/')) {
+      // The comment runs to the end of its line, carriage return included; the line
+      // feed that ends it comes back as a full CR LF. This never writes ahead of the
+      // reading point: the comment's first character alone pays for the CR.
+      while (r < len && text[r] != '\n' && text[r] != 0) ++r;
+      if (r < len && text[r] == '\n') {
+        text[w++] = '\r';
+        text[w++] = '\n';
+        ++r;
+      }
+      continue;
+    }
+    text[w++] = c;
+    ++r;
   }
-  std::strcpy(destination, buf);
-  return 0;
+  std::fill(text.begin() + static_cast<std::ptrdiff_t>(w), text.end(), 0);
+}
+
+void cIniFile::Line(size_t pos, size_t& end, size_t& next) const {
+  const size_t len = text.size();
+  end = pos;
+  while (end < len && text[end] != '\r' && text[end] != '\n' && text[end] != 0) ++end;
+  if (end >= len)
+    next = len;
+  else if (text[end] == '\r' && end + 1 < len && text[end + 1] == '\n')
+    next = end + 2;
+  else if (text[end] == 0)
+    next = end + 2;
+  else
+    next = end + 1;
+}
+
+void cIniFile::BuildSections() {
+  size_t pos = 0, end = 0, next = 0;
+  while (pos < text.size()) {
+    Line(pos, end, next);
+    const char* line = text.data() + pos;
+    size_t n = end - pos;
+    const void* open = n ? std::memchr(line, '[', n) : nullptr;
+    if (open) {
+      const char* o = static_cast<const char*>(open) + 1;
+      const void* close = std::memchr(o, ']', static_cast<size_t>(line + n - o));
+      if (close) sections.push_back(Section{std::string(o, static_cast<const char*>(close)), next});
+    }
+    pos = next;
+  }
+}
+
+bool cIniFile::Lookup(const char* section, const char* key, std::string& value) const {
+  if (!section || !key || text.empty()) return false;
+  int index = FindSection(section);
+  if (index < 0) return false;
+  size_t pos = sections[static_cast<size_t>(index)].offset, end = 0, next = 0;
+  while (pos < text.size()) {
+    Line(pos, end, next);
+    const char* line = text.data() + pos;
+    size_t n = end - pos;
+    pos = next;
+    if (n == 0) continue;
+    if (std::memchr(line, '[', n)) return false;
+
+    const char* eq = static_cast<const char*>(std::memchr(line, '=', n));
+    size_t keyStart = 0, keyEnd = 0;
+    if (eq) {
+      keyEnd = static_cast<size_t>(eq - line);
+      while (keyStart < keyEnd && IsBlank(line[keyStart])) ++keyStart;
+      while (keyEnd > keyStart && IsBlank(line[keyEnd - 1])) --keyEnd;
+    }
+    if (!SameNoCase(line + keyStart, keyEnd - keyStart, key)) continue;
+
+    if (!eq) {
+      value.clear();
+      return true;
+    }
+    const char* quote = static_cast<const char*>(std::memchr(line, '"', n));
+    if (quote) {
+      // Everything up to the next quote, blanks included; with no closing quote the
+      // value runs to the end of the line.
+      const char* from = quote + 1;
+      const char* to = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(line + n - from)));
+      value.assign(from, to ? to : line + n);
+    } else {
+      const char* from = eq + 1;
+      while (from < line + n && IsBlank(*from)) ++from;
+      const char* to = from;
+      while (to < line + n && !IsBlank(*to)) ++to;
+      value.assign(from, to);
+    }
+    return true;
+  }
+  return false;
+}
+
+int cIniFile::GetString(const char* section, const char* key, const char* defaultValue, char* destination,
+                        int capacity) {
+  const char* def = defaultValue ? defaultValue : "";
+  if (IsNotLoaded()) {
+    CopyCut(destination, capacity, def, std::strlen(def));
+    return 0;
+  }
+  std::string value;
+  if (Lookup(section, key, value)) {
+    CopyCut(destination, capacity, value.data(), value.size());
+    return 0;
+  }
+  CopyCut(destination, capacity, def, std::strlen(def));
+  return -1;
+}
+
+const char* cIniFile::FindValue(const char* section, const char* key, const char* defaultValue) {
+  std::string value;
+  if (!Lookup(section, key, value)) value = defaultValue ? defaultValue : "";
+  char* out = Scratch(value.size() + 1);
+  std::memcpy(out, value.c_str(), value.size() + 1);
+  return out;
 }
 
 int cIniFile::GetInt(const char* section, const char* key, int defaultValue) {
-  char buf[1024];
-  if (!key || GetString(section, key, "\x01", buf) != 0 || std::strcmp(buf, "\x01") == 0) return defaultValue;
-  return std::atoi(buf);
+  std::string value;
+  if (!Lookup(section, key, value)) return defaultValue;
+  errno = 0;
+  long long v = std::strtoll(value.c_str(), nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
 }
 
 float cIniFile::GetFloat(const char* section, const char* key, float defaultValue) {
-  char buf[1024];
-  if (!key || GetString(section, key, "\x01", buf) != 0 || std::strcmp(buf, "\x01") == 0) return defaultValue;
-  return static_cast<float>(std::atof(buf));
+  std::string value;
+  if (!Lookup(section, key, value)) return defaultValue;
+  return static_cast<float>(std::strtod(DecimalPrefix(value).c_str(), nullptr));
 }
 
 int cIniFile::GetIntDirect(const char* section, const char* key, int defaultValue) {
   return GetInt(section, key, defaultValue);
 }
 
-bool cIniFile::IsLoaded() const { return loaded; }
+int cIniFile::FindSection(const char* sectionName) const {
+  if (!sectionName) return -1;
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (strcasecmp(sections[i].name.c_str(), sectionName) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+char* cIniFile::Scratch(size_t size) {
+  if (scratch.size() < size) scratch.resize(size);
+  return scratch.data();
+}
+
+int cIniFile::ListSections(char* destination, int size) {
+  size_t needed = 1;
+  for (const Section& s : sections) needed += s.name.size() + 1;
+  char* out = Scratch(needed);
+  std::fill(scratch.begin(), scratch.end(), 0);
+  for (const Section& s : sections) {
+    std::memcpy(out, s.name.c_str(), s.name.size() + 1);
+    out += s.name.size() + 1;
+  }
+  if (destination && size > 0) {
+    size_t n = scratch.size() < static_cast<size_t>(size) ? scratch.size() : static_cast<size_t>(size);
+    std::memcpy(destination, scratch.data(), n);
+    if (n < needed) {
+      destination[n - 1] = 0;
+      if (n >= 2) destination[n - 2] = 0;
+    }
+  }
+  return static_cast<int>(sections.size());
+}
+
+int cIniFile::GetListItem(const char* list, char* destination, int position, int capacity) {
+  const char* item = list + position;
+  size_t n = std::strlen(item);
+  CopyCut(destination, capacity, item, n);
+  return position + static_cast<int>(n) + 1;
+}

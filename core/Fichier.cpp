@@ -1,0 +1,93 @@
+#include "core/Fichier.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/Erreur.h"
+
+char* lpAlternateDataPrefix = nullptr;
+
+void ClosePackFichier() {
+  delete[] lpAlternateDataPrefix;
+  lpAlternateDataPrefix = nullptr;
+}
+
+Fichier::Fichier(const char* name, DWORD flagsAndAttributes, bool noThrow) : hFile(INVALID_HANDLE_VALUE), bOpen(0) {
+  try {
+    hFile = CreateFile(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flagsAndAttributes, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE && lpAlternateDataPrefix && name) {
+      std::string other = std::string(lpAlternateDataPrefix) + name;
+      hFile = CreateFile(other.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flagsAndAttributes,
+                         nullptr);
+    }
+    if (hFile == INVALID_HANDLE_VALUE) {
+      if (noThrow) return;
+      throw ThrowText("Fichier::Fichier : OUVERTURE");
+    }
+    bOpen = 1;
+  } catch (const char* text) {
+    LogException(text);
+    throw;
+  }
+}
+
+Fichier::~Fichier() { Close(); }
+
+void Fichier::Close() {
+  if (bOpen == 1) CloseHandle(hFile);
+  bOpen = 0;
+  hFile = INVALID_HANDLE_VALUE;
+}
+
+void Fichier::Lecture(void* buffer, DWORD n) {
+  DWORD got = 0;
+  if (!ReadFile(hFile, buffer, n, &got, nullptr) || got != n) throw ThrowText("Fichier::Lecture : LECTURE");
+}
+
+DWORD Fichier::Lecture2(void* buffer, DWORD n) {
+  DWORD got = 0;
+  if (!ReadFile(hFile, buffer, n, &got, nullptr)) throw ThrowText("Fichier::Lecture2 : LECTURE");
+  return got;
+}
+
+DWORD Fichier::SetPosition(LONG offset, int origin) {
+  DWORD pos = SetFilePointer(hFile, offset, nullptr, static_cast<DWORD>(origin));
+  if (pos == INVALID_SET_FILE_POINTER) throw ThrowText("Fichier::SetPosition : SetFilePointer");
+  return pos;
+}
+
+DWORD Fichier::GetSize() { return GetFileSize(hFile, nullptr); }
+
+FichierEcriture::FichierEcriture(const char* name) : hFile(INVALID_HANDLE_VALUE) {
+  try {
+    hFile = CreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) throw ThrowText("FichierEcriture::FichierEcriture : ERREUR OUVERTURE FICHIER");
+  } catch (const char* text) {
+    LogException(text);
+    throw;
+  }
+}
+
+FichierEcriture::~FichierEcriture() { Close(); }
+
+void FichierEcriture::Close() {
+  if (hFile != INVALID_HANDLE_VALUE) CloseHandle(hFile);
+  hFile = INVALID_HANDLE_VALUE;
+}
+
+DWORD FichierEcriture::SetPosition(LONG offset, int origin) {
+  DWORD pos = SetFilePointer(hFile, offset, nullptr, static_cast<DWORD>(origin));
+  if (pos == INVALID_SET_FILE_POINTER) throw ThrowText("FichierEcriture::SetPosition : ERREUR POSITIONNEMENT");
+  return pos;
+}
+
+void FichierEcriture::Ecriture(const void* buffer, DWORD n) {
+  DWORD len = 0;
+  BOOL ok = WriteFile(hFile, buffer, n, &len, nullptr);
+  // This one text is thrown as it is: it is the only message a failed save keeps.
+  if (ok == FALSE || n != len) throw "FichierEcriture::Ecriture : (ok == FALSE || n != (DWORD)len)";
+}
+
+void FichierEcriture::EcritureChaine(const char* text) {
+  if (text) Ecriture(text, static_cast<DWORD>(std::strlen(text)));
+}

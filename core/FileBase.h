@@ -1,0 +1,55 @@
+// The stream over a file or a memory buffer that packed and chunked files build on.
+#pragma once
+#include <cstdint>
+
+#include "core/Fichier.h"
+
+// How a stream is opened. With neither bit set the stream has no target and only
+// counts the bytes written through it.
+struct S_FILE_OPEN {
+  enum { NAMED_FILE = 1, MEMORY_BUFFER = 2 };
+  DWORD dwFlags = 0;
+  char szName[256] = {};
+  int iMode = 0;  // 0 read, 1 write
+  BYTE* lpBuffer = nullptr;
+  DWORD dwBufferSize = 0;
+};
+
+// One transfer: size bytes from or to the buffer.
+struct S_FILE_IO {
+  DWORD dwSize;
+  void* lpBuffer;
+};
+
+class C_FILE_BASE {
+ public:
+  explicit C_FILE_BASE(const S_FILE_OPEN& descriptor);
+  virtual void ShowError(const char* text);
+  virtual ~C_FILE_BASE();
+  C_FILE_BASE(const C_FILE_BASE&) = delete;
+  C_FILE_BASE& operator=(const C_FILE_BASE&) = delete;
+
+  // Both return the bytes actually moved, so that a caller sees a truncated file or
+  // a full buffer: reads stop at the end of the file or of the buffer (the rest of
+  // the destination is left as it was), memory writes stop at the buffer's end.
+  // The byte count grows by the size asked either way.
+  DWORD Read(const S_FILE_IO& request);
+  DWORD Write(const S_FILE_IO& request);
+  int Tell();
+  // origin 0 start (also sets the byte count), 1 current, 2 end.
+  void Seek(LONG offset, int origin);
+
+  char szName[256];
+  Fichier* lpReader;
+  FichierEcriture* lpWriter;
+  int32_t iByteCount;
+  BYTE* lpCursor;
+  BYTE* lpStart;
+  DWORD dwMemorySize;
+
+ protected:
+  // Shows a box with the given caption format (one %s: the stream's name).
+  void ShowErrorBox(const char* text, const char* captionFormat);
+  // Bytes left between the position and the end of the file or buffer.
+  DWORD Remaining();
+};
