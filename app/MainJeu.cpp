@@ -1,3 +1,298 @@
 #include "app/MainJeu.h"
 
-void MainJeu_Frame() {}
+#include "ai/ArmyManager.h"
+#include "ai/IASFile.h"
+#include "app/GameState.h"
+#include "app/SarvekApp.h"
+#include "core/Chronos.h"
+#include "core/Globals.h"
+#include "core/Options.h"
+#include "frontend/MenuPreferences.h"
+#include "frontend/Menus.h"
+#include "insects/MeshLevels.h"
+#include "insects/Projectile.h"
+#include "mission/Niveaux.h"
+#include "mission/VodizoZcenario.h"
+#include "mission/ZoneEffets.h"
+#include "net/Chat.h"
+#include "net/LevelSetup.h"
+#include "net/Reseau.h"
+#include "net/Resynchro.h"
+#include "platform/win/MessagePump.h"
+#include "render/FontTexts.h"
+#include "render/LookAt.h"
+#include "render/Lumiere.h"
+#include "render/S3DEngine.h"
+#include "render/Screen.h"
+#include "render/ScreenPresent.h"
+#include "sound/SoundKernel.h"
+#include "sound/SoundManage.h"
+#include "surface/AllResources.h"
+#include "surface/MapModifs.h"
+#include "surface/Meteo.h"
+#include "surface/Riviere.h"
+#include "surface/Seasons.h"
+#include "surface/Terrain.h"
+#include "surface/ZRBlinkingMode.h"
+#include "ui/GroundSelect.h"
+#include "ui/Help.h"
+#include "ui/Ihm.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/Messages.h"
+#include "world/ArmeeManager.h"
+#include "world/CampCivilized.h"
+#include "world/Monde.h"
+#include "world/NetworkedObject.h"
+
+int32_t iFrameCounter = 0;
+uint32_t dwStepAccumulator = 0;
+int32_t nbManage = 0;
+
+namespace {
+const int STEP_MS = cChronos::MOTION_STEP_MS;
+// The time given to every system by the first frame after a clock rebase.
+const int REBASE_FRAME_MS = 100;
+// Game time resumes this long after the moment the menu was opened.
+const int MENU_RESUME_MS = 200;
+
+// The cursor hook sees every mouse movement even during a long frame.
+void Drain(int times = 1) {
+  for (int i = 0; i < times; ++i) PumpMouseMoves();
+}
+
+void ShowGameCursor(BYTE show) {
+  if (InterfaceJeu) InterfaceJeu->Curseur.Show(show);
+}
+
+int GameSpeed() { return InterfaceJeu ? InterfaceJeu->iGameSpeed : 1; }
+
+// An ended game (network game over, resynchronisation, victory or defeat) opens the
+// menu just as the interface's own request does.
+bool MenuRequested() { return bEndOfGame || bOpenMenusRequest; }
+
+// The flip, the 3D scene and the 2D overlay. A network game whose terrain is still
+// streaming shows the previous picture and only refreshes the overlay.
+void Present() {
+  if (!(IsNetworkGame() && lpTerrain && !lpTerrain->bStreamingComplete)) {
+    Screen_SwapScreen();
+    RenderS3DEngine(lpScreen, 0);
+  }
+  Screen_AfficheOverlay();
+}
+
+// A network game whose connection was lost ends: every state is left and the menu
+// opens on the disconnection page.
+void GoToMenuAfterDisconnection() {
+  iNextPage = DisconnectedPage;
+  PopAllStates();
+  PushState(STATE_MENU);
+  if (lpMenus) lpMenus->bLoadPage = 1;
+  if (lpWndSarvek) {
+    lpWndSarvek->bActive = 1;
+    lpWndSarvek->bGameLoop = 1;
+  }
+}
+}  // namespace
+
+void MainJeu_Frame() {
+  int elapsed;
+  int realElapsed;
+  if (iFrameCounter == 0) {
+    // Loading time does not count as game time.
+    Time.Restart();
+    Time.SetMotionStep(0);
+    Time.StartFrame();
+    elapsed = realElapsed = REBASE_FRAME_MS;
+    bRestartClock = 0;
+    ShowGameCursor(1);
+  } else if (bRestartClock) {
+    Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = Time.GetSavedElapsed() + MENU_RESUME_MS;
+    Time.Restart();
+    Time.StartFrame();
+    elapsed = realElapsed = REBASE_FRAME_MS;
+    bRestartClock = 0;
+    ShowGameCursor(1);
+  } else {
+    realElapsed = Time.GetFrameDelta();
+    elapsed = realElapsed * GameSpeed();
+  }
+  if (lpGlobals) {
+    lpGlobals->iRealElapsed = realElapsed;
+    lpGlobals->iElapsed = elapsed;
+  }
+
+  if (lpHelp && lpHelp->bMode == 1) {
+    if (lpVodizoZcenarioList) lpVodizoZcenarioList->Update(elapsed);
+    UpdateIHM(elapsed);
+    Drain();
+    Present();
+  } else if (lpHelp && lpHelp->bFreeze) {
+    lpHelp->DrawFrozenPicture();
+    Screen_SwapScreen();
+  } else {
+    MainJeu_Update(elapsed, realElapsed);
+  }
+
+  if (iFrameCounter == 0 && IsNetworkGame()) {
+    if (!lpReseau->CheckConnection(1)) {
+      GoToMenuAfterDisconnection();
+      return;
+    }
+    Time.Restart();
+  }
+
+  ++iFrameCounter;
+
+  if (MenuRequested()) {
+    bEndOfGame = 0;
+    bOpenMenusRequest = 0;
+    // Straight to the mission there is no menu to open: the request is dropped.
+    if (!bStraightToMission) {
+      ShowGameCursor(0);
+      Screen_SwapScreen();
+      DesactiveTextesPolices();
+      Time.SetSavedElapsed(Time.GetElapsed());
+      WriteIASFile();
+      PushState(STATE_MENU);
+    }
+  }
+}
+
+void MainJeu_Update(int dt, int rawDt) {
+  const bool network = IsNetworkGame();
+  bool winterStarted = false;
+  if (!network && lpSeasons && lpSeasons->bWinterPending) {
+    StartWinter(dt);
+    winterStarted = true;
+  }
+  Drain(2);
+
+  if (!network) {
+    if (!(lpNiveaux && lpNiveaux->iTutorial != 0)) {
+      int seasonFlags = UpdateSeasons(dt);
+      if (InterfaceJeu) InterfaceJeu->Minimap.Animate(dt, seasonFlags);
+      Drain();
+    }
+    UpdateAllResources(dt, winterStarted);
+    Drain();
+    C_ZR_BLINKING_MODE_Update();
+    Drain();
+  }
+
+  UpdateLookAtList(cAcidFireList, dt);
+  UpdateLookAtList(cRainListSplashOnGround, dt);
+  UpdateLookAtList(cRainListSplashOnWater, dt);
+  UpdateLookAtList(lpResourceSmoke, dt);
+  Drain(2);
+
+  if (GetCurrentState() == STATE_SURFACE) {
+    if (lpLumiereManager) lpLumiereManager->Update(dt);
+    Drain(2);
+  }
+  Drain();
+
+  if (lpMessages) lpMessages->AdvanceTime(dt);
+  C_ARMY_MANAGER__UpdateAll(dt);
+  Drain();
+
+  if (!network) UpdateCivilizedCamps(dt);
+  if (GetCurrentState() == STATE_SURFACE) MiniMapIdleStep();
+  Drain();
+
+  UpdateInterfaceJeu(dt);
+  Drain(2);
+
+  // The interface follows the real time, whatever the game speed.
+  UpdateIHM(rawDt);
+  Drain(3);
+
+  MainJeu_Tick(dt, true);
+  Drain();
+
+  UpdateGroundSelect(dt);
+  Drain();
+
+  UpdateS3DEngine(dt);
+  AnimateWingMeshes();
+  Drain(2);
+
+  if (InterfaceJeu) InterfaceJeu->RunPendingActions();
+  Drain();
+
+  UpdateImpacts(dt);
+  Drain();
+
+  if (lpChat) lpChat->Update(dt);
+
+  UpdateSoundKernel(rawDt);
+  UpdateSoundManage(rawDt);
+  Drain();
+
+  Present();
+  Drain();
+
+  if (lpMapModifs) lpMapModifs->Draw();
+  Drain();
+
+  if (winterStarted && lpSeasons && lpSeasons->iYearCount != 0) StopAmbientSounds();
+
+  if (TheResynchro.bFailed) TheResynchro.EndOnDisconnect();
+}
+
+void MainJeu_Tick(int dt, bool simulate) {
+  dwStepAccumulator += static_cast<uint32_t>(dt);
+  if (TheResynchro.iWaitedMs) {
+    // A wait for lagging players is not caught up afterwards. The accumulator is
+    // unsigned: a wait longer than what it holds empties it instead of wrapping round.
+    uint32_t waited = static_cast<uint32_t>(TheResynchro.iWaitedMs);
+    dwStepAccumulator = waited < dwStepAccumulator ? dwStepAccumulator - waited : 0;
+    TheResynchro.iWaitedMs = 0;
+  }
+
+  bool stop = false;
+  while (dwStepAccumulator >= static_cast<uint32_t>(STEP_MS) && !stop) {
+    Time.NextMotionStep();
+
+    if (IsNetworkGame()) {
+      lpReseau->ProcessIncoming();
+      TheResynchro.DispatchLocal();
+      cNetworkedObject* root = GetNetworkedRoot();
+      bool onTime = root ? root->ProcessMessages() : true;
+      if (!onTime && !TheResynchro.bRequested) {
+        TheResynchro.bRequested = 1;
+        RequestResynchro();
+        stop = true;
+        nbManage = 0;
+        TheResynchro.ResetWaitStates();
+      }
+      if (Time.MotionStep % 10 == 0) TheResynchro.WaitPlayers();
+      if (MenuRequested()) return;
+    }
+
+    dwStepAccumulator -= STEP_MS;
+    const bool lastStep = dwStepAccumulator < static_cast<uint32_t>(STEP_MS) || stop;
+
+    if (simulate) {
+      const int step = Time.MotionStep;
+      ++nbManage;
+      Riviere::AnimateTexture(lpRiviere, STEP_MS);
+      UpdateMeteo(STEP_MS);
+      UpdateRiviere(lpRiviere);
+      if (lpProjectile) lpProjectile->CalculeTrajectoireTirs(dwStepAccumulator < static_cast<uint32_t>(STEP_MS));
+      // Perception is spread over three steps out of four.
+      if (monde && step % 4 != 0) monde->UpdateMonde(4 * STEP_MS);
+      if (lpArmeeManager) lpArmeeManager->Update();
+      bool flags[Monde::NB_PERIODIC_FLAGS] = {false, false, false, false};
+      bool anyFlag = monde ? monde->UpdateTimers(flags) : false;
+      if (lpS3DEngine) lpS3DEngine->UpdateFallingObjects();
+      if (lpVodizoZcenarioList) lpVodizoZcenarioList->Update(STEP_MS);
+      if (lpZoneEffets) lpZoneEffets->Update(STEP_MS);
+      if (monde) monde->UpdateGroups(lastStep, anyFlag, flags);
+      if (IsNetworkGame() && lpLevelSetup) lpLevelSetup->Update(STEP_MS);
+      // The camps' heavy update runs on every eighth step.
+      if (step % 8 == 0) UpdateCamps(8 * STEP_MS);
+      if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
+      if (monde) monde->DeleteScheduledObjects();
+    }
+  }
+}

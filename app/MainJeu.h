@@ -1,4 +1,18 @@
-// The common in-game frame (least form until the frame is built).
+// The common in-game frame (state 3): the frame's variable-rate updates and, within
+// them, the fixed-rate simulation in steps of exactly 50 ms of game time.
 #pragma once
+#include <cstdint>
+
+// Frames of the running mission; the mission start sets 0, which marks its first frame.
+extern int32_t iFrameCounter;
+// Milliseconds of game time not yet simulated; lives for the whole program.
+extern uint32_t dwStepAccumulator;
+// Steps simulated since the last resynchronisation request.
+extern int32_t nbManage;
 
 void MainJeu_Frame();
+// One frame of updates: `dt` is the frame time scaled by the game speed, `rawDt` the
+// frame time itself.
+void MainJeu_Update(int dt, int rawDt);
+// The fixed-rate loop: adds `dt` to the accumulator and runs every whole 50 ms step.
+void MainJeu_Tick(int dt, bool simulate);

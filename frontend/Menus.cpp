@@ -1,6 +1,7 @@
 #include "frontend/Menus.h"
 
 #include "app/SarvekApp.h"
+#include "core/Chronos.h"
 
 cMenus* lpMenus = nullptr;
 BYTE bMenusActive = 0;
@@ -26,4 +27,6 @@ void MainMenu_Init() {
 void MainMenu_Close() {
   ClosePackMenus();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
+  // The game below resumes where the menu stopped it.
+  bRestartClock = 1;
 }

@@ -12,6 +12,8 @@ class cMenus {
   BYTE bKeyPressed = 0;
   BYTE iKeyCode = 0;
   BYTE bNewKey = 0;
+  // Set by whoever pushed the menus over an ended game: the page to show is loaded.
+  BYTE bLoadPage = 0;
 };
 
 // The global menu object; null while no menu exists.

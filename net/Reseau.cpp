@@ -1,6 +1,7 @@
 #include "net/Reseau.h"
 
 #include "core/Erreur.h"
+#include "core/StubCalls.h"
 
 Reseau* lpReseau = nullptr;
 
@@ -13,3 +14,10 @@ void ClosePackReseau() {
   delete lpReseau;
   lpReseau = nullptr;
 }
+
+BOOL Reseau::CheckConnection(BYTE restartClock) {
+  NoteStubCall("Reseau::CheckConnection", restartClock);
+  return TRUE;
+}
+
+void Reseau::ProcessIncoming() { NoteStubCall("Reseau::ProcessIncoming"); }

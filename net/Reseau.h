@@ -9,9 +9,20 @@ class Reseau {
   BYTE bNetworkSession = 0;
   // The local player is the host.
   BYTE bHost = 0;
+  // The session's game has started: set while a network game runs.
+  BYTE bGameStarted = 0;
+
+  // The first connection check of a network game; with `restartClock` the game clock
+  // restarts. False when it failed.
+  BOOL CheckConnection(BYTE restartClock);
+  // Processes the messages received since the last call.
+  void ProcessIncoming();
 };
 
 extern Reseau* lpReseau;
+
+// True while a network game runs.
+inline bool IsNetworkGame() { return lpReseau && lpReseau->bGameStarted; }
 
 void InitPackReseau();
 void ClosePackReseau();

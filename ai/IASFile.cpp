@@ -1,0 +1,5 @@
+#include "ai/IASFile.h"
+
+#include "core/StubCalls.h"
+
+void WriteIASFile() { NoteStubCall("WriteIASFile"); }

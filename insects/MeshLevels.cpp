@@ -1,0 +1,5 @@
+#include "insects/MeshLevels.h"
+
+#include "core/StubCalls.h"
+
+void AnimateWingMeshes() { NoteStubCall("AnimateWingMeshes"); }

@@ -1,0 +1,3 @@
+#include "mission/Niveaux.h"
+
+cNiveaux* lpNiveaux = nullptr;

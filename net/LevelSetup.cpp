@@ -1,0 +1,7 @@
+#include "net/LevelSetup.h"
+
+#include "core/StubCalls.h"
+
+C_LEVEL_SETUP* lpLevelSetup = nullptr;
+
+void C_LEVEL_SETUP::Update(int ms) { NoteStubCall("C_LEVEL_SETUP::Update", ms); }

@@ -1,0 +1,11 @@
+// The set-up of a network game (least form until network play is built).
+#pragma once
+
+class C_LEVEL_SETUP {
+ public:
+  // The 50 ms step of the set-up modules.
+  void Update(int ms);
+};
+
+// Null outside network games.
+extern C_LEVEL_SETUP* lpLevelSetup;

@@ -1,0 +1,5 @@
+#include "render/FontTexts.h"
+
+#include "core/StubCalls.h"
+
+void DesactiveTextesPolices() { NoteStubCall("DesactiveTextesPolices"); }

@@ -1,0 +1,11 @@
+#include "render/S3DEngine.h"
+
+#include "core/StubCalls.h"
+
+S3DEngine* lpS3DEngine = nullptr;
+
+void S3DEngine::UpdateFallingObjects() { NoteStubCall("S3DEngine::UpdateFallingObjects"); }
+void S3DEngine::UpdateCorpses() { NoteStubCall("S3DEngine::UpdateCorpses"); }
+
+void UpdateS3DEngine(int ms) { NoteStubCall("UpdateS3DEngine", ms); }
+void RenderS3DEngine(Screen*, int) { NoteStubCall("RenderS3DEngine"); }

@@ -1,0 +1,19 @@
+// The 3D engine wrapper (least form until the 3D layer is built).
+#pragma once
+
+class Screen;
+
+class S3DEngine {
+ public:
+  // The flying insects killed in the air fall one step.
+  void UpdateFallingObjects();
+  // The dead bodies age one step.
+  void UpdateCorpses();
+};
+
+extern S3DEngine* lpS3DEngine;
+
+// The per-frame unit animation pass.
+void UpdateS3DEngine(int ms);
+// Renders the scene into the screen, after the screen buffers were swapped.
+void RenderS3DEngine(Screen* target, int flag);

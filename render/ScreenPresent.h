@@ -1,0 +1,7 @@
+// Putting the frame on the screen (least form until the screen is built).
+#pragma once
+
+// The screen's buffer flip, the software cursor drawn around it.
+void Screen_SwapScreen();
+// When the screen has a 2D overlay buffer, blits it over the whole screen.
+void Screen_AfficheOverlay();

@@ -1,0 +1,5 @@
+#include "sound/SoundKernel.h"
+
+#include "core/StubCalls.h"
+
+void UpdateSoundKernel(int ms) { NoteStubCall("UpdateSoundKernel", ms); }

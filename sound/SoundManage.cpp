@@ -1,0 +1,5 @@
+#include "sound/SoundManage.h"
+
+#include "core/StubCalls.h"
+
+void UpdateSoundManage(int ms) { NoteStubCall("UpdateSoundManage", ms); }

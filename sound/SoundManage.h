@@ -1,0 +1,5 @@
+// The ambient sound manager (least form until sound is built).
+#pragma once
+
+// Per-frame update of the sound manager, with the raw frame time.
+void UpdateSoundManage(int ms);

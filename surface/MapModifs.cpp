@@ -1,0 +1,7 @@
+#include "surface/MapModifs.h"
+
+#include "core/StubCalls.h"
+
+cMapModifs* lpMapModifs = nullptr;
+
+void cMapModifs::Draw() { NoteStubCall("cMapModifs::Draw"); }

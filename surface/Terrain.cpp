@@ -1,0 +1,3 @@
+#include "surface/Terrain.h"
+
+Terrain* lpTerrain = nullptr;

@@ -1,0 +1,542 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "app/MainJeu.h"
+#include "app/Views.h"
+#include "core/Chronos.h"
+#include "core/Globals.h"
+#include "core/Options.h"
+#include "core/StubCalls.h"
+#include "frontend/Menus.h"
+#include "insects/Projectile.h"
+#include "mission/Niveaux.h"
+#include "mission/VodizoZcenario.h"
+#include "mission/ZoneEffets.h"
+#include "net/Chat.h"
+#include "net/LevelSetup.h"
+#include "net/Reseau.h"
+#include "net/Resynchro.h"
+#include "platform/win/Time.h"
+#include "platform/win/Window.h"
+#include "render/LookAt.h"
+#include "render/Lumiere.h"
+#include "render/S3DEngine.h"
+#include "surface/MapModifs.h"
+#include "surface/Seasons.h"
+#include "surface/Terrain.h"
+#include "ui/Help.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/Messages.h"
+#include "world/ArmeeManager.h"
+#include "world/Monde.h"
+#include "world/NetworkedObject.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Every peek at the message queue first asks the backend for host events: one
+// drain of the mouse moves is one such request while the queue is empty.
+class DrainCountingBackend : public WindowBackend {
+ public:
+  bool IsHeadless() const override { return true; }
+  bool CreateNativeWindow(HWND) override { return true; }
+  void DestroyNativeWindow(HWND) override {}
+  void ShowNativeWindow(HWND, bool) override {}
+  void SetNativeTitle(HWND) override {}
+  void PumpEvents() override { NoteStubCall("drain"); }
+  void WaitEvents(int) override {}
+  void PaintBitmap(HWND, const Bitmap*, int, int) override {}
+  void GetWorkArea(int& width, int& height) override {
+    width = 1024;
+    height = 768;
+  }
+  void ShowSystemCursor(bool) override {}
+};
+
+void MenuEnter() { NoteStubCall("menu entered"); }
+void Nothing() {}
+
+// A root networked object that finds a late message at one chosen step.
+class LateRoot : public cNetworkedObject {
+ public:
+  explicit LateRoot(int lateStep) : lateStep(lateStep) {}
+  bool ProcessMessages() override { return Time.MotionStep != lateStep; }
+  int lateStep;
+};
+
+class MainJeuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetManualClock(&clock);
+    InitPackSynchro();
+    Time = cChronos();
+    ClearMessageQueue();
+    SetWindowBackend(new DrainCountingBackend);
+
+    ResetStateMachine();
+    InitStateTable();
+    GameStateTable[STATE_ANTHILL] = {nullptr, Nothing, Nothing};
+    GameStateTable[STATE_SURFACE] = {nullptr, Nothing, Nothing};
+    GameStateTable[STATE_MISSION] = {nullptr, Nothing, Nothing};
+    GameStateTable[STATE_MENU] = {nullptr, MenuEnter, MainMenu_Close};
+    PushState(STATE_MISSION);
+    PushState(STATE_SURFACE);
+
+    lpGlobals = new cGlobals;
+    InterfaceJeu = new cInterfaceJeu;
+    monde = new Monde;
+    lpSeasons = new cSeasons;
+    lpNiveaux = new cNiveaux;
+    lpArmeeManager = new ArmeeManager;
+    lpS3DEngine = new S3DEngine;
+    lpLumiereManager = new LumiereManager;
+    lpMessages = new cMessages;
+    lpProjectile = new Projectile;
+    lpVodizoZcenarioList = new cVodizoZcenarioList;
+    lpZoneEffets = new C_The_ZoneEffets;
+    lpMapModifs = new cMapModifs;
+    lpChat = new cChat;
+    cAcidFireList = new cLookAtList;
+    cRainListSplashOnGround = new cLookAtList;
+    cRainListSplashOnWater = new cLookAtList;
+    lpResourceSmoke = new cLookAtList;
+
+    iFrameCounter = 0;
+    dwStepAccumulator = 0;
+    nbManage = 0;
+    bRestartClock = 1;
+    bEndOfGame = 0;
+    bOpenMenusRequest = 0;
+    iNextPage = -1;
+    bStraightToMission = 0;
+    TheResynchro = Resynchro();
+    lpStubCallLog = &log;
+  }
+
+  void TearDown() override {
+    lpStubCallLog = nullptr;
+    delete lpGlobals, lpGlobals = nullptr;
+    delete InterfaceJeu, InterfaceJeu = nullptr;
+    delete monde, monde = nullptr;
+    delete lpSeasons, lpSeasons = nullptr;
+    delete lpNiveaux, lpNiveaux = nullptr;
+    delete lpArmeeManager, lpArmeeManager = nullptr;
+    delete lpS3DEngine, lpS3DEngine = nullptr;
+    delete lpLumiereManager, lpLumiereManager = nullptr;
+    delete lpMessages, lpMessages = nullptr;
+    delete lpProjectile, lpProjectile = nullptr;
+    delete lpVodizoZcenarioList, lpVodizoZcenarioList = nullptr;
+    delete lpZoneEffets, lpZoneEffets = nullptr;
+    delete lpMapModifs, lpMapModifs = nullptr;
+    delete lpChat, lpChat = nullptr;
+    delete cAcidFireList, cAcidFireList = nullptr;
+    delete cRainListSplashOnGround, cRainListSplashOnGround = nullptr;
+    delete cRainListSplashOnWater, cRainListSplashOnWater = nullptr;
+    delete lpResourceSmoke, lpResourceSmoke = nullptr;
+    delete lpHelp, lpHelp = nullptr;
+    delete lpTerrain, lpTerrain = nullptr;
+    delete lpLevelSetup, lpLevelSetup = nullptr;
+    delete lpNetworkedRoot, lpNetworkedRoot = nullptr;
+    ClosePackReseau();
+    TheResynchro = Resynchro();
+    bEndOfGame = 0;
+    bOpenMenusRequest = 0;
+    bStraightToMission = 0;
+    iFrameCounter = 0;
+    dwStepAccumulator = 0;
+    ResetStateMachine();
+    InitStateTable();
+    SetWindowBackend(nullptr);
+    SetManualClock(nullptr);
+    InitPackSynchro();
+    Time = cChronos();
+  }
+
+  // One frame `ms` after the previous one; returns what it called.
+  Log Frame(DWORD ms) {
+    clock.Advance(ms);
+    log.clear();
+    MainJeu_Frame();
+    return log;
+  }
+
+  static int Count(const Log& l, const std::string& call) {
+    return static_cast<int>(std::count(l.begin(), l.end(), call));
+  }
+  static bool Has(const Log& l, const std::string& call) { return Count(l, call) > 0; }
+  // Every step updates the world manager's timers once.
+  static int Steps(const Log& l) { return Count(l, "Monde::UpdateTimers"); }
+
+  void StartNetworkGame() {
+    InitPackReseau();
+    lpReseau->bNetworkSession = 1;
+    lpReseau->bGameStarted = 1;
+    lpLevelSetup = new C_LEVEL_SETUP;
+  }
+
+  ManualClock clock;
+  Log log;
+};
+
+TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
+  const Log expected = {
+      "cCurseurSouris::Show 1",
+      "drain", "drain",
+      "UpdateSeasons 100", "MinimapSlot::Animate 100", "drain",
+      "UpdateAllResources 100", "drain", "C_ZR_BLINKING_MODE_Update", "drain",
+      "UpdateLookAtList cAcidFireList 100", "UpdateLookAtList cRainListSplashOnGround 100",
+      "UpdateLookAtList cRainListSplashOnWater 100", "UpdateLookAtList lpResourceSmoke 100", "drain", "drain",
+      "LumiereManager::Update 100", "drain", "drain",
+      "drain",
+      "cMessages::AdvanceTime 100", "C_ARMY_MANAGER__UpdateAll 100", "drain",
+      "UpdateCivilizedCamps 100", "MiniMapIdleStep", "drain",
+      "UpdateInterfaceJeu 100", "drain", "drain",
+      "UpdateIHM 100", "drain", "drain", "drain",
+      // step 1
+      "Riviere::AnimateTexture 50", "UpdateMeteo 50", "UpdateRiviere", "Projectile::CalculeTrajectoireTirs",
+      "Monde::UpdateMonde 200", "ArmeeManager::Update", "Monde::UpdateTimers", "S3DEngine::UpdateFallingObjects",
+      "cVodizoZcenarioList::Update 50", "C_The_ZoneEffets::Update 50", "Monde::UpdateGroups",
+      "S3DEngine::UpdateCorpses", "Monde::DeleteScheduledObjects",
+      // step 2, the frame's last
+      "Riviere::AnimateTexture 50", "UpdateMeteo 50", "UpdateRiviere", "Projectile::CalculeTrajectoireTirs move",
+      "Monde::UpdateMonde 200", "ArmeeManager::Update", "Monde::UpdateTimers", "S3DEngine::UpdateFallingObjects",
+      "cVodizoZcenarioList::Update 50", "C_The_ZoneEffets::Update 50", "Monde::UpdateGroups last",
+      "S3DEngine::UpdateCorpses", "Monde::DeleteScheduledObjects",
+      "drain",
+      "UpdateGroundSelect 100", "drain",
+      "UpdateS3DEngine 100", "AnimateWingMeshes", "drain", "drain",
+      "cInterfaceJeu::RunPendingActions", "drain",
+      "UpdateImpacts 100", "drain",
+      "cChat::Update 100",
+      "UpdateSoundKernel 100", "UpdateSoundManage 100", "drain",
+      "Screen::SwapScreen", "RenderS3DEngine", "Screen::AfficheOverlay", "drain",
+      "cMapModifs::Draw", "drain",
+  };
+  EXPECT_EQ(Frame(0), expected);
+  EXPECT_EQ(iFrameCounter, 1);
+  EXPECT_EQ(lpGlobals->iElapsed, 100);
+  EXPECT_EQ(lpGlobals->iRealElapsed, 100);
+}
+
+// Frames in sequence: the accumulator carries what a frame did not simulate.
+TEST_F(MainJeuTest, FixedStepsPerFrameAndGameSpeed) {
+  struct Row {
+    int speed;
+    DWORD frameMs;
+    int steps;
+    uint32_t left;
+    int scaled;  // what the game's updates and the world receive
+  };
+  const Row rows[] = {
+      {1, 0, 2, 0, 100},    // the first frame of the mission counts 100 ms
+      {1, 149, 2, 49, 149},
+      {1, 1, 1, 0, 1},
+      {3, 20, 1, 10, 60},   // three times the speed: the world gets 60 ms
+      {3, 13, 0, 49, 39},
+      {2, 0, 0, 49, 0},
+      {2, 26, 2, 1, 52},
+  };
+  int totalSteps = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "frame of " << r.frameMs << " ms at speed " << r.speed);
+    InterfaceJeu->iGameSpeed = r.speed;
+    int raw = iFrameCounter == 0 ? 100 : static_cast<int>(r.frameMs);
+    Log l = Frame(r.frameMs);
+    totalSteps += r.steps;
+    EXPECT_EQ(Steps(l), r.steps);
+    EXPECT_EQ(dwStepAccumulator, r.left);
+    EXPECT_EQ(lpGlobals->iElapsed, r.scaled);
+    EXPECT_EQ(lpGlobals->iRealElapsed, raw);
+    EXPECT_TRUE(Has(l, "UpdateInterfaceJeu " + std::to_string(r.scaled)));
+    EXPECT_TRUE(Has(l, "UpdateS3DEngine " + std::to_string(r.scaled)));
+    // The interface and the sound follow the real time.
+    EXPECT_TRUE(Has(l, "UpdateIHM " + std::to_string(raw)));
+    EXPECT_TRUE(Has(l, "UpdateSoundKernel " + std::to_string(raw)));
+    EXPECT_TRUE(Has(l, "UpdateSoundManage " + std::to_string(raw)));
+    EXPECT_EQ(Time.MotionStep, totalSteps);
+    EXPECT_EQ(Time.MotionTime, 50 * totalSteps);
+    EXPECT_EQ(nbManage, totalSteps);
+  }
+}
+
+TEST_F(MainJeuTest, FirstFrameRunsTwoStepsWhateverLoadingTook) {
+  Time.SetMotionStep(321);
+  dwStepAccumulator = 30;  // left from the previous mission
+  clock.Advance(45000);    // the loading
+  Log l = Frame(0);
+  EXPECT_EQ(Steps(l), 2);
+  EXPECT_EQ(dwStepAccumulator, 30u);
+  EXPECT_EQ(Time.MotionStep, 2);
+  EXPECT_EQ(Time.GetElapsed(), 0);
+  Frame(50);
+  EXPECT_EQ(Time.GetElapsed(), 50);
+}
+
+// Perception on three steps out of four, the camps on every eighth step.
+TEST_F(MainJeuTest, PerceptionAndCampStepsByMotionStep) {
+  Log all = Frame(0);
+  for (int i = 0; i < 14; ++i) {
+    Log l = Frame(50);
+    all.insert(all.end(), l.begin(), l.end());
+  }
+  ASSERT_EQ(Time.MotionStep, 16);
+  // Split the calls by step: a step runs from the river's texture to its deletions.
+  std::vector<Log> steps;
+  for (const std::string& call : all) {
+    if (call == "Riviere::AnimateTexture 50") steps.emplace_back();
+    if (!steps.empty()) steps.back().push_back(call);
+  }
+  ASSERT_EQ(steps.size(), 16u);
+  for (int s = 1; s <= 16; ++s) {
+    SCOPED_TRACE(testing::Message() << "motion step " << s);
+    const Log& l = steps[s - 1];
+    EXPECT_EQ(Has(l, "Monde::UpdateMonde 200"), s % 4 != 0);
+    EXPECT_EQ(Has(l, "UpdateCamps 400"), s % 8 == 0);
+  }
+  // Step 8: camps but no perception; 9 to 11 the reverse; 12 neither.
+  EXPECT_TRUE(Has(steps[7], "UpdateCamps 400"));
+  EXPECT_FALSE(Has(steps[7], "Monde::UpdateMonde 200"));
+  EXPECT_FALSE(Has(steps[11], "UpdateCamps 400"));
+  EXPECT_FALSE(Has(steps[11], "Monde::UpdateMonde 200"));
+}
+
+TEST_F(MainJeuTest, HelpModeUpdatesScriptAndInterfaceOnly) {
+  Frame(0);
+  lpHelp = new cHelp;
+  lpHelp->bMode = 1;
+  InterfaceJeu->iGameSpeed = 2;
+  int step = Time.MotionStep;
+  uint32_t left = dwStepAccumulator;
+  const Log expected = {"cVodizoZcenarioList::Update 160", "UpdateIHM 160", "drain",
+                        "Screen::SwapScreen", "RenderS3DEngine", "Screen::AfficheOverlay"};
+  EXPECT_EQ(Frame(80), expected);
+  EXPECT_EQ(Time.MotionStep, step);
+  EXPECT_EQ(dwStepAccumulator, left);
+  EXPECT_EQ(iFrameCounter, 2);
+}
+
+TEST_F(MainJeuTest, FrozenPictureOnlyFlips) {
+  Frame(0);
+  lpHelp = new cHelp;
+  lpHelp->bFreeze = 1;
+  const Log expected = {"cHelp::DrawFrozenPicture", "Screen::SwapScreen"};
+  EXPECT_EQ(Frame(200), expected);
+  EXPECT_EQ(dwStepAccumulator, 0u);
+}
+
+TEST_F(MainJeuTest, MenuRequestOpensTheMenuOverTheView) {
+  struct Row {
+    const char* name;
+    uint8_t* flag;
+    uint8_t straight;
+    bool opens;
+  };
+  const Row rows[] = {
+      {"interface's request", &bOpenMenusRequest, 0, true},
+      {"end of game", &bEndOfGame, 0, true},
+      {"interface's request straight to the mission", &bOpenMenusRequest, 1, false},
+      {"victory straight to the mission", &bEndOfGame, 1, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TearDown();
+    SetUp();
+    bStraightToMission = r.straight;
+    Frame(0);
+    Frame(70);
+    *r.flag = 1;
+    Log l = Frame(50);
+    EXPECT_EQ(bOpenMenusRequest, 0);
+    EXPECT_EQ(bEndOfGame, 0);
+    EXPECT_EQ(Steps(l), 1);
+    if (r.opens) {
+      const Log tail = {"cCurseurSouris::Show 0", "Screen::SwapScreen", "DesactiveTextesPolices", "WriteIASFile",
+                        "menu entered"};
+      ASSERT_GE(l.size(), tail.size());
+      EXPECT_EQ(Log(l.end() - tail.size(), l.end()), tail);
+      EXPECT_EQ(GetCurrentState(), STATE_MENU);
+      EXPECT_EQ(Time.GetSavedElapsed(), 120);
+    } else {
+      EXPECT_EQ(l.back(), "drain");
+      EXPECT_EQ(GetCurrentState(), STATE_SURFACE);
+    }
+  }
+}
+
+// The game resumes 200 ms after the moment the menu opened, whatever time the player
+// spent in the menu, and every system gets a 100 ms frame.
+TEST_F(MainJeuTest, LeavingTheMenuRebasesTheClock) {
+  Frame(0);
+  Frame(4000);
+  bOpenMenusRequest = 1;
+  Frame(1000);
+  ASSERT_EQ(GetCurrentState(), STATE_MENU);
+  EXPECT_EQ(Time.GetSavedElapsed(), 5000);
+  clock.Advance(90000);
+  PopState();  // the menu's leave operation
+  Log l = Frame(0);
+  EXPECT_EQ(l.front(), "cCurseurSouris::Show 1");
+  EXPECT_EQ(Time.GetElapsed(), 5200);
+  EXPECT_EQ(lpGlobals->iElapsed, 100);
+  EXPECT_EQ(lpGlobals->iRealElapsed, 100);
+  EXPECT_EQ(Frame(30).front(), "drain");
+  EXPECT_EQ(lpGlobals->iElapsed, 30);
+  EXPECT_EQ(Time.GetElapsed(), 5230);
+}
+
+// While the window is inactive the game stands still; when the focus returns the
+// fixed-step loop goes on from where it stopped.
+TEST_F(MainJeuTest, PausedWindowDoesNotCatchUp) {
+  Frame(0);
+  Frame(60);
+  int step = Time.MotionStep;
+  int elapsed = Time.GetElapsed();
+  PauseClock();
+  clock.Advance(120000);
+  ResumeClock();
+  Log l = Frame(50);
+  EXPECT_EQ(Steps(l), 1);
+  EXPECT_EQ(Time.MotionStep, step + 1);
+  EXPECT_EQ(Time.GetElapsed(), elapsed + 50);
+}
+
+TEST_F(MainJeuTest, WinterStartsOnceAndStopsTheSoundsAfterTheFirstYear) {
+  for (int year : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "year " << year);
+    TearDown();
+    SetUp();
+    Frame(0);
+    lpSeasons->bWinterPending = 1;
+    lpSeasons->iYearCount = year;
+    Log l = Frame(40);
+    EXPECT_EQ(l.front(), "StartWinter 40");
+    EXPECT_TRUE(Has(l, "UpdateAllResources winter 40"));
+    EXPECT_EQ(l.back() == "StopAmbientSounds", year != 0);
+    l = Frame(40);
+    EXPECT_FALSE(Has(l, "StartWinter 40"));
+    EXPECT_TRUE(Has(l, "UpdateAllResources 40"));
+    EXPECT_FALSE(Has(l, "StopAmbientSounds"));
+  }
+}
+
+TEST_F(MainJeuTest, TutorialAndAnthillViewSkipTheirUpdates) {
+  Frame(0);
+  lpNiveaux->iTutorial = 2;
+  Log l = Frame(50);
+  EXPECT_FALSE(Has(l, "UpdateSeasons 50"));
+  EXPECT_FALSE(Has(l, "MinimapSlot::Animate 50"));
+  EXPECT_TRUE(Has(l, "UpdateAllResources 50"));
+  EXPECT_TRUE(Has(l, "LumiereManager::Update 50"));
+
+  PopState();
+  PushState(STATE_ANTHILL);
+  l = Frame(50);
+  EXPECT_FALSE(Has(l, "LumiereManager::Update 50"));
+  EXPECT_FALSE(Has(l, "MiniMapIdleStep"));
+  EXPECT_TRUE(Has(l, "UpdateCivilizedCamps 50"));
+}
+
+TEST_F(MainJeuTest, NetworkGameStepDuties) {
+  StartNetworkGame();
+  lpTerrain = new Terrain;
+  Log l = Frame(0);
+  // The connection check comes after the frame's work, before the frame is counted.
+  EXPECT_EQ(l.back(), "Reseau::CheckConnection 1");
+  EXPECT_EQ(iFrameCounter, 1);
+  // A network game leaves the seasons, resources and camps' frame to the network set-up.
+  EXPECT_FALSE(Has(l, "UpdateSeasons 100"));
+  EXPECT_FALSE(Has(l, "UpdateAllResources 100"));
+  EXPECT_FALSE(Has(l, "UpdateCivilizedCamps 100"));
+  EXPECT_EQ(Count(l, "Reseau::ProcessIncoming"), 2);
+  EXPECT_EQ(Count(l, "Resynchro::DispatchLocal"), 2);
+  EXPECT_EQ(Count(l, "C_LEVEL_SETUP::Update 50"), 2);
+
+  // Every tenth step waits for the lagging players.
+  l = Frame(400);
+  EXPECT_EQ(Time.MotionStep, 10);
+  EXPECT_EQ(Count(l, "Resynchro::WaitPlayers"), 1);
+
+  // The time spent waiting is not caught up.
+  TheResynchro.iWaitedMs = 120;
+  l = Frame(200);
+  EXPECT_EQ(Steps(l), 1);
+  EXPECT_EQ(dwStepAccumulator, 30u);
+  TheResynchro.iWaitedMs = 5000;
+  l = Frame(100);
+  EXPECT_EQ(Steps(l), 0);
+  EXPECT_EQ(dwStepAccumulator, 0u);
+  EXPECT_EQ(TheResynchro.iWaitedMs, 0);
+
+  // While the terrain is still streaming the picture is not flipped; the overlay is.
+  lpTerrain->bStreamingComplete = 0;
+  l = Frame(10);
+  EXPECT_FALSE(Has(l, "Screen::SwapScreen"));
+  EXPECT_FALSE(Has(l, "RenderS3DEngine"));
+  EXPECT_TRUE(Has(l, "Screen::AfficheOverlay"));
+}
+
+// The step that finds a late message still finishes; no further step runs in the frame.
+TEST_F(MainJeuTest, LateNetworkMessageRequestsResynchronisation) {
+  StartNetworkGame();
+  Frame(0);
+  lpNetworkedRoot = new LateRoot(Time.MotionStep + 2);
+  Log l = Frame(200);
+  EXPECT_EQ(Steps(l), 2);
+  EXPECT_EQ(Time.MotionStep, 4);
+  EXPECT_EQ(dwStepAccumulator, 100u);
+  EXPECT_EQ(Count(l, "RequestResynchro"), 1);
+  EXPECT_EQ(Count(l, "Resynchro::ResetWaitStates"), 1);
+  EXPECT_EQ(TheResynchro.bRequested, 1);
+  EXPECT_EQ(nbManage, 1);
+  EXPECT_EQ(Count(l, "Monde::UpdateGroups last"), 1);
+  EXPECT_EQ(Count(l, "Monde::DeleteScheduledObjects"), 2);
+  auto request = std::find(l.begin(), l.end(), "RequestResynchro");
+  auto lastGroups = std::find(l.begin(), l.end(), "Monde::UpdateGroups last");
+  EXPECT_LT(request, lastGroups);
+
+  // While it is requested a late message asks for nothing more.
+  static_cast<LateRoot*>(lpNetworkedRoot)->lateStep = Time.MotionStep + 1;
+  l = Frame(0);
+  EXPECT_EQ(Steps(l), 2);
+  EXPECT_FALSE(Has(l, "RequestResynchro"));
+}
+
+// In a network game a raised menu request ends the stepping at once: the motion step
+// has advanced, nothing was simulated and the accumulator keeps its time.
+TEST_F(MainJeuTest, NetworkStepStopsOnTheMenuRequest) {
+  StartNetworkGame();
+  Frame(0);
+  bEndOfGame = 1;
+  Log l = Frame(120);
+  EXPECT_EQ(Time.MotionStep, 3);
+  EXPECT_EQ(Steps(l), 0);
+  EXPECT_EQ(Count(l, "Reseau::ProcessIncoming"), 1);
+  EXPECT_EQ(dwStepAccumulator, 120u);
+  EXPECT_EQ(GetCurrentState(), STATE_MENU);
+}
+
+TEST_F(MainJeuTest, FailedResynchronisationEndsTheFrame) {
+  Frame(0);
+  TheResynchro.bFailed = 1;
+  Log l = Frame(20);
+  EXPECT_EQ(l.back(), "Resynchro::EndOnDisconnect");
+}
+
+// The surface view's frame reaches the common frame through the state machine.
+TEST_F(MainJeuTest, SurfaceViewRunsTheCommonFrame) {
+  GameStateTable[STATE_SURFACE] = {MainSurface_Frame, nullptr, nullptr};
+  StepState();
+  EXPECT_EQ(iFrameCounter, 1);
+  EXPECT_EQ(Steps(log), 2);
+  clock.Advance(75);
+  StepState();
+  EXPECT_EQ(iFrameCounter, 2);
+  EXPECT_EQ(Time.MotionStep, 3);
+}
+
+}  // namespace

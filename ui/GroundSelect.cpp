@@ -1,0 +1,5 @@
+#include "ui/GroundSelect.h"
+
+#include "core/StubCalls.h"
+
+void UpdateGroundSelect(int ms) { NoteStubCall("UpdateGroundSelect", ms); }

@@ -1,0 +1,7 @@
+#include "world/ArmeeManager.h"
+
+#include "core/StubCalls.h"
+
+ArmeeManager* lpArmeeManager = nullptr;
+
+void ArmeeManager::Update() { NoteStubCall("ArmeeManager::Update"); }
