@@ -1,46 +1,162 @@
 #include "app/StartUp.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/GameState.h"
 #include "app/SarvekApp.h"
 #include "core/Erreur.h"
+#include "core/Fichier.h"
+#include "core/IniFile.h"
+#include "core/IniVariables.h"
+#include "core/Chronos.h"
+#include "core/Random.h"
+#include "core/Sender.h"
 #include "core/Globals.h"
 #include "core/Memoire.h"
 #include "core/Options.h"
 #include "frontend/MenuPreferences.h"
 #include "net/Lobby.h"
 #include "net/Reseau.h"
+#include "mission/Niveaux.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Process.h"
+#include "render/CacheDMF.h"
+#include "render/Font.h"
+#include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "sound/SoundKernel.h"
+#include "sound/SoundManage.h"
+#include "ui/Help.h"
+#include "ui/Messages.h"
 #include "platform/win/Window.h"
 #include "render/Screen.h"
+
+namespace {
+// Each step of the program-level start and close is followed by its trace line.
+void Trace(const char* step) {
+  std::string line = std::string(step) + " : OK\n";
+  WriteLog(line.c_str());
+}
+
+// The top-level catch of the start: the player is told why the program cannot run
+// (the text names the failing step), then the program ends with status 1.
+[[noreturn]] void EndOnThrownText(const char* text) {
+  LogException(text);
+  HWND owner = lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr;
+  MessageBox(owner, text, owner ? owner->title.c_str() : "Les Vodizoz", MB_OK | MB_ICONERROR);
+  LogFatal();
+  FatalError();
+}
+
+// The [VIDEO] settings of ZEDI.INI: the videos-on flag (the screen's driver and mode
+// are read by the screen itself).
+void ReadVideoSettings() {
+  cIniFile zedi("ZEDI.INI", nullptr, 1024);
+  bVideosOn = zedi.GetIntDirect("VIDEO", "ANIMATION_VIDEO", 1) != 0;
+}
+}  // namespace
 
 bool InitProgram(HINSTANCE, const char* commandLine) {
   try {
     InitPackMemoire();
     WriteLog("InitPackMemoire : OK\n\n");
+    InitErreur();
+    Trace("InitErreur");
+    InitPack_cSoundKernel(lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr);
+    Trace("InitPack_cSoundKernel");
     InitSarvek(commandLine);
-    WriteLog("InitSarvek : OK\n");
+    Trace("InitSarvek");
   } catch (const char* text) {
-    LogException(text);
-    LogFatal();
-    FatalError();
+    EndOnThrownText(text);
   }
   return true;
 }
 
-void InitSarvek(const char*) {
-  InitPackScreen(lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr);
-  InitPackReseau();
+void InitSarvek(const char* commandLine) {
+  try {
+    if (FAILED(CoInitialize(nullptr))) throw ThrowText("InitSarvek : (FAILED(CoInitialize(NULL)))");
+    Trace("CoInitialize");
+    LoadMenuPreferences();
+    Trace("LoadMenuPreferences");
+    // A broken tuning file must stop the start here, with its reason.
+    IniVariables.CheckValues();
+    InitPackOptions(commandLine);
+    Trace("InitPackOptions");
+    InitPackScreen(lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr);
+    InitPackSoundManage();
+    Trace("InitPackSoundManage");
+    InitPackSynchro();
+    Trace("InitPackSynchro");
+    InitPackReseau();
+    Trace("InitPackReseau");
+    CreateRandomTable(lpReseau && lpReseau->bNetworkSession);
+    Trace("CreateRandomTable");
+    InitPackHelp();
+    Trace("InitPackHelp");
+    InitSender();
+    InitPackMessages();
+    Trace("InitPackMessages");
+    ReadVideoSettings();
+    InitPackFont();
+    Trace("InitPackFont");
+    InitPackCacheDMF();
+    Trace("InitPackCacheDMF");
+    InitPackCacheTexture();
+    WriteLog("InitPack CacheTexture : OK\n");
+    InitPackS3DEngine();
+    Trace("InitPackS3DEngine");
+    InitPackNiveaux();
+    Trace("InitPackNiveaux");
+    InitPackSAVELOAD();
+    Trace("InitPackSAVELOAD");
+  } catch (const char* text) {
+    LogException(text);
+    throw;
+  }
 }
 
 void CloseSarvek() {
   ShowCursor(TRUE);
+  ClosePackSAVELOAD();
+  Trace("ClosePackSAVELOAD");
+  ClosePackNiveaux();
+  Trace("ClosePackNiveaux");
+  S3DEngine_UnloadData3D();
+  Trace("UnloadData3D");
+  ClosePackCacheTexture();
+  Trace("ClosePackCacheTexture");
+  ClosePackS3DEngine();
+  Trace("ClosePackS3DEngine");
+  ClosePackCacheDMF();
+  Trace("ClosePackCacheDMF");
+  FreeRandomTable();
+  Trace("FreeRandomTable");
+  ClosePackFont();
+  Trace("ClosePackFont");
+  ClosePackMessages();
+  WriteLog("ClosePackMessages: OK\n");
+  CloseSender();
+  ClosePackHelp();
+  Trace("ClosePackHelp");
   ClosePackReseau();
-  WriteLog("ClosePackReseau : OK\n");
+  Trace("ClosePackReseau");
+  ClosePackSoundManage();
+  Trace("ClosePackSoundManage");
+  ClosePackSynchro();
+  Trace("ClosePackSynchro");
   ClosePackScreen();
-  WriteLog("ClosePackScreen : OK\n");
+  Trace("ClosePackScreen");
+  SaveMenuPreferences();
+  Trace("SaveMenuPreferences");
+  CoUninitialize();
+  Trace("CoUninitialize");
+  ClosePack_cSoundKernel();
+  Trace("ClosePack_cSoundKernel");
+  ClosePackFichier();
+  Trace("ClosePackFichier");
   ClosePackMemoire();
-  WriteLog("ClosePackMemoire : OK\n");
+  Trace("ClosePackMemoire");
 }
 
 void ParseLaunchOptions(const char* commandLine) {
@@ -74,8 +190,6 @@ void ParseLaunchOptions(const char* commandLine) {
       }
     }
   } catch (const char* text) {
-    LogException(text);
-    LogFatal();
-    FatalError();
+    EndOnThrownText(text);
   }
 }

@@ -1,5 +1,10 @@
 #include "core/Options.h"
 
+#include "core/Erreur.h"
+#include "core/Fichier.h"
+#include "core/Processor.h"
+#include "platform/win/File.h"
+
 uint8_t bPreysAndPredators = 1;
 uint8_t bMarche = 1;
 uint8_t bFreezeAnimations = 0;
@@ -23,3 +28,30 @@ void SetScreenSize(int width, int height) {
   iViewWidth = width;
   iViewHeight = height - 90;
 }
+
+namespace {
+// The description is for whoever reads the folder after a crash report; a machine
+// without a TXT folder gets one, and a file that still cannot be written is skipped.
+void WriteProcessorFile(cProcessorInfo& info) {
+  CreateDirectory(".\\TXT", nullptr);
+  try {
+    FichierEcriture out(".\\TXT\\CPU.TXT");
+    out.EcritureChaine(info.GetText());
+  } catch (const char* text) {
+    LogException(text);
+    WriteLog("InitPackOptions : CPU.TXT not written\n");
+  }
+}
+}  // namespace
+
+void InitPackOptions(const char*) {
+  cProcessorInfo info;
+  DetectProcessor(info);
+  WriteProcessorFile(info);
+  bPreysAndPredators = 1;
+  bMarche = 1;
+  bFreezeAnimations = 0;
+  bFreezeLights = 0;
+}
+
+void ClosePackOptions() {}

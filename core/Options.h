@@ -24,3 +24,8 @@ void SetScreenSize(int width, int height);
 extern int32_t bLargeVideoMemory;
 // ZEDI.INI [VIDEO] ANIMATION_VIDEO: the start-up and mission videos are played.
 extern uint8_t bVideosOn;
+
+// Identifies the processor, writes its description to ".\TXT\CPU.TXT" and sets the
+// option record to its defaults.
+void InitPackOptions(const char* commandLine);
+void ClosePackOptions();

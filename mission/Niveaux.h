@@ -10,3 +10,6 @@ class cNiveaux {
 };
 
 extern cNiveaux* lpNiveaux;
+
+void InitPackNiveaux();
+void ClosePackNiveaux();

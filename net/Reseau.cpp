@@ -1,13 +1,11 @@
 #include "net/Reseau.h"
 
-#include "core/Erreur.h"
 #include "core/StubCalls.h"
 
 Reseau* lpReseau = nullptr;
 
 void InitPackReseau() {
   if (!lpReseau) lpReseau = new Reseau;
-  WriteLog("InitPackReseau : OK\n");
 }
 
 void ClosePackReseau() {

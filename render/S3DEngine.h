@@ -17,3 +17,9 @@ extern S3DEngine* lpS3DEngine;
 void UpdateS3DEngine(int ms);
 // Renders the scene into the screen, after the screen buffers were swapped.
 void RenderS3DEngine(Screen* target, int flag);
+
+void InitPackS3DEngine();
+void ClosePackS3DEngine();
+// Frees the model data (dead bodies, index tables, animations) before the texture
+// cache closes.
+void S3DEngine_UnloadData3D();

@@ -3,3 +3,6 @@
 #include "core/StubCalls.h"
 
 void UpdateSoundManage(int ms) { NoteStubCall("UpdateSoundManage", ms); }
+
+void InitPackSoundManage() {}
+void ClosePackSoundManage() {}

@@ -3,3 +3,6 @@
 
 // Per-frame update of the sound manager, with the raw frame time.
 void UpdateSoundManage(int ms);
+
+void InitPackSoundManage();
+void ClosePackSoundManage();

@@ -5,3 +5,12 @@
 cHelp* lpHelp = nullptr;
 
 void cHelp::DrawFrozenPicture() { NoteStubCall("cHelp::DrawFrozenPicture"); }
+
+void InitPackHelp() {
+  if (!lpHelp) lpHelp = new cHelp;
+}
+
+void ClosePackHelp() {
+  delete lpHelp;
+  lpHelp = nullptr;
+}

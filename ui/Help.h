@@ -12,3 +12,6 @@ class cHelp {
 };
 
 extern cHelp* lpHelp;
+
+void InitPackHelp();
+void ClosePackHelp();

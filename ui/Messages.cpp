@@ -5,3 +5,12 @@
 cMessages* lpMessages = nullptr;
 
 void cMessages::AdvanceTime(int ms) { NoteStubCall("cMessages::AdvanceTime", ms); }
+
+void InitPackMessages() {
+  if (!lpMessages) lpMessages = new cMessages;
+}
+
+void ClosePackMessages() {
+  delete lpMessages;
+  lpMessages = nullptr;
+}

@@ -8,3 +8,7 @@ class cMessages {
 };
 
 extern cMessages* lpMessages;
+
+// The message diary: created at program start, closed at its end.
+void InitPackMessages();
+void ClosePackMessages();

@@ -244,3 +244,8 @@ BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* system) {
   system->wMilliseconds = static_cast<WORD>((v / 10000ULL) % 1000ULL);
   return TRUE;
 }
+
+BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES) {
+  if (!path) return FALSE;
+  return ::mkdir(ResolvePath(path).c_str(), 0777) == 0 ? TRUE : FALSE;
+}

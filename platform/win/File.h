@@ -85,3 +85,6 @@ BOOL FindClose(HANDLE find);
 
 BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
 BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* system);
+
+// Creates one folder (its parent must exist); FALSE when it cannot or already exists.
+BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES security);

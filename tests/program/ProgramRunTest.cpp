@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,19 +18,76 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST(ProgramRun, HeadlessRunStartsIdlesAndClosesCleanly) {
+// The lines of `expected` appear in `lines` in this order (other lines may come
+// between them).
+::testing::AssertionResult InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+  size_t at = 0;
+  for (const auto& e : expected) {
+    while (at < lines.size() && lines[at] != e) ++at;
+    if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: " << e;
+    ++at;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+const std::vector<std::string> kStartOrder = {
+    "InitPackMemoire : OK",     "InitErreur : OK",          "InitPack_cSoundKernel : OK", "CoInitialize : OK",
+    "LoadMenuPreferences : OK", "InitPackOptions : OK",     "InitPackScreen : OK",        "InitPackSoundManage : OK",
+    "InitPackSynchro : OK",     "InitPackReseau : OK",      "CreateRandomTable : OK",     "InitPackHelp : OK",
+    "Init Sender : OK",         "InitPackMessages : OK",    "InitPackFont : OK",          "InitPackCacheDMF : OK",
+    "InitPack CacheTexture : OK", "InitPackS3DEngine : OK", "InitPackNiveaux : OK",       "InitPackSAVELOAD : OK",
+    "InitSarvek : OK"};
+
+const std::vector<std::string> kCloseOrder = {
+    "ClosePackSAVELOAD : OK", "ClosePackNiveaux : OK",     "ClosePackCacheTexture : OK", "ClosePackS3DEngine : OK",
+    "ClosePackCacheDMF : OK", "ClosePackFont : OK",        "ClosePackMessages: OK",      "CloseSender : OK",
+    "ClosePackHelp : OK",     "ClosePackReseau : OK",      "ClosePackSoundManage : OK",  "ClosePackSynchro : OK",
+    "ClosePackScreen : OK",   "SaveMenuPreferences : OK",  "CoUninitialize : OK",        "ClosePack_cSoundKernel : OK",
+    "ClosePackFichier : OK",  "ClosePackMemoire : OK"};
+
+TEST(ProgramRun, HeadlessRunStartsAndClosesItsModulesInOrder) {
   TempDataFolder folder;
   CopyBuiltData(folder.Path());
   ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=50", "");
   EXPECT_EQ(run.exitStatus, 0) << run.output;
   std::vector<std::string> lines = Lines(run.output);
-  auto at = [&](const std::string& l) {
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i] == l) return static_cast<int>(i);
-    return -1;
-  };
-  EXPECT_GE(at("InitSarvek : OK"), 0) << run.output;
-  EXPECT_GT(at("ClosePackScreen : OK"), at("InitSarvek : OK")) << run.output;
+  EXPECT_TRUE(InOrder(lines, kStartOrder)) << run.output;
+  EXPECT_TRUE(InOrder(lines, kCloseOrder)) << run.output;
+  std::vector<std::string> startThenClose = {kStartOrder.back(), kCloseOrder.front()};
+  EXPECT_TRUE(InOrder(lines, startThenClose)) << run.output;
+  for (const auto& l : kStartOrder) EXPECT_EQ(std::count(lines.begin(), lines.end(), l), 1) << l;
+  EXPECT_NE(folder.Read("TXT/CPU.TXT").find("Processor Infos\r\nID Vendor : "), std::string::npos);
+}
+
+TEST(ProgramRun, ProcessorFileWithoutTxtFolderDoesNotStopTheStart) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  // A plain file where the folder should be: the description cannot be written.
+  folder.Write("TXT", "not a folder");
+  ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=20", "");
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(InOrder(Lines(run.output), {"InitPackOptions : CPU.TXT not written", "InitSarvek : OK"})) << run.output;
+}
+
+TEST(ProgramRun, ThrownTextAtStartEndsWithStatusOne) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  // A square size of zero cannot build the quadtree: the start must stop with its reason.
+  folder.Write("INI/qsp.ini", "[QSP_INIT]\r\nSizeOfQspSquare=0\r\n");
+  ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=20", "");
+  EXPECT_EQ(run.exitStatus, 1) << run.output;
+  EXPECT_NE(run.output.find("[Les Vodizoz] cIniVariables : SizeOfQspSquare"), std::string::npos)
+      << "the reason is shown in a message box\n"
+      << run.output;
+  EXPECT_EQ(run.output.find("InitSarvek : OK"), std::string::npos) << run.output;
+}
+
+TEST(ProgramRun, StraightToMissionRunsTheInGameFrame) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=30", "/M");
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(InOrder(Lines(run.output), {"InitSarvek : OK", "ClosePackMemoire : OK"})) << run.output;
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "render/CacheDMF.h"
+
+void InitPackCacheDMF() {}
+void ClosePackCacheDMF() {}
+void InitPackCacheTexture() {}
+void ClosePackCacheTexture() {}

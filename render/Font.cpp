@@ -1,0 +1,4 @@
+#include "render/Font.h"
+
+void InitPackFont() {}
+void ClosePackFont() {}

@@ -1,0 +1,12 @@
+#include "save/SaveLoad.h"
+
+C_SAVELOAD* lpSaveLoad = nullptr;
+
+void InitPackSAVELOAD() {
+  if (!lpSaveLoad) lpSaveLoad = new C_SAVELOAD;
+}
+
+void ClosePackSAVELOAD() {
+  delete lpSaveLoad;
+  lpSaveLoad = nullptr;
+}
