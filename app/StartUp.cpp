@@ -31,6 +31,7 @@
 #include "ui/Messages.h"
 #include "platform/win/Window.h"
 #include "render/Screen.h"
+#include "render/Sprite.h"
 
 namespace {
 // Each step of the program-level start and close is followed by its trace line.
@@ -49,10 +50,11 @@ void Trace(const char* step) {
   FatalError();
 }
 
-// The [VIDEO] settings of ZEDI.INI: the videos-on flag (the screen's driver and mode
-// are read by the screen itself).
+// The [VIDEO] settings of ZEDI.INI: the screen's driver and mode, and the videos-on flag.
 void ReadVideoSettings() {
   cIniFile zedi("ZEDI.INI", nullptr, 1024);
+  lpScreen->iDriver = zedi.GetIntDirect("VIDEO", "DRIVER", 0);
+  lpScreen->iResolution = zedi.GetIntDirect("VIDEO", "RESOLUTION", 0);
   bVideosOn = zedi.GetIntDirect("VIDEO", "ANIMATION_VIDEO", 1) != 0;
 }
 }  // namespace
@@ -84,8 +86,10 @@ void InitSarvek(const char* commandLine) {
     InitPackOptions(commandLine);
     Trace("InitPackOptions");
     InitPackScreen(lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr);
+    bLargeVideoMemory = GetFreeVideoMemory(DDSCAPS_LOCALVIDMEM) / 1024 / 1024 >= 12;
     InitPackSoundManage();
     Trace("InitPackSoundManage");
+    InitPackSprite();
     InitPackSynchro();
     Trace("InitPackSynchro");
     InitPackReseau();
@@ -98,6 +102,8 @@ void InitSarvek(const char* commandLine) {
     InitPackMessages();
     Trace("InitPackMessages");
     ReadVideoSettings();
+    lpScreen->InitModeEcran();
+    Trace("InitModeEcran");
     InitPackFont();
     Trace("InitPackFont");
     InitPackCacheDMF();
@@ -145,6 +151,8 @@ void CloseSarvek() {
   Trace("ClosePackSoundManage");
   ClosePackSynchro();
   Trace("ClosePackSynchro");
+  ClosePackSprite();
+  Trace("ClosePackSprite");
   ClosePackScreen();
   Trace("ClosePackScreen");
   SaveMenuPreferences();

@@ -24,5 +24,11 @@ extern Reseau* lpReseau;
 // True while a network game runs.
 inline bool IsNetworkGame() { return lpReseau && lpReseau->bGameStarted; }
 
+// 1 while the loading steps of a network game must keep the players in step.
+extern BYTE bChargementSynchronise;
+
+// The first barrier of a network game: true when every player arrived in time.
+bool straightsynch1();
+
 void InitPackReseau();
 void ClosePackReseau();

@@ -1,0 +1,225 @@
+#include "platform/display/DDraw.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool ValidRect(const RECT& r, int width, int height) {
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width && r.bottom <= height;
+}
+
+bool Keyed(const DDCOLORKEY& key, WORD p) { return p >= key.dwColorSpaceLowValue && p <= key.dwColorSpaceHighValue; }
+
+}  // namespace
+
+IDirectDrawSurface::~IDirectDrawSurface() = default;
+
+WORD IDirectDrawSurface::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  return Row(y)[x];
+}
+
+void IDirectDrawSurface::SetPixel(int x, int y, WORD value) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  Row(y)[x] = value;
+}
+
+void IDirectDrawSurface::SwapPixels(IDirectDrawSurface* a, IDirectDrawSurface* b) {
+  if (a && b && a->width == b->width && a->height == b->height && a->pitch == b->pitch) a->bits.swap(b->bits);
+}
+
+HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE) {
+  if (!desc) return DDERR_INVALIDPARAMS;
+  if (lost) return DDERR_SURFACELOST;
+  if (locked) return DDERR_SURFACEBUSY;
+  if (rect && !ValidRect(*rect, width, height)) return DDERR_INVALIDRECT;
+  GetSurfaceDesc(desc);
+  uint8_t* p = bits.data();
+  if (rect) p += static_cast<size_t>(rect->top) * pitch + static_cast<size_t>(rect->left) * 2;
+  desc->lpSurface = p;
+  desc->dwFlags |= DDSD_LPSURFACE;
+  locked = true;
+  return DD_OK;
+}
+
+HRESULT IDirectDrawSurface::Unlock(LPVOID) {
+  if (!locked) return DDERR_NOTLOCKED;
+  locked = false;
+  return DD_OK;
+}
+
+HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags,
+                                DDBLTFX* fx) {
+  if (lost) return DDERR_SURFACELOST;
+  if (locked) return DDERR_SURFACEBUSY;
+  RECT d = destRect ? *destRect : RECT{0, 0, width, height};
+  if (d.left >= d.right || d.top >= d.bottom) return DDERR_INVALIDRECT;
+  RECT clip{std::max<LONG>(d.left, 0), std::max<LONG>(d.top, 0), std::min<LONG>(d.right, width),
+            std::min<LONG>(d.bottom, height)};
+  if (flags & DDBLT_COLORFILL) {
+    if (!fx) return DDERR_INVALIDPARAMS;
+    WORD c = static_cast<WORD>(fx->dwFillColor);
+    for (LONG y = clip.top; y < clip.bottom; ++y)
+      for (LONG x = clip.left; x < clip.right; ++x) Row(y)[x] = c;
+    return DD_OK;
+  }
+  if (!source) return DDERR_INVALIDPARAMS;
+  if (source->lost) return DDERR_SURFACELOST;
+  if (source->locked) return DDERR_SURFACEBUSY;
+  RECT s = sourceRect ? *sourceRect : RECT{0, 0, source->width, source->height};
+  if (!ValidRect(s, source->width, source->height)) return DDERR_INVALIDRECT;
+  bool keyed = (flags & DDBLT_KEYSRC) && source->hasKey;
+  const LONG dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
+  // Read every source pixel before writing, so that a blit within one surface is sound.
+  std::vector<WORD> out;
+  out.reserve(static_cast<size_t>(std::max<LONG>(0, clip.right - clip.left)) *
+              static_cast<size_t>(std::max<LONG>(0, clip.bottom - clip.top)));
+  for (LONG y = clip.top; y < clip.bottom; ++y) {
+    LONG sy = s.top + (y - d.top) * sh / dh;
+    for (LONG x = clip.left; x < clip.right; ++x) out.push_back(source->Row(sy)[s.left + (x - d.left) * sw / dw]);
+  }
+  size_t i = 0;
+  for (LONG y = clip.top; y < clip.bottom; ++y)
+    for (LONG x = clip.left; x < clip.right; ++x, ++i)
+      if (!keyed || !Keyed(source->key, out[i])) Row(y)[x] = out[i];
+  return DD_OK;
+}
+
+HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags) {
+  if (!source) return DDERR_INVALIDPARAMS;
+  if (lost || source->lost) return DDERR_SURFACELOST;
+  if (locked || source->locked) return DDERR_SURFACEBUSY;
+  RECT s = sourceRect ? *sourceRect : RECT{0, 0, source->width, source->height};
+  if (!ValidRect(s, source->width, source->height)) return DDERR_INVALIDRECT;
+  const LONG w = s.right - s.left, h = s.bottom - s.top;
+  if (x > static_cast<DWORD>(width) || y > static_cast<DWORD>(height) || static_cast<LONG>(x) + w > width ||
+      static_cast<LONG>(y) + h > height)
+    return DDERR_INVALIDRECT;
+  bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && source->hasKey;
+  std::vector<WORD> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (LONG j = 0; j < h; ++j) std::memcpy(&out[static_cast<size_t>(j) * w], source->Row(s.top + j) + s.left, w * 2);
+  for (LONG j = 0; j < h; ++j) {
+    WORD* dst = Row(static_cast<int>(y) + j) + x;
+    const WORD* src = &out[static_cast<size_t>(j) * w];
+    for (LONG i = 0; i < w; ++i)
+      if (!keyed || !Keyed(source->key, src[i])) dst[i] = src[i];
+  }
+  return DD_OK;
+}
+
+HRESULT IDirectDrawSurface::SetColorKey(DWORD flags, DDCOLORKEY* k) {
+  if (!(flags & DDCKEY_SRCBLT)) return DDERR_INVALIDPARAMS;
+  if (lost) return DDERR_SURFACELOST;
+  hasKey = k != nullptr;
+  if (k) key = *k;
+  return DD_OK;
+}
+
+HRESULT IDirectDrawSurface::GetSurfaceDesc(DDSURFACEDESC* desc) {
+  if (!desc) return DDERR_INVALIDPARAMS;
+  std::memset(desc, 0, sizeof(*desc));
+  desc->dwSize = sizeof(*desc);
+  desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+  desc->dwWidth = static_cast<DWORD>(width);
+  desc->dwHeight = static_cast<DWORD>(height);
+  desc->lPitch = pitch;
+  desc->ddpfPixelFormat = owner ? owner->format : DDPIXELFORMAT{};
+  desc->ddsCaps.dwCaps = caps;
+  return DD_OK;
+}
+
+HRESULT IDirectDrawSurface::GetCaps(DDSCAPS* c) {
+  if (!c) return DDERR_INVALIDPARAMS;
+  c->dwCaps = caps;
+  return DD_OK;
+}
+
+HRESULT IDirectDrawSurface::IsLost() { return lost ? DDERR_SURFACELOST : DD_OK; }
+
+HRESULT IDirectDrawSurface::Restore() {
+  lost = false;
+  return DD_OK;
+}
+
+ULONG IDirectDrawSurface::AddRef() { return ++refs; }
+
+ULONG IDirectDrawSurface::Release() {
+  ULONG left = --refs;
+  if (left == 0) {
+    IDirectDraw* dd = owner;
+    if (dd) {
+      dd->videoUsed -= videoBytes;
+      dd->Release();
+    }
+    delete this;
+  }
+  return left;
+}
+
+IDirectDraw::IDirectDraw(DWORD videoMemory, bool rgb555) : videoTotal(videoMemory) {
+  format.dwSize = sizeof(format);
+  format.dwFlags = DDPF_RGB;
+  format.dwRGBBitCount = 16;
+  if (rgb555) {
+    format.dwRBitMask = 0x7C00;
+    format.dwGBitMask = 0x03E0;
+    format.dwBBitMask = 0x001F;
+  } else {
+    format.dwRBitMask = 0xF800;
+    format.dwGBitMask = 0x07E0;
+    format.dwBBitMask = 0x001F;
+  }
+}
+
+HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* desc, LPDIRECTDRAWSURFACE* surface, void*) {
+  if (!desc || !surface) return DDERR_INVALIDPARAMS;
+  *surface = nullptr;
+  if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT)) return DDERR_INVALIDPARAMS;
+  const DWORD w = desc->dwWidth, h = desc->dwHeight;
+  // Surfaces larger than any display mode are refused as the hardware would.
+  if (w == 0 || h == 0 || w > 4096 || h > 4096) return DDERR_INVALIDPARAMS;
+  DWORD wanted = (desc->dwFlags & DDSD_CAPS) ? desc->ddsCaps.dwCaps : 0;
+  // Rows are padded so that code which assumes pitch = width * 2 shows its fault.
+  const LONG pitch = static_cast<LONG>(((w * 2 + 31) & ~31u) + 32);
+  const DWORD bytes = static_cast<DWORD>(pitch) * h;
+  bool video = !(wanted & DDSCAPS_SYSTEMMEMORY);
+  if (video && videoUsed + bytes > videoTotal) {
+    if (wanted & DDSCAPS_VIDEOMEMORY) return DDERR_OUTOFVIDEOMEMORY;
+    video = false;
+  }
+  auto* s = new IDirectDrawSurface;
+  s->owner = this;
+  s->width = static_cast<int>(w);
+  s->height = static_cast<int>(h);
+  s->pitch = pitch;
+  s->bits.assign(bytes, 0);
+  s->caps = (wanted & ~(DDSCAPS_VIDEOMEMORY | DDSCAPS_SYSTEMMEMORY | DDSCAPS_LOCALVIDMEM)) |
+            (video ? DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM : DDSCAPS_SYSTEMMEMORY);
+  if (video) {
+    s->videoBytes = bytes;
+    videoUsed += bytes;
+  }
+  AddRef();
+  *surface = s;
+  return DD_OK;
+}
+
+HRESULT IDirectDraw::GetAvailableVidMem(DDSCAPS*, DWORD* total, DWORD* free) {
+  if (vidMemFailure != DD_OK) {
+    HRESULT code = vidMemFailure;
+    vidMemFailure = DD_OK;
+    return code;
+  }
+  if (total) *total = videoTotal;
+  if (free) *free = videoTotal - videoUsed;
+  return DD_OK;
+}
+
+ULONG IDirectDraw::AddRef() { return ++refs; }
+
+ULONG IDirectDraw::Release() {
+  ULONG left = --refs;
+  if (left == 0) delete this;
+  return left;
+}

@@ -1,0 +1,181 @@
+// The DirectDraw subset the 2D layer uses: one DirectDraw object per display, 16-bit
+// surfaces in "video" or system memory, lock and unlock with pitch, colour fills,
+// fast and stretch blits with a source colour key, lost and restored surfaces and
+// the DirectDraw error codes.
+//
+// Surfaces are buffers in memory. Video memory is a budget that the DirectDraw
+// object counts down; a surface that does not fit gets DDERR_OUTOFVIDEOMEMORY.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/win/Win.h"
+
+typedef uint32_t ULONG;
+
+#define DD_OK ((HRESULT)0)
+#define DDERR_UNSUPPORTED ((HRESULT)0x80004001)
+#define DDERR_GENERIC ((HRESULT)0x80004005)
+#define DDERR_OUTOFMEMORY ((HRESULT)0x8007000E)
+#define DDERR_INVALIDPARAMS ((HRESULT)0x80070057)
+#define DDERR_INCOMPATIBLEPRIMARY ((HRESULT)0x8876005F)
+#define DDERR_INVALIDOBJECT ((HRESULT)0x88760082)
+#define DDERR_INVALIDRECT ((HRESULT)0x88760096)
+#define DDERR_OUTOFVIDEOMEMORY ((HRESULT)0x8876017C)
+#define DDERR_NOEXCLUSIVEMODE ((HRESULT)0x887600E1)
+#define DDERR_SURFACEBUSY ((HRESULT)0x887601AE)
+#define DDERR_SURFACELOST ((HRESULT)0x887601C2)
+#define DDERR_WASSTILLDRAWING ((HRESULT)0x8876021C)
+#define DDERR_NOTLOCKED ((HRESULT)0x88760248)
+#define DDERR_WRONGMODE ((HRESULT)0x8876024B)
+#define DDERR_IMPLICITLYCREATED ((HRESULT)0x8876024C)
+
+// Surface description flags.
+#define DDSD_CAPS 0x00000001u
+#define DDSD_HEIGHT 0x00000002u
+#define DDSD_WIDTH 0x00000004u
+#define DDSD_PITCH 0x00000008u
+#define DDSD_PIXELFORMAT 0x00001000u
+#define DDSD_LPSURFACE 0x00000800u
+
+// Surface capabilities.
+#define DDSCAPS_BACKBUFFER 0x00000004u
+#define DDSCAPS_FRONTBUFFER 0x00000020u
+#define DDSCAPS_OFFSCREENPLAIN 0x00000040u
+#define DDSCAPS_PRIMARYSURFACE 0x00000200u
+#define DDSCAPS_SYSTEMMEMORY 0x00000800u
+#define DDSCAPS_TEXTURE 0x00001000u
+#define DDSCAPS_VIDEOMEMORY 0x00004000u
+#define DDSCAPS_LOCALVIDMEM 0x10000000u
+
+#define DDPF_RGB 0x00000040u
+
+// Lock, blit and colour-key flags.
+#define DDLOCK_SURFACEMEMORYPTR 0x00000000u
+#define DDLOCK_WAIT 0x00000001u
+#define DDBLT_COLORFILL 0x00000400u
+#define DDBLT_KEYSRC 0x00008000u
+#define DDBLT_WAIT 0x01000000u
+#define DDBLTFAST_NOCOLORKEY 0x00000000u
+#define DDBLTFAST_SRCCOLORKEY 0x00000001u
+#define DDBLTFAST_WAIT 0x00000010u
+#define DDCKEY_SRCBLT 0x00000008u
+
+// Bit-depth flags of the Direct3D device descriptions.
+#define DDBD_8 0x00000800u
+#define DDBD_16 0x00000400u
+#define DDBD_24 0x00000200u
+#define DDBD_32 0x00000100u
+
+struct DDPIXELFORMAT {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwRGBBitCount;
+  DWORD dwRBitMask;
+  DWORD dwGBitMask;
+  DWORD dwBBitMask;
+};
+
+struct DDSCAPS {
+  DWORD dwCaps;
+};
+
+struct DDSURFACEDESC {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwHeight;
+  DWORD dwWidth;
+  LONG lPitch;
+  LPVOID lpSurface;
+  DDPIXELFORMAT ddpfPixelFormat;
+  DDSCAPS ddsCaps;
+};
+
+struct DDCOLORKEY {
+  DWORD dwColorSpaceLowValue;
+  DWORD dwColorSpaceHighValue;
+};
+
+struct DDBLTFX {
+  DWORD dwSize;
+  DWORD dwFillColor;
+};
+
+class IDirectDraw;
+
+class IDirectDrawSurface {
+ public:
+  HRESULT Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, HANDLE event);
+  HRESULT Unlock(LPVOID address);
+  // A colour fill (DDBLT_COLORFILL) or a copy from `source`, stretched from the source
+  // rectangle onto the destination rectangle; a null rectangle is the whole surface.
+  // The destination rectangle is clipped to the surface.
+  HRESULT Blt(RECT* destRect, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx);
+  // An unscaled copy of the source rectangle to (x, y); both must lie inside their surfaces.
+  HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags);
+  HRESULT SetColorKey(DWORD flags, DDCOLORKEY* key);
+  HRESULT GetSurfaceDesc(DDSURFACEDESC* desc);
+  HRESULT GetCaps(DDSCAPS* caps);
+  HRESULT IsLost();
+  HRESULT Restore();
+  ULONG AddRef();
+  ULONG Release();
+
+  // For the platform layer and tests: the surface's pixels, read and written without
+  // locking (they are memory in this implementation).
+  int Width() const { return width; }
+  int Height() const { return height; }
+  LONG Pitch() const { return pitch; }
+  WORD GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, WORD value);
+  // Marks the surface lost, as a mode switch or a lost focus would.
+  void Lose() { lost = true; }
+  bool IsLocked() const { return locked; }
+  // Exchanges the pixels of two surfaces of the same size (the flip).
+  static void SwapPixels(IDirectDrawSurface* a, IDirectDrawSurface* b);
+
+ private:
+  friend class IDirectDraw;
+  IDirectDrawSurface() = default;
+  ~IDirectDrawSurface();
+  WORD* Row(int y) { return reinterpret_cast<WORD*>(bits.data() + static_cast<size_t>(y) * pitch); }
+  const WORD* Row(int y) const { return reinterpret_cast<const WORD*>(bits.data() + static_cast<size_t>(y) * pitch); }
+
+  IDirectDraw* owner = nullptr;
+  ULONG refs = 1;
+  int width = 0, height = 0;
+  LONG pitch = 0;
+  DWORD caps = 0;
+  DWORD videoBytes = 0;  // what the surface takes from the video-memory budget
+  std::vector<uint8_t> bits;
+  bool lost = false;
+  bool locked = false;
+  bool hasKey = false;
+  DDCOLORKEY key{0, 0};
+};
+typedef IDirectDrawSurface* LPDIRECTDRAWSURFACE;
+
+class IDirectDraw {
+ public:
+  // `videoMemory` is the budget in bytes; `rgb555` chooses the 16-bit pixel layout.
+  IDirectDraw(DWORD videoMemory, bool rgb555);
+  // Creates a surface: DDSD_WIDTH and DDSD_HEIGHT give the size; DDSCAPS_VIDEOMEMORY or
+  // DDSCAPS_SYSTEMMEMORY the memory (video when neither is given and it fits).
+  HRESULT CreateSurface(DDSURFACEDESC* desc, LPDIRECTDRAWSURFACE* surface, void* outer);
+  HRESULT GetAvailableVidMem(DDSCAPS* caps, DWORD* total, DWORD* free);
+  ULONG AddRef();
+  ULONG Release();
+
+  DDPIXELFORMAT PixelFormat() const { return format; }
+  // Makes the next GetAvailableVidMem fail with `code` (tests).
+  void FailNextVidMemQuery(HRESULT code) { vidMemFailure = code; }
+
+ private:
+  friend class IDirectDrawSurface;
+  ~IDirectDraw() = default;
+  ULONG refs = 1;
+  DWORD videoTotal = 0, videoUsed = 0;
+  DDPIXELFORMAT format{};
+  HRESULT vidMemFailure = DD_OK;
+};
+typedef IDirectDraw* LPDIRECTDRAW;

@@ -1,0 +1,41 @@
+// The loading bar: a still picture with a bar that grows along the bottom edge, one
+// step per stage of a mission's loading or of a network resynchronisation.
+#pragma once
+#include "platform/win/Win.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
+
+// The network services a loading step calls. The network layer sits above the 2D
+// layer: it fills these in when it starts and empties them when it closes; while they
+// are empty a step only draws.
+struct LOADING_NETWORK {
+  BYTE* lpChargementSynchronise;  // the synchronised-loading flag
+  bool (*EnSession)();            // the network layer is in a session
+  bool (*Barriere)();             // the first network barrier (straightsynch1)
+  void (*TraiteMessages)();       // processing of the received messages
+};
+extern LOADING_NETWORK LoadingNetwork;
+
+class cLoadingBar {
+ public:
+  cLoadingBar(const char* packPath, int steps, AtomSurface* picture);
+  ~cLoadingBar();
+  cLoadingBar(const cLoadingBar&) = delete;
+  cLoadingBar& operator=(const cLoadingBar&) = delete;
+
+  // Returns the result of the flip.
+  int Step();
+
+  Unit* lpUnit1;  // kept, never drawn
+  Unit* lpUnit2;  // the bar piece
+  int iNbSteps;
+  int iStepsDone;
+  int iLeft;
+  int iRight;
+  int iY;
+  int iScreenHeight;
+  AtomSurface* lpCopie;
+  LPDIRECTDRAWSURFACE lpBackBuffer;
+};
+
+extern cLoadingBar* lpLoadingBar;

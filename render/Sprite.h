@@ -1,0 +1,50 @@
+// 2D sprites: frames taken from a GRK pack, registered in the global atom table.
+#pragma once
+#include "platform/win/Win.h"
+#include "render/PakGraf.h"
+
+#define NB_ATOMES_MAX 2048
+
+// The atom table: every frame of every sprite, and the entry at which the search for
+// free entries starts.
+extern AtomGraf* TabAtomesGlobale[NB_ATOMES_MAX];
+extern int iProchainAtomeLibre;
+
+class Unit {
+ public:
+  explicit Unit(PakGraf* pack);
+  ~Unit();
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+
+  void InitPosition(int x, int y);
+  void SetPosition(int x, int y);
+  // The frame shown, or null.
+  AtomGraf* AtomeCourant() const { return TabAtomes[AtomCourant]; }
+
+  int iNbAtomes;
+  AtomGraf** TabAtomes;
+  int iX, iY;
+  int iOldX, iOldY;
+  int iCoinX, iCoinY;
+  int iOldCoinX, iOldCoinY;
+  int iMaxWidth;
+  int iMaxHeight;
+  int iReserved;
+  int AtomCourant;
+};
+
+class UnitClignotant {
+ public:
+  explicit UnitClignotant(Unit* unit);
+  ~UnitClignotant() = default;
+  void Affiche(int x, int y);
+
+  int bClignote;
+  int iTempsCumule;
+  Unit* lpUnit;
+  AtomGraf* lpPremierAtome;
+};
+
+void InitPackSprite();
+void ClosePackSprite();
