@@ -172,7 +172,8 @@ int FillPolygonGouraud(SOMMET_GOURAUD* v, int count, const PRIMITIVE_2D* p) {
     int i = top;
     for (int guard = 0; guard < count; ++guard) {
       int j = (i + dir + count) % count;
-      if (v[j].y >= y || v[j].y == bottomY) {
+      // Vertices already passed (a horizontal edge included) are stepped over.
+      if (v[j].y > y || v[j].y >= bottomY) {
         const float hgt = static_cast<float>(v[j].y - v[i].y == 0 ? 1 : v[j].y - v[i].y);
         float t = static_cast<float>(y - v[i].y) / hgt;
         t = std::clamp(t, 0.0f, 1.0f);
