@@ -39,7 +39,7 @@ Unit::Unit(PakGraf* pack)
       frames.push_back(a);
       if (a->Header.bMore == 0) break;
       // No sprite can have more frames than the table has entries.
-      if (frames.size() >= NB_ATOMES_MAX) throw ThrowText("Unit::Unit : Plus assez d'unités");
+      if (frames.size() >= NB_ATOMES_MAX) throw ThrowText("Unit::Unit : Plus assez d'unit\xe9s");
     }
   } catch (...) {
     for (AtomGraf* a : frames) delete a;
@@ -59,7 +59,7 @@ Unit::Unit(PakGraf* pack)
   }
   if (start < 0) {
     for (AtomGraf* a : frames) delete a;
-    throw ThrowText("Unit::Unit : Plus assez d'unités");
+    throw ThrowText("Unit::Unit : Plus assez d'unit\xe9s");
   }
   for (int j = 0; j < n; ++j) {
     TabAtomesGlobale[start + j] = frames[j];
