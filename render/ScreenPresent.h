@@ -1,7 +1,8 @@
-// Putting the frame on the screen (least form until the screen is built).
+// Putting the frame on the screen.
 #pragma once
 
-// The screen's buffer flip, the software cursor drawn around it.
+// The screen's buffer flip (Screen::SwapScreen once a mode is set), the software
+// cursor drawn around it.
 void Screen_SwapScreen();
 // When the screen has a 2D overlay buffer, blits it over the whole screen.
 void Screen_AfficheOverlay();
