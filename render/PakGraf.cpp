@@ -1,10 +1,9 @@
 #include "render/PakGraf.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "core/Erreur.h"
-#include "platform/win/Path.h"
+#include "core/Fichier.h"
 
 namespace {
 
@@ -72,17 +71,11 @@ HRESULT AtomGraf::AfficheRect(const RECT* source, int x, int y) {
 // PakGraf
 
 PakGraf::PakGraf(const char* path) : Header{}, iOffset(0) {
-  std::ifstream in(ResolvePath(path ? path : ""), std::ios::binary);
-  if (!in) {
-    LogException(path ? path : "");
-    throw ThrowText("PakGraf::PakGraf : fichier introuvable");
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff fileSize = in.tellg();
-  in.seekg(0, std::ios::beg);
+  Fichier file(path);
+  const DWORD fileSize = file.GetSize();
   uint8_t h[GRK_HEADER_SIZE];
-  if (fileSize < GRK_HEADER_SIZE || !in.read(reinterpret_cast<char*>(h), GRK_HEADER_SIZE))
-    throw ThrowText("PakGraf::PakGraf : Header inconnu");
+  if (fileSize < GRK_HEADER_SIZE) throw ThrowText("PakGraf::PakGraf : Header inconnu");
+  file.Lecture(h, GRK_HEADER_SIZE);
   std::memcpy(Header.Magic, h, 4);
   Header.dwUnused1 = ReadU32(h + 4);
   Header.dwDataSize = ReadU32(h + 8);
@@ -90,11 +83,10 @@ PakGraf::PakGraf(const char* path) : Header{}, iOffset(0) {
   if (std::memcmp(Header.Magic, "GRK ", 4) != 0) throw ThrowText("PakGraf::PakGraf : Header inconnu");
   // The image data must be in the file whole: a pack cut short is refused before
   // anything is allocated for it.
-  if (static_cast<std::streamoff>(Header.dwDataSize) > fileSize - GRK_HEADER_SIZE)
-    throw ThrowText("PakGraf::PakGraf : pack tronque");
+  if (Header.dwDataSize > fileSize - GRK_HEADER_SIZE) throw ThrowText("PakGraf::PakGraf : pack tronque");
   Data.resize(Header.dwDataSize);
-  if (Header.dwDataSize && !in.read(reinterpret_cast<char*>(Data.data()), Header.dwDataSize))
-    throw ThrowText("PakGraf::PakGraf : pack tronque");
+  if (Header.dwDataSize) file.Lecture(Data.data(), Header.dwDataSize);
+  file.Close();
 }
 
 PakGraf::~PakGraf() = default;
