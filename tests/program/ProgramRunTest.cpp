@@ -33,8 +33,10 @@ std::vector<std::string> Lines(const std::string& text) {
 const std::vector<std::string> kStartOrder = {
     "InitPackMemoire : OK",     "InitErreur : OK",          "InitPack_cSoundKernel : OK", "CoInitialize : OK",
     "LoadMenuPreferences : OK", "InitPackOptions : OK",     "InitPackScreen : OK",        "InitPackSoundManage : OK",
+    "InitPackSprite : OK",
     "InitPackSynchro : OK",     "InitPackReseau : OK",      "CreateRandomTable : OK",     "InitPackHelp : OK",
-    "Init Sender : OK",         "InitPackMessages : OK",    "InitPackFont : OK",          "InitPackCacheDMF : OK",
+    "Init Sender : OK",         "InitPackMessages : OK",    "InitModeEcran : OK",
+    "InitPackFont : OK",          "InitPackCacheDMF : OK",
     "InitPack CacheTexture : OK", "InitPackS3DEngine : OK", "InitPackNiveaux : OK",       "InitPackSAVELOAD : OK",
     "InitSarvek : OK"};
 
@@ -42,7 +44,7 @@ const std::vector<std::string> kCloseOrder = {
     "ClosePackSAVELOAD : OK", "ClosePackNiveaux : OK",     "ClosePackCacheTexture : OK", "ClosePackS3DEngine : OK",
     "ClosePackCacheDMF : OK", "ClosePackFont : OK",        "ClosePackMessages: OK",      "CloseSender : OK",
     "ClosePackHelp : OK",     "ClosePackReseau : OK",      "ClosePackSoundManage : OK",  "ClosePackSynchro : OK",
-    "ClosePackScreen : OK",   "SaveMenuPreferences : OK",  "CoUninitialize : OK",        "ClosePack_cSoundKernel : OK",
+    "ClosePackSprite : OK",   "ClosePackScreen : OK",   "SaveMenuPreferences : OK",  "CoUninitialize : OK",        "ClosePack_cSoundKernel : OK",
     "ClosePackFichier : OK",  "ClosePackMemoire : OK"};
 
 TEST(ProgramRun, HeadlessRunStartsAndClosesItsModulesInOrder) {
