@@ -77,7 +77,7 @@ std::string ResolvePath(const std::string& path) {
     out += comp;
     if (k + 1 < parts.size()) out += '/';
   }
-  if (out.empty()) out = ".";
+  if (out.empty()) out.assign(1, '.');
   return out;
 }
 
@@ -96,7 +96,7 @@ std::string SafePathComponent(const std::string& name) {
   size_t lead = 0;
   while (lead < out.size() && (out[lead] == '.' || out[lead] == ' ')) ++lead;
   out = out.substr(lead);
-  if (out.empty()) out = "_";
+  if (out.empty()) out.assign(1, '.');
   return out;
 }
 
