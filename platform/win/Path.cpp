@@ -96,7 +96,7 @@ std::string SafePathComponent(const std::string& name) {
   size_t lead = 0;
   while (lead < out.size() && (out[lead] == '.' || out[lead] == ' ')) ++lead;
   out = out.substr(lead);
-  if (out.empty()) out.assign(1, '.');
+  if (out.empty()) out.assign(1, '_');
   return out;
 }
 
