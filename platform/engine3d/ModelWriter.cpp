@@ -181,8 +181,8 @@ void AddModelPrism(ModelDescription& model, const std::string& name, int parent,
   }
 }
 
-void AddModelInsect(ModelDescription& model, const std::string& name, int parent, int material, float x,
-                    float y, float z, float length, int legs) {
+void AddModelInsect(ModelDescription& model, const std::string& name, int parent, int material,
+                    int legMaterial, float x, float y, float z, float length, int legs) {
   int body = int(model.nodes.size());
   AddModelNode(model, name, parent, x, y, z);
   float s = length / 3.0f;  // one segment's length
@@ -197,7 +197,7 @@ void AddModelInsect(ModelDescription& model, const std::string& name, int parent
     float side = (i % 2 == 0) ? 1.0f : -1.0f;  // odd legs (1, 3, ...) on the left (+y)
     float along = pairs > 1 ? s * 0.4f - s * 0.8f * float(pair) / float(pairs - 1) : 0.0f;
     std::string legName = name + "_leg" + std::to_string(i + 1);
-    AddModelBox(model, legName, thorax, material, along, side * s * 0.45f, -h * 0.5f, s * 0.08f, s * 0.4f,
+    AddModelBox(model, legName, thorax, legMaterial, along, side * s * 0.45f, -h * 0.5f, s * 0.08f, s * 0.4f,
                 h);
     model.nodes.back().leg = true;
   }
@@ -263,12 +263,16 @@ bool ParseModelDescription(const std::string& text, ModelDescription& out, std::
       AddModelNode(out, name, p, x, y, z);
     } else if (kind == "insect") {
       float length;
-      int legs;
-      if (!(in >> name >> parentName >> materialName >> x >> y >> z >> length >> legs) || legs < 0 || legs > 16)
-        return fail("insect <name> <parent> <material> <x> <y> <z> <length> <legs 0-16> expected");
+      int legs, legMaterial;
+      std::string legMaterialName;
+      if (!(in >> name >> parentName >> materialName >> legMaterialName >> x >> y >> z >> length >> legs) ||
+          legs < 0 || legs > 16)
+        return fail("insect <name> <parent> <body material> <leg material> <x> <y> <z> <length> <legs 0-16> expected");
       if (!parent(p)) return fail("unknown parent " + parentName);
       if (!material(m)) return fail("unknown material " + materialName);
-      AddModelInsect(out, name, p, m, x, y, z, length, legs);
+      legMaterial = FindMaterial(out, legMaterialName);
+      if (legMaterial < 0) return fail("unknown material " + legMaterialName);
+      AddModelInsect(out, name, p, m, legMaterial, x, y, z, length, legs);
     } else if (kind == "walk") {
       if (!(in >> out.walkFrames >> out.walkSwingDegrees) || out.walkFrames < 1 || out.walkFrames > 1000)
         return fail("walk <frames 1-1000> <swing degrees> expected");

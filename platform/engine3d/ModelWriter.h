@@ -10,7 +10,7 @@
 //       an upright prism standing on its node's origin
 //   node <name> <parent> <x> <y> <z>
 //       a node without mesh
-//   insect <name> <parent> <material> <x> <y> <z> <length> <legs>
+//   insect <name> <parent> <body material> <leg material> <x> <y> <z> <length> <legs>
 //       a segmented insect body along x: a node <name> holding the segments
 //       "<name>_head", "<name>_thorax", "<name>_abdomen"; the thorax holds the legs
 //       "<name>_leg1" ... (odd on the left, even on the right)
@@ -55,8 +55,8 @@ void AddModelBox(ModelDescription& model, const std::string& name, int parent, i
                  float z, float sizeX, float sizeY, float sizeZ);
 void AddModelPrism(ModelDescription& model, const std::string& name, int parent, int material, float x,
                    float y, float z, float radius, float height, int sides);
-void AddModelInsect(ModelDescription& model, const std::string& name, int parent, int material, float x,
-                    float y, float z, float length, int legs);
+void AddModelInsect(ModelDescription& model, const std::string& name, int parent, int bodyMaterial,
+                    int legMaterial, float x, float y, float z, float length, int legs);
 
 // glTF 2.0 binary files: the model, and its walk animation (empty without one).
 std::vector<uint8_t> WriteModelFile(const ModelDescription& model);

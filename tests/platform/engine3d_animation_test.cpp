@@ -97,7 +97,7 @@ TEST_F(Engine3d, AnimationKeysAreCheckedBeforeUse) {
   };
   const Case cases[] = {
       {"sampler out of range", "\"sampler\":0,", "\"sampler\":9,"},
-      {"target node out of range", "\"node\":4,", "\"node\":99"},
+      {"target node out of range", "\"node\":5,", "\"node\":99"},
       {"more keys than values", "\"count\":25,\"max\"", "\"count\":95,\"max\""},
   };
   for (const Case& c : cases) {

@@ -86,7 +86,7 @@ TEST_F(Engine3d, IncludeAndExcludeOneObjectOrAll) {
   // A released object leaves every light: nothing dangles.
   int before = a->includedCount;
   V3e_Object_Release(worker);
-  EXPECT_EQ(a->includedCount, before - 9);  // worker, body, head, abdomen: the rest was excluded
+  EXPECT_EQ(a->includedCount, before - 4);  // worker, body, head, abdomen: the rest was excluded
   for (int i = 0; i < a->includedCount; ++i) EXPECT_NE(a->included[i]->scene, nullptr);
   // Null objects are ignored.
   V3e_Light_Include_Object(a, nullptr, 1);
