@@ -300,18 +300,25 @@ struct ModelBuilder {
     std::vector<int> roots;
     if (!RootNodes(model, roots) || roots.empty()) return nullptr;
     V3E_OBJECT* object = NewNode(nullptr);
-    bool ok;
-    if (roots.size() == 1) {
-      ok = Node(object, roots[0], 0);
-    } else {
-      ok = true;
-      V3E_OBJECT** link = &object->child;
-      for (int r : roots) {
-        V3E_OBJECT* child = NewNode(object);
-        *link = child;
-        link = &child->sibling;
-        if (!(ok = Node(child, r, 1))) break;
+    bool ok = true;
+    try {
+      if (roots.size() == 1) {
+        ok = Node(object, roots[0], 0);
+      } else {
+        V3E_OBJECT** link = &object->child;
+        for (int r : roots) {
+          V3E_OBJECT* child = NewNode(object);
+          *link = child;
+          link = &child->sibling;
+          if (!(ok = Node(child, r, 1))) break;
+        }
       }
+    } catch (...) {
+      // The program's file callback may throw (a texture it does not know): the
+      // half-built object goes before the exception goes on.
+      Finish();
+      FreeTree(object);
+      throw;
     }
     Finish();
     if (!ok) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct Counters {
   long closes = 0;
   std::vector<std::string> names;
   bool textureSizeUnreported = false;  // the reader leaves a texture's size as it was
+  bool throwOnTexture = false;         // the opener throws for a texture, as a cache that lacks it
 };
 
 inline Counters counters;
@@ -33,6 +35,8 @@ struct FileRecord {
 inline void* CountingOpen(const char* name, const char* mode) {
   if (mode[0] == 'w') return nullptr;
   counters.names.push_back(name);
+  if (counters.throwOnTexture && std::string(name).find(".dmf") != std::string::npos)
+    throw std::runtime_error("texture not found");
   FILE* f = std::fopen(name, "rb");
   if (!f) return nullptr;
   auto* record = new FileRecord;

@@ -55,6 +55,19 @@ TEST_F(Engine3d, LoadCopyAndReleaseGoThroughTheCallbacksAndLeaveNothing) {
   EXPECT_EQ(scene->maps, nullptr);
 }
 
+TEST_F(Engine3d, AThrowingFileCallbackLeavesNoHalfBuiltObject) {
+  V3E_OBJECT* room = V3e_Load_Sdk_o3d(scene, "room.o3d");
+  ASSERT_NE(room, nullptr);
+  counters.throwOnTexture = true;
+  EXPECT_THROW(V3e_Load_Sdk_o3d(scene, "worker.o3d"), std::runtime_error);
+  EXPECT_EQ(scene->first, room);
+  EXPECT_EQ(room->next, nullptr);
+  EXPECT_EQ(scene->maps, nullptr);
+  V3e_Object_Release(room);
+  EXPECT_EQ(scene->materials, nullptr);
+  // TearDown checks that every block went back.
+}
+
 TEST_F(Engine3d, SceneReleaseFreesWhatTheProgramLeftInIt) {
   ASSERT_NE(V3e_Load_Sdk_o3d(scene, "worker.o3d"), nullptr);
   V3E_OBJECT* room = V3e_Load_Sdk_o3d(scene, "room.o3d");
