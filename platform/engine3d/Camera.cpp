@@ -38,43 +38,41 @@ bool Ray(const V3E_SCENE* scene, float x, float y, V3E_VECTOR& eye, V3E_VECTOR& 
   return true;
 }
 
-// Nearest hit (along a ray whose parameter is the camera depth) of a node's faces and
-// of the visible nodes below and beside it.
+// Nearest hit (along a ray whose parameter is the camera depth) of the faces of a
+// node and of the nodes below it; hidden nodes are passed over, not their children.
 void HitNodes(const V3E_OBJECT* node, const V3E_VECTOR& eye, const V3E_VECTOR& d, float& best, bool& hit) {
-  for (; node; node = node->sibling) {
-    if (!(node->flags & V3E_HIDDEN) && node->faceCount > 0) {
-      V3E_MATRIX m;
-      V3e_Object_Get_Global_Matrix(node, &m);
-      for (int i = 0; i < node->faceCount; ++i) {
-        const V3E_FACE& face = node->faces[i];
-        V3E_VECTOR p[3];
-        bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-          if (face.vertex[k] < 0 || face.vertex[k] >= node->vertexCount) valid = false;
-          else p[k] = TransformPoint(m, node->vertices[face.vertex[k]]);
-        }
-        if (!valid) continue;
-        // Both sides of a face count.
-        V3E_VECTOR e1 = Sub(p[1], p[0]), e2 = Sub(p[2], p[0]);
-        V3E_VECTOR h = Cross(d, e2);
-        float a = Dot(e1, h);
-        if (std::fabs(a) < 1e-12f) continue;
-        float inv = 1.0f / a;
-        V3E_VECTOR s = Sub(eye, p[0]);
-        float u = Dot(s, h) * inv;
-        if (u < 0.0f || u > 1.0f) continue;
-        V3E_VECTOR q = Cross(s, e1);
-        float v = Dot(d, q) * inv;
-        if (v < 0.0f || u + v > 1.0f) continue;
-        float t = Dot(e2, q) * inv;
-        if (t > 0.0f && t < best) {
-          best = t;
-          hit = true;
-        }
+  if (!(node->flags & V3E_HIDDEN) && node->faceCount > 0) {
+    V3E_MATRIX m;
+    V3e_Object_Get_Global_Matrix(node, &m);
+    for (int i = 0; i < node->faceCount; ++i) {
+      const V3E_FACE& face = node->faces[i];
+      V3E_VECTOR p[3];
+      bool valid = true;
+      for (int k = 0; k < 3; ++k) {
+        if (face.vertex[k] < 0 || face.vertex[k] >= node->vertexCount) valid = false;
+        else p[k] = TransformPoint(m, node->vertices[face.vertex[k]]);
+      }
+      if (!valid) continue;
+      // Both sides of a face count.
+      V3E_VECTOR e1 = Sub(p[1], p[0]), e2 = Sub(p[2], p[0]);
+      V3E_VECTOR h = Cross(d, e2);
+      float a = Dot(e1, h);
+      if (std::fabs(a) < 1e-12f) continue;
+      float inv = 1.0f / a;
+      V3E_VECTOR s = Sub(eye, p[0]);
+      float u = Dot(s, h) * inv;
+      if (u < 0.0f || u > 1.0f) continue;
+      V3E_VECTOR q = Cross(s, e1);
+      float v = Dot(d, q) * inv;
+      if (v < 0.0f || u + v > 1.0f) continue;
+      float t = Dot(e2, q) * inv;
+      if (t > 0.0f && t < best) {
+        best = t;
+        hit = true;
       }
     }
-    HitNodes(node->child, eye, d, best, hit);
   }
+  for (const V3E_OBJECT* c = node->child; c; c = c->sibling) HitNodes(c, eye, d, best, hit);
 }
 
 }  // namespace
@@ -166,13 +164,7 @@ V3E_OBJECT* V3e_Scene_Pick_Object(V3E_SCENE* scene, float x, float y, float* dep
   float best = scene->farDepth;
   for (V3E_OBJECT* object = scene->first; object; object = object->next) {
     bool hit = false;
-    // The object node and its tree, without the siblings the chain links.
-    if (!(object->flags & V3E_HIDDEN) || object->child) {
-      V3E_OBJECT* saved = object->sibling;
-      object->sibling = nullptr;
-      HitNodes(object, eye, d, best, hit);
-      object->sibling = saved;
-    }
+    HitNodes(object, eye, d, best, hit);
     if (hit) picked = object;
   }
   if (picked && depth) *depth = best;
