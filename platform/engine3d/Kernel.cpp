@@ -23,23 +23,28 @@ void* DefaultOpen(const char* name, const char* mode) {
   return new DefaultFile{f, {}};
 }
 
-int DefaultRead(void* record, uint8_t** bytes, uint32_t* size) {
-  auto* rec = static_cast<DefaultFile*>(record);
-  if (std::fseek(rec->file, 0, SEEK_END) != 0) return 0;
-  long length = std::ftell(rec->file);
-  if (length < 0 || std::fseek(rec->file, 0, SEEK_SET) != 0) return 0;
-  rec->bytes.resize(static_cast<size_t>(length));
-  if (length > 0 && std::fread(rec->bytes.data(), 1, rec->bytes.size(), rec->file) != rec->bytes.size())
-    return 0;
-  *bytes = rec->bytes.data();
-  *size = static_cast<uint32_t>(rec->bytes.size());
-  return 1;
-}
-
 void DefaultClose(void* record) {
   auto* rec = static_cast<DefaultFile*>(record);
   std::fclose(rec->file);
   delete rec;
+}
+
+int DefaultRead(void* record, uint8_t** bytes, uint32_t* size) {
+  auto* rec = static_cast<DefaultFile*>(record);
+  long length = -1;
+  if (std::fseek(rec->file, 0, SEEK_END) == 0) length = std::ftell(rec->file);
+  if (length < 0 || length > 0x7FFFFFFF || std::fseek(rec->file, 0, SEEK_SET) != 0) {
+    DefaultClose(record);
+    return 0;
+  }
+  rec->bytes.resize(static_cast<size_t>(length));
+  if (length > 0 && std::fread(rec->bytes.data(), 1, rec->bytes.size(), rec->file) != rec->bytes.size()) {
+    DefaultClose(record);
+    return 0;
+  }
+  *bytes = rec->bytes.data();
+  *size = static_cast<uint32_t>(rec->bytes.size());
+  return 1;
 }
 
 struct Kernel {
@@ -99,7 +104,11 @@ bool ReadFile(const char* name, std::vector<uint8_t>& out, bool texture) {
   if (!file.record) return false;
   uint8_t* bytes = nullptr;
   uint32_t size = 0;
-  if (!kernel.read(file.record, &bytes, &size) || !bytes) return false;
+  if (!kernel.read(file.record, &bytes, &size)) {
+    file.record = nullptr;  // a failed read has freed the record
+    return false;
+  }
+  if (!bytes) return false;
   size_t length = size;
   if (length == 0 && texture) length = PngLength(bytes);
   if (length == 0) return false;

@@ -181,8 +181,9 @@ struct V3E_SCENE {
 
 // Callbacks the program gives the kernel.
 using V3E_OPEN_FN = void* (*)(const char* name, const char* mode);
-// Returns 1 with the file's bytes (owned by the record) and their size, 0 on failure.
-// A reader that leaves the size as it was (its caller sets 0 first) hands a texture
+// Returns 1 with the file's bytes (owned by the record) and their size, or 0 on
+// failure, having freed the record itself (the engine then does not close it).
+// A reader that leaves the size as it was (the engine sets 0 first) hands a texture
 // whose length the engine then takes from the PNG's own chunks.
 using V3E_READ_FN = int (*)(void* record, uint8_t** bytes, uint32_t* size);
 using V3E_WRITE_FN = int (*)(void* record, const void* bytes, uint32_t size);

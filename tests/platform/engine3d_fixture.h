@@ -49,8 +49,14 @@ inline void* CountingOpen(const char* name, const char* mode) {
   return record;
 }
 
+inline void CountingClose(void* record);
+
 inline int CountingRead(void* record, uint8_t** bytes, uint32_t* size) {
   auto* r = static_cast<FileRecord*>(record);
+  if (r->bytes.empty()) {
+    CountingClose(record);  // a failed read frees the record, as the program's reader does
+    return 0;
+  }
   *bytes = r->bytes.data();
   if (!(r->texture && counters.textureSizeUnreported)) *size = uint32_t(r->bytes.size());
   return 1;

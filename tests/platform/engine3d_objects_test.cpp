@@ -292,7 +292,7 @@ TEST_F(Engine3d, MissingFilesAndBrokenFilesGiveANullResult) {
     return s;
   };
   std::vector<Case> cases = {
-      {"empty", ""},
+      {"empty (the reader fails and frees its own record)", ""},
       {"header only", text.substr(0, 12)},
       {"cut in the middle", text.substr(0, text.size() / 2)},
       {"cut before the end", text.substr(0, text.size() - 4)},
