@@ -16,21 +16,21 @@ struct DefaultFile {
   std::vector<uint8_t> bytes;
 };
 
-void* DefaultOpen(const char* name, const char* mode) {
+S_ENGINE_FILE* DefaultOpen(const char* name, const char* mode) {
   std::string path = ResolvePath(name);
   FILE* f = std::fopen(path.c_str(), mode[0] == 'w' ? "wb" : "rb");
   if (!f) return nullptr;
-  return new DefaultFile{f, {}};
+  return reinterpret_cast<S_ENGINE_FILE*>(new DefaultFile{f, {}});
 }
 
-void DefaultClose(void* record) {
-  auto* rec = static_cast<DefaultFile*>(record);
+void DefaultClose(S_ENGINE_FILE* record) {
+  auto* rec = reinterpret_cast<DefaultFile*>(record);
   std::fclose(rec->file);
   delete rec;
 }
 
-int DefaultRead(void* record, uint8_t** bytes, uint32_t* size) {
-  auto* rec = static_cast<DefaultFile*>(record);
+int DefaultRead(S_ENGINE_FILE* record, uint8_t** bytes, uint32_t* size) {
+  auto* rec = reinterpret_cast<DefaultFile*>(record);
   long length = -1;
   if (std::fseek(rec->file, 0, SEEK_END) == 0) length = std::ftell(rec->file);
   if (length < 0 || length > 0x7FFFFFFF || std::fseek(rec->file, 0, SEEK_SET) != 0) {
@@ -64,7 +64,7 @@ Kernel kernel;
 
 // Closes a file record whatever happens to the read.
 struct OpenFile {
-  void* record;
+  S_ENGINE_FILE* record;
   ~OpenFile() {
     if (record) kernel.close(record);
   }

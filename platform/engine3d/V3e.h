@@ -179,15 +179,17 @@ struct V3E_SCENE {
   int32_t renderedObjects;  // top-level objects in the chain at the last render
 };
 
-// Callbacks the program gives the kernel.
-using V3E_OPEN_FN = void* (*)(const char* name, const char* mode);
+// Callbacks the program gives the kernel. The file record is the program's own
+// type; the engine only passes it back.
+struct S_ENGINE_FILE;
+using V3E_OPEN_FN = S_ENGINE_FILE* (*)(const char* name, const char* mode);
 // Returns 1 with the file's bytes (owned by the record) and their size, or 0 on
 // failure, having freed the record itself (the engine then does not close it).
 // A reader that leaves the size as it was (the engine sets 0 first) hands a texture
 // whose length the engine then takes from the PNG's own chunks.
-using V3E_READ_FN = int (*)(void* record, uint8_t** bytes, uint32_t* size);
-using V3E_WRITE_FN = int (*)(void* record, const void* bytes, uint32_t size);
-using V3E_CLOSE_FN = void (*)(void* record);
+using V3E_READ_FN = int (*)(S_ENGINE_FILE* record, uint8_t** bytes, uint32_t* size);
+using V3E_WRITE_FN = int (*)(S_ENGINE_FILE* record, const void* bytes, uint32_t size);
+using V3E_CLOSE_FN = void (*)(S_ENGINE_FILE* record);
 using V3E_ALLOC_FN = void* (*)(size_t size);
 using V3E_CALLOC_FN = void* (*)(size_t count, size_t size);
 using V3E_REALLOC_FN = void* (*)(void* block, size_t size);

@@ -32,7 +32,7 @@ struct FileRecord {
   bool texture = false;
 };
 
-inline void* CountingOpen(const char* name, const char* mode) {
+inline S_ENGINE_FILE* CountingOpen(const char* name, const char* mode) {
   if (mode[0] == 'w') return nullptr;
   counters.names.push_back(name);
   if (counters.throwOnTexture && std::string(name).find(".dmf") != std::string::npos)
@@ -46,13 +46,13 @@ inline void* CountingOpen(const char* name, const char* mode) {
   std::string n = name;
   record->texture = n.size() >= 3 && strcasecmp(n.c_str() + n.size() - 3, "dmf") == 0;
   ++counters.opens;
-  return record;
+  return reinterpret_cast<S_ENGINE_FILE*>(record);
 }
 
-inline void CountingClose(void* record);
+inline void CountingClose(S_ENGINE_FILE* record);
 
-inline int CountingRead(void* record, uint8_t** bytes, uint32_t* size) {
-  auto* r = static_cast<FileRecord*>(record);
+inline int CountingRead(S_ENGINE_FILE* record, uint8_t** bytes, uint32_t* size) {
+  auto* r = reinterpret_cast<FileRecord*>(record);
   if (r->bytes.empty()) {
     CountingClose(record);  // a failed read frees the record, as the program's reader does
     return 0;
@@ -62,9 +62,9 @@ inline int CountingRead(void* record, uint8_t** bytes, uint32_t* size) {
   return 1;
 }
 
-inline void CountingClose(void* record) {
+inline void CountingClose(S_ENGINE_FILE* record) {
   ++counters.closes;
-  delete static_cast<FileRecord*>(record);
+  delete reinterpret_cast<FileRecord*>(record);
 }
 
 inline void* CountingAlloc(size_t size) {
