@@ -23,9 +23,9 @@ T* AllocRecord() {
   return static_cast<T*>(Alloc(sizeof(T)));
 }
 
-// Reads a whole file through the kernel's file callbacks. For a texture the reader
-// may not report the size (0): then `knownSize` is false and the caller must bound
-// the data itself. Returns false when the file could not be read.
+// Copies a whole file read through the kernel's file callbacks. A texture whose
+// reader does not report the size is measured by its PNG chunks up to IEND (the
+// bytes are then trusted to hold a whole PNG). False when it could not be read.
 bool ReadFile(const char* name, std::vector<uint8_t>& out, bool texture);
 
 void CopyName(char (&dest)[64], const char* source);
