@@ -111,17 +111,19 @@ void V3e_Camera_Set_Polar(V3E_CAMERA* camera, float yaw, float phi) {
 }
 
 void V3e_Camera_Make_Matrix(V3E_CAMERA* camera) {
-  V3E_VECTOR forward;
-  if (camera->type == V3E_CAMERA_ANTHILL)
-    forward = Vec(std::cos(camera->yaw) * std::cos(camera->phi), -std::sin(camera->yaw) * std::cos(camera->phi),
-                  -std::sin(camera->phi));
-  else
-    forward = Sub(camera->target, camera->position);
-  forward = Normalize(forward);
-  if (Dot(forward, forward) == 0.0f) forward = Vec(0, 1, 0);
-  // The view keeps world z up; looking straight up or down, world y takes its place.
-  V3E_VECTOR right = Cross(forward, Vec(0, 0, 1));
-  if (Dot(right, right) < 1e-12f) right = Cross(forward, Vec(0, 1, 0));
+  V3E_VECTOR forward, right;
+  if (camera->type == V3E_CAMERA_ANTHILL) {
+    // The heading gives the right-hand side even when the view looks straight down.
+    V3E_VECTOR heading = Vec(std::cos(camera->yaw), -std::sin(camera->yaw), 0);
+    forward = Normalize(Add(Mul(heading, std::sin(camera->phi)), Vec(0, 0, -std::cos(camera->phi))));
+    right = Cross(heading, Vec(0, 0, 1));
+  } else {
+    forward = Normalize(Sub(camera->target, camera->position));
+    if (Dot(forward, forward) == 0.0f) forward = Vec(0, 1, 0);
+    // The view keeps world z up; looking straight up or down, world y takes its place.
+    right = Cross(forward, Vec(0, 0, 1));
+    if (Dot(right, right) < 1e-12f) right = Cross(forward, Vec(0, 1, 0));
+  }
   right = Normalize(right);
   V3E_VECTOR up = Cross(right, forward);
   V3E_MATRIX& m = camera->matrix;

@@ -147,9 +147,10 @@ struct V3E_LIGHT {
 enum { V3E_CAMERA_ANTHILL = 0, V3E_CAMERA_OUTDOOR = 1 };
 
 // A camera of type 1 looks from its position at its target; a camera of type 0
-// looks from its position along its polar angles: yaw turns clockwise seen from
-// above (the view heads along (cos yaw, -sin yaw)), phi is the angle below the
-// horizontal.
+// looks from its position along its polar angles: the view heads along
+// (cos yaw, -sin yaw) (yaw turns clockwise seen from above) and phi is its angle
+// from the downward vertical (0 looks straight down, with the heading at the top of
+// the screen; pi/2 looks level).
 struct V3E_CAMERA {
   V3E_CAMERA* next;  // in the scene's list of cameras
   V3E_SCENE* scene;

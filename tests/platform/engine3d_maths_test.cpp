@@ -188,22 +188,27 @@ TEST_F(Engine3dCamera, FrustumPlanesKeepWhatTheScreenShows) {
 
 TEST_F(Engine3dCamera, PolarCameraLooksAlongItsAngles) {
   V3e_Camera_Set_Type(camera, V3E_CAMERA_ANTHILL);
-  // From (r cos t, r sin t, h), a yaw of -t - pi looks back at the vertical axis.
+  // From (r cos t, r sin t, h), a yaw of -t - pi looks back at the vertical axis, and
+  // phi measured from the downward vertical reaches the origin.
   float t = 0.7f, r = 200.0f;
   V3E_VECTOR eye = Point(r * std::cos(t), r * std::sin(t), 100);
   V3e_Camera_Set_Position(camera, &eye);
-  V3e_Camera_Set_Polar(camera, -t - kPi, std::atan2(100.0f, r));
+  V3e_Camera_Set_Polar(camera, -t - kPi, std::atan2(r, 100.0f));
   V3e_Camera_Make_Matrix(camera);
   float x, y;
   ASSERT_TRUE(Project(Point(0, 0, 0), x, y));
   EXPECT_NEAR(x, 320.0f, 1e-3f);
   EXPECT_NEAR(y, 240.0f, 1e-3f);
-  // Looking straight down still gives a matrix (world y takes the up role).
-  V3e_Camera_Set_Polar(camera, 0, kPi / 2);
+  // Phi 0 looks straight down with the heading up the screen: yaw 3 pi / 2 heads
+  // along +y, so +y is up and +x to the right.
+  V3e_Camera_Set_Polar(camera, 4.712389f, 0.0f);
   V3e_Camera_Make_Matrix(camera);
   ASSERT_TRUE(Project(Point(eye.x, eye.y, 0), x, y));
   EXPECT_NEAR(x, 320.0f, 1e-3f);
   EXPECT_NEAR(y, 240.0f, 1e-3f);
+  ASSERT_TRUE(Project(Point(eye.x + 10, eye.y + 20, 0), x, y));
+  EXPECT_NEAR(x, 320.0f + 32.0f, 1e-3f);  // depth 100, focal 320
+  EXPECT_NEAR(y, 240.0f - 64.0f, 1e-3f);
 }
 
 TEST_F(Engine3dCamera, PickingFindsTheNearestVisibleObjectAndItsDepth) {
