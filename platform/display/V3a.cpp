@@ -209,5 +209,3 @@ bool V3a_WindowProc(V3A_DISPLAY* d, HWND, UINT message, WPARAM, LPARAM, LRESULT*
   if (d && message == WM_PAINT && d->iDeviceReady) Present(d);
   return false;
 }
-
-int V3e_Init_Mathlib(int) { return 1; }

@@ -102,4 +102,4 @@ int V3a_Show_BackBuffer(V3A_DISPLAY* display);
 bool V3a_WindowProc(V3A_DISPLAY* display, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // The engine kernel's maths library, started before the kernel.
-int V3e_Init_Mathlib(int flags);
+#include "platform/engine3d/V3e.h"

@@ -1,0 +1,61 @@
+// Helpers shared by the engine's own files; not for the program.
+#pragma once
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "platform/engine3d/V3e.h"
+
+namespace v3e {
+
+// Zeroed memory from the kernel's callbacks (all engine records are plain data).
+void* Alloc(size_t bytes);
+void Free(void* block);
+
+template <typename T>
+T* AllocArray(size_t count) {
+  if (count == 0) return nullptr;
+  return static_cast<T*>(Alloc(sizeof(T) * count));
+}
+
+template <typename T>
+T* AllocRecord() {
+  return static_cast<T*>(Alloc(sizeof(T)));
+}
+
+// Copies a whole file read through the kernel's file callbacks. A texture whose
+// reader does not report the size is measured by its PNG chunks up to IEND (the
+// bytes are then trusted to hold a whole PNG). False when it could not be read.
+bool ReadFile(const char* name, std::vector<uint8_t>& out, bool texture);
+
+void CopyName(char (&dest)[64], const char* source);
+
+// A node with its subtree, detached from everything.
+void FreeTree(V3E_OBJECT* node);
+// Removes nodes of a subtree from every light of their scene.
+void ForgetInLights(V3E_SCENE* scene, const V3E_OBJECT* node);
+
+// Materials and maps of a scene.
+V3E_MATERIAL* NewMaterial(V3E_SCENE* scene, const char* name);
+V3E_MAP* FindOrLoadMap(V3E_SCENE* scene, const char* name);  // one reference taken
+void ReleaseMap(V3E_SCENE* scene, V3E_MAP* map);
+
+// Vector helpers.
+inline V3E_VECTOR Vec(float x, float y, float z) { return V3E_VECTOR{x, y, z, 1.0f}; }
+inline V3E_VECTOR Sub(const V3E_VECTOR& a, const V3E_VECTOR& b) {
+  return Vec(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline V3E_VECTOR Add(const V3E_VECTOR& a, const V3E_VECTOR& b) {
+  return Vec(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+inline V3E_VECTOR Mul(const V3E_VECTOR& a, float k) { return Vec(a.x * k, a.y * k, a.z * k); }
+inline float Dot(const V3E_VECTOR& a, const V3E_VECTOR& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline V3E_VECTOR Cross(const V3E_VECTOR& a, const V3E_VECTOR& b) {
+  return Vec(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+V3E_VECTOR Normalize(const V3E_VECTOR& a);
+V3E_VECTOR TransformPoint(const V3E_MATRIX& m, const V3E_VECTOR& p);
+
+}  // namespace v3e

@@ -1,0 +1,56 @@
+// makemodel: writes a model file (".O3D") and, when the description has a walk, its
+// animation file (".A3D") from a short text description (see ModelWriter.h).
+//   makemodel <description> <model file> [<animation file>]
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/engine3d/ModelWriter.h"
+
+namespace {
+
+bool WriteBytes(const char* path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "makemodel: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ModelDescription model;
+  std::string error;
+  if (!ParseModelDescription(text.str(), model, error)) {
+    std::fprintf(stderr, "makemodel: %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  std::vector<uint8_t> bytes = WriteModelFile(model);
+  if (bytes.empty() || !WriteBytes(argv[2], bytes)) {
+    std::fprintf(stderr, "makemodel: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  if (argc == 4) {
+    if (model.walkFrames <= 0) {
+      std::fprintf(stderr, "makemodel: %s has no walk animation\n", argv[1]);
+      return 1;
+    }
+    bytes = WriteAnimationFile(model);
+    if (bytes.empty() || !WriteBytes(argv[3], bytes)) {
+      std::fprintf(stderr, "makemodel: cannot write %s\n", argv[3]);
+      return 1;
+    }
+  }
+  return 0;
+}
