@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/IniVariables.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Insecte.h"
 #include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
-#include "core/IniFile.h"
 #include "platform/win/MessageBox.h"
 #include "support/TestSupport.h"
 
@@ -205,6 +206,49 @@ TEST_F(ClassTableTest, TypesLiveFromInitPackToClosePack) {
   ClosePackInsecteTypes();
   EXPECT_EQ(lpInsecteTypes, nullptr);
   ClosePackInsecteTypes();  // nothing left to close
+}
+
+// The sample game's classes: two races with a worker, a soldier and a queen each,
+// a prey and a predator, all of whose features are complete.
+TEST_F(ClassTableTest, ShippedClassesAreCompleteAndFound) {
+  CopyBuiltData(folder.Path());
+  ClearMessageBoxRecords();
+  LoadClassINI();
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+  struct Case {
+    int race, caste, classIndex, constructor;
+  } cases[] = {{0, 0, 0, 8}, {0, 1, 1, 1}, {0, 2, 2, 11}, {1, 0, 3, 8},
+               {1, 1, 4, 1}, {1, 2, 5, 11}, {8, 0, 53, 3}, {9, 0, 54, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindClassIndex(c.race, c.caste), c.classIndex);
+    EXPECT_EQ(Table().Constructor[c.classIndex], c.constructor);
+    EXPECT_STRNE(Table().Names[c.classIndex][S_CLASS_TABLE::FEATURES_FILE], "unknown");
+  }
+  EXPECT_EQ(C_THE_INSECT_TYPES::GetWorkerIndexByRace(0, 0), C_THE_INSECT_TYPES::GetWorkerIndex(0));
+  EXPECT_EQ(C_THE_INSECT_TYPES::GetWorkerIndexByRace(0, 1), C_THE_INSECT_TYPES::GetWorkerIndex(3));
+
+  // The food cost uses two tuning values, read here from the shipped files.
+  const cIniVariables shipped;
+  const int savedEvalTime = IniVariables.FoodNeedEvalTimeInLayCartridges;
+  const int savedHungerFrequency = IniVariables.HUNGER_UPDATE_FREQUENCY;
+  IniVariables.FoodNeedEvalTimeInLayCartridges = shipped.FoodNeedEvalTimeInLayCartridges;
+  IniVariables.HUNGER_UPDATE_FREQUENCY = shipped.HUNGER_UPDATE_FREQUENCY;
+  testing::internal::CaptureStdout();
+  InitPackInsecteTypes();
+  const std::string trace = testing::internal::GetCapturedStdout();
+  IniVariables.FoodNeedEvalTimeInLayCartridges = savedEvalTime;
+  IniVariables.HUNGER_UPDATE_FREQUENCY = savedHungerFrequency;
+  EXPECT_EQ(trace, "");
+  for (const Case& c : cases) {
+    const C_INSECT_FEATURES* f = lpInsecteTypes->GetFeatures(c.classIndex);
+    EXPECT_GT(f->vie, 0) << c.classIndex;
+    EXPECT_GT(f->MaxUnit, 0) << c.classIndex;
+    EXPECT_GT(f->corps_a_corps_vitesse, 0) << c.classIndex;
+    EXPECT_GT(f->FoodCostPerPeriod, 0) << c.classIndex;
+  }
+  EXPECT_GT(lpInsecteTypes->GetFeatures(4)->competence_tirer, 0);  // the black soldier shoots
+  EXPECT_EQ(lpInsecteTypes->GetWorkerFeatures(0)->TimeToExtractRessource, 2500);
+  EXPECT_EQ(lpInsecteTypes->GetWorkerFeatures(1)->MaxNbMaterialSamplesCarried, 6);
 }
 
 TEST(KendroSituation, CloseDropsTheScriptedUnitsReader) {
