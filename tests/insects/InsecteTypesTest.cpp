@@ -9,10 +9,13 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
+#include "core/StubCalls.h"
+#include "frontend/Skirmish.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Insecte.h"
 #include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
+#include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "support/TestSupport.h"
 
@@ -251,8 +254,31 @@ TEST_F(ClassTableTest, ShippedClassesAreCompleteAndFound) {
   EXPECT_EQ(lpInsecteTypes->GetWorkerFeatures(1)->MaxNbMaterialSamplesCarried, 6);
 }
 
-TEST(KendroSituation, CloseDropsTheScriptedUnitsReader) {
+TEST(KendroSituation, LoadsTheUnitsOfTheGameKind) {
+  std::vector<std::string> calls;
+  lpStubCallLog = &calls;
+  const std::vector<std::string> common = {"cLoadMission::LoadCommonPart"};
+
   EXPECT_TRUE(InitKendroSituation());
+  EXPECT_EQ(calls, (std::vector<std::string>{common[0], "cLoadMission::LoadCampaignUnits"}));
+
+  calls.clear();
+  bSkirmish = 1;
+  EXPECT_TRUE(InitKendroSituation());
+  EXPECT_EQ(calls, (std::vector<std::string>{common[0], "cLoadMission::LoadSkirmishUnits"}));
+  bSkirmish = 0;
+
+  // A network game sets its units up elsewhere.
+  calls.clear();
+  InitPackReseau();
+  lpReseau->bGameStarted = 1;
+  EXPECT_TRUE(InitKendroSituation());
+  EXPECT_TRUE(calls.empty());
+  ClosePackReseau();
+  lpStubCallLog = nullptr;
+}
+
+TEST(KendroSituation, CloseDropsTheScriptedUnitsReader) {
   lpUnitsAddIni = new cIniFile("UNITS_ADD.ini", nullptr, 1024);
   EXPECT_EQ(CloseKendroSituation(), 1);
   EXPECT_EQ(lpUnitsAddIni, nullptr);
