@@ -22,11 +22,6 @@ namespace {
 // Worker slot -> worker class.
 constexpr int WORKER_CLASSES[NB_WORKER_SLOTS] = {0, 3, 7, 14, 19, 31, 30, 26, 24, 44, 47};
 
-template <size_t N>
-void StoreName(char (&field)[N], const char* value) {
-  CopyClassName(field, N, value);
-}
-
 }  // namespace
 
 void CopyClassName(char* destination, size_t size, const char* name) {
@@ -47,16 +42,18 @@ void LoadClassINI() {
   S_CLASS_TABLE& table = lpGlobals->ClassTable;
   static const char* const NAME_KEYS[S_CLASS_TABLE::NB_NAMES] = {"class_engine", "class", "class_element", "mpk",
                                                                   "ini"};
+  // Names longer than their 63 characters are cut, so that every name stays a
+  // terminated text wherever it is copied later.
   char value[1024];
   for (int i = 0; i < NB_INSECT_CLASSES; ++i) {
     char section[16];
     std::snprintf(section, sizeof(section), "%d", i);
     for (int n = 0; n < S_CLASS_TABLE::NB_NAMES; ++n) {
       ini.GetString(section, NAME_KEYS[n], "unknown", value);
-      StoreName(table.Names[i][n], value);
+      CopyClassName(table.Names[i][n], sizeof(table.Names[i][n]), value);
     }
     ini.GetString(section, "BMPInfo", "default", value);
-    StoreName(table.Portraits[i], value);
+    CopyClassName(table.Portraits[i], sizeof(table.Portraits[i]), value);
     ini.GetString(section, "race", "unknown", value);
     table.Race[i] = static_cast<int8_t>(std::atoi(value));
     ini.GetString(section, "caste", "unknown", value);
