@@ -16,6 +16,7 @@
 #include "core/Memoire.h"
 #include "core/Options.h"
 #include "frontend/MenuPreferences.h"
+#include "insects/InsecteTypes.h"
 #include "net/Lobby.h"
 #include "net/Reseau.h"
 #include "mission/Niveaux.h"
@@ -145,6 +146,8 @@ void CloseSarvek() {
   CloseSender();
   ClosePackHelp();
   Trace("ClosePackHelp");
+  ClosePackInterfaceKendro();
+  Trace("ClosePackInterfaceKendro");
   ClosePackReseau();
   Trace("ClosePackReseau");
   ClosePackSoundManage();

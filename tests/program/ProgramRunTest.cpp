@@ -43,9 +43,9 @@ const std::vector<std::string> kStartOrder = {
 const std::vector<std::string> kCloseOrder = {
     "ClosePackSAVELOAD : OK", "ClosePackNiveaux : OK",     "ClosePackCacheTexture : OK", "ClosePackS3DEngine : OK",
     "ClosePackCacheDMF : OK", "ClosePackFont : OK",        "ClosePackMessages: OK",      "CloseSender : OK",
-    "ClosePackHelp : OK",     "ClosePackReseau : OK",      "ClosePackSoundManage : OK",  "ClosePackSynchro : OK",
-    "ClosePackSprite : OK",   "ClosePackScreen : OK",   "SaveMenuPreferences : OK",  "CoUninitialize : OK",        "ClosePack_cSoundKernel : OK",
-    "ClosePackFichier : OK",  "ClosePackMemoire : OK"};
+    "ClosePackHelp : OK",     "ClosePackInterfaceKendro : OK", "ClosePackReseau : OK",  "ClosePackSoundManage : OK",
+    "ClosePackSynchro : OK",  "ClosePackSprite : OK",      "ClosePackScreen : OK",       "SaveMenuPreferences : OK",
+    "CoUninitialize : OK",    "ClosePack_cSoundKernel : OK", "ClosePackFichier : OK",    "ClosePackMemoire : OK"};
 
 TEST(ProgramRun, HeadlessRunStartsAndClosesItsModulesInOrder) {
   TempDataFolder folder;

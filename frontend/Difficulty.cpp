@@ -1,0 +1,3 @@
+#include "frontend/Difficulty.h"
+
+int Difficulty = 2;

@@ -1,0 +1,5 @@
+#include "insects/Insecte.h"
+
+#include "insects/InsectFeatures.h"
+
+Insecte::~Insecte() { delete lpOwnFeatures; }
