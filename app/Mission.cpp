@@ -1,9 +1,11 @@
 #include "app/Mission.h"
 
 #include "app/GameState.h"
+#include "app/Globals.h"
 #include "app/SarvekApp.h"
 
 void MainGeneral() {
+  InitPackGlobals();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
 }
 
@@ -14,5 +16,6 @@ void MainGeneral_Frame() {
 }
 
 void CloseSarvekJeu() {
+  ClosePackGlobals();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
 }
