@@ -13,28 +13,6 @@ WindowBackend* CreateSdlWindowBackend();  // SdlBackend.cpp; null when no displa
 
 namespace {
 
-class HeadlessBackend : public WindowBackend {
- public:
-  bool IsHeadless() const override { return true; }
-  bool CreateNativeWindow(HWND) override { return true; }
-  void DestroyNativeWindow(HWND) override {}
-  void ShowNativeWindow(HWND, bool) override {}
-  void SetNativeTitle(HWND) override {}
-  void PumpEvents() override {}
-  void WaitEvents(int) override { std::this_thread::yield(); }
-  void PaintBitmap(HWND, const Bitmap* bmp, int, int) override {
-    auto& r = GetHeadlessRecord();
-    ++r.paints;
-    r.lastPaintWidth = bmp ? bmp->width : 0;
-    r.lastPaintHeight = bmp ? bmp->height : 0;
-  }
-  void GetWorkArea(int& width, int& height) override {
-    width = 1024;
-    height = 768;
-  }
-  void ShowSystemCursor(bool show) override { GetHeadlessRecord().cursorShown = show; }
-};
-
 std::unique_ptr<WindowBackend> g_backend;
 std::deque<MSG> g_queue;
 DWORD g_messageTime = 0;
@@ -52,6 +30,17 @@ bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
 }
 
 }  // namespace
+
+void HeadlessBackend::WaitEvents(int) { std::this_thread::yield(); }
+
+void HeadlessBackend::PaintBitmap(HWND, const Bitmap* bmp, int, int) {
+  auto& r = GetHeadlessRecord();
+  ++r.paints;
+  r.lastPaintWidth = bmp ? bmp->width : 0;
+  r.lastPaintHeight = bmp ? bmp->height : 0;
+}
+
+void HeadlessBackend::ShowSystemCursor(bool show) { GetHeadlessRecord().cursorShown = show; }
 
 HeadlessRecord& GetHeadlessRecord() {
   static HeadlessRecord record;

@@ -55,6 +55,25 @@ class WindowBackend {
   virtual void ShowSystemCursor(bool show) = 0;
 };
 
+// The backend without a display. Tests derive from it to watch what the program
+// asks of the host.
+class HeadlessBackend : public WindowBackend {
+ public:
+  bool IsHeadless() const override { return true; }
+  bool CreateNativeWindow(HWND) override { return true; }
+  void DestroyNativeWindow(HWND) override {}
+  void ShowNativeWindow(HWND, bool) override {}
+  void SetNativeTitle(HWND) override {}
+  void PumpEvents() override {}
+  void WaitEvents(int) override;
+  void PaintBitmap(HWND, const Bitmap* bmp, int, int) override;
+  void GetWorkArea(int& width, int& height) override {
+    width = 1024;
+    height = 768;
+  }
+  void ShowSystemCursor(bool show) override;
+};
+
 // The backend in use: chosen at the first call from the environment (SARVEK_HEADLESS=1
 // forces headless; otherwise SDL2 when a display can be opened).
 WindowBackend* GetWindowBackend();

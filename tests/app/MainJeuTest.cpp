@@ -41,21 +41,9 @@ using Log = std::vector<std::string>;
 
 // Every peek at the message queue first asks the backend for host events: one
 // drain of the mouse moves is one such request while the queue is empty.
-class DrainCountingBackend : public WindowBackend {
+class DrainCountingBackend : public HeadlessBackend {
  public:
-  bool IsHeadless() const override { return true; }
-  bool CreateNativeWindow(HWND) override { return true; }
-  void DestroyNativeWindow(HWND) override {}
-  void ShowNativeWindow(HWND, bool) override {}
-  void SetNativeTitle(HWND) override {}
   void PumpEvents() override { NoteStubCall("drain"); }
-  void WaitEvents(int) override {}
-  void PaintBitmap(HWND, const Bitmap*, int, int) override {}
-  void GetWorkArea(int& width, int& height) override {
-    width = 1024;
-    height = 768;
-  }
-  void ShowSystemCursor(bool) override {}
 };
 
 void MenuEnter() { NoteStubCall("menu entered"); }

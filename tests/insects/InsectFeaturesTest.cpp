@@ -14,15 +14,6 @@
 
 namespace {
 
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // Classes: 10 a fighter and 30 a class spared by the difficulty, both in "ants.ini";
 // 0 the worker of slot 0 in "workers.ini"; 60 a prey in "fauna.ini"; 12 a class whose
 // features file does not exist; 11 a class that misses keys everywhere.

@@ -21,15 +21,6 @@
 
 namespace {
 
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 class ClassTableTest : public ::testing::Test {
  protected:
   void SetUp() override { lpGlobals = new cGlobals; }

@@ -58,3 +58,12 @@ ProgramRun RunProgram(const std::string& folder, const std::string& environment,
 void CopyBuiltData(const std::string& destination) {
   fs::copy(BuiltDataFolder(), destination, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}

@@ -21,6 +21,9 @@ class TempDataFolder {
   std::string previous;
 };
 
+// Text with its line feeds turned into CRLF, as the game's INI files are written.
+std::string Crlf(const std::string& text);
+
 // The data folder the build made (the copy of data/ with its generated files).
 std::string BuiltDataFolder();
 
