@@ -414,3 +414,79 @@ TEST_F(FontTest, TheGameFontsLoadFromTheBuiltData) {
   for (cFont* f : lpPolices) EXPECT_EQ(f, nullptr);
   EXPECT_EQ(lpMasqueTitre, nullptr);
 }
+
+TEST_F(FontTest, PlacedTextsSlideTowardTheirLine) {
+  cFont& f = Open();
+  const RECT r{0, 0, 640, 400};
+  cTextLine up("AB", &r, -1, TEXTE_PERMANENT, 0);
+  cTextLine low("AB", &r, -1, TEXTE_PERMANENT, TEXTE_BAS);
+  cTextLine centred("AB", &r, -1, TEXTE_PERMANENT, TEXTE_CENTRE_Y);
+  f.AjouteTexte(&up);
+  f.AjouteTexte(&low);
+  f.AjouteTexte(&centred);
+  int x = 0, y = 0;
+  // Halfway toward bottom - 16 - 90, then toward bottom - 16 on a 480-line screen.
+  std::vector<int> ups, lows;
+  for (int i = 0; i < 12; ++i) {
+    f.PositionneTexte(0, up.dwFlags, &x, &y);
+    ups.push_back(y);
+    f.PositionneTexte(1, low.dwFlags, &x, &y);
+    lows.push_back(y);
+  }
+  EXPECT_EQ(ups[0], 200 - 8 - 45);
+  EXPECT_EQ(ups[1], 147 + (400 - 147) / 2 - 8 - 45);
+  EXPECT_EQ(ups.back(), 293);
+  EXPECT_EQ(lows[0], 200 - 8);
+  EXPECT_EQ(lows.back(), 400 - 16 - 1);
+  f.PositionneTexte(2, centred.dwFlags, &x, &y);
+  EXPECT_EQ(y, 200 - 8);
+  EXPECT_EQ(f.Textes[2].rc.top, 0);  // left alone
+}
+
+TEST_F(FontTest, MultiLineTextsAreCentredOnTheScreen) {
+  cFont& f = Open();
+  lpPolices[1] = &f;
+  Grey();
+  cTextLine t("AB$BC", nullptr, -1, 500, TEXTE_MULTILIGNES);
+  f.AjouteTexte(&t);
+  f.AfficheTextes(100);  // the single-line pass leaves it alone
+  EXPECT_EQ(CountNot(Back(), 0x4208), 0);
+  f.AfficheTextesMultiLignes(100);
+  // Line "AB " is 22 wide: x = (640 + 6 + 2 - 22 + 2) / 2; "BC " is 21 wide.
+  EXPECT_EQ(InkColumns(179 + 3), (std::vector<int>{314 + 6, 314 + 9 + 4}));
+  EXPECT_EQ(InkColumns(195 + 3), (std::vector<int>{314 + 4, 314 + 7 + 5}));
+  EXPECT_EQ(f.Textes[0].lTime, 400);
+}
+
+TEST_F(FontTest, SlidingTitlesSwingUnderTheirBox) {
+  folder.Write("INI/FONT.INI", "[INIT]\nFONT_DELAY=100\n");
+  cFont& f = Open();
+  const RECT r{100, 200, 200, 216};
+  cTextLine narrow("AB", &r, -1, TEXTE_PERMANENT, TEXTE_PROGRESSIF | TEXTE_CENTRE_Y);
+  f.AjouteTexte(&narrow);
+  Grey();
+  f.AfficheTextes(100);
+  EXPECT_EQ(InkColumns(200 + 3), (std::vector<int>{106, 113}));  // drawn from the left edge
+  cTextLine wide("WWWWWWWWWW", &r, -1, TEXTE_PERMANENT, TEXTE_PROGRESSIF | TEXTE_CENTRE_Y);
+  ASSERT_EQ(f.AjouteTexte(&wide), 0);  // replaces the other title
+  int least = 1000, most = -1;
+  for (int i = 0; i < 130; ++i) {
+    Grey();
+    f.AfficheTextes(i == 0 ? 150 : 100);
+    const int d = f.Textes[0].iDecalX;
+    least = std::min(least, d);
+    most = std::max(most, d);
+    // Cut to the box on both sides.
+    for (int xx : InkColumns(200 + 3)) {
+      EXPECT_GE(xx, 100);
+      EXPECT_LT(xx, 200);
+    }
+    // The first glyph's last column, 10 pixels into it, shows while inside the box.
+    if (d <= 10) {
+      EXPECT_EQ(InkColumns(203).front(), 100 - d + 10);
+    }
+  }
+  EXPECT_EQ(f.Textes[0].lSequentialCurrentCounter, 50);
+  EXPECT_EQ(least, 0);
+  EXPECT_EQ(most, 128 - 100 - 1);  // (sin + 1) x 28 x 0.5, truncated, never quite 28
+}
