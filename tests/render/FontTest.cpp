@@ -50,14 +50,16 @@ class FontTest : public DisplayTest {
     DisplayTest::SetUp();
     folder.Write("FNT/TEST.GRK", PackBytes({FixtureSheet()}));
     saved1 = lpPolices[1];
+    savedSpeed = lpfnVitesseJeu;
+    savedMode = lpfnModeInterface;
     lpfnVitesseJeu = nullptr;
     lpfnModeInterface = nullptr;
   }
   void TearDown() override {
     lpPolices[1] = saved1;
     font.reset();
-    lpfnVitesseJeu = nullptr;
-    lpfnModeInterface = nullptr;
+    lpfnVitesseJeu = savedSpeed;
+    lpfnModeInterface = savedMode;
     DisplayTest::TearDown();
   }
   cFont& Open(int resolution = 0) {
@@ -80,6 +82,8 @@ class FontTest : public DisplayTest {
 
   std::unique_ptr<cFont> font;
   cFont* saved1 = nullptr;
+  int (*savedSpeed)() = nullptr;
+  int (*savedMode)() = nullptr;
 };
 
 TEST_F(FontTest, CellsWidthsAndTheBlankAreMeasuredFromTheSheet) {
