@@ -61,7 +61,7 @@ void Drain(int times = 1) {
 }
 
 void ShowGameCursor(BYTE show) {
-  if (InterfaceJeu) InterfaceJeu->Curseur.Show(show);
+  if (InterfaceJeu && InterfaceJeu->Curseur) InterfaceJeu->Curseur->Show(show);
 }
 
 int GameSpeed() { return InterfaceJeu ? InterfaceJeu->iGameSpeed : 1; }

@@ -106,7 +106,6 @@ void InitSarvek(const char* commandLine) {
     lpScreen->InitModeEcran();
     Trace("InitModeEcran");
     InitPackFont();
-    Trace("InitPackFont");
     InitPackCacheDMF();
     Trace("InitPackCacheDMF");
     InitPackCacheTexture();

@@ -1,5 +1,23 @@
 #include "render/FontTexts.h"
 
-#include "core/StubCalls.h"
+#include "render/Font.h"
 
-void DesactiveTextesPolices() { NoteStubCall("DesactiveTextesPolices"); }
+void DesactiveTextesPolices() {
+  for (cFont* f : lpPolices)
+    if (f) f->DesactiveTextes();
+}
+
+void ActiveTextesPolices() {
+  for (cFont* f : lpPolices)
+    if (f) f->ActiveTextes();
+}
+
+void AfficheTextesPolices(int elapsed) {
+  for (cFont* f : lpPolices)
+    if (f) f->AfficheTextes(elapsed);
+}
+
+void AfficheTextesMultiLignesPolices(int elapsed) {
+  for (cFont* f : lpPolices)
+    if (f) f->AfficheTextesMultiLignes(elapsed);
+}

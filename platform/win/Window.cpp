@@ -8,6 +8,7 @@
 
 #include "platform/win/Afx.h"
 #include "platform/win/Bitmap.h"
+#include "platform/win/Cursor.h"
 
 WindowBackend* CreateSdlWindowBackend();  // SdlBackend.cpp; null when no display
 
@@ -67,6 +68,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd || hwnd->destroyed || !hwnd->wnd) return 0;
+  if (message == WM_MOUSEMOVE) NoteCursorMove(lParam);
   return hwnd->wnd->WindowProc(message, wParam, lParam);
 }
 

@@ -173,7 +173,6 @@ class MainJeuTest : public ::testing::Test {
 
 TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
   const Log expected = {
-      "cCurseurSouris::Show 1",
       "drain", "drain",
       "UpdateSeasons 100", "MinimapSlot::Animate 100", "drain",
       "UpdateAllResources 100", "drain", "C_ZR_BLINKING_MODE_Update", "drain",
@@ -343,8 +342,7 @@ TEST_F(MainJeuTest, MenuRequestOpensTheMenuOverTheView) {
     EXPECT_EQ(bEndOfGame, 0);
     EXPECT_EQ(Steps(l), 1);
     if (r.opens) {
-      const Log tail = {"cCurseurSouris::Show 0", "Screen::SwapScreen", "DesactiveTextesPolices", "WriteIASFile",
-                        "menu entered"};
+      const Log tail = {"Screen::SwapScreen", "WriteIASFile", "menu entered"};
       ASSERT_GE(l.size(), tail.size());
       EXPECT_EQ(Log(l.end() - tail.size(), l.end()), tail);
       EXPECT_EQ(GetCurrentState(), STATE_MENU);
@@ -368,7 +366,7 @@ TEST_F(MainJeuTest, LeavingTheMenuRebasesTheClock) {
   clock.Advance(90000);
   PopState();  // the menu's leave operation
   Log l = Frame(0);
-  EXPECT_EQ(l.front(), "cCurseurSouris::Show 1");
+  EXPECT_EQ(l.front(), "drain");
   EXPECT_EQ(Time.GetElapsed(), 5200);
   EXPECT_EQ(lpGlobals->iElapsed, 100);
   EXPECT_EQ(lpGlobals->iRealElapsed, 100);

@@ -1,0 +1,22 @@
+#include "platform/win/Cursor.h"
+
+namespace {
+POINT g_cursor{0, 0};
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  *point = g_cursor;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  g_cursor.x = x;
+  g_cursor.y = y;
+  return TRUE;
+}
+
+void NoteCursorMove(LPARAM lParam) {
+  g_cursor.x = GET_X_LPARAM(lParam);
+  g_cursor.y = GET_Y_LPARAM(lParam);
+}
