@@ -2,7 +2,7 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/IASFile.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/SarvekApp.h"
 #include "core/Chronos.h"
 #include "core/Globals.h"

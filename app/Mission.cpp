@@ -1,6 +1,6 @@
 #include "app/Mission.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/Globals.h"
 #include "app/SarvekApp.h"
 

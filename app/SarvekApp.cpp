@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/GameState.h"
+#include "core/GameState.h"
+#include "app/StateTable.h"
 #include "app/StartUp.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"

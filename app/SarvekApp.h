@@ -1,9 +1,7 @@
 // The application object and the main window.
 #pragma once
+#include "core/MainWindow.h"
 #include "platform/win/Afx.h"
-
-// A message hook: returns non-zero to let the message go on, 0 to consume it.
-typedef BYTE (*WindowHookProc)(void* user, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 class CSarvekApp : public CWinApp {
  public:
@@ -13,34 +11,3 @@ class CSarvekApp : public CWinApp {
   BOOL OnIdle(LONG count) override;
   ~CSarvekApp() override;
 };
-
-class CWndSarvek : public CWnd {
- public:
-  enum { NB_HOOKS = 16 };
-  struct Hook {
-    WindowHookProc callback;
-    void* user;
-  };
-
-  CWndSarvek();
-  ~CWndSarvek() override;
-
-  int AddHook(WindowHookProc callback, void* user);
-  void RemoveHook(int slot);
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-  Hook Hooks[NB_HOOKS];
-  int NbHooks;
-  HBITMAP hSplash;
-  BYTE bActive;
-  BYTE bGameLoop;
-
- private:
-  void FeedMenuInput(UINT message, WPARAM wParam, LPARAM lParam);
-};
-
-// The main window, from its creation by the application to the end of the program.
-extern CWndSarvek* lpWndSarvek;
-
-// The end-of-mission byte: set when the player quits a straight-to-mission game.
-extern BYTE bFinMission;

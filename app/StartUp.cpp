@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/SarvekApp.h"
 #include "core/Erreur.h"
 #include "core/Fichier.h"

@@ -1,6 +1,6 @@
 #include "app/Views.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 
 void MainAnthill_Frame() { CallStateFrame(STATE_INGAME); }
 void MainAnthill_Init() {}

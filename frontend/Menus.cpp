@@ -1,6 +1,6 @@
 #include "frontend/Menus.h"
 
-#include "app/SarvekApp.h"
+#include "core/MainWindow.h"
 #include "core/Chronos.h"
 
 cMenus* lpMenus = nullptr;

@@ -1,6 +1,6 @@
 #include "frontend/Video.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 
 // Without a playlist a video state gives way at once: the start-up videos lead to
 // the menu, the other videos back to what they covered.

@@ -1,6 +1,6 @@
 #include "ui/CurseurSouris.h"
 
-#include "app/SarvekApp.h"
+#include "core/MainWindow.h"
 #include "core/Erreur.h"
 #include "core/Globals.h"
 #include "platform/win/Cursor.h"

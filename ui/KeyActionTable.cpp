@@ -1,6 +1,6 @@
 #include "ui/KeyActionTable.h"
 
-#include "app/SarvekApp.h"
+#include "core/MainWindow.h"
 #include "core/Erreur.h"
 #include "core/Globals.h"
 #include "ui/Help.h"

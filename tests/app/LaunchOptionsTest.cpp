@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "core/GameState.h"
+#include "app/StateTable.h"
 #include "app/StartUp.h"
 #include "core/Options.h"
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "core/GameState.h"
+#include "app/StateTable.h"
 #include "app/MainJeu.h"
 #include "app/Views.h"
 #include "core/Chronos.h"

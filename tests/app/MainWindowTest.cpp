@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "core/GameState.h"
+#include "app/StateTable.h"
 #include "app/SarvekApp.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"

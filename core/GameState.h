@@ -28,7 +28,6 @@ extern GameStateRow GameStateTable[NB_GAME_STATES];
 // (counts as surface).
 extern int i_LocalOptionLancement;
 
-void InitStateTable();
 void PushState(int state);
 void PopState();
 void PopAllStates();
