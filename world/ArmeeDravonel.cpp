@@ -1,0 +1,6 @@
+#include "world/ArmeeDravonel.h"
+
+ArmeeDravonel::ArmeeDravonel(const S_GROUP_CREATION* record) : ObjetMonde(record) {
+  lpArmy = this;
+  SetKindFlag(KIND_ARMY);
+}
