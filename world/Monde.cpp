@@ -49,13 +49,11 @@ Monde::Monde() {
 
 Monde::~Monde() {
   // Objects still registered lose their links into the manager going away.
-  for (int32_t i = 0; i <= Registry.lastUsed; ++i) {
-    ObjetMonde* object = Registry.GetObject(i);
-    if (!object) continue;
+  ForEachRegistered([](ObjetMonde* object) {
     object->iRegistryIndex = -1;
     object->lpiRegistryCount = nullptr;
     object->lpQspSquare = nullptr;
-  }
+  });
 }
 
 void Monde::RegisterObject(ObjetMonde* object) { Registry.Register(object); }
@@ -87,7 +85,7 @@ void Monde::DeleteScheduledObjects() {
 }
 
 void Monde::DeleteObjetsMonde() {
-  for (int32_t i = 0; i <= Registry.lastUsed; ++i) delete Registry.GetObject(i);
+  ForEachRegistered([](ObjetMonde* object) { delete object; });
 }
 
 bool Monde::UpdateTimers(bool flags[NB_PERIODIC_FLAGS]) {

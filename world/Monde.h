@@ -44,6 +44,22 @@ class Monde {
   // The per-step update of every group.
   void UpdateGroups(bool lastStep, bool anyFlag, const bool flags[NB_PERIODIC_FLAGS]);
 
+  // Calls f(object) for every registered object in slot order, walking the blocks
+  // themselves: neither the registry's cursor, which an outer walk may be using, nor a
+  // lookup per slot from the first block. f may unregister objects.
+  template <class F>
+  void ForEachRegistered(F f) {
+    auto* pointers = Registry.pointers.lpFirst;
+    auto* used = Registry.used.lpFirst;
+    for (int32_t base = 0; pointers && used && base <= Registry.lastUsed;
+         base += C_BLOCK_ARRAY<ObjetMonde*>::ENTRIES_PER_BLOCK) {
+      for (int32_t i = 0; i < C_BLOCK_ARRAY<ObjetMonde*>::ENTRIES_PER_BLOCK && base + i <= Registry.lastUsed; ++i)
+        if (used->entries[i] == 1) f(pointers->entries[i]);
+      pointers = pointers->next;
+      used = used->next;
+    }
+  }
+
   // Perception clock: milliseconds not yet spent, and the registry position where the
   // next batch starts.
   int32_t iPerceptionAccumulator = 0;

@@ -59,11 +59,8 @@ namespace {
 void AllocateId(ObjetMonde* object) {
   int32_t a = NextIdToAllow;
   if (a < 0 || a >= NB_ALLOCATED_IDS) a = 0;
-  int32_t tested = 1;
-  while (ObjetMondeTable[a] && tested < NB_ALLOCATED_IDS) {
-    a = (a + 1) % NB_ALLOCATED_IDS;
-    ++tested;
-  }
+  // Over a full table the search comes back to where it started.
+  for (int32_t tested = 0; tested < NB_ALLOCATED_IDS && ObjetMondeTable[a]; ++tested) a = (a + 1) % NB_ALLOCATED_IDS;
   if (ObjetMondeTable[a]) {
     object->Id = WORLD_ID_NONE;
   } else {
@@ -112,16 +109,15 @@ ObjetMonde::ObjetMonde(const S_GROUP_CREATION* record) {
 
 ObjetMonde::~ObjetMonde() {
   if (monde) {
-    C_BLOCK_REGISTRY<ObjetMonde>& registry = monde->Registry;
-    // A walk by index: the registry's own cursor may be in use by the caller.
-    for (int32_t i = 0; i <= registry.lastUsed; ++i) {
-      ObjetMonde* other = registry.GetObject(i);
-      GroupeDravonel* group = other ? other->lpGroup : nullptr;
-      if (!group) continue;
-      if (group->iTargetID == Id) group->iTargetID = WORLD_ID_NONE;
-      if (group->iArmyID == Id) group->iArmyID = WORLD_ID_NONE;
-      if (group->iClosestEnemy == Id) group->iClosestEnemy = WORLD_ID_NONE;
-    }
+    const int32_t id = Id;
+    // This object's own group part is already gone.
+    monde->ForEachRegistered([this, id](ObjetMonde* other) {
+      GroupeDravonel* group = other == this ? nullptr : other->lpGroup;
+      if (!group) return;
+      if (group->iTargetID == id) group->iTargetID = WORLD_ID_NONE;
+      if (group->iArmyID == id) group->iArmyID = WORLD_ID_NONE;
+      if (group->iClosestEnemy == id) group->iClosestEnemy = WORLD_ID_NONE;
+    });
   }
   if (HasWorldId()) ObjetMondeTable[Id] = nullptr;
   iUniqueId = -1;
