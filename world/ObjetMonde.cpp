@@ -4,6 +4,7 @@
 
 #include "core/Chronos.h"
 #include "core/Globals.h"
+#include "core/Random.h"
 #include "frontend/Skirmish.h"
 #include "save/SaveLoad.h"
 #include "surface/Niveau.h"
@@ -173,6 +174,35 @@ int32_t ObjetMonde::GetRelationToPlayer() const {
   if (race == 8 || race == 9) return 3;
   if (race == 10) return 1;
   return CampsAllied(CampJoueur, Camp) ? 2 : 4;
+}
+
+int32_t ObjetMonde::GetSelectionSound() const {
+  // Only a sound is chosen: the draws come from the process's own generator, not from
+  // the table every machine of a network game shares.
+  const GroupeDravonel* group = lpGroup;
+  if (lpArmy) {
+    const int32_t n = lpArmy->GetNbGroups();
+    if (n == 0) return -1;
+    group = lpArmy->GetGroup(GetSystemRandomModulo(n));
+  }
+  if (!group) return -1;
+  const int32_t r = GetSystemRandomModulo(2);
+  switch (group->iClassIndex) {
+    case 22: return 12 + r;
+    case 25: return 16 + r;
+    case 27: return 20 + r;
+    case 32: return 20;
+    case 34: return 8 + GetSystemRandomModulo(3);
+    case 35: return 23 + r;
+    case 36: return 18;
+    case 37: return 26;
+    case 38: return 29;
+    case 39: return 28;
+    case 40: return 27;
+    case 108: return 14 + r;
+    case 109: return 22;
+    default: return 19;
+  }
 }
 
 bool ObjetMonde::IsIconSelectable() const { return lpIcon && lpIcon->CanBeSelected(); }

@@ -58,6 +58,8 @@ class ObjetMonde : public C_ICONIZED_OBJECT, public BagIndex<ObjetMonde*>, publi
   bool WasAttackedRecently() const { return GetTimeSinceLastAttack() < 5000u; }
   // For the minimap: -1 no group, 0 own, 1, 2 allied, 3 or 4 enemy.
   int32_t GetRelationToPlayer() const;
+  // The sound-bank index played when the object is selected; -1 for none.
+  int32_t GetSelectionSound() const;
   bool IsMarked() const { return bMarked != 0; }
   void SetMarked(bool marked) { bMarked = marked ? 1 : 0; }
   bool IsIconSelectable() const;

@@ -5,6 +5,7 @@
 
 #include "core/Chronos.h"
 #include "core/Globals.h"
+#include "core/Random.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
@@ -309,6 +310,32 @@ TEST_F(ObjetMondeTest, RelationToThePlayerForTheMinimap) {
   EXPECT_EQ(NewArmy()->GetRelationToPlayer(), -1);
   CampJoueur = 0;
   lpGlobals = saved;
+}
+
+TEST_F(ObjetMondeTest, SelectionSoundsByTheLeadersTypeAndAnArmyByOneOfItsGroups) {
+  CreateRandomTable(false);
+  struct Case {
+    int type;
+    int low, high;
+  };
+  const Case cases[] = {{22, 12, 13}, {25, 16, 17}, {27, 20, 21}, {32, 20, 20}, {34, 8, 10}, {35, 23, 24},
+                        {36, 18, 18}, {37, 26, 26}, {38, 29, 29}, {39, 28, 28}, {40, 27, 27}, {108, 14, 15},
+                        {109, 22, 22}, {0, 19, 19},  {23, 19, 19}};
+  TestGroup* group = NewGroup();
+  for (const Case& c : cases) {
+    group->iClassIndex = c.type;
+    for (int draw = 0; draw < 20; ++draw) {
+      const int sound = group->GetSelectionSound();
+      EXPECT_GE(sound, c.low) << "type " << c.type;
+      EXPECT_LE(sound, c.high) << "type " << c.type;
+    }
+  }
+  ArmeeDravonel* army = NewArmy();
+  EXPECT_EQ(army->GetSelectionSound(), -1);
+  group->iClassIndex = 36;
+  army->AddGroup(group);
+  EXPECT_EQ(army->GetSelectionSound(), 18);
+  FreeRandomTable();
 }
 
 }  // namespace
