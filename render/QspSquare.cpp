@@ -1,5 +1,7 @@
 #include "render/QspSquare.h"
 
+#include <cmath>
+
 #include "core/Chronos.h"
 #include "render/S3DEngine.h"
 
@@ -57,7 +59,8 @@ void QspSquare::ResetRoot(int32_t n) {
   fCentreX = fCentreY = static_cast<float>(n) * 50.0f - 50.0f;
 }
 
-float QspSquare::HalfExtent() const { return fQspHalfSize / static_cast<float>(1u << Depth); }
+// A tiny square size in qsp.ini makes a deep tree: no shift by the depth.
+float QspSquare::HalfExtent() const { return std::ldexp(fQspHalfSize, -static_cast<int>(Depth)); }
 
 bool QspSquare::Contains(float x, float y) const {
   const float h = HalfExtent();

@@ -107,7 +107,7 @@ TEST(QspTreeSize, LeafDepthHalvesTheMapDownToTheSquareSize) {
   };
   const Case cases[] = {
       {64, 400.0f, 3200.0f, 4}, {64, 6400.0f, 3200.0f, 0}, {64, 6399.0f, 3200.0f, 1},
-      {10, 400.0f, 500.0f, 2},  {64, 399.0f, 3200.0f, 5},
+      {10, 400.0f, 500.0f, 2},  {64, 399.0f, 3200.0f, 5},  {64, 0.001f, 3200.0f, 23},
   };
   for (const Case& c : cases) {
     QspSetTreeSize(c.cells, c.square);
@@ -118,6 +118,28 @@ TEST(QspTreeSize, LeafDepthHalvesTheMapDownToTheSquareSize) {
   root.ResetRoot(64);
   EXPECT_FLOAT_EQ(root.fCentreX, 3150.0f);
   EXPECT_FLOAT_EQ(root.fCentreY, 3150.0f);
+
+  // A tree deeper than the bits of an int still files and finds its units.
+  QspSetTreeSize(64, 1e-12f);
+  EXPECT_GT(iQspMaxDepth, 32);
+  class Unit : public QspUnit {
+   public:
+    float GetQspX() const override { return 1234.5f; }
+    float GetQspY() const override { return 42.25f; }
+    bool IsQspDead() const override { return false; }
+    void UpdateModel() override {}
+    void AddToRenderLists() override {}
+    void RemoveFromScene() override {}
+    void RemoveFromRenderLists() override {}
+  } unit;
+  QspSquare::InsertUnit(&root, &unit);
+  ASSERT_NE(unit.lpQspSquare, nullptr);
+  EXPECT_EQ(unit.lpQspSquare->Depth, iQspMaxDepth);
+  qsp_recherche_point search(1234.5f, 42.25f, 1.0f, 16);
+  QspSquare::Recherche(&root, &search);
+  EXPECT_EQ(search.iCount, 1);
+  QspSquare::Remove(&unit);
+  EXPECT_EQ(root.NbChildren, 0);
 }
 
 TEST_F(QspSquareTest, PointsOnTheCentreLinesGoEastAndNorth) {
