@@ -1,6 +1,8 @@
 // The 3D engine wrapper (least form until the 3D layer is built).
 #pragma once
 
+#include "render/QspSquare.h"
+
 class Screen;
 
 class S3DEngine {
@@ -9,6 +11,16 @@ class S3DEngine {
   void UpdateFallingObjects();
   // The dead bodies age one step.
   void UpdateCorpses();
+
+  // The visibility pass of the unit tree, once a frame in the surface view.
+  void UpdateVisibility();
+
+  // Root of the quadtree of units.
+  QspSquare QspRoot;
+  // What the pass needs from above the engine: the area the outdoor camera sees and
+  // the terrain's block test, handed over by the terrain before the render, and the
+  // network-game flag.
+  S_QSP_VIEW View = {0.0f, 0.0f, 0.0f, 0.0f, nullptr, false};
 };
 
 extern S3DEngine* lpS3DEngine;

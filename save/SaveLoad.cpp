@@ -10,3 +10,5 @@ void ClosePackSAVELOAD() {
   delete lpSaveLoad;
   lpSaveLoad = nullptr;
 }
+
+bool IsLoadingSavedGame() { return lpSaveLoad && lpSaveLoad->bLoadingSavedGame; }

@@ -2,6 +2,15 @@
 #pragma once
 #include "platform/win/Win.h"
 
+class cSoundKernel {
+ public:
+  // Plays a positional sound of the sound bank; with a test flag of 0 it is refused
+  // beyond 400 units of the listener.
+  void PlaySound3D(int bankIndex, float x, float y, float z, int testFlag, void* positionCallback);
+};
+
+extern cSoundKernel* lpSoundKernel;
+
 // Per-frame update of the sound kernel, with the raw frame time.
 void UpdateSoundKernel(int ms);
 

@@ -1,11 +1,34 @@
-// Where an object is: on the surface, inside an anthill (and in which place),
-// nowhere, or carried. Only the record itself for now; the situation changes and
-// the quadtree filing come with the world objects.
+// Where an object is: on the surface (filed in a quadtree), inside an anthill (and in
+// which of its places), nowhere, or carried; and the ground under it.
 #pragma once
 #include <cstdint>
 
+class ObjetMonde;
+class QspItem;
+
 class C_LOCATED_OBJECT {
  public:
+  // Re-derives the situation after the object was put at (x, y) or crossed an
+  // anthill entrance; returns the situation.
+  int32_t UpdateSituation(float x, float y);
+  // Inside an anthill, follows the place under (x, y); returns the situation.
+  int32_t UpdatePlace(float x, float y);
+
+  float GetGroundHeight(float x, float y);
+  // 0 outside a place; else the place's floor height at (x, y), -99.98 where it has
+  // no floor.
+  float GetPlaceFloorHeight(float x, float y);
+  // Inside an anthill: the floor height and the pitch and roll of the floor; where
+  // there is no floor, the last valid ones.
+  void GetHeightAndAttitude(float x, float y, float* height, float* pitch, float* roll);
+  // Anywhere: {roll, pitch, height} of the ground.
+  void GetGroundOrientation(float x, float y, float out[3]);
+
+  // The perception scan of a world object within radius r.
+  static void PerceiveNeighbours(ObjetMonde* object, float r);
+  // The interface's choice of the local player's groups near a clicked group.
+  static void SelectGroupsAround(ObjetMonde* clicked);
+
   int32_t Old_iSituation_Index = -1;
   int32_t Old_iSituation = -1;
   // 0 surface, n >= 1 inside the anthill of camp n - 1, -1 nowhere, -2 carried.
@@ -18,4 +41,12 @@ class C_LOCATED_OBJECT {
   uint8_t bIsGroupOfWorker = 0;
   uint8_t bIsObjetMonde = 0;
   uint8_t bIsInsecte = 0;
+  // The owner as a thing of the quadtrees, set by the owner's constructor: it is
+  // filed in the world tree (world objects) or the unit tree (insects).
+  QspItem* lpQspOwner = nullptr;
+
+ private:
+  // The result of a floor probe of GetHeightAndAttitude: height, pitch and roll.
+  void ProbeAttitude(float x, float y, float* height, float* pitch, float* roll);
+  class QspSquare* GetTreeRoot() const;
 };

@@ -1,19 +1,238 @@
 #include "world/Monde.h"
 
+#include "core/Chronos.h"
+#include "core/IniVariables.h"
 #include "core/StubCalls.h"
+#include "net/Reseau.h"
+#include "sound/SoundKernel.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
+#include "ui/SelectionLights.h"
+#include "world/GroupOfBurst.h"
+#include "world/GroupOfGourdNurse.h"
+#include "world/GroupeDravonel.h"
+#include "world/LocatedObject.h"
+#include "world/ObjetMonde.h"
 
 Monde* monde = nullptr;
 
-void Monde::UpdateMonde(int ms) { NoteStubCall("Monde::UpdateMonde", ms); }
+namespace {
+
+const int STEP_MS = cChronos::MOTION_STEP_MS;
+// A group's full update and its member motion run with a step just short of 50 ms.
+const int GROUP_TURN_MS = 49;
+const int GROUP_TURNS = 8;
+const uint32_t SELECTION_LIGHTS_MS = 1000;
+const int BLOOD_LUST_DEATH_SOUND = 52;
+const int32_t DEATH_BY_BLOOD_LUST = 1;
+const int SITUATION_CARRIED = -2;
+
+int32_t LevelSide() {
+  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
+  return level ? level->iSize : 0;
+}
+
+}  // namespace
+
+void ResetQuadtreeRoot(QspSquare* root) {
+  const int32_t n = LevelSide();
+  QspSetTreeSize(n, IniVariables.SizeOfQspSquare);
+  root->ResetRoot(n);
+}
+
+Monde::Monde() {
+  ResetQuadtreeRoot(&QspRoot);
+  Registry.pointers.AddBlock();
+  Registry.used.AddBlock();
+  DeletionList.reserve(DELETION_LIST_SIZE);
+}
+
+Monde::~Monde() {
+  // Objects still registered lose their links into the manager going away.
+  ForEachRegistered([](ObjetMonde* object) {
+    object->iRegistryIndex = -1;
+    object->lpiRegistryCount = nullptr;
+    object->lpQspSquare = nullptr;
+  });
+}
+
+void Monde::RegisterObject(ObjetMonde* object) { Registry.Register(object); }
+
+void Monde::UnregisterObject(ObjetMonde* object) { Registry.Unregister(object); }
+
+void Monde::ScheduleDelete(ObjetMonde* object) {
+  if (!object || object->bMustBeFreed) return;
+  DeletionList.push_back(object);
+  object->bMustBeFreed = 1;
+}
+
+void Monde::ForgetScheduled(ObjetMonde* object) {
+  for (ObjetMonde*& entry : DeletionList)
+    if (entry == object) entry = nullptr;
+}
+
+void Monde::DeleteScheduledObjects() {
+  // The frame's tests follow the order of the step's calls through the call log.
+  NoteStubCall("Monde::DeleteScheduledObjects");
+  // By index: a destructor may take another listed object off the list, or list one.
+  for (size_t i = 0; i < DeletionList.size(); ++i) {
+    ObjetMonde* object = DeletionList[i];
+    if (!object) continue;
+    DeletionList[i] = nullptr;
+    if (object->bMustBeFreed) delete object;
+  }
+  DeletionList.clear();
+}
+
+void Monde::DeleteObjetsMonde() {
+  ForEachRegistered([](ObjetMonde* object) { delete object; });
+}
 
 bool Monde::UpdateTimers(bool flags[NB_PERIODIC_FLAGS]) {
   NoteStubCall("Monde::UpdateTimers");
-  for (int i = 0; i < NB_PERIODIC_FLAGS; ++i) flags[i] = false;
-  return false;
+  const int32_t periods[NB_PERIODIC_FLAGS] = {IniVariables.IA_MANAGE_TIME, IniVariables.AGR_UPDATE_FREQUENCY,
+                                              IniVariables.STRESS_UPDATE_FREQUENCY,
+                                              IniVariables.HUNGER_UPDATE_FREQUENCY};
+  bool any = false;
+  for (int i = 0; i < NB_PERIODIC_FLAGS; ++i) {
+    Timers[i] += STEP_MS;
+    flags[i] = Timers[i] > periods[i];
+    if (!flags[i]) continue;
+    any = true;
+    // A period of 0 fires every step; the counter then stays at 0 instead of growing.
+    Timers[i] = periods[i] > 0 ? Timers[i] - periods[i] : 0;
+  }
+  return any;
 }
 
-void Monde::UpdateGroups(bool lastStep, bool, const bool*) {
+void Monde::ResetTimers() {
+  for (int32_t& timer : Timers) timer = 0;
+  iPerceptionAccumulator = 0;
+  iPerceptionCursor = 0;
+}
+
+void Monde::UpdateMonde(int ms) {
+  NoteStubCall("Monde::UpdateMonde", ms);
+  UpdatePerception(ms);
+}
+
+namespace {
+
+void PerceiveObject(ObjetMonde* object) {
+  if (object->mort) return;
+  object->ResetPerception();
+  GroupeDravonel* group = object->lpGroup;
+  if (!group) return;
+  C_LOCATED_OBJECT::PerceiveNeighbours(object, group->GetVisibilityRange());
+  group->EndPerception();
+}
+
+}  // namespace
+
+void Monde::UpdatePerception(int ms) {
+  const int32_t n = Registry.GetCount();
+  if (n <= 0) return;
+  // The share per object is a fraction of a millisecond once more than 1000 objects
+  // are registered: it is taken in floating point.
+  const int32_t budget = ms + iPerceptionAccumulator;
+  int32_t d = static_cast<int32_t>(static_cast<double>(budget) / (1000.0 / static_cast<double>(n)));
+  iPerceptionAccumulator = budget - static_cast<int32_t>(static_cast<int64_t>(d) * 1000 / n);
+  if (d > n) d = n;
+
+  const int32_t c = iPerceptionCursor;
+  int32_t wrapped = c == 0 ? d : (c + d > n ? (c + d) % n : 0);
+  int32_t rest = d - wrapped;
+  const bool network = IsNetworkGame();
+
+  Registry.ResetIteration();
+  ObjetMonde* object;
+  for (int32_t i = 0; Registry.GetNext(object); ++i) {
+    if (!network || object->lpGroup) object->UpdatePosition();
+    if (wrapped > 0) {
+      --wrapped;
+      PerceiveObject(object);
+    } else if (i >= c && rest > 0) {
+      --rest;
+      PerceiveObject(object);
+    }
+  }
+  iPerceptionCursor = (c + d) % n;
+}
+
+void Monde::UpdateObjectCell(ObjetMonde* object) {
+  if (!object || object->iSituation != 0 || object->mort) return;
+  QspSquare::Move(object);
+}
+
+namespace {
+
+bool IsGone(const GroupeDravonel* group) { return group->iSituation == SITUATION_CARRIED || group->mort; }
+
+void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flags[Monde::NB_PERIODIC_FLAGS]) {
+  if (g->HasKindFlag(KIND_BURST))
+    if (GroupOfBurst* burst = dynamic_cast<GroupOfBurst*>(g)) burst->UpdateBurst();
+  if (g->HasKindFlag(KIND_GOURD_NURSE))
+    if (GroupOfGourdNurse* nurse = dynamic_cast<GroupOfGourdNurse*>(g)) nurse->UpdateNurse();
+  if (flags[3]) g->UpdateHungerState();
+  if (g->mort) return;
+
+  if (g->bIsInBloodLust) {
+    g->UpdateBloodLust(STEP_MS);
+    if (static_cast<int64_t>(g->dwBloodLustTimer) > IniVariables.BloodLustTime) {
+      g->iDeathCause = DEATH_BY_BLOOD_LUST;
+      g->KillAllMembers();
+      if (lpSoundKernel)
+        lpSoundKernel->PlaySound3D(BLOOD_LUST_DEATH_SOUND, g->Position[0], g->Position[1], g->Position[2], 0, nullptr);
+    }
+  }
+  if (IsGone(g)) return;
+
+  g->CollectMembers();
+  if (g->Id % GROUP_TURNS == Time.MotionStep % GROUP_TURNS) {
+    g->Update(GROUP_TURN_MS);
+    if (IsGone(g)) return;
+    if (g->bMembersGestionComplete || IsNetworkGame())
+      g->MoveMembers(GROUP_TURN_MS);
+    else
+      g->StepMembers(GROUP_TURN_MS);
+    if (!g->mort) {
+      g->ComputeBarycentre();
+      g->RecoverFromBlocking();
+      g->SmoothMembers();
+    }
+  }
+  g->SmoothGroup();
+
+  if (lastStep) {
+    if (g->bLightsOn && static_cast<uint32_t>(Time.GetElapsed()) - g->dwLightsTime > SELECTION_LIGHTS_MS)
+      C_SELECTION_LIGHTS::ExcludeGroup(g);
+    g->MetamorphoseMembers();
+  }
+  if (anyFlag) g->UpdateMorale(flags);
+  if (IsNetworkGame()) g->UpdatePosition();
+}
+
+}  // namespace
+
+void Monde::UpdateGroups(bool lastStep, bool anyFlag, const bool flags[NB_PERIODIC_FLAGS]) {
   NoteStubCall(lastStep ? "Monde::UpdateGroups last" : "Monde::UpdateGroups");
+  Registry.ResetIteration();
+  ObjetMonde* next = nullptr;
+  bool more = Registry.GetNext(next);
+  while (more) {
+    ObjetMonde* object = next;
+    more = Registry.GetNext(next);
+    if (object->lpArmy || object->mort || !object->lpGroup) continue;
+    UpdateGroup(object->lpGroup, lastStep, anyFlag, flags);
+  }
 }
 
-void Monde::DeleteScheduledObjects() { NoteStubCall("Monde::DeleteScheduledObjects"); }
+void InitPackMonde() {
+  delete monde;
+  monde = new Monde;
+}
+
+void ClosePackMonde() {
+  delete monde;
+  monde = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "anthill/CollectAnthillNeighbours.h"
+
+void CollectAnthillNeighbours(C_LOCATED_OBJECT*) {}

@@ -1,0 +1,277 @@
+#include "render/QspSquare.h"
+
+#include <cmath>
+
+#include "core/Chronos.h"
+#include "render/S3DEngine.h"
+
+float fQspHalfSize = 0.0f;
+int32_t iQspMaxDepth = 0;
+
+void QspSetTreeSize(int32_t n, float squareSize) {
+  fQspHalfSize = static_cast<float>(n) * 50.0f;
+  float size = static_cast<float>(n) * 100.0f;
+  int32_t depth = 0;
+  // A size that is not positive would never stop the halving.
+  if (squareSize > 0.0f) {
+    while (size > squareSize) {
+      size *= 0.5f;
+      ++depth;
+    }
+  }
+  iQspMaxDepth = depth;
+}
+
+qsp_recherche_point::qsp_recherche_point(float x, float y, float radius, int32_t capacity)
+    : fRadius(radius),
+      fRadius2(radius * radius),
+      fCentreX(x),
+      fCentreY(y),
+      lpResults(new QspUnit*[capacity > 0 ? capacity : 1]),
+      iCapacity(capacity > 0 ? capacity : 0),
+      fBoxXMin(x - radius),
+      fBoxYMin(y - radius),
+      fBoxXMax(x + radius),
+      fBoxYMax(y + radius) {}
+
+qsp_recherche_point::~qsp_recherche_point() { delete[] lpResults; }
+
+QspSquare::~QspSquare() {
+  for (QspSquare*& child : Children) {
+    delete child;
+    child = nullptr;
+  }
+  delete lpList;
+  lpList = nullptr;
+}
+
+void QspSquare::ResetRoot(int32_t n) {
+  for (QspSquare*& child : Children) {
+    delete child;
+    child = nullptr;
+  }
+  delete lpList;
+  lpList = nullptr;
+  lpParent = nullptr;
+  Depth = 0;
+  NbChildren = 0;
+  IndexInParent = 0;
+  fCentreX = fCentreY = static_cast<float>(n) * 50.0f - 50.0f;
+}
+
+// A tiny square size in qsp.ini makes a deep tree: no shift by the depth.
+float QspSquare::HalfExtent() const { return std::ldexp(fQspHalfSize, -static_cast<int>(Depth)); }
+
+bool QspSquare::Contains(float x, float y) const {
+  const float h = HalfExtent();
+  return fCentreX - h <= x && x < fCentreX + h && fCentreY - h <= y && y < fCentreY + h;
+}
+
+int32_t QspSquare::Quadrant(float x, float y) const { return (y < fCentreY ? 2 : 0) + (x >= fCentreX ? 1 : 0); }
+
+void QspSquare::Insert(QspSquare* node, QspItem* item) {
+  if (!node || !item || item->IsQspDead()) return;
+  const float x = item->GetQspX();
+  const float y = item->GetQspY();
+  while (node->Depth < iQspMaxDepth) {
+    const int32_t q = node->Quadrant(x, y);
+    QspSquare* child = node->Children[q];
+    if (!child) {
+      child = new QspSquare;
+      child->lpParent = node;
+      child->Depth = static_cast<uint8_t>(node->Depth + 1);
+      child->IndexInParent = static_cast<uint8_t>(q);
+      const float step = child->HalfExtent();
+      child->fCentreX = x >= node->fCentreX ? node->fCentreX + step : node->fCentreX - step;
+      child->fCentreY = y < node->fCentreY ? node->fCentreY - step : node->fCentreY + step;
+      if (child->Depth >= iQspMaxDepth) child->lpList = new ListSarvek<QspItem*>;
+      node->Children[q] = child;
+      ++node->NbChildren;
+    }
+    node = child;
+  }
+  // A root that is its own leaf gets its list on the first insertion.
+  if (!node->lpList) node->lpList = new ListSarvek<QspItem*>;
+  node->lpList->Add(item);
+  item->lpQspSquare = node;
+}
+
+void QspSquare::Remove(QspItem* item) {
+  if (!item || !item->lpQspSquare) return;
+  QspSquare* leaf = item->lpQspSquare;
+  item->lpQspSquare = nullptr;
+  if (!leaf->lpList) return;
+  leaf->lpList->Remove(item);
+  if (leaf->lpList->GetCount() != 0 || !leaf->lpParent) return;
+
+  // Delete the emptied leaf and every ancestor left without another child.
+  QspSquare* gone = leaf;
+  QspSquare* parent = leaf->lpParent;
+  while (parent->lpParent && parent->NbChildren == 1) {
+    gone = parent;
+    parent = parent->lpParent;
+  }
+  parent->Children[gone->IndexInParent] = nullptr;
+  --parent->NbChildren;
+  delete gone;
+}
+
+void QspSquare::Move(QspItem* item) {
+  QspSquare* leaf = item ? item->lpQspSquare : nullptr;
+  if (!leaf) return;
+  const float x = item->GetQspX();
+  const float y = item->GetQspY();
+  if (leaf->Contains(x, y)) return;
+  QspSquare* holder = leaf->lpParent;
+  while (holder && !holder->Contains(x, y)) holder = holder->lpParent;
+  if (!holder) return;
+  // Filed anew first: the old branch then still keeps the common ancestor alive.
+  item->lpQspSquare = nullptr;
+  Insert(holder, item);
+  QspSquare* newLeaf = item->lpQspSquare;
+  item->lpQspSquare = leaf;
+  Remove(item);
+  item->lpQspSquare = newLeaf;
+}
+
+void QspSquare::ForEachInBox(QspSquare* node, QspBoxQuery& query) {
+  if (!node) return;
+  if (node->Depth >= iQspMaxDepth) {
+    if (!node->lpList) return;
+    QspItem* other;
+    for (bool more = node->lpList->GetFirst(other); more; more = node->lpList->GetNext(other)) {
+      if (other == query.lpAsking || other->IsQspDead()) continue;
+      query.Visit(other);
+    }
+    return;
+  }
+  const float cx = node->fCentreX;
+  const float cy = node->fCentreY;
+  if (query.fXMin < cx && query.fYMax > cy) ForEachInBox(node->Children[0], query);
+  if (query.fXMax > cx && query.fYMax > cy) ForEachInBox(node->Children[1], query);
+  if (query.fXMin < cx && query.fYMin < cy) ForEachInBox(node->Children[2], query);
+  if (query.fXMax > cx && query.fYMin < cy) ForEachInBox(node->Children[3], query);
+}
+
+void QspSquare::Recherche(QspSquare* cell, qsp_recherche_point* search) {
+  if (!cell || !search) return;
+  if (!cell->lpParent) search->iCount = 0;
+  if (cell->Depth >= iQspMaxDepth) {
+    if (!cell->lpList) return;
+    QspItem* item;
+    for (bool more = cell->lpList->GetFirst(item); more; more = cell->lpList->GetNext(item)) {
+      if (item->IsQspDead()) continue;
+      const float dx = item->GetQspX() - search->fCentreX;
+      const float dy = item->GetQspY() - search->fCentreY;
+      if (dx * dx + dy * dy < search->fRadius2 && search->iCount < search->iCapacity)
+        search->lpResults[search->iCount++] = static_cast<QspUnit*>(item);
+    }
+    return;
+  }
+  const float cx = cell->fCentreX;
+  const float cy = cell->fCentreY;
+  if (search->fBoxXMin < cx && cy < search->fBoxYMax) Recherche(cell->Children[0], search);
+  if (cx < search->fBoxXMax && cy < search->fBoxYMax) Recherche(cell->Children[1], search);
+  if (search->fBoxXMin < cx && search->fBoxYMin < cy) Recherche(cell->Children[2], search);
+  if (cx < search->fBoxXMax && search->fBoxYMin < cy) Recherche(cell->Children[3], search);
+}
+
+void QspSquare::DeleteList(QspSquare* node) {
+  if (!node) return;
+  delete node->lpList;
+  node->lpList = nullptr;
+}
+
+namespace {
+
+// The network budget of the model work in one pass.
+const DWORD VISIBILITY_BUDGET_MS = 20;
+
+class VisibilityPass {
+ public:
+  explicit VisibilityPass(const S_QSP_VIEW& view) : view(view), start(GetTimeMs()) {}
+
+  void Run(QspSquare* root) {
+    if (root->Depth >= iQspMaxDepth) {
+      ShowLeaf(root);
+      return;
+    }
+    ShowChildren(root);
+  }
+
+ private:
+  void ShowChildren(QspSquare* cell) {
+    const float cx = cell->fCentreX;
+    const float cy = cell->fCentreY;
+    const bool visible[4] = {
+        view.fYMax >= cy && view.fXMin < cx,
+        view.fYMax >= cy && view.fXMax >= cx,
+        view.fXMin < cx && view.fYMin < cy,
+        view.fXMax >= cx && view.fYMin < cy,
+    };
+    for (int q = 0; q < 4; ++q) {
+      QspSquare* child = cell->Children[q];
+      if (!child) continue;
+      if (visible[q])
+        Show(child);
+      else
+        Hide(child);
+    }
+  }
+
+  void Show(QspSquare* cell) {
+    if (cell->Depth >= iQspMaxDepth)
+      ShowLeaf(cell);
+    else
+      ShowChildren(cell);
+  }
+
+  void ShowLeaf(QspSquare* leaf) {
+    if (!leaf->lpList) return;
+    QspItem* item;
+    for (bool more = leaf->lpList->GetFirst(item); more; more = leaf->lpList->GetNext(item)) {
+      QspUnit* unit = static_cast<QspUnit*>(item);
+      if (!view.lpfnIsBlockVisible || view.lpfnIsBlockVisible(unit->GetQspX(), unit->GetQspY())) {
+        if (!bOverBudget) unit->UpdateModel();
+        unit->AddToRenderLists();
+      } else {
+        if (!bOverBudget) unit->RemoveFromScene();
+        unit->RemoveFromRenderLists();
+      }
+      CheckBudget();
+    }
+  }
+
+  void Hide(QspSquare* cell) {
+    if (cell->Depth >= iQspMaxDepth) {
+      if (!cell->lpList) return;
+      QspItem* item;
+      for (bool more = cell->lpList->GetFirst(item); more; more = cell->lpList->GetNext(item)) {
+        QspUnit* unit = static_cast<QspUnit*>(item);
+        if (!bOverBudget) unit->RemoveFromScene();
+        unit->RemoveFromRenderLists();
+        CheckBudget();
+      }
+      return;
+    }
+    for (QspSquare* child : cell->Children)
+      if (child) Hide(child);
+  }
+
+  void CheckBudget() {
+    if (view.bNetworkGame && GetTimeMs() - start > VISIBILITY_BUDGET_MS) bOverBudget = true;
+  }
+
+  const S_QSP_VIEW& view;
+  DWORD start;
+  bool bOverBudget = false;
+};
+
+}  // namespace
+
+void QspUpdateVisibility(QspSquare* root, const S_QSP_VIEW& view) {
+  if (!root) return;
+  VisibilityPass(view).Run(root);
+}
+
+void S3DEngine::UpdateVisibility() { QspUpdateVisibility(&QspRoot, View); }

@@ -1,0 +1,139 @@
+// Quadtrees of the surface map: square cells split in four down to a fixed leaf
+// depth, only the leaves holding their things. The engine keeps one of units (the
+// insects' bodies) and the world manager one of world objects; both follow the same
+// rules, so the tree only knows what it reads of the things it holds.
+#pragma once
+#include <cstdint>
+
+#include "core/ListSarvek.h"
+
+class QspSquare;
+class ObjetMonde;
+
+// A thing that can be filed in a quadtree: its map position, whether it is dead (a
+// dead thing is neither filed nor found), and the leaf it is filed in.
+class QspItem {
+ public:
+  virtual ~QspItem() = default;
+  virtual float GetQspX() const = 0;
+  virtual float GetQspY() const = 0;
+  virtual bool IsQspDead() const = 0;
+
+  QspSquare* lpQspSquare = nullptr;  // the leaf, null while not filed
+};
+
+// A thing of the unit tree: the visibility pass places its model or takes it out of
+// the scene, and puts it into the engine's unit lists or out of them.
+class QspUnit : public QspItem {
+ public:
+  virtual void UpdateModel() = 0;
+  virtual void AddToRenderLists() = 0;
+  virtual void RemoveFromScene() = 0;
+  virtual void RemoveFromRenderLists() = 0;
+};
+
+// The tree parameters, the same for both trees: the root's half extent H and the
+// leaf depth D. A node of depth d covers [centre - H / 2^d, centre + H / 2^d).
+extern float fQspHalfSize;
+extern int32_t iQspMaxDepth;
+// Sets them for a map of `n` by `n` cells of 100 units: H = n x 50, and D the number
+// of halvings of n x 100 until it is at most `squareSize`.
+void QspSetTreeSize(int32_t n, float squareSize);
+
+// Units found within a radius of a point (at most `iCapacity` of them).
+class qsp_recherche_point {
+ public:
+  qsp_recherche_point(float x, float y, float radius, int32_t capacity);
+  virtual ~qsp_recherche_point();
+  qsp_recherche_point(const qsp_recherche_point&) = delete;
+  qsp_recherche_point& operator=(const qsp_recherche_point&) = delete;
+
+  float fRadius;
+  float fRadius2;
+  float fCentreX;
+  float fCentreY;
+  QspUnit** lpResults;
+  int32_t iCapacity;
+  int32_t iCount = 0;
+  int32_t iSpare = -1;
+  float fBoxXMin;
+  float fBoxYMin;
+  float fBoxXMax;
+  float fBoxYMax;
+};
+
+// A box query: the things of every leaf the box touches, but the asking one, are
+// handed to `Visit`, which makes its own distance test.
+class QspBoxQuery {
+ public:
+  QspBoxQuery(const QspItem* asking, float x, float y, float radius)
+      : lpAsking(asking), fRadius(radius), fXMin(x - radius), fYMin(y - radius), fXMax(x + radius), fYMax(y + radius) {}
+  virtual ~QspBoxQuery() = default;
+  virtual void Visit(QspItem* other) = 0;
+
+  const QspItem* lpAsking;
+  float fRadius;
+  float fXMin, fYMin, fXMax, fYMax;
+};
+
+class QspSquare {
+ public:
+  QspSquare() = default;
+  // Deletes the children and the list (not the things in it).
+  ~QspSquare();
+  QspSquare(const QspSquare&) = delete;
+  QspSquare& operator=(const QspSquare&) = delete;
+
+  // Makes this node an empty root at the map's centre for a map of `n` cells a side:
+  // no parent, depth 0, no children, no list.
+  void ResetRoot(int32_t n);
+
+  float HalfExtent() const;
+  // Lower bound included, upper bound excluded, on both axes.
+  bool Contains(float x, float y) const;
+  // Child index of a point: (y < centre y ? 2 : 0) + (x >= centre x ? 1 : 0).
+  int32_t Quadrant(float x, float y) const;
+
+  // Files a live thing below `node`, creating the cells on its way.
+  static void Insert(QspSquare* node, QspItem* item);
+  static void InsertUnit(QspSquare* node, QspUnit* unit) { Insert(node, unit); }
+  // Defined with the world objects, which this library cannot see.
+  static void InsertObjetMonde(QspSquare* node, ObjetMonde* object);
+  // Takes a thing out of its leaf and deletes the cells left empty, never the root.
+  static void Remove(QspItem* item);
+  // Refiles a thing that moved: nothing while it is inside its leaf or the point is
+  // outside the root; else it is filed below the nearest ancestor holding the point,
+  // then taken out of its old leaf.
+  static void Move(QspItem* item);
+  // Walks the leaves touched by the query's box.
+  static void ForEachInBox(QspSquare* node, QspBoxQuery& query);
+  static void ForEachUnitInBox(QspSquare* node, QspBoxQuery& query) { ForEachInBox(node, query); }
+  static void ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) { ForEachInBox(node, query); }
+  static void SelectGroupsInBox(QspSquare* node, QspBoxQuery& query) { ForEachInBox(node, query); }
+  // Live units strictly within the radius, in tree order, until the result array is
+  // full. Visiting the root starts the count again.
+  static void Recherche(QspSquare* cell, qsp_recherche_point* search);
+  // Deletes a leaf's list.
+  static void DeleteList(QspSquare* node);
+
+  QspSquare* Children[4] = {nullptr, nullptr, nullptr, nullptr};
+  ListSarvek<QspItem*>* lpList = nullptr;  // leaves only
+  QspSquare* lpParent = nullptr;
+  float fCentreX = 0.0f;
+  float fCentreY = 0.0f;
+  uint8_t Depth = 0;
+  uint8_t NbChildren = 0;
+  uint8_t IndexInParent = 0;
+};
+
+// What the visibility pass is given: the area the outdoor camera sees, the terrain's
+// test of whether the block under a point is seen this frame (null: every block),
+// and whether a network game runs (the model work then keeps to 20 ms).
+struct S_QSP_VIEW {
+  float fXMin, fXMax, fYMax, fYMin;
+  bool (*lpfnIsBlockVisible)(float x, float y);
+  bool bNetworkGame;
+};
+// The per-frame pass over the unit tree: units in cells the camera sees place their
+// models and join the unit lists, the others leave the scene and the lists.
+void QspUpdateVisibility(QspSquare* root, const S_QSP_VIEW& view);

@@ -1,0 +1,106 @@
+// A running mission's world for the tests: a 64-cell level, the world-object table
+// and the world manager, created and closed through their module functions.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/IniFile.h"
+#include "core/IniVariables.h"
+#include "core/StubCalls.h"
+#include "net/Reseau.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
+#include "world/ArmeeDravonel.h"
+#include "world/GroupeDravonel.h"
+#include "world/Monde.h"
+#include "world/ObjetMonde.h"
+
+// A group whose position commit the tests can watch and hook into.
+class TestGroup : public GroupeDravonel {
+ public:
+  using GroupeDravonel::GroupeDravonel;
+  void UpdatePosition() override {
+    ++iCommits;
+    if (onCommit) onCommit(this);
+    GroupeDravonel::UpdatePosition();
+  }
+  int iCommits = 0;
+  std::function<void(TestGroup*)> onCommit;
+};
+
+class WorldFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedSquare = IniVariables.SizeOfQspSquare;
+    IniVariables.SizeOfQspSquare = 400.0f;
+    bSkirmish = 0;
+    level.iSize = 64;
+    terrain.lpNiveau = &level;
+    lpTerrain = &terrain;
+    StartMission();
+  }
+
+  void TearDown() override {
+    CloseMission();
+    lpStubCallLog = nullptr;
+    lpTerrain = nullptr;
+    bSkirmish = 0;
+    ClosePackReseau();
+    IniVariables.SizeOfQspSquare = savedSquare;
+  }
+
+  // The order of the mission start and close.
+  void StartMission() {
+    Objet_Monde__InitPack();
+    InitPackObjetMonde();
+    InitPackMonde();
+  }
+  void CloseMission() {
+    if (!monde) return;
+    monde->DeleteScheduledObjects();
+    monde->DeleteObjetsMonde();
+    ClosePackMonde();
+  }
+
+  void StartNetworkGame() {
+    InitPackReseau();
+    lpReseau->bGameStarted = 1;
+  }
+
+  TestGroup* NewGroup(int wantedId = -1, int camp = 0) {
+    S_GROUP_CREATION record;
+    record.id = wantedId;
+    record.camp = camp;
+    return new TestGroup(&record);
+  }
+
+  // A group put on the surface at a point.
+  TestGroup* GroupAt(float x, float y, int camp = 0) {
+    TestGroup* group = NewGroup(-1, camp);
+    group->vCurrentPos[0] = x;
+    group->vCurrentPos[1] = y;
+    group->UpdateSituation(x, y);
+    return group;
+  }
+
+  ArmeeDravonel* NewArmy(int wantedId = -1) {
+    S_GROUP_CREATION record;
+    record.id = wantedId;
+    return new ArmeeDravonel(&record);
+  }
+
+  void Log() { lpStubCallLog = &log; }
+  int Count(const std::string& line) const {
+    int n = 0;
+    for (const std::string& l : log) n += l == line;
+    return n;
+  }
+
+  float savedSquare = 0.0f;
+  Niveau level;
+  Terrain terrain;
+  std::vector<std::string> log;
+};

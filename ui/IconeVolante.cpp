@@ -1,0 +1,7 @@
+#include "ui/IconeVolante.h"
+
+IconeVolante::IconeVolante(ControleConteneur* parent, int32_t type, int32_t graphic, C_ICONIZED_OBJECT* object)
+    : lpParent(parent), iGraphic(graphic), lpObject(object) {
+  iType = type;
+  if (parent) parent->AddChild(this);
+}

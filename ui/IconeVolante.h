@@ -1,0 +1,19 @@
+// The flying icon drawn over an object (least form until the interface is built).
+#pragma once
+#include <cstdint>
+
+#include "ui/Controle.h"
+
+class C_ICONIZED_OBJECT;
+
+class IconeVolante : public Controle {
+ public:
+  // Adopted by `parent` (the icon zone), which owns it from then on.
+  IconeVolante(ControleConteneur* parent, int32_t type, int32_t graphic, C_ICONIZED_OBJECT* object);
+  void Highlight() { bHighlighted = 1; }
+
+  ControleConteneur* lpParent;
+  int32_t iGraphic;
+  C_ICONIZED_OBJECT* lpObject;
+  uint8_t bHighlighted = 0;
+};

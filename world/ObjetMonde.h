@@ -1,0 +1,83 @@
+// World objects (groups and armies) and the world-object table that turns a world id
+// back into its object.
+#pragma once
+#include <cstdint>
+
+#include "render/QspSquare.h"
+#include "world/BagIndex.h"
+#include "world/GroupCreation.h"
+#include "world/IconizedObject.h"
+
+class ArmeeDravonel;
+class GroupeDravonel;
+
+enum {
+  NB_WORLD_IDS = 8193,   // ids 0..8192
+  WORLD_ID_NONE = 8193,  // no object
+  WORLD_ID_TARGET_LIST = 8194,
+  NB_PERCEIVED = 16,
+};
+
+// The table: one entry per world id, null when empty.
+extern ObjetMonde* ObjetMondeTable[NB_WORLD_IDS];
+// The next unique number to hand out, and where the search for a free id starts.
+extern int32_t IdGenerator;
+extern int32_t NextIdToAllow;
+
+// Every entry null.
+void InitPackObjetMonde();
+// IdGenerator = NextIdToAllow = 2048 in a skirmish game, else 1024; returns it.
+int32_t Objet_Monde__InitPack();
+
+ObjetMonde* GetObjetMonde(int32_t id);
+GroupeDravonel* GetGroupFromWorldId(int32_t id);
+ArmeeDravonel* GetArmyFromWorldId(int32_t id);
+
+struct S_PERCEIVED {
+  int16_t id;
+  float value;
+};
+
+class ObjetMonde : public C_ICONIZED_OBJECT, public BagIndex<ObjetMonde*>, public QspItem {
+ public:
+  explicit ObjetMonde(const S_GROUP_CREATION* record);
+  ~ObjetMonde() override;
+
+  // Commits a recomputed position.
+  virtual void UpdatePosition() = 0;
+
+  int32_t GetId() const { return Id; }
+  // False for an object that was refused an id (the table was full, or its wanted
+  // id was not free or not allowed): it holds the id 8193 and cannot be found.
+  bool HasWorldId() const { return Id >= 0 && Id < NB_WORLD_IDS && ObjetMondeTable[Id] == this; }
+
+  void SetPosition(float x, float y);
+  void GetPosition(float* x, float* y) const;
+  void SetLastAttackTime(uint32_t t) { dwLastAttackTime = t; }
+  uint32_t GetTimeSinceLastAttack() const;
+  bool WasAttackedRecently() const { return GetTimeSinceLastAttack() < 5000u; }
+  // For the minimap: -1 no group, 0 own, 1, 2 allied, 3 or 4 enemy.
+  int32_t GetRelationToPlayer() const;
+  // The sound-bank index played when the object is selected; -1 for none.
+  int32_t GetSelectionSound() const;
+  bool IsMarked() const { return bMarked != 0; }
+  void SetMarked(bool marked) { bMarked = marked ? 1 : 0; }
+  bool IsIconSelectable() const;
+
+  void ResetPerception();
+  void Perceive(ObjetMonde* other);
+
+  float GetQspX() const override { return vCurrentPos[0]; }
+  float GetQspY() const override { return vCurrentPos[1]; }
+  bool IsQspDead() const override { return mort != 0; }
+
+  uint8_t bMarked = 0;
+  uint32_t dwLastAttackTime = 0;
+  int32_t NbObjetMondePercus = 0;
+  S_PERCEIVED TabObjetMondePercus[NB_PERCEIVED];
+  int32_t iUniqueId = -1;
+  uint8_t bCheatStop = 0;
+  uint8_t bMustBeFreed = 0;
+  uint8_t bMustBeRemovedFromWorld = 1;
+  int32_t iSlotInPlaceGroupList = -1;
+};
