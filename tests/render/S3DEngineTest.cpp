@@ -214,6 +214,31 @@ TEST_F(S3DEngineTest, InstancesAreCreatedMovedHiddenAndReleased) {
   EXPECT_EQ(lpFirstObjetSarvek3D, nullptr);
 }
 
+TEST_F(S3DEngineTest, TheSurfaceViewShowsObjectsOfVisibleBlocksOnly) {
+  folder.Write("m.o3d", ModelFile(kInsect));
+  ObjetSarvek3D far("m.o3d"), near("m.o3d"), terrain("m.o3d");
+  far.SetPosition(5000, 0, 0);
+  terrain.SetPosition(5000, 0, 0);
+  terrain.bNeverCulled = 1;
+  near.Hide(1);  // hidden by its owner, in a visible block
+  lpfnIsObjectInVisibleBlock = [](const ObjetSarvek3D* o) { return o->fPosX < 1000 ? 1 : 0; };
+  UpdateObjectsVisibility();  // not the surface view: nothing changes
+  EXPECT_EQ(near.bHidden, 1);
+  EXPECT_EQ(far.bHidden, 0);
+  lpfnGetGameState = [] { return 1; };
+  RenderS3DEngine(nullptr, 0);
+  EXPECT_EQ(near.bHidden, 0);
+  EXPECT_FALSE(V3e_Object_Is_Hidden(near.lpObject->child));
+  EXPECT_EQ(far.bHidden, 1);
+  EXPECT_TRUE(V3e_Object_Is_Hidden(far.lpObject));
+  EXPECT_EQ(terrain.bHidden, 0);  // never culled
+  EXPECT_EQ(Scene()->renderedObjects, 2);
+  EXPECT_EQ(ChainLength(), 3);
+  EXPECT_EQ(Scene()->first, far.lpObject);
+  lpfnGetGameState = nullptr;
+  lpfnIsObjectInVisibleBlock = nullptr;
+}
+
 TEST_F(S3DEngineTest, ScaleRoundTripsRadiusAndCentre) {
   folder.Write("m.o3d", ModelFile(kInsect));
   ObjetSarvek3D o("m.o3d");
