@@ -69,11 +69,12 @@ struct S_PLACE_SERVICES {
   // Whether the anthill view shows the place's anthill (or the anthill holding a point).
   bool (*IsPlaceShown)(C_AH_PLACE* place);
   bool (*IsPointShown)(const V3E_VECTOR* point);
-  // The place's position and its centre, both with the anthill's origin added.
+  // The place's position with its anthill's origin added.
   void (*GetPosition)(C_AH_PLACE* place, V3E_VECTOR* out);
   // A random ground point of the place drawn with the radius factor (without the
-  // anthill's origin), and the origin itself.
+  // anthill's origin).
   void (*GetRandomPos)(C_AH_PLACE* place, float radiusFactor, V3E_VECTOR* point);
+  // The origin of the place's anthill.
   void (*GetOrigin)(C_AH_PLACE* place, V3E_VECTOR* origin);
   // The place's centre (without the anthill's origin).
   void (*GetCentre)(C_AH_PLACE* place, V3E_VECTOR* centre);
