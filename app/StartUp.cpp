@@ -25,6 +25,7 @@
 #include "render/CacheDMF.h"
 #include "render/Font.h"
 #include "render/S3DEngine.h"
+#include "render/S3DEngineServices.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"
@@ -111,6 +112,7 @@ void InitSarvek(const char* commandLine) {
     InitPackCacheTexture();
     WriteLog("InitPack CacheTexture : OK\n");
     InitPackS3DEngine();
+    lpfnGetGameState = GetCurrentState;
     Trace("InitPackS3DEngine");
     InitPackNiveaux();
     Trace("InitPackNiveaux");

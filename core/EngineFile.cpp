@@ -10,7 +10,7 @@
 
 const BYTE* lpEngineMemorySource = nullptr;
 const BYTE* lpEngineMemorySourceEnd = nullptr;
-BYTE* (*lpfnGetDMFData)(const char* name) = nullptr;
+BYTE* (*lpfnGetDMFData)(const char* name, DWORD* size) = nullptr;
 
 namespace {
 bool bPackedFileMode = false;
@@ -28,11 +28,11 @@ void SetPackedFileMode(bool on, HANDLE handle) {
 }
 
 S_ENGINE_FILE* Open_File(const char* name, const char* mode) {
-  auto* r = new S_ENGINE_FILE{INVALID_HANDLE_VALUE, nullptr, 0, nullptr};
+  auto* r = new S_ENGINE_FILE{INVALID_HANDLE_VALUE, nullptr, 0, nullptr, 0};
   size_t len = name ? std::strlen(name) : 0;
   if (len >= 3 && strcasecmp(name + len - 3, "DMF") == 0) {
     r->bDMF = 1;
-    r->lpData = lpfnGetDMFData ? lpfnGetDMFData(name) : nullptr;
+    r->lpData = lpfnGetDMFData ? lpfnGetDMFData(name, &r->dwDMFSize) : nullptr;
     if (r->lpData) return r;
   } else if (lpEngineMemorySource) {
     r->lpMemory = lpEngineMemorySource;
@@ -62,6 +62,8 @@ int Read_File(S_ENGINE_FILE* r, BYTE** bytes, DWORD* size) {
   if (!r) return 0;
   if (r->bDMF) {
     *bytes = r->lpData;
+    // A known length keeps the engine from reading a broken texture past its end.
+    if (r->dwDMFSize) *size = r->dwDMFSize;
     return 1;
   }
   if (r->lpMemory) {

@@ -9,6 +9,7 @@ struct S_ENGINE_FILE {
   BYTE* lpData;
   BYTE bDMF;
   const BYTE* lpMemory;
+  DWORD dwDMFSize;  // the texture's length as its cache knows it, 0 when unknown
 };
 
 // Set by a data pack around the creation of one object from memory: the loader then
@@ -18,8 +19,9 @@ extern const BYTE* lpEngineMemorySource;
 extern const BYTE* lpEngineMemorySourceEnd;
 
 // Where texture bytes come from: the texture file cache installs its lookup here
-// (core cannot see the render layer). Returns null when it has no such texture.
-extern BYTE* (*lpfnGetDMFData)(const char* name);
+// (core cannot see the render layer). Returns null when it has no such texture;
+// otherwise the bytes, with their length in *size (left alone when not known).
+extern BYTE* (*lpfnGetDMFData)(const char* name, DWORD* size);
 
 // Packed-read mode: every Open_File hands out this handle, owned by the pack reader.
 void SetPackedFileMode(bool on, HANDLE handle);

@@ -44,7 +44,7 @@ TEST(EngineFile, MemorySourceHandsOutItsBlocksInTurn) {
 TEST(EngineFile, TexturesComeFromTheCacheOnly) {
   TempDataFolder folder;  // empty: nothing on disk
   static BYTE pixels[4] = {1, 2, 3, 4};
-  lpfnGetDMFData = [](const char*) -> BYTE* { return pixels; };
+  lpfnGetDMFData = [](const char*, DWORD*) -> BYTE* { return pixels; };
   S_ENGINE_FILE* r = Open_File("dmf\\Sol.dmf", "rb");
   BYTE* bytes = nullptr;
   DWORD size = 77;

@@ -18,7 +18,7 @@ class Engine3dProgramCallbacks : public ::testing::Test {
                            ReallocHeaderBlock, FreeHeaderBlock),
               1);
     texture = SmallPng();
-    lpfnGetDMFData = [](const char*) -> BYTE* { return texture.data(); };
+    lpfnGetDMFData = [](const char*, DWORD*) -> BYTE* { return texture.data(); };
     WriteBytes("worker.o3d", WriteModelFile(DescribeFile("worker.txt")));
     scene = V3e_Scene_Create();
   }

@@ -1,0 +1,215 @@
+// Lights: the place lights and the surface lights' key-frame cycles read from
+// LUMIERE.INI.
+#include "core/Globals.h"
+#include "core/Options.h"
+#include "render/Lumiere.h"
+#include "tests/render/Render3DFixture.h"
+
+namespace render3d_test {
+namespace {
+
+class LumiereTest : public Engine3DTest {
+ protected:
+  void TearDown() override {
+    DeleteLumiereManager();
+    lpfnGetGameState = nullptr;
+    lpfnGetOutdoorCameraEye = nullptr;
+    lpfnGetNightEffectsPreference = nullptr;
+    bNightEffects = 0;
+    bFreezeLights = 0;
+    delete lpGlobals;
+    lpGlobals = nullptr;
+    Engine3DTest::TearDown();
+  }
+  static void Surface() { lpfnGetGameState = [] { return 1; }; }
+};
+
+TEST_F(LumiereTest, SectionsNameTheLightAndItsKeyFrame) {
+  folder.Write("INI/LUMIERE.INI",
+               "[A1]\nPosition=\"1, 2 ,3\"\nCouleur=10,20,30\nParcours=2\nTemporisation=3\n"
+               "[a3]\nCouleur=\"300,\t5\"\n"
+               "[AM0]\nCouleur=7,8,9\n[am2]\nParcours=1\n"
+               "[D0]\nCouleur=1,1,1\n[B2]\nCouleur=2,2,2\n"
+               "[Q1]\n[Z]\n[A]\n");
+  CreateLumiereManager("LUMIERE.INI");
+  LumiereManager& m = *lpLumiereManager;
+  EXPECT_EQ(m.LumiereMax, 3);  // D
+  ASSERT_NE(m.TabLumiere[0], nullptr);
+  ASSERT_NE(m.TabLumiere[1], nullptr);
+  EXPECT_EQ(m.TabLumiere[2], nullptr);  // no C: only the present lights exist
+  ASSERT_NE(m.TabLumiere[3], nullptr);
+  for (int i = 4; i < 16; ++i) EXPECT_EQ(m.TabLumiere[i], nullptr);
+  const Lumiere& a = *m.TabLumiere[0];
+  EXPECT_EQ(a.ActionMax, 3);
+  EXPECT_FALSE(a.TabActionLumiere[0].actif);
+  EXPECT_TRUE(a.TabActionLumiere[1].actif);
+  EXPECT_FALSE(a.TabActionLumiere[2].actif);
+  EXPECT_TRUE(a.TabActionLumiere[3].actif);
+  EXPECT_EQ(a.TabActionLumiere[1].PosY, 2.0f);
+  EXPECT_EQ(a.TabActionLumiere[1].PosZ, 3.0f);
+  EXPECT_EQ(a.TabActionLumiere[1].b, 30);
+  EXPECT_EQ(a.TabActionLumiere[1].TempsParcours, 2000);
+  EXPECT_EQ(a.TabActionLumiere[1].TempsArret, 3000);
+  EXPECT_EQ(a.TabActionLumiere[3].r, 300 & 255);  // cut to 8 bits
+  EXPECT_EQ(a.TabActionLumiere[3].g, 5);
+  EXPECT_EQ(a.TabActionLumiere[3].b, 0);  // missing part
+  EXPECT_EQ(a.TabActionLumiere[3].TempsParcours, 0);
+  EXPECT_NE(a.lpLight, nullptr);
+  EXPECT_EQ(m.ambiante.ActionMax, 2);
+  EXPECT_EQ(m.ambiante.TabActionLumiere[0].r, 7);
+  EXPECT_EQ(m.ambiante.TabActionLumiere[2].TempsParcours, 1000);
+}
+
+TEST_F(LumiereTest, ColoursFadeBetweenKeyFramesAndWaitAtEach) {
+  folder.Write("INI/LUMIERE.INI",
+               "[A0]\nPosition=0,0,0\nCouleur=0,100,200\nParcours=10\nTemporisation=5\n"
+               "[A1]\nPosition=100,0,0\nCouleur=100,0,200\nParcours=1\nTemporisation=0\n");
+  CreateLumiereManager("LUMIERE.INI");
+  Lumiere& a = *lpLumiereManager->TabLumiere[0];
+  struct Step {
+    int ms;
+    int from, r, g;
+    bool waiting;
+    float x;
+  } steps[] = {
+      {0, 0, 0, 100, false, 0.0f},      // starts travelling from key frame 0
+      {2500, 0, 25, 75, false, 25.0f},  // a quarter of the way
+      {5000, 0, 75, 25, false, 75.0f},
+      {2500, 0, 75, 25, true, 75.0f},   // at 10 s: waiting, nothing changes
+      {4999, 0, 75, 25, true, 75.0f},
+      {1, 1, 100, 0, false, 100.0f},    // 15 s: on from key frame 1, time 0
+      {500, 1, 50, 50, false, 50.0f},   // half way back toward key frame 0
+      // 1 s of travel, no wait, then 250 ms of the next travel from key frame 0.
+      {750, 0, 2, 97, false, 2.5f},
+  };
+  for (const Step& s : steps) {
+    lpLumiereManager->Update(s.ms);
+    EXPECT_EQ(a.par_from, s.from) << s.ms;
+    EXPECT_EQ(a.CouleurR, s.r) << s.ms;
+    EXPECT_EQ(a.CouleurG, s.g) << s.ms;
+    EXPECT_EQ(bool(a.LumiereEnAttente), s.waiting) << s.ms;
+    EXPECT_FLOAT_EQ(a.PosLumiere[0], s.x) << s.ms;
+  }
+}
+
+TEST_F(LumiereTest, ACycleWithoutTimeStaysOnItsFirstKeyFrame) {
+  folder.Write("INI/LUMIERE.INI", "[B0]\nCouleur=9,8,7\n[B1]\nCouleur=1,1,1\n[AM0]\nCouleur=4,4,4\n");
+  CreateLumiereManager("LUMIERE.INI");
+  lpLumiereManager->Update(50);  // returns: the loop is not spun
+  lpLumiereManager->Update(50);
+  const Lumiere& b = *lpLumiereManager->TabLumiere[1];
+  EXPECT_EQ(b.par_from, 0);
+  EXPECT_EQ(b.CouleurR, 9);
+  EXPECT_EQ(lpLumiereManager->ambiante.CouleurR, 4);
+}
+
+TEST_F(LumiereTest, FrozenLightsKeepTheirTimeButTheAmbientMovesOn) {
+  folder.Write("INI/LUMIERE.INI", "[A0]\nParcours=1\n[A1]\nParcours=1\n[AM0]\nParcours=1\n[AM1]\nParcours=1\n");
+  CreateLumiereManager("LUMIERE.INI");
+  bFreezeLights = 1;
+  lpLumiereManager->Update(0);
+  lpLumiereManager->Update(600);
+  EXPECT_EQ(lpLumiereManager->TabLumiere[0]->TempsCourant, 0);
+  EXPECT_EQ(lpLumiereManager->ambiante.TempsCourant, 600);
+}
+
+TEST_F(LumiereTest, TheSurfaceViewShowsTheLightsAroundTheCamera) {
+  lpGlobals = new cGlobals;
+  folder.Write("INI/LUMIERE.INI",
+               "[A0]\nPosition=10,20,30\nCouleur=200,100,50\nParcours=10\n"
+               "[AM0]\nCouleur=100,100,100\nParcours=1\n[AM1]\nCouleur=100,100,100\nParcours=1\n");
+  lpfnGetNightEffectsPreference = [] { return 1; };
+  CreateLumiereManager("LUMIERE.INI");
+  EXPECT_TRUE(bNightEffects);
+  lpLumiereManager->Puissance = 128;
+  lpfnGetOutdoorCameraEye = [](V3E_VECTOR* eye) { *eye = V3E_VECTOR{1000, 2000, 300, 0}; };
+  V3E_LIGHT* light = lpLumiereManager->TabLumiere[0]->lpLight;
+  const int32_t before = light->r;
+  lpLumiereManager->Update(0);  // outside the surface view: nothing is set
+  EXPECT_EQ(light->r, before);
+  EXPECT_EQ(light->position.x, 0.0f);
+  Surface();
+  lpLumiereManager->Update(0);
+  EXPECT_EQ(light->position.x, 1010.0f);
+  EXPECT_EQ(light->position.z, 330.0f);
+  EXPECT_EQ(light->r, 100);
+  EXPECT_EQ(light->b, 25);
+  EXPECT_EQ(Scene()->ambientR, 50);
+  EXPECT_EQ(lpGlobals->iDayPeriod, 0);
+  lpLumiereManager->Update(1000);  // the ambient light reaches key frame 1
+  EXPECT_EQ(lpGlobals->iDayPeriod, 1);
+  EXPECT_TRUE(lpGlobals->bDayPeriodChanged);
+  lpLumiereManager->Update(10);
+  EXPECT_FALSE(lpGlobals->bDayPeriodChanged);
+  bNightEffects = 0;
+  lpLumiereManager->Update(0);
+  EXPECT_EQ(light->position.x, 1090.0f);
+  EXPECT_EQ(light->r, 128 * 100 >> 8);
+  EXPECT_EQ(Scene()->ambientB, 128 * 20 >> 8);
+  lpLumiereManager->DimLights(1, 2);
+  EXPECT_EQ(light->r, 150 - 32);
+  EXPECT_EQ(Scene()->ambientR, 127);
+  // The engine lights go with the view and come back with it.
+  ClosePackLumiere();
+  EXPECT_EQ(lpLumiereManager->TabLumiere[0]->lpLight, nullptr);
+  EXPECT_EQ(Scene()->lights, nullptr);
+  InitPackLumiere();
+  EXPECT_NE(lpLumiereManager->TabLumiere[0]->lpLight, nullptr);
+}
+
+TEST_F(LumiereTest, ObjectsJoinTheSurfaceLightsInTheSurfaceViewAndLeaveThemAlways) {
+  folder.Write("INI/LUMIERE.INI", "[A0]\n[C0]\n");
+  folder.Write("m.o3d", ModelFile(kInsect));
+  CreateLumiereManager("LUMIERE.INI");
+  V3E_LIGHT* a = lpLumiereManager->TabLumiere[0]->lpLight;
+  auto* outside = new ObjetSarvek3D("m.o3d");
+  EXPECT_FALSE(V3e_Light_Is_Object_Included(a, outside->lpObject));
+  Surface();
+  auto* inside = new ObjetSarvek3D("m.o3d");
+  EXPECT_TRUE(V3e_Light_Is_Object_Included(a, inside->lpObject));
+  EXPECT_TRUE(V3e_Light_Is_Object_Included(lpLumiereManager->TabLumiere[2]->lpLight, inside->lpObject));
+  delete inside;
+  EXPECT_EQ(a->includedCount, 0);
+  delete outside;
+}
+
+TEST_F(LumiereTest, ADisabledPlaceLightIgnoresItsCallsButIsReleased) {
+  folder.Write("m.o3d", ModelFile(kInsect));
+  ObjetSarvek3D owner("m.o3d");
+  V3E_VECTOR at{1, 2, 3, 0};
+  C_AH_LIGHT light;
+  light.Create(&owner, &at, 1);
+  ASSERT_NE(light.lpLight, nullptr);
+  EXPECT_EQ(light.lpLight->type, V3E_LIGHT_SPOT);
+  EXPECT_EQ(light.lpLight->hidden, 0);
+  EXPECT_TRUE(V3e_Light_Is_Object_Included(light.lpLight, owner.lpObject));
+  light.SetRange(10, 20, 30, 40);
+  EXPECT_EQ(light.lpLight->outerRange, 20.0f);
+  EXPECT_EQ(light.lpLight->falloff, 40.0f);
+  light.Disable();
+  light.SetColor(1, 2, 3);
+  V3E_VECTOR elsewhere{9, 9, 9, 0};
+  light.SetPosition(&elsewhere);
+  light.SetRange(1, 2, 3, 4);
+  light.ExcludeObject(owner.lpObject);
+  EXPECT_EQ(light.lpLight->r, 255);
+  EXPECT_EQ(light.lpLight->position.x, 1.0f);
+  EXPECT_EQ(light.lpLight->outerRange, 20.0f);
+  EXPECT_TRUE(V3e_Light_Is_Object_Included(light.lpLight, owner.lpObject));
+  int r, g, b;
+  light.GetColor(&r, &g, &b);
+  EXPECT_EQ(r, 1);  // stored all the same
+  light.SetMultiplier(0.5f);
+  EXPECT_EQ(light.GetMultiplier(), 0.5f);
+  light.Release();
+  EXPECT_EQ(Scene()->lights, nullptr);
+  EXPECT_EQ(light.GetMultiplier(), 0.0f);
+  // A light disabled before creation makes none.
+  C_AH_LIGHT off;
+  off.Disable();
+  off.Create(&owner, &at, 0);
+  EXPECT_EQ(off.lpLight, nullptr);
+}
+
+}  // namespace
+}  // namespace render3d_test

@@ -1,0 +1,150 @@
+// makedta: writes the surface world's data packs from a description.
+//   makedta terrain <description> <pack file>   a "BDTA" pack
+//   makedta plants <description> <pack file>    a "BKP " pack
+//
+// Description, one item a line ('#' starts a comment; model files are relative to
+// the description's folder):
+//   entry <model description> <grid byte>   terrain: a block model, its 128 x 128
+//                                           grid filled with the byte
+//   place <v1> <v2> <v3> <v4> <v5>          terrain: a 20-byte placement item of the
+//                                           last entry (five 32-bit integers)
+//   plant <model description>               plants: a plant model
+//
+// Every model is stored as one block {length, 0, bytes}, the form the engine's
+// loader reads from memory.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine3d/ModelWriter.h"
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+bool ReadText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+std::string Folder(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+struct Entry {
+  std::vector<uint8_t> model;  // the block
+  uint8_t grid = 0;
+  std::vector<int32_t> items;  // five per placement
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4 || (std::strcmp(argv[1], "terrain") != 0 && std::strcmp(argv[1], "plants") != 0)) {
+    std::fprintf(stderr, "usage: makedta terrain|plants <description> <pack file>\n");
+    return 2;
+  }
+  const bool terrain = std::strcmp(argv[1], "terrain") == 0;
+  std::string text;
+  if (!ReadText(argv[2], text)) {
+    std::fprintf(stderr, "makedta: cannot read %s\n", argv[2]);
+    return 1;
+  }
+  std::vector<Entry> entries;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) continue;
+    bool ok = true;
+    if ((terrain && word == "entry") || (!terrain && word == "plant")) {
+      std::string file, content, error;
+      int grid = 0;
+      ModelDescription model;
+      ok = bool(words >> file) && (!terrain || bool(words >> grid)) && ReadText(Folder(argv[2]) + file, content) &&
+           ParseModelDescription(content, model, error);
+      if (ok) {
+        Entry e;
+        std::vector<uint8_t> glb = WriteModelFile(model);
+        Put32(e.model, uint32_t(glb.size()));
+        Put32(e.model, 0);
+        e.model.insert(e.model.end(), glb.begin(), glb.end());
+        e.grid = uint8_t(grid);
+        entries.push_back(e);
+      }
+    } else if (terrain && word == "place" && !entries.empty()) {
+      int32_t v[5];
+      ok = bool(words >> v[0] >> v[1] >> v[2] >> v[3] >> v[4]);
+      if (ok) entries.back().items.insert(entries.back().items.end(), v, v + 5);
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "makedta: %s:%d: bad line\n", argv[2], number);
+      return 1;
+    }
+  }
+  std::vector<uint8_t> out;
+  const uint32_t n = uint32_t(entries.size());
+  if (terrain) {
+    std::vector<uint8_t> placements;
+    for (const Entry& e : entries) {
+      uint32_t k = uint32_t(e.items.size() / 5);
+      Put32(placements, 0);
+      Put32(placements, k);
+      for (int32_t v : e.items) Put32(placements, uint32_t(v));
+      placements.resize(placements.size() + ((20 * k + 7) / 8 * 8 - 20 * k), 0);
+    }
+    out = {'B', 'D', 'T', 'A'};
+    Put32(out, n);
+    Put32(out, uint32_t(placements.size()));
+    Put32(out, 0);
+    const size_t offsets = out.size();
+    out.resize(out.size() + 4 * ((n + 1) & ~1u), 0);
+    for (uint32_t i = 0; i < n; ++i) {
+      Put32(out, i);  // entry record: its number, and a word not used
+      Put32(out, 0);
+    }
+    out.insert(out.end(), placements.begin(), placements.end());
+    for (uint32_t i = 0; i < n; ++i) {
+      Set32(out, offsets + 4 * i, uint32_t(out.size()));
+      out.resize(out.size() + 128 * 128, entries[i].grid);
+      out.insert(out.end(), entries[i].model.begin(), entries[i].model.end());
+    }
+  } else {
+    out = {'B', 'K', 'P', ' '};
+    Put32(out, n);
+    Put32(out, 0);
+    Put32(out, 0);
+    const size_t offsets = out.size();
+    out.resize(out.size() + 4 * n, 0);
+    for (uint32_t i = 0; i < n; ++i) {
+      Set32(out, offsets + 4 * i, uint32_t(out.size()));
+      out.insert(out.end(), entries[i].model.begin(), entries[i].model.end());
+    }
+  }
+  std::ofstream file(argv[3], std::ios::binary);
+  file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  if (!file) {
+    std::fprintf(stderr, "makedta: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
