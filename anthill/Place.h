@@ -9,6 +9,11 @@ class ObjetMonde;
 // No floor at that point.
 constexpr float AH_NO_FLOOR = -99.98f;
 
+// An opening of a place: a point relative to the anthill's origin.
+struct S_AH_OPENING {
+  float x, y;
+};
+
 class C_AH_PLACE {
  public:
   virtual ~C_AH_PLACE() = default;
@@ -30,4 +35,6 @@ class C_AH_PLACE {
   int32_t iNbGroups = 0;
   int32_t iNbLocated = 0;
   int32_t iNextSlot = 0;
+  // The place's three optional openings; null where there is none.
+  S_AH_OPENING* lpOpenings[3] = {nullptr, nullptr, nullptr};
 };

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "anthill/Anthill.h"
+#include "anthill/NearestOfThree.h"
+#include "anthill/Place.h"
+
+namespace {
+
+TEST(NearestOfThree, PicksTheNearestOpeningWithinReach) {
+  C_AH_ANTHILL anthill;
+  anthill.Origin[0] = 1000.0f;
+  anthill.Origin[1] = 2000.0f;
+  S_AH_OPENING a{10.0f, 0.0f}, b{-10.0f, 0.0f}, c{0.0f, 50.0f};
+  const float reach = std::sqrt(100000.0f);  // squared distance 100000 exactly
+
+  struct Case {
+    const char* what;
+    S_AH_OPENING *o0, *o1, *o2;
+    float x, y;
+    int expected;
+  } cases[] = {
+      {"no openings", nullptr, nullptr, nullptr, 1000.0f, 2000.0f, -1},
+      {"nearest is the second", &a, &b, &c, 988.0f, 2000.0f, 1},
+      {"equal distances keep the lower index", &a, &b, nullptr, 1000.0f, 2000.0f, 0},
+      {"absent slots are skipped", nullptr, nullptr, &c, 1000.0f, 2060.0f, 2},
+      {"squared distance of 100000 does not count", nullptr, nullptr, &c, 1000.0f + reach, 2050.0f, -1},
+      {"relative to the origin, not to zero", &a, nullptr, nullptr, 10.0f, 0.0f, -1},
+  };
+  for (const auto& t : cases) {
+    C_AH_PLACE place;
+    place.lpOpenings[0] = t.o0;
+    place.lpOpenings[1] = t.o1;
+    place.lpOpenings[2] = t.o2;
+    float x = t.x, y = t.y;
+    EXPECT_EQ(NearestOfThree(&anthill, &place, &x, &y), t.expected) << t.what;
+  }
+}
+
+}  // namespace
