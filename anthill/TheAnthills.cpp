@@ -1,6 +1,7 @@
 #include "anthill/TheAnthills.h"
 
 #include "anthill/Anthill.h"
+#include "anthill/RoomTypes.h"
 
 C_AH_THE_ANTHILLS* lpTheAnthills = nullptr;
 
@@ -11,6 +12,25 @@ C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS() {
 
 C_AH_THE_ANTHILLS::~C_AH_THE_ANTHILLS() {
   for (C_AH_ANTHILL* anthill : Anthills) delete anthill;
+  for (C_AH_ROOM_TYPES* types : RoomTypesOfRace) delete types;
+}
+
+int32_t C_AH_THE_ANTHILLS::CreateAnthill(int32_t mapX, int32_t mapY, float originX, float originY, int32_t camp) {
+  if (camp < 0 || camp >= NB_CAMPS || Anthills[camp]) return -1;
+  C_AH_ANTHILL* anthill = new C_AH_ANTHILL;
+  anthill->iCamp = camp;
+  anthill->iMapX = mapX;
+  anthill->iMapY = mapY;
+  anthill->Origin[0] = originX;
+  anthill->Origin[1] = originY;
+  Anthills[camp] = anthill;
+  ++NbAnthills;
+  return camp;
+}
+
+C_AH_ROOM_TYPES* C_AH_THE_ANTHILLS::GetRoomTypes(int32_t race) const {
+  if (race < 0 || race >= 8) return nullptr;
+  return RoomTypesOfRace[race];
 }
 
 int32_t C_AH_THE_ANTHILLS::FindAnthillNear(float x, float y) const {

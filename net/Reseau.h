@@ -1,5 +1,7 @@
 // The network session manager (least form until network play is built).
 #pragma once
+#include <cstdint>
+
 #include "platform/win/Win.h"
 
 class Reseau {
@@ -11,6 +13,9 @@ class Reseau {
   BYTE bHost = 0;
   // The session's game has started: set while a network game runs.
   BYTE bGameStarted = 0;
+  // The local player's index and the number of players of the network game.
+  int32_t iLocalPlayer = 0;
+  int32_t iNbPlayers = 1;
 
   // The first connection check of a network game; with `restartClock` the game clock
   // restarts. False when it failed.

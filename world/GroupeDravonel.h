@@ -63,4 +63,7 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   // Until the members exist: the leader's visibility range and masked state.
   float fVisibilityRange = 0.0f;
   uint8_t bMasked = 0;
+  // Until the member list exists: its number of members.
+  int32_t iNbMembers = 0;
+  int32_t GetMemberCount() const { return iNbMembers; }
 };

@@ -1,0 +1,15 @@
+// Princess groups (least form until the group kinds are built).
+#pragma once
+
+#include "world/GroupeCombattantesDravonel.h"
+
+class GroupOfPrincess : public GroupeCombattantesDravonel {
+ public:
+  explicit GroupOfPrincess(const S_GROUP_CREATION* record)
+      : GroupeDravonel(record), GroupeCombattantesDravonel(record) {
+    SetKindFlag(KIND_PRINCESS);
+  }
+
+  // The transformation into a queen, while the camp's anthill names this group.
+  void UpdateMutation(int ms);
+};

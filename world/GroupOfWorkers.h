@@ -1,0 +1,12 @@
+// Worker groups (least form until the group kinds are built).
+#pragma once
+
+#include "world/GroupeDravonel.h"
+
+class GroupOfWorkers : public virtual GroupeDravonel {
+ public:
+  explicit GroupOfWorkers(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
+    SetKindFlag(KIND_WORKERS);
+    bIsGroupOfWorker = 1;
+  }
+};
