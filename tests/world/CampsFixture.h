@@ -1,0 +1,73 @@
+// A mission's worth of camps for the camp tests: the camps manager, the anthills
+// module, a small level grid and the world-object table, with the calls of the
+// services not built yet noted in a log.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "anthill/TheAnthills.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/StubCalls.h"
+#include "net/Reseau.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
+#include "tests/support/TestSupport.h"
+#include "world/CampCivilized.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+class CampsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitPackObjetMonde();
+    Objet_Monde__InitPack();
+    lpTheAnthills = new C_AH_THE_ANTHILLS;
+    lpTerrain = new Terrain;
+    lpTerrain->lpNiveau = new Niveau;
+    lpTerrain->lpNiveau->SetSize(16);
+    ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
+    CampJoueur = 0;
+    bSkirmish = 0;
+    bEndOfGame = 0;
+    iNextPage = -1;
+    lpStubCallLog = &log;
+  }
+
+  void TearDown() override {
+    lpStubCallLog = nullptr;
+    C_THE_CAMPS_ClosePack();
+    delete lpTheAnthills, lpTheAnthills = nullptr;
+    delete lpTerrain->lpNiveau;
+    delete lpTerrain, lpTerrain = nullptr;
+    ClosePackReseau();
+    CampJoueur = 0;
+    bSkirmish = 0;
+    bEndOfGame = 0;
+    iNextPage = -1;
+  }
+
+  void StartNetworkGame(int32_t localPlayer, int32_t players) {
+    InitPackReseau();
+    lpReseau->bNetworkSession = 1;
+    lpReseau->bGameStarted = 1;
+    lpReseau->iLocalPlayer = localPlayer;
+    lpReseau->iNbPlayers = players;
+  }
+
+  C_CAMP_CIVILIZED* Civilized(int32_t id) const { return lpTheCamps->GetCivilizedCamp(id); }
+
+  bool Logged(const std::string& call) const { return std::find(log.begin(), log.end(), call) != log.end(); }
+  // The logged calls that start with `prefix`, in order.
+  std::vector<std::string> LoggedWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& call : log)
+      if (call.rfind(prefix, 0) == 0) found.push_back(call);
+    return found;
+  }
+
+  std::vector<std::string> log;
+};
