@@ -11,14 +11,18 @@
 #include "ai/Statistiques.h"
 #include "ai/Territoire.h"
 #include "anthill/Anthill.h"
+#include "anthill/PreferencesOfLaying.h"
 #include "anthill/RoomTypes.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/IniVariables.h"
 #include "core/Sender.h"
 #include "core/StubCalls.h"
 #include "frontend/MenuPreferences.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/CrtRandom.h"
@@ -222,6 +226,29 @@ int32_t C_CAMP_CIVILIZED::GetFreeWorkerGroupCountOfCaste(int32_t caste) const {
   const int32_t i = caste - FIRST_WORKER_CASTE;
   if (!lpFreeWorkersListByCaste || i < 0 || i >= NB_WORKER_CASTES) return 0;
   return WorldIdList_count(lpFreeWorkersListByCaste[i]);
+}
+
+int32_t C_CAMP_CIVILIZED::CountInsectsOfType(int32_t insectClass) const {
+  const C_AH_ANTHILL* anthill = GetAnthill();
+  if (!anthill || !anthill->lpPreferencesOfLaying) return 0;
+  return anthill->lpPreferencesOfLaying->GetPopulation(C_THE_INSECT_TYPES::GetWorkerType(insectClass));
+}
+
+int32_t C_CAMP_CIVILIZED::GetFoodNeedPerPeriod() const {
+  const C_AH_ANTHILL* anthill = GetAnthill();
+  if (!anthill || !anthill->lpPreferencesOfLaying) return 0;
+  const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->lpPreferencesOfLaying;
+  int64_t sum = 0;
+  for (int32_t i = 0; i < laying->GetNbTypes(); ++i) {
+    const int32_t type = laying->GetTypeAt(i);
+    const C_INSECT_FEATURES* features = lpInsecteTypes ? lpInsecteTypes->GetFeatures(type) : nullptr;
+    if (features) sum += static_cast<int64_t>(laying->GetPopulation(type)) * features->FoodCostPerPeriod;
+  }
+  // A period of 0 in the tuning file would divide by zero: no need is estimated.
+  if (IniVariables.FoodNeedEvalTimeInLayCartridges == 0) return 0;
+  const float ratio = static_cast<float>(IniVariables.FoodNeedEvaluationTime) /
+                      static_cast<float>(IniVariables.FoodNeedEvalTimeInLayCartridges);
+  return RoundHalfAway(static_cast<float>(sum) * ratio);
 }
 
 GroupOfWorkers* C_CAMP_CIVILIZED::FindWorkerGroupForJob(int32_t job) const {

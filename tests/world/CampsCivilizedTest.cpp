@@ -9,8 +9,11 @@
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/RoomTypes.h"
 #include "anthill/WorkPreferences.h"
+#include "core/IniVariables.h"
 #include "core/Sender.h"
 #include "frontend/MenuPreferences.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
 #include "platform/win/CrtRandom.h"
 #include "render/CameraSarvekliere.h"
@@ -389,6 +392,51 @@ TEST_F(CampsCivilizedTest, The400MsUpdateRunsEachCampsServicesAndAgesTheStarving
   UpdateCamps(400);
   EXPECT_EQ(log, (Log{"UpdateCamps 400"}));
   EXPECT_EQ(Civilized(0)->dwTimeSinceLastStarvingDeath, 1600u);
+}
+
+// The food need of a period: population x food cost of every laid type, scaled from
+// the laying cartridges' period to the evaluation period, rounded half away from 0.
+TEST_F(CampsCivilizedTest, FoodNeedAddsEveryLaidTypesPopulationTimesItsCost) {
+  TempDataFolder folder;
+  lpGlobals = new cGlobals;
+  testing::internal::CaptureStdout();
+  ASSERT_NE(InitPackInsecteTypes(), nullptr);
+  testing::internal::GetCapturedStdout();
+  lpInsecteTypes->GetFeatures(0)->FoodCostPerPeriod = 7;
+  lpInsecteTypes->GetFeatures(3)->FoodCostPerPeriod = 5;
+  const int32_t savedEvaluation = IniVariables.FoodNeedEvaluationTime;
+  const int32_t savedCartridges = IniVariables.FoodNeedEvalTimeInLayCartridges;
+
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
+  C_CAMP_CIVILIZED* camp = Civilized(0);
+  EXPECT_EQ(camp->GetFoodNeedPerPeriod(), 0);  // no insects
+  C_AH_THE_PREFERENCES_OF_LAYING* laying = camp->GetAnthill()->lpPreferencesOfLaying;
+  laying->AddType(0);
+  laying->AddType(3);
+  laying->AddType(109);
+  EXPECT_EQ(camp->GetFoodNeedPerPeriod(), 0);
+  laying->AddPopulation(0, 3);
+  laying->AddPopulation(3, 2);
+
+  struct Case {
+    int32_t evaluation, cartridges, need;
+  };
+  const Case cases[] = {{60000, 40000, 47}, {40000, 40000, 31}, {10000, 40000, 8}, {1, 3, 10}, {60000, 0, 0}};
+  for (const Case& c : cases) {
+    IniVariables.FoodNeedEvaluationTime = c.evaluation;
+    IniVariables.FoodNeedEvalTimeInLayCartridges = c.cartridges;
+    EXPECT_EQ(camp->GetFoodNeedPerPeriod(), c.need) << c.evaluation << " / " << c.cartridges;
+  }
+  // The population of a class is that of the worker type the insect types give.
+  EXPECT_EQ(camp->CountInsectsOfType(1), 2);  // worker slot 1 is class 3
+  EXPECT_EQ(camp->CountInsectsOfType(0), 3);
+  EXPECT_EQ(camp->CountInsectsOfType(40), 0);
+  EXPECT_EQ(Civilized(5), nullptr);
+
+  IniVariables.FoodNeedEvaluationTime = savedEvaluation;
+  IniVariables.FoodNeedEvalTimeInLayCartridges = savedCartridges;
+  ClosePackInsecteTypes();
+  delete lpGlobals, lpGlobals = nullptr;
 }
 
 class CampsSkirmishTest : public CampsCivilizedTest {
