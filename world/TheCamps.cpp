@@ -54,16 +54,8 @@ Niveau* SiteGrid() { return lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
 
 bool C_CAMP::IsManagedLocally() const { return iManagingPlayer == (lpReseau ? lpReseau->iLocalPlayer : 0); }
 
-C_CAMP_UNCIVILIZED::~C_CAMP_UNCIVILIZED() {
-  // The groups belong to the world; they only forget their slot.
-  if (lpGroups) {
-    for (int32_t slot = lpGroups->GetFirstSlot(); slot != -1; slot = lpGroups->GetNextSlot(slot)) {
-      GroupPreyPredator** group = lpGroups->C_SLOTLIST_GetPointeurOnSlot(slot);
-      if (group && *group) (*group)->iCampSlot = -1;
-    }
-  }
-  delete lpGroups;
-}
+// The listed groups belong to the world, which may have deleted them already.
+C_CAMP_UNCIVILIZED::~C_CAMP_UNCIVILIZED() { delete lpGroups; }
 
 void C_CAMP_UNCIVILIZED::Init(const S_CAMP_INIT& init) {
   iCamp = init.id;

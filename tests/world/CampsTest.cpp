@@ -209,10 +209,9 @@ TEST_F(CampsTest, WildCampsListTheirGroupsInAHundredAndTwentyEightSlots) {
   EXPECT_EQ(camp->AddGroup(groups.back()), NB_WILD_CAMP_GROUPS);
   EXPECT_EQ(groups.back()->iCampSlot, slot);
 
-  // Closing the camps leaves the groups, which forget their slot.
-  C_THE_CAMPS_ClosePack();
-  EXPECT_EQ(groups[0]->iCampSlot, -1);
+  // Closing the camps leaves the groups alone, even when they are gone already.
   for (GroupPreyPredator* group : groups) delete group;
+  C_THE_CAMPS_ClosePack();
 }
 
 TEST_F(CampsTest, EntranceBlocksDecodeToKeyAndPlainType) {
