@@ -1,7 +1,5 @@
 #include "world/CampCivilized.h"
 
-#include <string>
-
 #include "ai/AnthillIA.h"
 #include "ai/ArmyManager.h"
 #include "ai/EggsManager.h"
@@ -26,6 +24,7 @@
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/CrtRandom.h"
+#include "render/Font.h"
 #include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
 #include "ui/MapEvents.h"
@@ -85,14 +84,12 @@ void AddZoneMapEvent(int32_t camp, float x, float y) {
   lpTheMapEvents->AddEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
-// Shows a timed line of the given font. The fonts keep their lines themselves; until
-// they are part of the build the request is noted with its font, times, flags and
-// text.
+// Queues a timed line on one of the global fonts; nothing while the fonts do not
+// exist.
 void ShowFontLine(int32_t font, const char* text, const RECT& rect, LONG delay, LONG time, DWORD flags) {
-  NoteStubCall(("cFont::AjouteTexte " + std::to_string(font) + " " + std::to_string(rect.right) + "x" +
-                std::to_string(rect.bottom) + " " + std::to_string(delay) + " " + std::to_string(time) + " " +
-                std::to_string(flags) + " " + text)
-                   .c_str());
+  if (font < 0 || font >= NB_POLICES || !lpPolices[font]) return;
+  const cTextLine line(text, &rect, delay, time, flags);
+  lpPolices[font]->AjouteTexte(&line);
 }
 
 int32_t NbNetworkPlayers() { return IsNetworkGame() && lpReseau->iNbPlayers > 0 ? lpReseau->iNbPlayers : 1; }

@@ -15,7 +15,11 @@
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
+#include "platform/display/V3a.h"
 #include "platform/win/CrtRandom.h"
+#include "render/Font.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
 #include "render/CameraSarvekliere.h"
 #include "tests/world/CampsFixture.h"
 #include "ui/MapEvents.h"
@@ -475,7 +479,6 @@ TEST_F(CampsSkirmishTest, TheGameIsWonWhenNoEnemyHasAQueenOrAFighterGroup) {
   WorldIdList_add(Civilized(0)->lpFightersList, fighter->Id);
   UpdateCamps(400);
   EXPECT_TRUE(Won());
-  EXPECT_TRUE(LoggedWith("cFont::AjouteTexte").empty());
 }
 
 TEST_F(CampsSkirmishTest, OutsideASkirmishNobodyWins) {
@@ -489,7 +492,18 @@ TEST_F(CampsSkirmishTest, OutsideASkirmishNobodyWins) {
 
 TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
   TempDataFolder folder;
+  CopyBuiltData(folder.Path());
   folder.Write("INI/Scenarii_TRAD.ini", "[3000]\nMSG=\"Trahison !\"\n");
+  ResetV3aHost();
+  InitPackScreen(nullptr);
+  lpScreen->iResolution = 0;
+  lpScreen->InitModeEcran();
+  InitPackSprite();
+  testing::internal::CaptureStdout();
+  InitPackFont();
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(lpPolices[5], nullptr);
+
   CampJoueur = 1;
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 3), 0);
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 3), 1);
@@ -499,14 +513,20 @@ TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
   // The ally has its queen: allies never keep the game going.
   lpTheAnthills->GetAnthill(0)->lpQueenGroup = Make<GroupOfQueen>(0);
 
-  log.clear();
   UpdateCamps(400);
   EXPECT_FALSE(Won());
   EXPECT_FALSE(lpTheCamps->AreAllied(0, 1));
   EXPECT_FALSE(lpTheCamps->AreAllied(1, 0));
   EXPECT_FALSE(lpTheCamps->AreAllied(8, 1));
   EXPECT_TRUE(lpTheCamps->AreAllied(1, 1));
-  EXPECT_EQ(LoggedWith("cFont::AjouteTexte"), (Log{"cFont::AjouteTexte 5 200x400 -1 3000 2063 Trahison !"}));
+  // One line of font 5, centred on the screen, shown at once for 3 seconds.
+  const cTextLine& line = lpPolices[5]->Textes[0];
+  ASSERT_NE(line.lpString, nullptr);
+  EXPECT_EQ(std::string(line.lpString).rfind("Trahison", 0), 0u) << line.lpString;
+  EXPECT_EQ(line.dwFlags, 0x80Fu);
+  EXPECT_EQ(line.lTime, 3000);
+  EXPECT_EQ(line.lDelayBeforeDraw, -1);
+  EXPECT_EQ(lpPolices[5]->Textes[1].lpString, nullptr);
 
   // Camp 0 is an enemy now, and its queen keeps the game going.
   UpdateCamps(400);
@@ -514,7 +534,11 @@ TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
   lpTheAnthills->GetAnthill(0)->lpQueenGroup = nullptr;
   UpdateCamps(400);
   EXPECT_TRUE(Won());
-  EXPECT_EQ(LoggedWith("cFont::AjouteTexte").size(), 1u);
+  EXPECT_EQ(lpPolices[5]->Textes[1].lpString, nullptr);  // shown once only
+
+  ClosePackFont();
+  ClosePackScreen();
+  ResetV3aHost();
 }
 
 }  // namespace
