@@ -56,13 +56,14 @@ int ServeRead(S_ENGINE_FILE* record, uint8_t** bytes, uint32_t* size) {
 
 void ServeClose(S_ENGINE_FILE* record) { delete reinterpret_cast<ServedFile*>(record); }
 
-// An 8 × 8 checker of two greens.
+// A checker of two greens, 8 × 8 squares of 8 texels.
 std::vector<uint8_t> CheckerPng() {
-  uint8_t rgba[8 * 8 * 4];
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      uint8_t* p = rgba + (y * 8 + x) * 4;
-      bool dark = ((x + y) & 1) != 0;
+  constexpr int kSide = 64;
+  std::vector<uint8_t> rgba(kSide * kSide * 4);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      uint8_t* p = rgba.data() + (y * kSide + x) * 4;
+      bool dark = (((x / 8) + (y / 8)) & 1) != 0;
       p[0] = dark ? 70 : 110;
       p[1] = dark ? 120 : 170;
       p[2] = dark ? 50 : 80;
@@ -74,7 +75,7 @@ std::vector<uint8_t> CheckerPng() {
         auto* out = static_cast<std::vector<uint8_t>*>(context);
         out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
       },
-      &bytes, 8, 8, 4, rgba, 8 * 4);
+      &bytes, kSide, kSide, 4, rgba.data(), kSide * 4);
   return bytes;
 }
 
