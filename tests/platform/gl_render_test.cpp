@@ -22,9 +22,13 @@ struct Rgb {
 
 Rgb Unpack(uint32_t p) { return Rgb{int(p >> 16) & 255, int(p >> 8) & 255, int(p) & 255}; }
 
-// 5-6-5 to 8 bits a channel, as GL widens normalised values.
+// 16-bit pixels to 8 bits a channel, as GL widens normalised values.
 Rgb From565(uint16_t p) {
   return Rgb{int(std::lround((p >> 11) * 255.0 / 31.0)), int(std::lround(((p >> 5) & 63) * 255.0 / 63.0)),
+             int(std::lround((p & 31) * 255.0 / 31.0))};
+}
+Rgb From555(uint16_t p) {
+  return Rgb{int(std::lround(((p >> 10) & 31) * 255.0 / 31.0)), int(std::lround(((p >> 5) & 31) * 255.0 / 31.0)),
              int(std::lround((p & 31) * 255.0 / 31.0))};
 }
 
@@ -40,9 +44,12 @@ class GlRender : public ::testing::Test {
  protected:
   static constexpr int kWidth = 640, kHeight = 480;
 
+  virtual bool Rgb555() const { return false; }
+
   void SetUp() override {
     setenv("SARVEK_RENDER", "offscreen", 1);
     ResetV3aHost();
+    GetV3aHost().rgb555 = Rgb555();
     std::string error;
     ASSERT_TRUE(GlSample_OpenDisplay(&display, nullptr, kWidth, kHeight, error))
         << "the offscreen OpenGL display could not be opened: " << error;
@@ -112,7 +119,7 @@ TEST_F(GlRender, SampleSceneIsDrawnLitWithoutHiddenObjectsUnderTheOverlay) {
   V3e_Scene_Unlink_Object(sample->scene, sample->ghost);
   std::vector<uint32_t> without = Render();
   V3e_Scene_Link_Object(sample->scene, sample->ghost);
-  EXPECT_EQ(without, plain);
+  EXPECT_TRUE(without == plain) << "the hidden cube changed the picture";
   // ... and shown, it is there, magenta.
   int gx = 0, gy = 0;
   PixelOf(kGhost, gx, gy);
@@ -144,6 +151,16 @@ TEST_F(GlRender, SampleSceneIsDrawnLitWithoutHiddenObjectsUnderTheOverlay) {
   EXPECT_GT(sceneUnderText, 100);
   EXPECT_EQ(mismatches, 0);
   EXPECT_TRUE(Near(From565(uint16_t(display.dwRedMask | display.dwGreenMask)), 255, 255, 0, 0));
+
+  // What is written into the front buffer shows once it is unlocked, over the last frame.
+  void* address = nullptr;
+  LONG pitch = 0;
+  ASSERT_EQ(V3a_Lock_FrontBuffer(&display, &address, &pitch), 1);
+  static_cast<uint16_t*>(address)[size_t(y) * size_t(pitch / 2) + size_t(x)] = 0x001F;  // blue on the crate
+  ASSERT_EQ(V3a_Unlock_FrontBuffer(&display, address), 1);
+  std::vector<uint32_t> repainted = GlDisplay_Get(&display)->ReadPicture();
+  EXPECT_TRUE(Near(At(repainted, x, y), 0, 0, 255, 0));
+  EXPECT_EQ(At(repainted, x + 1, y).r, At(overlaid, x + 1, y).r);
 }
 
 // The lamp over the crate's top (32 units above it) in every way a light can reach it
@@ -252,6 +269,44 @@ TEST_F(GlRender, InPlaceEditsAndMapUpdatesAreDrawn) {
   PixelOf(lifted, x, y);
   ASSERT_EQ(V3e_Scene_Pick_Object(sample->scene, x + 0.5f, y + 0.5f, nullptr), sample->crate);
   EXPECT_TRUE(Near(At(Render(), x, y), kCrateColour[0], kCrateColour[1], kCrateColour[2], 1));
+}
+
+// On a 5-5-5 screen (kernel depth 15) the 2D buffer and the texture maps are read in
+// that layout.
+class GlRender555 : public GlRender {
+ protected:
+  bool Rgb555() const override { return true; }
+};
+
+TEST_F(GlRender555, BufferAndMapsAreReadAsFiveFiveFive) {
+  ASSERT_EQ(display.dwGreenMask, 0x03E0u);
+  ASSERT_EQ(V3e_Get_Kernel_Depth(), 15);
+  V3e_Light_Hide(sample->lamp);
+  V3e_Light_Hide(sample->spot);
+  V3e_Scene_Set_Ambient_Light(sample->scene, 255, 255, 255);
+  GlSample_Frame(sample, &display);
+  std::vector<uint32_t> picture = GlDisplay_Get(&display)->ReadPicture();
+
+  const float ground[3] = {-20.0f, -30.0f, 0.0f};
+  int gx = 0, gy = 0;
+  PixelOf(ground, gx, gy);
+  V3E_MAP* map = V3e_Material_Get_Texture_Map(V3e_Object_Find_First_Material(sample->ground));
+  ASSERT_NE(map, nullptr);
+  // The pixel is one of the checker's two colours (the squares are 8 texels wide).
+  Rgb light = From555(map->pixels[0]), dark = From555(map->pixels[8]);
+  Rgb p = At(picture, gx, gy);
+  EXPECT_TRUE(Near(p, light.r, light.g, light.b, 1) || Near(p, dark.r, dark.g, dark.b, 1))
+      << p.r << ", " << p.g << ", " << p.b;
+
+  int text = 0, notYellow = 0;
+  for (int py = 0; py < kHeight; ++py)
+    for (int px = 0; px < kWidth; ++px)
+      if (display.lpFrontBuffer->GetPixel(px, py) != 0) {
+        ++text;
+        if (!Near(At(picture, px, py), 255, 255, 0, 0)) ++notYellow;
+      }
+  EXPECT_GT(text, 100);
+  EXPECT_EQ(notYellow, 0);
 }
 
 // A headless run without SARVEK_RENDER keeps the engine's model and draws nothing.
