@@ -2,7 +2,8 @@
 // maps, animations, lights, cameras, picking and the screen/world conversions.
 //
 // The engine keeps its own model of the world and does its maths; drawing the scene
-// into a window is the renderer's business and reads the same records.
+// into a window is the renderer's business (GLRenderer.h: how surfaces are lit, what
+// is uploaded when) and reads the same records.
 //
 // Conventions:
 // - The world is right-handed with z up. Matrices act on row vectors (p' = p × M);
