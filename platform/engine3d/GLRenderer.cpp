@@ -1,5 +1,7 @@
 #include "platform/engine3d/GLRenderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -140,6 +142,7 @@ class SceneCache : public GlDisplayAttachment {
   ~SceneCache() override {
     caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
     if (caches.empty()) SetReleaseHook(nullptr);
+    if (!SDL_GL_GetCurrentContext()) return;  // the context is gone, and everything in it
     for (auto& [node, mesh] : meshes) Forget(mesh);
     for (auto& [map, texture] : textures) Forget(texture);
     DeletePending();

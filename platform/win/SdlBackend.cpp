@@ -264,10 +264,11 @@ WindowBackend* CreateSdlWindowBackend() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return nullptr;
-    // Pictures painted through a window's surface (the splash) go straight to the
-    // window, not through a renderer that would make a second OpenGL context on it.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    // On X11, pictures painted through a window's surface (the splash) go straight to
+    // the window, not through a renderer that would make a second OpenGL context on it.
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current && std::strcmp(current, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   SDL_StartTextInput();
   return new SdlBackend;
