@@ -102,6 +102,7 @@ struct NodeMesh {
   std::vector<V3E_UV> uvs;
   std::vector<V3E_FACE> faces;
   std::vector<Group> groups;
+  GLsizeiptr bufferBytes = 0;
 };
 
 struct MapTexture {
@@ -309,8 +310,12 @@ NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
     glBindVertexArray(0);
   }
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Corner)), corners.empty() ? nullptr : corners.data(),
-               GL_DYNAMIC_DRAW);
+  GLsizeiptr bytes = GLsizeiptr(corners.size() * sizeof(Corner));
+  if (bytes == m.bufferBytes && bytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, corners.data());
+  else
+    glBufferData(GL_ARRAY_BUFFER, bytes, corners.empty() ? nullptr : corners.data(), GL_DYNAMIC_DRAW);
+  m.bufferBytes = bytes;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return m;
 }
