@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/display/GLDisplay.h"
 #include "platform/win/SdlBackend.h"
 #include "platform/win/Window.h"
 
@@ -17,8 +18,8 @@ void ReleaseBuffers(V3A_DISPLAY* d) {
   d->lpBackBuffer = d->lpFrontBuffer = nullptr;
 }
 
-// Shows the front buffer in the window, scaled to the window's size.
-void Present(V3A_DISPLAY* d) {
+// Shows the front buffer in the window through its surface, scaled to the window's size.
+void PresentSurface(V3A_DISPLAY* d) {
   SDL_Window* window = GetSdlWindow(d->hWnd);
   LPDIRECTDRAWSURFACE front = d->lpFrontBuffer;
   if (!window || !front) return;
@@ -35,6 +36,13 @@ void Present(V3A_DISPLAY* d) {
     SDL_UpdateWindowSurface(window);
   }
   front->Unlock(desc.lpSurface);
+}
+
+// Shows the front buffer again: over the last 3D frame when OpenGL is on the window.
+void Present(V3A_DISPLAY* d) {
+  GlDisplay* gl = d->lpGL;
+  if (gl) gl->Repaint(d->lpFrontBuffer);
+  if (!gl || !gl->OnWindow()) PresentSurface(d);
 }
 
 int LockBuffer(LPDIRECTDRAWSURFACE s, void** address, LONG* pitch) {
@@ -73,6 +81,7 @@ DWORD V3a_Convert_Bpp_To_DDBpp(int bpp) {
 
 int V3a_Destroy(V3A_DISPLAY* d, int) {
   if (!d) return 0;
+  GlDisplay_Close(d);
   ReleaseBuffers(d);
   if (d->lpDD) d->lpDD->Release();
   d->lpDD = nullptr;
@@ -89,6 +98,7 @@ int V3a_DDDriver_Get_List(V3A_DISPLAY* d) {
 
 int V3a_DDDriver_Init(V3A_DISPLAY* d, int driver) {
   if (!d || driver < 0 || driver >= d->nDDDrivers) return 0;
+  GlDisplay_Close(d);
   ReleaseBuffers(d);
   if (d->lpDD) d->lpDD->Release();
   d->lpDD = new IDirectDraw(g_host.videoMemory, g_host.rgb555);
@@ -164,7 +174,10 @@ int V3a_DDDriver_Clear_Buffer(V3A_DISPLAY* d) {
 }
 
 int V3a_DDDriver_Create_Zbuffer(V3A_DISPLAY* d) { return d && d->lpBackBuffer ? 1 : 0; }
-int V3a_D3DDriver_Create_Device(V3A_DISPLAY* d) { return d && d->lpBackBuffer ? 1 : 0; }
+int V3a_D3DDriver_Create_Device(V3A_DISPLAY* d) {
+  if (!d || !d->lpBackBuffer) return 0;
+  return GlDisplay_Open(d) ? 1 : 0;
+}
 int V3a_D3DDriver_Texture_Init(V3A_DISPLAY* d) { return d && d->lpBackBuffer ? 1 : 0; }
 int V3a_D3DDriver_Create_Viewport(V3A_DISPLAY* d) { return d && d->lpBackBuffer ? 1 : 0; }
 int V3a_D3DDriver_Set_Default_Render_State(V3A_DISPLAY* d) { return d && d->lpBackBuffer ? 1 : 0; }
@@ -190,7 +203,9 @@ int V3a_Lock_FrontBuffer(V3A_DISPLAY* d, void** address, LONG* pitch) {
 }
 
 int V3a_Unlock_FrontBuffer(V3A_DISPLAY* d, void* address) {
-  return d && d->lpFrontBuffer && d->lpFrontBuffer->Unlock(address) == DD_OK ? 1 : 0;
+  if (!d || !d->lpFrontBuffer || d->lpFrontBuffer->Unlock(address) != DD_OK) return 0;
+  if (d->iDeviceReady) Present(d);
+  return 1;
 }
 
 int V3a_Show_BackBuffer(V3A_DISPLAY* d) {
@@ -199,7 +214,9 @@ int V3a_Show_BackBuffer(V3A_DISPLAY* d) {
   if (d->lpBackBuffer->IsLocked() || d->lpFrontBuffer->IsLocked()) return 0;
   IDirectDrawSurface::SwapPixels(d->lpFrontBuffer, d->lpBackBuffer);
   ++g_host.flips;
-  Present(d);
+  GlDisplay* gl = d->lpGL;
+  if (gl) gl->Flip(d->lpFrontBuffer);
+  if (!gl || !gl->OnWindow()) PresentSurface(d);
   return 1;
 }
 

@@ -5,7 +5,10 @@
 // One driver with one device is offered, with the 16-bit modes 640 x 480, 800 x 600
 // and 1024 x 768. The buffers are memory (platform/display/DDraw.h). Without a
 // display nothing is shown and tests read the buffers back; with the SDL2 window
-// backend the buffer shown by each flip is presented in the window, scaled to it.
+// backend the buffer shown by each flip is presented in the window, scaled to it:
+// through OpenGL, over the 3D frame drawn since the last flip with black transparent
+// (GLDisplay.h), or, when the window cannot have OpenGL, alone through the window's
+// surface. The Direct3D device step opens OpenGL.
 #pragma once
 #include <vector>
 
@@ -36,6 +39,8 @@ typedef void* (*V3A_CALLOC)(size_t count, size_t size);
 typedef void* (*V3A_REALLOC)(void* block, size_t size);
 typedef void* (*V3A_FREE)(void* block);
 
+class GlDisplay;
+
 // The display record handed to every call.
 struct V3A_DISPLAY {
   // The four words kept when the record is cleared: the memory callbacks.
@@ -60,6 +65,7 @@ struct V3A_DISPLAY {
   V3A_VIDEOMODE Modes[V3A_MAX_MODES];
   int iWidth, iHeight;  // the mode set
   int iFullscreen;
+  GlDisplay* lpGL;  // OpenGL, from the device step to V3a_Destroy; null without it
 };
 
 // The host the library runs on; tests change it before the display is created.
@@ -95,6 +101,7 @@ int V3a_Check_Lost_Surface(V3A_DISPLAY* display);
 int V3a_Lock_BackBuffer(V3A_DISPLAY* display, void** address, LONG* pitch);
 int V3a_Unlock_BackBuffer(V3A_DISPLAY* display, void* address);
 int V3a_Lock_FrontBuffer(V3A_DISPLAY* display, void** address, LONG* pitch);
+// The front buffer is shown again once unlocked: what was written into it appears.
 int V3a_Unlock_FrontBuffer(V3A_DISPLAY* display, void* address);
 // The flip: the back buffer becomes the one shown.
 int V3a_Show_BackBuffer(V3A_DISPLAY* display);

@@ -8,7 +8,6 @@ using namespace v3e;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kNearDepth = 1.0f;
 
 // The camera's axes in world space: right, up, forward.
 struct Axes {

@@ -32,6 +32,19 @@ void CopyName(char (&dest)[64], const char* source);
 
 // A node with its subtree, detached from everything.
 void FreeTree(V3E_OBJECT* node);
+
+// Depth of the near plane of every camera, in camera units.
+constexpr float kNearDepth = 1.0f;
+
+// A node's own transform (node space to its parent's): scale about the pivot, the
+// matrix, then the position.
+V3E_MATRIX LocalMatrix(const V3E_OBJECT* node);
+
+// A renderer keeps things (buffers, textures) for nodes and maps; it is told just
+// before such a record is freed. One hook, null when nobody listens.
+using ReleaseHook = void (*)(const void* record);
+void SetReleaseHook(ReleaseHook hook);
+void NotifyRelease(const void* record);
 // Removes nodes of a subtree from every light of their scene.
 void ForgetInLights(V3E_SCENE* scene, const V3E_OBJECT* node);
 

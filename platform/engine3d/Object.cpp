@@ -79,12 +79,47 @@ bool EqualNocase(const char* a, const char* b) {
 
 namespace v3e {
 
+namespace {
+ReleaseHook releaseHook = nullptr;
+}
+
+void SetReleaseHook(ReleaseHook hook) { releaseHook = hook; }
+
+void NotifyRelease(const void* record) {
+  if (releaseHook) releaseHook(record);
+}
+
+V3E_MATRIX LocalMatrix(const V3E_OBJECT* node) {
+  // Move the pivot to the origin, scale, turn, then move to the position.
+  V3E_MATRIX local;
+  V3e_Matrix_Identity(&local);
+  local.m[3][0] = -node->pivot.x;
+  local.m[3][1] = -node->pivot.y;
+  local.m[3][2] = -node->pivot.z;
+  V3E_MATRIX scale;
+  V3e_Matrix_Identity(&scale);
+  scale.m[0][0] = node->scale.x;
+  scale.m[1][1] = node->scale.y;
+  scale.m[2][2] = node->scale.z;
+  V3e_Matrix_Mul(&local, &local, &scale);
+  V3E_MATRIX turn = node->matrix;
+  turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0.0f;
+  turn.m[0][3] = turn.m[1][3] = turn.m[2][3] = 0.0f;
+  turn.m[3][3] = 1.0f;
+  V3e_Matrix_Mul(&local, &local, &turn);
+  local.m[3][0] += node->position.x;
+  local.m[3][1] += node->position.y;
+  local.m[3][2] += node->position.z;
+  return local;
+}
+
 void FreeTree(V3E_OBJECT* node) {
   while (node->child) {
     V3E_OBJECT* c = node->child;
     node->child = c->sibling;
     FreeTree(c);
   }
+  NotifyRelease(node);
   V3e_Object_Free_Mesh(node);
   Free(node);
 }
@@ -126,26 +161,7 @@ void V3e_Object_Set_Pivot(V3E_OBJECT* node, float x, float y, float z) { node->p
 void V3e_Object_Get_Pivot(const V3E_OBJECT* node, V3E_VECTOR* out) { *out = node->pivot; }
 
 void V3e_Object_Get_Global_Matrix(const V3E_OBJECT* node, V3E_MATRIX* out) {
-  // Local: move the pivot to the origin, scale, turn, then move to the position.
-  V3E_MATRIX local;
-  V3e_Matrix_Identity(&local);
-  local.m[3][0] = -node->pivot.x;
-  local.m[3][1] = -node->pivot.y;
-  local.m[3][2] = -node->pivot.z;
-  V3E_MATRIX scale;
-  V3e_Matrix_Identity(&scale);
-  scale.m[0][0] = node->scale.x;
-  scale.m[1][1] = node->scale.y;
-  scale.m[2][2] = node->scale.z;
-  V3e_Matrix_Mul(&local, &local, &scale);
-  V3E_MATRIX turn = node->matrix;
-  turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0.0f;
-  turn.m[0][3] = turn.m[1][3] = turn.m[2][3] = 0.0f;
-  turn.m[3][3] = 1.0f;
-  V3e_Matrix_Mul(&local, &local, &turn);
-  local.m[3][0] += node->position.x;
-  local.m[3][1] += node->position.y;
-  local.m[3][2] += node->position.z;
+  V3E_MATRIX local = LocalMatrix(node);
   if (node->parent) {
     V3E_MATRIX parent;
     V3e_Object_Get_Global_Matrix(node->parent, &parent);
@@ -245,6 +261,7 @@ void ReleaseMap(V3E_SCENE* scene, V3E_MAP* map) {
   V3E_MAP** link = &scene->maps;
   while (*link && *link != map) link = &(*link)->next;
   if (*link) *link = map->next;
+  NotifyRelease(map);
   Free(map->pixels);
   Free(map);
 }

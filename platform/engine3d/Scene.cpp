@@ -1,4 +1,5 @@
 // Scenes: the chain of top-level objects, lights, cameras, materials and maps.
+#include "platform/engine3d/GLRenderer.h"
 #include "platform/engine3d/Internal.h"
 
 using namespace v3e;
@@ -28,6 +29,7 @@ void V3e_Scene_Release(V3E_SCENE* scene) {
   while (scene->maps) {
     V3E_MAP* map = scene->maps;
     scene->maps = map->next;
+    NotifyRelease(map);
     Free(map->pixels);
     Free(map);
   }
@@ -63,11 +65,12 @@ void V3e_Scene_Set_Active_Camera(V3E_SCENE* scene, V3E_CAMERA* camera) { scene->
 
 int V3e_Render(V3E_SCENE* scene, void*, int) {
   if (!scene) return 0;
-  // The drawing itself belongs to the renderer; the engine notes what it would draw.
   int count = 0;
   for (V3E_OBJECT* o = scene->first; o; o = o->next) ++count;
   scene->renderedObjects = count;
   ++scene->renders;
+  // Drawn only when the display has OpenGL; a headless run keeps the model alone.
+  GlRenderScene(scene);
   return 1;
 }
 

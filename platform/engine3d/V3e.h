@@ -2,7 +2,8 @@
 // maps, animations, lights, cameras, picking and the screen/world conversions.
 //
 // The engine keeps its own model of the world and does its maths; drawing the scene
-// into a window is the renderer's business and reads the same records.
+// into a window is the renderer's business (GLRenderer.h: how surfaces are lit, what
+// is uploaded when) and reads the same records.
 //
 // Conventions:
 // - The world is right-handed with z up. Matrices act on row vectors (p' = p × M);
@@ -60,7 +61,7 @@ struct V3E_MAP {
   int32_t width, height;
   uint16_t* pixels;  // width × height, rows top first
   int32_t references;
-  int32_t updates;     // number of V3e_Map_Update calls
+  int32_t updates;     // number of V3e_Map_Update calls (a renderer uploads the map again)
   int32_t updateMode;  // mode of the last update
 };
 
@@ -216,9 +217,14 @@ V3E_SCENE* V3e_Scene_Create();
 void V3e_Scene_Release(V3E_SCENE* scene);
 void V3e_Scene_Set_Resolution(V3E_SCENE* scene, float x, float y, float width, float height,
                               int rowLength, float aspectX, float aspectY, float farDepth);
+// Binds the scene to the display record (V3A_DISPLAY, platform/display/V3a.h) it is
+// drawn on.
 int V3e_Scene_Init_Render(V3E_SCENE* scene, void* display, int flag);
 void V3e_Scene_Set_Ambient_Light(V3E_SCENE* scene, int r, int g, int b);
 void V3e_Scene_Set_Active_Camera(V3E_SCENE* scene, V3E_CAMERA* camera);
+// One render of the scene through its active camera: counted in the scene's record
+// and, when its display has OpenGL, drawn into the display's frame (GLRenderer.h),
+// shown at the display's next flip. The target and flag are not read.
 int V3e_Render(V3E_SCENE* scene, void* target, int flag);
 // Takes a top-level object out of the chain (its links cleared) / puts it at the head.
 void V3e_Scene_Unlink_Object(V3E_SCENE* scene, V3E_OBJECT* object);

@@ -83,7 +83,12 @@ class SdlBackend : public WindowBackend {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (hwnd->style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     if (hwnd->exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    n->window = SDL_CreateWindow(hwnd->title.c_str(), hwnd->x, hwnd->y, hwnd->width, hwnd->height, flags);
+    // The display draws the 3D scene through OpenGL in the window; a host without
+    // OpenGL still gets a window for the 2D picture.
+    n->window = SDL_CreateWindow(hwnd->title.c_str(), hwnd->x, hwnd->y, hwnd->width, hwnd->height,
+                                 flags | SDL_WINDOW_OPENGL);
+    if (!n->window)
+      n->window = SDL_CreateWindow(hwnd->title.c_str(), hwnd->x, hwnd->y, hwnd->width, hwnd->height, flags);
     if (!n->window) {
       delete n;
       return false;
@@ -260,6 +265,10 @@ WindowBackend* CreateSdlWindowBackend() {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    // On X11, pictures painted through a window's surface (the splash) go straight to
+    // the window, not through a renderer that would make a second OpenGL context on it.
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current && std::strcmp(current, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   SDL_StartTextInput();
   return new SdlBackend;

@@ -1,0 +1,519 @@
+#include "platform/engine3d/GLRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/display/GLDisplay.h"
+#include "platform/display/V3a.h"
+#include "platform/engine3d/Internal.h"
+
+using namespace v3e;
+
+namespace {
+
+constexpr int kMaxLights = 8;  // a node
+constexpr float kPi = 3.14159265358979f;
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+uniform mat4 model;        // node to world
+uniform mat3 normalMatrix;
+uniform mat4 view;         // world to camera (x right, y up, z the depth)
+uniform vec4 projection;   // x and y scales, depth scale and offset
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec2 texCoord;
+void main() {
+  vec4 world = model * vec4(position, 1.0);
+  worldPosition = world.xyz;
+  worldNormal = normalMatrix * normal;
+  texCoord = uv;
+  vec4 c = view * world;
+  gl_Position = vec4(c.x * projection.x, c.y * projection.y, c.z * projection.z + projection.w, c.z);
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec2 texCoord;
+uniform vec3 ambient;
+uniform vec3 diffuse;
+uniform sampler2D map;
+uniform int mirrored;
+uniform int lightCount;
+uniform vec4 lightPosition[8];  // xyz, 1 for a spot
+uniform vec4 lightColour[8];    // rgb × multiplier, 1 with attenuation
+uniform vec4 lightRange[8];     // inner, outer, cos(hotspot / 2), cos(falloff / 2)
+uniform vec3 lightDirection[8];
+out vec4 colour;
+void main() {
+  vec3 n = normalize(worldNormal);
+  if (gl_FrontFacing == (mirrored != 0)) n = -n;
+  vec3 light = ambient;
+  for (int i = 0; i < lightCount; ++i) {
+    vec3 toLight = lightPosition[i].xyz - worldPosition;
+    float d = length(toLight);
+    vec3 l = d > 0.0 ? toLight / d : n;
+    float k = max(dot(n, l), 0.0);
+    float inner = lightRange[i].x, outer = lightRange[i].y;
+    if (d > outer) k = 0.0;
+    else if (lightColour[i].w != 0.0 && d > inner) k *= (outer - d) / (outer - inner);
+    if (lightPosition[i].w != 0.0) {
+      float c = dot(-l, lightDirection[i]);
+      float hot = lightRange[i].z, fall = lightRange[i].w;
+      if (c < fall) k = 0.0;
+      else if (c < hot) k *= (c - fall) / (hot - fall);
+    }
+    light += lightColour[i].rgb * k;
+  }
+  vec3 base = diffuse * texture(map, texCoord).rgb;
+  colour = vec4(clamp(base * light, 0.0, 1.0), 1.0);
+}
+)";
+
+struct Corner {
+  float position[3];
+  float normal[3];
+  float uv[2];
+};
+
+struct Group {
+  const V3E_MATERIAL* material;
+  GLint first;
+  GLsizei count;
+};
+
+// What was uploaded for a node, and the copy of its arrays it was made from.
+struct NodeMesh {
+  GLuint vao = 0, vbo = 0;
+  const void* vertexArray = nullptr;
+  const void* uvArray = nullptr;
+  const void* faceArray = nullptr;
+  std::vector<V3E_VECTOR> vertices;
+  std::vector<V3E_UV> uvs;
+  std::vector<V3E_FACE> faces;
+  std::vector<Group> groups;
+  GLsizeiptr bufferBytes = 0;
+};
+
+struct MapTexture {
+  GLuint texture = 0;
+  int32_t updates = -1;
+  int32_t width = 0, height = 0;
+};
+
+struct ShownLight {
+  const V3E_LIGHT* light;
+  std::unordered_set<const V3E_OBJECT*> listed;
+  bool Lights(const V3E_OBJECT* node) const { return (listed.count(node) != 0) != (light->includeAll != 0); }
+};
+
+class SceneCache;
+std::vector<SceneCache*> caches;
+
+void OnRelease(const void* record);
+
+class SceneCache : public GlDisplayAttachment {
+ public:
+  bool Init() {
+    std::string error;
+    program = GlBuildProgram(kMeshVertex, kMeshFragment, error);
+    if (!program) return false;
+    for (auto& [name, location] : uniformNames) *location = glGetUniformLocation(program, name);
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    caches.push_back(this);
+    SetReleaseHook(OnRelease);
+    return true;
+  }
+
+  ~SceneCache() override {
+    caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
+    if (caches.empty()) SetReleaseHook(nullptr);
+    if (!SDL_GL_GetCurrentContext()) return;  // the context is gone, and everything in it
+    for (auto& [node, mesh] : meshes) Forget(mesh);
+    for (auto& [map, texture] : textures) Forget(texture);
+    DeletePending();
+    glDeleteTextures(1, &white);
+    glDeleteProgram(program);
+  }
+
+  // A record is about to be freed: its buffers go at the next render, when the
+  // context is current again.
+  void Release(const void* record) {
+    if (auto m = meshes.find(static_cast<const V3E_OBJECT*>(record)); m != meshes.end()) {
+      Forget(m->second);
+      meshes.erase(m);
+    }
+    if (auto t = textures.find(static_cast<const V3E_MAP*>(record)); t != textures.end()) {
+      Forget(t->second);
+      textures.erase(t);
+    }
+  }
+
+  void Render(V3E_SCENE* scene, GlDisplay* gl);
+
+ private:
+  void Forget(NodeMesh& mesh) {
+    if (mesh.vbo) deadBuffers.push_back(mesh.vbo);
+    if (mesh.vao) deadArrays.push_back(mesh.vao);
+    mesh.vbo = mesh.vao = 0;
+  }
+  void Forget(MapTexture& texture) {
+    if (texture.texture) deadTextures.push_back(texture.texture);
+    texture.texture = 0;
+  }
+  void DeletePending() {
+    if (!deadBuffers.empty()) glDeleteBuffers(GLsizei(deadBuffers.size()), deadBuffers.data());
+    if (!deadArrays.empty()) glDeleteVertexArrays(GLsizei(deadArrays.size()), deadArrays.data());
+    if (!deadTextures.empty()) glDeleteTextures(GLsizei(deadTextures.size()), deadTextures.data());
+    deadBuffers.clear();
+    deadArrays.clear();
+    deadTextures.clear();
+  }
+
+  NodeMesh& Mesh(const V3E_OBJECT* node);
+  GLuint Texture(const V3E_MAP* map);
+  void DrawTree(const V3E_OBJECT* node, const V3E_MATRIX& parent);
+  void DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global);
+
+  GLuint program = 0, white = 0;
+  GLint uModel = -1, uNormalMatrix = -1, uView = -1, uProjection = -1, uAmbient = -1, uDiffuse = -1, uMap = -1,
+        uMirrored = -1, uLightCount = -1, uLightPosition = -1, uLightColour = -1, uLightRange = -1,
+        uLightDirection = -1;
+  const std::vector<std::pair<const char*, GLint*>> uniformNames{
+      {"model", &uModel},
+      {"normalMatrix", &uNormalMatrix},
+      {"view", &uView},
+      {"projection", &uProjection},
+      {"ambient", &uAmbient},
+      {"diffuse", &uDiffuse},
+      {"map", &uMap},
+      {"mirrored", &uMirrored},
+      {"lightCount", &uLightCount},
+      {"lightPosition", &uLightPosition},
+      {"lightColour", &uLightColour},
+      {"lightRange", &uLightRange},
+      {"lightDirection", &uLightDirection}};
+  std::unordered_map<const V3E_OBJECT*, NodeMesh> meshes;
+  std::unordered_map<const V3E_MAP*, MapTexture> textures;
+  std::vector<GLuint> deadBuffers, deadArrays, deadTextures;
+  std::vector<ShownLight> lights;  // of the scene being drawn
+};
+
+void OnRelease(const void* record) {
+  for (SceneCache* cache : caches) cache->Release(record);
+}
+
+template <typename T>
+bool SameArray(const std::vector<T>& kept, const T* current, int32_t count) {
+  if (count < 0) count = 0;
+  if (kept.size() != size_t(count)) return false;
+  return count == 0 || std::memcmp(kept.data(), current, sizeof(T) * size_t(count)) == 0;
+}
+
+template <typename T>
+void Keep(std::vector<T>& kept, const T* current, int32_t count) {
+  if (count <= 0 || !current)
+    kept.clear();
+  else
+    kept.assign(current, current + count);
+}
+
+// The arrays as the program left them, turned into one buffer of corners grouped by
+// material. Faces that name a vertex outside the node's array are left out; a
+// texture coordinate outside its array reads as (0, 0).
+NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
+  NodeMesh& m = meshes[node];
+  int32_t vertexCount = node->vertices ? node->vertexCount : 0;
+  int32_t uvCount = node->uvs ? node->uvCount : 0;
+  int32_t faceCount = node->faces ? node->faceCount : 0;
+  if (m.vao && m.vertexArray == node->vertices && m.uvArray == node->uvs && m.faceArray == node->faces &&
+      SameArray(m.vertices, node->vertices, vertexCount) && SameArray(m.uvs, node->uvs, uvCount) &&
+      SameArray(m.faces, node->faces, faceCount))
+    return m;
+  m.vertexArray = node->vertices;
+  m.uvArray = node->uvs;
+  m.faceArray = node->faces;
+  Keep(m.vertices, node->vertices, vertexCount);
+  Keep(m.uvs, node->uvs, uvCount);
+  Keep(m.faces, node->faces, faceCount);
+
+  std::vector<V3E_VECTOR> normals(m.vertices.size(), Vec(0, 0, 0));
+  std::vector<const V3E_FACE*> valid;
+  valid.reserve(m.faces.size());
+  for (const V3E_FACE& f : m.faces) {
+    bool ok = true;
+    for (int k = 0; k < 3; ++k)
+      if (f.vertex[k] < 0 || f.vertex[k] >= vertexCount) ok = false;
+    if (!ok) continue;
+    valid.push_back(&f);
+    // The cross product's length is twice the face's area: larger faces weigh more.
+    V3E_VECTOR n = Cross(Sub(m.vertices[size_t(f.vertex[1])], m.vertices[size_t(f.vertex[0])]),
+                         Sub(m.vertices[size_t(f.vertex[2])], m.vertices[size_t(f.vertex[0])]));
+    for (int k = 0; k < 3; ++k) {
+      V3E_VECTOR& s = normals[size_t(f.vertex[k])];
+      s = Add(s, n);
+    }
+  }
+  for (V3E_VECTOR& n : normals) {
+    n = Normalize(n);
+    if (Dot(n, n) == 0.0f) n = Vec(0, 0, 1);
+  }
+
+  // Materials in order of first use.
+  std::vector<const V3E_MATERIAL*> order;
+  for (const V3E_FACE* f : valid)
+    if (std::find(order.begin(), order.end(), f->material) == order.end()) order.push_back(f->material);
+  std::vector<Corner> corners;
+  corners.reserve(valid.size() * 3);
+  m.groups.clear();
+  for (const V3E_MATERIAL* material : order) {
+    GLint first = GLint(corners.size());
+    for (const V3E_FACE* f : valid) {
+      if (f->material != material) continue;
+      for (int k = 0; k < 3; ++k) {
+        const V3E_VECTOR& p = m.vertices[size_t(f->vertex[k])];
+        const V3E_VECTOR& n = normals[size_t(f->vertex[k])];
+        V3E_UV uv{0.0f, 0.0f};
+        if (f->uv[k] >= 0 && f->uv[k] < uvCount) uv = m.uvs[size_t(f->uv[k])];
+        corners.push_back(Corner{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.u, uv.v}});
+      }
+    }
+    m.groups.push_back(Group{material, first, GLsizei(GLint(corners.size()) - first)});
+  }
+
+  if (!m.vao) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, uv)));
+    glBindVertexArray(0);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  GLsizeiptr bytes = GLsizeiptr(corners.size() * sizeof(Corner));
+  if (bytes == m.bufferBytes && bytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, corners.data());
+  else
+    glBufferData(GL_ARRAY_BUFFER, bytes, corners.empty() ? nullptr : corners.data(), GL_DYNAMIC_DRAW);
+  m.bufferBytes = bytes;
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return m;
+}
+
+// A map's texture, uploaded again after each V3e_Map_Update.
+GLuint SceneCache::Texture(const V3E_MAP* map) {
+  if (!map || !map->pixels || map->width <= 0 || map->height <= 0) return white;
+  MapTexture& t = textures[map];
+  if (t.texture && t.updates == map->updates && t.width == map->width && t.height == map->height) return t.texture;
+  bool created = !t.texture;
+  if (created) glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  // Rows top first, as the texture coordinates expect (v = 0 at the top).
+  bool rgb555 = V3e_Get_Kernel_Depth() == 15;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, map->width, map->height, 0, rgb555 ? GL_BGRA : GL_RGB,
+               rgb555 ? GL_UNSIGNED_SHORT_1_5_5_5_REV : GL_UNSIGNED_SHORT_5_6_5, map->pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  if (created) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  t.updates = map->updates;
+  t.width = map->width;
+  t.height = map->height;
+  return t.texture;
+}
+
+// The inverse of a matrix's 3 × 3 part (identity when it has none): turns normals
+// (as columns) the way the matrix turns points (as rows).
+void NormalMatrix(const V3E_MATRIX& m, float out[9], bool& mirrored) {
+  const float(*a)[4] = m.m;
+  float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+              a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  mirrored = det < 0.0f;
+  if (std::fabs(det) < 1e-20f) {
+    for (int i = 0; i < 9; ++i) out[i] = (i % 4 == 0) ? 1.0f : 0.0f;
+    return;
+  }
+  float inv = 1.0f / det;
+  out[0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) * inv;
+  out[1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * inv;
+  out[2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * inv;
+  out[3] = (a[1][2] * a[2][0] - a[1][0] * a[2][2]) * inv;
+  out[4] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) * inv;
+  out[5] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) * inv;
+  out[6] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) * inv;
+  out[7] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * inv;
+  out[8] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * inv;
+}
+
+void SceneCache::DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global) {
+  NodeMesh& mesh = Mesh(node);
+  if (mesh.groups.empty()) return;
+
+  // The matrices act on row vectors; GL reads each row as a column, which is the
+  // same product for column vectors.
+  glUniformMatrix4fv(uModel, 1, GL_FALSE, &global.m[0][0]);
+  float normal[9];
+  bool mirrored = false;
+  NormalMatrix(global, normal, mirrored);
+  glUniformMatrix3fv(uNormalMatrix, 1, GL_TRUE, normal);
+  glUniform1i(uMirrored, mirrored ? 1 : 0);
+
+  // The lights that include the node, the nearest first when there are too many.
+  V3E_VECTOR at = Vec(global.m[3][0], global.m[3][1], global.m[3][2]);
+  std::vector<std::pair<float, const V3E_LIGHT*>> chosen;
+  for (const ShownLight& s : lights)
+    if (s.Lights(node)) {
+      V3E_VECTOR d = Sub(s.light->position, at);
+      chosen.emplace_back(Dot(d, d), s.light);
+    }
+  if (chosen.size() > size_t(kMaxLights)) {
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    chosen.resize(kMaxLights);
+  }
+  float position[kMaxLights * 4] = {}, colour[kMaxLights * 4] = {}, range[kMaxLights * 4] = {},
+        direction[kMaxLights * 3] = {};
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    const V3E_LIGHT* l = chosen[i].second;
+    bool spot = l->type == V3E_LIGHT_SPOT;
+    position[i * 4 + 0] = l->position.x;
+    position[i * 4 + 1] = l->position.y;
+    position[i * 4 + 2] = l->position.z;
+    position[i * 4 + 3] = spot ? 1.0f : 0.0f;
+    colour[i * 4 + 0] = float(l->r) / 255.0f * l->multiplier;
+    colour[i * 4 + 1] = float(l->g) / 255.0f * l->multiplier;
+    colour[i * 4 + 2] = float(l->b) / 255.0f * l->multiplier;
+    colour[i * 4 + 3] = l->attenuation ? 1.0f : 0.0f;
+    range[i * 4 + 0] = l->innerRange;
+    range[i * 4 + 1] = l->outerRange;
+    float hot = std::cos(std::clamp(l->hotspot, 0.0f, 360.0f) * kPi / 360.0f);
+    float fall = std::cos(std::clamp(l->falloff, 0.0f, 360.0f) * kPi / 360.0f);
+    range[i * 4 + 2] = std::max(hot, fall);
+    range[i * 4 + 3] = std::min(hot, fall);
+    V3E_VECTOR dir = Normalize(Sub(l->target, l->position));
+    if (Dot(dir, dir) == 0.0f) dir = Vec(0, 0, -1);
+    direction[i * 3 + 0] = dir.x;
+    direction[i * 3 + 1] = dir.y;
+    direction[i * 3 + 2] = dir.z;
+  }
+  glUniform1i(uLightCount, GLint(chosen.size()));
+  if (!chosen.empty()) {
+    glUniform4fv(uLightPosition, GLsizei(chosen.size()), position);
+    glUniform4fv(uLightColour, GLsizei(chosen.size()), colour);
+    glUniform4fv(uLightRange, GLsizei(chosen.size()), range);
+    glUniform3fv(uLightDirection, GLsizei(chosen.size()), direction);
+  }
+
+  glBindVertexArray(mesh.vao);
+  for (const Group& g : mesh.groups) {
+    const V3E_MATERIAL* material = g.material;
+    if (material)
+      glUniform3f(uDiffuse, material->r / 255.0f, material->g / 255.0f, material->b / 255.0f);
+    else
+      glUniform3f(uDiffuse, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, Texture(material ? material->map : nullptr));
+    glDrawArrays(GL_TRIANGLES, g.first, g.count);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneCache::DrawTree(const V3E_OBJECT* node, const V3E_MATRIX& parent) {
+  V3E_MATRIX global = LocalMatrix(node);
+  V3e_Matrix_Mul(&global, &global, &parent);
+  if (!(node->flags & V3E_HIDDEN) && node->faceCount > 0 && node->vertexCount > 0) DrawNode(node, global);
+  for (const V3E_OBJECT* c = node->child; c; c = c->sibling) DrawTree(c, global);
+}
+
+void SceneCache::Render(V3E_SCENE* scene, GlDisplay* gl) {
+  DeletePending();
+  gl->BindFrame();
+  int frameHeight = gl->Height();
+  GLint x = GLint(std::lround(scene->viewX));
+  GLint w = GLint(std::lround(scene->viewWidth));
+  GLint h = GLint(std::lround(scene->viewHeight));
+  GLint y = frameHeight - GLint(std::lround(scene->viewY)) - h;  // GL counts rows from the bottom
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const V3E_CAMERA* camera = scene->active;
+  if (camera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(uMap, 0);
+    glUniformMatrix4fv(uView, 1, GL_FALSE, &camera->matrix.m[0][0]);
+    // Same projection as the conversions: focal length = half the width / tan(fov / 2).
+    float sx = 1.0f / std::tan(camera->fov * kPi / 360.0f);
+    float sy = sx * scene->viewWidth / scene->viewHeight;
+    float n = kNearDepth;
+    float f = std::max(scene->farDepth, n * 2.0f);
+    glUniform4f(uProjection, sx, sy, (f + n) / (f - n), -2.0f * f * n / (f - n));
+    glUniform3f(uAmbient, float(scene->ambientR) / 255.0f, float(scene->ambientG) / 255.0f,
+                float(scene->ambientB) / 255.0f);
+
+    lights.clear();
+    for (const V3E_LIGHT* l = scene->lights; l; l = l->next) {
+      if (l->hidden) continue;
+      ShownLight s{l, {}};
+      s.listed.insert(l->included, l->included + std::max(l->includedCount, 0));
+      lights.push_back(std::move(s));
+    }
+    V3E_MATRIX identity;
+    V3e_Matrix_Identity(&identity);
+    for (const V3E_OBJECT* o = scene->first; o; o = o->next) DrawTree(o, identity);
+    lights.clear();
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+bool GlRenderScene(V3E_SCENE* scene) {
+  GlDisplay* gl = GlDisplay_Get(static_cast<const V3A_DISPLAY*>(scene->display));
+  if (!gl) return false;
+  if (!gl->MakeCurrent()) return false;
+  auto* cache = dynamic_cast<SceneCache*>(gl->Attachment());
+  if (!cache) {
+    auto made = std::make_unique<SceneCache>();
+    if (!made->Init()) return false;
+    cache = made.get();
+    gl->SetAttachment(std::move(made));
+  }
+  cache->Render(scene, gl);
+  return true;
+}

@@ -1,0 +1,108 @@
+// glscene: shows the renderer's sample scene (platform/engine3d/GLSampleScene.h) in a
+// window, drawn through OpenGL with its line of text over it, the ant walking. Escape
+// or closing the window ends it. Without a display it draws offscreen when
+// SARVEK_RENDER=offscreen and can write the last picture to a PNG file.
+//   glscene [--frames N] [--picture file.png]
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/GLDisplay.h"
+#include "platform/engine3d/GLSampleScene.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+bool WritePicture(GlDisplay* gl, const char* path) {
+  std::vector<uint32_t> picture = gl->ReadPicture();
+  std::vector<uint8_t> rgb(picture.size() * 3);
+  for (size_t i = 0; i < picture.size(); ++i) {
+    rgb[i * 3] = uint8_t(picture[i] >> 16);
+    rgb[i * 3 + 1] = uint8_t(picture[i] >> 8);
+    rgb[i * 3 + 2] = uint8_t(picture[i]);
+  }
+  return stbi_write_png(path, gl->Width(), gl->Height(), 3, rgb.data(), gl->Width() * 3) != 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long frames = 0;  // 0: until the window is closed
+  const char* picture = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+      frames = std::strtol(argv[++i], nullptr, 10);
+    else if (std::strcmp(argv[i], "--picture") == 0 && i + 1 < argc)
+      picture = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: glscene [--frames N] [--picture file.png]\n");
+      return 2;
+    }
+  }
+  const char* render = std::getenv("SARVEK_RENDER");
+  bool offscreen = render && std::strcmp(render, "offscreen") == 0;
+  HWND hwnd = nullptr;
+  if (!IsHeadlessRun()) {
+    hwnd = CreateWindowHandle(nullptr, 0, "Sarvek - OpenGL sample scene", 0, 0, 0, 640, 480);
+    if (!hwnd) {
+      std::fprintf(stderr, "glscene: cannot open a window\n");
+      return 1;
+    }
+    ShowWindow(hwnd, SW_SHOW);
+  } else if (!offscreen) {
+    std::fprintf(stderr, "glscene: no display; SARVEK_RENDER=offscreen draws without one\n");
+    return 1;
+  } else if (frames <= 0) {
+    frames = 1;
+  }
+
+  V3A_DISPLAY display{};
+  std::string error;
+  if (!GlSample_OpenDisplay(&display, hwnd, 640, 480, error)) {
+    std::fprintf(stderr, "glscene: %s\n", error.c_str());
+    return 1;
+  }
+  GlSampleScene* sample = GlSample_CreateScene(&display, error);
+  if (!sample) {
+    std::fprintf(stderr, "glscene: %s\n", error.c_str());
+    GlSample_CloseDisplay(&display);
+    return 1;
+  }
+
+  bool running = true;
+  for (long frame = 0; running && (frames <= 0 || frame < frames); ++frame) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_CLOSE || msg.message == WM_QUIT ||
+          (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+        running = false;
+      if (msg.message == WM_PAINT && msg.hwnd) {
+        msg.hwnd->invalid = false;
+        LRESULT result = 0;
+        V3a_WindowProc(&display, msg.hwnd, msg.message, msg.wParam, msg.lParam, &result);
+      }
+    }
+    GlSample_Animate(sample, float(frame) * 0.5f);  // a 60 Hz frame is half an animation frame
+    GlSample_Frame(sample, &display);
+    if (hwnd) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+
+  int status = 0;
+  if (picture) {
+    GlDisplay* gl = GlDisplay_Get(&display);
+    if (!gl || !WritePicture(gl, picture)) {
+      std::fprintf(stderr, "glscene: cannot write %s\n", picture);
+      status = 1;
+    }
+  }
+  GlSample_ReleaseScene(sample);
+  GlSample_CloseDisplay(&display);
+  if (hwnd) DestroyWindowHandle(hwnd);
+  return status;
+}
