@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSARVEK_SANITIZE=ON -DSARVEK_BENCH=OFF >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=None -DSARVEK_SANITIZE=ON -DSARVEK_BENCH=OFF >/dev/null
 cmake --build build/test
 (cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
 # The readers of outside files under libFuzzer, a few seconds each, when clang is here.
