@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "render/PakGrafWriter.h"
+
 namespace {
 
 // Unicode code points of Windows-1252 codes 0x80 to 0x9F (0 where the code is unused).
@@ -44,33 +46,13 @@ uint16_t Pixel565(int r, int g, int b) {
   return v ? v : 0x0001;  // only the key is black
 }
 
-void Put32(std::vector<unsigned char>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
 bool WritePack(const char* path, int width, int height, const std::vector<uint16_t>& pixels) {
-  std::vector<unsigned char> data;
-  Put32(data, static_cast<uint32_t>(width));
-  Put32(data, static_cast<uint32_t>(height));
-  Put32(data, 0);
-  Put32(data, 0);
-  Put32(data, 4);  // drawn with the colour key
-  data.push_back(16);
-  data.push_back(0);
-  data.push_back(0);
-  data.push_back(0);
-  for (uint16_t v : pixels) {
-    data.push_back(static_cast<unsigned char>(v & 0xff));
-    data.push_back(static_cast<unsigned char>(v >> 8));
-  }
-  while (data.size() % 8) data.push_back(0);
-  std::vector<unsigned char> file = {'G', 'R', 'K', ' '};
-  Put32(file, 0);
-  Put32(file, static_cast<uint32_t>(data.size()));
-  Put32(file, 0);
-  file.insert(file.end(), data.begin(), data.end());
-  std::ofstream out(path, std::ios::binary);
-  return static_cast<bool>(out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size())));
+  GrkImage image;
+  image.width = width;
+  image.height = height;
+  image.flags = 4;  // drawn with the colour key
+  image.pixels = pixels;
+  return WriteGrkPack(path, {{image}});
 }
 
 int Fail(const std::string& what) {

@@ -27,23 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "render/PakGrafWriter.h"
+
 namespace {
 
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;
 };
-
-struct Frame {
-  int width, height, hotX, hotY;
-  uint32_t flags;
-  std::vector<uint16_t> pixels;
-  bool more = false;
-};
-
-void Put32(std::vector<unsigned char>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
 
 [[noreturn]] void Fail(const std::string& where, int line, const std::string& what) {
   std::cerr << "makegrk: " << where << ":" << line << ": " << what << "\n";
@@ -65,7 +56,7 @@ int main(int argc, char** argv) {
   Picture picture;
   int keyR = 0, keyG = 0, keyB = 0;
   bool haveKey = false;
-  std::vector<std::vector<Frame>> sprites;
+  std::vector<std::vector<GrkImage>> sprites;
   std::string text;
   int lineNo = 0;
   while (std::getline(desc, text)) {
@@ -97,7 +88,12 @@ int main(int argc, char** argv) {
       if (picture.rgba.empty()) Fail(descPath, lineNo, "frame before any picture");
       if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > picture.width || y + h > picture.height)
         Fail(descPath, lineNo, "frame outside the picture");
-      Frame f{w, h, hx, hy, static_cast<uint32_t>(std::strtoul(flagText.c_str(), nullptr, 0)), {}, false};
+      GrkImage f;
+      f.width = w;
+      f.height = h;
+      f.hotX = hx;
+      f.hotY = hy;
+      f.flags = static_cast<uint32_t>(std::strtoul(flagText.c_str(), nullptr, 0));
       for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
           const unsigned char* p = &picture.rgba[(static_cast<size_t>(y + j) * picture.width + (x + i)) * 4];
@@ -115,35 +111,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<unsigned char> data;
-  for (auto& sprite : sprites) {
-    if (sprite.empty()) continue;
-    for (size_t i = 0; i < sprite.size(); ++i) {
-      const Frame& f = sprite[i];
-      Put32(data, static_cast<uint32_t>(f.width));
-      Put32(data, static_cast<uint32_t>(f.height));
-      Put32(data, static_cast<uint32_t>(f.hotX));
-      Put32(data, static_cast<uint32_t>(f.hotY));
-      Put32(data, f.flags);
-      data.push_back(16);
-      data.push_back(i + 1 < sprite.size() ? 1 : 0);
-      data.push_back(0);
-      data.push_back(0);
-      for (uint16_t v : f.pixels) {
-        data.push_back(static_cast<unsigned char>(v & 0xff));
-        data.push_back(static_cast<unsigned char>(v >> 8));
-      }
-      while (data.size() % 8) data.push_back(0);
-    }
-  }
-
-  std::vector<unsigned char> file = {'G', 'R', 'K', ' '};
-  Put32(file, 0);
-  Put32(file, static_cast<uint32_t>(data.size()));
-  Put32(file, 0);
-  file.insert(file.end(), data.begin(), data.end());
-  std::ofstream out(argv[2], std::ios::binary);
-  if (!out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()))) {
+  if (!WriteGrkPack(argv[2], sprites)) {
     std::cerr << "makegrk: cannot write " << argv[2] << "\n";
     return 1;
   }
