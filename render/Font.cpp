@@ -449,23 +449,30 @@ void cFont::PositionneTexte(int slot, DWORD flags, int* x, int* y) {
   *y = t.rc.top;
 }
 
+// Whether a queued line is drawn this frame by the single-line or the multi-line
+// pass; an expired line is freed, a delayed one only counts its delay down.
+static bool TexteADessiner(cTextLine& t, int elapsed, bool multilignes, int mode) {
+  if (!t.lpString) return false;
+  if (t.lTime < 0) {
+    t.Libere();
+    return false;
+  }
+  if (t.bDisabled) return false;
+  if (t.lDelayBeforeDraw >= 0) {
+    t.lDelayBeforeDraw -= elapsed;
+    return false;
+  }
+  if (((t.dwFlags & TEXTE_MULTILIGNES) != 0) != multilignes) return false;
+  if ((t.dwFlags & TEXTE_CACHE_MODE2) && mode == 2) return false;
+  if ((t.dwFlags & TEXTE_SEUL_MODE2) && mode != 2) return false;
+  return true;
+}
+
 void cFont::AfficheTextes(int elapsed) {
   const int mode = ModeInterface();
   for (int i = 0; i < NB_TEXTES; ++i) {
     cTextLine& t = Textes[i];
-    if (!t.lpString) continue;
-    if (t.lTime < 0) {
-      t.Libere();
-      continue;
-    }
-    if (t.bDisabled) continue;
-    if (t.lDelayBeforeDraw >= 0) {
-      t.lDelayBeforeDraw -= elapsed;
-      continue;
-    }
-    if (t.dwFlags & TEXTE_MULTILIGNES) continue;
-    if ((t.dwFlags & TEXTE_CACHE_MODE2) && mode == 2) continue;
-    if ((t.dwFlags & TEXTE_SEUL_MODE2) && mode != 2) continue;
+    if (!TexteADessiner(t, elapsed, false, mode)) continue;
     int x = 0, y = 0;
     PositionneTexte(i, t.dwFlags, &x, &y);
     if (t.dwFlags & TEXTE_PROGRESSIF)
@@ -482,20 +489,7 @@ void cFont::AfficheTextes(int elapsed) {
 void cFont::AfficheTextesMultiLignes(int elapsed) {
   const int mode = ModeInterface();
   for (int i = 0; i < NB_TEXTES; ++i) {
-    cTextLine& t = Textes[i];
-    if (!t.lpString) continue;
-    if (t.lTime < 0) {
-      t.Libere();
-      continue;
-    }
-    if (t.bDisabled) continue;
-    if (t.lDelayBeforeDraw >= 0) {
-      t.lDelayBeforeDraw -= elapsed;
-      continue;
-    }
-    if (!(t.dwFlags & TEXTE_MULTILIGNES)) continue;
-    if ((t.dwFlags & TEXTE_CACHE_MODE2) && mode == 2) continue;
-    if ((t.dwFlags & TEXTE_SEUL_MODE2) && mode != 2) continue;
+    if (!TexteADessiner(Textes[i], elapsed, true, mode)) continue;
     AfficheTexteMultiLignes(i, elapsed);
   }
 }
