@@ -232,30 +232,26 @@ bool C_THE_CAMPS::AreAllied(int32_t a, int32_t b) const {
   return camp && camp->IsAllied(a);
 }
 
-void C_THE_CAMPS::MakeAllies(int32_t a, int32_t b) {
-  C_CAMP* camp = nullptr;
-  int32_t other = -1;
+C_CAMP* C_THE_CAMPS::DecidingCamp(int32_t a, int32_t b, int32_t* other) {
   if (a >= 0 && a < NB_CIVILIZED_CAMPS) {
-    camp = GetCamp(a);
-    other = b;
-  } else if (b >= 0 && b < NB_CIVILIZED_CAMPS) {
-    camp = GetCamp(b);
-    other = a;
+    *other = b;
+    return GetCamp(a);
   }
-  if (camp) camp->SetAllied(other);
+  if (b >= 0 && b < NB_CIVILIZED_CAMPS) {
+    *other = a;
+    return GetCamp(b);
+  }
+  return nullptr;
+}
+
+void C_THE_CAMPS::MakeAllies(int32_t a, int32_t b) {
+  int32_t other = -1;
+  if (C_CAMP* camp = DecidingCamp(a, b, &other)) camp->SetAllied(other);
 }
 
 void C_THE_CAMPS::BreakAlliance(int32_t a, int32_t b) {
-  C_CAMP* camp = nullptr;
   int32_t other = -1;
-  if (a >= 0 && a < NB_CIVILIZED_CAMPS) {
-    camp = GetCamp(a);
-    other = b;
-  } else if (b >= 0 && b < NB_CIVILIZED_CAMPS) {
-    camp = GetCamp(b);
-    other = a;
-  }
-  if (camp) camp->BreakAlliance(other);
+  if (C_CAMP* camp = DecidingCamp(a, b, &other)) camp->BreakAlliance(other);
 }
 
 void C_THE_CAMPS::AddAnthillSite(int32_t key, int32_t x, int32_t y, int32_t type) {

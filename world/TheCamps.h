@@ -109,6 +109,9 @@ class C_THE_CAMPS {
   bool AreAllied(int32_t a, int32_t b) const;
   void MakeAllies(int32_t a, int32_t b);
   void BreakAlliance(int32_t a, int32_t b);
+  // The civilized camp among a and b whose own table holds their alliance (a first),
+  // with the other camp; null when neither is civilized.
+  C_CAMP* DecidingCamp(int32_t a, int32_t b, int32_t* other);
 
   void AddAnthillSite(int32_t key, int32_t x, int32_t y, int32_t type);
   static void DecodeAnthillEntranceBlock(int32_t cellKind, int32_t* key, int32_t* type);
