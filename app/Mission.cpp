@@ -1,11 +1,31 @@
 #include "app/Mission.h"
 
-#include "core/GameState.h"
 #include "app/Globals.h"
-#include "app/SarvekApp.h"
+#include "core/Erreur.h"
+#include "core/GameState.h"
+#include "core/MainWindow.h"
+#include "insects/InsecteTypes.h"
+#include "render/S3DEngine.h"
+#include "ui/InterfaceJeu.h"
+#include "world/Monde.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
 
+// The mission's modules that exist so far, started and closed in the mission's order;
+// the loading picture, the level and the rest of the modules come with the missions.
 void MainGeneral() {
+  InitPackObjetMonde();
+  WriteLog("InitPackObjetMonde : OK\n");
+  InitPackMonde();
+  WriteLog("InitPackMonde : OK\n");
+  if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
   InitPackGlobals();
+  InitPackInsecteTypes();
+  WriteLog("InitPackInsecteTypes : OK\n");
+  C_THE_CAMPS_InitPack();
+  WriteLog("C_THE_CAMPS_InitPack : OK\n");
+  InitPackInterface();
+  WriteLog("InitPackInterface : OK\n");
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
 }
 
@@ -16,6 +36,14 @@ void MainGeneral_Frame() {
 }
 
 void CloseSarvekJeu() {
+  ClosePackInterface();
+  WriteLog("ClosePackInterface : OK\n");
+  C_THE_CAMPS_ClosePack();
+  WriteLog("C_THE_CAMPS_ClosePack : OK\n");
+  ClosePackInsecteTypes();
+  WriteLog("ClosePackInsecteTypes : OK\n");
   ClosePackGlobals();
+  ClosePackMonde();
+  WriteLog("ClosePackMonde : OK\n");
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
 }
