@@ -19,30 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/DescriptionFile.h"
+
 #include "platform/engine3d/ModelWriter.h"
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
 void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
-std::string Folder(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 struct Entry {
   std::vector<uint8_t> model;  // the block
@@ -64,15 +50,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<Entry> entries;
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
-    std::string word;
-    if (!(words >> word)) continue;
+  bool read = ForEachStatement("makedta", argv[2], text, [&](const std::string& word, std::istringstream& words) {
     bool ok = true;
     if ((terrain && word == "entry") || (!terrain && word == "plant")) {
       std::string file, content, error;
@@ -96,11 +74,9 @@ int main(int argc, char** argv) {
     } else {
       ok = false;
     }
-    if (!ok) {
-      std::fprintf(stderr, "makedta: %s:%d: bad line\n", argv[2], number);
-      return 1;
-    }
-  }
+    return ok;
+  });
+  if (!read) return 1;
   std::vector<uint8_t> out;
   const uint32_t n = uint32_t(entries.size());
   if (terrain) {

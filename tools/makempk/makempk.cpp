@@ -18,13 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/DescriptionFile.h"
+
 #include "platform/engine3d/ModelWriter.h"
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(v >> 8));
@@ -53,19 +52,6 @@ struct Model {
   std::vector<Anim> anims;
 };
 
-bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
-std::string Folder(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -80,15 +66,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<Model> models;
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
-    std::string word;
-    if (!(words >> word)) continue;
+  bool read = ForEachStatement("makempk", argv[1], text, [&](const std::string& word, std::istringstream& words) {
     bool ok = true;
     if (word == "model") {
       Model m;
@@ -109,11 +87,9 @@ int main(int argc, char** argv) {
     } else {
       ok = false;
     }
-    if (!ok) {
-      std::fprintf(stderr, "makempk: %s:%d: bad line\n", argv[1], number);
-      return 1;
-    }
-  }
+    return ok;
+  });
+  if (!read) return 1;
   std::vector<uint8_t> out = {'M', 'K', 'P', ' '};
   uint32_t records = 0;
   for (const Model& m : models) records += uint32_t(m.anims.size());
