@@ -2,14 +2,21 @@
 
 #include <cstdlib>
 
+#include "platform/win/Time.h"
+
 namespace {
 CWinApp* g_app = nullptr;
 long g_idleLimit = 0;
 long g_idlePasses = 0;
 bool g_closePosted = false;
+// A run on a fixed-step clock: the time source moves on by a fixed number of
+// milliseconds at each idle pass instead of following the host's clock.
+ManualClock g_fixedClock;
+DWORD g_fixedStepMs = 0;
 
 void CountIdlePass() {
   ++g_idlePasses;
+  if (g_fixedStepMs) g_fixedClock.Advance(g_fixedStepMs);
   if (g_idleLimit > 0 && g_idlePasses >= g_idleLimit && !g_closePosted) {
     g_closePosted = true;
     if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) ::PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
@@ -136,6 +143,12 @@ int AfxWinMain(int argc, char** argv) {
   app->m_strCommandLine = cmd;
   app->m_lpCmdLine = app->m_strCommandLine.data();
   if (const char* limit = std::getenv("SARVEK_IDLE_PASSES")) SetIdlePassLimit(std::atol(limit));
+  if (const char* step = std::getenv("SARVEK_FIXED_STEP_MS"); step && std::atol(step) > 0) {
+    g_fixedStepMs = static_cast<DWORD>(std::atol(step));
+    g_fixedClock.tickCount = 1;
+    g_fixedClock.counter = g_fixedClock.frequency / 1000;
+    SetManualClock(&g_fixedClock);
+  }
   if (!app->InitInstance()) {
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     return app->ExitInstance();

@@ -83,6 +83,7 @@ int AfxWinMain(int argc, char** argv);
 
 // A headless run can be stopped after a number of idle passes: the loop then posts
 // WM_CLOSE to the main window. 0 (the default) means no limit. The environment
-// variable SARVEK_IDLE_PASSES sets it at start.
+// variable SARVEK_IDLE_PASSES sets it at start. SARVEK_FIXED_STEP_MS=N puts the run on
+// a fixed-step clock: time moves on by N ms at each idle pass, whatever the host does.
 void SetIdlePassLimit(long passes);
 long GetIdlePassCount();
