@@ -138,13 +138,8 @@ TEST_F(LocatedObjectTest, GroundHeightIsZeroWhileASavedGameLoads) {
 }
 
 TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround) {
-  Ihm root;
-  ControleConteneur* zone = new ControleConteneur;
-  zone->iType = CONTROL_ICON_ZONE;
-  root.AddChild(zone);
-  ihm = &root;
-  C_SELECTION selection;
-  lpSelection = &selection;
+  TestInterface ui;
+  C_SELECTION& selection = ui.selection;
   CampJoueur = 1;
 
   auto make = [&](float x, float y, int camp, int caste) {
@@ -176,8 +171,6 @@ TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround
 
   CampJoueur = 0;
   CloseMission();
-  ihm = nullptr;
-  lpSelection = nullptr;
 }
 
 }  // namespace

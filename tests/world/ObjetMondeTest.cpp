@@ -248,13 +248,9 @@ TEST_F(ObjetMondeTest, KindFlagsAndLayers) {
 }
 
 TEST_F(ObjetMondeTest, IconsLiveInTheIconZoneAndLeaveItWithTheirObject) {
-  Ihm root;
-  ControleConteneur* zone = new ControleConteneur;
-  zone->iType = CONTROL_ICON_ZONE;
-  root.AddChild(zone);
-  ihm = &root;
-  C_SELECTION selection;
-  lpSelection = &selection;
+  TestInterface ui;
+  ControleConteneur* zone = ui.zone;
+  C_SELECTION& selection = ui.selection;
 
   TestGroup* group = NewGroup();
   IconeVolante* icon = group->CreateIcon(6);
@@ -286,8 +282,6 @@ TEST_F(ObjetMondeTest, IconsLiveInTheIconZoneAndLeaveItWithTheirObject) {
   other->HideIcon();  // no icon: nothing changes
   EXPECT_EQ(other->IsIconShown(), 1);
 
-  ihm = nullptr;
-  lpSelection = nullptr;
 }
 
 TEST_F(ObjetMondeTest, RelationToThePlayerForTheMinimap) {
