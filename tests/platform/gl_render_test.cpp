@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,41 +41,81 @@ Rgb From555(uint16_t p) {
                                        << "), expected about (" << r << ", " << g << ", " << b << ")";
 }
 
-class GlRender : public ::testing::Test {
- protected:
-  static constexpr int kWidth = 640, kHeight = 480;
+constexpr int kWidth = 640, kHeight = 480;
 
-  virtual bool Rgb555() const { return false; }
+// Making an OpenGL context costs about a second under the sanitizers, so the tests
+// share one offscreen display (and its context) for each pixel layout, opened by the
+// first test that needs it and closed when the program's tests end. Each test still
+// builds the scene afresh on it, as a level loaded again would be.
+struct SharedGlDisplay {
+  bool opened = false;
+  std::unique_ptr<V3A_DISPLAY> display;
+  std::string error;
+};
 
-  void SetUp() override {
-    setenv("SARVEK_RENDER", "offscreen", 1);
-    ResetV3aHost();
-    GetV3aHost().rgb555 = Rgb555();
-    std::string error;
-    ASSERT_TRUE(GlSample_OpenDisplay(&display, nullptr, kWidth, kHeight, error))
-        << "the offscreen OpenGL display could not be opened: " << error;
-    ASSERT_NE(GlDisplay_Get(&display), nullptr) << GlDisplay_LastError();
-    sample = GlSample_CreateScene(&display, error);
-    ASSERT_NE(sample, nullptr) << error;
+class SharedGlDisplays : public ::testing::Environment {
+ public:
+  // The display of that layout, or null with the reason.
+  static V3A_DISPLAY* Get(bool rgb555, std::string& error) {
+    SharedGlDisplay& slot = slots[rgb555 ? 1 : 0];
+    if (!slot.opened) {
+      slot.opened = true;
+      setenv("SARVEK_RENDER", "offscreen", 1);
+      auto display = std::make_unique<V3A_DISPLAY>();
+      if (!GlSample_OpenDisplay(display.get(), nullptr, kWidth, kHeight, slot.error))
+        slot.error = "the offscreen OpenGL display could not be opened: " + slot.error;
+      else if (!GlDisplay_Get(display.get()))
+        slot.error = "no OpenGL on the offscreen display: " + GlDisplay_LastError();
+      else
+        slot.display = std::move(display);
+      unsetenv("SARVEK_RENDER");
+    }
+    error = slot.error;
+    return slot.display.get();
   }
 
   void TearDown() override {
-    GlSample_ReleaseScene(sample);
-    GlSample_CloseDisplay(&display);
-    unsetenv("SARVEK_RENDER");
+    for (SharedGlDisplay& slot : slots) {
+      if (slot.display) GlSample_CloseDisplay(slot.display.get());
+      slot = SharedGlDisplay{};
+    }
   }
+
+ private:
+  static inline SharedGlDisplay slots[2];
+};
+
+[[maybe_unused]] ::testing::Environment* const sharedGlDisplays =
+    ::testing::AddGlobalTestEnvironment(new SharedGlDisplays);
+
+class GlRender : public ::testing::Test {
+ protected:
+  virtual bool Rgb555() const { return false; }
+
+  void SetUp() override {
+    ResetV3aHost();
+    GetV3aHost().rgb555 = Rgb555();
+    std::string error;
+    V3A_DISPLAY* shared = SharedGlDisplays::Get(Rgb555(), error);
+    ASSERT_NE(shared, nullptr) << error;
+    display = shared;
+    sample = GlSample_CreateScene(display, error);
+    ASSERT_NE(sample, nullptr) << error;
+  }
+
+  void TearDown() override { GlSample_ReleaseScene(sample); }
 
   // Renders the scene with a clear 2D buffer and reads the picture back.
   std::vector<uint32_t> Render() {
     V3e_Render(sample->scene, nullptr, 0);
     ClearBack();
-    V3a_Show_BackBuffer(&display);
-    return GlDisplay_Get(&display)->ReadPicture();
+    V3a_Show_BackBuffer(display);
+    return GlDisplay_Get(display)->ReadPicture();
   }
 
   void ClearBack() {
     DDBLTFX fx{sizeof(DDBLTFX), 0};
-    display.lpBackBuffer->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+    display->lpBackBuffer->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
   }
 
   // The pixel a world point falls in, through the active camera.
@@ -92,7 +133,7 @@ class GlRender : public ::testing::Test {
     return Unpack(picture[size_t(y) * kWidth + size_t(x)]);
   }
 
-  V3A_DISPLAY display{};
+  V3A_DISPLAY* display = nullptr;
   GlSampleScene* sample = nullptr;
 };
 
@@ -130,9 +171,9 @@ TEST_F(GlRender, SampleSceneIsDrawnLitWithoutHiddenObjectsUnderTheOverlay) {
   EXPECT_GT(ghost.b, 2 * ghost.g + 10);
 
   // With the text: every lit 2D pixel shows as it is, every black one shows the scene.
-  GlSample_Frame(sample, &display);
-  std::vector<uint32_t> overlaid = GlDisplay_Get(&display)->ReadPicture();
-  LPDIRECTDRAWSURFACE shown = display.lpFrontBuffer;
+  GlSample_Frame(sample, display);
+  std::vector<uint32_t> overlaid = GlDisplay_Get(display)->ReadPicture();
+  LPDIRECTDRAWSURFACE shown = display->lpFrontBuffer;
   int textPixels = 0, sceneUnderText = 0, mismatches = 0;
   for (int py = 0; py < kHeight; ++py)
     for (int px = 0; px < kWidth; ++px) {
@@ -150,15 +191,15 @@ TEST_F(GlRender, SampleSceneIsDrawnLitWithoutHiddenObjectsUnderTheOverlay) {
   EXPECT_GT(textPixels, 100);
   EXPECT_GT(sceneUnderText, 100);
   EXPECT_EQ(mismatches, 0);
-  EXPECT_TRUE(Near(From565(uint16_t(display.dwRedMask | display.dwGreenMask)), 255, 255, 0, 0));
+  EXPECT_TRUE(Near(From565(uint16_t(display->dwRedMask | display->dwGreenMask)), 255, 255, 0, 0));
 
   // What is written into the front buffer shows once it is unlocked, over the last frame.
   void* address = nullptr;
   LONG pitch = 0;
-  ASSERT_EQ(V3a_Lock_FrontBuffer(&display, &address, &pitch), 1);
+  ASSERT_EQ(V3a_Lock_FrontBuffer(display, &address, &pitch), 1);
   static_cast<uint16_t*>(address)[size_t(y) * size_t(pitch / 2) + size_t(x)] = 0x001F;  // blue on the crate
-  ASSERT_EQ(V3a_Unlock_FrontBuffer(&display, address), 1);
-  std::vector<uint32_t> repainted = GlDisplay_Get(&display)->ReadPicture();
+  ASSERT_EQ(V3a_Unlock_FrontBuffer(display, address), 1);
+  std::vector<uint32_t> repainted = GlDisplay_Get(display)->ReadPicture();
   EXPECT_TRUE(Near(At(repainted, x, y), 0, 0, 255, 0));
   EXPECT_EQ(At(repainted, x + 1, y).r, At(overlaid, x + 1, y).r);
 }
@@ -279,13 +320,13 @@ class GlRender555 : public GlRender {
 };
 
 TEST_F(GlRender555, BufferAndMapsAreReadAsFiveFiveFive) {
-  ASSERT_EQ(display.dwGreenMask, 0x03E0u);
+  ASSERT_EQ(display->dwGreenMask, 0x03E0u);
   ASSERT_EQ(V3e_Get_Kernel_Depth(), 15);
   V3e_Light_Hide(sample->lamp);
   V3e_Light_Hide(sample->spot);
   V3e_Scene_Set_Ambient_Light(sample->scene, 255, 255, 255);
-  GlSample_Frame(sample, &display);
-  std::vector<uint32_t> picture = GlDisplay_Get(&display)->ReadPicture();
+  GlSample_Frame(sample, display);
+  std::vector<uint32_t> picture = GlDisplay_Get(display)->ReadPicture();
 
   const float ground[3] = {-20.0f, -30.0f, 0.0f};
   int gx = 0, gy = 0;
@@ -301,7 +342,7 @@ TEST_F(GlRender555, BufferAndMapsAreReadAsFiveFiveFive) {
   int text = 0, notYellow = 0;
   for (int py = 0; py < kHeight; ++py)
     for (int px = 0; px < kWidth; ++px)
-      if (display.lpFrontBuffer->GetPixel(px, py) != 0) {
+      if (display->lpFrontBuffer->GetPixel(px, py) != 0) {
         ++text;
         if (!Near(At(picture, px, py), 255, 255, 0, 0)) ++notYellow;
       }
