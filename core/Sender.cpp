@@ -1,7 +1,6 @@
 #include "core/Sender.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "core/Erreur.h"
 
@@ -85,13 +84,16 @@ void Sender::Send(S_EVENEMENTSENT* event) {
       if (--bus->SendDepth == 0) bus->RemovedDuringSend.clear();
     }
   } depth(this);
-  // A subscriber list holds the records' addresses, which are those of their entries.
-  static_assert(std::is_standard_layout_v<StoredReceiver>);
   for (S_RECEIVER* receiver : subscribers) {
-    auto* entry = reinterpret_cast<StoredReceiver*>(receiver);
-    if (entry->Removed) continue;
+    if (RemovedMeanwhile(receiver)) continue;
     if (receiver->Callback) receiver->Callback(event, receiver);
   }
+}
+
+bool Sender::RemovedMeanwhile(const S_RECEIVER* receiver) const {
+  for (const auto& entry : RemovedDuringSend)
+    if (&entry->Record == receiver) return true;
+  return false;
 }
 
 void Sender::Unsubscribe(S_RECEIVER* receiver, int32_t id) {
@@ -118,7 +120,6 @@ void Sender::RemoveReceiver(S_RECEIVER* receiver) {
     entry->Ids.reset();
   }
   if (Current == record) Current = nullptr;
-  entry->Removed = true;
   auto it = std::find_if(Receivers.begin(), Receivers.end(), [entry](const auto& e) { return e.get() == entry; });
   std::unique_ptr<StoredReceiver> owned = std::move(*it);
   Receivers.erase(it);

@@ -59,16 +59,16 @@ class Sender {
   static const int32_t EventCounts[NB_CATEGORIES];
 
  private:
-  // The stored copy with the bus's own bookkeeping; the record comes first, so
-  // the address handed out is that of the entry.
+  // The stored copy with the bus's own bookkeeping.
   struct StoredReceiver {
     S_RECEIVER Record;
-    bool Removed = false;
     // Owns what Record.SubscribedIds points to.
     std::unique_ptr<std::vector<int32_t>> Ids;
   };
   // The live entry holding that record, or null.
   StoredReceiver* Find(S_RECEIVER* receiver);
+  // Whether the record was removed by a send still under way.
+  bool RemovedMeanwhile(const S_RECEIVER* receiver) const;
 
   std::vector<S_RECEIVER*>* SubscriberList(int32_t category, int32_t index);
   void AddCategory(int32_t category, int32_t count);
