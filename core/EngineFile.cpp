@@ -3,10 +3,12 @@
 #include <strings.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "core/Erreur.h"
 #include "core/Fichier.h"
+#include "platform/ByteStream.h"
 
 const BYTE* lpEngineMemorySource = nullptr;
 const BYTE* lpEngineMemorySourceEnd = nullptr;
@@ -16,9 +18,24 @@ namespace {
 bool bPackedFileMode = false;
 HANDLE hPackedFile = INVALID_HANDLE_VALUE;
 
-uint32_t U32(const BYTE* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
+// The next block {u32 length; u32 unused; length bytes} of a memory source, or an
+// empty span when it does not lie whole before the source's end. Without an end
+// the block is taken as it says.
+bool NextMemoryBlock(const BYTE* p, std::span<const uint8_t>* block) {
+  if (!lpEngineMemorySourceEnd) {
+    *block = {p + 8, ByteReader::Load32(p)};
+    return true;
+  }
+  if (p > lpEngineMemorySourceEnd) return false;
+  ByteReader r(p, static_cast<size_t>(lpEngineMemorySourceEnd - p), "memory source");
+  try {
+    const uint32_t length = r.U32();
+    r.Skip(4);
+    *block = r.View(length);
+    return true;
+  } catch (const ByteStreamError&) {
+    return false;
+  }
 }
 }  // namespace
 
@@ -67,17 +84,14 @@ int Read_File(S_ENGINE_FILE* r, BYTE** bytes, DWORD* size) {
     return 1;
   }
   if (r->lpMemory) {
-    const BYTE* p = r->lpMemory;
-    bool fits = !lpEngineMemorySourceEnd || (p <= lpEngineMemorySourceEnd && lpEngineMemorySourceEnd - p >= 8 &&
-                                             static_cast<uint64_t>(lpEngineMemorySourceEnd - p) - 8 >= U32(p));
-    if (!fits) {
+    std::span<const uint8_t> block;
+    if (!NextMemoryBlock(r->lpMemory, &block)) {
       delete r;
       return 0;
     }
-    uint32_t length = U32(p);
-    *bytes = const_cast<BYTE*>(p + 8);
-    *size = length;
-    r->lpMemory = p + 8 + length;
+    *bytes = const_cast<BYTE*>(block.data());
+    *size = static_cast<DWORD>(block.size());
+    r->lpMemory = block.data() + block.size();
     return 1;
   }
   DWORD length = 0;
@@ -86,7 +100,7 @@ int Read_File(S_ENGINE_FILE* r, BYTE** bytes, DWORD* size) {
     BYTE prefix[8];
     DWORD got = 0;
     if (!ReadFile(r->hFile, prefix, 8, &got, nullptr) || got != 8) goto fail;
-    length = U32(prefix);
+    length = ByteReader(prefix, sizeof(prefix)).U32();
     DWORD pos = SetFilePointer(r->hFile, 0, nullptr, FILE_CURRENT);
     DWORD total = GetFileSize(r->hFile, nullptr);
     left = pos <= total ? total - pos : 0;

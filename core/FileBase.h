@@ -1,8 +1,21 @@
 // The stream over a file or a memory buffer that packed and chunked files build on.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/Fichier.h"
+
+// A value whose bytes in memory are exactly its bytes in a file, so that it may be
+// moved whole: a number, or a record that states its size in files (FILE_BYTES),
+// is trivially copyable, has no padding, and has that size here. A record holding
+// a pointer fails the last test on this machine (a slot {next, prev, pointer} is
+// 16 bytes here, 12 in files): it is written field by field through a ByteWriter.
+template <class T>
+concept RawFileValue =
+    std::is_arithmetic_v<T> ||
+    (std::is_class_v<T> && std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T> &&
+     requires { T::FILE_BYTES; } && sizeof(T) == static_cast<size_t>(T::FILE_BYTES));
 
 // How a stream is opened. With neither bit set the stream has no target and only
 // counts the bytes written through it.
@@ -35,6 +48,15 @@ class C_FILE_BASE {
   // The byte count grows by the size asked either way.
   DWORD Read(const S_FILE_IO& request);
   DWORD Write(const S_FILE_IO& request);
+  // One value moved whole; only values whose memory is their file form compile.
+  template <RawFileValue T>
+  DWORD ReadValue(T& value) {
+    return Read(S_FILE_IO{sizeof(T), &value});
+  }
+  template <RawFileValue T>
+  DWORD WriteValue(const T& value) {
+    return Write(S_FILE_IO{sizeof(T), const_cast<T*>(&value)});
+  }
   int Tell();
   // origin 0 start (also sets the byte count), 1 current, 2 end.
   void Seek(LONG offset, int origin);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "platform/ByteStream.h"
 
 namespace {
 // Deflate cannot shrink data by more than about 1032 to 1: an uncompressed size
@@ -12,14 +15,10 @@ namespace {
 constexpr uint64_t kMaxRatio = 1032;
 constexpr uint64_t kSlack = 1024;
 
-uint32_t U32(const BYTE* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 // Inflates into a buffer that grows with what the stream really gives, so that a
 // header announcing a huge size costs nothing until the data is there; the result
 // is a new buffer of exactly `expected` bytes, or null.
-BYTE* Inflate(const BYTE* source, DWORD length, DWORD expected) {
+std::unique_ptr<BYTE[]> Inflate(const BYTE* source, DWORD length, DWORD expected) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return nullptr;
   std::vector<BYTE> out;
@@ -40,8 +39,8 @@ BYTE* Inflate(const BYTE* source, DWORD length, DWORD expected) {
   }
   inflateEnd(&z);
   if (ret != Z_STREAM_END || out.size() != expected) return nullptr;
-  BYTE* result = new BYTE[expected ? expected : 1];
-  if (expected) std::memcpy(result, out.data(), expected);
+  std::unique_ptr<BYTE[]> result(new BYTE[expected ? expected : 1]);
+  if (expected) std::memcpy(result.get(), out.data(), expected);
   return result;
 }
 
@@ -90,22 +89,20 @@ C_FILE_PACKED::C_FILE_PACKED(const S_FILE_OPEN& d)
   Seek(0, 0);
 }
 
-C_FILE_PACKED::~C_FILE_PACKED() {
-  delete[] lpContents;
-  delete[] lpCompressed;
-}
+C_FILE_PACKED::~C_FILE_PACKED() { delete[] lpContents; }
 
 void C_FILE_PACKED::ShowError(const char* text) { ShowErrorBox(text, "PACKED FILE ERROR: %s"); }
 
 bool C_FILE_PACKED::ReadHeader(char* signature, char* version) {
   BYTE header[HEADER_SIZE] = {};
   DWORD got = Read(S_FILE_IO{HEADER_SIZE, header});
-  std::memcpy(signature, header, 16);
+  ByteReader r(header, sizeof(header), szName);
+  r.Bytes(signature, 16);
   signature[16] = 0;
-  std::memcpy(version, header + 16, 16);
+  r.Bytes(version, 16);
   version[16] = 0;
-  dwCompressedSize = U32(header + 32);
-  dwUncompressedSize = U32(header + 36);
+  dwCompressedSize = r.U32();
+  dwUncompressedSize = r.U32();
   return got == HEADER_SIZE;
 }
 
@@ -119,20 +116,20 @@ bool C_FILE_PACKED::Unpack(S_FILE_IO& out) {
   uint64_t left = ok ? Remaining() : 0;
   ok = ok && dwCompressedSize <= left &&
        dwUncompressedSize <= static_cast<uint64_t>(dwCompressedSize) * kMaxRatio + kSlack;
+  std::unique_ptr<BYTE[]> contents;
   if (ok) {
-    lpCompressed = new BYTE[dwCompressedSize ? dwCompressedSize : 1];
+    std::vector<BYTE> compressed(dwCompressedSize ? dwCompressedSize : 1);
+    lpCompressed = compressed.data();
     ok = Read(S_FILE_IO{dwCompressedSize, lpCompressed}) == dwCompressedSize;
-    if (ok) lpContents = Inflate(lpCompressed, dwCompressedSize, dwUncompressedSize);
-    ok = ok && lpContents;
-    delete[] lpCompressed;
+    if (ok) contents = Inflate(lpCompressed, dwCompressedSize, dwUncompressedSize);
+    ok = ok && contents;
     lpCompressed = nullptr;
   }
   if (!ok) {
-    delete[] lpContents;
-    lpContents = nullptr;
     ShowError("Probleme fichier compresse illisible!\n");
     return false;
   }
+  lpContents = contents.release();
   out.dwSize = dwUncompressedSize;
   out.lpBuffer = lpContents;
   return true;

@@ -13,10 +13,7 @@ Sender::Sender() {
   for (int32_t category = 0; category < NB_CATEGORIES; ++category) AddCategory(category, EventCounts[category]);
 }
 
-Sender::~Sender() {
-  for (StoredReceiver* entry : Receivers) FreeStored(entry);
-  for (StoredReceiver* entry : RemovedDuringSend) FreeStored(entry);
-}
+Sender::~Sender() = default;
 
 void Sender::AddCategory(int32_t category, int32_t count) {
   // Categories are added in order, so each lands in the slot of its own number.
@@ -24,15 +21,10 @@ void Sender::AddCategory(int32_t category, int32_t count) {
   Categories.emplace_back(static_cast<size_t>(count));
 }
 
-void Sender::FreeStored(StoredReceiver* entry) {
-  delete entry->Record.SubscribedIds;
-  delete entry;
-}
-
 Sender::StoredReceiver* Sender::Find(S_RECEIVER* receiver) {
   if (!receiver) return nullptr;
-  for (StoredReceiver* entry : Receivers)
-    if (&entry->Record == receiver) return entry;
+  for (const auto& entry : Receivers)
+    if (&entry->Record == receiver) return entry.get();
   return nullptr;
 }
 
@@ -44,11 +36,12 @@ std::vector<S_RECEIVER*>* Sender::SubscriberList(int32_t category, int32_t index
 }
 
 S_RECEIVER* Sender::AddReceiver(S_RECEIVER receiver) {
-  auto* entry = new StoredReceiver{receiver};
+  auto entry = std::make_unique<StoredReceiver>();
+  entry->Record = receiver;
   entry->Record.Handle = &entry->Record;
   entry->Record.SubscribedIds = nullptr;
-  Receivers.push_front(entry);
   Current = &entry->Record;
+  Receivers.push_front(std::move(entry));
   return Current;
 }
 
@@ -59,7 +52,10 @@ void Sender::Subscribe(S_RECEIVER* receiver, int32_t id) {
   int32_t index = id & 0xFFFF;
   if (!SubscriberList(category, index)) return;
   S_RECEIVER* record = &entry->Record;
-  if (!record->SubscribedIds) record->SubscribedIds = new std::vector<int32_t>;
+  if (!record->SubscribedIds) {
+    entry->Ids = std::make_unique<std::vector<int32_t>>();
+    record->SubscribedIds = entry->Ids.get();
+  }
   record->SubscribedIds->insert(record->SubscribedIds->begin(), id);
   if (index != 0) {
     auto* list = SubscriberList(category, index);
@@ -79,23 +75,25 @@ void Sender::Send(S_EVENEMENTSENT* event) {
   // the receivers removed meanwhile (their records live on until the last send
   // ends).
   const std::vector<S_RECEIVER*> subscribers = *list;
-  ++SendDepth;
-  try {
-    for (S_RECEIVER* receiver : subscribers) {
-      auto* entry = reinterpret_cast<StoredReceiver*>(receiver);
-      if (entry->Removed) continue;
-      if (receiver->Callback) receiver->Callback(event, receiver);
+  // Counts this send for as long as it runs, however it ends; the last one to end
+  // frees the receivers removed meanwhile.
+  struct Depth {
+    Sender* bus;
+    explicit Depth(Sender* b) : bus(b) { ++bus->SendDepth; }
+    ~Depth() {
+      if (--bus->SendDepth == 0) bus->RemovedDuringSend.clear();
     }
-  } catch (...) {
-    --SendDepth;
-    throw;
+  } depth(this);
+  for (S_RECEIVER* receiver : subscribers) {
+    if (RemovedMeanwhile(receiver)) continue;
+    if (receiver->Callback) receiver->Callback(event, receiver);
   }
-  --SendDepth;
-  if (SendDepth == 0 && !RemovedDuringSend.empty()) {
-    std::vector<StoredReceiver*> removed;
-    removed.swap(RemovedDuringSend);
-    for (StoredReceiver* entry : removed) FreeStored(entry);
-  }
+}
+
+bool Sender::RemovedMeanwhile(const S_RECEIVER* receiver) const {
+  for (const auto& entry : RemovedDuringSend)
+    if (&entry->Record == receiver) return true;
+  return false;
 }
 
 void Sender::Unsubscribe(S_RECEIVER* receiver, int32_t id) {
@@ -118,16 +116,15 @@ void Sender::RemoveReceiver(S_RECEIVER* receiver) {
   S_RECEIVER* record = &entry->Record;
   if (record->SubscribedIds) {
     for (int32_t id : *record->SubscribedIds) Unsubscribe(record, id);
-    delete record->SubscribedIds;
     record->SubscribedIds = nullptr;
+    entry->Ids.reset();
   }
-  Receivers.remove(entry);
   if (Current == record) Current = nullptr;
-  entry->Removed = true;
-  if (SendDepth > 0)
-    RemovedDuringSend.push_back(entry);
-  else
-    FreeStored(entry);
+  auto it = std::find_if(Receivers.begin(), Receivers.end(), [entry](const auto& e) { return e.get() == entry; });
+  std::unique_ptr<StoredReceiver> owned = std::move(*it);
+  Receivers.erase(it);
+  // A send under way may still meet the record: it lives until the last send ends.
+  if (SendDepth > 0) RemovedDuringSend.push_back(std::move(owned));
 }
 
 void InitSender() {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 // An event identifier is category * 65536 + index; index 0 stands for the whole
@@ -58,29 +59,30 @@ class Sender {
   static const int32_t EventCounts[NB_CATEGORIES];
 
  private:
-  // The stored copy with the bus's own bookkeeping; the record comes first, so
-  // the address handed out is that of the entry.
+  // The stored copy with the bus's own bookkeeping.
   struct StoredReceiver {
     S_RECEIVER Record;
-    bool Removed = false;
+    // Owns what Record.SubscribedIds points to.
+    std::unique_ptr<std::vector<int32_t>> Ids;
   };
   // The live entry holding that record, or null.
   StoredReceiver* Find(S_RECEIVER* receiver);
+  // Whether the record was removed by a send still under way.
+  bool RemovedMeanwhile(const S_RECEIVER* receiver) const;
 
   std::vector<S_RECEIVER*>* SubscriberList(int32_t category, int32_t index);
   void AddCategory(int32_t category, int32_t count);
   void Unsubscribe(S_RECEIVER* receiver, int32_t id);
-  void FreeStored(StoredReceiver* entry);
 
   // The stored receivers, latest first.
-  std::list<StoredReceiver*> Receivers;
+  std::list<std::unique_ptr<StoredReceiver>> Receivers;
   // Per category, per event, its subscribers latest first.
   std::vector<std::vector<std::vector<S_RECEIVER*>>> Categories;
   S_RECEIVER* Current = nullptr;
   // Sends under way; receivers removed meanwhile are freed when the last one ends,
   // so that no send in progress meets a freed record.
   int SendDepth = 0;
-  std::vector<StoredReceiver*> RemovedDuringSend;
+  std::vector<std::unique_ptr<StoredReceiver>> RemovedDuringSend;
 };
 
 // The program's bus, from InitSender to CloseSender.

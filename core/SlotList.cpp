@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/Memoire.h"
 #include "platform/win/GlobalMemory.h"
@@ -138,4 +140,110 @@ void SlotList_destroy(T_SLOTLIST* list) {
     delete[] list->slots;
     delete holder;
   }
+}
+
+// ---------------------------------------------------------------------------------
+// Save-game form
+
+namespace {
+constexpr int32_t kFilePointerBytes = 4;
+
+// Whether a pointer word at `pointerAt` lies inside the slot, after or before the links.
+bool PointerFits(const T_SLOTLIST* list, int32_t pointerAt) {
+  if (pointerAt < 0) return true;
+  const int64_t end = int64_t(pointerAt) + int64_t(sizeof(void*));
+  const int64_t links = list->OffsetListFields;
+  return end <= list->SlotSize && (end <= links || pointerAt >= links + 8);
+}
+}  // namespace
+
+int32_t SlotList_FileSlotSize(const T_SLOTLIST* list, int32_t pointerAt) {
+  return pointerAt < 0 ? list->SlotSize : list->SlotSize - int32_t(sizeof(void*)) + kFilePointerBytes;
+}
+
+void SlotList_Write(ByteWriter& out, const T_SLOTLIST* list, int32_t pointerAt) {
+  if (!PointerFits(list, pointerAt)) throw ByteStreamError("slot list: pointer word outside its slot");
+  const int32_t fileSlot = SlotList_FileSlotSize(list, pointerAt);
+  // Offsets in the file's slot: the links move up when the pointer word before them shrinks.
+  const int32_t fileLinks =
+      pointerAt >= 0 && pointerAt < list->OffsetListFields
+          ? list->OffsetListFields - int32_t(sizeof(void*)) + kFilePointerBytes
+          : list->OffsetListFields;
+  out.I32(list->ListMaxSize);
+  out.I32(list->NbInsertedSlots);
+  out.I32(fileSlot);
+  out.I32(list->FirstSlot);
+  out.I32(list->FirstHole);
+  out.I32(fileLinks);
+  out.I32(list->iLastSlot);
+  for (int32_t i = 0; i < list->ListMaxSize; ++i) {
+    const unsigned char* slot = list->slots + size_t(i) * size_t(list->SlotSize);
+    if (pointerAt < 0) {
+      out.Bytes(slot, size_t(list->SlotSize));
+      continue;
+    }
+    out.Bytes(slot, size_t(pointerAt));
+    out.Zeros(kFilePointerBytes);
+    const size_t after = size_t(pointerAt) + sizeof(void*);
+    out.Bytes(slot + after, size_t(list->SlotSize) - after);
+  }
+}
+
+void SlotList_Read(ByteReader& in, T_SLOTLIST* list, int32_t pointerAt) {
+  if (!PointerFits(list, pointerAt)) throw ByteStreamError("slot list: pointer word outside its slot");
+  const int32_t capacity = in.I32(), count = in.I32(), fileSlot = in.I32();
+  const int32_t first = in.I32(), hole = in.I32(), links = in.I32(), last = in.I32();
+  const int32_t fileLinks =
+      pointerAt >= 0 && pointerAt < list->OffsetListFields
+          ? list->OffsetListFields - int32_t(sizeof(void*)) + kFilePointerBytes
+          : list->OffsetListFields;
+  if (capacity != list->ListMaxSize || fileSlot != SlotList_FileSlotSize(list, pointerAt) || links != fileLinks)
+    throw ByteStreamError("slot list: a table of " + std::to_string(capacity) + " slots of " +
+                          std::to_string(fileSlot) + " bytes where " + std::to_string(list->ListMaxSize) + " of " +
+                          std::to_string(SlotList_FileSlotSize(list, pointerAt)) + " are kept");
+  in.Count(uint64_t(capacity), uint64_t(fileSlot));
+  // The slots are rebuilt aside and checked whole before the table takes them.
+  T_SLOTLIST copy = *list;
+  std::vector<unsigned char> storage(size_t(capacity) * size_t(list->SlotSize), 0);
+  copy.slots = storage.data();
+  copy.NbInsertedSlots = count;
+  copy.FirstSlot = first;
+  copy.FirstHole = hole;
+  copy.iLastSlot = last;
+  for (int32_t i = 0; i < capacity; ++i) {
+    unsigned char* slot = storage.data() + size_t(i) * size_t(list->SlotSize);
+    if (pointerAt < 0) {
+      in.Bytes(slot, size_t(list->SlotSize));
+      continue;
+    }
+    in.Bytes(slot, size_t(pointerAt));
+    in.Skip(kFilePointerBytes);
+    const size_t after = size_t(pointerAt) + sizeof(void*);
+    in.Bytes(slot + after, size_t(list->SlotSize) - after);
+  }
+  // Every slot on exactly one chain: the used chain from FirstSlot with its back
+  // links and iLastSlot, the free chain from FirstHole with no back links.
+  auto inside = [&](int32_t i) { return i >= -1 && i < capacity; };
+  bool ok = count >= 0 && count <= capacity && inside(first) && inside(hole) && inside(last);
+  std::vector<bool> seen(size_t(capacity), false);
+  int32_t used = 0, previous = -1;
+  for (int32_t s = first; ok && s != -1; s = SlotList_next(&copy, s)) {
+    ok = !seen[size_t(s)] && SlotList_prev(&copy, s) == previous && inside(SlotList_next(&copy, s));
+    seen[size_t(s)] = true;
+    previous = s;
+    ++used;
+  }
+  ok = ok && used == count && previous == last;
+  int32_t holes = 0;
+  for (int32_t s = hole; ok && s != -1; s = SlotList_next(&copy, s)) {
+    ok = !seen[size_t(s)] && SlotList_prev(&copy, s) == -1 && inside(SlotList_next(&copy, s));
+    seen[size_t(s)] = true;
+    ++holes;
+  }
+  if (!ok || used + holes != capacity) throw ByteStreamError("slot list: its links do not chain its slots");
+  std::memcpy(list->slots, storage.data(), storage.size());
+  list->NbInsertedSlots = count;
+  list->FirstSlot = first;
+  list->FirstHole = hole;
+  list->iLastSlot = last;
 }

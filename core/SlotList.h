@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ByteStream.h"
+
 struct T_SLOTLIST {
   int32_t ListMaxSize;      // capacity
   int32_t NbInsertedSlots;  // slots in use
@@ -33,6 +35,19 @@ int32_t SlotList_release(T_SLOTLIST* list, int32_t index);
 // Frees every slot; the formerly used ones are handed out again oldest first.
 int32_t SlotList_clear(T_SLOTLIST* list);
 void SlotList_destroy(T_SLOTLIST* list);
+
+// The table as save games hold it, field by field: its seven header fields, then
+// each slot. A slot goes as its bytes lie, except the pointer word at `pointerAt`
+// (a byte offset in the slot, -1 for none): pointers mean nothing in a file, so it
+// takes 4 zero bytes there, as on the machines the files were made for, and comes
+// back null. SlotList_Write gives the slot size the file records.
+int32_t SlotList_FileSlotSize(const T_SLOTLIST* list, int32_t pointerAt);
+void SlotList_Write(ByteWriter& out, const T_SLOTLIST* list, int32_t pointerAt = -1);
+// Restores a table written so into one the owner made with the same capacity and
+// layout. Everything is checked before the table changes: a capacity, slot size or
+// link offset other than the table's, a count or link outside it, or chains that do
+// not walk every slot exactly once throw ByteStreamError and leave the table as it was.
+void SlotList_Read(ByteReader& in, T_SLOTLIST* list, int32_t pointerAt = -1);
 
 // The links of slot `index`.
 int32_t SlotList_next(const T_SLOTLIST* list, int32_t index);
@@ -105,6 +120,37 @@ class C_SLOTLIST {
   // the walk safe.
   int32_t GetFirstSlot() const { return m_lpslotlist ? m_lpslotlist->FirstSlot : -1; }
   int32_t GetNextSlot(int32_t slot) const { return m_lpslotlist ? SlotList_next(m_lpslotlist, slot) : -1; }
+
+  // The list's part of a save: its id, its count and its table, whose element words
+  // go as zeros. The owner then writes each used slot's index and element.
+  void SaveSlots(ByteWriter& out) const {
+    out.I32(iUniqueListId);
+    out.I32(iNb_Slot_Inserted);
+    SlotList_Write(out, m_lpslotlist, static_cast<int32_t>(offsetof(C_SLOT, element)));
+  }
+
+  // Reads that part back into this list, whose elements are destroyed first. Returns
+  // the count of elements that follow: the owner puts each one back with
+  // CreateElementAt. A broken table throws ByteStreamError, leaving the list empty.
+  int32_t LoadSlots(ByteReader& in) {
+    for (int32_t slot = GetFirstSlot(); slot != -1;) {
+      int32_t next = GetNextSlot(slot);
+      delete C_SLOTLIST_GetPointeurOnSlot(slot);
+      SetPointer(slot, nullptr);
+      slot = next;
+    }
+    SlotList_clear(m_lpslotlist);
+    iNb_Slot_Inserted = 0;
+    iUniqueListId = in.I32();
+    const int32_t count = in.I32();
+    SlotList_Read(in, m_lpslotlist, static_cast<int32_t>(offsetof(C_SLOT, element)));
+    if (count < 0 || count > m_lpslotlist->NbInsertedSlots) {
+      SlotList_clear(m_lpslotlist);
+      throw ByteStreamError("slot list: " + std::to_string(count) + " elements in " +
+                            std::to_string(m_lpslotlist->NbInsertedSlots) + " used slots");
+    }
+    return count;
+  }
 
   // Destroys every element, then the table itself.
   void DeleteAllAndRelease() {

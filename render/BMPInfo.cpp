@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/Fichier.h"
 #include "core/IniFile.h"
+#include "platform/ByteStream.h"
 #include "render/MPBKeys.h"
 #include "render/Screen.h"
 
@@ -23,10 +25,9 @@ int Pas(int duree) {
   return ticks <= 0 ? 256 : 256 / ticks;
 }
 
-uint32_t Lit32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
+// A duration of MINIMAP.INI in whole ticks, rounded: any value the file holds
+// gives a number of ticks, never an overflow.
+int Ticks(int duree) { return static_cast<int>((static_cast<int64_t>(duree) + 25) / PORTRAIT_TICK); }
 
 // One channel of `bits` bits at `shift`, moved from the background toward the picture.
 WORD Melange(WORD fond, WORD image, int m, int shift, int bits) {
@@ -53,7 +54,7 @@ CBMPInfo::CBMPInfo()
   cIniFile ini("MINIMAP.INI", nullptr, 0);
   iFadeInStep = Pas(ini.GetInt("BMPInfo", "FadeInDuration", 1000));
   iFadeOutStep = Pas(ini.GetInt("BMPInfo", "FadeOutDuration", 1000));
-  iMinimalTicks = (ini.GetInt("BMPInfo", "ActivationMinimalDuration", 0) + 25) / PORTRAIT_TICK;
+  iMinimalTicks = Ticks(ini.GetInt("BMPInfo", "ActivationMinimalDuration", 0));
 }
 
 CBMPInfo::~CBMPInfo() {
@@ -154,18 +155,19 @@ bool CBMPInfo::LoadMPB(int classe) {
   if (!f.bOpen) return false;
   uint8_t header[8];
   if (f.Lecture2(header, 8) != 8) return false;
-  const int32_t w = static_cast<int32_t>(Lit32(header)), h = static_cast<int32_t>(Lit32(header + 4));
+  ByteReader h(header, sizeof(header), path);
+  const int32_t w = h.I32(), height = h.I32();
   // Whatever the header says, no more than the picture holds is read.
-  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > PORTRAIT_PIXELS) return false;
-  const size_t taille = static_cast<size_t>(w) * static_cast<size_t>(h) * 2;
+  if (w <= 0 || height <= 0 || static_cast<long long>(w) * height > PORTRAIT_PIXELS) return false;
+  const size_t taille = static_cast<size_t>(w) * static_cast<size_t>(height) * 2;
   std::vector<uint8_t> data(taille);
   if (f.Lecture2(data.data(), static_cast<DWORD>(taille)) != taille) return false;
   BrouilleMPB(data.data(), taille);
-  WORD* picture = new WORD[PORTRAIT_PIXELS]();
-  for (size_t i = 0; i < taille / 2; ++i)
-    picture[i] = static_cast<WORD>((data[2 * i] | (data[2 * i + 1] << 8)) & 0x7FFF);
+  auto picture = std::make_unique<WORD[]>(PORTRAIT_PIXELS);
+  ByteReader pixels(data.data(), data.size(), path);
+  for (size_t i = 0; i < taille / 2; ++i) picture[i] = static_cast<WORD>(pixels.U16() & 0x7FFF);
   delete[] lpPictures[classe];
-  lpPictures[classe] = picture;
+  lpPictures[classe] = picture.release();
   return true;
 }
 
@@ -176,26 +178,30 @@ bool CBMPInfo::LoadTGA(int classe) {
   std::snprintf(path, sizeof(path), ".\\MPB\\%s.TGA", nom);
   Fichier f(path, FILE_FLAG_SEQUENTIAL_SCAN, true);
   if (!f.bOpen) return false;
-  uint8_t header[18];
-  if (f.Lecture2(header, 18) != 18) return false;
-  if (header[16] != 16) return false;
+  uint8_t bytes[18];
+  if (f.Lecture2(bytes, 18) != 18) return false;
+  ByteReader header(bytes, sizeof(bytes), path);
+  const uint8_t idLength = header.U8();
+  header.Skip(11);  // colour map type, image type, colour map, origin
+  const int w = header.U16(), h = header.U16();
+  if (header.U8() != 16) return false;
   // The identification field follows the header.
-  if (header[0]) {
-    std::vector<uint8_t> id(header[0]);
-    if (f.Lecture2(id.data(), header[0]) != header[0]) return false;
+  if (idLength) {
+    std::vector<uint8_t> id(idLength);
+    if (f.Lecture2(id.data(), idLength) != idLength) return false;
   }
-  const int w = header[12] | (header[13] << 8), h = header[14] | (header[15] << 8);
-  WORD* picture = new WORD[PORTRAIT_PIXELS]();
+  auto picture = std::make_unique<WORD[]>(PORTRAIT_PIXELS);
   const int lignes = h < PORTRAIT_HAUTEUR ? h : PORTRAIT_HAUTEUR;
   const int colonnes = w < PORTRAIT_LARGEUR ? w : PORTRAIT_LARGEUR;
   std::vector<uint8_t> row(static_cast<size_t>(w) * 2);
   for (int r = 0; r < lignes; ++r) {
     // A file cut short leaves the rest of the picture cleared.
     if (!row.empty() && f.Lecture2(row.data(), static_cast<DWORD>(row.size())) != row.size()) break;
-    WORD* dest = picture + static_cast<size_t>(PORTRAIT_HAUTEUR - 1 - r) * PORTRAIT_LARGEUR;
-    for (int x = 0; x < colonnes; ++x) dest[x] = static_cast<WORD>((row[2 * x] | (row[2 * x + 1] << 8)) & 0x7FFF);
+    ByteReader pixels(row.data(), row.size(), path);
+    WORD* dest = picture.get() + static_cast<size_t>(PORTRAIT_HAUTEUR - 1 - r) * PORTRAIT_LARGEUR;
+    for (int x = 0; x < colonnes; ++x) dest[x] = static_cast<WORD>(pixels.U16() & 0x7FFF);
   }
   delete[] lpPictures[classe];
-  lpPictures[classe] = picture;
+  lpPictures[classe] = picture.release();
   return true;
 }

@@ -2,22 +2,33 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/EngineFile.h"
 #include "core/Erreur.h"
 #include "core/Fichier.h"
+#include "platform/ByteStream.h"
 #include "render/ObjetSarvek3D.h"
 
 namespace {
-
-uint32_t U32(const BYTE* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 [[noreturn]] void Fail(const char* message) {
   const char* text = ThrowText(message);
   LogException(text);
   throw text;
+}
+
+// Logs which pack is broken and how, then fails with the pack's own text.
+[[noreturn]] void Refuse(const char* message, const char* path, const char* detail) {
+  LogException((std::string(message) + " : " + (path ? path : "") + " (" + detail + ")").c_str());
+  throw ThrowText(message);
+}
+
+// The rest of the file, whose size the file system gives.
+std::vector<BYTE> ReadRest(Fichier& file, uint64_t size) {
+  std::vector<BYTE> bytes(static_cast<size_t>(size));
+  if (!bytes.empty()) file.Lecture(bytes.data(), static_cast<DWORD>(bytes.size()));
+  return bytes;
 }
 
 // The loader reads the entry's blocks from memory for the life of one creation.
@@ -38,48 +49,53 @@ const char* const kPlanteError = "FichierPlante::FichierPlante : ERREUR LECTURE 
 // Terrain pack
 
 FichierTerrain::FichierTerrain(const char* path)
-    : lpFichier(new Fichier(path)), iNbEntries(0), lpCurrentList(nullptr), iCurrentItem(0) {
+    : lpFichier(std::make_unique<Fichier>(path)), iNbEntries(0), lpCurrentList(nullptr), iCurrentItem(0) {
+  BYTE header[16];
+  lpFichier->Lecture(header, 16);
+  if (std::memcmp(header, "BDTA", 4) != 0) Fail(kTerrainError);
+  // The whole file is in memory from here on; every count, size and offset is
+  // checked against what it holds before anything is allocated or pointed at.
+  const uint64_t fileSize = lpFichier->GetSize();
+  std::vector<BYTE> rest = ReadRest(*lpFichier, fileSize < 16 ? 0 : fileSize - 16);
+  ByteReader head(header, 16, path ? path : "");
+  ByteReader r(rest.data(), rest.size(), path ? path : "");
   try {
-    BYTE header[16];
-    lpFichier->Lecture(header, 16);
-    if (std::memcmp(header, "BDTA", 4) != 0) Fail(kTerrainError);
-    const uint64_t n = U32(header + 4), placementSize = U32(header + 8);
-    const uint64_t fileSize = lpFichier->GetSize();
-    const uint64_t offsetWords = (n + 1) & ~uint64_t(1);
-    const uint64_t before = 16 + 4 * offsetWords + ENTRY_RECORD * n + placementSize;
-    // Counts and sizes are checked against the file before anything is allocated.
-    if (before > fileSize || placementSize % 8 != 0) Fail(kTerrainError);
-    iNbEntries = uint32_t(n);
-    std::vector<BYTE> offsets(size_t(4 * offsetWords));
-    if (!offsets.empty()) lpFichier->Lecture(offsets.data(), DWORD(offsets.size()));
-    EntryRecords.resize(size_t(ENTRY_RECORD * n));
-    if (!EntryRecords.empty()) lpFichier->Lecture(EntryRecords.data(), DWORD(EntryRecords.size()));
-    PlacementArea.resize(size_t(placementSize));
-    if (!PlacementArea.empty()) lpFichier->Lecture(PlacementArea.data(), DWORD(PlacementArea.size()));
-    uint64_t at = 0;
-    for (uint64_t i = 0; i < n; ++i) {
-      if (placementSize - at < 8) Fail(kTerrainError);
-      const uint64_t k = U32(PlacementArea.data() + at + 4);
-      const uint64_t size = 8 + ((PLACEMENT_ITEM * k + 7) & ~uint64_t(7));
-      if (size > placementSize - at) Fail(kTerrainError);
+    head.Skip(4);
+    const uint32_t n = head.U32();
+    const uint32_t placementSize = head.U32();
+    const uint64_t offsetWords = (uint64_t(n) + 1) & ~uint64_t(1);
+    r.Count(offsetWords, 4);
+    std::vector<uint32_t> offsets(n);
+    for (uint32_t& offset : offsets) offset = r.U32();
+    r.Skip(size_t(4 * (offsetWords - n)));
+    r.Count(n, ENTRY_RECORD);
+    EntryRecords.resize(size_t(ENTRY_RECORD) * n);
+    r.Bytes(EntryRecords.data(), EntryRecords.size());
+    if (placementSize % 8 != 0) throw ByteStreamError("placement area of " + std::to_string(placementSize) + " bytes");
+    PlacementArea.resize(r.Count(placementSize, 1));
+    r.Bytes(PlacementArea.data(), PlacementArea.size());
+    ByteReader lists(PlacementArea.data(), PlacementArea.size(), "placement area");
+    for (uint32_t i = 0; i < n; ++i) {
+      const size_t at = lists.Tell();
+      lists.Skip(4);
+      const uint64_t k = lists.Count(lists.U32(), PLACEMENT_ITEM);
+      lists.Skip(size_t((PLACEMENT_ITEM * k + 7) & ~uint64_t(7)));
       Placements.push_back(PlacementArea.data() + at);
-      at += size;
     }
-    ModelArea.resize(size_t(fileSize - before));
-    if (!ModelArea.empty()) lpFichier->Lecture(ModelArea.data(), DWORD(ModelArea.size()));
-    for (uint64_t i = 0; i < n; ++i) {
-      const uint64_t offset = U32(offsets.data() + 4 * i);
+    const uint64_t before = 16 + r.Tell();
+    ModelArea.assign(rest.begin() + std::ptrdiff_t(r.Tell()), rest.end());
+    for (uint32_t offset : offsets) {
       if (offset < before || offset - before > ModelArea.size() || ModelArea.size() - (offset - before) < GRID_BYTES)
-        Fail(kTerrainError);
+        throw ByteStreamError("entry at offset " + std::to_string(offset) + " outside the model area");
       Offsets.push_back(uint32_t(offset - before));
     }
-  } catch (const char*) {
-    delete lpFichier;
-    throw;
+    iNbEntries = n;
+  } catch (const ByteStreamError& e) {
+    Refuse(kTerrainError, path, e.what());
   }
 }
 
-FichierTerrain::~FichierTerrain() { delete lpFichier; }
+FichierTerrain::~FichierTerrain() = default;
 
 BYTE* FichierTerrain::GetModelData(uint32_t i) { return i < iNbEntries ? ModelArea.data() + Offsets[i] : nullptr; }
 
@@ -100,14 +116,14 @@ bool FichierTerrain::GetFirstPlacement(uint32_t i, BYTE** item) {
   if (i >= iNbEntries) return false;
   lpCurrentList = Placements[i];
   iCurrentItem = 0;
-  if (U32(lpCurrentList + 4) == 0) return false;
+  if (ByteReader::Load32(lpCurrentList + 4) == 0) return false;
   *item = lpCurrentList + 8;
   iCurrentItem = 1;
   return true;
 }
 
 bool FichierTerrain::GetNextPlacement(BYTE** item) {
-  if (!lpCurrentList || iCurrentItem >= U32(lpCurrentList + 4)) return false;
+  if (!lpCurrentList || iCurrentItem >= ByteReader::Load32(lpCurrentList + 4)) return false;
   *item = lpCurrentList + 8 + PLACEMENT_ITEM * iCurrentItem;
   ++iCurrentItem;
   return true;
@@ -116,32 +132,33 @@ bool FichierTerrain::GetNextPlacement(BYTE** item) {
 // ---------------------------------------------------------------------------------
 // Plant pack
 
-FichierPlante::FichierPlante(const char* path) : lpFichier(new Fichier(path)), iNbEntries(0) {
+FichierPlante::FichierPlante(const char* path) : lpFichier(std::make_unique<Fichier>(path)), iNbEntries(0) {
+  BYTE header[16];
+  lpFichier->Lecture(header, 16);
+  if (std::memcmp(header, "BKP ", 4) != 0) Fail(kPlanteError);
+  const uint64_t fileSize = lpFichier->GetSize();
+  std::vector<BYTE> rest = ReadRest(*lpFichier, fileSize < 16 ? 0 : fileSize - 16);
+  ByteReader head(header, 16, path ? path : "");
+  ByteReader r(rest.data(), rest.size(), path ? path : "");
   try {
-    BYTE header[16];
-    lpFichier->Lecture(header, 16);
-    if (std::memcmp(header, "BKP ", 4) != 0) Fail(kPlanteError);
-    const uint64_t n = U32(header + 4);
-    const uint64_t fileSize = lpFichier->GetSize();
-    const uint64_t before = 16 + 4 * n;
-    if (before > fileSize) Fail(kPlanteError);
-    std::vector<BYTE> offsets(size_t(4 * n));
-    if (!offsets.empty()) lpFichier->Lecture(offsets.data(), DWORD(offsets.size()));
-    ModelArea.resize(size_t(fileSize - before));
-    if (!ModelArea.empty()) lpFichier->Lecture(ModelArea.data(), DWORD(ModelArea.size()));
-    for (uint64_t i = 0; i < n; ++i) {
-      const uint64_t offset = U32(offsets.data() + 4 * i);
-      if (offset < before || offset - before >= ModelArea.size()) Fail(kPlanteError);
+    head.Skip(4);
+    const uint32_t n = r.Count(head.U32(), 4);
+    std::vector<uint32_t> offsets(n);
+    for (uint32_t& offset : offsets) offset = r.U32();
+    const uint64_t before = 16 + r.Tell();
+    ModelArea.assign(rest.begin() + std::ptrdiff_t(r.Tell()), rest.end());
+    for (uint32_t offset : offsets) {
+      if (offset < before || offset - before >= ModelArea.size())
+        throw ByteStreamError("entry at offset " + std::to_string(offset) + " outside the model area");
       Offsets.push_back(uint32_t(offset - before));
     }
-    iNbEntries = uint32_t(n);
-  } catch (const char*) {
-    delete lpFichier;
-    throw;
+    iNbEntries = n;
+  } catch (const ByteStreamError& e) {
+    Refuse(kPlanteError, path, e.what());
   }
 }
 
-FichierPlante::~FichierPlante() { delete lpFichier; }
+FichierPlante::~FichierPlante() = default;
 
 ObjetSarvek3DPlante* FichierPlante::CreatePlante(uint32_t i) {
   if (i >= iNbEntries) return nullptr;

@@ -3,11 +3,12 @@
 // (".\DTA\PLANTS.DTA", "BKP "). Each entry's model is created from memory.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "core/Fichier.h"
 #include "platform/win/Win.h"
 
-class Fichier;
 class ObjetSarvek3D;
 class ObjetSarvek3DPlante;
 
@@ -27,7 +28,7 @@ class FichierTerrain {
   bool GetFirstPlacement(uint32_t i, BYTE** item);
   bool GetNextPlacement(BYTE** item);
 
-  Fichier* lpFichier;
+  std::unique_ptr<Fichier> lpFichier;
   uint32_t iNbEntries;
   std::vector<uint32_t> Offsets;  // from the start of the model area
   std::vector<BYTE> ModelArea;
@@ -48,7 +49,7 @@ class FichierPlante {
   // A new plant from entry i, or null past the pack.
   ObjetSarvek3DPlante* CreatePlante(uint32_t i);
 
-  Fichier* lpFichier;
+  std::unique_ptr<Fichier> lpFichier;
   std::vector<uint32_t> Offsets;
   std::vector<BYTE> ModelArea;
   uint32_t iNbEntries;

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/Erreur.h"
 #include "core/IniFile.h"
+#include "platform/ByteStream.h"
 #include "render/PakGraf.h"
 #include "render/Screen.h"
 
@@ -175,18 +177,15 @@ cFont::cFont(const char* path, int index)
       iFontDelay(100),
       TabLargeur{},
       iVitesse(20) {
+  std::unique_ptr<Unit> planche;
   {
     PakGraf pack(path);
     if (pack.Data.size() < GRK_IMAGE_HEADER_SIZE) throw ThrowText("cFont::cFont : file not found");
-    lpPlanche = new Unit(&pack);
+    planche = std::make_unique<Unit>(&pack);
   }
-  try {
-    BuildCharWidths();
-  } catch (...) {
-    delete lpPlanche;
-    lpPlanche = nullptr;
-    throw;
-  }
+  lpPlanche = planche.get();
+  BuildCharWidths();
+  lpPlanche = planche.release();
   cIniFile ini("FONT.INI", nullptr, 0);
   iCharacterDelay = ini.GetInt("INIT", "CHARACTER_DELAY", 1000);
   iFontDelay = ini.GetInt("INIT", "FONT_DELAY", 100);
@@ -207,22 +206,26 @@ void cFont::BuildCharWidths() {
   DDSURFACEDESC desc;
   atom->LockSurface(&desc);
   if (!desc.lpSurface) throw ThrowText("cFont::BuildCharWidths : planche verrouillee");
+  struct Unlock {
+    AtomGraf* atom;
+    void* address;
+    ~Unlock() { atom->UnlockSurface(address); }
+  } unlock{atom, desc.lpSurface};
   const int w = atom->Header.iWidth, h = atom->Header.iHeight;
-  const uint8_t* base = static_cast<const uint8_t*>(desc.lpSurface);
+  if (desc.lPitch < 2 * w) throw ThrowText("cFont::BuildCharWidths : planche de caracteres invalide");
+  // The locked sheet, row after row of lPitch bytes: every pixel read stays inside it.
+  ByteReader sheet(desc.lpSurface, static_cast<size_t>(desc.lPitch) * static_cast<size_t>(h), "glyph sheet");
   auto pixel = [&](int x, int y) {
-    WORD p;
-    std::memcpy(&p, base + static_cast<size_t>(y) * desc.lPitch + static_cast<size_t>(x) * 2, 2);
-    return p;
+    sheet.Seek(static_cast<size_t>(y) * static_cast<size_t>(desc.lPitch) + static_cast<size_t>(x) * 2);
+    return sheet.U16();
   };
   const WORD key = pixel(0, 0);
   int cw = 0, ch = 0;
   while (cw < w && pixel(cw, 0) == key) ++cw;
   while (ch < h && pixel(0, ch) == key) ++ch;
   // The 16 x 16 cells and their separators must lie inside the sheet.
-  if (cw >= w || ch >= h || 16 * (cw + 1) - 1 > w || 16 * (ch + 1) - 1 > h) {
-    atom->UnlockSurface(desc.lpSurface);
+  if (cw >= w || ch >= h || 16 * (int64_t(cw) + 1) - 1 > w || 16 * (int64_t(ch) + 1) - 1 > h)
     throw ThrowText("cFont::BuildCharWidths : planche de caracteres invalide");
-  }
   wCouleurSeparateur = pixel(cw, 0);
   iLargeurCellule = cw;
   iHauteurCellule = ch;
@@ -242,7 +245,6 @@ void cFont::BuildCharWidths() {
       ++nombre;
     }
   }
-  atom->UnlockSurface(desc.lpSurface);
   if (nombre) TabLargeur[' '] = (somme + nombre / 2) / nombre - 1;
 }
 
@@ -637,16 +639,14 @@ void cFont::AfficheTexteMultiLignes(int slot, int elapsed) {
 // Global fonts
 
 void InitPackFont() {
-  bSurfacesEnMemoireSysteme = 1;
-  try {
-    for (int i = 0; i < NB_POLICES; ++i) lpPolices[i] = new cFont(FichiersPolices[i], i);
-    PakGraf masque(".\\grk\\StatTitleCache.grk");
-    lpMasqueTitre = new Unit(&masque);
-  } catch (...) {
-    bSurfacesEnMemoireSysteme = 0;
-    throw;
-  }
-  bSurfacesEnMemoireSysteme = 0;
+  // The fonts' sheets are made in system memory, and only they.
+  struct SystemMemory {
+    SystemMemory() { bSurfacesEnMemoireSysteme = 1; }
+    ~SystemMemory() { bSurfacesEnMemoireSysteme = 0; }
+  } systemMemory;
+  for (int i = 0; i < NB_POLICES; ++i) lpPolices[i] = new cFont(FichiersPolices[i], i);
+  PakGraf masque(".\\grk\\StatTitleCache.grk");
+  lpMasqueTitre = new Unit(&masque);
   WriteLog("InitPackFont : OK\n");
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/Erreur.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
@@ -38,6 +39,34 @@ void ReadTriple(const char* text, float out[3]) {
       buffer[length++] = *p;
     }
   }
+}
+
+// The longest travel or wait a key frame may ask for, in seconds (about 23 days):
+// its milliseconds and a frame's elapsed time still fit the light's clock.
+constexpr int kMaxSeconds = 2000000;
+
+void LogClamp(const char* file, const char* section, const char* key, const std::string& value,
+              const std::string& kept) {
+  const std::string line = std::string(file) + " : [" + section + "] " + key + "=" + value +
+                           " hors limites, ramene a " + kept + "\n";
+  WriteLog(line.c_str());
+}
+
+// A travel or wait time of the file, in ms: seconds outside 0 to kMaxSeconds are cut
+// back to those bounds, with a line naming the file.
+int32_t Milliseconds(const char* file, const char* section, const char* key, int seconds) {
+  const int kept = seconds < 0 ? 0 : seconds > kMaxSeconds ? kMaxSeconds : seconds;
+  if (kept != seconds) LogClamp(file, section, key, std::to_string(seconds), std::to_string(kept));
+  return kept * 1000;
+}
+
+// A colour component of the file, truncated to 8 bits; a number no int can hold
+// (or no number at all) is cut to 0 or 255 first, with a line naming the file.
+uint8_t Component(const char* file, const char* section, float v) {
+  if (v >= -2147483648.0f && v < 2147483648.0f) return uint8_t(int(v));
+  const uint8_t kept = v > 0.0f ? 255 : 0;
+  LogClamp(file, section, "Couleur", std::to_string(v), std::to_string(kept));
+  return kept;
 }
 
 int Period(int from) {
@@ -153,7 +182,10 @@ bool LumiereBase::Advance(int32_t ms, bool addTime, float* position) {
     par_to = NextActive(par_from);
     TempsCourant = 0;
   }
-  if (addTime) TempsCourant += ms;
+  if (addTime) {
+    const int64_t now = int64_t(TempsCourant) + ms;
+    TempsCourant = int32_t(now > INT32_MAX ? INT32_MAX : now < INT32_MIN ? INT32_MIN : now);
+  }
   // A cycle whose times are all 0 would never consume any time: the light stays on
   // its first key frame.
   int64_t cycle = 0;
@@ -185,10 +217,11 @@ bool LumiereBase::Advance(int32_t ms, bool addTime, float* position) {
   if (!LumiereEnAttente) {
     const Lumiere_Parametre& from = TabActionLumiere[par_from];
     const Lumiere_Parametre& to = TabActionLumiere[par_to];
-    int32_t d = from.TempsParcours, t = TempsCourant;
-    CouleurR = (from.r * (d - t) + to.r * t) / d;
-    CouleurG = (from.g * (d - t) + to.g * t) / d;
-    CouleurB = (from.b * (d - t) + to.b * t) / d;
+    // Long fades weigh 8-bit colours by times of up to 2^31 ms: 64-bit products.
+    const int64_t d = from.TempsParcours, t = TempsCourant;
+    CouleurR = int32_t((from.r * (d - t) + to.r * t) / d);
+    CouleurG = int32_t((from.g * (d - t) + to.g * t) / d);
+    CouleurB = int32_t((from.b * (d - t) + to.b * t) / d);
     if (position) {
       float fd = float(d), ft = float(t);
       position[0] = (from.PosX * (fd - ft) + to.PosX * ft) / fd;
@@ -305,9 +338,9 @@ void LumiereManager::Load(const char* file) {
       f->PosX = v[0], f->PosY = v[1], f->PosZ = v[2];
     }
     ReadTriple(ini.FindValue(name, "Couleur", ""), v);
-    f->r = uint8_t(int(v[0])), f->g = uint8_t(int(v[1])), f->b = uint8_t(int(v[2]));
-    f->TempsParcours = ini.GetInt(name, "Parcours", 0) * 1000;
-    f->TempsArret = ini.GetInt(name, "Temporisation", 0) * 1000;
+    f->r = Component(file, name, v[0]), f->g = Component(file, name, v[1]), f->b = Component(file, name, v[2]);
+    f->TempsParcours = Milliseconds(file, name, "Parcours", ini.GetInt(name, "Parcours", 0));
+    f->TempsArret = Milliseconds(file, name, "Temporisation", ini.GetInt(name, "Temporisation", 0));
   }
 }
 

@@ -1,6 +1,7 @@
 // "GRK " image packs and the images they hand out.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/win/Win.h"
@@ -14,6 +15,10 @@
 
 #define GRK_HEADER_SIZE 16
 #define GRK_IMAGE_HEADER_SIZE 24
+
+// A hot spot lies near its image: one further out than this is cut back to it, so
+// that drawing positions never leave the range of an int.
+#define GRK_HOT_SPOT_MAX 65536
 
 struct GRK_HEADER {
   char Magic[4];
@@ -63,4 +68,5 @@ class PakGraf {
   GRK_HEADER Header;
   std::vector<uint8_t> Data;
   size_t iOffset;
+  std::string Path;  // for the messages about a broken pack
 };

@@ -4,12 +4,15 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/EngineFile.h"
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/Memoire.h"
 #include "core/StubCalls.h"
+#include "platform/ByteStream.h"
 #include "platform/win/File.h"
 #include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"
@@ -35,19 +38,51 @@ namespace {
   throw text;
 }
 
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
-int16_t I16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
-float F32(const uint8_t* p) {
-  uint32_t bits = U32(p);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
+const char* const kMpkError = "S3DEngine::LoadData3D : MPK NON RECONNU";
+
+// Logs which pack is broken and how, then fails with the packs' own text.
+[[noreturn]] void RefusePack(const char* path, const std::string& detail) {
+  LogException((std::string(kMpkError) + " : " + path + " (" + detail + ")").c_str());
+  throw ThrowText(kMpkError);
 }
 
-const char* const kMpkError = "S3DEngine::LoadData3D : MPK NON RECONNU";
+// Reads `size` bytes of the open pack; a pack too short for them fails as a short
+// read does, before anything is allocated for them.
+std::vector<uint8_t> ReadPackBytes(Fichier& f, const char* path, uint64_t size) {
+  const uint64_t at = f.SetPosition(0, 1), total = f.GetSize();
+  if (at > total || size > total - at) {
+    LogException((std::string("Fichier::Lecture : LECTURE : ") + path + " (" + std::to_string(size) +
+                  " bytes wanted at offset " + std::to_string(at) + " of " + std::to_string(total) + ")")
+                     .c_str());
+    throw ThrowText("Fichier::Lecture : LECTURE");
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!bytes.empty()) f.Lecture(bytes.data(), DWORD(bytes.size()));
+  return bytes;
+}
+
+// The pack's header: its model count and its number of animation records, the
+// latter bounded by the 72-byte records the file could hold (the animation table
+// is allocated from it).
+struct MkpHeader {
+  uint32_t iNbModels;
+  uint32_t iNbAnimations;
+};
+
+MkpHeader ReadMkpHeader(Fichier& f, const char* path) {
+  const std::vector<uint8_t> bytes = ReadPackBytes(f, path, S3DEngine::MKP_HEADER);
+  const uint64_t fileSize = f.GetSize();
+  ByteReader r(bytes.data(), bytes.size(), path);
+  char magic[4];
+  r.Bytes(magic, 4);
+  if (std::memcmp(magic, "MKP ", 4) != 0) RefusePack(path, "not a model pack");
+  const int32_t models = r.I32(), animations = r.I32();
+  const uint64_t body = fileSize - S3DEngine::MKP_HEADER;
+  if (models < 0 || animations < 0 || uint64_t(animations) > body / S3DEngine::MKP_ANIMATION)
+    RefusePack(path, std::to_string(models) + " models and " + std::to_string(animations) +
+                         " animations announced in " + std::to_string(fileSize) + " bytes");
+  return MkpHeader{uint32_t(models), uint32_t(animations)};
+}
 
 // The five-letter codes of the ant races, by race index; races 0 and 1 fly.
 const char* const kRaceCodes[8] = {"ABEIL", "GUEPE", "MOISS", "NAINE", "ROUGE", "ROUSS", "TERMI", "TISSE"};
@@ -151,15 +186,10 @@ void S3DEngine::LoadPacks() {
     FindClose(find);
   }
   for (const std::string& path : packs) {
-    if (path.size() >= DefObjet3D::PATH_SIZE) Fail(kMpkError);
+    if (path.size() >= DefObjet3D::PATH_SIZE) RefusePack(path.c_str(), "path too long");
     Fichier f(path.c_str());
-    uint8_t header[MKP_HEADER];
-    f.Lecture(header, MKP_HEADER);
-    int32_t count = I32(header + 8);
-    if (std::memcmp(header, "MKP ", 4) != 0 || count < 0) Fail(kMpkError);
-    total += count;
-    // Each animation takes at least its record in the file.
-    if (total > int64_t(f.GetSize()) + (int64_t(1) << 24)) Fail(kMpkError);
+    total += ReadMkpHeader(f, path.c_str()).iNbAnimations;
+    if (total > INT32_MAX) RefusePack(path.c_str(), "more animations than the table can count");
   }
   delete[] lpAnimations;
   lpAnimations = new S_ANIM3D[size_t(total ? total : 1)]();
@@ -170,32 +200,35 @@ void S3DEngine::LoadPacks() {
 
 void S3DEngine::LoadData3D(const char* path) {
   size_t pathLength = std::strlen(path);
-  if (pathLength >= DefObjet3D::PATH_SIZE) Fail(kMpkError);
+  if (pathLength >= DefObjet3D::PATH_SIZE) RefusePack(path, "path too long");
   Fichier f(path);
-  uint8_t header[MKP_HEADER];
-  f.Lecture(header, MKP_HEADER);
-  int32_t nModels = I32(header + 4);
-  int32_t nAnims = I32(header + 8);
-  if (std::memcmp(header, "MKP ", 4) != 0 || nModels < 0 || nAnims < 0 || nAnims > iMaxAnimations - iNbAnimations)
-    Fail(kMpkError);
+  const MkpHeader header = ReadMkpHeader(f, path);
+  if (header.iNbAnimations > uint32_t(iMaxAnimations - iNbAnimations)) RefusePack(path, "more animations than counted");
   int32_t next = iNbAnimations;
-  const int32_t end = iNbAnimations + nAnims;
+  const int32_t end = iNbAnimations + int32_t(header.iNbAnimations);
   iNbAnimations = end;
   const uint64_t fileSize = f.GetSize();
   PackedMode mode(f.hFile);
-  for (int32_t m = 0; m < nModels; ++m) {
+  for (uint32_t m = 0; m < header.iNbModels; ++m) {
     const uint64_t entryAt = f.SetPosition(0, 1);
-    uint8_t e[MKP_ENTRY];
-    f.Lecture(e, MKP_ENTRY);
+    const std::vector<uint8_t> entry = ReadPackBytes(f, path, MKP_ENTRY);
+    ByteReader e(entry.data(), entry.size(), path);
     const uint64_t o3dAt = entryAt + MKP_ENTRY;
-    const uint64_t o3dSize = U32(e);
-    const int32_t nRecords = I32(e + 4);
+    const uint32_t o3dSize = e.U32();
+    const int32_t nRecords = e.I32();
     if (o3dSize > fileSize - o3dAt || nRecords < 0 ||
         uint64_t(nRecords) > (fileSize - o3dAt - o3dSize) / MKP_ANIMATION)
-      Fail(kMpkError);
+      RefusePack(path, "model " + std::to_string(m) + ": " + std::to_string(o3dSize) + " bytes of model and " +
+                           std::to_string(nRecords) + " animation records");
     DefObjet3D* d = NewDef();
     std::memcpy(d->Path, path, pathLength + 1);
-    d->fScale = F32(e + 16);
+    d->iRace = e.I16();
+    d->iClasse = e.I16();
+    d->iCarried12 = e.I32();
+    d->fScale = e.F32();
+    e.Skip(4);
+    e.Bytes(d->Name, 16);
+    e.Bytes(d->Carried40, 16);
     d->dwModelOffset = uint32_t(entryAt);
     {
       std::unique_ptr<ObjetSarvek3D> model(new ObjetSarvek3D(""));
@@ -203,47 +236,48 @@ void S3DEngine::LoadData3D(const char* path) {
       if (lpfnBuildAnimatedVertexTable) lpfnBuildAnimatedVertexTable(d, model.get());
     }
     f.SetPosition(LONG(o3dAt + o3dSize), 0);
-    std::vector<uint8_t> records(size_t(nRecords) * MKP_ANIMATION);
-    if (!records.empty()) f.Lecture(records.data(), DWORD(records.size()));
+    const std::vector<uint8_t> records = ReadPackBytes(f, path, uint64_t(nRecords) * MKP_ANIMATION);
+    ByteReader r(records.data(), records.size(), path);
     d->iNbAnimations = nRecords;
     d->lpAnimationIndex = new int32_t[size_t(nRecords ? nRecords : 1)];
     for (int32_t i = 0; i < nRecords; ++i) {
-      const uint8_t* r = records.data() + size_t(i) * MKP_ANIMATION;
-      int32_t flags = I32(r + 8);
+      r.Seek(size_t(i) * MKP_ANIMATION);
+      const uint32_t size = r.U32();
+      const int32_t word4 = r.I32();
+      const int32_t flags = r.I32();
+      const int32_t word12 = r.I32();
+      const int32_t word16 = r.I32();
+      r.Skip(4);
+      int32_t motion[4];
+      for (int32_t& word : motion) word = r.I32();
       if (flags & 1) {
         d->lpAnimationIndex[i] = -1;
         continue;
       }
       // More present animations than the pack's header counts would run into the
       // next pack's entries.
-      if (next >= end) Fail(kMpkError);
+      if (next >= end) RefusePack(path, "more animations than the header counts");
       S_ANIM3D& a = lpAnimations[next];
       a = S_ANIM3D{};
-      a.iWord4 = I32(r + 4);
-      a.iWord12 = I32(r + 12);
+      a.iWord4 = word4;
+      a.iWord12 = word12;
       a.iFlags = flags;
-      a.iWord16 = I32(r + 16);
+      a.iWord16 = word16;
       if (flags & 4) {
         const uint64_t at = f.SetPosition(0, 1);
-        const uint64_t size = U32(r);
-        if (size > fileSize - at) Fail(kMpkError);
+        if (size > fileSize - at) RefusePack(path, "animation of " + std::to_string(size) + " bytes past the end");
         a.lpAnimation = V3e_Load_Sdk_a3d(lpScene, "");
         if (!a.lpAnimation) Fail("S3DEngine::LoadData3D : V3e_Load_Sdk_a3d");
         f.SetPosition(LONG(at + size), 0);
         a.iNbFrames = V3e_Animation_Get_Frame_Count(a.lpAnimation);
       }
-      a.fMotion[0] = float(I32(r + 24)) * 8.0f / 30.0f;
+      a.fMotion[0] = float(motion[0]) * 8.0f / 30.0f;
       if (i == 5) a.fMotion[0] *= 0.04f;
-      a.fMotion[1] = float(I32(r + 28)) / 1920.0f;
-      a.fMotion[2] = float(I32(r + 32));
-      a.fMotion[3] = float(I32(r + 36));
+      a.fMotion[1] = float(motion[1]) / 1920.0f;
+      a.fMotion[2] = float(motion[2]);
+      a.fMotion[3] = float(motion[3]);
       d->lpAnimationIndex[i] = next++;
     }
-    d->iRace = I16(e + 8);
-    d->iClasse = I16(e + 10);
-    d->iCarried12 = I32(e + 12);
-    std::memcpy(d->Carried40, e + 40, 16);
-    std::memcpy(d->Name, e + 24, 16);
     if (ContainsNoCase(d->Path, "reine")) {
       d->bFourmi = 0;
     } else {
@@ -312,12 +346,9 @@ ObjetSarvek3D* CreateObjet3DFromDef(DefObjet3D* d, Unit3D* owner) {
     }
   } else {
     Fichier f(d->Path);
-    uint8_t header[S3DEngine::MKP_HEADER];
-    f.Lecture(header, S3DEngine::MKP_HEADER);
-    if (std::memcmp(header, "MKP ", 4) != 0) Fail(kMpkError);
+    ReadMkpHeader(f, d->Path);
     f.SetPosition(LONG(d->dwModelOffset ? d->dwModelOffset : uint32_t(S3DEngine::MKP_HEADER)), 0);
-    uint8_t e[S3DEngine::MKP_ENTRY];
-    f.Lecture(e, S3DEngine::MKP_ENTRY);
+    ReadPackBytes(f, d->Path, S3DEngine::MKP_ENTRY);
     PackedMode mode(f.hFile);
     object = new ObjetSarvek3D("");
   }

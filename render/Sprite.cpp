@@ -1,5 +1,6 @@
 #include "render/Sprite.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/Erreur.h"
@@ -32,18 +33,12 @@ Unit::Unit(PakGraf* pack)
       iMaxHeight(0),
       iReserved(0),
       AtomCourant(0) {
-  std::vector<AtomGraf*> frames;
-  try {
-    for (;;) {
-      AtomGraf* a = pack->GetNextAtomGraf();
-      frames.push_back(a);
-      if (a->Header.bMore == 0) break;
-      // No sprite can have more frames than the table has entries.
-      if (frames.size() >= NB_ATOMES_MAX) throw ThrowText("Unit::Unit : Plus assez d'unit\xe9s");
-    }
-  } catch (...) {
-    for (AtomGraf* a : frames) delete a;
-    throw;
+  std::vector<std::unique_ptr<AtomGraf>> frames;
+  for (;;) {
+    frames.emplace_back(pack->GetNextAtomGraf());
+    if (frames.back()->Header.bMore == 0) break;
+    // No sprite can have more frames than the table has entries.
+    if (frames.size() >= NB_ATOMES_MAX) throw ThrowText("Unit::Unit : Plus assez d'unit\xe9s");
   }
   const int n = static_cast<int>(frames.size());
   // The first run of n free entries from the next-free index upward.
@@ -57,14 +52,11 @@ Unit::Unit(PakGraf* pack)
     }
     i += j;  // the entry at i + j is taken: the next run starts after it
   }
-  if (start < 0) {
-    for (AtomGraf* a : frames) delete a;
-    throw ThrowText("Unit::Unit : Plus assez d'unit\xe9s");
-  }
+  if (start < 0) throw ThrowText("Unit::Unit : Plus assez d'unit\xe9s");
   for (int j = 0; j < n; ++j) {
-    TabAtomesGlobale[start + j] = frames[j];
     if (frames[j]->Header.iWidth > iMaxWidth) iMaxWidth = frames[j]->Header.iWidth;
     if (frames[j]->Header.iHeight > iMaxHeight) iMaxHeight = frames[j]->Header.iHeight;
+    TabAtomesGlobale[start + j] = frames[j].release();
   }
   TabAtomes = &TabAtomesGlobale[start];
   iNbAtomes = n;

@@ -1,5 +1,7 @@
 #include "ui/CurseurSouris.h"
 
+#include <memory>
+
 #include "core/MainWindow.h"
 #include "core/Erreur.h"
 #include "core/Globals.h"
@@ -10,9 +12,9 @@ int iMouseWheel = 0;
 
 namespace {
 
-AtomSurface* NouvelleSurface(int w, int h) {
+std::unique_ptr<AtomSurface> NouvelleSurface(int w, int h) {
   ATOM_SURFACE_CREATION c{lpScreen, w > 0 ? w : 1, h > 0 ? h : 1, 1};
-  return new AtomSurface(&c);
+  return std::make_unique<AtomSurface>(&c);
 }
 
 LPDIRECTDRAWSURFACE BackBuffer() { return lpScreen ? lpScreen->GetBackBuffer() : nullptr; }
@@ -33,15 +35,13 @@ cCurseurSouris::cCurseurSouris(PakGraf* pack)
       iHookSlot(-1),
       bActive(0),
       lpZones(nullptr) {
-  try {
-    lpSauvegarde = NouvelleSurface(iMaxWidth, iMaxHeight);
-    lpSauvegardeDouble = NouvelleSurface(2 * iMaxWidth, 2 * iMaxHeight);
-    lpSauvegardeFlip = NouvelleSurface(iMaxWidth, iMaxHeight);
-  } catch (...) {
-    delete lpSauvegarde;
-    delete lpSauvegardeDouble;
-    throw;
-  }
+  // The three surfaces are the cursor's only once all of them exist.
+  auto sauvegarde = NouvelleSurface(iMaxWidth, iMaxHeight);
+  auto sauvegardeDouble = NouvelleSurface(2 * iMaxWidth, 2 * iMaxHeight);
+  auto sauvegardeFlip = NouvelleSurface(iMaxWidth, iMaxHeight);
+  lpSauvegarde = sauvegarde.release();
+  lpSauvegardeDouble = sauvegardeDouble.release();
+  lpSauvegardeFlip = sauvegardeFlip.release();
 }
 
 cCurseurSouris::~cCurseurSouris() {

@@ -3,71 +3,86 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <span>
 
+#include "platform/ByteStream.h"
 #include "platform/win/Path.h"
 
 namespace {
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
+// Decodes the file's bytes; false (and `out` untouched) for anything but an
+// uncompressed BMP of the kinds above. Every field is read through a bounded
+// reader, so that a forged size or offset is a refusal, not a read past the file.
 bool Decode(const std::vector<unsigned char>& f, Bitmap& out) {
-  if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return false;
-  uint32_t dataOffset = Le32(&f[10]);
-  uint32_t headerSize = Le32(&f[14]);
-  if (headerSize < 40 || 14ull + headerSize > f.size()) return false;
-  int32_t w = static_cast<int32_t>(Le32(&f[18]));
-  int32_t h = static_cast<int32_t>(Le32(&f[22]));
-  uint16_t bpp = Le16(&f[28]);
-  uint32_t compression = Le32(&f[30]);
-  uint32_t colorsUsed = Le32(&f[46]);
-  if (compression != 0 && !(compression == 3 && bpp == 32)) return false;
-  if (w <= 0 || h == 0 || w > 16384 || h > 16384 || h < -16384) return false;
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
-  bool topDown = h < 0;
-  int height = topDown ? -h : h;
+  try {
+    ByteReader r(f.data(), f.size(), "BMP");
+    if (r.U8() != 'B' || r.U8() != 'M') return false;
+    r.Skip(8);  // file size, reserved words
+    const uint32_t dataOffset = r.U32();
+    const uint32_t headerSize = r.U32();
+    if (headerSize < 40 || !r.Holds(headerSize - 4, 1)) return false;
+    const int32_t w = r.I32();
+    const int32_t h = r.I32();
+    r.Skip(2);  // planes
+    const uint16_t bpp = r.U16();
+    const uint32_t compression = r.U32();
+    r.Skip(12);  // image size, resolutions
+    const uint32_t colorsUsed = r.U32();
+    if (compression != 0 && !(compression == 3 && bpp == 32)) return false;
+    if (w <= 0 || h == 0 || w > 16384 || h > 16384 || h < -16384) return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+    const bool topDown = h < 0;
+    const int height = topDown ? -h : h;
 
-  std::vector<uint32_t> palette;
-  if (bpp <= 8) {
-    uint32_t count = colorsUsed ? colorsUsed : (1u << bpp);
-    if (count > 256) return false;
-    size_t palOff = 14 + headerSize;
-    if (palOff + count * 4ull > f.size()) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-      const unsigned char* p = &f[palOff + i * 4];
-      palette.push_back(0xFF000000u | (p[2] << 16) | (p[1] << 8) | p[0]);
-    }
-  }
-  size_t rowBytes = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
-  if (dataOffset > f.size() || rowBytes * height > f.size() - dataOffset) return false;
-
-  out.width = w;
-  out.height = height;
-  out.pixels.assign(static_cast<size_t>(w) * height, 0xFF000000u);
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* row = &f[dataOffset + rowBytes * y];
-    int dstY = topDown ? y : height - 1 - y;
-    uint32_t* dst = &out.pixels[static_cast<size_t>(dstY) * w];
-    for (int x = 0; x < w; ++x) {
-      uint32_t c = 0;
-      switch (bpp) {
-        case 32: c = 0xFF000000u | (row[x * 4 + 2] << 16) | (row[x * 4 + 1] << 8) | row[x * 4]; break;
-        case 24: c = 0xFF000000u | (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
-        default: {
-          unsigned idx;
-          if (bpp == 8)
-            idx = row[x];
-          else if (bpp == 4)
-            idx = (row[x / 2] >> ((x & 1) ? 0 : 4)) & 0xF;
-          else
-            idx = (row[x / 8] >> (7 - (x & 7))) & 1;
-          c = idx < palette.size() ? palette[idx] : 0xFF000000u;
-        }
+    std::vector<uint32_t> palette;
+    if (bpp <= 8) {
+      const uint32_t count = colorsUsed ? colorsUsed : (1u << bpp);
+      if (count > 256) return false;
+      r.Seek(14 + size_t(headerSize));
+      r.Count(count, 4);
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t b = r.U8(), g = r.U8(), red = r.U8();
+        r.Skip(1);
+        palette.push_back(0xFF000000u | (uint32_t(red) << 16) | (uint32_t(g) << 8) | b);
       }
-      dst[x] = c;
     }
+    const size_t rowBytes = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
+    r.Seek(dataOffset);
+    r.Count(static_cast<uint64_t>(height), rowBytes);
+
+    Bitmap bmp;
+    bmp.width = w;
+    bmp.height = height;
+    bmp.pixels.assign(static_cast<size_t>(w) * height, 0xFF000000u);
+    for (int y = 0; y < height; ++y) {
+      const std::span<const uint8_t> row = r.View(rowBytes);
+      const int dstY = topDown ? y : height - 1 - y;
+      uint32_t* dst = &bmp.pixels[static_cast<size_t>(dstY) * w];
+      for (int x = 0; x < w; ++x) {
+        uint32_t c = 0;
+        switch (bpp) {
+          case 32: c = 0xFF000000u | (row[x * 4 + 2] << 16) | (row[x * 4 + 1] << 8) | row[x * 4]; break;
+          case 24: c = 0xFF000000u | (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
+          default: {
+            unsigned idx;
+            if (bpp == 8)
+              idx = row[x];
+            else if (bpp == 4)
+              idx = (row[x / 2] >> ((x & 1) ? 0 : 4)) & 0xF;
+            else
+              idx = (row[x / 8] >> (7 - (x & 7))) & 1;
+            c = idx < palette.size() ? palette[idx] : 0xFF000000u;
+          }
+        }
+        dst[x] = c;
+      }
+    }
+    out = std::move(bmp);
+    return true;
+  } catch (const ByteStreamError&) {
+    return false;
   }
-  return true;
 }
 
 }  // namespace
@@ -77,12 +92,9 @@ HBITMAP LoadImage(HINSTANCE, const char* name, UINT type, int, int, UINT) {
   std::ifstream in(ResolvePath(name), std::ios::binary);
   if (!in) return nullptr;
   std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto* bmp = new Bitmap;
-  if (!Decode(f, *bmp)) {
-    delete bmp;
-    return nullptr;
-  }
-  return reinterpret_cast<HBITMAP>(bmp);
+  auto bmp = std::make_unique<Bitmap>();
+  if (!Decode(f, *bmp)) return nullptr;
+  return reinterpret_cast<HBITMAP>(bmp.release());
 }
 
 BOOL DeleteObject(HBITMAP bitmap) {

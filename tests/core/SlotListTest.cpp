@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileBase.h"
 #include "core/SlotList.h"
 
 namespace {
@@ -332,4 +333,115 @@ TEST(C_FIFO, DestructionFreesQueuedEntries) {
   EXPECT_EQ(Counted::alive, 0);
 }
 
+// ---------------------------------------------------------------------------------
+// The save-game form: 12-byte slots in the file whatever the pointer size here.
+
+TEST(C_SLOTLIST, SavesTwelveByteSlotsAndLoadsTheChainsBack) {
+  C_SLOTLIST<int32_t> list(4);
+  list.iUniqueListId = 77;
+  for (int i = 0; i < 3; ++i) *list.C_SLOTLIST_GetPointeurOnSlot(list.InsertElement()) = 10 + i;
+  list.DeleteElement(1);  // used chain 2 -> 0, free chain 1 -> 3
+  ByteWriter out;
+  list.SaveSlots(out);
+  const std::vector<uint8_t> bytes = out.Data();
+  ASSERT_EQ(bytes.size(), 8u + 28u + 4u * 12u);
+  ByteReader header(bytes.data(), bytes.size());
+  const int32_t expected[] = {77, 2, 4, 2, 12, 2, 1, 0, 0};  // id, count, capacity, count, slot size, ...
+  for (int32_t v : expected) EXPECT_EQ(header.I32(), v);
+  // Slot 0: next -1, prev 2, element word 0.
+  EXPECT_EQ(header.I32(), -1);
+  EXPECT_EQ(header.I32(), 2);
+  EXPECT_EQ(header.I32(), 0);
+
+  C_SLOTLIST<int32_t> back(4);
+  ASSERT_EQ(back.InsertElement(), 0);  // elements there before the load are freed
+  ByteReader in(bytes.data(), bytes.size());
+  EXPECT_EQ(back.LoadSlots(in), 2);
+  EXPECT_EQ(back.iUniqueListId, 77);
+  EXPECT_EQ(back.iNb_Slot_Inserted, 0);
+  EXPECT_EQ(WalkForward(back.m_lpslotlist), (std::vector<int32_t>{2, 0}));
+  EXPECT_EQ(FreeChain(back.m_lpslotlist), (std::vector<int32_t>{1, 3}));
+  for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(back.C_SLOTLIST_GetPointeurOnSlot(s), nullptr);
+  EXPECT_EQ(back.CreateElementAt(2), 2);
+  EXPECT_EQ(back.InsertElement(), 1);
+}
+
+TEST(C_SLOTLIST, BrokenTablesAreRefusedAndLeaveTheListEmpty) {
+  C_SLOTLIST<int32_t> list(3);
+  list.InsertElement();
+  list.InsertElement();
+  ByteWriter out;
+  list.SaveSlots(out);
+  const std::vector<uint8_t> good = out.Data();
+  auto with = [&](size_t at, int32_t v) {
+    std::vector<uint8_t> b = good;
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+    return b;
+  };
+  const size_t table = 8, slots = table + 28;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"other capacity", with(table, 4)},
+      {"pointer-sized slots", with(table + 8, 16)},
+      {"count beyond the capacity", with(table + 4, 9)},
+      {"element count beyond the used slots", with(4, 3)},
+      {"first slot outside", with(table + 12, 3)},
+      {"link outside", with(slots, 7)},
+      {"used chain looping on itself", with(slots + 12, 1)},
+      {"free slot with a back link", with(slots + 2 * 12 + 4, 0)},
+      {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+  };
+  for (const Case& c : cases) {
+    C_SLOTLIST<int32_t> back(3);
+    back.InsertElement();
+    ByteReader in(c.bytes.data(), c.bytes.size());
+    EXPECT_THROW(back.LoadSlots(in), ByteStreamError) << c.what;
+    EXPECT_EQ(back.GetFirstSlot(), -1) << c.what;
+    EXPECT_EQ(FreeChain(back.m_lpslotlist).size(), 3u) << c.what;
+  }
+}
+
+// Only values whose memory is their file form may be moved whole.
+struct TwelveBytes {
+  int32_t a, b, c;
+  static constexpr size_t FILE_BYTES = 12;
+};
+struct SlotWithPointer {
+  int32_t next, prev;
+  void* element;
+  static constexpr size_t FILE_BYTES = 12;
+};
+struct Padded {
+  int32_t a;
+  int8_t b;
+  static constexpr size_t FILE_BYTES = 5;
+};
+static_assert(RawFileValue<int32_t> && RawFileValue<float> && RawFileValue<TwelveBytes>);
+static_assert(!RawFileValue<C_SLOTLIST<int32_t>::C_SLOT>);
+static_assert(!RawFileValue<SlotWithPointer>);
+static_assert(!RawFileValue<Padded>);
+static_assert(!RawFileValue<T_SLOTLIST>);
+static_assert(!RawFileValue<void*>);
+
+TEST(RawFileValue, MovesOnlyFileShapedValuesWhole) {
+  BYTE buffer[16] = {};
+  S_FILE_OPEN d;
+  d.dwFlags = S_FILE_OPEN::MEMORY_BUFFER;
+  d.lpBuffer = buffer;
+  d.dwBufferSize = sizeof(buffer);
+  C_FILE_BASE stream(d);
+  EXPECT_EQ(stream.WriteValue(TwelveBytes{1, -2, 3}), 12u);
+  EXPECT_EQ(stream.WriteValue(int32_t{0x01020304}), 4u);
+  ByteReader r(buffer, sizeof(buffer));
+  EXPECT_EQ(r.I32(), 1);
+  EXPECT_EQ(r.I32(), -2);
+  EXPECT_EQ(r.I32(), 3);
+  EXPECT_EQ(r.U32(), 0x01020304u);
+  stream.Seek(0, 0);
+  TwelveBytes back{};
+  EXPECT_EQ(stream.ReadValue(back), 12u);
+  EXPECT_EQ(back.b, -2);
+}
 }  // namespace

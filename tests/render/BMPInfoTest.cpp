@@ -81,6 +81,10 @@ TEST_F(BMPInfoTest, FadeInHoldAndFadeOutInTicks) {
   } cases[] = {
       {"", 12, 12, 0},
       {"[BMPInfo]\nActivationMinimalDuration=120\nFadeInDuration=49\nFadeOutDuration=300\n", 256, 42, 2},
+      // The largest and smallest values an INI number holds: the half-tick rounding
+      // of the minimum time must not overflow.
+      {"[BMPInfo]\nActivationMinimalDuration=2147483647\nFadeInDuration=-2147483648\nFadeOutDuration=2147483647\n",
+       256, 0, 42949673},
   };
   for (const Case& c : cases) {
     folder.Write("INI/MINIMAP.INI", c.ini);

@@ -1,5 +1,9 @@
 // Lights: the place lights and the surface lights' key-frame cycles read from
 // LUMIERE.INI.
+#include <string>
+#include <vector>
+
+#include "core/Erreur.h"
 #include "core/Globals.h"
 #include "core/Options.h"
 #include "render/Lumiere.h"
@@ -90,6 +94,56 @@ TEST_F(LumiereTest, ColoursFadeBetweenKeyFramesAndWaitAtEach) {
     EXPECT_EQ(bool(a.LumiereEnAttente), s.waiting) << s.ms;
     EXPECT_FLOAT_EQ(a.PosLumiere[0], s.x) << s.ms;
   }
+}
+
+std::vector<std::string> gTraces;
+
+TEST_F(LumiereTest, OutOfRangeValuesAreCutBackNamingTheFile) {
+  folder.Write("INI/LUMIERE.INI",
+               "[A0]\nCouleur=1e30,-1e30,300\nParcours=3000000\nTemporisation=-5\n"
+               "[A1]\nCouleur=nan,7,1e39\nParcours=2000000\nTemporisation=2147483647\n");
+  gTraces.clear();
+  TRACE_HOOK before = SetTraceHook([](const char* text) { gTraces.push_back(text); });
+  CreateLumiereManager("LUMIERE.INI");
+  SetTraceHook(before);
+  const Lumiere& a = *lpLumiereManager->TabLumiere[0];
+  const Lumiere_Parametre& f0 = a.TabActionLumiere[0];
+  const Lumiere_Parametre& f1 = a.TabActionLumiere[1];
+  struct Case {
+    const char* what;
+    int64_t got, want;
+  } cases[] = {
+      {"colour above an int", f0.r, 255},
+      {"colour below an int", f0.g, 0},
+      {"colour in range keeps its low 8 bits", f0.b, 300 & 255},
+      {"not a number", f1.r, 0},
+      {"infinite", f1.b, 255},
+      {"travel too long", f0.TempsParcours, 2000000000},
+      {"negative wait", f0.TempsArret, 0},
+      {"longest travel kept", f1.TempsParcours, 2000000000},
+      {"wait too long", f1.TempsArret, 2000000000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  int lines = 0;
+  for (const std::string& t : gTraces) lines += t.find("LUMIERE.INI") != std::string::npos;
+  EXPECT_EQ(lines, 7);
+}
+
+TEST_F(LumiereTest, LongFadesBlendWithoutOverflow) {
+  folder.Write("INI/LUMIERE.INI",
+               "[A0]\nCouleur=255,255,255\nParcours=2000000\n[A1]\nCouleur=0,0,0\nParcours=2000000\n"
+               "[AM0]\nCouleur=255,0,0\nParcours=2000000\n[AM1]\nCouleur=0,0,255\nParcours=1\n");
+  CreateLumiereManager("LUMIERE.INI");
+  lpLumiereManager->Update(0);
+  lpLumiereManager->Update(1500000000);
+  const Lumiere& a = *lpLumiereManager->TabLumiere[0];
+  EXPECT_EQ(a.CouleurR, 63);  // a quarter of the way left after three quarters of 2e9 ms
+  EXPECT_EQ(lpLumiereManager->ambiante.CouleurR, 63);
+  EXPECT_EQ(lpLumiereManager->ambiante.CouleurB, 191);
+  // Time piling up past what an int holds still lands in the cycle.
+  for (int i = 0; i < 3; ++i) lpLumiereManager->Update(2000000000);
+  EXPECT_GE(a.par_from, 0);
+  EXPECT_LE(a.CouleurR, 255);
 }
 
 TEST_F(LumiereTest, ACycleWithoutTimeStaysOnItsFirstKeyFrame) {

@@ -260,6 +260,30 @@ TEST_F(SpriteTest, PositionsFollowTheHotSpot) {
   EXPECT_EQ(u.iX, 10);
 }
 
+TEST_F(SpriteTest, HotSpotsFarOutsideTheirImageAreCutBack) {
+  struct Case {
+    int32_t hotX, hotY, keptX, keptY;
+  } cases[] = {
+      {INT32_MIN, INT32_MAX, -GRK_HOT_SPOT_MAX, GRK_HOT_SPOT_MAX},
+      {GRK_HOT_SPOT_MAX + 1, -GRK_HOT_SPOT_MAX - 1, GRK_HOT_SPOT_MAX, -GRK_HOT_SPOT_MAX},
+      {-GRK_HOT_SPOT_MAX, 7, -GRK_HOT_SPOT_MAX, 7},
+  };
+  for (const Case& c : cases) {
+    PackImage im = Solid(2, 2, 0x1234);
+    im.hotX = c.hotX;
+    im.hotY = c.hotY;
+    Unit u(Pack({im}));
+    EXPECT_EQ(u.TabAtomes[0]->Header.iHotX, c.keptX);
+    EXPECT_EQ(u.TabAtomes[0]->Header.iHotY, c.keptY);
+    // Positions anywhere on a screen give corners without overflow.
+    u.InitPosition(INT32_MAX - GRK_HOT_SPOT_MAX, INT32_MIN + GRK_HOT_SPOT_MAX);
+    u.SetPosition(-5, 5);
+    EXPECT_EQ(u.iCoinX, -5 - c.keptX);
+    EXPECT_EQ(u.iCoinY, 5 - c.keptY);
+    UnitClignotant(&u).Affiche(100, 100);
+  }
+}
+
 TEST_F(SpriteTest, ABlinkingSpriteSkipsOneFrameEvery500Ms) {
   PackImage im = Solid(4, 4, 0x5555);
   im.hotX = 2;

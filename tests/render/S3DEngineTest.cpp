@@ -115,6 +115,12 @@ TEST_F(S3DEngineTest, ForgedPacksAreRefused) {
   hugeRecords[16 + 4 + 3] = 0x10;
   std::string negativeAnims = good;
   negativeAnims[11] = char(0x80);
+  // A bare header announcing 2^24 - 1 animations: the table is sized from that
+  // count, so it must be held to the 72-byte records the file could carry.
+  std::string bareHeader = std::string("MKP ") + std::string("\0\0\0\0\xff\xff\xff\0\0\0\0\0", 12);
+  std::string oneRecordTooMany = good;
+  const uint32_t tooMany = uint32_t((good.size() - 16) / 72 + 1);
+  for (int i = 0; i < 4; ++i) oneRecordTooMany[8 + i] = char(tooMany >> (8 * i));
   struct Case {
     const char* what;
     std::string bytes;
@@ -125,6 +131,8 @@ TEST_F(S3DEngineTest, ForgedPacksAreRefused) {
       {"model size", hugeO3d, "S3DEngine::LoadData3D : MPK NON RECONNU"},
       {"record count", hugeRecords, "S3DEngine::LoadData3D : MPK NON RECONNU"},
       {"animation count", negativeAnims, "S3DEngine::LoadData3D : MPK NON RECONNU"},
+      {"animation count of a bare header", bareHeader, "S3DEngine::LoadData3D : MPK NON RECONNU"},
+      {"one animation more than records fit", oneRecordTooMany, "S3DEngine::LoadData3D : MPK NON RECONNU"},
       // More present animations than the header counts.
       {"animations beyond the header", MkpPack({Model("abc", 2, 1, {{4, {}}, {0, {}}})}, 1),
        "S3DEngine::LoadData3D : MPK NON RECONNU"},

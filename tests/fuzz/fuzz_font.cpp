@@ -1,0 +1,36 @@
+// Any bytes as a font's GRK pack: the glyph sheet is measured inside its surface
+// or refused with the font's text, and text drawn with it stays on the screen.
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/display/V3a.h"
+#include "render/Font.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
+#include "tests/fuzz/FuzzFolder.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("SARVEK_HEADLESS", "1", 1);
+  fuzz::EnterFolder("font", {"FNT", "INI"});
+  ResetV3aHost();
+  InitPackScreen(nullptr);
+  lpScreen->iResolution = 0;
+  lpScreen->InitModeEcran();
+  InitPackSprite();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::WriteFile("FNT/FUZZ.GRK", data, size);
+  try {
+    cFont font(".\\FNT\\FUZZ.GRK", 3);
+    font.AfficheChaine("Les fourmis $ rousses\n\xe9t\xe9", 600, 10);
+    RECT r{10, 10, 200, 60};
+    font.AfficheChaineRect("une ligne justifiee", &r, 0x400 | 3);
+    font.AfficheChaineRect("deux$lignes", &r, 12);
+    if (font.LargeurChaine("abc", true) < -2) std::abort();
+  } catch (const char*) {
+  }
+  if (iProchainAtomeLibre != 0) std::abort();  // the sheet was given back
+  return 0;
+}

@@ -1,0 +1,22 @@
+// Any bytes as LUMIERE.INI: the surface lights are read and their key-frame cycles
+// run for long and short frames without overflow or a read outside their tables.
+#include <cstdint>
+#include <cstdlib>
+
+#include "render/Lumiere.h"
+#include "render/S3DEngineServices.h"
+#include "tests/fuzz/FuzzFolder.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::EnterFolder("lumiere", {"INI"});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::WriteFile("INI/LUMIERE.INI", data, size);
+  CreateLumiereManager("LUMIERE.INI");
+  for (int32_t ms : {0, 16, 1000, 33, 250000, 2000000000, 7, 2000000000}) lpLumiereManager->Update(ms);
+  lpLumiereManager->DimLights(3, 7);
+  DeleteLumiereManager();
+  return 0;
+}
