@@ -83,10 +83,8 @@ bool GridCell(float v, int32_t* cell) {
   return true;
 }
 
-[[noreturn]] void BadValue(const char* section, const char* key, const char* why) {
-  const std::string text = std::string(INI_NAME) + ": [" + section + "] " + key + " " + why;
-  throw ThrowText(text.c_str());
-}
+// A thrown text outlives the throw: the messages are constants.
+[[noreturn]] void BadValue(const char* text) { throw ThrowText(text); }
 
 }  // namespace
 
@@ -163,11 +161,12 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   NbOfBuildingsForAverageConstructionTime = ini.GetInt("Statistics", "NbOfBuildingsForAverageConstructionTime", 1);
 
   // Temperatures, mushroom growth and ripening are divided by these.
-  if (TminAH == TmaxAH) BadValue("Anthill Data", "TminAH", "equals TmaxAH");
-  if (GrowthValue == 0.0f) BadValue("Mycelium", "GrowthValue", "is 0");
-  if (NB_SEUIL_MURISSEMENT <= 0) BadValue("Anthill Data", "NB_SEUIL_MURISSEMENT", "is not above 0");
+  if (TminAH == TmaxAH) BadValue("THE_ANTHILLS.INI : [Anthill Data] TminAH equals TmaxAH");
+  if (GrowthValue == 0.0f) BadValue("THE_ANTHILLS.INI : [Mycelium] GrowthValue is 0");
+  if (NB_SEUIL_MURISSEMENT <= 0) BadValue("THE_ANTHILLS.INI : [Anthill Data] NB_SEUIL_MURISSEMENT is not above 0");
   const float steps = (MaxGrowth - ReducSize) * static_cast<float>(NbMaxGraphicalMushrooms) / GrowthValue;
-  if (!(std::fabs(steps) < 2147483520.0f)) BadValue("Mycelium", "GrowthValue", "gives too many mushroom steps");
+  if (!(std::fabs(steps) < 2147483520.0f))
+    BadValue("THE_ANTHILLS.INI : [Mycelium] GrowthValue gives too many mushroom steps");
   MaxGraphicalSteps = static_cast<int32_t>(steps);
   RipeningThresholds = std::make_unique<int32_t[]>(static_cast<size_t>(NB_SEUIL_MURISSEMENT));
   const int32_t step = MAX_EGG_MURISSEMENT / NB_SEUIL_MURISSEMENT;
