@@ -11,6 +11,14 @@
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/render/Render3DFixture.h"
 
+// Small landslide models: any 3D scene's anthills load them.
+inline void WriteLandslides(const TempDataFolder& folder) {
+  for (int n = 1; n <= C_AH_THE_ANTHILLS::NB_LANDSLIDES; ++n) {
+    folder.Write("O3D/AH/Eboul" + std::to_string(n) + ".o3d", render3d_test::ModelFile(render3d_test::kInsect));
+    folder.Write("O3D/AH/Eboul" + std::to_string(n) + ".a3d", render3d_test::AnimationFile(render3d_test::kInsect));
+  }
+}
+
 // A room whose wear the test sets; made for the eggs rooms' kind while installed.
 class WornRoom : public C_AH_PLACE {
  public:
@@ -26,10 +34,7 @@ class PlaceFixture : public render3d_test::Engine3DTest {
   void SetUp() override {
     Engine3DTest::SetUp();
     folder.Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
-    for (int n = 1; n <= C_AH_THE_ANTHILLS::NB_LANDSLIDES; ++n) {
-      folder.Write("O3D/AH/Eboul" + std::to_string(n) + ".o3d", render3d_test::ModelFile(render3d_test::kInsect));
-      folder.Write("O3D/AH/Eboul" + std::to_string(n) + ".a3d", render3d_test::AnimationFile(render3d_test::kInsect));
-    }
+    WriteLandslides(folder);
     C_AH_THE_ANTHILLS_InitPack();
     ASSERT_EQ(lpTheAnthills->CreateAnthill(0, 0, OX, OY, CAMP), CAMP);
     anthill = lpTheAnthills->GetAnthill(CAMP);
