@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/MultiClassList.h"
+#include "platform/win/MessageBox.h"
 #include "render/Animation.h"
 #include "render/Lumiere.h"
 #include "tests/anthill/PlaceFixture.h"
@@ -259,6 +260,65 @@ TEST_F(ConstructionTest, TheOtherLinksCloseAndTheStepsEndWithTheAnimation) {
   EXPECT_EQ(corridor->AnimationPlaceBuilding, nullptr);
   EXPECT_EQ(corridor->NbMaterialForConstruction, 12);
   EXPECT_EQ(iLastNbMaterialForConstruction, 11);
+}
+
+}  // namespace
+
+namespace {
+
+// A floor sloping up along x, with a hole beyond local x 40.
+class Slope : public C_AH_ROOM_FEATURES {
+ public:
+  float GetGroundHeight(float lx, float) override { return lx > 40.0f ? AH_NO_FLOOR : lx * 0.5f; }
+};
+
+TEST_F(PlaceTest, TheGroundTiltLaysThingsFlatOnTheFloor) {
+  Slope slope;
+  slope.sx = 4.0f;
+  slope.sy = 2.0f;
+  C_AH_PLACE* room = Plain(0, 0);
+  room->Features = &slope;
+  float tilt[3];
+  room->GetGroundTilt(OX + 20.0f, OY, tilt);
+  EXPECT_FLOAT_EQ(tilt[0], std::atan(4.0f * 4.0f * 0.5f));  // the right sample is 4 higher
+  EXPECT_FLOAT_EQ(tilt[1], 0.0f);
+  EXPECT_FLOAT_EQ(tilt[2], 10.0f + C_AH_ANTHILL::ORIGIN_Z);
+  // At the edge of the hole the missing sample takes the middle's height.
+  room->GetGroundTilt(OX + 38.0f, OY, tilt);
+  EXPECT_FLOAT_EQ(tilt[0], std::atan((19.0f - 17.0f) * 4.0f * 0.5f));
+}
+
+// The draws of a random floor point, in their order.
+std::vector<int32_t> draws;
+std::vector<int32_t> asked;
+int32_t Scripted(int32_t n) {
+  asked.push_back(n);
+  if (draws.empty()) return 0;
+  const int32_t v = draws.front();
+  draws.erase(draws.begin());
+  return v;
+}
+
+TEST_F(PlaceTest, ARandomFloorPointOfACorridorDrawsSignsThenDistances) {
+  C_AH_ROOM_FEATURES flat;
+  C_AH_PLACE* corridor = Plain(136, 15);
+  corridor->Features = &flat;
+  draws = {0, 1, 3, 60};
+  asked.clear();
+  V3E_VECTOR p;
+  float h;
+  ASSERT_TRUE(anthill->GetRandomAHPos(136, &p, 0.0f, 0.0f, 0.9f, &h, Scripted));
+  EXPECT_EQ(asked, (std::vector<int32_t>{2, 2, 4, 65}));
+  EXPECT_FLOAT_EQ(p.x, corridor->x - 3.0f);
+  EXPECT_FLOAT_EQ(p.y, corridor->y + 60.0f);
+  EXPECT_FLOAT_EQ(p.z, corridor->z);
+
+  ClearMessageBoxRecords();
+  EXPECT_FALSE(anthill->GetRandomAHPos(137, &p, 0.0f, 0.0f, 0.9f, &h, Scripted));
+  ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+  EXPECT_EQ(GetMessageBoxRecords()[0].text, "FT : Erreur dans C_AH_ANTHILL::GetRandomAHPos");
+  EXPECT_FALSE(anthill->GetRandomAHPos(319, &p, 0.0f, 0.0f, 0.9f, &h, Scripted));
+  EXPECT_EQ(GetMessageBoxRecords().size(), 1u);
 }
 
 }  // namespace
