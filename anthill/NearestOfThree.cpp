@@ -8,10 +8,10 @@ int NearestOfThree(C_AH_ANTHILL* anthill, C_AH_PLACE* place, float* x, float* y)
   int best = -1;
   float bestDistance = 100000.0f;
   for (int i = 0; i < 3; ++i) {
-    const S_AH_OPENING* o = place->lpOpenings[i];
+    const C_AH_JUNCTION* o = place->GetJunction(i);
     if (!o) continue;
-    float dx = o->x + anthill->Origin[0] - *x;
-    float dy = o->y + anthill->Origin[1] - *y;
+    float dx = o->DoorX + anthill->Origin[0] - *x;
+    float dy = o->DoorY + anthill->Origin[1] - *y;
     float d = dx * dx + dy * dy;
     if (d < bestDistance) {
       bestDistance = d;

@@ -1,40 +1,126 @@
-// A room or corridor of an anthill (least form until the anthill is built).
+// A room or corridor that an anthill has built or is building: a lattice slot with
+// its world position, health, landslides, construction progress, lights, and the
+// registers of the objects and insects standing in it.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <memory>
 
+#include "anthill/PatternOfPlace.h"
+#include "core/SlotList.h"
+#include "platform/engine3d/V3e.h"
+
+class C_AH_ANTHILL;
+class C_AH_BUILD_MARKER;
+class C_AH_LIGHT;
 class C_AH_ROOM_FEATURES;
+class C_ANIMATION;
 class C_LOCATED_OBJECT;
+class GroupeDravonel;
 class ObjetMonde;
+class ObjetSarvek3D;
 
 // No floor at that point.
 constexpr float AH_NO_FLOOR = -99.98f;
 
-// An opening of a place: a point relative to the anthill's origin.
-struct S_AH_OPENING {
-  float x, y;
-};
+// Room code of a corridor.
+enum { ROOM_CODE_CORRIDOR = 15 };
 
-class C_AH_PLACE {
+class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
  public:
-  virtual ~C_AH_PLACE() = default;
-  // Floor height at a point in the place's local coordinates; AH_NO_FLOOR where the
-  // place has no floor.
-  virtual float GetFloorHeight(float lx, float ly);
+  enum { REGISTER_SLOTS = 1024, NB_LIGHTS = 4 };
 
-  // Files a group in the place's group list: nothing when it already has a slot.
-  void AddInsect(ObjetMonde* object);
-  void RemoveInsect(ObjetMonde* object);
-  // Files a located object in the place's list of located objects.
+  C_AH_PLACE() = default;
+  ~C_AH_PLACE() override;
+
+  // Degradation level 0 to 3 that sets the landslide period; a place that is no room
+  // has none (-1).
+  virtual int32_t GetDegradationLevel();
+  virtual void Init(int32_t index, int32_t roomCode, int32_t camp);
+  virtual void UpdateDegradation();
+  virtual void CreateLight();
+  virtual void SetDoor(int32_t closed, float x, float y);
+  virtual void SetHealth(float health);
+  virtual float GetMaxHealth();
+
+  // The anthill of the place's camp, null when it has none.
+  C_AH_ANTHILL* GetAnthill() const;
+
+  // Construction restarts; the world position follows the anthill's origin.
+  void InitConstruction();
+  void SetWorldX();
+  void SetWorldY();
+  void SetWorldZ();
+  void SetModelRotation(float angle);
+  // One delivered material: 1 when the construction is complete.
+  int32_t ConstructionStep(GroupeDravonel* worker);
+  void UpdateConstructionSite(int32_t ms);
+  void UpdateLandslides(int32_t ms);
+
+  // Whether an insect of that size standing at the world point is inside the place;
+  // the second also tries the neighbours across the junctions that the anthill has.
+  bool IsPointInside(float x, float y, float insectSize);
+  bool IsPointInsideOrNeighbour(float x, float y, float insectSize);
+  // The junction entry whose far room lies nearest to the anthill-local point, when
+  // it is built; -1 otherwise.
+  int32_t GetNearestOpenJunction(const V3E_VECTOR& point) const;
+
   void AddLocatedObject(C_LOCATED_OBJECT* object);
   void RemoveLocatedObject(C_LOCATED_OBJECT* object);
+  void AddInsect(ObjetMonde* insect);
+  void RemoveInsect(ObjetMonde* insect);
 
-  int32_t iIndex = -1;  // lattice index
-  float x = 0.0f;       // position, anthill-local
-  float y = 0.0f;
-  C_AH_ROOM_FEATURES* lpRoomFeatures = nullptr;
-  int32_t iNbGroups = 0;
-  int32_t iNbLocated = 0;
-  int32_t iNextSlot = 0;
-  // The place's three optional openings; null where there is none.
-  S_AH_OPENING* lpOpenings[3] = {nullptr, nullptr, nullptr};
+  // Another light at the place's light point.
+  void AddLight(float multiplier, C_AH_ANTHILL* anthill);
+  void SetLightsMultiplier(float multiplier);
+  C_AH_LIGHT* GetFirstLight() const;
+
+  int32_t GetLevelTemperature() const;
+  // Pitch and roll that lay an object flat on the floor at the world point, and the
+  // floor's height there: {tilt about x, tilt about y, height}.
+  void GetGroundTilt(float x, float y, float out[3]);
+  // The features' radius; 0 without features.
+  float GetRadius() const;
+
+  uint8_t BMustDeleteMyC_SlotLists = 0;
+  float fMyceliumValue = 0.0f;
+  float fZRotation = 0.0f;
+  int32_t race = -1;
+  float fHealth = 0.0f;
+  int32_t iDegradationStep = 0;
+  int32_t TimeBetweenTwoLandslides = 0;
+  int32_t TimeSinceLastLandslide = 0;
+  float fXWorld = 0.0f;
+  float fYWorld = 0.0f;
+  float fZWorld = 0.0f;
+  int32_t ConstructionEntryPlace = -1;
+  // The located objects in the place, and the insects.
+  C_SLOTLIST<C_LOCATED_OBJECT*>* lpObjectRegister = nullptr;
+  C_SLOTLIST<ObjetMonde*>* lpInsectRegister = nullptr;
+  int32_t ConstructionSamples = 0;
+  int32_t NbMaterialForConstruction = 0;
+  int32_t NbMaterialForGraphics = 0;
+  float EtapeConstruction = 0.0f;
+  float StepFrameConstruction = 0.0f;
+  C_AH_BUILD_MARKER* BuildMarker = nullptr;  // owned
+  C_ANIMATION* AnimationPlaceBuilding = nullptr;  // owned
+  float fMycValueWhenLastGraphicalUpdate = 0.0f;
+  float DoorPoints[NB_JUNCTIONS][2] = {};
+  std::deque<C_ANIMATION*> Landslides;  // owned
+  int32_t PlaceType = -1;
+  int32_t iCamp = -1;
+  int32_t IdInListOfGeneralAH = -1;
+  C_SLOTLIST<C_AH_LIGHT>* Lights = nullptr;
+  C_AH_ROOM_FEATURES* Features = nullptr;  // not owned
+  ObjetSarvek3D* Model = nullptr;           // owned
+  ObjetSarvek3D* MiniModel = nullptr;       // owned
+  uint8_t bIndicMycChanged = 0;
+
+ private:
+  void ReleaseAnimation(C_ANIMATION*& animation);
+  // A light of the list at the place's light point; null when the list is full.
+  C_AH_LIGHT* NewLight(float multiplier);
 };
+
+// The material count of the most recent construction step of any place.
+extern int32_t iLastNbMaterialForConstruction;

@@ -15,10 +15,21 @@ void C_AH_ROOM_TYPES::Load(int32_t, int32_t, float, const char* iniName, int32_t
     if (ini.FindSection(RoomCodes[code]) < 0) continue;
     Present[code] = true;
     ++iNbCodes;
+    const char* name = RoomCodes[code];
+    C_AH_ROOM_FEATURES& f = Features[code];
+    f.ConstructionSamples = ini.GetInt(name, "NbConstructionSamples", 0) / 10;
+    f.Radius = ini.GetFloat(name, "junc0_y", -60.0f) * -0.9f;
+    f.junc0_x = ini.GetFloat(name, "junc0_x", 0.0f);
+    f.junc0_y = ini.GetFloat(name, "junc0_y", 0.0f);
+    f.junc1_x = ini.GetFloat(name, "junc1_x", 0.0f);
+    f.junc1_y = ini.GetFloat(name, "junc1_y", 0.0f);
+    f.junc2_x = ini.GetFloat(name, "junc2_x", 0.0f);
+    f.junc2_y = ini.GetFloat(name, "junc2_y", 0.0f);
   }
 }
 
 void C_AH_ROOM_TYPES::Destroy() {
   iNbCodes = 0;
   for (bool& present : Present) present = false;
+  for (C_AH_ROOM_FEATURES& f : Features) f = C_AH_ROOM_FEATURES();
 }

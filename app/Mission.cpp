@@ -1,11 +1,14 @@
 #include "app/Mission.h"
 
+#include "anthill/TheAnthills.h"
 #include "app/Globals.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/MainWindow.h"
 #include "insects/InsecteTypes.h"
+#include "net/Reseau.h"
 #include "render/S3DEngine.h"
+#include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -22,8 +25,13 @@ void MainGeneral() {
   InitPackGlobals();
   InitPackInsecteTypes();
   WriteLog("InitPackInsecteTypes : OK\n");
+  if (!IsNetworkGame()) {
+    C_AH_THE_ANTHILLS_InitPack();
+    WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
+  }
   C_THE_CAMPS_InitPack();
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
+  if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
@@ -38,6 +46,8 @@ void MainGeneral_Frame() {
 void CloseSarvekJeu() {
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
+  C_AH_THE_ANTHILLS_ClosePack();
+  WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   C_THE_CAMPS_ClosePack();
   WriteLog("C_THE_CAMPS_ClosePack : OK\n");
   ClosePackInsecteTypes();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameState.h"
+#include "anthill/PlaceServices.h"
 #include "app/SarvekApp.h"
 #include "core/Erreur.h"
 #include "core/Fichier.h"
@@ -113,6 +114,7 @@ void InitSarvek(const char* commandLine) {
     WriteLog("InitPack CacheTexture : OK\n");
     InitPackS3DEngine();
     lpfnGetGameState = GetCurrentState;
+    InstallAnthillPlaceServices();
     Trace("InitPackS3DEngine");
     InitPackNiveaux();
     Trace("InitPackNiveaux");

@@ -17,6 +17,8 @@ void C_MULTICLASSLIST::SetKind(int32_t kind, MULTICLASS_CREATE create, MULTICLAS
   Kinds[kind] = {create, destroy};
 }
 
+bool C_MULTICLASSLIST::IsKindInstalled(int32_t kind) { return ValidKind(kind) && Kinds[kind].create; }
+
 void C_MULTICLASSLIST::Init(int32_t capacity) {
   DeleteAll();
   if (capacity < 0) capacity = 0;
@@ -102,7 +104,13 @@ int32_t C_MULTICLASSLIST::Delete(int32_t slot) {
 }
 
 int32_t C_MULTICLASSLIST::Clear() {
-  for (int32_t i = 0; i < iCapacity; ++i) DeleteObjectOf(m_lplien[i]);
+  // Links and kinds left behind would make the next creation join chains of
+  // slots that no longer hold anything.
+  for (int32_t i = 0; i < iCapacity; ++i) {
+    DeleteObjectOf(m_lplien[i]);
+    m_lplien[i] = {-1, -1, -1, -1, -1, nullptr};
+  }
+  for (int32_t& head : HeadOfKind) head = -1;
   m_iNbSlotInserted = 0;
   return 1;
 }

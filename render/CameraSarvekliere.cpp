@@ -1,5 +1,11 @@
 #include "render/CameraSarvekliere.h"
 
+#include <cmath>
+
+CameraSarvekliere* lpCameraSarvekliere = nullptr;
+
+float CameraSarvekliere::GetEyeHeight() const { return fLookAtHeight - std::cos(fPitch) * fDistance; }
+
 S_ANTHILL_WATCHING AnthillWatching[NB_WATCHING_ENTRIES] = {
     {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}};
 

@@ -72,7 +72,7 @@ int32_t C_LOCATED_OBJECT::UpdatePlace(float x, float y) {
   if (bIsInsecte) {
     C_AH_ANTHILL* oldAnthill = AnthillOf(Old_iSituation);
     C_AH_PLACE* oldPlace = oldAnthill ? oldAnthill->GetPlace(Old_iSituation_Index) : nullptr;
-    if (oldPlace && oldPlace->iNbLocated > 0) oldPlace->RemoveLocatedObject(this);
+    if (oldPlace) oldPlace->RemoveLocatedObject(this);
     C_AH_PLACE* newPlace = anthill ? anthill->GetPlace(p) : nullptr;
     if (newPlace) newPlace->AddLocatedObject(this);
   }
@@ -112,7 +112,7 @@ void C_LOCATED_OBJECT::ProbeAttitude(float x, float y, float* height, float* pit
   const float h0 = anthill->GetGroundHeightAndLocal(iSituation_Index, x, y, &lx, &ly);
   if (h0 == AH_NO_FLOOR) return;
   old_z = h0;
-  C_AH_ROOM_FEATURES* features = place->lpRoomFeatures;
+  C_AH_ROOM_FEATURES* features = place->Features;
   const float sx = features ? features->sx : 1.0f;
   const float sy = features ? features->sy : 1.0f;
   const float m = features ? features->GetGroundHeight(lx, ly) : h0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "anthill/Anthill.h"
 #include "anthill/NearestOfThree.h"
@@ -12,12 +13,15 @@ TEST(NearestOfThree, PicksTheNearestOpeningWithinReach) {
   C_AH_ANTHILL anthill;
   anthill.Origin[0] = 1000.0f;
   anthill.Origin[1] = 2000.0f;
-  S_AH_OPENING a{10.0f, 0.0f}, b{-10.0f, 0.0f}, c{0.0f, 50.0f};
+  struct Opening {
+    float x, y;
+  };
+  Opening a{10.0f, 0.0f}, b{-10.0f, 0.0f}, c{0.0f, 50.0f};
   const float reach = std::sqrt(100000.0f);  // squared distance 100000 exactly
 
   struct Case {
     const char* what;
-    S_AH_OPENING *o0, *o1, *o2;
+    Opening *o0, *o1, *o2;
     float x, y;
     int expected;
   } cases[] = {
@@ -30,9 +34,13 @@ TEST(NearestOfThree, PicksTheNearestOpeningWithinReach) {
   };
   for (const auto& t : cases) {
     C_AH_PLACE place;
-    place.lpOpenings[0] = t.o0;
-    place.lpOpenings[1] = t.o1;
-    place.lpOpenings[2] = t.o2;
+    Opening* openings[3] = {t.o0, t.o1, t.o2};
+    for (int i = 0; i < 3; ++i) {
+      if (!openings[i]) continue;
+      place.Junctions[i] = std::make_unique<C_AH_JUNCTION>();
+      place.Junctions[i]->DoorX = openings[i]->x;
+      place.Junctions[i]->DoorY = openings[i]->y;
+    }
     float x = t.x, y = t.y;
     EXPECT_EQ(NearestOfThree(&anthill, &place, &x, &y), t.expected) << t.what;
   }

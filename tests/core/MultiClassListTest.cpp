@@ -141,6 +141,34 @@ TEST_F(MultiClassFixture, ClearAndDeleteAllDeleteEveryObject) {
   EXPECT_EQ(list.CreateObject(0, 0), -1);
 }
 
+TEST_F(MultiClassFixture, ClearLeavesNoChainBehind) {
+  list.CreateObject(40, 3);
+  list.CreateObject(10, 0);
+  list.CreateObject(5, 3);
+  EXPECT_EQ(list.Clear(), 1);
+  EXPECT_EQ(deleted, 3);
+  for (int32_t head : list.HeadOfKind) EXPECT_EQ(head, -1);
+  for (int32_t s : {5, 10, 40}) {
+    EXPECT_EQ(list.GetType(s), -1);
+    EXPECT_EQ(list.m_lplien[s].Type, -1);
+    EXPECT_EQ(list.m_lplien[s].iNextUsed, -1);
+    EXPECT_EQ(list.m_lplien[s].iNextOfKind, -1);
+  }
+  // A new object starts chains of its own, and the old slots can be used again.
+  EXPECT_EQ(list.CreateObject(20, 3), 20);
+  EXPECT_EQ(list.FindKind(3), 20);
+  EXPECT_EQ(list.GetNextOfKind(20), -1);
+  EXPECT_EQ(list.GetPrevOfKind(20), -1);
+  EXPECT_EQ(UsedChain(), (std::vector<int32_t>{20}));
+  EXPECT_EQ(list.CreateObject(5, 3), 5);
+  EXPECT_EQ(list.GetNextOfKind(5), 20);
+  EXPECT_EQ(list.GetNextOfKindCyclic(20), 5);
+  // Each object is deleted once: three by Clear, two now.
+  list.DeleteAll();
+  EXPECT_EQ(deleted, 5);
+  EXPECT_EQ(created, 5);
+}
+
 TEST(C_MULTICLASSLIST, DestructorDeletesTheObjects) {
   created = deleted = 0;
   C_MULTICLASSLIST::SetKind(0, MakeThing<0>, DeleteThing);

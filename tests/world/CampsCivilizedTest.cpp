@@ -6,6 +6,7 @@
 
 #include "ai/Statistiques.h"
 #include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/RoomTypes.h"
 #include "anthill/WorkPreferences.h"
@@ -149,7 +150,8 @@ TEST_F(CampsCivilizedTest, RoomTypesAreLoadedOncePerRaceFromTheRacesFile) {
   // A value that is no race loads nothing.
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 12, 0, 0, -1, 0), 1);
   for (int32_t race = 0; race < 8; ++race) {
-    if (race == 4) continue;
+    // Race 5's are loaded with the anthills.
+    if (race == 4 || race == C_AH_THE_ANTHILLS::FIRST_LOADED_RACE) continue;
     EXPECT_EQ(lpTheAnthills->GetRoomTypes(race), nullptr) << race;
   }
 }
@@ -329,13 +331,17 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
   GroupOfPrincess* princess = Make<GroupOfPrincess>(8);
   lpTheAnthills->GetAnthill(8)->iMutatingPrincess = princess->Id;
   AnthillWatching[0] = {8, 1};
+  // A built room whose landslide timer shows whether the landslides ran.
+  C_AH_PLACE* room = lpTheAnthills->GetAnthill(8)->CreateBuiltPlace(0, 2, 8, 1, -1.0f);
+  ASSERT_NE(room, nullptr);
 
   log.clear();
   UpdateCivilizedCamps(70);
   EXPECT_EQ(log, (Log{"UpdateCivilizedCamps 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
                       "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70", "C_AH_IA_GENERALE::Update 8",
-                      "GroupOfPrincess::UpdateMutation 70", "C_AH_ANTHILL::UpdateLandslides 70",
-                      "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70", "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
+                      "GroupOfPrincess::UpdateMutation 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
+                      "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
+  EXPECT_EQ(room->TimeSinceLastLandslide, 70);
 
   // The mutating mark naming no princess group runs nothing.
   lpTheAnthills->GetAnthill(8)->iMutatingPrincess = 7000;
@@ -355,9 +361,9 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
   for (const Case& c : cases) {
     AnthillWatching[0] = {c.watched, c.active};
     lpNiveaux->iTutorial = c.tutorial;
-    log.clear();
+    const int32_t before = room->TimeSinceLastLandslide;
     UpdateCivilizedCamps(20);
-    EXPECT_EQ(LoggedWith("C_AH_ANTHILL::UpdateLandslides").size(), c.landslides ? 1u : 0u)
+    EXPECT_EQ(room->TimeSinceLastLandslide - before, c.landslides ? 20 : 0)
         << c.watched << " " << c.active << " " << c.tutorial;
   }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "net/Reseau.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "tests/anthill/AnthillsIni.h"
 #include "tests/support/TestSupport.h"
 #include "world/CampCivilized.h"
 #include "world/ObjetMonde.h"
@@ -25,7 +27,10 @@ class CampsFixture : public ::testing::Test {
   void SetUp() override {
     InitPackObjetMonde();
     Objet_Monde__InitPack();
+    folder = std::make_unique<TempDataFolder>();
+    folder->Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
     lpTheAnthills = new C_AH_THE_ANTHILLS;
+    lpTheAnthills->BuildLattice();
     lpTerrain = new Terrain;
     lpTerrain->lpNiveau = new Niveau;
     lpTerrain->lpNiveau->SetSize(16);
@@ -48,6 +53,7 @@ class CampsFixture : public ::testing::Test {
     bSkirmish = 0;
     bEndOfGame = 0;
     iNextPage = -1;
+    folder.reset();
   }
 
   void StartNetworkGame(int32_t localPlayer, int32_t players) {
@@ -69,5 +75,6 @@ class CampsFixture : public ::testing::Test {
     return found;
   }
 
+  std::unique_ptr<TempDataFolder> folder;
   std::vector<std::string> log;
 };

@@ -1,6 +1,7 @@
 // Located objects: the situation on the surface and in anthills, the ground under
 // them, and the selection of the groups around a clicked one.
 #include <cmath>
+#include <memory>
 
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
@@ -12,13 +13,15 @@
 #include "world/TheCamps.h"
 #include "save/SaveLoad.h"
 #include "WorldFixture.h"
+#include "tests/anthill/AnthillsIni.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-// A place whose floor is a slope along x, with a hole where x > 40 (local).
-class SlopedPlace : public C_AH_PLACE {
+// A floor that is a slope along x, with a hole where x > 40 (local).
+class SlopedFloor : public C_AH_ROOM_FEATURES {
  public:
-  float GetFloorHeight(float lx, float) override { return lx > 40.0f ? AH_NO_FLOOR : lx * 0.5f; }
+  float GetGroundHeight(float lx, float) override { return lx > 40.0f ? AH_NO_FLOOR : lx * 0.5f; }
 };
 
 const float ORIGIN = 20000.0f;  // the anthill of camp 2 lies around (20000, 20000)
@@ -27,16 +30,20 @@ class LocatedObjectTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
+    folder = std::make_unique<TempDataFolder>();
+    folder->Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
     anthills = new C_AH_THE_ANTHILLS;
     lpTheAnthills = anthills;
-    C_AH_ANTHILL* anthill = new C_AH_ANTHILL;
-    anthill->Origin[0] = anthill->Origin[1] = ORIGIN;
-    anthill->iCamp = 2;
-    anthills->Anthills[2] = anthill;
-    // Place 7 covers the anthill-local square [0, 100) x [0, 100).
-    place = new SlopedPlace;
-    place->iIndex = 7;
-    anthill->Places[7] = place;
+    anthills->BuildLattice();
+    anthills->CreateAnthill(0, 0, ORIGIN, ORIGIN, 2);
+    C_AH_ANTHILL* anthill = anthills->GetAnthill(2);
+    anthill->Origin[2] = 0.0f;  // floor heights as they are
+    // Place 7, moved to the anthill's origin, covers the anthill-local square [0, 100) x [0, 100).
+    place = anthill->CreateBuiltPlace(7, 0, 2, 1, -1.0f);
+    place->x = place->y = place->z = 0.0f;
+    place->Features = &floor;
+    for (auto& row : anthills->PositionGrid)
+      for (int32_t& cell : row) cell = -1;
     for (int row = 0; row < 256; ++row)
       for (int col = 0; col < 256; ++col) {
         const float x = col / 0.0512f - 2500.0f, y = row / 0.0512f - 2500.0f;
@@ -47,10 +54,13 @@ class LocatedObjectTest : public WorldFixture {
     WorldFixture::TearDown();
     lpTheAnthills = nullptr;
     delete anthills;
+    folder.reset();
   }
 
+  std::unique_ptr<TempDataFolder> folder;
   C_AH_THE_ANTHILLS* anthills = nullptr;
-  SlopedPlace* place = nullptr;
+  SlopedFloor floor;
+  C_AH_PLACE* place = nullptr;
 };
 
 TEST_F(LocatedObjectTest, ANewObjectIsNowhereUntilItIsPlaced) {
@@ -102,10 +112,8 @@ TEST_F(LocatedObjectTest, TheAnthillFloorGivesTheHeightAndAHoleKeepsTheLastOne) 
   EXPECT_FLOAT_EQ(group->GetPlaceFloorHeight(ORIGIN + 30.0f, ORIGIN + 10.0f), 15.0f);
 
   // Slope 0.5 along x, flat along y: roll atan((t - o) * hx / 2), no pitch.
-  C_AH_ROOM_FEATURES features;
-  features.sx = 4.0f;
-  features.sy = 2.0f;
-  place->lpRoomFeatures = &features;
+  floor.sx = 4.0f;
+  floor.sy = 2.0f;
   float h, pitch, roll;
   group->GetHeightAndAttitude(ORIGIN + 20.0f, ORIGIN + 10.0f, &h, &pitch, &roll);
   EXPECT_FLOAT_EQ(h, 10.0f);
@@ -119,7 +127,7 @@ TEST_F(LocatedObjectTest, TheAnthillFloorGivesTheHeightAndAHoleKeepsTheLastOne) 
   group->GetHeightAndAttitude(ORIGIN + 70.0f, ORIGIN + 10.0f, &h, &pitch, &roll);
   EXPECT_FLOAT_EQ(h, 10.0f);
   EXPECT_FLOAT_EQ(roll, std::atan(2.0f));
-  place->lpRoomFeatures = nullptr;
+  floor.sx = floor.sy = 1.0f;
 
   // Without a place there is no floor: 0.
   group->iSituation_Index = -1;

@@ -1,12 +1,17 @@
 // makemodel: writes a model file (".O3D") and, when the description has a walk, its
-// animation file (".A3D") from a short text description (see ModelWriter.h).
+// animation file (".A3D") from a short text description (see ModelWriter.h), or one
+// of the anthills' landslides.
 //   makemodel <description> <model file> [<animation file>]
+//   makemodel landslide <1-7> <model file or -> <animation file or ->
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/engine3d/ModelWriter.h"
+#include "tools/makemodel/landslide.h"
 
 namespace {
 
@@ -19,6 +24,7 @@ bool WriteBytes(const char* path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "landslide") == 0) return MakeLandslide(std::atoi(argv[2]), argv[3], argv[4]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;
