@@ -5,6 +5,7 @@
 
 #include "core/GameState.h"
 #include "app/SarvekApp.h"
+#include "app/Services.h"
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/IniFile.h"
@@ -25,7 +26,6 @@
 #include "render/CacheDMF.h"
 #include "render/Font.h"
 #include "render/S3DEngine.h"
-#include "render/S3DEngineServices.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"
@@ -63,6 +63,8 @@ void ReadVideoSettings() {
 
 bool InitProgram(HINSTANCE, const char* commandLine) {
   try {
+    InstallServices();
+    CheckServices();
     InitPackMemoire();
     WriteLog("InitPackMemoire : OK\n\n");
     InitErreur();
@@ -112,7 +114,6 @@ void InitSarvek(const char* commandLine) {
     InitPackCacheTexture();
     WriteLog("InitPack CacheTexture : OK\n");
     InitPackS3DEngine();
-    lpfnGetGameState = GetCurrentState;
     Trace("InitPackS3DEngine");
     InitPackNiveaux();
     Trace("InitPackNiveaux");
