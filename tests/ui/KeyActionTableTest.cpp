@@ -38,8 +38,7 @@ class KeyActionTableTest : public ::testing::Test {
   }
   void TearDown() override {
     table.Uninstall();
-    delete lpHelp;
-    lpHelp = nullptr;
+    ClosePackHelp();
     delete lpGlobals;
     lpGlobals = nullptr;
     wnd.reset();
@@ -91,7 +90,7 @@ TEST_F(KeyActionTableTest, RepeatsAreDroppedAndKeyMessagesConsumed) {
 }
 
 TEST_F(KeyActionTableTest, WhilePausedOnlyF1HearsTheReleases) {
-  lpHelp = new cHelp;
+  InitPackHelp();
   lpHelp->bFreeze = 1;
   Send(WM_KEYDOWN, 'A');
   Send(WM_KEYUP, 'A');
