@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
-#include "core/GameState.h"
 #include "render/S3DEngineServices.h"
 
 namespace {

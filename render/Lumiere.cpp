@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
 #include "core/Trace.h"
+#include "render/CameraSarvek.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
-#include "core/GameState.h"
-#include "render/CameraSarvek.h"
 #include "render/S3DEngineServices.h"
 
 LumiereManager* lpLumiereManager = nullptr;

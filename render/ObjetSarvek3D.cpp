@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "core/Random.h"
 #include "render/CacheDMF.h"
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
-#include "core/GameState.h"
 #include "render/S3DEngineServices.h"
 
 ObjetSarvek3D* lpFirstObjetSarvek3D = nullptr;
