@@ -15,9 +15,6 @@
 #include "platform/win/Profile.h"
 #include "render/Screen.h"
 
-CWndSarvek* lpWndSarvek = nullptr;
-BYTE bFinMission = 0;
-
 namespace {
 const int SPLASH_WIDTH = 320;
 const int SPLASH_HEIGHT = 240;
@@ -98,26 +95,13 @@ CSarvekApp::~CSarvekApp() {
   CloseOutputFile();
 }
 
-CWndSarvek::CWndSarvek() : Hooks{}, NbHooks(0), hSplash(nullptr), bActive(1), bGameLoop(0) {
+CWndSarvek::CWndSarvek() : hSplash(nullptr) {
   hSplash = LoadImage(nullptr, "sarvek.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
 }
 
 CWndSarvek::~CWndSarvek() {
   if (hSplash) DeleteObject(hSplash);
-  if (lpWndSarvek == this) lpWndSarvek = nullptr;
   if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = nullptr;
-}
-
-int CWndSarvek::AddHook(WindowHookProc callback, void* user) {
-  if (NbHooks >= NB_HOOKS) return -1;
-  Hooks[NbHooks] = {callback, user};
-  return NbHooks++;
-}
-
-void CWndSarvek::RemoveHook(int slot) {
-  if (slot < 0 || slot >= NB_HOOKS) return;
-  Hooks[slot] = {nullptr, nullptr};
-  while (NbHooks > 0 && Hooks[NbHooks - 1].callback == nullptr) --NbHooks;
 }
 
 void CWndSarvek::FeedMenuInput(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -176,12 +160,7 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (Screen_WindowProc(m_hWnd, message, wParam, lParam, &result)) return result;
   }
 
-  if (!bMenusActive) {
-    for (int i = 0; i < NbHooks; ++i) {
-      const Hook& h = Hooks[i];
-      if (h.callback && h.callback(h.user, m_hWnd, message, wParam, lParam) == 0) return 0;
-    }
-  }
+  if (!bMenusActive && !CallHooks(message, wParam, lParam)) return 0;
 
   if (lpMenus) {
     FeedMenuInput(message, wParam, lParam);

@@ -3,6 +3,20 @@
 #include "core/MainWindow.h"
 #include "platform/win/Afx.h"
 
+// The application's main window: the splash picture until the game loop runs, and
+// the handling of every message (engine, hooks, menus' input, focus, close, quit).
+class CWndSarvek : public CMainWindow {
+ public:
+  CWndSarvek();
+  ~CWndSarvek() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  HBITMAP hSplash;
+
+ private:
+  void FeedMenuInput(UINT message, WPARAM wParam, LPARAM lParam);
+};
+
 class CSarvekApp : public CWinApp {
  public:
   CSarvekApp();

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "anthill/PlaceServices.h"
 #include "app/SarvekApp.h"
+#include "app/Services.h"
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/IniFile.h"
@@ -26,7 +26,6 @@
 #include "render/CacheDMF.h"
 #include "render/Font.h"
 #include "render/S3DEngine.h"
-#include "render/S3DEngineServices.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"
@@ -64,6 +63,8 @@ void ReadVideoSettings() {
 
 bool InitProgram(HINSTANCE, const char* commandLine) {
   try {
+    InstallServices();
+    CheckServices();
     InitPackMemoire();
     WriteLog("InitPackMemoire : OK\n\n");
     InitErreur();
@@ -113,8 +114,6 @@ void InitSarvek(const char* commandLine) {
     InitPackCacheTexture();
     WriteLog("InitPack CacheTexture : OK\n");
     InitPackS3DEngine();
-    lpfnGetGameState = GetCurrentState;
-    InstallAnthillPlaceServices();
     Trace("InitPackS3DEngine");
     InitPackNiveaux();
     Trace("InitPackNiveaux");

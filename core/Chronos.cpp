@@ -23,7 +23,7 @@ DWORD RawTimeMs() {
 }  // namespace
 
 cChronos Time;
-bool (*lpfnIsSaveLoadLoading)() = nullptr;
+cServiceSlot<ISaveLoadState> SaveLoadState("save/load state");
 int32_t bRestartClock = 1;
 
 void InitPackSynchro() {
@@ -91,7 +91,7 @@ int32_t cChronos::GetFrameDelta() {
 void cChronos::Restart() {
   dwBegin = GetTimeMs() - static_cast<DWORD>(dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad);
   dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = 0;
-  if (!(lpfnIsSaveLoadLoading && lpfnIsSaveLoadLoading())) dwCurrent = dwBegin;
+  if (!SaveLoadState->IsLoading()) dwCurrent = dwBegin;
 }
 
 void cChronos::NextMotionStep() {

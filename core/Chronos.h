@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Service.h"
 #include "platform/win/Win.h"
 
 // Time source. InitPackSynchro chooses the performance counter when its frequency
@@ -49,9 +50,15 @@ class cChronos {
 
 extern cChronos Time;
 
-// While the save/load object reads a saved game, Restart leaves the frame reading
-// alone. The save subsystem sits above the clock, so it installs its question here.
-extern bool (*lpfnIsSaveLoadLoading)();
+// Whether the save/load object is reading a saved game, a memory state or a network
+// state: while it is, Restart leaves the frame reading alone. The save games sit
+// above the clock, so they answer through this service.
+class ISaveLoadState {
+ public:
+  virtual ~ISaveLoadState() = default;
+  virtual bool IsLoading() const = 0;
+};
+extern cServiceSlot<ISaveLoadState> SaveLoadState;
 
 // Set when the menu that covered the game is left: the next in-game frame rebases
 // the clock on the game time saved when the menu opened.

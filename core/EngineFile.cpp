@@ -12,7 +12,7 @@
 
 const BYTE* lpEngineMemorySource = nullptr;
 const BYTE* lpEngineMemorySourceEnd = nullptr;
-BYTE* (*lpfnGetDMFData)(const char* name, DWORD* size) = nullptr;
+cServiceSlot<IDMFSource> DMFSource("texture files");
 
 namespace {
 bool bPackedFileMode = false;
@@ -49,7 +49,7 @@ S_ENGINE_FILE* Open_File(const char* name, const char* mode) {
   size_t len = name ? std::strlen(name) : 0;
   if (len >= 3 && strcasecmp(name + len - 3, "DMF") == 0) {
     r->bDMF = 1;
-    r->lpData = lpfnGetDMFData ? lpfnGetDMFData(name, &r->dwDMFSize) : nullptr;
+    r->lpData = DMFSource->GetDMFData(name, &r->dwDMFSize);
     if (r->lpData) return r;
   } else if (lpEngineMemorySource) {
     r->lpMemory = lpEngineMemorySource;

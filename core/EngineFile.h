@@ -1,6 +1,7 @@
 // The file callbacks the 3D engine's loader reads every model, animation and
 // texture through (its write callback stays null).
 #pragma once
+#include "core/Service.h"
 #include "platform/win/Win.h"
 
 // What Open_File hands the engine.
@@ -18,10 +19,15 @@ struct S_ENGINE_FILE {
 extern const BYTE* lpEngineMemorySource;
 extern const BYTE* lpEngineMemorySourceEnd;
 
-// Where texture bytes come from: the texture file cache installs its lookup here
-// (core cannot see the render layer). Returns null when it has no such texture;
-// otherwise the bytes, with their length in *size (left alone when not known).
-extern BYTE* (*lpfnGetDMFData)(const char* name, DWORD* size);
+// Where texture bytes come from: the texture file cache, which lies above this layer.
+// GetDMFData returns null when it has no such texture; otherwise the bytes, with
+// their length in *size (left alone when not known).
+class IDMFSource {
+ public:
+  virtual ~IDMFSource() = default;
+  virtual BYTE* GetDMFData(const char* name, DWORD* size) = 0;
+};
+extern cServiceSlot<IDMFSource> DMFSource;
 
 // Packed-read mode: every Open_File hands out this handle, owned by the pack reader.
 void SetPackedFileMode(bool on, HANDLE handle);

@@ -1,6 +1,8 @@
 // Services that are not built yet keep their final declarations with least bodies.
-// Each such body notes its call here, so that tests can check in which order, and
-// with which times, the game calls them. Nothing is noted while no log is installed.
+// Each such body notes its call here, and only such bodies do, so that grepping for
+// NoteStubCall lists exactly what is left to build; tests can check in which order,
+// and with which times, the game calls them. Real code that tests follow writes to
+// its own trace (core/Trace.h). Nothing is noted while no log is installed.
 #pragma once
 #include <string>
 #include <vector>

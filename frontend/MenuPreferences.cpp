@@ -1,5 +1,7 @@
 #include "frontend/MenuPreferences.h"
 
+#include "core/StubCalls.h"
+
 #include "core/IniFile.h"
 
 int StartPage = -1, MainPage = -1, WinterPage = -1, BriefingPage = -1, VictoryPage = -1, VictoryMultiPage = -1,
@@ -32,3 +34,8 @@ void LoadMenuPreferences() {
 }
 
 void SaveMenuPreferences() {}
+
+int cDrawingPreferences::GetNightEffects() {
+  NoteStubCall("cDrawingPreferences::GetNightEffects");
+  return 0;
+}

@@ -1,6 +1,7 @@
 // The front end's preferences and the page identifiers of MENUS.INI [GENERAL]
 // (least form until the front end is built: only the page identifiers are read).
 #pragma once
+#include "render/S3DEngineServices.h"
 
 // Page identifiers, -1 when MENUS.INI does not name them.
 extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMultiPage, DefeatPage,
@@ -9,3 +10,10 @@ extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMu
 
 void LoadMenuPreferences();
 void SaveMenuPreferences();
+
+// The preferences that drawing follows. Least body until the menu preferences are
+// read: NIGHTEFFECTS is 0.
+class cDrawingPreferences : public IDrawingPreferences {
+ public:
+  int GetNightEffects() override;
+};

@@ -6,23 +6,18 @@
 Reseau* lpReseau = nullptr;
 BYTE bChargementSynchronise = 0;
 
-namespace {
-
-bool EnSession() { return lpReseau && lpReseau->bNetworkSession; }
-bool Barriere() { return straightsynch1(); }
-void TraiteMessages() {
+BYTE* cLoadingNetwork::ChargementSynchronise() { return &bChargementSynchronise; }
+bool cLoadingNetwork::EnSession() { return lpReseau && lpReseau->bNetworkSession; }
+bool cLoadingNetwork::Barriere() { return straightsynch1(); }
+void cLoadingNetwork::TraiteMessages() {
   if (lpReseau) lpReseau->ProcessIncoming();
 }
 
-}  // namespace
-
 void InitPackReseau() {
   if (!lpReseau) lpReseau = new Reseau;
-  LoadingNetwork = LOADING_NETWORK{&bChargementSynchronise, EnSession, Barriere, TraiteMessages};
 }
 
 void ClosePackReseau() {
-  LoadingNetwork = LOADING_NETWORK{nullptr, nullptr, nullptr, nullptr};
   delete lpReseau;
   lpReseau = nullptr;
 }

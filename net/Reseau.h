@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/win/Win.h"
+#include "render/LoadingBar.h"
 
 class Reseau {
  public:
@@ -37,3 +38,13 @@ bool straightsynch1();
 
 void InitPackReseau();
 void ClosePackReseau();
+
+// What the loading bar asks of the network layer: the synchronised-loading flag, the
+// session, the first barrier and the received messages.
+class cLoadingNetwork : public ILoadingNetwork {
+ public:
+  BYTE* ChargementSynchronise() override;
+  bool EnSession() override;
+  bool Barriere() override;
+  void TraiteMessages() override;
+};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
@@ -95,7 +96,7 @@ bool C_ANIMATION::Animate(int32_t ms, bool loop) {
 }
 
 void C_ANIMATION::PutUnderLight(C_AH_PLACE* place) {
-  C_AH_LIGHT* light = PlaceServices.GetFirstLight ? PlaceServices.GetFirstLight(place) : nullptr;
+  C_AH_LIGHT* light = PlaceServices->GetFirstLight(place);
   if (light && lpModel) light->IncludeObject(lpModel->lpObject);
 }
 
@@ -107,9 +108,9 @@ void C_ANIMATION::MoveAndShow() {
 }
 
 void C_ANIMATION::SetInPlace(C_AH_PLACE* place) {
-  if (GetViewState() == 0 && PlaceServices.IsPlaceShown && PlaceServices.IsPlaceShown(place)) PutUnderLight(place);
+  if (GetCurrentState() == 0 && PlaceServices->IsPlaceShown(place)) PutUnderLight(place);
   V3E_VECTOR p{0, 0, 0, 0};
-  if (PlaceServices.GetPosition) PlaceServices.GetPosition(place, &p);
+  PlaceServices->GetPosition(place, &p);
   Position[0] = p.x, Position[1] = p.y, Position[2] = p.z;
   MoveAndShow();
 }
@@ -117,13 +118,13 @@ void C_ANIMATION::SetInPlace(C_AH_PLACE* place) {
 void C_ANIMATION::SetRandomPosInPlace(C_AH_PLACE* place, float radiusFactor, float minSquaredDistance) {
   PutUnderLight(place);
   V3E_VECTOR point{0, 0, 0, 0}, centre{0, 0, 0, 0}, origin{0, 0, 0, 0};
-  if (PlaceServices.GetCentre) PlaceServices.GetCentre(place, &centre);
-  if (PlaceServices.GetOrigin) PlaceServices.GetOrigin(place, &origin);
+  PlaceServices->GetCentre(place, &centre);
+  PlaceServices->GetOrigin(place, &origin);
   // A place where no point lies far enough from the centre would keep the draws
   // going for ever: after a bounded number the centre itself is taken.
   bool found = false;
   for (int draw = 0; draw < MAX_RANDOM_DRAWS && !found; ++draw) {
-    if (PlaceServices.GetRandomPos) PlaceServices.GetRandomPos(place, radiusFactor, &point);
+    PlaceServices->GetRandomPos(place, radiusFactor, &point);
     float dx = point.x - centre.x, dy = point.y - centre.y;
     found = minSquaredDistance <= 0.0001f || dx * dx + dy * dy >= minSquaredDistance;
   }
@@ -136,7 +137,7 @@ void C_ANIMATION::SetRandomPosInPlace(C_AH_PLACE* place, float radiusFactor, flo
 }
 
 void C_ANIMATION::SetPosition(const V3E_VECTOR* position, C_AH_PLACE* place) {
-  if (place && GetViewState() == 0 && PlaceServices.IsPointShown && PlaceServices.IsPointShown(position))
+  if (place && GetCurrentState() == 0 && PlaceServices->IsPointShown(position))
     PutUnderLight(place);
   Position[0] = position->x, Position[1] = position->y, Position[2] = position->z;
   MoveAndShow();

@@ -11,14 +11,11 @@
 #include "render/MPBKeys.h"
 #include "render/Screen.h"
 
-int (*lpfnMinimapPixelMode)() = nullptr;
+cServiceSlot<IMinimapPixelMode> MinimapPixelMode("minimap pixel mode");
 
 namespace {
 
-int PixelMode() {
-  if (lpfnMinimapPixelMode) return lpfnMinimapPixelMode();
-  return lpScreen && lpScreen->FormatPixel.iKind == 1 ? 1 : 0;
-}
+int PixelMode() { return MinimapPixelMode->GetPixelMode(); }
 
 int Pas(int duree) {
   const int ticks = duree / PORTRAIT_TICK;

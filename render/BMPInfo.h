@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/Globals.h"
+#include "core/Service.h"
 #include "platform/win/Win.h"
 
 #define PORTRAIT_LARGEUR 180
@@ -14,9 +15,13 @@
 #define PORTRAIT_TICK 50
 
 // The pixel mode of the minimap the portraits are blended for: 1 for a 5-6-5 screen,
-// another value for 5-5-5. The minimap lies above the drawing layer and sets this
-// reader; without it the mode follows the screen's pixel format.
-extern int (*lpfnMinimapPixelMode)();
+// another value for 5-5-5. The minimap lies above the drawing layer.
+class IMinimapPixelMode {
+ public:
+  virtual ~IMinimapPixelMode() = default;
+  virtual int GetPixelMode() = 0;
+};
+extern cServiceSlot<IMinimapPixelMode> MinimapPixelMode;
 
 class CBMPInfo {
  public:

@@ -26,8 +26,6 @@ V3E_SCENE* lpCacheTextureScene = nullptr;
 
 namespace {
 
-BYTE* GetDMFData(const char* name, DWORD* size) { return lpCacheDMF ? lpCacheDMF->GetData(name, size) : nullptr; }
-
 // Copies a text into a fixed field; false, leaving the field empty, when it does not fit.
 template <size_t N>
 bool CopyBounded(char (&dest)[N], const std::string& text) {
@@ -158,14 +156,16 @@ BYTE* CacheDMF::GetData(const char* name, DWORD* size) {
   return item->lpData;
 }
 
+BYTE* cCacheDMFSource::GetDMFData(const char* name, DWORD* size) {
+  return lpCacheDMF ? lpCacheDMF->GetData(name, size) : nullptr;
+}
+
 void InitPackCacheDMF() {
   lpCacheDMF = new CacheDMF;
   lpCacheDMF->Scan("");
-  lpfnGetDMFData = GetDMFData;
 }
 
 void ClosePackCacheDMF() {
-  lpfnGetDMFData = nullptr;
   delete lpCacheDMF;
   lpCacheDMF = nullptr;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/EngineFile.h"
 #include "core/ListSarvek.h"
 #include "platform/engine3d/V3e.h"
 #include "platform/win/Win.h"
@@ -67,3 +68,10 @@ void CacheTexture_AddObject(ObjetSarvek3D* object);
 void CacheTexture_ReleaseMaterials(V3E_OBJECT* object);
 // Makes room in texture video memory for a file of that many bytes.
 void CacheTexture_FreeMemory(DWORD bytes);
+
+// The engine's file reader takes texture files from the cache: its bytes while the
+// cache exists, none before it starts or after it closes.
+class cCacheDMFSource : public IDMFSource {
+ public:
+  BYTE* GetDMFData(const char* name, DWORD* size) override;
+};

@@ -12,8 +12,7 @@
 #include "render/PakGraf.h"
 #include "render/Screen.h"
 
-int (*lpfnModeInterface)() = nullptr;
-int (*lpfnVitesseJeu)() = nullptr;
+cServiceSlot<IFontServices> FontServices("font services");
 
 cFont* lpPolices[NB_POLICES] = {};
 Unit* lpMasqueTitre = nullptr;
@@ -45,8 +44,8 @@ const char* const FichiersPolices[NB_POLICES] = {
 
 const float DEUX_PI = 6.2831853f;
 
-int ModeInterface() { return lpfnModeInterface ? lpfnModeInterface() : 0; }
-int VitesseJeu() { return lpfnVitesseJeu ? lpfnVitesseJeu() : 1; }
+int ModeInterface() { return FontServices->ModeInterface(); }
+int VitesseJeu() { return FontServices->VitesseJeu(); }
 
 bool FinDeLigne(char c) { return c == '\n' || c == '$'; }
 

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 
+#include "core/Service.h"
 #include "platform/win/Win.h"
 #include "render/Sprite.h"
 
@@ -32,11 +33,15 @@
 #define TEXTE_JUSTIFIE 0x400
 #define TEXTE_MULTILIGNES 0x800
 
-// The fonts read two values of the in-game interface, which lies above the drawing
-// layer: the interface root's display mode and the integer game speed. The interface
-// sets these readers; without them the mode is 0 and the speed 1.
-extern int (*lpfnModeInterface)();
-extern int (*lpfnVitesseJeu)();
+// The two values of the in-game interface, which lies above the drawing layer, that
+// the fonts read: the interface root's display mode and the integer game speed.
+class IFontServices {
+ public:
+  virtual ~IFontServices() = default;
+  virtual int ModeInterface() = 0;
+  virtual int VitesseJeu() = 0;
+};
+extern cServiceSlot<IFontServices> FontServices;
 
 class cTextLine {
  public:

@@ -4,7 +4,7 @@
 
 #include "core/Erreur.h"
 
-LOADING_NETWORK LoadingNetwork{nullptr, nullptr, nullptr, nullptr};
+cServiceSlot<ILoadingNetwork> LoadingNetwork("loading network");
 cLoadingBar* lpLoadingBar = nullptr;
 
 cLoadingBar::cLoadingBar(const char* packPath, int steps, AtomSurface* picture)
@@ -57,10 +57,11 @@ int cLoadingBar::Step() {
     if (a && a->lpSurface) a->lpSurface->AfficheSurface(nullptr, lpUnit2->iCoinX, lpUnit2->iCoinY, a->dwAttributs);
   }
   const int result = lpScreen->SwapScreen();
-  const LOADING_NETWORK& net = LoadingNetwork;
-  if (net.lpChargementSynchronise && *net.lpChargementSynchronise && net.EnSession && net.EnSession()) {
-    if (net.Barriere && !net.Barriere()) *net.lpChargementSynchronise = 0;
-    if (net.TraiteMessages) net.TraiteMessages();
+  ILoadingNetwork& net = *LoadingNetwork;
+  BYTE* synchronised = net.ChargementSynchronise();
+  if (*synchronised && net.EnSession()) {
+    if (!net.Barriere()) *synchronised = 0;
+    net.TraiteMessages();
   }
   return result;
 }

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
-#include "core/StubCalls.h"
+#include "core/Trace.h"
+#include "render/CameraSarvek.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "render/S3DEngineServices.h"
@@ -252,9 +254,9 @@ void Lumiere::ReleaseEngineLight() {
 
 void Lumiere::Update(int32_t ms, int32_t puissance) {
   if (!Advance(ms, !bFreezeLights, PosLumiere)) return;
-  if (GetViewState() != 1 || !lpLight) return;
+  if (GetCurrentState() != 1 || !lpLight) return;
   V3E_VECTOR eye{0.0f, 0.0f, 0.0f, 0.0f};
-  if (lpfnGetOutdoorCameraEye) lpfnGetOutdoorCameraEye(&eye);
+  GetOutdoorCameraEye(&eye);
   if (bNightEffects) {
     V3e_Light_Set_Global_Position(lpLight, eye.x + PosLumiere[0], eye.y + PosLumiere[1], eye.z + PosLumiere[2]);
     V3e_Light_Set_Color(lpLight, CouleurR * puissance >> 8, CouleurG * puissance >> 8, CouleurB * puissance >> 8);
@@ -271,7 +273,7 @@ void LumiereAmbiante::Update(int32_t ms, int32_t puissance) {
     lpGlobals->bDayPeriodChanged = period != lpGlobals->iDayPeriod;
     lpGlobals->iDayPeriod = period;
   }
-  if (GetViewState() != 1 || !Scene()) return;
+  if (GetCurrentState() != 1 || !Scene()) return;
   if (bNightEffects)
     V3e_Scene_Set_Ambient_Light(Scene(), CouleurR * puissance >> 8, CouleurG * puissance >> 8,
                                 CouleurB * puissance >> 8);
@@ -322,7 +324,7 @@ void LumiereManager::Load(const char* file) {
       if (!TabLumiere[index]) {
         TabLumiere[index] = new Lumiere;
         TabLumiere[index]->CreateEngineLight();
-        bNightEffects = lpfnGetNightEffectsPreference && lpfnGetNightEffectsPreference() == 1;
+        bNightEffects = DrawingPreferences->GetNightEffects() == 1;
         if (index > LumiereMax) LumiereMax = index;
       }
       light = TabLumiere[index];
@@ -345,14 +347,14 @@ void LumiereManager::Load(const char* file) {
 }
 
 void LumiereManager::Update(int32_t ms) {
-  NoteStubCall("LumiereManager::Update", ms);
+  NoteTrace("LumiereManager::Update", ms);
   for (int i = 0; i <= LumiereMax; ++i)
     if (TabLumiere[i]) TabLumiere[i]->Update(ms, Puissance);
   ambiante.Update(ms, Puissance);
 }
 
 void LumiereManager::IncludeObject(ObjetSarvek3D* object) {
-  if (!object || !object->lpObject || GetViewState() != 1) return;
+  if (!object || !object->lpObject || GetCurrentState() != 1) return;
   for (int i = 0; i <= LumiereMax; ++i)
     if (TabLumiere[i] && TabLumiere[i]->lpLight) V3e_Light_Include_Object(TabLumiere[i]->lpLight, object->lpObject, 1);
 }
@@ -364,7 +366,7 @@ void LumiereManager::ExcludeObject(ObjetSarvek3D* object) {
 }
 
 void LumiereManager::DimLights(int step, int steps) {
-  if (GetViewState() != 1 || steps == 0) return;
+  if (GetCurrentState() != 1 || steps == 0) return;
   int grey = 150 - step * 64 / steps;
   if (grey < 0) grey = 0;
   for (int i = 0; i <= LumiereMax; ++i)

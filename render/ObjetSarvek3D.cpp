@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "core/Random.h"
 #include "render/CacheDMF.h"
 #include "render/Lumiere.h"
@@ -146,7 +147,7 @@ void ObjetSarvek3D::Unhide(int flag) {
 }
 
 void ObjetSarvek3D::UnhideNodes(int flag) {
-  if (lpUnit && Unit3DServices.HasMeshVariants && Unit3DServices.HasMeshVariants(lpUnit)) {
+  if (lpUnit && Unit3DServices->HasMeshVariants(lpUnit)) {
     V3e_Object_Unhide(lpObject, 1);
     return;
   }
@@ -254,7 +255,7 @@ void ObjetSarvek3DPlante::Sway(int32_t ms) {
   iCompteur = (iCompteur + 1) & 3;
   if (iCompteur & 1) return;
   V3E_OBJECT* node = MeshNode();
-  float period = lpfnGetWindPeriod ? lpfnGetWindPeriod() : 0.0f;
+  float period = WindState->GetWindPeriod();
   if (!node || !lpRestVertices || period == 0.0f) return;
   int n = V3e_Object_Get_Vertex_Count(node);
   if (n > iNbRestVertices) n = iNbRestVertices;
@@ -288,11 +289,11 @@ void InitPackObjetSarvek3D() {
 }
 
 void UpdateObjectsVisibility() {
-  if (GetViewState() != 1) return;
+  if (GetCurrentState() != 1) return;
   if (lpS3DEngine) lpS3DEngine->UpdateVisibility();
   for (ObjetSarvek3D* o = lpFirstObjetSarvek3D; o; o = o->lpNext) {
     if (o->bNeverCulled) continue;
-    bool visible = !lpfnIsObjectInVisibleBlock || lpfnIsObjectInVisibleBlock(o);
+    bool visible = TerrainVisibility->IsObjectInVisibleBlock(o);
     if (visible && o->bHidden) {
       o->UnhideNodes(1);
       o->bHidden = 0;

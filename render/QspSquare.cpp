@@ -4,6 +4,7 @@
 
 #include "core/Chronos.h"
 #include "render/S3DEngine.h"
+#include "render/S3DEngineServices.h"
 
 float fQspHalfSize = 0.0f;
 int32_t iQspMaxDepth = 0;
@@ -231,7 +232,7 @@ class VisibilityPass {
     QspItem* item;
     for (bool more = leaf->lpList->GetFirst(item); more; more = leaf->lpList->GetNext(item)) {
       QspUnit* unit = static_cast<QspUnit*>(item);
-      if (!view.lpfnIsBlockVisible || view.lpfnIsBlockVisible(unit->GetQspX(), unit->GetQspY())) {
+      if (TerrainVisibility->IsBlockVisible(unit->GetQspX(), unit->GetQspY())) {
         if (!bOverBudget) unit->UpdateModel();
         unit->AddToRenderLists();
       } else {

@@ -8,7 +8,6 @@
 #include "core/ListSarvek.h"
 
 class QspSquare;
-class ObjetMonde;
 
 // A thing that can be filed in a quadtree: its map position, whether it is dead (a
 // dead thing is neither filed nor found), and the leaf it is filed in.
@@ -97,8 +96,6 @@ class QspSquare {
   // Files a live thing below `node`, creating the cells on its way.
   static void Insert(QspSquare* node, QspItem* item);
   static void InsertUnit(QspSquare* node, QspUnit* unit) { Insert(node, unit); }
-  // Defined with the world objects, which this library cannot see.
-  static void InsertObjetMonde(QspSquare* node, ObjetMonde* object);
   // Takes a thing out of its leaf and deletes the cells left empty, never the root.
   static void Remove(QspItem* item);
   // Refiles a thing that moved: nothing while it is inside its leaf or the point is
@@ -108,8 +105,6 @@ class QspSquare {
   // Walks the leaves touched by the query's box.
   static void ForEachInBox(QspSquare* node, QspBoxQuery& query);
   static void ForEachUnitInBox(QspSquare* node, QspBoxQuery& query) { ForEachInBox(node, query); }
-  static void ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) { ForEachInBox(node, query); }
-  static void SelectGroupsInBox(QspSquare* node, QspBoxQuery& query) { ForEachInBox(node, query); }
   // Live units strictly within the radius, in tree order, until the result array is
   // full. Visiting the root starts the count again.
   static void Recherche(QspSquare* cell, qsp_recherche_point* search);
@@ -126,14 +121,13 @@ class QspSquare {
   uint8_t IndexInParent = 0;
 };
 
-// What the visibility pass is given: the area the outdoor camera sees, the terrain's
-// test of whether the block under a point is seen this frame (null: every block),
-// and whether a network game runs (the model work then keeps to 20 ms).
+// What the visibility pass is given: the area the outdoor camera sees and whether a
+// network game runs (the model work then keeps to 20 ms).
 struct S_QSP_VIEW {
   float fXMin, fXMax, fYMax, fYMin;
-  bool (*lpfnIsBlockVisible)(float x, float y);
   bool bNetworkGame;
 };
-// The per-frame pass over the unit tree: units in cells the camera sees place their
-// models and join the unit lists, the others leave the scene and the lists.
+// The per-frame pass over the unit tree: units in cells the camera sees, on terrain
+// blocks seen this frame (TerrainVisibility), place their models and join the unit
+// lists; the others leave the scene and the lists.
 void QspUpdateVisibility(QspSquare* root, const S_QSP_VIEW& view);

@@ -12,6 +12,7 @@
 #include "core/Fichier.h"
 #include "core/Memoire.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "platform/ByteStream.h"
 #include "platform/win/File.h"
 #include "render/CacheDMF.h"
@@ -21,14 +22,11 @@
 
 S3DEngine* lpS3DEngine = nullptr;
 
-S_UNIT3D_SERVICES Unit3DServices{};
-S_PLACE_SERVICES PlaceServices{};
-void (*lpfnBuildAnimatedVertexTable)(DefObjet3D*, ObjetSarvek3D*) = nullptr;
-int (*lpfnGetGameState)() = nullptr;
-void (*lpfnGetOutdoorCameraEye)(V3E_VECTOR*) = nullptr;
-int (*lpfnIsObjectInVisibleBlock)(const ObjetSarvek3D*) = nullptr;
-float (*lpfnGetWindPeriod)() = nullptr;
-int (*lpfnGetNightEffectsPreference)() = nullptr;
+cServiceSlot<IUnit3DServices> Unit3DServices("insect bodies");
+cServiceSlot<ITerrainVisibility> TerrainVisibility("terrain visibility");
+cServiceSlot<IWindState> WindState("wind");
+cServiceSlot<IDrawingPreferences> DrawingPreferences("drawing preferences");
+cServiceSlot<IPlaceServices> PlaceServices("anthill places");
 
 namespace {
 
@@ -233,7 +231,7 @@ void S3DEngine::LoadData3D(const char* path) {
     {
       std::unique_ptr<ObjetSarvek3D> model(new ObjetSarvek3D(""));
       V3e_Object_Get_Local_Matrix(model->lpObject, &d->Matrix);
-      if (lpfnBuildAnimatedVertexTable) lpfnBuildAnimatedVertexTable(d, model.get());
+      Unit3DServices->BuildAnimatedVertexTable(d, model.get());
     }
     f.SetPosition(LONG(o3dAt + o3dSize), 0);
     const std::vector<uint8_t> records = ReadPackBytes(f, path, uint64_t(nRecords) * MKP_ANIMATION);
@@ -332,16 +330,16 @@ ObjetSarvek3D* CreateObjet3DFromDef(DefObjet3D* d, Unit3D* owner) {
   if (d->lpInstances && d->lpInstances->lpObjet) {
     ObjetSarvek3D* source = d->lpInstances->lpObjet;
     Unit3D* unit = source->lpUnit;
-    bool variants = unit && Unit3DServices.HasMeshVariants && Unit3DServices.HasMeshVariants(unit);
-    if (variants && Unit3DServices.MergeMeshVariants) Unit3DServices.MergeMeshVariants(unit);
+    bool variants = unit && Unit3DServices->HasMeshVariants(unit);
+    if (variants) Unit3DServices->MergeMeshVariants(unit);
     try {
       object = new ObjetSarvek3D(*source);
     } catch (const char*) {
-      if (variants && Unit3DServices.SplitMeshVariants) Unit3DServices.SplitMeshVariants(unit);
+      if (variants) Unit3DServices->SplitMeshVariants(unit);
       throw;
     }
     if (variants) {
-      if (Unit3DServices.SplitMeshVariants) Unit3DServices.SplitMeshVariants(unit);
+      Unit3DServices->SplitMeshVariants(unit);
       source->ApplyScale();
     }
   } else {
@@ -401,19 +399,13 @@ void S3DEngine::AddUnit(Unit3D* unit) {
   UnitUsedBlocks[size_t(index / UNIT_BLOCK)][index % UNIT_BLOCK] = 1;
   if (index > iHighestUnit) iHighestUnit = index;
   ++iNbUnits;
-  if (Unit3DServices.SetEngineSlot) Unit3DServices.SetEngineSlot(unit, index, this, true);
+  Unit3DServices->SetEngineSlot(unit, index, this, true);
   while (iFirstFreeUnit <= iHighestUnit && UnitUsed(iFirstFreeUnit)) ++iFirstFreeUnit;
 }
 
 void S3DEngine::RemoveUnit(Unit3D* unit) {
-  int32_t index = -1;
-  if (Unit3DServices.IsRegistered && Unit3DServices.GetEngineIndex) {
-    if (!Unit3DServices.IsRegistered(unit)) return;
-    index = Unit3DServices.GetEngineIndex(unit);
-  } else {
-    for (int32_t i = 0; i <= iHighestUnit && index < 0; ++i)
-      if (GetUnit(i) == unit) index = i;
-  }
+  if (!Unit3DServices->IsRegistered(unit)) return;
+  const int32_t index = Unit3DServices->GetEngineIndex(unit);
   if (!UnitUsed(index) || GetUnit(index) != unit) return;
   UnitBlocks[size_t(index / UNIT_BLOCK)][index % UNIT_BLOCK] = nullptr;
   UnitUsedBlocks[size_t(index / UNIT_BLOCK)][index % UNIT_BLOCK] = 0;
@@ -421,19 +413,19 @@ void S3DEngine::RemoveUnit(Unit3D* unit) {
   if (index < iFirstFreeUnit) iFirstFreeUnit = index;
   if (index == iHighestUnit)
     while (iHighestUnit >= 0 && !UnitUsed(iHighestUnit)) --iHighestUnit;
-  if (Unit3DServices.SetEngineSlot) Unit3DServices.SetEngineSlot(unit, -1, nullptr, false);
+  Unit3DServices->SetEngineSlot(unit, -1, nullptr, false);
 }
 
 void S3DEngine::PoseUnits() {
   for (int32_t i = 0; i <= iHighestUnit; ++i)
-    if (Unit3D* unit = GetUnit(i); unit && Unit3DServices.Pose) Unit3DServices.Pose(unit);
+    if (Unit3D* unit = GetUnit(i)) Unit3DServices->Pose(unit);
 }
 
 void S3DEngine::AnimateUnits(int32_t ms) {
-  if (!lpUnitList || !Unit3DServices.Animate) return;
+  if (!lpUnitList) return;
   for (int32_t slot = lpUnitList->FirstSlot; slot >= 0; slot = SlotList_next(lpUnitList, slot)) {
     const auto* s = reinterpret_cast<const S_UNIT_SLOT*>(lpUnitList->slots + size_t(slot) * size_t(lpUnitList->SlotSize));
-    if (s->lpUnit) Unit3DServices.Animate(s->lpUnit, ms);
+    if (s->lpUnit) Unit3DServices->Animate(s->lpUnit, ms);
   }
 }
 
@@ -444,12 +436,12 @@ void S3DEngine::UpdateCorpses() { NoteStubCall("S3DEngine::UpdateCorpses"); }
 // Frame and module
 
 void UpdateS3DEngine(int ms) {
-  NoteStubCall("UpdateS3DEngine", ms);
+  NoteTrace("UpdateS3DEngine", ms);
   if (lpS3DEngine) lpS3DEngine->AnimateUnits(ms);
 }
 
 void RenderS3DEngine(Screen* target, int flag) {
-  NoteStubCall("RenderS3DEngine");
+  NoteTrace("RenderS3DEngine");
   if (!lpS3DEngine || !lpS3DEngine->lpScene) return;
   UpdateObjectsVisibility();
   DetachHiddenObjects();

@@ -86,9 +86,11 @@ class S3DEngine {
   Unit3D* GetUnit(int32_t index) const;
   void AnimateUnits(int32_t ms);
 
-  // The flying insects killed in the air fall one step.
+  // The flying insects killed in the air fall one step. Least body until the falling
+  // bodies are built: it only notes its call.
   void UpdateFallingObjects();
-  // The dead bodies age one step.
+  // The dead bodies age one step. Least body until the dead bodies are built: it
+  // only notes its call.
   void UpdateCorpses();
 
   // The visibility pass of the unit tree, once a frame in the surface view.
@@ -99,7 +101,7 @@ class S3DEngine {
   // What the pass needs from above the engine: the area the outdoor camera sees and
   // the terrain's block test, handed over by the terrain before the render, and the
   // network-game flag.
-  S_QSP_VIEW View = {0.0f, 0.0f, 0.0f, 0.0f, nullptr, false};
+  S_QSP_VIEW View = {0.0f, 0.0f, 0.0f, 0.0f, false};
 
   V3E_SCENE* lpScene;
   S_ANIM3D* lpAnimations;

@@ -1,10 +1,11 @@
 #include "render/ScreenPresent.h"
 
 #include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "render/Screen.h"
 
 void Screen_SwapScreen() {
-  NoteStubCall("Screen::SwapScreen");
+  NoteTrace("Screen::SwapScreen");
   if (lpScreen && (lpScreen->dwEtat & SCREEN_MODE_SET)) lpScreen->SwapScreen();
 }
 

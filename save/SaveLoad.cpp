@@ -12,3 +12,5 @@ void ClosePackSAVELOAD() {
 }
 
 bool IsLoadingSavedGame() { return lpSaveLoad && lpSaveLoad->bLoadingSavedGame; }
+
+bool cSaveLoadState::IsLoading() const { return lpSaveLoad && lpSaveLoad->IsLoading(); }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Chronos.h"
+
 class C_SAVELOAD {
  public:
   // True while the object reads a saved game, a memory state or a network state.
@@ -19,3 +21,9 @@ void ClosePackSAVELOAD();
 
 // True while a saved game is being loaded.
 bool IsLoadingSavedGame();
+
+// The clock's question: whether the save/load object is reading a state now.
+class cSaveLoadState : public ISaveLoadState {
+ public:
+  bool IsLoading() const override;
+};

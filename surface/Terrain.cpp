@@ -1,9 +1,27 @@
 #include "surface/Terrain.h"
 
+#include "core/StubCalls.h"
+#include "render/ObjetSarvek3D.h"
+
 Terrain* lpTerrain = nullptr;
 
-float Terrain::GetHauteurVisible(float, float) { return 0.0f; }
+float Terrain::GetHauteurVisible(float, float) {
+  NoteStubCall("Terrain::GetHauteurVisible");
+  return 0.0f;
+}
 
-void Terrain::GetInclinaison(float, float, float out[3]) { out[0] = out[1] = out[2] = 0.0f; }
+void Terrain::GetInclinaison(float, float, float out[3]) {
+  NoteStubCall("Terrain::GetInclinaison");
+  out[0] = out[1] = out[2] = 0.0f;
+}
 
-bool Terrain::IsVisible(float, float) { return true; }
+bool Terrain::IsVisible(float, float) {
+  NoteStubCall("Terrain::IsVisible");
+  return true;
+}
+
+bool cTerrainVisibility::IsObjectInVisibleBlock(const ObjetSarvek3D* object) {
+  return IsBlockVisible(object->fPosX, object->fPosY);
+}
+
+bool cTerrainVisibility::IsBlockVisible(float x, float y) { return !lpTerrain || lpTerrain->IsVisible(x, y); }

@@ -23,10 +23,6 @@ int HexDigit(char c) {
   return 0;
 }
 
-// The fonts time their texts by the controller's game speed.
-int VitesseDuJeu() { return InterfaceJeu ? InterfaceJeu->iGameSpeed : 1; }
-const bool bVitesseBranchee = (lpfnVitesseJeu = &VitesseDuJeu, true);
-
 }  // namespace
 
 const char szDefaultKeys[] =
@@ -47,13 +43,20 @@ KEY_ROW KeyRows[NB_KEY_ROWS] = {
     {0x4E, 59, OnKeyRow}, {0x50, 61, OnKeyRow}, {0x44, 62, OnKeyRow},
 };
 
-cInterfaceJeu::cInterfaceJeu() { (void)bVitesseBranchee; }
+cInterfaceJeu::cInterfaceJeu() = default;
 
 cInterfaceJeu::~cInterfaceJeu() {
   delete Curseur;
   Curseur = nullptr;
   KeyActionTable.Uninstall();
 }
+
+int cFontServices::ModeInterface() {
+  NoteStubCall("Ihm::GetMode");
+  return 0;
+}
+
+int cFontServices::VitesseJeu() { return InterfaceJeu ? InterfaceJeu->iGameSpeed : 1; }
 
 void cInterfaceJeu::RunPendingActions() { NoteStubCall("cInterfaceJeu::RunPendingActions"); }
 

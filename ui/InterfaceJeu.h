@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "render/Font.h"
 #include "ui/CurseurSouris.h"
 #include "ui/KeyActionTable.h"
 #include "ui/Minimap.h"
@@ -53,3 +54,12 @@ void ClosePackInterface();
 
 // The controller's per-frame step and overlays.
 void UpdateInterfaceJeu(int ms);
+
+// What the fonts read of the interface: the interface root's display mode (least
+// body until the interface root is built: mode 0) and the controller's game speed
+// (1 while no controller exists, in the menus).
+class cFontServices : public IFontServices {
+ public:
+  int ModeInterface() override;
+  int VitesseJeu() override;
+};

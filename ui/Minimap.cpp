@@ -1,9 +1,12 @@
 #include "ui/Minimap.h"
 
 #include "core/StubCalls.h"
+#include "render/Screen.h"
 
 uint8_t FogOfWarOption = 1;
 
 void MinimapSlot::Animate(int ms, int) { NoteStubCall("MinimapSlot::Animate", ms); }
 
 void MiniMapIdleStep() { NoteStubCall("MiniMapIdleStep"); }
+
+int cMinimapPixelMode::GetPixelMode() { return lpScreen && lpScreen->FormatPixel.iKind == 1 ? 1 : 0; }

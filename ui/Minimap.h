@@ -5,6 +5,7 @@
 // The fog-of-war option: 1 at start; while it is on, the player sees nothing of what
 // the fog hides (another camp's anthill rooms stay dark until the player goes in).
 extern uint8_t FogOfWarOption;
+#include "render/BMPInfo.h"
 
 class MinimapSlot {
  public:
@@ -14,3 +15,10 @@ class MinimapSlot {
 
 // The minimap's idle step in the surface view.
 void MiniMapIdleStep();
+
+// The minimap's pixel mode, which the portraits are blended for: 1 on a 5-6-5
+// screen, 0 on a 5-5-5 one.
+class cMinimapPixelMode : public IMinimapPixelMode {
+ public:
+  int GetPixelMode() override;
+};

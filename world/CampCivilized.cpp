@@ -17,7 +17,7 @@
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "frontend/MenuPreferences.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
@@ -351,7 +351,7 @@ int32_t C_CAMP_CIVILIZED::RemoveControlledZone(int32_t zone, float x, float y) {
 }
 
 void UpdateCivilizedCamps(int ms) {
-  NoteStubCall("UpdateCivilizedCamps", ms);
+  NoteTrace("UpdateCivilizedCamps", ms);
   if (!lpTheCamps) return;
   const bool tutorial = lpNiveaux && lpNiveaux->iTutorial != 0;
   for (int32_t id = 0; id < NB_CIVILIZED_CAMPS; ++id) {
@@ -373,7 +373,7 @@ void UpdateCivilizedCamps(int ms) {
 }
 
 void UpdateCamps(int ms) {
-  NoteStubCall("UpdateCamps", ms);
+  NoteTrace("UpdateCamps", ms);
   if (!lpTheCamps) return;
   const bool network = IsNetworkGame();
   bool enemyStands = false;

@@ -32,13 +32,13 @@ void GroupeDravonel::EndPerception() { NoteStubCall("GroupeDravonel::EndPercepti
 void GroupeDravonel::UpdateHungerState() { NoteStubCall("GroupeDravonel::UpdateHungerState", Id); }
 void GroupeDravonel::UpdateBloodLust(int ms) { dwBloodLustTimer += static_cast<uint32_t>(ms); }
 void GroupeDravonel::KillAllMembers() { mort = 1; }
-void GroupeDravonel::CollectMembers() {}
+void GroupeDravonel::CollectMembers() { NoteStubCall("GroupeDravonel::CollectMembers", Id); }
 void GroupeDravonel::Update(int) { NoteStubCall("GroupeDravonel::Update", Id); }
 void GroupeDravonel::MoveMembers(int) { NoteStubCall("GroupeDravonel::MoveMembers", Id); }
 void GroupeDravonel::StepMembers(int) { NoteStubCall("GroupeDravonel::StepMembers", Id); }
-void GroupeDravonel::ComputeBarycentre() {}
-void GroupeDravonel::RecoverFromBlocking() {}
-void GroupeDravonel::SmoothMembers() {}
+void GroupeDravonel::ComputeBarycentre() { NoteStubCall("GroupeDravonel::ComputeBarycentre", Id); }
+void GroupeDravonel::RecoverFromBlocking() { NoteStubCall("GroupeDravonel::RecoverFromBlocking", Id); }
+void GroupeDravonel::SmoothMembers() { NoteStubCall("GroupeDravonel::SmoothMembers", Id); }
 void GroupeDravonel::SmoothGroup() { NoteStubCall("GroupeDravonel::SmoothGroup", Id); }
-void GroupeDravonel::MetamorphoseMembers() {}
+void GroupeDravonel::MetamorphoseMembers() { NoteStubCall("GroupeDravonel::MetamorphoseMembers", Id); }
 void GroupeDravonel::UpdateMorale(const bool*) { NoteStubCall("GroupeDravonel::UpdateMorale", Id); }

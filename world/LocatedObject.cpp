@@ -19,7 +19,9 @@
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
-void QspSquare::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { Insert(node, object); }
+void QspSquareMonde::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { QspSquare::Insert(node, object); }
+void QspSquareMonde::ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) { QspSquare::ForEachInBox(node, query); }
+void QspSquareMonde::SelectGroupsInBox(QspSquare* node, QspBoxQuery& query) { QspSquare::ForEachInBox(node, query); }
 
 namespace {
 
@@ -198,7 +200,7 @@ void C_LOCATED_OBJECT::PerceiveNeighbours(ObjetMonde* object, float r) {
   if (object->iSituation == 0) {
     if (!monde) return;
     PerceptionQuery query(object, r);
-    QspSquare::ForEachObjetMondeInBox(&monde->QspRoot, query);
+    QspSquareMonde::ForEachObjetMondeInBox(&monde->QspRoot, query);
     return;
   }
   CollectAnthillNeighbours(object);
@@ -207,5 +209,5 @@ void C_LOCATED_OBJECT::PerceiveNeighbours(ObjetMonde* object, float r) {
 void C_LOCATED_OBJECT::SelectGroupsAround(ObjetMonde* clicked) {
   if (!clicked || clicked->iSituation != 0 || !clicked->lpGroup || !monde) return;
   SelectAroundQuery query(clicked, clicked->lpGroup->iCaste);
-  QspSquare::SelectGroupsInBox(&monde->QspRoot, query);
+  QspSquareMonde::SelectGroupsInBox(&monde->QspRoot, query);
 }

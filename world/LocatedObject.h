@@ -5,6 +5,16 @@
 
 class ObjetMonde;
 class QspItem;
+class QspSquare;
+class QspBoxQuery;
+
+// The world manager's quadtree of world objects: the engine's tree (render/QspSquare.h)
+// holding world objects, searched by box for perception and selection.
+struct QspSquareMonde {
+  static void InsertObjetMonde(QspSquare* node, ObjetMonde* object);
+  static void ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query);
+  static void SelectGroupsInBox(QspSquare* node, QspBoxQuery& query);
+};
 
 class C_LOCATED_OBJECT {
  public:

@@ -2,7 +2,7 @@
 
 #include "core/Chronos.h"
 #include "core/IniVariables.h"
-#include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "net/Reseau.h"
 #include "sound/SoundKernel.h"
 #include "surface/Niveau.h"
@@ -72,8 +72,8 @@ void Monde::ForgetScheduled(ObjetMonde* object) {
 }
 
 void Monde::DeleteScheduledObjects() {
-  // The frame's tests follow the order of the step's calls through the call log.
-  NoteStubCall("Monde::DeleteScheduledObjects");
+  // The frame's tests follow the order of the step's calls through the trace.
+  NoteTrace("Monde::DeleteScheduledObjects");
   // By index: a destructor may take another listed object off the list, or list one.
   for (size_t i = 0; i < DeletionList.size(); ++i) {
     ObjetMonde* object = DeletionList[i];
@@ -89,7 +89,7 @@ void Monde::DeleteObjetsMonde() {
 }
 
 bool Monde::UpdateTimers(bool flags[NB_PERIODIC_FLAGS]) {
-  NoteStubCall("Monde::UpdateTimers");
+  NoteTrace("Monde::UpdateTimers");
   const int32_t periods[NB_PERIODIC_FLAGS] = {IniVariables.IA_MANAGE_TIME, IniVariables.AGR_UPDATE_FREQUENCY,
                                               IniVariables.STRESS_UPDATE_FREQUENCY,
                                               IniVariables.HUNGER_UPDATE_FREQUENCY};
@@ -112,7 +112,7 @@ void Monde::ResetTimers() {
 }
 
 void Monde::UpdateMonde(int ms) {
-  NoteStubCall("Monde::UpdateMonde", ms);
+  NoteTrace("Monde::UpdateMonde", ms);
   UpdatePerception(ms);
 }
 
@@ -215,7 +215,7 @@ void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flag
 }  // namespace
 
 void Monde::UpdateGroups(bool lastStep, bool anyFlag, const bool flags[NB_PERIODIC_FLAGS]) {
-  NoteStubCall(lastStep ? "Monde::UpdateGroups last" : "Monde::UpdateGroups");
+  NoteTrace(lastStep ? "Monde::UpdateGroups last" : "Monde::UpdateGroups");
   Registry.ResetIteration();
   ObjetMonde* next = nullptr;
   bool more = Registry.GetNext(next);

@@ -7,11 +7,13 @@
 #include "core/GameState.h"
 #include "app/StateTable.h"
 #include "app/MainJeu.h"
+#include "app/Services.h"
 #include "app/Views.h"
 #include "core/Chronos.h"
 #include "core/Globals.h"
 #include "core/Options.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "frontend/Menus.h"
 #include "insects/Projectile.h"
 #include "mission/Niveaux.h"
@@ -29,6 +31,7 @@
 #include "surface/MapModifs.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
+#include "tests/support/TestSupport.h"
 #include "ui/Help.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Messages.h"
@@ -61,6 +64,7 @@ class LateRoot : public cNetworkedObject {
 class MainJeuTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallServices();
     SetManualClock(&clock);
     InitPackSynchro();
     Time = cChronos();
@@ -78,13 +82,13 @@ class MainJeuTest : public ::testing::Test {
 
     lpGlobals = new cGlobals;
     InterfaceJeu = new cInterfaceJeu;
-    monde = new Monde;
+    InitPackMonde();
     lpSeasons = new cSeasons;
     lpNiveaux = new cNiveaux;
     lpArmeeManager = new ArmeeManager;
     lpS3DEngine = new S3DEngine;
     lpLumiereManager = new LumiereManager;
-    lpMessages = new cMessages;
+    InitPackMessages();
     lpProjectile = new Projectile;
     lpVodizoZcenarioList = new cVodizoZcenarioList;
     lpZoneEffets = new C_The_ZoneEffets;
@@ -105,19 +109,21 @@ class MainJeuTest : public ::testing::Test {
     bStraightToMission = 0;
     TheResynchro = Resynchro();
     lpStubCallLog = &log;
+    lpTraceLog = &log;
   }
 
   void TearDown() override {
     lpStubCallLog = nullptr;
+    lpTraceLog = nullptr;
     delete lpGlobals, lpGlobals = nullptr;
     delete InterfaceJeu, InterfaceJeu = nullptr;
-    delete monde, monde = nullptr;
+    ClosePackMonde();
     delete lpSeasons, lpSeasons = nullptr;
     delete lpNiveaux, lpNiveaux = nullptr;
     delete lpArmeeManager, lpArmeeManager = nullptr;
     delete lpS3DEngine, lpS3DEngine = nullptr;
     delete lpLumiereManager, lpLumiereManager = nullptr;
-    delete lpMessages, lpMessages = nullptr;
+    ClosePackMessages();
     delete lpProjectile, lpProjectile = nullptr;
     delete lpVodizoZcenarioList, lpVodizoZcenarioList = nullptr;
     delete lpZoneEffets, lpZoneEffets = nullptr;
@@ -127,7 +133,7 @@ class MainJeuTest : public ::testing::Test {
     delete cRainListSplashOnGround, cRainListSplashOnGround = nullptr;
     delete cRainListSplashOnWater, cRainListSplashOnWater = nullptr;
     delete lpResourceSmoke, lpResourceSmoke = nullptr;
-    delete lpHelp, lpHelp = nullptr;
+    ClosePackHelp();
     delete lpTerrain, lpTerrain = nullptr;
     delete lpLevelSetup, lpLevelSetup = nullptr;
     delete lpNetworkedRoot, lpNetworkedRoot = nullptr;
@@ -146,7 +152,8 @@ class MainJeuTest : public ::testing::Test {
     Time = cChronos();
   }
 
-  // One frame `ms` after the previous one; returns what it called.
+  // One frame `ms` after the previous one; returns what it called: the least bodies'
+  // calls and the traces of the real updates, in one sequence.
   Log Frame(DWORD ms) {
     clock.Advance(ms);
     log.clear();
@@ -158,6 +165,10 @@ class MainJeuTest : public ::testing::Test {
     return static_cast<int>(std::count(l.begin(), l.end(), call));
   }
   static bool Has(const Log& l, const std::string& call) { return Count(l, call) > 0; }
+  // Whether a call whose name starts with `prefix` was made.
+  static bool HasCallOf(const Log& l, const std::string& prefix) {
+    return std::any_of(l.begin(), l.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+  }
   // Every step updates the world manager's timers once.
   static int Steps(const Log& l) { return Count(l, "Monde::UpdateTimers"); }
 
@@ -205,7 +216,7 @@ TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
       "Screen::SwapScreen", "RenderS3DEngine", "Screen::AfficheOverlay", "drain",
       "cMapModifs::Draw", "drain",
   };
-  EXPECT_EQ(Frame(0), expected);
+  EXPECT_TRUE(CallsInOrder(Frame(0), expected));
   EXPECT_EQ(iFrameCounter, 1);
   EXPECT_EQ(lpGlobals->iElapsed, 100);
   EXPECT_EQ(lpGlobals->iRealElapsed, 100);
@@ -295,14 +306,19 @@ TEST_F(MainJeuTest, PerceptionAndCampStepsByMotionStep) {
 
 TEST_F(MainJeuTest, HelpModeUpdatesScriptAndInterfaceOnly) {
   Frame(0);
-  lpHelp = new cHelp;
+  InitPackHelp();
   lpHelp->bMode = 1;
   InterfaceJeu->iGameSpeed = 2;
   int step = Time.MotionStep;
   uint32_t left = dwStepAccumulator;
   const Log expected = {"cVodizoZcenarioList::Update 160", "UpdateIHM 160", "drain",
                         "Screen::SwapScreen", "RenderS3DEngine", "Screen::AfficheOverlay"};
-  EXPECT_EQ(Frame(80), expected);
+  Log l = Frame(80);
+  EXPECT_TRUE(CallsInOrder(l, expected));
+  // Nothing else of the frame runs: no variable-rate update, no step.
+  for (const char* other : {"UpdateSeasons", "UpdateAllResources", "LumiereManager::Update", "UpdateInterfaceJeu",
+                            "UpdateS3DEngine", "UpdateSoundKernel", "Riviere::AnimateTexture", "Monde::"})
+    EXPECT_FALSE(HasCallOf(l, other)) << other;
   EXPECT_EQ(Time.MotionStep, step);
   EXPECT_EQ(dwStepAccumulator, left);
   EXPECT_EQ(iFrameCounter, 2);
@@ -310,10 +326,13 @@ TEST_F(MainJeuTest, HelpModeUpdatesScriptAndInterfaceOnly) {
 
 TEST_F(MainJeuTest, FrozenPictureOnlyFlips) {
   Frame(0);
-  lpHelp = new cHelp;
+  InitPackHelp();
   lpHelp->bFreeze = 1;
-  const Log expected = {"cHelp::DrawFrozenPicture", "Screen::SwapScreen"};
-  EXPECT_EQ(Frame(200), expected);
+  Log l = Frame(200);
+  EXPECT_TRUE(CallsInOrder(l, {"cHelp::DrawFrozenPicture", "Screen::SwapScreen"}));
+  for (const char* other : {"UpdateIHM", "cVodizoZcenarioList::Update", "RenderS3DEngine", "Screen::AfficheOverlay",
+                            "UpdateInterfaceJeu", "Monde::"})
+    EXPECT_FALSE(HasCallOf(l, other)) << other;
   EXPECT_EQ(dwStepAccumulator, 0u);
 }
 
@@ -343,9 +362,10 @@ TEST_F(MainJeuTest, MenuRequestOpensTheMenuOverTheView) {
     EXPECT_EQ(bEndOfGame, 0);
     EXPECT_EQ(Steps(l), 1);
     if (r.opens) {
-      const Log tail = {"Screen::SwapScreen", "WriteIASFile", "menu entered"};
-      ASSERT_GE(l.size(), tail.size());
-      EXPECT_EQ(Log(l.end() - tail.size(), l.end()), tail);
+      // The picture is flipped, the computer players' adaptation is written, then the
+      // menu opens as the frame's last act.
+      EXPECT_TRUE(CallsInOrder(l, {"Screen::SwapScreen", "WriteIASFile", "menu entered"}));
+      EXPECT_EQ(l.back(), "menu entered");
       EXPECT_EQ(GetCurrentState(), STATE_MENU);
       EXPECT_EQ(Time.GetSavedElapsed(), 120);
     } else {
@@ -401,9 +421,9 @@ TEST_F(MainJeuTest, WinterStartsOnceAndStopsTheSoundsAfterTheFirstYear) {
     lpSeasons->bWinterPending = 1;
     lpSeasons->iYearCount = year;
     Log l = Frame(40);
-    EXPECT_EQ(l.front(), "StartWinter 40");
-    EXPECT_TRUE(Has(l, "UpdateAllResources winter 40"));
-    EXPECT_EQ(l.back() == "StopAmbientSounds", year != 0);
+    EXPECT_TRUE(CallsInOrder(l, {"StartWinter 40", "UpdateSeasons 40", "UpdateAllResources winter 40"}));
+    EXPECT_EQ(Has(l, "StopAmbientSounds"), year != 0);
+    if (year != 0) EXPECT_TRUE(CallsInOrder(l, {"cMapModifs::Draw", "StopAmbientSounds"}));
     l = Frame(40);
     EXPECT_FALSE(Has(l, "StartWinter 40"));
     EXPECT_TRUE(Has(l, "UpdateAllResources 40"));
@@ -433,7 +453,8 @@ TEST_F(MainJeuTest, NetworkGameStepDuties) {
   lpTerrain = new Terrain;
   Log l = Frame(0);
   // The connection check comes after the frame's work, before the frame is counted.
-  EXPECT_EQ(l.back(), "Reseau::CheckConnection 1");
+  EXPECT_TRUE(CallsInOrder(l, {"Screen::AfficheOverlay", "cMapModifs::Draw", "Reseau::CheckConnection 1"}));
+  EXPECT_EQ(Count(l, "Reseau::CheckConnection 1"), 1);
   EXPECT_EQ(iFrameCounter, 1);
   // A network game leaves the seasons, resources and camps' frame to the network set-up.
   EXPECT_FALSE(Has(l, "UpdateSeasons 100"));
@@ -511,7 +532,8 @@ TEST_F(MainJeuTest, FailedResynchronisationEndsTheFrame) {
   Frame(0);
   TheResynchro.bFailed = 1;
   Log l = Frame(20);
-  EXPECT_EQ(l.back(), "Resynchro::EndOnDisconnect");
+  // Once the frame's work is done.
+  EXPECT_TRUE(CallsInOrder(l, {"Screen::AfficheOverlay", "cMapModifs::Draw", "Resynchro::EndOnDisconnect"}));
 }
 
 // The surface view's frame reaches the common frame through the state machine.

@@ -10,6 +10,13 @@
 
 namespace {
 
+// The save games' answer, as the test wants it.
+struct FakeSaveLoad : ISaveLoadState {
+  bool IsLoading() const override { return loading; }
+  bool loading = false;
+};
+FakeSaveLoad saveLoad;
+
 class ChronosTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -17,14 +24,13 @@ class ChronosTest : public ::testing::Test {
     InitPackSynchro();
   }
   void TearDown() override {
-    lpfnIsSaveLoadLoading = nullptr;
+    saveLoad.loading = false;
     SetManualClock(nullptr);
     InitPackSynchro();
   }
   ManualClock clock;
+  cScopedService<ISaveLoadState> saveLoadService{SaveLoadState, &saveLoad};
 };
-
-bool Loading() { return true; }
 
 struct ClockCase {
   const char* name;
@@ -82,10 +88,10 @@ TEST_F(ChronosTest, EdgeCases) {
        [](ManualClock& c, cChronos& t) {
          t.StartFrame();
          c.Advance(1000);
-         lpfnIsSaveLoadLoading = Loading;
+         saveLoad.loading = true;
          t.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = 400;
          t.Restart();
-         lpfnIsSaveLoadLoading = nullptr;
+         saveLoad.loading = false;
          return t.GetElapsed();  // the last reading is 1000 ms before the new begin + 400
        },
        -600},

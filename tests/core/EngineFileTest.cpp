@@ -41,10 +41,18 @@ TEST(EngineFile, MemorySourceHandsOutItsBlocksInTurn) {
   lpEngineMemorySource = lpEngineMemorySourceEnd = nullptr;
 }
 
+// The texture files as the cache would hand them: these bytes, or none.
+struct FakeTextureSource : IDMFSource {
+  BYTE* GetDMFData(const char*, DWORD*) override { return bytes; }
+  BYTE* bytes = nullptr;
+};
+
 TEST(EngineFile, TexturesComeFromTheCacheOnly) {
   TempDataFolder folder;  // empty: nothing on disk
   static BYTE pixels[4] = {1, 2, 3, 4};
-  lpfnGetDMFData = [](const char*, DWORD*) -> BYTE* { return pixels; };
+  FakeTextureSource source;
+  cScopedService<IDMFSource> installed(DMFSource, &source);
+  source.bytes = pixels;
   S_ENGINE_FILE* r = Open_File("dmf\\Sol.dmf", "rb");
   BYTE* bytes = nullptr;
   DWORD size = 77;
@@ -52,7 +60,7 @@ TEST(EngineFile, TexturesComeFromTheCacheOnly) {
   EXPECT_EQ(bytes, pixels);
   EXPECT_EQ(size, 77u);
   Close_File(r);
-  lpfnGetDMFData = nullptr;
+  source.bytes = nullptr;
   EXPECT_THROW(Open_File("dmf\\Sol.DMF", "rb"), const char*);
 }
 

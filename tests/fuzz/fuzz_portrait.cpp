@@ -10,7 +10,10 @@
 #include "tests/fuzz/FuzzFolder.h"
 
 namespace {
-int Mode565() { return 1; }
+class cMode565 : public IMinimapPixelMode {
+ public:
+  int GetPixelMode() override { return 1; }
+} mode565;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -19,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (int i = 0; i < NB_INSECT_CLASSES; ++i) std::strcpy(lpGlobals->ClassTable.Portraits[i], "none");
   std::strcpy(lpGlobals->ClassTable.Portraits[0], "P");  // MPB/P.MPB alone
   std::strcpy(lpGlobals->ClassTable.Portraits[1], "Q");  // MPB/Q.TGA alone
-  lpfnMinimapPixelMode = Mode565;
+  MinimapPixelMode.Install(&mode565);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // insect types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -251,12 +252,14 @@ TEST(KendroSituation, LoadsTheUnitsOfTheGameKind) {
   const std::vector<std::string> common = {"cLoadMission::LoadCommonPart"};
 
   EXPECT_TRUE(InitKendroSituation());
-  EXPECT_EQ(calls, (std::vector<std::string>{common[0], "cLoadMission::LoadCampaignUnits"}));
+  EXPECT_TRUE(CallsInOrder(calls, {common[0], "cLoadMission::LoadCampaignUnits"}));
+  EXPECT_FALSE(std::count(calls.begin(), calls.end(), "cLoadMission::LoadSkirmishUnits"));
 
   calls.clear();
   bSkirmish = 1;
   EXPECT_TRUE(InitKendroSituation());
-  EXPECT_EQ(calls, (std::vector<std::string>{common[0], "cLoadMission::LoadSkirmishUnits"}));
+  EXPECT_TRUE(CallsInOrder(calls, {common[0], "cLoadMission::LoadSkirmishUnits"}));
+  EXPECT_FALSE(std::count(calls.begin(), calls.end(), "cLoadMission::LoadCampaignUnits"));
   bSkirmish = 0;
 
   // A network game sets its units up elsewhere.

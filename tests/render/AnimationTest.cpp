@@ -14,11 +14,6 @@ class AnimationTest : public Engine3DTest {
     folder.Write("bug.o3d", ModelFile(kInsect));
     folder.Write("walk.a3d", AnimationFile(kInsect));
   }
-  void TearDown() override {
-    PlaceServices = S_PLACE_SERVICES{};
-    lpfnGetGameState = nullptr;
-    Engine3DTest::TearDown();
-  }
 };
 
 TEST_F(AnimationTest, FramesStepEvery33MsThenTheLastIsHeldThenItEnds) {
@@ -112,15 +107,28 @@ struct FakePlace {
   C_AH_LIGHT* light = nullptr;
 };
 
-TEST_F(AnimationTest, RandomPositionsGiveUpAfterBoundedDrawsAndTakeTheCentre) {
-  PlaceServices.GetCentre = [](C_AH_PLACE* p, V3E_VECTOR* out) { *out = reinterpret_cast<FakePlace*>(p)->centre; };
-  PlaceServices.GetOrigin = [](C_AH_PLACE* p, V3E_VECTOR* out) { *out = reinterpret_cast<FakePlace*>(p)->origin; };
-  PlaceServices.GetRandomPos = [](C_AH_PLACE* p, float, V3E_VECTOR* out) {
-    auto* place = reinterpret_cast<FakePlace*>(p);
-    ++place->draws;
-    *out = place->centre;
+// The anthill's answers about fake places: shown, under their light.
+struct FakePlaces : TestRenderServices {
+  static FakePlace* Of(C_AH_PLACE* p) { return reinterpret_cast<FakePlace*>(p); }
+  C_AH_LIGHT* GetFirstLight(C_AH_PLACE* p) override { return Of(p)->light; }
+  bool IsPlaceShown(C_AH_PLACE*) override { return true; }
+  void GetPosition(C_AH_PLACE* p, V3E_VECTOR* out) override { *out = Of(p)->centre; }
+  void GetCentre(C_AH_PLACE* p, V3E_VECTOR* out) override { *out = Of(p)->centre; }
+  void GetOrigin(C_AH_PLACE* p, V3E_VECTOR* out) override { *out = Of(p)->origin; }
+  void GetRandomPos(C_AH_PLACE* p, float, V3E_VECTOR* out) override {
+    ++Of(p)->draws;
+    *out = Of(p)->centre;
     out->x += 1.0f;  // squared distance 1
-  };
+  }
+};
+
+class AnimationInPlaceTest : public AnimationTest {
+ protected:
+  FakePlaces places;
+  cScopedService<IPlaceServices> placeServices{PlaceServices, &places};
+};
+
+TEST_F(AnimationInPlaceTest, RandomPositionsGiveUpAfterBoundedDrawsAndTakeTheCentre) {
   FakePlace place;
   auto* where = reinterpret_cast<C_AH_PLACE*>(&place);
   C_ANIMATION a("bug", "walk", 0);
@@ -140,22 +148,19 @@ TEST_F(AnimationTest, RandomPositionsGiveUpAfterBoundedDrawsAndTakeTheCentre) {
   a.Release();
 }
 
-TEST_F(AnimationTest, InAShownPlaceTheModelGoesUnderItsLightAndItsRootIsHidden) {
+TEST_F(AnimationInPlaceTest, InAShownPlaceTheModelGoesUnderItsLightAndItsRootIsHidden) {
   static FakePlace place;
   static C_AH_LIGHT light;
   place.light = &light;
   light = C_AH_LIGHT();
   V3E_VECTOR at{0, 0, 100, 0};
   light.Create(nullptr, &at, 0);
-  PlaceServices.GetFirstLight = [](C_AH_PLACE* p) { return reinterpret_cast<FakePlace*>(p)->light; };
-  PlaceServices.IsPlaceShown = [](C_AH_PLACE*) { return true; };
-  PlaceServices.GetPosition = [](C_AH_PLACE* p, V3E_VECTOR* out) { *out = reinterpret_cast<FakePlace*>(p)->centre; };
   C_ANIMATION a("bug", "walk", 0);
   auto* where = reinterpret_cast<C_AH_PLACE*>(&place);
-  lpfnGetGameState = [] { return 1; };  // the surface view: no light
+  ShowView(1);  // the surface view: no light
   a.SetInPlace(where);
   EXPECT_FALSE(V3e_Light_Is_Object_Included(light.lpLight, a.lpModel->lpObject));
-  lpfnGetGameState = [] { return 0; };
+  ShowView(0);
   a.SetInPlace(where);
   EXPECT_TRUE(V3e_Light_Is_Object_Included(light.lpLight, a.lpModel->lpObject));
   EXPECT_EQ(a.Position[1], 200.0f);

@@ -48,8 +48,12 @@ std::string Mpb(int32_t w, int32_t h, const std::vector<uint16_t>& pixels) {
   return s + std::string(data.begin(), data.end());
 }
 
-int Mode555() { return 0; }
-int Mode565() { return 1; }
+// The minimap's pixel mode, as the test sets it: 0 for 5-5-5, 1 for 5-6-5.
+struct TestPixelMode : IMinimapPixelMode {
+  int GetPixelMode() override { return mode; }
+  int mode = 0;
+};
+TestPixelMode pixelMode;
 
 }  // namespace
 
@@ -58,12 +62,13 @@ class BMPInfoTest : public ::testing::Test {
   void SetUp() override {
     lpGlobals = new cGlobals;
     for (int i = 0; i < NB_INSECT_CLASSES; ++i) std::strcpy(lpGlobals->ClassTable.Portraits[i], "none");
-    lpfnMinimapPixelMode = Mode555;
+    pixelMode.mode = 0;
+    MinimapPixelMode.Install(&pixelMode);
   }
   void TearDown() override {
     delete lpGlobals;
     lpGlobals = nullptr;
-    lpfnMinimapPixelMode = nullptr;
+    MinimapPixelMode.Install(nullptr);
     unsetenv("SARVEK_MPB_KEY1");
   }
   void Name(int classe, const char* name) { std::strcpy(lpGlobals->ClassTable.Portraits[classe], name); }
@@ -199,7 +204,7 @@ TEST_F(BMPInfoTest, MpbHeadersThatClaimMoreThanAPictureAreRefused) {
 TEST_F(BMPInfoTest, TheGamePortraitAndTheBlend) {
   CopyBuiltData(folder.Path());
   Name(3, "Ouvriere");
-  lpfnMinimapPixelMode = Mode565;
+  pixelMode.mode = 1;
   CBMPInfo info;
   ASSERT_TRUE(info.LoadPicture(3));
   // The top-left pixel is the background's top colour (120, 150, 90), made 5-6-5.

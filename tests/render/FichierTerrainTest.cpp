@@ -136,14 +136,14 @@ TEST_F(DataPackTest, PlantsAreCreatedFromMemoryAndOutliveThePack) {
   EXPECT_GT(plant->lpObject->vertexCount, 0);
   // The plant sways on every second call once it keeps its rest vertices.
   plant->CopyRestVertices();
-  lpfnGetWindPeriod = [] { return 2000.0f; };
+  services.windPeriod = 2000.0f;
   V3E_VECTOR rest = plant->lpObject->vertices[0];
   plant->Sway(100);
   EXPECT_EQ(plant->lpObject->vertices[0].x, rest.x);  // an odd call: nothing moves
   plant->Sway(100);
   EXPECT_EQ(plant->iCompteur, 2);
   EXPECT_NE(std::memcmp(&plant->lpObject->vertices[1], &plant->lpRestVertices[1], sizeof(V3E_VECTOR)), 0);
-  lpfnGetWindPeriod = nullptr;
+  services.windPeriod = 0.0f;
   auto* copy = new ObjetSarvek3DPlante(*plant);
   EXPECT_EQ(copy->iNbRestVertices, plant->iNbRestVertices);
   delete copy;

@@ -42,6 +42,14 @@ int Advance(char c) {
   return c == ' ' ? 6 + 2 : 2;
 }
 
+// The in-game interface's two values, as the tests set them.
+int speed = 1;
+int mode = 0;
+struct TestFontServices : IFontServices {
+  int ModeInterface() override { return mode; }
+  int VitesseJeu() override { return speed; }
+};
+
 }  // namespace
 
 class FontTest : public DisplayTest {
@@ -50,16 +58,12 @@ class FontTest : public DisplayTest {
     DisplayTest::SetUp();
     folder.Write("FNT/TEST.GRK", PackBytes({FixtureSheet()}));
     saved1 = lpPolices[1];
-    savedSpeed = lpfnVitesseJeu;
-    savedMode = lpfnModeInterface;
-    lpfnVitesseJeu = nullptr;
-    lpfnModeInterface = nullptr;
+    speed = 1;
+    mode = 0;
   }
   void TearDown() override {
     lpPolices[1] = saved1;
     font.reset();
-    lpfnVitesseJeu = savedSpeed;
-    lpfnModeInterface = savedMode;
     DisplayTest::TearDown();
   }
   cFont& Open(int resolution = 0) {
@@ -82,8 +86,8 @@ class FontTest : public DisplayTest {
 
   std::unique_ptr<cFont> font;
   cFont* saved1 = nullptr;
-  int (*savedSpeed)() = nullptr;
-  int (*savedMode)() = nullptr;
+  TestFontServices fontServices;
+  cScopedService<IFontServices> fontService{FontServices, &fontServices};
 };
 
 TEST_F(FontTest, CellsWidthsAndTheBlankAreMeasuredFromTheSheet) {
@@ -296,17 +300,9 @@ TEST_F(FontTest, SlotsOfQueuedTexts) {
   for (const cTextLine& t : f.Textes) EXPECT_EQ(t.lpString, nullptr);
 }
 
-namespace {
-int speed = 1;
-int Speed() { return speed; }
-int mode = 0;
-int Mode() { return mode; }
-}  // namespace
-
 TEST_F(FontTest, TypedOutTextsFollowGameTimeAndSpeed) {
   folder.Write("INI/FONT.INI", "[INIT]\nCHARACTER_DELAY=1000\n");
   cFont& f = Open();
-  lpfnVitesseJeu = Speed;
   struct Case {
     int speed, stepMs;
     std::vector<int> shown;  // characters shown after each step
@@ -336,7 +332,6 @@ TEST_F(FontTest, TypedOutTextsFollowGameTimeAndSpeed) {
 
 TEST_F(FontTest, TimeDelayModeAndDisabledTexts) {
   cFont& f = Open();
-  lpfnModeInterface = Mode;
   const RECT r{0, 100, 640, 140};
   cTextLine timed("AB", &r, 100, 120, 0xC);
   cTextLine hiddenIn2("AB", &r, -1, TEXTE_PERMANENT, 0xC | TEXTE_CACHE_MODE2);

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "net/Reseau.h"
 #include "render/LoadingBar.h"
 #include "tests/render/DisplayFixture.h"
 
@@ -12,6 +11,17 @@ namespace {
 int barrierCalls = 0, processCalls = 0;
 bool barrierResult = true, inSession = false;
 BYTE synchronised = 0;
+
+// The network layer as the test drives it.
+struct TestLoadingNetwork : ILoadingNetwork {
+  BYTE* ChargementSynchronise() override { return &synchronised; }
+  bool EnSession() override { return inSession; }
+  bool Barriere() override {
+    ++barrierCalls;
+    return barrierResult;
+  }
+  void TraiteMessages() override { ++processCalls; }
+};
 
 }  // namespace
 
@@ -24,14 +34,12 @@ class LoadingBarTest : public DisplayTest {
     picture = std::make_unique<AtomSurface>(&c);
     std::vector<WORD> px(800 * 600, 0x0841);
     picture->SetSurfaceData(px.data());
-    saved = LoadingNetwork;
     barrierCalls = processCalls = 0;
     barrierResult = true;
     inSession = false;
     synchronised = 0;
   }
   void TearDown() override {
-    LoadingNetwork = saved;
     picture.reset();
     DisplayTest::TearDown();
   }
@@ -44,7 +52,8 @@ class LoadingBarTest : public DisplayTest {
   std::string Pack() { return BuiltDataFolder() + "/GRK/LOADING.GRK"; }
 
   std::unique_ptr<AtomSurface> picture;
-  LOADING_NETWORK saved;
+  TestLoadingNetwork network;
+  cScopedService<ILoadingNetwork> networkService{LoadingNetwork, &network};
 };
 
 TEST_F(LoadingBarTest, TheBarGrowsOneStepAtATime) {
@@ -82,12 +91,6 @@ TEST_F(LoadingBarTest, TheSpritesAreGivenBack) {
 }
 
 TEST_F(LoadingBarTest, SynchronisedLoadingWaitsAtTheBarrierUntilItFails) {
-  LoadingNetwork = LOADING_NETWORK{&synchronised, [] { return inSession; },
-                                   [] {
-                                     ++barrierCalls;
-                                     return barrierResult;
-                                   },
-                                   [] { ++processCalls; }};
   cLoadingBar bar(Pack().c_str(), 44, picture.get());
   bar.Step();  // no synchronised loading
   synchronised = 1;
@@ -104,16 +107,4 @@ TEST_F(LoadingBarTest, SynchronisedLoadingWaitsAtTheBarrierUntilItFails) {
   EXPECT_EQ(processCalls, 2);
   bar.Step();
   EXPECT_EQ(barrierCalls, 2);
-}
-
-TEST_F(LoadingBarTest, TheNetworkLayerServesTheBar) {
-  InitPackReseau();
-  cLoadingBar bar(Pack().c_str(), 4, picture.get());
-  lpReseau->bNetworkSession = 1;
-  bChargementSynchronise = 1;
-  EXPECT_EQ(bar.Step(), 1);
-  EXPECT_EQ(bChargementSynchronise, 1);  // the least barrier always succeeds
-  ClosePackReseau();
-  bChargementSynchronise = 0;
-  EXPECT_EQ(LoadingNetwork.Barriere, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "core/Erreur.h"
 #include "core/Globals.h"
 #include "core/Options.h"
+#include "render/CameraSarvek.h"
 #include "render/Lumiere.h"
 #include "tests/render/Render3DFixture.h"
 
@@ -16,16 +17,13 @@ class LumiereTest : public Engine3DTest {
  protected:
   void TearDown() override {
     DeleteLumiereManager();
-    lpfnGetGameState = nullptr;
-    lpfnGetOutdoorCameraEye = nullptr;
-    lpfnGetNightEffectsPreference = nullptr;
     bNightEffects = 0;
     bFreezeLights = 0;
     delete lpGlobals;
     lpGlobals = nullptr;
     Engine3DTest::TearDown();
   }
-  static void Surface() { lpfnGetGameState = [] { return 1; }; }
+  static void Surface() { ShowView(1); }
 };
 
 TEST_F(LumiereTest, SectionsNameTheLightAndItsKeyFrame) {
@@ -172,11 +170,12 @@ TEST_F(LumiereTest, TheSurfaceViewShowsTheLightsAroundTheCamera) {
   folder.Write("INI/LUMIERE.INI",
                "[A0]\nPosition=10,20,30\nCouleur=200,100,50\nParcours=10\n"
                "[AM0]\nCouleur=100,100,100\nParcours=1\n[AM1]\nCouleur=100,100,100\nParcours=1\n");
-  lpfnGetNightEffectsPreference = [] { return 1; };
+  services.nightEffects = 1;
   CreateLumiereManager("LUMIERE.INI");
   EXPECT_TRUE(bNightEffects);
   lpLumiereManager->Puissance = 128;
-  lpfnGetOutdoorCameraEye = [](V3E_VECTOR* eye) { *eye = V3E_VECTOR{1000, 2000, 300, 0}; };
+  V3E_VECTOR eye;  // the lights follow the outdoor camera's eye
+  GetOutdoorCameraEye(&eye);
   V3E_LIGHT* light = lpLumiereManager->TabLumiere[0]->lpLight;
   const int32_t before = light->r;
   lpLumiereManager->Update(0);  // outside the surface view: nothing is set
@@ -184,8 +183,8 @@ TEST_F(LumiereTest, TheSurfaceViewShowsTheLightsAroundTheCamera) {
   EXPECT_EQ(light->position.x, 0.0f);
   Surface();
   lpLumiereManager->Update(0);
-  EXPECT_EQ(light->position.x, 1010.0f);
-  EXPECT_EQ(light->position.z, 330.0f);
+  EXPECT_EQ(light->position.x, eye.x + 10.0f);
+  EXPECT_EQ(light->position.z, eye.z + 30.0f);
   EXPECT_EQ(light->r, 100);
   EXPECT_EQ(light->b, 25);
   EXPECT_EQ(Scene()->ambientR, 50);
@@ -197,7 +196,7 @@ TEST_F(LumiereTest, TheSurfaceViewShowsTheLightsAroundTheCamera) {
   EXPECT_FALSE(lpGlobals->bDayPeriodChanged);
   bNightEffects = 0;
   lpLumiereManager->Update(0);
-  EXPECT_EQ(light->position.x, 1090.0f);
+  EXPECT_EQ(light->position.x, eye.x + 90.0f);
   EXPECT_EQ(light->r, 128 * 100 >> 8);
   EXPECT_EQ(Scene()->ambientB, 128 * 20 >> 8);
   lpLumiereManager->DimLights(1, 2);

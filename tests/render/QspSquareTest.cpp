@@ -11,6 +11,7 @@
 #include "platform/win/Time.h"
 #include "render/QspSquare.h"
 #include "render/S3DEngine.h"
+#include "render/S3DEngineServices.h"
 
 namespace {
 
@@ -287,6 +288,16 @@ TEST_F(QspSquareTest, WithDepthZeroTheRootHoldsEveryUnit) {
   EXPECT_EQ(root.lpList->GetCount(), 0);
 }
 
+// The terrain's block test of the tests: every block is seen, or only the blocks
+// under the camera's rectangle.
+S_QSP_VIEW view;
+bool InsideView(float x, float y) { return view.fXMin <= x && x <= view.fXMax && view.fYMin <= y && y <= view.fYMax; }
+struct TestBlocks : ITerrainVisibility {
+  bool IsObjectInVisibleBlock(const ObjetSarvek3D*) override { return true; }
+  bool IsBlockVisible(float x, float y) override { return !onlyUnderView || InsideView(x, y); }
+  bool onlyUnderView = false;
+};
+
 class VisibilityTest : public QspSquareTest {
  protected:
   void SetUp() override {
@@ -300,22 +311,21 @@ class VisibilityTest : public QspSquareTest {
     QspSquareTest::TearDown();
   }
   ManualClock clock;
+  TestBlocks blocks;
+  cScopedService<ITerrainVisibility> terrain{TerrainVisibility, &blocks};
 };
-
-// The terrain's block test of the tests: the blocks under the camera's rectangle.
-S_QSP_VIEW view;
-bool InsideView(float x, float y) { return view.fXMin <= x && x <= view.fXMax && view.fYMin <= y && y <= view.fYMax; }
 
 TEST_F(VisibilityTest, UnitsInsideTheCameraRectangleJoinTheListsAndTheOthersLeave) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> coord(0.0f, MAP_SIZE - 100.0f);
   for (int i = 0; i < 500; ++i) Add(coord(rng), coord(rng))->inLists = true;
+  blocks.onlyUnderView = true;
 
   const S_QSP_VIEW views[] = {
-      {1000.0f, 2500.0f, 4000.0f, 1700.0f, InsideView, false},
-      {0.0f, 6300.0f, 6300.0f, 0.0f, InsideView, false},
-      {3150.0f, 3151.0f, 3151.0f, 3150.0f, InsideView, false},
-      {-500.0f, -100.0f, -100.0f, -500.0f, InsideView, false},
+      {1000.0f, 2500.0f, 4000.0f, 1700.0f, false},
+      {0.0f, 6300.0f, 6300.0f, 0.0f, false},
+      {3150.0f, 3151.0f, 3151.0f, 3150.0f, false},
+      {-500.0f, -100.0f, -100.0f, -500.0f, false},
   };
   for (const S_QSP_VIEW& v : views) {
     view = v;
@@ -339,7 +349,7 @@ TEST_F(VisibilityTest, TheEngineRunsThePassOnItsOwnTreeAndView) {
   hidden.inLists = true;
   QspSquare::InsertUnit(&engine.QspRoot, &seen);
   QspSquare::InsertUnit(&engine.QspRoot, &hidden);
-  engine.View = {0.0f, 1000.0f, 1000.0f, 0.0f, nullptr, false};
+  engine.View = {0.0f, 1000.0f, 1000.0f, 0.0f, false};
   engine.UpdateVisibility();
   EXPECT_TRUE(seen.inLists);
   EXPECT_FALSE(hidden.inLists);
@@ -357,7 +367,7 @@ TEST_F(VisibilityTest, ANetworkFramePastItsBudgetStillKeepsTheUnitListsExact) {
   // A hidden leaf walked after the visible one.
   TestUnit* far = Add(6000.0f, 100.0f);
   far->inLists = true;
-  view = {0.0f, 1000.0f, 1000.0f, 0.0f, nullptr, true};
+  view = {0.0f, 1000.0f, 1000.0f, 0.0f, true};
   QspUpdateVisibility(&root, view);
   int placed = 0;
   for (auto& unit : units) {

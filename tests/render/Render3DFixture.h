@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/EngineFile.h"
+#include "core/GameState.h"
 #include "core/Memoire.h"
 #include "platform/engine3d/ModelWriter.h"
 #include "platform/engine3d/V3e.h"
@@ -111,6 +113,46 @@ inline std::string MkpPack(const std::vector<MkpModel>& models, int32_t headerAn
   return out;
 }
 
+// What the layers above the engine answer in these tests: the insect bodies record
+// nothing, every terrain block is seen unless a test says otherwise, no wind, no
+// night effects, and no anthill place. A test changes the field it needs, or
+// installs a fake of its own for the insect bodies or the places.
+struct TestRenderServices : IUnit3DServices, ITerrainVisibility, IWindState, IDrawingPreferences, IPlaceServices {
+  void SetEngineSlot(Unit3D*, int32_t, void*, bool) override {}
+  bool IsRegistered(const Unit3D*) override { return false; }
+  int32_t GetEngineIndex(const Unit3D*) override { return -1; }
+  void Pose(Unit3D*) override {}
+  void Animate(Unit3D*, int32_t) override {}
+  bool HasMeshVariants(const Unit3D*) override { return false; }
+  void MergeMeshVariants(Unit3D*) override {}
+  void SplitMeshVariants(Unit3D*) override {}
+  void BuildAnimatedVertexTable(DefObjet3D*, ObjetSarvek3D*) override {}
+
+  bool IsObjectInVisibleBlock(const ObjetSarvek3D* object) override { return objectSeen(object); }
+  bool IsBlockVisible(float, float) override { return true; }
+  std::function<bool(const ObjetSarvek3D*)> objectSeen = [](const ObjetSarvek3D*) { return true; };
+
+  float GetWindPeriod() override { return windPeriod; }
+  float windPeriod = 0.0f;
+
+  int GetNightEffects() override { return nightEffects; }
+  int nightEffects = 0;
+
+  C_AH_LIGHT* GetFirstLight(C_AH_PLACE*) override { return nullptr; }
+  bool IsPlaceShown(C_AH_PLACE*) override { return false; }
+  bool IsPointShown(const V3E_VECTOR*) override { return false; }
+  void GetPosition(C_AH_PLACE*, V3E_VECTOR* out) override { *out = V3E_VECTOR{0, 0, 0, 0}; }
+  void GetRandomPos(C_AH_PLACE*, float, V3E_VECTOR* out) override { *out = V3E_VECTOR{0, 0, 0, 0}; }
+  void GetOrigin(C_AH_PLACE*, V3E_VECTOR* out) override { *out = V3E_VECTOR{0, 0, 0, 0}; }
+  void GetCentre(C_AH_PLACE*, V3E_VECTOR* out) override { *out = V3E_VECTOR{0, 0, 0, 0}; }
+};
+
+// The state machine showing the given view (0 anthill, 1 surface), or nothing (-1).
+inline void ShowView(int state) {
+  ResetStateMachine();
+  if (state >= 0) PushState(state);
+}
+
 // The kernel as the program starts it, a scene and the material cache.
 class Engine3DTest : public testing::Test {
  protected:
@@ -129,6 +171,7 @@ class Engine3DTest : public testing::Test {
     lpS3DEngine = nullptr;
     ClosePackCacheDMF();
     V3e_Init_Ptr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ResetStateMachine();
   }
   V3E_SCENE* Scene() const { return lpS3DEngine->lpScene; }
   int ChainLength() const {
@@ -138,6 +181,14 @@ class Engine3DTest : public testing::Test {
   }
 
   TempDataFolder folder;
+  cCacheDMFSource textureSource;
+  cScopedService<IDMFSource> textureService{DMFSource, &textureSource};
+  TestRenderServices services;
+  cScopedService<IUnit3DServices> unitService{Unit3DServices, &services};
+  cScopedService<ITerrainVisibility> terrainService{TerrainVisibility, &services};
+  cScopedService<IWindState> windService{WindState, &services};
+  cScopedService<IDrawingPreferences> preferencesService{DrawingPreferences, &services};
+  cScopedService<IPlaceServices> placeService{PlaceServices, &services};
 };
 
 }  // namespace render3d_test

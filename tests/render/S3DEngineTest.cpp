@@ -229,11 +229,11 @@ TEST_F(S3DEngineTest, TheSurfaceViewShowsObjectsOfVisibleBlocksOnly) {
   terrain.SetPosition(5000, 0, 0);
   terrain.bNeverCulled = 1;
   near.Hide(1);  // hidden by its owner, in a visible block
-  lpfnIsObjectInVisibleBlock = [](const ObjetSarvek3D* o) { return o->fPosX < 1000 ? 1 : 0; };
+  services.objectSeen = [](const ObjetSarvek3D* o) { return o->fPosX < 1000; };
   UpdateObjectsVisibility();  // not the surface view: nothing changes
   EXPECT_EQ(near.bHidden, 1);
   EXPECT_EQ(far.bHidden, 0);
-  lpfnGetGameState = [] { return 1; };
+  ShowView(1);
   RenderS3DEngine(nullptr, 0);
   EXPECT_EQ(near.bHidden, 0);
   EXPECT_FALSE(V3e_Object_Is_Hidden(near.lpObject->child));
@@ -243,8 +243,6 @@ TEST_F(S3DEngineTest, TheSurfaceViewShowsObjectsOfVisibleBlocksOnly) {
   EXPECT_EQ(Scene()->renderedObjects, 2);
   EXPECT_EQ(ChainLength(), 3);
   EXPECT_EQ(Scene()->first, far.lpObject);
-  lpfnGetGameState = nullptr;
-  lpfnIsObjectInVisibleBlock = nullptr;
 }
 
 TEST_F(S3DEngineTest, ScaleRoundTripsRadiusAndCentre) {
@@ -277,23 +275,25 @@ struct FakeUnit {
   bool registered = false;
 };
 
+struct FakeUnits : TestRenderServices {
+  static FakeUnit* Of(Unit3D* u) { return reinterpret_cast<FakeUnit*>(u); }
+  static const FakeUnit* Of(const Unit3D* u) { return reinterpret_cast<const FakeUnit*>(u); }
+  void SetEngineSlot(Unit3D* u, int32_t index, void*, bool registered) override {
+    Of(u)->index = index;
+    Of(u)->registered = registered;
+  }
+  bool IsRegistered(const Unit3D* u) override { return Of(u)->registered; }
+  int32_t GetEngineIndex(const Unit3D* u) override { return Of(u)->index; }
+  void Animate(Unit3D* u, int32_t ms) override { animated.emplace_back(u, ms); }
+  std::vector<std::pair<Unit3D*, int>> animated;
+};
+
 class UnitTableTest : public S3DEngineTest {
  protected:
-  void SetUp() override {
-    S3DEngineTest::SetUp();
-    Unit3DServices.SetEngineSlot = [](Unit3D* u, int32_t index, void*, bool registered) {
-      reinterpret_cast<FakeUnit*>(u)->index = index;
-      reinterpret_cast<FakeUnit*>(u)->registered = registered;
-    };
-    Unit3DServices.IsRegistered = [](const Unit3D* u) { return reinterpret_cast<const FakeUnit*>(u)->registered; };
-    Unit3DServices.GetEngineIndex = [](const Unit3D* u) { return reinterpret_cast<const FakeUnit*>(u)->index; };
-  }
-  void TearDown() override {
-    Unit3DServices = S_UNIT3D_SERVICES{};
-    S3DEngineTest::TearDown();
-  }
   Unit3D* U(int i) { return reinterpret_cast<Unit3D*>(&units[i]); }
   FakeUnit units[70];
+  FakeUnits fakeUnits;
+  cScopedService<IUnit3DServices> unitServices{Unit3DServices, &fakeUnits};
 };
 
 TEST_F(UnitTableTest, UnitsTakeTheFirstFreeIndexAndTheHighestFallsPastFreeEntries) {
@@ -318,9 +318,7 @@ TEST_F(UnitTableTest, UnitsTakeTheFirstFreeIndexAndTheHighestFallsPastFreeEntrie
 }
 
 TEST_F(UnitTableTest, TheFramePassAnimatesTheShownUnitsInListOrder) {
-  static std::vector<std::pair<Unit3D*, int>> calls;
-  calls.clear();
-  Unit3DServices.Animate = [](Unit3D* u, int32_t ms) { calls.emplace_back(u, ms); };
+  const auto& calls = fakeUnits.animated;
   lpS3DEngine->lpUnitList = SlotList_init(int32_t(sizeof(S_UNIT_SLOT)), 8192, 0);
   for (int i = 0; i < 2; ++i) {
     int32_t slot = SlotList_alloc(lpS3DEngine->lpUnitList);
@@ -334,6 +332,10 @@ TEST_F(UnitTableTest, TheFramePassAnimatesTheShownUnitsInListOrder) {
 
 TEST(S3DEngineStart, TheProgramsStartLoadsTheSampleGamesPack) {
   TempDataFolder folder;
+  cCacheDMFSource textureSource;
+  cScopedService<IDMFSource> textures(DMFSource, &textureSource);
+  TestRenderServices services;
+  cScopedService<IUnit3DServices> units(Unit3DServices, &services);
   CopyBuiltData(folder.Path());
   ASSERT_EQ(chdir(folder.Path().c_str()), 0);
   InitPackScreen(nullptr);

@@ -67,3 +67,18 @@ std::string Crlf(const std::string& text) {
   }
   return out;
 }
+
+::testing::AssertionResult CallsInOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
+  size_t at = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    while (at < log.size() && log[at] != expected[i]) ++at;
+    if (at == log.size()) {
+      ::testing::AssertionResult failure = ::testing::AssertionFailure();
+      failure << "call " << i << " \"" << expected[i] << "\" not found in order; the calls were:";
+      for (const std::string& call : log) failure << "\n  " << call;
+      return failure;
+    }
+    ++at;
+  }
+  return ::testing::AssertionSuccess();
+}

@@ -1,6 +1,9 @@
 // Helpers shared by the tests.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 // A fresh folder that becomes the current folder for the life of the object (the
 // program always runs in its data folder), removed afterwards.
@@ -36,3 +39,9 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& folder, const std::string& environment, const std::string& arguments);
 // Copies the built data folder into `destination`.
 void CopyBuiltData(const std::string& destination);
+
+// Whether the calls of `expected` appear in `log` in that order, other calls allowed
+// between them: the order that matters, which holds while least bodies become real
+// code that traces the same lines and calls more. A failure names the first expected
+// call not found in order.
+::testing::AssertionResult CallsInOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SarvekApp.h"
+#include "core/MainWindow.h"
 #include "core/Globals.h"
 #include "platform/win/Cursor.h"
 #include "tests/render/DisplayFixture.h"
@@ -38,7 +38,7 @@ class CurseurSourisTest : public DisplayTest {
     folder.Write("GRK/CURSORS.GRK", PackBytes({a, b}));
     PakGraf pack(".\\GRK\\CURSORS.GRK");
     cursor = std::make_unique<cCurseurSouris>(&pack);
-    wnd = std::make_unique<CWndSarvek>();
+    wnd = std::make_unique<CMainWindow>();
     lpWndSarvek = wnd.get();
     zones = ZONE_LIST{};
     cursor->SetZones(&zones);
@@ -61,13 +61,16 @@ class CurseurSourisTest : public DisplayTest {
     cursor->AddZone(&z);
   }
   // Through the main window, as the game receives it: true when the message went on.
-  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return wnd->WindowProc(message, wParam, lParam); }
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    // As the main window routes it: the hooks first; a consumed message ends there.
+    return wnd->CallHooks(message, wParam, lParam) ? wnd->CWnd::WindowProc(message, wParam, lParam) : 0;
+  }
   BYTE Hook(UINT message, WPARAM wParam, LPARAM lParam) {
     return cCurseurSouris::OnMouseMessage(cursor.get(), nullptr, message, wParam, lParam);
   }
 
   std::unique_ptr<cCurseurSouris> cursor;
-  std::unique_ptr<CWndSarvek> wnd;
+  std::unique_ptr<CMainWindow> wnd;
   ZONE_LIST zones;
 };
 

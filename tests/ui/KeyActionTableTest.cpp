@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SarvekApp.h"
+#include "core/MainWindow.h"
 #include "core/Globals.h"
 #include "core/StubCalls.h"
 #include "platform/win/Registry.h"
@@ -27,7 +27,7 @@ const LPARAM REPEAT = 1L << 30;
 class KeyActionTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    wnd = std::make_unique<CWndSarvek>();
+    wnd = std::make_unique<CMainWindow>();
     lpWndSarvek = wnd.get();
     lpGlobals = new cGlobals;
     calls.clear();
@@ -38,16 +38,18 @@ class KeyActionTableTest : public ::testing::Test {
   }
   void TearDown() override {
     table.Uninstall();
-    delete lpHelp;
-    lpHelp = nullptr;
+    ClosePackHelp();
     delete lpGlobals;
     lpGlobals = nullptr;
     wnd.reset();
     lpWndSarvek = nullptr;
   }
-  LRESULT Send(UINT message, WPARAM key, LPARAM lParam = 0) { return wnd->WindowProc(message, key, lParam); }
+  LRESULT Send(UINT message, WPARAM key, LPARAM lParam = 0) {
+    // As the main window routes it: the hooks first; a consumed message ends there.
+    return wnd->CallHooks(message, key, lParam) ? wnd->CWnd::WindowProc(message, key, lParam) : 0;
+  }
 
-  std::unique_ptr<CWndSarvek> wnd;
+  std::unique_ptr<CMainWindow> wnd;
   cKeyActionTable table;
 };
 
@@ -88,7 +90,7 @@ TEST_F(KeyActionTableTest, RepeatsAreDroppedAndKeyMessagesConsumed) {
 }
 
 TEST_F(KeyActionTableTest, WhilePausedOnlyF1HearsTheReleases) {
-  lpHelp = new cHelp;
+  InitPackHelp();
   lpHelp->bFreeze = 1;
   Send(WM_KEYDOWN, 'A');
   Send(WM_KEYUP, 'A');
@@ -123,7 +125,7 @@ class KeyRowsTest : public DisplayTest {
     setenv("SARVEK_REGISTRY_FILE", (folder.Path() + "/registry.txt").c_str(), 1);
     OpenScreen(0);
     CopyBuiltData(folder.Path());
-    wnd = std::make_unique<CWndSarvek>();
+    wnd = std::make_unique<CMainWindow>();
     lpWndSarvek = wnd.get();
   }
   void TearDown() override {
@@ -143,7 +145,7 @@ class KeyRowsTest : public DisplayTest {
               ERROR_SUCCESS);
     RegCloseKey(key);
   }
-  std::unique_ptr<CWndSarvek> wnd;
+  std::unique_ptr<CMainWindow> wnd;
 };
 
 TEST_F(KeyRowsTest, TheControllerBindsTheBuiltInKeys) {
@@ -163,7 +165,7 @@ TEST_F(KeyRowsTest, TheControllerBindsTheBuiltInKeys) {
   EXPECT_EQ(t.Entries['Q'].iAction, -1);
   std::vector<std::string> log;
   lpStubCallLog = &log;
-  wnd->WindowProc(WM_KEYDOWN, VK_ESCAPE, 0);
+  wnd->CallHooks(WM_KEYDOWN, VK_ESCAPE, 0);
   lpStubCallLog = nullptr;
   EXPECT_EQ(log, std::vector<std::string>{"KeyAction 1108"});
 }

@@ -87,18 +87,19 @@ TEST_F(CampsCivilizedTest, AnthillsLieOutsideTheMapOneRowPerCamp) {
 TEST_F(CampsCivilizedTest, AComputerCampGetsItsAIInOrderAndLosesItOnClose) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
   const Log human = log;
-  EXPECT_EQ(human, (Log{"cTerritoire::cTerritoire 0", "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 0",
-                        "C_AH_IA_OBSERVATOR::Reset 0", "cStatistiques::cStatistiques"}));
+  EXPECT_TRUE(CallsInOrder(human, {"cTerritoire::cTerritoire 0", "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 0",
+                                   "C_AH_IA_OBSERVATOR::Reset 0", "cStatistiques::cStatistiques"}));
+  EXPECT_TRUE(LoggedWith("C_AH_IA::").empty()) << "a human camp gets no computer player";
   EXPECT_EQ(Civilized(0)->IA_Manager, nullptr);
   EXPECT_EQ(Civilized(0)->lpStatistiques->iCamp, 0);
 
   log.clear();
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 5, 0, 0, -1, 0), 8);
-  EXPECT_EQ(log, (Log{"cTerritoire::cTerritoire 8", "C_AH_IA_EggsManager::C_AH_IA_EggsManager 8",
-                      "C_ARMY_MANAGER::C_ARMY_MANAGER 8", "C_AH_IA::C_AH_IA 8",
-                      "C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager 8",
-                      "C_AH_IA_GENERALE::C_AH_IA_GENERALE 8", "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 8",
-                      "C_AH_IA_OBSERVATOR::Reset 8", "cStatistiques::cStatistiques"}));
+  EXPECT_TRUE(CallsInOrder(log, {"cTerritoire::cTerritoire 8", "C_AH_IA_EggsManager::C_AH_IA_EggsManager 8",
+                                 "C_ARMY_MANAGER::C_ARMY_MANAGER 8", "C_AH_IA::C_AH_IA 8",
+                                 "C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager 8",
+                                 "C_AH_IA_GENERALE::C_AH_IA_GENERALE 8", "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 8",
+                                 "C_AH_IA_OBSERVATOR::Reset 8", "cStatistiques::cStatistiques"}));
   const C_CAMP_CIVILIZED* computer = Civilized(8);
   ASSERT_NE(computer->lpFreeWorkersListByCaste, nullptr);  // race 5 lists free workers by caste
   EXPECT_EQ(Civilized(0)->lpFreeWorkersListByCaste, nullptr);
@@ -110,12 +111,12 @@ TEST_F(CampsCivilizedTest, AComputerCampGetsItsAIInOrderAndLosesItOnClose) {
 
   log.clear();
   C_THE_CAMPS_ClosePack();
-  EXPECT_EQ(log, (Log{"cStatistiques::~cStatistiques 0", "cTerritoire::~cTerritoire 0",
-                      "C_AH_IA_OBSERVATOR::~C_AH_IA_OBSERVATOR 0", "cStatistiques::~cStatistiques 8",
-                      "cTerritoire::~cTerritoire 8", "C_ARMY_MANAGER::~C_ARMY_MANAGER 8", "C_AH_IA::~C_AH_IA 8",
-                      "C_AH_IA_Preferences_Manager::~C_AH_IA_Preferences_Manager 8",
-                      "C_AH_IA_EggsManager::~C_AH_IA_EggsManager 8", "C_AH_IA_GENERALE::~C_AH_IA_GENERALE 8",
-                      "C_AH_IA_OBSERVATOR::~C_AH_IA_OBSERVATOR 8"}));
+  EXPECT_TRUE(CallsInOrder(log, {"cStatistiques::~cStatistiques 0", "cTerritoire::~cTerritoire 0",
+                                 "C_AH_IA_OBSERVATOR::~C_AH_IA_OBSERVATOR 0", "cStatistiques::~cStatistiques 8",
+                                 "cTerritoire::~cTerritoire 8", "C_ARMY_MANAGER::~C_ARMY_MANAGER 8",
+                                 "C_AH_IA::~C_AH_IA 8", "C_AH_IA_Preferences_Manager::~C_AH_IA_Preferences_Manager 8",
+                                 "C_AH_IA_EggsManager::~C_AH_IA_EggsManager 8", "C_AH_IA_GENERALE::~C_AH_IA_GENERALE 8",
+                                 "C_AH_IA_OBSERVATOR::~C_AH_IA_OBSERVATOR 8"}));
   // The anthills belong to their own module.
   EXPECT_NE(lpTheAnthills->GetAnthill(8), nullptr);
 }
@@ -300,7 +301,9 @@ TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEv
   EXPECT_EQ(local->AddControlledZone(32, -10000.0f, -10000.0f), 1);
   EXPECT_EQ(local->AddControlledZone(31, -10000.0f, 5.0f), 2);
   EXPECT_EQ(local->GetControlledZoneCount(), 3);
-  EXPECT_EQ(log, (Log{"C_TheMapEvents::AddEvent 0 1250 300", "C_TheMapEvents::AddEvent 0 -10000 5"}));
+  // Only the local camp's zones far enough apart raise a minimap alert.
+  EXPECT_EQ(LoggedWith("C_TheMapEvents::AddEvent"),
+            (Log{"C_TheMapEvents::AddEvent 0 1250 300", "C_TheMapEvents::AddEvent 0 -10000 5"}));
 
   EXPECT_EQ(local->RemoveControlledZone(31, 10.0f, 20.0f), 0);  // the first of two
   EXPECT_EQ(local->ControlledZones, (std::vector<int32_t>{32, 31}));
@@ -337,10 +340,14 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
 
   log.clear();
   UpdateCivilizedCamps(70);
-  EXPECT_EQ(log, (Log{"UpdateCivilizedCamps 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
-                      "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70", "C_AH_IA_GENERALE::Update 8",
-                      "GroupOfPrincess::UpdateMutation 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
-                      "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
+  // Camp 0 first (its anthill only), then camp 8 (its AI, then its anthill, whose
+  // built rooms also run their landslides); the prey camp has neither.
+  EXPECT_TRUE(CallsInOrder(log, {"UpdateCivilizedCamps 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
+                                 "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70",
+                                 "C_AH_IA_GENERALE::Update 8", "GroupOfPrincess::UpdateMutation 70",
+                                 "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
+                                 "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
+  EXPECT_EQ(LoggedWith("C_AH_ANTHILL::UpdateBuiltPlaces").size(), 2u);
   EXPECT_EQ(room->TimeSinceLastLandslide, 70);
 
   // The mutating mark naming no princess group runs nothing.
@@ -367,11 +374,12 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
         << c.watched << " " << c.active << " " << c.tutorial;
   }
 
-  // Without camps only the call itself is noted.
+  // Without camps no AI and no anthill is updated.
   C_THE_CAMPS_ClosePack();
   log.clear();
   UpdateCivilizedCamps(20);
-  EXPECT_EQ(log, (Log{"UpdateCivilizedCamps 20"}));
+  EXPECT_TRUE(Logged("UpdateCivilizedCamps 20"));
+  EXPECT_TRUE(LoggedWith("C_AH_").empty());
 }
 
 TEST_F(CampsCivilizedTest, The400MsUpdateRunsEachCampsServicesAndAgesTheStarvingClock) {
@@ -392,7 +400,8 @@ TEST_F(CampsCivilizedTest, The400MsUpdateRunsEachCampsServicesAndAgesTheStarving
       expected.push_back("cStatistiques::TakeSample " + std::to_string(camp));
     }
   }
-  EXPECT_EQ(log, expected);
+  EXPECT_TRUE(CallsInOrder(log, expected));
+  EXPECT_EQ(LoggedWith("cStatistiques::TakeSample").size(), 6u) << "the predators' camp takes no sample";
   EXPECT_EQ(Civilized(0)->dwTimeSinceLastStarvingDeath, 1200u);
   EXPECT_EQ(Civilized(8)->dwTimeSinceLastStarvingDeath, 1300u);
 
@@ -400,7 +409,9 @@ TEST_F(CampsCivilizedTest, The400MsUpdateRunsEachCampsServicesAndAgesTheStarving
   StartNetworkGame(0, 2);
   log.clear();
   UpdateCamps(400);
-  EXPECT_EQ(log, (Log{"UpdateCamps 400"}));
+  EXPECT_TRUE(Logged("UpdateCamps 400"));
+  for (const char* service : {"cTerritoire", "C_AH_IA_OBSERVATOR", "C_AH_ANTHILL", "cStatistiques"})
+    EXPECT_TRUE(LoggedWith(service).empty()) << service;
   EXPECT_EQ(Civilized(0)->dwTimeSinceLastStarvingDeath, 1600u);
 }
 

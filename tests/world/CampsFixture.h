@@ -1,6 +1,6 @@
 // A mission's worth of camps for the camp tests: the camps manager, the anthills
 // module, a small level grid and the world-object table, with the calls of the
-// services not built yet noted in a log.
+// services not built yet and the traces of the camps' updates noted in one log.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "net/Reseau.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
@@ -40,10 +41,12 @@ class CampsFixture : public ::testing::Test {
     bEndOfGame = 0;
     iNextPage = -1;
     lpStubCallLog = &log;
+    lpTraceLog = &log;
   }
 
   void TearDown() override {
     lpStubCallLog = nullptr;
+    lpTraceLog = nullptr;
     C_THE_CAMPS_ClosePack();
     delete lpTheAnthills, lpTheAnthills = nullptr;
     delete lpTerrain->lpNiveau;

@@ -10,6 +10,7 @@
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "net/Reseau.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
@@ -69,6 +70,7 @@ class WorldFixture : public ::testing::Test {
   void TearDown() override {
     CloseMission();
     lpStubCallLog = nullptr;
+    lpTraceLog = nullptr;
     lpTerrain = nullptr;
     bSkirmish = 0;
     ClosePackReseau();
@@ -115,7 +117,11 @@ class WorldFixture : public ::testing::Test {
     return new ArmeeDravonel(&record);
   }
 
-  void Log() { lpStubCallLog = &log; }
+  // Notes the calls of least bodies and the traces of the world's steps in one log.
+  void Log() {
+    lpStubCallLog = &log;
+    lpTraceLog = &log;
+  }
   int Count(const std::string& line) const {
     int n = 0;
     for (const std::string& l : log) n += l == line;

@@ -3,7 +3,7 @@
 
 #include "app/MainJeu.h"
 #include "core/Chronos.h"
-#include "WorldFixture.h"
+#include "tests/world/WorldFixture.h"
 
 namespace {
 

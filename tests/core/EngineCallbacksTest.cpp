@@ -1,6 +1,8 @@
 // The kernel started as the program starts it: with the program's own file callbacks
 // (files through the file layer, textures from the texture cache's lookup, embedded
 // models from memory blocks) and its header-block allocators.
+#include <stb/stb_image_write.h>
+
 #include "core/EngineFile.h"
 #include "core/Memoire.h"
 #include "tests/platform/engine3d_fixture.h"
@@ -8,7 +10,24 @@
 namespace engine3d_test {
 namespace {
 
-std::vector<uint8_t> texture;
+// A 2 x 2 PNG: red, green / blue, white.
+std::vector<uint8_t> TexturePng() {
+  const uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  std::vector<uint8_t> bytes;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      },
+      &bytes, 2, 2, 4, rgba, 8);
+  return bytes;
+}
+
+// The texture cache's place: every texture is the PNG above.
+struct OneTexture : IDMFSource {
+  BYTE* GetDMFData(const char*, DWORD*) override { return bytes.data(); }
+  std::vector<uint8_t> bytes = TexturePng();
+};
 
 class Engine3dProgramCallbacks : public ::testing::Test {
  protected:
@@ -17,19 +36,18 @@ class Engine3dProgramCallbacks : public ::testing::Test {
     ASSERT_EQ(V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock, CallocHeaderBlock,
                            ReallocHeaderBlock, FreeHeaderBlock),
               1);
-    texture = SmallPng();
-    lpfnGetDMFData = [](const char*, DWORD*) -> BYTE* { return texture.data(); };
     WriteBytes("worker.o3d", WriteModelFile(DescribeFile("worker.txt")));
     scene = V3e_Scene_Create();
   }
 
   void TearDown() override {
     V3e_Scene_Release(scene);
-    lpfnGetDMFData = nullptr;
     V3e_Init_Ptr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 
   TempDataFolder folder;
+  OneTexture texture;
+  cScopedService<IDMFSource> textureService{DMFSource, &texture};
   V3E_SCENE* scene = nullptr;
 };
 
