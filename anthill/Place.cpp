@@ -8,6 +8,7 @@
 #include "anthill/RoomFeatures.h"
 #include "anthill/RoomTypes.h"
 #include "anthill/TheAnthills.h"
+#include "core/GameState.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
@@ -248,7 +249,7 @@ int32_t C_AH_PLACE::ConstructionStep(GroupeDravonel* worker) {
         if (back && back->Adjacent == INT_ID) back->StateTemp = C_AH_JUNCTION::STATE_NOTHING;
       }
     }
-    if (anthill && IsRoom() && GetViewState() == 0 && IsAnthillWatched(iCamp))
+    if (anthill && IsRoom() && GetCurrentState() == 0 && IsAnthillWatched(iCamp))
       anthill->TurnRoomTowards(INT_ID, ConstructionEntryPlace);
     StepFrameConstruction = static_cast<float>(ConstructionSamples) * 0.01f;
     if (anthill) anthill->LoadPlaceModel(INT_ID);
