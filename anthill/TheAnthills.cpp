@@ -14,6 +14,7 @@
 #include "platform/win/Cursor.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
+#include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "world/CampCivilized.h"
@@ -313,10 +314,17 @@ int32_t C_AH_THE_ANTHILLS::GetPlaceIndexUnderCursor(C_AH_ANTHILL* anthill) {
 }
 
 bool C_AH_THE_ANTHILLS::PickGroundUnderCursor(C_AH_ANTHILL* anthill, V3E_VECTOR* point) {
-  NoteStubCall("C_AH_THE_ANTHILLS::PickGroundUnderCursor");
-  (void)anthill;
-  (void)point;
-  return true;
+  V3E_SCENE* scene = lpS3DEngine ? lpS3DEngine->lpScene : nullptr;
+  POINT cursor;
+  if (!scene || !GetCursorPos(&cursor)) return true;
+  const float x = static_cast<float>(cursor.x), y = static_cast<float>(cursor.y);
+  float depth = 0.0f;
+  const V3E_OBJECT* picked = V3e_Scene_Pick_Object(scene, x, y, &depth);
+  if (!picked) return true;
+  const ObjetSarvek3D* shell = anthill ? anthill->lpShellModel : nullptr;
+  if (shell && picked == shell->lpObject) return true;
+  V3e_Scene_Convert_2d_To_3d_z_Camera(scene, x, y, depth, point);
+  return false;
 }
 
 void C_AH_THE_ANTHILLS::ComputeVisiblePlaces(C_AH_ANTHILL* anthill) {
