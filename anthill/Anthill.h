@@ -15,6 +15,7 @@ class C_AH_PLACE;
 class C_AH_THE_PREFERENCES_OF_LAYING;
 class C_AH_THE_WORK_PREFERENCES;
 class GroupOfQueen;
+class ObjetSarvek3D;
 
 class C_AH_ANTHILL {
  public:
@@ -83,6 +84,8 @@ class C_AH_ANTHILL {
   GroupOfQueen* lpQueenGroup = nullptr;
   // World id of the princess group transforming into a queen, -1 none.
   int32_t iMutatingPrincess = -1;
+  // The model of the anthill's outer shell, made by its view; null without one.
+  ObjetSarvek3D* lpShellModel = nullptr;
   // The laying and work preferences, owned.
   C_AH_THE_PREFERENCES_OF_LAYING* lpPreferencesOfLaying;
   C_AH_THE_WORK_PREFERENCES* lpWorkPreferences;

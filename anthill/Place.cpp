@@ -34,10 +34,14 @@ const int32_t CONSTRUCTION_MODEL_RACE = 5;
 
 float MinLandslideDistance(int32_t code) {
   switch (code) {
-    case CODE_QUEEN: return 18.0f;
-    case CODE_STOCK_1: return 15.0f;
-    case CODE_STOCK_2: return 35.0f;
-    default: return 0.0f;
+    case CODE_QUEEN:
+      return 18.0f;
+    case CODE_STOCK_1:
+      return 15.0f;
+    case CODE_STOCK_2:
+      return 35.0f;
+    default:
+      return 0.0f;
   }
 }
 
@@ -45,11 +49,14 @@ float MinLandslideDistance(int32_t code) {
 const char* ConstructionBase(int32_t code) {
   switch (code) {
     case 13:
-    case 14: return ".\\O3D\\AH\\R\\RACES\\S1_CONST";
+    case 14:
+      return ".\\O3D\\AH\\R\\RACES\\S1_CONST";
     case 1:
     case 4:
-    case 7: return ".\\O3D\\AH\\R\\RACES\\S3_CONST";
-    default: return ".\\O3D\\AH\\R\\RACES\\S2_CONST";
+    case 7:
+      return ".\\O3D\\AH\\R\\RACES\\S3_CONST";
+    default:
+      return ".\\O3D\\AH\\R\\RACES\\S2_CONST";
   }
 }
 
@@ -227,7 +234,8 @@ int32_t C_AH_PLACE::ConstructionStep(GroupeDravonel* worker) {
     ConstructionEntryPlace = worker ? worker->iSituation_Index : -1;
     char base[128];
     if (IsCorridor()) {
-      const C_AH_PATTERN_OF_PLACE* entry = lpTheAnthills ? lpTheAnthills->GetLatticePlace(ConstructionEntryPlace) : nullptr;
+      const C_AH_PATTERN_OF_PLACE* entry =
+          lpTheAnthills ? lpTheAnthills->GetLatticePlace(ConstructionEntryPlace) : nullptr;
       // Entered from its lower room the corridor climbs, from its upper one it goes down.
       const bool up = entry && level < entry->level;
       std::strcpy(base, up ? ".\\O3D\\AH\\R\\RACES\\COU_MONT" : ".\\O3D\\AH\\R\\RACES\\COU_DESC");

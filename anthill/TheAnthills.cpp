@@ -11,11 +11,12 @@
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
+#include "platform/win/Cursor.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
+#include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
-#include "platform/win/Cursor.h"
 #include "world/CampCivilized.h"
 #include "world/TheCamps.h"
 
@@ -39,28 +40,41 @@ const int32_t LANDSLIDE_HOLD_FRAMES = 20;
 const int32_t FIRST_ENTRANCE_BLOCK = 142;
 const int32_t LAST_ENTRANCE_BLOCK = 173;
 
+// clang-format off
 // The links of the lattice in corridor order 136 to 318: {upper room, lower room}.
 const int32_t LatticeLinks[NB_AH_PLACES - NB_AH_ROOMS][2] = {
-    {0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {2, 6}, {2, 7}, {3, 8}, {3, 9}, {9, 18},
-    {9, 10}, {4, 10}, {4, 11}, {5, 12}, {5, 13}, {6, 13}, {6, 14}, {7, 15}, {7, 16}, {8, 16},
-    {8, 17}, {10, 19}, {11, 20}, {11, 21}, {12, 21}, {12, 22}, {13, 23}, {14, 24}, {14, 25}, {15, 25},
-    {15, 26}, {16, 27}, {17, 28}, {17, 29}, {18, 29}, {18, 30}, {30, 45}, {30, 31}, {19, 31}, {19, 32},
-    {20, 32}, {20, 33}, {21, 34}, {22, 35}, {22, 36}, {23, 36}, {23, 37}, {24, 37}, {24, 38}, {25, 39},
-    {26, 40}, {26, 41}, {27, 41}, {27, 42}, {28, 42}, {28, 43}, {29, 44}, {31, 46}, {32, 47}, {33, 48},
-    {33, 49}, {34, 49}, {34, 50}, {35, 50}, {35, 51}, {36, 52}, {37, 53}, {38, 54}, {38, 55}, {39, 55},
-    {39, 56}, {40, 56}, {40, 57}, {41, 58}, {42, 59}, {43, 60}, {43, 61}, {44, 61}, {44, 62}, {45, 62},
-    {45, 63}, {63, 84}, {63, 64}, {46, 64}, {46, 65}, {47, 65}, {47, 66}, {48, 66}, {48, 67}, {49, 68},
-    {50, 69}, {51, 70}, {51, 71}, {52, 71}, {52, 72}, {53, 72}, {53, 73}, {54, 73}, {54, 74}, {55, 75},
-    {56, 76}, {57, 77}, {57, 78}, {58, 78}, {58, 79}, {59, 79}, {59, 80}, {60, 80}, {60, 81}, {61, 82},
-    {62, 83}, {64, 85}, {65, 86}, {66, 87}, {67, 88}, {67, 89}, {68, 89}, {68, 90}, {69, 90}, {69, 91},
-    {70, 91}, {70, 92}, {71, 93}, {72, 94}, {73, 95}, {74, 96}, {74, 97}, {75, 97}, {75, 98}, {76, 98},
-    {76, 99}, {77, 99}, {77, 100}, {78, 101}, {79, 102}, {80, 103}, {81, 104}, {81, 105}, {82, 105}, {82, 106},
-    {83, 106}, {83, 107}, {84, 107}, {84, 108}, {108, 135}, {108, 109}, {85, 109}, {85, 110}, {86, 110}, {86, 111},
-    {87, 111}, {87, 112}, {88, 112}, {88, 113}, {89, 114}, {90, 115}, {91, 116}, {92, 117}, {92, 118}, {93, 118},
-    {93, 119}, {94, 119}, {94, 120}, {95, 120}, {95, 121}, {96, 121}, {96, 122}, {97, 123}, {98, 124}, {99, 125},
-    {100, 126}, {100, 127}, {101, 127}, {101, 128}, {102, 128}, {102, 129}, {103, 129}, {103, 130}, {104, 130}, {104, 131},
-    {105, 132}, {106, 133}, {107, 134},
+    // Levels 0 to 1, corridors 136 to 138.
+    {0, 1}, {0, 2}, {0, 3},
+    // Levels 1 to 2, corridors 139 to 144.
+    {1, 4}, {1, 5}, {2, 6}, {2, 7}, {3, 8}, {3, 9},
+    // Levels 2 to 3, corridors 145 to 156.
+    {9, 18}, {9, 10}, {4, 10}, {4, 11}, {5, 12}, {5, 13}, {6, 13}, {6, 14}, {7, 15}, {7, 16}, {8, 16}, {8, 17},
+    // Levels 3 to 4, corridors 157 to 171.
+    {10, 19}, {11, 20}, {11, 21}, {12, 21}, {12, 22}, {13, 23}, {14, 24}, {14, 25}, {15, 25}, {15, 26}, {16, 27},
+    {17, 28}, {17, 29}, {18, 29}, {18, 30},
+    // Levels 4 to 5, corridors 172 to 192.
+    {30, 45}, {30, 31}, {19, 31}, {19, 32}, {20, 32}, {20, 33}, {21, 34}, {22, 35}, {22, 36}, {23, 36}, {23, 37},
+    {24, 37}, {24, 38}, {25, 39}, {26, 40}, {26, 41}, {27, 41}, {27, 42}, {28, 42}, {28, 43}, {29, 44},
+    // Levels 5 to 6, corridors 193 to 216.
+    {31, 46}, {32, 47}, {33, 48}, {33, 49}, {34, 49}, {34, 50}, {35, 50}, {35, 51}, {36, 52}, {37, 53}, {38, 54},
+    {38, 55}, {39, 55}, {39, 56}, {40, 56}, {40, 57}, {41, 58}, {42, 59}, {43, 60}, {43, 61}, {44, 61}, {44, 62},
+    {45, 62}, {45, 63},
+    // Levels 6 to 7, corridors 217 to 246.
+    {63, 84}, {63, 64}, {46, 64}, {46, 65}, {47, 65}, {47, 66}, {48, 66}, {48, 67}, {49, 68}, {50, 69}, {51, 70},
+    {51, 71}, {52, 71}, {52, 72}, {53, 72}, {53, 73}, {54, 73}, {54, 74}, {55, 75}, {56, 76}, {57, 77}, {57, 78},
+    {58, 78}, {58, 79}, {59, 79}, {59, 80}, {60, 80}, {60, 81}, {61, 82}, {62, 83},
+    // Levels 7 to 8, corridors 247 to 279.
+    {64, 85}, {65, 86}, {66, 87}, {67, 88}, {67, 89}, {68, 89}, {68, 90}, {69, 90}, {69, 91}, {70, 91}, {70, 92},
+    {71, 93}, {72, 94}, {73, 95}, {74, 96}, {74, 97}, {75, 97}, {75, 98}, {76, 98}, {76, 99}, {77, 99}, {77, 100},
+    {78, 101}, {79, 102}, {80, 103}, {81, 104}, {81, 105}, {82, 105}, {82, 106}, {83, 106}, {83, 107}, {84, 107},
+    {84, 108},
+    // Levels 8 to 9, corridors 280 to 318.
+    {108, 135}, {108, 109}, {85, 109}, {85, 110}, {86, 110}, {86, 111}, {87, 111}, {87, 112}, {88, 112}, {88, 113},
+    {89, 114}, {90, 115}, {91, 116}, {92, 117}, {92, 118}, {93, 118}, {93, 119}, {94, 119}, {94, 120}, {95, 120},
+    {95, 121}, {96, 121}, {96, 122}, {97, 123}, {98, 124}, {99, 125}, {100, 126}, {100, 127}, {101, 127}, {101, 128},
+    {102, 128}, {102, 129}, {103, 129}, {103, 130}, {104, 130}, {104, 131}, {105, 132}, {106, 133}, {107, 134},
 };
+// clang-format on
 
 template <class T>
 void Delete(T*& p) {
@@ -292,18 +306,25 @@ int32_t C_AH_THE_ANTHILLS::GetPlaceIndexUnderCursor(C_AH_ANTHILL* anthill) {
   POINT cursor;
   if (!anthill || !GetCursorPos(&cursor) || !GetViewEyeHeight(&h)) return -1;
   V3E_VECTOR p;
-  if (!V3e_Scene_Convert_2d_To_3d_z(lpS3DEngine->lpScene, static_cast<float>(cursor.x), static_cast<float>(cursor.y),
-                                    h, &p))
+  if (!V3e_Scene_Convert_2d_To_3d_z(lpS3DEngine->lpScene, static_cast<float>(cursor.x), static_cast<float>(cursor.y), h,
+                                    &p))
     return -1;
   iPlaceUnderCursor = GetPlaceIndexFromPos(p.x - anthill->Origin[0], p.y - anthill->Origin[1]);
   return iPlaceUnderCursor;
 }
 
 bool C_AH_THE_ANTHILLS::PickGroundUnderCursor(C_AH_ANTHILL* anthill, V3E_VECTOR* point) {
-  NoteStubCall("C_AH_THE_ANTHILLS::PickGroundUnderCursor");
-  (void)anthill;
-  (void)point;
-  return true;
+  V3E_SCENE* scene = lpS3DEngine ? lpS3DEngine->lpScene : nullptr;
+  POINT cursor;
+  if (!scene || !GetCursorPos(&cursor)) return true;
+  const float x = static_cast<float>(cursor.x), y = static_cast<float>(cursor.y);
+  float depth = 0.0f;
+  const V3E_OBJECT* picked = V3e_Scene_Pick_Object(scene, x, y, &depth);
+  if (!picked) return true;
+  const ObjetSarvek3D* shell = anthill ? anthill->lpShellModel : nullptr;
+  if (shell && picked == shell->lpObject) return true;
+  V3e_Scene_Convert_2d_To_3d_z_Camera(scene, x, y, depth, point);
+  return false;
 }
 
 void C_AH_THE_ANTHILLS::ComputeVisiblePlaces(C_AH_ANTHILL* anthill) {

@@ -64,8 +64,8 @@ class C_MULTICLASSLIST {
     int32_t iPrevOfKind;
     int32_t iNextUsed;
     int32_t iPrevUsed;
-    int32_t Type;   // -1 when free
-    void* lpObject; // null when free
+    int32_t Type;    // -1 when free
+    void* lpObject;  // null when free
   };
 
   static void SetKind(int32_t kind, MULTICLASS_CREATE create, MULTICLASS_DELETE destroy);
@@ -92,12 +92,18 @@ class C_MULTICLASSLIST {
 
   void* GetObject(int32_t slot) const;
   // The object as its kind's class, null for a free slot or one outside the table.
-  C_AH_ROOM_OF_EGGS* GetObjectAsRoomOfEggs(int32_t slot) const { return static_cast<C_AH_ROOM_OF_EGGS*>(GetObject(slot)); }
-  C_AH_ROOM_OF_QUEEN* GetObjectAsRoomOfQueen(int32_t slot) const { return static_cast<C_AH_ROOM_OF_QUEEN*>(GetObject(slot)); }
+  C_AH_ROOM_OF_EGGS* GetObjectAsRoomOfEggs(int32_t slot) const {
+    return static_cast<C_AH_ROOM_OF_EGGS*>(GetObject(slot));
+  }
+  C_AH_ROOM_OF_QUEEN* GetObjectAsRoomOfQueen(int32_t slot) const {
+    return static_cast<C_AH_ROOM_OF_QUEEN*>(GetObject(slot));
+  }
   C_AH_ROOM_OF_HATCHING* GetObjectAsRoomOfHatching(int32_t slot) const {
     return static_cast<C_AH_ROOM_OF_HATCHING*>(GetObject(slot));
   }
-  C_AH_ROOM_OF_STOCK* GetObjectAsRoomOfStock(int32_t slot) const { return static_cast<C_AH_ROOM_OF_STOCK*>(GetObject(slot)); }
+  C_AH_ROOM_OF_STOCK* GetObjectAsRoomOfStock(int32_t slot) const {
+    return static_cast<C_AH_ROOM_OF_STOCK*>(GetObject(slot));
+  }
   C_AH_ROOM_OF_MYCELIUM* GetObjectAsRoomOfMycelium(int32_t slot) const {
     return static_cast<C_AH_ROOM_OF_MYCELIUM*>(GetObject(slot));
   }
@@ -107,14 +113,22 @@ class C_MULTICLASSLIST {
   C_AH_ROOM_OF_GREENFLIES* GetObjectAsRoomOfGreenflies(int32_t slot) const {
     return static_cast<C_AH_ROOM_OF_GREENFLIES*>(GetObject(slot));
   }
-  C_AH_ROOM_OF_GNATS* GetObjectAsRoomOfGnats(int32_t slot) const { return static_cast<C_AH_ROOM_OF_GNATS*>(GetObject(slot)); }
-  C_AH_ROOM_OF_GOURDS* GetObjectAsRoomOfGourds(int32_t slot) const { return static_cast<C_AH_ROOM_OF_GOURDS*>(GetObject(slot)); }
-  C_AH_ROOM_OF_GUARD* GetObjectAsRoomOfGuard(int32_t slot) const { return static_cast<C_AH_ROOM_OF_GUARD*>(GetObject(slot)); }
+  C_AH_ROOM_OF_GNATS* GetObjectAsRoomOfGnats(int32_t slot) const {
+    return static_cast<C_AH_ROOM_OF_GNATS*>(GetObject(slot));
+  }
+  C_AH_ROOM_OF_GOURDS* GetObjectAsRoomOfGourds(int32_t slot) const {
+    return static_cast<C_AH_ROOM_OF_GOURDS*>(GetObject(slot));
+  }
+  C_AH_ROOM_OF_GUARD* GetObjectAsRoomOfGuard(int32_t slot) const {
+    return static_cast<C_AH_ROOM_OF_GUARD*>(GetObject(slot));
+  }
   C_AH_ROOM* GetObjectAsRoom(int32_t slot) const { return static_cast<C_AH_ROOM*>(GetObject(slot)); }
   C_AH_CORRIDOR* GetObjectAsCorridor(int32_t slot) const { return static_cast<C_AH_CORRIDOR*>(GetObject(slot)); }
   C_AH_ANTHILL* GetObjectAsAnthill(int32_t slot) const { return static_cast<C_AH_ANTHILL*>(GetObject(slot)); }
   C_AH_PLACE* GetObjectAsPlace(int32_t slot) const { return static_cast<C_AH_PLACE*>(GetObject(slot)); }
-  C_CAMP_CIVILIZED* GetObjectAsCampCivilized(int32_t slot) const { return static_cast<C_CAMP_CIVILIZED*>(GetObject(slot)); }
+  C_CAMP_CIVILIZED* GetObjectAsCampCivilized(int32_t slot) const {
+    return static_cast<C_CAMP_CIVILIZED*>(GetObject(slot));
+  }
   C_CAMP_UNCIVILIZED* GetObjectAsCampUncivilized(int32_t slot) const {
     return static_cast<C_CAMP_UNCIVILIZED*>(GetObject(slot));
   }

@@ -123,10 +123,19 @@ TEST(CorridorDirection, FollowsTheLowerRoomFromTheUpperOne) {
     float bx, by;
     int32_t code;
   } cases[] = {
-      {100.0f, 0.0f, 0},   {100.0f, 100.0f, 1}, {100.0f, -100.0f, 5}, {-100.0f, 0.0f, 3},
-      {-100.0f, 100.0f, 2}, {-100.0f, -100.0f, 4}, {0.0f, 100.0f, 2},    {0.0f, -100.0f, 4},
+      {100.0f, 0.0f, 0},
+      {100.0f, 100.0f, 1},
+      {100.0f, -100.0f, 5},
+      {-100.0f, 0.0f, 3},
+      {-100.0f, 100.0f, 2},
+      {-100.0f, -100.0f, 4},
+      {0.0f, 100.0f, 2},
+      {0.0f, -100.0f, 4},
       // Rooms that share x within a hundredth count as going left.
-      {0.005f, 100.0f, 2}, {0.005f, -100.0f, 4},  {0.02f, 100.0f, 1},   {100.0f, 49.3f, 0},
+      {0.005f, 100.0f, 2},
+      {0.005f, -100.0f, 4},
+      {0.02f, 100.0f, 1},
+      {100.0f, 49.3f, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(C_AH_PATTERN_OF_PLACE::DirectionCode(0.0f, 0.0f, c.bx, c.by), c.code) << c.bx << " " << c.by;
@@ -187,17 +196,17 @@ TEST_P(BadAnthillsIni, IsAClearErrorAtLoad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadAnthillsIni,
-    ::testing::Values(BadIniCase{"EqualTemperatureBounds", "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=20\nTmaxAH=20\n",
-                                 "TminAH"},
-                      BadIniCase{"NoGrowth", "[Mycelium]\nGrowthValue=0\n[Anthill Data]\nTminAH=5\nTmaxAH=25\n",
-                                 "GrowthValue"},
-                      BadIniCase{"NoThreshold",
-                                 "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=5\nTmaxAH=25\nNB_SEUIL_MURISSEMENT=0\n",
-                                 "NB_SEUIL_MURISSEMENT"},
-                      BadIniCase{"NegativeThresholds",
-                                 "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=5\nTmaxAH=25\nNB_SEUIL_MURISSEMENT=-3\n",
-                                 "NB_SEUIL_MURISSEMENT"},
-                      BadIniCase{"MissingFile", nullptr, "TminAH"}),
+    ::testing::Values(
+        BadIniCase{"EqualTemperatureBounds", "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=20\nTmaxAH=20\n",
+                   "TminAH"},
+        BadIniCase{"NoGrowth", "[Mycelium]\nGrowthValue=0\n[Anthill Data]\nTminAH=5\nTmaxAH=25\n", "GrowthValue"},
+        BadIniCase{"NoThreshold",
+                   "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=5\nTmaxAH=25\nNB_SEUIL_MURISSEMENT=0\n",
+                   "NB_SEUIL_MURISSEMENT"},
+        BadIniCase{"NegativeThresholds",
+                   "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=5\nTmaxAH=25\nNB_SEUIL_MURISSEMENT=-3\n",
+                   "NB_SEUIL_MURISSEMENT"},
+        BadIniCase{"MissingFile", nullptr, "TminAH"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LatticeTest, AnAnthillIsTheCircleOf2700UnitsAroundItsOrigin) {

@@ -212,7 +212,8 @@ class ConstructionTest : public PlaceFixture {
     PlaceFixture::SetUp();
     folder.Write("O3D/AH/R/ROUSS/COU_MONT.o3d", render3d_test::ModelFile(render3d_test::kInsect));
     folder.Write("O3D/AH/R/ROUSS/COU_MONT.a3d", render3d_test::AnimationFile(render3d_test::kInsect));
-    const std::string shortWalk = "material shell 120 60 30\nnode root - 0 0 0\ninsect body root shell shell 0 0 0 12 6\nwalk 5 25\n";
+    const std::string shortWalk =
+        "material shell 120 60 30\nnode root - 0 0 0\ninsect body root shell shell 0 0 0 12 6\nwalk 5 25\n";
     folder.Write("O3D/AH/R/ROUSS/COU_DESC.o3d", render3d_test::ModelFile(shortWalk));
     folder.Write("O3D/AH/R/ROUSS/COU_DESC.a3d", render3d_test::AnimationFile(shortWalk));
   }

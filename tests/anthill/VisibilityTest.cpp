@@ -4,6 +4,7 @@
 #include "anthill/TheAnthills.h"
 #include "platform/win/Cursor.h"
 #include "render/CameraSarvekliere.h"
+#include "render/ObjetSarvek3D.h"
 #include "tests/anthill/PlaceFixture.h"
 
 namespace {
@@ -81,6 +82,25 @@ TEST_F(VisibilityTest, ThePlaceUnderTheCursor) {
   LookAt(4000.0f, 4000.0f);
   EXPECT_EQ(lpTheAnthills->GetPlaceIndexUnderCursor(anthill), -1);
   EXPECT_EQ(iPlaceUnderCursor, -1);
+}
+
+TEST_F(VisibilityTest, PickingTheGroundUnderTheCursorPassesThroughTheShell) {
+  folder.Write("box.o3d", render3d_test::ModelFile("material m 1 2 3\nbox crate - m 0 0 0 40 40 40\n"));
+  LookAt(0.0f, 0.0f);
+  SetCursorPos(int(Scene()->viewX + Scene()->viewWidth / 2), int(Scene()->viewY + Scene()->viewHeight / 2));
+  V3E_VECTOR hit{0, 0, 0, 0};
+  EXPECT_TRUE(lpTheAnthills->PickGroundUnderCursor(anthill, &hit));  // nothing there
+
+  ObjetSarvek3D crate("box.o3d");
+  crate.SetPosition(OX, OY, 100.0f);
+  crate.Unhide(1);
+  ASSERT_FALSE(lpTheAnthills->PickGroundUnderCursor(anthill, &hit));
+  EXPECT_NEAR(hit.x, OX, 1.0f);
+  EXPECT_NEAR(hit.z, 120.0f, 1.0f);  // the crate's top
+
+  anthill->lpShellModel = &crate;
+  EXPECT_TRUE(lpTheAnthills->PickGroundUnderCursor(anthill, &hit));
+  anthill->lpShellModel = nullptr;
 }
 
 }  // namespace
