@@ -6,6 +6,7 @@
 #include "core/MainWindow.h"
 #include "insects/InsecteTypes.h"
 #include "render/S3DEngine.h"
+#include "surface/Niveau.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -16,6 +17,8 @@
 void MainGeneral() {
   InitPackObjetMonde();
   WriteLog("InitPackObjetMonde : OK\n");
+  InitPackCodageNiveau();
+  WriteLog("InitPackCodageNiveau : OK\n");
   InitPackMonde();
   WriteLog("InitPackMonde : OK\n");
   if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
@@ -26,6 +29,8 @@ void MainGeneral() {
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
+  // The crossing module opens its passages from the grid's records; what it left is freed.
+  if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
 }
 
@@ -45,5 +50,7 @@ void CloseSarvekJeu() {
   ClosePackGlobals();
   ClosePackMonde();
   WriteLog("ClosePackMonde : OK\n");
+  ClosePackCodageNiveau();
+  WriteLog("ClosePackCodageNiveau : OK\n");
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
 }

@@ -1,5 +1,7 @@
 #include "surface/Terrain.h"
 
+#include "core/StubCalls.h"
+
 Terrain* lpTerrain = nullptr;
 
 float Terrain::GetHauteurVisible(float, float) { return 0.0f; }
@@ -7,3 +9,19 @@ float Terrain::GetHauteurVisible(float, float) { return 0.0f; }
 void Terrain::GetInclinaison(float, float, float out[3]) { out[0] = out[1] = out[2] = 0.0f; }
 
 bool Terrain::IsVisible(float, float) { return true; }
+
+bool Terrain::LoadBlockTerrain(int32_t column, int32_t row) {
+  NoteStubCall("Terrain::LoadBlockTerrain", static_cast<long long>(row) * 65536 + column);
+  return true;
+}
+
+void Terrain::UnloadBlockTerrainXY(int32_t column, int32_t row) {
+  NoteStubCall("Terrain::UnloadBlockTerrainXY", static_cast<long long>(row) * 65536 + column);
+}
+
+void Terrain::PickGroundPoint(int32_t, int32_t, float*, float*) { NoteStubCall("Terrain::PickGroundPoint"); }
+
+const ObjetSarvek3D* Terrain::GetLoadedBlockModel(int32_t kind) {
+  NoteStubCall("Terrain::GetLoadedBlockModel", kind);
+  return nullptr;
+}
