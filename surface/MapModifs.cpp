@@ -8,7 +8,6 @@
 #include "core/Erreur.h"
 #include "core/File.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Path.h"
@@ -24,17 +23,7 @@ cMapModifs* lpMapModifs = nullptr;
 const int32_t cMapModifs::Favourites[NB_FAVOURITES] = {0, 28, 66, 84, 114, 122, 130, 188};
 
 std::string GetMapModifsPath() {
-  char name[cNiveaux::NAME_LENGTH] = {};
-  if (lpNiveaux)
-    lpNiveaux->GetCurrentLevelName(name);
-  else
-    std::memcpy(name, szMissionName, sizeof name);
-  name[sizeof name - 1] = 0;
-  // The level's name is one folder: what follows its last separator.
-  std::string level = name;
-  const size_t cut = level.find_last_of("\\/:");
-  if (cut != std::string::npos) level = level.substr(cut + 1);
-  if (level == "." || level == "..") level.clear();
+  const std::string level = CurrentLevelName();
   const char* format = bSkirmish ? ".\\Niveaux\\SKIRMISH\\%s\\%s"
                        : IsNetworkGame() ? ".\\Niveaux\\MP\\%s\\%s"
                                          : ".\\Niveaux\\%s\\%s";
@@ -155,8 +144,8 @@ void cMapModifs::MakePreview() {
 }
 
 void cMapModifs::StartEdit() {
-  bEdit = 1;
   MakePreview();
+  bEdit = 1;
   V3E_VECTOR position = {0.0f, 0.0f, 0.0f, 0.0f};
   Light.Create(lpPreview, &position, 0);
 }

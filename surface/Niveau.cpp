@@ -218,8 +218,12 @@ void Niveau::ClearSpotIndexes() {
 
 namespace {
 
-// The current level's name as one path component: what follows its last separator,
-// and nothing for "." or "..".
+bool IsBareName(const char* name) {
+  return name[0] && !std::strpbrk(name, "\\/:") && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+}  // namespace
+
 std::string CurrentLevelName() {
   char name[cNiveaux::NAME_LENGTH] = {};
   if (lpNiveaux)
@@ -233,12 +237,6 @@ std::string CurrentLevelName() {
   if (text == "." || text == "..") text.clear();
   return text;
 }
-
-bool IsBareName(const char* name) {
-  return name[0] && !std::strpbrk(name, "\\/:") && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
-}
-
-}  // namespace
 
 void GetCurrentLevelFolder(char* destination, int capacity) {
   if (bSkirmish)

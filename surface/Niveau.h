@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 class ByteReader;
@@ -135,6 +136,9 @@ extern int32_t iTailleNiveau;
 void InitPackCodageNiveau();
 void ClosePackCodageNiveau();
 
+// The current level's name as one safe path component: what follows its last
+// separator, and nothing for "." or "..".
+std::string CurrentLevelName();
 // The folder of the current level, with its trailing backslash, as the levels folder
 // and the game kind choose it (".\NIVEAUX\TEST\"), and the text the INI reader takes
 // for a file of it.

@@ -115,7 +115,6 @@ TEST(MapModifs, TheEditorNeedsABlockModelForItsPreview) {
   } catch (const char* text) {
     EXPECT_STREQ(text, "Terrain::LoadBlockTerrain : LectureTerrain");
   }
-  modifs.StopEdit();
   EXPECT_EQ(modifs.bEdit, 0);
   // With the editor off, drawing and kind steps make no preview.
   modifs.Draw();

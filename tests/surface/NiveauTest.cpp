@@ -460,3 +460,21 @@ TEST_F(MissionGridTest, TheSampleLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelName, ANameFromOutsideIsOneFolderOfTheLevels) {
+  const struct {
+    const char* given;
+    const char* used;
+  } cases[] = {{"TEST", "TEST"}, {"..\\..\\INI", "INI"}, {"a/b", "b"}, {"C:x", "x"}, {"..", ""}, {".", ""}};
+  for (const auto& c : cases) {
+    std::strcpy(szMissionName, c.given);
+    iCurrentMission = -1;
+    EXPECT_EQ(CurrentLevelName(), c.used) << c.given;
+  }
+  std::strcpy(szMissionName, "");
+  iCurrentMission = 0;
+}
+
+}  // namespace
