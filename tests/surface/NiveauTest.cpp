@@ -349,6 +349,21 @@ TEST_F(MissionGridTest, TheLevelsMisstpNamesTheGridFile) {
   EXPECT_EQ(lpMapModifs, nullptr);
 }
 
+TEST_F(MissionGridTest, TheCatalogueNamesTheCurrentLevel) {
+  folder.Write("INI/MNAMES.INI", Crlf("[Levels]\nnb=3\n[0]\nNAME=A\n[1]\nNAME=B\n"));
+  GridFile file;
+  folder.Write("NIVEAUX/B/MISSTP.INI", Crlf("[MAP]\nFILENAME=b.niv\n"));
+  folder.Write("NIVEAUX/B/b.niv", Text(file.Bytes()));
+  InitPackNiveaux();
+  ASSERT_NE(lpNiveaux, nullptr);
+  EXPECT_EQ(lpNiveaux->nb, 3);
+  EXPECT_STREQ(lpNiveaux->names[2], "INDEXERROR");
+  iCurrentMission = 1;
+  EXPECT_EQ(StartError(), "");
+  EXPECT_NE(lpCodageNiveau, nullptr);
+  ClosePackNiveaux();
+}
+
 TEST_F(MissionGridTest, ABadFileNameStopsTheStartWithAReason) {
   const struct {
     const char* misstp;
