@@ -9,6 +9,7 @@
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
 #include "surface/Terrain.h"
+#include "surface/Niveau.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -19,6 +20,8 @@
 void MainGeneral() {
   InitPackObjetMonde();
   WriteLog("InitPackObjetMonde : OK\n");
+  InitPackCodageNiveau();
+  WriteLog("InitPackCodageNiveau : OK\n");
   InitPackMonde();
   WriteLog("InitPackMonde : OK\n");
   if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
@@ -34,6 +37,8 @@ void MainGeneral() {
   if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
+  // The crossing module opens its passages from the grid's records; what it left is freed.
+  if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
 }
 
@@ -55,5 +60,7 @@ void CloseSarvekJeu() {
   ClosePackGlobals();
   ClosePackMonde();
   WriteLog("ClosePackMonde : OK\n");
+  ClosePackCodageNiveau();
+  WriteLog("ClosePackCodageNiveau : OK\n");
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
 }

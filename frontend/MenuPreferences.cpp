@@ -8,8 +8,11 @@ int StartPage = -1, MainPage = -1, WinterPage = -1, BriefingPage = -1, VictoryPa
     DefeatPage = -1, DefeatMultiPage = -1, SoloMenuPage = -1, ActorMultiMenuPage = -1,
     PassifMasterMultiMenuPage = -1, PassifGuestMultiMenuPage = -1, InternetGuestPage = -1,
     InternetMasterPage = -1, DisconnectedPage = -1, ResynchroPage = -1;
+int LOWDETAILGROUND = 0;
 
 void LoadMenuPreferences() {
+  cIniFile preferences("MenuPreferences.ini", nullptr, 64);
+  LOWDETAILGROUND = preferences.GetInt("Parameters", "LOWDETAILGROUND", 0);
   cIniFile menus("MENUS.INI", nullptr, 1024);
   struct {
     const char* key;

@@ -8,6 +8,10 @@ extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMu
     DefeatMultiPage, SoloMenuPage, ActorMultiMenuPage, PassifMasterMultiMenuPage, PassifGuestMultiMenuPage,
     InternetGuestPage, InternetMasterPage, DisconnectedPage, ResynchroPage;
 
+// MenuPreferences.ini [Parameters] LOWDETAILGROUND: 1 shows each ground family by its
+// first kind.
+extern int LOWDETAILGROUND;
+
 void LoadMenuPreferences();
 void SaveMenuPreferences();
 

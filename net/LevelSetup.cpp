@@ -5,3 +5,7 @@
 C_LEVEL_SETUP* lpLevelSetup = nullptr;
 
 void C_LEVEL_SETUP::Update(int ms) { NoteStubCall("C_LEVEL_SETUP::Update", ms); }
+
+void C_LEVEL_SETUP::AddStartPoint(int column, int row) {
+  NoteStubCall("C_LEVEL_SETUP::AddStartPoint", static_cast<long long>(row) * 65536 + column);
+}

@@ -5,6 +5,8 @@ class C_LEVEL_SETUP {
  public:
   // The 50 ms step of the set-up modules.
   void Update(int ms);
+  // A start point of the level's network lists, in cells.
+  void AddStartPoint(int column, int row);
 };
 
 // Null outside network games.

@@ -25,3 +25,19 @@ bool cTerrainVisibility::IsObjectInVisibleBlock(const ObjetSarvek3D* object) {
 }
 
 bool cTerrainVisibility::IsBlockVisible(float x, float y) { return !lpTerrain || lpTerrain->IsVisible(x, y); }
+
+bool Terrain::LoadBlockTerrain(int32_t column, int32_t row) {
+  NoteStubCall("Terrain::LoadBlockTerrain", static_cast<long long>(row) * 65536 + column);
+  return true;
+}
+
+void Terrain::UnloadBlockTerrainXY(int32_t column, int32_t row) {
+  NoteStubCall("Terrain::UnloadBlockTerrainXY", static_cast<long long>(row) * 65536 + column);
+}
+
+void Terrain::PickGroundPoint(int32_t, int32_t, float*, float*) { NoteStubCall("Terrain::PickGroundPoint"); }
+
+const ObjetSarvek3D* Terrain::GetLoadedBlockModel(int32_t kind) {
+  NoteStubCall("Terrain::GetLoadedBlockModel", kind);
+  return nullptr;
+}

@@ -1,11 +1,15 @@
-// The streamed terrain of the surface view (least form until the surface world is
-// built: the ground answers height 0, a flat attitude and every block seen).
+// The streamed terrain of the surface view (least form until the surface world is built:
+// its height queries answer 0, every block is seen, and its block loading, unloading and
+// picking are least bodies; the special spots are real).
 #pragma once
 #include <cstdint>
 
 #include "render/S3DEngineServices.h"
+#include "surface/Spots.h"
 
+class FichierTerrain;
 class Niveau;
+class ObjetSarvek3D;
 
 class Terrain {
  public:
@@ -24,7 +28,30 @@ class Terrain {
   // Least body: every block is seen.
   bool IsVisible(float x, float y);
 
+  // Blocks, as the block editor reloads the one it replaced (least bodies).
+  bool LoadBlockTerrain(int32_t column, int32_t row);
+  void UnloadBlockTerrainXY(int32_t column, int32_t row);
+  // The ground point under a screen pixel (least body: the point stays unset).
+  void PickGroundPoint(int32_t screenX, int32_t screenY, float* x, float* y);
+  // The model of a loaded block of that kind, null when none is loaded (least body).
+  const ObjetSarvek3D* GetLoadedBlockModel(int32_t kind);
+
+  // The special spots of the grid.
+  void ResetSpots() {
+    if (lpNiveau) Spots.ResetSpots(*lpNiveau);
+  }
+  void ShowSpot(int32_t column, int32_t row) {
+    if (lpNiveau) Spots.ShowSpot(*lpNiveau, column, row);
+  }
+  void HideSpot(int32_t column, int32_t row) {
+    if (lpNiveau) Spots.HideSpot(*lpNiveau, column, row);
+  }
+  bool IsInsideSpot(float x, float y) const { return lpNiveau && Spots.IsInsideSpot(*lpNiveau, x, y); }
+
   Niveau* lpNiveau = nullptr;
+  // The terrain model pack (".\DTA\OBJECTS.DTA"): entry k is block kind k. Not owned.
+  FichierTerrain* lpFichierTerrain = nullptr;
+  TerrainSpots Spots;
   // The area the outdoor camera sees, refreshed each frame before the render.
   float fVisibleXMin = 0.0f;
   float fVisibleXMax = 0.0f;

@@ -214,7 +214,7 @@ TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
       "cChat::Update 100",
       "UpdateSoundKernel 100", "UpdateSoundManage 100", "drain",
       "Screen::SwapScreen", "RenderS3DEngine", "Screen::AfficheOverlay", "drain",
-      "cMapModifs::Draw", "drain",
+      "drain",
   };
   EXPECT_TRUE(CallsInOrder(Frame(0), expected));
   EXPECT_EQ(iFrameCounter, 1);

@@ -5,9 +5,11 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/InsecteTypes.h"
+#include "mission/Niveaux.h"
 #include "platform/win/Window.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
+#include "surface/Niveau.h"
 #include "tests/support/TestSupport.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
@@ -28,8 +30,11 @@ TEST(Mission, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   InitPackScreen(wnd.m_hWnd);
   lpScreen->InitModeEcran();
   InitPackSprite();
+  // The program's level catalogue names the level the mission plays.
+  InitPackNiveaux();
 
   PushState(STATE_MISSION);
+  EXPECT_NE(lpCodageNiveau, nullptr);
   EXPECT_NE(lpGlobals, nullptr);
   EXPECT_NE(lpTheCamps, nullptr);
   EXPECT_NE(InterfaceJeu, nullptr);
@@ -46,7 +51,9 @@ TEST(Mission, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_EQ(monde, nullptr);
   EXPECT_EQ(wnd.NbHooks, 0) << "no hook outlives the mission";
   EXPECT_EQ(wnd.bGameLoop, 0);
+  EXPECT_EQ(lpCodageNiveau, nullptr);
 
+  ClosePackNiveaux();
   ClosePackSprite();
   ClosePackScreen();
   ResetStateMachine();

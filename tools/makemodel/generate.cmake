@@ -7,3 +7,12 @@ foreach(n RANGE 1 7)
     COMMAND $<TARGET_FILE:makemodel> landslide ${n} - ${SARVEK_DATA_DIR}/O3D/AH/Eboul${n}.A3D
     DEPENDS makemodel)
 endforeach()
+
+# The decorations of the special spots: a low round stone across two cells and a
+# larger one across four.
+foreach(stone Pt_00 Gb_00)
+  string(TOLOWER ${stone} name)
+  sarvek_generate(OUTPUT O3D/Divers/${stone}.o3d
+    COMMAND $<TARGET_FILE:makemodel> ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt ${SARVEK_DATA_DIR}/O3D/Divers/${stone}.o3d
+    DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt)
+endforeach()

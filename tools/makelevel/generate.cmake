@@ -1,0 +1,4 @@
+# The sample level's grid.
+sarvek_generate(OUTPUT NIVEAUX/TEST/TEST.NIV
+  COMMAND $<TARGET_FILE:makelevel> ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt ${SARVEK_DATA_DIR}/NIVEAUX/TEST/TEST.NIV
+  DEPENDS makelevel ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt)
