@@ -1,7 +1,11 @@
-// The unit quadtree's radius search and the world update, with 2,000 objects on a
-// 64-cell map (leaves of 400 units).
+// The unit quadtree's radius search on a 64-cell map (leaves of 400 units), and the
+// world manager's per-object costs from 500 to 8,000 objects: one 50 ms step, one pass
+// over the registry, and creating then deleting every object. The map grows with the
+// count so that a group sees as many neighbours at every size (2,000 objects on 64
+// cells); the per-object figures ("per_object") should then stay flat.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -54,50 +58,112 @@ void BM_RadiusSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_RadiusSearch)->Arg(8)->Arg(100)->Arg(400);
 
+// A world manager on a level sized for n objects, for the length of one benchmark.
+class BenchWorld {
+ public:
+  explicit BenchWorld(int n)
+      : cells(static_cast<int>(std::lround(MAP_CELLS * std::sqrt(static_cast<double>(n) / NB_OBJECTS)))) {
+    IniVariables.SizeOfQspSquare = 400.0f;
+    level.iSize = cells;
+    terrain.lpNiveau = &level;
+    lpTerrain = &terrain;
+    Objet_Monde__InitPack();
+    InitPackObjetMonde();
+    InitPackMonde();
+  }
+  ~BenchWorld() {
+    monde->DeleteObjetsMonde();
+    ClosePackMonde();
+    lpTerrain = nullptr;
+    Time.MotionStep = 0;
+  }
+  BenchWorld(const BenchWorld&) = delete;
+  BenchWorld& operator=(const BenchWorld&) = delete;
+
+  // n groups spread over the map, each targeting the one created before it.
+  std::vector<GroupeDravonel*> AddGroups(int n) {
+    std::uniform_real_distribution<float> coord(0.0f, static_cast<float>(cells) * 100.0f - 100.0f);
+    std::vector<GroupeDravonel*> groups;
+    groups.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      S_GROUP_CREATION record;
+      record.camp = i % 4;
+      GroupeDravonel* group = new GroupeDravonel(&record);
+      group->vCurrentPos[0] = coord(rng);
+      group->vCurrentPos[1] = coord(rng);
+      group->fVisibilityRange = 300.0f;
+      group->UpdateSituation(group->vCurrentPos[0], group->vCurrentPos[1]);
+      if (!groups.empty()) group->iTargetID = groups.back()->GetId();
+      groups.push_back(group);
+    }
+    return groups;
+  }
+
+  std::mt19937 rng{2};
+
+ private:
+  int cells;
+  Niveau level;
+  Terrain terrain;
+};
+
+void Counts(benchmark::internal::Benchmark* b) {
+  for (int n : {500, 1000, 2000, 4000, 8000}) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void PerObject(benchmark::State& state) {
+  state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 // One 50 ms step of the world manager as the frame runs it: perception (three steps
 // out of four), timers and the group schedule, with every group moving a little.
 void BM_WorldStep(benchmark::State& state) {
-  IniVariables.SizeOfQspSquare = 400.0f;
-  Niveau level;
-  level.iSize = MAP_CELLS;
-  Terrain terrain;
-  terrain.lpNiveau = &level;
-  lpTerrain = &terrain;
-  Objet_Monde__InitPack();
-  InitPackObjetMonde();
-  InitPackMonde();
-
-  std::mt19937 rng(2);
-  std::uniform_real_distribution<float> coord(0.0f, MAP_CELLS * 100.0f - 100.0f);
+  BenchWorld world(static_cast<int>(state.range(0)));
+  std::vector<GroupeDravonel*> groups = world.AddGroups(static_cast<int>(state.range(0)));
   std::uniform_real_distribution<float> step(-20.0f, 20.0f);
-  std::vector<GroupeDravonel*> groups;
-  for (int i = 0; i < NB_OBJECTS; ++i) {
-    S_GROUP_CREATION record;
-    record.camp = i % 4;
-    GroupeDravonel* group = new GroupeDravonel(&record);
-    group->vCurrentPos[0] = coord(rng);
-    group->vCurrentPos[1] = coord(rng);
-    group->fVisibilityRange = 300.0f;
-    group->UpdateSituation(group->vCurrentPos[0], group->vCurrentPos[1]);
-    groups.push_back(group);
-  }
-
   int motionStep = 0;
   for (auto _ : state) {
     Time.MotionStep = ++motionStep;
-    for (GroupeDravonel* group : groups) group->SetPosition(group->vCurrentPos[0] + step(rng), group->vCurrentPos[1] + step(rng));
+    for (GroupeDravonel* group : groups)
+      group->SetPosition(group->vCurrentPos[0] + step(world.rng), group->vCurrentPos[1] + step(world.rng));
     if (motionStep % 4 != 0) monde->UpdateMonde(200);
     bool flags[Monde::NB_PERIODIC_FLAGS];
     const bool any = monde->UpdateTimers(flags);
     monde->UpdateGroups(true, any, flags);
     monde->DeleteScheduledObjects();
   }
-
-  monde->DeleteObjetsMonde();
-  ClosePackMonde();
-  lpTerrain = nullptr;
-  Time.MotionStep = 0;
+  PerObject(state);
 }
-BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldStep)->Apply(Counts);
+
+// One walk of the registry through its own iteration.
+void BM_RegistryPass(benchmark::State& state) {
+  BenchWorld world(static_cast<int>(state.range(0)));
+  world.AddGroups(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    monde->Registry.ResetIteration();
+    ObjetMonde* object = nullptr;
+    int32_t n = 0;
+    while (monde->Registry.GetNext(object)) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  PerObject(state);
+}
+BENCHMARK(BM_RegistryPass)->Apply(Counts);
+
+// Every object created, then deleted at the end of a step as dying groups are.
+void BM_CreateDeleteAll(benchmark::State& state) {
+  BenchWorld world(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Objet_Monde__InitPack();
+    for (GroupeDravonel* group : world.AddGroups(static_cast<int>(state.range(0)))) monde->ScheduleDelete(group);
+    monde->DeleteScheduledObjects();
+  }
+  PerObject(state);
+}
+BENCHMARK(BM_CreateDeleteAll)->Apply(Counts);
 
 }  // namespace

@@ -1,9 +1,14 @@
 // Arrays grown in blocks of 64 zero-filled entries, and the registry of objects at
 // stable indices built on them.
 //
-// Entries never move, so their addresses stay valid while the array grows.
+// Entries never move, so their addresses stay valid while the array grows. Beside the
+// chain of blocks the array keeps a table of the blocks' addresses, so that finding an
+// entry costs the same whatever its index: a registry pass over thousands of objects
+// stays linear.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 template <class T>
 class C_BLOCK_ARRAY {
@@ -25,6 +30,7 @@ class C_BLOCK_ARRAY {
     }
     lpFirst = nullptr;
     iNbBlocks = 0;
+    lpBlocks.clear();
   }
   C_BLOCK_ARRAY(const C_BLOCK_ARRAY&) = delete;
   C_BLOCK_ARRAY& operator=(const C_BLOCK_ARRAY&) = delete;
@@ -35,9 +41,36 @@ class C_BLOCK_ARRAY {
     if (i < 0) return nullptr;
     if (maxIndexPlus1 < i + 1) maxIndexPlus1 = i + 1;
     while (i >= iNbBlocks * ENTRIES_PER_BLOCK) AddBlock();
-    Block* block = lpFirst;
-    for (int32_t n = i / ENTRIES_PER_BLOCK; n > 0; --n) block = block->next;
-    return &block->entries[i % ENTRIES_PER_BLOCK];
+    return &lpBlocks[static_cast<size_t>(i / ENTRIES_PER_BLOCK)]->entries[i % ENTRIES_PER_BLOCK];
+  }
+
+  // The entry at i without growing the array; null when i lies outside the blocks.
+  const T* PeekEntry(int32_t i) const {
+    if (i < 0 || i >= iNbBlocks * ENTRIES_PER_BLOCK) return nullptr;
+    return &lpBlocks[static_cast<size_t>(i / ENTRIES_PER_BLOCK)]->entries[i % ENTRIES_PER_BLOCK];
+  }
+
+  // The first index from `from` to `last` whose entry equals `value`, or last + 1.
+  // Entries past the blocks read 0, as they would once grown.
+  int32_t FindFirst(int32_t from, int32_t last, T value) const {
+    if (from < 0) from = 0;
+    while (from <= last) {
+      if (from >= iNbBlocks * ENTRIES_PER_BLOCK) return value == T() ? from : last + 1;
+      const Block* block = lpBlocks[static_cast<size_t>(from / ENTRIES_PER_BLOCK)];
+      const int32_t first = from % ENTRIES_PER_BLOCK;
+      int32_t end = ENTRIES_PER_BLOCK;
+      if (last - from + first + 1 < end) end = last - from + first + 1;
+      if constexpr (sizeof(T) == 1) {
+        const void* hit = std::memchr(&block->entries[first], static_cast<unsigned char>(value),
+                                      static_cast<size_t>(end - first));
+        if (hit) return from + static_cast<int32_t>(static_cast<const T*>(hit) - &block->entries[first]);
+      } else {
+        for (int32_t k = first; k < end; ++k)
+          if (block->entries[k] == value) return from + (k - first);
+      }
+      from += end - first;
+    }
+    return last + 1;
   }
 
   // Appends one zero-filled block; returns the new block count.
@@ -49,6 +82,7 @@ class C_BLOCK_ARRAY {
     else
       lpFirst = block;
     lpLast = block;
+    lpBlocks.push_back(block);
     return ++iNbBlocks;
   }
 
@@ -56,6 +90,8 @@ class C_BLOCK_ARRAY {
   Block* lpFirst = nullptr;
   Block* lpLast = nullptr;
   int32_t maxIndexPlus1 = 0;
+  // Block k of the chain at entry k.
+  std::vector<Block*> lpBlocks;
 };
 
 // Objects registered at stable indices: the lowest free index is reused first, and
@@ -78,8 +114,9 @@ class C_BLOCK_REGISTRY {
     object->lpiRegistryCount = &count;
     if (lastUsed < index) lastUsed = index;
     ++count;
+    // On past every used index up to lastUsed (marks are only ever 0 or 1).
     ++firstFree;
-    while (firstFree <= lastUsed && *used.GetEntry(firstFree) == 1) ++firstFree;
+    if (firstFree <= lastUsed) firstFree = used.FindFirst(firstFree, lastUsed, 0);
     return index;
   }
 
@@ -91,23 +128,25 @@ class C_BLOCK_REGISTRY {
     *used.GetEntry(index) = 0;
     if (firstFree > index) firstFree = index;
     if (index == lastUsed) {
-      while (lastUsed >= 0 && *used.GetEntry(lastUsed) == 0) --lastUsed;
+      while (lastUsed >= 0 && *used.PeekEntry(lastUsed) == 0) --lastUsed;
     }
   }
 
   // The object registered at an index; null for a free index or one outside the
   // registry (the array does not grow for a lookup).
-  O* GetObject(int32_t index) {
+  O* GetObject(int32_t index) const {
     if (index < 0 || index > lastUsed) return nullptr;
-    if (*used.GetEntry(index) != 1) return nullptr;
-    return *pointers.GetEntry(index);
+    const uint8_t* mark = used.PeekEntry(index);
+    if (!mark || *mark != 1) return nullptr;
+    return *pointers.PeekEntry(index);
   }
 
   // Iteration: ResetIteration, then GetNext until it returns false.
   void ResetIteration() { cursor = 0; }
   bool GetNext(O*& object) {
     if (cursor == -1) return false;
-    while (cursor <= lastUsed && *used.GetEntry(cursor) == 0) ++cursor;
+    const uint8_t* mark = used.PeekEntry(cursor);
+    if (cursor > lastUsed || !mark || *mark == 0) cursor = used.FindFirst(cursor, lastUsed, 1);
     if (cursor > lastUsed) {
       cursor = -1;
       return false;

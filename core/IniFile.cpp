@@ -1,7 +1,5 @@
 #include "core/IniFile.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -26,8 +24,16 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool SameNoCase(const char* a, size_t aLen, const char* b) {
-  return std::strlen(b) == aLen && strncasecmp(a, b, aLen) == 0;
+// Names and keys match whatever their case, letter case being that of ASCII.
+std::string Folded(const char* s, size_t length) {
+  std::string out(s, length);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string ValueKey(int section, const char* key, size_t length) {
+  return std::to_string(section) + ':' + Folded(key, length);
 }
 
 void CopyCut(char* destination, int capacity, const char* value, size_t length) {
@@ -138,64 +144,67 @@ void cIniFile::Line(size_t pos, size_t& end, size_t& next) const {
 }
 
 void cIniFile::BuildSections() {
+  int current = -1;  // the section whose keys the lines give, -1 for none
   size_t pos = 0, end = 0, next = 0;
   while (pos < text.size()) {
     Line(pos, end, next);
     const char* line = text.data() + pos;
-    size_t n = end - pos;
-    const void* open = n ? std::memchr(line, '[', n) : nullptr;
+    const size_t n = end - pos;
+    pos = next;
+    if (n == 0) continue;
+    const void* open = std::memchr(line, '[', n);
     if (open) {
+      // Any "[" ends the keys of the section above, header or not.
+      current = -1;
       const char* o = static_cast<const char*>(open) + 1;
       const void* close = std::memchr(o, ']', static_cast<size_t>(line + n - o));
-      if (close) sections.push_back(Section{std::string(o, static_cast<const char*>(close)), next});
+      if (!close) continue;
+      const char* c = static_cast<const char*>(close);
+      current = static_cast<int>(sections.size());
+      sections.push_back(Section{std::string(o, c), next});
+      sectionByName.emplace(Folded(o, static_cast<size_t>(c - o)), current);
+      continue;
     }
-    pos = next;
+    if (current < 0) continue;
+
+    // The key is the text before the first "=" without its blanks; a line without
+    // "=" has an empty key and an empty value.
+    const char* eq = static_cast<const char*>(std::memchr(line, '=', n));
+    size_t keyStart = 0, keyEnd = 0;
+    Value value{static_cast<size_t>(line - text.data()), 0};
+    if (eq) {
+      keyEnd = static_cast<size_t>(eq - line);
+      while (keyStart < keyEnd && IsBlank(line[keyStart])) ++keyStart;
+      while (keyEnd > keyStart && IsBlank(line[keyEnd - 1])) --keyEnd;
+      const char* from;
+      const char* to;
+      const char* quote = static_cast<const char*>(std::memchr(line, '"', n));
+      if (quote) {
+        // Everything up to the next quote, blanks included; with no closing quote the
+        // value runs to the end of the line.
+        from = quote + 1;
+        to = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(line + n - from)));
+        if (!to) to = line + n;
+      } else {
+        from = eq + 1;
+        while (from < line + n && IsBlank(*from)) ++from;
+        to = from;
+        while (to < line + n && !IsBlank(*to)) ++to;
+      }
+      value = Value{static_cast<size_t>(from - text.data()), static_cast<size_t>(to - from)};
+    }
+    values.emplace(ValueKey(current, line + keyStart, keyEnd - keyStart), value);
   }
 }
 
 bool cIniFile::Lookup(const char* section, const char* key, std::string& value) const {
   if (!section || !key || text.empty()) return false;
-  int index = FindSection(section);
+  const int index = FindSection(section);
   if (index < 0) return false;
-  size_t pos = sections[static_cast<size_t>(index)].offset, end = 0, next = 0;
-  while (pos < text.size()) {
-    Line(pos, end, next);
-    const char* line = text.data() + pos;
-    size_t n = end - pos;
-    pos = next;
-    if (n == 0) continue;
-    if (std::memchr(line, '[', n)) return false;
-
-    const char* eq = static_cast<const char*>(std::memchr(line, '=', n));
-    size_t keyStart = 0, keyEnd = 0;
-    if (eq) {
-      keyEnd = static_cast<size_t>(eq - line);
-      while (keyStart < keyEnd && IsBlank(line[keyStart])) ++keyStart;
-      while (keyEnd > keyStart && IsBlank(line[keyEnd - 1])) --keyEnd;
-    }
-    if (!SameNoCase(line + keyStart, keyEnd - keyStart, key)) continue;
-
-    if (!eq) {
-      value.clear();
-      return true;
-    }
-    const char* quote = static_cast<const char*>(std::memchr(line, '"', n));
-    if (quote) {
-      // Everything up to the next quote, blanks included; with no closing quote the
-      // value runs to the end of the line.
-      const char* from = quote + 1;
-      const char* to = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(line + n - from)));
-      value.assign(from, to ? to : line + n);
-    } else {
-      const char* from = eq + 1;
-      while (from < line + n && IsBlank(*from)) ++from;
-      const char* to = from;
-      while (to < line + n && !IsBlank(*to)) ++to;
-      value.assign(from, to);
-    }
-    return true;
-  }
-  return false;
+  const auto found = values.find(ValueKey(index, key, std::strlen(key)));
+  if (found == values.end()) return false;
+  value.assign(text.data() + found->second.start, found->second.length);
+  return true;
 }
 
 int cIniFile::GetString(const char* section, const char* key, const char* defaultValue, char* destination,
@@ -222,7 +231,7 @@ const char* cIniFile::FindValue(const char* section, const char* key, const char
   return out;
 }
 
-int cIniFile::GetInt(const char* section, const char* key, int defaultValue) {
+int cIniFile::GetInt(const char* section, const char* key, int defaultValue) const {
   std::string value;
   if (!Lookup(section, key, value)) return defaultValue;
   errno = 0;
@@ -232,21 +241,20 @@ int cIniFile::GetInt(const char* section, const char* key, int defaultValue) {
   return static_cast<int>(v);
 }
 
-float cIniFile::GetFloat(const char* section, const char* key, float defaultValue) {
+float cIniFile::GetFloat(const char* section, const char* key, float defaultValue) const {
   std::string value;
   if (!Lookup(section, key, value)) return defaultValue;
   return static_cast<float>(std::strtod(DecimalPrefix(value).c_str(), nullptr));
 }
 
-int cIniFile::GetIntDirect(const char* section, const char* key, int defaultValue) {
+int cIniFile::GetIntDirect(const char* section, const char* key, int defaultValue) const {
   return GetInt(section, key, defaultValue);
 }
 
 int cIniFile::FindSection(const char* sectionName) const {
   if (!sectionName) return -1;
-  for (size_t i = 0; i < sections.size(); ++i)
-    if (strcasecmp(sections[i].name.c_str(), sectionName) == 0) return static_cast<int>(i);
-  return -1;
+  const auto found = sectionByName.find(Folded(sectionName, std::strlen(sectionName)));
+  return found == sectionByName.end() ? -1 : found->second;
 }
 
 char* cIniFile::Scratch(size_t size) {

@@ -1,8 +1,9 @@
 // The INI reader: loads one file whole, drops its comments, indexes its sections and
-// answers look-ups of a key in a section with a default.
+// their keys, and answers look-ups of a key in a section with a default.
 #pragma once
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win/Win.h"
@@ -29,9 +30,9 @@ class cIniFile {
     return GetString(section, key, defaultValue, destination, static_cast<int>(N));
   }
   // The value as the C run-time's atoi / atof read it, or the default.
-  int GetInt(const char* section, const char* key, int defaultValue);
-  float GetFloat(const char* section, const char* key, float defaultValue);
-  int GetIntDirect(const char* section, const char* key, int defaultValue);
+  int GetInt(const char* section, const char* key, int defaultValue) const;
+  float GetFloat(const char* section, const char* key, float defaultValue) const;
+  int GetIntDirect(const char* section, const char* key, int defaultValue) const;
   // The value or the default in the reader's scratch text, valid until the next query.
   const char* FindValue(const char* section, const char* key, const char* defaultValue);
 
@@ -58,9 +59,17 @@ class cIniFile {
     std::string name;
     size_t offset;  // of the line after the section's header line
   };
+  // Where a value lies in the text.
+  struct Value {
+    size_t start;
+    size_t length;
+  };
 
   bool Lookup(const char* section, const char* key, std::string& value) const;
   void RemoveComments();
+  // Builds the section table and the index of the keys: the keys of a section are
+  // those of the lines between its header and the next line holding a "[", and the
+  // first line of a key wins.
   void BuildSections();
   // The line starting at `pos`: its end (exclusive) and the start of the next line.
   void Line(size_t pos, size_t& end, size_t& next) const;
@@ -69,6 +78,10 @@ class cIniFile {
   std::string name;
   std::vector<char> text;  // the file's bytes and at least one zero byte
   std::vector<Section> sections;
+  // Section names and keys folded to lower case: the first section of each name, and
+  // the value of each key of a section ("<section index>:<key>").
+  std::unordered_map<std::string, int> sectionByName;
+  std::unordered_map<std::string, Value> values;
   std::vector<char> scratch;
 };
 

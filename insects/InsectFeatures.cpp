@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "core/Erreur.h"
 #include "core/Globals.h"
@@ -171,7 +172,7 @@ C_INSECT_FEATURES::C_INSECT_FEATURES() {
 }
 
 C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, cIniFile* ownFile,
-                                     cIniFile* defaults)
+                                     cIniFile* defaults, const cIniFile* anthills)
     : C_INSECT_FEATURES() {
   const FeatureReader in(classIndex, featuresFile, ownFile, defaults,
                          classIndex <= 52 ? "sarvek_combattante" : "prey_predator");
@@ -234,8 +235,12 @@ C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, c
   LayTime_Multiplicator = in.ThousandthsFloat("LayTime_Multiplicator");
 
   // What one insect of the class eats over the camps' evaluation time.
-  cIniFile anthills("THE_ANTHILLS.INI", nullptr, 1024);
-  const float foodPointsPerHungerPoint = anthills.GetFloat("Hunger", "FoodPointsPerHungerPoint", 0.0f);
+  std::unique_ptr<cIniFile> ownAnthills;
+  if (!anthills) {
+    ownAnthills = std::make_unique<cIniFile>("THE_ANTHILLS.INI", nullptr, 1024);
+    anthills = ownAnthills.get();
+  }
+  const float foodPointsPerHungerPoint = anthills->GetFloat("Hunger", "FoodPointsPerHungerPoint", 0.0f);
   if (IniVariables.HUNGER_UPDATE_FREQUENCY != 0)
     FoodCostPerPeriod = RoundHalfAway(static_cast<float>(IniVariables.FoodNeedEvalTimeInLayCartridges) *
                                       HgrIncreaseTime * foodPointsPerHungerPoint /

@@ -26,8 +26,11 @@ class C_INSECT_FEATURES {
   // Every field 0 but the adult class, -1.
   C_INSECT_FEATURES();
   // Reads the class's features from its own file (section: the class name of the
-  // class table), then from the default section of `defaults`.
-  C_INSECT_FEATURES(int classIndex, const char* featuresFile, cIniFile* ownFile, cIniFile* defaults);
+  // class table), then from the default section of `defaults`. `anthills` is the
+  // reader of "THE_ANTHILLS.INI" shared by every class; without one the file is read
+  // here.
+  C_INSECT_FEATURES(int classIndex, const char* featuresFile, cIniFile* ownFile, cIniFile* defaults,
+                    const cIniFile* anthills = nullptr);
   virtual ~C_INSECT_FEATURES();
 
   // Every field but the minimum fire range.

@@ -95,9 +95,11 @@ C_THE_INSECT_TYPES::C_THE_INSECT_TYPES() : lpFeatures(), lpWorkerFeatures() {
     }
   }
   cIniFile* defaults = new cIniFile("classes_vodizoz.ini", nullptr, 1024);
+  // Every class reads the same value of it: one reader for them all.
+  const cIniFile anthills("THE_ANTHILLS.INI", nullptr, 1024);
 
   for (int i = 0; i < NB_INSECT_CLASSES; ++i)
-    lpFeatures[i] = new C_INSECT_FEATURES(i, className[i], classFile[i], defaults);
+    lpFeatures[i] = new C_INSECT_FEATURES(i, className[i], classFile[i], defaults, &anthills);
   for (int slot = 0; slot < NB_WORKER_SLOTS; ++slot) {
     const int c = WORKER_CLASSES[slot];
     lpWorkerFeatures[slot] = new C_WORKER_FEATURES(c, className[c], classFile[c], defaults);

@@ -166,7 +166,9 @@ void cTextLine::Libere() {
 // ---------------------------------------------------------------------------------
 // cFont: creation and measures
 
-cFont::cFont(const char* path, int index)
+cFont::cFont(const char* path, int index) : cFont(path, index, cIniFile("FONT.INI", nullptr, 0)) {}
+
+cFont::cFont(const char* path, int index, const cIniFile& settings)
     : lpPlanche(nullptr),
       iLargeurCellule(0),
       iHauteurCellule(0),
@@ -185,13 +187,12 @@ cFont::cFont(const char* path, int index)
   lpPlanche = planche.get();
   BuildCharWidths();
   lpPlanche = planche.release();
-  cIniFile ini("FONT.INI", nullptr, 0);
-  iCharacterDelay = ini.GetInt("INIT", "CHARACTER_DELAY", 1000);
-  iFontDelay = ini.GetInt("INIT", "FONT_DELAY", 100);
-  iVitesse = ini.GetInt("SCROLL", "VITESSE", 20);
+  iCharacterDelay = settings.GetInt("INIT", "CHARACTER_DELAY", 1000);
+  iFontDelay = settings.GetInt("INIT", "FONT_DELAY", 100);
+  iVitesse = settings.GetInt("SCROLL", "VITESSE", 20);
   char key[16];
   std::snprintf(key, sizeof(key), "FONT%d", index);
-  iRapprochement = ini.GetInt("RAPPROCHEMENT", key, 0);
+  iRapprochement = settings.GetInt("RAPPROCHEMENT", key, 0);
 }
 
 cFont::~cFont() {
@@ -643,7 +644,8 @@ void InitPackFont() {
     SystemMemory() { bSurfacesEnMemoireSysteme = 1; }
     ~SystemMemory() { bSurfacesEnMemoireSysteme = 0; }
   } systemMemory;
-  for (int i = 0; i < NB_POLICES; ++i) lpPolices[i] = new cFont(FichiersPolices[i], i);
+  const cIniFile settings("FONT.INI", nullptr, 0);
+  for (int i = 0; i < NB_POLICES; ++i) lpPolices[i] = new cFont(FichiersPolices[i], i, settings);
   PakGraf masque(".\\grk\\StatTitleCache.grk");
   lpMasqueTitre = new Unit(&masque);
   WriteLog("InitPackFont : OK\n");

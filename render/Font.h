@@ -14,6 +14,8 @@
 #include "platform/win/Win.h"
 #include "render/Sprite.h"
 
+class cIniFile;
+
 #define NB_TEXTES 16
 #define NB_POLICES 20
 // An lTime that keeps the text until it is removed.
@@ -80,6 +82,8 @@ class cTextLine {
 class cFont {
  public:
   cFont(const char* path, int index);
+  // The same with the reader of "FONT.INI" that every font of the start shares.
+  cFont(const char* path, int index, const cIniFile& settings);
   virtual ~cFont();
   cFont(const cFont&) = delete;
   cFont& operator=(const cFont&) = delete;

@@ -43,9 +43,9 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   uint8_t bMembersGestionComplete = 0;
   uint8_t bIsInBloodLust = 0;
   uint32_t dwBloodLustTimer = 0;
-  int32_t iTargetID = WORLD_ID_NONE;
-  int32_t iArmyID = WORLD_ID_NONE;
-  int32_t iClosestEnemy = WORLD_ID_NONE;
+  WorldIdRef iTargetID{this};
+  WorldIdRef iArmyID{this};
+  WorldIdRef iClosestEnemy{this};
   int32_t iEnemyStrength = 0;
   int32_t iFriendStrength = 0;
   int32_t iEnemiesSeen = 0;

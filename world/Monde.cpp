@@ -67,6 +67,9 @@ void Monde::ScheduleDelete(ObjetMonde* object) {
 }
 
 void Monde::ForgetScheduled(ObjetMonde* object) {
+  // The list's own deletions have taken their object off already: searching the list
+  // for each of them would make a step that deletes many objects quadratic.
+  if (object == lpDeleting) return;
   for (ObjetMonde*& entry : DeletionList)
     if (entry == object) entry = nullptr;
 }
@@ -79,7 +82,10 @@ void Monde::DeleteScheduledObjects() {
     ObjetMonde* object = DeletionList[i];
     if (!object) continue;
     DeletionList[i] = nullptr;
-    if (object->bMustBeFreed) delete object;
+    if (!object->bMustBeFreed) continue;
+    lpDeleting = object;
+    delete object;
+    lpDeleting = nullptr;
   }
   DeletionList.clear();
 }

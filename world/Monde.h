@@ -67,6 +67,8 @@ class Monde {
   // Objects waiting for the end of the step; it grows past its first 1024 entries
   // when a step schedules more.
   std::vector<ObjetMonde*> DeletionList;
+  // The listed object being deleted, which the list has already let go of.
+  ObjetMonde* lpDeleting = nullptr;
   int32_t Timers[NB_PERIODIC_FLAGS] = {0, 0, 0, 0};
   QspSquare QspRoot;
   C_BLOCK_REGISTRY<ObjetMonde> Registry;

@@ -54,6 +54,56 @@ ArmeeDravonel* GetArmyFromWorldId(int32_t id) {
 
 namespace {
 
+// The references to each id 0..8192, and at the last entry those holding any other id
+// but 8193 (references to no object are on no list).
+const int32_t OTHER_IDS = NB_WORLD_IDS;
+WorldIdRef* ReferencesTo[NB_WORLD_IDS + 1];
+
+int32_t ReferenceList(int32_t id) {
+  if (id == WORLD_ID_NONE) return -1;
+  return id >= 0 && id < NB_WORLD_IDS ? id : OTHER_IDS;
+}
+
+}  // namespace
+
+WorldIdRef& WorldIdRef::operator=(int32_t id) {
+  // A reference is on the list of its id from its construction on.
+  if (id == iId) return *this;
+  Unlink();
+  iId = id;
+  const int32_t list = ReferenceList(id);
+  if (list < 0) return *this;
+  lpNext = ReferencesTo[list];
+  if (lpNext) lpNext->lpPrev = this;
+  ReferencesTo[list] = this;
+  return *this;
+}
+
+void WorldIdRef::Unlink() {
+  const int32_t list = ReferenceList(iId);
+  if (list < 0) return;
+  if (lpPrev)
+    lpPrev->lpNext = lpNext;
+  else
+    ReferencesTo[list] = lpNext;
+  if (lpNext) lpNext->lpPrev = lpPrev;
+  lpPrev = lpNext = nullptr;
+}
+
+void WorldIdRef::ClearReferencesTo(int32_t id) {
+  const int32_t list = ReferenceList(id);
+  if (list < 0 || !monde) return;
+  for (WorldIdRef* ref = ReferencesTo[list]; ref;) {
+    WorldIdRef* next = ref->lpNext;
+    ObjetMonde* owner = ref->lpOwner;
+    if (ref->iId == id && owner && owner->lpGroup && monde->Registry.GetObject(owner->iRegistryIndex) == owner)
+      *ref = WORLD_ID_NONE;
+    ref = next;
+  }
+}
+
+namespace {
+
 // The next free entry from NextIdToAllow on, wrapping round the allocated range.
 // An object that finds the table full is refused: it keeps the id 8193 so that no
 // two objects ever share an id, and its creator sees the refusal.
@@ -109,17 +159,8 @@ ObjetMonde::ObjetMonde(const S_GROUP_CREATION* record) {
 }
 
 ObjetMonde::~ObjetMonde() {
-  if (monde) {
-    const int32_t id = Id;
-    // This object's own group part is already gone.
-    monde->ForEachRegistered([this, id](ObjetMonde* other) {
-      GroupeDravonel* group = other == this ? nullptr : other->lpGroup;
-      if (!group) return;
-      if (group->iTargetID == id) group->iTargetID = WORLD_ID_NONE;
-      if (group->iArmyID == id) group->iArmyID = WORLD_ID_NONE;
-      if (group->iClosestEnemy == id) group->iClosestEnemy = WORLD_ID_NONE;
-    });
-  }
+  // This object's own references went with its group part.
+  WorldIdRef::ClearReferencesTo(Id);
   if (HasWorldId()) ObjetMondeTable[Id] = nullptr;
   iUniqueId = -1;
   if (monde) {

@@ -33,6 +33,33 @@ ObjetMonde* GetObjetMonde(int32_t id);
 GroupeDravonel* GetGroupFromWorldId(int32_t id);
 ArmeeDravonel* GetArmyFromWorldId(int32_t id);
 
+// A group's reference to a world object by its id (its target, its army, its closest
+// enemy), read and written as the int it holds. Every reference is kept on a list of
+// the references to its id, so that an object going away clears the references to it
+// without looking at every other object: deleting many objects stays linear.
+class WorldIdRef {
+ public:
+  // `owner` is the object whose field this is.
+  explicit WorldIdRef(ObjetMonde* owner, int32_t id = WORLD_ID_NONE) : lpOwner(owner) { *this = id; }
+  ~WorldIdRef() { Unlink(); }
+  WorldIdRef(const WorldIdRef&) = delete;
+  WorldIdRef& operator=(const WorldIdRef& other) { return *this = other.iId; }
+  WorldIdRef& operator=(int32_t id);
+  operator int32_t() const { return iId; }
+
+  // Sets every reference to `id` held by a group registered in the world manager
+  // to no object.
+  static void ClearReferencesTo(int32_t id);
+
+ private:
+  void Unlink();
+
+  int32_t iId = WORLD_ID_NONE;
+  ObjetMonde* lpOwner;
+  WorldIdRef* lpPrev = nullptr;
+  WorldIdRef* lpNext = nullptr;
+};
+
 struct S_PERCEIVED {
   int16_t id;
   float value;

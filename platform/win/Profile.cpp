@@ -1,12 +1,17 @@
 #include "platform/win/Profile.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win/Path.h"
@@ -66,6 +71,85 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
   return true;
 }
 
+// Section names and keys match whatever their case, letter case being that of ASCII.
+std::string Folded(const char* s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// What the reading calls need of one file, built in one pass over its lines. Sections
+// of the same name count as one, their keys in file order; the first line of a key
+// gives its value.
+struct ProfileIndex {
+  struct Section {
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, std::string> values;  // by folded key
+  };
+  std::vector<std::string> sectionNames;              // every header, in file order
+  std::unordered_map<std::string, Section> sections;  // by folded name
+};
+
+std::shared_ptr<const ProfileIndex> BuildIndex(const std::vector<std::string>& lines) {
+  auto index = std::make_shared<ProfileIndex>();
+  ProfileIndex::Section* current = nullptr;
+  std::string name, k, v;
+  for (const auto& l : lines) {
+    if (SectionOf(l, name)) {
+      index->sectionNames.push_back(name);
+      current = &index->sections[Folded(name.c_str())];
+      continue;
+    }
+    if (!current || !KeyOf(l, k, v)) continue;
+    current->keys.push_back(k);
+    current->values.emplace(Folded(k.c_str()), v);
+  }
+  return index;
+}
+
+// The files the reading calls have indexed, by path. An entry serves while the file
+// keeps the identity, size and times it had when it was read; a file changed within
+// the second it was read in is read again, since its time may not show a second
+// change in the same second. Writing a file through the profile calls drops its entry.
+struct CachedIndex {
+  struct stat status;
+  bool trusted;
+  std::shared_ptr<const ProfileIndex> index;
+};
+std::mutex CacheMutex;
+std::unordered_map<std::string, CachedIndex> Cache;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::shared_ptr<const ProfileIndex> IndexOf(const std::string& path) {
+  std::lock_guard<std::mutex> lock(CacheMutex);
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    Cache.erase(path);
+    static const std::shared_ptr<const ProfileIndex> none = std::make_shared<ProfileIndex>();
+    return none;
+  }
+  auto found = Cache.find(path);
+  if (found != Cache.end() && found->second.trusted && SameFile(found->second.status, status))
+    return found->second.index;
+  std::vector<std::string> lines;
+  bool crlf = false;
+  ReadLines(path, lines, crlf);
+  CachedIndex entry{status, status.st_mtim.tv_sec < std::time(nullptr), BuildIndex(lines)};
+  Cache[path] = entry;
+  return entry.index;
+}
+
+void ForgetIndex(const std::string& path) {
+  std::lock_guard<std::mutex> lock(CacheMutex);
+  Cache.erase(path);
+}
+
 DWORD CopyOut(const std::string& s, LPSTR buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   DWORD n = static_cast<DWORD>(s.size());
@@ -109,37 +193,20 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
 
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                               LPCSTR fileName) {
-  std::vector<std::string> lines;
-  bool crlf = false;
-  ReadLines(ProfilePath(fileName), lines, crlf);
+  const std::shared_ptr<const ProfileIndex> index = IndexOf(ProfilePath(fileName));
+  if (!section) return CopyList(index->sectionNames, buffer, size);
 
-  if (!section) {
-    std::vector<std::string> names;
-    std::string name;
-    for (const auto& l : lines)
-      if (SectionOf(l, name)) names.push_back(name);
-    return CopyList(names, buffer, size);
-  }
-
-  bool inSection = false;
-  std::vector<std::string> keys;
-  std::string name, k, v;
-  for (const auto& l : lines) {
-    if (SectionOf(l, name)) {
-      inSection = ::strcasecmp(name.c_str(), section) == 0;
-      continue;
-    }
-    if (!inSection || !KeyOf(l, k, v)) continue;
-    if (!key) {
-      keys.push_back(k);
-      continue;
-    }
-    if (::strcasecmp(k.c_str(), key) == 0) {
+  const auto found = index->sections.find(Folded(section));
+  const ProfileIndex::Section* named = found == index->sections.end() ? nullptr : &found->second;
+  if (!key) return CopyList(named ? named->keys : std::vector<std::string>(), buffer, size);
+  if (named) {
+    const auto value = named->values.find(Folded(key));
+    if (value != named->values.end()) {
+      std::string v = value->second;
       if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
       return CopyOut(v, buffer, size);
     }
   }
-  if (!key) return CopyList(keys, buffer, size);
 
   std::string def = defaultValue ? defaultValue : "";
   while (!def.empty() && def.back() == ' ') def.pop_back();
@@ -208,9 +275,13 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     }
   }
 
+  ForgetIndex(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return FALSE;
   const char* eol = crlf ? "\r\n" : "\n";
   for (const auto& l : lines) out << l << eol;
+  out.close();
+  // Whatever was read of the file before, or while it was being written, is stale.
+  ForgetIndex(path);
   return out.good() ? TRUE : FALSE;
 }

@@ -4,6 +4,9 @@
 // section lists the section names and a null key lists the keys of a section
 // (each name NUL-terminated, the list ended by a second NUL), and results that do
 // not fit are cut to the buffer. Lines may end with CRLF or LF; ';' starts a comment.
+// Sections of the same name read as one; the first line of a key gives its value.
+// A file is read and indexed once, and read again when it has changed on disk or was
+// written through WritePrivateProfileString.
 #pragma once
 #include "platform/win/Win.h"
 

@@ -106,6 +106,61 @@ TEST_P(IniLineEndings, LooksUpValuesWithTheQuirksOfTheFormat) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, IniLineEndings, ::testing::Values("\r\n", "\n"));
 
+const std::initializer_list<const char*> kIndexed = {
+    "Orphan=0",  // before any section: in none
+    "[Keys]",
+    "Speed=1",
+    "SPEED=2",   // the same key in other letters: the first line wins
+    "speed = 3",
+    "Twice=a",
+    "Twice=b",
+    "NoValue",   // no '=': an empty key with an empty value
+    "\xC9tage=4",  // letter case is that of ASCII only
+    "[keys]",    // the same section again: never searched
+    "Late=1",
+    "[Other]",
+    "Orphan=5",
+};
+
+class IniIndex : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IniIndex, FirstSectionAndFirstKeyOfAnyCaseWin) {
+  TempDataFolder folder;
+  folder.Write("INI/INDEX.INI", Lines(GetParam(), kIndexed));
+  cIniFile ini("INDEX.INI", nullptr, 1024);
+  ASSERT_EQ(ini.GetNbSections(), 3);
+  const StringCase cases[] = {
+      {"Keys", "Speed", "1", 0},    {"keys", "SPEED", "1", 0},   {"KEYS", "speed", "1", 0},
+      {"Keys", "Twice", "a", 0},    {"Keys", "Late", "dflt", -1}, {"Keys", "Orphan", "dflt", -1},
+      {"Other", "Orphan", "5", 0},  {"", "Orphan", "dflt", -1},  {"Keys", "NoValue", "dflt", -1},
+      {"Keys", "", "", 0},          {"Keys", "\xC9tage", "4", 0}, {"Keys", "\xE9tage", "dflt", -1},
+      {"Keys", "\xC9TAGE", "4", 0},
+  };
+  for (const StringCase& c : cases) {
+    char out[16] = "junk";
+    EXPECT_EQ(ini.GetString(c.section, c.key, "dflt", out), c.result) << c.section << "/" << c.key;
+    EXPECT_STREQ(out, c.expected) << c.section << "/" << c.key;
+  }
+  EXPECT_EQ(ini.FindSection("KEYS"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, IniIndex, ::testing::Values("\r\n", "\n"));
+
+// A section of many keys answers every one of them, each from its own line.
+TEST(IniFile, EveryKeyOfAThousandsKeySectionIsFound) {
+  TempDataFolder folder;
+  const int n = 20000;
+  std::string text = "[Big]\r\n";
+  for (int i = 0; i < n; ++i) text += "Key" + std::to_string(i) + " = " + std::to_string(i * 3) + "\r\n";
+  text += "[After]\r\nKey0=-1\r\n";
+  folder.Write("INI/MANY.INI", text);
+  cIniFile ini("MANY.INI", nullptr, 1024);
+  for (int i = 0; i < n && !::testing::Test::HasFailure(); ++i)
+    EXPECT_EQ(ini.GetInt("Big", ("KEY" + std::to_string(i)).c_str(), -7), i * 3) << i;
+  EXPECT_EQ(ini.GetInt("Big", ("Key" + std::to_string(n)).c_str(), -7), -7);
+  EXPECT_EQ(ini.GetInt("After", "Key0", -7), -1);
+}
+
 TEST(IniFile, MissingFileGivesEveryDefault) {
   TempDataFolder folder;
   cIniFile ini("NOTHERE.INI", nullptr, 1024);

@@ -1,7 +1,9 @@
 // World objects: ids and the table, look-ups, destruction, position, attack time,
 // icons and layers.
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "core/Chronos.h"
 #include "core/Globals.h"
@@ -169,6 +171,108 @@ TEST_F(ObjetMondeTest, DestroyingAnObjectClearsTheGroupsThatNameIt) {
   EXPECT_EQ(hunter->iArmyID, 8193);
   EXPECT_EQ(hunter->iClosestEnemy, 8193);
   EXPECT_EQ(bystander->iTargetID, hunter->Id);
+}
+
+// Who still names an object when it goes: only groups registered in the world manager
+// lose their reference, and a reference follows the id it holds now.
+TEST_F(ObjetMondeTest, OnlyRegisteredGroupsStillNamingTheObjectLoseTheirReference) {
+  struct Case {
+    const char* name;
+    std::function<void(TestGroup* target, TestGroup* other, TestGroup* hunter)> arrange;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"names it", [](TestGroup* t, TestGroup*, TestGroup* h) { h->iTargetID = t->Id; }, true},
+      {"named it, then another", [](TestGroup* t, TestGroup* o, TestGroup* h) {
+         h->iTargetID = t->Id;
+         h->iTargetID = o->Id;
+       }, false},
+      {"copied from a group naming it", [](TestGroup* t, TestGroup* o, TestGroup* h) {
+         o->iArmyID = t->Id;
+         h->iTargetID = o->iArmyID;
+       }, true},
+      {"left the world manager", [](TestGroup* t, TestGroup*, TestGroup* h) {
+         h->iTargetID = t->Id;
+         monde->UnregisterObject(h);
+         h->bMustBeRemovedFromWorld = 0;
+       }, false},
+  };
+  for (const Case& c : cases) {
+    TestGroup* target = NewGroup();
+    TestGroup* other = NewGroup();
+    TestGroup* hunter = NewGroup();
+    c.arrange(target, other, hunter);
+    const int before = hunter->iTargetID;
+    delete target;
+    EXPECT_EQ(hunter->iTargetID, c.cleared ? 8193 : before) << c.name;
+    delete hunter;
+    delete other;
+  }
+}
+
+// A group that named the object and went first leaves nothing behind to clear (the
+// sanitizers see any write into a deleted group).
+TEST_F(ObjetMondeTest, AGroupDeletedBeforeTheObjectItNamedIsNotTouched) {
+  TestGroup* target = NewGroup();
+  TestGroup* first = NewGroup();
+  TestGroup* second = NewGroup();
+  TestGroup* third = NewGroup();
+  first->iTargetID = second->iTargetID = third->iClosestEnemy = target->Id;
+  delete second;
+  delete first;
+  delete target;
+  EXPECT_EQ(third->iClosestEnemy, 8193);
+}
+
+// Thousands of objects, as a big mission holds: created, walked, deleted in part at
+// the end of a step, refilled and deleted at the close, each naming its neighbours.
+TEST_F(ObjetMondeTest, EightThousandObjectsAreWalkedAndDeletedInRegistryOrder) {
+  const int n = 8000;
+  std::vector<TestGroup*> groups;
+  for (int i = 0; i < n; ++i) {
+    groups.push_back(NewGroup());
+    if (i > 0) groups[i]->iTargetID = groups[i - 1]->Id;
+  }
+  for (int i = 0; i + 1 < n; ++i) groups[i]->iClosestEnemy = groups[i + 1]->Id;
+  ASSERT_EQ(monde->Registry.GetCount(), n);
+  // Every id of the table but the last few is taken: the allocation wrapped round.
+  EXPECT_EQ(groups.back()->Id, n - 1 - (8192 - 1024));
+
+  int visited = 0;
+  ObjetMonde* object = nullptr;
+  monde->Registry.ResetIteration();
+  while (monde->Registry.GetNext(object)) {
+    ASSERT_EQ(object, groups[visited]);
+    ASSERT_EQ(object->iRegistryIndex, visited);
+    ++visited;
+  }
+  EXPECT_EQ(visited, n);
+
+  // Every odd group dies in one step: its neighbours forget it.
+  for (int i = 1; i < n; i += 2) monde->ScheduleDelete(groups[i]);
+  monde->DeleteScheduledObjects();
+  EXPECT_EQ(monde->Registry.GetCount(), n / 2);
+  for (int i = 0; i < n && !HasFailure(); i += 2) {
+    EXPECT_EQ(groups[i]->iTargetID, 8193) << i;
+    EXPECT_EQ(groups[i]->iClosestEnemy, 8193) << i;
+  }
+
+  // New groups fill the freed slots lowest first.
+  for (int i = 1; i < n; i += 2) {
+    TestGroup* group = NewGroup();
+    ASSERT_EQ(group->iRegistryIndex, i);
+    group->iTargetID = groups[i - 1]->Id;
+    groups[i] = group;
+  }
+  EXPECT_EQ(monde->Registry.GetCount(), n);
+  EXPECT_EQ(monde->Registry.lastUsed, n - 1);
+  EXPECT_EQ(monde->Registry.firstFree, n);
+
+  monde->DeleteObjetsMonde();
+  EXPECT_EQ(monde->Registry.GetCount(), 0);
+  EXPECT_EQ(monde->Registry.lastUsed, -1);
+  EXPECT_EQ(monde->Registry.firstFree, 0);
+  for (int i = 0; i < NB_WORLD_IDS; ++i) ASSERT_EQ(GetObjetMonde(i), nullptr) << i;
 }
 
 TEST_F(ObjetMondeTest, ObjectsLoadedFromASaveTakeNoIdThemselves) {
