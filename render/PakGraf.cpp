@@ -135,8 +135,8 @@ AtomGraf* PakGraf::GetNextAtomGraf() {
   }
   if (ClampHotSpot(h.iHotX) != h.iHotX || ClampHotSpot(h.iHotY) != h.iHotY) {
     const std::string line = "PakGraf::GetNextAtomGraf : point chaud " + std::to_string(h.iHotX) + ", " +
-                             std::to_string(h.iHotY) + " ramene a " + std::to_string(GRK_HOT_SPOT_MAX) + " : " +
-                             Path + "\n";
+                             std::to_string(h.iHotY) + " ramene a " + std::to_string(ClampHotSpot(h.iHotX)) + ", " +
+                             std::to_string(ClampHotSpot(h.iHotY)) + " : " + Path + "\n";
     WriteLog(line.c_str());
   }
   const size_t available = image.Remaining();
