@@ -26,6 +26,11 @@ void MainGeneral() {
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
+  // The software cursor follows the mouse from now on; the first in-game frame shows it.
+  if (InterfaceJeu && InterfaceJeu->Curseur) {
+    InterfaceJeu->Curseur->Show(0);
+    InterfaceJeu->Curseur->ActiveCurseur(1);
+  }
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
 }
 
