@@ -24,6 +24,7 @@ void CountIdlePass() {
     else PostQuitMessage(0);
   }
 }
+
 // With a window shown, idle passes (each one a frame of the game) come at most once
 // per picture of the display, so that a game with little to do leaves the processor
 // alone; a headless run goes as fast as it can. Messages are let in while waiting.
