@@ -39,6 +39,11 @@ void MainGeneral() {
   WriteLog("InitPackInterface : OK\n");
   // The crossing module opens its passages from the grid's records; what it left is freed.
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+  // The software cursor follows the mouse from now on; the first in-game frame shows it.
+  if (InterfaceJeu && InterfaceJeu->Curseur) {
+    InterfaceJeu->Curseur->Show(0);
+    InterfaceJeu->Curseur->ActiveCurseur(1);
+  }
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
 }
 

@@ -1,6 +1,7 @@
 #include "app/SarvekApp.h"
 
 #include <cstring>
+#include <exception>
 
 #include "core/GameState.h"
 #include "app/StateTable.h"
@@ -75,7 +76,14 @@ BOOL CSarvekApp::InitInstance() {
 
 int CSarvekApp::Run() {
   ParseLaunchOptions(m_lpCmdLine);
-  return CWinApp::Run();
+  // Whatever a state's frame, enter or leave operation or a hook throws ends here.
+  try {
+    return CWinApp::Run();
+  } catch (const char* text) {
+    EndOnThrownText(text);
+  } catch (const std::exception& e) {
+    EndOnThrownText(e.what());
+  }
 }
 
 BOOL CSarvekApp::OnIdle(LONG count) {

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "core/GameState.h"
@@ -42,16 +43,6 @@ void Trace(const char* step) {
   WriteLog(line.c_str());
 }
 
-// The top-level catch of the start: the player is told why the program cannot run
-// (the text names the failing step), then the program ends with status 1.
-[[noreturn]] void EndOnThrownText(const char* text) {
-  LogException(text);
-  HWND owner = lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr;
-  MessageBox(owner, text, owner ? owner->title.c_str() : "Les Vodizoz", MB_OK | MB_ICONERROR);
-  LogFatal();
-  FatalError();
-}
-
 // The [VIDEO] settings of ZEDI.INI: the screen's driver and mode, and the videos-on flag.
 void ReadVideoSettings() {
   cIniFile zedi("ZEDI.INI", nullptr, 1024);
@@ -75,6 +66,8 @@ bool InitProgram(HINSTANCE, const char* commandLine) {
     Trace("InitSarvek");
   } catch (const char* text) {
     EndOnThrownText(text);
+  } catch (const std::exception& e) {
+    EndOnThrownText(e.what());
   }
   return true;
 }
@@ -121,6 +114,9 @@ void InitSarvek(const char* commandLine) {
     Trace("InitPackSAVELOAD");
   } catch (const char* text) {
     LogException(text);
+    throw;
+  } catch (const std::exception& e) {
+    LogException(e.what());
     throw;
   }
 }
@@ -172,6 +168,14 @@ void CloseSarvek() {
   Trace("ClosePackMemoire");
 }
 
+void EndOnThrownText(const char* text) {
+  LogException(text);
+  HWND owner = lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr;
+  MessageBox(owner, text, owner ? owner->title.c_str() : "Les Vodizoz", MB_OK | MB_ICONERROR);
+  LogFatal();
+  FatalError();
+}
+
 void ParseLaunchOptions(const char* commandLine) {
   bStraightToMission = 0;
   bMissionsStartUnderground = 0;
@@ -204,5 +208,7 @@ void ParseLaunchOptions(const char* commandLine) {
     }
   } catch (const char* text) {
     EndOnThrownText(text);
+  } catch (const std::exception& e) {
+    EndOnThrownText(e.what());
   }
 }

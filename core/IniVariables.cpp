@@ -1,5 +1,8 @@
 #include "core/IniVariables.h"
 
+#include <filesystem>
+#include <string>
+
 #include "core/Erreur.h"
 #include "core/IniFile.h"
 
@@ -93,5 +96,16 @@ cIniVariables::~cIniVariables() = default;
 
 void cIniVariables::CheckValues() const {
   // Written so that a NaN fails too.
-  if (!(SizeOfQspSquare > 0.0f)) throw ThrowText("cIniVariables : SizeOfQspSquare must be positive in qsp.ini");
+  if (SizeOfQspSquare > 0.0f) return;
+  // Without its tuning file the program was most likely started outside its data
+  // folder: the player is told where it looked, not that a value is wrong.
+  if (cIniFile("qsp.ini", nullptr, kSectionCapacity).IsNotLoaded()) {
+    static std::string text;
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    text = "No game data in the folder \"" + here +
+           "\": .\\INI\\qsp.ini is missing. Run the program in its data folder, or start it with run.sh.";
+    throw ThrowText(text.data());
+  }
+  throw ThrowText("cIniVariables : SizeOfQspSquare must be positive in qsp.ini");
 }

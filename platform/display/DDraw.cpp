@@ -25,8 +25,9 @@ void IDirectDrawSurface::SetPixel(int x, int y, WORD value) {
   Row(y)[x] = value;
 }
 
-void IDirectDrawSurface::SwapPixels(IDirectDrawSurface* a, IDirectDrawSurface* b) {
-  if (a && b && a->width == b->width && a->height == b->height && a->pitch == b->pitch) a->bits.swap(b->bits);
+void IDirectDrawSurface::CopyPixels(IDirectDrawSurface* to, const IDirectDrawSurface* from) {
+  if (to && from && to != from && to->width == from->width && to->height == from->height && to->pitch == from->pitch)
+    to->bits = from->bits;
 }
 
 HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE) {

@@ -131,8 +131,9 @@ class IDirectDrawSurface {
   // Marks the surface lost, as a mode switch or a lost focus would.
   void Lose() { lost = true; }
   bool IsLocked() const { return locked; }
-  // Exchanges the pixels of two surfaces of the same size (the flip).
-  static void SwapPixels(IDirectDrawSurface* a, IDirectDrawSurface* b);
+  // Copies the pixels of a surface into another of the same size (the flip: the
+  // picture shown is always the whole back buffer, which keeps what was drawn on it).
+  static void CopyPixels(IDirectDrawSurface* to, const IDirectDrawSurface* from);
 
  private:
   friend class IDirectDraw;

@@ -170,6 +170,9 @@ std::unique_ptr<GlDisplay> GlDisplay::Open(SDL_Window* window, int width, int he
     error = std::string("OpenGL context: ") + SDL_GetError();
     return nullptr;
   }
+  // A picture shown in a window waits for the display's refresh, so that the game
+  // does not draw pictures nobody sees (a display that cannot wait just goes on).
+  if (!gl->ownWindow) SDL_GL_SetSwapInterval(1);
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not offered";
     return nullptr;

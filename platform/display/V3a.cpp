@@ -212,7 +212,7 @@ int V3a_Show_BackBuffer(V3A_DISPLAY* d) {
   if (!d || !d->lpBackBuffer || !d->lpFrontBuffer) return 0;
   if (d->lpBackBuffer->IsLost() != DD_OK || d->lpFrontBuffer->IsLost() != DD_OK) return 0;
   if (d->lpBackBuffer->IsLocked() || d->lpFrontBuffer->IsLocked()) return 0;
-  IDirectDrawSurface::SwapPixels(d->lpFrontBuffer, d->lpBackBuffer);
+  IDirectDrawSurface::CopyPixels(d->lpFrontBuffer, d->lpBackBuffer);
   ++g_host.flips;
   GlDisplay* gl = d->lpGL;
   if (gl) gl->Flip(d->lpFrontBuffer);

@@ -1,5 +1,6 @@
 #include "platform/win/Afx.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/win/Time.h"
@@ -23,6 +24,30 @@ void CountIdlePass() {
     else PostQuitMessage(0);
   }
 }
+
+// With a window shown, idle passes (each one a frame of the game) come at most once
+// per picture of the display, so that a game with little to do leaves the processor
+// alone; a headless run goes as fast as it can. Messages are let in while waiting.
+class FramePacer {
+ public:
+  bool Due() {
+    const int interval = GetWindowBackend()->FrameIntervalMs();
+    if (interval <= 0) return true;
+    const auto now = std::chrono::steady_clock::now();
+    const auto step = std::chrono::milliseconds(interval);
+    if (now < next) {
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+      GetWindowBackend()->WaitEvents(static_cast<int>(wait.count()));
+      return false;
+    }
+    // A pass that came late does not make the following ones come early.
+    next = now - next < step ? next + step : now + step;
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point next{};
+};
 }  // namespace
 
 CWnd::~CWnd() {
@@ -89,8 +114,10 @@ int CWinApp::Run() {
   bool idle = true;
   LONG idleCount = 0;
   MSG msg;
+  FramePacer pacer;
   for (;;) {
     while (idle && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!pacer.Due()) continue;
       BOOL more = OnIdle(idleCount++);
       CountIdlePass();
       if (!more) idle = false;
@@ -142,6 +169,7 @@ int AfxWinMain(int argc, char** argv) {
   }
   app->m_strCommandLine = cmd;
   app->m_lpCmdLine = app->m_strCommandLine.data();
+  InstallCloseSignals();
   if (const char* limit = std::getenv("SARVEK_IDLE_PASSES")) SetIdlePassLimit(std::atol(limit));
   if (const char* step = std::getenv("SARVEK_FIXED_STEP_MS"); step && std::atol(step) > 0) {
     g_fixedStepMs = static_cast<DWORD>(std::atol(step));

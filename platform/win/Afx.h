@@ -51,7 +51,8 @@ class CWinApp {
   CWinApp& operator=(const CWinApp&) = delete;
 
   virtual BOOL InitInstance();
-  // The message loop with idle processing; returns the exit code.
+  // The message loop with idle processing; returns the exit code. With a window the
+  // idle passes come at most once per picture of the display; headless, at once.
   virtual int Run();
   // Called while no message waits; TRUE asks for more idle calls at once.
   virtual BOOL OnIdle(LONG count);
@@ -78,7 +79,8 @@ const char* AfxRegisterWndClass(UINT classStyle, void* cursor = nullptr, void* b
 void* GetStockObject(int object);
 
 // The program's entry: builds the command line from argv (the words after the
-// program name, joined by blanks), then InitInstance, Run and the exit code.
+// program name, joined by blanks), installs the close signals, then InitInstance,
+// Run and the exit code.
 int AfxWinMain(int argc, char** argv);
 
 // A headless run can be stopped after a number of idle passes: the loop then posts

@@ -23,7 +23,9 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     Uint32 flags = (type & 0xF0) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
                    : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                     : SDL_MESSAGEBOX_INFORMATION;
+    EnterModalWait();
     SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), nullptr);
+    LeaveModalWait();
   }
   return answer;
 }

@@ -153,6 +153,13 @@ class SdlBackend : public WindowBackend {
 
   void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+  int FrameIntervalMs() const override {
+    SDL_DisplayMode mode;
+    int rate = SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0;
+    if (rate <= 0 || rate > 240) rate = 60;
+    return 1000 / rate;
+  }
+
  private:
   static HWND HwndOf(Uint32 windowId) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
@@ -187,7 +194,10 @@ class SdlBackend : public WindowBackend {
   void Translate(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-        break;  // each window gets its own close event
+        // Ctrl+C in the terminal, or the desktop ending the session. The close
+        // button of a window comes as that window's own close event.
+        RequestProgramClose();
+        break;
       case SDL_WINDOWEVENT: {
         HWND h = HwndOf(e.window.windowID);
         if (!h) break;

@@ -1,6 +1,7 @@
 #include "platform/win/Window.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -14,10 +15,49 @@ WindowBackend* CreateSdlWindowBackend();  // SdlBackend.cpp; null when no displa
 
 namespace {
 
-std::unique_ptr<WindowBackend> g_backend;
-std::deque<MSG> g_queue;
-DWORD g_messageTime = 0;
-int g_cursorCount = 0;
+// The window layer's state. It is made on first use and never destroyed: the
+// application object's destructor, run among the static destructors when the program
+// ends through exit(), still closes its window through it.
+struct WindowState {
+  std::unique_ptr<WindowBackend> backend;
+  std::deque<MSG> queue;
+  DWORD messageTime = 0;
+  int cursorCount = 0;
+};
+
+WindowState& State() {
+  static WindowState* state = new WindowState;
+  return *state;
+}
+
+// Close requests from the host: signals counted by their handler, and the desktop's
+// quit seen by a backend.
+volatile std::sig_atomic_t g_signalsSeen = 0;
+volatile std::sig_atomic_t g_signalsTaken = 0;
+bool g_quitRequested = false;
+volatile std::sig_atomic_t g_modalDepth = 0;
+
+void OnCloseSignal(int sig) {
+  // A second signal, or one that comes while a message box waits for its answer
+  // (the loop cannot run then), ends the program at once as the signal would.
+  if (g_signalsSeen > 0 || g_modalDepth > 0) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  g_signalsSeen = g_signalsSeen + 1;
+}
+
+// Turns a pending close request into WM_CLOSE for the main window, so that the
+// program closes as it does from its close button; without a main window the loop ends.
+void TakeCloseRequest() {
+  const bool signalled = g_signalsSeen != g_signalsTaken;
+  if (!signalled && !g_quitRequested) return;
+  g_signalsTaken = g_signalsSeen;
+  g_quitRequested = false;
+  if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
+  else PostQuitMessage(0);
+}
 
 DWORD NowMs() {
   using namespace std::chrono;
@@ -49,20 +89,20 @@ HeadlessRecord& GetHeadlessRecord() {
 }
 
 WindowBackend* GetWindowBackend() {
-  if (!g_backend) {
+  if (!State().backend) {
     const char* headless = std::getenv("SARVEK_HEADLESS");
-    if (!(headless && *headless && *headless != '0')) g_backend.reset(CreateSdlWindowBackend());
-    if (!g_backend) g_backend = std::make_unique<HeadlessBackend>();
+    if (!(headless && *headless && *headless != '0')) State().backend.reset(CreateSdlWindowBackend());
+    if (!State().backend) State().backend = std::make_unique<HeadlessBackend>();
   }
-  return g_backend.get();
+  return State().backend.get();
 }
 
-void SetWindowBackend(WindowBackend* backend) { g_backend.reset(backend); }
+void SetWindowBackend(WindowBackend* backend) { State().backend.reset(backend); }
 
 bool IsHeadlessRun() { return GetWindowBackend()->IsHeadless(); }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  g_queue.push_back(MSG{hwnd, message, wParam, lParam, NowMs(), {0, 0}});
+  State().queue.push_back(MSG{hwnd, message, wParam, lParam, NowMs(), {0, 0}});
   return TRUE;
 }
 
@@ -76,13 +116,14 @@ void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<W
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   GetWindowBackend()->PumpEvents();
-  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+  TakeCloseRequest();
+  for (auto it = State().queue.begin(); it != State().queue.end(); ++it) {
     // WM_QUIT is seen whatever the window filter says.
     if (Matches(*it, hwnd, filterMin, filterMax) || (it->message == WM_QUIT && filterMin == 0 && filterMax == 0)) {
       if (msg) *msg = *it;
       if (removeFlags & PM_REMOVE) {
-        g_messageTime = it->time;
-        g_queue.erase(it);
+        State().messageTime = it->time;
+        State().queue.erase(it);
       }
       return TRUE;
     }
@@ -106,8 +147,8 @@ LRESULT DispatchMessage(const MSG* msg) {
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-void ClearMessageQueue() { g_queue.clear(); }
-size_t GetQueuedMessageCount() { return g_queue.size(); }
+void ClearMessageQueue() { State().queue.clear(); }
+size_t GetQueuedMessageCount() { return State().queue.size(); }
 
 HWND CreateWindowHandle(CWnd* owner, DWORD exStyle, const char* title, DWORD style, int x, int y, int width,
                         int height) {
@@ -131,8 +172,8 @@ void DestroyWindowHandle(HWND hwnd) {
   if (!hwnd) return;
   GetWindowBackend()->DestroyNativeWindow(hwnd);
   // Messages still queued for it are dropped.
-  for (auto it = g_queue.begin(); it != g_queue.end();)
-    it = it->hwnd == hwnd ? g_queue.erase(it) : it + 1;
+  for (auto it = State().queue.begin(); it != State().queue.end();)
+    it = it->hwnd == hwnd ? State().queue.erase(it) : it + 1;
   delete hwnd;
 }
 
@@ -158,9 +199,9 @@ BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
 BOOL UpdateWindow(HWND hwnd) {
   if (!hwnd || !hwnd->invalid) return TRUE;
   // The pending paint message is handled now rather than from the queue.
-  for (auto it = g_queue.begin(); it != g_queue.end(); ++it)
+  for (auto it = State().queue.begin(); it != State().queue.end(); ++it)
     if (it->hwnd == hwnd && it->message == WM_PAINT) {
-      g_queue.erase(it);
+      State().queue.erase(it);
       break;
     }
   hwnd->invalid = false;
@@ -188,9 +229,9 @@ int GetSystemMetrics(int index) {
 }
 
 int ShowCursor(BOOL show) {
-  g_cursorCount += show ? 1 : -1;
-  GetWindowBackend()->ShowSystemCursor(g_cursorCount >= 0);
-  return g_cursorCount;
+  State().cursorCount += show ? 1 : -1;
+  GetWindowBackend()->ShowSystemCursor(State().cursorCount >= 0);
+  return State().cursorCount;
 }
 
 void PaintBitmap(HWND hwnd, HBITMAP bitmap, int x, int y) {
@@ -198,4 +239,18 @@ void PaintBitmap(HWND hwnd, HBITMAP bitmap, int x, int y) {
   GetWindowBackend()->PaintBitmap(hwnd, GetBitmapData(bitmap), x, y);
 }
 
-DWORD GetMessageTime() { return g_messageTime; }
+DWORD GetMessageTime() { return State().messageTime; }
+
+void InstallCloseSignals() {
+  g_signalsSeen = 0;
+  g_signalsTaken = 0;
+  std::signal(SIGINT, OnCloseSignal);
+  std::signal(SIGTERM, OnCloseSignal);
+}
+
+void RequestProgramClose() { g_quitRequested = true; }
+
+void EnterModalWait() { g_modalDepth = g_modalDepth + 1; }
+void LeaveModalWait() {
+  if (g_modalDepth > 0) g_modalDepth = g_modalDepth - 1;
+}

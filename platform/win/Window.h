@@ -53,6 +53,9 @@ class WindowBackend {
   // The screen's full-screen work area.
   virtual void GetWorkArea(int& width, int& height) = 0;
   virtual void ShowSystemCursor(bool show) = 0;
+  // The time between two pictures of the display (its refresh), in milliseconds; 0
+  // when nothing is shown and the loop need not wait for it.
+  virtual int FrameIntervalMs() const = 0;
 };
 
 // The backend without a display. Tests derive from it to watch what the program
@@ -72,6 +75,7 @@ class HeadlessBackend : public WindowBackend {
     height = 768;
   }
   void ShowSystemCursor(bool show) override;
+  int FrameIntervalMs() const override { return 0; }
 };
 
 // The backend in use: chosen at the first call from the environment (SARVEK_HEADLESS=1
@@ -88,6 +92,19 @@ struct HeadlessRecord {
   bool cursorShown = true;
 };
 HeadlessRecord& GetHeadlessRecord();
+
+// Closing from outside. Ctrl+C, SIGINT and SIGTERM, once InstallCloseSignals ran,
+// and the desktop's quit request (RequestProgramClose, from a backend) close the
+// program as its window's close button does: the next look at the queue posts
+// WM_CLOSE to the main window (or ends the loop when there is none). A second signal,
+// or one that comes while a message box waits for its answer, ends the program at
+// once as the signal would.
+void InstallCloseSignals();
+void RequestProgramClose();
+// Brackets a wait for the player's answer (a message box) during which the message
+// loop does not run.
+void EnterModalWait();
+void LeaveModalWait();
 
 // Message queue.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

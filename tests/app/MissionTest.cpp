@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/SarvekApp.h"
 #include "app/StateTable.h"
 #include "core/GameState.h"
@@ -17,22 +20,37 @@
 
 namespace {
 
-TEST(Mission, EnteringAndLeavingStartsAndClosesTheMissionModules) {
-  TempDataFolder folder;
-  CopyBuiltData(folder.Path());
-  ClearMessageQueue();
-  ResetStateMachine();
-  InitStateTable();
-  CWndSarvek wnd;
-  lpWndSarvek = &wnd;
-  ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, "c", "t", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr));
-  // The cursor draws on the screen, which the program start set up.
-  InitPackScreen(wnd.m_hWnd);
-  lpScreen->InitModeEcran();
-  InitPackSprite();
-  // The program's level catalogue names the level the mission plays.
-  InitPackNiveaux();
+class MissionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyBuiltData(folder.Path());
+    ClearMessageQueue();
+    ResetStateMachine();
+    InitStateTable();
+    lpWndSarvek = &wnd;
+    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, "c", "t", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr));
+    // The cursor draws on the screen, which the program start set up.
+    InitPackScreen(wnd.m_hWnd);
+    lpScreen->InitModeEcran();
+    InitPackSprite();
+    // The program's level catalogue names the level the mission plays.
+    InitPackNiveaux();
+  }
+  void TearDown() override {
+    PopAllStates();
+    ClosePackNiveaux();
+    ClosePackSprite();
+    ClosePackScreen();
+    ResetStateMachine();
+    ClearMessageQueue();
+    lpWndSarvek = nullptr;
+  }
 
+  TempDataFolder folder;
+  CWndSarvek wnd;
+};
+
+TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   PushState(STATE_MISSION);
   EXPECT_NE(lpCodageNiveau, nullptr);
   EXPECT_NE(lpGlobals, nullptr);
@@ -52,13 +70,51 @@ TEST(Mission, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_EQ(wnd.NbHooks, 0) << "no hook outlives the mission";
   EXPECT_EQ(wnd.bGameLoop, 0);
   EXPECT_EQ(lpCodageNiveau, nullptr);
+}
 
-  ClosePackNiveaux();
-  ClosePackSprite();
-  ClosePackScreen();
-  ResetStateMachine();
-  ClearMessageQueue();
-  lpWndSarvek = nullptr;
+// Pixels of the shown picture that are not black.
+int Lit(LPDIRECTDRAWSURFACE s, int& left, int& top) {
+  int n = 0;
+  left = top = 1 << 30;
+  for (int y = 0; y < s->Height(); ++y)
+    for (int x = 0; x < s->Width(); ++x)
+      if (s->GetPixel(x, y) != 0) {
+        ++n;
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+  return n;
+}
+
+// The software cursor follows the mouse from the mission start on, and every flip
+// shows the whole picture: one cursor, where the mouse is, whatever was flipped before.
+TEST_F(MissionTest, EveryFlipShowsTheCursorWhereTheMouseIs) {
+  PushState(STATE_MISSION);
+  ASSERT_NE(InterfaceJeu, nullptr);
+  cCurseurSouris* cursor = InterfaceJeu->Curseur;
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->bActive, 1);
+  EXPECT_EQ(lpScreen->GetCurseur(), cursor);
+  cursor->Show(1);  // as the first in-game frame does
+  lpScreen->ClearScreen();
+
+  int shape = -1;
+  const POINT moves[] = {{100, 80}, {300, 200}, {300, 200}, {40, 400}};
+  for (const POINT& m : moves) {
+    SendMessage(wnd.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(m.x, m.y));
+    EXPECT_EQ(cursor->iX, m.x);
+    for (int flip = 0; flip < 3; ++flip) {
+      SCOPED_TRACE(testing::Message() << "mouse at " << m.x << "," << m.y << ", flip " << flip);
+      lpScreen->SwapScreen();
+      int left = 0, top = 0;
+      const int lit = Lit(lpScreen->GetFrontBuffer(), left, top);
+      if (shape < 0) shape = lit;
+      EXPECT_GT(lit, 0) << "the cursor is shown";
+      EXPECT_EQ(lit, shape) << "one cursor and nothing else";
+      EXPECT_LE(std::abs(left - m.x), 32);
+      EXPECT_LE(std::abs(top - m.y), 32);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <vector>
 
 #include "platform/win/Afx.h"
@@ -51,6 +55,121 @@ TEST(MessagePumpTest, OnlyMouseMovesAreTakenAndDispatchedInOrder) {
   EXPECT_TRUE(wnd.seen.empty());
   wnd.DestroyWindow();
   ClearMessageQueue();
+}
+
+// The main window of a test application: closing it ends the loop, as it does in
+// the program.
+class ClosingWnd : public RecordingWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    RecordingWnd::WindowProc(message, wParam, lParam);
+    return DefWindowProc(message, wParam, lParam);
+  }
+};
+
+class CountingApp : public CWinApp {
+ public:
+  BOOL OnIdle(LONG) override {
+    if (++passes == stopAfter) {
+      if (m_pMainWnd) ::PostMessage(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+      else PostQuitMessage(0);
+    }
+    return TRUE;
+  }
+  int passes = 0;
+  int stopAfter = -1;
+};
+
+TEST(CloseRequestTest, ASignalOrTheDesktopsQuitClosesTheMainWindow) {
+  struct Case {
+    const char* name;
+    void (*request)();
+  } cases[] = {
+      {"SIGINT", [] { std::raise(SIGINT); }},
+      {"SIGTERM", [] { std::raise(SIGTERM); }},
+      {"quit event", [] { RequestProgramClose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMessageQueue();
+    InstallCloseSignals();
+    CountingApp app;
+    auto* wnd = new ClosingWnd;
+    ASSERT_TRUE(wnd->CreateEx(0, "c", "main", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr));
+    app.m_pMainWnd = wnd;
+    wnd->seen.clear();
+    c.request();
+    // Nothing happens in the signal handler itself: the loop sees the request.
+    EXPECT_TRUE(wnd->seen.empty());
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << "the window was closed and destroyed";
+    const RecordingWnd::Seen close{WM_CLOSE, 0};
+    EXPECT_EQ(std::count(wnd->seen.begin(), wnd->seen.end(), close), 1);
+    delete wnd;
+    ClearMessageQueue();
+  }
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST(CloseRequestDeathTest, ASecondSignalOrOneDuringAMessageBoxEndsAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        InstallCloseSignals();
+        std::raise(SIGINT);   // the first one asks for the close
+        std::raise(SIGINT);   // the loop did not run: the second one ends the program
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_EXIT(
+      {
+        InstallCloseSignals();
+        EnterModalWait();
+        std::raise(SIGTERM);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+}
+
+// A backend with a display that refreshes every 20 ms; its waits sleep for real.
+class PacedBackend : public HeadlessBackend {
+ public:
+  explicit PacedBackend(int interval) : interval(interval) {}
+  bool IsHeadless() const override { return interval == 0; }
+  int FrameIntervalMs() const override { return interval; }
+  void WaitEvents(int timeoutMs) override {
+    ++waits;
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+  }
+  int interval;
+  int waits = 0;
+};
+
+TEST(FramePacingTest, WithAWindowIdlePassesComeOncePerPictureHeadlessAsFastAsTheyCan) {
+  const int passes = 10;
+  for (int interval : {20, 0}) {
+    SCOPED_TRACE(interval);
+    auto* backend = new PacedBackend(interval);
+    SetWindowBackend(backend);
+    ClearMessageQueue();
+    CountingApp app;
+    app.stopAfter = passes;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.Run(), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(app.passes, passes);
+    if (interval) {
+      EXPECT_GE(took, std::chrono::milliseconds((passes - 1) * interval));
+      // The loop sleeps until the next picture rather than spinning.
+      EXPECT_LT(backend->waits, 3 * passes);
+    } else {
+      EXPECT_EQ(backend->waits, 0);
+      EXPECT_LT(took, std::chrono::milliseconds((passes - 1) * 20));
+    }
+    SetWindowBackend(nullptr);
+    ClearMessageQueue();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// Whatever escapes a game state (a thrown text or a run-time library exception, such
+// as a failed allocation) ends the program with status 1 after telling the player why.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+#include "app/SarvekApp.h"
+#include "core/GameState.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+void ThrowAText() { throw "Frame : broken"; }
+void ThrowLength() { throw std::length_error("vector too long for its file"); }
+void ThrowBadAlloc() { throw std::bad_alloc(); }
+
+// Runs the application with the first state's frame replaced by `frame`.
+void RunWithFrame(void (*frame)()) {
+  CSarvekApp app;
+  auto* wnd = new CWndSarvek;
+  lpWndSarvek = wnd;
+  app.m_pMainWnd = wnd;
+  if (!wnd->CreateEx(WS_EX_TOPMOST, "c", "Les Vodizoz", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr)) std::exit(3);
+  wnd->bGameLoop = 1;
+  ResetStateMachine();
+  GameStateTable[STATE_INTRO_VIDEOS] = {frame, nullptr, nullptr};
+  app.Run();
+  std::exit(2);  // the loop never ends by itself here
+}
+
+TEST(FatalEndDeathTest, AnythingThrownFromAFrameEndsWithStatusOneAndItsText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunWithFrame(ThrowAText), ::testing::ExitedWithCode(1), "\\[Les Vodizoz\\] Frame : broken");
+  EXPECT_EXIT(RunWithFrame(ThrowLength), ::testing::ExitedWithCode(1),
+              "\\[Les Vodizoz\\] vector too long for its file");
+  EXPECT_EXIT(RunWithFrame(ThrowBadAlloc), ::testing::ExitedWithCode(1), "\\[Les Vodizoz\\] std::bad_alloc");
+}
+
+}  // namespace
