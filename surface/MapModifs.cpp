@@ -1,5 +1,7 @@
 #include "surface/MapModifs.h"
 
+#include "core/Trace.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -196,6 +198,7 @@ void cMapModifs::ApplyAtCursor(int32_t mouseX, int32_t mouseY) {
 }
 
 void cMapModifs::Draw() {
+  NoteTrace("cMapModifs::Draw");
   if (!bEdit) return;
   // The outdoor camera hands its target to the scene's active camera.
   V3E_VECTOR target = {0.0f, 0.0f, 0.0f, 0.0f};
