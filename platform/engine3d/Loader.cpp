@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 30;
 constexpr int kMaxFrames = 10000;            // about five and a half minutes
-constexpr size_t kMaxAnimationKeys = 4000000;  // nodes × frames
+constexpr size_t kMaxAnimationKeys = 1000000;  // nodes × frames: 48 MB of keys
 constexpr int kMaxDepth = 64;                  // node tree depth
 
 // The parser must not look for files on its own: images stay named by their URI and

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 #include "platform/engine3d/V3e.h"
 #include "tests/support/TestSupport.h"
 

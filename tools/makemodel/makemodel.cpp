@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 
 namespace {
 
