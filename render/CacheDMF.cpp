@@ -133,9 +133,10 @@ BYTE* CacheDMF::GetData(const char* name, DWORD* size) {
     Fichier file((std::string("DMF\\") + item->Path).c_str());
     DWORD length = file.GetSize();
     CacheTexture_FreeMemory(length);
-    // Zeros follow the bytes: the engine is told a texture's length only when it is
-    // not 0, and otherwise looks for a PNG signature, which it must find missing
-    // rather than read past the block.
+    // Zeros follow the bytes: the engine's read callback passes a texture's length on
+    // only when it is not 0, and the engine, left without one, looks for a PNG
+    // signature, which in an empty file it must find missing rather than read past
+    // the block.
     std::unique_ptr<BYTE[]> data(new BYTE[size_t(length) + kZeroTail]());
     file.Lecture(data.get(), length);
     item->lpData = data.release();
