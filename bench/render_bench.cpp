@@ -1,4 +1,4 @@
-// Frame rate of the renderer's sample scene (platform/engine3d/GLSampleScene.h), drawn
+// Frame rate of the renderer's sample scene (tools/lib/GLSampleScene.h), drawn
 // offscreen on Mesa's software rasteriser: the render, the 2D overlay and the flip
 // that composes them, each frame finished before the next.
 #include <benchmark/benchmark.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/display/GLDisplay.h"
-#include "platform/engine3d/GLSampleScene.h"
+#include "tools/lib/GLSampleScene.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -45,15 +46,16 @@ void SetPackedFileMode(bool on, HANDLE handle) {
 }
 
 S_ENGINE_FILE* Open_File(const char* name, const char* mode) {
-  auto* r = new S_ENGINE_FILE{INVALID_HANDLE_VALUE, nullptr, 0, nullptr, 0};
+  // Held until it is handed out: the texture cache's lookup may throw.
+  auto r = std::make_unique<S_ENGINE_FILE>(S_ENGINE_FILE{INVALID_HANDLE_VALUE, nullptr, 0, nullptr, 0});
   size_t len = name ? std::strlen(name) : 0;
   if (len >= 3 && strcasecmp(name + len - 3, "DMF") == 0) {
     r->bDMF = 1;
     r->lpData = DMFSource->GetDMFData(name, &r->dwDMFSize);
-    if (r->lpData) return r;
+    if (r->lpData) return r.release();
   } else if (lpEngineMemorySource) {
     r->lpMemory = lpEngineMemorySource;
-    return r;
+    return r.release();
   } else if (bPackedFileMode) {
     r->hFile = hPackedFile;
   } else if (!mode || mode[0] != 'w') {
@@ -67,12 +69,11 @@ S_ENGINE_FILE* Open_File(const char* name, const char* mode) {
     r->hFile = CreateFile(name, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   }
   if (r->hFile == INVALID_HANDLE_VALUE) {
-    delete r;
     const char* text = ThrowText("Open_File : ERREUR OUVERTURE FICHIER");
     LogException(text);
     throw text;
   }
-  return r;
+  return r.release();
 }
 
 int Read_File(S_ENGINE_FILE* r, BYTE** bytes, DWORD* size) {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ V3E_SCENE* lpCacheTextureScene = nullptr;
 }  // namespace
 
 namespace {
+
+constexpr size_t kZeroTail = 8;
 
 // Copies a text into a fixed field; false, leaving the field empty, when it does not fit.
 template <size_t N>
@@ -128,14 +131,13 @@ BYTE* CacheDMF::GetData(const char* name, DWORD* size) {
     Fichier file((std::string("DMF\\") + item->Path).c_str());
     DWORD length = file.GetSize();
     CacheTexture_FreeMemory(length);
-    auto* data = new BYTE[length ? length : 1];
-    try {
-      file.Lecture(data, length);
-    } catch (const char*) {
-      delete[] data;
-      throw;
-    }
-    item->lpData = data;
+    // Zeros follow the bytes: the engine's read callback passes a texture's length on
+    // only when it is not 0, and the engine, left without one, looks for a PNG
+    // signature, which in an empty file it must find missing rather than read past
+    // the block.
+    std::unique_ptr<BYTE[]> data(new BYTE[size_t(length) + kZeroTail]());
+    file.Lecture(data.get(), length);
+    item->lpData = data.release();
     item->dwSize = length;
     dwTotal += length;
     while (dwTotal > MAX_CACHED_BYTES && lpOldest) {

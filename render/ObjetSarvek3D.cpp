@@ -17,10 +17,12 @@ ObjetSarvek3D* lpFirstObjetSarvek3D = nullptr;
 
 namespace {
 
-// The message names the model; it is the one load error whose text is kept.
-[[noreturn]] void ThrowLoadError(const char* name) {
-  static char text[300];
-  std::snprintf(text, sizeof text, "ObjetSarvek3D : V3e_Load_Sdk_o3d (%s)", name ? name : "");
+// The message names the model, and the texture when one made the load fail; it is
+// the one load error whose text is kept.
+[[noreturn]] void ThrowLoadError(const char* name, const char* why) {
+  static char text[600];
+  int n = std::snprintf(text, sizeof text, "ObjetSarvek3D : V3e_Load_Sdk_o3d (%s)", name ? name : "");
+  if (*why && n > 0 && size_t(n) < sizeof text) std::snprintf(text + n, sizeof text - size_t(n), " : %s", why);
   LogException(text);
   throw static_cast<const char*>(text);
 }
@@ -61,7 +63,7 @@ ObjetSarvek3D::ObjetSarvek3D(const char* name)
       lpUnit(nullptr) {
   V3E_SCENE* scene = lpS3DEngine ? lpS3DEngine->lpScene : nullptr;
   lpObject = scene ? V3e_Load_Sdk_o3d(scene, name ? name : "") : nullptr;
-  if (!lpObject) ThrowLoadError(name);
+  if (!lpObject) ThrowLoadError(name, scene ? V3e_Get_Load_Error() : "");
   CacheTexture_AddMaterials(scene, lpObject);
   if (lpLumiereManager) lpLumiereManager->IncludeObject(this);
   ComputeBounds();
@@ -83,7 +85,7 @@ ObjetSarvek3D::ObjetSarvek3D(const ObjetSarvek3D& other)
       bNeverCulled(other.bNeverCulled), fHauteurLocale(other.fHauteurLocale), lpMaillon(nullptr), lpUnit(nullptr) {
   V3E_SCENE* scene = other.lpObject ? other.lpObject->scene : nullptr;
   lpObject = scene ? V3e_Object_Copy(scene, other.lpObject) : nullptr;
-  if (!lpObject) ThrowLoadError("");
+  if (!lpObject) ThrowLoadError("", "");
   if (lpLumiereManager) lpLumiereManager->IncludeObject(this);
   CacheTexture_AddMaterials(scene, lpObject);
   V3e_Object_Set_Local_Scale(lpObject, fScale, fScale, fScale);

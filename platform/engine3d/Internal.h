@@ -1,7 +1,9 @@
 // Helpers shared by the engine's own files; not for the program.
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/engine3d/V3e.h"
@@ -23,9 +25,26 @@ T* AllocRecord() {
   return static_cast<T*>(Alloc(sizeof(T)));
 }
 
+// What the engine presets a reader's size to: a reader that leaves it so gives no size.
+constexpr uint32_t kSizeUnknown = 0xFFFFFFFFu;
+
+// Textures: the largest file and the largest side the engine takes.
+constexpr size_t kMaxTextureFileBytes = 0x4000000;
+constexpr int kMaxTextureSide = 4096;
+
+inline bool IsPngSignature(const uint8_t* bytes) {
+  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  return std::memcmp(bytes, signature, 8) == 0;
+}
+// PNG numbers are big-endian.
+inline uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
 // Copies a whole file read through the kernel's file callbacks. A texture whose
 // reader does not report the size is measured by its PNG chunks up to IEND (the
-// bytes are then trusted to hold a whole PNG). False when it could not be read.
+// bytes are then trusted to hold a whole PNG). False when it could not be read or
+// is empty.
 bool ReadFile(const char* name, std::vector<uint8_t>& out, bool texture);
 
 void CopyName(char (&dest)[64], const char* source);
@@ -50,7 +69,9 @@ void ForgetInLights(V3E_SCENE* scene, const V3E_OBJECT* node);
 
 // Materials and maps of a scene.
 V3E_MATERIAL* NewMaterial(V3E_SCENE* scene, const char* name);
-V3E_MAP* FindOrLoadMap(V3E_SCENE* scene, const char* name);  // one reference taken
+// One reference taken; null when the texture cannot be had, with the reason in *why
+// (a phrase about the file: "cannot be read", "is not a PNG image", ...).
+V3E_MAP* FindOrLoadMap(V3E_SCENE* scene, const char* name, std::string* why = nullptr);
 void ReleaseMap(V3E_SCENE* scene, V3E_MAP* map);
 
 // Vector helpers.

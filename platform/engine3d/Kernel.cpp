@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ByteStream.h"
 #include "platform/engine3d/Internal.h"
 #include "platform/win/Path.h"
+
+using namespace v3e;
 
 namespace {
 
@@ -70,18 +73,22 @@ struct OpenFile {
   }
 };
 
-// Length of a PNG held in memory, walking its chunks up to IEND; 0 when the bytes
-// are not a PNG.
+// Length of a PNG held in memory whose reader gave no size, walking its chunks up to
+// IEND; 0 when the bytes are not a PNG. Nothing bounds these bytes but the reader's
+// word that they hold a whole PNG: the walk stops at the largest texture file the
+// engine takes.
 size_t PngLength(const uint8_t* bytes) {
-  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (std::memcmp(bytes, signature, 8) != 0) return 0;
-  size_t at = 8;
-  for (;;) {
-    const uint8_t* c = bytes + at;
-    uint32_t length = (uint32_t(c[0]) << 24) | (uint32_t(c[1]) << 16) | (uint32_t(c[2]) << 8) | c[3];
-    if (length > 0x7FFFFFFFu) return 0;
-    at += 12 + size_t(length);
-    if (std::memcmp(c + 4, "IEND", 4) == 0) return at;
+  try {
+    ByteReader png(bytes, kMaxTextureFileBytes, "texture");
+    if (!IsPngSignature(png.View(8).data())) return 0;
+    for (;;) {
+      uint32_t length = BigEndian32(png.View(4).data());
+      bool end = std::memcmp(png.View(4).data(), "IEND", 4) == 0;
+      png.Skip(size_t(length) + 4);  // the data and its CRC
+      if (end) return png.Tell();
+    }
+  } catch (const ByteStreamError&) {
+    return 0;
   }
 }
 
@@ -103,14 +110,15 @@ bool ReadFile(const char* name, std::vector<uint8_t>& out, bool texture) {
   OpenFile file{kernel.open(name, "rb")};
   if (!file.record) return false;
   uint8_t* bytes = nullptr;
-  uint32_t size = 0;
+  uint32_t size = kSizeUnknown;
   if (!kernel.read(file.record, &bytes, &size)) {
     file.record = nullptr;  // a failed read has freed the record
     return false;
   }
   if (!bytes) return false;
   size_t length = size;
-  if (length == 0 && texture) length = PngLength(bytes);
+  if (size == kSizeUnknown) length = texture ? PngLength(bytes) : 0;
+  // An empty file (or a block of length 0) is never a model, an animation or a texture.
   if (length == 0) return false;
   out.assign(bytes, bytes + length);
   return true;

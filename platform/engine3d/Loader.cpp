@@ -6,6 +6,8 @@
 // file makes the load return null.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
 #include <set>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include <stb/stb_image.h>
 #include <tiny_gltf.h>
 
+#include "platform/ByteStream.h"
 #include "platform/engine3d/Internal.h"
 
 using namespace v3e;
@@ -22,7 +25,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 30;
 constexpr int kMaxFrames = 10000;            // about five and a half minutes
-constexpr size_t kMaxAnimationKeys = 4000000;  // nodes × frames
+constexpr size_t kMaxAnimationKeys = 1000000;  // nodes × frames: 48 MB of keys
 constexpr int kMaxDepth = 64;                  // node tree depth
 
 // The parser must not look for files on its own: images stay named by their URI and
@@ -34,6 +37,78 @@ bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&
 bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int,
                         const unsigned char*, int, void*) {
   return true;
+}
+
+// Why the last model load failed on one of its textures; empty otherwise.
+std::string lastLoadError;
+
+void SetLoadError(const std::string& text) { lastLoadError = text; }
+
+// A texture named by a model is looked up inside the data folder only: the name is
+// reduced to a relative path of plain components ("." dropped, ".." taking back the
+// component before it); an absolute name, a drive, or a ".." above the data folder is
+// refused. Both separators are taken; the result is written with backslashes, as the
+// program writes its paths.
+bool SafeRelativePath(const std::string& name, std::string& out) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (part == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  if (parts.empty()) return false;
+  out.clear();
+  for (const std::string& part : parts) out += (out.empty() ? "" : "\\") + part;
+  return true;
+}
+
+// Checks a PNG's chunks before anything is decoded: each chunk must lie inside the
+// file, the header must come first, and the image data must be able to hold the
+// picture the header announces (deflate packs at most about 1032 bytes into one).
+// Returns the reason for refusing it, or null.
+const char* CheckPng(const std::vector<uint8_t>& bytes) {
+  try {
+    ByteReader png(bytes.data(), bytes.size(), "texture");
+    if (!IsPngSignature(png.View(8).data())) return "is not a PNG image";
+    uint64_t width = 0, height = 0, bitsPerPixel = 0, imageData = 0;
+    for (bool first = true;; first = false) {
+      uint32_t length = BigEndian32(png.View(4).data());
+      std::span<const uint8_t> type = png.View(4);
+      if (length > png.Remaining() || png.Remaining() - length < 4) return "has a chunk running past its end";
+      std::span<const uint8_t> data = png.View(length);
+      png.Skip(4);  // CRC
+      if (first) {
+        if (std::memcmp(type.data(), "IHDR", 4) != 0 || length != 13) return "is not a PNG image";
+        width = BigEndian32(data.data());
+        height = BigEndian32(data.data() + 4);
+        static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+        int colourType = data[9];
+        int channels = colourType <= 6 ? kChannels[colourType] : 0;
+        bitsPerPixel = uint64_t(channels) * data[8];
+        if (bitsPerPixel == 0) return "is not a PNG image";
+      } else if (std::memcmp(type.data(), "IDAT", 4) == 0) {
+        imageData += length;
+      } else if (std::memcmp(type.data(), "IEND", 4) == 0) {
+        break;
+      }
+    }
+    if (width == 0 || height == 0 || width > uint64_t(kMaxTextureSide) || height > uint64_t(kMaxTextureSide))
+      return "is larger than the engine takes";
+    uint64_t rows = height * ((width * bitsPerPixel + 7) / 8 + 1);
+    if (rows > imageData * 1032) return "holds less image data than its size needs";
+  } catch (const ByteStreamError&) {
+    return "is cut short";
+  }
+  return nullptr;
 }
 
 bool ParseGlb(const std::vector<uint8_t>& bytes, tinygltf::Model& model) {
@@ -139,18 +214,26 @@ bool RootNodes(const tinygltf::Model& model, std::vector<int>& roots) {
   return true;
 }
 
+std::string ModelName(const tinygltf::Model& model) {
+  std::vector<int> roots;
+  if (!RootNodes(model, roots) || roots.empty()) return "";
+  return model.nodes[size_t(roots[0])].name;
+}
+
 struct ModelBuilder {
   const tinygltf::Model& model;
   V3E_SCENE* scene;
+  std::string modelName;  // for messages
   std::vector<V3E_MATERIAL*> materials;  // per glTF material, made on first use
+  V3E_MATERIAL* plain = nullptr;         // faces without material share it
   std::set<int> visited;
 
   V3E_MATERIAL* Material(int index) {
     if (index < 0) {
-      // Faces without material share one plain white material per load.
-      if (materials.size() == model.materials.size()) materials.push_back(nullptr);
-      V3E_MATERIAL*& plain = materials.back();
-      if (!plain) plain = NewMaterial(scene, "");
+      if (!plain) {
+        plain = NewMaterial(scene, "");
+        plain->references = 1;  // held by the builder until the load ends
+      }
       return plain;
     }
     if (size_t(index) >= model.materials.size()) return nullptr;
@@ -173,18 +256,28 @@ struct ModelBuilder {
       int image = model.textures[size_t(texture)].source;
       if (image < 0 || size_t(image) >= model.images.size()) return nullptr;
       const std::string& uri = model.images[size_t(image)].uri;
-      if (uri.empty()) return nullptr;
-      made->map = FindOrLoadMap(scene, uri.c_str());
-      if (!made->map) return nullptr;
+      std::string name;
+      if (!SafeRelativePath(uri, name)) {
+        SetLoadError("texture \"" + uri + "\" of model \"" + modelName + "\" lies outside the data folder");
+        return nullptr;
+      }
+      std::string why;
+      made->map = FindOrLoadMap(scene, name.c_str(), &why);
+      if (!made->map) {
+        SetLoadError("texture \"" + name + "\" of model \"" + modelName + "\" " + why);
+        return nullptr;
+      }
     }
     return made;
   }
 
   // Drops the builder's own hold on its materials (nodes keep theirs).
   void Finish() {
-    for (size_t i = 0; i < materials.size() && i < model.materials.size(); ++i)
-      if (materials[i]) V3e_Material_Ref_Down(scene, materials[i]);
+    for (V3E_MATERIAL* m : materials)
+      if (m) V3e_Material_Ref_Down(scene, m);
     materials.clear();
+    if (plain) V3e_Material_Ref_Down(scene, plain);
+    plain = nullptr;
   }
 
   bool Mesh(V3E_OBJECT* node, int meshIndex) {
@@ -460,21 +553,31 @@ void FreeAnimNode(V3E_ANIM_NODE* node) {
 
 namespace v3e {
 
-V3E_MAP* FindOrLoadMap(V3E_SCENE* scene, const char* name) {
+V3E_MAP* FindOrLoadMap(V3E_SCENE* scene, const char* name, std::string* why) {
   for (V3E_MAP* map = scene->maps; map; map = map->next)
     if (strcasecmp(map->name, name) == 0) {
       ++map->references;
       return map;
     }
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(name, bytes, true) || bytes.size() > 0x7FFFFFFF) return nullptr;
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
-  if (!rgba) return nullptr;
-  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-    stbi_image_free(rgba);
+  auto refuse = [why](const char* reason) -> V3E_MAP* {
+    if (why) *why = reason;
     return nullptr;
-  }
+  };
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(name, bytes, true)) return refuse("cannot be read");
+  if (bytes.size() > kMaxTextureFileBytes) return refuse("is larger than the engine takes");
+  if (const char* reason = CheckPng(bytes)) return refuse(reason);
+  // The decoder is asked for the size it will allocate before it decodes.
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels))
+    return refuse("is not a PNG image");
+  if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+    return refuse("is larger than the engine takes");
+  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
+  if (!rgba) return refuse("is a broken PNG image");
+  std::unique_ptr<stbi_uc, void (*)(void*)> hold(rgba, stbi_image_free);
+  if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+    return refuse("is larger than the engine takes");
   V3E_MAP* map = AllocRecord<V3E_MAP>();
   CopyName(map->name, name);
   map->width = width;
@@ -482,7 +585,6 @@ V3E_MAP* FindOrLoadMap(V3E_SCENE* scene, const char* name) {
   map->pixels = AllocArray<uint16_t>(size_t(width) * size_t(height));
   int depth = V3e_Get_Kernel_Depth();
   for (size_t i = 0; i < size_t(width) * size_t(height); ++i) map->pixels[i] = Pixel16(rgba + i * 4, depth);
-  stbi_image_free(rgba);
   map->references = 1;
   map->next = scene->maps;
   scene->maps = map;
@@ -492,16 +594,20 @@ V3E_MAP* FindOrLoadMap(V3E_SCENE* scene, const char* name) {
 }  // namespace v3e
 
 V3E_OBJECT* V3e_Load_Sdk_o3d(V3E_SCENE* scene, const char* name) {
+  lastLoadError.clear();
   if (!scene) return nullptr;
   std::vector<uint8_t> bytes;
   if (!ReadFile(name ? name : "", bytes, false)) return nullptr;
   tinygltf::Model model;
   if (!ParseGlb(bytes, model)) return nullptr;
-  ModelBuilder builder{model, scene, {}, {}};
+  // A model read from a pack has no file name of its own: its root node names it.
+  ModelBuilder builder{model, scene, name && *name ? name : ModelName(model), {}, nullptr, {}};
   V3E_OBJECT* object = builder.Build();
   if (object) V3e_Scene_Link_Object(scene, object);
   return object;
 }
+
+const char* V3e_Get_Load_Error() { return lastLoadError.c_str(); }
 
 V3E_ANIMATION* V3e_Load_Sdk_a3d(V3E_SCENE* scene, const char* name) {
   if (!scene) return nullptr;

@@ -30,7 +30,8 @@
 //   animates and its first animation. Frames are 30 a second: frame f samples the
 //   channels (translation, rotation, scale) at f / 30 s; the frame count is the last
 //   key time × 30, rounded. A node without a channel keeps its rest transform.
-// - Texture ".DMF": a PNG file, converted to the kernel's 16-bit format at load.
+// - Texture ".DMF": a PNG file, converted to the kernel's 16-bit format at load; at
+//   most 4096 pixels a side, with every chunk inside the file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -187,8 +188,9 @@ struct S_ENGINE_FILE;
 using V3E_OPEN_FN = S_ENGINE_FILE* (*)(const char* name, const char* mode);
 // Returns 1 with the file's bytes (owned by the record) and their size, or 0 on
 // failure, having freed the record itself (the engine then does not close it).
-// A reader that leaves the size as it was (the engine sets 0 first) hands a texture
-// whose length the engine then takes from the PNG's own chunks.
+// A size of 0 is an empty file, which no load takes. A reader that leaves the size
+// as it was (the engine presets 0xFFFFFFFF) hands a texture whose length the engine
+// then takes from the PNG's own chunks, trusting the bytes to hold a whole PNG.
 using V3E_READ_FN = int (*)(S_ENGINE_FILE* record, uint8_t** bytes, uint32_t* size);
 using V3E_WRITE_FN = int (*)(S_ENGINE_FILE* record, const void* bytes, uint32_t size);
 using V3E_CLOSE_FN = void (*)(S_ENGINE_FILE* record);
@@ -231,7 +233,14 @@ void V3e_Scene_Unlink_Object(V3E_SCENE* scene, V3E_OBJECT* object);
 void V3e_Scene_Link_Object(V3E_SCENE* scene, V3E_OBJECT* object);
 
 // Objects and nodes.
+// A model's textures are looked up inside the data folder: a texture name is reduced
+// to a relative path, and one that is absolute or climbs out of the folder fails the
+// load. A texture that cannot be read or decoded fails it too.
 V3E_OBJECT* V3e_Load_Sdk_o3d(V3E_SCENE* scene, const char* name);
+// After a model load that failed on one of its textures: why, naming the texture and
+// the model (the model's file name, or its root node's name when it came without
+// one). Empty after any other load.
+const char* V3e_Get_Load_Error();
 V3E_OBJECT* V3e_Object_Copy(V3E_SCENE* scene, const V3E_OBJECT* source);  // whole tree
 void V3e_Object_Release(V3E_OBJECT* object);  // a node with its subtree
 void V3e_Object_Hide(V3E_OBJECT* node, int recursive);

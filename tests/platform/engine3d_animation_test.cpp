@@ -110,6 +110,23 @@ TEST_F(Engine3d, AnimationKeysAreCheckedBeforeUse) {
     WriteBytes("broken.a3d", std::vector<uint8_t>(s.begin(), s.end()));
     EXPECT_EQ(V3e_Load_Sdk_a3d(scene, "broken.a3d"), nullptr);
   }
+
+  // Every node keeps a key a frame: a small file may not ask for a million of them.
+  struct Size {
+    int nodes, frames;
+    bool loads;
+  };
+  for (const Size& c : {Size{190, 5000, true}, Size{210, 5000, false}}) {
+    SCOPED_TRACE(c.nodes);
+    ModelDescription many = Describe("material m 1 1 1\nnode root - 0 0 0\ninsect ant root m m 0 0 0 4 2\n");
+    while (int(many.nodes.size()) < c.nodes) AddModelNode(many, "n" + std::to_string(many.nodes.size()), 0, 0, 0, 0);
+    many.walkFrames = c.frames;
+    many.walkSwingDegrees = 10.0f;
+    WriteBytes("many.a3d", WriteAnimationFile(many));
+    V3E_ANIMATION* animation = V3e_Load_Sdk_a3d(scene, "many.a3d");
+    EXPECT_EQ(animation != nullptr, c.loads);
+    V3e_Animation_Release(animation);
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 #include "platform/engine3d/V3e.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,6 +23,7 @@ struct Counters {
   std::vector<std::string> names;
   bool textureSizeUnreported = false;  // the reader leaves a texture's size as it was
   bool throwOnTexture = false;         // the opener throws for a texture, as a cache that lacks it
+  bool emptyReadAsZeroSize = false;    // an empty file is read as a block of one byte and size 0
 };
 
 inline Counters counters;
@@ -53,6 +54,12 @@ inline void CountingClose(S_ENGINE_FILE* record);
 
 inline int CountingRead(S_ENGINE_FILE* record, uint8_t** bytes, uint32_t* size) {
   auto* r = reinterpret_cast<FileRecord*>(record);
+  if (r->bytes.empty() && counters.emptyReadAsZeroSize) {
+    r->bytes.push_back(0);
+    *bytes = r->bytes.data();
+    *size = 0;
+    return 1;
+  }
   if (r->bytes.empty()) {
     CountingClose(record);  // a failed read frees the record, as the program's reader does
     return 0;

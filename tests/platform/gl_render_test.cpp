@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/display/GLDisplay.h"
-#include "platform/engine3d/GLSampleScene.h"
+#include "tools/lib/GLSampleScene.h"
 
 namespace {
 

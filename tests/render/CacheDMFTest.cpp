@@ -3,6 +3,12 @@
 
 #include <climits>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's count of the bytes the heap holds now.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include "core/Fichier.h"
 #include "platform/win/MessageBox.h"
 #include "tests/render/Render3DFixture.h"
 
@@ -12,6 +18,16 @@ namespace {
 std::string Cwd() {
   char buffer[PATH_MAX];
   return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+// The text a load throws, empty when it does not.
+std::string ThrownBy(void (*load)()) {
+  try {
+    load();
+  } catch (const char* text) {
+    return text;
+  }
+  return "";
 }
 
 class CacheDMFTest : public Engine3DTest {};
@@ -83,6 +99,45 @@ TEST_F(CacheDMFTest, TheEngineIsHandedTheTexturesRealLength) {
   // The model with the broken texture fails to load; nothing was read past the file.
   EXPECT_THROW(ObjetSarvek3D o("cut.o3d"), const char*);
   EXPECT_EQ(Scene()->maps, nullptr);
+}
+
+TEST_F(CacheDMFTest, AnEmptyTextureFailsItsModelWithAMessageNamingIt) {
+  // An empty file in the cache, an empty file read whole, and an empty block of a
+  // data pack: each is handed to the engine without a length it could walk past.
+  folder.Write("dmf/empty.dmf", "");
+  folder.Write("flat.png", "");
+  folder.Write("e.o3d", ModelFile("material m 1 2 3 empty.dmf\nbox b - m 0 0 0 1 1 1\n"));
+  folder.Write("f.o3d", ModelFile("material m 1 2 3 flat.png\nbox b - m 0 0 0 1 1 1\n"));
+  InitPackCacheDMF();
+  EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o("e.o3d"); }),
+            "ObjetSarvek3D : V3e_Load_Sdk_o3d (e.o3d) : texture \"empty.dmf\" of model \"e.o3d\" cannot be read");
+  EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o("f.o3d"); }),
+            "ObjetSarvek3D : V3e_Load_Sdk_o3d (f.o3d) : texture \"flat.png\" of model \"f.o3d\" cannot be read");
+
+  // A model pack read in turn, as the engine wrapper reads one: the model's block,
+  // then its texture's block of length 0. Without a file name the model's root node
+  // names it.
+  folder.Write("pack.bin", Block(ModelFile("material m 1 2 3 tex.png\nbox crate - m 0 0 0 1 1 1\n")) + Block(""));
+  Fichier pack("pack.bin");
+  SetPackedFileMode(true, pack.hFile);
+  std::string thrown = ThrownBy([] { ObjetSarvek3D o(""); });
+  SetPackedFileMode(false, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(thrown, "ObjetSarvek3D : V3e_Load_Sdk_o3d () : texture \"tex.png\" of model \"crate\" cannot be read");
+  EXPECT_EQ(Scene()->maps, nullptr);
+  EXPECT_EQ(Scene()->first, nullptr);
+}
+
+TEST_F(CacheDMFTest, AnUnknownTextureLeavesNoFileRecordBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+  InitPackCacheDMF();
+  // Warm up whatever the first throw sets up once.
+  EXPECT_THROW(Open_File("absent.dmf", "rb"), const char*);
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  for (int i = 0; i < 100; ++i) EXPECT_THROW(Open_File("absent.dmf", "rb"), const char*);
+  EXPECT_LT(__sanitizer_get_current_allocated_bytes() - before, sizeof(S_ENGINE_FILE) * 50);
+#else
+  GTEST_SKIP() << "counts the heap through AddressSanitizer";
+#endif
 }
 
 class CacheTextureTest : public Engine3DTest {

@@ -5,7 +5,7 @@
 
 #include "core/EngineFile.h"
 #include "core/Memoire.h"
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"

@@ -1,8 +1,11 @@
-// glscene: shows the renderer's sample scene (platform/engine3d/GLSampleScene.h) in a
+// glscene: shows the renderer's sample scene (tools/lib/GLSampleScene.h) in a
 // window, drawn through OpenGL with its line of text over it, the ant walking. Escape
-// or closing the window ends it. Without a display it draws offscreen when
-// SARVEK_RENDER=offscreen and can write the last picture to a PNG file.
+// or closing the window ends it. Without a display (a headless run, or SDL finding
+// none and falling back on a driver that shows nothing) it draws offscreen when
+// SARVEK_RENDER=offscreen or a picture is asked for, and writes the last picture to
+// the PNG file; with neither it says so and stops.
 //   glscene [--frames N] [--picture file.png]
+#include <SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <chrono>
@@ -14,7 +17,7 @@
 #include <vector>
 
 #include "platform/display/GLDisplay.h"
-#include "platform/engine3d/GLSampleScene.h"
+#include "tools/lib/GLSampleScene.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -28,6 +31,19 @@ bool WritePicture(GlDisplay* gl, const char* path) {
     rgb[i * 3 + 2] = uint8_t(picture[i]);
   }
   return stbi_write_png(path, gl->Width(), gl->Height(), 3, rgb.data(), gl->Width() * 3) != 0;
+}
+
+// A window the user can see: a display named in the environment, not a headless run,
+// and SDL on a real display's driver (without one it may settle on its "offscreen" or
+// "dummy" driver, whose windows nobody sees or closes). Without a display named, SDL
+// is not asked at all: its search for one prints errors and leaves memory behind.
+bool HasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(x11 && *x11) && !(wayland && *wayland)) return false;
+  if (IsHeadlessRun()) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 }  // namespace
@@ -48,18 +64,22 @@ int main(int argc, char** argv) {
   const char* render = std::getenv("SARVEK_RENDER");
   bool offscreen = render && std::strcmp(render, "offscreen") == 0;
   HWND hwnd = nullptr;
-  if (!IsHeadlessRun()) {
+  if (!offscreen && HasDisplay()) {
     hwnd = CreateWindowHandle(nullptr, 0, "Sarvek - OpenGL sample scene", 0, 0, 0, 640, 480);
     if (!hwnd) {
       std::fprintf(stderr, "glscene: cannot open a window\n");
       return 1;
     }
     ShowWindow(hwnd, SW_SHOW);
-  } else if (!offscreen) {
-    std::fprintf(stderr, "glscene: no display; SARVEK_RENDER=offscreen draws without one\n");
+  } else if (!offscreen && !picture) {
+    std::fprintf(stderr, "glscene: no display; --picture file.png or SARVEK_RENDER=offscreen draws without one\n");
     return 1;
-  } else if (frames <= 0) {
-    frames = 1;
+  } else {
+    // No window could show the frames: they are drawn offscreen, one unless asked,
+    // and the run is headless if SDL was not already asked for a display.
+    setenv("SARVEK_RENDER", "offscreen", 1);
+    setenv("SARVEK_HEADLESS", "1", 0);
+    if (frames <= 0) frames = 1;
   }
 
   V3A_DISPLAY display{};

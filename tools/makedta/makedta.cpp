@@ -21,7 +21,7 @@
 
 #include "tools/DescriptionFile.h"
 
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "render/PakGrafWriter.h"
+#include "tools/lib/PakGrafWriter.h"
 
 namespace {
 

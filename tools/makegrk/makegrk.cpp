@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "render/PakGrafWriter.h"
+#include "tools/lib/PakGrafWriter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <tiny_gltf.h>
 
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 
 namespace {
 

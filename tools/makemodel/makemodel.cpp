@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 #include "tools/makemodel/landslide.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "render/PakGrafWriter.h"
+#include "tools/lib/PakGrafWriter.h"
 
 #include <fstream>
 

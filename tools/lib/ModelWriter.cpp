@@ -1,4 +1,4 @@
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 
 #include <cmath>
 #include <cstring>

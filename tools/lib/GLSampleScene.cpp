@@ -1,4 +1,4 @@
-#include "platform/engine3d/GLSampleScene.h"
+#include "tools/lib/GLSampleScene.h"
 
 #include <stb/stb_image_write.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display/GLDisplay.h"
-#include "platform/engine3d/ModelWriter.h"
+#include "tools/lib/ModelWriter.h"
 
 using namespace glsample;
 
