@@ -13,11 +13,15 @@ namespace {
 
 V3E_ANIMATION* LoadAnimation(const char* base) {
   V3E_SCENE* scene = lpS3DEngine ? lpS3DEngine->lpScene : nullptr;
-  V3E_ANIMATION* a = scene ? V3e_Load_Sdk_a3d(scene, (std::string(base) + ".a3d").c_str()) : nullptr;
+  const std::string name = std::string(base) + ".a3d";
+  V3E_ANIMATION* a = scene ? V3e_Load_Sdk_a3d(scene, name.c_str()) : nullptr;
   if (!a) {
-    const char* text = ThrowText("C_ANIMATION::C_ANIMATION : V3e_Load_Sdk_a3d");
-    LogException(text);
-    throw text;
+    // The thrown text must outlive the throw.
+    static std::string text;
+    const std::string why = scene ? V3e_Get_Load_Error() : "";
+    text = "C_ANIMATION::C_ANIMATION : V3e_Load_Sdk_a3d (" + name + (why.empty() ? "" : " : " + why) + ")";
+    LogException(text.c_str());
+    throw ThrowText(text.c_str());
   }
   return a;
 }

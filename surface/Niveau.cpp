@@ -259,6 +259,13 @@ void InitPackCodageNiveau() {
   char fileName[128];
   misstp.GetString("MAP", "FILENAME", "NULL", fileName);
   const std::string path = std::string(folder) + fileName;
+  // Without a grid name the file to blame is the catalogue that named no level, or
+  // the level's own MISSTP.INI.
+  if (std::strcmp(fileName, "NULL") == 0) {
+    if (CurrentLevelName() == "INDEXERROR")
+      Refuse(path.c_str(), "MNAMES.INI names no level for this mission");
+    Refuse(path.c_str(), ini + " has no [MAP] FILENAME");
+  }
   if (!IsBareName(fileName))
     Refuse(path.c_str(), std::string("MISSTP.INI [MAP] FILENAME \"") + fileName + "\" is not a file of the level's folder");
   grid->ChargerNiveau(path.c_str());
