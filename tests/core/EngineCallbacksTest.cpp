@@ -1,41 +1,25 @@
 // The kernel started as the program starts it: with the program's own file callbacks
 // (files through the file layer, textures from the texture cache's lookup, embedded
 // models from memory blocks) and its header-block allocators.
-#include <stb/stb_image_write.h>
-
 #include "core/EngineFile.h"
 #include "core/Memoire.h"
 #include "tests/platform/engine3d_fixture.h"
+#include "tests/support/EngineKernel.h"
 
 namespace engine3d_test {
 namespace {
 
-// A 2 x 2 PNG: red, green / blue, white.
-std::vector<uint8_t> TexturePng() {
-  const uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-  std::vector<uint8_t> bytes;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &bytes, 2, 2, 4, rgba, 8);
-  return bytes;
-}
-
 // The texture cache's place: every texture is the PNG above.
 struct OneTexture : IDMFSource {
   BYTE* GetDMFData(const char*, DWORD*) override { return bytes.data(); }
-  std::vector<uint8_t> bytes = TexturePng();
+  std::vector<uint8_t> bytes = SmallPng();
 };
 
 class Engine3dProgramCallbacks : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(V3e_Init_Kernel(16), 1);
-    ASSERT_EQ(V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock, CallocHeaderBlock,
-                           ReallocHeaderBlock, FreeHeaderBlock),
-              1);
+    StartEngineKernelAsTheProgramDoes();
+    if (HasFatalFailure()) return;
     WriteBytes("worker.o3d", WriteModelFile(DescribeFile("worker.txt")));
     scene = V3e_Scene_Create();
   }

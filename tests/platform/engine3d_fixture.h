@@ -108,8 +108,7 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   return bytes;
 }
 
-// A 2 × 2 PNG: red, green / blue, white.
-std::vector<uint8_t> SmallPng();
+using ::SmallPng;
 
 inline ModelDescription Describe(const std::string& text) {
   ModelDescription model;

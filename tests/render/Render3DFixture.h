@@ -19,6 +19,7 @@
 #include "render/S3DEngine.h"
 #include "render/S3DEngineServices.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/EngineKernel.h"
 
 namespace render3d_test {
 
@@ -157,10 +158,8 @@ inline void ShowView(int state) {
 class Engine3DTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(V3e_Init_Kernel(16), 1);
-    ASSERT_EQ(V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock, CallocHeaderBlock,
-                           ReallocHeaderBlock, FreeHeaderBlock),
-              1);
+    StartEngineKernelAsTheProgramDoes();
+    if (HasFatalFailure()) return;
     InitPackCacheTexture();
     lpS3DEngine = new S3DEngine;
   }

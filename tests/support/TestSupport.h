@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class TempDataFolder {
   std::string path;
   std::string previous;
 };
+
+// A 2 x 2 PNG: red, green / blue, white.
+std::vector<uint8_t> SmallPng();
 
 // Text with its line feeds turned into CRLF, as the game's INI files are written.
 std::string Crlf(const std::string& text);

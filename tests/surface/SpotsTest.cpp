@@ -13,6 +13,7 @@
 #include "surface/Niveau.h"
 #include "surface/Spots.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/EngineKernel.h"
 
 namespace {
 
@@ -114,10 +115,8 @@ TEST(Spots, InsideTestReachesNineTenthsOfTheRadius) {
 class SpotObjects : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(V3e_Init_Kernel(16), 1);
-    ASSERT_EQ(V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock, CallocHeaderBlock,
-                           ReallocHeaderBlock, FreeHeaderBlock),
-              1);
+    StartEngineKernelAsTheProgramDoes();
+    if (HasFatalFailure()) return;
     InitPackCacheTexture();
     lpS3DEngine = new S3DEngine;
     ModelDescription model;
