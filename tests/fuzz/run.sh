@@ -34,26 +34,28 @@ else
   mapfile -t names < <(sed -n 's/^fuzz_//p' "$build/targets.txt")
 fi
 
-# The seeds of a target, gathered afresh into a folder of the build.
+# The seeds of a target, gathered afresh into a folder of the build (a seed folder or
+# list may also carry the target's full name, fuzz_<name>).
 gather_seeds() {
-  local name="$1" into="$2"
+  local name="$1" into="$2" base list path
   rm -rf "$into"
   mkdir -p "$into"
-  if [ -d "$here/seeds/$name" ]; then cp "$here/seeds/$name"/* "$into/"; fi
-  if [ -f "$here/seeds/$name.data" ]; then
-    local path
+  for base in "$name" "fuzz_$name"; do
+    if [ -d "$here/seeds/$base" ]; then cp "$here/seeds/$base"/* "$into/"; fi
+    list="$here/seeds/$base.data"
+    [ -f "$list" ] || continue
     while IFS= read -r path || [ -n "$path" ]; do
       path="${path%$'\r'}"
       [ -n "$path" ] || continue
       if [ ! -f "$build/data/$path" ]; then
-        echo "fuzz: $name: tests/fuzz/seeds/$name.data lists $path, which the sample data does not have" >&2
+        echo "fuzz: $name: tests/fuzz/seeds/$base.data lists $path, which the sample data does not have" >&2
         return 1
       fi
-      cp "$build/data/$path" "$into/$(echo "$path" | tr '/' '_')"
-    done <"$here/seeds/$name.data"
-  fi
+      cp "$build/data/$path" "$into/data_$(echo "$path" | tr '/' '_')"
+    done <"$list"
+  done
   if [ -z "$(ls -A "$into")" ]; then
-    echo "fuzz: $name has no seeds (tests/fuzz/seeds/$name/ or tests/fuzz/seeds/$name.data)" >&2
+    echo "fuzz: $name has no seeds in tests/fuzz/seeds/ (a folder $name/ or a list $name.data)" >&2
     return 1
   fi
 }
