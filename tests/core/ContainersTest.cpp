@@ -78,34 +78,30 @@ TEST(ListSarvek, RemovingTheOnlyElementClearsEverything) {
   EXPECT_EQ(list.GetCount(), 0);
 }
 
-struct RemoveCase {
-  const char* name;
-  char value;
-  bool found;
-  std::vector<char> left;
-};
-void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
-
-class ListSarvekRemove : public ::testing::TestWithParam<RemoveCase> {};
-
-TEST_P(ListSarvekRemove, RemovesTheFirstEqualElement) {
-  ListSarvek<char> list;
-  for (char c : {'A', 'B', 'A', 'C'}) list.Add(c);  // C A B A
-  char v;
-  list.GetFirst(v);
-  EXPECT_EQ(list.Remove(GetParam().value), GetParam().found);
-  EXPECT_EQ(list.lpCursor, nullptr);
-  EXPECT_EQ(Walk(list), GetParam().left);
-  EXPECT_EQ(list.GetCount(), static_cast<int32_t>(GetParam().left.size()));
-  EXPECT_EQ(list.lpTail->value, GetParam().left.back());
+TEST(ListSarvek, RemoveTakesTheFirstEqualElement) {
+  struct Case {
+    const char* name;
+    char value;
+    bool found;
+    std::vector<char> left;
+  };
+  const Case cases[] = {{"head", 'C', true, {'A', 'B', 'A'}},
+                        {"first of two", 'A', true, {'C', 'B', 'A'}},
+                        {"middle", 'B', true, {'C', 'A', 'A'}},
+                        {"missing", 'Z', false, {'C', 'A', 'B', 'A'}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListSarvek<char> list;
+    for (char e : {'A', 'B', 'A', 'C'}) list.Add(e);  // C A B A
+    char v;
+    list.GetFirst(v);
+    EXPECT_EQ(list.Remove(c.value), c.found);
+    EXPECT_EQ(list.lpCursor, nullptr);
+    EXPECT_EQ(Walk(list), c.left);
+    EXPECT_EQ(list.GetCount(), static_cast<int32_t>(c.left.size()));
+    EXPECT_EQ(list.lpTail->value, c.left.back());
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ListSarvekRemove,
-                         ::testing::Values(RemoveCase{"Head", 'C', true, {'A', 'B', 'A'}},
-                                           RemoveCase{"FirstOfTwo", 'A', true, {'C', 'B', 'A'}},
-                                           RemoveCase{"Middle", 'B', true, {'C', 'A', 'A'}},
-                                           RemoveCase{"Missing", 'Z', false, {'C', 'A', 'B', 'A'}}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListSarvek, RemoveOfTheCurrentNodeClearsIt) {
   ListSarvek<char> list;
@@ -211,32 +207,28 @@ TEST_F(RegistryFixture, ReusesTheLowestFreeIndex) {
   EXPECT_EQ(Visit(), (std::vector<int32_t>{0, 5, 2, 6, 4, 7}));
 }
 
-struct LastUsedCase {
-  const char* name;
-  std::vector<int> unregistered;  // in this order
-  int32_t lastUsed;
-  int32_t firstFree;
-};
-void PrintTo(const LastUsedCase& c, std::ostream* os) { *os << c.name; }
-
-class RegistryLastUsed : public ::testing::TestWithParam<LastUsedCase> {};
-
-TEST_P(RegistryLastUsed, FollowsTheHighestUsedIndex) {
-  C_BLOCK_REGISTRY<Registered> registry;
-  Registered objects[5];
-  for (Registered& o : objects) registry.Register(&o);
-  for (int i : GetParam().unregistered) registry.Unregister(&objects[i]);
-  EXPECT_EQ(registry.lastUsed, GetParam().lastUsed);
-  EXPECT_EQ(registry.firstFree, GetParam().firstFree);
-  EXPECT_EQ(registry.GetCount(), 5 - static_cast<int32_t>(GetParam().unregistered.size()));
+TEST(C_BLOCK_REGISTRY, LastUsedFollowsTheHighestUsedIndex) {
+  struct Case {
+    const char* name;
+    std::vector<int> unregistered;  // in this order
+    int32_t lastUsed;
+    int32_t firstFree;
+  };
+  const Case cases[] = {{"top only", {4}, 3, 4},
+                        {"top with a free index below", {3, 4}, 2, 3},
+                        {"all free", {0, 1, 2, 3, 4}, -1, 0},
+                        {"middle", {2}, 4, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    C_BLOCK_REGISTRY<Registered> registry;
+    Registered objects[5];
+    for (Registered& o : objects) registry.Register(&o);
+    for (int i : c.unregistered) registry.Unregister(&objects[i]);
+    EXPECT_EQ(registry.lastUsed, c.lastUsed);
+    EXPECT_EQ(registry.firstFree, c.firstFree);
+    EXPECT_EQ(registry.GetCount(), 5 - static_cast<int32_t>(c.unregistered.size()));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, RegistryLastUsed,
-                         ::testing::Values(LastUsedCase{"TopOnly", {4}, 3, 4},
-                                           LastUsedCase{"TopWithFreeBelow", {3, 4}, 2, 3},
-                                           LastUsedCase{"AllFree", {0, 1, 2, 3, 4}, -1, 0},
-                                           LastUsedCase{"Middle", {2}, 4, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryFixture, IterationEndsAndStaysEnded) {
   Registered* o = nullptr;
@@ -276,26 +268,23 @@ TEST(cStatCollection, KeepsTheLastValues) {
   EXPECT_EQ(stats.GetMean(), 30);
 }
 
-struct MeanCase {
-  const char* name;
-  std::vector<int> values;
-  int mean;
-};
-void PrintTo(const MeanCase& c, std::ostream* os) { *os << c.name; }
-
-class StatMean : public ::testing::TestWithParam<MeanCase> {};
-
-TEST_P(StatMean, TruncatesTheMean) {
-  cStatCollection<int> stats(4);
-  for (int v : GetParam().values) stats.AddValue(v);
-  EXPECT_EQ(stats.GetMean(), GetParam().mean);
+TEST(cStatCollection, TruncatesTheMean) {
+  struct Case {
+    const char* name;
+    std::vector<int> values;
+    int mean;
+  };
+  const Case cases[] = {{"partial", {1, 2}, 1},
+                        {"negative, toward zero", {-1, -2}, -1},
+                        {"no int overflow", {2000000000, 2000000000, 2000000000}, 2000000000},
+                        {"wrapped", {1, 1, 1, 1, 9}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cStatCollection<int> stats(4);
+    for (int v : c.values) stats.AddValue(v);
+    EXPECT_EQ(stats.GetMean(), c.mean);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, StatMean,
-                         ::testing::Values(MeanCase{"Partial", {1, 2}, 1}, MeanCase{"NegativeTowardZero", {-1, -2}, -1},
-                                           MeanCase{"NoIntOverflow", {2000000000, 2000000000, 2000000000}, 2000000000},
-                                           MeanCase{"Wrapped", {1, 1, 1, 1, 9}, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(cStatCollection, LargeUnsignedValues) {
   cStatCollection<uint32_t> stats(2);

@@ -1,8 +1,10 @@
 // The 3D engine kernel as the program starts it, for the fuzz targets whose packs
-// hold models: the program's file and memory callbacks and the material cache.
+// hold models: the program's services, file and memory callbacks and the material
+// cache.
 #pragma once
 #include <cstdlib>
 
+#include "app/Services.h"
 #include "core/EngineFile.h"
 #include "core/Memoire.h"
 #include "platform/engine3d/V3e.h"
@@ -13,6 +15,7 @@
 namespace fuzz {
 
 inline void StartEngineKernel() {
+  InstallServices();
   if (V3e_Init_Kernel(16) != 1 || V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock,
                                                CallocHeaderBlock, ReallocHeaderBlock, FreeHeaderBlock) != 1)
     std::abort();

@@ -1,39 +1,18 @@
 // Any bytes as an INI file: the reader must index and answer without reading or
 // writing out of bounds.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "core/IniFile.h"
-
-namespace {
-std::string folder;
-
-void RemoveFolder() {
-  unlink((folder + "/INI/FUZZ.INI").c_str());
-  rmdir((folder + "/INI").c_str());
-  rmdir(folder.c_str());
-}
-}  // namespace
+#include "tests/fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A memory-backed folder where there is one: the input is written out at every run.
-  folder = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/sarvek-fuzz-ini-XXXXXX";
-  if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0 || mkdir("INI", 0700) != 0) std::abort();
-  std::atexit(RemoveFolder);
+  fuzz::EnterFolder("ini", {"INI"});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen("INI/FUZZ.INI", "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  fuzz::WriteFile("INI/FUZZ.INI", data, size);
 
   cIniFile ini("FUZZ.INI", nullptr, 4);
   char list[512];

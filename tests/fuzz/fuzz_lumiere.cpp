@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/Services.h"
 #include "render/Lumiere.h"
 #include "render/S3DEngineServices.h"
 #include "tests/fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnterFolder("lumiere", {"INI"});
+  InstallServices();
   return 0;
 }
 

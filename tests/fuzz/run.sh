@@ -1,29 +1,96 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for a few seconds from a small
-# seed corpus. Usage: tests/fuzz/run.sh [seconds per target]
+# Builds the fuzz targets with clang, with the sample data their seeds come from, and
+# runs every target (or the ones named) from its seeds:
+#   tests/fuzz/run.sh SECONDS [NAME...]   fuzzes each target for SECONDS; what it finds
+#                                         stays in build/fuzz/corpus/<name>/
+#   tests/fuzz/run.sh --ci [NAME...]      runs each target deterministically: a fixed
+#                                         seed and a fixed number of runs over the
+#                                         committed seeds, keeping nothing it makes
+# A target's seeds: the files in tests/fuzz/seeds/<name>/ and the sample files listed
+# in tests/fuzz/seeds/<name>.data (paths relative to the built data folder).
+# SARVEK_FUZZ_RUNS changes the number of runs of --ci (default 2000).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
 build="$root/build/fuzz"
-seconds="${1:-10}"
-CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" --target fuzz_ini fuzz_packed >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
-# Seeds: the shipped ZEDI.INI, and a packed save holding a small chunked file.
-mkdir -p "$build/corpus/fuzz_ini" "$build/corpus/fuzz_packed"
-cp "$root/data/INI/ZEDI.INI" "$build/corpus/fuzz_ini/"
-{
-  printf 'PACKED'; head -c 10 /dev/zero; printf 'V1.0'; head -c 12 /dev/zero
-  printf '\x1e\0\0\0\x18\0\0\0'; head -c 84 /dev/zero
-  printf '\x78\xda\x73\xf6\x08\xf5\xf3\x76\x75\x61\x10\x60\x60\x60\x70\x0f\xf2\x0f\x0d\x60'
-  printf '\x60\x02\xb2\x12\x93\x00\x3b\xec\x04\x65'
-} >"$build/corpus/fuzz_packed/save.sav"
-for target in fuzz_ini fuzz_packed; do
-  mkdir -p "$build/work/$target"
-  log="$build/$target.log"
-  if ! "$build/$target" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=1024 \
-      -artifact_prefix="$build/" "$build/work/$target" "$build/corpus/$target" >"$log" 2>&1; then
-    tail -n 40 "$log"
-    echo "fuzz: $target found a fault (input saved in $build/)" >&2
-    exit 1
+
+usage() {
+  echo "usage: tests/fuzz/run.sh SECONDS [NAME...] | tests/fuzz/run.sh --ci [NAME...]" >&2
+  exit 2
+}
+[ $# -ge 1 ] || usage
+mode="$1"
+shift
+if [ "$mode" != "--ci" ] && ! [[ "$mode" =~ ^[1-9][0-9]*$ ]]; then usage; fi
+
+mkdir -p "$build"
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None >"$build/configure.log" 2>&1 ||
+  { tail -n 30 "$build/configure.log"; exit 1; }
+cmake --build "$build" --target fuzz_all >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
+
+if [ $# -gt 0 ]; then
+  names=("$@")
+else
+  mapfile -t names < <(sed -n 's/^fuzz_//p' "$build/targets.txt")
+fi
+
+# The seeds of a target, gathered afresh into a folder of the build (a seed folder or
+# list may also carry the target's full name, fuzz_<name>).
+gather_seeds() {
+  local name="$1" into="$2" base list path
+  rm -rf "$into"
+  mkdir -p "$into"
+  for base in "$name" "fuzz_$name"; do
+    if [ -d "$here/seeds/$base" ]; then cp "$here/seeds/$base"/* "$into/"; fi
+    list="$here/seeds/$base.data"
+    [ -f "$list" ] || continue
+    while IFS= read -r path || [ -n "$path" ]; do
+      path="${path%$'\r'}"
+      [ -n "$path" ] || continue
+      if [ ! -f "$build/data/$path" ]; then
+        echo "fuzz: $name: tests/fuzz/seeds/$base.data lists $path, which the sample data does not have" >&2
+        return 1
+      fi
+      cp "$build/data/$path" "$into/data_$(echo "$path" | tr '/' '_')"
+    done <"$list"
+  done
+  if [ -z "$(ls -A "$into")" ]; then
+    echo "fuzz: $name has no seeds in tests/fuzz/seeds/ (a folder $name/ or a list $name.data)" >&2
+    return 1
   fi
-  echo "fuzz: $target $(grep -Eo 'Done [0-9]+ runs' "$log" | tail -1), nothing found"
+}
+
+# What every run shares: a fault is an input over 30 s, an allocation over 512 MB or
+# a process over 2 GB, besides crashes, leaks and sanitizer reports.
+limits=(-timeout=30 -malloc_limit_mb=512 -rss_limit_mb=2048)
+failed=0
+for name in "${names[@]}"; do
+  program="$build/fuzz_$name"
+  if [ ! -x "$program" ]; then
+    echo "fuzz: no target fuzz_$name" >&2
+    failed=1
+    continue
+  fi
+  seeds="$build/seeds/$name"
+  gather_seeds "$name" "$seeds" || { failed=1; continue; }
+  mkdir -p "$build/artifacts"
+  log="$build/$name.log"
+  if [ "$mode" = "--ci" ]; then
+    # New inputs land in the first folder given: a copy of the seeds, made again at
+    # every run, so that each run starts from the committed seeds alone.
+    args=(-seed=1 -runs="${SARVEK_FUZZ_RUNS:-2000}" "$seeds")
+  else
+    corpus="$build/corpus/$name"
+    mkdir -p "$corpus"
+    args=(-max_total_time="$mode" "$corpus" "$seeds")
+  fi
+  start=$SECONDS
+  if "$program" "${limits[@]}" -artifact_prefix="$build/artifacts/$name-" "${args[@]}" >"$log" 2>&1; then
+    echo "fuzz: $name: $(grep -Eo 'Done [0-9]+ runs' "$log" | tail -1 || echo 'done'), nothing found ($((SECONDS - start)) s)"
+  else
+    tail -n 60 "$log"
+    echo "fuzz: $name found a fault; the input is in $build/artifacts/ (run: $program INPUT); the log is $log" >&2
+    failed=1
+  fi
 done
+exit "$failed"
