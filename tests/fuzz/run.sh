@@ -34,13 +34,12 @@ else
   mapfile -t names < <(sed -n 's/^fuzz_//p' "$build/targets.txt")
 fi
 
-# The seeds of a target, gathered afresh into a folder of the build (a seed folder or
-# list may also carry the target's full name, fuzz_<name>).
+# The seeds of a target, gathered afresh into a folder of the build.
 gather_seeds() {
   local name="$1" into="$2" base list path
   rm -rf "$into"
   mkdir -p "$into"
-  for base in "$name" "fuzz_$name"; do
+  for base in "$name"; do
     if [ -d "$here/seeds/$base" ]; then cp "$here/seeds/$base"/* "$into/"; fi
     list="$here/seeds/$base.data"
     [ -f "$list" ] || continue
