@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/display/V3a.h"
 #include "render/Font.h"
-#include "render/Screen.h"
-#include "render/Sprite.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/FuzzScreen.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SARVEK_HEADLESS", "1", 1);
   fuzz::EnterFolder("font", {"FNT", "INI"});
-  ResetV3aHost();
-  InitPackScreen(nullptr);
-  lpScreen->iResolution = 0;
-  lpScreen->InitModeEcran();
-  InitPackSprite();
+  fuzz::StartHeadlessScreen();
   return 0;
 }
 

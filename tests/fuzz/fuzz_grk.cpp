@@ -4,21 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/display/V3a.h"
 #include "render/PakGraf.h"
-#include "render/Screen.h"
-#include "render/Sprite.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/FuzzScreen.h"
 #include "ui/CurseurSouris.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SARVEK_HEADLESS", "1", 1);
   fuzz::EnterFolder("grk", {"GRK"});
-  ResetV3aHost();
-  InitPackScreen(nullptr);
-  lpScreen->iResolution = 0;
-  lpScreen->InitModeEcran();
-  InitPackSprite();
+  fuzz::StartHeadlessScreen();
   return 0;
 }
 
