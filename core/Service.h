@@ -51,7 +51,7 @@ class cServiceSlot : public cServiceSlotBase {
 template <class Interface>
 class cScopedService {
  public:
-  cScopedService(cServiceSlot<Interface>& slot, Interface* service) : slot(slot), previous(slot.Installed()) {
+  cScopedService(cServiceSlot<Interface>& into, Interface* service) : slot(into), previous(into.Installed()) {
     slot.Install(service);
   }
   ~cScopedService() { slot.Install(previous); }

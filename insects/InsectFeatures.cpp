@@ -51,14 +51,13 @@ int32_t ApplyDifficulty(int classIndex, int32_t value) {
 // Reads a class's keys from its own file, then from a default section.
 class FeatureReader {
  public:
-  FeatureReader(int classIndex, const char* featuresFile, cIniFile* ownFile, cIniFile* defaults,
-                const char* defaultSection)
-      : classIndex(classIndex),
-        section(ClassName(classIndex)),
-        featuresFile(featuresFile ? featuresFile : ""),
-        ownFile(ownFile),
-        defaults(defaults),
-        defaultSection(defaultSection) {}
+  FeatureReader(int index, const char* features, cIniFile* own, cIniFile* defaultFile, const char* fallbackSection)
+      : classIndex(index),
+        section(ClassName(index)),
+        featuresFile(features ? features : ""),
+        ownFile(own),
+        defaults(defaultFile),
+        defaultSection(fallbackSection) {}
 
   float Own(const char* key, float defaultValue) const {
     return ownFile ? ownFile->GetFloat(section, key, defaultValue) : defaultValue;

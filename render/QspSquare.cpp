@@ -190,7 +190,7 @@ const DWORD VISIBILITY_BUDGET_MS = 20;
 
 class VisibilityPass {
  public:
-  explicit VisibilityPass(const S_QSP_VIEW& view) : view(view), start(GetTimeMs()) {}
+  explicit VisibilityPass(const S_QSP_VIEW& seen) : view(seen), start(GetTimeMs()) {}
 
   void Run(QspSquare* root) {
     if (root->Depth >= iQspMaxDepth) {

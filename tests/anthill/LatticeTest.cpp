@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=5\nTmaxAH=25\nNB_SEUIL_MURISSEMENT=-3\n",
                    "NB_SEUIL_MURISSEMENT"},
         BadIniCase{"MissingFile", nullptr, "TminAH"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LatticeTest, AnAnthillIsTheCircleOf2700UnitsAroundItsOrigin) {
   ASSERT_EQ(lpTheAnthills->CreateAnthill(3, 4, 50000.0f, 20000.0f, 3), 3);

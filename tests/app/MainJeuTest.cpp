@@ -56,7 +56,7 @@ void Nothing() {}
 // A root networked object that finds a late message at one chosen step.
 class LateRoot : public cNetworkedObject {
  public:
-  explicit LateRoot(int lateStep) : lateStep(lateStep) {}
+  explicit LateRoot(int step) : lateStep(step) {}
   bool ProcessMessages() override { return Time.MotionStep != lateStep; }
   int lateStep;
 };
@@ -423,7 +423,9 @@ TEST_F(MainJeuTest, WinterStartsOnceAndStopsTheSoundsAfterTheFirstYear) {
     Log l = Frame(40);
     EXPECT_TRUE(CallsInOrder(l, {"StartWinter 40", "UpdateSeasons 40", "UpdateAllResources winter 40"}));
     EXPECT_EQ(Has(l, "StopAmbientSounds"), year != 0);
-    if (year != 0) EXPECT_TRUE(CallsInOrder(l, {"cMapModifs::Draw", "StopAmbientSounds"}));
+    if (year != 0) {
+      EXPECT_TRUE(CallsInOrder(l, {"cMapModifs::Draw", "StopAmbientSounds"}));
+    }
     l = Frame(40);
     EXPECT_FALSE(Has(l, "StartWinter 40"));
     EXPECT_TRUE(Has(l, "UpdateAllResources 40"));

@@ -327,7 +327,7 @@ struct Shown {
   virtual ~Shown() = default;
 };
 struct ShownModel : Shown {
-  explicit ShownModel(int* deleted) : deleted(deleted) {}
+  explicit ShownModel(int* deletions) : deleted(deletions) {}
   ~ShownModel() override { ++*deleted; }
   int* deleted;
 };

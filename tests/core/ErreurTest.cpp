@@ -142,6 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectDrawCase{"NegativeOperation", -1, 0x80070057u, "DX ERROR ON: ", "INVALID PARAMS\n"},
                       DirectDrawCase{"UnknownCode", 2, 0x12345678u, "DX ERROR ON ISLOST", "DX ERROR ON ISLOST"},
                       DirectDrawCase{"UnknownBoth", 9, 0u, "DX ERROR ON: ", "DX ERROR ON: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MultiClassRefused,
                          ::testing::Values(RefusedCase{"UsedSlot", 7, 0}, RefusedCase{"NegativeSlot", -1, 0},
                                            RefusedCase{"SlotAtCapacity", 64, 0}, RefusedCase{"NegativeKind", 1, -1},
                                            RefusedCase{"KindAbove16", 1, 17}, RefusedCase{"KindNotInstalled", 1, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MultiClassFixture, FreeAndOutsideSlotsGiveNothing) {
   EXPECT_EQ(list.GetObject(-1), nullptr);

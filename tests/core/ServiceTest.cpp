@@ -16,7 +16,7 @@ class IAnswer {
 };
 
 struct Answer : IAnswer {
-  explicit Answer(int v) : v(v) {}
+  explicit Answer(int value) : v(value) {}
   int Value() override { return v; }
   int v;
 };

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlotScript{"DoubleReleaseIsIgnored",
                    {{'a', 0, 0}, {'a', 0, 1}, {'r', 0, 1}, {'r', 0, 1}, {'a', 0, 0}, {'a', 0, 2}, {'a', 0, 3}, {'a', 0, -1}}},
         SlotScript{"ReleaseOfNeverUsedSlotIsIgnored", {{'a', 0, 0}, {'r', 3, 1}, {'a', 0, 1}}}),
-    [](const ::testing::TestParamInfo<SlotScript>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SlotScript>& test) { return std::string(test.param.name); });
 
 TEST_F(SlotListFixture, ReleaseOutsideChangesNothing) {
   SlotList_alloc(list);

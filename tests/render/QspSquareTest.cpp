@@ -17,7 +17,7 @@ namespace {
 
 class TestUnit : public QspUnit {
  public:
-  TestUnit(float x, float y) : x(x), y(y) {}
+  TestUnit(float atX, float atY) : x(atX), y(atY) {}
   float GetQspX() const override { return x; }
   float GetQspY() const override { return y; }
   bool IsQspDead() const override { return dead; }

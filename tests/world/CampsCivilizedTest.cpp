@@ -136,8 +136,8 @@ TEST_F(CampsCivilizedTest, ANetworkGameHasNoAnthillTerritoryOrObserver) {
 }
 
 TEST_F(CampsCivilizedTest, RoomTypesAreLoadedOncePerRaceFromTheRacesFile) {
-  TempDataFolder folder;
-  folder.Write("INI/ROUGES_ROOM_TYPES.INI", "[OEU1]\nHeapnumber=4\n[REI1]\n[COU1]\n[XXX1]\n");
+  TempDataFolder data;
+  data.Write("INI/ROUGES_ROOM_TYPES.INI", "[OEU1]\nHeapnumber=4\n[REI1]\n[COU1]\n[XXX1]\n");
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
   C_AH_ROOM_TYPES* types = lpTheAnthills->GetRoomTypes(4);
   ASSERT_NE(types, nullptr);
@@ -158,8 +158,8 @@ TEST_F(CampsCivilizedTest, RoomTypesAreLoadedOncePerRaceFromTheRacesFile) {
 }
 
 TEST_F(CampsCivilizedTest, TheShippedRoomTypeFilesDefineTheirRooms) {
-  TempDataFolder folder;
-  CopyBuiltData(folder.Path());
+  TempDataFolder data;
+  CopyBuiltData(data.Path());
   for (int32_t race : {0, 1, 5}) {
     C_AH_ROOM_TYPES types;
     types.Load(0, 40, 0.0f, GetRoomTypesIniName(race), race);
@@ -418,7 +418,7 @@ TEST_F(CampsCivilizedTest, The400MsUpdateRunsEachCampsServicesAndAgesTheStarving
 // The food need of a period: population x food cost of every laid type, scaled from
 // the laying cartridges' period to the evaluation period, rounded half away from 0.
 TEST_F(CampsCivilizedTest, FoodNeedAddsEveryLaidTypesPopulationTimesItsCost) {
-  TempDataFolder folder;
+  TempDataFolder data;
   lpGlobals = new cGlobals;
   testing::internal::CaptureStdout();
   ASSERT_NE(InitPackInsecteTypes(), nullptr);
@@ -508,9 +508,9 @@ TEST_F(CampsSkirmishTest, OutsideASkirmishNobodyWins) {
 }
 
 TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
-  TempDataFolder folder;
-  CopyBuiltData(folder.Path());
-  folder.Write("INI/Scenarii_TRAD.ini", "[3000]\nMSG=\"Trahison !\"\n");
+  TempDataFolder data;
+  CopyBuiltData(data.Path());
+  data.Write("INI/Scenarii_TRAD.ini", "[3000]\nMSG=\"Trahison !\"\n");
   ResetV3aHost();
   InitPackScreen(nullptr);
   lpScreen->iResolution = 0;
