@@ -135,7 +135,7 @@ TEST(CloseRequestDeathTest, ASecondSignalOrOneDuringAMessageBoxEndsAtOnce) {
 // A backend with a display that refreshes every 20 ms; its waits sleep for real.
 class PacedBackend : public HeadlessBackend {
  public:
-  explicit PacedBackend(int interval) : interval(interval) {}
+  explicit PacedBackend(int refreshMs) : interval(refreshMs) {}
   bool IsHeadless() const override { return interval == 0; }
   int FrameIntervalMs() const override { return interval; }
   void WaitEvents(int timeoutMs) override {
