@@ -120,6 +120,10 @@ void PerObject(benchmark::State& state) {
 
 // One 50 ms step of the world manager as the frame runs it: perception (three steps
 // out of four), timers and the group schedule, with every group moving a little.
+// Its instructions per object stay flat (about 1,000 at every size under callgrind,
+// following the 37 to 47 neighbours a scan sees; the tree's depth adds a few dozen).
+// Its time per object still grows once the groups outgrow the second-level cache: a
+// scan reads its neighbours' fields, some four cache lines each, all over memory.
 void BM_WorldStep(benchmark::State& state) {
   BenchWorld world(static_cast<int>(state.range(0)));
   std::vector<GroupeDravonel*> groups = world.AddGroups(static_cast<int>(state.range(0)));
