@@ -15,8 +15,8 @@ class C_AH_JUNCTION {
   int32_t GetDoorkeeperID() const { return iDoorkeeperID; }
   void SetDoorkeeperID(int32_t id) { iDoorkeeperID = id; }
 
-  int32_t Adjacent = -1;   // the place directly across the link
-  int32_t OtherSide = -1;  // the room at the far end
+  int32_t Adjacent = -1;     // the place directly across the link
+  int32_t OtherSide = -1;    // the room at the far end
   int32_t Kind = KIND_DOWN;  // KIND_UP: the link leads up towards room 0
   int32_t StateTemp = STATE_NOTHING;
   float DoorX = NO_DOOR;  // anthill-local point of the opening on this side

@@ -34,14 +34,10 @@ const int32_t CONSTRUCTION_MODEL_RACE = 5;
 
 float MinLandslideDistance(int32_t code) {
   switch (code) {
-    case CODE_QUEEN:
-      return 18.0f;
-    case CODE_STOCK_1:
-      return 15.0f;
-    case CODE_STOCK_2:
-      return 35.0f;
-    default:
-      return 0.0f;
+    case CODE_QUEEN: return 18.0f;
+    case CODE_STOCK_1: return 15.0f;
+    case CODE_STOCK_2: return 35.0f;
+    default: return 0.0f;
   }
 }
 
@@ -49,14 +45,11 @@ float MinLandslideDistance(int32_t code) {
 const char* ConstructionBase(int32_t code) {
   switch (code) {
     case 13:
-    case 14:
-      return ".\\O3D\\AH\\R\\RACES\\S1_CONST";
+    case 14: return ".\\O3D\\AH\\R\\RACES\\S1_CONST";
     case 1:
     case 4:
-    case 7:
-      return ".\\O3D\\AH\\R\\RACES\\S3_CONST";
-    default:
-      return ".\\O3D\\AH\\R\\RACES\\S2_CONST";
+    case 7: return ".\\O3D\\AH\\R\\RACES\\S3_CONST";
+    default: return ".\\O3D\\AH\\R\\RACES\\S2_CONST";
   }
 }
 

@@ -102,7 +102,7 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   int32_t NbMaterialForGraphics = 0;
   float EtapeConstruction = 0.0f;
   float StepFrameConstruction = 0.0f;
-  C_AH_BUILD_MARKER* BuildMarker = nullptr;  // owned
+  C_AH_BUILD_MARKER* BuildMarker = nullptr;       // owned
   C_ANIMATION* AnimationPlaceBuilding = nullptr;  // owned
   float fMycValueWhenLastGraphicalUpdate = 0.0f;
   float DoorPoints[NB_JUNCTIONS][2] = {};
@@ -112,8 +112,8 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   int32_t IdInListOfGeneralAH = -1;
   C_SLOTLIST<C_AH_LIGHT>* Lights = nullptr;
   C_AH_ROOM_FEATURES* Features = nullptr;  // not owned
-  ObjetSarvek3D* Model = nullptr;           // owned
-  ObjetSarvek3D* MiniModel = nullptr;       // owned
+  ObjetSarvek3D* Model = nullptr;          // owned
+  ObjetSarvek3D* MiniModel = nullptr;      // owned
   uint8_t bIndicMycChanged = 0;
 
  private:

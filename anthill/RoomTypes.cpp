@@ -3,8 +3,8 @@
 #include "core/IniFile.h"
 
 const char* const C_AH_ROOM_TYPES::RoomCodes[NB_ROOM_CODES] = {"OEU1", "OEU2", "REI1", "ECL1", "ECL2", "SOL1",
-                                                              "ENT1", "ENT2", "MYC1", "ELC1", "ELP1", "ELM1",
-                                                              "GOU1", "GAR1", "GAR2", "COU1"};
+                                                               "ENT1", "ENT2", "MYC1", "ELC1", "ELP1", "ELM1",
+                                                               "GOU1", "GAR1", "GAR2", "COU1"};
 
 void C_AH_ROOM_TYPES::Load(int32_t, int32_t, float, const char* iniName, int32_t race) {
   Destroy();

@@ -2,9 +2,9 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/IASFile.h"
-#include "core/GameState.h"
 #include "app/SarvekApp.h"
 #include "core/Chronos.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
 #include "frontend/MenuPreferences.h"

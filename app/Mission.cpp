@@ -8,8 +8,8 @@
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
-#include "surface/Terrain.h"
 #include "surface/Niveau.h"
+#include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -49,9 +49,7 @@ void MainGeneral() {
 
 // Whenever the mission state is on top, the view to play goes over it; when a view
 // is popped the other one comes next.
-void MainGeneral_Frame() {
-  PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL : STATE_SURFACE);
-}
+void MainGeneral_Frame() { PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL : STATE_SURFACE); }
 
 void CloseSarvekJeu() {
   ClosePackInterface();

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <exception>
 
-#include "core/GameState.h"
-#include "app/StateTable.h"
 #include "app/StartUp.h"
+#include "app/StateTable.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "core/IniFile.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
@@ -172,7 +172,8 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
   if (lpMenus) {
     FeedMenuInput(message, wParam, lParam);
-    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) return CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR)
+      return CWnd::WindowProc(message, wParam, lParam);
   }
 
   switch (message) {
@@ -189,9 +190,7 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ResumeClock();
       }
       return 0;
-    case WM_CLOSE:
-      CloseSarvek();
-      return CWnd::WindowProc(message, wParam, lParam);
+    case WM_CLOSE: CloseSarvek(); return CWnd::WindowProc(message, wParam, lParam);
     case WM_USER:
       if (wParam == 0) {
         bFinMission = 1;

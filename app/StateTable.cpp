@@ -17,4 +17,3 @@ void InitStateTable() {
   GameStateTable[STATE_CREDITS_VIDEO] = {Video_Frame, CreditsVideo_Init, Video_Close};
   GameStateTable[STATE_MISSION_VIDEO] = {Video_Frame, MissionVideo_Init, Video_Close};
 }
-

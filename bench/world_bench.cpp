@@ -113,9 +113,8 @@ void Counts(benchmark::internal::Benchmark* b) {
 }
 
 void PerObject(benchmark::State& state) {
-  state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["per_object"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One 50 ms step of the world manager as the frame runs it: perception (three steps

@@ -61,8 +61,8 @@ class C_BLOCK_ARRAY {
       int32_t end = ENTRIES_PER_BLOCK;
       if (last - from + first + 1 < end) end = last - from + first + 1;
       if constexpr (sizeof(T) == 1) {
-        const void* hit = std::memchr(&block->entries[first], static_cast<unsigned char>(value),
-                                      static_cast<size_t>(end - first));
+        const void* hit =
+            std::memchr(&block->entries[first], static_cast<unsigned char>(value), static_cast<size_t>(end - first));
         if (hit) return from + static_cast<int32_t>(static_cast<const T*>(hit) - &block->entries[first]);
       } else {
         for (int32_t k = first; k < end; ++k)

@@ -70,13 +70,13 @@ void ShowDirectDrawError(int operation, HRESULT error) {
     const char* text;
   };
   static const ErrorName ErrorNames[] = {
-      {0x80004001u, "UNSUPPORTED\n"},       {0x80004005u, "GENERIC\n"},
-      {0x8007000Eu, "OUT OF MEMORY\n"},     {0x80070057u, "INVALID PARAMS\n"},
+      {0x80004001u, "UNSUPPORTED\n"},         {0x80004005u, "GENERIC\n"},
+      {0x8007000Eu, "OUT OF MEMORY\n"},       {0x80070057u, "INVALID PARAMS\n"},
       {0x8876005Fu, "INCOMPATIBLEPRIMARY\n"}, {0x88760082u, "INVALID OBJECT\n"},
-      {0x88760096u, "INVALID RECT\n"},      {0x887600E1u, "NOEXCLUSIVEMODE\n"},
-      {0x887601AEu, "SURFACE BUSY\n"},      {0x887601C2u, "SURFACE LOST\n"},
-      {0x8876021Cu, "WAS STILL DRAWING\n"}, {0x88760248u, "NOT LOCKED\n"},
-      {0x8876024Bu, "WRONGMODE\n"},         {0x8876024Cu, "IMPLICITLYCREATED\n"},
+      {0x88760096u, "INVALID RECT\n"},        {0x887600E1u, "NOEXCLUSIVEMODE\n"},
+      {0x887601AEu, "SURFACE BUSY\n"},        {0x887601C2u, "SURFACE LOST\n"},
+      {0x8876021Cu, "WAS STILL DRAWING\n"},   {0x88760248u, "NOT LOCKED\n"},
+      {0x8876024Bu, "WRONGMODE\n"},           {0x8876024Cu, "IMPLICITLYCREATED\n"},
   };
 
   std::string first;

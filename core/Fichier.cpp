@@ -17,8 +17,8 @@ Fichier::Fichier(const char* name, DWORD flagsAndAttributes, bool noThrow) : hFi
     hFile = CreateFile(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flagsAndAttributes, nullptr);
     if (hFile == INVALID_HANDLE_VALUE && lpAlternateDataPrefix && name) {
       std::string other = std::string(lpAlternateDataPrefix) + name;
-      hFile = CreateFile(other.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flagsAndAttributes,
-                         nullptr);
+      hFile =
+          CreateFile(other.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flagsAndAttributes, nullptr);
     }
     if (hFile == INVALID_HANDLE_VALUE) {
       if (noThrow) return;

@@ -7,7 +7,12 @@
 #include "platform/win/MessageBox.h"
 
 C_FILE_BASE::C_FILE_BASE(const S_FILE_OPEN& d)
-    : szName{}, lpReader(nullptr), lpWriter(nullptr), iByteCount(0), lpCursor(nullptr), lpStart(nullptr),
+    : szName{},
+      lpReader(nullptr),
+      lpWriter(nullptr),
+      iByteCount(0),
+      lpCursor(nullptr),
+      lpStart(nullptr),
       dwMemorySize(0) {
   if (d.dwFlags & S_FILE_OPEN::MEMORY_BUFFER) {
     lpStart = lpCursor = d.lpBuffer;

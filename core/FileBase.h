@@ -12,10 +12,11 @@
 // a pointer fails the last test on this machine (a slot {next, prev, pointer} is
 // 16 bytes here, 12 in files): it is written field by field through a ByteWriter.
 template <class T>
-concept RawFileValue =
-    std::is_arithmetic_v<T> ||
-    (std::is_class_v<T> && std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T> &&
-     requires { T::FILE_BYTES; } && sizeof(T) == static_cast<size_t>(T::FILE_BYTES));
+concept RawFileValue = std::is_arithmetic_v<T> ||
+    (std::is_class_v<T>&& std::is_trivially_copyable_v<T>&& std::has_unique_object_representations_v<T>&& requires {
+      T::FILE_BYTES;
+    } &&
+     sizeof(T) == static_cast<size_t>(T::FILE_BYTES));
 
 // How a stream is opened. With neither bit set the stream has no target and only
 // counts the bytes written through it.

@@ -34,7 +34,7 @@ std::unique_ptr<BYTE[]> Inflate(const BYTE* source, DWORD length, DWORD expected
     z.avail_out = static_cast<uInt>(step);
     ret = inflate(&z, Z_NO_FLUSH);
     out.resize(have + step - z.avail_out);
-    if (ret == Z_OK && step == 0) break;  // more output than announced
+    if (ret == Z_OK && step == 0) break;               // more output than announced
     if (ret == Z_BUF_ERROR && z.avail_in == 0) break;  // the stream stops short
   }
   inflateEnd(&z);
@@ -75,7 +75,11 @@ bool UncompressBuffer(const BYTE* source, DWORD length, BYTE* destination, DWORD
 }
 
 C_FILE_PACKED::C_FILE_PACKED(const S_FILE_OPEN& d)
-    : C_FILE_BASE(d), dwUncompressedSize(0), lpContents(nullptr), dwCompressedSize(0), lpCompressed(nullptr),
+    : C_FILE_BASE(d),
+      dwUncompressedSize(0),
+      lpContents(nullptr),
+      dwCompressedSize(0),
+      lpCompressed(nullptr),
       bPacked(1) {
   if (d.iMode != 0) return;
   char signature[17], version[17];

@@ -15,8 +15,7 @@ constexpr int kPlayerLevel = 9;
 constexpr int kAttack = 1, kFlee = 2, kGoto = 3, kGuard = 5, kPatrol = 6;
 }  // namespace
 
-cIniVariables::cIniVariables()
-    : AgrVariationTable{}, StressVariationTable{} {
+cIniVariables::cIniVariables() : AgrVariationTable{}, StressVariationTable{} {
   {
     cIniFile ini("ParamIa.INI", nullptr, kSectionCapacity);
     MIN_SIZE_TO_MANAGE_COLLISION = ini.GetFloat("COLLISION", "MIN_SIZE_TO_MANAGE_COLLISION", -1.0f);

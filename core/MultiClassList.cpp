@@ -142,12 +142,8 @@ int32_t C_MULTICLASSLIST::GetLastSlot() const {
 
 int32_t C_MULTICLASSLIST::GetNextSlot(int32_t slot) const { return IsUsed(slot) ? m_lplien[slot].iNextUsed : -1; }
 int32_t C_MULTICLASSLIST::GetPrevSlot(int32_t slot) const { return IsUsed(slot) ? m_lplien[slot].iPrevUsed : -1; }
-int32_t C_MULTICLASSLIST::GetNextOfKind(int32_t slot) const {
-  return IsUsed(slot) ? m_lplien[slot].iNextOfKind : -1;
-}
-int32_t C_MULTICLASSLIST::GetPrevOfKind(int32_t slot) const {
-  return IsUsed(slot) ? m_lplien[slot].iPrevOfKind : -1;
-}
+int32_t C_MULTICLASSLIST::GetNextOfKind(int32_t slot) const { return IsUsed(slot) ? m_lplien[slot].iNextOfKind : -1; }
+int32_t C_MULTICLASSLIST::GetPrevOfKind(int32_t slot) const { return IsUsed(slot) ? m_lplien[slot].iPrevOfKind : -1; }
 
 int32_t C_MULTICLASSLIST::FindKind(int32_t kind) const {
   for (int32_t i = 0; i < iCapacity; ++i)

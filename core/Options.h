@@ -9,7 +9,7 @@ extern uint8_t bFreezeAnimations;   // requests to change an insect's animation 
 extern uint8_t bFreezeLights;       // the surface lights keep their key-frame time
 
 // Launch flags, all 0 at start.
-extern uint8_t bStraightToMission;      // "/M"
+extern uint8_t bStraightToMission;         // "/M"
 extern uint8_t bMissionsStartUnderground;  // "/F"
 extern int32_t bDebugConsoleAllowed;       // "/58"
 

@@ -27,7 +27,14 @@ const int kTextSize = 4096;
 }  // namespace
 
 cProcessorInfo::cProcessorInfo()
-    : szVendor{}, iVendor(-1), iFamily(-1), iModel(-1), iStepping(-1), iType(-1), dwFeatures(0), iTypeIndex(0),
+    : szVendor{},
+      iVendor(-1),
+      iFamily(-1),
+      iModel(-1),
+      iStepping(-1),
+      iType(-1),
+      dwFeatures(0),
+      iTypeIndex(0),
       lpText(nullptr) {}
 
 cProcessorInfo::~cProcessorInfo() { delete[] lpText; }
@@ -35,8 +42,8 @@ cProcessorInfo::~cProcessorInfo() { delete[] lpText; }
 const char* cProcessorInfo::GetText() {
   if (!lpText) lpText = new char[kTextSize];
   std::snprintf(lpText, kTextSize,
-                "Processor Infos\r\nID Vendor : %s\r\nFamily : %d\r\nModel : %d\r\nStep : %d\r\nType : %s\r\n", szVendor,
-                iFamily, iModel, iStepping, ProcessorTypeName(iTypeIndex));
+                "Processor Infos\r\nID Vendor : %s\r\nFamily : %d\r\nModel : %d\r\nStep : %d\r\nType : %s\r\n",
+                szVendor, iFamily, iModel, iStepping, ProcessorTypeName(iTypeIndex));
   return lpText;
 }
 
@@ -83,11 +90,16 @@ void DetectProcessor(cProcessorInfo& info) {
   std::memcpy(info.szVendor + 4, &r[3], 4);
   std::memcpy(info.szVendor + 8, &r[2], 4);
   info.szVendor[12] = 0;
-  if (std::strcmp(info.szVendor, "GenuineIntel") == 0) info.iVendor = VENDOR_INTEL;
-  else if (std::strcmp(info.szVendor, "CyrixInstead") == 0) info.iVendor = VENDOR_CYRIX;
-  else if (std::strcmp(info.szVendor, "AuthenticAMD") == 0) info.iVendor = VENDOR_AMD;
-  else if (std::strcmp(info.szVendor, "CentaurHauls") == 0) info.iVendor = VENDOR_CENTAUR;
-  else info.iVendor = VENDOR_OTHER;
+  if (std::strcmp(info.szVendor, "GenuineIntel") == 0)
+    info.iVendor = VENDOR_INTEL;
+  else if (std::strcmp(info.szVendor, "CyrixInstead") == 0)
+    info.iVendor = VENDOR_CYRIX;
+  else if (std::strcmp(info.szVendor, "AuthenticAMD") == 0)
+    info.iVendor = VENDOR_AMD;
+  else if (std::strcmp(info.szVendor, "CentaurHauls") == 0)
+    info.iVendor = VENDOR_CENTAUR;
+  else
+    info.iVendor = VENDOR_OTHER;
   if (highest >= 1 && CpuId(1, r)) {
     info.dwFeatures = r[3];
     info.iStepping = r[0] & 0xF;

@@ -11,6 +11,4 @@ cServiceSlotBase::cServiceSlotBase(const char* name) : lpName(name), lpNext(lpFi
 
 const cServiceSlotBase* cServiceSlotBase::First() { return lpFirstSlot; }
 
-void cServiceSlotBase::Missing() const {
-  throw std::logic_error(std::string("service not installed: ") + lpName);
-}
+void cServiceSlotBase::Missing() const { throw std::logic_error(std::string("service not installed: ") + lpName); }

@@ -165,10 +165,9 @@ void SlotList_Write(ByteWriter& out, const T_SLOTLIST* list, int32_t pointerAt) 
   if (!PointerFits(list, pointerAt)) throw ByteStreamError("slot list: pointer word outside its slot");
   const int32_t fileSlot = SlotList_FileSlotSize(list, pointerAt);
   // Offsets in the file's slot: the links move up when the pointer word before them shrinks.
-  const int32_t fileLinks =
-      pointerAt >= 0 && pointerAt < list->OffsetListFields
-          ? list->OffsetListFields - int32_t(sizeof(void*)) + kFilePointerBytes
-          : list->OffsetListFields;
+  const int32_t fileLinks = pointerAt >= 0 && pointerAt < list->OffsetListFields
+                                ? list->OffsetListFields - int32_t(sizeof(void*)) + kFilePointerBytes
+                                : list->OffsetListFields;
   out.I32(list->ListMaxSize);
   out.I32(list->NbInsertedSlots);
   out.I32(fileSlot);
@@ -193,10 +192,9 @@ void SlotList_Read(ByteReader& in, T_SLOTLIST* list, int32_t pointerAt) {
   if (!PointerFits(list, pointerAt)) throw ByteStreamError("slot list: pointer word outside its slot");
   const int32_t capacity = in.I32(), count = in.I32(), fileSlot = in.I32();
   const int32_t first = in.I32(), hole = in.I32(), links = in.I32(), last = in.I32();
-  const int32_t fileLinks =
-      pointerAt >= 0 && pointerAt < list->OffsetListFields
-          ? list->OffsetListFields - int32_t(sizeof(void*)) + kFilePointerBytes
-          : list->OffsetListFields;
+  const int32_t fileLinks = pointerAt >= 0 && pointerAt < list->OffsetListFields
+                                ? list->OffsetListFields - int32_t(sizeof(void*)) + kFilePointerBytes
+                                : list->OffsetListFields;
   if (capacity != list->ListMaxSize || fileSlot != SlotList_FileSlotSize(list, pointerAt) || links != fileLinks)
     throw ByteStreamError("slot list: a table of " + std::to_string(capacity) + " slots of " +
                           std::to_string(fileSlot) + " bytes where " + std::to_string(list->ListMaxSize) + " of " +

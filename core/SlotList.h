@@ -12,14 +12,14 @@
 #include "platform/ByteStream.h"
 
 struct T_SLOTLIST {
-  int32_t ListMaxSize;      // capacity
-  int32_t NbInsertedSlots;  // slots in use
-  int32_t SlotSize;         // bytes per slot
-  int32_t FirstSlot;        // head of the used list, -1 when empty
-  int32_t FirstHole;        // head of the free chain, -1 when full
-  int32_t OffsetListFields; // where the links {next, prev} sit inside a slot
-  int32_t iLastSlot;        // tail of the used list, -1 when empty
-  unsigned char* slots;     // ListMaxSize * SlotSize bytes
+  int32_t ListMaxSize;       // capacity
+  int32_t NbInsertedSlots;   // slots in use
+  int32_t SlotSize;          // bytes per slot
+  int32_t FirstSlot;         // head of the used list, -1 when empty
+  int32_t FirstHole;         // head of the free chain, -1 when full
+  int32_t OffsetListFields;  // where the links {next, prev} sit inside a slot
+  int32_t iLastSlot;         // tail of the used list, -1 when empty
+  unsigned char* slots;      // ListMaxSize * SlotSize bytes
 };
 
 // A new table with every slot free (free chain 0, 1, ... capacity - 1). A negative

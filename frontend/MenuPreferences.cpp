@@ -1,13 +1,12 @@
 #include "frontend/MenuPreferences.h"
 
+#include "core/IniFile.h"
 #include "core/StubCalls.h"
 
-#include "core/IniFile.h"
-
 int StartPage = -1, MainPage = -1, WinterPage = -1, BriefingPage = -1, VictoryPage = -1, VictoryMultiPage = -1,
-    DefeatPage = -1, DefeatMultiPage = -1, SoloMenuPage = -1, ActorMultiMenuPage = -1,
-    PassifMasterMultiMenuPage = -1, PassifGuestMultiMenuPage = -1, InternetGuestPage = -1,
-    InternetMasterPage = -1, DisconnectedPage = -1, ResynchroPage = -1;
+    DefeatPage = -1, DefeatMultiPage = -1, SoloMenuPage = -1, ActorMultiMenuPage = -1, PassifMasterMultiMenuPage = -1,
+    PassifGuestMultiMenuPage = -1, InternetGuestPage = -1, InternetMasterPage = -1, DisconnectedPage = -1,
+    ResynchroPage = -1;
 int LOWDETAILGROUND = 0;
 
 void LoadMenuPreferences() {

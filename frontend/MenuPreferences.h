@@ -4,9 +4,9 @@
 #include "render/S3DEngineServices.h"
 
 // Page identifiers, -1 when MENUS.INI does not name them.
-extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMultiPage, DefeatPage,
-    DefeatMultiPage, SoloMenuPage, ActorMultiMenuPage, PassifMasterMultiMenuPage, PassifGuestMultiMenuPage,
-    InternetGuestPage, InternetMasterPage, DisconnectedPage, ResynchroPage;
+extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMultiPage, DefeatPage, DefeatMultiPage,
+    SoloMenuPage, ActorMultiMenuPage, PassifMasterMultiMenuPage, PassifGuestMultiMenuPage, InternetGuestPage,
+    InternetMasterPage, DisconnectedPage, ResynchroPage;
 
 // MenuPreferences.ini [Parameters] LOWDETAILGROUND: 1 shows each ground family by its
 // first kind.

@@ -1,7 +1,7 @@
 #include "frontend/Menus.h"
 
-#include "core/MainWindow.h"
 #include "core/Chronos.h"
+#include "core/MainWindow.h"
 
 cMenus* lpMenus = nullptr;
 BYTE bMenusActive = 0;

@@ -81,9 +81,10 @@ class FeatureReader {
     if (defaults) value = defaults->GetFloat(defaultSection, defaultKey ? defaultKey : key, FEATURE_ABSENT);
     if (value == FEATURE_ABSENT) {
       char line[512];
-      std::snprintf(line, sizeof(line),
-                    "Caract\xE9ristique absente : classe %d (%s), cl\xE9 %s, ni dans %s ni dans classes_vodizoz.ini [%s]\n",
-                    classIndex, section, key, featuresFile, defaultSection);
+      std::snprintf(
+          line, sizeof(line),
+          "Caract\xE9ristique absente : classe %d (%s), cl\xE9 %s, ni dans %s ni dans classes_vodizoz.ini [%s]\n",
+          classIndex, section, key, featuresFile, defaultSection);
       WriteLog(line);
     }
     return value;
@@ -170,8 +171,8 @@ C_INSECT_FEATURES::C_INSECT_FEATURES() {
   GROWTH_TIME = GEN_POWER_FAIM_MAX = RESOURCE_CONTRIBUTION_TYPE = 0;
 }
 
-C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, cIniFile* ownFile,
-                                     cIniFile* defaults, const cIniFile* anthills)
+C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, cIniFile* ownFile, cIniFile* defaults,
+                                     const cIniFile* anthills)
     : C_INSECT_FEATURES() {
   const FeatureReader in(classIndex, featuresFile, ownFile, defaults,
                          classIndex <= 52 ? "sarvek_combattante" : "prey_predator");
@@ -241,16 +242,16 @@ C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, c
   }
   const float foodPointsPerHungerPoint = anthills->GetFloat("Hunger", "FoodPointsPerHungerPoint", 0.0f);
   if (IniVariables.HUNGER_UPDATE_FREQUENCY != 0)
-    FoodCostPerPeriod = RoundHalfAway(static_cast<float>(IniVariables.FoodNeedEvalTimeInLayCartridges) *
-                                      HgrIncreaseTime * foodPointsPerHungerPoint /
-                                      static_cast<float>(IniVariables.HUNGER_UPDATE_FREQUENCY));
+    FoodCostPerPeriod =
+        RoundHalfAway(static_cast<float>(IniVariables.FoodNeedEvalTimeInLayCartridges) * HgrIncreaseTime *
+                      foodPointsPerHungerPoint / static_cast<float>(IniVariables.HUNGER_UPDATE_FREQUENCY));
 
   AMPHIBIAN = in.OwnInt("AMPHIBIAN", 0) == 1 ? 1 : 0;
   ADULT_TYPE_INSECT = in.OwnInt("ADULT_TYPE_INSECT", -1);
   if (ADULT_TYPE_INSECT < -1 || ADULT_TYPE_INSECT >= NB_INSECT_CLASSES) {
     char line[256];
-    std::snprintf(line, sizeof(line), "ADULT_TYPE_INSECT %d hors limites pour la classe %d (%s)\n",
-                  ADULT_TYPE_INSECT, classIndex, ClassName(classIndex));
+    std::snprintf(line, sizeof(line), "ADULT_TYPE_INSECT %d hors limites pour la classe %d (%s)\n", ADULT_TYPE_INSECT,
+                  classIndex, ClassName(classIndex));
     WriteLog(line);
     ADULT_TYPE_INSECT = -1;
   }
@@ -390,8 +391,7 @@ void C_INSECT_FEATURES::Interpolate(const C_INSECT_FEATURES& a, const C_INSECT_F
   FoodCostPerPeriod = Between(a.FoodCostPerPeriod, b.FoodCostPerPeriod, t);
 }
 
-C_WORKER_FEATURES::C_WORKER_FEATURES(int classIndex, const char* featuresFile, cIniFile* ownFile,
-                                     cIniFile* defaults) {
+C_WORKER_FEATURES::C_WORKER_FEATURES(int classIndex, const char* featuresFile, cIniFile* ownFile, cIniFile* defaults) {
   const FeatureReader in(classIndex, featuresFile, ownFile, defaults, "sarvek_worker");
   TimeToRepairRoom = in.Thousandths("TimeToRepairRoom");
   TimeToExtractRessource = in.Thousandths("TimeToExtractRessource");

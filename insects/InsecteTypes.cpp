@@ -41,7 +41,7 @@ void LoadClassINI() {
   }
   S_CLASS_TABLE& table = lpGlobals->ClassTable;
   static const char* const NAME_KEYS[S_CLASS_TABLE::NB_NAMES] = {"class_engine", "class", "class_element", "mpk",
-                                                                  "ini"};
+                                                                 "ini"};
   // Names longer than their 63 characters are cut, so that every name stays a
   // terminated text wherever it is copied later.
   char value[1024];
@@ -162,7 +162,14 @@ int C_THE_INSECT_TYPES::GetWorkerIndexByRace(int caste, int race) {
 
 bool C_THE_INSECT_TYPES::HasHitAnimation(int classIndex) {
   switch (classIndex) {
-    case 1: case 4: case 9: case 15: case 20: case 33: case 43: case 50: return true;
+    case 1:
+    case 4:
+    case 9:
+    case 15:
+    case 20:
+    case 33:
+    case 43:
+    case 50: return true;
     default: return false;
   }
 }

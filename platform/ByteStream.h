@@ -37,9 +37,7 @@ class ByteReader {
   size_t Remaining() const { return Length - Position; }
   bool AtEnd() const { return Position == Length; }
   // Whether `count` items of `itemSize` bytes each fit in what remains.
-  bool Holds(uint64_t count, uint64_t itemSize) const {
-    return itemSize == 0 ? true : count <= Remaining() / itemSize;
-  }
+  bool Holds(uint64_t count, uint64_t itemSize) const { return itemSize == 0 ? true : count <= Remaining() / itemSize; }
 
   uint8_t U8() { return Take(1)[0]; }
   int8_t I8() { return static_cast<int8_t>(U8()); }
@@ -95,11 +93,16 @@ class ByteReader {
 
 template <typename T>
 T ByteReader::Read() {
-  if constexpr (std::is_same_v<T, float>) return F32();
-  else if constexpr (std::is_same_v<T, double>) return F64();
-  else if constexpr (sizeof(T) == 1) return static_cast<T>(U8());
-  else if constexpr (sizeof(T) == 2) return static_cast<T>(U16());
-  else if constexpr (sizeof(T) == 4) return static_cast<T>(U32());
+  if constexpr (std::is_same_v<T, float>)
+    return F32();
+  else if constexpr (std::is_same_v<T, double>)
+    return F64();
+  else if constexpr (sizeof(T) == 1)
+    return static_cast<T>(U8());
+  else if constexpr (sizeof(T) == 2)
+    return static_cast<T>(U16());
+  else if constexpr (sizeof(T) == 4)
+    return static_cast<T>(U32());
   else {
     static_assert(sizeof(T) == 8, "ByteReader reads 1, 2, 4 or 8 bytes");
     return static_cast<T>(U64());
@@ -137,11 +140,16 @@ class ByteWriter {
 
   template <typename T>
   void Write(T v) {
-    if constexpr (std::is_same_v<T, float>) F32(v);
-    else if constexpr (std::is_same_v<T, double>) F64(v);
-    else if constexpr (sizeof(T) == 1) U8(static_cast<uint8_t>(v));
-    else if constexpr (sizeof(T) == 2) U16(static_cast<uint16_t>(v));
-    else if constexpr (sizeof(T) == 4) U32(static_cast<uint32_t>(v));
+    if constexpr (std::is_same_v<T, float>)
+      F32(v);
+    else if constexpr (std::is_same_v<T, double>)
+      F64(v);
+    else if constexpr (sizeof(T) == 1)
+      U8(static_cast<uint8_t>(v));
+    else if constexpr (sizeof(T) == 2)
+      U16(static_cast<uint16_t>(v));
+    else if constexpr (sizeof(T) == 4)
+      U32(static_cast<uint32_t>(v));
     else {
       static_assert(sizeof(T) == 8, "ByteWriter writes 1, 2, 4 or 8 bytes");
       U64(static_cast<uint64_t>(v));

@@ -29,8 +29,16 @@ V3E_ANIMATION* LoadAnimation(const char* base) {
 }  // namespace
 
 C_ANIMATION::C_ANIMATION(const char* model, const char* animation, int32_t holdFrames)
-    : lpAnimation(nullptr), Position{0, 0, 0, 0}, iNbFrames(0), iHoldFrames(holdFrames), iCurrentFrame(0),
-      iFramePeriod(FRAME_PERIOD), iTime(0), bOwnsAnimation(1), bOwnsModel(1), lpModel(nullptr) {
+    : lpAnimation(nullptr),
+      Position{0, 0, 0, 0},
+      iNbFrames(0),
+      iHoldFrames(holdFrames),
+      iCurrentFrame(0),
+      iFramePeriod(FRAME_PERIOD),
+      iTime(0),
+      bOwnsAnimation(1),
+      bOwnsModel(1),
+      lpModel(nullptr) {
   lpModel = new ObjetSarvek3D((std::string(model) + ".o3d").c_str());
   try {
     lpAnimation = LoadAnimation(animation);
@@ -43,17 +51,31 @@ C_ANIMATION::C_ANIMATION(const char* model, const char* animation, int32_t holdF
 }
 
 C_ANIMATION::C_ANIMATION(ObjetSarvek3D* model, const char* animation, int32_t holdFrames)
-    : lpAnimation(nullptr), Position{0, 0, 0, 0}, iNbFrames(0), iHoldFrames(holdFrames), iCurrentFrame(0),
-      iFramePeriod(FRAME_PERIOD), iTime(0), bOwnsAnimation(1), bOwnsModel(0), lpModel(model) {
+    : lpAnimation(nullptr),
+      Position{0, 0, 0, 0},
+      iNbFrames(0),
+      iHoldFrames(holdFrames),
+      iCurrentFrame(0),
+      iFramePeriod(FRAME_PERIOD),
+      iTime(0),
+      bOwnsAnimation(1),
+      bOwnsModel(0),
+      lpModel(model) {
   lpAnimation = LoadAnimation(animation);
   iNbFrames = V3e_Animation_Get_Frame_Count(lpAnimation);
 }
 
 C_ANIMATION::C_ANIMATION(const C_ANIMATION& other)
-    : lpAnimation(other.lpAnimation), Position{other.Position[0], other.Position[1], other.Position[2],
-                                               other.Position[3]},
-      iNbFrames(other.iNbFrames), iHoldFrames(other.iHoldFrames), iCurrentFrame(0), iFramePeriod(FRAME_PERIOD),
-      iTime(0), bOwnsAnimation(0), bOwnsModel(1), lpModel(new ObjetSarvek3D(*other.lpModel)) {}
+    : lpAnimation(other.lpAnimation),
+      Position{other.Position[0], other.Position[1], other.Position[2], other.Position[3]},
+      iNbFrames(other.iNbFrames),
+      iHoldFrames(other.iHoldFrames),
+      iCurrentFrame(0),
+      iFramePeriod(FRAME_PERIOD),
+      iTime(0),
+      bOwnsAnimation(0),
+      bOwnsModel(1),
+      lpModel(new ObjetSarvek3D(*other.lpModel)) {}
 
 void C_ANIMATION::ApplyFrame(int32_t frame) {
   if (!lpModel || !lpAnimation) return;
@@ -141,8 +163,7 @@ void C_ANIMATION::SetRandomPosInPlace(C_AH_PLACE* place, float radiusFactor, flo
 }
 
 void C_ANIMATION::SetPosition(const V3E_VECTOR* position, C_AH_PLACE* place) {
-  if (place && GetCurrentState() == 0 && PlaceServices->IsPointShown(position))
-    PutUnderLight(place);
+  if (place && GetCurrentState() == 0 && PlaceServices->IsPointShown(position)) PutUnderLight(place);
   Position[0] = position->x, Position[1] = position->y, Position[2] = position->z;
   MoveAndShow();
 }

@@ -136,8 +136,7 @@ bool CBMPInfo::LoadPicture(int classe) {
   if (!LoadMPB(classe) && !LoadTGA(classe)) return false;
   if (PixelMode() == 1) {
     WORD* p = lpPictures[classe];
-    for (int i = 0; i < PORTRAIT_PIXELS; ++i)
-      p[i] = static_cast<WORD>(((p[i] & 0x7FE0) << 1) | (p[i] & 0x1F));
+    for (int i = 0; i < PORTRAIT_PIXELS; ++i) p[i] = static_cast<WORD>(((p[i] & 0x7FE0) << 1) | (p[i] & 0x1F));
   }
   bLoaded[classe] = 1;
   return true;

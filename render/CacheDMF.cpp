@@ -88,8 +88,7 @@ void CacheDMF::Scan(const char* folder) {
     auto* item = new ItemDMF{};
     // A name or path too long for its field is left out rather than cut, so that a
     // look-up never finds the wrong file.
-    if (!CopyBounded(item->Name, data.cFileName) ||
-        !CopyBounded(item->Path, std::string(folder) + data.cFileName)) {
+    if (!CopyBounded(item->Name, data.cFileName) || !CopyBounded(item->Path, std::string(folder) + data.cFileName)) {
       delete item;
       continue;
     }

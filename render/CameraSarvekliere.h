@@ -25,7 +25,7 @@ class CameraSarvekliere {
   // Height of the eye: look-at height - cos(pitch) x distance.
   float GetEyeHeight() const;
 
-  int32_t iAnthillId = -1;  // camp of the anthill shown
+  int32_t iAnthillId = -1;                     // camp of the anthill shown
   float Origin[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // that anthill's origin
   int32_t iMode = MODE_NORMAL;
   float fLookAtHeight = 0.0f;

@@ -20,26 +20,16 @@ Unit* lpMasqueTitre = nullptr;
 namespace {
 
 const char* const FichiersPolices[NB_POLICES] = {
-    ".\\FNT\\PETITE.GRK",
-    ".\\FNT\\NORMALE.GRK",
-    ".\\FNT\\NORMALE_H.GRK",
-    ".\\FNT\\NORMALE_G.GRK",
-    ".\\FNT\\FonteVN.grk",
-    ".\\FNT\\FonteVH.grk",
-    ".\\FNT\\FonteVG.grk",
-    ".\\FNT\\FonteVP.GRK",
-    ".\\FNT\\SmallFont_White.GRK",
-    ".\\FNT\\SmallFont_Red.GRK",
-    ".\\FNT\\SmallFont_Green.GRK",
-    ".\\FNT\\SmallFont_Blue.GRK",
-    ".\\FNT\\SmallFont_Yellow.GRK",
-    ".\\FNT\\Neige.GRK",
-    ".\\Fnt\\MiddleFont.GRK",
-    ".\\Fnt\\MiddleFont_White.GRK",
-    ".\\Fnt\\MiddleFont_Red.GRK",
-    ".\\Fnt\\MiddleFont_Green.GRK",
-    ".\\Fnt\\MiddleFont_Blue.GRK",
-    ".\\Fnt\\MiddleFont_Yellow.GRK",
+    ".\\FNT\\PETITE.GRK",           ".\\FNT\\NORMALE.GRK",
+    ".\\FNT\\NORMALE_H.GRK",        ".\\FNT\\NORMALE_G.GRK",
+    ".\\FNT\\FonteVN.grk",          ".\\FNT\\FonteVH.grk",
+    ".\\FNT\\FonteVG.grk",          ".\\FNT\\FonteVP.GRK",
+    ".\\FNT\\SmallFont_White.GRK",  ".\\FNT\\SmallFont_Red.GRK",
+    ".\\FNT\\SmallFont_Green.GRK",  ".\\FNT\\SmallFont_Blue.GRK",
+    ".\\FNT\\SmallFont_Yellow.GRK", ".\\FNT\\Neige.GRK",
+    ".\\Fnt\\MiddleFont.GRK",       ".\\Fnt\\MiddleFont_White.GRK",
+    ".\\Fnt\\MiddleFont_Red.GRK",   ".\\Fnt\\MiddleFont_Green.GRK",
+    ".\\Fnt\\MiddleFont_Blue.GRK",  ".\\Fnt\\MiddleFont_Yellow.GRK",
 };
 
 const float DEUX_PI = 6.2831853f;
@@ -320,7 +310,7 @@ void cFont::PositionneChaine(const char* text, DWORD flags, const RECT* r, int* 
     *y = (r->bottom - r->top) / 2 + r->top - iHauteurCellule / 2;
   else if ((flags & 12) == 8)
     *y = FontScreenHeight() > 480 ? r->top + (r->bottom - r->top) - iHauteurCellule
-                                   : r->top + (r->bottom - r->top) / 2 - iHauteurCellule;
+                                  : r->top + (r->bottom - r->top) / 2 - iHauteurCellule;
   else
     *y = r->top;
 }
@@ -371,8 +361,10 @@ int cFont::InsereTexte(const cTextLine* line) {
   if (!line || !line->lpString) return -1;
   int slot = -1;
   for (int i = 0; i < NB_TEXTES && slot < 0; ++i) {
-    if (!Textes[i].lpString) slot = i;
-    else if ((line->dwFlags & TEXTE_PROGRESSIF) && (Textes[i].dwFlags & TEXTE_PROGRESSIF)) slot = i;
+    if (!Textes[i].lpString)
+      slot = i;
+    else if ((line->dwFlags & TEXTE_PROGRESSIF) && (Textes[i].dwFlags & TEXTE_PROGRESSIF))
+      slot = i;
   }
   if (slot < 0) return -1;
   cTextLine& t = Textes[slot];

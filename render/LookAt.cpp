@@ -1,6 +1,5 @@
 #include "render/LookAt.h"
 
-
 #include "core/StubCalls.h"
 
 cLookAtList* cAcidFireList = nullptr;
@@ -10,10 +9,14 @@ cLookAtList* lpResourceSmoke = nullptr;
 
 void UpdateLookAtList(cLookAtList* list, int ms) {
   const char* name = "UpdateLookAtList";
-  if (list && list == cAcidFireList) name = "UpdateLookAtList cAcidFireList";
-  else if (list && list == cRainListSplashOnGround) name = "UpdateLookAtList cRainListSplashOnGround";
-  else if (list && list == cRainListSplashOnWater) name = "UpdateLookAtList cRainListSplashOnWater";
-  else if (list && list == lpResourceSmoke) name = "UpdateLookAtList lpResourceSmoke";
+  if (list && list == cAcidFireList)
+    name = "UpdateLookAtList cAcidFireList";
+  else if (list && list == cRainListSplashOnGround)
+    name = "UpdateLookAtList cRainListSplashOnGround";
+  else if (list && list == cRainListSplashOnWater)
+    name = "UpdateLookAtList cRainListSplashOnWater";
+  else if (list && list == lpResourceSmoke)
+    name = "UpdateLookAtList lpResourceSmoke";
   NoteStubCall(name, ms);
 }
 

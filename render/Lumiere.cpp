@@ -49,8 +49,8 @@ constexpr int kMaxSeconds = 2000000;
 
 void LogClamp(const char* file, const char* section, const char* key, const std::string& value,
               const std::string& kept) {
-  const std::string line = std::string(file) + " : [" + section + "] " + key + "=" + value +
-                           " hors limites, ramene a " + kept + "\n";
+  const std::string line =
+      std::string(file) + " : [" + section + "] " + key + "=" + value + " hors limites, ramene a " + kept + "\n";
   WriteLog(line.c_str());
 }
 
@@ -105,9 +105,7 @@ void C_AH_LIGHT::SetColor(int red, int green, int blue) {
   if (bEnabled && lpLight) V3e_Light_Set_Color(lpLight, red, green, blue);
 }
 
-void C_AH_LIGHT::GetColor(int* red, int* green, int* blue) const {
-  *red = r, *green = g, *blue = b;
-}
+void C_AH_LIGHT::GetColor(int* red, int* green, int* blue) const { *red = r, *green = g, *blue = b; }
 
 void C_AH_LIGHT::SetRange(float inner, float outer, float hotspot, float falloff) {
   if (!bEnabled || !lpLight) return;
@@ -150,8 +148,16 @@ void C_AH_LIGHT::Release() {
 // Key-frame cycle
 
 LumiereBase::LumiereBase()
-    : TabActionLumiere(nullptr), iCapacity(0), ActionMax(-1), par_from(-1), par_to(-1), TempsCourant(0),
-      LumiereEnAttente(0), CouleurR(0), CouleurG(0), CouleurB(0) {}
+    : TabActionLumiere(nullptr),
+      iCapacity(0),
+      ActionMax(-1),
+      par_from(-1),
+      par_to(-1),
+      TempsCourant(0),
+      LumiereEnAttente(0),
+      CouleurR(0),
+      CouleurG(0),
+      CouleurB(0) {}
 
 LumiereBase::~LumiereBase() { delete[] TabActionLumiere; }
 
@@ -192,8 +198,7 @@ bool LumiereBase::Advance(int32_t ms, bool addTime, float* position) {
   // its first key frame.
   int64_t cycle = 0;
   for (int i = 0; i <= ActionMax; ++i)
-    if (TabActionLumiere[i].actif)
-      cycle += int64_t(TabActionLumiere[i].TempsParcours) + TabActionLumiere[i].TempsArret;
+    if (TabActionLumiere[i].actif) cycle += int64_t(TabActionLumiere[i].TempsParcours) + TabActionLumiere[i].TempsArret;
   if (cycle <= 0) {
     const Lumiere_Parametre& f = TabActionLumiere[par_from];
     LumiereEnAttente = 1;

@@ -57,9 +57,30 @@ float HorizontalRadius(const V3E_OBJECT* node, float cx, float cy, bool siblings
 }  // namespace
 
 ObjetSarvek3D::ObjetSarvek3D(const char* name)
-    : fPosX(0), fPosY(0), fPosZ(0), lpPrev(nullptr), lpNext(nullptr), fAngleZ(0), fRayonCarre(0), fScale(1.0f),
-      fBaseScale(1.0f), fCentreX(0), fCentreY(0), fCentreZ(0), fMinX(0), fMinY(0), fMinZ(0), fMaxX(0), fMaxY(0),
-      fMaxZ(0), bHidden(0), lpObject(nullptr), fRayon(0), bNeverCulled(0), fHauteurLocale(0), lpMaillon(nullptr),
+    : fPosX(0),
+      fPosY(0),
+      fPosZ(0),
+      lpPrev(nullptr),
+      lpNext(nullptr),
+      fAngleZ(0),
+      fRayonCarre(0),
+      fScale(1.0f),
+      fBaseScale(1.0f),
+      fCentreX(0),
+      fCentreY(0),
+      fCentreZ(0),
+      fMinX(0),
+      fMinY(0),
+      fMinZ(0),
+      fMaxX(0),
+      fMaxY(0),
+      fMaxZ(0),
+      bHidden(0),
+      lpObject(nullptr),
+      fRayon(0),
+      bNeverCulled(0),
+      fHauteurLocale(0),
+      lpMaillon(nullptr),
       lpUnit(nullptr) {
   V3E_SCENE* scene = lpS3DEngine ? lpS3DEngine->lpScene : nullptr;
   lpObject = scene ? V3e_Load_Sdk_o3d(scene, name ? name : "") : nullptr;
@@ -78,11 +99,31 @@ ObjetSarvek3D::ObjetSarvek3D(const char* name)
 }
 
 ObjetSarvek3D::ObjetSarvek3D(const ObjetSarvek3D& other)
-    : fPosX(0), fPosY(0), fPosZ(0), lpPrev(nullptr), lpNext(nullptr), fAngleZ(0), fRayonCarre(other.fRayonCarre),
-      fScale(other.fScale), fBaseScale(other.fScale), fCentreX(other.fCentreX), fCentreY(other.fCentreY),
-      fCentreZ(other.fCentreZ), fMinX(other.fMinX), fMinY(other.fMinY), fMinZ(other.fMinZ), fMaxX(other.fMaxX),
-      fMaxY(other.fMaxY), fMaxZ(other.fMaxZ), bHidden(other.bHidden), lpObject(nullptr), fRayon(other.fRayon),
-      bNeverCulled(other.bNeverCulled), fHauteurLocale(other.fHauteurLocale), lpMaillon(nullptr), lpUnit(nullptr) {
+    : fPosX(0),
+      fPosY(0),
+      fPosZ(0),
+      lpPrev(nullptr),
+      lpNext(nullptr),
+      fAngleZ(0),
+      fRayonCarre(other.fRayonCarre),
+      fScale(other.fScale),
+      fBaseScale(other.fScale),
+      fCentreX(other.fCentreX),
+      fCentreY(other.fCentreY),
+      fCentreZ(other.fCentreZ),
+      fMinX(other.fMinX),
+      fMinY(other.fMinY),
+      fMinZ(other.fMinZ),
+      fMaxX(other.fMaxX),
+      fMaxY(other.fMaxY),
+      fMaxZ(other.fMaxZ),
+      bHidden(other.bHidden),
+      lpObject(nullptr),
+      fRayon(other.fRayon),
+      bNeverCulled(other.bNeverCulled),
+      fHauteurLocale(other.fHauteurLocale),
+      lpMaillon(nullptr),
+      lpUnit(nullptr) {
   V3E_SCENE* scene = other.lpObject ? other.lpObject->scene : nullptr;
   lpObject = scene ? V3e_Object_Copy(scene, other.lpObject) : nullptr;
   if (!lpObject) ThrowLoadError("", "");

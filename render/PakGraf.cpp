@@ -144,8 +144,7 @@ AtomGraf* PakGraf::GetNextAtomGraf() {
   uint8_t* pixels = Data.data() + image.Tell();
   // The pixels are little-endian words; they are converted in place to the screen's format.
   std::vector<WORD> words(static_cast<size_t>(pixelBytes / 2));
-  for (size_t i = 0; i < words.size(); ++i)
-    words[i] = static_cast<WORD>(pixels[2 * i] | (pixels[2 * i + 1] << 8));
+  for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<WORD>(pixels[2 * i] | (pixels[2 * i + 1] << 8));
   if (lpScreen) lpScreen->AdapteDataFormatEcran(words.data(), static_cast<int>(pixelBytes));
   for (size_t i = 0; i < words.size(); ++i) {
     pixels[2 * i] = static_cast<uint8_t>(words[i] & 0xff);

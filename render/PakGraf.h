@@ -8,10 +8,10 @@
 #include "render/Screen.h"
 
 // Image flags of a pack.
-#define GRK_EN_MEMOIRE 0x2   // pixels kept in memory, no surface
-#define GRK_COLORKEY 0x4     // drawn with black transparent
-#define GRK_FRONT 0x8        // drawn onto the front buffer
-#define GRK_ECHELLE 0x20     // positions and size scaled from 640 x 480
+#define GRK_EN_MEMOIRE 0x2  // pixels kept in memory, no surface
+#define GRK_COLORKEY 0x4    // drawn with black transparent
+#define GRK_FRONT 0x8       // drawn onto the front buffer
+#define GRK_ECHELLE 0x20    // positions and size scaled from 640 x 480
 
 #define GRK_HEADER_SIZE 16
 #define GRK_IMAGE_HEADER_SIZE 24

@@ -64,13 +64,17 @@ void StepLine(const PRIMITIVE_2D* p, int x0, int y0, int x1, int y1, Put put) {
   a0 += static_cast<int>(skip * sa);
   b += inc * skip;
   // The end is clamped to the buffer.
-  if (sa > 0) a1 = std::min(a1, na);
-  else a1 = std::max(a1, -1);
+  if (sa > 0)
+    a1 = std::min(a1, na);
+  else
+    a1 = std::max(a1, -1);
   for (int a = a0; a != a1; a += sa, b += inc) {
     const long long bb = b >> 8;
     if (bb < 0 || bb >= nb) continue;
-    if (alongX) put(p, a, static_cast<int>(bb));
-    else put(p, static_cast<int>(bb), a);
+    if (alongX)
+      put(p, a, static_cast<int>(bb));
+    else
+      put(p, static_cast<int>(bb), a);
   }
 }
 

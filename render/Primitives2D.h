@@ -9,14 +9,14 @@
 struct PRIMITIVE_2D {
   int32_t x0, y0;
   int32_t x1, y1;
-  int32_t iRayon;       // radius (circles, crosses)
-  int32_t iSegments;    // chords of a circle
-  DWORD dwCouleur;      // plain colour: a pixel in the buffer's format (low half)
+  int32_t iRayon;     // radius (circles, crosses)
+  int32_t iSegments;  // chords of a circle
+  DWORD dwCouleur;    // plain colour: a pixel in the buffer's format (low half)
   WORD* lpBuffer;
-  int32_t iPitch;       // row length of the buffer, in pixels
+  int32_t iPitch;  // row length of the buffer, in pixels
   int32_t iHeight;
   int32_t iWidth;
-  int32_t b565;         // 1 for a 5-6-5 buffer, 0 for 5-5-5
+  int32_t b565;               // 1 for a 5-6-5 buffer, 0 for 5-5-5
   BYTE bRouge, bVert, bBleu;  // the blended colour, 0-255 a channel
   BYTE bOpacite;              // its opacity, 0-255
 };

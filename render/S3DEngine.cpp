@@ -111,9 +111,21 @@ bool SameLetter(char a, char b) {
 // The wrapper
 
 S3DEngine::S3DEngine(Screen* screen)
-    : lpScene(nullptr), lpAnimations(nullptr), iNbAnimations(0), iMaxAnimations(0), VisibleRect{0, 0, 0, 0},
-      iNbDefBlocks(0), iNbDefs(0), iFirstFreeUnit(0), iHighestUnit(-1), iUnitIterator(0), iNbUnits(0),
-      lpDeadBodies(nullptr), lpFlyerList(nullptr), lpUnitList(nullptr), lpFallingList(nullptr) {
+    : lpScene(nullptr),
+      lpAnimations(nullptr),
+      iNbAnimations(0),
+      iMaxAnimations(0),
+      VisibleRect{0, 0, 0, 0},
+      iNbDefBlocks(0),
+      iNbDefs(0),
+      iFirstFreeUnit(0),
+      iHighestUnit(-1),
+      iUnitIterator(0),
+      iNbUnits(0),
+      lpDeadBodies(nullptr),
+      lpFlyerList(nullptr),
+      lpUnitList(nullptr),
+      lpFallingList(nullptr) {
   lpScene = V3e_Scene_Create();
   if (!lpScene) Fail("S3DEngine::S3DEngine : V3e_Scene_Create");
   if (screen) {
@@ -214,8 +226,7 @@ void S3DEngine::LoadData3D(const char* path) {
     const uint64_t o3dAt = entryAt + MKP_ENTRY;
     const uint32_t o3dSize = e.U32();
     const int32_t nRecords = e.I32();
-    if (o3dSize > fileSize - o3dAt || nRecords < 0 ||
-        uint64_t(nRecords) > (fileSize - o3dAt - o3dSize) / MKP_ANIMATION)
+    if (o3dSize > fileSize - o3dAt || nRecords < 0 || uint64_t(nRecords) > (fileSize - o3dAt - o3dSize) / MKP_ANIMATION)
       RefusePack(path, "model " + std::to_string(m) + ": " + std::to_string(o3dSize) + " bytes of model and " +
                            std::to_string(nRecords) + " animation records");
     DefObjet3D* d = NewDef();
@@ -424,7 +435,8 @@ void S3DEngine::PoseUnits() {
 void S3DEngine::AnimateUnits(int32_t ms) {
   if (!lpUnitList) return;
   for (int32_t slot = lpUnitList->FirstSlot; slot >= 0; slot = SlotList_next(lpUnitList, slot)) {
-    const auto* s = reinterpret_cast<const S_UNIT_SLOT*>(lpUnitList->slots + size_t(slot) * size_t(lpUnitList->SlotSize));
+    const auto* s =
+        reinterpret_cast<const S_UNIT_SLOT*>(lpUnitList->slots + size_t(slot) * size_t(lpUnitList->SlotSize));
     if (s->lpUnit) Unit3DServices->Animate(s->lpUnit, ms);
   }
 }

@@ -10,7 +10,6 @@
 #include "core/MaillonObjet3D.h"
 #include "core/SlotList.h"
 #include "platform/engine3d/V3e.h"
-
 #include "render/QspSquare.h"
 
 class Screen;
@@ -105,7 +104,7 @@ class S3DEngine {
 
   V3E_SCENE* lpScene;
   S_ANIM3D* lpAnimations;
-  int32_t iNbAnimations;  // filled so far
+  int32_t iNbAnimations;   // filled so far
   int32_t iMaxAnimations;  // entries allocated
   ListSarvek<DefObjet3D*> Buckets[NB_BUCKETS];
   float VisibleRect[4];

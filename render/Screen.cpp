@@ -170,7 +170,8 @@ void Screen::ScreenGetFormatPixel(FORMAT_PIXEL* f) {
 
 void Screen::AdapteDataFormatEcran(void* pixels, int byteCount) {
   if (!pixels || byteCount <= 0) {
-    if (FormatPixel.iKind < 0 || FormatPixel.iKind > 2) throw ThrowText("Screen::AdapteDataFormatEcran : ERREUR_FORMAT_PIXEL");
+    if (FormatPixel.iKind < 0 || FormatPixel.iKind > 2)
+      throw ThrowText("Screen::AdapteDataFormatEcran : ERREUR_FORMAT_PIXEL");
     return;
   }
   uint8_t* bytes = static_cast<uint8_t*>(pixels);
@@ -301,7 +302,8 @@ void Screen::Fill(const RECT* rect, WORD colour) {
     pr = &r;
   }
   HRESULT hr = back->Blt(pr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
-  if (hr == DDERR_SURFACELOST && back->Restore() == DD_OK) back->Blt(pr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+  if (hr == DDERR_SURFACELOST && back->Restore() == DD_OK)
+    back->Blt(pr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
 }
 
 void Screen::ClearScreen() {
@@ -447,7 +449,8 @@ void AtomSurface::SetSurfaceData(const WORD* pixels) {
 }
 
 HRESULT AtomSurface::AfficheSurface(LPDIRECTDRAWSURFACE destination, int x, int y, DWORD flags) {
-  if (!destination) destination = (flags & AFFICHE_FRONT) ? lpScreen->Display.lpFrontBuffer : lpScreen->Display.lpBackBuffer;
+  if (!destination)
+    destination = (flags & AFFICHE_FRONT) ? lpScreen->Display.lpFrontBuffer : lpScreen->Display.lpBackBuffer;
   if (!destination) return DDERR_INVALIDOBJECT;
   DDSURFACEDESC desc;
   if (destination->GetSurfaceDesc(&desc) != DD_OK) throw ThrowText("AtomSurface::AfficheSurface : GETSURFACE");
@@ -467,7 +470,8 @@ HRESULT AtomSurface::AfficheSurface(LPDIRECTDRAWSURFACE destination, int x, int 
     return destination->Blt(&d, lpSurface, nullptr, DDBLT_WAIT | (key ? DDBLT_KEYSRC : 0), nullptr);
   }
   const int dw = static_cast<int>(desc.dwWidth), dh = static_cast<int>(desc.dwHeight);
-  RECT s{x < 0 ? -x : 0, y < 0 ? -y : 0, iWidth - std::max(0, x + iWidth - dw), iHeight - std::max(0, y + iHeight - dh)};
+  RECT s{x < 0 ? -x : 0, y < 0 ? -y : 0, iWidth - std::max(0, x + iWidth - dw),
+         iHeight - std::max(0, y + iHeight - dh)};
   if (s.right <= s.left || s.bottom <= s.top) return DD_OK;
   return destination->BltFast(static_cast<DWORD>(std::max(x, 0)), static_cast<DWORD>(std::max(y, 0)), lpSurface, &s,
                               DDBLTFAST_WAIT | (key ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY));

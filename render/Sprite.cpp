@@ -103,7 +103,10 @@ void Unit::SetPosition(int x, int y) {
 }
 
 UnitClignotant::UnitClignotant(Unit* unit)
-    : bClignote(0), iTempsCumule(0), lpUnit(unit), lpPremierAtome(unit && unit->iNbAtomes ? unit->TabAtomes[0] : nullptr) {}
+    : bClignote(0),
+      iTempsCumule(0),
+      lpUnit(unit),
+      lpPremierAtome(unit && unit->iNbAtomes ? unit->TabAtomes[0] : nullptr) {}
 
 void UnitClignotant::Affiche(int x, int y) {
   if (!lpUnit || lpUnit->AtomCourant < 0 || lpUnit->AtomCourant >= lpUnit->iNbAtomes) return;
@@ -117,5 +120,6 @@ void UnitClignotant::Affiche(int x, int y) {
     }
     iTempsCumule += lpGlobals ? lpGlobals->iElapsed : 0;
   }
-  if (draw && a->lpSurface) a->lpSurface->AfficheSurface(nullptr, x - a->Header.iHotX, y - a->Header.iHotY, a->dwAttributs);
+  if (draw && a->lpSurface)
+    a->lpSurface->AfficheSurface(nullptr, x - a->Header.iHotX, y - a->Header.iHotY, a->dwAttributs);
 }

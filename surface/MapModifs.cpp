@@ -1,7 +1,5 @@
 #include "surface/MapModifs.h"
 
-#include "core/Trace.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "core/Erreur.h"
 #include "core/File.h"
 #include "core/IniFile.h"
+#include "core/Trace.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Path.h"
@@ -26,7 +25,7 @@ const int32_t cMapModifs::Favourites[NB_FAVOURITES] = {0, 28, 66, 84, 114, 122, 
 
 std::string GetMapModifsPath() {
   const std::string level = CurrentLevelName();
-  const char* format = bSkirmish ? ".\\Niveaux\\SKIRMISH\\%s\\%s"
+  const char* format = bSkirmish         ? ".\\Niveaux\\SKIRMISH\\%s\\%s"
                        : IsNetworkGame() ? ".\\Niveaux\\MP\\%s\\%s"
                                          : ".\\Niveaux\\%s\\%s";
   char path[256];

@@ -40,7 +40,7 @@ std::string CellText(int32_t column, int32_t row) {
 int LowDetailKind(int kind) {
   static const struct {
     int first, last;
-  } families[] = {{0, 8},   {9, 18},  {19, 27}, {28, 31}, {32, 35}, {36, 63},   {66, 68},   {69, 71},   {72, 74},
+  } families[] = {{0, 8},   {9, 18},  {19, 27}, {28, 31}, {32, 35}, {36, 63}, {66, 68},  {69, 71},   {72, 74},
                   {75, 77}, {78, 80}, {81, 83}, {84, 88}, {89, 93}, {94, 98}, {99, 103}, {104, 108}, {109, 113}};
   for (const auto& f : families)
     if (kind >= f.first && kind <= f.last) return f.first;
@@ -93,8 +93,7 @@ void Niveau::ChargerNiveau(std::span<const uint8_t> bytes, const char* name) {
     const size_t cells = static_cast<size_t>(n) * static_cast<size_t>(n);
     fPlantDensity = in.F32();
     iClusteredPlants = in.I32();
-    if (!in.Holds(cells, CELL_BYTES))
-      Refuse(name, "the file ends inside its " + std::to_string(cells) + " cells");
+    if (!in.Holds(cells, CELL_BYTES)) Refuse(name, "the file ends inside its " + std::to_string(cells) + " cells");
 
     struct FileCell {
       int32_t level;
@@ -262,12 +261,12 @@ void InitPackCodageNiveau() {
   // Without a grid name the file to blame is the catalogue that named no level, or
   // the level's own MISSTP.INI.
   if (std::strcmp(fileName, "NULL") == 0) {
-    if (CurrentLevelName() == "INDEXERROR")
-      Refuse(path.c_str(), "MNAMES.INI names no level for this mission");
+    if (CurrentLevelName() == "INDEXERROR") Refuse(path.c_str(), "MNAMES.INI names no level for this mission");
     Refuse(path.c_str(), ini + " has no [MAP] FILENAME");
   }
   if (!IsBareName(fileName))
-    Refuse(path.c_str(), std::string("MISSTP.INI [MAP] FILENAME \"") + fileName + "\" is not a file of the level's folder");
+    Refuse(path.c_str(),
+           std::string("MISSTP.INI [MAP] FILENAME \"") + fileName + "\" is not a file of the level's folder");
   grid->ChargerNiveau(path.c_str());
   iTailleNiveau = grid->iSize;
   lpCodageNiveau = grid.release();

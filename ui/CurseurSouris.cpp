@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/MainWindow.h"
 #include "core/Erreur.h"
 #include "core/Globals.h"
+#include "core/MainWindow.h"
 #include "platform/win/Cursor.h"
 
 BYTE bMouseClick = 1;
@@ -72,7 +72,8 @@ void cCurseurSouris::Restaure(AtomSurface* surface, int x, int y) {
 void cCurseurSouris::Dessine() {
   AtomGraf* atom = AtomCourant >= 0 && AtomCourant < iNbAtomes ? TabAtomes[AtomCourant] : nullptr;
   LPDIRECTDRAWSURFACE back = BackBuffer();
-  if (atom && atom->lpSurface && back) atom->lpSurface->AfficheSurface(back, iCoinX, iCoinY, atom->dwAttributs & AFFICHE_COLORKEY);
+  if (atom && atom->lpSurface && back)
+    atom->lpSurface->AfficheSurface(back, iCoinX, iCoinY, atom->dwAttributs & AFFICHE_COLORKEY);
 }
 
 void cCurseurSouris::ActiveCurseur(BYTE flag) {
@@ -241,9 +242,7 @@ BYTE cCurseurSouris::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP: event = 5; break;
     case WM_MBUTTONDOWN: event = 3; break;
     case WM_MBUTTONUP: event = 6; break;
-    case WM_MOUSEWHEEL:
-      iMouseWheel = GET_WHEEL_DELTA_WPARAM(wParam) / 120;
-      return 0;
+    case WM_MOUSEWHEEL: iMouseWheel = GET_WHEEL_DELTA_WPARAM(wParam) / 120; return 0;
     default: return 1;
   }
   DispatchZones(event, modifiers);

@@ -1,8 +1,8 @@
 #include "ui/KeyActionTable.h"
 
-#include "core/MainWindow.h"
 #include "core/Erreur.h"
 #include "core/Globals.h"
+#include "core/MainWindow.h"
 #include "ui/Help.h"
 #include "ui/InterfaceJeu.h"
 
@@ -61,16 +61,12 @@ BYTE cKeyActionTable::Message(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool fige = lpHelp && lpHelp->bFreeze;
   const int key = static_cast<int>(wParam & 0xff);
   switch (message) {
-    case WM_SYSKEYDOWN:
-      bControlKeyDown = 0;
-      [[fallthrough]];
+    case WM_SYSKEYDOWN: bControlKeyDown = 0; [[fallthrough]];
     case WM_KEYDOWN:
       if (fige || (lParam & (1L << 30))) return 0;
       Appel(key, message == WM_KEYDOWN ? TOUCHE_ENFONCEE : TOUCHE_SYSTEME_ENFONCEE);
       return 0;
-    case WM_KEYUP:
-      Appel(fige ? VK_AIDE : key, TOUCHE_RELACHEE);
-      return 0;
+    case WM_KEYUP: Appel(fige ? VK_AIDE : key, TOUCHE_RELACHEE); return 0;
     case WM_SYSKEYUP:
       bControlKeyDown = 0;
       if (fige)
@@ -78,7 +74,6 @@ BYTE cKeyActionTable::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       else
         Appel(key, TOUCHE_RELACHEE);
       return 0;
-    default:
-      return 1;
+    default: return 1;
   }
 }

@@ -24,8 +24,8 @@
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/CrtRandom.h"
-#include "render/Font.h"
 #include "render/CameraSarvekliere.h"
+#include "render/Font.h"
 #include "save/SaveLoad.h"
 #include "ui/MapEvents.h"
 #include "world/GroupOfPrincess.h"
@@ -213,7 +213,9 @@ void C_CAMP_CIVILIZED::BreakAlliance(int32_t camp) {
   if (IsCampInRange(camp) && camp != iCamp) Allied[camp] = 0;
 }
 
-C_AH_ANTHILL* C_CAMP_CIVILIZED::GetAnthill() const { return lpTheAnthills ? lpTheAnthills->GetAnthill(iCamp) : nullptr; }
+C_AH_ANTHILL* C_CAMP_CIVILIZED::GetAnthill() const {
+  return lpTheAnthills ? lpTheAnthills->GetAnthill(iCamp) : nullptr;
+}
 
 GroupOfWorkers* C_CAMP_CIVILIZED::GetFirstWorkerGroup() const { return FirstGroupOf<GroupOfWorkers>(lpWorkersList); }
 

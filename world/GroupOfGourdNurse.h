@@ -5,9 +5,7 @@
 
 class GroupOfGourdNurse : public GroupeDravonel {
  public:
-  explicit GroupOfGourdNurse(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
-    SetKindFlag(KIND_GOURD_NURSE);
-  }
+  explicit GroupOfGourdNurse(const S_GROUP_CREATION* record) : GroupeDravonel(record) { SetKindFlag(KIND_GOURD_NURSE); }
   // The nurse's healing step.
   void UpdateNurse();
 };

@@ -46,13 +46,10 @@ int32_t C_ICONIZED_OBJECT::GetLayer() const {
       if (situation == 0) return 1;
       return 2;
     }
-    case 4:
-      return 0;
+    case 4: return 0;
     case 1:
     case 2:
-    case 3:
-      return 1;
-    default:
-      return 2;
+    case 3: return 1;
+    default: return 2;
   }
 }

@@ -20,7 +20,9 @@
 #include "world/TheCamps.h"
 
 void QspSquareMonde::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { QspSquare::Insert(node, object); }
-void QspSquareMonde::ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) { QspSquare::ForEachInBox(node, query); }
+void QspSquareMonde::ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) {
+  QspSquare::ForEachInBox(node, query);
+}
 void QspSquareMonde::SelectGroupsInBox(QspSquare* node, QspBoxQuery& query) { QspSquare::ForEachInBox(node, query); }
 
 namespace {
@@ -165,7 +167,8 @@ namespace {
 
 class PerceptionQuery : public QspBoxQuery {
  public:
-  PerceptionQuery(ObjetMonde* object, float r) : QspBoxQuery(object, object->vCurrentPos[0], object->vCurrentPos[1], r), lpObject(object) {}
+  PerceptionQuery(ObjetMonde* object, float r)
+      : QspBoxQuery(object, object->vCurrentPos[0], object->vCurrentPos[1], r), lpObject(object) {}
   void Visit(QspItem* other) override { lpObject->Perceive(static_cast<ObjetMonde*>(other)); }
   ObjetMonde* lpObject;
 };

@@ -34,7 +34,7 @@ struct S_RACE {
   const char* roomTypes;
 };
 const S_RACE Races[NB_RACES] = {
-    {"ABEIL", true, "ABEILLES_ROOM_TYPES.INI"},      {"GUEPE", true, "GUEPES_ROOM_TYPES.INI"},
+    {"ABEIL", true, "ABEILLES_ROOM_TYPES.INI"},       {"GUEPE", true, "GUEPES_ROOM_TYPES.INI"},
     {"MOISS", false, "MOISSONNEUSES_ROOM_TYPES.INI"}, {"NAINE", false, "NAINES_ROOM_TYPES.INI"},
     {"ROUGE", false, "ROUGES_ROOM_TYPES.INI"},        {"ROUSS", false, "ROUSSES_ROOM_TYPES.INI"},
     {"TERMI", false, "TERMITES_ROOM_TYPES.INI"},      {"TISSE", false, "TISSERANDES_ROOM_TYPES.INI"},
@@ -149,8 +149,7 @@ int32_t C_THE_CAMPS::AddCamp(int32_t kind, int32_t race, int32_t mapX, int32_t m
       }
       break;
     }
-    default:
-      return -1;
+    default: return -1;
   }
 
   const S_CAMP_INIT init = {id, kind, race};

@@ -117,8 +117,7 @@ GLuint GlBuildProgram(const char* vertexSource, const char* fragmentSource, std:
   return program;
 }
 
-std::unique_ptr<GlDisplay> GlDisplay::Open(SDL_Window* window, int width, int height, bool rgb555,
-                                           std::string& error) {
+std::unique_ptr<GlDisplay> GlDisplay::Open(SDL_Window* window, int width, int height, bool rgb555, std::string& error) {
   if (width <= 0 || height <= 0) {
     error = "no display mode";
     return nullptr;

@@ -34,8 +34,7 @@ class GlDisplay {
  public:
   // A context on `window`, or on a hidden window of its own when `window` is null.
   // Null, with the reason in `error`, when OpenGL 3.3 cannot be had.
-  static std::unique_ptr<GlDisplay> Open(SDL_Window* window, int width, int height, bool rgb555,
-                                         std::string& error);
+  static std::unique_ptr<GlDisplay> Open(SDL_Window* window, int width, int height, bool rgb555, std::string& error);
   ~GlDisplay();
   GlDisplay(const GlDisplay&) = delete;
   GlDisplay& operator=(const GlDisplay&) = delete;

@@ -28,8 +28,8 @@ void PresentSurface(V3A_DISPLAY* d) {
   DDSURFACEDESC desc;
   if (front->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return;
   Uint32 format = g_host.rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(desc.lpSurface, front->Width(), front->Height(), 16,
-                                                        desc.lPitch, format);
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(desc.lpSurface, front->Width(), front->Height(), 16, desc.lPitch, format);
   if (src) {
     SDL_BlitScaled(src, nullptr, dst, nullptr);
     SDL_FreeSurface(src);

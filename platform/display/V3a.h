@@ -21,10 +21,10 @@
 
 // A Direct3D device as the library describes it.
 struct V3A_D3DDEVICE {
-  int iHardware;           // first flag: 1 for a device the program can use
-  int iWindowed;           // second flag: 1 when the device also runs in a window
-  DWORD dwRenderDepths;    // DDBD_ flags of the depths it renders to
-  DWORD dwCaps;            // capability word
+  int iHardware;         // first flag: 1 for a device the program can use
+  int iWindowed;         // second flag: 1 when the device also runs in a window
+  DWORD dwRenderDepths;  // DDBD_ flags of the depths it renders to
+  DWORD dwCaps;          // capability word
 };
 
 // A mode of the DirectDraw driver's own list.

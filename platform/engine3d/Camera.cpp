@@ -48,8 +48,10 @@ void HitNodes(const V3E_OBJECT* node, const V3E_VECTOR& eye, const V3E_VECTOR& d
       V3E_VECTOR p[3];
       bool valid = true;
       for (int k = 0; k < 3; ++k) {
-        if (face.vertex[k] < 0 || face.vertex[k] >= node->vertexCount) valid = false;
-        else p[k] = TransformPoint(m, node->vertices[face.vertex[k]]);
+        if (face.vertex[k] < 0 || face.vertex[k] >= node->vertexCount)
+          valid = false;
+        else
+          p[k] = TransformPoint(m, node->vertices[face.vertex[k]]);
       }
       if (!valid) continue;
       // Both sides of a face count.

@@ -194,20 +194,19 @@ class SceneCache : public GlDisplayAttachment {
   GLint uModel = -1, uNormalMatrix = -1, uView = -1, uProjection = -1, uAmbient = -1, uDiffuse = -1, uMap = -1,
         uMirrored = -1, uLightCount = -1, uLightPosition = -1, uLightColour = -1, uLightRange = -1,
         uLightDirection = -1;
-  const std::vector<std::pair<const char*, GLint*>> uniformNames{
-      {"model", &uModel},
-      {"normalMatrix", &uNormalMatrix},
-      {"view", &uView},
-      {"projection", &uProjection},
-      {"ambient", &uAmbient},
-      {"diffuse", &uDiffuse},
-      {"map", &uMap},
-      {"mirrored", &uMirrored},
-      {"lightCount", &uLightCount},
-      {"lightPosition", &uLightPosition},
-      {"lightColour", &uLightColour},
-      {"lightRange", &uLightRange},
-      {"lightDirection", &uLightDirection}};
+  const std::vector<std::pair<const char*, GLint*>> uniformNames{{"model", &uModel},
+                                                                 {"normalMatrix", &uNormalMatrix},
+                                                                 {"view", &uView},
+                                                                 {"projection", &uProjection},
+                                                                 {"ambient", &uAmbient},
+                                                                 {"diffuse", &uDiffuse},
+                                                                 {"map", &uMap},
+                                                                 {"mirrored", &uMirrored},
+                                                                 {"lightCount", &uLightCount},
+                                                                 {"lightPosition", &uLightPosition},
+                                                                 {"lightColour", &uLightColour},
+                                                                 {"lightRange", &uLightRange},
+                                                                 {"lightDirection", &uLightDirection}};
   std::unordered_map<const V3E_OBJECT*, NodeMesh> meshes;
   std::unordered_map<const V3E_MAP*, MapTexture> textures;
   std::vector<GLuint> deadBuffers, deadArrays, deadTextures;
@@ -302,7 +301,8 @@ NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                          reinterpret_cast<void*>(offsetof(Corner, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Corner), reinterpret_cast<void*>(offsetof(Corner, normal)));
     glEnableVertexAttribArray(2);
@@ -392,12 +392,11 @@ void SceneCache::DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global) {
       chosen.emplace_back(Dot(d, d), s.light);
     }
   if (chosen.size() > size_t(kMaxLights)) {
-    std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     chosen.resize(kMaxLights);
   }
   float position[kMaxLights * 4] = {}, colour[kMaxLights * 4] = {}, range[kMaxLights * 4] = {},
-        direction[kMaxLights * 3] = {};
+                              direction[kMaxLights * 3] = {};
   for (size_t i = 0; i < chosen.size(); ++i) {
     const V3E_LIGHT* l = chosen[i].second;
     bool spot = l->type == V3E_LIGHT_SPOT;

@@ -76,16 +76,10 @@ void ReleaseMap(V3E_SCENE* scene, V3E_MAP* map);
 
 // Vector helpers.
 inline V3E_VECTOR Vec(float x, float y, float z) { return V3E_VECTOR{x, y, z, 1.0f}; }
-inline V3E_VECTOR Sub(const V3E_VECTOR& a, const V3E_VECTOR& b) {
-  return Vec(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-inline V3E_VECTOR Add(const V3E_VECTOR& a, const V3E_VECTOR& b) {
-  return Vec(a.x + b.x, a.y + b.y, a.z + b.z);
-}
+inline V3E_VECTOR Sub(const V3E_VECTOR& a, const V3E_VECTOR& b) { return Vec(a.x - b.x, a.y - b.y, a.z - b.z); }
+inline V3E_VECTOR Add(const V3E_VECTOR& a, const V3E_VECTOR& b) { return Vec(a.x + b.x, a.y + b.y, a.z + b.z); }
 inline V3E_VECTOR Mul(const V3E_VECTOR& a, float k) { return Vec(a.x * k, a.y * k, a.z * k); }
-inline float Dot(const V3E_VECTOR& a, const V3E_VECTOR& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+inline float Dot(const V3E_VECTOR& a, const V3E_VECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline V3E_VECTOR Cross(const V3E_VECTOR& a, const V3E_VECTOR& b) {
   return Vec(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }

@@ -140,9 +140,8 @@ int V3e_Init_Kernel(int depth) {
   return 1;
 }
 
-int V3e_Init_Ptr(V3E_OPEN_FN open, V3E_READ_FN read, V3E_WRITE_FN write, V3E_CLOSE_FN close,
-                 V3E_ALLOC_FN alloc, V3E_CALLOC_FN calloc, V3E_REALLOC_FN realloc,
-                 V3E_FREE_FN free) {
+int V3e_Init_Ptr(V3E_OPEN_FN open, V3E_READ_FN read, V3E_WRITE_FN write, V3E_CLOSE_FN close, V3E_ALLOC_FN alloc,
+                 V3E_CALLOC_FN calloc, V3E_REALLOC_FN realloc, V3E_FREE_FN free) {
   // The file callbacks go together, and so do the memory ones; a null set gives the
   // kernel's own back.
   if ((open != nullptr) != (read != nullptr) || (open != nullptr) != (close != nullptr)) return 0;

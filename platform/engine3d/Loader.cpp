@@ -4,17 +4,16 @@
 // V3e.h); textures are PNG files. Everything is read through the kernel's file
 // callbacks, and every index and size a file gives is checked before use: a bad
 // file makes the load return null.
+#include <stb/stb_image.h>
+#include <strings.h>
+#include <tiny_gltf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <span>
 #include <set>
+#include <span>
 #include <string>
-
-#include <strings.h>
-
-#include <stb/stb_image.h>
-#include <tiny_gltf.h>
 
 #include "platform/ByteStream.h"
 #include "platform/engine3d/Internal.h"
@@ -24,7 +23,7 @@ using namespace v3e;
 namespace {
 
 constexpr int kFramesPerSecond = 30;
-constexpr int kMaxFrames = 10000;            // about five and a half minutes
+constexpr int kMaxFrames = 10000;              // about five and a half minutes
 constexpr size_t kMaxAnimationKeys = 1000000;  // nodes × frames: 48 MB of keys
 constexpr int kMaxDepth = 64;                  // node tree depth
 
@@ -34,8 +33,8 @@ bool NoFile(const std::string&, void*) { return false; }
 std::string SamePath(const std::string& path, void*) { return path; }
 bool NoRead(std::vector<unsigned char>*, std::string*, const std::string&, void*) { return false; }
 bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
-bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int,
-                        const unsigned char*, int, void*) {
+bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                        void*) {
   return true;
 }
 
@@ -117,8 +116,7 @@ bool ParseGlb(const std::vector<uint8_t>& bytes, tinygltf::Model& model) {
   parser.SetFsCallbacks(tinygltf::FsCallbacks{NoFile, SamePath, NoRead, NoWrite, nullptr});
   parser.SetImageLoader(KeepImageUndecoded, nullptr);
   std::string err, warn;
-  return parser.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
-                                     static_cast<unsigned int>(bytes.size()), "");
+  return parser.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()), "");
 }
 
 // A checked window on an accessor's elements.
@@ -134,8 +132,7 @@ struct Elements {
 bool GetElements(const tinygltf::Model& model, int index, Elements& out) {
   if (index < 0 || size_t(index) >= model.accessors.size()) return false;
   const tinygltf::Accessor& a = model.accessors[size_t(index)];
-  if (a.sparse.isSparse || a.bufferView < 0 || size_t(a.bufferView) >= model.bufferViews.size())
-    return false;
+  if (a.sparse.isSparse || a.bufferView < 0 || size_t(a.bufferView) >= model.bufferViews.size()) return false;
   const tinygltf::BufferView& view = model.bufferViews[size_t(a.bufferView)];
   if (view.buffer < 0 || size_t(view.buffer) >= model.buffers.size()) return false;
   const std::vector<unsigned char>& data = model.buffers[size_t(view.buffer)].data;
@@ -169,7 +166,12 @@ bool GetIndex(const Elements& e, size_t i, uint32_t& out) {
   const uint8_t* p = e.At(i);
   switch (e.componentType) {
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out = p[0]; return true;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t v; std::memcpy(&v, p, 2); out = v; return true; }
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      out = v;
+      return true;
+    }
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out, p, 4); return true;
     default: return false;
   }
@@ -181,7 +183,10 @@ void QuaternionToMatrix(float x, float y, float z, float w, V3E_MATRIX& m) {
     V3e_Matrix_Identity(&m);
     return;
   }
-  x /= n; y /= n; z /= n; w /= n;
+  x /= n;
+  y /= n;
+  z /= n;
+  w /= n;
   V3e_Matrix_Identity(&m);
   // Row-vector form: the transpose of the usual column-vector rotation.
   m.m[0][0] = 1 - 2 * (y * y + z * z);
@@ -223,7 +228,7 @@ std::string ModelName(const tinygltf::Model& model) {
 struct ModelBuilder {
   const tinygltf::Model& model;
   V3E_SCENE* scene;
-  std::string modelName;  // for messages
+  std::string modelName;                 // for messages
   std::vector<V3E_MATERIAL*> materials;  // per glTF material, made on first use
   V3E_MATERIAL* plain = nullptr;         // faces without material share it
   std::set<int> visited;
@@ -685,8 +690,7 @@ void V3e_Animation_Release(V3E_ANIMATION* animation) {
 
 V3E_ANIM_NODE* V3e_Animation_Get_Root(const V3E_ANIMATION* animation) { return animation ? animation->root : nullptr; }
 
-void V3e_Spline_Set_Frame(V3E_OBJECT* node, const V3E_ANIM_NODE* track, float frame, int setPosition,
-                          int setRotation) {
+void V3e_Spline_Set_Frame(V3E_OBJECT* node, const V3E_ANIM_NODE* track, float frame, int setPosition, int setRotation) {
   if (!node || !track || track->keyCount <= 0 || !track->position) return;
   float last = float(track->keyCount - 1);
   float f = std::isfinite(frame) ? std::clamp(frame, 0.0f, last) : 0.0f;
@@ -701,8 +705,8 @@ void V3e_Spline_Set_Frame(V3E_OBJECT* node, const V3E_ANIM_NODE* track, float fr
     const V3E_VECTOR& p = track->rotation[a];
     V3E_VECTOR q = track->rotation[b];
     if (p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w < 0.0f) q = V3E_VECTOR{-q.x, -q.y, -q.z, -q.w};
-    QuaternionToMatrix(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t,
-                       p.w + (q.w - p.w) * t, node->matrix);
+    QuaternionToMatrix(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t,
+                       node->matrix);
     node->scale = lerp(track->scale[a], track->scale[b]);
   }
 }

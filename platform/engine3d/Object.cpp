@@ -178,9 +178,7 @@ V3E_OBJECT* V3e_Object_Find_Node(V3E_OBJECT* node, const char* name) {
   return Find(node, name, [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
 }
 
-V3E_OBJECT* V3e_Object_Find_Node_Nocase(V3E_OBJECT* node, const char* name) {
-  return Find(node, name, EqualNocase);
-}
+V3E_OBJECT* V3e_Object_Find_Node_Nocase(V3E_OBJECT* node, const char* name) { return Find(node, name, EqualNocase); }
 
 int V3e_Object_Get_Vertex_Count(const V3E_OBJECT* node) { return node->vertexCount; }
 V3E_VECTOR* V3e_Object_Get_Vertices(V3E_OBJECT* node) { return node->vertices; }
@@ -279,9 +277,7 @@ void V3e_Material_Ref_Down(V3E_SCENE* scene, V3E_MATERIAL* material) {
   Free(material);
 }
 
-V3E_MAP* V3e_Material_Get_Texture_Map(const V3E_MATERIAL* material) {
-  return material ? material->map : nullptr;
-}
+V3E_MAP* V3e_Material_Get_Texture_Map(const V3E_MATERIAL* material) { return material ? material->map : nullptr; }
 
 uint16_t* V3e_Map_Get_Ptr(V3E_MAP* map) { return map ? map->pixels : nullptr; }
 

@@ -36,8 +36,8 @@ void V3e_Scene_Release(V3E_SCENE* scene) {
   Free(scene);
 }
 
-void V3e_Scene_Set_Resolution(V3E_SCENE* scene, float x, float y, float width, float height,
-                              int rowLength, float aspectX, float aspectY, float farDepth) {
+void V3e_Scene_Set_Resolution(V3E_SCENE* scene, float x, float y, float width, float height, int rowLength,
+                              float aspectX, float aspectY, float farDepth) {
   scene->viewX = x;
   scene->viewY = y;
   scene->viewWidth = width;

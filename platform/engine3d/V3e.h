@@ -95,7 +95,7 @@ struct V3E_OBJECT {
   V3E_OBJECT* sibling;  // next sibling
   V3E_SCENE* scene;
   char name[64];
-  uint32_t flags;  // V3E_HIDDEN
+  uint32_t flags;       // V3E_HIDDEN
   V3E_VECTOR position;  // local position
   V3E_VECTOR scale;     // local scale
   V3E_VECTOR pivot;     // point of the node's own space that the transform turns about
@@ -140,7 +140,7 @@ struct V3E_LIGHT {
   int32_t attenuation;
   float hotspot, falloff;  // spot cone, degrees
   V3E_VECTOR position;
-  V3E_VECTOR target;  // a spot points at it
+  V3E_VECTOR target;   // a spot points at it
   int32_t includeAll;  // lights every object of the scene but the excluded ones
   int32_t includedCount, includedCapacity;
   V3E_OBJECT** included;  // nodes lit (includeAll 0) or not lit (includeAll 1)
@@ -205,9 +205,8 @@ using V3E_FREE_FN = void (*)(void* block);
 // are changed only while the engine holds no record.
 int V3e_Init_Mathlib(int flags);
 int V3e_Init_Kernel(int depth);  // 15 or 16; anything else gives 0
-int V3e_Init_Ptr(V3E_OPEN_FN open, V3E_READ_FN read, V3E_WRITE_FN write, V3E_CLOSE_FN close,
-                 V3E_ALLOC_FN alloc, V3E_CALLOC_FN calloc, V3E_REALLOC_FN realloc,
-                 V3E_FREE_FN free);
+int V3e_Init_Ptr(V3E_OPEN_FN open, V3E_READ_FN read, V3E_WRITE_FN write, V3E_CLOSE_FN close, V3E_ALLOC_FN alloc,
+                 V3E_CALLOC_FN calloc, V3E_REALLOC_FN realloc, V3E_FREE_FN free);
 int V3e_Init_Vtbl(int flags);
 // Stops the kernel. Records still held stay valid and are released with the usual
 // calls, through the same memory callbacks.
@@ -217,8 +216,8 @@ int V3e_Get_Kernel_Depth();
 // Scenes.
 V3E_SCENE* V3e_Scene_Create();
 void V3e_Scene_Release(V3E_SCENE* scene);
-void V3e_Scene_Set_Resolution(V3E_SCENE* scene, float x, float y, float width, float height,
-                              int rowLength, float aspectX, float aspectY, float farDepth);
+void V3e_Scene_Set_Resolution(V3E_SCENE* scene, float x, float y, float width, float height, int rowLength,
+                              float aspectX, float aspectY, float farDepth);
 // Binds the scene to the display record (V3A_DISPLAY, platform/display/V3a.h) it is
 // drawn on.
 int V3e_Scene_Init_Render(V3E_SCENE* scene, void* display, int flag);
@@ -242,7 +241,7 @@ V3E_OBJECT* V3e_Load_Sdk_o3d(V3E_SCENE* scene, const char* name);
 // one). Empty after any other load.
 const char* V3e_Get_Load_Error();
 V3E_OBJECT* V3e_Object_Copy(V3E_SCENE* scene, const V3E_OBJECT* source);  // whole tree
-void V3e_Object_Release(V3E_OBJECT* object);  // a node with its subtree
+void V3e_Object_Release(V3E_OBJECT* object);                              // a node with its subtree
 void V3e_Object_Hide(V3E_OBJECT* node, int recursive);
 void V3e_Object_Unhide(V3E_OBJECT* node, int recursive);
 int V3e_Object_Is_Hidden(const V3E_OBJECT* node);
@@ -303,8 +302,7 @@ V3E_ANIM_NODE* V3e_Animation_Get_Root(const V3E_ANIMATION* animation);
 // Sets a node to frame f of an animation node (between keys the spline is followed:
 // positions and scales linearly, rotations along the shortest arc): the position
 // when the first flag is set, the rotation and scale when the second is.
-void V3e_Spline_Set_Frame(V3E_OBJECT* node, const V3E_ANIM_NODE* track, float frame,
-                          int setPosition, int setRotation);
+void V3e_Spline_Set_Frame(V3E_OBJECT* node, const V3E_ANIM_NODE* track, float frame, int setPosition, int setRotation);
 // Sets frame f on a whole object: the object's children and the animation root's
 // children are walked together, node for node (children paired in order); the object
 // node itself keeps the transform its owner gave it.
@@ -354,11 +352,9 @@ void V3e_Camera_Create_Frustum(const V3E_CAMERA* camera, V3E_PLANE planes[6]);
 // The visible top-level object whose visible nodes' faces are hit first along the
 // line of sight of the screen point, and the camera-space depth of the hit.
 V3E_OBJECT* V3e_Scene_Pick_Object(V3E_SCENE* scene, float x, float y, float* depth);
-int V3e_Scene_Convert_2d_To_3d_z_Camera(V3E_SCENE* scene, float x, float y, float depth,
-                                        V3E_VECTOR* out);
+int V3e_Scene_Convert_2d_To_3d_z_Camera(V3E_SCENE* scene, float x, float y, float depth, V3E_VECTOR* out);
 int V3e_Scene_Convert_2d_To_3d_z(V3E_SCENE* scene, float x, float y, float z, V3E_VECTOR* out);
-int V3e_Scene_Convert_Camera_To_2d(V3E_SCENE* scene, const V3E_VECTOR* point, float* x,
-                                   float* y);
+int V3e_Scene_Convert_Camera_To_2d(V3E_SCENE* scene, const V3E_VECTOR* point, float* x, float* y);
 
 // Text on a 16-bit buffer of `pitch` pixels a row (the buffer's owner keeps the text
 // inside it; nothing is drawn left of column 0, above row 0 or past the pitch).

@@ -20,8 +20,10 @@ void CountIdlePass() {
   if (g_fixedStepMs) g_fixedClock.Advance(g_fixedStepMs);
   if (g_idleLimit > 0 && g_idlePasses >= g_idleLimit && !g_closePosted) {
     g_closePosted = true;
-    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) ::PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
-    else PostQuitMessage(0);
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
+      ::PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
+    else
+      PostQuitMessage(0);
   }
 }
 
@@ -59,8 +61,8 @@ CWnd::~CWnd() {
   }
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                    HWND, void*) {
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND,
+                    void*) {
   m_hWnd = CreateWindowHandle(this, exStyle, windowName, style, x, y, width, height);
   if (!m_hWnd) return FALSE;
   SendMessage(WM_CREATE, 0, 0);
@@ -89,9 +91,7 @@ BOOL CWnd::DestroyWindow() {
   return TRUE;
 }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(message, wParam, lParam);
-}
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefWindowProc(message, wParam, lParam); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM) {
   if (message == WM_CLOSE) DestroyWindow();

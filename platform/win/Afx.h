@@ -13,8 +13,8 @@ class CWnd {
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
 
-  BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                int height, HWND parent, void* menu);
+  BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                HWND parent, void* menu);
   BOOL DestroyWindow();
   BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
   void UpdateWindow() { ::UpdateWindow(m_hWnd); }

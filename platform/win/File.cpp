@@ -78,8 +78,8 @@ bool MatchPattern(const std::string& pattern, const char* name) {
 
 }  // namespace
 
-HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD creationDisposition,
-                  DWORD, HANDLE) {
+HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD creationDisposition, DWORD,
+                  HANDLE) {
   if (!fileName || !*fileName) return INVALID_HANDLE_VALUE;
   int flags = 0;
   bool read = desiredAccess & GENERIC_READ, write = desiredAccess & GENERIC_WRITE;
@@ -152,7 +152,10 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveM
   off_t offset = distanceHigh ? static_cast<off_t>((static_cast<uint64_t>(static_cast<DWORD>(*distanceHigh)) << 32) |
                                                    static_cast<DWORD>(distance))
                               : static_cast<off_t>(distance);
-  int whence = moveMethod == FILE_BEGIN ? SEEK_SET : moveMethod == FILE_CURRENT ? SEEK_CUR : moveMethod == FILE_END ? SEEK_END : -1;
+  int whence = moveMethod == FILE_BEGIN     ? SEEK_SET
+               : moveMethod == FILE_CURRENT ? SEEK_CUR
+               : moveMethod == FILE_END     ? SEEK_END
+                                            : -1;
   if (whence < 0) return INVALID_SET_FILE_POINTER;
   off_t pos = ::lseek(f->fd, offset, whence);
   if (pos < 0) return INVALID_SET_FILE_POINTER;

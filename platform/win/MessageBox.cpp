@@ -20,9 +20,9 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   UINT buttons = type & 0xF;
   int answer = buttons == MB_YESNO ? IDYES : IDOK;
   if (!IsHeadlessRun()) {
-    Uint32 flags = (type & 0xF0) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
+    Uint32 flags = (type & 0xF0) == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
                    : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                                    : SDL_MESSAGEBOX_INFORMATION;
+                                                     : SDL_MESSAGEBOX_INFORMATION;
     EnterModalWait();
     SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), nullptr);
     LeaveModalWait();

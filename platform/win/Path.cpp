@@ -86,8 +86,8 @@ std::string ResolvePath(const char* path) { return ResolvePath(std::string(path 
 std::string SafePathComponent(const std::string& name) {
   std::string out;
   for (unsigned char c : name) {
-    if (c < 32 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-        c == '>' || c == '|' || c == 127)
+    if (c < 32 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+        c == '|' || c == 127)
       out += '_';
     else
       out += static_cast<char>(c);

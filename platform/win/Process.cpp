@@ -19,8 +19,8 @@ struct ProcessHandle : KernelObject {
 };
 }  // namespace
 
-BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, void*, void*, BOOL, DWORD, void*, LPCSTR,
-                   STARTUPINFO*, PROCESS_INFORMATION* info) {
+BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, void*, void*, BOOL, DWORD, void*, LPCSTR, STARTUPINFO*,
+                   PROCESS_INFORMATION* info) {
   std::vector<std::string> words;
   std::string cmd = commandLine ? commandLine : "";
   size_t i = 0;

@@ -68,8 +68,10 @@ Hive Load() {
     bool ok = hex.size() % 2 == 0;
     for (size_t i = 0; ok && i < hex.size(); i += 2) {
       int hi = Hex(hex[i]), lo = Hex(hex[i + 1]);
-      if (hi < 0 || lo < 0) ok = false;
-      else v.data.push_back(static_cast<BYTE>(hi * 16 + lo));
+      if (hi < 0 || lo < 0)
+        ok = false;
+      else
+        v.data.push_back(static_cast<BYTE>(hi * 16 + lo));
     }
     if (ok) hive[section][line.substr(0, eq)] = v;
   }

@@ -28,8 +28,8 @@ typedef HKEY__* HKEY;
 #define KEY_ALL_ACCESS 0xF003Fu
 
 LONG RegOpenKeyEx(HKEY root, LPCSTR subKey, DWORD options, DWORD access, HKEY* result);
-LONG RegCreateKeyEx(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR cls, DWORD options, DWORD access,
-                    void* security, HKEY* result, DWORD* disposition);
+LONG RegCreateKeyEx(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR cls, DWORD options, DWORD access, void* security,
+                    HKEY* result, DWORD* disposition);
 // With a null data pointer only the type and size are given; a buffer too small gives
 // ERROR_MORE_DATA and the size needed.
 LONG RegQueryValueEx(HKEY key, LPCSTR name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);

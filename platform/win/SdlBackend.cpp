@@ -60,15 +60,19 @@ WPARAM VirtualKey(SDL_Keycode k) {
 unsigned char ToCp1252(const char* utf8) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
   unsigned cp;
-  if (s[0] < 0x80) cp = s[0];
-  else if ((s[0] & 0xE0) == 0xC0 && s[1]) cp = ((s[0] & 0x1F) << 6) | (s[1] & 0x3F);
-  else if ((s[0] & 0xF0) == 0xE0 && s[1] && s[2]) cp = ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-  else return 0;
+  if (s[0] < 0x80)
+    cp = s[0];
+  else if ((s[0] & 0xE0) == 0xC0 && s[1])
+    cp = ((s[0] & 0x1F) << 6) | (s[1] & 0x3F);
+  else if ((s[0] & 0xF0) == 0xE0 && s[1] && s[2])
+    cp = ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+  else
+    return 0;
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
-  static const unsigned short high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-                                          0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+  static const unsigned short high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   for (int i = 0; i < 32; ++i)
     if (high[i] == cp) return static_cast<unsigned char>(0x80 + i);
   return 0;
@@ -85,8 +89,8 @@ class SdlBackend : public WindowBackend {
     if (hwnd->exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     // The display draws the 3D scene through OpenGL in the window; a host without
     // OpenGL still gets a window for the 2D picture.
-    n->window = SDL_CreateWindow(hwnd->title.c_str(), hwnd->x, hwnd->y, hwnd->width, hwnd->height,
-                                 flags | SDL_WINDOW_OPENGL);
+    n->window =
+        SDL_CreateWindow(hwnd->title.c_str(), hwnd->x, hwnd->y, hwnd->width, hwnd->height, flags | SDL_WINDOW_OPENGL);
     if (!n->window)
       n->window = SDL_CreateWindow(hwnd->title.c_str(), hwnd->x, hwnd->y, hwnd->width, hwnd->height, flags);
     if (!n->window) {
@@ -220,8 +224,7 @@ class SdlBackend : public WindowBackend {
           if (e.key.repeat) l |= 1 << 30;
           PostMessage(h, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, l);
           // Keys whose characters do not come as text input.
-          if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE)
-            PostMessage(h, WM_CHAR, vk, l);
+          if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) PostMessage(h, WM_CHAR, vk, l);
         } else {
           l |= (1u << 30) | (1u << 31);
           PostMessage(h, alt ? WM_SYSKEYUP : WM_KEYUP, vk, l);

@@ -55,8 +55,10 @@ void TakeCloseRequest() {
   if (!signalled && !g_quitRequested) return;
   g_signalsTaken = g_signalsSeen;
   g_quitRequested = false;
-  if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
-  else PostQuitMessage(0);
+  if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
+    PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
+  else
+    PostQuitMessage(0);
 }
 
 DWORD NowMs() {

@@ -87,7 +87,7 @@ bool IsHeadlessRun();
 
 // What the headless backend saw, for tests.
 struct HeadlessRecord {
-  int paints = 0;               // bitmaps painted into a window
+  int paints = 0;  // bitmaps painted into a window
   int lastPaintWidth = 0, lastPaintHeight = 0;
   bool cursorShown = true;
 };

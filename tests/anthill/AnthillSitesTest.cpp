@@ -24,9 +24,9 @@ TEST_F(AnthillSitesTest, EntrancesAreRegisteredAndTheFirstCampsTakeTheirCells) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 1);
   Niveau level;
   level.SetSize(16);
-  level.SetCellKind(3, 4, 142 + 5);       // race 5, entrance type 0
-  level.SetCellKind(9, 2, 150 + 2);       // race 2, entrance type 9
-  level.SetCellKind(12, 12, 141);         // no entrance
+  level.SetCellKind(3, 4, 142 + 5);  // race 5, entrance type 0
+  level.SetCellKind(9, 2, 150 + 2);  // race 2, entrance type 9
+  level.SetCellKind(12, 12, 141);    // no entrance
   lpTheAnthills->PlaceAnthillsFromMap(&level);
 
   EXPECT_EQ(lpTheAnthills->GetAnthill(0)->iMapX, 3);

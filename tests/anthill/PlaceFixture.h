@@ -38,8 +38,9 @@ class PlaceFixture : public render3d_test::Engine3DTest {
     C_AH_THE_ANTHILLS_InitPack();
     ASSERT_EQ(lpTheAnthills->CreateAnthill(0, 0, OX, OY, CAMP), CAMP);
     anthill = lpTheAnthills->GetAnthill(CAMP);
-    C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_EGGS, [] { return static_cast<void*>(new WornRoom); },
-                              [](void* p) { delete static_cast<C_AH_PLACE*>(p); });
+    C_MULTICLASSLIST::SetKind(
+        MULTICLASS_ROOM_OF_EGGS, [] { return static_cast<void*>(new WornRoom); },
+        [](void* p) { delete static_cast<C_AH_PLACE*>(p); });
   }
   void TearDown() override {
     C_AH_THE_ANTHILLS_ClosePack();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
 #include "app/StateTable.h"
+#include "core/GameState.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
-#include "app/StateTable.h"
 #include "app/StartUp.h"
+#include "app/StateTable.h"
+#include "core/GameState.h"
 #include "core/Options.h"
 
 namespace {

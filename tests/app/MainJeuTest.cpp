@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
-#include "app/StateTable.h"
 #include "app/MainJeu.h"
 #include "app/Services.h"
+#include "app/StateTable.h"
 #include "app/Views.h"
 #include "core/Chronos.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
 #include "core/StubCalls.h"
@@ -185,35 +185,85 @@ class MainJeuTest : public ::testing::Test {
 
 TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
   const Log expected = {
-      "drain", "drain",
-      "UpdateSeasons 100", "MinimapSlot::Animate 100", "drain",
-      "UpdateAllResources 100", "drain", "C_ZR_BLINKING_MODE_Update", "drain",
-      "UpdateLookAtList cAcidFireList 100", "UpdateLookAtList cRainListSplashOnGround 100",
-      "UpdateLookAtList cRainListSplashOnWater 100", "UpdateLookAtList lpResourceSmoke 100", "drain", "drain",
-      "LumiereManager::Update 100", "drain", "drain",
       "drain",
-      "cMessages::AdvanceTime 100", "C_ARMY_MANAGER__UpdateAll 100", "drain",
-      "UpdateCivilizedCamps 100", "MiniMapIdleStep", "drain",
-      "UpdateInterfaceJeu 100", "drain", "drain",
-      "UpdateIHM 100", "drain", "drain", "drain",
+      "drain",
+      "UpdateSeasons 100",
+      "MinimapSlot::Animate 100",
+      "drain",
+      "UpdateAllResources 100",
+      "drain",
+      "C_ZR_BLINKING_MODE_Update",
+      "drain",
+      "UpdateLookAtList cAcidFireList 100",
+      "UpdateLookAtList cRainListSplashOnGround 100",
+      "UpdateLookAtList cRainListSplashOnWater 100",
+      "UpdateLookAtList lpResourceSmoke 100",
+      "drain",
+      "drain",
+      "LumiereManager::Update 100",
+      "drain",
+      "drain",
+      "drain",
+      "cMessages::AdvanceTime 100",
+      "C_ARMY_MANAGER__UpdateAll 100",
+      "drain",
+      "UpdateCivilizedCamps 100",
+      "MiniMapIdleStep",
+      "drain",
+      "UpdateInterfaceJeu 100",
+      "drain",
+      "drain",
+      "UpdateIHM 100",
+      "drain",
+      "drain",
+      "drain",
       // step 1
-      "Riviere::AnimateTexture 50", "UpdateMeteo 50", "UpdateRiviere", "Projectile::CalculeTrajectoireTirs",
-      "Monde::UpdateMonde 200", "ArmeeManager::Update", "Monde::UpdateTimers", "S3DEngine::UpdateFallingObjects",
-      "cVodizoZcenarioList::Update 50", "C_The_ZoneEffets::Update 50", "Monde::UpdateGroups",
-      "S3DEngine::UpdateCorpses", "Monde::DeleteScheduledObjects",
+      "Riviere::AnimateTexture 50",
+      "UpdateMeteo 50",
+      "UpdateRiviere",
+      "Projectile::CalculeTrajectoireTirs",
+      "Monde::UpdateMonde 200",
+      "ArmeeManager::Update",
+      "Monde::UpdateTimers",
+      "S3DEngine::UpdateFallingObjects",
+      "cVodizoZcenarioList::Update 50",
+      "C_The_ZoneEffets::Update 50",
+      "Monde::UpdateGroups",
+      "S3DEngine::UpdateCorpses",
+      "Monde::DeleteScheduledObjects",
       // step 2, the frame's last
-      "Riviere::AnimateTexture 50", "UpdateMeteo 50", "UpdateRiviere", "Projectile::CalculeTrajectoireTirs move",
-      "Monde::UpdateMonde 200", "ArmeeManager::Update", "Monde::UpdateTimers", "S3DEngine::UpdateFallingObjects",
-      "cVodizoZcenarioList::Update 50", "C_The_ZoneEffets::Update 50", "Monde::UpdateGroups last",
-      "S3DEngine::UpdateCorpses", "Monde::DeleteScheduledObjects",
+      "Riviere::AnimateTexture 50",
+      "UpdateMeteo 50",
+      "UpdateRiviere",
+      "Projectile::CalculeTrajectoireTirs move",
+      "Monde::UpdateMonde 200",
+      "ArmeeManager::Update",
+      "Monde::UpdateTimers",
+      "S3DEngine::UpdateFallingObjects",
+      "cVodizoZcenarioList::Update 50",
+      "C_The_ZoneEffets::Update 50",
+      "Monde::UpdateGroups last",
+      "S3DEngine::UpdateCorpses",
+      "Monde::DeleteScheduledObjects",
       "drain",
-      "UpdateGroundSelect 100", "drain",
-      "UpdateS3DEngine 100", "AnimateWingMeshes", "drain", "drain",
-      "cInterfaceJeu::RunPendingActions", "drain",
-      "UpdateImpacts 100", "drain",
+      "UpdateGroundSelect 100",
+      "drain",
+      "UpdateS3DEngine 100",
+      "AnimateWingMeshes",
+      "drain",
+      "drain",
+      "cInterfaceJeu::RunPendingActions",
+      "drain",
+      "UpdateImpacts 100",
+      "drain",
       "cChat::Update 100",
-      "UpdateSoundKernel 100", "UpdateSoundManage 100", "drain",
-      "Screen::SwapScreen", "RenderS3DEngine", "Screen::AfficheOverlay", "drain",
+      "UpdateSoundKernel 100",
+      "UpdateSoundManage 100",
+      "drain",
+      "Screen::SwapScreen",
+      "RenderS3DEngine",
+      "Screen::AfficheOverlay",
+      "drain",
       "drain",
   };
   EXPECT_TRUE(CallsInOrder(Frame(0), expected));
@@ -232,13 +282,9 @@ TEST_F(MainJeuTest, FixedStepsPerFrameAndGameSpeed) {
     int scaled;  // what the game's updates and the world receive
   };
   const Row rows[] = {
-      {1, 0, 2, 0, 100},    // the first frame of the mission counts 100 ms
-      {1, 149, 2, 49, 149},
-      {1, 1, 1, 0, 1},
-      {3, 20, 1, 10, 60},   // three times the speed: the world gets 60 ms
-      {3, 13, 0, 49, 39},
-      {2, 0, 0, 49, 0},
-      {2, 26, 2, 1, 52},
+      {1, 0, 2, 0, 100},                                           // the first frame of the mission counts 100 ms
+      {1, 149, 2, 49, 149}, {1, 1, 1, 0, 1},  {3, 20, 1, 10, 60},  // three times the speed: the world gets 60 ms
+      {3, 13, 0, 49, 39},   {2, 0, 0, 49, 0}, {2, 26, 2, 1, 52},
   };
   int totalSteps = 0;
   for (const Row& r : rows) {
@@ -311,8 +357,9 @@ TEST_F(MainJeuTest, HelpModeUpdatesScriptAndInterfaceOnly) {
   InterfaceJeu->iGameSpeed = 2;
   int step = Time.MotionStep;
   uint32_t left = dwStepAccumulator;
-  const Log expected = {"cVodizoZcenarioList::Update 160", "UpdateIHM 160", "drain",
-                        "Screen::SwapScreen", "RenderS3DEngine", "Screen::AfficheOverlay"};
+  const Log expected = {
+      "cVodizoZcenarioList::Update 160", "UpdateIHM 160", "drain", "Screen::SwapScreen", "RenderS3DEngine",
+      "Screen::AfficheOverlay"};
   Log l = Frame(80);
   EXPECT_TRUE(CallsInOrder(l, expected));
   // Nothing else of the frame runs: no variable-rate update, no step.

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
-#include "app/StateTable.h"
 #include "app/SarvekApp.h"
+#include "app/StateTable.h"
+#include "core/GameState.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
 #include "platform/win/Bitmap.h"
@@ -57,7 +57,7 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, HookTableFillsAndShrinks) {
-  static const char* names[16] = {"h0", "h1", "h2", "h3", "h4", "h5", "h6", "h7",
+  static const char* names[16] = {"h0", "h1", "h2",  "h3",  "h4",  "h5",  "h6",  "h7",
                                   "h8", "h9", "h10", "h11", "h12", "h13", "h14", "h15"};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(wnd->AddHook(PassHook, const_cast<char*>(names[i])), i);
   EXPECT_EQ(wnd->AddHook(PassHook, nullptr), -1) << "a 17th hook is refused";
@@ -67,11 +67,10 @@ TEST_F(MainWindowTest, HookTableFillsAndShrinks) {
     int remove;
     int expectedCount;
   } steps[] = {
-      {7, 16},   // a middle slot: the count stays
-      {14, 16},  // below the last used one: the count stays
-      {13, 16},
-      {15, 13},  // the last one: the count falls past every empty slot below it
-      {-1, 13},  // ignored
+      {7, 16},             // a middle slot: the count stays
+      {14, 16},            // below the last used one: the count stays
+      {13, 16}, {15, 13},  // the last one: the count falls past every empty slot below it
+      {-1, 13},            // ignored
   };
   for (const auto& s : steps) {
     wnd->RemoveHook(s.remove);
@@ -118,10 +117,18 @@ TEST_F(MainWindowTest, MenuInputRecord) {
     WPARAM wParam;
     int keyCode, keyPressed, newKey;
   } cases[] = {
-      {WM_KEYDOWN, VK_PRIOR, 24, 1, 0}, {WM_KEYDOWN, VK_NEXT, 25, 1, 0},  {WM_KEYDOWN, VK_END, 23, 1, 0},
-      {WM_KEYDOWN, VK_HOME, 22, 1, 0},  {WM_KEYDOWN, VK_LEFT, 19, 1, 0},  {WM_KEYDOWN, VK_UP, 18, 1, 0},
-      {WM_KEYDOWN, VK_RIGHT, 20, 1, 0}, {WM_KEYDOWN, VK_DOWN, 17, 1, 0},  {WM_KEYDOWN, VK_DELETE, 21, 1, 0},
-      {WM_KEYDOWN, 'A', 0, 0, 0},       {WM_CHAR, 'a', 'a', 1, 0},        {WM_CHAR, 13, 13, 1, 0},
+      {WM_KEYDOWN, VK_PRIOR, 24, 1, 0},
+      {WM_KEYDOWN, VK_NEXT, 25, 1, 0},
+      {WM_KEYDOWN, VK_END, 23, 1, 0},
+      {WM_KEYDOWN, VK_HOME, 22, 1, 0},
+      {WM_KEYDOWN, VK_LEFT, 19, 1, 0},
+      {WM_KEYDOWN, VK_UP, 18, 1, 0},
+      {WM_KEYDOWN, VK_RIGHT, 20, 1, 0},
+      {WM_KEYDOWN, VK_DOWN, 17, 1, 0},
+      {WM_KEYDOWN, VK_DELETE, 21, 1, 0},
+      {WM_KEYDOWN, 'A', 0, 0, 0},
+      {WM_CHAR, 'a', 'a', 1, 0},
+      {WM_CHAR, 13, 13, 1, 0},
       {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 18, 0, 1},
       {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 17, 0, 1},
   };

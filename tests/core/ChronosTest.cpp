@@ -134,8 +134,7 @@ TEST_F(ChronosTest, EdgeCases) {
          c.frequency = 3579545;
          c.counter = int64_t(3579545) * 5000000;  // 5,000,000 s: beyond 32 bits once x 1000
        },
-       [](ManualClock&, cChronos&) { return int64_t(GetTimeMs()); },
-       int64_t(uint32_t(uint64_t(5000000) * 1000))},
+       [](ManualClock&, cChronos&) { return int64_t(GetTimeMs()); }, int64_t(uint32_t(uint64_t(5000000) * 1000))},
       {"frame deltas survive the wrap of the 32-bit time",
        [](ManualClock& c) {
          c.frequencyOk = FALSE;

@@ -25,7 +25,8 @@ std::vector<std::string> Names(const cDirList& l) {
 
 TEST(cDirList, FilesComeNewestFirst) {
   TempDataFolder folder;
-  for (const char* n : {"Old.SAV", "new.sav", "Mid.SAV", "notes.txt"}) folder.Write(std::string("SAVEGAME/Bob/") + n, n);
+  for (const char* n : {"Old.SAV", "new.sav", "Mid.SAV", "notes.txt"})
+    folder.Write(std::string("SAVEGAME/Bob/") + n, n);
   Age(folder, "SAVEGAME/Bob/Old.SAV", 48);
   Age(folder, "SAVEGAME/Bob/Mid.SAV", 5);
   Age(folder, "SAVEGAME/Bob/new.sav", 1);
@@ -38,7 +39,8 @@ TEST(cDirList, FilesComeNewestFirst) {
 
 TEST(cDirList, FoldersByNameWithoutCommonOrFiles) {
   TempDataFolder folder;
-  for (const char* n : {"Niveaux/zeta/a", "Niveaux/Alpha/a", "Niveaux/common/a", "Niveaux/beta/a"}) folder.Write(n, "x");
+  for (const char* n : {"Niveaux/zeta/a", "Niveaux/Alpha/a", "Niveaux/common/a", "Niveaux/beta/a"})
+    folder.Write(n, "x");
   folder.Write("Niveaux/readme.txt", "x");
   cDirList l(".\\NIVEAUX\\", "ignored", true);
   EXPECT_EQ(Names(l), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
@@ -47,7 +49,8 @@ TEST(cDirList, FoldersByNameWithoutCommonOrFiles) {
 
 TEST(FindFirstFile, WildcardsMatchWithoutRegardToCase) {
   TempDataFolder folder;
-  for (const char* n : {"niveau1/x", "NIVEAU2.old/x", "niveau10/x", "Niveau3.txt", "other.txt"}) folder.Write(std::string("L/") + n, "x");
+  for (const char* n : {"niveau1/x", "NIVEAU2.old/x", "niveau10/x", "Niveau3.txt", "other.txt"})
+    folder.Write(std::string("L/") + n, "x");
   struct {
     const char* pattern;
     std::set<std::string> expected;

@@ -39,7 +39,8 @@ TEST_F(Engine3dProgramCallbacks, ModelsAndTexturesLoadThroughTheProgramsReaders)
   // The texture reader leaves the size as it was: the engine finds the PNG's end.
   V3E_OBJECT* worker = V3e_Load_Sdk_o3d(scene, ".\\WORKER.O3D");
   ASSERT_NE(worker, nullptr);
-  V3E_MAP* map = V3e_Material_Get_Texture_Map(V3e_Object_Find_First_Material(V3e_Object_Find_Node(worker, "body_leg4")));
+  V3E_MAP* map =
+      V3e_Material_Get_Texture_Map(V3e_Object_Find_First_Material(V3e_Object_Find_Node(worker, "body_leg4")));
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(V3e_Map_Get_Ptr(map)[1], 0x07E0);
   // A missing file is the file layer's thrown text, not a null result.

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/FileBase.h"
 #include "core/Fichier.h"
 #include "core/File.h"
+#include "core/FileBase.h"
 #include "platform/win/MessageBox.h"
 #include "tests/support/TestSupport.h"
 

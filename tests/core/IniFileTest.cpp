@@ -66,13 +66,13 @@ TEST_P(IniLineEndings, LooksUpValuesWithTheQuirksOfTheFormat) {
   EXPECT_EQ(ini.GetNbSections(), 3);
 
   const StringCase cases[] = {
-      {"General", "Name", "Vodizoz", 0},           // the remark after ';' is gone
-      {"GENERAL", "name", "Vodizoz", 0},           // sections and keys match in any case
-      {"General", "Two", "first", 0},              // an unquoted value is one word
-      {"General", "Quoted", "first  second", 0},   // quotes keep the blanks
-      {"General", "Indented", "42", 0},            // blanks and tabs around the key and '='
-      {"General", "Url", "abc", 0},                // "//" starts a comment
-      {"General", "Semi", "a", 0},                 // so does ';' between quotes
+      {"General", "Name", "Vodizoz", 0},          // the remark after ';' is gone
+      {"GENERAL", "name", "Vodizoz", 0},          // sections and keys match in any case
+      {"General", "Two", "first", 0},             // an unquoted value is one word
+      {"General", "Quoted", "first  second", 0},  // quotes keep the blanks
+      {"General", "Indented", "42", 0},           // blanks and tabs around the key and '='
+      {"General", "Url", "abc", 0},               // "//" starts a comment
+      {"General", "Semi", "a", 0},                // so does ';' between quotes
       {"General", "Missing", "dflt", -1},
       {"General", "Empty", "", -1},
       {"Nowhere", "Name", "dflt", -1},
@@ -108,18 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Endings, IniLineEndings, ::testing::Values("\r\n", "\n"
 
 const std::initializer_list<const char*> kIndexed = {
     "Orphan=0",  // before any section: in none
-    "[Keys]",
-    "Speed=1",
-    "SPEED=2",   // the same key in other letters: the first line wins
-    "speed = 3",
-    "Twice=a",
-    "Twice=b",
-    "NoValue",   // no '=': an empty key with an empty value
+    "[Keys]",     "Speed=1",
+    "SPEED=2",  // the same key in other letters: the first line wins
+    "speed = 3",  "Twice=a", "Twice=b",
+    "NoValue",     // no '=': an empty key with an empty value
     "\xC9tage=4",  // letter case is that of ASCII only
-    "[keys]",    // the same section again: never searched
-    "Late=1",
-    "[Other]",
-    "Orphan=5",
+    "[keys]",      // the same section again: never searched
+    "Late=1",     "[Other]", "Orphan=5",
 };
 
 class IniIndex : public ::testing::TestWithParam<const char*> {};
@@ -130,9 +125,9 @@ TEST_P(IniIndex, FirstSectionAndFirstKeyOfAnyCaseWin) {
   cIniFile ini("INDEX.INI", nullptr, 1024);
   ASSERT_EQ(ini.GetNbSections(), 3);
   const StringCase cases[] = {
-      {"Keys", "Speed", "1", 0},    {"keys", "SPEED", "1", 0},   {"KEYS", "speed", "1", 0},
+      {"Keys", "Speed", "1", 0},    {"keys", "SPEED", "1", 0},    {"KEYS", "speed", "1", 0},
       {"Keys", "Twice", "a", 0},    {"Keys", "Late", "dflt", -1}, {"Keys", "Orphan", "dflt", -1},
-      {"Other", "Orphan", "5", 0},  {"", "Orphan", "dflt", -1},  {"Keys", "NoValue", "dflt", -1},
+      {"Other", "Orphan", "5", 0},  {"", "Orphan", "dflt", -1},   {"Keys", "NoValue", "dflt", -1},
       {"Keys", "", "", 0},          {"Keys", "\xC9tage", "4", 0}, {"Keys", "\xE9tage", "dflt", -1},
       {"Keys", "\xC9TAGE", "4", 0},
   };
@@ -192,7 +187,8 @@ TEST(IniFile, ListsSectionsInFileOrder) {
   EXPECT_EQ(ini.ListSections(list, sizeof(list)), 3);
   std::string names;
   char item[32];
-  for (int pos = ini.GetListItem(list, item, 0); item[0]; pos = ini.GetListItem(list, item, pos)) names += std::string(item) + ",";
+  for (int pos = ini.GetListItem(list, item, 0); item[0]; pos = ini.GetListItem(list, item, pos))
+    names += std::string(item) + ",";
   EXPECT_EQ(names, "First,Second,Third,");
   EXPECT_EQ(ini.FindSection("third"), 2);
   EXPECT_EQ(ini.FindSection("Fourth"), -1);
@@ -242,7 +238,7 @@ TEST(IniFile, LevelFoldersAreReachedThroughIniOrByTheirOwnPath) {
       {0, ".\\Niveaux\\Level1\\level.ini", -1},   // looked for under INI
       {1, ".\\Niveaux\\Level1\\level.ini", 64},   // skirmish: the path as given
       {1, ".\\NIVEAUX\\Level1\\level.ini", 64},
-      {1, ".\\niveaux\\Level1\\level.ini", -1},   // only those two spellings count
+      {1, ".\\niveaux\\Level1\\level.ini", -1},  // only those two spellings count
   };
   for (const auto& c : cases) {
     bSkirmish = c.skirmish;

@@ -14,17 +14,17 @@ TEST(Maths, HeadingsLieInZeroToTwoPi) {
     float expected;
   };
   const Case cases[] = {
-      {0, 0, 1, 0, 0.0f},                                  // along +x
-      {0, 0, 1, 1, PI_F / 4},                              //
-      {0, 0, -1, 1, 3 * PI_F / 4},                         //
-      {0, 0, -1, 0, PI_F},                                 //
-      {0, 0, -1, -1, 5 * PI_F / 4},                        //
-      {0, 0, 1, -1, 7 * PI_F / 4},                         //
-      {0, 0, 0, 5, kAtan500},                              // dx 0 taken as 0.01: just under pi/2
-      {0, 0, 0, -5, TWO_PI_F - kAtan500},                  // just over 3pi/2
-      {10, 20, 10, 20, 0.0f},                              // no vector at all
-      {3, 4, 5, 6, PI_F / 4},                              // from a point other than the origin
-      {-2, 7, -4, 7, PI_F},                                //
+      {0, 0, 1, 0, 0.0f},                  // along +x
+      {0, 0, 1, 1, PI_F / 4},              //
+      {0, 0, -1, 1, 3 * PI_F / 4},         //
+      {0, 0, -1, 0, PI_F},                 //
+      {0, 0, -1, -1, 5 * PI_F / 4},        //
+      {0, 0, 1, -1, 7 * PI_F / 4},         //
+      {0, 0, 0, 5, kAtan500},              // dx 0 taken as 0.01: just under pi/2
+      {0, 0, 0, -5, TWO_PI_F - kAtan500},  // just over 3pi/2
+      {10, 20, 10, 20, 0.0f},              // no vector at all
+      {3, 4, 5, 6, PI_F / 4},              // from a point other than the origin
+      {-2, 7, -4, 7, PI_F},                //
   };
   for (const Case& c : cases) {
     float h = GetHeading(c.x0, c.y0, c.x1, c.y1);
@@ -57,11 +57,11 @@ TEST(Maths, VectorLengths) {
   };
   // 2D cases keep z at 0 so both helpers agree.
   const Case cases[] = {
-      {0, 0, 0, 1, 0, 0, 0},              // zero stays zero
+      {0, 0, 0, 1, 0, 0, 0},                // zero stays zero
       {0.03f, 0.04f, 0, 1, 0.6f, 0.8f, 0},  // short vectors are rescaled exactly
-      {3, 4, 0, 10, 6, 8, 0},             //
-      {-3, 4, 0, 5, -3, 4, 0},            //
-      {0.01f, 0, 0, 1, 0.2f, 0, 0},       // below 0.05: divided by 0.05
+      {3, 4, 0, 10, 6, 8, 0},               //
+      {-3, 4, 0, 5, -3, 4, 0},              //
+      {0.01f, 0, 0, 1, 0.2f, 0, 0},         // below 0.05: divided by 0.05
   };
   for (const Case& c : cases) {
     float x = c.x, y = c.y;
@@ -102,8 +102,9 @@ TEST(Maths, BezierPoints) {
       {0.0f, {0, 0, 1, 0}},
       {1.0f, {9, 6, 5, 0}},
       {0.5f, {5.625f, 1.875f, 3.0f, 0}},
-      {0.25f, {0.421875f * 3 + 0.140625f * 9 + 0.015625f * 9, 0.140625f * 3 + 0.015625f * 6,
-               0.421875f + 0.421875f + 0.140625f * 5 + 0.015625f * 5, 0}},
+      {0.25f,
+       {0.421875f * 3 + 0.140625f * 9 + 0.015625f * 9, 0.140625f * 3 + 0.015625f * 6,
+        0.421875f + 0.421875f + 0.140625f * 5 + 0.015625f * 5, 0}},
   };
   for (const Case& c : cases) {
     S_POINT4 out{-1, -1, -1, -1};

@@ -12,18 +12,16 @@ namespace {
 
 class RegistryValuesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SARVEK_REGISTRY_FILE", (folder.Path() + "/config/registry.txt").c_str(), 1);
-  }
+  void SetUp() override { setenv("SARVEK_REGISTRY_FILE", (folder.Path() + "/config/registry.txt").c_str(), 1); }
   void TearDown() override { unsetenv("SARVEK_REGISTRY_FILE"); }
 
   void Set(const char* keyPath, const char* name, DWORD type, const std::string& data) {
     HKEY key;
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueEx(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
-                            static_cast<DWORD>(data.size())),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueEx(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size())),
+        ERROR_SUCCESS);
     RegCloseKey(key);
   }
 

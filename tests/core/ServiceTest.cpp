@@ -49,8 +49,7 @@ TEST(Service, AScopedInstallPutsBackWhatWasThere) {
 
 TEST(Service, EverySlotIsListedOnce) {
   int seen = 0;
-  for (const cServiceSlotBase* slot = cServiceSlotBase::First(); slot; slot = slot->Next())
-    seen += slot == &AnswerSlot;
+  for (const cServiceSlotBase* slot = cServiceSlotBase::First(); slot; slot = slot->Next()) seen += slot == &AnswerSlot;
   EXPECT_EQ(seen, 1);
 }
 

@@ -74,7 +74,7 @@ TEST_P(SlotListScript, GivesTheExpectedSlots) {
   T_SLOTLIST* list = SlotList_init(12, 4, 0);
   int n = 0;
   for (const SlotStep& step : GetParam().steps) {
-    int32_t got = step.op == 'a' ? SlotList_alloc(list)
+    int32_t got = step.op == 'a'   ? SlotList_alloc(list)
                   : step.op == 'r' ? SlotList_release(list, step.arg)
                                    : SlotList_clear(list);
     EXPECT_EQ(got, step.expected) << "step " << n << " (" << step.op << " " << step.arg << ")";
@@ -99,15 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
         SlotScript{"FullTableGivesMinusOne",
                    {{'a', 0, 0}, {'a', 0, 1}, {'a', 0, 2}, {'a', 0, 3}, {'a', 0, -1}, {'r', 3, 3}, {'a', 0, 3}}},
         // Clear hands the used slots out again oldest first, then the free ones.
-        SlotScript{"ClearReusesOldestFirst",
-                   {{'a', 0, 0}, {'a', 0, 1}, {'a', 0, 2}, {'c', 0, -1}, {'a', 0, 0}, {'a', 0, 1}, {'a', 0, 2},
-                    {'a', 0, 3}}},
+        SlotScript{
+            "ClearReusesOldestFirst",
+            {{'a', 0, 0}, {'a', 0, 1}, {'a', 0, 2}, {'c', 0, -1}, {'a', 0, 0}, {'a', 0, 1}, {'a', 0, 2}, {'a', 0, 3}}},
         SlotScript{"ClearAfterRelease",
-                   {{'a', 0, 0}, {'a', 0, 1}, {'a', 0, 2}, {'r', 1, 2}, {'c', 0, -1}, {'a', 0, 0}, {'a', 0, 2},
-                    {'a', 0, 1}, {'a', 0, 3}}},
+                   {{'a', 0, 0},
+                    {'a', 0, 1},
+                    {'a', 0, 2},
+                    {'r', 1, 2},
+                    {'c', 0, -1},
+                    {'a', 0, 0},
+                    {'a', 0, 2},
+                    {'a', 0, 1},
+                    {'a', 0, 3}}},
         // A slot released twice must not tie the free chain into a loop.
-        SlotScript{"DoubleReleaseIsIgnored",
-                   {{'a', 0, 0}, {'a', 0, 1}, {'r', 0, 1}, {'r', 0, 1}, {'a', 0, 0}, {'a', 0, 2}, {'a', 0, 3}, {'a', 0, -1}}},
+        SlotScript{
+            "DoubleReleaseIsIgnored",
+            {{'a', 0, 0}, {'a', 0, 1}, {'r', 0, 1}, {'r', 0, 1}, {'a', 0, 0}, {'a', 0, 2}, {'a', 0, 3}, {'a', 0, -1}}},
         SlotScript{"ReleaseOfNeverUsedSlotIsIgnored", {{'a', 0, 0}, {'r', 3, 1}, {'a', 0, 1}}}),
     [](const ::testing::TestParamInfo<SlotScript>& test) { return std::string(test.param.name); });
 

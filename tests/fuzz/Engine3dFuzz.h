@@ -37,8 +37,8 @@ inline S_ENGINE_FILE* Open(const char* name, const char* mode) {
   if (found == files.end() && !anyTexture) return nullptr;
   const std::vector<uint8_t>& source = found != files.end() ? found->second : kSmallPng;
   // Exactly the file's size (one byte for an empty one, whose size reads 0).
-  auto* record = new Record{std::unique_ptr<uint8_t[]>(new uint8_t[source.empty() ? 1 : source.size()]),
-                            uint32_t(source.size())};
+  auto* record =
+      new Record{std::unique_ptr<uint8_t[]>(new uint8_t[source.empty() ? 1 : source.size()]), uint32_t(source.size())};
   if (!source.empty()) std::memcpy(record->bytes.get(), source.data(), source.size());
   return reinterpret_cast<S_ENGINE_FILE*>(record);
 }

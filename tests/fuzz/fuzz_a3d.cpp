@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     float last = float(V3e_Animation_Get_Frame_Count(animation));
     for (float frame : {0.0f, last / 2, last, last + 1, -1.0f, NAN, INFINITY}) {
       V3e_Object_Set_Frame(object, animation, frame);
-      if (V3E_ANIM_NODE* root = V3e_Animation_Get_Root(animation))
-        V3e_Spline_Set_Frame(object, root, frame, 1, 1);
+      if (V3E_ANIM_NODE* root = V3e_Animation_Get_Root(animation)) V3e_Spline_Set_Frame(object, root, frame, 1, 1);
     }
     V3e_Animation_Release(animation);
   }

@@ -66,7 +66,8 @@ StrFleeLifeRate=0.00025
 StrFleeInfluence=0.01
 GenericPowerExp=0.777
 GenericPowerFaim=0.888
-GenericPower=)" + generic + R"(
+GenericPower=)" +
+         generic + R"(
 recuperation_vie=0.02
 VisibilityRange=0.5
 portee_tir=0.25
@@ -201,12 +202,12 @@ TEST_F(FeaturesTest, DifficultyEasesLifeAndImpactsOutsideClasses22To40) {
 TEST_F(FeaturesTest, ScalesAndTheOwnFileBeforeTheDefaultSection) {
   Build(3);
   const C_INSECT_FEATURES& f = Features(10);
-  EXPECT_EQ(f.corps_a_corps_vitesse, 30);      // 1.5 s
-  EXPECT_EQ(f.charge_vitesse, 40);             // default 2.0 s
-  EXPECT_EQ(f.tir_vitesse, 30);                // default 1.5 s
-  EXPECT_EQ(f.tir_impact, 4);                  // default, a number
-  EXPECT_EQ(f.AgrAttackLevel, -3);             // -2.5 rounds away from zero
-  EXPECT_FLOAT_EQ(f.StrFleeLifeRate, 0.5f);    // floats are scaled, not rounded
+  EXPECT_EQ(f.corps_a_corps_vitesse, 30);    // 1.5 s
+  EXPECT_EQ(f.charge_vitesse, 40);           // default 2.0 s
+  EXPECT_EQ(f.tir_vitesse, 30);              // default 1.5 s
+  EXPECT_EQ(f.tir_impact, 4);                // default, a number
+  EXPECT_EQ(f.AgrAttackLevel, -3);           // -2.5 rounds away from zero
+  EXPECT_FLOAT_EQ(f.StrFleeLifeRate, 0.5f);  // floats are scaled, not rounded
   EXPECT_FLOAT_EQ(f.AgrDecreaseTime, 5000.0f);
   EXPECT_EQ(f.VisibilityRange, 500);
   EXPECT_EQ(f.VisibilityRange2, 250000);
@@ -300,7 +301,7 @@ TEST_F(FeaturesTest, FoodCostNeedsTheHungerKeyAndAFrequency) {
 TEST_F(FeaturesTest, WorkerFeaturesAndTheirDefaultKeys) {
   Build(3);
   const C_WORKER_FEATURES& w = *lpInsecteTypes->GetWorkerFeatures(0);
-  EXPECT_EQ(w.TimeToRepairRoom, 2500);       // own file
+  EXPECT_EQ(w.TimeToRepairRoom, 2500);        // own file
   EXPECT_EQ(w.TimeToExtractRessource, 3000);  // default section
   EXPECT_EQ(w.TimeToBuildRoom, 10000);
   EXPECT_EQ(w.TimeToMilkGreenFly, 4000);
@@ -325,17 +326,13 @@ TEST(EffectAttack, ParsesTheTextAfterEFFET) {
     int type;
     float param;
   } cases[] = {
-      {"EFFET 3 25.5", true, 3, 25.5f},
-      {"EFFET 4 10", true, 4, 10.0f},
-      {"EFFET\t5\t1.5", true, 5, 1.5f},
+      {"EFFET 3 25.5", true, 3, 25.5f}, {"EFFET 4 10", true, 4, 10.0f}, {"EFFET\t5\t1.5", true, 5, 1.5f},
       {"EFFET  6 2", true, 6, 2.0f},  // a second blank before the type
       {"EFFET 7", true, 7, 0.0f},     // no parameter
       {"EFFET", true, 0, 0.0f},       // neither
       {"EFFETS 8 1", true, 8, 1.0f},  // only the first five letters count
       {"effet 3 2", false, 0, 0.0f},  // case-sensitive
-      {"NONE", false, 0, 0.0f},
-      {"0.25", false, 0, 0.0f},
-      {"", false, 0, 0.0f},
+      {"NONE", false, 0, 0.0f},         {"0.25", false, 0, 0.0f},       {"", false, 0, 0.0f},
   };
   for (const Case& c : cases) {
     int32_t type = -1;
@@ -351,7 +348,9 @@ TEST(Rounding, HalfAwayFromZeroWithinTheIntRange) {
   struct Case {
     double value;
     int32_t expected;
-  } cases[] = {{0.5, 1}, {1.49, 1}, {-0.5, -1}, {-2.5, -3}, {187.5, 188}, {-9999000.0, -9999000},
+  } cases[] = {{0.5, 1},           {1.49, 1},
+               {-0.5, -1},         {-2.5, -3},
+               {187.5, 188},       {-9999000.0, -9999000},
                {1e12, 2147483647}, {-1e12, -2147483647 - 1}};
   for (const Case& c : cases) EXPECT_EQ(RoundHalfAway(c.value), c.expected) << c.value;
 }
@@ -384,7 +383,7 @@ TEST(Interpolation, BetweenTwoRecords) {
   own.CopyFrom(first);
   EXPECT_EQ(own.portee_tir_min, 0);  // never copied
   own.Interpolate(first, last, 0.5f);
-  EXPECT_EQ(own.vie, 200);        // 200.5 truncated
+  EXPECT_EQ(own.vie, 200);         // 200.5 truncated
   EXPECT_EQ(own.tir_impact, 200);  // 301 - 100.5 = 200.5 truncated
   EXPECT_FLOAT_EQ(own.AgrHealthInfluence, 1.5f);
   EXPECT_EQ(own.VisibilityRange, 200);

@@ -104,13 +104,13 @@ TEST_F(ClassTableTest, FindsTheFirstClassOfARaceAndCaste) {
   struct Case {
     int race, caste, expected;
   } cases[] = {
-      {1, 1, 0},            // plain
-      {1, 0, 1},            // classes 1 and 2 share the pair: the lower index wins
-      {200, -3, 3},         // compared as signed bytes
-      {-56, 253, 3},        // the same bytes written the other way
-      {0, 5, 4},            // race key missing: race 0
-      {0, 0, 5},            // the first class without a section at all
-      {7, 7, CLASS_NONE},   // nobody
+      {1, 1, 0},           // plain
+      {1, 0, 1},           // classes 1 and 2 share the pair: the lower index wins
+      {200, -3, 3},        // compared as signed bytes
+      {-56, 253, 3},       // the same bytes written the other way
+      {0, 5, 4},           // race key missing: race 0
+      {0, 0, 5},           // the first class without a section at all
+      {7, 7, CLASS_NONE},  // nobody
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindClassIndex(c.race, c.caste), c.expected) << "race " << c.race << " caste " << c.caste;
@@ -162,13 +162,13 @@ TEST(WorkerSlots, ByRaceAndCaste) {
   struct Case {
     int caste, race, slot;
   } cases[] = {
-      {0, 0, 0}, {9, 1, 1}, {0, 2, 2}, {0, 3, 3}, {4, 4, 4},  // one worker per race, whatever the caste
-      {0, 5, 5}, {14, 5, 6}, {11, 5, 7}, {10, 5, 8}, {3, 5, -1}, {1, 5, -1},
+      {0, 0, 0}, {9, 1, 1},  {0, 2, 2},  {0, 3, 3},   {4, 4, 4},  // one worker per race, whatever the caste
+      {0, 5, 5}, {14, 5, 6}, {11, 5, 7}, {10, 5, 8},  {3, 5, -1},  {1, 5, -1},
       {0, 6, 9}, {0, 7, 10}, {0, 8, -1}, {0, 10, -1}, {0, -1, -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(C_THE_INSECT_TYPES::GetWorkerIndexByRace(c.caste, c.race), c.slot) << "caste " << c.caste << " race "
-                                                                                << c.race;
+    EXPECT_EQ(C_THE_INSECT_TYPES::GetWorkerIndexByRace(c.caste, c.race), c.slot)
+        << "caste " << c.caste << " race " << c.race;
 }
 
 TEST(WorkerSlots, HitAnimationClasses) {
@@ -212,7 +212,7 @@ TEST_F(ClassTableTest, ShippedClassesAreCompleteAndFound) {
   EXPECT_TRUE(GetMessageBoxRecords().empty());
   struct Case {
     int race, caste, classIndex, constructor;
-  } cases[] = {{0, 0, 0, 8}, {0, 1, 1, 1}, {0, 2, 2, 11}, {1, 0, 3, 8},
+  } cases[] = {{0, 0, 0, 8}, {0, 1, 1, 1},  {0, 2, 2, 11}, {1, 0, 3, 8},
                {1, 1, 4, 1}, {1, 2, 5, 11}, {8, 0, 53, 3}, {9, 0, 54, 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(FindClassIndex(c.race, c.caste), c.classIndex);

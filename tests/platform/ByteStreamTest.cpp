@@ -1,8 +1,8 @@
-#include "platform/ByteStream.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "platform/ByteStream.h"
 
 namespace {
 
@@ -66,14 +66,20 @@ TEST(ByteStreamTest, ACountIsRefusedWhenTheRemainingBytesCannotHoldItsItems) {
     uint64_t count, itemSize, limit;
     bool accepted;
   } cases[] = {
-      {24, 4, UINT32_MAX, true},        {25, 4, UINT32_MAX, false},  {0, 4, UINT32_MAX, true},
-      {0xFFFFFFFFull, 16, UINT32_MAX, false}, {1ull << 62, 8, UINT64_MAX, false},  // no overflow in the product
-      {10, 1, 9, false},                {1000, 0, UINT32_MAX, true},
+      {24, 4, UINT32_MAX, true},
+      {25, 4, UINT32_MAX, false},
+      {0, 4, UINT32_MAX, true},
+      {0xFFFFFFFFull, 16, UINT32_MAX, false},
+      {1ull << 62, 8, UINT64_MAX, false},  // no overflow in the product
+      {10, 1, 9, false},
+      {1000, 0, UINT32_MAX, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " x " << c.itemSize << " limit " << c.limit);
-    if (c.accepted) EXPECT_EQ(r.Count(c.count, c.itemSize, c.limit), c.count);
-    else EXPECT_THROW(r.Count(c.count, c.itemSize, c.limit), ByteStreamError);
+    if (c.accepted)
+      EXPECT_EQ(r.Count(c.count, c.itemSize, c.limit), c.count);
+    else
+      EXPECT_THROW(r.Count(c.count, c.itemSize, c.limit), ByteStreamError);
   }
 }
 

@@ -71,8 +71,10 @@ class CountingApp : public CWinApp {
  public:
   BOOL OnIdle(LONG) override {
     if (++passes == stopAfter) {
-      if (m_pMainWnd) ::PostMessage(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-      else PostQuitMessage(0);
+      if (m_pMainWnd)
+        ::PostMessage(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+      else
+        PostQuitMessage(0);
     }
     return TRUE;
   }
@@ -117,8 +119,8 @@ TEST(CloseRequestDeathTest, ASecondSignalOrOneDuringAMessageBoxEndsAtOnce) {
   EXPECT_EXIT(
       {
         InstallCloseSignals();
-        std::raise(SIGINT);   // the first one asks for the close
-        std::raise(SIGINT);   // the loop did not run: the second one ends the program
+        std::raise(SIGINT);  // the first one asks for the close
+        std::raise(SIGINT);  // the loop did not run: the second one ends the program
         std::exit(0);
       },
       ::testing::KilledBySignal(SIGINT), "");

@@ -16,7 +16,7 @@ TEST(Path, WindowsPathsFindFilesWhateverTheirCase) {
       {".\\INI\\ZEDI.INI", "INI/Zedi.ini"},
       {"ini/zedi.INI", "INI/Zedi.ini"},
       {".\\INI\\..\\NIVEAUX\\level1\\misstp.ini", "Niveaux/Level1/MISSTP.INI"},
-      {"INI\\New.ini", "INI/New.ini"},                // a missing file keeps its spelling
+      {"INI\\New.ini", "INI/New.ini"},  // a missing file keeps its spelling
       {"Missing\\Sub\\File.txt", "Missing/Sub/File.txt"},
       {"..\\outside", "../outside"},
       {".", "."},
@@ -30,9 +30,9 @@ TEST(Path, OutsideNamesBecomeOneSafeComponent) {
     const char* name;
     const char* safe;
   } cases[] = {
-      {"Joueur", "Joueur"},   {"..", "_"},           {"../../etc/passwd", "_.._etc_passwd"},
-      {"a\\b", "a_b"},        {"C:evil", "C_evil"},  {"", "_"},
-      {" . ", "_"},           {"name.", "name"},     {"tab\there", "tab_here"},
+      {"Joueur", "Joueur"}, {"..", "_"},          {"../../etc/passwd", "_.._etc_passwd"},
+      {"a\\b", "a_b"},      {"C:evil", "C_evil"}, {"", "_"},
+      {" . ", "_"},         {"name.", "name"},    {"tab\there", "tab_here"},
   };
   for (const auto& c : cases) EXPECT_EQ(SafePathComponent(c.name), c.safe) << c.name;
 }

@@ -46,12 +46,12 @@ TEST(Profile, LooksUpKeysAsWindowsDoes) {
     const char* key;
     const char* expected;
   } cases[] = {
-      {"Video", "Width", "800"},        // blanks go, the first line of a key wins
-      {"VIDEO", "width", "800"},        // any case
-      {"Video", "Depth", "16"},         // a second section of the name reads as the same
+      {"Video", "Width", "800"},          // blanks go, the first line of a key wins
+      {"VIDEO", "width", "800"},          // any case
+      {"Video", "Depth", "16"},           // a second section of the name reads as the same
       {"Video", "Title", "Les Vodizoz"},  // one pair of quotes goes
-      {"Video", "Hidden", "dflt"},      // a comment
-      {"Video", "Orphan", "dflt"},      // a key before any section is in none
+      {"Video", "Hidden", "dflt"},        // a comment
+      {"Video", "Orphan", "dflt"},        // a key before any section is in none
       {"Nowhere", "Width", "dflt"},
   };
   for (const auto& c : cases) EXPECT_EQ(Get(c.section, c.key), c.expected) << c.section << "/" << c.key;

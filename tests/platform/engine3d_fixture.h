@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/lib/ModelWriter.h"
 #include "platform/engine3d/V3e.h"
 #include "tests/support/TestSupport.h"
+#include "tools/lib/ModelWriter.h"
 
 namespace engine3d_test {
 

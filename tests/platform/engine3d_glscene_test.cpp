@@ -21,7 +21,8 @@ GlsceneRun RunGlscene(const std::string& arguments) {
   // Nothing tells it there is no display: it finds out. A run that hangs is killed.
   const std::string command =
       "env -u DISPLAY -u WAYLAND_DISPLAY -u SARVEK_HEADLESS -u SARVEK_RENDER -u SDL_VIDEODRIVER "
-      "timeout -s KILL 120 '" + program + "' " + arguments + " 2>&1";
+      "timeout -s KILL 120 '" +
+      program + "' " + arguments + " 2>&1";
   GlsceneRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

@@ -173,8 +173,8 @@ TEST_F(Engine3dCamera, FrustumPlanesKeepWhatTheScreenShows) {
   const struct {
     V3E_VECTOR p;
     int plane;
-  } outside[] = {{Point(-101, 0, 0), 1}, {Point(101, 0, 0), 2}, {Point(0, 0, 76), 3},
-                 {Point(0, 0, -76), 4}, {Point(0, -100.5f, 0), 0}, {Point(0, 1000001, 0), 5}};
+  } outside[] = {{Point(-101, 0, 0), 1}, {Point(101, 0, 0), 2},     {Point(0, 0, 76), 3},
+                 {Point(0, 0, -76), 4},  {Point(0, -100.5f, 0), 0}, {Point(0, 1000001, 0), 5}};
   for (const auto& o : outside) {
     EXPECT_FALSE(inside(o.p, o.plane)) << o.plane;
     EXPECT_FALSE(inAll(o.p));

@@ -223,8 +223,9 @@ TEST_F(Engine3d, TextureMapsTakeTheKernelPixelFormatAndCountUpdates) {
     bool sizeUnreported;
     uint16_t red, green, blue, white;
   };
-  for (const Case& c : {Case{16, false, 0xF800, 0x07E0, 0x001F, 0xFFFF}, Case{15, false, 0x7C00, 0x03E0, 0x001F, 0x7FFF},
-                        Case{16, true, 0xF800, 0x07E0, 0x001F, 0xFFFF}}) {
+  for (const Case& c :
+       {Case{16, false, 0xF800, 0x07E0, 0x001F, 0xFFFF}, Case{15, false, 0x7C00, 0x03E0, 0x001F, 0x7FFF},
+        Case{16, true, 0xF800, 0x07E0, 0x001F, 0xFFFF}}) {
     SCOPED_TRACE(c.depth);
     ASSERT_EQ(V3e_Init_Kernel(c.depth), 1);
     counters.textureSizeUnreported = c.sizeUnreported;

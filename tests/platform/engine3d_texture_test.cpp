@@ -67,7 +67,8 @@ TEST_F(Engine3d, ABrokenOrOversizedTextureFailsItsModelAndIsNamed) {
       {"empty", {}, "cannot be read"},
       {"not a PNG", {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd'}, "is not a PNG image"},
       {"cut before its header's name", std::vector<uint8_t>(good.begin(), good.begin() + 14), "is cut short"},
-      {"cut inside its header", std::vector<uint8_t>(good.begin(), good.begin() + 20), "has a chunk running past its end"},
+      {"cut inside its header", std::vector<uint8_t>(good.begin(), good.begin() + 20),
+       "has a chunk running past its end"},
       {"a chunk running past the end", runsPast, "has a chunk running past its end"},
       {"a header asking 2 GB", asksTwoGigabytes, "is larger than the engine takes"},
       {"a whole picture one pixel too wide", EncodedPng(4097, 1), "is larger than the engine takes"},
@@ -96,15 +97,9 @@ TEST_F(Engine3d, TexturesAreLookedUpInsideTheDataFolderOnly) {
     const char* opened;  // null: refused without opening anything
   };
   const Case cases[] = {
-      {"../worker.dmf", nullptr},
-      {"/tmp/worker.dmf", nullptr},
-      {"\\\\server\\share\\worker.dmf", nullptr},
-      {"C:\\worker.dmf", nullptr},
-      {"tex/../../worker.dmf", nullptr},
-      {"..", nullptr},
-      {"./worker.dmf", "worker.dmf"},
-      {".\\worker.dmf", "worker.dmf"},
-      {"tex/../worker.dmf", "worker.dmf"},
+      {"../worker.dmf", nullptr},     {"/tmp/worker.dmf", nullptr},      {"\\\\server\\share\\worker.dmf", nullptr},
+      {"C:\\worker.dmf", nullptr},    {"tex/../../worker.dmf", nullptr}, {"..", nullptr},
+      {"./worker.dmf", "worker.dmf"}, {".\\worker.dmf", "worker.dmf"},   {"tex/../worker.dmf", "worker.dmf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);

@@ -153,8 +153,8 @@ TEST_F(GlRender, SampleSceneIsDrawnLitWithoutHiddenObjectsUnderTheOverlay) {
   ASSERT_EQ(V3e_Scene_Pick_Object(sample->scene, x + 0.5f, y + 0.5f, nullptr), sample->crate);
   double light[3];
   for (int c = 0; c < 3; ++c) light[c] = (kAmbient[c] + kLampColour[c]) / 255.0;
-  EXPECT_TRUE(Near(At(plain, x, y), kCrateColour[0] * light[0], kCrateColour[1] * light[1],
-                   kCrateColour[2] * light[2], 3));
+  EXPECT_TRUE(
+      Near(At(plain, x, y), kCrateColour[0] * light[0], kCrateColour[1] * light[1], kCrateColour[2] * light[2], 3));
 
   // The hidden cube leaves no trace: the picture is the one without it in the chain.
   V3e_Scene_Unlink_Object(sample->scene, sample->ghost);
@@ -240,12 +240,14 @@ TEST_F(GlRender, LightsReachAsTheirRangesConesAndListsSay) {
        1.0},
       {"beyond the outer range", [&] { V3e_Light_Set_Range(lamp, 10, 30); }, 0.0},
       {"within the outer range, no attenuation", [&] { V3e_Light_Set_Range(lamp, 16, 48); }, 1.0},
-      {"attenuated halfway", [&] {
+      {"attenuated halfway",
+       [&] {
          V3e_Light_Set_Range(lamp, 16, 48);
          V3e_Light_Set_Attenuation(lamp, 1);
        },
        0.5},
-      {"attenuated inside the inner range", [&] {
+      {"attenuated inside the inner range",
+       [&] {
          V3e_Light_Set_Range(lamp, 40, 80);
          V3e_Light_Set_Attenuation(lamp, 1);
        },

@@ -122,6 +122,5 @@ DataCopy::~DataCopy() {
 
 bool HasSanitizerReport(const std::string& output) {
   return output.find("ERROR: AddressSanitizer") != std::string::npos ||
-         output.find("ERROR: LeakSanitizer") != std::string::npos ||
-         output.find("runtime error:") != std::string::npos;
+         output.find("ERROR: LeakSanitizer") != std::string::npos || output.find("runtime error:") != std::string::npos;
 }

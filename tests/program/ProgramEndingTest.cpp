@@ -37,7 +37,7 @@ TEST(ProgramEnding, FatalErrorEndsWithStatusOneAfterTheUsualExit) {
     const char* name;
     const char* damagedFile;  // relative to the data folder; emptied. Null: no data at all
     const char* arguments;
-    const char* shown;        // part of the message the player is shown
+    const char* shown;  // part of the message the player is shown
   } cases[] = {
       // Thrown during the program's start.
       {"no data folder", nullptr, "", "qsp.ini"},
@@ -130,8 +130,10 @@ TEST(ProgramEnding, DamagedDataFilesNeverCrashTheProgram) {
       const int status = run.Finish(120s);
       const std::string& out = run.Output();
       std::string fault;
-      if (status != 0 && status != 1) fault = run.TimedOut() ? "did not end" : "status " + std::to_string(status);
-      else if (HasSanitizerReport(out)) fault = "sanitizer report";
+      if (status != 0 && status != 1)
+        fault = run.TimedOut() ? "did not end" : "status " + std::to_string(status);
+      else if (HasSanitizerReport(out))
+        fault = "sanitizer report";
       else if (status == 1 && Lower(out).find(Lower(fs::path(d.file).filename().string())) == std::string::npos)
         fault = "stopped without naming the file";
       if (fault.empty()) continue;
@@ -152,7 +154,8 @@ TEST(ProgramEnding, DamagedDataFilesNeverCrashTheProgram) {
   std::sort(failures.begin(), failures.end());
   std::string summary;
   for (const auto& f : failures) summary += f.substr(0, f.find('\n')) + "\n";
-  EXPECT_TRUE(failures.empty()) << failures.size() << " damaged files end badly:\n" << summary << "\nDetails:\n"
+  EXPECT_TRUE(failures.empty()) << failures.size() << " damaged files end badly:\n"
+                                << summary << "\nDetails:\n"
                                 << [&] {
                                      std::string all;
                                      for (const auto& f : failures) all += "---- " + f + "\n";

@@ -31,21 +31,23 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 const std::vector<std::string> kStartOrder = {
-    "InitPackMemoire : OK",     "InitErreur : OK",          "InitPack_cSoundKernel : OK", "CoInitialize : OK",
-    "LoadMenuPreferences : OK", "InitPackOptions : OK",     "InitPackScreen : OK",        "InitPackSoundManage : OK",
-    "InitPackSprite : OK",
-    "InitPackSynchro : OK",     "InitPackReseau : OK",      "CreateRandomTable : OK",     "InitPackHelp : OK",
-    "Init Sender : OK",         "InitPackMessages : OK",    "InitModeEcran : OK",
-    "InitPackFont : OK",          "InitPackCacheDMF : OK",
-    "InitPack CacheTexture : OK", "InitPackS3DEngine : OK", "InitPackNiveaux : OK",       "InitPackSAVELOAD : OK",
-    "InitSarvek : OK"};
+    "InitPackMemoire : OK",       "InitErreur : OK",          "InitPack_cSoundKernel : OK",
+    "CoInitialize : OK",          "LoadMenuPreferences : OK", "InitPackOptions : OK",
+    "InitPackScreen : OK",        "InitPackSoundManage : OK", "InitPackSprite : OK",
+    "InitPackSynchro : OK",       "InitPackReseau : OK",      "CreateRandomTable : OK",
+    "InitPackHelp : OK",          "Init Sender : OK",         "InitPackMessages : OK",
+    "InitModeEcran : OK",         "InitPackFont : OK",        "InitPackCacheDMF : OK",
+    "InitPack CacheTexture : OK", "InitPackS3DEngine : OK",   "InitPackNiveaux : OK",
+    "InitPackSAVELOAD : OK",      "InitSarvek : OK"};
 
 const std::vector<std::string> kCloseOrder = {
-    "ClosePackSAVELOAD : OK", "ClosePackNiveaux : OK",     "ClosePackCacheTexture : OK", "ClosePackS3DEngine : OK",
-    "ClosePackCacheDMF : OK", "ClosePackFont : OK",        "ClosePackMessages: OK",      "CloseSender : OK",
-    "ClosePackHelp : OK",     "ClosePackInterfaceKendro : OK", "ClosePackReseau : OK",  "ClosePackSoundManage : OK",
-    "ClosePackSynchro : OK",  "ClosePackSprite : OK",      "ClosePackScreen : OK",       "SaveMenuPreferences : OK",
-    "CoUninitialize : OK",    "ClosePack_cSoundKernel : OK", "ClosePackFichier : OK",    "ClosePackMemoire : OK"};
+    "ClosePackSAVELOAD : OK",        "ClosePackNiveaux : OK",  "ClosePackCacheTexture : OK",
+    "ClosePackS3DEngine : OK",       "ClosePackCacheDMF : OK", "ClosePackFont : OK",
+    "ClosePackMessages: OK",         "CloseSender : OK",       "ClosePackHelp : OK",
+    "ClosePackInterfaceKendro : OK", "ClosePackReseau : OK",   "ClosePackSoundManage : OK",
+    "ClosePackSynchro : OK",         "ClosePackSprite : OK",   "ClosePackScreen : OK",
+    "SaveMenuPreferences : OK",      "CoUninitialize : OK",    "ClosePack_cSoundKernel : OK",
+    "ClosePackFichier : OK",         "ClosePackMemoire : OK"};
 
 TEST(ProgramRun, HeadlessRunStartsAndClosesItsModulesInOrder) {
   TempDataFolder folder;

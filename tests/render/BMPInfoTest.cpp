@@ -88,8 +88,8 @@ TEST_F(BMPInfoTest, FadeInHoldAndFadeOutInTicks) {
       {"[BMPInfo]\nActivationMinimalDuration=120\nFadeInDuration=49\nFadeOutDuration=300\n", 256, 42, 2},
       // The largest and smallest values an INI number holds: the half-tick rounding
       // of the minimum time must not overflow.
-      {"[BMPInfo]\nActivationMinimalDuration=2147483647\nFadeInDuration=-2147483648\nFadeOutDuration=2147483647\n",
-       256, 0, 42949673},
+      {"[BMPInfo]\nActivationMinimalDuration=2147483647\nFadeInDuration=-2147483648\nFadeOutDuration=2147483647\n", 256,
+       0, 42949673},
   };
   for (const Case& c : cases) {
     folder.Write("INI/MINIMAP.INI", c.ini);
@@ -111,7 +111,7 @@ TEST_F(BMPInfoTest, FadeInHoldAndFadeOutInTicks) {
     info.Update(50);
     ++ticks;
   }
-  EXPECT_EQ(ticks, 22);  // 21 x 12 = 252, clamped at 256 on the 22nd
+  EXPECT_EQ(ticks, 22);    // 21 x 12 = 252, clamped at 256 on the 22nd
   info.RequestPicture(6);  // a request runs: ignored
   EXPECT_EQ(info.iCurrentClass, 5);
   info.Update(50);
@@ -178,7 +178,7 @@ TEST_F(BMPInfoTest, MpbHeadersThatClaimMoreThanAPictureAreRefused) {
     const char* name;
     std::string file;
   } lies[] = {
-      {"WIDE", Mpb(1000, 30, many)},       // 30000 pixels, all present in the file
+      {"WIDE", Mpb(1000, 30, many)},  // 30000 pixels, all present in the file
       {"HUGE", Mpb(0x40000000, 4, pixels)},
       {"NEGATIVE", Mpb(-180, -78, pixels)},
       {"CUT", Mpb(180, 78, pixels).substr(0, 8 + 1000)},
@@ -220,8 +220,8 @@ TEST_F(BMPInfoTest, TheGamePortraitAndTheBlend) {
   info.Affiche(background.data(), out.data(), 180, 78);
   auto blend = [](int b, int p, int m) { return b - ((m * (b - p) + 127) / 128); };
   const WORD p = info.lpPictures[3][0];
-  const WORD expected = static_cast<WORD>((blend(31, p >> 11, 64) << 11) | (blend(63, (p >> 5) & 63, 64) << 5) |
-                                          blend(31, p & 31, 64));
+  const WORD expected =
+      static_cast<WORD>((blend(31, p >> 11, 64) << 11) | (blend(63, (p >> 5) & 63, 64) << 5) | blend(31, p & 31, 64));
   EXPECT_EQ(out[0], expected);
   info.iFade = 255;
   info.Affiche(background.data(), out.data(), 180, 78);

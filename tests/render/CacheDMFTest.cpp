@@ -161,7 +161,7 @@ TEST_F(CacheTextureTest, ObjectsShareMaterialsAndCountThemOnce) {
   V3E_MATERIAL* a = Material("a");
   ASSERT_NE(a, nullptr);
   const int32_t engineRefs = a->references;  // the object's own, through its nodes
-  EXPECT_EQ(a->uses, 1);  // counted once though two nodes use it
+  EXPECT_EQ(a->uses, 1);                     // counted once though two nodes use it
   EXPECT_EQ(a->state, MATERIAL_IN_CACHE);
   EXPECT_EQ(lpCacheTextureList->GetCount(), 2);
   auto* copy = new ObjetSarvek3D(*first);

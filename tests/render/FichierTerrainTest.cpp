@@ -67,8 +67,8 @@ std::string PlantPack(int count) {
 }
 
 int32_t Item(const BYTE* item, int field) {
-  return int32_t(uint32_t(item[4 * field]) | uint32_t(item[4 * field + 1]) << 8 |
-                 uint32_t(item[4 * field + 2]) << 16 | uint32_t(item[4 * field + 3]) << 24);
+  return int32_t(uint32_t(item[4 * field]) | uint32_t(item[4 * field + 1]) << 8 | uint32_t(item[4 * field + 2]) << 16 |
+                 uint32_t(item[4 * field + 3]) << 24);
 }
 
 std::string ThrownText(const std::function<void()>& f) {
@@ -85,9 +85,9 @@ class DataPackTest : public Engine3DTest {};
 TEST_F(DataPackTest, TerrainEntriesGiveTheirGridPlacementsAndModel) {
   // Three entries (an odd count: one padding word) with 0, 1 and 3 placements,
   // which take 8, 32 and 72 bytes of the placement area.
-  folder.Write("DTA/OBJECTS.DTA", TerrainPack({{7, {}},
-                                               {8, {1, 2, 3, 4, 5}},
-                                               {9, {10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 30, 31, 32, 33, 34}}}));
+  folder.Write(
+      "DTA/OBJECTS.DTA",
+      TerrainPack({{7, {}}, {8, {1, 2, 3, 4, 5}}, {9, {10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 30, 31, 32, 33, 34}}}));
   FichierTerrain pack(".\\DTA\\OBJECTS.DTA");
   ASSERT_EQ(pack.iNbEntries, 3u);
   EXPECT_EQ(pack.PlacementArea.size(), 8u + 32u + 72u);

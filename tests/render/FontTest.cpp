@@ -130,10 +130,10 @@ TEST_F(FontTest, PlacementInARectangle) {
     DWORD flags;
     int x, y;
   } cases[] = {
-      {"BC", 3, 100 + 50 - 6, 40},                 // width 13, centred
-      {"BC", 2, 200 - 13, 40},                     // right-aligned
-      {"BC$AAAA", 0xC, 100, 50 + 40 - 8},          // the width stops at "$"; centred vertically
-      {"BC", 0x8, 100, 40 + 100 - 16},             // low, on a screen taller than 480
+      {"BC", 3, 100 + 50 - 6, 40},         // width 13, centred
+      {"BC", 2, 200 - 13, 40},             // right-aligned
+      {"BC$AAAA", 0xC, 100, 50 + 40 - 8},  // the width stops at "$"; centred vertically
+      {"BC", 0x8, 100, 40 + 100 - 16},     // low, on a screen taller than 480
   };
   for (const Case& c : cases) {
     int x = 0, y = 0;
@@ -393,7 +393,8 @@ TEST_F(FontTest, TheGameFontsLoadFromTheBuiltData) {
     cFont& f = *lpPolices[i];
     EXPECT_GE(f.iHauteurCellule, 10) << i;
     // Windows-1252 letters, digits, accented capitals and the euro sign all have glyphs.
-    for (int code : {int('A'), int('z'), int('0'), 0xC9, 0x80, 0xE7}) EXPECT_GT(f.TabLargeur[code], 0) << i << " " << code;
+    for (int code : {int('A'), int('z'), int('0'), 0xC9, 0x80, 0xE7})
+      EXPECT_GT(f.TabLargeur[code], 0) << i << " " << code;
     EXPECT_EQ(f.TabLargeur[0x81], 0) << i;
     EXPECT_GT(f.LargeurChaine("Mm"), f.LargeurChaine("ii")) << i;
     EXPECT_EQ(f.lpPlanche->AtomeCourant()->lpSurface->bVideoMemory, 0) << i;

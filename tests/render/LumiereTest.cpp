@@ -77,10 +77,10 @@ TEST_F(LumiereTest, ColoursFadeBetweenKeyFramesAndWaitAtEach) {
       {0, 0, 0, 100, false, 0.0f},      // starts travelling from key frame 0
       {2500, 0, 25, 75, false, 25.0f},  // a quarter of the way
       {5000, 0, 75, 25, false, 75.0f},
-      {2500, 0, 75, 25, true, 75.0f},   // at 10 s: waiting, nothing changes
+      {2500, 0, 75, 25, true, 75.0f},  // at 10 s: waiting, nothing changes
       {4999, 0, 75, 25, true, 75.0f},
-      {1, 1, 100, 0, false, 100.0f},    // 15 s: on from key frame 1, time 0
-      {500, 1, 50, 50, false, 50.0f},   // half way back toward key frame 0
+      {1, 1, 100, 0, false, 100.0f},   // 15 s: on from key frame 1, time 0
+      {500, 1, 50, 50, false, 50.0f},  // half way back toward key frame 0
       // 1 s of travel, no wait, then 250 ms of the next travel from key frame 0.
       {750, 0, 2, 97, false, 2.5f},
   };

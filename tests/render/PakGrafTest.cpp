@@ -133,7 +133,8 @@ TEST_F(PakGrafTest, BrokenPacksAreRefused) {
   OpenScreen(0);
   const std::string good = PackBytes({Solid(3, 3, 0x1111, 1), Solid(4, 2, 0x2222)});
   // Cut anywhere, the pack is refused when opened or when the cut image is taken.
-  for (size_t cut : {size_t{0}, size_t{3}, size_t{12}, size_t{16}, size_t{30}, size_t{40}, size_t{70}, good.size() - 1}) {
+  for (size_t cut :
+       {size_t{0}, size_t{3}, size_t{12}, size_t{16}, size_t{30}, size_t{40}, size_t{70}, good.size() - 1}) {
     folder.Write("cut.grk", good.substr(0, cut));
     EXPECT_THROW(
         {

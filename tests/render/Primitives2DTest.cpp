@@ -194,7 +194,7 @@ TEST(Primitives2D, BlendingInBothFormats) {
     BYTE r, g, b, opacity;
     WORD expected;
   } cases[] = {
-      {true, 0x0000, 0, 0, 255, 255, 30},                       // blue 31 * 255 / 256
+      {true, 0x0000, 0, 0, 255, 255, 30},  // blue 31 * 255 / 256
       {true, 0x0000, 255, 255, 255, 255, (30 << 11) | (62 << 5) | 30},
       {true, 0xFFFF, 0, 0, 0, 128, (15 << 11) | (31 << 5) | 15},
       {false, 0x0000, 255, 255, 0, 255, (30 << 10) | (30 << 5)},
@@ -215,8 +215,8 @@ TEST(Primitives2D, BlendingInBothFormats) {
 TEST(Primitives2D, GouraudFillsInsideTheBuffer) {
   Canvas canvas;
   PRIMITIVE_2D p = canvas.Block();
-  SOMMET_GOURAUD square[4] = {{2, 2, 255, 0, 0, 255}, {6, 2, 255, 0, 0, 255}, {6, 5, 255, 0, 0, 255},
-                              {2, 5, 255, 0, 0, 255}};
+  SOMMET_GOURAUD square[4] = {
+      {2, 2, 255, 0, 0, 255}, {6, 2, 255, 0, 0, 255}, {6, 5, 255, 0, 0, 255}, {2, 5, 255, 0, 0, 255}};
   EXPECT_EQ(FillPolygonGouraud(square, 4, &p), 0);
   // The colours were reduced in place.
   EXPECT_EQ(square[0].bRouge, 31);

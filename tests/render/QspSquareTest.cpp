@@ -48,9 +48,7 @@ class QspSquareTest : public ::testing::Test {
     QspSetTreeSize(MAP_CELLS, 400.0f);
     root.ResetRoot(MAP_CELLS);
   }
-  void TearDown() override {
-    root.ResetRoot(MAP_CELLS);
-  }
+  void TearDown() override { root.ResetRoot(MAP_CELLS); }
 
   TestUnit* Add(float x, float y) {
     units.push_back(std::make_unique<TestUnit>(x, y));

@@ -12,14 +12,14 @@
 #include "core/EngineFile.h"
 #include "core/GameState.h"
 #include "core/Memoire.h"
-#include "tools/lib/ModelWriter.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "render/S3DEngineServices.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/EngineKernel.h"
+#include "tests/support/TestSupport.h"
+#include "tools/lib/ModelWriter.h"
 
 namespace render3d_test {
 

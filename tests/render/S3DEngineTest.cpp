@@ -89,8 +89,15 @@ TEST_F(S3DEngineTest, NamesMatchWholeWithLettersInAnyCase) {
   struct Case {
     const char* name;
     bool found;
-  } cases[] = {{"abc", true},  {"ABC", true},  {"Abc", true}, {"abcd", false}, {"ab", false},
-               {"sixteenletters16", true}, {"SixteenLetters16andmore", true}, {"SixteenLetters1", false}, {"", false}};
+  } cases[] = {{"abc", true},
+               {"ABC", true},
+               {"Abc", true},
+               {"abcd", false},
+               {"ab", false},
+               {"sixteenletters16", true},
+               {"SixteenLetters16andmore", true},
+               {"SixteenLetters1", false},
+               {"", false}};
   for (const Case& c : cases) {
     DefObjet3D* d = nullptr;
     EXPECT_EQ(lpS3DEngine->FindDefObjet3D(c.name, &d), c.found) << c.name;

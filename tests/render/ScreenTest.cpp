@@ -10,8 +10,8 @@
 using ScreenTest = DisplayTest;
 
 TEST_F(ScreenTest, ListsOnlyFourThirdsModesOfAtLeast640) {
-  GetV3aHost().modes = {{640, 480, 16}, {800, 600, 16}, {1024, 768, 16}, {1280, 1024, 16}, {512, 384, 16},
-                        {800, 600, 32}};
+  GetV3aHost().modes = {{640, 480, 16},   {800, 600, 16}, {1024, 768, 16},
+                        {1280, 1024, 16}, {512, 384, 16}, {800, 600, 32}};
   InitPackScreen(nullptr);
   ASSERT_EQ(lpScreen->nDriverDevices, 1);
   ASSERT_EQ(lpScreen->nModes, 3);
@@ -25,8 +25,8 @@ TEST_F(ScreenTest, ListsOnlyFourThirdsModesOfAtLeast640) {
 TEST_F(ScreenTest, AcceptsDevicesByTheirFlags) {
   // {hardware, windowed, depths, caps}: only the first and the last can be used, and the
   // last only when the program runs full screen.
-  GetV3aHost().devices = {{1, 1, DDBD_16, 0x4}, {0, 1, DDBD_16, 0x4}, {1, 1, DDBD_32, 0x4}, {1, 1, DDBD_16, 0x2},
-                          {1, 0, DDBD_16, 0x4}};
+  GetV3aHost().devices = {
+      {1, 1, DDBD_16, 0x4}, {0, 1, DDBD_16, 0x4}, {1, 1, DDBD_32, 0x4}, {1, 1, DDBD_16, 0x2}, {1, 0, DDBD_16, 0x4}};
   folder.Write("INI/ZEDI.INI", "[Application]\nFullscreen=0\n");
   InitPackScreen(nullptr);
   ASSERT_EQ(lpScreen->nDriverDevices, 1);

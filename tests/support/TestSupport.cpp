@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include <stb/stb_image_write.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -16,8 +16,7 @@ std::string MakeLevel() {
 
 int RunMakeLevel(const TempDataFolder& folder, const std::string& description) {
   folder.Write("map.txt", description);
-  const std::string command =
-      MakeLevel() + " " + folder.Path() + "/map.txt " + folder.Path() + "/out.niv 2>/dev/null";
+  const std::string command = MakeLevel() + " " + folder.Path() + "/map.txt " + folder.Path() + "/out.niv 2>/dev/null";
   return std::system(command.c_str());
 }
 
@@ -26,10 +25,10 @@ const std::string kHeader = "size 2\nlegend . 0\nlegend ~ 40\nlegend s 122\n";
 TEST(MakeLevel, WritesWhatTheGridReaderLoads) {
   TempDataFolder folder;
   ASSERT_EQ(RunMakeLevel(folder, kHeader + "density 2.5\nclustered 40\n"
-                                               "kinds .~\nkinds s.\n"
-                                               "turns 03\nturns 1.\n"
-                                               "levels 90\nlevels .2\n"
-                                               "crossing 1 1\n"),
+                                           "kinds .~\nkinds s.\n"
+                                           "turns 03\nturns 1.\n"
+                                           "levels 90\nlevels .2\n"
+                                           "crossing 1 1\n"),
             0);
   Niveau grid;
   grid.ChargerNiveau((folder.Path() + "/out.niv").c_str());

@@ -139,7 +139,7 @@ TEST_F(LevelGridTest, CrossingTail) {
 TEST_F(LevelGridTest, LowDetailGroundShowsEachFamilyByItsFirstKind) {
   const struct {
     int kind, shown;
-  } cases[] = {{30, 28}, {64, 64}, {116, 116}, {8, 0},     {18, 9},   {27, 19},   {35, 32}, {63, 36},
+  } cases[] = {{30, 28}, {64, 64}, {116, 116}, {8, 0},     {18, 9},    {27, 19},   {35, 32},  {63, 36},
                {65, 65}, {68, 66}, {83, 81},   {113, 109}, {122, 122}, {147, 147}, {255, 255}};
   LOWDETAILGROUND = 1;
   GridFile file;
@@ -286,9 +286,8 @@ TEST_F(LevelGridTest, NetworkListsAreReadWholeAndCheckedAgainstTheGrid) {
 TEST_F(LevelGridTest, CellClassesAndShores) {
   const struct {
     int kind, cellClass;
-  } classes[] = {{0, 0},   {8, 0},   {9, 1},   {18, 1},  {19, 2},  {27, 2},  {28, 0},  {74, 0},
-                 {75, 2},  {83, 2},  {84, 0},  {120, 0}, {121, 1}, {125, 1}, {126, 2}, {129, 2},
-                 {130, 1}, {141, 1}, {142, 0}, {220, 0}};
+  } classes[] = {{0, 0},  {8, 0},   {9, 1},   {18, 1},  {19, 2},  {27, 2},  {28, 0},  {74, 0},  {75, 2},  {83, 2},
+                 {84, 0}, {120, 0}, {121, 1}, {125, 1}, {126, 2}, {129, 2}, {130, 1}, {141, 1}, {142, 0}, {220, 0}};
   for (const auto& c : classes) {
     NiveauCell cell;
     cell.kind = static_cast<uint8_t>(c.kind);
@@ -369,7 +368,7 @@ TEST_F(MissionGridTest, ABadFileNameStopsTheStartWithAReason) {
     const char* misstp;
     const char* part;
   } cases[] = {
-      {"[MAP]\nOTHER=1\n", "NULL"},                          // the default name is missing too
+      {"[MAP]\nOTHER=1\n", "NULL"},                           // the default name is missing too
       {"[MAP]\nFILENAME=..\\OTHER\\grid.niv\n", "FILENAME"},  // not a bare name
       {"[MAP]\nFILENAME=/etc/passwd\n", "FILENAME"},
       {"[MAP]\nFILENAME=absent.niv\n", "absent.niv"},

@@ -5,15 +5,15 @@
 
 #include "core/EngineFile.h"
 #include "core/Memoire.h"
-#include "tools/lib/ModelWriter.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Spots.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/EngineKernel.h"
+#include "tests/support/TestSupport.h"
+#include "tools/lib/ModelWriter.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(Spots, AnchorsNumberTheirSpotsAndTheirTurnedNeighbours) {
   spots.ResetSpots(grid);
   EXPECT_EQ(iNbSpots, 5);
   // Numbers go by the anchors' cell order.
-  EXPECT_EQ(SpotIndexes(grid), (std::vector<int>{0, 1, 1, -1,  //
+  EXPECT_EQ(SpotIndexes(grid), (std::vector<int>{0, 1, 1, -1,   //
                                                  0, -1, -1, 2,  //
                                                  -1, -1, 3, 3,  //
                                                  4, -1, 3, 3}));
@@ -66,7 +66,10 @@ TEST(Spots, AnchorsNumberTheirSpotsAndTheirTurnedNeighbours) {
     int spot;
     float x, y, radius;
     int type;
-  } records[] = {{0, 0, 50, 49.9f, 0}, {1, 150, 0, 49.9f, 0}, {2, 350, 100, 49.9f, 0}, {3, 250, 250, 75, 1},
+  } records[] = {{0, 0, 50, 49.9f, 0},
+                 {1, 150, 0, 49.9f, 0},
+                 {2, 350, 100, 49.9f, 0},
+                 {3, 250, 250, 75, 1},
                  {4, 0, 350, 49.9f, 0}};
   for (const auto& r : records) {
     const SpotRecord& s = spots.Records[static_cast<size_t>(r.spot)];
@@ -90,8 +93,15 @@ TEST(Spots, NeighboursOfAnotherSizeOrUnturnedKeepNoNumber) {
 
 TEST(Spots, InsideTestReachesNineTenthsOfTheRadius) {
   Niveau grid;
-  Fill(grid, 6, {{1, 1, 122, 0, 0}, {1, 2, 122, 2, 0}, {3, 3, 134, 0, 0}, {4, 3, 134, 1, 0},
-                 {3, 4, 134, 2, 0}, {4, 4, 134, 3, 0}, {0, 5, 130, 0, 0}, {5, 0, 122, 2, 0}});
+  Fill(grid, 6,
+       {{1, 1, 122, 0, 0},
+        {1, 2, 122, 2, 0},
+        {3, 3, 134, 0, 0},
+        {4, 3, 134, 1, 0},
+        {3, 4, 134, 2, 0},
+        {4, 4, 134, 3, 0},
+        {0, 5, 130, 0, 0},
+        {5, 0, 122, 2, 0}});
   TerrainSpots spots;
   spots.ResetSpots(grid);
   // Small spot centre (100, 150); large spot centre (350, 350).
@@ -99,11 +109,11 @@ TEST(Spots, InsideTestReachesNineTenthsOfTheRadius) {
     float x, y;
     bool inside;
   } cases[] = {
-      {100, 150 - 44, true}, {100, 150 - 45, false}, {100 + 44, 150, true}, {100, 150 + 44, true},
-      {350 + 67, 350, true}, {350 + 68, 350, false}, {350, 350 - 67, true}, {350, 350 - 68, false},
-      {0, 500, false},   // kind 130: no spot
-      {500, 0, false},   // a spot cell without its anchor
-      {-60, 150, false}, {99999, 150, false},  // off the map
+      {100, 150 - 44, true}, {100, 150 - 45, false}, {100 + 44, 150, true},
+      {100, 150 + 44, true}, {350 + 67, 350, true},  {350 + 68, 350, false},
+      {350, 350 - 67, true}, {350, 350 - 68, false}, {0, 500, false},  // kind 130: no spot
+      {500, 0, false},                                                 // a spot cell without its anchor
+      {-60, 150, false},     {99999, 150, false},                      // off the map
   };
   for (const auto& c : cases) EXPECT_EQ(spots.IsInsideSpot(grid, c.x, c.y), c.inside) << c.x << ", " << c.y;
   EXPECT_EQ(grid.GetCell(5, 0)->spot, -1);
@@ -126,8 +136,15 @@ class SpotObjects : public testing::Test {
     for (const char* name : {"O3D/Divers/Pt_00.o3d", "O3D/Divers/Gb_00.o3d"})
       folder.Write(name, std::string(bytes.begin(), bytes.end()));
     // Two small spots and a large one.
-    Fill(grid, 6, {{0, 0, 122, 0, 2}, {0, 1, 122, 2, 3}, {2, 0, 122, 1, 0}, {3, 0, 122, 3, 0},
-                   {3, 3, 134, 0, 1}, {4, 3, 134, 1, 1}, {3, 4, 134, 2, 1}, {4, 4, 134, 3, 1}});
+    Fill(grid, 6,
+         {{0, 0, 122, 0, 2},
+          {0, 1, 122, 2, 3},
+          {2, 0, 122, 1, 0},
+          {3, 0, 122, 3, 0},
+          {3, 3, 134, 0, 1},
+          {4, 3, 134, 1, 1},
+          {3, 4, 134, 2, 1},
+          {4, 4, 134, 3, 1}});
     spots.ResetSpots(grid);
   }
   void TearDown() override {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MainWindow.h"
 #include "core/Globals.h"
+#include "core/MainWindow.h"
 #include "platform/win/Cursor.h"
 #include "tests/render/DisplayFixture.h"
 #include "ui/CurseurSouris.h"
@@ -86,15 +86,15 @@ TEST_F(CurseurSourisTest, OverlappingZonesGetTheirEventsInOrder) {
     std::vector<std::string> calls;
   } steps[] = {
       {WM_MOUSEMOVE, 0, 15, 5, 1, {"0:0:5", "0:0:1", "1:0:1"}},
-      {WM_MOUSEMOVE, 0, 15, 5, 1, {}},                       // the same place: no second move
+      {WM_MOUSEMOVE, 0, 15, 5, 1, {}},  // the same place: no second move
       {WM_LBUTTONDOWN, MK_LBUTTON, 15, 5, 0, {"0:1:1", "1:1:1", "2:1:1"}},
-      {WM_LBUTTONDOWN, MK_LBUTTON, 15, 5, 0, {}},            // already pressed
+      {WM_LBUTTONDOWN, MK_LBUTTON, 15, 5, 0, {}},  // already pressed
       {WM_MOUSEMOVE, MK_LBUTTON, 25, 5, 1, {"0:0:5", "1:0:3"}},
       {WM_MOUSEMOVE, MK_LBUTTON, 640, 5, 1, {"0:0:5", "0:0:3"}},  // x1 is exclusive
       {WM_LBUTTONUP, 0, 640, 5, 0, {"0:4:1", "1:4:1", "2:4:1"}},  // released outside: still sent
       {WM_LBUTTONUP, 0, 640, 5, 0, {}},
-      {WM_MBUTTONDOWN, MK_MBUTTON, 640, 5, 0, {}},           // middle zone 2 is elsewhere
-      {WM_RBUTTONDBLCLK, 0, 640, 5, 1, {}},                  // let through
+      {WM_MBUTTONDOWN, MK_MBUTTON, 640, 5, 0, {}},  // middle zone 2 is elsewhere
+      {WM_RBUTTONDBLCLK, 0, 640, 5, 1, {}},         // let through
       {WM_MOUSEMOVE, 0, 12, 7, 1, {"0:0:5", "0:0:1", "1:0:1"}},
       {WM_MBUTTONDOWN, MK_MBUTTON, 12, 7, 0, {"2:3:1"}},
       {WM_MBUTTONUP, 0, 12, 7, 0, {"2:6:1"}},

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MainWindow.h"
 #include "core/Globals.h"
+#include "core/MainWindow.h"
 #include "core/StubCalls.h"
 #include "platform/win/Registry.h"
 #include "tests/render/DisplayFixture.h"
@@ -61,14 +61,10 @@ TEST_F(KeyActionTableTest, RepeatsAreDroppedAndKeyMessagesConsumed) {
     LPARAM lParam;
     std::vector<std::string> calls;
   } steps[] = {
-      {WM_KEYDOWN, 'A', 0, {"40:8"}},
-      {WM_KEYDOWN, 'A', REPEAT, {}},  // auto-repeat of the held key
-      {WM_KEYDOWN, 'A', REPEAT, {}},
-      {WM_KEYUP, 'A', 0, {"40:10"}},
-      {WM_SYSKEYDOWN, 'A', 0, {"40:24"}},
-      {WM_SYSKEYUP, 'A', 0, {"40:10"}},
-      {WM_KEYDOWN, 'B', 0, {}},  // nothing bound
-      {WM_KEYDOWN, 'S', 0, {}},  // an action without a handler
+      {WM_KEYDOWN, 'A', 0, {"40:8"}},   {WM_KEYDOWN, 'A', REPEAT, {}},  // auto-repeat of the held key
+      {WM_KEYDOWN, 'A', REPEAT, {}},    {WM_KEYUP, 'A', 0, {"40:10"}}, {WM_SYSKEYDOWN, 'A', 0, {"40:24"}},
+      {WM_SYSKEYUP, 'A', 0, {"40:10"}}, {WM_KEYDOWN, 'B', 0, {}},  // nothing bound
+      {WM_KEYDOWN, 'S', 0, {}},                                    // an action without a handler
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     calls.clear();
@@ -137,8 +133,8 @@ class KeyRowsTest : public DisplayTest {
   }
   void SetKeyboard(const std::string& value, DWORD type = REG_SZ) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Dravonel\\Vodizoz", 0, nullptr, 0, KEY_WRITE, nullptr,
-                             &key, nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Dravonel\\Vodizoz", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                             nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueEx(key, "Keyboard", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
                             static_cast<DWORD>(value.size() + 1)),
@@ -156,12 +152,12 @@ TEST_F(KeyRowsTest, TheControllerBindsTheBuiltInKeys) {
   EXPECT_EQ(InterfaceJeu->Curseur->lpZones, &InterfaceJeu->Zones);
   EXPECT_EQ(InterfaceJeu->KeyActionTable.bInstalled, 1);
   const cKeyActionTable& t = InterfaceJeu->KeyActionTable;
-  EXPECT_EQ(t.Entries[0x25].iAction, 0);    // left arrow
+  EXPECT_EQ(t.Entries[0x25].iAction, 0);  // left arrow
   EXPECT_EQ(t.Entries[0xE2].iAction, 8);
-  EXPECT_EQ(t.Entries[0x46].iAction, 52);   // F: the later row replaces the earlier
-  EXPECT_EQ(t.Entries[0x53].iAction, 23);   // S has no handler
+  EXPECT_EQ(t.Entries[0x46].iAction, 52);  // F: the later row replaces the earlier
+  EXPECT_EQ(t.Entries[0x53].iAction, 23);  // S has no handler
   EXPECT_EQ(t.Entries[0x53].lpCallback, nullptr);
-  EXPECT_EQ(t.Entries[0x44].iAction, 62);   // D, the last row
+  EXPECT_EQ(t.Entries[0x44].iAction, 62);  // D, the last row
   EXPECT_EQ(t.Entries['Q'].iAction, -1);
   std::vector<std::string> log;
   lpStubCallLog = &log;
@@ -186,7 +182,8 @@ TEST_F(KeyRowsTest, TheRegistryStringReplacesTheKeys) {
   for (const Case& c : cases) {
     if (c.type == REG_DWORD) {
       HKEY key;
-      RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Dravonel\\Vodizoz", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+      RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Dravonel\\Vodizoz", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                     nullptr);
       const DWORD v = 7;
       RegSetValueEx(key, "Keyboard", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
       RegCloseKey(key);

@@ -18,10 +18,10 @@
 #include "mission/Niveaux.h"
 #include "platform/display/V3a.h"
 #include "platform/win/CrtRandom.h"
+#include "render/CameraSarvekliere.h"
 #include "render/Font.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
-#include "render/CameraSarvekliere.h"
 #include "tests/world/CampsFixture.h"
 #include "ui/MapEvents.h"
 #include "world/GroupOfPrincess.h"
@@ -64,8 +64,8 @@ TEST_F(CampsCivilizedTest, AnthillsLieOutsideTheMapOneRowPerCamp) {
     int32_t camp;
     float x, y;
   };
-  const Case cases[] = {{0, 50000.0f, 50000.0f}, {3, 50000.0f, 20000.0f}, {8, 60000.0f, 50000.0f},
-                        {11, 60000.0f, 20000.0f}};
+  const Case cases[] = {
+      {0, 50000.0f, 50000.0f}, {3, 50000.0f, 20000.0f}, {8, 60000.0f, 50000.0f}, {11, 60000.0f, 20000.0f}};
   for (const Case& c : cases) {
     const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(c.camp);
     ASSERT_NE(anthill, nullptr) << c.camp;
@@ -342,11 +342,11 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
   UpdateCivilizedCamps(70);
   // Camp 0 first (its anthill only), then camp 8 (its AI, then its anthill, whose
   // built rooms also run their landslides); the prey camp has neither.
-  EXPECT_TRUE(CallsInOrder(log, {"UpdateCivilizedCamps 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
-                                 "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70",
-                                 "C_AH_IA_GENERALE::Update 8", "GroupOfPrincess::UpdateMutation 70",
-                                 "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
-                                 "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
+  EXPECT_TRUE(
+      CallsInOrder(log, {"UpdateCivilizedCamps 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
+                         "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70", "C_AH_IA_GENERALE::Update 8",
+                         "GroupOfPrincess::UpdateMutation 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
+                         "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
   EXPECT_EQ(LoggedWith("C_AH_ANTHILL::UpdateBuiltPlaces").size(), 2u);
   EXPECT_EQ(room->TimeSinceLastLandslide, 70);
 

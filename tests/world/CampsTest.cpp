@@ -42,7 +42,7 @@ TEST_F(CampsTest, CampsOfEveryKindGetTheirIdsFromAFixture) {
   struct Made {
     int32_t id, kind, race, team;
   };
-  const Made made[] = {{0, 0, 4, 1},  {1, 0, 4, 0},  {8, 1, 5, 2},  {9, 1, 3, 2},
+  const Made made[] = {{0, 0, 4, 1},   {1, 0, 4, 0},   {8, 1, 5, 2},   {9, 1, 3, 2},
                        {16, 2, 40, 0}, {17, 2, 41, 0}, {49, 3, 51, 0}, {60, 3, 50, 0}};
   int32_t id = lpTheCamps->GetFirstCampId();
   for (const Made& m : made) {
@@ -137,7 +137,7 @@ TEST_F(CampsTest, AlliancesAsATable) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREDATORS, 40, 0, 0, -1, 0), 16);
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 50, 0, 0, -1, 0), 49);
   lpTheCamps->MakeAllies(2, 8);
-  lpTheCamps->MakeAllies(16, 2);  // a wild camp's side is set on the civilized camp
+  lpTheCamps->MakeAllies(16, 2);   // a wild camp's side is set on the civilized camp
   lpTheCamps->MakeAllies(16, 49);  // two wild camps: nothing
 
   struct Case {
@@ -145,15 +145,14 @@ TEST_F(CampsTest, AlliancesAsATable) {
     bool allied;
   };
   const Case cases[] = {
-      {0, 0, true},   {0, 1, true},    {1, 0, true},    {0, 2, false},   {2, 0, false},  {8, 9, true},
-      {9, 8, true},   {0, 8, false},   {2, 8, true},    {8, 2, false},   {2, 16, true},  {16, 2, true},
-      {8, 16, false}, {16, 8, false},  {16, 16, true},  {16, 49, false}, {49, 16, false}, {49, 49, true},
-      {0, 5, false},  {5, 0, false},   {5, 5, true},    {3, 20, false},  {20, 3, false},  {20, 20, true},
-      {-1, -1, false}, {-1, 0, false}, {0, -1, false},  {-1, 16, false}, {16, -1, false}, {0, 256, false},
+      {0, 0, true},    {0, 1, true},      {1, 0, true},   {0, 2, false},   {2, 0, false},   {8, 9, true},
+      {9, 8, true},    {0, 8, false},     {2, 8, true},   {8, 2, false},   {2, 16, true},   {16, 2, true},
+      {8, 16, false},  {16, 8, false},    {16, 16, true}, {16, 49, false}, {49, 16, false}, {49, 49, true},
+      {0, 5, false},   {5, 0, false},     {5, 5, true},   {3, 20, false},  {20, 3, false},  {20, 20, true},
+      {-1, -1, false}, {-1, 0, false},    {0, -1, false}, {-1, 16, false}, {16, -1, false}, {0, 256, false},
       {256, 0, false}, {300, 300, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(lpTheCamps->AreAllied(c.a, c.b), c.allied) << c.a << " with " << c.b;
+  for (const Case& c : cases) EXPECT_EQ(lpTheCamps->AreAllied(c.a, c.b), c.allied) << c.a << " with " << c.b;
   EXPECT_TRUE(CampsAllied(2, 8));
 
   // Breaking is one way too, and a camp stays its own ally.
@@ -218,8 +217,8 @@ TEST_F(CampsTest, EntranceBlocksDecodeToKeyAndPlainType) {
   struct Case {
     int32_t kind, key, type;
   };
-  const Case cases[] = {{142, 0, 0}, {149, 7, 0}, {150, 0, 9}, {153, 3, 9}, {158, 0, 19},
-                        {165, 7, 19}, {166, 0, 195}, {173, 7, 195}};
+  const Case cases[] = {{142, 0, 0},  {149, 7, 0},  {150, 0, 9},   {153, 3, 9},
+                        {158, 0, 19}, {165, 7, 19}, {166, 0, 195}, {173, 7, 195}};
   for (const Case& c : cases) {
     int32_t key = -9, type = -9;
     C_THE_CAMPS::DecodeAnthillEntranceBlock(c.kind, &key, &type);
@@ -308,11 +307,16 @@ TEST(CampsRaceCodes, CodesFlyingRacesAndRoomTypeFiles) {
     const char* roomTypes;
   };
   const Case cases[] = {
-      {0, "ABEIL", true, "ABEILLES_ROOM_TYPES.INI"},      {1, "GUEPE", true, "GUEPES_ROOM_TYPES.INI"},
-      {2, "MOISS", false, "MOISSONNEUSES_ROOM_TYPES.INI"}, {3, "NAINE", false, "NAINES_ROOM_TYPES.INI"},
-      {4, "ROUGE", false, "ROUGES_ROOM_TYPES.INI"},        {5, "ROUSS", false, "ROUSSES_ROOM_TYPES.INI"},
-      {6, "TERMI", false, "TERMITES_ROOM_TYPES.INI"},      {7, "TISSE", false, "TISSERANDES_ROOM_TYPES.INI"},
-      {-1, "", false, nullptr},                            {8, "", false, nullptr},
+      {0, "ABEIL", true, "ABEILLES_ROOM_TYPES.INI"},
+      {1, "GUEPE", true, "GUEPES_ROOM_TYPES.INI"},
+      {2, "MOISS", false, "MOISSONNEUSES_ROOM_TYPES.INI"},
+      {3, "NAINE", false, "NAINES_ROOM_TYPES.INI"},
+      {4, "ROUGE", false, "ROUGES_ROOM_TYPES.INI"},
+      {5, "ROUSS", false, "ROUSSES_ROOM_TYPES.INI"},
+      {6, "TERMI", false, "TERMITES_ROOM_TYPES.INI"},
+      {7, "TISSE", false, "TISSERANDES_ROOM_TYPES.INI"},
+      {-1, "", false, nullptr},
+      {8, "", false, nullptr},
   };
   for (const Case& c : cases) {
     char code[8] = "xxxxxxx";

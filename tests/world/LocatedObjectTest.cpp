@@ -3,18 +3,18 @@
 #include <cmath>
 #include <memory>
 
+#include "WorldFixture.h"
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
+#include "save/SaveLoad.h"
+#include "tests/anthill/AnthillsIni.h"
+#include "tests/support/TestSupport.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
 #include "world/TheCamps.h"
-#include "save/SaveLoad.h"
-#include "WorldFixture.h"
-#include "tests/anthill/AnthillsIni.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -158,8 +158,8 @@ TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround
   };
   // Leaves are 400 units wide: y 1150 starts the next row of leaves.
   TestGroup* clicked = make(1000.0f, 1100.0f, 1, 5);
-  TestGroup* near = make(1060.0f, 1020.0f, 1, 5);          // exactly 100 away
-  TestGroup* tooFar = make(1071.0f, 1029.0f, 1, 5);        // 100.4 away
+  TestGroup* near = make(1060.0f, 1020.0f, 1, 5);    // exactly 100 away
+  TestGroup* tooFar = make(1071.0f, 1029.0f, 1, 5);  // 100.4 away
   TestGroup* otherCaste = make(1010.0f, 1100.0f, 1, 6);
   TestGroup* otherCamp = make(990.0f, 1100.0f, 2, 5);
   TestGroup* acrossLeaves = make(1000.0f, 1190.0f, 1, 5);  // in the leaf above

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "core/Chronos.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
-#include "WorldFixture.h"
 
 namespace {
 
@@ -203,9 +203,9 @@ TEST_F(MondeTest, GroupsSeeEnemiesAndFriendsWithinTheirRange) {
 TEST_F(MondeTest, ThePeriodicFlagsRiseWhenTheirCounterPassesThePeriod) {
   const int32_t saved[4] = {IniVariables.IA_MANAGE_TIME, IniVariables.AGR_UPDATE_FREQUENCY,
                             IniVariables.STRESS_UPDATE_FREQUENCY, IniVariables.HUNGER_UPDATE_FREQUENCY};
-  IniVariables.IA_MANAGE_TIME = 100;          // steps 3, 5, 7, ...
-  IniVariables.AGR_UPDATE_FREQUENCY = 0;      // every step
-  IniVariables.STRESS_UPDATE_FREQUENCY = 200; // steps 5, 9, ...
+  IniVariables.IA_MANAGE_TIME = 100;           // steps 3, 5, 7, ...
+  IniVariables.AGR_UPDATE_FREQUENCY = 0;       // every step
+  IniVariables.STRESS_UPDATE_FREQUENCY = 200;  // steps 5, 9, ...
   IniVariables.HUNGER_UPDATE_FREQUENCY = 1000000;
   const bool expected[9][4] = {{0, 1, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}, {1, 1, 1, 0},
                                {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}, {1, 1, 1, 0}};

@@ -5,15 +5,15 @@
 #include <limits>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "core/Chronos.h"
 #include "core/Globals.h"
 #include "core/Random.h"
+#include "save/SaveLoad.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
 #include "world/TheCamps.h"
-#include "save/SaveLoad.h"
-#include "WorldFixture.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST_F(ObjetMondeTest, NewObjectsTakeTheIdsAboveTheReservedOnesInOrder) {
     bool network;
     int first;
   };
-  const Case cases[] = {{"campaign", false, false, 1024}, {"skirmish", true, false, 2048}, {"network", false, true, 1024}};
+  const Case cases[] = {
+      {"campaign", false, false, 1024}, {"skirmish", true, false, 2048}, {"network", false, true, 1024}};
   for (const Case& c : cases) {
     CloseMission();
     bSkirmish = c.skirmish;
@@ -56,12 +57,12 @@ TEST_F(ObjetMondeTest, WantedIdsAreGrantedOnlyWhereTheGameAllowsThem) {
     int id;  // 8193: refused
   };
   const Case cases[] = {
-      {"campaign", false, false, 500, 500},    {"campaign", false, false, 0, 0},
-      {"campaign", false, false, 1023, 1023},  {"campaign", false, false, 1024, 8193},
-      {"campaign", false, false, 2000, 8193},  {"campaign", false, false, -5, 8193},
-      {"network", false, true, 500, 500},      {"network", false, true, 2000, 8193},
-      {"skirmish", true, false, 500, 500},     {"skirmish", true, false, 2000, 2000},
-      {"skirmish", true, false, 8192, 8192},   {"skirmish", true, false, 8193, 8193},
+      {"campaign", false, false, 500, 500},   {"campaign", false, false, 0, 0},
+      {"campaign", false, false, 1023, 1023}, {"campaign", false, false, 1024, 8193},
+      {"campaign", false, false, 2000, 8193}, {"campaign", false, false, -5, 8193},
+      {"network", false, true, 500, 500},     {"network", false, true, 2000, 8193},
+      {"skirmish", true, false, 500, 500},    {"skirmish", true, false, 2000, 2000},
+      {"skirmish", true, false, 8192, 8192},  {"skirmish", true, false, 8193, 8193},
       {"skirmish", true, false, -5, 2048},
   };
   for (const Case& c : cases) {
@@ -183,19 +184,25 @@ TEST_F(ObjetMondeTest, OnlyRegisteredGroupsStillNamingTheObjectLoseTheirReferenc
   };
   const Case cases[] = {
       {"names it", [](TestGroup* t, TestGroup*, TestGroup* h) { h->iTargetID = t->Id; }, true},
-      {"named it, then another", [](TestGroup* t, TestGroup* o, TestGroup* h) {
+      {"named it, then another",
+       [](TestGroup* t, TestGroup* o, TestGroup* h) {
          h->iTargetID = t->Id;
          h->iTargetID = o->Id;
-       }, false},
-      {"copied from a group naming it", [](TestGroup* t, TestGroup* o, TestGroup* h) {
+       },
+       false},
+      {"copied from a group naming it",
+       [](TestGroup* t, TestGroup* o, TestGroup* h) {
          o->iArmyID = t->Id;
          h->iTargetID = o->iArmyID;
-       }, true},
-      {"left the world manager", [](TestGroup* t, TestGroup*, TestGroup* h) {
+       },
+       true},
+      {"left the world manager",
+       [](TestGroup* t, TestGroup*, TestGroup* h) {
          h->iTargetID = t->Id;
          monde->UnregisterObject(h);
          h->bMustBeRemovedFromWorld = 0;
-       }, false},
+       },
+       false},
   };
   for (const Case& c : cases) {
     TestGroup* target = NewGroup();
@@ -341,8 +348,8 @@ TEST_F(ObjetMondeTest, KindFlagsAndLayers) {
     int situation;
     int layer;
   };
-  const Case cases[] = {{0, 2, 0},  {0, 0, 1},  {0, -1, 2}, {5, -2, 2}, {8, 1, 0},  {4, 0, 0}, {1, 5, 1},
-                        {2, -1, 1}, {3, 0, 1},  {6, 0, 2},  {6, 1, 2},  {7, 0, 2}, {-1, 0, 2}};
+  const Case cases[] = {{0, 2, 0},  {0, 0, 1}, {0, -1, 2}, {5, -2, 2}, {8, 1, 0}, {4, 0, 0}, {1, 5, 1},
+                        {2, -1, 1}, {3, 0, 1}, {6, 0, 2},  {6, 1, 2},  {7, 0, 2}, {-1, 0, 2}};
   for (const Case& c : cases) {
     group->IconType = c.iconType;
     group->iSituation = c.situation;
@@ -385,7 +392,6 @@ TEST_F(ObjetMondeTest, IconsLiveInTheIconZoneAndLeaveItWithTheirObject) {
   EXPECT_EQ(zone->iNbChildren, 0);
   other->HideIcon();  // no icon: nothing changes
   EXPECT_EQ(other->IsIconShown(), 1);
-
 }
 
 TEST_F(ObjetMondeTest, RelationToThePlayerForTheMinimap) {
@@ -416,9 +422,9 @@ TEST_F(ObjetMondeTest, SelectionSoundsByTheLeadersTypeAndAnArmyByOneOfItsGroups)
     int type;
     int low, high;
   };
-  const Case cases[] = {{22, 12, 13}, {25, 16, 17}, {27, 20, 21}, {32, 20, 20}, {34, 8, 10}, {35, 23, 24},
-                        {36, 18, 18}, {37, 26, 26}, {38, 29, 29}, {39, 28, 28}, {40, 27, 27}, {108, 14, 15},
-                        {109, 22, 22}, {0, 19, 19},  {23, 19, 19}};
+  const Case cases[] = {{22, 12, 13}, {25, 16, 17},  {27, 20, 21},  {32, 20, 20}, {34, 8, 10},
+                        {35, 23, 24}, {36, 18, 18},  {37, 26, 26},  {38, 29, 29}, {39, 28, 28},
+                        {40, 27, 27}, {108, 14, 15}, {109, 22, 22}, {0, 19, 19},  {23, 19, 19}};
   TestGroup* group = NewGroup();
   for (const Case& c : cases) {
     group->iClassIndex = c.type;

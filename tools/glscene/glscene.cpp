@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/display/GLDisplay.h"
-#include "tools/lib/GLSampleScene.h"
 #include "platform/win/Window.h"
+#include "tools/lib/GLSampleScene.h"
 
 namespace {
 
@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
   for (long frame = 0; running && (frames <= 0 || frame < frames); ++frame) {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_CLOSE || msg.message == WM_QUIT ||
-          (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+      if (msg.message == WM_CLOSE || msg.message == WM_QUIT || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
         running = false;
       if (msg.message == WM_PAINT && msg.hwnd) {
         msg.hwnd->invalid = false;

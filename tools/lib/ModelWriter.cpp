@@ -1,11 +1,11 @@
 #include "tools/lib/ModelWriter.h"
 
+#include <tiny_gltf.h>
+
 #include <cmath>
 #include <cstring>
 #include <locale>
 #include <sstream>
-
-#include <tiny_gltf.h>
 
 namespace {
 
@@ -50,8 +50,8 @@ void BoxMesh(ModelNodeDesc& node, float sx, float sy, float sz) {
   for (const auto& f : faces) Quad(node, f);
 }
 
-ModelNodeDesc& NewNode(ModelDescription& model, const std::string& name, int parent, int material, float x,
-                       float y, float z) {
+ModelNodeDesc& NewNode(ModelDescription& model, const std::string& name, int parent, int material, float x, float y,
+                       float z) {
   ModelNodeDesc node;
   node.name = name;
   node.parent = parent;
@@ -78,8 +78,7 @@ int AddView(tinygltf::Model& m, const void* data, size_t bytes, int target) {
   return int(m.bufferViews.size() - 1);
 }
 
-int AddFloats(tinygltf::Model& m, const std::vector<float>& values, int type, int components, bool bounds,
-              int target) {
+int AddFloats(tinygltf::Model& m, const std::vector<float>& values, int type, int components, bool bounds, int target) {
   tinygltf::Accessor a;
   a.bufferView = AddView(m, values.data(), values.size() * sizeof(float), target);
   a.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
@@ -135,13 +134,13 @@ void AddModelNode(ModelDescription& model, const std::string& name, int parent, 
   NewNode(model, name, parent, -1, x, y, z);
 }
 
-void AddModelBox(ModelDescription& model, const std::string& name, int parent, int material, float x, float y,
-                 float z, float sizeX, float sizeY, float sizeZ) {
+void AddModelBox(ModelDescription& model, const std::string& name, int parent, int material, float x, float y, float z,
+                 float sizeX, float sizeY, float sizeZ) {
   BoxMesh(NewNode(model, name, parent, material, x, y, z), sizeX, sizeY, sizeZ);
 }
 
-void AddModelPrism(ModelDescription& model, const std::string& name, int parent, int material, float x,
-                   float y, float z, float radius, float height, int sides) {
+void AddModelPrism(ModelDescription& model, const std::string& name, int parent, int material, float x, float y,
+                   float z, float radius, float height, int sides) {
   ModelNodeDesc& node = NewNode(model, name, parent, material, x, y, z);
   if (sides < 3) sides = 3;
   auto corner = [&](int i, float zz, float* p) {
@@ -181,11 +180,11 @@ void AddModelPrism(ModelDescription& model, const std::string& name, int parent,
   }
 }
 
-void AddModelInsect(ModelDescription& model, const std::string& name, int parent, int material,
-                    int legMaterial, float x, float y, float z, float length, int legs) {
+void AddModelInsect(ModelDescription& model, const std::string& name, int parent, int material, int legMaterial,
+                    float x, float y, float z, float length, int legs) {
   int body = int(model.nodes.size());
   AddModelNode(model, name, parent, x, y, z);
-  float s = length / 3.0f;  // one segment's length
+  float s = length / 3.0f;   // one segment's length
   float h = length * 0.15f;  // the body's height above the ground
   AddModelBox(model, name + "_head", body, material, s * 1.1f, 0, h, s * 0.6f, s * 0.6f, s * 0.6f);
   int thorax = int(model.nodes.size());
@@ -197,8 +196,7 @@ void AddModelInsect(ModelDescription& model, const std::string& name, int parent
     float side = (i % 2 == 0) ? 1.0f : -1.0f;  // odd legs (1, 3, ...) on the left (+y)
     float along = pairs > 1 ? s * 0.4f - s * 0.8f * float(pair) / float(pairs - 1) : 0.0f;
     std::string legName = name + "_leg" + std::to_string(i + 1);
-    AddModelBox(model, legName, thorax, legMaterial, along, side * s * 0.45f, -h * 0.5f, s * 0.08f, s * 0.4f,
-                h);
+    AddModelBox(model, legName, thorax, legMaterial, along, side * s * 0.45f, -h * 0.5f, s * 0.08f, s * 0.4f, h);
     model.nodes.back().leg = true;
   }
 }
@@ -265,8 +263,8 @@ bool ParseModelDescription(const std::string& text, ModelDescription& out, std::
       float length;
       int legs, legMaterial;
       std::string legMaterialName;
-      if (!(in >> name >> parentName >> materialName >> legMaterialName >> x >> y >> z >> length >> legs) ||
-          legs < 0 || legs > 16)
+      if (!(in >> name >> parentName >> materialName >> legMaterialName >> x >> y >> z >> length >> legs) || legs < 0 ||
+          legs > 16)
         return fail("insect <name> <parent> <body material> <leg material> <x> <y> <z> <length> <legs 0-16> expected");
       if (!parent(p)) return fail("unknown parent " + parentName);
       if (!material(m)) return fail("unknown material " + materialName);
@@ -315,10 +313,11 @@ std::vector<uint8_t> WriteModelFile(const ModelDescription& model) {
     primitive.material = d.material;
     primitive.attributes["POSITION"] =
         AddFloats(m, d.positions, TINYGLTF_TYPE_VEC3, 3, true, TINYGLTF_TARGET_ARRAY_BUFFER);
-    primitive.attributes["TEXCOORD_0"] = AddFloats(m, d.uvs, TINYGLTF_TYPE_VEC2, 2, false, TINYGLTF_TARGET_ARRAY_BUFFER);
+    primitive.attributes["TEXCOORD_0"] =
+        AddFloats(m, d.uvs, TINYGLTF_TYPE_VEC2, 2, false, TINYGLTF_TARGET_ARRAY_BUFFER);
     tinygltf::Accessor indices;
-    indices.bufferView = AddView(m, d.indices.data(), d.indices.size() * sizeof(uint32_t),
-                                 TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    indices.bufferView =
+        AddView(m, d.indices.data(), d.indices.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     indices.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
     indices.type = TINYGLTF_TYPE_SCALAR;
     indices.count = d.indices.size();
@@ -348,8 +347,8 @@ std::vector<uint8_t> WriteAnimationFile(const ModelDescription& model) {
     float phase = (legIndex++ % 2 == 0) ? 0.0f : kPi;
     std::vector<float> rotations;
     for (int f = 0; f <= model.walkFrames; ++f) {
-      float swing = model.walkSwingDegrees * kPi / 180.0f *
-                    std::sin(2 * kPi * float(f) / float(model.walkFrames) + phase);
+      float swing =
+          model.walkSwingDegrees * kPi / 180.0f * std::sin(2 * kPi * float(f) / float(model.walkFrames) + phase);
       rotations.insert(rotations.end(), {0.0f, 0.0f, std::sin(swing / 2), std::cos(swing / 2)});
     }
     tinygltf::AnimationSampler sampler;

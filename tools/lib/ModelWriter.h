@@ -51,12 +51,12 @@ bool ParseModelDescription(const std::string& text, ModelDescription& out, std::
 
 // Shapes, as in the description (the parent and material by index).
 void AddModelNode(ModelDescription& model, const std::string& name, int parent, float x, float y, float z);
-void AddModelBox(ModelDescription& model, const std::string& name, int parent, int material, float x, float y,
-                 float z, float sizeX, float sizeY, float sizeZ);
-void AddModelPrism(ModelDescription& model, const std::string& name, int parent, int material, float x,
-                   float y, float z, float radius, float height, int sides);
-void AddModelInsect(ModelDescription& model, const std::string& name, int parent, int bodyMaterial,
-                    int legMaterial, float x, float y, float z, float length, int legs);
+void AddModelBox(ModelDescription& model, const std::string& name, int parent, int material, float x, float y, float z,
+                 float sizeX, float sizeY, float sizeZ);
+void AddModelPrism(ModelDescription& model, const std::string& name, int parent, int material, float x, float y,
+                   float z, float radius, float height, int sides);
+void AddModelInsect(ModelDescription& model, const std::string& name, int parent, int bodyMaterial, int legMaterial,
+                    float x, float y, float z, float length, int legs);
 
 // glTF 2.0 binary files: the model, and its walk animation (empty without one).
 std::vector<uint8_t> WriteModelFile(const ModelDescription& model);

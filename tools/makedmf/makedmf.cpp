@@ -1,10 +1,10 @@
 // makedmf: writes a texture file (".DMF", a PNG image) of two-colour squares.
 //   makedmf <texture file> <width> <height> <square> <r1> <g1> <b1> <r2> <g2> <b2>
+#include <stb/stb_image_write.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include <stb/stb_image_write.h>
 
 int main(int argc, char** argv) {
   if (argc != 11) {

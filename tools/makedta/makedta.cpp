@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "tools/DescriptionFile.h"
-
 #include "tools/lib/ModelWriter.h"
 
 namespace {
@@ -28,7 +27,6 @@ namespace {
 void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
-
 
 struct Entry {
   std::vector<uint8_t> model;  // the block

@@ -83,8 +83,8 @@ bool RowsFit(const std::string& path, const char* what, const std::vector<std::s
              bool optional) {
   if (rows.empty() && optional) return true;
   if (rows.size() != static_cast<size_t>(size))
-    return Fail(path, std::string(what) + ": " + std::to_string(rows.size()) + " rows for a side of " +
-                          std::to_string(size));
+    return Fail(path,
+                std::string(what) + ": " + std::to_string(rows.size()) + " rows for a side of " + std::to_string(size));
   for (size_t r = 0; r < rows.size(); ++r)
     if (rows[r].size() != static_cast<size_t>(size))
       return Fail(path, std::string(what) + " row " + std::to_string(r) + " is not " + std::to_string(size) +
@@ -109,7 +109,8 @@ bool Build(const std::string& path, const Level& level, ByteWriter& out) {
     for (int32_t c = 0; c < n; ++c) {
       const std::string where = " at (" + std::to_string(c) + ", " + std::to_string(r) + ")";
       const auto kind = level.legend.find(level.kinds[r][c]);
-      if (kind == level.legend.end()) return Fail(path, std::string("no legend for '") + level.kinds[r][c] + "'" + where);
+      if (kind == level.legend.end())
+        return Fail(path, std::string("no legend for '") + level.kinds[r][c] + "'" + where);
       const int turn = level.turns.empty() ? 0 : Digit(level.turns[r][c]);
       if (turn < 0 || turn > 3) return Fail(path, "turn outside 0..3" + where);
       const int height = level.levels.empty() ? 0 : Digit(level.levels[r][c]);

@@ -2,6 +2,8 @@
 // and break on the floor, over 20 frames.
 #include "tools/makemodel/landslide.h"
 
+#include <tiny_gltf.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,8 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <tiny_gltf.h>
 
 #include "tools/lib/ModelWriter.h"
 
@@ -21,9 +21,9 @@ const int kFramesPerSecond = 30;
 const int kFallFrames = 12;  // then the clumps break and spread
 
 struct Clump {
-  float x, y, z;     // start, above the floor
+  float x, y, z;  // start, above the floor
   float size;
-  float spread;      // how far out the pieces slide when it breaks
+  float spread;  // how far out the pieces slide when it breaks
 };
 
 // A small fixed sequence per landslide, so every build makes the same files.

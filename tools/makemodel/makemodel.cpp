@@ -4,10 +4,10 @@
 //   makemodel <description> <model file> [<animation file>]
 //   makemodel landslide <1-7> <model file or -> <animation file or ->
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tools/lib/ModelWriter.h"

@@ -24,9 +24,7 @@ namespace {
 
 const int W = 180, H = 78;
 
-uint16_t Pixel555(int r, int g, int b) {
-  return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-}
+uint16_t Pixel555(int r, int g, int b) { return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)); }
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v));
@@ -62,7 +60,8 @@ int main(int argc, char** argv) {
       if (!(in >> r0 >> g0 >> b0 >> r1 >> g1 >> b1)) return Fail(argv[1], lineNo, "gradient needs six values");
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-          px[y * W + x] = Pixel555(r0 + (r1 - r0) * y / (H - 1), g0 + (g1 - g0) * y / (H - 1), b0 + (b1 - b0) * y / (H - 1));
+          px[y * W + x] =
+              Pixel555(r0 + (r1 - r0) * y / (H - 1), g0 + (g1 - g0) * y / (H - 1), b0 + (b1 - b0) * y / (H - 1));
     } else if (word == "ellipse") {
       double cx, cy, rx, ry;
       int r, g, b;

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "tools/DescriptionFile.h"
-
 #include "tools/lib/ModelWriter.h"
 
 namespace {
@@ -51,7 +50,6 @@ struct Model {
   ModelDescription description;
   std::vector<Anim> anims;
 };
-
 
 }  // namespace
 
@@ -110,7 +108,8 @@ int main(int argc, char** argv) {
     out.insert(out.end(), name, name + 16);
     out.insert(out.end(), 16, 0);
     PutBlock(out, o3d);
-    std::vector<uint8_t> walk = m.description.walkFrames > 0 ? WriteAnimationFile(m.description) : std::vector<uint8_t>();
+    std::vector<uint8_t> walk =
+        m.description.walkFrames > 0 ? WriteAnimationFile(m.description) : std::vector<uint8_t>();
     std::vector<uint8_t> blocks;
     for (const Anim& a : m.anims) {
       uint32_t flags = a.kind == 0 ? 1u : a.kind == 2 ? 4u : 0u;
