@@ -1,5 +1,6 @@
 #include "render/Animation.h"
 
+#include <memory>
 #include <string>
 
 #include "core/Erreur.h"
@@ -39,14 +40,10 @@ C_ANIMATION::C_ANIMATION(const char* model, const char* animation, int32_t holdF
       bOwnsAnimation(1),
       bOwnsModel(1),
       lpModel(nullptr) {
-  lpModel = new ObjetSarvek3D((std::string(model) + ".o3d").c_str());
-  try {
-    lpAnimation = LoadAnimation(animation);
-  } catch (const char*) {
-    delete lpModel;
-    lpModel = nullptr;
-    throw;
-  }
+  // The model is given back if its animation cannot be read.
+  auto owned = std::make_unique<ObjetSarvek3D>((std::string(model) + ".o3d").c_str());
+  lpAnimation = LoadAnimation(animation);
+  lpModel = owned.release();
   iNbFrames = V3e_Animation_Get_Frame_Count(lpAnimation);
 }
 
