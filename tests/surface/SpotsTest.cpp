@@ -11,7 +11,7 @@
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Spots.h"
-#include "tests/support/EngineKernel.h"
+#include "tests/render/Render3DFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tools/lib/ModelWriter.h"
 
@@ -122,13 +122,11 @@ TEST(Spots, InsideTestReachesNineTenthsOfTheRadius) {
 }
 
 // Showing spots makes engine objects from the stone models.
-class SpotObjects : public testing::Test {
+class SpotObjects : public render3d_test::Engine3DTest {
  protected:
   void SetUp() override {
-    StartEngineKernelAsTheProgramDoes();
+    Engine3DTest::SetUp();
     if (HasFatalFailure()) return;
-    InitPackCacheTexture();
-    lpS3DEngine = new S3DEngine;
     ModelDescription model;
     std::string error;
     ASSERT_TRUE(ParseModelDescription("material rock 120 116 108\nprism stone - rock 0 0 0 40 8 12\n", model, error));
@@ -149,12 +147,7 @@ class SpotObjects : public testing::Test {
   }
   void TearDown() override {
     spots.ResetSpots(grid);
-    InitPackObjetSarvek3D();
-    ClosePackCacheTexture();
-    delete lpS3DEngine;
-    lpS3DEngine = nullptr;
-    ClosePackCacheDMF();
-    V3e_Init_Ptr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Engine3DTest::TearDown();
   }
   static int Objects() {
     int n = 0;
@@ -162,7 +155,6 @@ class SpotObjects : public testing::Test {
     return n;
   }
 
-  TempDataFolder folder;
   Niveau grid;
   TerrainSpots spots;
 };
