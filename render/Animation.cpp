@@ -30,16 +30,7 @@ V3E_ANIMATION* LoadAnimation(const char* base) {
 }  // namespace
 
 C_ANIMATION::C_ANIMATION(const char* model, const char* animation, int32_t holdFrames)
-    : lpAnimation(nullptr),
-      Position{0, 0, 0, 0},
-      iNbFrames(0),
-      iHoldFrames(holdFrames),
-      iCurrentFrame(0),
-      iFramePeriod(FRAME_PERIOD),
-      iTime(0),
-      bOwnsAnimation(1),
-      bOwnsModel(1),
-      lpModel(nullptr) {
+    : iHoldFrames(holdFrames), bOwnsModel(1) {
   // The model is given back if its animation cannot be read.
   auto owned = std::make_unique<ObjetSarvek3D>((std::string(model) + ".o3d").c_str());
   lpAnimation = LoadAnimation(animation);
@@ -48,16 +39,7 @@ C_ANIMATION::C_ANIMATION(const char* model, const char* animation, int32_t holdF
 }
 
 C_ANIMATION::C_ANIMATION(ObjetSarvek3D* model, const char* animation, int32_t holdFrames)
-    : lpAnimation(nullptr),
-      Position{0, 0, 0, 0},
-      iNbFrames(0),
-      iHoldFrames(holdFrames),
-      iCurrentFrame(0),
-      iFramePeriod(FRAME_PERIOD),
-      iTime(0),
-      bOwnsAnimation(1),
-      bOwnsModel(0),
-      lpModel(model) {
+    : iHoldFrames(holdFrames), lpModel(model) {
   lpAnimation = LoadAnimation(animation);
   iNbFrames = V3e_Animation_Get_Frame_Count(lpAnimation);
 }

@@ -28,16 +28,16 @@ class C_ANIMATION {
   bool Animate(int32_t ms, bool loop);
   void Release();
 
-  V3E_ANIMATION* lpAnimation;
-  float Position[4];
-  int32_t iNbFrames;
-  int32_t iHoldFrames;
-  int32_t iCurrentFrame;  // 0: not started
-  int32_t iFramePeriod;
-  int32_t iTime;
-  uint8_t bOwnsAnimation;
-  uint8_t bOwnsModel;
-  ObjetSarvek3D* lpModel;
+  V3E_ANIMATION* lpAnimation = nullptr;
+  float Position[4] = {0, 0, 0, 0};
+  int32_t iNbFrames = 0;
+  int32_t iHoldFrames = 0;
+  int32_t iCurrentFrame = 0;  // 0: not started
+  int32_t iFramePeriod = FRAME_PERIOD;
+  int32_t iTime = 0;
+  uint8_t bOwnsAnimation = 1;
+  uint8_t bOwnsModel = 0;
+  ObjetSarvek3D* lpModel = nullptr;
 
  private:
   void ApplyFrame(int32_t frame);
