@@ -24,11 +24,22 @@ namespace {
   throw ThrowText(message);
 }
 
-// The rest of the file, whose size the file system gives.
-std::vector<BYTE> ReadRest(Fichier& file, uint64_t size) {
-  std::vector<BYTE> bytes(static_cast<size_t>(size));
-  if (!bytes.empty()) file.Lecture(bytes.data(), static_cast<DWORD>(bytes.size()));
-  return bytes;
+// A pack read whole: its 16-byte header, whose first four bytes must be `magic`,
+// then the rest of the file. From here on every count, size and offset is checked
+// against what the file holds before anything is allocated or pointed at.
+struct PackBytes {
+  BYTE header[16];
+  std::vector<BYTE> rest;
+};
+
+PackBytes ReadPack(Fichier& file, const char* magic, const char* error) {
+  PackBytes pack;
+  file.Lecture(pack.header, 16);
+  if (std::memcmp(pack.header, magic, 4) != 0) Fail(error);
+  const uint64_t size = file.GetSize();
+  pack.rest.resize(static_cast<size_t>(size < 16 ? 0 : size - 16));
+  if (!pack.rest.empty()) file.Lecture(pack.rest.data(), static_cast<DWORD>(pack.rest.size()));
+  return pack;
 }
 
 // The loader reads the entry's blocks from memory for the life of one creation.
@@ -50,14 +61,9 @@ const char* const kPlanteError = "FichierPlante::FichierPlante : ERREUR LECTURE 
 
 FichierTerrain::FichierTerrain(const char* path)
     : lpFichier(std::make_unique<Fichier>(path)), iNbEntries(0), lpCurrentList(nullptr), iCurrentItem(0) {
-  BYTE header[16];
-  lpFichier->Lecture(header, 16);
-  if (std::memcmp(header, "BDTA", 4) != 0) Fail(kTerrainError);
-  // The whole file is in memory from here on; every count, size and offset is
-  // checked against what it holds before anything is allocated or pointed at.
-  const uint64_t fileSize = lpFichier->GetSize();
-  std::vector<BYTE> rest = ReadRest(*lpFichier, fileSize < 16 ? 0 : fileSize - 16);
-  ByteReader head(header, 16, path ? path : "");
+  const PackBytes pack = ReadPack(*lpFichier, "BDTA", kTerrainError);
+  const std::vector<BYTE>& rest = pack.rest;
+  ByteReader head(pack.header, 16, path ? path : "");
   ByteReader r(rest.data(), rest.size(), path ? path : "");
   try {
     head.Skip(4);
@@ -133,12 +139,9 @@ bool FichierTerrain::GetNextPlacement(BYTE** item) {
 // Plant pack
 
 FichierPlante::FichierPlante(const char* path) : lpFichier(std::make_unique<Fichier>(path)), iNbEntries(0) {
-  BYTE header[16];
-  lpFichier->Lecture(header, 16);
-  if (std::memcmp(header, "BKP ", 4) != 0) Fail(kPlanteError);
-  const uint64_t fileSize = lpFichier->GetSize();
-  std::vector<BYTE> rest = ReadRest(*lpFichier, fileSize < 16 ? 0 : fileSize - 16);
-  ByteReader head(header, 16, path ? path : "");
+  const PackBytes pack = ReadPack(*lpFichier, "BKP ", kPlanteError);
+  const std::vector<BYTE>& rest = pack.rest;
+  ByteReader head(pack.header, 16, path ? path : "");
   ByteReader r(rest.data(), rest.size(), path ? path : "");
   try {
     head.Skip(4);
