@@ -6,8 +6,11 @@
 #include "core/GameState.h"
 #include "core/MainWindow.h"
 #include "insects/InsecteTypes.h"
+#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
@@ -52,6 +55,14 @@ void MainGeneral() {
 void MainGeneral_Frame() { PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL : STATE_SURFACE); }
 
 void CloseSarvekJeu() {
+  // A mission left neither won nor lost is kept as the last game; after a victory the
+  // next mission's start is.
+  if (!(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
+    if (IsMissionWon())
+      bLastGamePending = 1;
+    else if (!IsMissionLost())
+      SaveLastGame();
+  }
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();

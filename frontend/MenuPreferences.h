@@ -11,6 +11,9 @@ extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMu
 // MenuPreferences.ini [Parameters] LOWDETAILGROUND: 1 shows each ground family by its
 // first kind.
 extern int LOWDETAILGROUND;
+// MenuPreferences.ini [Parameters] PLAYERNAME: the player, whose save folder is
+// ".\SAVEGAME\" + name; empty (no player) saves nothing.
+extern char szPlayerName[64];
 
 void LoadMenuPreferences();
 void SaveMenuPreferences();

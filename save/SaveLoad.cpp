@@ -1,9 +1,269 @@
 #include "save/SaveLoad.h"
 
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "core/IniFile.h"
+#include "frontend/Difficulty.h"
+#include "frontend/MenuPreferences.h"
+#include "mission/Niveaux.h"
+#include "net/Reseau.h"
+#include "platform/win/Afx.h"
+#include "platform/win/File.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Path.h"
+#include "save/SaveLoadGame.h"
+
 C_SAVELOAD* lpSaveLoad = nullptr;
 
+// Cleared by the command-line switch that turns automatic saving off.
+BYTE bAutomaticSave = 1;
+
+namespace {
+const char* const kCannotOpen = "Probleme a l'ouverture du fichier!\n";
+const char* const kCannotWrite = "Probleme a l'ecriture du fichier!\n";
+
+std::string ExceptionText(const char* thrown, const char* fallback) {
+  return std::string(fallback) + (thrown && *thrown ? std::string("(") + thrown + ")\n" : "");
+}
+}  // namespace
+
+C_SAVELOAD::~C_SAVELOAD() { CloseCurrent(); }
+
+void C_SAVELOAD::CloseCurrent() {
+  delete lpCurrentFile;
+  lpCurrentFile = nullptr;
+}
+
+C_FILE_CHUNKED* C_SAVELOAD::Open(int mode, const char* path, BYTE* buffer, DWORD size) {
+  CloseCurrent();
+  iMode = mode;
+  S_FILE_OPEN d;
+  d.iMode = IsLoading() ? 0 : 1;
+  if (mode == SAVELOAD_READ_FILE || mode == SAVELOAD_WRITE_FILE) {
+    d.dwFlags = S_FILE_OPEN::NAMED_FILE;
+    std::snprintf(d.szName, sizeof d.szName, "%s", path ? path : "");
+  } else if (mode == SAVELOAD_READ_MEMORY || mode == SAVELOAD_WRITE_MEMORY || mode == SAVELOAD_WRITE_NETWORK ||
+             mode == SAVELOAD_READ_NETWORK) {
+    d.dwFlags = S_FILE_OPEN::MEMORY_BUFFER;
+    d.lpBuffer = buffer;
+    d.dwBufferSize = size;
+    // A buffer that came from a file keeps the file's name for its boxes.
+    if (path) std::snprintf(d.szName, sizeof d.szName, "%s", path);
+  }
+  lpCurrentFile = new C_FILE_CHUNKED(d);
+  if (path && !lpCurrentFile->szName[0]) std::snprintf(lpCurrentFile->szName, sizeof lpCurrentFile->szName, "%s", path);
+  return lpCurrentFile;
+}
+
+int C_SAVELOAD::ChunkCall(int id, CHUNK_ROUTINE routine, void* object) {
+  if (!lpCurrentFile) return 0;
+  S_CHUNK_DESCRIPTOR d;
+  d.dwFlags = S_CHUNK_DESCRIPTOR::ROUTINE | S_CHUNK_DESCRIPTOR::CHECK_ID | (object ? S_CHUNK_DESCRIPTOR::USER : 0);
+  d.dwId = static_cast<uint32_t>(id);
+  d.lpRoutine = routine;
+  d.lpUser = object;
+  if (IsLoading()) {
+    lpCurrentFile->ReadChunk(d);
+    return 0;
+  }
+  return lpCurrentFile->WriteChunk(d);
+}
+
+int C_SAVELOAD::ChunkData(int id, void* data, int size) {
+  if (!lpCurrentFile || size < 0) return 0;
+  S_CHUNK_DESCRIPTOR d;
+  d.dwFlags = S_CHUNK_DESCRIPTOR::DATA | S_CHUNK_DESCRIPTOR::CHECK_ID;
+  d.dwId = static_cast<uint32_t>(id);
+  d.dwSize = static_cast<uint32_t>(size);
+  d.lpData = data;
+  if (IsLoading()) {
+    Remember(data, size);
+    lpCurrentFile->ReadChunk(d);
+    return 0;
+  }
+  return lpCurrentFile->WriteChunk(d);
+}
+
+int C_SAVELOAD::Raw(void* data, int size) {
+  if (!lpCurrentFile || size < 0) return 0;
+  if (IsLoading()) {
+    Remember(data, size);
+    lpCurrentFile->ReadBytes(data, static_cast<uint32_t>(size));
+    return 0;
+  }
+  return lpCurrentFile->WriteBytes(data, static_cast<uint32_t>(size)) ? size : 0;
+}
+
+void C_SAVELOAD::Remember(void* data, int size) {
+  if (!IsLoading() || !data || size <= 0) return;
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  Kept.push_back(S_KEPT{data, std::vector<uint8_t>(bytes, bytes + size)});
+}
+
+void C_SAVELOAD::Refuse(const std::string& reason) {
+  if (lpCurrentFile) lpCurrentFile->Fail(reason);
+}
+
+int C_SAVELOAD::IsEnoughDiskSpace() const {
+  DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
+  if (!GetDiskFreeSpace(".\\", &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) return 1;
+  const unsigned long long kb =
+      static_cast<unsigned long long>(sectorsPerCluster) * bytesPerSector * freeClusters / 1024;
+  return kb >= LOW_DISK_KB ? 1 : 0;
+}
+
+S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
+  S_SAVELOAD_OUTCOME outcome;
+  const bool tutorial = lpNiveaux && !bSkirmish &&
+                        (iCurrentMission == lpNiveaux->tutorialOutdoor || iCurrentMission == lpNiveaux->tutorialIndoor);
+  const bool network = lpReseau && lpReseau->bNetworkSession;
+  if (tutorial || network || !IsEnoughDiskSpace()) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::REFUSED;
+    outcome.szReason = tutorial ? "tutorial" : network ? "network game" : "disk nearly full";
+    return outcome;
+  }
+  try {
+    Open(SAVELOAD_WRITE_FILE, path);
+    ChunkCall(0, C_SAVELOAD__SaveLoad_Game, this);
+    lpCurrentFile->Close();
+    if (lpCurrentFile->Failed()) {
+      outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+      outcome.szReason = lpCurrentFile->Reason();
+      outcome.bBoxShown = true;
+    }
+  } catch (const char* text) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+    outcome.szReason = ExceptionText(text, lpCurrentFile ? kCannotWrite : kCannotOpen);
+  } catch (const std::exception& e) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+    outcome.szReason = ExceptionText(e.what(), lpCurrentFile ? kCannotWrite : kCannotOpen);
+  }
+  CloseCurrent();
+  iMode = SAVELOAD_IDLE;
+  return outcome;
+}
+
+C_FILE_CHUNKED* C_SAVELOAD::OpenForLoad(const char* path, C_FILE_PACKED** packed) {
+  S_FILE_OPEN d;
+  d.dwFlags = S_FILE_OPEN::NAMED_FILE;
+  d.iMode = 0;
+  std::snprintf(d.szName, sizeof d.szName, "%s", path ? path : "");
+  *packed = new C_FILE_PACKED(d);
+  if (!(*packed)->IsPacked()) return Open(SAVELOAD_READ_FILE, path);
+  S_FILE_IO contents{};
+  // The packed reader refuses, with its own box, a stream that does not inflate to
+  // the size its header gives or a size out of proportion to the stream.
+  if (!(*packed)->Unpack(contents)) {
+    CloseCurrent();
+    iMode = SAVELOAD_READ_MEMORY;
+    return nullptr;
+  }
+  return Open(SAVELOAD_READ_MEMORY, path, static_cast<BYTE*>(contents.lpBuffer), contents.dwSize);
+}
+
+S_SAVELOAD_OUTCOME C_SAVELOAD::EndLoad(C_FILE_PACKED* packed, std::string exceptionText, bool keepMode) {
+  S_SAVELOAD_OUTCOME outcome;
+  if (!exceptionText.empty()) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+    outcome.szReason = exceptionText;
+  } else if (!lpCurrentFile) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+    outcome.szReason = "Probleme fichier compresse illisible!\n";
+    outcome.bBoxShown = true;
+  } else if (lpCurrentFile->Failed()) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+    outcome.szReason = lpCurrentFile->Reason();
+    outcome.bBoxShown = true;
+  }
+  CloseCurrent();
+  delete packed;
+  if (!outcome.Done()) {
+    for (auto k = Kept.rbegin(); k != Kept.rend(); ++k) std::memcpy(k->lpData, k->Bytes.data(), k->Bytes.size());
+    keepMode = false;
+  }
+  Kept.clear();
+  if (!keepMode) iMode = SAVELOAD_IDLE;
+  return outcome;
+}
+
+S_SAVELOAD_OUTCOME C_SAVELOAD::Load(const char* path) {
+  C_FILE_PACKED* packed = nullptr;
+  std::string thrown;
+  Kept.clear();
+  try {
+    if (OpenForLoad(path, &packed)) {
+      ChunkCall(0, C_SAVELOAD__SaveLoad_Game, this);
+      lpCurrentFile->ReadEndMarker();
+    }
+  } catch (const char* text) {
+    thrown = ExceptionText(text, kCannotOpen);
+  } catch (const std::exception& e) {
+    thrown = ExceptionText(e.what(), kCannotOpen);
+  }
+  return EndLoad(packed, thrown, false);
+}
+
+S_SAVELOAD_OUTCOME C_SAVELOAD::LoadParts(const char* path) {
+  C_FILE_PACKED* packed = nullptr;
+  std::string thrown;
+  Kept.clear();
+  try {
+    if (OpenForLoad(path, &packed)) {
+      if (!SeekChunk(0) || !lpCurrentFile->ReadChunkHeader() || !SeekChunk(CHUNK__MISSION_NAME))
+        Refuse("Probleme: la partie sauvee n'a pas d'en-tete!\n");
+      ChunkData(CHUNK__MISSION_NAME, szMissionName, sizeof szMissionName);
+      Remember(&bSkirmish, 1);
+      bSkirmish = 0;
+      ChunkData(CHUNK__B_SKIRMISH, &bSkirmish, 1);
+      ChunkData(CHUNK__SKIRMISH_AI_NUMBER, &iNbElementInArray, 4);
+      ChunkData(CHUNK__SKIRMISH_AIS, iNombreIA, sizeof iNombreIA);
+      ChunkData(CHUNK__DIFFICULTY, &Difficulty, 4);
+      Remember(&Save105, 1);
+      Save105 = 0;
+      ChunkData(CHUNK__SAVE105, &Save105, 1);
+      CheckSavedHeader(*this, true);
+    }
+  } catch (const char* text) {
+    thrown = ExceptionText(text, kCannotOpen);
+  } catch (const std::exception& e) {
+    thrown = ExceptionText(e.what(), kCannotOpen);
+  }
+  return EndLoad(packed, thrown, true);
+}
+
+int C_SAVELOAD::SeekChunk(int id) {
+  if (!lpCurrentFile) return 0;
+  S_CHUNK_DESCRIPTOR d;
+  d.dwFlags = S_CHUNK_DESCRIPTOR::DATA;
+  d.dwId = static_cast<uint32_t>(id);
+  return lpCurrentFile->SeekChunk(d);
+}
+
+int C_SAVELOAD::SaveLoadCurrentFile() {
+  if (!lpCurrentFile) return 0;
+  int bytes = ChunkCall(0, C_SAVELOAD__SaveLoad_Game, this);
+  lpCurrentFile->Close();
+  CloseCurrent();
+  return bytes;
+}
+
+void C_SAVELOAD::Reset() {
+  CloseCurrent();
+  iMode = SAVELOAD_IDLE;
+}
+
+void C_SAVELOAD::AutomaticSave(int) {}
+
 void InitPackSAVELOAD() {
-  if (!lpSaveLoad) lpSaveLoad = new C_SAVELOAD;
+  if (lpSaveLoad) return;
+  lpSaveLoad = new C_SAVELOAD;
+  if (bAutomaticSave) {
+    cIniFile zedi("ZEDI.INI", nullptr, 1024);
+    lpSaveLoad->iAutomaticSavePeriod = zedi.GetInt("SAVELOAD", "AutomaticTime", 60) * 1000;
+  }
 }
 
 void ClosePackSAVELOAD() {
@@ -14,3 +274,26 @@ void ClosePackSAVELOAD() {
 bool IsLoadingSavedGame() { return lpSaveLoad && lpSaveLoad->bLoadingSavedGame; }
 
 bool cSaveLoadState::IsLoading() const { return lpSaveLoad && lpSaveLoad->IsLoading(); }
+
+std::string PlayerSavePath(const char* file) {
+  if (!szPlayerName[0]) return std::string();
+  return std::string(".\\SAVEGAME\\") + SafePathComponent(szPlayerName) + "\\" + file;
+}
+
+S_SAVELOAD_OUTCOME SaveLastGame() {
+  S_SAVELOAD_OUTCOME outcome;
+  const std::string path = PlayerSavePath("LastSave.SAV");
+  if (path.empty() || !lpSaveLoad) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::REFUSED;
+    outcome.szReason = "no player";
+    return outcome;
+  }
+  outcome = lpSaveLoad->Save(path.c_str());
+  if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED && !outcome.bBoxShown) {
+    CWnd* main = AfxGetMainWnd();
+    char caption[320];
+    std::snprintf(caption, sizeof caption, "CHUNK FILE ERROR: %s", path.c_str());
+    MessageBox(main ? main->m_hWnd : nullptr, outcome.szReason.c_str(), caption, MB_OK);
+  }
+  return outcome;
+}

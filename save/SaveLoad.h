@@ -1,26 +1,145 @@
-// The save/load object (least form until save games are built).
+// The save/load object: the one path through which the game state is written and
+// read. Every persistent class has one routine, Class::Class__SaveLoad (stream,
+// object), that serves both directions: a null stream returns 0 at once; otherwise
+// it passes each field, in a fixed order, to ChunkCall, ChunkData or Raw (or calls a
+// sub-object's routine directly) and returns the sum of what they returned, which
+// is the number of bytes written when saving and 0 when loading. Work that only one
+// direction needs is guarded by IsLoading or IsSaving.
+//
+// A load either succeeds whole or leaves every field it reached as it was: the
+// object remembers the bytes under each transfer (and under each direct assignment
+// a routine announces with Remember) and puts them back when the stream fails.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/Chronos.h"
+#include "core/FilePacked.h"
+#include "save/FileChunked.h"
+
+enum E_SAVELOAD_MODE {
+  SAVELOAD_READ_FILE = 0,
+  SAVELOAD_WRITE_FILE = 1,
+  SAVELOAD_READ_MEMORY = 2,
+  SAVELOAD_WRITE_MEMORY = 3,
+  SAVELOAD_COUNT = 4,
+  SAVELOAD_WRITE_NETWORK = 5,
+  SAVELOAD_READ_NETWORK = 6,
+  SAVELOAD_COUNT_NETWORK = 7,
+  SAVELOAD_IDLE = 8
+};
+
+// What a save or a load came to. A refused save (a tutorial, a network game, a disk
+// nearly full) is no failure: nothing was written and nothing needs reporting.
+struct S_SAVELOAD_OUTCOME {
+  enum { DONE = 0, REFUSED = 1, FAILED = 2 };
+  int iResult = DONE;
+  std::string szReason;
+  // The reason was already shown in a box (a broken stream shows its own).
+  bool bBoxShown = false;
+  bool Done() const { return iResult == DONE; }
+};
 
 class C_SAVELOAD {
  public:
-  // True while the object reads a saved game, a memory state or a network state.
-  bool IsLoading() const { return bLoading != 0; }
+  enum { LOW_DISK_KB = 1024 };
 
-  uint8_t bLoading = 0;
+  C_SAVELOAD() = default;
+  ~C_SAVELOAD();
+  C_SAVELOAD(const C_SAVELOAD&) = delete;
+  C_SAVELOAD& operator=(const C_SAVELOAD&) = delete;
+
+  // Modes 0, 2 and 6 read; 1, 3, 4, 5 and 7 write; 8 is idle.
+  bool IsLoading() const {
+    return iMode == SAVELOAD_READ_FILE || iMode == SAVELOAD_READ_MEMORY || iMode == SAVELOAD_READ_NETWORK;
+  }
+  bool IsSaving() const {
+    return iMode == SAVELOAD_WRITE_FILE || iMode == SAVELOAD_WRITE_MEMORY || iMode == SAVELOAD_COUNT ||
+           iMode == SAVELOAD_WRITE_NETWORK || iMode == SAVELOAD_COUNT_NETWORK;
+  }
+  int GetMode() const { return iMode; }
+
+  // Sets the mode and opens the current stream: the file at path (modes 0 and 1), the
+  // buffer (2, 3, 5, 6) or nothing (a count). A file that cannot be opened throws.
+  C_FILE_CHUNKED* Open(int mode, const char* path, BYTE* buffer = nullptr, DWORD size = 0);
+
+  // The three transfers, in the direction of the mode: a chunk whose body is the
+  // routine run on the object; a chunk of `size` bytes at data; `size` bytes with no
+  // header. Writing returns the bytes written (8 + body, 8 + size, size), reading 0.
+  // Without a current stream they do nothing.
+  int ChunkCall(int id, CHUNK_ROUTINE routine, void* object);
+  int ChunkData(int id, void* data, int size);
+  int Raw(void* data, int size);
+  // While loading, keeps the bytes at data so that a failed load restores them; for
+  // fields a routine sets itself (a default before a read, a fix-up after one).
+  void Remember(void* data, int size);
+  // Fails the current stream with a reason (a value read that is out of its bounds).
+  void Refuse(const std::string& reason);
+
+  // Saves the whole game at path. Refused in the two tutorials (outside a skirmish),
+  // in a network session and below 1024 KB of free disk.
+  S_SAVELOAD_OUTCOME Save(const char* path);
+  // Loads the whole game from a plain or packed save.
+  S_SAVELOAD_OUTCOME Load(const char* path);
+  // The preview: the first six values of the game header. The mode stays a reading
+  // one until the following Load, so that IsLoading answers true in between.
+  S_SAVELOAD_OUTCOME LoadParts(const char* path);
+  // Opens a save for reading: plain, from the file; packed, from the packed reader's
+  // unpacked buffer (handed back through packed, to be deleted after the stream).
+  C_FILE_CHUNKED* OpenForLoad(const char* path, C_FILE_PACKED** packed);
+  // The seek of the current stream.
+  int SeekChunk(int id);
+  // Runs the game's chunk on the current stream, then closes it.
+  int SaveLoadCurrentFile();
+  // No current stream, idle.
+  void Reset();
+  // 1 when at least 1024 KB are free on the drive of the current folder, or when the
+  // free space is unknown.
+  int IsEnoughDiskSpace() const;
+  // Called each frame while automatic saving is on; no game is saved automatically.
+  void AutomaticSave(int elapsedMs);
+
+  int iMode = SAVELOAD_IDLE;
+  // The automatic-save period in milliseconds: ZEDI.INI [SAVELOAD] AutomaticTime x 1000.
+  int32_t iAutomaticSavePeriod = 60000;
   // Set while a saved game is being loaded at the start of a mission.
   uint8_t bLoadingSavedGame = 0;
+  C_FILE_CHUNKED* lpCurrentFile = nullptr;
+
+ private:
+  // Ends a load: closes the stream and the packed reader; on a failure puts back
+  // every remembered field and returns to idle.
+  S_SAVELOAD_OUTCOME EndLoad(C_FILE_PACKED* packed, std::string exceptionText, bool keepMode);
+  void CloseCurrent();
+
+  struct S_KEPT {
+    void* lpData;
+    std::vector<uint8_t> Bytes;
+  };
+  std::vector<S_KEPT> Kept;
 };
 
 extern C_SAVELOAD* lpSaveLoad;
 
+// Starts the object in mode 8 and, unless the command line turned automatic saving
+// off, reads ZEDI.INI [SAVELOAD] AutomaticTime (seconds, default 60).
 void InitPackSAVELOAD();
 void ClosePackSAVELOAD();
 
 // True while a saved game is being loaded.
 bool IsLoadingSavedGame();
+
+// The body of a saved game's chunk 0.
+int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object);
+
+// ".\SAVEGAME\" + player + "\" + file, the player's name reduced to one safe path
+// component; empty when there is no player name (then nothing is saved).
+std::string PlayerSavePath(const char* file);
+
+// Saves the game as the player's "LastSave.SAV". Nothing without a player name; a
+// save that fails shows a box naming the file and the reason.
+S_SAVELOAD_OUTCOME SaveLastGame();
 
 // The clock's question: whether the save/load object is reading a state now.
 class cSaveLoadState : public ISaveLoadState {

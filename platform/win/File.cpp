@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -251,4 +252,32 @@ BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* system) {
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES) {
   if (!path) return FALSE;
   return ::mkdir(ResolvePath(path).c_str(), 0777) == 0 ? TRUE : FALSE;
+}
+
+namespace {
+long long reportedFreeBytes = -1;
+}
+
+void SetDiskFreeSpaceForTests(long long bytes) { reportedFreeBytes = bytes; }
+
+BOOL GetDiskFreeSpace(LPCSTR root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                      DWORD* totalClusters) {
+  unsigned long long unit = 1, free = 0, total = 0;
+  if (reportedFreeBytes == -2) return FALSE;
+  if (reportedFreeBytes >= 0) {
+    free = total = static_cast<unsigned long long>(reportedFreeBytes);
+  } else {
+    struct statvfs fs;
+    if (::statvfs(ResolvePath(root && *root ? root : ".").c_str(), &fs) != 0) return FALSE;
+    unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+    free = fs.f_bavail;
+    total = fs.f_blocks;
+  }
+  // Windows counts at most 2^32 - 1 clusters: a larger drive reports that many.
+  const unsigned long long most = 0xFFFFFFFFull;
+  if (sectorsPerCluster) *sectorsPerCluster = 1;
+  if (bytesPerSector) *bytesPerSector = static_cast<DWORD>(unit);
+  if (freeClusters) *freeClusters = static_cast<DWORD>(free < most ? free : most);
+  if (totalClusters) *totalClusters = static_cast<DWORD>(total < most ? total : most);
+  return TRUE;
 }

@@ -88,3 +88,10 @@ BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* system);
 
 // Creates one folder (its parent must exist); FALSE when it cannot or already exists.
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES security);
+
+// Free space of the drive holding `root`: the three numbers multiply to the free
+// bytes. FALSE when it cannot be known.
+BOOL GetDiskFreeSpace(LPCSTR root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                      DWORD* totalClusters);
+// Tests: later calls report this many free bytes; -1 the real space again, -2 unknown.
+void SetDiskFreeSpaceForTests(long long bytes);

@@ -1,0 +1,125 @@
+#include "save/SaveLoadGame.h"
+
+#include <string>
+
+#include "core/GameState.h"
+#include "core/IniFile.h"
+#include "core/StubCalls.h"
+#include "frontend/Difficulty.h"
+#include "mission/Niveaux.h"
+#include "render/CameraSarvekliere.h"
+#include "save/SaveLoad.h"
+#include "world/TheCamps.h"
+
+BYTE bAloneMission = 0;
+BYTE bCampaign = 0;
+int32_t iNombreIA[NB_SKIRMISH_AI] = {};
+int32_t iNbElementInArray = 0;
+BYTE Save105 = 0;
+int32_t iCurrentFocusedAH = -1;
+BYTE bLastGamePending = 0;
+
+namespace {
+C_SAVELOAD* Object(void* object) { return object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad; }
+
+// The view the game was played in when it was saved: 1 the surface, 0 the anthill
+// (with the camp whose anthill the camera shows). Under a menu or another state, the
+// state below decides.
+int32_t SavedContext() {
+  if (bLastGamePending) return 1;
+  int state = GetCurrentState();
+  if (state != STATE_SURFACE && state != STATE_ANTHILL) state = GetStackedState(GetTopStateIndex() - 1);
+  if (state == STATE_SURFACE) {
+    iCurrentFocusedAH = -1;
+    return 1;
+  }
+  iCurrentFocusedAH = lpCameraSarvekliere ? lpCameraSarvekliere->iAnthillId : -1;
+  return 0;
+}
+
+bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
+}  // namespace
+
+const char* SavedLevelsFolder(BYTE skirmish) { return skirmish ? "NIVEAUX\\SKIRMISH\\" : ".\\NIVEAUX\\"; }
+
+void ClearSeasonsStartMarker() { NoteStubCall("ClearSeasonsStartMarker"); }
+
+void CheckSavedHeader(C_SAVELOAD& saveLoad, bool preview) {
+  if (!saveLoad.lpCurrentFile || saveLoad.lpCurrentFile->Failed()) return;
+  const char* bad = nullptr;
+  if (!IsLevelFolderName(szMissionName, sizeof szMissionName, SavedLevelsFolder(bSkirmish)))
+    bad = "le nom du niveau";
+  else if (!Within(bSkirmish, 0, 1))
+    bad = "CHUNK__B_SKIRMISH";
+  else if (!Within(iNbElementInArray, 0, NB_SKIRMISH_AI - 1))
+    bad = "CHUNK__SKIRMISH_AI_NUMBER";
+  else if (!Within(Difficulty, 1, 3))
+    bad = "la difficulte";
+  else if (!Within(Save105, 0, 1))
+    bad = "Save105";
+  for (int i = 0; !bad && i < iNbElementInArray; ++i)
+    if (!Within(iNombreIA[i], 0, 7)) bad = "CHUNK__SKIRMISH_AIS";
+  if (!bad && !preview) {
+    const int32_t levels = lpNiveaux ? lpNiveaux->nb : cNiveaux::MAX_LEVELS;
+    if (!Within(i_LocalOptionLancement, 0, 1))
+      bad = "CHUNK__CONTEXT";
+    else if (!Within(iCurrentFocusedAH, -1, 255))
+      bad = "CHUNK__CURRENT_AH";
+    else if (!Within(CampJoueur, 0, 7))
+      bad = "CHUNK__PLAYER_CAMP";
+    else if (!Within(bAloneMission, 0, 1) || !Within(bCampaign, 0, 1))
+      bad = "le type de partie";
+    else if (!Within(iCurrentMission, -1, levels - 1))
+      bad = "le numero de mission";
+    else if (lpNiveaux && !Within(lpNiveaux->iTutorial, 0, 2))
+      bad = "le tutoriel";
+  }
+  if (bad) saveLoad.Refuse(std::string("Probleme: valeur invalide dans l'en-tete de la partie: ") + bad + "\n");
+}
+
+int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream) return 0;
+  C_SAVELOAD* s = Object(object);
+  const bool loading = s->IsLoading();
+  int bytes = 0;
+  bytes += s->ChunkData(CHUNK__MISSION_NAME, szMissionName, sizeof szMissionName);
+  s->Remember(&bSkirmish, 1);
+  if (loading) bSkirmish = 0;
+  bytes += s->ChunkData(CHUNK__B_SKIRMISH, &bSkirmish, 1);
+  bytes += s->ChunkData(CHUNK__SKIRMISH_AI_NUMBER, &iNbElementInArray, 4);
+  bytes += s->ChunkData(CHUNK__SKIRMISH_AIS, iNombreIA, sizeof iNombreIA);
+  bytes += s->ChunkData(CHUNK__DIFFICULTY, &Difficulty, 4);
+  s->Remember(&Save105, 1);
+  Save105 = loading ? 0 : 1;
+  bytes += s->ChunkData(CHUNK__SAVE105, &Save105, 1);
+
+  int32_t context = loading ? 0 : SavedContext();
+  bytes += s->ChunkData(CHUNK__CONTEXT, &context, 4);
+  const bool read = loading && !stream->Failed();
+  if (read && context == 0) {
+    s->Remember(&iCurrentFocusedAH, 4);
+    iCurrentFocusedAH = -1;
+  }
+  bytes += s->ChunkData(CHUNK__CURRENT_AH, &iCurrentFocusedAH, 4);
+  if (loading && !stream->Failed()) {
+    ClearSeasonsStartMarker();
+    s->Remember(&i_LocalOptionLancement, sizeof i_LocalOptionLancement);
+    i_LocalOptionLancement = context;
+  }
+  bytes += s->ChunkData(CHUNK__PLAYER_CAMP, &CampJoueur, 4);
+  bytes += s->Raw(&bAloneMission, 1);
+  bytes += s->Raw(&bCampaign, 1);
+  bytes += s->Raw(&iCurrentMission, 4);
+  int32_t noList = 0;
+  bytes += s->Raw(lpNiveaux ? &lpNiveaux->iTutorial : &noList, 4);
+  s->Remember(&bSkirmish, 1);
+  if (loading) bSkirmish = 0;
+  bytes += s->ChunkData(CHUNK__B_SKIRMISH, &bSkirmish, 1);
+  if (loading) CheckSavedHeader(*s, false);
+  return bytes;
+}
+
+int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream) return 0;
+  return C_SAVELOAD__SaveLoad_OthersGlobals(stream, Object(object));
+}

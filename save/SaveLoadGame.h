@@ -1,0 +1,54 @@
+// What a saved game holds: chunk 0, whose body begins with the game header, and the
+// game-wide values that header carries.
+#pragma once
+#include <cstdint>
+
+#include "platform/win/Win.h"
+#include "save/FileChunked.h"
+
+enum : uint32_t {
+  CHUNK__MISSION_NAME = 0x0200,
+  CHUNK__B_SKIRMISH = 0x4446,
+  CHUNK__SKIRMISH_AI_NUMBER = 0x444B,
+  CHUNK__SKIRMISH_AIS = 0x444C,
+  CHUNK__DIFFICULTY = 0xFD04,
+  CHUNK__SAVE105 = 0xFB1F,
+  CHUNK__CONTEXT = 0x0C02,
+  CHUNK__CURRENT_AH = 0x4444,
+  CHUNK__PLAYER_CAMP = 0x0CA2
+};
+
+enum { NB_SKIRMISH_AI = 8 };
+
+// 1 for a single-player mission; 1 while a campaign mission is played.
+extern BYTE bAloneMission;
+extern BYTE bCampaign;
+// The skirmish's computer players: race indices 0-7, iNbElementInArray of them.
+extern int32_t iNombreIA[NB_SKIRMISH_AI];
+extern int32_t iNbElementInArray;
+// 1 when the save holds the newer layout of the anthill work preferences.
+extern BYTE Save105;
+// The camp whose anthill the anthill camera shows, -1 for none.
+extern int32_t iCurrentFocusedAH;
+// Set when a mission was won: the game saved right after the next mission's set-up
+// becomes the last game, and it opens in the surface view.
+extern BYTE bLastGamePending;
+
+// The game header: the mission's name, the skirmish set-up, the difficulty, the
+// layout marker, the view to open, the player's camp and the level list's place.
+// When loading, every value is checked against its bounds and the level name must
+// be one folder of the levels folder; a bad one fails the load.
+int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object);
+
+class C_SAVELOAD;
+// Checks the header values read so far (the preview's six, or the whole header):
+// each within its bounds, the level name one folder of the save's levels folder. A
+// bad one fails the load.
+void CheckSavedHeader(C_SAVELOAD& saveLoad, bool preview);
+
+// The levels folder of a save's kind: ".\NIVEAUX\", or "NIVEAUX\SKIRMISH\".
+const char* SavedLevelsFolder(BYTE skirmish);
+
+// Least body until the seasons are built: forgets that the first season change
+// after a start is to be ignored (a loaded game continues its year).
+void ClearSeasonsStartMarker();

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/SarvekApp.h"
+#include "app/StateTable.h"
+#include "core/GameState.h"
+#include "core/Globals.h"
+#include "frontend/MenuPreferences.h"
+#include "mission/Niveaux.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
+#include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The sample data with the program-level modules a mission needs, the sample player
+// ("J") read from the preferences.
+class LastSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyBuiltData(folder.Path());
+    ClearMessageQueue();
+    ResetStateMachine();
+    InitStateTable();
+    lpWndSarvek = &wnd;
+    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, "c", "t", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr));
+    InitPackScreen(wnd.m_hWnd);
+    lpScreen->InitModeEcran();
+    InitPackSprite();
+    LoadMenuPreferences();
+    InitPackNiveaux();
+    InitPackSAVELOAD();
+    ClearMessageBoxRecords();
+  }
+  void TearDown() override {
+    PopAllStates();
+    ClosePackSAVELOAD();
+    ClosePackNiveaux();
+    ClosePackSprite();
+    ClosePackScreen();
+    ResetStateMachine();
+    ClearMessageQueue();
+    lpWndSarvek = nullptr;
+    szPlayerName[0] = 0;
+    iNextPage = -1;
+    bLastGamePending = 0;
+  }
+  std::string LastSave() const { return folder.Path() + "/SAVEGAME/J/LastSave.SAV"; }
+  void PlayAndLeave() {
+    PushState(STATE_MISSION);
+    StepState();
+    PopAllStates();
+  }
+
+  TempDataFolder folder;
+  CWndSarvek wnd;
+};
+
+TEST_F(LastSaveTest, LeavingTheSampleMissionKeepsItAsTheLastGame) {
+  ASSERT_STREQ(szPlayerName, "J");
+  std::filesystem::remove(LastSave());
+  PlayAndLeave();
+  ASSERT_TRUE(std::filesystem::exists(LastSave()));
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+
+  szMissionName[0] = 0;
+  S_SAVELOAD_OUTCOME preview = lpSaveLoad->LoadParts(".\\SAVEGAME\\J\\LastSave.SAV");
+  EXPECT_TRUE(preview.Done()) << preview.szReason;
+  EXPECT_STREQ(szMissionName, "TEST");
+  EXPECT_TRUE(lpSaveLoad->Load(".\\SAVEGAME\\J\\LastSave.SAV").Done());
+}
+
+TEST_F(LastSaveTest, AWonOrLostMissionWritesNoLastGame) {
+  const int victory = VictoryPage, defeat = DefeatPage;
+  VictoryPage = 40;
+  DefeatPage = 41;
+  for (int page : {40, 41}) {
+    std::filesystem::remove(LastSave());
+    iNextPage = page;
+    bLastGamePending = 0;
+    PlayAndLeave();
+    EXPECT_FALSE(std::filesystem::exists(LastSave())) << page;
+    EXPECT_EQ(bLastGamePending, page == 40 ? 1 : 0) << "a victory leaves the save to the next start";
+  }
+  VictoryPage = victory;
+  DefeatPage = defeat;
+}
+
+}  // namespace

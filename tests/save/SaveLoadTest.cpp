@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/FilePacked.h"
+#include "core/GameState.h"
+#include "core/IniFile.h"
+#include "frontend/Difficulty.h"
+#include "frontend/MenuPreferences.h"
+#include "mission/Niveaux.h"
+#include "net/Reseau.h"
+#include "platform/ByteStream.h"
+#include "platform/win/File.h"
+#include "platform/win/MessageBox.h"
+#include "render/CameraSarvekliere.h"
+#include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "tests/support/TestSupport.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+// Every value the game header carries.
+struct Header {
+  std::string name;
+  int skirmish, aiCount, ai0, ai1, difficulty, save105, view, focusedAH, camp, alone, campaign, mission, tutorial;
+
+  static Header Now() {
+    return Header{szMissionName, bSkirmish, iNbElementInArray,      iNombreIA[0],        iNombreIA[1],
+                  Difficulty,    Save105,   i_LocalOptionLancement, iCurrentFocusedAH,   CampJoueur,
+                  bAloneMission, bCampaign, iCurrentMission,        lpNiveaux->iTutorial};
+  }
+  void Apply() const {
+    std::snprintf(szMissionName, sizeof szMissionName, "%s", name.c_str());
+    bSkirmish = static_cast<BYTE>(skirmish);
+    iNbElementInArray = aiCount;
+    iNombreIA[0] = ai0;
+    iNombreIA[1] = ai1;
+    Difficulty = difficulty;
+    Save105 = static_cast<BYTE>(save105);
+    i_LocalOptionLancement = view;
+    iCurrentFocusedAH = focusedAH;
+    CampJoueur = camp;
+    bAloneMission = static_cast<BYTE>(alone);
+    bCampaign = static_cast<BYTE>(campaign);
+    iCurrentMission = mission;
+    lpNiveaux->iTutorial = tutorial;
+  }
+  bool operator==(const Header&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Header& h) {
+  return out << h.name << " skirmish " << h.skirmish << " ai " << h.aiCount << "," << h.ai0 << "," << h.ai1
+             << " difficulty " << h.difficulty << " save105 " << h.save105 << " view " << h.view << " ah "
+             << h.focusedAH << " camp " << h.camp << " alone " << h.alone << " campaign " << h.campaign << " mission "
+             << h.mission << " tutorial " << h.tutorial;
+}
+
+// What a game saved in the anthill view of camp 3, in level B (index 1), holds.
+const Header kSaved{"B", 0, 2, 4, 6, 3, 1, 0, 3, 1, 1, 1, 1, 0};
+// What the running game holds before a load.
+const Header kRunning{"A", 0, 0, 0, 0, 2, 0, 1, -1, 0, 0, 0, 0, 0};
+
+std::vector<BYTE> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A data folder with three levels (A, B and the outdoor tutorial C), their folders,
+// and the level list and save/load object started as the program starts them.
+class SaveLoadFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write("INI/MNAMES.INI", Crlf("[Levels]\nnb=3\ntutorialOutdoor=2\ntutorialIndoor=7\n[0]\nNAME=A\n[1]\n"
+                                        "NAME=B\n[2]\nNAME=C\n"));
+    for (const char* level : {"A", "B", "C"}) folder.Write(std::string("NIVEAUX/") + level + "/MISSTP.INI", "");
+    folder.Write("NIVEAUX/SKIRMISH/S1/MISSTP.INI", "");
+    InitPackNiveaux();
+    InitPackSAVELOAD();
+    ResetStateMachine();
+    SetDiskFreeSpaceForTests(1LL << 30);
+    ClearMessageBoxRecords();
+  }
+  void TearDown() override {
+    kRunning.Apply();
+    ClosePackSAVELOAD();
+    ClosePackNiveaux();
+    ResetStateMachine();
+    delete lpCameraSarvekliere;
+    lpCameraSarvekliere = nullptr;
+    i_LocalOptionLancement = 2;
+    bLastGamePending = 0;
+    SetDiskFreeSpaceForTests(-1);
+    ClearMessageBoxRecords();
+  }
+
+  // Saves kSaved as a game played in the anthill view of camp 3.
+  std::vector<BYTE> SaveTheSavedGame(const char* path = "game.sav") {
+    kSaved.Apply();
+    lpCameraSarvekliere = new CameraSarvekliere;
+    lpCameraSarvekliere->iAnthillId = 3;
+    PushState(STATE_MISSION);
+    PushState(STATE_ANTHILL);
+    EXPECT_TRUE(lpSaveLoad->Save(path).Done());
+    ResetStateMachine();
+    kRunning.Apply();
+    return ReadBytes(folder.Path() + "/" + path);
+  }
+
+  TempDataFolder folder;
+};
+
+// A routine that writes a 4-byte raw value and a chunk of 4 bytes of data.
+int Leaf(C_FILE_CHUNKED* stream, void*) {
+  if (!stream) return 0;
+  static int32_t value = 5, data = 6;
+  return lpSaveLoad->Raw(&value, 4) + lpSaveLoad->ChunkData(0x10, &data, 4);
+}
+int TwoLeavesDirect(C_FILE_CHUNKED* stream, void*) {
+  if (!stream) return 0;
+  return Leaf(stream, nullptr) + Leaf(stream, nullptr);
+}
+int TwoLeavesInChunks(C_FILE_CHUNKED* stream, void*) {
+  if (!stream) return 0;
+  return lpSaveLoad->ChunkCall(0x11, Leaf, nullptr) + lpSaveLoad->ChunkCall(0x12, Leaf, nullptr);
+}
+
+TEST_F(SaveLoadFixture, RoutinesReturnTheBytesTheyWrite) {
+  C_FILE_CHUNKED* count = lpSaveLoad->Open(SAVELOAD_COUNT, nullptr);
+  EXPECT_TRUE(lpSaveLoad->IsSaving());
+  EXPECT_EQ(Leaf(count, nullptr), 16);
+  EXPECT_EQ(TwoLeavesDirect(count, nullptr), 32);
+  EXPECT_EQ(TwoLeavesInChunks(count, nullptr), 48);
+  EXPECT_FALSE(count->Failed());
+  lpSaveLoad->Reset();
+  for (CHUNK_ROUTINE routine :
+       {Leaf, TwoLeavesDirect, TwoLeavesInChunks, C_SAVELOAD__SaveLoad_Game, C_SAVELOAD__SaveLoad_OthersGlobals})
+    EXPECT_EQ(routine(nullptr, lpSaveLoad), 0);
+}
+
+TEST_F(SaveLoadFixture, ASavedGameLoadsBack) {
+  std::vector<BYTE> file = SaveTheSavedGame();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 7), "CHUNKED");
+  EXPECT_EQ(ByteReader::Load32(file.data() + 16), 0x00004B43u) << "one outer chunk of id 0";
+  EXPECT_EQ(ByteReader::Load32(file.data() + file.size() - 4), 0xFFFF4B43u);
+  EXPECT_EQ(ByteReader::Load32(file.data() + 20) + 16 + 8 + 4, file.size());
+
+  S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+  EXPECT_TRUE(loaded.Done()) << loaded.szReason;
+  EXPECT_EQ(Header::Now(), kSaved);
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+// The view the game opens in after a load is the one it was saved in.
+TEST_F(SaveLoadFixture, TheSavedViewIsTheOneOnTopOrBelowTheMenu) {
+  struct Case {
+    std::vector<int> stack;
+    BYTE pending;
+    int view, focusedAH;
+  } cases[] = {
+      {{STATE_MISSION, STATE_SURFACE}, 0, 1, -1},
+      {{STATE_MISSION, STATE_ANTHILL}, 0, 0, 5},
+      {{STATE_MISSION, STATE_SURFACE, STATE_MENU}, 0, 1, -1},
+      {{STATE_MISSION, STATE_ANTHILL, STATE_MENU}, 0, 0, 5},
+      {{STATE_MISSION}, 0, 0, 5},
+      // Saved right after the start that follows a won mission: the surface view,
+      // with the focused anthill as it was.
+      {{STATE_MISSION, STATE_ANTHILL}, 1, 1, 9},
+  };
+  lpCameraSarvekliere = new CameraSarvekliere;
+  lpCameraSarvekliere->iAnthillId = 5;
+  for (const Case& c : cases) {
+    kSaved.Apply();
+    iCurrentFocusedAH = 9;
+    bLastGamePending = c.pending;
+    ResetStateMachine();
+    for (int s : c.stack) PushState(s);
+    ASSERT_TRUE(lpSaveLoad->Save("view.sav").Done());
+    kRunning.Apply();
+    ASSERT_TRUE(lpSaveLoad->Load("view.sav").Done());
+    EXPECT_EQ(i_LocalOptionLancement, c.view) << c.stack.size() << " " << int(c.pending);
+    EXPECT_EQ(iCurrentFocusedAH, c.focusedAH) << c.stack.size() << " " << int(c.pending);
+  }
+}
+
+TEST_F(SaveLoadFixture, SavesAreRefusedInTutorialsNetworkGamesAndOnAFullDisk) {
+  struct Case {
+    const char* name;
+    int mission;
+    BYTE skirmish, network;
+    long long freeBytes;
+    bool written;
+  } cases[] = {
+      {"campaign level", 1, 0, 0, 1LL << 30, true},   {"outdoor tutorial", 2, 0, 0, 1LL << 30, false},
+      {"indoor tutorial", 7, 0, 0, 1LL << 30, false}, {"tutorial's number in a skirmish", 2, 1, 0, 1LL << 30, true},
+      {"network session", 1, 0, 1, 1LL << 30, false}, {"1023 KB free", 1, 0, 0, 1023 * 1024, false},
+      {"1024 KB free", 1, 0, 0, 1024 * 1024, true},   {"free space unknown", 1, 0, 0, -2, true},
+  };
+  InitPackReseau();
+  for (const Case& c : cases) {
+    std::remove((folder.Path() + "/refused.sav").c_str());
+    kSaved.Apply();
+    iCurrentMission = c.mission;
+    bSkirmish = c.skirmish;
+    lpReseau->bNetworkSession = c.network;
+    SetDiskFreeSpaceForTests(c.freeBytes);
+    S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save("refused.sav");
+    EXPECT_EQ(outcome.Done(), c.written) << c.name;
+    EXPECT_EQ(outcome.iResult == S_SAVELOAD_OUTCOME::REFUSED, !c.written) << c.name;
+    EXPECT_EQ(std::ifstream(folder.Path() + "/refused.sav").good(), c.written) << c.name;
+  }
+  lpReseau->bNetworkSession = 0;
+  ClosePackReseau();
+  EXPECT_TRUE(GetMessageBoxRecords().empty()) << "a refusal says nothing";
+}
+
+TEST_F(SaveLoadFixture, APackedSaveLoadsAsThePlainOne) {
+  std::vector<BYTE> plain = SaveTheSavedGame();
+  uLongf packedSize = compressBound(static_cast<uLong>(plain.size()));
+  std::vector<BYTE> packed(C_FILE_PACKED::HEADER_SIZE + packedSize, 0);
+  ASSERT_EQ(compress2(packed.data() + C_FILE_PACKED::HEADER_SIZE, &packedSize, plain.data(), plain.size(), 9), Z_OK);
+  packed.resize(C_FILE_PACKED::HEADER_SIZE + packedSize);
+  std::memcpy(packed.data(), "PACKED", 6);
+  std::memcpy(packed.data() + 16, "V1.0", 4);
+  for (int i = 0; i < 4; ++i) {
+    packed[32 + i] = static_cast<BYTE>(packedSize >> (8 * i));
+    packed[36 + i] = static_cast<BYTE>(plain.size() >> (8 * i));
+  }
+  WriteBytes(folder.Path() + "/packed.sav", packed);
+
+  S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("packed.sav");
+  EXPECT_TRUE(loaded.Done()) << loaded.szReason;
+  EXPECT_EQ(Header::Now(), kSaved);
+
+  // A packed header that promises more than its stream gives is refused by the
+  // packed reader, and the load leaves everything as it was.
+  kRunning.Apply();
+  packed[36] ^= 0x40;
+  WriteBytes(folder.Path() + "/packed.sav", packed);
+  EXPECT_FALSE(lpSaveLoad->Load("packed.sav").Done());
+  EXPECT_EQ(Header::Now(), kRunning);
+}
+
+TEST_F(SaveLoadFixture, ThePreviewReadsSixValuesAndStaysLoadingUntilTheLoad) {
+  SaveTheSavedGame();
+  S_SAVELOAD_OUTCOME preview = lpSaveLoad->LoadParts("game.sav");
+  EXPECT_TRUE(preview.Done()) << preview.szReason;
+  Header expected = kRunning;
+  expected.name = kSaved.name;
+  expected.skirmish = kSaved.skirmish;
+  expected.aiCount = kSaved.aiCount;
+  expected.ai0 = kSaved.ai0;
+  expected.ai1 = kSaved.ai1;
+  expected.difficulty = kSaved.difficulty;
+  expected.save105 = 1;
+  EXPECT_EQ(Header::Now(), expected);
+  EXPECT_TRUE(lpSaveLoad->IsLoading());
+  EXPECT_FALSE(lpSaveLoad->IsSaving());
+  EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr) << "no stream outlives the preview";
+
+  EXPECT_TRUE(lpSaveLoad->Load("game.sav").Done());
+  EXPECT_FALSE(lpSaveLoad->IsLoading());
+  EXPECT_EQ(Header::Now(), kSaved);
+}
+
+// Every broken save fails the load with one box naming the file and leaves every
+// value as the running game had it.
+TEST_F(SaveLoadFixture, ABrokenSaveChangesNothing) {
+  const std::vector<BYTE> good = SaveTheSavedGame();
+  auto put32 = [](std::vector<BYTE> bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<BYTE>(value >> (8 * i));
+    return bytes;
+  };
+  // The mission name's chunk follows the outer header; the last chunk (the second
+  // skirmish flag) ends 4 bytes before the end marker.
+  const size_t lastChunk = good.size() - 4 - 9;
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+  } cases[] = {
+      {"bad signature", put32(good, 0, 0x41414141)},
+      {"wrong outer id", put32(good, 16, 0x00014B43)},
+      {"wrong header chunk id", put32(good, 24, 0x02014B43)},
+      {"outer size past the end", put32(good, 20, 0x7FFFFFF0)},
+      {"chunk size past its container", put32(good, 28, 5000)},
+      {"early end marker", put32(good, 24 + 72 + 9 + 12 + 40 + 12, 0xFFFF4B43)},
+      {"end marker for the last chunk", put32(good, lastChunk, 0xFFFF4B43)},
+      {"no end marker", put32(good, good.size() - 4, 0)},
+      {"difficulty out of bounds", put32(good, 24 + 8 + 64 + 9 + 12 + 40 + 8, 7)},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(folder.Path() + "/broken.sav", c.bytes);
+    for (bool preview : {false, true}) {
+      // The preview stops before these.
+      if (preview && (std::string(c.name) == "no end marker" || std::string(c.name) == "end marker for the last chunk"))
+        continue;
+      ClearMessageBoxRecords();
+      S_SAVELOAD_OUTCOME outcome = preview ? lpSaveLoad->LoadParts("broken.sav") : lpSaveLoad->Load("broken.sav");
+      EXPECT_EQ(outcome.iResult, S_SAVELOAD_OUTCOME::FAILED) << c.name << (preview ? " (preview)" : "");
+      EXPECT_FALSE(outcome.szReason.empty()) << c.name;
+      ASSERT_EQ(GetMessageBoxRecords().size(), 1u) << c.name << (preview ? " (preview)" : "");
+      EXPECT_EQ(GetMessageBoxRecords()[0].caption, "CHUNK FILE ERROR: broken.sav") << c.name;
+      EXPECT_EQ(GetMessageBoxRecords()[0].text, outcome.szReason) << c.name;
+      EXPECT_EQ(Header::Now(), kRunning) << c.name << (preview ? " (preview)" : "");
+      EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE) << c.name;
+    }
+  }
+}
+
+TEST_F(SaveLoadFixture, ASaveCutAnywhereChangesNothing) {
+  const std::vector<BYTE> good = SaveTheSavedGame();
+  for (size_t length = 0; length < good.size(); ++length) {
+    WriteBytes(folder.Path() + "/cut.sav", std::vector<BYTE>(good.begin(), good.begin() + length));
+    ClearMessageBoxRecords();
+    EXPECT_FALSE(lpSaveLoad->Load("cut.sav").Done()) << length;
+    EXPECT_EQ(GetMessageBoxRecords().size(), 1u) << length;
+    ASSERT_EQ(Header::Now(), kRunning) << length;
+  }
+}
+
+// A level name from a save becomes a folder path: it must be one folder of the
+// levels folder of the save's kind.
+TEST_F(SaveLoadFixture, TheSavedLevelNameMustBeALevelFolder) {
+  struct Case {
+    const char* name;
+    BYTE skirmish;
+    bool loads;
+  } cases[] = {
+      {"B", 0, true}, {"S1", 1, true},      {"S1", 0, false},  {"D", 0, false},          {"..", 0, false},
+      {"", 0, false}, {"A/../B", 0, false}, {"INI", 0, false}, {"MISSTP.INI", 0, false},
+  };
+  for (const Case& c : cases) {
+    kSaved.Apply();
+    std::snprintf(szMissionName, sizeof szMissionName, "%s", c.name);
+    bSkirmish = c.skirmish;
+    ASSERT_TRUE(lpSaveLoad->Save("named.sav").Done()) << c.name;
+    kRunning.Apply();
+    EXPECT_EQ(lpSaveLoad->Load("named.sav").Done(), c.loads) << c.name;
+    if (!c.loads) {
+      EXPECT_EQ(Header::Now(), kRunning) << c.name;
+    }
+  }
+  // A name of 64 bytes without its terminator.
+  kSaved.Apply();
+  ASSERT_TRUE(lpSaveLoad->Save("long.sav").Done());
+  std::vector<BYTE> bytes = ReadBytes(folder.Path() + "/long.sav");
+  std::memset(bytes.data() + 32, 'B', 64);
+  WriteBytes(folder.Path() + "/long.sav", bytes);
+  kRunning.Apply();
+  EXPECT_FALSE(lpSaveLoad->Load("long.sav").Done());
+  EXPECT_EQ(Header::Now(), kRunning);
+}
+
+TEST_F(SaveLoadFixture, FileFailuresAreOutcomesNotExceptions) {
+  S_SAVELOAD_OUTCOME missing = lpSaveLoad->Load("absent.sav");
+  EXPECT_EQ(missing.iResult, S_SAVELOAD_OUTCOME::FAILED);
+  EXPECT_FALSE(missing.szReason.empty());
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+  EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr);
+  EXPECT_EQ(lpSaveLoad->LoadParts("absent.sav").iResult, S_SAVELOAD_OUTCOME::FAILED);
+
+  kSaved.Apply();
+  S_SAVELOAD_OUTCOME unwritable = lpSaveLoad->Save("no/such/folder/x.sav");
+  EXPECT_EQ(unwritable.iResult, S_SAVELOAD_OUTCOME::FAILED);
+  EXPECT_FALSE(unwritable.szReason.empty());
+  EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr);
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+}
+
+TEST_F(SaveLoadFixture, AutomaticSavePeriodComesFromZediIni) {
+  ClosePackSAVELOAD();
+  InitPackSAVELOAD();
+  EXPECT_EQ(lpSaveLoad->iAutomaticSavePeriod, 60000);
+  ClosePackSAVELOAD();
+  folder.Write("INI/ZEDI.INI", Crlf("[SAVELOAD]\nAutomaticTime=5\n"));
+  InitPackSAVELOAD();
+  EXPECT_EQ(lpSaveLoad->iAutomaticSavePeriod, 5000);
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+}
+
+TEST_F(SaveLoadFixture, TheLastGameGoesToThePlayersFolder) {
+  kSaved.Apply();
+  szPlayerName[0] = 0;
+  EXPECT_EQ(SaveLastGame().iResult, S_SAVELOAD_OUTCOME::REFUSED) << "no player, no save";
+
+  // The player's name enters the path as one component.
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "../Jo");
+  EXPECT_EQ(PlayerSavePath("LastSave.SAV"), ".\\SAVEGAME\\_Jo\\LastSave.SAV");
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "a\\b");
+  EXPECT_EQ(PlayerSavePath("LastSave.SAV"), ".\\SAVEGAME\\a_b\\LastSave.SAV");
+
+  // A player without a folder: the failure is reported once, naming the file.
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "Jo");
+  S_SAVELOAD_OUTCOME failed = SaveLastGame();
+  EXPECT_EQ(failed.iResult, S_SAVELOAD_OUTCOME::FAILED);
+  ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+  EXPECT_NE(GetMessageBoxRecords()[0].caption.find("LastSave.SAV"), std::string::npos);
+
+  folder.Write("SAVEGAME/Jo/keep", "");
+  EXPECT_TRUE(SaveLastGame().Done());
+  EXPECT_TRUE(std::ifstream(folder.Path() + "/SAVEGAME/Jo/LastSave.SAV").good());
+  szPlayerName[0] = 0;
+}
+
+}  // namespace
