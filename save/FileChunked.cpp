@@ -25,6 +25,8 @@ std::string Hex(uint32_t id) {
 }  // namespace
 
 C_FILE_CHUNKED::C_FILE_CHUNKED(const S_FILE_OPEN& d) : C_FILE_BASE(d) {
+  // A memory stream may carry the name of the file it came from, for its boxes.
+  if (!szName[0]) std::memcpy(szName, d.szName, sizeof szName - 1);
   bWriting = d.iMode != 0;
   if (bWriting) {
     WriteBytes(kSignature, 8);

@@ -54,7 +54,6 @@ C_FILE_CHUNKED* C_SAVELOAD::Open(int mode, const char* path, BYTE* buffer, DWORD
     if (path) std::snprintf(d.szName, sizeof d.szName, "%s", path);
   }
   lpCurrentFile = new C_FILE_CHUNKED(d);
-  if (path && !lpCurrentFile->szName[0]) std::snprintf(lpCurrentFile->szName, sizeof lpCurrentFile->szName, "%s", path);
   return lpCurrentFile;
 }
 

@@ -121,6 +121,9 @@ class C_SAVELOAD {
 };
 
 extern C_SAVELOAD* lpSaveLoad;
+// Automatic saving is on (the command-line switch "/-" turns it off): only then is
+// its period read.
+extern BYTE bAutomaticSave;
 
 // Starts the object in mode 8 and, unless the command line turned automatic saving
 // off, reads ZEDI.INI [SAVELOAD] AutomaticTime (seconds, default 60).

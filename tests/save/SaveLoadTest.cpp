@@ -245,6 +245,24 @@ TEST_F(SaveLoadFixture, APackedSaveLoadsAsThePlainOne) {
   EXPECT_TRUE(loaded.Done()) << loaded.szReason;
   EXPECT_EQ(Header::Now(), kSaved);
 
+  // A packed stream whose contents are broken names the packed file.
+  std::vector<BYTE> broken = plain;
+  broken[0] = 'X';
+  packedSize = compressBound(static_cast<uLong>(broken.size()));
+  std::vector<BYTE> brokenPacked = packed;
+  brokenPacked.resize(C_FILE_PACKED::HEADER_SIZE + packedSize);
+  ASSERT_EQ(compress2(brokenPacked.data() + C_FILE_PACKED::HEADER_SIZE, &packedSize, broken.data(), broken.size(), 9),
+            Z_OK);
+  brokenPacked.resize(C_FILE_PACKED::HEADER_SIZE + packedSize);
+  for (int i = 0; i < 4; ++i) brokenPacked[32 + i] = static_cast<BYTE>(packedSize >> (8 * i));
+  WriteBytes(folder.Path() + "/broken.sav", brokenPacked);
+  kRunning.Apply();
+  EXPECT_FALSE(lpSaveLoad->Load("broken.sav").Done());
+  ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+  EXPECT_EQ(GetMessageBoxRecords()[0].caption, "CHUNK FILE ERROR: broken.sav");
+  EXPECT_EQ(Header::Now(), kRunning);
+  ClearMessageBoxRecords();
+
   // A packed header that promises more than its stream gives is refused by the
   // packed reader, and the load leaves everything as it was.
   kRunning.Apply();
