@@ -124,8 +124,18 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
     outcome.szReason = tutorial ? "tutorial" : network ? "network game" : "disk nearly full";
     return outcome;
   }
+  // The game is written beside the save and takes its place only when whole, so a
+  // save that fails leaves the previous one as it was.
+  const std::string target = path ? path : "", written = target + ".tmp";
+  if (written.size() >= sizeof(S_FILE_OPEN::szName)) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+    outcome.szReason = kCannotOpen;
+    return outcome;
+  }
+  bool opened = false;
   try {
-    Open(SAVELOAD_WRITE_FILE, path);
+    Open(SAVELOAD_WRITE_FILE, written.c_str());
+    opened = true;
     ChunkCall(0, C_SAVELOAD__SaveLoad_Game, this);
     lpCurrentFile->Close();
     if (lpCurrentFile->Failed()) {
@@ -135,13 +145,18 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
     }
   } catch (const char* text) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
-    outcome.szReason = ExceptionText(text, lpCurrentFile ? kCannotWrite : kCannotOpen);
+    outcome.szReason = ExceptionText(text, opened ? kCannotWrite : kCannotOpen);
   } catch (const std::exception& e) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
-    outcome.szReason = ExceptionText(e.what(), lpCurrentFile ? kCannotWrite : kCannotOpen);
+    outcome.szReason = ExceptionText(e.what(), opened ? kCannotWrite : kCannotOpen);
   }
   CloseCurrent();
   iMode = SAVELOAD_IDLE;
+  if (outcome.Done() && !MoveFileEx(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+    outcome.szReason = kCannotWrite;
+  }
+  if (opened && !outcome.Done()) DeleteFile(written.c_str());
   return outcome;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -252,6 +253,19 @@ BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* system) {
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES) {
   if (!path) return FALSE;
   return ::mkdir(ResolvePath(path).c_str(), 0777) == 0 ? TRUE : FALSE;
+}
+
+BOOL MoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags) {
+  if (!existing || !newName) return FALSE;
+  const std::string from = ResolvePath(existing), to = ResolvePath(newName);
+  struct stat st;
+  if (!(flags & MOVEFILE_REPLACE_EXISTING) && ::stat(to.c_str(), &st) == 0) return FALSE;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL DeleteFile(LPCSTR path) {
+  if (!path) return FALSE;
+  return ::unlink(ResolvePath(path).c_str()) == 0 ? TRUE : FALSE;
 }
 
 namespace {

@@ -89,6 +89,11 @@ BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* system);
 // Creates one folder (its parent must exist); FALSE when it cannot or already exists.
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES security);
 
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+// Renames a file; an existing newName is replaced only with MOVEFILE_REPLACE_EXISTING.
+BOOL MoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags);
+BOOL DeleteFile(LPCSTR path);
+
 // Free space of the drive holding `root`: the three numbers multiply to the free
 // bytes. FALSE when it cannot be known.
 BOOL GetDiskFreeSpace(LPCSTR root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,

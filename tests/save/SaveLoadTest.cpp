@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -396,6 +397,23 @@ TEST_F(SaveLoadFixture, FileFailuresAreOutcomesNotExceptions) {
   EXPECT_FALSE(unwritable.szReason.empty());
   EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr);
   EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+}
+
+TEST_F(SaveLoadFixture, AFailedSaveLeavesThePreviousOneWhole) {
+  const std::vector<BYTE> previous = SaveTheSavedGame("kept.sav");
+  // Something in the way of the file the save is written into first.
+  folder.Write("kept.sav.tmp/x", "");
+  kRunning.Apply();
+  EXPECT_EQ(lpSaveLoad->Save("kept.sav").iResult, S_SAVELOAD_OUTCOME::FAILED);
+  EXPECT_EQ(ReadBytes(folder.Path() + "/kept.sav"), previous);
+
+  // A save that succeeds replaces the file and leaves nothing beside it.
+  std::filesystem::remove_all(folder.Path() + "/kept.sav.tmp");
+  ASSERT_TRUE(lpSaveLoad->Save("kept.sav").Done());
+  EXPECT_NE(ReadBytes(folder.Path() + "/kept.sav"), previous);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/kept.sav.tmp"));
+  ASSERT_TRUE(lpSaveLoad->Load("kept.sav").Done());
+  EXPECT_EQ(Header::Now().name, kRunning.name);
 }
 
 TEST_F(SaveLoadFixture, AutomaticSavePeriodComesFromZediIni) {
