@@ -1,4 +1,4 @@
-// Princess groups (least form until the group kinds are built).
+// Princess groups.
 #pragma once
 
 #include "world/GroupeCombattantesDravonel.h"
