@@ -6,9 +6,7 @@
 class GroupOfGourdNurse : public GroupeCombattantesDravonel {
  public:
   explicit GroupOfGourdNurse(const S_GROUP_CREATION* record)
-      : GroupeDravonel(record), GroupeCombattantesDravonel(record) {
-    SetKindFlag(KIND_GOURD_NURSE);
-  }
+      : GroupeDravonel(record), GroupeCombattantesDravonel(record, 1u << KIND_GOURD_NURSE) {}
   // The nurse's healing step (least body until the gourd nurses are built).
   void UpdateNurse();
 };

@@ -6,15 +6,11 @@
 class GroupOfDoorkeepers : public GroupeCombattantesDravonel {
  public:
   explicit GroupOfDoorkeepers(const S_GROUP_CREATION* record)
-      : GroupeDravonel(record), GroupeCombattantesDravonel(record) {
-    SetKindFlag(KIND_DOORKEEPERS);
-  }
+      : GroupeDravonel(record), GroupeCombattantesDravonel(record, 1u << KIND_DOORKEEPERS) {}
 };
 
 class GroupOfPunchingBall : public GroupeCombattantesDravonel {
  public:
   explicit GroupOfPunchingBall(const S_GROUP_CREATION* record)
-      : GroupeDravonel(record), GroupeCombattantesDravonel(record) {
-    SetKindFlag(KIND_PUNCHING_BALL);
-  }
+      : GroupeDravonel(record), GroupeCombattantesDravonel(record, 1u << KIND_PUNCHING_BALL) {}
 };

@@ -21,8 +21,10 @@ int32_t DecideDefenceHandOver(const S_DEFENCE_SITUATION& s) {
   return s.hasQueenRoom ? DEFENCE_TO_ENTRANCE_GUARD : DEFENCE_STAYS_IN_RESERVE;
 }
 
-GroupeCombattantesDravonel::GroupeCombattantesDravonel(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
+GroupeCombattantesDravonel::GroupeCombattantesDravonel(const S_GROUP_CREATION* record, uint32_t ownKindBits)
+    : GroupeDravonel(record) {
   lpFighterPart = this;
+  dwObjectType |= ownKindBits;
   const bool loading = IsLoadingSavedGame();
   C_CAMP_CIVILIZED* camp = CivilizedCamp(record ? record->camp : Camp);
   if (!loading && camp && camp->lpFightersList) IdInFightersList = WorldIdList_add(camp->lpFightersList, Id);

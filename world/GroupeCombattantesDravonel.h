@@ -14,7 +14,7 @@ struct IaIDGroupe {
 
 class GroupeCombattantesDravonel : public virtual GroupeDravonel {
  public:
-  explicit GroupeCombattantesDravonel(const S_GROUP_CREATION* record);
+  explicit GroupeCombattantesDravonel(const S_GROUP_CREATION* record) : GroupeCombattantesDravonel(record, 0) {}
   ~GroupeCombattantesDravonel() override;
 
   void SpecificHook() override {}
@@ -33,6 +33,11 @@ class GroupeCombattantesDravonel : public virtual GroupeDravonel {
   int32_t IdInNotFreeFightersListInAH = -1;
   int32_t IdInFreeFightersListInExt = -1;
   int32_t IdInNotFreeFightersListInExt = -1;
+
+ protected:
+  // The derived kinds name their own class bits, which the hand-over to the anthill
+  // defence reads while the fighter part is made.
+  GroupeCombattantesDravonel(const S_GROUP_CREATION* record, uint32_t ownKindBits);
 };
 
 // What the anthill defence does with a new computer-camp fighter group, from what
