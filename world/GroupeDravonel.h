@@ -206,8 +206,6 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   uint8_t FirstGlobalHealthUpdate = 1;
   uint8_t bMembersGestionComplete = 0;
   uint8_t bIsInBloodLust = 0;
-  // The one upgrade the group's kills have earned (0 none).
-  int32_t iUpgradeKind = 0;
   uint32_t dwBloodLustTimer = 0;
   int32_t iBloodLustIconStep = -1;
   int32_t bCodeActionAllowed = 1;
