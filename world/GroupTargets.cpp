@@ -76,15 +76,6 @@ int32_t GroupeDravonel::FindBestTarget() {
   return best;
 }
 
-bool GroupeDravonel::CanMergeWith(int32_t id) const {
-  const GroupeDravonel* other = GetLiveGroup(id);
-  if (!other || other == this || other->iSituation != iSituation || other->iSituation_Index != iSituation_Index)
-    return false;
-  if (!LeaderInsect() || !other->LeaderInsect() || other->iClassIndex != iClassIndex) return false;
-  if (bIsInBloodLust || other->bIsInBloodLust) return false;
-  return GetMemberCount() != MaxUnitInGroup;
-}
-
 void GroupeDravonel::RemoveFromWorld() {
   if (mort) return;
   DeleteIcon();

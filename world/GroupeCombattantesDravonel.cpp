@@ -1,5 +1,7 @@
 #include "world/GroupeCombattantesDravonel.h"
 
+#include <algorithm>
+
 #include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "save/SaveLoad.h"
@@ -30,7 +32,7 @@ GroupeCombattantesDravonel::GroupeCombattantesDravonel(const S_GROUP_CREATION* r
   if (!loading && camp && camp->lpFightersList) IdInFightersList = WorldIdList_add(camp->lpFightersList, Id);
   SetKindFlag(KIND_FIGHTERS);
   if (const C_INSECT_FEATURES* f = LeaderFeatures())
-    MaxUnitInGroup = f->MaxUnit < MAX_GROUP_MEMBERS ? f->MaxUnit : MAX_GROUP_MEMBERS;
+    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
   if (record) {
     Position[0] = record->x;
     Position[1] = record->y;
@@ -48,10 +50,6 @@ GroupeCombattantesDravonel::~GroupeCombattantesDravonel() {
   if (camp && camp->lpFightersList && IdInFightersList >= 0 && IdInFightersList < camp->lpFightersList->ListMaxSize)
     SlotList_release(camp->lpFightersList, IdInFightersList);
   IdInFightersList = -1;
-}
-
-void GroupeCombattantesDravonel::CreateMembers(S_GROUP_CREATION*) {
-  NoteStubCall("GroupeCombattantesDravonel::CreateMembers", Id);
 }
 
 bool GroupeCombattantesDravonel::HoldAt(float x, float y) {

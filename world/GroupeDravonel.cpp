@@ -48,6 +48,7 @@ void GroupeDravonel::Init(const S_GROUP_CREATION* record) {
 }
 
 GroupeDravonel::~GroupeDravonel() {
+  DeleteMembers();
   if (ArmeeDravonel* army = GetArmy()) army->RemoveGroup(Id);
 }
 
@@ -72,7 +73,6 @@ void GroupeDravonel::UpdateStress(float) { NoteStubCall("GroupeDravonel::UpdateS
 void GroupeDravonel::ComputeAgressiviteVariation() { NoteStubCall("GroupeDravonel::ComputeAgressiviteVariation", Id); }
 void GroupeDravonel::ComputeStressVariation() { NoteStubCall("GroupeDravonel::ComputeStressVariation", Id); }
 void GroupeDravonel::IncreaseHunger(int32_t) { NoteStubCall("GroupeDravonel::IncreaseHunger", Id); }
-void GroupeDravonel::ReloadMembersFeatures() { NoteStubCall("GroupeDravonel::ReloadMembersFeatures", Id); }
 void GroupeDravonel::FeedMembers(float) { NoteStubCall("GroupeDravonel::FeedMembers", Id); }
 void GroupeDravonel::MoveTo(float, float, uint8_t) { NoteStubCall("GroupeDravonel::MoveTo", Id); }
 void GroupeDravonel::StartMoveTo(cCodedAction*) { NoteStubCall("GroupeDravonel::StartMoveTo", Id); }
@@ -179,12 +179,6 @@ bool GroupeDravonel::StepFollowGroup(cCodedAction*) {
 // ---------------------------------------------------------------------------------
 // Features and accessors.
 
-const C_INSECT_FEATURES* GroupeDravonel::LeaderFeatures() const {
-  // Every member is of the group's class; a metamorphosing leader's own features
-  // are read once the members carry them.
-  return lpInsecteTypes ? lpInsecteTypes->GetFeatures(iClassIndex) : nullptr;
-}
-
 int32_t GroupeDravonel::GetStrength() const {
   const C_INSECT_FEATURES* f = LeaderFeatures();
   if (!f || GetMemberCount() == 0) return 0;
@@ -239,10 +233,8 @@ void GroupeDravonel::Update(int) {
 void GroupeDravonel::EndPerception() { NoteStubCall("GroupeDravonel::EndPerception", Id); }
 void GroupeDravonel::UpdateHungerState() { NoteStubCall("GroupeDravonel::UpdateHungerState", Id); }
 void GroupeDravonel::UpdateBloodLust(int ms) { dwBloodLustTimer += static_cast<uint32_t>(ms); }
-void GroupeDravonel::CollectMembers() { NoteStubCall("GroupeDravonel::CollectMembers", Id); }
 void GroupeDravonel::MoveMembers(int) { NoteStubCall("GroupeDravonel::MoveMembers", Id); }
 void GroupeDravonel::StepMembers(int) { NoteStubCall("GroupeDravonel::StepMembers", Id); }
-void GroupeDravonel::ComputeBarycentre() { NoteStubCall("GroupeDravonel::ComputeBarycentre", Id); }
 void GroupeDravonel::RecoverFromBlocking() { NoteStubCall("GroupeDravonel::RecoverFromBlocking", Id); }
 void GroupeDravonel::SmoothMembers() { NoteStubCall("GroupeDravonel::SmoothMembers", Id); }
 void GroupeDravonel::SmoothGroup() { NoteStubCall("GroupeDravonel::SmoothGroup", Id); }

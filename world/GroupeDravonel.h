@@ -140,6 +140,14 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   int32_t GetMemberCount() const { return Members.GetCount(); }
   // The leader's class features; null for an empty group.
   const C_INSECT_FEATURES* LeaderFeatures() const;
+  // Puts the member in the list and makes it this group's; its slot, or NO_SLOT when
+  // the list is full (the caller keeps the member).
+  int32_t AddMember(ElementGroupe* member);
+  // The shared member creation of every kind, with the kind's insect class: `count`
+  // insects (at most what the list holds), then the group at their centre.
+  template <class T>
+  void CreateMembersOf(S_GROUP_CREATION* record);
+  void DeleteMembers();
   void ScatterMembersAtStart();
   void SnapPositions();
   void KillAllMembers();
@@ -316,6 +324,10 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   bool LevelSet(int32_t level) const { return !Actions[level].IsEmpty(); }
   bool AddToList(C_SLOTLIST<int32_t>* list, int32_t id, bool skipCurrentTarget);
 };
+
+// The members of the group being updated, copied by CollectMembers.
+extern ElementGroupe* CollectedMembers[MAX_GROUP_MEMBERS];
+extern int32_t NbCollectedMembers;
 
 // The group that a world id names, when it is a live one (not removed).
 GroupeDravonel* GetLiveGroup(int32_t id);

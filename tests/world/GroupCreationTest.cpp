@@ -90,14 +90,12 @@ TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAnd
             1);
   std::unique_ptr<GroupeDravonel> civilized(Create(GROUP_WORKERS, 0));
   EXPECT_EQ(Calls("C_AH_ANTHILL::AddPopulation " + std::to_string(civilized->Id)), 1);
-  EXPECT_EQ(Calls("GroupeDravonel::SnapPositions " + std::to_string(civilized->Id)), 1);
 
   InitPackSAVELOAD();
   lpSaveLoad->bLoadingSavedGame = 1;
   std::unique_ptr<GroupeDravonel> loaded(Create(GROUP_WORKERS, 0));
   std::unique_ptr<GroupeDravonel> loadedWild(Create(GROUP_PREY, 49));
   EXPECT_EQ(Calls("C_AH_ANTHILL::AddPopulation " + std::to_string(loaded->Id)), 0);
-  EXPECT_EQ(Calls("GroupeDravonel::SnapPositions " + std::to_string(loaded->Id)), 0);
   EXPECT_EQ(static_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(49))->GetGroupCount(), 1);
   EXPECT_EQ(loaded->iSituation, -1);  // the save decides
   lpSaveLoad->bLoadingSavedGame = 0;

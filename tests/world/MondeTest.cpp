@@ -5,6 +5,7 @@
 
 #include "WorldFixture.h"
 #include "core/Chronos.h"
+#include "insects/ElementGroupe.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
@@ -292,17 +293,20 @@ TEST_F(MondeTest, AGroupDiesInTheStepItsBloodLustRunsOut) {
   cSoundKernel kernel;
   lpSoundKernel = &kernel;
   TestGroup* group = NewGroup(13);
+  ElementGroupe* member = new ElementGroupe("", group, nullptr);
+  ASSERT_EQ(group->AddMember(member), 0);
   group->bIsInBloodLust = 1;
   group->dwBloodLustTimer = 50;
   Time.MotionStep = 5;
   Log();
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(group->mort, 0);  // 100 is not past 100
+  EXPECT_EQ(Count("Insecte::Die"), 0);  // 100 is not past 100
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(group->mort, 1);
+  // Every member dies of the blood lust; the last one's death takes the group away.
+  EXPECT_EQ(Count("Insecte::Die"), 1);
+  EXPECT_EQ(member->iDeathCause, 1);
   EXPECT_EQ(group->iDeathCause, 1);
   EXPECT_EQ(Count("cSoundKernel::PlaySound3D 52"), 1);
-  EXPECT_EQ(Count("GroupeDravonel::StepMembers 13"), 1);  // only in the first step
   lpSoundKernel = nullptr;
   IniVariables.BloodLustTime = saved;
   Time.MotionStep = 0;
