@@ -5,6 +5,8 @@
 #include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "save/SaveLoad.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
 #include "world/CampCivilized.h"
 #include "world/TheCamps.h"
 
@@ -58,9 +60,18 @@ bool GroupeCombattantesDravonel::HoldAt(float x, float y) {
 }
 
 void GroupeCombattantesDravonel::SetHoldState(float x, float y) {
-  NoteStubCall("GroupeCombattantesDravonel::SetHoldState", Id);
-  (void)x;
-  (void)y;
+  // The point is kept on the map: 0 to the last cell's corner.
+  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
+  const float top = level && level->iSize > 0 ? static_cast<float>((level->iSize - 1) * 100) : 0.0f;
+  x = std::clamp(x, 0.0f, top);
+  y = std::clamp(y, 0.0f, top);
+  Destination[0] = WanderCentre[0] = x;
+  Destination[1] = WanderCentre[1] = y;
+  iMoveKind = 0;
+  iState = STATE_HOLD;
+  iBlockingCell = -1;
+  bPathStarted = 0;
+  ClearTargets();
 }
 
 bool GroupeCombattantesDravonel::StepHold(cCodedAction*) { return false; }

@@ -1,5 +1,7 @@
 #include "world/GroupeDravonel.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/Chronos.h"
@@ -182,7 +184,9 @@ bool GroupeDravonel::StepFollowGroup(cCodedAction*) {
 int32_t GroupeDravonel::GetStrength() const {
   const C_INSECT_FEATURES* f = LeaderFeatures();
   if (!f || GetMemberCount() == 0) return 0;
-  return f->GenericPower * iHealth * MaxUnitInGroup;
+  // Features come from INI files: a wild value saturates instead of overflowing.
+  const int64_t strength = static_cast<int64_t>(f->GenericPower) * iHealth * MaxUnitInGroup;
+  return static_cast<int32_t>(std::clamp<int64_t>(strength, INT32_MIN, INT32_MAX));
 }
 int32_t GroupeDravonel::GetPanicLevel() const {
   const C_INSECT_FEATURES* f = LeaderFeatures();

@@ -169,3 +169,35 @@ TEST_F(GroupMembersTest, KilledMembersCarryTheGroupsDeathCause) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroupMembersTest, AFighterGroupHoldsAClampedPointAndItsHoldNeverEnds) {
+  GroupeDravonel* g = Fighters(2);
+  GroupeCombattantesDravonel* f = g->lpFighterPart;
+  g->AddTarget(4000);
+  g->iMoveKind = 1;
+  g->iStuckCounter = 5;
+  f->SetHoldState(99999.0f, -20.0f);
+  EXPECT_EQ(g->iState, STATE_HOLD);
+  EXPECT_EQ(g->Destination[0], 1500.0f);  // a 16-cell level
+  EXPECT_EQ(g->Destination[1], 0.0f);
+  EXPECT_EQ(g->WanderCentre[0], 1500.0f);
+  EXPECT_EQ(g->iMoveKind, 0);
+  EXPECT_EQ(g->iStuckCounter, 5);
+  EXPECT_EQ(g->lpslTargetID->iNb_Slot_Inserted, 0);
+
+  // The hold order stays current until another level takes over.
+  g->GiveOrder(ORDER_HOLD, LEVEL_PLAYER, 100, 100, 0);
+  for (int i = 0; i < 3; ++i) g->ExecuteCodedAction();
+  EXPECT_EQ(g->iCurrentAction, LEVEL_PLAYER);
+  EXPECT_EQ(g->Actions[LEVEL_PLAYER].code, ORDER_HOLD);
+  EXPECT_EQ(g->iLevelOfOrder7, LEVEL_PLAYER);
+  // Moving again from the hold state plans a hold move.
+  log.clear();
+  g->ReissueMove();
+  EXPECT_EQ(Calls("GroupeDravonel::PlanMove " + std::to_string(g->Id)), 1);
+  delete g;
+}
+
+}  // namespace
