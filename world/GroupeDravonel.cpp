@@ -127,28 +127,8 @@ bool GroupeDravonel::StepJoinTimed(cCodedAction*) {
   NoteStubCall("GroupeDravonel::StepJoinTimed", Id);
   return false;
 }
-void GroupeDravonel::SetDestination(float, float) { NoteStubCall("GroupeDravonel::SetDestination", Id); }
-void GroupeDravonel::FollowWaypoints(int32_t) { NoteStubCall("GroupeDravonel::FollowWaypoints", Id); }
 void GroupeDravonel::SetIdleWander(float, float) { NoteStubCall("GroupeDravonel::SetIdleWander", Id); }
 void GroupeDravonel::SetGuardState(float, float) { NoteStubCall("GroupeDravonel::SetGuardState", Id); }
-void GroupeDravonel::PlanMove(int32_t, float, float, int32_t, int32_t, uint8_t, uint8_t) {
-  NoteStubCall("GroupeDravonel::PlanMove", Id);
-}
-void GroupeDravonel::LeaveAnthill() { NoteStubCall("GroupeDravonel::LeaveAnthill", Id); }
-void GroupeDravonel::EnterAnthill() { NoteStubCall("GroupeDravonel::EnterAnthill", Id); }
-
-void GroupeDravonel::PlaceAtStart(float sumX, float sumY, int32_t n) {
-  // Pulled forward from the group paths: the group stands at its members' centre.
-  if (n <= 0) return;
-  const float x = sumX / static_cast<float>(n);
-  const float y = sumY / static_cast<float>(n);
-  Position[0] = Barycentre[0] = x;
-  Position[1] = Barycentre[1] = y;
-  Destination[0] = x;
-  Destination[1] = y;
-  SetPosition(x, y);
-  bPlaced = 1;
-}
 
 // ---------------------------------------------------------------------------------
 // Following another group.

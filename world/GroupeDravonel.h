@@ -199,6 +199,8 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   void SmoothMembers();
   void SmoothGroup();
   void UpdateMorale(const bool flags[4]);
+
+  // --- Paths, the anthill's door and placement (world/GroupPlacement.cpp). ---
   // Puts the group at the centre of its members (the sums of their x and y over n).
   void PlaceAtStart(float sumX, float sumY, int32_t n);
   // Plans a move of a plan type to (x, y) or to a target object.
