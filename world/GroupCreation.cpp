@@ -39,10 +39,11 @@ void CopyName(char* destination, const char* name) { CopyClassName(destination, 
 }  // namespace
 
 GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREATION* record) {
+  // The code and class may come from a saved game: both are checked.
   if (!record || groupCode < GROUP_FIGHTERS || groupCode > GROUP_GOURD_NURSE || groupCode == GROUP_PETS ||
-      groupCode == GROUP_FLYING_PETS)
+      groupCode == GROUP_FLYING_PETS || classIndex < 0 || classIndex >= NB_INSECT_CLASSES)
     return nullptr;
-  if (lpGlobals && classIndex >= 0 && classIndex < NB_INSECT_CLASSES) {
+  if (lpGlobals) {
     const auto& names = lpGlobals->ClassTable.Names[classIndex];
     CopyName(record->className, names[S_CLASS_TABLE::CLASS]);
     CopyName(record->classEngineName, names[S_CLASS_TABLE::ENGINE_CLASS]);

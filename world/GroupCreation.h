@@ -46,7 +46,8 @@ enum {
 };
 
 // A new group of the class the code names, its members created and scattered around
-// (x, y), or null for a code without a class (6, 7, outside 1..20). The record gets
+// (x, y), or null for a code without a class (6, 7, outside 1..20) or a class index
+// outside the class table. The record gets
 // the class's three names and the group's camp. Outside the loading of a saved game
 // it also counts a civilized camp's new insects and files a wild group in its camp.
 GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREATION* record);

@@ -8,6 +8,7 @@
 #include "core/IniVariables.h"
 #include "core/Sender.h"
 #include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -221,7 +222,9 @@ void GroupeDravonel::ExecuteCodedAction() {
     iLastAttacker = WORLD_ID_NONE;
     iLastHitStep = 0;
     ClearLevel(iCurrentAction);
-    if (code == ORDER_ATTACK && GetMemberCount() > 0) NoteStubCall("GroupeDravonel::ResetMemberAnimations", Id);
+    if (code == ORDER_ATTACK)
+      for (int32_t slot = 0; slot <= Members.GetHighestSlot(); ++slot)
+        if (ElementGroupe* m = Members.Get(slot)) m->SetAnimation(ANIM_WALK, 1, ANIM_NONE);
     const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
     if (camp && camp->IsComputer() && IsFighterGroup()) NoteStubCall("C_AH_IA::ReleaseGuard", Id);
     return;

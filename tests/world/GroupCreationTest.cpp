@@ -78,10 +78,12 @@ TEST_F(GroupCreationTest, TheRecordGetsTheClassNamesCutToFitAndTheCamp) {
   EXPECT_STREQ(record.classElementName, "element");
   EXPECT_EQ(record.camp, 8);
   EXPECT_EQ(g->Camp, 8);
-  // A class index outside the table leaves the names alone.
-  S_GROUP_CREATION other;
-  std::unique_ptr<GroupeDravonel> h(CreateGroup(GROUP_FIGHTERS, NB_INSECT_CLASSES, &other));
-  EXPECT_EQ(other.className[0], '\0');
+  // A class index outside the table (a broken save) makes no group.
+  for (int32_t cls : {-1, int32_t(NB_INSECT_CLASSES)}) {
+    S_GROUP_CREATION other;
+    EXPECT_EQ(CreateGroup(GROUP_FIGHTERS, cls, &other), nullptr) << cls;
+    EXPECT_EQ(other.className[0], '\0');
+  }
 }
 
 TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAndNetworkGames) {

@@ -201,3 +201,30 @@ TEST_F(GroupMembersTest, AFighterGroupHoldsAClampedPointAndItsHoldNeverEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroupMembersTest, AFinishedAttackPutsEveryMemberBackToItsFirstAnimation) {
+  class Attacker : public GroupeCombattantesDravonel {
+   public:
+    explicit Attacker(const S_GROUP_CREATION* r) : GroupeDravonel(r), GroupeCombattantesDravonel(r) {}
+    bool StepAttack(cCodedAction*) override { return true; }
+  };
+  S_GROUP_CREATION record;
+  record.camp = 0;
+  record.count = 3;
+  record.lpModel = &model;
+  Attacker* g = new Attacker(&record);
+  g->CreateMembers(&record);
+  ASSERT_EQ(g->GetMemberCount(), 3);
+  for (int32_t slot = 0; slot < 3; ++slot) g->Members.Get(slot)->iCurrentAnimation = ANIM_STRIKE;
+  g->SetCodedAction(ORDER_ATTACK, LEVEL_PLAYER, 4000, 0, 0);
+  g->ExecuteCodedAction();
+  EXPECT_EQ(g->Actions[LEVEL_PLAYER].code, ORDER_NONE);
+  EXPECT_EQ(g->iLastCodeDone, ORDER_ATTACK);
+  // Asked for the walk (which a model without animation records cannot show).
+  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_NE(g->Members.Get(slot)->iCurrentAnimation, ANIM_STRIKE);
+  delete g;
+}
+
+}  // namespace
