@@ -111,6 +111,15 @@ void GroupeDravonel::KillAndHideAllMembers(bool toOrigin) {
   }
 }
 
+void GroupeDravonel::ForgetTargetInsect(const Insecte* insect) {
+  ForEachMember(Members, [insect](ElementGroupe* m) {
+    if (!insect || m->dwInsectCible != insect) return;
+    m->dwInsectCible = nullptr;
+    m->Destination[0] = m->SteerTarget[0] = m->x;
+    m->Destination[1] = m->SteerTarget[1] = m->y;
+  });
+}
+
 void GroupeDravonel::MetamorphoseMembers() {
   ForEachMember(Members, [](ElementGroupe* m) { m->Metamorphose(); });
 }

@@ -40,6 +40,7 @@ GroupeCombattantesDravonel::GroupeCombattantesDravonel(const S_GROUP_CREATION* r
     Position[1] = record->y;
     SetPosition(record->x, record->y);
   }
+  CreateIcon(0);
   IconType = 0;
   if (!loading && camp && camp->IsComputer() && camp->IA_Anthill && !HasKindFlag(KIND_PRINCESS))
     // The anthill defence's reserve and its counts are the computer player's; the

@@ -14,6 +14,7 @@
 
 class C_INSECT_FEATURES;
 class ElementGroupe;
+class Insecte;
 class GroupeCombattantesDravonel;
 class GroupeInsectesVolants;
 
@@ -160,6 +161,8 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   void ClearOrderTargets();
   void AddTarget(int32_t id);
   void AddOrderTarget(int32_t id);
+  // Every member aiming at the insect drops it and stops where it stands.
+  void ForgetTargetInsect(const Insecte* insect);
   int32_t FindBestTarget();
   bool CanMergeWith(int32_t id) const;
   bool MergeWith(int32_t id);

@@ -228,3 +228,29 @@ TEST_F(GroupMembersTest, AFinishedAttackPutsEveryMemberBackToItsFirstAnimation) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroupMembersTest, MembersAimingAtAForgottenInsectStopWhereTheyStand) {
+  GroupeDravonel* g = Fighters(3);
+  GroupeDravonel* enemy = Fighters(1);
+  Insecte* prey = enemy->LeaderInsect();
+  ElementGroupe* aiming = g->Members.Get(1);
+  ElementGroupe* bystander = g->Members.Get(2);
+  aiming->dwInsectCible = prey;
+  aiming->Destination[0] = aiming->x + 40.0f;
+  bystander->dwInsectCible = g->Members.Get(0);
+  bystander->Destination[0] = bystander->x + 40.0f;
+  g->ForgetTargetInsect(prey);
+  EXPECT_EQ(aiming->dwInsectCible, nullptr);
+  EXPECT_EQ(aiming->Destination[0], aiming->x);
+  EXPECT_EQ(aiming->SteerTarget[1], aiming->y);
+  EXPECT_EQ(bystander->dwInsectCible, g->Members.Get(0));
+  EXPECT_EQ(bystander->Destination[0], bystander->x + 40.0f);
+  // A fighter group shows its flying icon of type 0.
+  EXPECT_EQ(g->IconType, 0);
+  delete g;
+  delete enemy;
+}
+
+}  // namespace
