@@ -121,6 +121,9 @@ class Insecte : public Unit3D {
   int32_t iDeathCause = 0;
 
  private:
+  // An adult class outside the class table is reported once.
+  uint8_t bUnknownAdultReported = 0;
+
   void StartAnimation(int32_t n, int32_t loop, int32_t next);
   const S_ANIM3D* RecordOf(int32_t n) const;
   bool HasAnimation(int32_t n) const;
