@@ -208,3 +208,34 @@ TEST_F(AnimationTest, AFlyerSwapsItsWingVariantsOnceSevenMillisecondsHavePassed)
 }
 
 }  // namespace
+
+namespace {
+
+// The engine's pass after the steps, over the units shown this frame.
+TEST_F(AnimationTest, TheFramePassAnimatesTheLivingAndShowsTheDeadOnTheirLastFrame) {
+  FreeUnitLists();
+  CreateUnitLists();
+  DefObjet3D* def = Def({{0, kWalk}, {1, kStand}, {2, kDeath}});
+  Insecte walker(def), dying(def), dead(def), hidden(def);
+  for (Insecte* insect : {&walker, &dying, &dead, &hidden}) {
+    insect->dwFlags |= UNIT_SHOWN;
+    insect->Vitesse = 1.0f;
+  }
+  walker.SetAnimation(ANIM_WALK, 1, ANIM_NONE);
+  for (Insecte* insect : {&dying, &dead}) {
+    insect->SetAnimation(ANIM_DEATH, 0, ANIM_NONE);
+    insect->status = STATE_DEAD;
+  }
+  dying.bDyingAnimation = 1;
+  hidden.SetAnimation(ANIM_WALK, 1, ANIM_NONE);
+  for (Insecte* insect : {&walker, &dying, &dead}) insect->AddToRenderLists();
+  UpdateS3DEngine(15);
+  EXPECT_FLOAT_EQ(walker.FrameCourante, 1.5f);
+  EXPECT_FLOAT_EQ(dying.FrameCourante, 1.5f);   // still playing its death
+  EXPECT_FLOAT_EQ(dead.FrameCourante, 2.0f);    // held on its last frame
+  EXPECT_FLOAT_EQ(hidden.FrameCourante, 0.0f);  // not in the lists: not animated
+  FreeUnitLists();
+  EXPECT_EQ(walker.iUnitSlot, -1);
+}
+
+}  // namespace
