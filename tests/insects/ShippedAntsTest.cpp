@@ -1,7 +1,14 @@
 // The sample game's ants: the class table and the model packs agree, and every ant
 // walks with swinging legs and stands.
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "insects/InsecteTypes.h"
 #include "render/CacheDMF.h"
@@ -75,6 +82,44 @@ TEST_F(ShippedAntsTest, EveryAntOfTheClassTableHasItsModelAndWalksAndStands) {
     EXPECT_FLOAT_EQ(ant.AngleCourant[2], 1.0f);
     EXPECT_EQ(ant.bCanMove, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample program shows the six ants through the game's insects: run without a
+// display in a copy of the data folder, it draws them offscreen, red and black.
+TEST(AntsScene, TheSampleProgramDrawsTheRedAndBlackAnts) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  const std::string program = (std::filesystem::path(SARVEK_PROGRAM).parent_path() / "tools" / "glscene").string();
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY SARVEK_RENDER=offscreen SARVEK_HEADLESS=1 "
+      "timeout -s KILL 120 '" +
+      program + "' --ants --frames 20 --picture ants.png 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+
+  int width = 0, height = 0, channels = 0;
+  const std::string path = folder.Path() + "/ants.png";
+  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(pixels, nullptr);
+  int red = 0, dark = 0;
+  for (int i = 0; i < width * height; ++i) {
+    const int r = pixels[i * 3], g = pixels[i * 3 + 1], b = pixels[i * 3 + 2];
+    if (r > 100 && r > 2 * g && r > 2 * b) ++red;                                               // a red ant's shell
+    if (r > 15 && r < 90 && std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > b - 2) ++dark;  // a black ant's
+  }
+  stbi_image_free(pixels);
+  EXPECT_GT(red, 500);
+  EXPECT_GT(dark, 500);
 }
 
 }  // namespace
