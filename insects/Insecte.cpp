@@ -17,6 +17,7 @@
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "world/GroupeDravonel.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ C_INSECT_FEATURES* Insecte::GetFeatures() {
 }
 
 int32_t Insecte::GetGroupIndex() const { return lpGroup ? lpGroup->GetId() : 8193; }
+
+bool Insecte::IsEnemyOfCamp(int32_t camp) const { return lpGroup && !CampsAllied(lpGroup->Camp, camp); }
 
 // ---------------------------------------------------------------------------------
 // Effective values

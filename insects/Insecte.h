@@ -52,6 +52,8 @@ class Insecte : public Unit3D {
   void Metamorphose();
   void ApplyGrowthScale();
   void UpdateDrawFlag();
+  // The view's own insects only; whether the camera sees the point is a least body
+  // until the cameras answer it: every such insect counts as seen.
   void UpdateVisibility();
 
   // Animations.
@@ -61,8 +63,10 @@ class Insecte : public Unit3D {
   void Animate(int32_t ms);
   void FinishAnimation();
 
-  // The group's helpers.
+  // The group's helpers: its world index (8193 without a group), and whether its
+  // camp is not allied to a camp.
   int32_t GetGroupIndex() const;
+  bool IsEnemyOfCamp(int32_t camp) const;
 
   int32_t dwAnimFlags = 0;
   struct {

@@ -31,7 +31,8 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
 
   void Init(DefObjet3D* definition);
 
-  // Creates and shows the model when it does not exist yet.
+  // Creates and shows the model when it does not exist yet. The selection lights are
+  // least bodies until the interface lights groups: they only note their calls.
   virtual void UpdateModel() override;
   void AddToRenderLists() override;
   void RemoveFromScene() override;

@@ -105,6 +105,18 @@ TEST_F(ElementGroupeTest, PutBackOnTheSurfaceTheMemberIsShownWhereItWasPutAndLea
   EXPECT_EQ(group->Position[1], 3100.0f);
 }
 
+TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexAndEnemies) {
+  GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
+  group->Camp = 3;
+  ElementGroupe* m = Member(group, Def({}));
+  ElementGroupe* lone = Member(nullptr, Def({}));
+  EXPECT_EQ(m->GetGroupIndex(), group->Id);
+  EXPECT_EQ(lone->GetGroupIndex(), 8193);
+  EXPECT_FALSE(m->IsEnemyOfCamp(3));
+  EXPECT_TRUE(m->IsEnemyOfCamp(4));
+  EXPECT_FALSE(lone->IsEnemyOfCamp(4));
+}
+
 TEST_F(ElementGroupeTest, AFighterDiesOnlyOnceAndOnlyInAGroup) {
   GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
   std::vector<std::string> log;
