@@ -1,21 +1,23 @@
 #include "insects/Insecte.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/Chronos.h"
+#include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniVariables.h"
 #include "core/Maths.h"
 #include "core/Options.h"
 #include "core/StubCalls.h"
-#include "core/Trace.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "world/GroupeDravonel.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -93,6 +95,8 @@ C_INSECT_FEATURES* Insecte::GetFeatures() {
 }
 
 int32_t Insecte::GetGroupIndex() const { return lpGroup ? lpGroup->GetId() : 8193; }
+
+bool Insecte::IsEnemyOfCamp(int32_t camp) const { return lpGroup && !CampsAllied(lpGroup->Camp, camp); }
 
 // ---------------------------------------------------------------------------------
 // Effective values
@@ -202,7 +206,13 @@ void Insecte::Metamorphose() {
   // An adult class that the class table does not hold (a wrong INI or script value)
   // grows into nothing.
   if (!grown) {
-    NoteTrace("Insecte::Metamorphose : classe adulte inconnue", adult);
+    if (!bUnknownAdultReported) {
+      char text[96];
+      std::snprintf(text, sizeof text, "Insecte::Metamorphose : classe adulte %d inconnue (classe %d)\n", int(adult),
+                    int(iClassIndex));
+      WriteLog(text);
+      bUnknownAdultReported = 1;
+    }
     return;
   }
   if (!lpOwnFeatures) {
@@ -322,7 +332,7 @@ void Insecte::Animate(int32_t ms) {
   const int32_t next = OrdreAnim.Anim_after;
   const float elapsed = static_cast<float>(ms);
   if (!(record.iFlags & (RECORD_SPLINE | RECORD_STRIP)) && once && next != ANIM_NONE) {
-    SetAnimation(next, 1, next);
+    SetAnimation(next, 1, ANIM_NONE);
     return;
   }
   if (record.iFlags & RECORD_SPLINE) {
@@ -339,7 +349,7 @@ void Insecte::Animate(int32_t ms) {
         const float span = static_cast<float>(n - 1);
         FrameCourante -= span * std::floor(FrameCourante / span);
       } else if (next != ANIM_NONE) {
-        SetAnimation(next, 1, next);
+        SetAnimation(next, 1, ANIM_NONE);
         return;
       } else {
         FrameCourante = static_cast<float>(n - 2);
@@ -362,7 +372,7 @@ void Insecte::Animate(int32_t ms) {
       if (!once) {
         FrameCouranteMap -= 64.0f;
       } else if (next != ANIM_NONE) {
-        SetAnimation(next, 1, next);
+        SetAnimation(next, 1, ANIM_NONE);
         return;
       } else {
         FrameCouranteMap = 63.0f;

@@ -52,6 +52,8 @@ class Insecte : public Unit3D {
   void Metamorphose();
   void ApplyGrowthScale();
   void UpdateDrawFlag();
+  // The view's own insects only; whether the camera sees the point is a least body
+  // until the cameras answer it: every such insect counts as seen.
   void UpdateVisibility();
 
   // Animations.
@@ -61,8 +63,10 @@ class Insecte : public Unit3D {
   void Animate(int32_t ms);
   void FinishAnimation();
 
-  // The group's helpers.
+  // The group's helpers: its world index (8193 without a group), and whether its
+  // camp is not allied to a camp.
   int32_t GetGroupIndex() const;
+  bool IsEnemyOfCamp(int32_t camp) const;
 
   int32_t dwAnimFlags = 0;
   struct {
@@ -121,6 +125,9 @@ class Insecte : public Unit3D {
   int32_t iDeathCause = 0;
 
  private:
+  // An adult class outside the class table is reported once.
+  uint8_t bUnknownAdultReported = 0;
+
   void StartAnimation(int32_t n, int32_t loop, int32_t next);
   const S_ANIM3D* RecordOf(int32_t n) const;
   bool HasAnimation(int32_t n) const;

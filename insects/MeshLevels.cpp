@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/SlotList.h"
+#include "core/Trace.h"
 #include "insects/Insecte.h"
 #include "render/S3DEngine.h"
 
@@ -11,6 +12,7 @@ enum { WINGS_UP = 2, WINGS_DOWN = 3 };
 }  // namespace
 
 void AnimateWingMeshes() {
+  NoteTrace("AnimateWingMeshes");
   T_SLOTLIST* list = lpS3DEngine ? lpS3DEngine->lpFlyerList : nullptr;
   if (!list) return;
   const int32_t elapsed = lpGlobals ? lpGlobals->iElapsed : 0;

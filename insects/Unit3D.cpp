@@ -52,6 +52,32 @@ void GiveSlot(T_SLOTLIST* list, int32_t& slot) {
 
 }  // namespace
 
+void CreateUnitLists() {
+  if (!lpS3DEngine) return;
+  FreeUnitLists();
+  const int32_t slot = int32_t(sizeof(S_UNIT_SLOT));
+  lpS3DEngine->lpFlyerList = SlotList_init(slot, 512, 0);
+  lpS3DEngine->lpUnitList = SlotList_init(slot, 8192, 0);
+  lpS3DEngine->lpFallingList = SlotList_init(slot, 64, 0);
+}
+
+void FreeUnitLists() {
+  if (!lpS3DEngine) return;
+  auto release = [](T_SLOTLIST*& list, int32_t Unit3D::*held) {
+    if (!list) return;
+    for (int32_t slot = list->FirstSlot; slot >= 0; slot = SlotList_next(list, slot)) {
+      Unit3D* unit = reinterpret_cast<S_UNIT_SLOT*>(list->slots + size_t(slot) * size_t(list->SlotSize))->lpUnit;
+      if (unit && held && unit->*held == slot) unit->*held = -1;
+    }
+    SlotList_destroy(list);
+    list = nullptr;
+  };
+  release(lpS3DEngine->lpFlyerList, &Unit3D::iFlyerSlot);
+  release(lpS3DEngine->lpUnitList, &Unit3D::iUnitSlot);
+  // The falling bodies are not units of these lists.
+  release(lpS3DEngine->lpFallingList, nullptr);
+}
+
 Unit3D::Unit3D(DefObjet3D* definition) {
   bIsInsecte = 1;
   lpQspOwner = this;

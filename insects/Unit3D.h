@@ -31,7 +31,8 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
 
   void Init(DefObjet3D* definition);
 
-  // Creates and shows the model when it does not exist yet.
+  // Creates and shows the model when it does not exist yet. The selection lights are
+  // least bodies until the interface lights groups: they only note their calls.
   virtual void UpdateModel() override;
   void AddToRenderLists() override;
   void RemoveFromScene() override;
@@ -119,6 +120,12 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   // Whether a flying part carries this body.
   bool IsFlyer() const { return lpFlyingPart != nullptr; }
 };
+
+// The engine's per-mission lists of shown units (8192 slots), shown flyers (512) and
+// falling bodies (64), made at mission start and freed at its close. A unit still
+// listed at the close belongs to its group: it only loses its slots.
+void CreateUnitLists();
+void FreeUnitLists();
 
 // The mesh variant of each animation number 0 to 8.
 extern const int32_t MeshLevelOfAnimation[9];
