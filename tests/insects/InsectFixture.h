@@ -136,7 +136,8 @@ class InsectTest : public render3d_test::Engine3DTest {
     auto* group = new GroupeDravonel(&record);
     group->Position[0] = x;
     group->Position[1] = y;
-    group->iNbMembers = members;
+    // Counted members, as a saved game puts them back: placement reads only the count.
+    for (int32_t i = 0; i < members; ++i) group->Members.Add(nullptr, i);
     return group;
   }
 
