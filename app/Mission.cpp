@@ -6,6 +6,7 @@
 #include "core/GameState.h"
 #include "core/MainWindow.h"
 #include "insects/InsecteTypes.h"
+#include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
@@ -28,6 +29,7 @@ void MainGeneral() {
   InitPackMonde();
   WriteLog("InitPackMonde : OK\n");
   if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
+  CreateUnitLists();
   InitPackGlobals();
   InitPackInsecteTypes();
   WriteLog("InitPackInsecteTypes : OK\n");
@@ -74,6 +76,7 @@ void CloseSarvekJeu() {
   ClosePackGlobals();
   ClosePackMonde();
   WriteLog("ClosePackMonde : OK\n");
+  FreeUnitLists();
   ClosePackCodageNiveau();
   WriteLog("ClosePackCodageNiveau : OK\n");
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;

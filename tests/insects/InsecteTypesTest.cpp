@@ -18,6 +18,7 @@
 #include "mission/LoadMission.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
+#include "render/S3DEngine.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -192,9 +193,10 @@ TEST_F(ClassTableTest, TypesLiveFromInitPackToClosePack) {
   EXPECT_EQ(types->GetFeatures(-1), nullptr);
   EXPECT_EQ(types->GetWorkerFeatures(NB_WORKER_SLOTS), nullptr);
 
-  Insecte plain;
+  DefObjet3D model{};
+  Insecte plain(&model);
   EXPECT_EQ(types->GetFeatures(1, &plain), types->GetFeatures(1));
-  Insecte growing;
+  Insecte growing(&model);
   growing.lpOwnFeatures = new C_INSECT_FEATURES;
   EXPECT_EQ(types->GetFeatures(1, &growing), growing.lpOwnFeatures);
 
@@ -212,15 +214,20 @@ TEST_F(ClassTableTest, ShippedClassesAreCompleteAndFound) {
   EXPECT_TRUE(GetMessageBoxRecords().empty());
   struct Case {
     int race, caste, classIndex, constructor;
-  } cases[] = {{0, 0, 0, 8}, {0, 1, 1, 1},  {0, 2, 2, 11}, {1, 0, 3, 8},
-               {1, 1, 4, 1}, {1, 2, 5, 11}, {8, 0, 53, 3}, {9, 0, 54, 2}};
+  } cases[] = {{5, 0, 22, 8}, {5, 1, 23, 1},  {5, 2, 33, 11}, {3, 0, 12, 8},
+               {3, 1, 13, 1}, {3, 2, 15, 11}, {8, 0, 53, 3},  {9, 0, 54, 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(FindClassIndex(c.race, c.caste), c.classIndex);
     EXPECT_EQ(Table().Constructor[c.classIndex], c.constructor);
     EXPECT_STRNE(Table().Names[c.classIndex][S_CLASS_TABLE::FEATURES_FILE], "unknown");
   }
-  EXPECT_EQ(C_THE_INSECT_TYPES::GetWorkerIndexByRace(0, 0), C_THE_INSECT_TYPES::GetWorkerIndex(0));
-  EXPECT_EQ(C_THE_INSECT_TYPES::GetWorkerIndexByRace(0, 1), C_THE_INSECT_TYPES::GetWorkerIndex(3));
+  // The worker slot of each race is a class of its own that reads the workers' section.
+  for (int race : {5, 3}) {
+    const int slotClass = C_THE_INSECT_TYPES::GetWorkerType(C_THE_INSECT_TYPES::GetWorkerIndexByRace(0, race));
+    ASSERT_GE(slotClass, 0) << race;
+    EXPECT_STREQ(Table().Names[slotClass][S_CLASS_TABLE::CLASS],
+                 Table().Names[FindClassIndex(race, 0)][S_CLASS_TABLE::CLASS]);
+  }
 
   // The food cost uses two tuning values, read here from the shipped files.
   const cIniVariables shipped;
@@ -241,9 +248,12 @@ TEST_F(ClassTableTest, ShippedClassesAreCompleteAndFound) {
     EXPECT_GT(f->corps_a_corps_vitesse, 0) << c.classIndex;
     EXPECT_GT(f->FoodCostPerPeriod, 0) << c.classIndex;
   }
-  EXPECT_GT(lpInsecteTypes->GetFeatures(4)->competence_tirer, 0);  // the black soldier shoots
-  EXPECT_EQ(lpInsecteTypes->GetWorkerFeatures(0)->TimeToExtractRessource, 2500);
-  EXPECT_EQ(lpInsecteTypes->GetWorkerFeatures(1)->MaxNbMaterialSamplesCarried, 6);
+  EXPECT_GT(lpInsecteTypes->GetFeatures(13)->competence_tirer, 0);  // the black soldier shoots
+  EXPECT_EQ(lpInsecteTypes->GetWorkerFeatures(C_THE_INSECT_TYPES::GetWorkerIndexByRace(0, 5))->TimeToExtractRessource,
+            2500);
+  EXPECT_EQ(
+      lpInsecteTypes->GetWorkerFeatures(C_THE_INSECT_TYPES::GetWorkerIndexByRace(0, 3))->MaxNbMaterialSamplesCarried,
+      6);
 }
 
 TEST(KendroSituation, LoadsTheUnitsOfTheGameKind) {

@@ -3,8 +3,9 @@
 // or closing the window ends it. Without a display (a headless run, or SDL finding
 // none and falling back on a driver that shows nothing) it draws offscreen when
 // SARVEK_RENDER=offscreen or a picture is asked for, and writes the last picture to
-// the PNG file; with neither it says so and stops.
-//   glscene [--frames N] [--picture file.png]
+// the PNG file; with neither it says so and stops. With --ants, run in a data folder,
+// it shows the game's six ants instead (tools/glscene/ants.h).
+//   glscene [--ants] [--frames N] [--picture file.png]
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
@@ -18,6 +19,7 @@
 
 #include "platform/display/GLDisplay.h"
 #include "platform/win/Window.h"
+#include "tools/glscene/ants.h"
 #include "tools/lib/GLSampleScene.h"
 
 namespace {
@@ -46,18 +48,66 @@ bool HasDisplay() {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+// The window's messages: false once the user asked to stop.
+bool Pump(V3A_DISPLAY* display) {
+  bool running = true;
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_CLOSE || msg.message == WM_QUIT || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+      running = false;
+    if (msg.message == WM_PAINT && msg.hwnd) {
+      msg.hwnd->invalid = false;
+      LRESULT result = 0;
+      V3a_WindowProc(display, msg.hwnd, msg.message, msg.wParam, msg.lParam, &result);
+    }
+  }
+  return running;
+}
+
+// The game's ants, 60 frames a second of 16 ms of game time each.
+int RunAnts(V3A_DISPLAY* display, HWND hwnd, long frames, const char* picture) {
+  std::string error;
+  AntsScene* scene = Ants_Create(display, error);
+  if (!scene) {
+    std::fprintf(stderr, "glscene: %s\n", error.c_str());
+    GlSample_CloseDisplay(display);
+    if (hwnd) DestroyWindowHandle(hwnd);
+    return 1;
+  }
+  for (long frame = 0; Pump(display) && (frames <= 0 || frame < frames); ++frame) {
+    Ants_Animate(scene, 16);
+    Ants_Frame(scene, display);
+    if (hwnd) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  int status = 0;
+  if (picture) {
+    GlDisplay* gl = GlDisplay_Get(display);
+    if (!gl || !WritePicture(gl, picture)) {
+      std::fprintf(stderr, "glscene: cannot write %s\n", picture);
+      status = 1;
+    }
+  }
+  Ants_Release(scene);
+  GlSample_CloseDisplay(display);
+  if (hwnd) DestroyWindowHandle(hwnd);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long frames = 0;  // 0: until the window is closed
   const char* picture = nullptr;
+  bool ants = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+    if (std::strcmp(argv[i], "--ants") == 0)
+      ants = true;
+    else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
       frames = std::strtol(argv[++i], nullptr, 10);
     else if (std::strcmp(argv[i], "--picture") == 0 && i + 1 < argc)
       picture = argv[++i];
     else {
-      std::fprintf(stderr, "usage: glscene [--frames N] [--picture file.png]\n");
+      std::fprintf(stderr, "usage: glscene [--ants] [--frames N] [--picture file.png]\n");
       return 2;
     }
   }
@@ -88,6 +138,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glscene: %s\n", error.c_str());
     return 1;
   }
+  if (ants) return RunAnts(&display, hwnd, frames, picture);
   GlSampleScene* sample = GlSample_CreateScene(&display, error);
   if (!sample) {
     std::fprintf(stderr, "glscene: %s\n", error.c_str());

@@ -16,3 +16,11 @@ foreach(stone Pt_00 Gb_00)
     COMMAND $<TARGET_FILE:makemodel> ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt ${SARVEK_DATA_DIR}/O3D/Divers/${stone}.o3d
     DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt)
 endforeach()
+
+# The ants' model packs, one per race: worker, soldier and queen, walking and standing.
+foreach(pack ROUSSES NAINES)
+  string(TOLOWER ${pack} name)
+  sarvek_generate(OUTPUT mpk/${pack}.MPK
+    COMMAND $<TARGET_FILE:makemodel> ants ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt ${SARVEK_DATA_DIR}/mpk/${pack}.MPK
+    DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt)
+endforeach()

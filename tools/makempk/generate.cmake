@@ -1,7 +1,4 @@
-# The model pack, its textures and the shadow models of the sample game.
-sarvek_generate(OUTPUT mpk/ROUSSES.MPK
-  COMMAND $<TARGET_FILE:makempk> ${PROJECT_SOURCE_DIR}/data/src/mpk/rousses.txt ${SARVEK_DATA_DIR}/mpk/ROUSSES.MPK
-  DEPENDS makempk ${PROJECT_SOURCE_DIR}/data/src/mpk/rousses.txt ${PROJECT_SOURCE_DIR}/data/src/models/worker.txt)
+# The shadow models of the sample game (the ants' packs: tools/makemodel).
 foreach(shadow OMBRE OMBRE2)
   string(TOLOWER ${shadow} name)
   sarvek_generate(OUTPUT O3D/${shadow}.O3D

@@ -1,0 +1,217 @@
+// Group members: their place near the group at creation, leaving the map and
+// coming back (boarding and leaving a beetle), and the anthill view.
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
+#include "core/StubCalls.h"
+#include "insects/CombattanteDravonel.h"
+#include "render/ObjetSarvek3D.h"
+#include "tests/anthill/AnthillsIni.h"
+#include "tests/insects/InsectFixture.h"
+#include "world/IconizedObject.h"
+
+namespace {
+
+class ElementGroupeTest : public InsectTest {
+ protected:
+  template <class Kind = ElementGroupe>
+  Kind* Member(GroupeDravonel* group, DefObjet3D* def) {
+    auto member = std::make_unique<Kind>("unused", group, def);
+    Kind* raw = member.get();
+    members.push_back(std::move(member));
+    return raw;
+  }
+  void TearDown() override {
+    members.clear();
+    InsectTest::TearDown();
+  }
+  std::vector<std::unique_ptr<ElementGroupe>> members;
+};
+
+TEST_F(ElementGroupeTest, MembersOfABigGroupSpreadOverFiveUnits) {
+  // 64 members of size 2: g = 64 x 2 / 128 + 4 = 5, offsets -2 to +2.
+  GroupeDravonel* group = NewGroup(1000.0f, 2000.0f, 64);
+  group->Position[2] = 7.0f;
+  DefObjet3D* def = Def({}, 2.0f);
+  std::set<int> dx, dy;
+  for (int i = 0; i < 64; ++i) {
+    ElementGroupe* m = Member(group, def);
+    dx.insert(int(m->x - 1000.0f));
+    dy.insert(int(m->y - 2000.0f));
+    EXPECT_FLOAT_EQ(m->z, 7.0f);
+    EXPECT_EQ(m->Destination[0], m->x);
+    EXPECT_EQ(m->SteerTarget[1], m->y);
+    EXPECT_EQ(m->lpGroup, group);
+    EXPECT_EQ(m->iSituation, 0);  // on the surface, filed in the unit tree
+    EXPECT_NE(m->lpQspSquare, nullptr);
+    EXPECT_TRUE(m->dwFlags & UNIT_REGISTERED);
+  }
+  EXPECT_EQ(dx, (std::set<int>{-2, -1, 0, 1, 2}));
+  EXPECT_EQ(dy, (std::set<int>{-2, -1, 0, 1, 2}));
+}
+
+TEST_F(ElementGroupeTest, AQueenOrAGourdStandsExactlyOnItsGroup) {
+  for (int kind : {KIND_QUEEN, KIND_GOURDS}) {
+    GroupeDravonel* group = NewGroup(1234.5f, 678.25f, 500);
+    group->SetKindFlag(kind);
+    for (int i = 0; i < 5; ++i) {
+      ElementGroupe* m = Member(group, Def({}, 8.0f));
+      EXPECT_EQ(m->x, 1234.5f);
+      EXPECT_EQ(m->y, 678.25f);
+    }
+  }
+}
+
+TEST_F(ElementGroupeTest, LeavingTheMapTwiceChangesNothingTheSecondTime) {
+  GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
+  ElementGroupe* m = Member(group, PackedDef());
+  m->UpdateModel();
+  ASSERT_TRUE(m->IsShown());
+  m->RemoveFromPlace();
+  EXPECT_EQ(m->iSituation, -2);
+  EXPECT_EQ(m->iSituation_Index, -1);
+  EXPECT_EQ(m->bIsDisappeared, 1);
+  EXPECT_EQ(m->lpQspSquare, nullptr);
+  EXPECT_FALSE(m->IsShown());
+  EXPECT_EQ(lpS3DEngine->QspRoot.NbChildren, 0);
+  m->bIsDisappeared = 0;
+  m->RemoveFromPlace();
+  EXPECT_EQ(m->bIsDisappeared, 0);
+  EXPECT_EQ(m->iSituation, -2);
+}
+
+TEST_F(ElementGroupeTest, PutBackOnTheSurfaceTheMemberIsShownWhereItWasPutAndLeadsItsGroup) {
+  GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
+  ElementGroupe* m = Member(group, PackedDef());
+  m->RemoveFromPlace();
+  m->status = STATE_MOVING;
+  m->iPauseTimer = 12;
+  m->PutAt(2500.0f, 3100.0f, 7);
+  EXPECT_EQ(m->x, 2500.0f);
+  EXPECT_EQ(m->y, 3100.0f);
+  EXPECT_EQ(m->Destination[0], 2500.0f);
+  EXPECT_EQ(m->SavedTarget[1], 3100.0f);
+  EXPECT_EQ(m->status, STATE_IDLE);
+  EXPECT_EQ(m->iPauseTimer, 0);
+  EXPECT_EQ(m->iSituation, 0);
+  EXPECT_NE(m->lpQspSquare, nullptr);
+  EXPECT_TRUE(m->IsShown());
+  EXPECT_EQ(m->bIsDisappeared, 0);
+  EXPECT_EQ(group->Position[0], 2500.0f);
+  EXPECT_EQ(group->Position[1], 3100.0f);
+}
+
+TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexAndEnemies) {
+  GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
+  group->Camp = 3;
+  ElementGroupe* m = Member(group, Def({}));
+  ElementGroupe* lone = Member(nullptr, Def({}));
+  EXPECT_EQ(m->GetGroupIndex(), group->Id);
+  EXPECT_EQ(lone->GetGroupIndex(), 8193);
+  EXPECT_FALSE(m->IsEnemyOfCamp(3));
+  EXPECT_TRUE(m->IsEnemyOfCamp(4));
+  EXPECT_FALSE(lone->IsEnemyOfCamp(4));
+}
+
+TEST_F(ElementGroupeTest, AFighterDiesOnlyOnceAndOnlyInAGroup) {
+  GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
+  std::vector<std::string> log;
+  lpStubCallLog = &log;
+  CombattanteDravonel* fighter = Member<CombattanteDravonel>(group, Def({}));
+  fighter->Die();
+  fighter->status = STATE_DEAD;
+  fighter->Die();
+  CombattanteDravonel* lone = Member<CombattanteDravonel>(nullptr, Def({}));
+  lone->Die();
+  lpStubCallLog = nullptr;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Insecte::Die"), 1);
+}
+
+// A member put down inside an anthill stands at the centre of the place it is given.
+class AnthillMemberTest : public ElementGroupeTest {
+ protected:
+  static constexpr float ORIGIN = 3000.0f;
+  void SetUp() override {
+    ElementGroupeTest::SetUp();
+    if (HasFatalFailure()) return;
+    folder.Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
+    // The anthills, the anthill and its room come without their models (landslides,
+    // shells): no engine while they are made.
+    S3DEngine* engine = lpS3DEngine;
+    lpS3DEngine = nullptr;
+    anthills = std::make_unique<C_AH_THE_ANTHILLS>();
+    lpTheAnthills = anthills.get();
+    anthills->BuildLattice();
+    anthills->CreateAnthill(0, 0, ORIGIN, ORIGIN, 2);
+    place = anthills->GetAnthill(2)->CreateBuiltPlace(7, 0, 2, 1, -1.0f);
+    lpS3DEngine = engine;
+    ASSERT_NE(place, nullptr);
+  }
+  void TearDown() override {
+    members.clear();
+    lpTheAnthills = nullptr;
+    anthills.reset();
+    ElementGroupeTest::TearDown();
+  }
+  std::unique_ptr<C_AH_THE_ANTHILLS> anthills;
+  C_AH_PLACE* place = nullptr;
+};
+
+TEST_F(AnthillMemberTest, PutDownInAnAnthillTheMemberStandsAtThePlaceCentre) {
+  GroupeDravonel* group = NewGroup(500.0f, 500.0f);
+  ElementGroupe* m = Member(group, PackedDef());
+  m->RemoveFromPlace();
+  m->bFlying = 1;
+  m->PutAt(ORIGIN + 10.0f, ORIGIN - 15.0f, 7);
+  EXPECT_EQ(m->x, place->fXWorld);
+  EXPECT_EQ(m->y, place->fYWorld);
+  EXPECT_EQ(m->SteerTarget[0], place->fXWorld);
+  EXPECT_EQ(m->SavedTarget[1], place->fYWorld);
+  EXPECT_EQ(m->bFlying, 0);
+  EXPECT_EQ(m->iSituation, 3);  // inside the anthill of camp 2
+  EXPECT_TRUE(m->IsShown());
+  EXPECT_EQ(group->Position[0], place->fXWorld);
+  EXPECT_EQ(group->Position[1], place->fYWorld);
+  EXPECT_EQ(m->bIsDisappeared, 0);
+}
+
+TEST_F(AnthillMemberTest, TheAnthillViewShowsMembersAtTheScaleOfTheirKind) {
+  IniVariables.Indoor = 0.5f;
+  struct Case {
+    const char* what;
+    int kindFlag;  // -1 none
+    int32_t classIndex;
+    float scale;
+    int animation;
+    uint8_t canMove;
+  };
+  const Case cases[] = {
+      {"a fighter", -1, 1, 0.5f, ANIM_STAND, 1},        {"a gourd", KIND_GOURDS, 1, 1.0f, ANIM_NONE, 0},
+      {"class 108", -1, 108, 4.0f, ANIM_STAND, 1},      {"a queen", KIND_QUEEN, 1, 2.0f, ANIM_STAND, 1},
+      {"class 107 walks", -1, 107, 0.5f, ANIM_WALK, 1},
+  };
+  DefObjet3D* def = PackedDef();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupeDravonel* group = NewGroup(ORIGIN, ORIGIN);
+    if (c.kindFlag >= 0) group->SetKindFlag(c.kindFlag);
+    ElementGroupe* m = Member(group, def);
+    m->iClassIndex = c.classIndex;
+    m->Angle[0] = m->Angle[1] = 0.2f;
+    m->ShowInAnthill();
+    ASSERT_TRUE(m->IsShown());
+    EXPECT_FLOAT_EQ(m->lpModel->fScale, c.scale);
+    EXPECT_EQ(m->GetAnimation(), c.animation);
+    EXPECT_EQ(m->bCanMove, c.canMove);
+    EXPECT_FLOAT_EQ(m->Angle[0], c.kindFlag == KIND_GOURDS ? 0.0f : 0.2f);
+    m->HideFromAnthill();
+    EXPECT_FALSE(m->IsShown());
+    EXPECT_EQ(m->iUnitSlot, -1);
+  }
+}
+
+}  // namespace

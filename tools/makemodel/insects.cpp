@@ -1,0 +1,179 @@
+#include "tools/makemodel/insects.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/DescriptionFile.h"
+#include "tools/lib/ModelWriter.h"
+
+namespace {
+
+// Animation records of a pack: flag bit 0 no animation, bit 2 data follows.
+enum { RECORD_NONE = 1, RECORD_DATA = 4 };
+const int kWalkFrames = 24;
+const float kWalkSwing = 25.0f;
+// Standing, the legs only shift a little, slowly.
+const int kStandFrames = 48;
+const float kStandSwing = 3.0f;
+// The records' words: the spline's period (ms per frame of 30 a second), the strip's
+// period, and the motion words (walking speed x 30 / 8, turn rate x 1920, which is
+// also the tilt speed in radians per ms).
+const int32_t kSplinePeriod = 33;
+const int32_t kStripPeriod = 100;
+const int32_t kWalkSpeedWord = 30;
+const int32_t kTurnRateWord = 10;
+
+struct Ant {
+  std::string name;
+  int classIndex = 0;
+  std::string caste;
+  int rgb[3] = {0, 0, 0};
+  float length = 12.0f;
+};
+
+void PutBlock(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+  Put32(out, uint32_t(bytes.size()));
+  Put32(out, 0);
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Grows a box node in place about its own centre, and moves it along x.
+void Reshape(ModelDescription& model, const std::string& name, float sx, float sy, float sz, float dx) {
+  for (ModelNodeDesc& node : model.nodes) {
+    if (node.name != name) continue;
+    for (size_t i = 0; i + 2 < node.positions.size(); i += 3) {
+      node.positions[i] *= sx;
+      node.positions[i + 1] *= sy;
+      node.positions[i + 2] *= sz;
+    }
+    node.translation[0] += dx;
+  }
+}
+
+int FindNode(const ModelDescription& model, const std::string& name) {
+  for (size_t i = 0; i < model.nodes.size(); ++i)
+    if (model.nodes[i].name == name) return int(i);
+  return -1;
+}
+
+// One body of the ant under the root: the castes differ in head and abdomen.
+void AddBody(ModelDescription& model, const Ant& ant, const std::string& name, int body, int legs) {
+  AddModelInsect(model, name, 0, body, legs, 0.0f, 0.0f, 0.0f, ant.length, 6);
+  const float s = ant.length / 3.0f;
+  if (ant.caste == "soldier") Reshape(model, name + "_head", 1.7f, 1.7f, 1.5f, s * 0.3f);
+  if (ant.caste == "queen") Reshape(model, name + "_abdomen", 2.0f, 1.3f, 1.2f, -s * 0.7f);
+  if (ant.caste == "worker") {
+    const int abdomen = FindNode(model, name + "_abdomen");
+    AddModelBox(model, name + "_load_anim4", abdomen, legs, 0.0f, 0.0f, s * 0.45f, s * 0.5f, s * 0.5f, s * 0.2f);
+  }
+}
+
+ModelDescription DescribeAnt(const Ant& ant) {
+  ModelDescription model;
+  model.materials.push_back({"shell", uint8_t(ant.rgb[0]), uint8_t(ant.rgb[1]), uint8_t(ant.rgb[2]), ""});
+  model.materials.push_back(
+      {"legs", uint8_t(ant.rgb[0] / 2), uint8_t(ant.rgb[1] / 2), uint8_t(ant.rgb[2] / 2), "worker.dmf"});
+  model.materials.push_back({"dead", uint8_t(ant.rgb[0] / 3), uint8_t(ant.rgb[1] / 3), uint8_t(ant.rgb[2] / 3), ""});
+  AddModelNode(model, ant.name, -1, 0.0f, 0.0f, 0.0f);
+  // The first child is the last variant: the death body, then the living one.
+  AddBody(model, ant, "Ma_dead", 2, 2);
+  AddBody(model, ant, "Ma_body", 0, 1);
+  return model;
+}
+
+bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+void PutRecord(std::vector<uint8_t>& out, uint32_t flags, size_t dataSize) {
+  Put32(out, flags & RECORD_DATA ? uint32_t(dataSize + 8) : 0);
+  Put32(out, kSplinePeriod);
+  Put32(out, flags);
+  Put32(out, kStripPeriod);
+  Put32(out, 0);
+  Put32(out, 0);
+  const int32_t motion[4] = {kWalkSpeedWord, kTurnRateWord, 0, 0};
+  for (int32_t word : motion) Put32(out, uint32_t(word));
+  out.insert(out.end(), 32, 0);
+}
+
+}  // namespace
+
+int MakeAntPack(const char* descriptionPath, const char* packPath) {
+  std::string text;
+  if (!ReadText(descriptionPath, text)) {
+    std::fprintf(stderr, "makemodel: cannot read %s\n", descriptionPath);
+    return 1;
+  }
+  int race = -1;
+  std::vector<Ant> ants;
+  const bool read = ForEachStatement("makemodel", descriptionPath, text, [&](const std::string& word, auto& rest) {
+    if (word == "race") return bool(rest >> race) && race >= 0 && race < 256;
+    if (word != "ant") return false;
+    Ant ant;
+    bool ok =
+        bool(rest >> ant.name >> ant.classIndex >> ant.caste >> ant.rgb[0] >> ant.rgb[1] >> ant.rgb[2] >> ant.length) &&
+        ant.name.size() <= 16 && ant.classIndex >= 0 && ant.classIndex < 110 && ant.length > 0.0f &&
+        (ant.caste == "worker" || ant.caste == "soldier" || ant.caste == "queen");
+    for (int c : ant.rgb) ok = ok && c >= 0 && c <= 255;
+    if (ok) ants.push_back(ant);
+    return ok;
+  });
+  if (!read) return 1;
+  if (race < 0 || ants.empty()) {
+    std::fprintf(stderr, "makemodel: %s: a race and at least one ant are needed\n", descriptionPath);
+    return 1;
+  }
+
+  const int kRecords = 3;  // walk, stand, no death
+  std::vector<uint8_t> out = {'M', 'K', 'P', ' '};
+  Put32(out, uint32_t(ants.size()));
+  Put32(out, uint32_t(ants.size() * kRecords));
+  Put32(out, 0);
+  for (const Ant& ant : ants) {
+    ModelDescription model = DescribeAnt(ant);
+    const std::vector<uint8_t> o3d = WriteModelFile(model);
+    model.walkFrames = kWalkFrames;
+    model.walkSwingDegrees = kWalkSwing;
+    const std::vector<uint8_t> walk = WriteAnimationFile(model);
+    model.walkFrames = kStandFrames;
+    model.walkSwingDegrees = kStandSwing;
+    const std::vector<uint8_t> stand = WriteAnimationFile(model);
+    if (o3d.empty() || walk.empty() || stand.empty()) {
+      std::fprintf(stderr, "makemodel: cannot model %s\n", ant.name.c_str());
+      return 1;
+    }
+    Put32(out, uint32_t(o3d.size() + 8));
+    Put32(out, uint32_t(kRecords));
+    out.push_back(uint8_t(race));
+    out.push_back(uint8_t(race >> 8));
+    out.push_back(uint8_t(ant.classIndex));
+    out.push_back(uint8_t(ant.classIndex >> 8));
+    Put32(out, 0);  // carried word
+    const float scale = 1.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &scale, 4);
+    Put32(out, bits);
+    Put32(out, 0);
+    char name[16] = {};
+    std::memcpy(name, ant.name.data(), ant.name.size());
+    out.insert(out.end(), name, name + 16);
+    out.insert(out.end(), 16, 0);  // carried bytes
+    PutBlock(out, o3d);
+    PutRecord(out, RECORD_DATA, walk.size());
+    PutRecord(out, RECORD_DATA, stand.size());
+    PutRecord(out, RECORD_NONE, 0);
+    PutBlock(out, walk);
+    PutBlock(out, stand);
+  }
+  if (!WriteFile(packPath, out)) {
+    std::fprintf(stderr, "makemodel: cannot write %s\n", packPath);
+    return 1;
+  }
+  return 0;
+}

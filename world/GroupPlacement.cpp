@@ -1,0 +1,28 @@
+// A group's paths, its way through an anthill's door and its placement (least
+// bodies until the group paths are built; PlaceAtStart is whole, since every kind's
+// member creation needs it).
+#include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
+#include "world/GroupeDravonel.h"
+
+void GroupeDravonel::SetDestination(float, float) { NoteStubCall("GroupeDravonel::SetDestination", Id); }
+void GroupeDravonel::FollowWaypoints(int32_t) { NoteStubCall("GroupeDravonel::FollowWaypoints", Id); }
+void GroupeDravonel::PlanMove(int32_t, float, float, int32_t, int32_t, uint8_t, uint8_t) {
+  NoteStubCall("GroupeDravonel::PlanMove", Id);
+}
+void GroupeDravonel::LeaveAnthill() { NoteStubCall("GroupeDravonel::LeaveAnthill", Id); }
+void GroupeDravonel::EnterAnthill() { NoteStubCall("GroupeDravonel::EnterAnthill", Id); }
+
+void GroupeDravonel::PlaceAtStart(float sumX, float sumY, int32_t n) {
+  // The group stands at its members' centre.
+  if (n <= 0) return;
+  const ElementGroupe* leader = LeaderInsect();
+  fWanderRadius = static_cast<float>(GetMemberCount()) * (leader ? leader->fSize : 0.0f) * 5.0f + 100.0f;
+  const float x = sumX / static_cast<float>(n);
+  const float y = sumY / static_cast<float>(n);
+  Position[0] = Barycentre[0] = x;
+  Position[1] = Barycentre[1] = y;
+  Destination[0] = x;
+  Destination[1] = y;
+  SetPosition(x, y);
+}
