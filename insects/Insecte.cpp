@@ -167,7 +167,7 @@ void Insecte::ApplyScale() {
   if (fBaseSize == 0.0f) fBaseSize = fSize;
   const C_INSECT_FEATURES* f = GetFeatures();
   const float range = f ? static_cast<float>(f->portee_tir) : 0.0f;
-  if (iSituation == 0) {
+  if (iSituation < 1) {
     fSpeed = fBaseSpeed;
     fSize = fBaseSize * IniVariables.Outdoor;
     iScaledFireRange = static_cast<int32_t>(range * IniVariables.Outdoor);
@@ -247,11 +247,8 @@ void Insecte::UpdateDrawFlag() {
 
 void Insecte::UpdateVisibility() {
   if (!IsNetworkGame()) {
-    if (iSituation >= 1 && IsStateActive(STATE_SURFACE) && !IsStateActive(STATE_ANTHILL)) {
-      bUnitViewable = 0;
-      return;
-    }
-    if (iSituation == 0 && IsStateActive(STATE_ANTHILL)) {
+    const int view = GetCurrentState();
+    if ((iSituation >= 1 && view == STATE_SURFACE) || (iSituation == 0 && view == STATE_ANTHILL)) {
       bUnitViewable = 0;
       return;
     }

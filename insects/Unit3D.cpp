@@ -141,7 +141,7 @@ void Unit3D::UpdateModel() {
   for (int i = 0; i < 4; ++i) AngleCourant[i] = Angle[i];
   BuildRotationMatrix();
   lpModel->SetMatrix(&ModelMatrix);
-  if (iSituation == 0) lpModel->SetScale(lpModel->fBaseScale * IniVariables.Outdoor);
+  if (iSituation < 1) lpModel->SetScale(lpModel->fBaseScale * IniVariables.Outdoor);
   lpModel->Unhide(1);
   dwFlags |= UNIT_SHOWN;
   if (bLit && status != STATE_DEAD) NoteStubCall("Unit3D::IncludeInSelectionLight");

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/GameState.h"
 #include "core/Maths.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "net/Reseau.h"
 #include "tests/insects/InsectFixture.h"
 
 namespace {
@@ -249,6 +251,51 @@ TEST_F(MetamorphosisTest, AnAdultClassThatIsNoClassIsReportedAndGrowsNothing) {
   Insecte* plain = Larva(2);  // no adult class at all: nothing, silently
   plain->Metamorphose();
   EXPECT_EQ(plain->lpOwnFeatures, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InsectLifeTest, EachViewSeesOnlyItsOwnInsectsAndBusyOrSeenInsectsAreDrawnInFull) {
+  struct Case {
+    int view, situation;
+    bool network;
+    uint8_t viewable;
+  };
+  const Case cases[] = {
+      {STATE_SURFACE, 1, false, 0}, {STATE_ANTHILL, 0, false, 0}, {STATE_SURFACE, 0, false, 1},
+      {STATE_ANTHILL, 2, false, 1}, {STATE_ANTHILL, 0, true, 1},
+  };
+  Insecte* insect = NewInsect();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.view) + " " + std::to_string(c.situation) + (c.network ? " network" : ""));
+    render3d_test::ShowView(c.view);
+    if (c.network) {
+      InitPackReseau();
+      lpReseau->bGameStarted = 1;
+    }
+    insect->iSituation = c.situation;
+    insect->bUnitViewable = 1 - c.viewable;
+    insect->UpdateVisibility();
+    EXPECT_EQ(insect->bUnitViewable, c.viewable);
+    if (c.network) ClosePackReseau();
+  }
+  render3d_test::ShowView(-1);
+
+  struct Draw {
+    int state;
+    uint8_t viewable, tunnel, full;
+  };
+  const Draw draws[] = {{STATE_MELEE, 0, 0, 1}, {STATE_CHARGING, 0, 0, 1}, {STATE_SHOOTING, 0, 0, 0},
+                        {STATE_IDLE, 1, 0, 1},  {STATE_IDLE, 0, 0, 0},     {STATE_MELEE, 1, 1, 0}};
+  for (const Draw& d : draws) {
+    insect->status = d.state;
+    insect->bUnitViewable = d.viewable;
+    insect->bInTunnel = d.tunnel;
+    insect->UpdateDrawFlag();
+    EXPECT_EQ(insect->bGestionComplete, d.full) << d.state << " " << int(d.viewable) << " " << int(d.tunnel);
+  }
 }
 
 }  // namespace
