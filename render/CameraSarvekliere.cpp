@@ -111,9 +111,10 @@ void CameraSarvekliere::SetPolar(float height, float heading, float distance) {
   if (fTheta < 0.0f) fTheta += TWO_PI_F;
   if (fTheta >= TWO_PI_F) fTheta = 0.0f;
   fRadius = std::fabs((fSlantDistance - height) * std::tan(BETA));
-  // The engine's view must not look exactly along an axis.
+  // The engine's view must not look along an axis: a yaw within 0.02 of a multiple of
+  // pi/2, on either side, moves away from zero.
   fYaw = -fTheta - PI_F;
-  const float remainder = std::fmod(fYaw, kHalfPi);
+  const float remainder = std::remainder(fYaw, kHalfPi);
   if (remainder >= -0.02f && remainder <= 0.02f) fYaw += fYaw >= 0.0f ? 0.03f : -0.03f;
   Offset[0] = fRadius * std::cos(fTheta);
   Offset[1] = fRadius * std::sin(fTheta);
