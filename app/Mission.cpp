@@ -45,8 +45,10 @@ void MainGeneral() {
   if (!IsNetworkGame()) lpCameraSarvek->LookAtAnthill(CampJoueur);
   // Without an anthill (network games) there is no anthill camera.
   iCurrentAnthillCamp = CampJoueur;
-  if (!IsNetworkGame() && !IsLoadingSavedGame() && lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur))
+  if (!IsNetworkGame() && !IsLoadingSavedGame() && lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur)) {
     InitPackCameraSarvekliere(CampJoueur);
+    WriteLog("InitPackCameraSarvekliere : OK\n");
+  }
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
   // The crossing module opens its passages from the grid's records; what it left is freed.
@@ -75,11 +77,13 @@ void MainGeneral_Frame() {
 
 void CloseSarvekJeu() {
   ClosePackCameraSarvekliere();
+  WriteLog("ClosePackCameraSarvekliere : OK\n");
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   ClosePackCamera();
+  WriteLog("ClosePackCamera : OK\n");
   C_THE_CAMPS_ClosePack();
   WriteLog("C_THE_CAMPS_ClosePack : OK\n");
   ClosePackInsecteTypes();
