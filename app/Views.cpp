@@ -1,6 +1,7 @@
 #include "app/Views.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "anthill/TheAnthills.h"
 #include "app/StartUp.h"
@@ -85,6 +86,8 @@ void MainAnthill_Init() {
     EnterAnthill();
   } catch (const char* text) {
     EndOnThrownText(text);
+  } catch (const std::exception& e) {
+    EndOnThrownText(e.what());
   }
 }
 
@@ -109,6 +112,8 @@ void MainSurface_Init() {
     EnterSurface();
   } catch (const char* text) {
     EndOnThrownText(text);
+  } catch (const std::exception& e) {
+    EndOnThrownText(e.what());
   }
 }
 
