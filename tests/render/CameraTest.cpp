@@ -373,6 +373,8 @@ TEST_F(CameraTest, TheTargetProjectsToTheMiddleOfTheView) {
   RECT middle{300, 220, 340, 260}, corner{0, 0, 40, 40};
   EXPECT_TRUE(IsPointOnScreen(&camera.Target, middle));
   EXPECT_FALSE(IsPointOnScreen(&camera.Target, corner));
+  camera.bActive = 0;  // no active camera projects nothing
+  EXPECT_FALSE(IsPointOnScreen(&camera.Target, middle));
 }
 
 TEST_F(CameraTest, IsPointInViewAnswersByPlaceCodeAndView) {
