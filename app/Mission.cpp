@@ -9,12 +9,15 @@
 #include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
+#include "ui/ViewSwitch.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
@@ -33,6 +36,9 @@ void MainGeneral() {
   InitPackGlobals();
   InitPackInsecteTypes();
   WriteLog("InitPackInsecteTypes : OK\n");
+  iLastView = -1;
+  InitPackCamera();
+  WriteLog("InitPackCamera : OK\n");
   if (!IsNetworkGame()) {
     C_AH_THE_ANTHILLS_InitPack();
     WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
@@ -40,6 +46,13 @@ void MainGeneral() {
   C_THE_CAMPS_InitPack();
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
   if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
+  if (!IsNetworkGame()) lpCameraSarvek->LookAtAnthill(CampJoueur);
+  // Without an anthill (network games) there is no anthill camera.
+  iCurrentAnthillCamp = CampJoueur;
+  if (!IsNetworkGame() && !IsLoadingSavedGame() && lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur)) {
+    InitPackCameraSarvekliere(CampJoueur);
+    WriteLog("InitPackCameraSarvekliere : OK\n");
+  }
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
   // The crossing module opens its passages from the grid's records; what it left is freed.
@@ -54,7 +67,17 @@ void MainGeneral() {
 
 // Whenever the mission state is on top, the view to play goes over it; when a view
 // is popped the other one comes next.
-void MainGeneral_Frame() { PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL : STATE_SURFACE); }
+void MainGeneral_Frame() {
+  int32_t view;
+  if (iLastView == -1) {
+    view = i_LocalOptionLancement != 0 ? STATE_SURFACE : STATE_ANTHILL;
+  } else {
+    view = iLastView == STATE_SURFACE ? STATE_ANTHILL : STATE_SURFACE;
+  }
+  if (!lpCameraSarvekliere) view = STATE_SURFACE;
+  iLastView = view;
+  PushState(view);
+}
 
 void CloseSarvekJeu() {
   // A mission left neither won nor lost is kept as the last game; after a victory the
@@ -65,10 +88,14 @@ void CloseSarvekJeu() {
     else if (!IsMissionLost())
       SaveLastGame();
   }
+  ClosePackCameraSarvekliere();
+  WriteLog("ClosePackCameraSarvekliere : OK\n");
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
+  ClosePackCamera();
+  WriteLog("ClosePackCamera : OK\n");
   C_THE_CAMPS_ClosePack();
   WriteLog("C_THE_CAMPS_ClosePack : OK\n");
   ClosePackInsecteTypes();

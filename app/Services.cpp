@@ -3,6 +3,7 @@
 #include <string>
 
 #include "anthill/AnthillServices.h"
+#include "app/CameraWorld.h"
 #include "core/Chronos.h"
 #include "core/EngineFile.h"
 #include "core/Erreur.h"
@@ -34,6 +35,7 @@ cPlaceServices placeServices;
 cFontServices fontServices;
 cMinimapPixelMode minimapPixelMode;
 cLoadingNetwork loadingNetwork;
+cCameraWorld cameraWorld;
 }  // namespace
 
 void InstallServices() {
@@ -47,6 +49,7 @@ void InstallServices() {
   FontServices.Install(&fontServices);
   MinimapPixelMode.Install(&minimapPixelMode);
   LoadingNetwork.Install(&loadingNetwork);
+  CameraWorld.Install(&cameraWorld);
 }
 
 void CheckServices() {

@@ -1,10 +1,149 @@
 #include "app/Views.h"
 
-#include "core/GameState.h"
+#include <algorithm>
+#include <exception>
 
-void MainAnthill_Frame() { CallStateFrame(STATE_INGAME); }
-void MainAnthill_Init() {}
-void MainAnthill_Close() {}
-void MainSurface_Frame() { CallStateFrame(STATE_INGAME); }
-void MainSurface_Init() {}
-void MainSurface_Close() {}
+#include "anthill/TheAnthills.h"
+#include "app/StartUp.h"
+#include "core/GameState.h"
+#include "core/Globals.h"
+#include "core/MainWindow.h"
+#include "core/StubCalls.h"
+#include "net/Reseau.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
+#include "render/CameraServices.h"
+#include "render/Lumiere.h"
+#include "render/ObjetSarvek3D.h"
+#include "ui/Help.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/ViewSwitch.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+void SetGameLoop() {
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+}
+
+// The scaled time of the previous frame.
+int32_t FrameTime() { return lpGlobals ? lpGlobals->iElapsed : 0; }
+
+bool IsHelpPictureFrozen() { return lpHelp && lpHelp->bFreeze; }
+
+bool HasRecord(const float record[4]) {
+  return !std::all_of(record, record + 4, [](float v) { return v == -1.0f; });
+}
+
+// Least bodies of the subsystems still to build.
+void InitPackVent() { NoteStubCall("InitPackVent"); }
+void ClosePackVent() { NoteStubCall("ClosePackVent"); }
+void UpdateVent(int32_t ms) { NoteStubCall("UpdateVent", ms); }
+void UpdatePlantes(int32_t ms) { NoteStubCall("UpdatePlantes", ms); }
+void StreamTerrain() { NoteStubCall("Terrain::Streaming"); }
+
+// The body of the anthill view's enter operation.
+void EnterAnthill() {
+  CameraSarvekliere* camera = lpCameraSarvekliere;
+  const int32_t camp = iCurrentAnthillCamp;
+  if (lpTheAnthills && lpTheAnthills->GetAnthill(camp)) camera->SetAnthill(camp);
+  const int32_t viewed = camera->iAnthillId;
+  NoteStubCall("C_AH_ANTHILL::Load3DObjects", viewed);
+  if (camera->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && viewed == CampJoueur)
+    CenterAnthillCameraOnDefaultPlace();
+  NoteStubCall("C_AH_ANTHILL::OrientPlaces", viewed);
+  camera->Activate();
+  SetGameLoop();
+  if (viewed >= 0 && viewed < NB_AHPOS_CAMPS && HasRecord(AHPosFromCamp[viewed])) {
+    camera->LookAtPosition(AHPosFromCamp[viewed]);
+  } else if (float entrance[3]; CameraWorld->GetEntrancePosition(viewed, entrance)) {
+    const float point[4] = {entrance[0], entrance[1], entrance[2], 0.0f};
+    camera->LookAtPosition(point);
+  }
+  ShowAnthillInsects(viewed);
+}
+
+void EnterSurface() {
+  InitPackVent();
+  SetGameLoop();
+  if (lpLumiereManager) {
+    InitPackLumiere();
+  } else {
+    CreateLumiereManager("LUMIERE.INI");
+  }
+  StreamTerrain();
+  if (IsNetworkGame()) NoteStubCall("Reseau::SetPlayerDelays");
+  if (lpCameraSarvek) lpCameraSarvek->Activate();
+  UpdateObjectsVisibility();
+}
+
+}  // namespace
+
+void MainAnthill_Init() {
+  // Without an anthill camera (network games) there is no anthill to show.
+  if (!lpCameraSarvekliere) return;
+  try {
+    EnterAnthill();
+  } catch (const char* text) {
+    EndOnThrownText(text);
+  } catch (const std::exception& e) {
+    EndOnThrownText(e.what());
+  }
+}
+
+void MainAnthill_Frame() {
+  if (!IsHelpPictureFrozen()) UpdateCameraSarvekliere(FrameTime());
+  CallStateFrame(STATE_INGAME);
+  if (lpCameraSarvekliere && lpCameraSarvekliere->iMode != CameraSarvekliere::MODE_WHOLE_ANTHILL)
+    UpdateAnthillVisibility();
+}
+
+void MainAnthill_Close() {
+  SetGameLoop();
+  const int32_t camp = iCurrentAnthillCamp;
+  if (!lpTheAnthills || !lpTheAnthills->GetAnthill(camp)) return;
+  if (lpCameraSarvekliere && camp >= 0 && camp < NB_AHPOS_CAMPS) lpCameraSarvekliere->GetLookAt(AHPosFromCamp[camp]);
+  HideAnthillInsects(camp);
+  NoteStubCall("C_AH_ANTHILL::Release3DObjects", camp);
+}
+
+void MainSurface_Init() {
+  try {
+    EnterSurface();
+  } catch (const char* text) {
+    EndOnThrownText(text);
+  } catch (const std::exception& e) {
+    EndOnThrownText(e.what());
+  }
+}
+
+void MainSurface_Frame() {
+  if (!IsHelpPictureFrozen()) {
+    const bool network = IsNetworkGame();
+    if (network && bAfterMenuNetwork == 1 && InterfaceJeu) {
+      InterfaceJeu->KeyActionTable.SetActive(1);
+      if (InterfaceJeu->Curseur) InterfaceJeu->Curseur->ActiveCurseur(1);
+    }
+    const int32_t dt = FrameTime();
+    UpdateVent(dt);
+    UpdateCamera(dt);
+    StreamTerrain();
+    UpdatePlantes(dt);
+    if (network && bAfterMenuNetwork == 1) {
+      bAfterMenuNetwork = 0;
+      straightsynch1();
+    }
+  }
+  CallStateFrame(STATE_INGAME);
+}
+
+void MainSurface_Close() {
+  SetGameLoop();
+  NoteStubCall("Unit3D::RemoveFromScene");
+  if (IsNetworkGame()) NoteStubCall("Reseau::ResetPlayerDelays");
+  ClosePackLumiere();
+  ClosePackVent();
+}
+
+void ShowAnthillInsects(int32_t camp) { NoteStubCall("ElementGroupe::ShowInAnthill", camp); }
+void HideAnthillInsects(int32_t camp) { NoteStubCall("ElementGroupe::HideFromAnthill", camp); }

@@ -2,6 +2,7 @@
 
 #include "core/Chronos.h"
 #include "core/MainWindow.h"
+#include "ui/ViewSwitch.h"
 
 cMenus* lpMenus = nullptr;
 BYTE bMenusActive = 0;
@@ -29,4 +30,5 @@ void MainMenu_Close() {
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
   // The game below resumes where the menu stopped it.
   bRestartClock = 1;
+  bAfterMenuNetwork = 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/Font.h"
+#include "ui/CameraTrackMode.h"
 #include "ui/CurseurSouris.h"
 #include "ui/KeyActionTable.h"
 #include "ui/Minimap.h"
@@ -36,6 +37,8 @@ class cInterfaceJeu {
   cKeyActionTable KeyActionTable;
   ZONE_LIST Zones{};
   MinimapSlot Minimap;
+  // The group that the cameras follow.
+  C_CAMERA_TRACK_MODE CameraTrackMode;
 
   // Runs the queued interface actions.
   void RunPendingActions();

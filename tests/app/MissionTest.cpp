@@ -4,12 +4,15 @@
 #include <cstdlib>
 
 #include "app/SarvekApp.h"
+#include "app/Services.h"
 #include "app/StateTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
 #include "platform/win/Window.h"
+#include "render/Lumiere.h"
+#include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Niveau.h"
@@ -35,9 +38,14 @@ class MissionTest : public ::testing::Test {
     InitPackSprite();
     // The program's level catalogue names the level the mission plays.
     InitPackNiveaux();
+    // The cameras stand in the scene that the program start made.
+    InstallServices();
+    lpS3DEngine = new S3DEngine;
   }
   void TearDown() override {
     PopAllStates();
+    DeleteLumiereManager();
+    delete lpS3DEngine, lpS3DEngine = nullptr;
     ClosePackNiveaux();
     ClosePackSprite();
     ClosePackScreen();

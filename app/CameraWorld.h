@@ -1,0 +1,34 @@
+// What the cameras ask of the game: the terrain, the wheel, the players, the tracked
+// group and the anthills (render/CameraServices.h), answered from the modules'
+// globals, so that it can be installed before they start.
+#pragma once
+#include "render/CameraServices.h"
+
+class cCameraWorld : public ICameraWorld {
+ public:
+  int32_t GetMapSize() override;
+  int32_t GetBlockKind(int32_t column, int32_t row) override;
+  float GetVisibleHeight(float x, float y) override;
+  bool IsMapEditorOn() override;
+  int32_t TakeWheelTurn() override;
+  bool IsNetworkGame() override;
+  int32_t GetGameSpeed() override;
+  int32_t GetLocalPlayer() override;
+  int32_t GetPlayerCount() override;
+  // Least body: the front end's preferences are not read yet, LIGHTMAP is 0.
+  int32_t GetLightMapPreference() override;
+  bool IsTracking() override;
+  bool GetTrackedPosition(float position[3]) override;
+  bool AnthillsExist() override;
+  bool GetAnthillOrigin(int32_t camp, float origin[4]) override;
+  // Least body: the anthill keeps no entrance place yet; false.
+  bool GetEntrancePosition(int32_t camp, float position[3]) override;
+  int32_t FindAnthillAt(float x, float y) override;
+  int32_t GetPlaceAt(float x, float y) override;
+  bool IsPlaceMarkedVisible(int32_t place) override;
+  void MarkVisiblePlaces(int32_t camp) override;
+  // The place models are shown and hidden; the insects standing in the places and
+  // the places' decorations, doors and room objects are least bodies until the
+  // insects' bodies and the anthill's views are built.
+  void ApplyPlaceVisibility(int32_t camp) override;
+};
