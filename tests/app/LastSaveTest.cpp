@@ -15,38 +15,25 @@
 #include "render/Sprite.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "tests/app/MissionFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 // The sample data with the program-level modules a mission needs, the sample player
 // ("J") read from the preferences.
-class LastSaveTest : public ::testing::Test {
+class LastSaveTest : public MissionFixture {
  protected:
   void SetUp() override {
-    CopyBuiltData(folder.Path());
-    ClearMessageQueue();
-    ResetStateMachine();
-    InitStateTable();
-    lpWndSarvek = &wnd;
-    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, "c", "t", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr));
-    InitPackScreen(wnd.m_hWnd);
-    lpScreen->InitModeEcran();
-    InitPackSprite();
+    MissionFixture::SetUp();
     LoadMenuPreferences();
-    InitPackNiveaux();
     InitPackSAVELOAD();
     ClearMessageBoxRecords();
   }
   void TearDown() override {
     PopAllStates();
     ClosePackSAVELOAD();
-    ClosePackNiveaux();
-    ClosePackSprite();
-    ClosePackScreen();
-    ResetStateMachine();
-    ClearMessageQueue();
-    lpWndSarvek = nullptr;
+    MissionFixture::TearDown();
     szPlayerName[0] = 0;
     iNextPage = -1;
     bLastGamePending = 0;
@@ -57,9 +44,6 @@ class LastSaveTest : public ::testing::Test {
     StepState();
     PopAllStates();
   }
-
-  TempDataFolder folder;
-  CWndSarvek wnd;
 };
 
 TEST_F(LastSaveTest, LeavingTheSampleMissionKeepsItAsTheLastGame) {

@@ -16,6 +16,7 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Niveau.h"
+#include "tests/app/MissionFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
@@ -23,40 +24,7 @@
 
 namespace {
 
-class MissionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CopyBuiltData(folder.Path());
-    ClearMessageQueue();
-    ResetStateMachine();
-    InitStateTable();
-    lpWndSarvek = &wnd;
-    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, "c", "t", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr));
-    // The cursor draws on the screen, which the program start set up.
-    InitPackScreen(wnd.m_hWnd);
-    lpScreen->InitModeEcran();
-    InitPackSprite();
-    // The program's level catalogue names the level the mission plays.
-    InitPackNiveaux();
-    // The cameras stand in the scene that the program start made.
-    InstallServices();
-    lpS3DEngine = new S3DEngine;
-  }
-  void TearDown() override {
-    PopAllStates();
-    DeleteLumiereManager();
-    delete lpS3DEngine, lpS3DEngine = nullptr;
-    ClosePackNiveaux();
-    ClosePackSprite();
-    ClosePackScreen();
-    ResetStateMachine();
-    ClearMessageQueue();
-    lpWndSarvek = nullptr;
-  }
-
-  TempDataFolder folder;
-  CWndSarvek wnd;
-};
+using MissionTest = MissionFixture;
 
 TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   PushState(STATE_MISSION);

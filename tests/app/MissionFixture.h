@@ -1,0 +1,52 @@
+// The program-level modules a mission runs over, set up as the program start does:
+// the sample data, the window, the screen and sprites, the level catalogue, the
+// services and the 3D scene the cameras stand in.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "app/SarvekApp.h"
+#include "app/Services.h"
+#include "app/StateTable.h"
+#include "core/GameState.h"
+#include "mission/Niveaux.h"
+#include "platform/win/Window.h"
+#include "render/Lumiere.h"
+#include "render/S3DEngine.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
+#include "tests/support/TestSupport.h"
+
+class MissionFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyBuiltData(folder.Path());
+    ClearMessageQueue();
+    ResetStateMachine();
+    InitStateTable();
+    lpWndSarvek = &wnd;
+    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, "c", "t", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr));
+    // The cursor draws on the screen, which the program start set up.
+    InitPackScreen(wnd.m_hWnd);
+    lpScreen->InitModeEcran();
+    InitPackSprite();
+    // The program's level catalogue names the level the mission plays.
+    InitPackNiveaux();
+    // The cameras stand in the scene that the program start made.
+    InstallServices();
+    lpS3DEngine = new S3DEngine;
+  }
+  void TearDown() override {
+    PopAllStates();
+    DeleteLumiereManager();
+    delete lpS3DEngine, lpS3DEngine = nullptr;
+    ClosePackNiveaux();
+    ClosePackSprite();
+    ClosePackScreen();
+    ResetStateMachine();
+    ClearMessageQueue();
+    lpWndSarvek = nullptr;
+  }
+
+  TempDataFolder folder;
+  CWndSarvek wnd;
+};
