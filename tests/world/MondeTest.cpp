@@ -242,13 +242,15 @@ TEST_F(MondeTest, EachGroupMakesItsFullUpdateOnItsTurnAndIsSmoothedEveryStep) {
     Time.MotionStep = step;
     log.clear();
     monde->UpdateGroups(false, false, NO_FLAGS);
-    EXPECT_EQ(Count("GroupeDravonel::Update 13"), step % 8 == 5 ? 1 : 0) << step;
+    // The full update runs the group's order: the first one gives it its idle order.
+    EXPECT_EQ(thirteen->Actions[LEVEL_IDLE].code, step >= 5 ? ORDER_IDLE : ORDER_NONE) << step;
+    EXPECT_EQ(twenty->Actions[LEVEL_IDLE].code, step >= 4 ? ORDER_IDLE : ORDER_NONE) << step;
     EXPECT_EQ(Count("GroupeDravonel::StepMembers 13"), step % 8 == 5 ? 1 : 0) << step;
-    EXPECT_EQ(Count("GroupeDravonel::Update 20"), step % 8 == 4 ? 1 : 0) << step;
+    EXPECT_EQ(Count("GroupeDravonel::StepMembers 20"), step % 8 == 4 ? 1 : 0) << step;
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 13"), 1);
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 20"), 1);
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 5"), 0);
-    EXPECT_EQ(Count("GroupeDravonel::Update 21"), 0);
+    EXPECT_EQ(dead->Actions[LEVEL_IDLE].code, ORDER_NONE);
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 21"), 0);
   }
   // Members run their own movement when one of them needs it.
@@ -269,7 +271,7 @@ TEST_F(MondeTest, EachGroupMakesItsFullUpdateOnItsTurnAndIsSmoothedEveryStep) {
   Time.MotionStep = 4;
   log.clear();
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(Count("GroupeDravonel::Update 20"), 0);
+  EXPECT_EQ(Count("GroupeDravonel::StepMembers 20"), 0);
   EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 20"), 0);
   Time.MotionStep = 0;
 }
@@ -300,7 +302,7 @@ TEST_F(MondeTest, AGroupDiesInTheStepItsBloodLustRunsOut) {
   EXPECT_EQ(group->mort, 1);
   EXPECT_EQ(group->iDeathCause, 1);
   EXPECT_EQ(Count("cSoundKernel::PlaySound3D 52"), 1);
-  EXPECT_EQ(Count("GroupeDravonel::Update 13"), 1);  // only in the first step
+  EXPECT_EQ(Count("GroupeDravonel::StepMembers 13"), 1);  // only in the first step
   lpSoundKernel = nullptr;
   IniVariables.BloodLustTime = saved;
   Time.MotionStep = 0;
