@@ -14,6 +14,7 @@
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
 #include "core/StubCalls.h"
@@ -22,7 +23,10 @@
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "render/Lumiere.h"
+#include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
+#include "world/GroupCreation.h"
+#include "world/GroupOfQueen.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
@@ -529,7 +533,16 @@ void C_AH_ANTHILL::RefreshDoors(int32_t place) { NoteStubCall("C_AH_ANTHILL::Ref
 void C_AH_ANTHILL::ReleasePlaceObjects(int32_t place) { NoteStubCall("C_AH_ANTHILL::ReleasePlaceObjects", place); }
 void C_AH_ANTHILL::OrderWorkersBackInside() { NoteStubCall("C_AH_ANTHILL::OrderWorkersBackInside", iCamp); }
 
-GroupOfQueen* C_AH_ANTHILL::MakeQueenGroup(int32_t type, C_AH_ROOM*) {
-  NoteStubCall("C_AH_ANTHILL::MakeQueenGroup", type);
-  return nullptr;
+GroupOfQueen* C_AH_ANTHILL::MakeQueenGroup(int32_t type, C_AH_ROOM* room) {
+  S_GROUP_CREATION record;
+  record.camp = iCamp;
+  record.x = room->fXWorld;
+  record.y = room->fYWorld;
+  record.count = 1;
+  record.place = room->INT_ID;
+  DefObjet3D* model = nullptr;
+  if (lpGlobals && lpS3DEngine && type >= 0 && type < NB_INSECT_CLASSES)
+    lpS3DEngine->FindDefObjet3D(lpGlobals->ClassTable.Names[type][S_CLASS_TABLE::MODEL], &model);
+  record.lpModel = model;
+  return dynamic_cast<GroupOfQueen*>(CreateGroup(GROUP_QUEEN, type, &record));
 }

@@ -173,8 +173,10 @@ int32_t C_AH_ANTHILL::CreateQueen(int32_t place) {
   for (int32_t q : QueenTypes)
     if (type == -1 && q >= FirstTypeOfRace && q <= LastTypeOfRace) type = q;
   if (type == -1) return -1;
-  lpQueenGroup = MakeQueenGroup(type, room);
-  room->QueenArrived(lpQueenGroup);
+  GroupOfQueen* queen = MakeQueenGroup(type, room);
+  if (!queen) return -1;
+  lpQueenGroup = queen;
+  room->QueenArrived(queen);
   RoomOfQueenWhereQueenIs = place;
   return 1;
 }
