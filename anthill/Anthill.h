@@ -66,6 +66,9 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // 1 when the queen was made in the built queen room at `place`; -1 when the place
   // is no built queen room or a queen exists.
   int32_t CreateQueen(int32_t place);
+  // The insect type of the race's queen: the first queen type within the race's
+  // types; -1 for a race without one.
+  int32_t GetQueenType() const;
   // 1, or -1 when there is no queen or her room is gone.
   int32_t RemoveQueen();
 

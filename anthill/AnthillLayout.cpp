@@ -169,9 +169,7 @@ void C_AH_ANTHILL::LoadAnthillLayout(cIniFile& layout, const char* name, int32_t
 int32_t C_AH_ANTHILL::CreateQueen(int32_t place) {
   C_AH_ROOM_OF_QUEEN* room = dynamic_cast<C_AH_ROOM_OF_QUEEN*>(GetBuiltPlace(place));
   if (!room || lpQueenGroup || RoomOfQueenWhereQueenIs != -1) return -1;
-  int32_t type = -1;
-  for (int32_t q : QueenTypes)
-    if (type == -1 && q >= FirstTypeOfRace && q <= LastTypeOfRace) type = q;
+  const int32_t type = GetQueenType();
   if (type == -1) return -1;
   GroupOfQueen* queen = MakeQueenGroup(type, room);
   if (!queen) return -1;
@@ -179,6 +177,12 @@ int32_t C_AH_ANTHILL::CreateQueen(int32_t place) {
   room->QueenArrived(queen);
   RoomOfQueenWhereQueenIs = place;
   return 1;
+}
+
+int32_t C_AH_ANTHILL::GetQueenType() const {
+  for (int32_t q : QueenTypes)
+    if (q >= FirstTypeOfRace && q <= LastTypeOfRace) return q;
+  return -1;
 }
 
 int32_t C_AH_ANTHILL::RemoveQueen() {

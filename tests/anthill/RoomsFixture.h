@@ -23,6 +23,7 @@
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/anthill/GroundFile.h"
 #include "tests/support/TestSupport.h"
+#include "world/GroupOfQueen.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
@@ -62,6 +63,8 @@ class RoomsFixture : public ::testing::Test {
 
   void TearDown() override {
     lpStubCallLog = nullptr;
+    // The world owns the groups in a mission; here the test does.
+    if (anthill) delete anthill->lpQueenGroup, anthill->lpQueenGroup = nullptr;
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
     delete lpTerrain->lpNiveau;
