@@ -2,9 +2,12 @@
 // its records: the lay-cycle durations, the workers kept inside, the floor queries.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "anthill/RoomKinds.h"
+#include "anthill/RoomTypes.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "tests/anthill/RoomsFixture.h"
@@ -74,6 +77,56 @@ TEST_F(AnthillTest, TheMissionsAnthillGetsItsQueenInHerRoom) {
   EXPECT_EQ(anthill->CreateQueen(3), -1);
   // The first stock room receives the stocks.
   EXPECT_EQ(LoggedWith("C_AH_ROOM_OF_STOCK::Store").size(), 2u);
+}
+
+std::string BuiltFile(const std::string& relative) {
+  std::ifstream in(BuiltDataFolder() + "/" + relative, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(AnthillTest, TheSampleLevelLaysOutTheAnthillsOfBothRaces) {
+  for (const char* file :
+       {"INI/ROUSSES_ROOM_TYPES.INI", "INI/NAINES_ROOM_TYPES.INI", "DTA/ANTHILL_ROUSSES.DTA", "DTA/ANTHILL_NAINES.DTA",
+        "NIVEAUX/TEST/ANTHILL_Rousses.ini", "NIVEAUX/TEST/ANTHILL_Naines.ini", "NIVEAUX/TEST/InitialStocks.ini"}) {
+    const std::string bytes = BuiltFile(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    folder.Write(file, bytes);
+  }
+  std::snprintf(szMissionName, sizeof szMissionName, "%s", "TEST");
+  // The race 5 types were read before the sample's were written: read again.
+  lpTheAnthills->RoomTypesOfRace[5]->Load(lpTheAnthills->TminAH, lpTheAnthills->TmaxAH, 0.0f, "ROUSSES_ROOM_TYPES.INI",
+                                          5);
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 3, 0, 0, -1, 0), 8);
+  struct Case {
+    int32_t camp;
+    std::vector<int32_t> places;
+    int32_t stock;
+  } cases[] = {{CAMP, {0, 1, 2, 3, 136, 137, 138}, 1}, {8, {0, 1, 3, 136, 138}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.camp);
+    C_AH_ANTHILL* a = lpTheAnthills->GetAnthill(c.camp);
+    ASSERT_NE(a, nullptr);
+    a->CreateInitialAnthill();
+    EXPECT_EQ(a->m_lpmclPlacesBuilt.m_iNbSlotInserted, static_cast<int32_t>(c.places.size()));
+    for (int32_t place : c.places) {
+      ASSERT_NE(a->GetBuiltPlace(place), nullptr) << place;
+      // Every place has a floor at its middle.
+      EXPECT_NE(a->GetGroundHeight(place, a->Origin[0] + a->GetBuiltPlace(place)->x,
+                                   a->Origin[1] + a->GetBuiltPlace(place)->y),
+                AH_NO_FLOOR)
+          << place;
+    }
+    EXPECT_EQ(a->InAndOutPlaceID, c.stock);
+    EXPECT_NE(dynamic_cast<C_AH_ROOM_OF_STOCK*>(a->GetBuiltPlace(c.stock)), nullptr);
+    EXPECT_EQ(a->RoomOfQueenWhereQueenIs, 0);
+    ASSERT_NE(a->lpQueenGroup, nullptr);
+    EXPECT_EQ(a->GetBuiltRoom(0)->Efficiency, 100);
+  }
+  delete lpTheAnthills->GetAnthill(8)->lpQueenGroup;
+  lpTheAnthills->GetAnthill(8)->lpQueenGroup = nullptr;
+  EXPECT_TRUE(GetMessageBoxRecords().empty()) << GetMessageBoxRecords()[0].text;
 }
 
 TEST_F(AnthillTest, InitialStocksAreCountedInUnitsOfTheirTypes) {
