@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ai/Statistiques.h"
 #include "anthill/BuildMarker.h"
 #include "anthill/Corridor.h"
 #include "anthill/Place.h"
@@ -25,6 +26,7 @@
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
+#include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfQueen.h"
 #include "world/ObjetMonde.h"
@@ -43,6 +45,8 @@ const float LATTICE_EDGE = 247.0f;
 // Code of the rooms that only lie on the way to an ordered one.
 const int32_t WAY_ROOM_CODE = 13;
 const int32_t LAST_ROOM_CODE = 14;
+// The camp statistics' counter of buildings.
+const int32_t STATISTIC_BUILDINGS = 4;
 
 bool IsRace(int32_t race) { return race >= 0 && race < 8; }
 
@@ -153,6 +157,8 @@ C_AH_PLACE* C_AH_ANTHILL::NewPlace(C_MULTICLASSLIST& table, int32_t index, int32
   } else if (C_AH_ROOM* room = AsRoom(place)) {
     if (create) ++(built ? NbBuiltRooms : NbBuildingRooms);
     room->InitRoom(index, code, camp, built ? 1 : 0);
+    const C_CAMP_CIVILIZED* owner = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+    if (built && owner && owner->lpStatistiques) owner->lpStatistiques->AddValue(STATISTIC_BUILDINGS, 1);
   } else {
     if (create) ++(built ? NbBuiltRooms : NbBuildingRooms);
     place->Init(index, code, camp);
