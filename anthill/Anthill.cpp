@@ -42,6 +42,7 @@ const char* const C_AH_ANTHILL::LayoutFiles[8] = {
 namespace {
 
 const float LATTICE_EDGE = 247.0f;
+const float PI_2 = 1.57079633f;
 // Code of the rooms that only lie on the way to an ordered one.
 const int32_t WAY_ROOM_CODE = 13;
 const int32_t LAST_ROOM_CODE = 14;
@@ -51,6 +52,16 @@ const int32_t STATISTIC_BUILDINGS = 4;
 bool IsRace(int32_t race) { return race >= 0 && race < 8; }
 
 C_AH_ROOM* AsRoom(C_AH_PLACE* place) { return dynamic_cast<C_AH_ROOM*>(place); }
+
+// The turn that lays a corridor's local y from its first room to its second.
+float CorridorRotation(const C_AH_PLACE& corridor) {
+  const C_AH_JUNCTION* a = corridor.GetJunction(0);
+  const C_AH_JUNCTION* b = corridor.GetJunction(1);
+  const C_AH_PATTERN_OF_PLACE* from = a ? lpTheAnthills->GetLatticePlace(a->Adjacent) : nullptr;
+  const C_AH_PATTERN_OF_PLACE* to = b ? lpTheAnthills->GetLatticePlace(b->Adjacent) : nullptr;
+  if (!from || !to) return 0.0f;
+  return std::atan2(to->y - from->y, to->x - from->x) - PI_2;
+}
 
 }  // namespace
 
@@ -166,6 +177,9 @@ C_AH_PLACE* C_AH_ANTHILL::NewPlace(C_MULTICLASSLIST& table, int32_t index, int32
   place->CopyPattern(*lpTheAnthills->Lattice[index]);
   place->PlaceType = corridor ? ROOM_CODE_CORRIDOR : code;
   place->iCamp = camp;
+  // A corridor's floor runs along its local y: turned to lie from one of its rooms to
+  // the other, whether or not its model is shown.
+  if (corridor) place->fZRotation = CorridorRotation(*place);
   place->InitConstruction();
   return place;
 }
@@ -221,7 +235,10 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32
   if (!place) return nullptr;
   if (place->IsRoom()) lpStartConstructionDate[index] = Time.GetNow();
   LinkToNeighbours(place, false);
-  if (!place->BuildMarker) place->BuildMarker = new C_AH_BUILD_MARKER;
+  if (!place->BuildMarker) {
+    place->BuildMarker = new C_AH_BUILD_MARKER;
+    place->BuildMarker->fRotation = place->fZRotation;
+  }
   RefreshDoors(index);
   ReleasePlaceObjects(index);
   return place;

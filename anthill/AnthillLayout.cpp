@@ -124,6 +124,7 @@ void C_AH_ANTHILL::LoadAnthillLayout(int32_t camp) {
 }
 
 void C_AH_ANTHILL::LoadAnthillLayout(cIniFile& layout, const char* name, int32_t camp) {
+  if (!lpTheAnthills) return;
   const float cx = layout.GetFloat("MILIEU", "x", 0.0f);
   const float cy = layout.GetFloat("MILIEU", "y", 0.0f);
   int32_t codes[NB_PLACES];

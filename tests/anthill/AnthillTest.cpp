@@ -118,6 +118,19 @@ TEST_F(AnthillTest, TheSampleLevelLaysOutTheAnthillsOfBothRaces) {
                 AH_NO_FLOOR)
           << place;
     }
+    // A corridor's floor runs from one of its rooms to the other.
+    for (int32_t corridor : c.places) {
+      if (corridor < NB_AH_ROOMS) continue;
+      const C_AH_JUNCTION* ends[2] = {a->GetBuiltPlace(corridor)->GetJunction(0),
+                                      a->GetBuiltPlace(corridor)->GetJunction(1)};
+      const C_AH_PLACE* from = a->GetBuiltPlace(ends[0]->Adjacent);
+      const C_AH_PLACE* to = a->GetBuiltPlace(ends[1]->Adjacent);
+      for (float t : {0.3f, 0.7f})
+        EXPECT_NE(a->GetGroundHeight(corridor, a->Origin[0] + from->x + (to->x - from->x) * t,
+                                     a->Origin[1] + from->y + (to->y - from->y) * t),
+                  AH_NO_FLOOR)
+            << corridor << " at " << t;
+    }
     EXPECT_EQ(a->InAndOutPlaceID, c.stock);
     EXPECT_NE(dynamic_cast<C_AH_ROOM_OF_STOCK*>(a->GetBuiltPlace(c.stock)), nullptr);
     EXPECT_EQ(a->RoomOfQueenWhereQueenIs, 0);
