@@ -97,6 +97,10 @@ bool C_AH_ANTHILL::ReadInitialStocks(cIniFile& ini, const char* name, S_AH_INITI
     Report(name, "[" + section + "] FoodType " + std::to_string(stocks->foodType) + " is no food");
     return false;
   }
+  if (material < 0 || food < 0) {
+    Report(name, "[" + section + "] a stock below nothing");
+    return false;
+  }
   const int32_t value = GetFoodValueOfType(stocks->foodType);
   if (value <= 0) {
     Report(name, "[" + section + "] FoodType " + std::to_string(stocks->foodType) + " is worth nothing");

@@ -158,6 +158,7 @@ TEST_F(AnthillTest, InitialStocksAreCountedInUnitsOfTheirTypes) {
       {"a food for material", "[HUMAIN0]\nMaterialType=40\n", false, 0, 0, 0, 0},
       {"a material for food", "[HUMAIN0]\nFoodType=3\n", false, 0, 0, 0, 0},
       {"a food worth nothing", "[HUMAIN0]\nFoodType=30\n", false, 0, 0, 0, 0},
+      {"less than no food", "[HUMAIN0]\nInitialFoodValue=-20\n", false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
