@@ -1,5 +1,6 @@
 #include "app/Mission.h"
 
+#include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "app/Globals.h"
 #include "core/Erreur.h"
@@ -57,6 +58,10 @@ void MainGeneral() {
   WriteLog("InitPackInterface : OK\n");
   // The crossing module opens its passages from the grid's records; what it left is freed.
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+  // Each civilized camp's anthill is laid out from the level, unless a game is loaded.
+  if (lpTheAnthills && !IsNetworkGame() && !IsLoadingSavedGame())
+    for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
+      if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
   // The software cursor follows the mouse from now on; the first in-game frame shows it.
   if (InterfaceJeu && InterfaceJeu->Curseur) {
     InterfaceJeu->Curseur->Show(0);

@@ -1,6 +1,7 @@
 // makedta: writes the surface world's data packs from a description.
 //   makedta terrain <description> <pack file>   a "BDTA" pack
 //   makedta plants <description> <pack file>    a "BKP " pack
+//   makedta anthill <room types file> <file>    the floors of a race's rooms
 //
 // Description, one item a line ('#' starts a comment; model files are relative to
 // the description's folder):
@@ -21,6 +22,7 @@
 
 #include "tools/DescriptionFile.h"
 #include "tools/lib/ModelWriter.h"
+#include "tools/makedta/anthill.h"
 
 namespace {
 
@@ -37,8 +39,9 @@ struct Entry {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "anthill") == 0) return MakeAnthillGrids(argv[2], argv[3]);
   if (argc != 4 || (std::strcmp(argv[1], "terrain") != 0 && std::strcmp(argv[1], "plants") != 0)) {
-    std::fprintf(stderr, "usage: makedta terrain|plants <description> <pack file>\n");
+    std::fprintf(stderr, "usage: makedta terrain|plants|anthill <description> <file>\n");
     return 2;
   }
   const bool terrain = std::strcmp(argv[1], "terrain") == 0;

@@ -24,3 +24,13 @@ foreach(pack ROUSSES NAINES)
     COMMAND $<TARGET_FILE:makemodel> ants ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt ${SARVEK_DATA_DIR}/mpk/${pack}.MPK
     DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt)
 endforeach()
+
+# The construction sites of the anthills' rooms and corridors, whose walls rise.
+foreach(site S1_CONST S2_CONST S3_CONST COU_MONT COU_DESC)
+  sarvek_generate(OUTPUT O3D/AH/R/ROUSS/${site}.O3D
+    COMMAND $<TARGET_FILE:makemodel> construction ${site} ${SARVEK_DATA_DIR}/O3D/AH/R/ROUSS/${site}.O3D -
+    DEPENDS makemodel)
+  sarvek_generate(OUTPUT O3D/AH/R/ROUSS/${site}.A3D
+    COMMAND $<TARGET_FILE:makemodel> construction ${site} - ${SARVEK_DATA_DIR}/O3D/AH/R/ROUSS/${site}.A3D
+    DEPENDS makemodel)
+endforeach()
