@@ -10,6 +10,7 @@
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -35,6 +36,8 @@ void MainGeneral() {
   C_THE_CAMPS_InitPack();
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
   if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
+  InitPackIHM();
+  WriteLog("InitPackIHM : OK\n");
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
   // The crossing module opens its passages from the grid's records; what it left is freed.
@@ -54,6 +57,8 @@ void MainGeneral_Frame() { PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL
 void CloseSarvekJeu() {
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
+  ClosePackIHM();
+  WriteLog("ClosePackIHM : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   C_THE_CAMPS_ClosePack();
