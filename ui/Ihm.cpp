@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "net/Reseau.h"
 #include "render/Animation.h"
 #include "render/Font.h"
@@ -78,10 +79,13 @@ void DrawSprite(Unit* unit) {
 Ihm::Ihm() : ControleConteneur(nullptr, CONTROLE_IHM, nullptr, 0, 0, ControleScreenWidth(), ControleScreenHeight()) {
   iHoverStart = Now();
   iCurrentAnthill = CampJoueur;
+  // A broken pack stops the start: the pictures read before it are given back.
+  std::unique_ptr<Unit> loaded[IHM_NB_SPRITES];
   for (const SPRITE_PACK& p : SpritePacks) {
-    Sprites[p.number] = LoadIhmSprite(p.path);
-    if (Sprites[p.number] && Sprites[p.number]->iNbAtomes > 0) Sprites[p.number]->InitPosition(0, 0);
+    loaded[p.number].reset(LoadIhmSprite(p.path));
+    if (loaded[p.number] && loaded[p.number]->iNbAtomes > 0) loaded[p.number]->InitPosition(0, 0);
   }
+  for (int i = 0; i < IHM_NB_SPRITES; ++i) Sprites[i] = loaded[i].release();
   for (int32_t& unit : PickedUnits) unit = IHM_NO_UNIT;
   cIniFile trad("IHM_TRAD.INI", nullptr, 0);
   for (int i = 0; i < IHM_NB_TEXTES; ++i) {
@@ -313,9 +317,10 @@ void Ihm::DrawTooltip(int32_t x, int32_t y, const char* text) {
   cFont* font = lpPolices[0];
   int32_t width = 8;
   for (const char* c = text; *c; ++c) width += (font ? font->LargeurCaractere(static_cast<BYTE>(*c)) : 0) + 2;
-  const int32_t screenW = ControleScreenWidth(), screenH = ControleScreenHeight();
+  const int32_t screenW = ControleScreenWidth();
   const int32_t left = x + width > screenW ? screenW - width - 1 : x;
-  const int32_t top = y - kTooltipHeight < 0 ? screenH - 19 : y - kTooltipHeight;
+  // A box that would start above the screen starts on its first row.
+  const int32_t top = y - kTooltipHeight < 0 ? 0 : y - kTooltipHeight;
   if (!lpScreen || !lpScreen->GetBackBuffer()) return;
   const RECT box{left, top, left + width, top + kTooltipHeight};
   lpScreen->SetCouleur(0, 0, 0);
@@ -348,6 +353,17 @@ void Ihm::ActivateControl(const char* name) {
 }
 void Ihm::DeactivateControl(const char* name) {
   if (Controle* c = FindByName(name)) c->Deactivate();
+}
+
+void Ihm::ActivateAllPanels() {
+  if (LastSlot() == -1) return;
+  Controle* panel = GetChild(PrevSlot(LastSlot()));
+  if (panel && panel->iType == CONTROLE_BLOC_ONGLETS) panel->Activate();
+}
+void Ihm::DeactivateAllPanels() {
+  if (LastSlot() == -1) return;
+  Controle* panel = GetChild(PrevSlot(LastSlot()));
+  if (panel && panel->iType == CONTROLE_BLOC_ONGLETS) panel->Deactivate();
 }
 
 void Ihm::ClearPickedUnits() {
@@ -398,6 +414,7 @@ void ClosePackIHM() {
 }
 
 void UpdateIHM(int ms) {
+  NoteTrace("UpdateIHM", ms);
   if (!ihm) return;
   ihm->Update();
   ihm->Draw(0, 0, ms);

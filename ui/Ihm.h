@@ -75,6 +75,9 @@ class Ihm : public ControleConteneur {
   void ShowIconZone();
   void HideInterface();
   void ShowInterface();
+  // Activate or Deactivate of child 1 when it is the tab block.
+  void ActivateAllPanels();
+  void DeactivateAllPanels();
   void ActivateControl(const char* name);
   void DeactivateControl(const char* name);
   void ShowInfoControl(const char* name) { lpInfoControl = FindByName(name); }

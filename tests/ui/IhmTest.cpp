@@ -84,6 +84,7 @@ TEST_F(IhmTest, StartsWithItsPicturesNumberedAndItsTexts) {
 }
 
 TEST_F(IhmTest, ABrokenPictureStopsTheStart) {
+  Pack("GRK/LIFE1.GRK", 4, 4, RED);  // read before the broken one, and given back
   folder.Write("GRK/STRS2.GRK", "GRK ");
   EXPECT_THROW(Start(kRoot), const char*);
   EXPECT_EQ(ihm, nullptr);
@@ -188,10 +189,10 @@ TEST_F(IhmTest, TheTooltipStaysOnTheScreen) {
   EXPECT_EQ(Pixel(600, 90), 0);  // filled black
 
   FillBack(GREY);
-  ihm->DrawTooltip(10, 5, text.c_str());  // above the screen: the box starts at row 480 - 19
-  EXPECT_EQ(Pixel(10, 461), frame);
-  EXPECT_EQ(Pixel(10, 478), frame);
-  EXPECT_EQ(Pixel(10, 0), GREY);
+  ihm->DrawTooltip(10, 5, text.c_str());  // above the screen: the box starts on row 0
+  EXPECT_EQ(Pixel(10, 0), frame);
+  EXPECT_EQ(Pixel(10, 17), frame);
+  EXPECT_EQ(Pixel(10, 18), GREY);
 
   FillBack(GREY);
   ihm->DrawTooltip(582, 100, text.c_str());  // 582 + 58 reaches the last column exactly
@@ -275,6 +276,10 @@ TEST_F(IhmTest, AccessorsReachTheFirstTwoChildrenWhenTheyExist) {
   EXPECT_FALSE(zone->IsMasked());
   EXPECT_TRUE(panel->IsMasked());
   EXPECT_EQ(ihm->Capture(20, 320), nullptr);  // the masked panel hides its buttons
+  ihm->DeactivateAllPanels();
+  EXPECT_FALSE(ihm->FindByName("one")->IsActive());
+  ihm->ActivateAllPanels();
+  EXPECT_TRUE(ihm->FindByName("one")->IsActive());
   ihm->DeactivateControl("two");
   EXPECT_FALSE(ihm->FindByName("two")->IsActive());
   ihm->ShowInfoControl("one");
