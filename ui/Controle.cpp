@@ -89,24 +89,18 @@ RessourceControle::~RessourceControle() {
   delete[] m_Paragraphe;
 }
 
-void RessourceControle::ReadFromFile(cIniFile& file, const char* section) {
+void RessourceControle::ReadFromFile(cIniFile& file, const char* section, cIniFile& trad, cIniFile& insects) {
   char graf[247];
   file.GetString(section, "graf", "", graf);
   if (graf[0]) lpUnit = LoadIhmSprite((std::string("ihmgrk\\") + graf).c_str());
 
-  const int infobulle = file.GetInt(section, "infobulle", -1);
-  const std::string number = std::to_string(infobulle);
-  {
-    cIniFile trad("IHM_TRAD.INI", nullptr, 0);
-    char text[255];
-    trad.GetString(number.c_str(), "STRING", "", text);
-    delete[] m_InfoBulle;
-    m_InfoBulle = text[0] ? CopyText(text) : nullptr;
-  }
-  {
-    cIniFile insects("IHM2INSECT.INI", nullptr, 0);
-    iTypeInsecte = insects.GetInt(number.c_str(), "TypeInsecte", -1);
-  }
+  const std::string number = std::to_string(file.GetInt(section, "infobulle", -1));
+  char text[255];
+  trad.GetString(number.c_str(), "STRING", "", text);
+  delete[] m_InfoBulle;
+  m_InfoBulle = text[0] ? CopyText(text) : nullptr;
+  iTypeInsecte = insects.GetInt(number.c_str(), "TypeInsecte", -1);
+
   char paragraphe[255];
   file.GetString(section, "paragraphe", "", paragraphe);
   delete[] m_Paragraphe;

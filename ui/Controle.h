@@ -47,8 +47,8 @@ class RessourceControle {
   RessourceControle& operator=(const RessourceControle&) = delete;
 
   // Reads `graf`, `infobulle` and `paragraphe` of the section; the tooltip text comes
-  // from IHM_TRAD.INI and the insect type from IHM2INSECT.INI.
-  void ReadFromFile(cIniFile& file, const char* section);
+  // from `trad` (IHM_TRAD.INI) and the insect type from `insects` (IHM2INSECT.INI).
+  void ReadFromFile(cIniFile& file, const char* section, cIniFile& trad, cIniFile& insects);
 
   int32_t iNumero = 0;
   Unit* lpUnit = nullptr;  // owned; null without a graphic

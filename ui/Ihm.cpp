@@ -131,13 +131,15 @@ void Ihm::LoadRessources(cIniFile& file) {
   // A count no file of the game comes near is refused before anything is allocated.
   if (nb > 65536) throw ThrowText("Ihm::LoadRessources : m_ListeRessources allocation error");
   Ressources.assign(static_cast<size_t>(nb), nullptr);
+  cIniFile trad("IHM_TRAD.INI", nullptr, 0);
+  cIniFile insects("IHM2INSECT.INI", nullptr, 0);
   for (int i = 0; i < nb; ++i) {
     const std::string section = std::to_string(i);
     // Flying-icon resources (type 10) read keys of their own with the icons; the
     // common keys are read the same way for every type.
     RessourceControle* resource = new RessourceControle;
     Ressources[static_cast<size_t>(i)] = resource;
-    resource->ReadFromFile(file, section.c_str());
+    resource->ReadFromFile(file, section.c_str(), trad, insects);
     resource->iNumero = i;
   }
 }
