@@ -368,6 +368,7 @@ void ControleConteneur::Draw(int32_t ox, int32_t oy) {
   if (bMasked && iType != CONTROLE_ZONE_ICONES) return;
   DrawFrame(0, ox, oy);
   const int32_t cx = ox + iX, cy = oy + iY;
+  // The flying icons' filter is not built yet: it lets every icon through.
   for (int32_t slot = LastSlot(); slot != -1; slot = PrevSlot(slot))
     if (Controle* child = GetChild(slot)) child->Draw(cx, cy);
 }

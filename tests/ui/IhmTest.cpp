@@ -300,3 +300,34 @@ TEST_F(IhmTest, AMaskedIconZoneIsStillDrawn) {
   ihm->Draw(0, 0, 0);
   EXPECT_EQ(Pixel(2, 2), GREY);
 }
+
+TEST_F(IhmTest, ADoubleClickGoesToTheHoveredControlWhenUsable) {
+  static int doubles = 0;
+  FonctionTable[8] = FONCTION_ROW{nullptr,
+                                  [](C_CONTROL_MANAGER* m) {
+                                    m->AllocEvents(11);
+                                    m->SetEvent(4, [](Controle*) { ++doubles; });
+                                  },
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr};
+  std::string ini = kRoot;
+  ini.replace(ini.find("[one]"), 5, "[one]\nFonction=8");
+  Build(ini, kTrad);
+  SetMousePosition(20, 320);
+  ihm->Update();
+  doubles = 0;
+  ihm->OnDoubleClick();
+  EXPECT_EQ(doubles, 1);
+  ihm->bRightDown = 1;  // not while the right button is down
+  ihm->OnDoubleClick();
+  ihm->bRightDown = 0;
+  ihm->FindByName("one")->Deactivate();  // nor to an unusable control
+  ihm->OnDoubleClick();
+  ihm->FindByName("one")->Activate();
+  ihm->Deactivate();  // nor by an unusable root
+  ihm->OnDoubleClick();
+  EXPECT_EQ(doubles, 1);
+}
