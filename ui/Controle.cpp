@@ -401,7 +401,7 @@ Controle* DeclareControle(ControleConteneur* parent, int32_t type, RessourceCont
     case CONTROLE_ZONE_TEXTE:
     case CONTROLE_BOUTON_BASCULE:
     case CONTROLE_FENETRE_MESSAGE: return new ControleSimple(parent, type, resource);
-    case CONTROLE_ZONE_ICONES:
+    case CONTROLE_ZONE_ICONES: return new ZoneIcones(parent, resource);
     case CONTROLE_BLOC_ONGLETS:
     case CONTROLE_PANNEAU: return new ControleConteneurSimple(parent, type, resource);
     default: throw ThrowText("DeclareControle : Unhandled control");

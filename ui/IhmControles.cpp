@@ -31,6 +31,21 @@ ControleConteneurSimple::ControleConteneurSimple(ControleConteneur* parent, int3
   SizeFromSprite(this);
 }
 
+ZoneIcones::ZoneIcones(ControleConteneur* parent, RessourceControle* resource)
+    : ControleConteneur(parent, CONTROLE_ZONE_ICONES, resource) {
+  CreateChildList(NB_ICONES_ZONE);
+}
+
+Controle* ZoneIcones::Capture(int32_t px, int32_t py) {
+  if (bMasked) return nullptr;
+  iCaptureX = px - iX;
+  iCaptureY = py - iY;
+  for (int32_t slot = FirstSlot(); slot != -1; slot = NextSlot(slot))
+    if (Controle* child = GetChild(slot))
+      if (Controle* hit = child->Capture(px - iX, py - iY)) return hit;
+  return nullptr;
+}
+
 Unit* LoadIhmSprite(const char* path) {
   {
     Fichier probe(path, FILE_FLAG_SEQUENTIAL_SCAN, true);

@@ -9,8 +9,11 @@
 class cIniFile;
 class Unit;
 
-// The icon slots of the root, and the capacity of the icon zone's child list.
+// The icon slots of the root, and the capacity of a container's list made at its
+// first adopted child.
 #define IHM_NB_ICON_SLOTS 700
+// The shown flying icons the icon zone holds.
+#define NB_ICONES_ZONE 8192
 
 // A control that draws its current frame and takes its size from its sprite.
 class ControleSimple : public Controle {
@@ -23,6 +26,13 @@ class ControleSimple : public Controle {
 class ControleConteneurSimple : public ControleConteneur {
  public:
   ControleConteneurSimple(ControleConteneur* parent, int32_t type, RessourceControle* resource);
+};
+
+// The container of the flying icons: it hits its icons, never itself.
+class ZoneIcones : public ControleConteneur {
+ public:
+  ZoneIcones(ControleConteneur* parent, RessourceControle* resource);
+  Controle* Capture(int32_t px, int32_t py) override;
 };
 
 // The sprite of an image pack. A missing pack gives no sprite (its name is logged); a

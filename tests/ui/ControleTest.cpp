@@ -151,8 +151,10 @@ TEST_F(ControleTest, DeclaresDrawsAndHitsInTheOrderOfTheFile) {
   EXPECT_EQ(ihm->Capture(125, 125), Named("c"));
   EXPECT_EQ(ihm->Capture(115, 115), Named("b"));
   EXPECT_EQ(ihm->Capture(250, 250), panel);
-  // The icon zone covers the screen under the panel.
-  EXPECT_EQ(ihm->Capture(50, 50)->iType, CONTROLE_ZONE_ICONES);
+  // The icon zone hits what it holds, never itself.
+  EXPECT_EQ(ihm->Capture(50, 50), nullptr);
+  ASSERT_NE(ihm->Capture(5, 5), nullptr);
+  EXPECT_STREQ(ihm->Capture(5, 5)->GetName(), "inzone");
 }
 
 TEST_F(ControleTest, FindByNameSkipsTheIconZoneWherever) {

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "net/Reseau.h"
 #include "render/Sprite.h"
+#include "surface/Terrain.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/IconeVolante.h"
+#include "ui/InterfaceJeu.h"
 
 namespace {
 
@@ -330,4 +333,49 @@ TEST_F(IhmTest, ADoubleClickGoesToTheHoveredControlWhenUsable) {
   ihm->Deactivate();  // nor by an unusable root
   ihm->OnDoubleClick();
   EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
+  std::vector<PackImage> shapes;
+  for (int i = 0; i < 15; ++i) shapes.push_back(Solid(2, 2, RED, i < 14 ? 1 : 0));
+  folder.Write("GRK/CURSORS.GRK", PackBytes(shapes));
+  InterfaceJeu = new cInterfaceJeu;
+  {
+    PakGraf pack(".\\GRK\\CURSORS.GRK");
+    InterfaceJeu->Curseur = new cCurseurSouris(&pack);
+  }
+  Terrain terrain;
+  IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, 0, nullptr);
+  Start(kRoot, kTrad);
+  struct Case {
+    int state;
+    bool selected, left, right;
+    int shape;
+  } cases[] = {
+      {STATE_SURFACE, false, false, false, 0}, {STATE_SURFACE, true, false, false, 6},
+      {STATE_SURFACE, true, true, false, 2},   {STATE_SURFACE, true, false, true, 4},
+      {STATE_ANTHILL, true, false, false, 0},  {STATE_ANTHILL, false, true, false, 2},
+      {STATE_ANTHILL, true, false, true, 4},
+  };
+  for (const Case& c : cases) {
+    ResetStateMachine();
+    PushState(c.state);
+    if (c.selected) selection.Add(&icon);
+    ihm->bLeftBand = c.left;
+    ihm->bRightBand = c.right;
+    InterfaceJeu->Curseur->SetShape(13);
+    SetMousePosition(320, 100);  // over the icon zone's empty sky, no control
+    lpTerrain = &terrain;
+    ihm->Update();
+    EXPECT_EQ(InterfaceJeu->Curseur->iForme, c.shape) << "state " << c.state << " selected " << c.selected;
+    // Without terrain, or over a control, the shape stays.
+    InterfaceJeu->Curseur->SetShape(13);
+    lpTerrain = nullptr;
+    ihm->Update();
+    EXPECT_EQ(InterfaceJeu->Curseur->iForme, 13);
+    selection.Remove(&icon);
+  }
+  ResetStateMachine();
+  delete InterfaceJeu;
+  InterfaceJeu = nullptr;
 }
