@@ -33,27 +33,32 @@ char* CopyText(const char* text) {
   return copy;
 }
 
+// Positions and sizes far beyond any screen are cut back to this, so that the sums of
+// hit tests and drawing stay within an int whatever a file says.
+const int64_t kCoordMax = 65536;
+int32_t Coord(int64_t v) { return static_cast<int32_t>(v < -kCoordMax ? -kCoordMax : v > kCoordMax ? kCoordMax : v); }
+
 // A position key: its anchor letter, then a number read as atoi reads it. `full` is the
 // parent's size along that axis, `screen` the screen's; `near` and `far` are the letters
 // of the near and far edges (g and d across, h and b down).
 void ReadPosition(const char* text, char nearEdge, char farEdge, int32_t screen, int32_t full, int32_t proportional,
                   int32_t& value, int32_t& absolute) {
   switch (text[0]) {
-    case 'p': value = static_cast<int32_t>(static_cast<int64_t>(std::atoi(text + 1)) * screen / proportional); break;
+    case 'p': value = Coord(static_cast<int64_t>(std::atoi(text + 1)) * screen / proportional); break;
     case 'a':
       absolute = 1;
       if (text[1] == nearEdge)
-        value = std::atoi(text + 2);
+        value = Coord(std::atoi(text + 2));
       else if (text[1] == farEdge)
-        value = screen + std::atoi(text + 2);
+        value = Coord(static_cast<int64_t>(screen) + std::atoi(text + 2));
       else
-        value = std::atoi(text + 1);
+        value = Coord(std::atoi(text + 1));
       break;
     default:
       if (text[0] == nearEdge)
-        value = std::atoi(text + 1);
+        value = Coord(std::atoi(text + 1));
       else if (text[0] == farEdge)
-        value = full + std::atoi(text + 1);
+        value = Coord(static_cast<int64_t>(full) + std::atoi(text + 1));
       break;
   }
 }
@@ -62,7 +67,7 @@ void ReadPosition(const char* text, char nearEdge, char farEdge, int32_t screen,
 // reaches that many pixels short of the far edge.
 void ReadSize(int n, int32_t full, int32_t position, int32_t& size) {
   if (n == CONTROLE_TAILLE_ABSENTE) return;
-  size = n > 0 ? n : full - position + n;
+  size = Coord(n > 0 ? static_cast<int64_t>(n) : static_cast<int64_t>(full) - position + n);
 }
 
 }  // namespace

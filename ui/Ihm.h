@@ -1,6 +1,12 @@
 // The interface root: the screen-sized container that owns every in-game control, the
 // table of control resources of IHM.INI, the pictures shared by the icons and the HUD,
 // and the mouse state of the game views. One instance, `ihm`, lives for a mission.
+//
+// Least bodies, until their features are built: the selection lights' step, the
+// tutorial arrows, the reinforcement branches' icons, the build marker, the portrait
+// of a tooltip, the icon associations and the selection's start and close, and the
+// cursor choice over a unit or a ground point (see PickUnitAtScreenPoint) note their
+// calls.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -62,11 +62,12 @@ namespace {
 
 // The sections being declared, outermost first, and the controls declared by the
 // root's declaration so far: a section listed inside itself, or a tree that grows
-// past any interface's size, is a broken file, not a reason to run out of stack or
+// past any interface's size or depth, is a broken file, not a reason to run out of stack or
 // memory.
 std::vector<std::string> Declaring;
 int32_t iNbDeclared = 0;
 const int32_t kMaxControls = 4096;
+const size_t kMaxDepth = 32;
 
 [[noreturn]] void Refuse(const std::string& text) {
   static std::string thrown;
@@ -80,6 +81,7 @@ struct Declaration {
     for (const std::string& outer : Declaring)
       if (outer == section) Refuse(std::string("IHM.INI [") + section + "] : declared inside itself");
     if (++iNbDeclared > kMaxControls) Refuse(std::string("IHM.INI [") + section + "] : too many controls");
+    if (Declaring.size() >= kMaxDepth) Refuse(std::string("IHM.INI [") + section + "] : nested too deep");
     Declaring.push_back(section);
   }
   ~Declaration() { Declaring.pop_back(); }

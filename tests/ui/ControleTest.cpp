@@ -99,13 +99,23 @@ TEST(ControlePositionTest, AnchorsAndSizesFollowTheirLetter) {
     const char* keys;
     int32_t x, y, dx, dy, absolute;
   } cases[] = {
-      {"x=p320", 512, 0, 33, 44, 0},        {"y=p240", 0, 384, 33, 44, 0},
-      {"x=d-100", 200, 0, 33, 44, 0},       {"y=b-30", 0, 170, 33, 44, 0},
-      {"x=ad-64", 960, 0, 33, 44, 1},       {"y=ab-8", 0, 760, 33, 44, 1},
-      {"x=ag15", 15, 0, 33, 44, 1},         {"x=a7", 7, 0, 33, 44, 1},
-      {"x=100", 0, 0, 33, 44, 0},           {"x=g10\ndx=0", 10, 0, 290, 44, 0},
-      {"x=g10\ndx=-20", 10, 0, 270, 44, 0}, {"x=g10\ndx=40", 10, 0, 40, 44, 0},
-      {"y=h50\ndy=-10", 0, 50, 33, 140, 0}, {"x=ag10\ndx=0", 10, 0, 1014, 44, 1},
+      {"x=p320", 512, 0, 33, 44, 0},
+      {"y=p240", 0, 384, 33, 44, 0},
+      {"x=d-100", 200, 0, 33, 44, 0},
+      {"y=b-30", 0, 170, 33, 44, 0},
+      {"x=ad-64", 960, 0, 33, 44, 1},
+      {"y=ab-8", 0, 760, 33, 44, 1},
+      {"x=ag15", 15, 0, 33, 44, 1},
+      {"x=a7", 7, 0, 33, 44, 1},
+      {"x=100", 0, 0, 33, 44, 0},
+      {"x=g10\ndx=0", 10, 0, 290, 44, 0},
+      {"x=g10\ndx=-20", 10, 0, 270, 44, 0},
+      {"x=g10\ndx=40", 10, 0, 40, 44, 0},
+      {"y=h50\ndy=-10", 0, 50, 33, 140, 0},
+      {"x=ag10\ndx=0", 10, 0, 1014, 44, 1},
+      // Numbers beyond any screen are cut back to 65536 either way.
+      {"x=d2147483647\ndx=-2147483647", 65536, 0, -65536, 44, 0},
+      {"y=p2147483647\ndy=2147483647", 0, 65536, 33, 65536, 0},
   };
   TempDataFolder folder;
   InitPackScreen(nullptr);
@@ -260,6 +270,16 @@ TEST_F(ControleTest, BrokenDeclarationsThrowAndLeaveNoRoot) {
       {"[ihm]\ncontroles=x\n[x]\n", "[x]"},
       {"[ressources]\nnb=1\n[0]\ntype=20\n[ihm]\ncontroles=p\n[p]\ncontroles=\"q\"\n[q]\ncontroles=p\n",
        "[p] : declared inside itself"},
+      {"[ressources]\nnb=1\n[0]\ntype=20\n[ihm]\ncontroles=c0\n[c0]\ncontroles=c1\n[c1]\ncontroles=c2\n[c2]\ncontroles="
+       "c3\n[c3]\ncontroles=c4\n[c4]\ncontroles=c5\n[c5]\ncontroles=c6\n[c6]\ncontroles=c7\n[c7]\ncontroles=c8\n[c8]"
+       "\ncontroles=c9\n[c9]\ncontroles=c10\n[c10]\ncontroles=c11\n[c11]\ncontroles=c12\n[c12]\ncontroles=c13\n[c13]"
+       "\ncontroles=c14\n[c14]\ncontroles=c15\n[c15]\ncontroles=c16\n[c16]\ncontroles=c17\n[c17]\ncontroles=c18\n[c18]"
+       "\ncontroles=c19\n[c19]\ncontroles=c20\n[c20]\ncontroles=c21\n[c21]\ncontroles=c22\n[c22]\ncontroles=c23\n[c23]"
+       "\ncontroles=c24\n[c24]\ncontroles=c25\n[c25]\ncontroles=c26\n[c26]\ncontroles=c27\n[c27]\ncontroles=c28\n[c28]"
+       "\ncontroles=c29\n[c29]\ncontroles=c30\n[c30]\ncontroles=c31\n[c31]\ncontroles=c32\n[c32]\ncontroles=c33\n[c33]"
+       "\ncontroles=c34\n[c34]\ncontroles=c35\n[c35]\ncontroles=c36\n[c36]\ncontroles=c37\n[c37]\ncontroles=c38\n[c38]"
+       "\ncontroles=c39\n[c39]\ncontroles=c40\n",
+       "nested too deep"},
   };
   for (const Case& c : cases) {
     std::string thrown;
