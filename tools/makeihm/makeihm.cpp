@@ -64,6 +64,16 @@ class Canvas {
         if (d <= r && d >= r - t) Set(x, y, c);
       }
   }
+  // An ellipse of half-axes a and b turned by `angle` radians.
+  void Ellipse(double cx, double cy, double a, double b, double angle, Rgb c) {
+    const double r = a > b ? a : b, co = std::cos(angle), si = std::sin(angle);
+    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+      for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        const double u = dx * co + dy * si, v = -dx * si + dy * co;
+        if ((u * u) / (a * a) + (v * v) / (b * b) <= 1) Set(x, y, c);
+      }
+  }
   void Line(double x0, double y0, double x1, double y1, double t, Rgb c) {
     const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0) * 2) + 1;
     for (int i = 0; i <= steps; ++i) {
@@ -116,10 +126,8 @@ bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb 
     c.Line(cx, cy - s * 0.2, cx + s * 0.1, y0 + s * 0.05, t * 0.7, Rgb{90, 60, 20});
     c.Disc(cx + s * 0.22, y0 + s * 0.15, s * 0.1, Rgb{60, 160, 40});
   } else if (g == "leaf") {
-    c.Disc(cx, cy, s * 0.38, Rgb{50, 150, 40});
-    c.Disc(cx + s * 0.25, cy - s * 0.25, s * 0.3, KEY);
-    c.Disc(cx - s * 0.25, cy + s * 0.25, s * 0.3, KEY);
-    c.Line(x0 + s * 0.15, y0 + s * 0.85, x0 + s * 0.85, y0 + s * 0.15, t * 0.6, Rgb{200, 230, 120});
+    c.Ellipse(cx, cy, s * 0.45, s * 0.22, -0.785, Rgb{50, 150, 40});
+    c.Line(x0 + s * 0.2, y0 + s * 0.8, x0 + s * 0.75, y0 + s * 0.25, t * 0.5, Rgb{200, 230, 120});
   } else if (g == "predator") {
     c.Disc(cx, cy, s * 0.42, Rgb{120, 20, 20});
     c.Triangle(cx - s * 0.3, cy - s * 0.1, cx - s * 0.05, cy - s * 0.1, cx - s * 0.18, cy + s * 0.25, INK);
@@ -171,10 +179,15 @@ bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb 
     c.Triangle(cx + dir * s * 0.34, cy + s * 0.2, cx + dir * s * 0.16, cy - s * 0.02, cx + dir * s * 0.5, cy - s * 0.02,
                ink);
   } else if (g == "ant") {
-    c.Disc(cx - s * 0.28, cy, s * 0.13, ink);
-    c.Disc(cx, cy, s * 0.12, ink);
-    c.Disc(cx + s * 0.28, cy, s * 0.18, ink);
-    for (int i = -1; i <= 1; ++i) c.Line(cx + i * s * 0.1, cy - s * 0.3, cx + i * s * 0.1, cy + s * 0.3, t * 0.5, ink);
+    // Side view: antennae, head, thorax, abdomen and three pairs of legs.
+    for (int side = -1; side <= 1; side += 2) {
+      c.Line(cx - s * 0.3, cy, cx - s * 0.46, cy + side * s * 0.3, t * 0.4, ink);
+      for (int leg = 0; leg < 3; ++leg)
+        c.Line(cx - s * 0.06, cy, cx - s * 0.22 + leg * s * 0.2, cy + side * s * 0.4, t * 0.45, ink);
+    }
+    c.Disc(cx - s * 0.3, cy, s * 0.12, ink);
+    c.Disc(cx - s * 0.06, cy, s * 0.1, ink);
+    c.Ellipse(cx + s * 0.24, cy, s * 0.22, s * 0.15, 0, ink);
   } else if (g == "hill") {
     c.Disc(cx, cy + s * 0.3, s * 0.42, ink);
     c.Fill(static_cast<int>(x0), static_cast<int>(cy + s * 0.3), static_cast<int>(s) + 1, static_cast<int>(s), KEY);
