@@ -17,6 +17,7 @@
 #include "save/SaveLoadGame.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
 #include "world/Monde.h"
@@ -47,21 +48,24 @@ void MainGeneral() {
   C_THE_CAMPS_InitPack();
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
   if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
-  if (!IsNetworkGame()) lpCameraSarvek->LookAtAnthill(CampJoueur);
-  // Without an anthill (network games) there is no anthill camera.
-  iCurrentAnthillCamp = CampJoueur;
-  if (!IsNetworkGame() && !IsLoadingSavedGame() && lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur)) {
-    InitPackCameraSarvekliere(CampJoueur);
-    WriteLog("InitPackCameraSarvekliere : OK\n");
-  }
-  InitPackInterface();
-  WriteLog("InitPackInterface : OK\n");
-  // The crossing module opens its passages from the grid's records; what it left is freed.
-  if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
   // Each civilized camp's anthill is laid out from the level, unless a game is loaded.
   if (lpTheAnthills && !IsNetworkGame() && !IsLoadingSavedGame())
     for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
       if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
+  if (!IsNetworkGame()) lpCameraSarvek->LookAtAnthill(CampJoueur);
+  // The interface shows the player's anthill. Without an anthill (network games) there
+  // is no anthill camera.
+  Ihm::SetCurrentAnthill(CampJoueur);
+  if (!IsNetworkGame() && !IsLoadingSavedGame() && lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur)) {
+    InitPackCameraSarvekliere(CampJoueur);
+    WriteLog("InitPackCameraSarvekliere : OK\n");
+  }
+  InitPackIHM();
+  WriteLog("InitPackIHM : OK\n");
+  InitPackInterface();
+  WriteLog("InitPackInterface : OK\n");
+  // The crossing module opens its passages from the grid's records; what it left is freed.
+  if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
   // The software cursor follows the mouse from now on; the first in-game frame shows it.
   if (InterfaceJeu && InterfaceJeu->Curseur) {
     InterfaceJeu->Curseur->Show(0);
@@ -97,6 +101,8 @@ void CloseSarvekJeu() {
   WriteLog("ClosePackCameraSarvekliere : OK\n");
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
+  ClosePackIHM();
+  WriteLog("ClosePackIHM : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   ClosePackCamera();

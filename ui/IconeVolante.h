@@ -11,6 +11,8 @@ class IconeVolante : public Controle {
   // Adopted by `parent` (the icon zone), which owns it from then on.
   IconeVolante(ControleConteneur* parent, int32_t type, int32_t graphic, C_ICONIZED_OBJECT* object);
   void Highlight() { bHighlighted = 1; }
+  // Until the flying icons have their managers, the selectable flag alone decides.
+  bool CanBeSelected() const { return bSelectable != 0; }
 
   ControleConteneur* lpParent;
   int32_t iGraphic;

@@ -1,15 +1,427 @@
 #include "ui/Ihm.h"
 
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/Chronos.h"
+#include "core/Erreur.h"
+#include "core/GameState.h"
+#include "core/IniFile.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
+#include "net/Reseau.h"
+#include "render/Animation.h"
+#include "render/Font.h"
+#include "render/FontTexts.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
+#include "surface/Terrain.h"
+#include "ui/ControlManager.h"
 #include "ui/IconeVolante.h"
+#include "ui/IhmControles.h"
+#include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
+#include "world/TheCamps.h"
 
 Ihm* ihm = nullptr;
 
-void UpdateIHM(int ms) { NoteStubCall("UpdateIHM", ms); }
+namespace {
+
+// The pictures in their loading order, with the number each one takes: upgrade is
+// loaded before Predat and GS_Zedi but takes the number after them.
+struct SPRITE_PACK {
+  const char* path;
+  int number;
+};
+const SPRITE_PACK SpritePacks[IHM_NB_SPRITES] = {
+    {".\\GRK\\LIFE1.GRK", 0},
+    {".\\GRK\\LIFE2.GRK", 1},
+    {".\\GRK\\LIFE3.GRK", 2},
+    {".\\GRK\\LIFE4.GRK", 3},
+    {".\\GRK\\STRS1.GRK", 4},
+    {".\\GRK\\STRS2.GRK", 5},
+    {".\\GRK\\STRS3.GRK", 6},
+    {".\\GRK\\STRS4.GRK", 7},
+    {".\\IHMGRK\\ICONES\\JAUGES\\SGAUGE.GRK", IHM_SGAUGE},
+    {".\\IHMGRK\\LISTE\\ICROSS.GRK", IHM_ICROSS},
+    {".\\ihmgrk\\icones\\iconefond\\ifd.grk", IHM_IFD},
+    {".\\IHMGRK\\ICONES\\ALARM\\IALARM.GRK", IHM_IALARM},
+    {".\\ihmgrk\\icones\\symboles\\GS_Pomme1.grk", IHM_GS_POMME1},
+    {".\\ihmgrk\\icones\\symboles\\GS_Feuille1.grk", IHM_GS_FEUILLE1},
+    {".\\ihmgrk\\icones\\upgrade\\upgrade.grk", IHM_UPGRADE},
+    {".\\ihmgrk\\icones\\symboles\\Predat.grk", IHM_PREDAT},
+    {".\\ihmgrk\\icones\\symboles\\GS_Zedi.grk", IHM_GS_ZEDI},
+    {".\\ihmgrk\\icones\\panique\\icblust.grk", IHM_ICBLUST},
+};
+
+const int kTooltipHeight = 18;
+
+int32_t Now() { return Time.GetElapsed(); }
+
+char* CopyText(const char* text) {
+  const size_t n = std::strlen(text) + 1;
+  char* copy = new char[n];
+  std::memcpy(copy, text, n);
+  return copy;
+}
+
+// A sprite's current frame where its position puts it.
+void DrawSprite(Unit* unit) {
+  AtomGraf* atom = unit ? unit->AtomeCourant() : nullptr;
+  if (!atom || !atom->lpSurface || !lpScreen || !lpScreen->GetBackBuffer()) return;
+  atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), unit->iCoinX, unit->iCoinY, atom->dwAttributs);
+}
+
+}  // namespace
+
+Ihm::Ihm() : ControleConteneur(nullptr, CONTROLE_IHM, nullptr, 0, 0, ControleScreenWidth(), ControleScreenHeight()) {
+  iHoverStart = Now();
+  // A broken pack stops the start: the pictures read before it are given back.
+  std::unique_ptr<Unit> loaded[IHM_NB_SPRITES];
+  for (const SPRITE_PACK& p : SpritePacks) {
+    loaded[p.number].reset(LoadIhmSprite(p.path));
+    if (loaded[p.number] && loaded[p.number]->iNbAtomes > 0) loaded[p.number]->InitPosition(0, 0);
+  }
+  for (int i = 0; i < IHM_NB_SPRITES; ++i) Sprites[i] = loaded[i].release();
+  for (int32_t& unit : PickedUnits) unit = IHM_NO_UNIT;
+  cIniFile trad("IHM_TRAD.INI", nullptr, 0);
+  for (int i = 0; i < IHM_NB_TEXTES; ++i) {
+    char text[1024];
+    trad.GetString(std::to_string(203 + i).c_str(), "STRING", "", text);
+    Textes[i] = CopyText(text);
+  }
+}
+
+Ihm::~Ihm() {
+  for (char*& text : Textes) {
+    delete[] text;
+    text = nullptr;
+  }
+  for (Unit*& sprite : Sprites) {
+    delete sprite;
+    sprite = nullptr;
+  }
+  for (C_ANIMATION* marker : Markers) {
+    marker->Release();
+    delete marker;
+  }
+  Markers.clear();
+  // The children die with the container, before the resources they point to.
+  if (lpChildren) {
+    for (int32_t slot = FirstSlot(); slot != -1;) {
+      const int32_t next = NextSlot(slot);
+      delete GetChild(slot);
+      slot = next;
+    }
+    SlotList_destroy(lpChildren);
+    lpChildren = nullptr;
+  }
+  for (RessourceControle* resource : Ressources) delete resource;
+  Ressources.clear();
+}
+
+void Ihm::LoadRessources(cIniFile& file) {
+  const int nb = file.GetInt("ressources", "nb", 0);
+  for (RessourceControle* resource : Ressources) delete resource;
+  Ressources.clear();
+  if (nb <= 0) return;
+  // A count no file of the game comes near is refused before anything is allocated.
+  if (nb > 65536) throw ThrowText("Ihm::LoadRessources : m_ListeRessources allocation error");
+  Ressources.assign(static_cast<size_t>(nb), nullptr);
+  cIniFile trad("IHM_TRAD.INI", nullptr, 0);
+  cIniFile insects("IHM2INSECT.INI", nullptr, 0);
+  for (int i = 0; i < nb; ++i) {
+    const std::string section = std::to_string(i);
+    // Flying-icon resources (type 10) read keys of their own with the icons; the
+    // common keys are read the same way for every type.
+    RessourceControle* resource = new RessourceControle;
+    Ressources[static_cast<size_t>(i)] = resource;
+    resource->ReadFromFile(file, section.c_str(), trad, insects);
+    resource->iNumero = i;
+  }
+}
+
+void Ihm::SetFromFile(cIniFile& file, const char* section) {
+  char names[256];
+  file.GetString(section, "controles", "", names);
+  DeclareChildren(this, file, names);
+}
+
+RessourceControle* Ihm::GetRessource(int32_t number, const char* section) const {
+  if (number < 0 || number >= GetRessourceCount()) {
+    const std::string text = std::string("IHM.INI [") + (section ? section : "") + "] : ressource " +
+                             std::to_string(number) + " outside 0.." + std::to_string(GetRessourceCount() - 1);
+    static std::string thrown;
+    thrown = text;
+    WriteLog((text + "\n").c_str());
+    throw ThrowText(thrown.c_str());
+  }
+  return Ressources[static_cast<size_t>(number)];
+}
+
+void Ihm::OnDoubleClick() {
+  if (!IsUsable() || bRightDown) return;
+  if (lpHovered && lpHovered->IsUsable()) lpHovered->OnDoubleClick();
+}
+
+Controle* Ihm::Capture(int32_t px, int32_t py) {
+  if (bMasked) return nullptr;
+  iCaptureX = px - iX;
+  iCaptureY = py - iY;
+  for (int32_t slot = FirstSlot(); slot != -1; slot = NextSlot(slot))
+    if (Controle* child = GetChild(slot))
+      if (Controle* hit = child->Capture(px - iX, py - iY)) return hit;
+  return nullptr;
+}
+
+void Ihm::ForgetControl(Controle* control) {
+  if (!control) return;
+  if (lpSelection) lpSelection->Remove(dynamic_cast<IconeVolante*>(control));
+  if (lpHovered == control) lpHovered = nullptr;
+  if (lpPressed == control) lpPressed = nullptr;
+  if (lpRightPressed == control) lpRightPressed = nullptr;
+  if (lpInfoControl == control) lpInfoControl = nullptr;
+}
 
 int32_t Ihm::GetIconGraphic(int32_t iconType, C_ICONIZED_OBJECT*) { return iconType; }
 
-void Ihm::ForgetControl(Controle* control) {
-  if (lpSelection) lpSelection->Remove(dynamic_cast<IconeVolante*>(control));
+// ---------------------------------------------------------------------------------
+// The frame
+
+void Ihm::Update() {
+  if (lpBlockingButton && lpBlockingButton->IsDirty()) lpBlockingButton->RefreshIfDirty();
+
+  for (size_t i = 0; i < Markers.size();) {
+    if (Markers[i]->Animate(IHM_MARKER_STEP_MS, false)) {
+      Markers[i]->Release();
+      delete Markers[i];
+      Markers.erase(Markers.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+
+  NoteStubCall("C_SELECTION_LIGHTS::Update");
+  UpdateBands();
+  UpdateHover();
+  UpdateCursorShape();
+}
+
+void Ihm::UpdateBands() {
+  if (!(bLeftDown || bRightDown) || iDragging || lpPressed) return;
+  // No ground marker exists yet, so none is bound to the bare ground.
+  iBandLeft = iPressX < iMouseX ? iPressX : iMouseX;
+  iBandRight = iPressX < iMouseX ? iMouseX : iPressX;
+  iBandTop = iPressY < iMouseY ? iPressY : iMouseY;
+  iBandBottom = iPressY < iMouseY ? iMouseY : iPressY;
+  if (lpHovered) return;
+  const int32_t w = ControleScreenWidth(), h = ControleScreenHeight();
+  const bool bigEnough = iBandRight - iBandLeft >= (2 * w) / 640 && iBandBottom - iBandTop >= (2 * h) / 480;
+  // The full-screen map is never held open while its key is not built.
+  if (bRightDown)
+    bRightBand = bigEnough && lpSelection && lpSelection->GetCount() > 0;
+  else if (bLeftDown)
+    bLeftBand = bigEnough;
+}
+
+void Ihm::UpdateHover() {
+  Controle* now = Capture(iMouseX, iMouseY);
+  if (now == lpHovered) return;
+  if (lpHovered) lpHovered->OnMouseLeave();
+  if (now) {
+    if (GetCurrentState() != STATE_ANTHILL) SetCursorShape(0);
+    iHoverStart = Now();
+    now->OnMouseEnter();
+  } else {
+    iHoverStart = Now();
+  }
+  lpHovered = now;
+}
+
+void Ihm::SetCursorShape(int shape) {
+  if (InterfaceJeu && InterfaceJeu->Curseur) InterfaceJeu->Curseur->SetShape(shape);
+}
+
+void Ihm::UpdateCursorShape() {
+  if (lpHovered || !lpTerrain) return;
+  int shape = 0;
+  if (GetCurrentState() == STATE_SURFACE) {
+    float gx = 0, gy = 0;
+    lpTerrain->PickGroundPoint(iMouseX, iMouseY, &gx, &gy);
+    const int32_t unit = PickUnitAtScreenPoint(iMouseX, iMouseY);
+    const bool empty = !lpSelection || lpSelection->GetCount() == 0;
+    if (unit != IHM_NO_UNIT) {
+      // What a unit under the mouse shows belongs to the mouse dialogue of the world.
+      NoteStubCall("Ihm::UpdateCursorShape unit", unit);
+      return;
+    }
+    if (!empty) {
+      NoteStubCall("IsPointOnGroundInView");
+      shape = 6;
+    }
+  }
+  if (bLeftBand)
+    shape = 2;
+  else if (bRightBand)
+    shape = 4;
+  SetCursorShape(shape);
+}
+
+void Ihm::Draw(int32_t ox, int32_t oy) { Draw(ox, oy, 0); }
+
+void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
+  if (bMasked) return;
+  NoteStubCall("C_LIST_OF_SHOWING_ARROWS::Update under");
+  if (IsNetworkGame()) NoteStubCall("C_REINFORCEMENT_BRANCH::DrawIcon");
+  ControleConteneur::Draw(ox, oy);
+  AfficheTextesPolices(frameTime);
+  AfficheTextesMultiLignesPolices(frameTime);
+
+  if (iCurrentTab != 2) {
+    DrawSprite(Sprites[IHM_GS_POMME1]);
+    DrawSprite(Sprites[IsNetworkGame() ? IHM_PREDAT : IHM_GS_FEUILLE1]);
+    DrawSprite(Sprites[IHM_GS_ZEDI]);
+  }
+
+  // The flying icons' 3D information is not built: no hovered control shows it.
+  if (lpHovered && Now() - iHoverStart > IHM_TOOLTIP_DELAY_MS)
+    if (const char* text = lpHovered->GetInfoBulle()) DrawTooltip(iMouseX, iMouseY, text);
+  if (lpInfoControl)
+    if (const char* text = lpInfoControl->GetInfoBulle())
+      DrawTooltip(lpInfoControl->GetAbsX(), lpInfoControl->GetAbsY(), text);
+
+  if (iDragging && lpSelection)
+    for (int32_t i = 0; i < lpSelection->GetCount(); ++i)
+      if (lpSelection->Icons[i]) lpSelection->Icons[i]->DrawDragged(iMouseX, iMouseY);
+
+  if ((bLeftBand || bRightBand) && lpScreen && lpScreen->GetBackBuffer()) {
+    if (bRightBand)
+      lpScreen->SetCouleur(255, 0, 0);
+    else
+      lpScreen->SetCouleur(255, 255, 255);
+    const RECT band{iBandLeft, iBandTop, iBandRight, iBandBottom};
+    lpScreen->AfficheRectangle(&band);
+  }
+
+  if (GetCurrentState() == STATE_ANTHILL) NoteStubCall("C_AH_BUILD_MARKER::Update", frameTime);
+  if (lpPressed && lpPressed->iType == CONTROLE_ONGLET && lpPressed->IsDragged())
+    lpPressed->DrawDragged(iMouseX, iMouseY);
+  NoteStubCall("C_LIST_OF_SHOWING_ARROWS::Update over");
+}
+
+void Ihm::DrawTooltip(int32_t x, int32_t y, const char* text) {
+  if (!text) return;
+  if (lpHovered && lpHovered->lpRessource)
+    NoteStubCall("CBMPInfo::RequestPicture", lpHovered->lpRessource->iTypeInsecte);
+  cFont* font = lpPolices[0];
+  int32_t width = 8;
+  for (const char* c = text; *c; ++c) width += (font ? font->LargeurCaractere(static_cast<BYTE>(*c)) : 0) + 2;
+  const int32_t screenW = ControleScreenWidth();
+  const int32_t left = x + width > screenW ? screenW - width - 1 : x;
+  // A box that would start above the screen starts on its first row.
+  const int32_t top = y - kTooltipHeight < 0 ? 0 : y - kTooltipHeight;
+  if (!lpScreen || !lpScreen->GetBackBuffer()) return;
+  const RECT box{left, top, left + width, top + kTooltipHeight};
+  lpScreen->SetCouleur(0, 0, 0);
+  lpScreen->AfficheBlockCouleur(&box);
+  lpScreen->SetCouleur(23, 85, 96);
+  lpScreen->AfficheRectangle(&box);
+  if (font) font->AfficheChaineRect(text, &box, TEXTE_CENTRE_X | TEXTE_CENTRE_Y);
+}
+
+// ---------------------------------------------------------------------------------
+// Accessors
+
+void Ihm::HideIconZone() {
+  if (Controle* c = GetChild(LastSlot())) c->Mask();
+}
+void Ihm::ShowIconZone() {
+  if (Controle* c = GetChild(LastSlot())) c->Unmask();
+}
+void Ihm::HideInterface() {
+  if (LastSlot() == -1) return;
+  if (Controle* c = GetChild(PrevSlot(LastSlot()))) c->Mask();
+}
+void Ihm::ShowInterface() {
+  if (LastSlot() == -1) return;
+  if (Controle* c = GetChild(PrevSlot(LastSlot()))) c->Unmask();
+}
+
+void Ihm::ActivateControl(const char* name) {
+  if (Controle* c = FindByName(name)) c->Activate();
+}
+void Ihm::DeactivateControl(const char* name) {
+  if (Controle* c = FindByName(name)) c->Deactivate();
+}
+
+void Ihm::ActivateAllPanels() {
+  if (LastSlot() == -1) return;
+  Controle* panel = GetChild(PrevSlot(LastSlot()));
+  if (panel && panel->iType == CONTROLE_BLOC_ONGLETS) panel->Activate();
+}
+void Ihm::DeactivateAllPanels() {
+  if (LastSlot() == -1) return;
+  Controle* panel = GetChild(PrevSlot(LastSlot()));
+  if (panel && panel->iType == CONTROLE_BLOC_ONGLETS) panel->Deactivate();
+}
+
+void Ihm::ClearPickedUnits() {
+  for (int32_t& unit : PickedUnits) unit = IHM_NO_UNIT;
+  iNbPickedUnits = 0;
+}
+
+void Ihm::RefreshBlockingButton() {
+  if (lpBlockingButton) lpBlockingButton->RefreshIfDirty();
+}
+
+const char* Ihm::GetTexte(int32_t number) const {
+  const int32_t i = number - 203;
+  return i >= 0 && i < IHM_NB_TEXTES ? Textes[i] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Module functions
+
+void InitPackIHM() {
+  C_CONTROL_MANAGER_InitPack();
+  WriteLog("C_CONTROL_MANAGER_InitPack : OK\n");
+  NoteStubCall("IconsAssociations_InitPack");
+  std::unique_ptr<Ihm> root(new (std::nothrow) Ihm);
+  if (!root) throw ThrowText("InitPackIHM : ihm allocation error");
+  // The declarations reach the resource table through the global; a file that stops
+  // them leaves no root behind.
+  struct ClearOnThrow {
+    ~ClearOnThrow() {
+      if (!bDone) ihm = nullptr;
+    }
+    bool bDone = false;
+  } guard;
+  ihm = root.get();
+  cIniFile file("IHM.INI", nullptr, 0);
+  ihm->LoadRessources(file);
+  ihm->SetFromFile(file, "ihm");
+  root.release();
+  guard.bDone = true;
+  NoteStubCall("C_SELECTION_InitPack");
+}
+
+void ClosePackIHM() {
+  NoteStubCall("C_SELECTION_ClosePack");
+  delete ihm;
+  ihm = nullptr;
+  C_CONTROL_MANAGER_ClosePack();
+}
+
+void UpdateIHM(int ms) {
+  NoteTrace("UpdateIHM", ms);
+  if (!ihm) return;
+  ihm->Update();
+  ihm->Draw(0, 0, ms);
+}
+
+int32_t PickUnitAtScreenPoint(int32_t x, int32_t y) {
+  NoteStubCall("PickUnitAtScreenPoint", static_cast<long long>(x) * 10000 + y);
+  return IHM_NO_UNIT;
 }

@@ -1,21 +1,161 @@
-// The interface root (least form until the interface is built).
+// The interface root: the screen-sized container that owns every in-game control, the
+// table of control resources of IHM.INI, the pictures shared by the icons and the HUD,
+// and the mouse state of the game views. One instance, `ihm`, lives for a mission.
+//
+// Least bodies, until their features are built: the selection lights' step, the
+// tutorial arrows, the reinforcement branches' icons, the build marker, the portrait
+// of a tooltip, the icon associations and the selection's start and close, and the
+// cursor choice over a unit or a ground point (see PickUnitAtScreenPoint) note their
+// calls.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ui/Controle.h"
+#include "ui/ViewSwitch.h"
 
 class C_ICONIZED_OBJECT;
+class C_ANIMATION;
+class Unit;
+
+// The pictures of the root.
+enum {
+  IHM_LIFE1 = 0,  // to IHM_LIFE4 = 3
+  IHM_STRS1 = 4,  // to IHM_STRS4 = 7
+  IHM_SGAUGE = 8,
+  IHM_ICROSS = 9,
+  IHM_IFD = 10,
+  IHM_IALARM = 11,
+  IHM_GS_POMME1 = 12,
+  IHM_GS_FEUILLE1 = 13,
+  IHM_PREDAT = 14,
+  IHM_GS_ZEDI = 15,
+  IHM_UPGRADE = 16,
+  IHM_ICBLUST = 17,
+  IHM_NB_SPRITES = 18,
+};
+
+#define IHM_NB_TEXTES 7  // the texts "203" to "209" of IHM_TRAD.INI
+#define IHM_NB_PICKED_UNITS 700
+#define IHM_NB_MARKERS 255
+#define IHM_NO_UNIT 8193
+#define IHM_TOOLTIP_DELAY_MS 500
+#define IHM_MARKER_STEP_MS 33
 
 class Ihm : public ControleConteneur {
  public:
+  // The camp whose anthill the interface shows; the anthill camera shows it too when
+  // the camp has an anthill.
+  static void SetCurrentAnthill(int32_t camp) { IhmSetCurrentAnthill(camp); }
+  static int32_t GetCurrentAnthill() { return iCurrentAnthillCamp; }
+  // A screen-sized container of type 25; loads the 18 pictures and the seven texts.
+  Ihm();
+  ~Ihm() override;
+
+  // Reads [ressources] of the file into the resource table.
+  void LoadRessources(cIniFile& file);
+  // Reads only `controles` of the section and declares the children.
+  void SetFromFile(cIniFile& file, const char* section) override;
+  // The resource `number`; a number outside the table throws a text naming the
+  // section that asked for it.
+  RessourceControle* GetRessource(int32_t number, const char* section) const;
+  int32_t GetRessourceCount() const { return static_cast<int32_t>(Ressources.size()); }
+
+  void OnDoubleClick() override;
+  // Asks the children, newest first; the root never answers for itself.
+  Controle* Capture(int32_t px, int32_t py) override;
+
+  void Update();
+  void Draw(int32_t ox, int32_t oy) override;
+  void Draw(int32_t ox, int32_t oy, int32_t frameTime);
+  void DrawTooltip(int32_t x, int32_t y, const char* text);
+
+  // Drops every reference to the control: selection, hovered, pressed, right-pressed.
+  void ForgetControl(Controle* control);
   // Index of the graphic resource for a flying icon of that type (0..8).
   int32_t GetIconGraphic(int32_t iconType, C_ICONIZED_OBJECT* object);
-  // Takes the control out of the selection and drops every reference to it.
-  void ForgetControl(Controle* control);
+
+  Controle* GetHoveredControl() const { return lpHovered; }
+  void SetHoveredControl(Controle* c) { lpHovered = c; }
+  bool HasHoveredControl() const { return lpHovered != nullptr; }
+  Controle* GetPressedControl() const { return lpPressed; }
+  void SetPressedControl(Controle* c) { lpPressed = c; }
+  bool HasPressedControl() const { return lpPressed != nullptr; }
+  bool IsDragging() const { return iDragging != 0; }
+  void HideIconZone();
+  void ShowIconZone();
+  void HideInterface();
+  void ShowInterface();
+  // Activate or Deactivate of child 1 when it is the tab block.
+  void ActivateAllPanels();
+  void DeactivateAllPanels();
+  void ActivateControl(const char* name);
+  void DeactivateControl(const char* name);
+  void ShowInfoControl(const char* name) { lpInfoControl = FindByName(name); }
+  void HideInfoControl() { lpInfoControl = nullptr; }
+  int32_t GetMode() const { return bMode; }
+  void SetMode(int32_t mode) { bMode = static_cast<uint8_t>(mode); }
+  void ClearPickedUnits();
+  void SetBeetleButton(Controle* b) { lpBeetleButton = b; }
+  Controle* GetBeetleButton() const { return lpBeetleButton; }
+  void SetBeetlePick() { iBeetlePick = 1; }
+  void ClearBeetlePick() { iBeetlePick = 0; }
+  bool IsBeetlePick() const { return iBeetlePick != 0; }
+  void SetBlockingButton(Controle* b) { lpBlockingButton = b; }
+  void RefreshBlockingButton();
+  void SetBlockingPending() { iBlockingPending = 1; }
+  void ClearBlockingPending() { iBlockingPending = 0; }
+  bool IsBlockingPending() const { return iBlockingPending != 0; }
+  const char* GetTexte(int32_t number) const;
+  Unit* GetSprite(int32_t n) const { return n >= 0 && n < IHM_NB_SPRITES ? Sprites[n] : nullptr; }
+
+  std::vector<RessourceControle*> Ressources;  // owned
+  int32_t iCurrentTab = 0;
+  uint8_t bLeftDown = 0, bRightDown = 0;
+  Controle* lpHovered = nullptr;
+  Controle* lpPressed = nullptr;
+  Controle* lpRightPressed = nullptr;
+  int32_t iHoverStart = 0;
+  uint8_t bSwitchingView = 0;
+  int32_t iDragging = 0;
+  uint8_t bLeftBand = 0;
+  int32_t iPressX = 0, iPressY = 0;
+  int32_t iBandLeft = 0, iBandTop = 0, iBandRight = 0, iBandBottom = 0;
+  uint8_t bFlyingIconsHidden = 0;
+  int32_t iBeetlePick = 0;
+  Controle* lpBeetleButton = nullptr;
+  int32_t iBlockingPending = 0;
+  Controle* lpBlockingButton = nullptr;
+  uint8_t bMode = 0;
+  char* Textes[IHM_NB_TEXTES] = {};
+  std::vector<C_ANIMATION*> Markers;  // owned, at most IHM_NB_MARKERS
+  uint8_t bRightBand = 0;
+  int32_t PickedUnits[IHM_NB_PICKED_UNITS];
+  int32_t iNbPickedUnits = 0;
+  Controle* lpInfoControl = nullptr;
+  Unit* Sprites[IHM_NB_SPRITES] = {};
+  uint8_t bPatrolPlacing = 0, bHoldPlacing = 0, bSwallowNextClick = 0;
+  Controle* lpPatrolButton = nullptr;
+  Controle* lpPushButton = nullptr;
+  Controle* lpSwitchButton = nullptr;
+  Controle* lpViewButton = nullptr;
+
+ private:
+  void UpdateBands();
+  void UpdateHover();
+  void UpdateCursorShape();
+  void SetCursorShape(int shape);
 };
 
 // The interface root of the running mission.
 extern Ihm* ihm;
 
-// Update and drawing of the interface root.
+// The interface start-up (control manager table, the root, IHM.INI) and its close.
+void InitPackIHM();
+void ClosePackIHM();
+// Update and drawing of the interface root, once a frame.
 void UpdateIHM(int ms);
+
+// The searches the cursor choice makes in the surface view, which belong to the mouse
+// dialogue of the world: the unit under a screen point (least body: none).
+int32_t PickUnitAtScreenPoint(int32_t x, int32_t y);

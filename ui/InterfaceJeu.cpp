@@ -6,6 +6,7 @@
 #include "core/StubCalls.h"
 #include "render/Font.h"
 #include "render/PakGraf.h"
+#include "ui/Ihm.h"
 
 cInterfaceJeu* InterfaceJeu = nullptr;
 BYTE bShiftKeyDown = 0;
@@ -52,10 +53,7 @@ cInterfaceJeu::~cInterfaceJeu() {
   KeyActionTable.Uninstall();
 }
 
-int cFontServices::ModeInterface() {
-  NoteStubCall("Ihm::GetMode");
-  return 0;
-}
+int cFontServices::ModeInterface() { return ihm ? ihm->GetMode() : 0; }
 
 int cFontServices::VitesseJeu() { return InterfaceJeu ? InterfaceJeu->iGameSpeed : 1; }
 

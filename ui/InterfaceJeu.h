@@ -58,8 +58,8 @@ void ClosePackInterface();
 // The controller's per-frame step and overlays.
 void UpdateInterfaceJeu(int ms);
 
-// What the fonts read of the interface: the interface root's display mode (least
-// body until the interface root is built: mode 0) and the controller's game speed
+// What the fonts read of the interface: the interface root's display mode (0 while no
+// root exists) and the controller's game speed
 // (1 while no controller exists, in the menus).
 class cFontServices : public IFontServices {
  public:

@@ -30,7 +30,6 @@ void GoToView(int32_t view, int32_t camp) {
 }
 
 void IhmSetCurrentAnthill(int32_t camp) {
-  NoteStubCall("Ihm::SetCurrentAnthill", camp);
   iCurrentAnthillCamp = camp;
   if (lpCameraSarvekliere && lpTheAnthills && lpTheAnthills->GetAnthill(camp)) lpCameraSarvekliere->SetAnthill(camp);
 }

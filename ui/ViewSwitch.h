@@ -22,8 +22,7 @@ void ToggleView();
 void GoToView(int32_t view, int32_t camp);
 
 // The interface's current anthill becomes the camp's, and the anthill camera shows
-// it when the camp has an anthill. Least body: the interface root keeps no current
-// anthill yet.
+// it when the camp has an anthill.
 void IhmSetCurrentAnthill(int32_t camp);
 // The anthill camera leaves the whole-anthill view for the anthill's default place.
 // Least body: the anthill's own views are not built yet.

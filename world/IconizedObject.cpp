@@ -10,7 +10,7 @@ C_ICONIZED_OBJECT::~C_ICONIZED_OBJECT() { DeleteIcon(); }
 IconeVolante* C_ICONIZED_OBJECT::CreateIcon(int32_t iconType) {
   DeleteIcon();
   IconType = iconType;
-  ControleConteneur* zone = ihm ? ihm->FindChildByType(CONTROL_ICON_ZONE) : nullptr;
+  auto* zone = ihm ? dynamic_cast<ControleConteneur*>(ihm->FindChildByType(CONTROL_ICON_ZONE)) : nullptr;
   // The icon zone owns the icons: without one there is nowhere to put it.
   if (!zone) return nullptr;
   lpIcon = new IconeVolante(zone, CONTROL_FLYING_ICON, ihm->GetIconGraphic(iconType, this), this);

@@ -367,7 +367,7 @@ TEST_F(ObjetMondeTest, IconsLiveInTheIconZoneAndLeaveItWithTheirObject) {
   IconeVolante* icon = group->CreateIcon(6);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(group->GetIconType(), 6);
-  EXPECT_EQ(zone->iNbChildren, 1);
+  EXPECT_EQ(zone->GetChildCount(), 1);
   EXPECT_EQ(icon->lpObject, group);
   EXPECT_TRUE(group->IsIconSelectable());
 
@@ -380,16 +380,16 @@ TEST_F(ObjetMondeTest, IconsLiveInTheIconZoneAndLeaveItWithTheirObject) {
 
   // A new icon replaces the old one.
   group->CreateIcon(0);
-  EXPECT_EQ(zone->iNbChildren, 1);
+  EXPECT_EQ(zone->GetChildCount(), 1);
   delete group;
-  EXPECT_EQ(zone->iNbChildren, 0);
+  EXPECT_EQ(zone->GetChildCount(), 0);
 
   TestGroup* other = NewGroup();
   other->CreateIcon(0);
   other->DeleteIcon();
   EXPECT_EQ(other->GetIconType(), -1);
   EXPECT_EQ(other->lpIcon, nullptr);
-  EXPECT_EQ(zone->iNbChildren, 0);
+  EXPECT_EQ(zone->GetChildCount(), 0);
   other->HideIcon();  // no icon: nothing changes
   EXPECT_EQ(other->IsIconShown(), 1);
 }

@@ -1,0 +1,308 @@
+// makeihm: draws the pictures of the in-game interface (panel, tabs, buttons, gauges,
+// HUD symbols, icon decorations) for makegrk to pack.
+//
+//   makeihm <description> <work folder>
+//
+// The description, one picture a line ("#" starts a comment):
+//   <pack> <kind> <width> <height> <glyph> [<x> <y>]
+// pack: the pack's path in the data folder, which names the work files (its "/" and
+// "." become "_"); kind: panel (one framed frame), tab (off, on), button (off, on,
+// greyed, dragged), icon (one frame on a round background), symbol (one frame placed
+// on the screen at x, y by its hot spot), gauge (one frame); glyph: what is drawn on it.
+// For each picture the work folder gets <name>.bmp and <name>.txt, the description
+// that makegrk reads. Magenta is the transparent key of every picture.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+const Rgb KEY{255, 0, 255};
+const Rgb FRAME_LIGHT{186, 160, 104}, FRAME_DARK{70, 52, 30}, FACE{112, 86, 52}, FACE_ON{150, 122, 70},
+    FACE_GREY{96, 96, 96}, INK{250, 240, 200}, INK_GREY{170, 170, 170};
+
+class Canvas {
+ public:
+  Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, KEY) {}
+  void Set(int x, int y, Rgb c) {
+    if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y) * width + x] = c;
+  }
+  Rgb Get(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  void Fill(int x0, int y0, int w, int h, Rgb c) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) Set(x, y, c);
+  }
+  // A bevelled frame: light top-left edges, dark bottom-right, face inside.
+  void Bevel(int x0, int y0, int w, int h, Rgb face, bool sunk) {
+    Fill(x0, y0, w, h, face);
+    const Rgb a = sunk ? FRAME_DARK : FRAME_LIGHT, b = sunk ? FRAME_LIGHT : FRAME_DARK;
+    for (int i = 0; i < 2; ++i) {
+      Fill(x0 + i, y0 + i, w - 2 * i, 1, a);
+      Fill(x0 + i, y0 + i, 1, h - 2 * i, a);
+      Fill(x0 + i, y0 + h - 1 - i, w - 2 * i, 1, b);
+      Fill(x0 + w - 1 - i, y0 + i, 1, h - 2 * i, b);
+    }
+  }
+  void Disc(double cx, double cy, double r, Rgb c) {
+    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+      for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x)
+        if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) Set(x, y, c);
+  }
+  void Ring(double cx, double cy, double r, double t, Rgb c) {
+    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+      for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+        const double d = std::sqrt((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy));
+        if (d <= r && d >= r - t) Set(x, y, c);
+      }
+  }
+  // An ellipse of half-axes a and b turned by `angle` radians.
+  void Ellipse(double cx, double cy, double a, double b, double angle, Rgb c) {
+    const double r = a > b ? a : b, co = std::cos(angle), si = std::sin(angle);
+    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+      for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        const double u = dx * co + dy * si, v = -dx * si + dy * co;
+        if ((u * u) / (a * a) + (v * v) / (b * b) <= 1) Set(x, y, c);
+      }
+  }
+  void Line(double x0, double y0, double x1, double y1, double t, Rgb c) {
+    const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0) * 2) + 1;
+    for (int i = 0; i <= steps; ++i) {
+      const double f = static_cast<double>(i) / steps;
+      Disc(x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, t / 2, c);
+    }
+  }
+  void Triangle(double ax, double ay, double bx, double by, double cx, double cy, Rgb c) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const double px = x + 0.5, py = y + 0.5;
+        const double d1 = (px - bx) * (ay - by) - (ax - bx) * (py - by);
+        const double d2 = (px - cx) * (by - cy) - (bx - cx) * (py - cy);
+        const double d3 = (px - ax) * (cy - ay) - (cx - ax) * (py - ay);
+        const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
+        if (!(neg && pos)) Set(x, y, c);
+      }
+  }
+  bool WriteBmp(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    const int row = (width * 3 + 3) & ~3;
+    const uint32_t size = 54 + static_cast<uint32_t>(row) * height;
+    auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8)); };
+    auto u32 = [&](uint32_t v) { u16(static_cast<uint16_t>(v & 0xffff)), u16(static_cast<uint16_t>(v >> 16)); };
+    out.put('B').put('M');
+    u32(size), u32(0), u32(54), u32(40), u32(static_cast<uint32_t>(width)), u32(static_cast<uint32_t>(height));
+    u16(1), u16(24), u32(0), u32(static_cast<uint32_t>(row) * height), u32(2835), u32(2835), u32(0), u32(0);
+    for (int y = height - 1; y >= 0; --y) {
+      for (int x = 0; x < width; ++x) {
+        const Rgb c = Get(x, y);
+        out.put(static_cast<char>(c.b)).put(static_cast<char>(c.g)).put(static_cast<char>(c.r));
+      }
+      for (int p = width * 3; p < row; ++p) out.put(0);
+    }
+    return static_cast<bool>(out);
+  }
+
+  int width, height;
+  std::vector<Rgb> pixels;
+};
+
+// Draws the glyph in the box (x0, y0, s x s).
+bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb ink) {
+  const double m = s / 2, cx = x0 + m, cy = y0 + m, t = s / 8 + 1;
+  if (g == "none") return true;
+  if (g == "apple") {
+    c.Disc(cx - s * 0.15, cy + s * 0.08, s * 0.3, Rgb{200, 30, 30});
+    c.Disc(cx + s * 0.15, cy + s * 0.08, s * 0.3, Rgb{200, 30, 30});
+    c.Line(cx, cy - s * 0.2, cx + s * 0.1, y0 + s * 0.05, t * 0.7, Rgb{90, 60, 20});
+    c.Disc(cx + s * 0.22, y0 + s * 0.15, s * 0.1, Rgb{60, 160, 40});
+  } else if (g == "leaf") {
+    c.Ellipse(cx, cy, s * 0.45, s * 0.22, -0.785, Rgb{50, 150, 40});
+    c.Line(x0 + s * 0.2, y0 + s * 0.8, x0 + s * 0.75, y0 + s * 0.25, t * 0.5, Rgb{200, 230, 120});
+  } else if (g == "predator") {
+    c.Disc(cx, cy, s * 0.42, Rgb{120, 20, 20});
+    c.Triangle(cx - s * 0.3, cy - s * 0.1, cx - s * 0.05, cy - s * 0.1, cx - s * 0.18, cy + s * 0.25, INK);
+    c.Triangle(cx + s * 0.05, cy - s * 0.1, cx + s * 0.3, cy - s * 0.1, cx + s * 0.18, cy + s * 0.25, INK);
+  } else if (g == "zedi") {
+    c.Disc(cx, cy, s * 0.42, Rgb{220, 180, 40});
+    c.Line(cx - s * 0.2, cy - s * 0.2, cx + s * 0.2, cy - s * 0.2, t, Rgb{60, 40, 10});
+    c.Line(cx + s * 0.2, cy - s * 0.2, cx - s * 0.2, cy + s * 0.2, t, Rgb{60, 40, 10});
+    c.Line(cx - s * 0.2, cy + s * 0.2, cx + s * 0.2, cy + s * 0.2, t, Rgb{60, 40, 10});
+  } else if (g == "upgrade") {
+    c.Triangle(cx, y0 + s * 0.1, x0 + s * 0.15, cy, x0 + s * 0.85, cy, Rgb{60, 200, 60});
+    c.Fill(static_cast<int>(cx - s * 0.15), static_cast<int>(cy), static_cast<int>(s * 0.3) + 1,
+           static_cast<int>(s * 0.4), Rgb{60, 200, 60});
+  } else if (g == "blust") {
+    c.Disc(cx, cy + s * 0.12, s * 0.3, Rgb{180, 0, 0});
+    c.Triangle(cx, y0 + s * 0.08, cx - s * 0.27, cy + s * 0.05, cx + s * 0.27, cy + s * 0.05, Rgb{180, 0, 0});
+  } else if (g == "alarm") {
+    c.Triangle(cx, y0 + s * 0.05, x0 + s * 0.05, y0 + s * 0.92, x0 + s * 0.95, y0 + s * 0.92, Rgb{230, 40, 20});
+    c.Line(cx, y0 + s * 0.35, cx, y0 + s * 0.65, t, INK);
+    c.Disc(cx, y0 + s * 0.8, t * 0.6, INK);
+  } else if (g == "cross") {
+    c.Line(x0 + s * 0.2, y0 + s * 0.2, x0 + s * 0.8, y0 + s * 0.8, t, Rgb{220, 30, 30});
+    c.Line(x0 + s * 0.8, y0 + s * 0.2, x0 + s * 0.2, y0 + s * 0.8, t, Rgb{220, 30, 30});
+  } else if (g == "patrol") {
+    c.Ring(cx, cy, s * 0.36, t, ink);
+    c.Triangle(cx + s * 0.36, cy - s * 0.2, cx + s * 0.18, cy + s * 0.05, cx + s * 0.5, cy + s * 0.05, ink);
+    c.Triangle(cx - s * 0.36, cy + s * 0.2, cx - s * 0.18, cy - s * 0.05, cx - s * 0.5, cy - s * 0.05, ink);
+  } else if (g == "army") {
+    for (int i = 0; i < 3; ++i) c.Disc(x0 + s * (0.22 + 0.28 * i), cy + (i == 1 ? -s * 0.15 : s * 0.1), s * 0.12, ink);
+    c.Line(x0 + s * 0.15, y0 + s * 0.8, x0 + s * 0.85, y0 + s * 0.8, t, ink);
+  } else if (g == "merge") {
+    c.Line(x0 + s * 0.15, y0 + s * 0.2, cx, cy, t, ink);
+    c.Line(x0 + s * 0.15, y0 + s * 0.8, cx, cy, t, ink);
+    c.Line(cx, cy, x0 + s * 0.7, cy, t, ink);
+    c.Triangle(x0 + s * 0.9, cy, x0 + s * 0.65, cy - s * 0.15, x0 + s * 0.65, cy + s * 0.15, ink);
+  } else if (g == "view") {
+    c.Disc(cx, cy, s * 0.38, ink);
+    c.Disc(cx, cy, s * 0.2, Rgb{40, 90, 160});
+    c.Disc(cx, cy, s * 0.08, Rgb{10, 10, 10});
+  } else if (g == "zoomin" || g == "zoomout") {
+    c.Ring(cx - s * 0.08, cy - s * 0.08, s * 0.3, t, ink);
+    c.Line(cx + s * 0.12, cy + s * 0.12, x0 + s * 0.9, y0 + s * 0.9, t * 1.3, ink);
+    c.Line(cx - s * 0.22, cy - s * 0.08, cx + s * 0.06, cy - s * 0.08, t * 0.8, ink);
+    if (g == "zoomin") c.Line(cx - s * 0.08, cy - s * 0.22, cx - s * 0.08, cy + s * 0.06, t * 0.8, ink);
+  } else if (g == "rotl" || g == "rotr") {
+    const double dir = g == "rotl" ? -1 : 1;
+    c.Ring(cx, cy, s * 0.34, t, ink);
+    c.Fill(static_cast<int>(x0), static_cast<int>(cy), static_cast<int>(s), static_cast<int>(s * 0.5), KEY);
+    c.Triangle(cx + dir * s * 0.34, cy + s * 0.2, cx + dir * s * 0.16, cy - s * 0.02, cx + dir * s * 0.5, cy - s * 0.02,
+               ink);
+  } else if (g == "ant") {
+    // Side view: antennae, head, thorax, abdomen and three pairs of legs.
+    for (int side = -1; side <= 1; side += 2) {
+      c.Line(cx - s * 0.3, cy, cx - s * 0.46, cy + side * s * 0.3, t * 0.4, ink);
+      for (int leg = 0; leg < 3; ++leg)
+        c.Line(cx - s * 0.06, cy, cx - s * 0.22 + leg * s * 0.2, cy + side * s * 0.4, t * 0.45, ink);
+    }
+    c.Disc(cx - s * 0.3, cy, s * 0.12, ink);
+    c.Disc(cx - s * 0.06, cy, s * 0.1, ink);
+    c.Ellipse(cx + s * 0.24, cy, s * 0.22, s * 0.15, 0, ink);
+  } else if (g == "hill") {
+    c.Disc(cx, cy + s * 0.3, s * 0.42, ink);
+    c.Fill(static_cast<int>(x0), static_cast<int>(cy + s * 0.3), static_cast<int>(s) + 1, static_cast<int>(s), KEY);
+    c.Disc(cx, cy + s * 0.18, s * 0.09, Rgb{40, 25, 10});
+  } else if (g == "map") {
+    c.Fill(static_cast<int>(x0 + s * 0.15), static_cast<int>(y0 + s * 0.2), static_cast<int>(s * 0.7),
+           static_cast<int>(s * 0.6), Rgb{90, 150, 70});
+    c.Line(x0 + s * 0.2, y0 + s * 0.7, x0 + s * 0.8, y0 + s * 0.3, t * 0.7, Rgb{60, 110, 200});
+  } else if (g == "diary") {
+    c.Fill(static_cast<int>(x0 + s * 0.2), static_cast<int>(y0 + s * 0.15), static_cast<int>(s * 0.6),
+           static_cast<int>(s * 0.7), INK);
+    for (int i = 0; i < 3; ++i)
+      c.Line(x0 + s * 0.3, y0 + s * (0.35 + 0.15 * i), x0 + s * 0.7, y0 + s * (0.35 + 0.15 * i), 1, FRAME_DARK);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A gauge: a dark trough with a bar of the glyph's colour.
+bool GaugeColour(const std::string& g, Rgb& colour) {
+  static const struct {
+    const char* name;
+    Rgb colour;
+  } colours[] = {{"life1", {40, 200, 40}},    {"life2", {200, 200, 40}},   {"life3", {230, 130, 30}},
+                 {"life4", {220, 30, 30}},    {"stress1", {60, 120, 230}}, {"stress2", {110, 90, 220}},
+                 {"stress3", {170, 60, 200}}, {"stress4", {220, 40, 160}}, {"sgauge", {230, 210, 90}}};
+  for (const auto& c : colours)
+    if (g == c.name) {
+      colour = c.colour;
+      return true;
+    }
+  return false;
+}
+
+[[noreturn]] void Fail(const std::string& where, int line, const std::string& what) {
+  std::cerr << "makeihm: " << where << ":" << line << ": " << what << "\n";
+  std::exit(1);
+}
+
+std::string WorkName(const std::string& pack) {
+  std::string name = pack;
+  for (char& ch : name)
+    if (ch == '/' || ch == '.' || ch == '\\') ch = '_';
+  return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: makeihm <description> <work folder>\n";
+    return 2;
+  }
+  const std::string descPath = argv[1], work = std::string(argv[2]) + "/";
+  std::ifstream desc(descPath);
+  if (!desc) Fail(descPath, 0, "cannot open the description");
+  std::string text;
+  int lineNo = 0;
+  while (std::getline(desc, text)) {
+    ++lineNo;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    const size_t hash = text.find('#');
+    if (hash != std::string::npos) text.erase(hash);
+    std::istringstream in(text);
+    std::string pack, kind, glyph;
+    int w = 0, h = 0;
+    if (!(in >> pack)) continue;
+    if (!(in >> kind >> w >> h >> glyph)) Fail(descPath, lineNo, "needs a kind, a size and a glyph");
+    if (w <= 0 || h <= 0 || w > 1024 || h > 1024) Fail(descPath, lineNo, "size out of 1..1024");
+    int sx = 0, sy = 0;
+    if (kind == "symbol" && !(in >> sx >> sy)) Fail(descPath, lineNo, "a symbol needs its screen place");
+
+    // The frames side by side in one picture.
+    int frames = 1;
+    if (kind == "tab") frames = 2;
+    if (kind == "button") frames = 4;
+    Canvas canvas(w * frames, h);
+    const double side = (w < h ? w : h), gx = (w - side) / 2, gy = (h - side) / 2;
+    bool known = true;
+    if (kind == "panel") {
+      canvas.Bevel(0, 0, w, h, FACE, false);
+      canvas.Bevel(6, 6, w - 12, h - 12, Rgb{58, 44, 26}, true);
+    } else if (kind == "tab" || kind == "button") {
+      const Rgb faces[4] = {FACE, FACE_ON, FACE_GREY, FACE_ON};
+      const Rgb inks[4] = {INK, Rgb{255, 255, 160}, INK_GREY, INK};
+      for (int f = 0; f < frames; ++f) {
+        canvas.Bevel(f * w, 0, w, h, faces[f], f == 1);
+        const double inset = side * 0.15;
+        known = Glyph(canvas, glyph, f * w + gx + inset, gy + inset, side - 2 * inset, inks[f]) && known;
+      }
+      if (kind == "tab") canvas.Fill(w * 0 + 2, h - 2, w - 4, 2, FACE);  // an open bottom edge
+    } else if (kind == "icon") {
+      canvas.Disc(w / 2.0, h / 2.0, side / 2 - 0.5, FRAME_DARK);
+      canvas.Disc(w / 2.0, h / 2.0, side / 2 - 2.5, FACE);
+      known = Glyph(canvas, glyph, gx + side * 0.2, gy + side * 0.2, side * 0.6, INK);
+    } else if (kind == "symbol") {
+      known = Glyph(canvas, glyph, gx, gy, side, INK);
+    } else if (kind == "gauge") {
+      Rgb colour{};
+      known = GaugeColour(glyph, colour);
+      canvas.Fill(0, 0, w, h, Rgb{20, 20, 20});
+      canvas.Fill(1, 1, w - 2, h - 2, colour);
+    } else {
+      Fail(descPath, lineNo, "unknown kind " + kind);
+    }
+    if (!known) Fail(descPath, lineNo, "unknown glyph " + glyph);
+
+    const std::string name = WorkName(pack);
+    if (!canvas.WriteBmp(work + name + ".bmp")) Fail(work + name + ".bmp", 0, "cannot write");
+    std::ofstream txt(work + name + ".txt");
+    txt << "# " << pack << ": " << kind << " " << glyph << "\npicture " << name << ".bmp\nkey 255 0 255\nsprite\n";
+    for (int f = 0; f < frames; ++f)
+      txt << "frame " << f * w << " 0 " << w << " " << h << " " << -sx << " " << -sy << " 4\n";
+    if (!txt) Fail(work + name + ".txt", 0, "cannot write");
+  }
+  return 0;
+}

@@ -1,0 +1,205 @@
+#include "ui/ControlManager.h"
+
+#include <algorithm>
+
+#include "core/Sender.h"
+#include "core/StubCalls.h"
+#include "ui/Controle.h"
+#include "ui/Ihm.h"
+
+FONCTION_ROW FonctionTable[NB_FONCTIONS];
+
+namespace {
+
+// What each row's hooks are made of.
+enum : unsigned { A = 1, B = 2, C = 4, R = 8, S = 16, D = 32, X = 64 };
+// Where a row records its control in the root.
+enum Record { NONE, PATROL, PUSH, SWITCH, BEETLE, BLOCKING, VIEW, SHOWN };
+
+struct ROW_SHAPE {
+  unsigned hooks;
+  int32_t callbacks;
+  unsigned events;  // bit n: event n gets a callback
+  unsigned busIds;  // bit n: the receiver hears event id n of category 0
+  Record record;
+};
+
+constexpr unsigned E(int from, int to) { return ((2u << to) - 1) & ~((1u << from) - 1); }
+constexpr unsigned BIT(int n) { return 1u << n; }
+
+const ROW_SHAPE Rows[NB_FONCTIONS] = {
+    {A | B | C | R | X, 11, BIT(10), BIT(1), PATROL},                  // 0 patrol button
+    {A | B | C | R | X, 11, BIT(10), BIT(1), NONE},                    // 1 army button
+    {A | B | C | R | X, 11, BIT(10), BIT(1) | BIT(2), PUSH},           // 2 merge button
+    {A | B | S | D | X, 10, E(0, 6) | BIT(9), 0, NONE},                // 3 group icon
+    {A | B | X, 10, E(0, 3), 0, NONE},                                 // 4 minimap
+    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 5 rooms cartridge
+    {A | B | X, 10, E(0, 3) | E(5, 6), 0, NONE},                       // 6 units cartridge
+    {A | B | X, 10, E(0, 3) | E(5, 6), 0, NONE},                       // 7 preferences cartridge
+    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 8 view button
+    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 9 rotate
+    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 10 rotate
+    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 11 zoom
+    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 12 zoom
+    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 13 map zoom
+    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 14 map zoom
+    {A | B | S | D | X, 10, E(0, 3) | BIT(9), 0, NONE},                // 15 resource zone icon
+    {A | B | S | D | X, 10, E(0, 3) | E(5, 6) | BIT(9), 0, NONE},      // 16 anthill room icon
+    {B | S | D, 10, BIT(2) | BIT(9), 0, NONE},                         // 17 compass
+    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 18 previous series
+    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 19 next series
+    {A | B | X, 11, E(0, 3), 0, SWITCH},                               // 20 statistics switch
+    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 21 statistics switch
+    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 22 statistics switch
+    {A | B | S | D | X, 10, E(0, 3) | E(5, 6) | BIT(9), 0, NONE},      // 23 army icon
+    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 24 quit button
+    {A | B | C | R | X, 11, BIT(10), BIT(1), BEETLE},                  // 25 beetle button
+    {B | S | D, 10, E(0, 6) | BIT(9), 0, NONE},                        // 26 beetle group icon
+    {A | B | S | D | X, 10, E(0, 3) | E(5, 6) | BIT(9), 0, NONE},      // 27 anthill icon
+    {A | B | C | R | X, 11, BIT(10), BIT(1), BLOCKING},                // 28 corridor-blocking button
+    {A | B | X, 11, BIT(10), 0, SHOWN},                                // 29 workers-indoors button
+    {A | B | C | R | X, 11, BIT(10), BIT(1), NONE},                    // 30 blood-lust button
+    {A | B | S | D, 10, BIT(9), 0, NONE},                              // 31 worker group icon
+    {A | B | X, 11, BIT(10), 0, VIEW},                                 // 32 whole-map button
+    {B | X, 11, BIT(10), 0, NONE},                                     // 33 diary button
+    {A | B | S | D, 10, BIT(0) | BIT(1) | E(5, 6) | BIT(9), 0, NONE},  // 34 crossing icon
+    {B | S | D, 10, E(0, 3) | BIT(9), 0, NONE},                        // 35 queen group icon
+};
+
+const ROW_SHAPE& ShapeOf(const C_CONTROL_MANAGER* m) { return Rows[m->iRow]; }
+
+long long RowOf(const Controle* owner) { return owner && owner->lpManager ? owner->lpManager->iRow : -1; }
+
+// What each event does belongs to the feature the row serves: least bodies until then.
+template <int EVENT>
+void LeastEvent(Controle* owner) {
+  NoteStubCall("FonctionTable event", RowOf(owner) * 100 + EVENT);
+}
+
+const CONTROL_EVENT_CALLBACK LeastEvents[11] = {LeastEvent<0>, LeastEvent<1>, LeastEvent<2>, LeastEvent<3>,
+                                                LeastEvent<4>, LeastEvent<5>, LeastEvent<6>, LeastEvent<7>,
+                                                LeastEvent<8>, LeastEvent<9>, LeastEvent<10>};
+
+// init A: the button rows whose state follows the game start hidden, the
+// workers-indoors button starts shown, and the controls the root must reach are
+// recorded there. Checking the owner's class belongs to the row's feature.
+void InitA(C_CONTROL_MANAGER* m) {
+  Controle* owner = m->GetOwner();
+  const ROW_SHAPE& shape = ShapeOf(m);
+  if (shape.hooks & R) owner->Hide();
+  if (shape.record == SHOWN) owner->Show();
+  if (ihm) {
+    switch (shape.record) {
+      case PATROL: ihm->lpPatrolButton = owner; break;
+      case PUSH: ihm->lpPushButton = owner; break;
+      case SWITCH: ihm->lpSwitchButton = owner; break;
+      case BEETLE: ihm->SetBeetleButton(owner); break;
+      case BLOCKING: ihm->SetBlockingButton(owner); break;
+      case VIEW: ihm->lpViewButton = owner; break;
+      default: break;
+    }
+  }
+  NoteStubCall("FonctionTable init A", m->iRow);
+}
+
+// init B: the callback array and the callbacks of the row's events.
+void InitB(C_CONTROL_MANAGER* m) {
+  const ROW_SHAPE& shape = ShapeOf(m);
+  m->AllocEvents(shape.callbacks);
+  for (int32_t e = 0; e < shape.callbacks; ++e)
+    if (shape.events & BIT(e)) m->SetEvent(e, LeastEvents[e]);
+}
+
+void MarkDirty(S_EVENEMENTSENT*, S_RECEIVER* receiver) { static_cast<Controle*>(receiver->Owner)->SetDirty(); }
+
+// init C: a receiver that marks the control when the selection changes (and, for the
+// merge button, when an insect of a selected group dies).
+void InitC(C_CONTROL_MANAGER* m) {
+  if (!lpSender) return;
+  S_RECEIVER receiver{MarkDirty, m->GetOwner(), nullptr, nullptr};
+  S_RECEIVER* stored = lpSender->AddReceiver(receiver);
+  m->AddReceiver(stored);
+  const unsigned ids = ShapeOf(m).busIds;
+  for (int32_t id = 1; id < 32; ++id)
+    if (ids & BIT(id)) lpSender->SubscribeCurrent(SENDER_EVENT_ID(0, id));
+}
+
+// The state rule of each button belongs to its feature.
+void LeastRefresh(Controle* owner) { NoteStubCall("FonctionTable refresh", RowOf(owner)); }
+
+// Whether an icon's object may be selected or dragged belongs to the icons' feature:
+// until then every icon may be selected and none dragged.
+int LeastSelectable(Controle* owner) {
+  NoteStubCall("FonctionTable selectable", RowOf(owner));
+  return 1;
+}
+int LeastDrag(Controle* owner) {
+  NoteStubCall("FonctionTable drag", RowOf(owner));
+  return 0;
+}
+
+// destroy: a button hides itself; the others do nothing.
+void Destroy(C_CONTROL_MANAGER* m) {
+  if (ShapeOf(m).callbacks == 11) m->GetOwner()->Hide();
+}
+
+}  // namespace
+
+C_CONTROL_MANAGER::C_CONTROL_MANAGER(int32_t row, Controle* owner) : iRow(row), lpOwner(owner) {
+  if (row < 0 || row >= NB_FONCTIONS) return;
+  const FONCTION_ROW& r = FonctionTable[row];
+  if (r.InitA) r.InitA(this);
+  if (r.InitB) r.InitB(this);
+  if (r.InitC) r.InitC(this);
+  lpRefresh = r.Refresh;
+  lpSelectable = r.Selectable;
+  lpDrag = r.Drag;
+}
+
+C_CONTROL_MANAGER::~C_CONTROL_MANAGER() {
+  delete[] lpEvents;
+  lpEvents = nullptr;
+  iNbEvents = 0;
+  for (S_RECEIVER* receiver : Receivers)
+    if (lpSender) lpSender->RemoveReceiver(receiver);
+  Receivers.clear();
+  if (iRow >= 0 && iRow < NB_FONCTIONS && FonctionTable[iRow].Destroy) FonctionTable[iRow].Destroy(this);
+}
+
+void C_CONTROL_MANAGER::AllocEvents(int32_t n) {
+  delete[] lpEvents;
+  lpEvents = n > 0 ? new CONTROL_EVENT_CALLBACK[n]() : nullptr;
+  iNbEvents = n > 0 ? n : 0;
+}
+
+void C_CONTROL_MANAGER::SetEvent(int32_t i, CONTROL_EVENT_CALLBACK callback) {
+  if (lpEvents && i >= 0 && i < iNbEvents) lpEvents[i] = callback;
+}
+
+void C_CONTROL_MANAGER::RaiseEvent(int32_t i) {
+  if (lpEvents && i >= 0 && i < iNbEvents && lpEvents[i]) lpEvents[i](lpOwner);
+}
+
+void C_CONTROL_MANAGER::AddReceiver(S_RECEIVER* receiver) { Receivers.insert(Receivers.begin(), receiver); }
+
+void C_CONTROL_MANAGER::Refresh() {
+  if (!lpOwner->IsActive()) return;
+  if (lpRefresh) lpRefresh(lpOwner);
+  lpOwner->ClearDirty();
+}
+
+int C_CONTROL_MANAGER::IsSelectable() { return lpSelectable ? lpSelectable(lpOwner) : 0; }
+
+int C_CONTROL_MANAGER::CanDrag() { return lpDrag ? lpDrag(lpOwner) : 0; }
+
+void C_CONTROL_MANAGER_InitPack() {
+  for (int32_t row = 0; row < NB_FONCTIONS; ++row) {
+    const unsigned h = Rows[row].hooks;
+    FonctionTable[row] =
+        FONCTION_ROW{h & A ? InitA : nullptr,        h & B ? InitB : nullptr,           h & C ? InitC : nullptr,
+                     h & R ? LeastRefresh : nullptr, h & S ? LeastSelectable : nullptr, h & D ? LeastDrag : nullptr,
+                     h & X ? Destroy : nullptr};
+  }
+}
+
+void C_CONTROL_MANAGER_ClosePack() {}

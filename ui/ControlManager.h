@@ -1,0 +1,89 @@
+// The behaviour of a control: a manager bound to one row of the function table. A row's
+// hooks fill the manager with event callbacks and event-bus receivers; the control's
+// input raises numbered events; the receivers only mark the control, which runs its
+// refresh hook the next time it is drawn or refreshed.
+//
+// The table's rows are real in their shape (which hooks, how many callbacks, which
+// events, which bus ids, which buttons start hidden, which controls the root records);
+// what each event, refresh and icon query does belongs to the feature a row serves and
+// is a least body until that feature is built: the events note "FonctionTable event"
+// (row x 100 + event), the refreshes "FonctionTable refresh", the icon queries
+// "FonctionTable selectable" (answering 1) and "FonctionTable drag" (answering 0), and
+// init A notes "FonctionTable init A".
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class Controle;
+class C_CONTROL_MANAGER;
+struct S_RECEIVER;
+
+typedef void (*CONTROL_MANAGER_HOOK)(C_CONTROL_MANAGER* manager);
+typedef void (*CONTROL_REFRESH_HOOK)(Controle* owner);
+typedef int (*CONTROL_QUERY_HOOK)(Controle* owner);
+typedef void (*CONTROL_EVENT_CALLBACK)(Controle* owner);
+
+// One row of the function table, in its column order.
+struct FONCTION_ROW {
+  CONTROL_MANAGER_HOOK InitA;
+  CONTROL_MANAGER_HOOK InitB;
+  CONTROL_MANAGER_HOOK InitC;
+  CONTROL_REFRESH_HOOK Refresh;
+  CONTROL_QUERY_HOOK Selectable;
+  CONTROL_QUERY_HOOK Drag;
+  CONTROL_MANAGER_HOOK Destroy;
+};
+
+#define NB_FONCTIONS 36
+
+// Events raised by the controls.
+enum {
+  CONTROL_EVENT_LBUTTON_DOWN = 0,
+  CONTROL_EVENT_LBUTTON_UP = 1,
+  CONTROL_EVENT_RBUTTON_DOWN = 2,
+  CONTROL_EVENT_RBUTTON_UP = 3,
+  CONTROL_EVENT_DOUBLE_CLICK = 4,
+  CONTROL_EVENT_MOUSE_ENTER = 5,
+  CONTROL_EVENT_MOUSE_LEAVE = 6,
+  CONTROL_EVENT_ICON_DRAWN = 9,
+  CONTROL_EVENT_PRESSED = 10,
+};
+
+// Filled by C_CONTROL_MANAGER_InitPack, read-only afterwards.
+extern FONCTION_ROW FonctionTable[NB_FONCTIONS];
+
+class C_CONTROL_MANAGER {
+ public:
+  // Runs init A, B and C of the row (a row of 36 or more has no hooks).
+  C_CONTROL_MANAGER(int32_t row, Controle* owner);
+  // Frees the callbacks, takes every receiver off the bus, then runs the destroy hook.
+  virtual ~C_CONTROL_MANAGER();
+  C_CONTROL_MANAGER(const C_CONTROL_MANAGER&) = delete;
+  C_CONTROL_MANAGER& operator=(const C_CONTROL_MANAGER&) = delete;
+
+  Controle* GetOwner() const { return lpOwner; }
+  int32_t GetRow() const { return iRow; }
+  void AllocEvents(int32_t n);
+  // i must be below the count given to AllocEvents.
+  void SetEvent(int32_t i, CONTROL_EVENT_CALLBACK callback);
+  // Calls callback i with the owner; nothing past the count or for a null one.
+  void RaiseEvent(int32_t i);
+  // Keeps the bus's copy of a receiver, to take it off the bus when the manager dies.
+  void AddReceiver(S_RECEIVER* receiver);
+  // An active owner runs the refresh hook and loses its mark; an inactive one keeps it.
+  void Refresh();
+  int IsSelectable();
+  int CanDrag();
+
+  int32_t iRow;
+  Controle* lpOwner;
+  CONTROL_EVENT_CALLBACK* lpEvents = nullptr;
+  int32_t iNbEvents = 0;
+  std::vector<S_RECEIVER*> Receivers;  // newest first
+  CONTROL_REFRESH_HOOK lpRefresh = nullptr;
+  CONTROL_QUERY_HOOK lpSelectable = nullptr;
+  CONTROL_QUERY_HOOK lpDrag = nullptr;
+};
+
+void C_CONTROL_MANAGER_InitPack();
+void C_CONTROL_MANAGER_ClosePack();

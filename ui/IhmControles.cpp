@@ -1,0 +1,112 @@
+#include "ui/IhmControles.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Erreur.h"
+#include "core/Fichier.h"
+#include "core/IniFile.h"
+#include "render/PakGraf.h"
+#include "render/Sprite.h"
+
+namespace {
+
+void SizeFromSprite(Controle* control) {
+  const Unit* unit = control->lpRessource ? control->lpRessource->lpUnit : nullptr;
+  if (!unit) return;
+  control->iDX = unit->iMaxWidth;
+  control->iDY = unit->iMaxHeight;
+}
+
+}  // namespace
+
+ControleSimple::ControleSimple(ControleConteneur* parent, int32_t type, RessourceControle* resource)
+    : Controle(parent, type, resource, 0, 0, 0, 0, true) {
+  SizeFromSprite(this);
+}
+
+ControleConteneurSimple::ControleConteneurSimple(ControleConteneur* parent, int32_t type, RessourceControle* resource)
+    : ControleConteneur(parent, type, resource) {
+  SizeFromSprite(this);
+}
+
+ZoneIcones::ZoneIcones(ControleConteneur* parent, RessourceControle* resource)
+    : ControleConteneur(parent, CONTROLE_ZONE_ICONES, resource) {
+  CreateChildList(NB_ICONES_ZONE);
+}
+
+Controle* ZoneIcones::Capture(int32_t px, int32_t py) {
+  if (bMasked) return nullptr;
+  iCaptureX = px - iX;
+  iCaptureY = py - iY;
+  for (int32_t slot = FirstSlot(); slot != -1; slot = NextSlot(slot))
+    if (Controle* child = GetChild(slot))
+      if (Controle* hit = child->Capture(px - iX, py - iY)) return hit;
+  return nullptr;
+}
+
+Unit* LoadIhmSprite(const char* path) {
+  {
+    Fichier probe(path, FILE_FLAG_SEQUENTIAL_SCAN, true);
+    if (!probe.bOpen) {
+      WriteLog((std::string("LoadIhmSprite : ") + path + " missing\n").c_str());
+      return nullptr;
+    }
+  }
+  PakGraf pack(path);
+  return new Unit(&pack);
+}
+
+namespace {
+
+// The sections being declared, outermost first, and the controls declared by the
+// root's declaration so far: a section listed inside itself, or a tree that grows
+// past any interface's size or depth, is a broken file, not a reason to run out of stack or
+// memory.
+std::vector<std::string> Declaring;
+int32_t iNbDeclared = 0;
+const int32_t kMaxControls = 4096;
+const size_t kMaxDepth = 32;
+
+[[noreturn]] void Refuse(const std::string& text) {
+  static std::string thrown;
+  thrown = text;
+  WriteLog((thrown + "\n").c_str());
+  throw ThrowText(thrown.c_str());
+}
+
+struct Declaration {
+  explicit Declaration(const char* section) {
+    for (const std::string& outer : Declaring)
+      if (outer == section) Refuse(std::string("IHM.INI [") + section + "] : declared inside itself");
+    if (++iNbDeclared > kMaxControls) Refuse(std::string("IHM.INI [") + section + "] : too many controls");
+    if (Declaring.size() >= kMaxDepth) Refuse(std::string("IHM.INI [") + section + "] : nested too deep");
+    Declaring.push_back(section);
+  }
+  ~Declaration() { Declaring.pop_back(); }
+  Declaration(const Declaration&) = delete;
+  Declaration& operator=(const Declaration&) = delete;
+};
+
+}  // namespace
+
+void DeclareChildren(ControleConteneur* container, cIniFile& file, const char* names) {
+  const std::string list = names ? names : "";
+  if (list.empty()) return;
+  if (container->iType == CONTROLE_IHM) iNbDeclared = 0;  // a new tree
+  int32_t count = 1;
+  for (char c : list) count += c == ' ';
+  container->CreateChildList(count);
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(' ', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string name = list.substr(start, end - start);
+    if (!name.empty()) {
+      Declaration declaring(name.c_str());
+      DeclareControleFromFile(container, file, name.c_str());
+    }
+    start = end + 1;
+  }
+}
