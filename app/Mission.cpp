@@ -9,6 +9,7 @@
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
+#include "surface/Riviere.h"
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
@@ -34,6 +35,10 @@ void MainGeneral() {
   }
   C_THE_CAMPS_InitPack();
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
+  InitPackRiviere();
+  WriteLog("InitPackRiviere : OK\n");
+  InitPackTerrain();
+  WriteLog("InitPackTerrain : OK\n");
   if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
@@ -52,8 +57,13 @@ void MainGeneral() {
 void MainGeneral_Frame() { PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL : STATE_SURFACE); }
 
 void CloseSarvekJeu() {
+  if (lpTerrain) lpTerrain->ClearTerrains();
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
+  ClosePackTerrain();
+  WriteLog("ClosePackTerrain : OK\n");
+  ClosePackRiviere();
+  WriteLog("ClosePackRiviere : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   C_THE_CAMPS_ClosePack();

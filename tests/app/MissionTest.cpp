@@ -4,15 +4,19 @@
 #include <cstdlib>
 
 #include "app/SarvekApp.h"
+#include "app/Services.h"
 #include "app/StateTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
 #include "platform/win/Window.h"
+#include "render/CacheDMF.h"
+#include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Niveau.h"
+#include "surface/Terrain.h"
 #include "tests/support/TestSupport.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Monde.h"
@@ -33,12 +37,20 @@ class MissionTest : public ::testing::Test {
     InitPackScreen(wnd.m_hWnd);
     lpScreen->InitModeEcran();
     InitPackSprite();
+    // The terrain and the river put their models in the 3D scene.
+    InstallServices();
+    InitPackCacheDMF();
+    InitPackCacheTexture();
+    InitPackS3DEngine();
     // The program's level catalogue names the level the mission plays.
     InitPackNiveaux();
   }
   void TearDown() override {
     PopAllStates();
     ClosePackNiveaux();
+    ClosePackCacheTexture();
+    ClosePackS3DEngine();
+    ClosePackCacheDMF();
     ClosePackSprite();
     ClosePackScreen();
     ResetStateMachine();
@@ -57,6 +69,8 @@ TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_NE(lpTheCamps, nullptr);
   EXPECT_NE(InterfaceJeu, nullptr);
   EXPECT_NE(monde, nullptr);
+  ASSERT_NE(lpTerrain, nullptr);
+  EXPECT_EQ(lpTerrain->GetCodageTerrain(), lpCodageNiveau);
   EXPECT_GT(wnd.NbHooks, 0) << "the key table listens to the window";
   EXPECT_EQ(wnd.bGameLoop, 1);
   StepState();  // the mission pushes the first view
@@ -70,6 +84,7 @@ TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_EQ(wnd.NbHooks, 0) << "no hook outlives the mission";
   EXPECT_EQ(wnd.bGameLoop, 0);
   EXPECT_EQ(lpCodageNiveau, nullptr);
+  EXPECT_EQ(lpTerrain, nullptr);
 }
 
 // Pixels of the shown picture that are not black.

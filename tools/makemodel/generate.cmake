@@ -16,3 +16,8 @@ foreach(stone Pt_00 Gb_00)
     COMMAND $<TARGET_FILE:makemodel> ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt ${SARVEK_DATA_DIR}/O3D/Divers/${stone}.o3d
     DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt)
 endforeach()
+
+# The river's water tile.
+sarvek_generate(OUTPUT O3D/5_5.O3D
+  COMMAND $<TARGET_FILE:makemodel> tile ${SARVEK_DATA_DIR}/O3D/5_5.O3D
+  DEPENDS makemodel)

@@ -3,6 +3,7 @@
 // of the anthills' landslides.
 //   makemodel <description> <model file> [<animation file>]
 //   makemodel landslide <1-7> <model file or -> <animation file or ->
+//   makemodel tile <model file>                  the river's water tile
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "tools/lib/ModelWriter.h"
 #include "tools/makemodel/landslide.h"
+#include "tools/makemodel/tile.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ bool WriteBytes(const char* path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "landslide") == 0) return MakeLandslide(std::atoi(argv[2]), argv[3], argv[4]);
+  if (argc == 3 && std::strcmp(argv[1], "tile") == 0) return MakeRiverTile(argv[2]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;
