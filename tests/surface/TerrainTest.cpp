@@ -394,14 +394,16 @@ TEST_F(TerrainTest, EnteringTheSurfaceViewOfASoloGameUnloadsEverythingAtOnce) {
 // Picking
 
 TEST_F(TerrainTest, AGroundPointProjectedToTheScreenPicksBackWithinATexel) {
-  // Gentle hills, which hide no point from this camera.
-  Lay(4, {[](int c, int r) { return int(40 * std::sin(c / 20.0) * std::cos(r / 25.0)); }, RampX});
-  Put(1, 2, 1, 1, 1);
-  Put(2, 1, 0, 3, 2);
+  // Gentle hills, meeting at the blocks' edges, which hide no point from this camera.
+  Lay(4, {[](int c, int r) { return int(40 * std::sin(M_PI * c / 128) * std::sin(M_PI * r / 128)); }});
+  Put(1, 2, 0, 1, 0);
+  Put(2, 1, 0, 3, 0);
   Put(2, 2, 0, 2, 0);
+  Put(1, 3, 0, 1, 1);  // the far row raised
   SeeAll();
   V3E_SCENE* scene = Scene();
-  V3e_Scene_Set_Resolution(scene, 0, 0, 2048, 1536, 2048, 1, 1, 10000);
+  // A fine screen: a pixel is a small fraction of a texel on the ground.
+  V3e_Scene_Set_Resolution(scene, 0, 0, 8192, 6144, 8192, 1, 1, 10000);
   V3E_CAMERA* eye = V3e_Scene_Create_Camera(scene);
   V3e_Camera_Set_Type(eye, V3E_CAMERA_OUTDOOR);
   V3e_Camera_Set_Fov(eye, 60);
@@ -425,19 +427,26 @@ TEST_F(TerrainTest, AGroundPointProjectedToTheScreenPicksBackWithinATexel) {
     ASSERT_TRUE(V3e_Scene_Convert_Camera_To_2d(scene, &seen, &sx, &sy));
     float x = -1, y = -1;
     terrain.PickGroundPoint(int(std::lround(sx)), int(std::lround(sy)), &x, &y);
-    EXPECT_LT(std::hypot(x - ground.x, y - ground.y), 0.78125f) << ground.x << ", " << ground.y;
+    // The march overshoots by less than one step, a texel along each axis; the pixel's
+    // rounding adds a little on the ground seen aslant.
+    EXPECT_LT(std::fabs(x - ground.x), 0.78125f + 0.2f) << ground.x << ", " << ground.y;
+    EXPECT_LT(std::fabs(y - ground.y), 0.78125f + 0.2f) << ground.x << ", " << ground.y;
   }
   // Straight down, the march has no horizontal run: the point under the eye. A line
   // of sight over the map's edge stops after its bounded march.
-  const V3E_VECTOR below = {150, 150.001f, 20, 0};
+  const V3E_VECTOR above = {150, 150, 300, 0}, below = {150, 150.001f, 20, 0};
+  V3e_Camera_Set_Position(eye, &above);
   V3e_Camera_Set_Target(eye, &below);
   V3e_Camera_Make_Matrix(eye);
   float x = -1, y = -1;
-  terrain.PickGroundPoint(1024, 768, &x, &y);
+  terrain.PickGroundPoint(4096, 3072, &x, &y);
+  EXPECT_NEAR(x, 150, 0.79);
+  EXPECT_NEAR(y, 150, 0.79);
   const V3E_VECTOR away = {150, 9000, 290, 0};
   V3e_Camera_Set_Target(eye, &away);
   V3e_Camera_Make_Matrix(eye);
-  terrain.PickGroundPoint(1024, 0, &x, &y);
+  terrain.PickGroundPoint(4096, 3072, &x, &y);
+  EXPECT_GT(y, 350.0f) << "past the map";
   terrain.lpCamera = &camera;
 }
 
