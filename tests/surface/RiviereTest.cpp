@@ -9,36 +9,16 @@
 #include "surface/Riviere.h"
 #include "surface/Terrain.h"
 #include "tests/render/Render3DFixture.h"
+#include "tests/surface/TerrainFixture.h"
 
 namespace {
-
-// The water tile: 5 x 5 vertices, row after row, over a 100 x 100 square.
-std::string TileModel() {
-  ModelDescription model;
-  model.materials.push_back({"eau", 255, 255, 255, ""});
-  ModelNodeDesc node;
-  node.name = "eau";
-  node.material = 0;
-  for (int j = 0; j < 5; ++j)
-    for (int i = 0; i < 5; ++i) {
-      node.positions.insert(node.positions.end(), {-50.0f + 25.0f * float(i), -50.0f + 25.0f * float(j), 0.0f});
-      node.uvs.insert(node.uvs.end(), {0.0f, 0.0f});
-    }
-  for (uint32_t j = 0; j < 4; ++j)
-    for (uint32_t i = 0; i < 4; ++i) {
-      const uint32_t a = j * 5 + i;
-      node.indices.insert(node.indices.end(), {a, a + 1, a + 6, a, a + 6, a + 5});
-    }
-  model.nodes.push_back(node);
-  return render3d_test::Bytes(WriteModelFile(model));
-}
 
 class RiviereTest : public render3d_test::Engine3DTest {
  protected:
   void SetUp() override {
     Engine3DTest::SetUp();
     if (HasFatalFailure()) return;
-    folder.Write("O3D/5_5.O3D", TileModel());
+    folder.Write("O3D/5_5.O3D", terrain_test::WaterTileModel());
     grid.SetSize(4);
     grid.GetCell(2, 1)->level = 2;
     terrain.lpNiveau = &grid;

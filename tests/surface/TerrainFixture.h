@@ -51,6 +51,27 @@ inline std::string SampledModel(const HeightMap& map) {
   return Bytes(WriteModelFile(model));
 }
 
+// The water tile: 5 x 5 vertices, row after row, over a 100 x 100 square.
+inline std::string WaterTileModel() {
+  ModelDescription model;
+  model.materials.push_back({"eau", 255, 255, 255, ""});
+  ModelNodeDesc node;
+  node.name = "eau";
+  node.material = 0;
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) {
+      node.positions.insert(node.positions.end(), {-50.0f + 25.0f * float(i), -50.0f + 25.0f * float(j), 0.0f});
+      node.uvs.insert(node.uvs.end(), {0.0f, 0.0f});
+    }
+  for (uint32_t j = 0; j < 4; ++j)
+    for (uint32_t i = 0; i < 4; ++i) {
+      const uint32_t a = j * 5 + i;
+      node.indices.insert(node.indices.end(), {a, a + 1, a + 6, a, a + 6, a + 5});
+    }
+  model.nodes.push_back(node);
+  return Bytes(WriteModelFile(model));
+}
+
 // A terrain pack: entry k has the k-th map and a mesh sampled from it.
 inline std::string TerrainPack(const std::vector<HeightMap>& maps) {
   const uint32_t n = uint32_t(maps.size());

@@ -8,6 +8,7 @@
 #include "platform/win/Time.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "surface/Riviere.h"
 #include "surface/Terrain.h"
 #include "tests/surface/TerrainFixture.h"
 
@@ -388,6 +389,49 @@ TEST_F(TerrainTest, EnteringTheSurfaceViewOfASoloGameUnloadsEverythingAtOnce) {
   EXPECT_EQ(terrain.bRestartOpen, 0);
   terrain.Update();
   EXPECT_EQ(LoadedBlocks(), 9);
+}
+
+// ---------------------------------------------------------------------------------
+// Water blocks
+
+TEST_F(TerrainTest, WaterBlocksCarryARiverTileAndSwayUnderHighWater) {
+  folder.Write("O3D/5_5.O3D", WaterTileModel());
+  folder.Write("INI/ZEDI.INI", "[RiviereDetails]\r\nFadeTo=0\r\n");
+  // Kind 28, standing water, lies 28 units deep; kind 0 is flat land.
+  std::vector<HeightMap> maps(29, Flat);
+  maps[28] = [](int, int) { return -112; };
+  Lay(2, maps);
+  Put(1, 0, 28, 0, 0);
+  InitPackRiviere();
+  SeeAll();
+  terrain.Update();
+  const TerrainSlot& water = terrain.Slots[terrain.SlotTable[1]];
+  ASSERT_NE(water.lpTile, nullptr);
+  EXPECT_EQ(water.lpTile->lpObjet->fPosX, 100.0f);
+  EXPECT_EQ(terrain.Slots[terrain.SlotTable[0]].lpTile, nullptr);
+  EXPECT_EQ(lpRiviere->iNbTiles, 1);
+  // The land stays; under water at 10 (its surface at -20), the vertices within 40
+  // of the block's centre and below -25 sway, each column of five by its own shift.
+  const V3E_OBJECT* mesh = water.lpBlock->lpObjet->lpObject;
+  const std::vector<V3E_VECTOR> before(mesh->vertices, mesh->vertices + mesh->vertexCount);
+  const V3E_OBJECT* land = terrain.Slots[terrain.SlotTable[0]].lpBlock->lpObjet->lpObject;
+  const V3E_VECTOR landBefore = land->vertices[5];
+  lpRiviere->fLevel = lpRiviere->fTarget = 10;
+  lpRiviere->iTimer = 50;
+  Riviere::AnimateTexture(lpRiviere, 50);
+  for (int i = 0; i < mesh->vertexCount; ++i) {
+    const V3E_VECTOR& b = before[size_t(i)];
+    const bool sways = int(b.x) > -40 && int(b.x) < 40 && int(b.y) > -40 && int(b.y) < 40;
+    const float d = sways ? std::cos((21.66f * float(i % 5) + 16 - 8) * 2 * float(M_PI) / 128) * 0.3535f * 0.5f : 0;
+    EXPECT_FLOAT_EQ(mesh->vertices[i].x, b.x - d) << "vertex " << i;
+    EXPECT_FLOAT_EQ(mesh->vertices[i].y, b.y + d) << "vertex " << i;
+    EXPECT_FLOAT_EQ(mesh->vertices[i].z, b.z + d) << "vertex " << i;
+  }
+  EXPECT_EQ(land->vertices[5].z, landBefore.z);
+  // The tile leaves with its block.
+  terrain.UnloadBlockTerrainXY(1, 0);
+  EXPECT_EQ(lpRiviere->iNbTiles, 0);
+  ClosePackRiviere();
 }
 
 // ---------------------------------------------------------------------------------
