@@ -196,6 +196,25 @@ TEST_F(TerrainTest, FlowingWaterFlowsTheWayItIsTurned) {
   EXPECT_FALSE(terrain.GetFlowNeighbour(3, 1, &column, &row)) << "off the grid";
 }
 
+TEST_F(TerrainTest, ThePlantMaskKeepsOneBitPer4UnitCell) {
+  Lay(2, {Flat});
+  terrain.SetPlantMaskBit(10, 10);
+  EXPECT_FALSE(terrain.IsPlantAt(10, 10)) << "no mask before it is built";
+  terrain.BuildPlantMask();
+  EXPECT_EQ(terrain.PlantMask.size(), size_t(50 * 50 / 8 + 1));
+  terrain.SetPlantMaskBit(10.5f, 101.9f);  // the cell from (10, 98) to (14, 102)
+  const struct {
+    float x, y;
+    bool plant;
+  } cases[] = {{10, 98, true}, {13.9f, 101.9f, true}, {9.9f, 100, false}, {14, 100, false},
+               {10, 102, false}, {10, 97.9f, false}, {-60, 100, false}};
+  for (const auto& c : cases) EXPECT_EQ(terrain.IsPlantAt(c.x, c.y), c.plant) << c.x << ", " << c.y;
+  terrain.SetPlantMaskBit(149.9f, 149.9f);  // the map's last cell
+  EXPECT_TRUE(terrain.IsPlantAt(148, 148));
+  terrain.FreePlantMask();
+  EXPECT_FALSE(terrain.IsPlantAt(10, 98));
+}
+
 bool OutsideTheRock(float x, float y) { return std::hypot(x - 500, y - 500) > 30; }
 
 TEST_F(TerrainTest, FreeGroundSearchKeepsTheNearestFreePointOfTheFirstRing) {

@@ -21,6 +21,11 @@ float Smooth(float edge0, float edge1, float x) {
 // 0 on the block's edges, 1 at its centre: neighbouring blocks of one level meet at
 // their base height.
 float Inside(float s, float t) { return std::sin(kPi * s) * std::sin(kPi * t); }
+// 0 on the edges, rising within a fifth of the block to 1 over its middle: ground
+// that rolls across the block instead of doming over it.
+float Plateau(float s, float t) {
+  return Smooth(0.0f, 0.2f, s) * Smooth(0.0f, 0.2f, 1.0f - s) * Smooth(0.0f, 0.2f, t) * Smooth(0.0f, 0.2f, 1.0f - t);
+}
 
 // A small fixed variation per kind, so that every build makes the same pack.
 float Phase(int kind, int salt) {
@@ -35,16 +40,16 @@ using Shape = std::function<float(float s, float t)>;
 Shape Bumps(int kind, float height) {
   const float p = Phase(kind, 1), q = Phase(kind, 2);
   return [=](float s, float t) {
-    const float wave = 0.6f + 0.4f * std::sin(2 * kPi * (2 * s + p)) * std::sin(2 * kPi * (3 * t + q));
-    return height * Inside(s, t) * wave;
+    const float wave = 0.5f + 0.5f * std::sin(2 * kPi * (s + p)) * std::sin(2 * kPi * (t + q));
+    return height * Plateau(s, t) * wave;
   };
 }
 
 Shape Hill(int kind) {
   const float p = Phase(kind, 3);
   return [=](float s, float t) {
-    const float e = Inside(s, t);
-    return 72.0f * std::pow(e, 1.5f) * (0.8f + 0.2f * std::sin(2 * kPi * (s + t + p)));
+    const float roll = 0.6f + 0.4f * std::sin(2 * kPi * (0.5f * s + 0.3f * t + p));
+    return 40.0f * Plateau(s, t) * roll;
   };
 }
 
@@ -134,10 +139,10 @@ bool MakeGroundBlock(const std::string& shape, int kind, const std::string& text
   ModelMaterialDesc material;
   material.texture = texture;
   if (shape == "plain") {
-    draw = Bumps(kind, 14.0f);
+    draw = Bumps(kind, 8.0f);
     material = {"plain", 225, 230, 205, texture};
   } else if (shape == "meadow") {
-    draw = Bumps(kind, 28.0f);
+    draw = Bumps(kind, 16.0f);
     material = {"meadow", 200, 240, 180, texture};
   } else if (shape == "hill") {
     draw = Hill(kind);
