@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Services.h"
+#include "core/EngineFile.h"
+#include "core/Memoire.h"
 #include "net/Reseau.h"
 #include "platform/engine3d/V3e.h"
 #include "render/FichierTerrain.h"
@@ -88,7 +91,11 @@ class BenchTerrain {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+    // The kernel as the program starts it: block models are read from the pack's memory.
+    InstallServices();
     V3e_Init_Kernel(16);
+    V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock, CallocHeaderBlock, ReallocHeaderBlock,
+                 FreeHeaderBlock);
     lpS3DEngine = new S3DEngine;
     lpLumiereManager = new LumiereManager;
     lpLumiereManager->Puissance = 256;
