@@ -5,6 +5,12 @@
 // camera's block, loads the visible blocks that are missing and unloads the loaded
 // ones that went out of view (in a network game in slices of about 5 ms). The ground
 // heights, tilts and placement tests of everything on the surface are asked here.
+//
+// Least bodies until their subsystems are built (each notes its call): the plants,
+// the resource zones' items and the crossings' passage models that a block shows and
+// hides as it loads and unloads, the plant positions the plant mask is built from, the
+// fog tests (IsUnexploredPoint: every point explored) and the outdoor camera's
+// centring (cSceneTerrainCamera::CenterOn).
 #pragma once
 #include <cstdint>
 #include <functional>
