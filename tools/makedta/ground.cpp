@@ -69,12 +69,13 @@ Shape Basin(int kind) {
 }
 
 // A channel running down the block (toward the next row before it is turned): a deep
-// bed with banks rising along both sides.
+// bed rising a little along both sides, below spring water, so that channels side by
+// side make one wide river between the cliffs of their land neighbours.
 Shape Channel(int kind) {
   const float p = Phase(kind, 4);
   return [=](float s, float t) {
     const float bank = Smooth(0.25f, 0.0f, std::min(s, 1.0f - s));
-    return -112.0f + 48.0f * bank + 6.0f * std::sin(2 * kPi * (2 * t + p));
+    return -112.0f + 8.0f * bank + 3.0f * std::sin(2 * kPi * (2 * t + p));
   };
 }
 
