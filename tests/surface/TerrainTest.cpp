@@ -206,8 +206,8 @@ TEST_F(TerrainTest, ThePlantMaskKeepsOneBitPer4UnitCell) {
   const struct {
     float x, y;
     bool plant;
-  } cases[] = {{10, 98, true}, {13.9f, 101.9f, true}, {9.9f, 100, false}, {14, 100, false},
-               {10, 102, false}, {10, 97.9f, false}, {-60, 100, false}};
+  } cases[] = {{10, 98, true},   {13.9f, 101.9f, true}, {9.9f, 100, false}, {14, 100, false},
+               {10, 102, false}, {10, 97.9f, false},    {-60, 100, false}};
   for (const auto& c : cases) EXPECT_EQ(terrain.IsPlantAt(c.x, c.y), c.plant) << c.x << ", " << c.y;
   terrain.SetPlantMaskBit(149.9f, 149.9f);  // the map's last cell
   EXPECT_TRUE(terrain.IsPlantAt(148, 148));
@@ -436,6 +436,10 @@ TEST_F(TerrainTest, WaterBlocksCarryARiverTileAndSwayUnderHighWater) {
   const V3E_OBJECT* land = terrain.Slots[terrain.SlotTable[0]].lpBlock->lpObjet->lpObject;
   const V3E_VECTOR landBefore = land->vertices[5];
   lpRiviere->fLevel = lpRiviere->fTarget = 10;
+  // Flyers keep above the water surface, at level x 30 - 30 + the water level.
+  EXPECT_EQ(terrain.GetHauteur(100, 0), -28.0f);
+  EXPECT_EQ(terrain.GetHauteurSolEau(100, 0), -20.0f);
+  EXPECT_EQ(terrain.GetHauteurSolEau(0, 0), 0.0f);
   lpRiviere->iTimer = 50;
   Riviere::AnimateTexture(lpRiviere, 50);
   for (int i = 0; i < mesh->vertexCount; ++i) {
