@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
+#include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Riviere.h"
@@ -515,6 +518,50 @@ TEST_F(TerrainTest, AGroundPointProjectedToTheScreenPicksBackWithinATexel) {
   terrain.PickGroundPoint(4096, 3072, &x, &y);
   EXPECT_GT(y, 350.0f) << "past the map";
   terrain.lpCamera = &camera;
+}
+
+}  // namespace
+
+namespace {
+
+using terrain_test::TerrainTest;
+
+// The sample game's pack: every block's mesh stands on the heights the game reads,
+// and the land blocks meet their neighbours at their base height.
+TEST_F(TerrainTest, TheSampleBlocksStandOnTheirHeightsAndLandMeetsAtTheEdges) {
+  for (const char* texture : {"dmf/terre.dmf", "dmf/vase.dmf"}) {
+    std::ifstream in(BuiltDataFolder() + "/" + texture, std::ios::binary);
+    folder.Write(texture, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  InitPackCacheDMF();
+  FichierTerrain sample((BuiltDataFolder() + "/DTA/OBJECTS.DTA").c_str());
+  ASSERT_EQ(sample.iNbEntries, 148u);
+  grid.SetSize(2);
+  terrain.Create(&grid, &sample);
+  for (int kind = 0; kind < 148; ++kind) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    for (NiveauCell& cell : grid.Cells) cell.kind = uint8_t(kind);
+    const int8_t* map = terrain.HeightMaps[kind];
+    ASSERT_NE(map, nullptr);
+    if (!IsWaterKind(kind) && !IsFlowingWaterKind(kind)) {
+      int edge = 0;
+      for (int i = 0; i < 128; ++i)
+        edge = std::max({edge, std::abs(map[i]), std::abs(map[127 * 128 + i]), std::abs(map[i * 128]),
+                         std::abs(map[i * 128 + 127])});
+      EXPECT_EQ(edge, 0);
+    }
+    BYTE* data = nullptr;
+    std::unique_ptr<ObjetSarvek3D> block(sample.CreateObjet(&data, 0, uint32_t(kind)));
+    ASSERT_NE(block, nullptr);
+    const V3E_OBJECT* mesh = block->lpObject;
+    ASSERT_GT(mesh->vertexCount, 0);
+    for (int i = 0; i < mesh->vertexCount; ++i) {
+      const V3E_VECTOR& v = mesh->vertices[i];
+      // The far edges read the next block's heights; the skirt hangs below the ground.
+      if (v.x >= 50 || v.y >= 50 || v.z <= -64) continue;
+      EXPECT_NEAR(terrain.GetHauteur(v.x, v.y), v.z, 1e-3) << v.x << ", " << v.y;
+    }
+  }
 }
 
 }  // namespace
