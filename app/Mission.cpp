@@ -16,6 +16,7 @@
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "surface/Niveau.h"
+#include "surface/Riviere.h"
 #include "surface/Terrain.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
@@ -47,6 +48,10 @@ void MainGeneral() {
   }
   C_THE_CAMPS_InitPack();
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
+  InitPackRiviere();
+  WriteLog("InitPackRiviere : OK\n");
+  InitPackTerrain();
+  WriteLog("InitPackTerrain : OK\n");
   if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
   // Each civilized camp's anthill is laid out from the level, unless a game is loaded.
   if (lpTheAnthills && !IsNetworkGame() && !IsLoadingSavedGame())
@@ -97,12 +102,17 @@ void CloseSarvekJeu() {
     else if (!IsMissionLost())
       SaveLastGame();
   }
+  if (lpTerrain) lpTerrain->ClearTerrains();
   ClosePackCameraSarvekliere();
   WriteLog("ClosePackCameraSarvekliere : OK\n");
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
   ClosePackIHM();
   WriteLog("ClosePackIHM : OK\n");
+  ClosePackTerrain();
+  WriteLog("ClosePackTerrain : OK\n");
+  ClosePackRiviere();
+  WriteLog("ClosePackRiviere : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   ClosePackCamera();

@@ -15,6 +15,7 @@
 #include "render/CameraServices.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
+#include "surface/Terrain.h"
 #include "ui/Help.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
@@ -40,7 +41,6 @@ void InitPackVent() { NoteStubCall("InitPackVent"); }
 void ClosePackVent() { NoteStubCall("ClosePackVent"); }
 void UpdateVent(int32_t ms) { NoteStubCall("UpdateVent", ms); }
 void UpdatePlantes(int32_t ms) { NoteStubCall("UpdatePlantes", ms); }
-void StreamTerrain() { NoteStubCall("Terrain::Streaming"); }
 
 // The body of the anthill view's enter operation.
 void EnterAnthill() {
@@ -71,7 +71,8 @@ void EnterSurface() {
   } else {
     CreateLumiereManager("LUMIERE.INI");
   }
-  StreamTerrain();
+  if (lpTerrain) lpTerrain->UpdateLoadTerrain();
+  UpdateTerrain();
   if (IsNetworkGame()) NoteStubCall("Reseau::SetPlayerDelays");
   if (lpCameraSarvek) lpCameraSarvek->Activate();
   UpdateObjectsVisibility();
@@ -127,7 +128,7 @@ void MainSurface_Frame() {
     const int32_t dt = FrameTime();
     UpdateVent(dt);
     UpdateCamera(dt);
-    StreamTerrain();
+    UpdateTerrain();
     UpdatePlantes(dt);
     if (network && bAfterMenuNetwork == 1) {
       bAfterMenuNetwork = 0;

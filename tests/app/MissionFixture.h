@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "mission/Niveaux.h"
 #include "platform/win/Window.h"
+#include "render/CacheDMF.h"
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
@@ -29,17 +30,22 @@ class MissionFixture : public ::testing::Test {
     InitPackScreen(wnd.m_hWnd);
     lpScreen->InitModeEcran();
     InitPackSprite();
+    // The cameras, the terrain and the river stand in the scene that the program start
+    // made.
+    InstallServices();
+    InitPackCacheDMF();
+    InitPackCacheTexture();
+    InitPackS3DEngine();
     // The program's level catalogue names the level the mission plays.
     InitPackNiveaux();
-    // The cameras stand in the scene that the program start made.
-    InstallServices();
-    lpS3DEngine = new S3DEngine;
   }
   void TearDown() override {
     PopAllStates();
     DeleteLumiereManager();
-    delete lpS3DEngine, lpS3DEngine = nullptr;
     ClosePackNiveaux();
+    ClosePackCacheTexture();
+    ClosePackS3DEngine();
+    ClosePackCacheDMF();
     ClosePackSprite();
     ClosePackScreen();
     ResetStateMachine();

@@ -16,6 +16,7 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Niveau.h"
+#include "surface/Terrain.h"
 #include "tests/app/MissionFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/InterfaceJeu.h"
@@ -33,6 +34,8 @@ TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_NE(lpTheCamps, nullptr);
   EXPECT_NE(InterfaceJeu, nullptr);
   EXPECT_NE(monde, nullptr);
+  ASSERT_NE(lpTerrain, nullptr);
+  EXPECT_EQ(lpTerrain->GetCodageTerrain(), lpCodageNiveau);
   EXPECT_GT(wnd.NbHooks, 0) << "the key table listens to the window";
   EXPECT_EQ(wnd.bGameLoop, 1);
   StepState();  // the mission pushes the first view
@@ -46,6 +49,7 @@ TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_EQ(wnd.NbHooks, 0) << "no hook outlives the mission";
   EXPECT_EQ(wnd.bGameLoop, 0);
   EXPECT_EQ(lpCodageNiveau, nullptr);
+  EXPECT_EQ(lpTerrain, nullptr);
 }
 
 // Pixels of the shown picture that are not black.

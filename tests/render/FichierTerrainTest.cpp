@@ -153,7 +153,7 @@ TEST_F(DataPackTest, PlantsAreCreatedFromMemoryAndOutliveThePack) {
 TEST_F(DataPackTest, TheSampleGamesPacksLoad) {
   std::string data = BuiltDataFolder();
   FichierTerrain terrain((data + "/DTA/OBJECTS.DTA").c_str());
-  EXPECT_EQ(terrain.iNbEntries, 2u);
+  EXPECT_EQ(terrain.iNbEntries, 148u);  // every block kind up to the sample level's highest
   BYTE* item = nullptr;
   EXPECT_TRUE(terrain.GetFirstPlacement(1, &item));
   FichierPlante plants((data + "/DTA/PLANTS.DTA").c_str());

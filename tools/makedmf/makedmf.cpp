@@ -1,12 +1,23 @@
-// makedmf: writes a texture file (".DMF", a PNG image) of two-colour squares.
+// makedmf: writes a texture file (".DMF", a PNG image).
 //   makedmf <texture file> <width> <height> <square> <r1> <g1> <b1> <r2> <g2> <b2>
+//       two-colour squares
+//   makedmf ground <texture file> <side> <r1> <g1> <b1> <r2> <g2> <b2>
+//       ground: the two colours mixed by a smooth noise that tiles
+//   makedmf river <texture file>
+//       the river's water, 256 x 64: the frame shown, then three ripple frames
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "tools/makedmf/water.h"
+
 int main(int argc, char** argv) {
+  if (argc == 10 && std::strcmp(argv[1], "ground") == 0) return WriteGroundTexture(argv + 2);
+  if (argc == 3 && std::strcmp(argv[1], "river") == 0) return WriteRiverTexture(argv[2]);
   if (argc != 11) {
     std::fprintf(stderr, "usage: makedmf <texture file> <width> <height> <square> <r1> <g1> <b1> <r2> <g2> <b2>\n");
     return 2;

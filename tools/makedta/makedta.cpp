@@ -7,6 +7,10 @@
 // the description's folder):
 //   entry <model description> <grid byte>   terrain: a block model, its 128 x 128
 //                                           grid filled with the byte
+//   ground <first> <last> <shape> <texture> terrain: the entries of kinds first to
+//                                           last (continuing the pack), their heights
+//                                           drawn by the shape and their mesh built on
+//                                           them (tools/makedta/ground.h)
 //   place <v1> <v2> <v3> <v4> <v5>          terrain: a 20-byte placement item of the
 //                                           last entry (five 32-bit integers)
 //   plant <model description>               plants: a plant model
@@ -23,6 +27,7 @@
 #include "tools/DescriptionFile.h"
 #include "tools/lib/ModelWriter.h"
 #include "tools/makedta/anthill.h"
+#include "tools/makedta/ground.h"
 
 namespace {
 
@@ -33,7 +38,8 @@ void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 struct Entry {
   std::vector<uint8_t> model;  // the block
   uint8_t grid = 0;
-  std::vector<int32_t> items;  // five per placement
+  std::vector<int8_t> heights;  // when drawn, in place of the filled grid
+  std::vector<int32_t> items;   // five per placement
 };
 
 }  // namespace
@@ -66,6 +72,26 @@ int main(int argc, char** argv) {
         Put32(e.model, 0);
         e.model.insert(e.model.end(), glb.begin(), glb.end());
         e.grid = uint8_t(grid);
+        entries.push_back(e);
+      }
+    } else if (terrain && word == "ground") {
+      int first = 0, last = 0;
+      std::string shape, texture, error;
+      ok = bool(words >> first >> last >> shape >> texture) && first == int(entries.size()) && last >= first &&
+           last <= 255;
+      for (int kind = first; ok && kind <= last; ++kind) {
+        GroundBlock block;
+        ok = MakeGroundBlock(shape, kind, texture, block, error);
+        if (!ok) {
+          std::fprintf(stderr, "makedta: %s\n", error.c_str());
+          break;
+        }
+        Entry e;
+        std::vector<uint8_t> glb = WriteModelFile(block.model);
+        Put32(e.model, uint32_t(glb.size()));
+        Put32(e.model, 0);
+        e.model.insert(e.model.end(), glb.begin(), glb.end());
+        e.heights = block.heights;
         entries.push_back(e);
       }
     } else if (terrain && word == "place" && !entries.empty()) {
@@ -102,7 +128,10 @@ int main(int argc, char** argv) {
     out.insert(out.end(), placements.begin(), placements.end());
     for (uint32_t i = 0; i < n; ++i) {
       Set32(out, offsets + 4 * i, uint32_t(out.size()));
-      out.resize(out.size() + 128 * 128, entries[i].grid);
+      if (entries[i].heights.empty())
+        out.resize(out.size() + 128 * 128, entries[i].grid);
+      else
+        out.insert(out.end(), entries[i].heights.begin(), entries[i].heights.end());
       out.insert(out.end(), entries[i].model.begin(), entries[i].model.end());
     }
   } else {

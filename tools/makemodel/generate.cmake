@@ -34,3 +34,7 @@ foreach(site S1_CONST S2_CONST S3_CONST COU_MONT COU_DESC)
     COMMAND $<TARGET_FILE:makemodel> construction ${site} - ${SARVEK_DATA_DIR}/O3D/AH/R/ROUSS/${site}.A3D
     DEPENDS makemodel)
 endforeach()
+# The river's water tile.
+sarvek_generate(OUTPUT O3D/5_5.O3D
+  COMMAND $<TARGET_FILE:makemodel> tile ${SARVEK_DATA_DIR}/O3D/5_5.O3D
+  DEPENDS makemodel)
