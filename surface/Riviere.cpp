@@ -7,3 +7,8 @@ Riviere* lpRiviere = nullptr;
 void Riviere::AnimateTexture(Riviere*, int ms) { NoteStubCall("Riviere::AnimateTexture", ms); }
 
 void UpdateRiviere(Riviere*) { NoteStubCall("UpdateRiviere"); }
+
+float Riviere::GetWaterLevel() const {
+  NoteStubCall("Riviere::GetWaterLevel");
+  return 0.0f;
+}

@@ -5,6 +5,11 @@
 
 Terrain* lpTerrain = nullptr;
 
+float Terrain::GetHauteur(float, float) {
+  NoteStubCall("Terrain::GetHauteur");
+  return 0.0f;
+}
+
 float Terrain::GetHauteurVisible(float, float) {
   NoteStubCall("Terrain::GetHauteurVisible");
   return 0.0f;

@@ -19,6 +19,8 @@ class Terrain {
 
   // The level grid the terrain is laid on; null before a level is loaded.
   Niveau* GetCodageTerrain() const { return lpNiveau; }
+  // The ground height at a world point, from the block height maps. Least body: 0.
+  float GetHauteur(float x, float y);
   // The visible ground height at a world point. Least body: 0.
   float GetHauteurVisible(float x, float y);
   // The ground attitude at a point: roll, pitch and the ground height. Least body:
