@@ -5,6 +5,7 @@
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/MainWindow.h"
+#include "insects/Crossing.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
@@ -37,7 +38,13 @@ void MainGeneral() {
   if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
-  // The crossing module opens its passages from the grid's records; what it left is freed.
+  // The crossing module (its tunnels are models: it needs the engine) opens its passages
+  // from the grid's records; what it left is freed.
+  if (lpS3DEngine) {
+    InitPackcCrossing();
+    WriteLog("InitPackcCrossing : OK\n");
+    if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
+  }
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
   // The software cursor follows the mouse from now on; the first in-game frame shows it.
   if (InterfaceJeu && InterfaceJeu->Curseur) {
@@ -52,6 +59,7 @@ void MainGeneral() {
 void MainGeneral_Frame() { PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL : STATE_SURFACE); }
 
 void CloseSarvekJeu() {
+  ClosePackcCrossing();
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();

@@ -225,3 +225,21 @@ TEST_F(CrossingGridTest, AMissingTunnelModelIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CrossingGridTest, TheSampleLevelHasATunnelUnderItsChannel) {
+  grid.ChargerNiveau((BuiltDataFolder() + "/NIVEAUX/TEST/TEST.NIV").c_str());
+  ASSERT_EQ(grid.Crossings.size(), 1u);
+  const GridCell cell{grid.Crossings[0].Column(), grid.Crossings[0].Row()};
+  EXPECT_TRUE(IsCrossingCell(cell.column, cell.row));
+  InitPackcCrossing();
+  grid.ApplyCrossingRecords(*lpCrossing);
+  EXPECT_EQ(CountPassages(), 2);
+  int32_t column = -1, row = -1;
+  CrossingNeighbourCell(cell.column, cell.row, &column, &row);
+  EXPECT_NE(lpCrossing->GetPassage(cell.column, cell.row), nullptr);
+  EXPECT_NE(lpCrossing->GetPassage(column, row), nullptr);
+}
+
+}  // namespace

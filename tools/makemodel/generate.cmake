@@ -16,3 +16,10 @@ foreach(stone Pt_00 Gb_00)
     COMMAND $<TARGET_FILE:makemodel> ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt ${SARVEK_DATA_DIR}/O3D/Divers/${stone}.o3d
     DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt)
 endforeach()
+
+# The crossings' tunnel mouths, one for each ground class.
+foreach(n RANGE 1 3)
+  sarvek_generate(OUTPUT O3D/PASSAGE/${n}TUN1.O3D
+    COMMAND $<TARGET_FILE:makemodel> tunnel ${n} ${SARVEK_DATA_DIR}/O3D/PASSAGE/${n}TUN1.O3D
+    DEPENDS makemodel)
+endforeach()

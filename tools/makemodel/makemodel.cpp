@@ -3,6 +3,7 @@
 // of the anthills' landslides.
 //   makemodel <description> <model file> [<animation file>]
 //   makemodel landslide <1-7> <model file or -> <animation file or ->
+//   makemodel tunnel <1-3> <model file>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "tools/lib/ModelWriter.h"
 #include "tools/makemodel/landslide.h"
+#include "tools/makemodel/tunnel.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ bool WriteBytes(const char* path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "landslide") == 0) return MakeLandslide(std::atoi(argv[2]), argv[3], argv[4]);
+  if (argc == 4 && std::strcmp(argv[1], "tunnel") == 0) return MakeTunnelMouth(std::atoi(argv[2]), argv[3]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;
