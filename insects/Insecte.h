@@ -1,18 +1,127 @@
-// One living insect (least form until the insects' life is built): what the
-// features look-up needs of it.
+// One living insect: a body with a class, a group, life, three attack cooldowns, a
+// target, a state, its animations and the bookkeeping of its growth into an adult.
 #pragma once
+#include <cstdint>
+
+#include "insects/Unit3D.h"
 
 class C_INSECT_FEATURES;
+class GroupeDravonel;
+struct S_ANIM3D;
 
-class Insecte {
+// Animation numbers of the insect models.
+enum { ANIM_WALK = 0, ANIM_STAND = 1, ANIM_DEATH = 2, ANIM_STRIKE = 3, ANIM_FLIGHT = 5, ANIM_NONE = 0xFFFF };
+// Attack kinds.
+enum { ATTACK_MELEE = 0, ATTACK_CHARGE = 1, ATTACK_FIRE = 2 };
+// Animation flag: the current animation plays once.
+enum { ANIMATION_ONCE = 8 };
+// A steer target x that means none.
+constexpr float NO_STEER_TARGET = -32768.0f;
+
+class Insecte : public Unit3D {
  public:
-  Insecte() = default;
-  Insecte(const Insecte&) = delete;
-  Insecte& operator=(const Insecte&) = delete;
+  explicit Insecte(DefObjet3D* definition);
   // Deletes the own features.
-  virtual ~Insecte();
+  ~Insecte() override;
 
-  // The private copy of the features that a metamorphosing insect interpolates
-  // between its class and its adult class; null otherwise.
+  // Least body until combat and death are built: notes its call.
+  virtual void Die();
+  // Caches the hunger period of the current features.
+  virtual void ReloadFeatures();
+
+  int32_t GetType() const { return iClassIndex; }
+  int32_t GetModelKind() const;
+  // The own features during a metamorphosis, else the class's.
+  C_INSECT_FEATURES* GetFeatures();
+
+  // Effective values under the group's upgrade and blood lust.
+  int32_t GetAttackPower(int32_t attackKind);
+  int32_t GetShield(int32_t attackKind);
+  int32_t GetVisibilityRange();
+  int32_t GetMaxLife();
+
+  // One member step of the group, which stands for 8 steps of 50 ms.
+  void RegenerateLife();
+  void UpdateAttackCooldowns();
+  // Speed, size and fire range for the scene the insect is in.
+  void ApplyScale();
+  // An on-the-spot turn: TurnTo starts it, StepTurn advances it.
+  void TurnTo(float heading);
+  void StepTurn(float step);
+  // Growth toward the adult class.
+  void Metamorphose();
+  void ApplyGrowthScale();
+  void UpdateDrawFlag();
+  void UpdateVisibility();
+
+  // Animations.
+  void SetAnimation(int32_t n, int32_t loop, int32_t next);
+  void ClearAnimation();
+  int32_t GetAnimation() const { return iCurrentAnimation; }
+  void Animate(int32_t ms);
+  void FinishAnimation();
+
+  // The group's helpers.
+  int32_t GetGroupIndex() const;
+
+  int32_t dwAnimFlags = 0;
+  struct {
+    S_ANIM3D* anim = nullptr;
+    int32_t Anim_after = ANIM_NONE;
+  } OrdreAnim;
+  int32_t iCurrentAnimation = ANIM_NONE;
+  float fTurnRate = 0.0f;
+  Insecte* dwInsectCible = nullptr;
+  GroupeDravonel* lpGroup = nullptr;
+  uint8_t bBigShooter = 0;
   C_INSECT_FEATURES* lpOwnFeatures = nullptr;
+  int32_t m_iAdultTypeInsect = -1;
+  int32_t m_dwGrowthTime = 0;
+  int32_t m_dwDateOfBirth = 0;
+  float fGrowthScale = 0.0f;
+  float fClassModelScale = 0.0f;
+  float fAdultModelScale = 0.0f;
+  int32_t m_iGenPowerFaimMax = 0;
+  int32_t m_iGenPowerFaimEaten = 0;
+  int32_t m_iCurrentGrowingMaxLife = 0;
+  float NextPosition[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float fSpeed = 0.0f;
+  float fBaseSpeed = 0.0f;
+  float fBaseSize = 0.0f;
+  int32_t iScaledFireRange = 0;
+  float AnimValues[3] = {0.0f, 0.0f, 0.0f};
+  int32_t iWayPointIndex = -1;
+  uint8_t bCanMove = 1;
+  uint8_t bSavedCanMove = 1;
+  uint8_t bTurning = 0;
+  uint8_t bDyingAnimation = 0;
+  uint8_t bBigInsect = 0;
+  uint8_t bPushed = 0;
+  float Destination[2] = {0.0f, 0.0f};
+  float SteerTarget[2] = {0.0f, 0.0f};
+  float SavedTarget[2] = {0.0f, 0.0f};
+  float Velocity[2] = {0.0f, 0.0f};
+  int32_t iPauseTimer = 0;
+  int32_t iAvoidSide = 0;
+  int32_t iSavedState = 0;
+  int32_t iChargeCounter = 0;
+  int32_t iLife = 0;
+  int32_t Cooldowns[3] = {0, 0, 0};
+  int32_t iRegenerationTimer = 0;
+  float fFlightSpan = 8.0f;
+  uint8_t bFlying = 0;
+  uint8_t bLandingRequest = 0;
+  uint8_t bTakeOffPending = 0;
+  uint8_t bFlyer = 0;
+  uint8_t bHold = 0;
+  int32_t iClassIndex = 110;
+  float fHunger = 0.0f;
+  float fHungerPeriod = 0.0f;
+  int32_t iLastAttackerCamp = -1;
+  int32_t iDeathCause = 0;
+
+ private:
+  void StartAnimation(int32_t n, int32_t loop, int32_t next);
+  const S_ANIM3D* RecordOf(int32_t n) const;
+  bool HasAnimation(int32_t n) const;
 };

@@ -1,6 +1,6 @@
-// What the engine wrapper asks of the insects' bodies (`Unit3D`). Least bodies until
-// the bodies are built: no unit is ever registered, none has mesh variants, and a
-// model definition gets no animated-texture data.
+// What the engine wrapper asks of the insects' bodies (`Unit3D`): their slot in the
+// unit table, their pose after loading, the per-frame animation pass, their mesh
+// variants around an engine copy and the animated-texture data of a definition.
 #pragma once
 #include "render/S3DEngineServices.h"
 
@@ -10,6 +10,9 @@ class cUnit3DServices : public IUnit3DServices {
   bool IsRegistered(const Unit3D* unit) override;
   int32_t GetEngineIndex(const Unit3D* unit) override;
   void Pose(Unit3D* unit) override;
+  // A live insect, or a dead one still playing its dying animation, turns (unless it
+  // flies) and animates; any other dead one shows its last frame; both then take
+  // their growth scale.
   void Animate(Unit3D* unit, int32_t ms) override;
   bool HasMeshVariants(const Unit3D* unit) override;
   void MergeMeshVariants(Unit3D* unit) override;

@@ -1,4 +1,4 @@
-// An army of groups (least form until the armies are built).
+// An army of groups (least form until the armies are built; RemoveGroup is whole).
 #pragma once
 #include <cstdint>
 
@@ -12,6 +12,9 @@ class ArmeeDravonel : public ObjetMonde {
   void UpdatePosition() override {}
 
   void AddGroup(GroupeDravonel* group);
+  // Takes out the group of that world id when it belongs to this army: it loses its
+  // army and its army and player orders, and the later groups move down.
+  void RemoveGroup(int32_t groupId);
   int32_t GetNbGroups() const { return iNbGroups; }
   GroupeDravonel* GetGroup(int32_t i) const { return i >= 0 && i < iNbGroups ? Groups[i] : nullptr; }
 

@@ -1,11 +1,12 @@
-// Burst groups (least form until the group kinds are built).
+// Burst groups.
 #pragma once
 
-#include "world/GroupeDravonel.h"
+#include "world/GroupeCombattantesDravonel.h"
 
-class GroupOfBurst : public GroupeDravonel {
+class GroupOfBurst : public GroupeCombattantesDravonel {
  public:
-  explicit GroupOfBurst(const S_GROUP_CREATION* record) : GroupeDravonel(record) { SetKindFlag(KIND_BURST); }
-  // The burst timer's step.
+  explicit GroupOfBurst(const S_GROUP_CREATION* record)
+      : GroupeDravonel(record), GroupeCombattantesDravonel(record, 1u << KIND_BURST) {}
+  // The burst timer's step (least body until the burst groups are built).
   void UpdateBurst();
 };

@@ -1,11 +1,12 @@
-// Gourd-nurse groups (least form until the group kinds are built).
+// Gourd-nurse groups.
 #pragma once
 
-#include "world/GroupeDravonel.h"
+#include "world/GroupeCombattantesDravonel.h"
 
-class GroupOfGourdNurse : public GroupeDravonel {
+class GroupOfGourdNurse : public GroupeCombattantesDravonel {
  public:
-  explicit GroupOfGourdNurse(const S_GROUP_CREATION* record) : GroupeDravonel(record) { SetKindFlag(KIND_GOURD_NURSE); }
-  // The nurse's healing step.
+  explicit GroupOfGourdNurse(const S_GROUP_CREATION* record)
+      : GroupeDravonel(record), GroupeCombattantesDravonel(record, 1u << KIND_GOURD_NURSE) {}
+  // The nurse's healing step (least body until the gourd nurses are built).
   void UpdateNurse();
 };

@@ -1,4 +1,4 @@
-// Princess groups (least form until the group kinds are built).
+// Princess groups.
 #pragma once
 
 #include "world/GroupeCombattantesDravonel.h"
@@ -6,9 +6,7 @@
 class GroupOfPrincess : public GroupeCombattantesDravonel {
  public:
   explicit GroupOfPrincess(const S_GROUP_CREATION* record)
-      : GroupeDravonel(record), GroupeCombattantesDravonel(record) {
-    SetKindFlag(KIND_PRINCESS);
-  }
+      : GroupeDravonel(record), GroupeCombattantesDravonel(record, 1u << KIND_PRINCESS) {}
 
   // The transformation into a queen, while the camp's anthill names this group.
   void UpdateMutation(int ms);

@@ -1,9 +1,12 @@
-// The queen group of an anthill (least form until the group kinds are built).
+// The queen group of an anthill: she does not walk.
 #pragma once
 
 #include "world/GroupeDravonel.h"
 
 class GroupOfQueen : public GroupeDravonel {
  public:
-  explicit GroupOfQueen(const S_GROUP_CREATION* record) : GroupeDravonel(record) { SetKindFlag(KIND_QUEEN); }
+  explicit GroupOfQueen(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
+    SetKindFlag(KIND_QUEEN);
+    fWalkingSpeed = 0.0f;
+  }
 };

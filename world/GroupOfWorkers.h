@@ -1,4 +1,4 @@
-// Worker groups (least form until the group kinds are built).
+// Worker groups.
 #pragma once
 
 #include "world/GroupeDravonel.h"

@@ -1,5 +1,4 @@
-// The base of the wild prey and predator groups (least form until the group kinds
-// are built).
+// The wild prey and predator groups and their common base.
 #pragma once
 #include <cstdint>
 
@@ -13,4 +12,18 @@ class GroupPreyPredator : public virtual GroupeDravonel {
 
   // The group's slot in its wild camp's group list, -1 when none.
   int32_t iCampSlot = -1;
+};
+
+class GroupPredator : public GroupPreyPredator {
+ public:
+  explicit GroupPredator(const S_GROUP_CREATION* record) : GroupeDravonel(record), GroupPreyPredator(record) {
+    SetKindFlag(KIND_PREDATORS);
+  }
+};
+
+class GroupPrey : public GroupPreyPredator {
+ public:
+  explicit GroupPrey(const S_GROUP_CREATION* record) : GroupeDravonel(record), GroupPreyPredator(record) {
+    SetKindFlag(KIND_PREY);
+  }
 };

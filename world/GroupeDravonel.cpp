@@ -1,13 +1,214 @@
 #include "world/GroupeDravonel.h"
 
-#include "core/StubCalls.h"
-#include "world/Monde.h"
+#include <algorithm>
+#include <climits>
+#include <cstring>
 
-GroupeDravonel::GroupeDravonel(const S_GROUP_CREATION* record) : ObjetMonde(record) {
-  lpGroup = this;
-  SetKindFlag(KIND_GROUP);
-  if (record) Camp = record->camp;
+#include "core/Chronos.h"
+#include "core/Globals.h"
+#include "core/StubCalls.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
+#include "render/QspSquare.h"
+#include "render/S3DEngine.h"
+#include "world/ArmeeDravonel.h"
+#include "world/CampCivilized.h"
+#include "world/GroupeCombattantesDravonel.h"
+#include "world/Monde.h"
+#include "world/TheCamps.h"
+
+GroupeDravonel* GetLiveGroup(int32_t id) {
+  GroupeDravonel* group = GetGroupFromWorldId(id);
+  return group && !group->mort ? group : nullptr;
 }
+
+GroupeDravonel::GroupeDravonel(const S_GROUP_CREATION* record) : cNetworkedObject(NETWORKED_GROUP), ObjetMonde(record) {
+  lpGroup = this;
+  for (cCodedAction& action : Actions) action.time = Time.MotionTime;
+  LastActionDone.time = Time.MotionTime;
+  lpFighterPart = nullptr;
+  Init(record);
+}
+
+void GroupeDravonel::Init(const S_GROUP_CREATION* record) {
+  SetKindFlag(KIND_GROUP);
+  if (record) {
+    if (record->lpModel) iClassIndex = record->lpModel->iClasse;
+    Camp = record->camp;
+  }
+  if (lpGlobals && iClassIndex >= 0 && iClassIndex < NB_INSECT_CLASSES) {
+    iRace = lpGlobals->ClassTable.Race[iClassIndex];
+    iCaste = lpGlobals->ClassTable.Caste[iClassIndex];
+  }
+  lpslTargetID = std::make_unique<C_SLOTLIST<int32_t>>(TARGET_LIST_SIZE);
+  lpslOrderTargetID = std::make_unique<C_SLOTLIST<int32_t>>(TARGET_LIST_SIZE);
+  for (cCodedAction& action : Actions) {
+    action.code = ORDER_NONE;
+    action.level = 0;
+  }
+  iLastHitStep = Time.MotionStep;
+}
+
+GroupeDravonel::~GroupeDravonel() {
+  DeleteMembers();
+  if (ArmeeDravonel* army = GetArmy()) army->RemoveGroup(Id);
+}
+
+void GroupeDravonel::GetNetworkId(uint8_t address[NETWORK_ADDRESS_SIZE]) const {
+  cNetworkedObject::GetNetworkId(address);
+  const uint32_t id = static_cast<uint32_t>(Id);
+  for (int i = 0; i < 4; ++i) address[4 + i] = static_cast<uint8_t>(id >> (8 * i));
+}
+
+// ---------------------------------------------------------------------------------
+// Least bodies until the order handlers, gauges, movement, paths and order messages
+// are built: each notes its call (with the group's world id) and does nothing else.
+// A step that is not built never reports its order finished.
+
+bool GroupeDravonel::ProcessMessages() {
+  NoteStubCall("GroupeDravonel::ProcessMessages", Id);
+  return true;
+}
+void GroupeDravonel::CreateMembers(S_GROUP_CREATION*) {}
+void GroupeDravonel::UpdateAgressivite(float) { NoteStubCall("GroupeDravonel::UpdateAgressivite", Id); }
+void GroupeDravonel::UpdateStress(float) { NoteStubCall("GroupeDravonel::UpdateStress", Id); }
+void GroupeDravonel::ComputeAgressiviteVariation() { NoteStubCall("GroupeDravonel::ComputeAgressiviteVariation", Id); }
+void GroupeDravonel::ComputeStressVariation() { NoteStubCall("GroupeDravonel::ComputeStressVariation", Id); }
+void GroupeDravonel::IncreaseHunger(int32_t) { NoteStubCall("GroupeDravonel::IncreaseHunger", Id); }
+void GroupeDravonel::FeedMembers(float) { NoteStubCall("GroupeDravonel::FeedMembers", Id); }
+void GroupeDravonel::MoveTo(float, float, uint8_t) { NoteStubCall("GroupeDravonel::MoveTo", Id); }
+void GroupeDravonel::StartMoveTo(cCodedAction*) { NoteStubCall("GroupeDravonel::StartMoveTo", Id); }
+void GroupeDravonel::StartGoToPlace(cCodedAction*) { NoteStubCall("GroupeDravonel::StartGoToPlace", Id); }
+void GroupeDravonel::FollowTarget(int32_t, uint8_t) { NoteStubCall("GroupeDravonel::FollowTarget", Id); }
+void GroupeDravonel::StartAttack(cCodedAction*) { NoteStubCall("GroupeDravonel::StartAttack", Id); }
+void GroupeDravonel::WanderAt(float, float) { NoteStubCall("GroupeDravonel::WanderAt", Id); }
+void GroupeDravonel::StartPatrol(cCodedAction*) { NoteStubCall("GroupeDravonel::StartPatrol", Id); }
+void GroupeDravonel::GuardAt(float, float) { NoteStubCall("GroupeDravonel::GuardAt", Id); }
+void GroupeDravonel::StartGuard(cCodedAction* action) { GuardAt(action->a, action->b); }
+void GroupeDravonel::Flee() { NoteStubCall("GroupeDravonel::Flee", Id); }
+void GroupeDravonel::StartFlee(cCodedAction*) { NoteStubCall("GroupeDravonel::StartFlee", Id); }
+void GroupeDravonel::StartJoin(cCodedAction*) { NoteStubCall("GroupeDravonel::StartJoin", Id); }
+void GroupeDravonel::Stop() { NoteStubCall("GroupeDravonel::Stop", Id); }
+void GroupeDravonel::StartIdle(cCodedAction*) { NoteStubCall("GroupeDravonel::StartIdle", Id); }
+void GroupeDravonel::StartSpecificAction(cCodedAction*) { NoteStubCall("GroupeDravonel::StartSpecificAction", Id); }
+void GroupeDravonel::StartBoard(cCodedAction*) { NoteStubCall("GroupeDravonel::StartBoard", Id); }
+void GroupeDravonel::StartUnboard(cCodedAction*) { NoteStubCall("GroupeDravonel::StartUnboard", Id); }
+void GroupeDravonel::StartMoveToReact(cCodedAction*) { NoteStubCall("GroupeDravonel::StartMoveToReact", Id); }
+void GroupeDravonel::StartJoinTimed(cCodedAction*) { NoteStubCall("GroupeDravonel::StartJoinTimed", Id); }
+bool GroupeDravonel::StepMoveTo(cCodedAction*) {
+  NoteStubCall("GroupeDravonel::StepMoveTo", Id);
+  return false;
+}
+bool GroupeDravonel::StepGoToPlace(cCodedAction*) {
+  NoteStubCall("GroupeDravonel::StepGoToPlace", Id);
+  return false;
+}
+bool GroupeDravonel::StepAttack(cCodedAction*) {
+  NoteStubCall("GroupeDravonel::StepAttack", Id);
+  return false;
+}
+bool GroupeDravonel::StepFlee(cCodedAction*) {
+  NoteStubCall("GroupeDravonel::StepFlee", Id);
+  return false;
+}
+bool GroupeDravonel::StepJoin(cCodedAction*) {
+  NoteStubCall("GroupeDravonel::StepJoin", Id);
+  return false;
+}
+bool GroupeDravonel::StepBoard(cCodedAction*) {
+  NoteStubCall("GroupeDravonel::StepBoard", Id);
+  return false;
+}
+bool GroupeDravonel::StepUnboard(cCodedAction*) {
+  NoteStubCall("GroupeDravonel::StepUnboard", Id);
+  return false;
+}
+bool GroupeDravonel::StepJoinTimed(cCodedAction*) {
+  NoteStubCall("GroupeDravonel::StepJoinTimed", Id);
+  return false;
+}
+void GroupeDravonel::SetDestination(float, float) { NoteStubCall("GroupeDravonel::SetDestination", Id); }
+void GroupeDravonel::FollowWaypoints(int32_t) { NoteStubCall("GroupeDravonel::FollowWaypoints", Id); }
+void GroupeDravonel::SetIdleWander(float, float) { NoteStubCall("GroupeDravonel::SetIdleWander", Id); }
+void GroupeDravonel::SetGuardState(float, float) { NoteStubCall("GroupeDravonel::SetGuardState", Id); }
+void GroupeDravonel::PlanMove(int32_t, float, float, int32_t, int32_t, uint8_t, uint8_t) {
+  NoteStubCall("GroupeDravonel::PlanMove", Id);
+}
+void GroupeDravonel::LeaveAnthill() { NoteStubCall("GroupeDravonel::LeaveAnthill", Id); }
+void GroupeDravonel::EnterAnthill() { NoteStubCall("GroupeDravonel::EnterAnthill", Id); }
+
+void GroupeDravonel::PlaceAtStart(float sumX, float sumY, int32_t n) {
+  // Pulled forward from the group paths: the group stands at its members' centre.
+  if (n <= 0) return;
+  const float x = sumX / static_cast<float>(n);
+  const float y = sumY / static_cast<float>(n);
+  Position[0] = Barycentre[0] = x;
+  Position[1] = Barycentre[1] = y;
+  Destination[0] = x;
+  Destination[1] = y;
+  SetPosition(x, y);
+  bPlaced = 1;
+}
+
+// ---------------------------------------------------------------------------------
+// Following another group.
+
+bool GroupeDravonel::SetFollowedGroup(int32_t id) {
+  iFollowingGroupID = id;
+  bFollowMe = 1;
+  return true;
+}
+
+void GroupeDravonel::StartFollowGroup(cCodedAction* action) { SetFollowedGroup(static_cast<int32_t>(action->a)); }
+
+bool GroupeDravonel::StepFollowGroup(cCodedAction*) {
+  if (iFollowingGroupID == -1) return false;
+  const GroupeDravonel* followed = GetLiveGroup(iFollowingGroupID);
+  // The followed group is gone: the order ends.
+  if (!followed) {
+    iFollowingGroupID = -1;
+    return true;
+  }
+  MoveTo(followed->Position[0], followed->Position[1], 1);
+  const float dx = followed->Position[0] - Position[0];
+  const float dy = followed->Position[1] - Position[1];
+  bIsFollowing = dx * dx + dy * dy > 400.0f;
+  if (bFollowMe) return false;
+  iFollowingGroupID = -1;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Features and accessors.
+
+int32_t GroupeDravonel::GetStrength() const {
+  const C_INSECT_FEATURES* f = LeaderFeatures();
+  if (!f || GetMemberCount() == 0) return 0;
+  // Features come from INI files: a wild value saturates instead of overflowing.
+  const int64_t strength = static_cast<int64_t>(f->GenericPower) * iHealth * MaxUnitInGroup;
+  return static_cast<int32_t>(std::clamp<int64_t>(strength, INT32_MIN, INT32_MAX));
+}
+int32_t GroupeDravonel::GetPanicLevel() const {
+  const C_INSECT_FEATURES* f = LeaderFeatures();
+  return f ? f->StrPanicLevel : 0;
+}
+int32_t GroupeDravonel::GetAttackLevel() const {
+  const C_INSECT_FEATURES* f = LeaderFeatures();
+  return f ? f->AgrAttackLevel : 0;
+}
+int32_t GroupeDravonel::GetAttackRavenousLevel() const {
+  const C_INSECT_FEATURES* f = LeaderFeatures();
+  return f ? f->HgrAttackRavenousLevel : 0;
+}
+
+ArmeeDravonel* GroupeDravonel::GetArmy() const { return GetArmyFromWorldId(iArmyID); }
+
+bool GroupeDravonel::IsReadyForPickUp(const GroupeDravonel* carrier) const {
+  return carrier && iSituation == carrier->iSituation && Actions[LEVEL_PLAYER].code != ORDER_BOARD;
+}
+
+// ---------------------------------------------------------------------------------
+// The world manager's per-step calls.
 
 void GroupeDravonel::UpdatePosition() {
   if (monde) monde->UpdateObjectCell(this);
@@ -28,17 +229,17 @@ void GroupeDravonel::CountEnemy(GroupeDravonel* other) {
   }
 }
 
+void GroupeDravonel::Update(int) {
+  // The movement parts of the full update are not built yet; the order runs.
+  ExecuteCodedAction();
+}
+
 void GroupeDravonel::EndPerception() { NoteStubCall("GroupeDravonel::EndPerception", Id); }
 void GroupeDravonel::UpdateHungerState() { NoteStubCall("GroupeDravonel::UpdateHungerState", Id); }
 void GroupeDravonel::UpdateBloodLust(int ms) { dwBloodLustTimer += static_cast<uint32_t>(ms); }
-void GroupeDravonel::KillAllMembers() { mort = 1; }
-void GroupeDravonel::CollectMembers() { NoteStubCall("GroupeDravonel::CollectMembers", Id); }
-void GroupeDravonel::Update(int) { NoteStubCall("GroupeDravonel::Update", Id); }
 void GroupeDravonel::MoveMembers(int) { NoteStubCall("GroupeDravonel::MoveMembers", Id); }
 void GroupeDravonel::StepMembers(int) { NoteStubCall("GroupeDravonel::StepMembers", Id); }
-void GroupeDravonel::ComputeBarycentre() { NoteStubCall("GroupeDravonel::ComputeBarycentre", Id); }
 void GroupeDravonel::RecoverFromBlocking() { NoteStubCall("GroupeDravonel::RecoverFromBlocking", Id); }
 void GroupeDravonel::SmoothMembers() { NoteStubCall("GroupeDravonel::SmoothMembers", Id); }
 void GroupeDravonel::SmoothGroup() { NoteStubCall("GroupeDravonel::SmoothGroup", Id); }
-void GroupeDravonel::MetamorphoseMembers() { NoteStubCall("GroupeDravonel::MetamorphoseMembers", Id); }
 void GroupeDravonel::UpdateMorale(const bool*) { NoteStubCall("GroupeDravonel::UpdateMorale", Id); }

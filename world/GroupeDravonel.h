@@ -1,50 +1,289 @@
-// The base of every group of insects (least form until the groups are built): the
-// fields and operations that the world manager reads and calls.
+// The base of every group of insects: a band of insects of one class that moves,
+// fights, eats and takes orders together. Every group kind fills the same family of
+// virtual operations; the kinds are made only by CreateGroup (world/GroupCreation.h).
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "core/SlotList.h"
+#include "world/CodedAction.h"
+#include "world/GroupCreation.h"
+#include "world/GroupMemberList.h"
 #include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
+
+class C_INSECT_FEATURES;
+class ElementGroupe;
+class GroupeCombattantesDravonel;
+class GroupeInsectesVolants;
+
+enum {
+  TARGET_LIST_SIZE = 32,
+  MAX_GROUP_MEMBERS = 33,  // slots 0..32 of the member list
+  REFLEX_MEMORY_STEPS = 40,
+};
+
+// The idle states of a group.
+enum { STATE_NONE = 0, STATE_WANDER = 9, STATE_GUARD = 10, STATE_HOLD = 11 };
+
+// What killed the members of a group that KillAllMembers kills.
+enum { DEATH_BY_BLOOD_LUST = 1, DEATH_BY_HUNGER_OR_WINTER = 2, DEATH_BY_SCENARIO = 4 };
 
 class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
  public:
   explicit GroupeDravonel(const S_GROUP_CREATION* record);
-  ~GroupeDravonel() override = default;
+  ~GroupeDravonel() override;
 
-  // Commits the position and refiles the group in the world tree.
+  // --- The family of virtual operations, in slot order. ---
+  // 0, 1: the networked-object part.
+  void GetNetworkId(uint8_t address[NETWORK_ADDRESS_SIZE]) const override;
+  bool ProcessMessages() override;
+  // 2: nothing in any kind.
+  virtual void SpecificHook() {}
+  // 3: creates the members and places the group; nothing in the base.
+  virtual void CreateMembers(S_GROUP_CREATION* record);
+  // 4 to 10: the gauges.
+  virtual void UpdateAgressivite(float value);
+  virtual void UpdateStress(float value);
+  virtual void ComputeAgressiviteVariation();
+  virtual void ComputeStressVariation();
+  virtual void IncreaseHunger(int32_t ms);
+  virtual void ReloadMembersFeatures();
+  virtual void FeedMembers(float amount);
+  // 11: the reflexes (flee, reflex attack).
+  virtual void Evaluate();
+  // 12 to 15: the orders.
+  virtual void ExecuteCodedAction();
+  virtual int32_t ChooseCurrentAction();
+  virtual void SetDefaultAction();
+  virtual void SetCodedAction(int32_t code, int32_t level, float a, float b, uint8_t c);
+  // 16 to 35: moves and order starts.
+  virtual void MoveTo(float x, float y, uint8_t c);
+  virtual void StartMoveTo(cCodedAction* action);
+  virtual void StartGoToPlace(cCodedAction* action);
+  virtual void FollowTarget(int32_t approach, uint8_t c);
+  virtual void StartAttack(cCodedAction* action);
+  virtual void WanderAt(float x, float y);
+  virtual void StartPatrol(cCodedAction* action);
+  virtual void GuardAt(float x, float y);
+  virtual void StartGuard(cCodedAction* action);
+  virtual void Flee();
+  virtual void StartFlee(cCodedAction* action);
+  virtual void StartJoin(cCodedAction* action);
+  virtual void Stop();
+  virtual void StartIdle(cCodedAction* action);
+  virtual bool DoSpecificAction() { return false; }
+  virtual void StartSpecificAction(cCodedAction* action);
+  virtual void StartBoard(cCodedAction* action);
+  virtual void StartUnboard(cCodedAction* action);
+  virtual void StartMoveToReact(cCodedAction* action);
+  virtual void StartJoinTimed(cCodedAction* action);
+  // 36 to 48: order steps; true when the order is finished.
+  virtual bool StepMoveTo(cCodedAction* action);
+  virtual bool StepGoToPlace(cCodedAction* action);
+  virtual bool StepAttack(cCodedAction* action);
+  virtual bool StepPatrol(cCodedAction*) { return false; }
+  virtual bool StepGuard(cCodedAction*) { return false; }
+  virtual bool StepFlee(cCodedAction* action);
+  virtual bool StepJoin(cCodedAction* action);
+  virtual bool StepIdle(cCodedAction*) { return false; }
+  virtual bool StepSpecificAction(cCodedAction*) { return true; }
+  virtual bool StepBoard(cCodedAction* action);
+  virtual bool StepUnboard(cCodedAction* action);
+  virtual bool StepMoveToReact(cCodedAction* action) { return StepMoveTo(action); }
+  virtual bool StepJoinTimed(cCodedAction* action);
+  // 49 to 55: destinations, paths and the anthill's door.
+  virtual void SetDestination(float x, float y);
+  virtual void SetDestination2(float x, float y) { SetDestination(x, y); }
+  virtual void FollowWaypoints(int32_t approach);
+  virtual void SetIdleWander(float x, float y);
+  virtual void SetGuardState(float x, float y);
+  virtual void LeaveAnthill();
+  virtual void EnterAnthill();
+  // 56 to 58: following another group.
+  virtual bool SetFollowedGroup(int32_t id);
+  virtual void StartFollowGroup(cCodedAction* action);
+  virtual bool StepFollowGroup(cCodedAction* action);
+
+  // --- Orders. ---
+  // The entry of every giver of orders but the group's own reflexes.
+  void GiveOrder(int32_t code, int32_t level, float a, float b, uint8_t c);
+  // Runs the start or step operation of an order's code; the step's result, false
+  // for a code without one.
+  bool RunStep(cCodedAction* action);
+  // False for a code without a start operation.
+  bool RunStart(cCodedAction* action);
+  void ClearAllCodedActions();
+  void ClearCurrentCodedAction();
+  void ClearCodedActionCode(int32_t code);
+  void ClearArmyAndPlayerOrders();
+  void ClearLevel(int32_t level);
+  // Null outside 0..10.
+  cCodedAction* GetCodedAction(int32_t level);
+  cCodedAction* CurrentCodedAction() { return GetCodedAction(iCurrentAction); }
+  cCodedAction* GetScenarioAction() { return &Actions[LEVEL_SCENARIO]; }
+  bool HasScenarioAction() const { return !Actions[LEVEL_SCENARIO].IsEmpty(); }
+  int32_t GetLastDoneCode() const { return iLastCodeDone; }
+  // The level-1 order, null when empty.
+  cCodedAction* GetColonyOrder() { return Actions[LEVEL_COLONY].IsEmpty() ? nullptr : &Actions[LEVEL_COLONY]; }
+  void ReissueMove();
+  bool IsSameReflexOrder(const cCodedAction& order) const;
+  bool IsTargetStale(int32_t id) const;
+  // The two reflexes of Evaluate.
+  bool CheckFlee();
+  void ReflexAttack();
+  bool IsCodeActionAllowed() const { return bCodeActionAllowed != 0; }
+  void SetCodeActionAllowed(int32_t allowed) { bCodeActionAllowed = allowed ? 1 : 0; }
+
+  // --- Members. ---
+  ElementGroupe* LeaderInsect() const { return Members.Leader(); }
+  int32_t GetMemberCount() const { return Members.GetCount(); }
+  // The leader's class features; null for an empty group.
+  const C_INSECT_FEATURES* LeaderFeatures() const;
+  // Puts the member in the list and makes it this group's; its slot, or NO_SLOT when
+  // the list is full (the caller keeps the member).
+  int32_t AddMember(ElementGroupe* member);
+  // The shared member creation of every kind, with the kind's insect class: `count`
+  // insects (at most what the list holds), then the group at their centre.
+  template <class T>
+  void CreateMembersOf(S_GROUP_CREATION* record);
+  void DeleteMembers();
+  void ScatterMembersAtStart();
+  void SnapPositions();
+  void KillAllMembers();
+  void KillAndHideAllMembers(bool toOrigin);
+  void CollectMembers();
+  void MetamorphoseMembers();
+
+  // --- Targets. ---
+  void ClearTargets();
+  void ClearOrderTargets();
+  void AddTarget(int32_t id);
+  void AddOrderTarget(int32_t id);
+  int32_t FindBestTarget();
+  bool CanMergeWith(int32_t id) const;
+  bool MergeWith(int32_t id);
+  bool DoMerge(int32_t id);
+  void RemoveFromWorld();
+
+  // --- Accessors. ---
+  ArmeeDravonel* GetArmy() const;
+  bool IsLethalWinter() const { return BLethalWinter != 0; }
+  void SetLethalWinter(int32_t v) { BLethalWinter = v; }
+  void SetLethalHunger(int32_t v) { BLethalHunger = v; }
+  void SetAgressivite(float v) { Agressivite = v; }
+  int32_t GetStrength() const;
+  int32_t GetPanicLevel() const;
+  int32_t GetAttackLevel() const;
+  int32_t GetAttackRavenousLevel() const;
+  bool IsReadyForPickUp(const GroupeDravonel* carrier) const;
+  bool IsFighterGroup() const { return HasKindFlag(KIND_FIGHTERS); }
+  bool IsWorkerGroup() const { return HasKindFlag(KIND_WORKERS); }
+
+  // --- The world manager's per-step calls. ---
   void UpdatePosition() override;
-
-  // The visibility range of the leader insect, as its body gives it, and its
-  // unscaled feature.
   float GetVisibilityRange() const { return fVisibilityRange; }
   float GetFeatureVisibilityRange() const { return fVisibilityRange; }
-  // A group is masked while one of its insects is masked.
   bool IsMasked() const { return bMasked != 0; }
-  // The friend and enemy accounting of the perception.
   void CountFriend(GroupeDravonel* other);
   void CountEnemy(GroupeDravonel* other);
   void EndPerception();
-
   void UpdateHungerState();
   void UpdateBloodLust(int ms);
-  void KillAllMembers();
-  void CollectMembers();
+  // The full update, once every eight steps on the group's turn.
   void Update(int ms);
-  // Member motion: each insect's full movement, or the simple group step.
   void MoveMembers(int ms);
   void StepMembers(int ms);
   void ComputeBarycentre();
   void RecoverFromBlocking();
   void SmoothMembers();
   void SmoothGroup();
-  void MetamorphoseMembers();
   void UpdateMorale(const bool flags[4]);
+  // Puts the group at the centre of its members (the sums of their x and y over n).
+  void PlaceAtStart(float sumX, float sumY, int32_t n);
+  // Plans a move of a plan type to (x, y) or to a target object.
+  void PlanMove(int32_t type, float x, float y, int32_t target, int32_t approach, uint8_t flag, uint8_t arriveFlag);
 
+  // --- Fields. ---
+  GroupeCombattantesDravonel* lpFighterPart = nullptr;
+  GroupeInsectesVolants* lpFlightPart = nullptr;
+  GroupMemberList Members{this};
+
+  uint8_t Position_a_recalculer = 1;
+  uint8_t Previous_Position_a_recalculer = 0;
+  uint8_t FirstGlobalHealthUpdate = 1;
   uint8_t bMembersGestionComplete = 0;
   uint8_t bIsInBloodLust = 0;
   uint32_t dwBloodLustTimer = 0;
+  int32_t iBloodLustIconStep = -1;
+  int32_t bCodeActionAllowed = 1;
+  float AgressiviteVariation = 0.0f;
+  float StressVariation = 0.0f;
+
+  cCodedAction Actions[NB_ORDER_LEVELS];
+  int32_t iCurrentAction = 0;
+  cCodedAction LastActionDone;
+  int32_t MaxUnitInGroup = MAX_GROUP_MEMBERS;
+  int32_t iLastCodeDone = 0;
+  int32_t iFollowingGroupID = -1;
+  uint8_t bFollowMe = 0;
+  uint8_t bIsFollowing = 1;
+  float Agressivite = 0.0f;
+  float fAgrFloorIdle = 10.0f;
+  float fAgrFloorHold = 20.0f;
+  uint32_t dwStarvingTime = 0;
+  uint32_t dwLastHungerTime = 0;
+  float fSpeed = 0.0f;
+  int32_t BLethalWinter = 1;
+  int32_t BLethalHunger = 1;
+  int32_t HigherWayPoint = -1;
+  float fFlyingSpeed = 0.0f;  // read by the armies and the computer player
+
+  int32_t iReserved = 0;
+  int32_t iObjectiveKind = -1;
+  float NextPosition[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float PositionStep[3] = {0.0f, 0.0f, 0.0f};
+  int32_t iLevelOfOrder7 = -1;
+  float PlanX = 0.0f;
+  float PlanY = 0.0f;
+  uint8_t bPathEndsInTransition = 0;
+  uint8_t bPlaced = 0;
+  int32_t iPlanType = 0;
+  int32_t iPlanTarget = WORLD_ID_NONE;
+  int32_t iPlanApproach = 0;
+  uint8_t bBlocked = 0;
+  uint8_t bPlanFlag = 0;
+  int32_t iUpgradeKind = -1;
+  int32_t iHitCount = 0;
+  int32_t iExperience = 0;
+  int32_t iTargetPlace = -1;
+  uint8_t bInTunnel = 0;
+  uint8_t bPlanDeferred = 0;
+  uint8_t bPathStarted = 0;
+  uint8_t bNewOrder = 0;
+  float Stress = 0.0f;
+  float fWalkingSpeed = 0.0f;  // read by the armies and the computer player
   WorldIdRef iTargetID{this};
+  int32_t bRetarget = 1;
+  int32_t iMoveKind = 0;
+  int32_t iBlockingCell = -1;
+  int32_t iStuckCounter = 2;
+  int32_t iBlockedCountdown = 0;
+  uint8_t bBlockedByWater = 0;
+  int32_t iWanderPause = 0;
+  int32_t iState = STATE_NONE;
+  int32_t iPendingState = 0;
+  int32_t iTurnSteps = 0;
+  float fTurnSign = 1.0f;
+  float fHeading = 0.0f;
+  float WanderCentre[2] = {0.0f, 0.0f};
   WorldIdRef iArmyID{this};
+  uint8_t bAirborne = 0;
+  float fWanderRadius = 0.0f;
+  int32_t iHealth = 100;
+  int32_t iPreviousHealth = 100;
+  float fHunger = 0.0f;
+  float fPreviousHunger = 0.0f;
   WorldIdRef iClosestEnemy{this};
   int32_t iEnemyStrength = 0;
   int32_t iFriendStrength = 0;
@@ -53,17 +292,42 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   float fClosestEnemyDist2 = 999999.0f;
   float EnemyCentre[2] = {0.0f, 0.0f};
   float Position[3] = {0.0f, 0.0f, 0.0f};
+  float Destination[2] = {0.0f, 0.0f};
   int32_t iClassIndex = 0;
   int32_t iRace = 0;
   int32_t iCaste = 0;
+  float fSpreadRadius = 1.0f;
+  float Barycentre[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  int32_t bAboard = 0;
+  int32_t iCarrierID = -1;
+  int32_t iGroupCode = 0;
   uint32_t dwLightsTime = 0;
   uint8_t bLightsOn = 0;
+  int32_t iLastAttacker = WORLD_ID_NONE;
+  int32_t iLastHitStep = 0;
   int32_t iDeathCause = 0;
+  int32_t iFullLife = 0;
 
-  // Until the members exist: the leader's visibility range and masked state.
+  std::unique_ptr<C_SLOTLIST<int32_t>> lpslTargetID;
+  std::unique_ptr<C_SLOTLIST<int32_t>> lpslOrderTargetID;
+
+  // Until the members' bodies exist: the leader's visibility range and masked state.
   float fVisibilityRange = 0.0f;
   uint8_t bMasked = 0;
-  // Until the member list exists: its number of members.
-  int32_t iNbMembers = 0;
-  int32_t GetMemberCount() const { return iNbMembers; }
+
+ private:
+  void Init(const S_GROUP_CREATION* record);
+  // The order at `level` when that level holds `code`.
+  bool LevelHolds(int32_t level, int32_t code) const {
+    return level >= 0 && level < NB_ORDER_LEVELS && Actions[level].code == code;
+  }
+  bool LevelSet(int32_t level) const { return !Actions[level].IsEmpty(); }
+  bool AddToList(C_SLOTLIST<int32_t>* list, int32_t id, bool skipCurrentTarget);
 };
+
+// The members of the group being updated, copied by CollectMembers.
+extern ElementGroupe* CollectedMembers[MAX_GROUP_MEMBERS];
+extern int32_t NbCollectedMembers;
+
+// The group that a world id names, when it is a live one (not removed).
+GroupeDravonel* GetLiveGroup(int32_t id);

@@ -28,7 +28,8 @@ TEST_F(WorldInFrameTest, EightStepsGiveEveryGroupOneFullUpdateAndDeletionsWaitFo
 
   for (TestGroup* group : groups) {
     if (group == doomed) continue;
-    EXPECT_EQ(Count("GroupeDravonel::Update " + std::to_string(group->Id)), 1) << group->Id;
+    // The full update runs the order: the idle order starts once.
+    EXPECT_EQ(Count("GroupeDravonel::StartIdle " + std::to_string(group->Id)), 1) << group->Id;
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup " + std::to_string(group->Id)), 8) << group->Id;
   }
   // The doomed group (1029: its turn is step 5) was still updated in the step that

@@ -18,6 +18,7 @@
 #include "mission/LoadMission.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
+#include "render/S3DEngine.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -192,9 +193,10 @@ TEST_F(ClassTableTest, TypesLiveFromInitPackToClosePack) {
   EXPECT_EQ(types->GetFeatures(-1), nullptr);
   EXPECT_EQ(types->GetWorkerFeatures(NB_WORKER_SLOTS), nullptr);
 
-  Insecte plain;
+  DefObjet3D model{};
+  Insecte plain(&model);
   EXPECT_EQ(types->GetFeatures(1, &plain), types->GetFeatures(1));
-  Insecte growing;
+  Insecte growing(&model);
   growing.lpOwnFeatures = new C_INSECT_FEATURES;
   EXPECT_EQ(types->GetFeatures(1, &growing), growing.lpOwnFeatures);
 

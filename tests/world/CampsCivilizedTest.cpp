@@ -48,7 +48,8 @@ class CampsCivilizedTest : public CampsFixture {
     S_GROUP_CREATION record;
     record.camp = camp;
     T* group = new T(&record);
-    group->iNbMembers = members;
+    // Counted members, as a saved game puts them back: the camps read only the count.
+    for (int32_t i = 0; i < members; ++i) group->Members.Add(nullptr, i);
     group->iSituation = situation;
     groups.push_back(group);
     return group;
@@ -196,15 +197,16 @@ TEST_F(CampsCivilizedTest, ListsGiveTheirGroupsOfTheRightKindOnly) {
   EXPECT_EQ(camp->CountWorkersInAnthill(-1), 3);
   EXPECT_EQ(camp->CountWorkersInAnthill(1), 0);
 
-  for (GroupeCombattantesDravonel* f : {fighter3, fighter2, fighter})
-    f->IdInFightersList = WorldIdList_add(camp->lpFightersList, f->Id);
-  EXPECT_EQ(camp->GetFirstFighterGroup(), fighter);
-  EXPECT_EQ(camp->GetNextFighterGroup(fighter), fighter2);
-  EXPECT_EQ(camp->GetNextFighterGroup(fighter2), fighter3);
-  EXPECT_EQ(camp->GetNextFighterGroup(fighter3), nullptr);
+  // Fighter groups, the princess among them, list themselves in their camp as they
+  // are made; newest first.
+  EXPECT_EQ(camp->GetFirstFighterGroup(), princess);
+  EXPECT_EQ(camp->GetNextFighterGroup(princess), fighter3);
+  EXPECT_EQ(camp->GetNextFighterGroup(fighter3), fighter2);
+  EXPECT_EQ(camp->GetNextFighterGroup(fighter2), fighter);
+  EXPECT_EQ(camp->GetNextFighterGroup(fighter), nullptr);
   EXPECT_EQ(camp->GetNextFighterGroup(nullptr), nullptr);
-  EXPECT_EQ(camp->CountFightersInAnthill(-1), 7);
-  EXPECT_EQ(camp->CountFightersInAnthill(0), 5);
+  EXPECT_EQ(camp->CountFightersInAnthill(-1), 8);
+  EXPECT_EQ(camp->CountFightersInAnthill(0), 6);
   EXPECT_EQ(camp->CountFightersInAnthill(1), 2);
 
   // An id of another kind, or of no object, gives null.
@@ -484,7 +486,7 @@ TEST_F(CampsSkirmishTest, TheGameIsWonWhenNoEnemyHasAQueenOrAFighterGroup) {
   C_AH_ANTHILL* anthill8 = lpTheAnthills->GetAnthill(8);
   anthill8->lpQueenGroup = Make<GroupOfQueen>(8);
   GroupeCombattantesDravonel* fighter = Make<GroupeCombattantesDravonel>(9);
-  fighter->IdInFightersList = WorldIdList_add(Civilized(9)->lpFightersList, fighter->Id);
+  ASSERT_NE(fighter->IdInFightersList, -1);
 
   UpdateCamps(400);
   EXPECT_FALSE(Won());
@@ -492,6 +494,7 @@ TEST_F(CampsSkirmishTest, TheGameIsWonWhenNoEnemyHasAQueenOrAFighterGroup) {
   UpdateCamps(400);
   EXPECT_FALSE(Won());  // camp 9 still has its fighters
   SlotList_release(Civilized(9)->lpFightersList, fighter->IdInFightersList);
+  fighter->IdInFightersList = -1;
   // The player's own fighters and the wild camps do not count.
   WorldIdList_add(Civilized(0)->lpFightersList, fighter->Id);
   UpdateCamps(400);

@@ -5,6 +5,7 @@
 
 #include "WorldFixture.h"
 #include "core/Chronos.h"
+#include "insects/ElementGroupe.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
@@ -242,13 +243,15 @@ TEST_F(MondeTest, EachGroupMakesItsFullUpdateOnItsTurnAndIsSmoothedEveryStep) {
     Time.MotionStep = step;
     log.clear();
     monde->UpdateGroups(false, false, NO_FLAGS);
-    EXPECT_EQ(Count("GroupeDravonel::Update 13"), step % 8 == 5 ? 1 : 0) << step;
+    // The full update runs the group's order: the first one gives it its idle order.
+    EXPECT_EQ(thirteen->Actions[LEVEL_IDLE].code, step >= 5 ? ORDER_IDLE : ORDER_NONE) << step;
+    EXPECT_EQ(twenty->Actions[LEVEL_IDLE].code, step >= 4 ? ORDER_IDLE : ORDER_NONE) << step;
     EXPECT_EQ(Count("GroupeDravonel::StepMembers 13"), step % 8 == 5 ? 1 : 0) << step;
-    EXPECT_EQ(Count("GroupeDravonel::Update 20"), step % 8 == 4 ? 1 : 0) << step;
+    EXPECT_EQ(Count("GroupeDravonel::StepMembers 20"), step % 8 == 4 ? 1 : 0) << step;
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 13"), 1);
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 20"), 1);
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 5"), 0);
-    EXPECT_EQ(Count("GroupeDravonel::Update 21"), 0);
+    EXPECT_EQ(dead->Actions[LEVEL_IDLE].code, ORDER_NONE);
     EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 21"), 0);
   }
   // Members run their own movement when one of them needs it.
@@ -269,7 +272,7 @@ TEST_F(MondeTest, EachGroupMakesItsFullUpdateOnItsTurnAndIsSmoothedEveryStep) {
   Time.MotionStep = 4;
   log.clear();
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(Count("GroupeDravonel::Update 20"), 0);
+  EXPECT_EQ(Count("GroupeDravonel::StepMembers 20"), 0);
   EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 20"), 0);
   Time.MotionStep = 0;
 }
@@ -290,17 +293,20 @@ TEST_F(MondeTest, AGroupDiesInTheStepItsBloodLustRunsOut) {
   cSoundKernel kernel;
   lpSoundKernel = &kernel;
   TestGroup* group = NewGroup(13);
+  ElementGroupe* member = new ElementGroupe("", group, nullptr);
+  ASSERT_EQ(group->AddMember(member), 0);
   group->bIsInBloodLust = 1;
   group->dwBloodLustTimer = 50;
   Time.MotionStep = 5;
   Log();
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(group->mort, 0);  // 100 is not past 100
+  EXPECT_EQ(Count("Insecte::Die"), 0);  // 100 is not past 100
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(group->mort, 1);
+  // Every member dies of the blood lust; the last one's death takes the group away.
+  EXPECT_EQ(Count("Insecte::Die"), 1);
+  EXPECT_EQ(member->iDeathCause, 1);
   EXPECT_EQ(group->iDeathCause, 1);
   EXPECT_EQ(Count("cSoundKernel::PlaySound3D 52"), 1);
-  EXPECT_EQ(Count("GroupeDravonel::Update 13"), 1);  // only in the first step
   lpSoundKernel = nullptr;
   IniVariables.BloodLustTime = saved;
   Time.MotionStep = 0;

@@ -1,0 +1,124 @@
+// The body of every insect: its position, its leaf of the engine's unit quadtree,
+// the 3D object that shows it, its orientation on the ground, its animation
+// counters, its mesh variants and its neighbours of the current step.
+#pragma once
+#include <cstdint>
+
+#include "core/Point3D.h"
+#include "platform/engine3d/V3e.h"
+#include "render/QspSquare.h"
+#include "world/BagIndex.h"
+
+struct DefObjet3D;
+class ObjetSarvek3D;
+class Insecte;
+class InsecteVolant;
+
+// Flag bits of a body.
+enum { UNIT_REGISTERED = 2, UNIT_SHOWN = 4 };
+// The insect states.
+enum { STATE_IDLE = 0, STATE_MOVING = 1, STATE_MELEE = 2, STATE_DEAD = 4, STATE_SHOOTING = 6, STATE_CHARGING = 7 };
+
+class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
+ public:
+  enum { MAX_NEIGHBOURS = 128 };
+
+  // At the map's centre, 3 above the ground, not shown, not filed.
+  explicit Unit3D(DefObjet3D* definition);
+  ~Unit3D() override;
+  Unit3D(const Unit3D&) = delete;
+  Unit3D& operator=(const Unit3D&) = delete;
+
+  void Init(DefObjet3D* definition);
+
+  // Creates and shows the model when it does not exist yet.
+  virtual void UpdateModel() override;
+  void AddToRenderLists() override;
+  void RemoveFromScene() override;
+  void RemoveFromRenderLists() override;
+
+  float GetQspX() const override { return x; }
+  float GetQspY() const override { return y; }
+  bool IsQspDead() const override { return status == STATE_DEAD; }
+
+  // Moves the body and refiles it in the unit quadtree, pruning emptied cells.
+  void SetPosition(float px, float py, float pz, float pw);
+  void UpdateQuadtree();
+  // Heading x local matrix x roll x pitch.
+  void BuildRotationMatrix();
+  void UpdateGroundHeight();
+  // Appends a neighbour; a full list ignores the call.
+  void AddNeighbour(Unit3D* unit);
+  int32_t GetRace() const;
+  bool IsShown() const { return (dwFlags & UNIT_SHOWN) != 0; }
+
+  // Texture strip: every animated u advances by k frames of the strip, wrapping at 1.
+  void AnimateTextureStrip(int32_t k);
+  // Points the animated-texture table at the u coordinates of the marked meshes.
+  void CountAnimatedVertices();
+
+  // Mesh variants (separate meshes per animation, wing positions).
+  void InitMeshLevels();
+  bool HasMeshLevels() const { return bHasMeshLevels != 0; }
+  void DetachMeshLevels();
+  void ShowMeshLevel();
+  void SetMeshLevelForAnimation(int32_t n);
+  void MergeMeshLevels();
+  void SplitMeshLevels();
+  void RestoreMeshLevels();
+  void ReleaseMeshLevels();
+
+  // Every new body takes the next id.
+  static int32_t iUniqueIdCounter;
+
+  int32_t iEngineIndex = -1;
+  void* lpEngineTable = nullptr;
+  int32_t iFlyerSlot = -1;
+  int32_t iUnitSlot = -1;
+  int32_t m_dwUniqueID = 0;
+  int32_t* lpAnimationTable = nullptr;
+  float FrameCouranteMap = 0.0f;
+  float fSize = 0.0f;
+  float orientation[3] = {0.0f, 0.0f, 0.0f};
+  float** lpAnimatedUV = nullptr;
+  int32_t iNbAnimatedUV = 0;
+  uint8_t bMoved = 0;
+  uint8_t bLit = 0;
+  int32_t iLightSet = -1;
+  ObjetSarvek3D* lpModel = nullptr;
+  V3E_MATRIX ModelMatrix{};
+  Unit3D* Neighbours[MAX_NEIGHBOURS] = {};
+  int32_t UnitVusCourant = 0;
+  Insecte* lpOwner = nullptr;
+  InsecteVolant* lpFlyingPart = nullptr;
+  float FrameCourante = 1.0f;
+  int32_t TimeSinceDeath = 0;
+  DefObjet3D* lpDef = nullptr;
+  C_LOCATED_OBJECT* lpGroupLocation = nullptr;
+  int32_t dwFlags = 0;
+  uint8_t bMustBeFreed = 0;
+  float Vitesse = 0.0f;
+  float Angle[4] = {0.0f, 0.0f, 0.0f, 0.0f};         // target pitch, roll, heading
+  float AngleCourant[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // current pitch, roll, heading
+  uint8_t bUnitViewable = 0;
+  uint8_t bGestionComplete = 0;
+  uint8_t bInTunnel = 0;
+  int32_t status = STATE_IDLE;
+
+  // Mesh variants: the variant nodes, the model's root mesh, their count, the one
+  // shown (-1 none), whether the model has them, and the wing beat.
+  V3E_OBJECT** lpMeshLevels = nullptr;
+  V3E_OBJECT* lpMeshRoot = nullptr;
+  int32_t iNbMeshLevels = 0;
+  int32_t iCurrentMeshLevel = -1;
+  int32_t bHasMeshLevels = 0;
+  int32_t iWingToggle = 0;
+  int32_t iWingTimer = 0;
+
+ protected:
+  // Whether a flying part carries this body.
+  bool IsFlyer() const { return lpFlyingPart != nullptr; }
+};
+
+// The mesh variant of each animation number 0 to 8.
+extern const int32_t MeshLevelOfAnimation[9];

@@ -1,0 +1,65 @@
+// Groups in a running mission: the camps and anthills of the camp tests, the world
+// manager, the class table and the features of every class, so that a group reads
+// its panic and attack levels from its class.
+#pragma once
+#include <string>
+
+#include "core/Chronos.h"
+#include "core/Globals.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
+#include "tests/world/CampsFixture.h"
+#include "world/GroupCreation.h"
+#include "world/GroupeDravonel.h"
+#include "world/Monde.h"
+
+class GroupsFixture : public CampsFixture {
+ protected:
+  enum { CLASS = 1, PANIC = 50, ATTACK = 40 };
+
+  void SetUp() override {
+    CampsFixture::SetUp();
+    InitPackMonde();
+    lpGlobals = new cGlobals;
+    testing::internal::CaptureStdout();
+    InitPackInsecteTypes();
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(lpInsecteTypes, nullptr);
+    C_INSECT_FEATURES* f = lpInsecteTypes->lpFeatures[CLASS];
+    f->StrPanicLevel = PANIC;
+    f->AgrAttackLevel = ATTACK;
+    Time.MotionStep = 1000;
+    Time.MotionTime = 50000;
+  }
+
+  void TearDown() override {
+    monde->DeleteScheduledObjects();
+    monde->DeleteObjetsMonde();
+    ClosePackMonde();
+    ClosePackInsecteTypes();
+    delete lpGlobals;
+    lpGlobals = nullptr;
+    Time.MotionStep = 0;
+    Time.MotionTime = 0;
+    CampsFixture::TearDown();
+  }
+
+  // A group of the test class on the surface at (x, y).
+  template <class T = GroupeDravonel>
+  T* Group(int32_t camp = 0, float x = 0.0f, float y = 0.0f) {
+    S_GROUP_CREATION record;
+    record.camp = camp;
+    T* group = new T(&record);
+    group->iClassIndex = CLASS;
+    group->iSituation = 0;
+    group->Position[0] = group->Barycentre[0] = x;
+    group->Position[1] = group->Barycentre[1] = y;
+    return group;
+  }
+
+  int Calls(const std::string& call) const {
+    int n = 0;
+    for (const std::string& line : log) n += line == call;
+    return n;
+  }
+};

@@ -1,0 +1,14 @@
+// Every concrete group kind, for the factory.
+#pragma once
+
+#include "world/GroupOfBurst.h"
+#include "world/GroupOfFlying.h"
+#include "world/GroupOfGourdNurse.h"
+#include "world/GroupOfGourds.h"
+#include "world/GroupOfGuards.h"
+#include "world/GroupOfPets.h"
+#include "world/GroupOfPrincess.h"
+#include "world/GroupOfQueen.h"
+#include "world/GroupOfWorkers.h"
+#include "world/GroupPreyPredator.h"
+#include "world/GroupeCombattantesDravonel.h"

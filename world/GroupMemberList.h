@@ -1,0 +1,113 @@
+// The members of a group: a slot list of member pointers in chunks of 32 slots,
+// with a presence byte per slot. Chunks are added at the end and kept while the
+// list lives, so a member's slot number stays valid until it leaves.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ElementGroupe;
+class ObjetMonde;
+
+template <class T>
+class GroupMemberListOf {
+ public:
+  enum { CHUNK_SLOTS = 32, MAX_SLOT = 32, NO_SLOT = -1 };
+
+  explicit GroupMemberListOf(ObjetMonde* owner = nullptr) : lpOwner(owner) {}
+  GroupMemberListOf(const GroupMemberListOf&) = delete;
+  GroupMemberListOf& operator=(const GroupMemberListOf&) = delete;
+
+  // Puts the member in the first free slot from the free-slot hint on and returns
+  // that slot. The search stops at slot 32: a list of 33 members refuses another one
+  // (NO_SLOT), and the caller keeps the member. With a given slot (a member that a
+  // saved game put back) only the count goes up.
+  int32_t Add(T* member, int32_t givenSlot = NO_SLOT) {
+    if (givenSlot != NO_SLOT) {
+      ++iNbMembers;
+      return givenSlot;
+    }
+    int32_t slot = iFreeHint;
+    while (slot <= MAX_SLOT && IsPresent(slot)) ++slot;
+    if (slot > MAX_SLOT) return NO_SLOT;
+    Reserve(slot);
+    Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = member;
+    Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = 1;
+    iFreeHint = slot;
+    if (slot > iHighestSlot) iHighestSlot = slot;
+    ++iNbMembers;
+    return slot;
+  }
+
+  // Takes the member out; a member that is not in the list changes nothing.
+  bool Remove(const T* member) {
+    for (int32_t slot = 0; slot <= iHighestSlot; ++slot) {
+      if (!IsPresent(slot) || Get(slot) != member) continue;
+      Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = nullptr;
+      Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = 0;
+      if (slot < iFreeHint) iFreeHint = slot;
+      while (iHighestSlot >= 0 && !IsPresent(iHighestSlot)) --iHighestSlot;
+      --iNbMembers;
+      return true;
+    }
+    return false;
+  }
+
+  bool IsPresent(int32_t slot) const {
+    if (slot < 0 || slot / CHUNK_SLOTS >= static_cast<int32_t>(Presence.size())) return false;
+    return Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) != 0;
+  }
+  // The member in a slot, null for an absent one.
+  T* Get(int32_t slot) const { return IsPresent(slot) ? Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) : nullptr; }
+
+  // Iteration with the list's own cursor: First, then Next until false.
+  bool First(T** member) {
+    iCursor = -1;
+    return Next(member);
+  }
+  bool Next(T** member) {
+    for (int32_t slot = iCursor + 1; slot <= iHighestSlot; ++slot) {
+      if (!IsPresent(slot)) continue;
+      iCursor = slot;
+      *member = Get(slot);
+      return true;
+    }
+    iCursor = iHighestSlot + 1;
+    return false;
+  }
+  int32_t GetCursor() const { return iCursor; }
+  void SetCursor(int32_t cursor) { iCursor = cursor; }
+
+  // The leader: the member in the first used slot, null for an empty group.
+  T* Leader() const {
+    for (int32_t slot = 0; slot <= iHighestSlot; ++slot)
+      if (IsPresent(slot)) return Get(slot);
+    return nullptr;
+  }
+
+  int32_t GetCount() const { return iNbMembers; }
+  int32_t GetHighestSlot() const { return iHighestSlot; }
+  int32_t GetChunkCount() const { return static_cast<int32_t>(Values.size()); }
+  ObjetMonde* GetOwner() const { return lpOwner; }
+
+ private:
+  void Reserve(int32_t slot) {
+    while (static_cast<int32_t>(Values.size()) <= slot / CHUNK_SLOTS) {
+      Values.push_back(std::make_unique<std::array<T*, CHUNK_SLOTS>>());
+      Values.back()->fill(nullptr);
+      Presence.push_back(std::make_unique<std::array<uint8_t, CHUNK_SLOTS>>());
+      Presence.back()->fill(0);
+    }
+  }
+
+  ObjetMonde* lpOwner;
+  std::vector<std::unique_ptr<std::array<T*, CHUNK_SLOTS>>> Values;
+  std::vector<std::unique_ptr<std::array<uint8_t, CHUNK_SLOTS>>> Presence;
+  int32_t iFreeHint = 0;
+  int32_t iHighestSlot = -1;
+  int32_t iCursor = -1;
+  int32_t iNbMembers = 0;
+};
+
+using GroupMemberList = GroupMemberListOf<ElementGroupe>;

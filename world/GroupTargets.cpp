@@ -1,0 +1,98 @@
+// A group's target lists, its choice of the best target, merging two groups and
+// taking a group out of the world.
+#include <cstdint>
+
+#include "core/StubCalls.h"
+#include "render/QspSquare.h"
+#include "world/ArmeeDravonel.h"
+#include "world/CampCivilized.h"
+#include "world/GroupeCombattantesDravonel.h"
+#include "world/GroupeDravonel.h"
+#include "world/Monde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+constexpr int32_t CASTE_ALWAYS_ENEMY = 22;
+
+int32_t TargetRank(const GroupeDravonel* target, int32_t selfId) {
+  if (target->HasKindFlag(KIND_PREY)) return 0;
+  if (target->HasKindFlag(KIND_WORKERS)) return 1;
+  if (target->HasKindFlag(KIND_PREDATORS)) return 2;
+  if (target->iTargetID == selfId) return 4;
+  return 3;
+}
+
+}  // namespace
+
+bool GroupeDravonel::AddToList(C_SLOTLIST<int32_t>* list, int32_t id, bool skipCurrentTarget) {
+  if (!list) return false;
+  if (const ArmeeDravonel* army = GetArmyFromWorldId(id)) {
+    for (int32_t i = 0; i < army->GetNbGroups(); ++i)
+      if (const GroupeDravonel* g = army->GetGroup(i)) AddToList(list, g->Id, skipCurrentTarget);
+    return true;
+  }
+  if (skipCurrentTarget && id == iTargetID) return false;
+  if (list->iNb_Slot_Inserted >= TARGET_LIST_SIZE) return false;
+  const int32_t slot = list->InsertElement();
+  if (slot == -1) return false;
+  *list->C_SLOTLIST_GetPointeurOnSlot(slot) = id;
+  return true;
+}
+
+void GroupeDravonel::AddTarget(int32_t id) { AddToList(lpslTargetID.get(), id, true); }
+void GroupeDravonel::AddOrderTarget(int32_t id) { AddToList(lpslOrderTargetID.get(), id, false); }
+
+void GroupeDravonel::ClearTargets() {
+  iTargetID = WORLD_ID_NONE;
+  lpslTargetID = std::make_unique<C_SLOTLIST<int32_t>>(TARGET_LIST_SIZE);
+  bRetarget = 1;
+}
+
+void GroupeDravonel::ClearOrderTargets() {
+  lpslOrderTargetID = std::make_unique<C_SLOTLIST<int32_t>>(TARGET_LIST_SIZE);
+}
+
+int32_t GroupeDravonel::FindBestTarget() {
+  int32_t best = WORLD_ID_NONE;
+  int32_t bestRank = -1;
+  int64_t bestDistance = 0;
+  for (int32_t slot = lpslTargetID->GetFirstSlot(); slot != -1; slot = lpslTargetID->GetNextSlot(slot)) {
+    const int32_t* id = lpslTargetID->C_SLOTLIST_GetPointeurOnSlot(slot);
+    const GroupeDravonel* g = id ? GetLiveGroup(*id) : nullptr;
+    if (!g) continue;
+    if (!g->IsEnemyOf(Camp) && g->iCaste != CASTE_ALWAYS_ENEMY && iCaste != CASTE_ALWAYS_ENEMY) continue;
+    const int32_t rank = TargetRank(g, Id);
+    // Anthills lie far off the map: the squares need 64 bits.
+    const int64_t dx = static_cast<int64_t>(g->Position[0] - Position[0]);
+    const int64_t dy = static_cast<int64_t>(g->Position[1] - Position[1]);
+    const int64_t distance = dx * dx + dy * dy;
+    if (best == WORLD_ID_NONE || rank > bestRank || (rank == bestRank && distance < bestDistance)) {
+      best = g->Id;
+      bestRank = rank;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void GroupeDravonel::RemoveFromWorld() {
+  if (mort) return;
+  DeleteIcon();
+  NoteStubCall("GroupeDravonel::LeaveSelections", Id);
+  if (IsWorkerGroup()) NoteStubCall("GroupOfWorkers::LeaveWorkerLists", Id);
+  if (IsFighterGroup()) {
+    NoteStubCall("GroupeDravonel::LeaveArmyTables", Id);
+    C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
+    if (lpFighterPart && camp && camp->lpFightersList && lpFighterPart->IdInFightersList >= 0) {
+      SlotList_release(camp->lpFightersList, lpFighterPart->IdInFightersList);
+      lpFighterPart->IdInFightersList = -1;
+    }
+    if (ArmeeDravonel* army = GetArmy()) army->RemoveGroup(Id);
+  }
+  if (iSituation > 0) NoteStubCall("GroupeDravonel::LeavePlace", Id);
+  if (bAboard) NoteStubCall("GroupeDravonel::LeaveCarrier", Id);
+  if (lpQspSquare) QspSquare::Remove(this);
+  if (monde) monde->ScheduleDelete(this);
+  mort = 1;
+}

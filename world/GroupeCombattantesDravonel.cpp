@@ -1,0 +1,77 @@
+#include "world/GroupeCombattantesDravonel.h"
+
+#include <algorithm>
+
+#include "core/StubCalls.h"
+#include "insects/InsectFeatures.h"
+#include "save/SaveLoad.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
+#include "world/CampCivilized.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
+
+}  // namespace
+
+int32_t DecideDefenceHandOver(const S_DEFENCE_SITUATION& s) {
+  if (s.intruders != 0) return DEFENCE_STAYS_IN_RESERVE;
+  const bool stronger = s.ownPower + s.reservePower > s.enemyPower;
+  const bool moreNumerous = static_cast<float>(s.ownUnits + s.reserveGroups) > 1.2f * static_cast<float>(s.enemyUnits);
+  if (!stronger && !moreNumerous) return DEFENCE_STAYS_IN_RESERVE;
+  if (s.bothEntranceGuards) return DEFENCE_TO_ARMY;
+  return s.hasQueenRoom ? DEFENCE_TO_ENTRANCE_GUARD : DEFENCE_STAYS_IN_RESERVE;
+}
+
+GroupeCombattantesDravonel::GroupeCombattantesDravonel(const S_GROUP_CREATION* record, uint32_t ownKindBits)
+    : GroupeDravonel(record) {
+  lpFighterPart = this;
+  dwObjectType |= ownKindBits;
+  const bool loading = IsLoadingSavedGame();
+  C_CAMP_CIVILIZED* camp = CivilizedCamp(record ? record->camp : Camp);
+  if (!loading && camp && camp->lpFightersList) IdInFightersList = WorldIdList_add(camp->lpFightersList, Id);
+  SetKindFlag(KIND_FIGHTERS);
+  if (const C_INSECT_FEATURES* f = LeaderFeatures())
+    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
+  if (record) {
+    Position[0] = record->x;
+    Position[1] = record->y;
+    SetPosition(record->x, record->y);
+  }
+  IconType = 0;
+  if (!loading && camp && camp->IsComputer() && camp->IA_Anthill && !HasKindFlag(KIND_PRINCESS))
+    // The anthill defence's reserve and its counts are the computer player's; the
+    // decision itself is DecideDefenceHandOver.
+    NoteStubCall("C_AH_IA::AddDefenceGroup", Id);
+}
+
+GroupeCombattantesDravonel::~GroupeCombattantesDravonel() {
+  C_CAMP_CIVILIZED* camp = CivilizedCamp(Camp);
+  if (camp && camp->lpFightersList && IdInFightersList >= 0 && IdInFightersList < camp->lpFightersList->ListMaxSize)
+    SlotList_release(camp->lpFightersList, IdInFightersList);
+  IdInFightersList = -1;
+}
+
+bool GroupeCombattantesDravonel::HoldAt(float x, float y) {
+  PlanMove(7, x, y, WORLD_ID_NONE, 0, 0, 0);
+  return true;
+}
+
+void GroupeCombattantesDravonel::SetHoldState(float x, float y) {
+  // The point is kept on the map: 0 to the last cell's corner.
+  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
+  const float top = level && level->iSize > 0 ? static_cast<float>((level->iSize - 1) * 100) : 0.0f;
+  x = std::clamp(x, 0.0f, top);
+  y = std::clamp(y, 0.0f, top);
+  Destination[0] = WanderCentre[0] = x;
+  Destination[1] = WanderCentre[1] = y;
+  iMoveKind = 0;
+  iState = STATE_HOLD;
+  iBlockingCell = -1;
+  bPathStarted = 0;
+  ClearTargets();
+}
+
+bool GroupeCombattantesDravonel::StepHold(cCodedAction*) { return false; }
