@@ -1,21 +1,61 @@
 #include "anthill/Anthill.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "anthill/BuildMarker.h"
 #include "anthill/Corridor.h"
 #include "anthill/Place.h"
 #include "anthill/PreferencesOfLaying.h"
+#include "anthill/ResourceTypeValues.h"
+#include "anthill/Room.h"
 #include "anthill/RoomFeatures.h"
+#include "anthill/RoomKinds.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
+#include "core/Chronos.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/IniVariables.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
+#include "mission/Niveaux.h"
+#include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
+#include "render/Lumiere.h"
+#include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "world/GroupCreation.h"
+#include "world/GroupOfQueen.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+const int32_t C_AH_ANTHILL::FirstTypeOfRaceTable[8] = {0, 3, 6, 12, 16, 22, 41, 46};
+const int32_t C_AH_ANTHILL::LastTypeOfRaceTable[8] = {2, 5, 11, 15, 21, 40, 45, 52};
+const int32_t C_AH_ANTHILL::QueenTypes[8] = {33, 1, 4, 9, 15, 20, 43, 50};
+const char* const C_AH_ANTHILL::LayoutFiles[8] = {
+    "ANTHILL_Abeilles.ini", "ANTHILL_Guepes.ini",  "ANTHILL_Moissonneuses.ini", "ANTHILL_Naines.ini",
+    "ANTHILL_Rouges.ini",   "ANTHILL_Rousses.ini", "ANTHILL_Termites.ini",      "ANTHILL_Tisserantes.ini"};
+
+namespace {
+
+const float LATTICE_EDGE = 247.0f;
+// Code of the rooms that only lie on the way to an ordered one.
+const int32_t WAY_ROOM_CODE = 13;
+const int32_t LAST_ROOM_CODE = 14;
+
+bool IsRace(int32_t race) { return race >= 0 && race < 8; }
+
+C_AH_ROOM* AsRoom(C_AH_PLACE* place) { return dynamic_cast<C_AH_ROOM*>(place); }
+
+}  // namespace
 
 C_AH_ANTHILL::C_AH_ANTHILL()
     : lpPreferencesOfLaying(new C_AH_THE_PREFERENCES_OF_LAYING), lpWorkPreferences(new C_AH_THE_WORK_PREFERENCES) {
   InstallAnthillKinds();
   m_lpmclPlacesBuilding.Init(NB_PLACES);
   m_lpmclPlacesBuilt.Init(NB_PLACES);
+  for (int32_t& entry : IndicePlaceBuildingEnCours) entry = -1;
 }
 
 C_AH_ANTHILL::~C_AH_ANTHILL() {
@@ -23,19 +63,60 @@ C_AH_ANTHILL::~C_AH_ANTHILL() {
   m_lpmclPlacesBuilt.DeleteAll();
   delete lpPreferencesOfLaying;
   delete lpWorkPreferences;
+  DeleteIcon();
 }
 
 void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, float originX, float originY) {
+  InAndOutPlaceID = 0;
+  SetKindFlag(KIND_ANTHILL);
   iCamp = camp;
+  bWorkersStayInAnthill = 0;
+  for (int32_t& d : LayDurationOfType) d = 0;
+  RoomOfQueenWhereQueenIs = -1;
+  lpQueenGroup = nullptr;
+  iMutatingPrincess = -1;
+  iRace = lpTheCamps ? lpTheCamps->GetCampRace(camp) : -1;
+  FirstTypeOfRace = IsRace(iRace) ? FirstTypeOfRaceTable[iRace] : 0;
+  LastTypeOfRace = IsRace(iRace) ? LastTypeOfRaceTable[iRace] : -1;
+  // The laying preferences of the units panel come with the interface's panels: the
+  // race's types stand in for them, the queens left out.
+  lpPreferencesOfLaying->Types.clear();
+  for (int32_t type = FirstTypeOfRace; type <= LastTypeOfRace; ++type) {
+    bool queen = false;
+    for (int32_t q : QueenTypes) queen = queen || q == type;
+    if (!queen) lpPreferencesOfLaying->AddType(type);
+  }
+  for (auto& list : ListIndiceOfPlaceToBuild) list.reset();
+  for (int32_t& entry : IndicePlaceBuildingEnCours) entry = -1;
+  m_lpmclPlacesBuilding.Init(NB_PLACES);
+  m_lpmclPlacesBuilt.Init(NB_PLACES);
   iMapX = mapX;
   iMapY = mapY;
+  NbBuiltRooms = NbBuildingRooms = 0;
   fRadius = radius;
+  fSquaredRadius = radius * radius;
   Origin[0] = originX;
   Origin[1] = originY;
   Origin[2] = ORIGIN_Z;
-  NbBuildingRooms = NbBuiltRooms = 0;
-  m_lpmclPlacesBuilding.Init(NB_PLACES);
-  m_lpmclPlacesBuilt.Init(NB_PLACES);
+  bAlreadyOneStockBuilt = 0;
+  TotalFoodStock = TotalFoodSamples = TotalMiellatStock = TotalMiellatSamples = 0;
+  TotalMaterialsStock = TotalMaterialsSamples = 0;
+  StockRooms.clear();
+  GourdRooms.clear();
+  UsedFood.clear();
+  TimeSinceLastAHFoodNeedsUpdate = 10000000;
+  UsedFoodOnLastPeriod = 0;
+  AverageOfLayCycleDuration = 0;
+  const int32_t n = lpTheAnthills ? lpTheAnthills->iNbOfLayCyclesForAverageLayDuration : 10;
+  DurationsOfLastLayCycles.assign(static_cast<size_t>(n > 0 ? n : 0), 0);
+  iIndexOnDurationsOfLayCycles = 0;
+  lpStatCollectionAdaptWorker = std::make_unique<cStatCollection<int32_t>>(
+      lpTheAnthills ? lpTheAnthills->NbOfWorkerAttributionsForAverageGoodAttribution : 100);
+  lpStatCollectionBuildRoomTime = std::make_unique<cStatCollection<uint32_t>>(
+      lpTheAnthills ? lpTheAnthills->NbOfBuildingsForAverageConstructionTime : 1);
+  for (uint32_t& date : lpStartConstructionDate) date = 0;
+  CreateIcon(2);
+  bIsDiscoveredByPlayer = camp == CampJoueur ? 1 : 0;
 }
 
 C_AH_PLACE* C_AH_ANTHILL::GetBuiltPlace(int32_t index) const { return m_lpmclPlacesBuilt.GetObjectAsPlace(index); }
@@ -46,11 +127,20 @@ C_AH_PLACE* C_AH_ANTHILL::GetPlace(int32_t index) const {
   C_AH_PLACE* place = GetBuiltPlace(index);
   return place ? place : GetBuildingPlace(index);
 }
+C_AH_ROOM* C_AH_ANTHILL::GetBuiltRoom(int32_t index) const { return AsRoom(GetBuiltPlace(index)); }
 
-C_AH_PLACE* C_AH_ANTHILL::CreatePlace(C_MULTICLASSLIST& table, int32_t index, int32_t code, int32_t camp,
-                                      int32_t create) {
+int32_t C_AH_ANTHILL::GetBuiltPlaceAt(float x, float y) const {
+  const int32_t index = lpTheAnthills ? lpTheAnthills->GetPlaceIndexFromPos(x, y) : -1;
+  return GetBuiltPlace(index) ? index : -1;
+}
+
+// Building places.
+
+C_AH_PLACE* C_AH_ANTHILL::NewPlace(C_MULTICLASSLIST& table, int32_t index, int32_t code, int32_t camp, int32_t create,
+                                   bool built) {
   if (index < 0 || index >= NB_PLACES || !lpTheAnthills) return nullptr;
   const bool corridor = index >= NB_AH_ROOMS;
+  if (!corridor && (code < 0 || code > LAST_ROOM_CODE)) return nullptr;
   if (create) {
     int32_t kind = corridor ? MULTICLASS_CORRIDOR : lpTheAnthills->GetPlaceKindOfRoomCode(code);
     if (!C_MULTICLASSLIST::IsKindInstalled(kind)) kind = MULTICLASS_PLACE;
@@ -58,27 +148,208 @@ C_AH_PLACE* C_AH_ANTHILL::CreatePlace(C_MULTICLASSLIST& table, int32_t index, in
   }
   C_AH_PLACE* place = table.GetObjectAsPlace(index);
   if (!place) return nullptr;
-  place->Init(index, corridor ? ROOM_CODE_CORRIDOR : code, camp);
+  if (corridor) {
+    place->Init(index, ROOM_CODE_CORRIDOR, camp);
+  } else if (C_AH_ROOM* room = AsRoom(place)) {
+    if (create) ++(built ? NbBuiltRooms : NbBuildingRooms);
+    room->InitRoom(index, code, camp, built ? 1 : 0);
+  } else {
+    if (create) ++(built ? NbBuiltRooms : NbBuildingRooms);
+    place->Init(index, code, camp);
+  }
   place->CopyPattern(*lpTheAnthills->Lattice[index]);
+  place->PlaceType = corridor ? ROOM_CODE_CORRIDOR : code;
+  place->iCamp = camp;
   place->InitConstruction();
   return place;
 }
 
-C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t camp, int32_t create, float health) {
-  NoteStubCall("C_AH_ANTHILL::CreateBuiltPlace", index);
-  C_AH_PLACE* place = CreatePlace(m_lpmclPlacesBuilt, index, code, camp, create);
-  if (!place) return nullptr;
-  if (index < NB_AH_ROOMS) ++NbBuiltRooms;
-  if (health != -1.0f) place->SetHealth(health);
-  return place;
+void C_AH_ANTHILL::LinkToNeighbours(C_AH_PLACE* place, bool built) {
+  const float r = place->GetRadius();
+  for (int32_t i = 0; i < NB_JUNCTIONS; ++i) {
+    C_AH_JUNCTION* junction = place->GetJunction(i);
+    if (!junction) continue;
+    C_AH_PLACE* other = GetBuiltPlace(junction->Adjacent);
+    int32_t state = C_AH_JUNCTION::STATE_BUILT;
+    if (!other) {
+      other = GetBuildingPlace(junction->Adjacent);
+      state = C_AH_JUNCTION::STATE_BUILDING;
+    }
+    const C_AH_PATTERN_OF_PLACE* slot = lpTheAnthills->GetLatticePlace(junction->Adjacent);
+    if (!other) {
+      junction->StateTemp = C_AH_JUNCTION::STATE_NOTHING;
+      // A built room still faces where its neighbours will be.
+      if (built && place->IsRoom() && slot) {
+        junction->DoorX = place->x + (slot->x - place->x) * r / LATTICE_EDGE;
+        junction->DoorY = place->y + (slot->y - place->y) * r / LATTICE_EDGE;
+      }
+      continue;
+    }
+    junction->StateTemp = state;
+    if (!place->IsCorridor()) {
+      junction->DoorX = place->x + (other->x - place->x) * r / LATTICE_EDGE;
+      junction->DoorY = place->y + (other->y - place->y) * r / LATTICE_EDGE;
+    }
+    for (int32_t k = 0; k < NB_JUNCTIONS; ++k) {
+      C_AH_JUNCTION* back = other->GetJunction(k);
+      if (!back || back->Adjacent != place->INT_ID) continue;
+      back->StateTemp = built ? C_AH_JUNCTION::STATE_BUILT : C_AH_JUNCTION::STATE_BUILDING;
+      if (other->IsCorridor()) {
+        back->DoorX = junction->DoorX;
+        back->DoorY = junction->DoorY;
+      } else {
+        const float r2 = other->GetRadius();
+        back->DoorX = other->x + (place->x - other->x) * r2 / LATTICE_EDGE;
+        back->DoorY = other->y + (place->y - other->y) * r2 / LATTICE_EDGE;
+      }
+      if (place->IsCorridor()) {
+        junction->DoorX = back->DoorX;
+        junction->DoorY = back->DoorY;
+      }
+    }
+  }
 }
 
 C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32_t camp, int32_t create) {
-  NoteStubCall("C_AH_ANTHILL::CreateBuildingPlace", index);
-  C_AH_PLACE* place = CreatePlace(m_lpmclPlacesBuilding, index, code, camp, create);
-  if (place && index < NB_AH_ROOMS) ++NbBuildingRooms;
+  C_AH_PLACE* place = NewPlace(m_lpmclPlacesBuilding, index, code, camp, create, false);
+  if (!place) return nullptr;
+  if (place->IsRoom()) lpStartConstructionDate[index] = Time.GetNow();
+  LinkToNeighbours(place, false);
+  if (!place->BuildMarker) place->BuildMarker = new C_AH_BUILD_MARKER;
+  RefreshDoors(index);
+  ReleasePlaceObjects(index);
   return place;
 }
+
+C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t camp, int32_t create, float health) {
+  C_AH_PLACE* place = NewPlace(m_lpmclPlacesBuilt, index, code, camp, create, true);
+  if (!place) return nullptr;
+  LinkToNeighbours(place, true);
+  LoadPlaceModel(index);
+  if (health != -1.0f) {
+    if (C_AH_ROOM* room = AsRoom(place))
+      room->ChangeHealth(health, this);
+    else
+      place->SetHealth(health);
+  }
+  place->CreateLight();
+  if (place->IsCorridor()) static_cast<C_AH_CORRIDOR*>(place)->UpdateHealth(this);
+  RefreshDoors(index);
+  return place;
+}
+
+void C_AH_ANTHILL::GiveRegisters(C_AH_PLACE* from, C_AH_PLACE* to) {
+  if (!from || !to || from == to) return;
+  if (to->BMustDeleteMyC_SlotLists) {
+    delete to->lpObjectRegister;
+    delete to->lpInsectRegister;
+  }
+  to->lpObjectRegister = from->lpObjectRegister;
+  to->lpInsectRegister = from->lpInsectRegister;
+  to->BMustDeleteMyC_SlotLists = from->BMustDeleteMyC_SlotLists;
+  from->BMustDeleteMyC_SlotLists = 0;
+}
+
+C_AH_PLACE* C_AH_ANTHILL::CompleteConstruction(int32_t index) {
+  C_AH_PLACE* old = GetBuildingPlace(index);
+  if (!old) return nullptr;
+  if (old->IsRoom()) lpStatCollectionBuildRoomTime->AddValue(Time.GetNow() - lpStartConstructionDate[index]);
+  const int32_t list = FindBuildListOf(index);
+  if (list != -1) {
+    ListIndiceOfPlaceToBuild[list]->Pop();
+    if (ListIndiceOfPlaceToBuild[list]->IsEmpty()) ListIndiceOfPlaceToBuild[list].reset();
+  }
+  // The new place stands beside the old one for a moment: its registers come from it.
+  C_AH_PLACE* place = CreateBuiltPlace(index, old->PlaceType, old->iCamp, 1, old->fHealth);
+  GiveRegisters(old, place);
+  old->lpObjectRegister = nullptr;
+  old->lpInsectRegister = nullptr;
+  ReleasePlaceObjects(index);
+  m_lpmclPlacesBuilding.Delete(index);
+  return place;
+}
+
+void C_AH_ANTHILL::FindRoute(int32_t from, std::vector<int32_t>* path) {
+  NoteStubCall("C_AH_ANTHILL::FindRoute", from);
+  path->assign(1, -1);
+}
+
+int32_t C_AH_ANTHILL::FindBuildListOf(int32_t place) const {
+  for (int32_t i = 0; i < NB_BUILD_LISTS; ++i) {
+    const C_FIFO<int32_t>* list = ListIndiceOfPlaceToBuild[i].get();
+    if (list && list->Front() && *list->Front() == place) return i;
+  }
+  return -1;
+}
+
+int32_t C_AH_ANTHILL::ChooseBuildList(int32_t place) {
+  for (int32_t i = 0; i < NB_BUILD_LISTS; ++i) {
+    const C_FIFO<int32_t>* list = ListIndiceOfPlaceToBuild[i].get();
+    if (!list || list->IsEmpty() || (list->Front() && *list->Front() == place)) return i;
+  }
+  // Every list is busy with other places: the order waits for one to finish.
+  return -1;
+}
+
+void C_AH_ANTHILL::OrderBuildPlace(int32_t place, int32_t code, int32_t camp) {
+  if (place < 0 || place >= NB_PLACES) return;
+  if (C_AH_PLACE* old = GetBuiltPlace(place)) {
+    if (place >= NB_AH_ROOMS || code < 0 || code > LAST_ROOM_CODE) return;
+    // The units standing in the room stay registered in the new one.
+    C_SLOTLIST<C_LOCATED_OBJECT*>* objects = old->lpObjectRegister;
+    C_SLOTLIST<ObjetMonde*>* insects = old->lpInsectRegister;
+    const uint8_t owned = old->BMustDeleteMyC_SlotLists;
+    old->BMustDeleteMyC_SlotLists = 0;
+    m_lpmclPlacesBuilt.Delete(place);
+    C_AH_PLACE* room = CreateBuiltPlace(place, code, camp, 1, 0.0f);
+    if (!room) {
+      if (owned) delete objects, delete insects;
+      return;
+    }
+    RefreshDoors(place);
+    if (room->BMustDeleteMyC_SlotLists) {
+      delete room->lpObjectRegister;
+      delete room->lpInsectRegister;
+    }
+    room->lpObjectRegister = objects;
+    room->lpInsectRegister = insects;
+    room->BMustDeleteMyC_SlotLists = owned;
+    return;
+  }
+  std::vector<int32_t> path;
+  if (place < NB_AH_ROOMS)
+    FindRoute(place, &path);
+  else
+    path.assign(1, -1);
+  QueueBuildPath(place, code, camp, path.data());
+}
+
+bool C_AH_ANTHILL::QueueBuildPath(int32_t place, int32_t code, int32_t camp, const int32_t* path) {
+  if (place < 0 || place >= NB_PLACES || GetPlace(place)) return false;
+  const int32_t list = ChooseBuildList(place);
+  if (list == -1) return false;
+  // The entries to create: the way's places that do not exist yet, then the place.
+  std::vector<int32_t> entries;
+  if (path && path[0] != -1)
+    for (const int32_t* p = path + 1; *p != -1 && *p != place; ++p)
+      if (*p >= 0 && *p < NB_PLACES && !GetPlace(*p)) entries.push_back(*p);
+  entries.push_back(place);
+  const int32_t held = ListIndiceOfPlaceToBuild[list] ? ListIndiceOfPlaceToBuild[list]->iNb_Slot_Inserted : 0;
+  if (held + static_cast<int32_t>(entries.size()) > BUILD_LIST_ENTRIES) return false;
+  if (!ListIndiceOfPlaceToBuild[list])
+    ListIndiceOfPlaceToBuild[list] = std::make_unique<C_FIFO<int32_t>>(BUILD_LIST_ENTRIES);
+  C_FIFO<int32_t>& queue = *ListIndiceOfPlaceToBuild[list];
+  for (int32_t entry : entries) {
+    const bool ordered = entry == place;
+    const int32_t entryCode = ordered ? code : entry >= NB_AH_ROOMS ? ROOM_CODE_CORRIDOR : WAY_ROOM_CODE;
+    if (!CreateBuildingPlace(entry, entryCode, camp, 1)) continue;
+    const int32_t slot = queue.Push();
+    if (slot != -1) *queue.C_SLOTLIST_GetPointeurOnSlot(slot) = entry;
+  }
+  return true;
+}
+
+// Ground queries.
 
 bool C_AH_ANTHILL::GetGroundPoint(int32_t index, float lx, float ly, V3E_VECTOR* point, float* height) const {
   const C_AH_PLACE* place = GetPlace(index);
@@ -135,17 +406,143 @@ bool C_AH_ANTHILL::GetRandomAHPos(int32_t index, V3E_VECTOR* point, float cx, fl
   return GetGroundPoint(index, lx, ly, point, height);
 }
 
+V3E_VECTOR C_AH_ANTHILL::LocalToWorld(const V3E_VECTOR& point) const {
+  return {point.x + Origin[0], point.y + Origin[1], point.z + Origin[2], point.w};
+}
+
+// Figures.
+
+float C_AH_ANTHILL::GetAverageEfficiency() const {
+  int64_t sum = 0;
+  int32_t rooms = 0;
+  for (int32_t slot = m_lpmclPlacesBuilt.GetFirstSlot(); slot != -1; slot = m_lpmclPlacesBuilt.GetNextSlot(slot))
+    if (const C_AH_ROOM* room = GetBuiltRoom(slot)) sum += room->Efficiency, ++rooms;
+  return rooms ? static_cast<float>(sum) / static_cast<float>(rooms) : 0.0f;
+}
+
+void C_AH_ANTHILL::AddLayCycleDuration(int32_t ms) {
+  if (DurationsOfLastLayCycles.empty()) return;
+  DurationsOfLastLayCycles[static_cast<size_t>(iIndexOnDurationsOfLayCycles)] = ms;
+  int64_t sum = 0;
+  int32_t count = 0;
+  for (int32_t d : DurationsOfLastLayCycles)
+    if (d != 0) sum += d, ++count;
+  AverageOfLayCycleDuration = count ? static_cast<int32_t>(sum / count) : 0;
+  iIndexOnDurationsOfLayCycles =
+      (iIndexOnDurationsOfLayCycles + 1) % static_cast<int32_t>(DurationsOfLastLayCycles.size());
+}
+
+void C_AH_ANTHILL::AddUsedFood(int32_t amount) {
+  UsedFood.push_back({amount, Time.GetNow()});
+  UpdateUsedFoodOnLastPeriod();
+}
+
+void C_AH_ANTHILL::UpdateUsedFoodOnLastPeriod() {
+  const uint32_t now = Time.GetNow();
+  const uint32_t period = static_cast<uint32_t>(IniVariables.FoodNeedEvaluationTime);
+  size_t first = 0;
+  while (first < UsedFood.size() && now - UsedFood[first].time > period) ++first;
+  UsedFood.erase(UsedFood.begin(), UsedFood.begin() + static_cast<std::ptrdiff_t>(first));
+  int64_t sum = 0;
+  for (const S_USED_FOOD& used : UsedFood) sum += used.amount;
+  UsedFoodOnLastPeriod = static_cast<int32_t>(sum);
+}
+
+// Workers kept inside.
+
+void C_AH_ANTHILL::KeepWorkersInAnthill() {
+  if (bWorkersStayInAnthill && !IsLoadingSavedGame()) return;
+  bWorkersStayInAnthill = 1;
+  lpWorkPreferences->SetWorkEnabled(WORK_OUTSIDE_1, false);
+  lpWorkPreferences->SetWorkEnabled(WORK_OUTSIDE_2, false);
+  OrderWorkersBackInside();
+}
+
+void C_AH_ANTHILL::LetWorkersOut() {
+  if (!bWorkersStayInAnthill) return;
+  bWorkersStayInAnthill = 0;
+  lpWorkPreferences->SetWorkEnabled(WORK_OUTSIDE_1, true);
+  lpWorkPreferences->SetWorkEnabled(WORK_OUTSIDE_2, true);
+}
+
+// Frame steps.
+
 void C_AH_ANTHILL::UpdateLandslides(int ms) {
   for (int32_t slot = m_lpmclPlacesBuilt.GetFirstSlot(); slot != -1; slot = m_lpmclPlacesBuilt.GetNextSlot(slot))
     m_lpmclPlacesBuilt.GetObjectAsPlace(slot)->UpdateLandslides(ms);
 }
 
 void C_AH_ANTHILL::UpdatePlacesUnderConstruction(int ms) {
-  NoteStubCall("C_AH_ANTHILL::UpdatePlacesUnderConstruction", ms);
+  NoteTrace("C_AH_ANTHILL::UpdatePlacesUnderConstruction", ms);
+  for (int32_t slot = m_lpmclPlacesBuilding.GetFirstSlot(); slot != -1; slot = m_lpmclPlacesBuilding.GetNextSlot(slot))
+    m_lpmclPlacesBuilding.GetObjectAsPlace(slot)->UpdateConstructionSite(ms);
 }
-void C_AH_ANTHILL::UpdateBuiltPlaces(int ms) { NoteStubCall("C_AH_ANTHILL::UpdateBuiltPlaces", ms); }
-void C_AH_ANTHILL::UpdateWorkAndFoodNeeds(int ms) { NoteStubCall("C_AH_ANTHILL::UpdateWorkAndFoodNeeds", ms); }
+
+void C_AH_ANTHILL::UpdateBuiltPlaces(int ms) {
+  NoteTrace("C_AH_ANTHILL::UpdateBuiltPlaces", ms);
+  const bool lightByPresence = iCamp != CampJoueur;
+  for (int32_t slot = m_lpmclPlacesBuilt.GetFirstSlot(); slot != -1; slot = m_lpmclPlacesBuilt.GetNextSlot(slot)) {
+    C_AH_PLACE* place = m_lpmclPlacesBuilt.GetObjectAsPlace(slot);
+    if (C_AH_ROOM* room = AsRoom(place)) room->Update(ms, this);
+    if (!lightByPresence) continue;
+    // Another camp's places light up where the player's insects are.
+    C_AH_LIGHT* light = place->GetFirstLight();
+    const float previous = light ? light->GetMultiplier() : 0.0f;
+    bool playerInside = false;
+    const C_SLOTLIST<ObjetMonde*>* insects = place->lpInsectRegister;
+    for (int32_t s = insects ? insects->GetFirstSlot() : -1; s != -1 && !playerInside; s = insects->GetNextSlot(s)) {
+      ObjetMonde* const* insect = insects->C_SLOTLIST_GetPointeurOnSlot(s);
+      playerInside = insect && *insect && (*insect)->Camp == CampJoueur;
+    }
+    if (playerInside) {
+      place->SetLightsMultiplier(1.5f);
+      if (previous > 1.5f) continue;
+    } else if (previous != 1.0f) {
+      place->SetLightsMultiplier(0.0f);
+    }
+    if (!playerInside && previous != 1.5f) continue;
+    for (int32_t i = 0; i < NB_JUNCTIONS; ++i) {
+      const C_AH_JUNCTION* junction = place->GetJunction(i);
+      if (!junction || junction->StateTemp == C_AH_JUNCTION::STATE_NOTHING) continue;
+      C_AH_PLACE* other = GetPlace(junction->Adjacent);
+      C_AH_LIGHT* otherLight = other ? other->GetFirstLight() : nullptr;
+      if (!otherLight) continue;
+      if (playerInside)
+        other->SetLightsMultiplier(1.0f);
+      else if (otherLight->GetMultiplier() == 1.0f)
+        other->SetLightsMultiplier(0.0f);
+    }
+  }
+}
+
+void C_AH_ANTHILL::UpdateWorkAndFoodNeeds(int ms) {
+  NoteTrace("C_AH_ANTHILL::UpdateWorkAndFoodNeeds", ms);
+  if (IsNetworkGame()) return;
+  TimeSinceLastAHFoodNeedsUpdate += ms;
+  if (TimeSinceLastAHFoodNeedsUpdate > IniVariables.FoodNeedRefreshTime) {
+    TimeSinceLastAHFoodNeedsUpdate = 0;
+    UpdateUsedFoodOnLastPeriod();
+  }
+}
+
 void C_AH_ANTHILL::LoadPlaceModel(int32_t place) { NoteStubCall("C_AH_ANTHILL::LoadPlaceModel", place); }
 void C_AH_ANTHILL::TurnRoomTowards(int32_t place, int32_t entry) {
   NoteStubCall("C_AH_ANTHILL::TurnRoomTowards", place * 1000 + entry);
+}
+void C_AH_ANTHILL::RefreshDoors(int32_t place) { NoteStubCall("C_AH_ANTHILL::RefreshDoors", place); }
+void C_AH_ANTHILL::ReleasePlaceObjects(int32_t place) { NoteStubCall("C_AH_ANTHILL::ReleasePlaceObjects", place); }
+void C_AH_ANTHILL::OrderWorkersBackInside() { NoteStubCall("C_AH_ANTHILL::OrderWorkersBackInside", iCamp); }
+
+GroupOfQueen* C_AH_ANTHILL::MakeQueenGroup(int32_t type, C_AH_ROOM* room) {
+  S_GROUP_CREATION record;
+  record.camp = iCamp;
+  record.x = room->fXWorld;
+  record.y = room->fYWorld;
+  record.count = 1;
+  record.place = room->INT_ID;
+  DefObjet3D* model = nullptr;
+  if (lpGlobals && lpS3DEngine && type >= 0 && type < NB_INSECT_CLASSES)
+    lpS3DEngine->FindDefObjet3D(lpGlobals->ClassTable.Names[type][S_CLASS_TABLE::MODEL], &model);
+  record.lpModel = model;
+  return dynamic_cast<GroupOfQueen*>(CreateGroup(GROUP_QUEEN, type, &record));
 }

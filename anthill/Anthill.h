@@ -1,46 +1,105 @@
 // The anthill of a camp: its places on the shared lattice, in two tables (built, and
-// under construction), at its own origin in the world.
-//
-// Least form until the anthill is built: the tables, the place look-ups, the ground
-// queries and the landslide pass are real; the build operations make plain places
-// and the other steps are least bodies.
+// under construction), at its own origin in the world; its build lists, its queen,
+// its stocks' totals and the statistics the computer player and the interface read.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/MultiClassList.h"
 #include "core/Random.h"
+#include "core/SlotList.h"
+#include "core/StatCollection.h"
 #include "platform/engine3d/V3e.h"
+#include "world/IconizedObject.h"
 
 class C_AH_PLACE;
+class C_AH_ROOM;
+class C_AH_ROOM_OF_QUEEN;
 class C_AH_THE_PREFERENCES_OF_LAYING;
 class C_AH_THE_WORK_PREFERENCES;
+class cIniFile;
 class GroupOfQueen;
 class ObjetSarvek3D;
 
-class C_AH_ANTHILL {
+// The initial stocks of a camp: what its first stock room receives.
+struct S_AH_INITIAL_STOCKS {
+  int32_t materialType = 5;
+  int32_t materialUnits = 0;
+  int32_t foodType = 34;
+  int32_t foodUnits = 0;
+};
+
+class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
  public:
-  enum { NB_PLACES = 319 };
+  enum { NB_PLACES = 319, NB_BUILD_LISTS = 30, BUILD_LIST_ENTRIES = 20, NB_INSECT_TYPES = 110 };
+  // Work preference kinds that send workers outside.
+  enum { WORK_OUTSIDE_1 = 1, WORK_OUTSIDE_2 = 2 };
   // The z of every anthill's origin.
   static constexpr float ORIGIN_Z = 38.0f;
+  static const int32_t FirstTypeOfRaceTable[8];
+  static const int32_t LastTypeOfRaceTable[8];
+  // The queen types, in the order they are searched.
+  static const int32_t QueenTypes[8];
+  // The layout file of each race.
+  static const char* const LayoutFiles[8];
 
   C_AH_ANTHILL();
-  virtual ~C_AH_ANTHILL();
+  ~C_AH_ANTHILL() override;
   C_AH_ANTHILL(const C_AH_ANTHILL&) = delete;
   C_AH_ANTHILL& operator=(const C_AH_ANTHILL&) = delete;
 
   // The camp, its entrance cell, its radius and its origin (z 38); empty tables.
   void Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, float originX, float originY);
 
+  // The anthill of the mission's start: the layout, the initial stocks, the queen.
+  void CreateInitialAnthill();
+  // Reads the race's layout file of the level and builds its places.
+  void LoadAnthillLayout(int32_t camp);
+  // The same from a layout file already opened (`name` names it in the reports).
+  void LoadAnthillLayout(cIniFile& layout, const char* name, int32_t camp);
+  // The initial stocks of the camp in "InitialStocks.ini" opened as `ini`; false,
+  // with a report naming the file, when a type is no resource of its kind or the food
+  // is worth nothing.
+  bool ReadInitialStocks(cIniFile& ini, const char* name, S_AH_INITIAL_STOCKS* stocks) const;
+  // 1 when the queen was made in the built queen room at `place`; -1 when the place
+  // is no built queen room or a queen exists.
+  int32_t CreateQueen(int32_t place);
+  // The insect type of the race's queen: the first queen type within the race's
+  // types; -1 for a race without one.
+  int32_t GetQueenType() const;
+  // 1, or -1 when there is no queen or her room is gone.
+  int32_t RemoveQueen();
+
   // The place of a lattice index in the built table, in the table of places under
   // construction, or the built one first; null when absent.
   C_AH_PLACE* GetBuiltPlace(int32_t index) const;
   C_AH_PLACE* GetBuildingPlace(int32_t index) const;
   C_AH_PLACE* GetPlace(int32_t index) const;
+  // The built room of a lattice index, null when absent or no room.
+  C_AH_ROOM* GetBuiltRoom(int32_t index) const;
+  // The lattice index at an anthill-local point when that place is built, else -1.
+  int32_t GetBuiltPlaceAt(float x, float y) const;
 
-  // A place made from its lattice slot, built or under construction. Least bodies:
-  // a room is a plain place until the rooms are built; health -1 keeps the place's.
-  C_AH_PLACE* CreateBuiltPlace(int32_t index, int32_t code, int32_t camp, int32_t create, float health);
+  // An order to build a room of `code` at a lattice place (or a new code for a
+  // built room).
+  void OrderBuildPlace(int32_t place, int32_t code, int32_t camp);
+  // The order's steps after the route search: `path` starts at the existing place
+  // the route leaves from, lists the places of each hop and ends with -1. False when
+  // nothing was created (no build list can take the entries).
+  bool QueueBuildPath(int32_t place, int32_t code, int32_t camp, const int32_t* path);
+  // A place under construction, or built; `create` 0 when the object already stands
+  // in its table slot (a saved game). Health -1 keeps the room's own.
   C_AH_PLACE* CreateBuildingPlace(int32_t index, int32_t code, int32_t camp, int32_t create);
+  C_AH_PLACE* CreateBuiltPlace(int32_t index, int32_t code, int32_t camp, int32_t create, float health);
+  // The end of a construction: the place under construction becomes built.
+  C_AH_PLACE* CompleteConstruction(int32_t index);
+  // The route search between places. Least body: it finds no way (the path holds
+  // only its end mark).
+  void FindRoute(int32_t from, std::vector<int32_t>* path);
+  // The build list whose head entry is `place`, -1 when none.
+  int32_t FindBuildListOf(int32_t place) const;
 
   // The floor of a place at place-local (lx, ly): the point, anthill-local, and the
   // floor's height; false when the place is absent or has no floor there.
@@ -53,6 +112,23 @@ class C_AH_ANTHILL {
   // (the shared random table unless the caller needs another stream).
   bool GetRandomAHPos(int32_t place, V3E_VECTOR* point, float cx, float cy, float factor, float* height,
                       int32_t (*draw)(int32_t) = GetRandomModulo) const;
+  // Point + origin in x, y and z; the fourth value copied.
+  V3E_VECTOR LocalToWorld(const V3E_VECTOR& point) const;
+
+  int32_t GetTotalMaterials() const { return TotalMaterialsSamples * 10; }
+  float GetAverageEfficiency() const;
+  // Records a lay cycle's duration in the ring and refreshes the mean of the
+  // recorded ones.
+  void AddLayCycleDuration(int32_t ms);
+  void AddUsedFood(int32_t amount);
+  void UpdateUsedFoodOnLastPeriod();
+
+  bool AreWorkersKeptInside() const { return bWorkersStayInAnthill != 0; }
+  void KeepWorkersInAnthill();
+  void LetWorkersOut();
+  void AddPlayerGroupInside() { ++iNbPlayerGroupsInside; }
+  void RemovePlayerGroupInside() { --iNbPlayerGroupsInside; }
+  int32_t GetNbPlayerGroupsInside() const { return iNbPlayerGroupsInside; }
 
   // The anthill's per-frame work, in this order.
   void UpdateLandslides(int ms);
@@ -64,6 +140,10 @@ class C_AH_ANTHILL {
   // What the anthill's view does for a place. Least bodies.
   void LoadPlaceModel(int32_t place);
   void TurnRoomTowards(int32_t place, int32_t entry);
+  void RefreshDoors(int32_t place);
+  void ReleasePlaceObjects(int32_t place);
+  // The workers of the camp that stand outside go back to the entrance. Least body.
+  void OrderWorkersBackInside();
 
   // Origin in world coordinates (x, y, z and a fourth value).
   float Origin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -73,17 +153,47 @@ class C_AH_ANTHILL {
   int32_t iMapX = 0;
   int32_t iMapY = 0;
   float fRadius = 0.0f;
+  float fSquaredRadius = 0.0f;
+  uint8_t bWorkersStayInAnthill = 0;
+  uint8_t bIsDiscoveredByPlayer = 0;
   // The local player's groups inside, kept by the groups as they enter and leave.
   int32_t iNbPlayerGroupsInside = 0;
+  int32_t InAndOutPlaceID = 0;
   int32_t NbBuildingRooms = 0;
   int32_t NbBuiltRooms = 0;
   // The places by lattice index, owned.
   C_MULTICLASSLIST m_lpmclPlacesBuilding;
   C_MULTICLASSLIST m_lpmclPlacesBuilt;
+  // Queues of lattice indices to build, null while unused.
+  std::unique_ptr<C_FIFO<int32_t>> ListIndiceOfPlaceToBuild[NB_BUILD_LISTS];
+  int32_t IndicePlaceBuildingEnCours[NB_BUILD_LISTS];
+  std::vector<int32_t> StockRooms;
+  std::vector<int32_t> GourdRooms;
+  uint8_t bAlreadyOneStockBuilt = 0;
+  int32_t TotalFoodStock = 0, TotalFoodSamples = 0;
+  int32_t TotalMiellatStock = 0, TotalMiellatSamples = 0;
+  int32_t TotalMaterialsStock = 0, TotalMaterialsSamples = 0;
+  struct S_USED_FOOD {
+    int32_t amount;
+    uint32_t time;
+  };
+  std::vector<S_USED_FOOD> UsedFood;
+  int32_t TimeSinceLastAHFoodNeedsUpdate = 10000000;
+  int32_t UsedFoodOnLastPeriod = 0;
+  int32_t AverageOfLayCycleDuration = 0;
+  std::vector<int32_t> DurationsOfLastLayCycles;
+  int32_t iIndexOnDurationsOfLayCycles = 0;
+  std::unique_ptr<cStatCollection<int32_t>> lpStatCollectionAdaptWorker;
+  std::unique_ptr<cStatCollection<uint32_t>> lpStatCollectionBuildRoomTime;
+  uint32_t lpStartConstructionDate[136] = {};
+  int32_t FirstTypeOfRace = 0;
+  int32_t LastTypeOfRace = 0;
+  int32_t RoomOfQueenWhereQueenIs = -1;
   // The queen group, null while the anthill has none.
   GroupOfQueen* lpQueenGroup = nullptr;
   // World id of the princess group transforming into a queen, -1 none.
   int32_t iMutatingPrincess = -1;
+  int32_t LayDurationOfType[NB_INSECT_TYPES] = {};
   // The model of the anthill's outer shell, made by its view; null without one.
   ObjetSarvek3D* lpShellModel = nullptr;
   // The laying and work preferences, owned.
@@ -91,5 +201,18 @@ class C_AH_ANTHILL {
   C_AH_THE_WORK_PREFERENCES* lpWorkPreferences;
 
  private:
-  C_AH_PLACE* CreatePlace(C_MULTICLASSLIST& table, int32_t index, int32_t code, int32_t camp, int32_t create);
+  C_AH_PLACE* NewPlace(C_MULTICLASSLIST& table, int32_t index, int32_t code, int32_t camp, int32_t create, bool built);
+  // The junction states and door points of a place that has just appeared.
+  void LinkToNeighbours(C_AH_PLACE* place, bool built);
+  void GiveRegisters(C_AH_PLACE* from, C_AH_PLACE* to);
+  // The queen group of the race's queen type, made through the group factory in her
+  // room.
+  GroupOfQueen* MakeQueenGroup(int32_t type, C_AH_ROOM* room);
+  // The build list of an order for `place`: an empty or new slot, or the list whose
+  // head is `place`; list 0 when all 30 are taken.
+  int32_t ChooseBuildList(int32_t place);
 };
+
+// The initial stocks' section of a camp: "HUMAIN<n>"/"IA<n>" in a campaign, the
+// race's code otherwise.
+std::string InitialStocksSection(int32_t camp, int32_t race, bool campaign);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "anthill/PatternOfPlace.h"
+#include "anthill/RoomFeatures.h"
 #include "core/SlotList.h"
 #include "platform/engine3d/V3e.h"
 
@@ -19,9 +20,6 @@ class C_LOCATED_OBJECT;
 class GroupeDravonel;
 class ObjetMonde;
 class ObjetSarvek3D;
-
-// No floor at that point.
-constexpr float AH_NO_FLOOR = -99.98f;
 
 // Room code of a corridor.
 enum { ROOM_CODE_CORRIDOR = 15 };

@@ -6,6 +6,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/Corridor.h"
 #include "anthill/Place.h"
+#include "anthill/RoomKinds.h"
 #include "anthill/RoomTypes.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
@@ -103,6 +104,7 @@ bool GridCell(float v, int32_t* cell) {
 }  // namespace
 
 void InstallAnthillKinds() {
+  InstallRoomKinds();
   C_MULTICLASSLIST::SetKind(MULTICLASS_CORRIDOR, MakeCorridor, DeletePlace);
   C_MULTICLASSLIST::SetKind(MULTICLASS_ANTHILL, MakeAnthill, DeleteAnthill);
   C_MULTICLASSLIST::SetKind(MULTICLASS_PLACE, MakePlace, DeletePlace);

@@ -13,6 +13,9 @@ class C_AH_THE_WORK_PREFERENCES {
   // Whether a caste may do the job; false outside the tables.
   bool CanTypeDoAction(int32_t caste, int32_t job) const;
 
+  // Enables or disables a work kind (0 to 9). Least body.
+  void SetWorkEnabled(int32_t kind, bool enabled);
+
   // Until the preferences are read: the caste of each job and what each caste may do.
   int32_t CasteOfJob[NB_JOBS];
   bool CanDo[NB_CASTES][NB_JOBS];

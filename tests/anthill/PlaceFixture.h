@@ -19,6 +19,12 @@ inline void WriteLandslides(const TempDataFolder& folder) {
   }
 }
 
+// A floor level with the place's middle everywhere.
+class FlatFloor : public C_AH_ROOM_FEATURES {
+ public:
+  float GetGroundHeight(float, float) override { return 0.0f; }
+};
+
 // A room whose wear the test sets; made for the eggs rooms' kind while installed.
 class WornRoom : public C_AH_PLACE {
  public:

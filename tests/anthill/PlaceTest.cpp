@@ -191,7 +191,7 @@ TEST_F(PlaceTest, AnotherCampsPlacesStayDarkUnderTheFog) {
 }
 
 TEST_F(PlaceTest, APointIsInsideARoomWithinItsFloorAndInsideACorridorOnItsGround) {
-  C_AH_ROOM_FEATURES features;  // radius 54: 45.9 from the middle, less the insect's size
+  FlatFloor features;  // radius 54: 45.9 from the middle, less the insect's size
   C_AH_PLACE* room = Plain(0, 0);
   room->Features = &features;
   EXPECT_TRUE(room->IsPointInside(OX + 40.8f, OY, 5.0f));
@@ -301,7 +301,7 @@ int32_t Scripted(int32_t n) {
 }
 
 TEST_F(PlaceTest, ARandomFloorPointOfACorridorDrawsSignsThenDistances) {
-  C_AH_ROOM_FEATURES flat;
+  FlatFloor flat;
   C_AH_PLACE* corridor = Plain(136, 15);
   corridor->Features = &flat;
   draws = {0, 1, 3, 60};

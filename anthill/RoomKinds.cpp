@@ -1,0 +1,46 @@
+#include "anthill/RoomKinds.h"
+
+#include "core/MultiClassList.h"
+#include "core/StubCalls.h"
+
+void C_AH_ROOM_OF_EGGS::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_EGGS::Manage", ms); }
+void C_AH_ROOM_OF_QUEEN::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_QUEEN::Manage", ms); }
+void C_AH_ROOM_OF_QUEEN::QueenArrived(GroupOfQueen*) { NoteStubCall("C_AH_ROOM_OF_QUEEN::QueenArrived", INT_ID); }
+void C_AH_ROOM_OF_QUEEN::QueenLeft() { NoteStubCall("C_AH_ROOM_OF_QUEEN::QueenLeft", INT_ID); }
+void C_AH_ROOM_OF_HATCHING::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_HATCHING::Manage", ms); }
+void C_AH_ROOM_OF_STOCK::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_STOCK::Manage", ms); }
+int32_t C_AH_ROOM_OF_STOCK::Store(int32_t resourceType, int32_t units, int32_t) {
+  NoteStubCall("C_AH_ROOM_OF_STOCK::Store", static_cast<long long>(resourceType) * 100000 + units);
+  return 0;
+}
+void C_AH_ROOM_OF_MYCELIUM::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_MYCELIUM::Manage", ms); }
+void C_AH_ROOM_OF_BEETLES::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_BEETLES::Manage", ms); }
+void C_AH_ROOM_OF_GREENFLIES::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_GREENFLIES::Manage", ms); }
+void C_AH_ROOM_OF_GNATS::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_GNATS::Manage", ms); }
+void C_AH_ROOM_OF_GOURDS::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_GOURDS::Manage", ms); }
+
+namespace {
+
+// The object of a place kind is kept as its place: the address every class of the
+// place's chain shares.
+template <class Room>
+void* Make() {
+  return static_cast<C_AH_PLACE*>(new Room);
+}
+void DeleteRoom(void* place) { delete static_cast<C_AH_PLACE*>(place); }
+
+}  // namespace
+
+void InstallRoomKinds() {
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_EGGS, Make<C_AH_ROOM_OF_EGGS>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_QUEEN, Make<C_AH_ROOM_OF_QUEEN>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_HATCHING, Make<C_AH_ROOM_OF_HATCHING>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_STOCK, Make<C_AH_ROOM_OF_STOCK>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_MYCELIUM, Make<C_AH_ROOM_OF_MYCELIUM>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_BEETLES, Make<C_AH_ROOM_OF_BEETLES>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_GREENFLIES, Make<C_AH_ROOM_OF_GREENFLIES>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_GNATS, Make<C_AH_ROOM_OF_GNATS>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_GOURDS, Make<C_AH_ROOM_OF_GOURDS>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM_OF_GUARD, Make<C_AH_ROOM_OF_GUARD>, DeleteRoom);
+  C_MULTICLASSLIST::SetKind(MULTICLASS_ROOM, Make<C_AH_ROOM>, DeleteRoom);
+}

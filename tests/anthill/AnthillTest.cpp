@@ -1,0 +1,160 @@
+// The anthill of the mission's start (its layout, its initial stocks, its queen) and
+// its records: the lay-cycle durations, the workers kept inside, the floor queries.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "anthill/RoomKinds.h"
+#include "net/Reseau.h"
+#include "platform/win/MessageBox.h"
+#include "tests/anthill/RoomsFixture.h"
+#include "world/GroupOfQueen.h"
+
+namespace {
+
+// Room 0 at (500, 300) of the layout; the lattice's y runs the other way.
+const char* kLayout =
+    "[MILIEU]\nx=500\ny=300\n"
+    "[SALLES_MAX]\nMax=4\n"
+    "[SALLE0]\nType=2\nx=500\ny=300\n"                              // room 0, the queen's
+    "[SALLE1]\nType=6\nx=713.9\ny=423.5\n"                          // room 3, a stock room
+    "[SALLE2]\nType=0\nx=500\ny=176.5\n"                            // on corridor 136: ignored
+    "[SALLE3]\nType=99\nx=500\ny=53\n"                              // no room code: reported
+    "[SALLE4]\nx=500\ny=53\n"                                       // no Type: skipped
+    "[COULOIR0]\nxfin=500\nydebut=300\nyfin=53\n"                   // no xdebut: skipped
+    "[COULOIR1]\nxdebut=500\nxfin=713.9\nydebut=300\nyfin=423.5\n"  // corridor 138
+    "[COULOIR2]\nxdebut=500\nxfin=500\nydebut=300\nyfin=300\n"      // on room 0: ignored
+    "[E/S]\nid=7\n";
+
+class AnthillTest : public RoomsFixture {
+ protected:
+  void SetUp() override {
+    RoomsFixture::SetUp();
+    ClearMessageBoxRecords();
+  }
+  void TearDown() override {
+    std::snprintf(szMissionName, sizeof szMissionName, "%s", "");
+    RoomsFixture::TearDown();
+  }
+  // The level "TEST" with its layout of race 5 and its initial stocks.
+  void WriteLevel(const std::string& layout, const std::string& stocks) {
+    folder.Write("NIVEAUX/TEST/ANTHILL_Rousses.ini", layout);
+    folder.Write("NIVEAUX/TEST/InitialStocks.ini", stocks);
+    std::snprintf(szMissionName, sizeof szMissionName, "%s", "TEST");
+  }
+};
+
+TEST_F(AnthillTest, TheLayoutBuildsItsRoomsAndCorridorsAndIgnoresWhatDoesNotFit) {
+  WriteLevel(kLayout, "");
+  anthill->LoadAnthillLayout(CAMP);
+  EXPECT_NE(dynamic_cast<C_AH_ROOM_OF_QUEEN*>(anthill->GetBuiltPlace(0)), nullptr);
+  EXPECT_NE(dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltPlace(3)), nullptr);
+  EXPECT_NE(anthill->GetBuiltPlace(138), nullptr);
+  EXPECT_EQ(anthill->GetBuiltPlace(136), nullptr);
+  EXPECT_EQ(anthill->GetBuiltPlace(1), nullptr);
+  EXPECT_EQ(anthill->m_lpmclPlacesBuilt.m_iNbSlotInserted, 3);
+  EXPECT_EQ(anthill->NbBuiltRooms, 2);
+  EXPECT_EQ(anthill->InAndOutPlaceID, 0);  // place 7 was not built
+  // Built places joined through a corridor see each other.
+  EXPECT_EQ(anthill->GetBuiltPlace(138)->GetJunction(0)->StateTemp, C_AH_JUNCTION::STATE_BUILT);
+  ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+  EXPECT_NE(GetMessageBoxRecords()[0].text.find("ANTHILL_Rousses.ini"), std::string::npos);
+  EXPECT_NE(GetMessageBoxRecords()[0].text.find("Type 99"), std::string::npos);
+}
+
+TEST_F(AnthillTest, TheMissionsAnthillGetsItsQueenInHerRoom) {
+  WriteLevel(kLayout, "[HUMAIN0]\nFoodType=20\n");
+  anthill->CreateInitialAnthill();
+  EXPECT_EQ(anthill->GetQueenType(), 33);
+  ASSERT_NE(anthill->lpQueenGroup, nullptr);
+  EXPECT_EQ(anthill->lpQueenGroup->Camp, CAMP);
+  EXPECT_EQ(anthill->RoomOfQueenWhereQueenIs, 0);
+  // One queen only, and only in a built queen room.
+  EXPECT_EQ(anthill->CreateQueen(0), -1);
+  EXPECT_EQ(anthill->CreateQueen(3), -1);
+  // The first stock room receives the stocks.
+  EXPECT_EQ(LoggedWith("C_AH_ROOM_OF_STOCK::Store").size(), 2u);
+}
+
+TEST_F(AnthillTest, InitialStocksAreCountedInUnitsOfTheirTypes) {
+  ResourceTypeValues[20].food = 20;
+  ResourceTypeValues[30].food = 0;
+  struct Case {
+    const char* name;
+    std::string ini;
+    bool accepted;
+    int32_t materialType, materialUnits, foodType, foodUnits;
+  } cases[] = {
+      {"the defaults", "", true, 5, 20, 34, 20},
+      {"food worth 20", "[HUMAIN0]\nFoodType=20\nInitialFoodValue=200\nInitialVisibleToPlayerMaterial=205\n", true, 5,
+       20, 20, 10},
+      {"another camp's section", "[IA0]\nFoodType=20\n", true, 5, 20, 34, 20},
+      {"a food for material", "[HUMAIN0]\nMaterialType=40\n", false, 0, 0, 0, 0},
+      {"a material for food", "[HUMAIN0]\nFoodType=3\n", false, 0, 0, 0, 0},
+      {"a food worth nothing", "[HUMAIN0]\nFoodType=30\n", false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMessageBoxRecords();
+    folder.Write("INI/stocks.ini", c.ini);
+    cIniFile ini("stocks.ini", nullptr, 1024);
+    S_AH_INITIAL_STOCKS stocks;
+    EXPECT_EQ(anthill->ReadInitialStocks(ini, "stocks.ini", &stocks), c.accepted);
+    EXPECT_EQ(GetMessageBoxRecords().size(), c.accepted ? 0u : 1u);
+    if (!c.accepted) continue;
+    EXPECT_EQ(stocks.materialType, c.materialType);
+    EXPECT_EQ(stocks.materialUnits, c.materialUnits);
+    EXPECT_EQ(stocks.foodType, c.foodType);
+    EXPECT_EQ(stocks.foodUnits, c.foodUnits);
+  }
+  EXPECT_EQ(InitialStocksSection(9, 5, true), "IA1");
+  EXPECT_EQ(InitialStocksSection(2, 5, false), "ROUSS");
+}
+
+TEST_F(AnthillTest, ALevelFolderThatIsNoPlainNameGivesNoAnthill) {
+  WriteLevel(kLayout, "");
+  std::snprintf(szMissionName, sizeof szMissionName, "%s", "..\\TEST");
+  anthill->CreateInitialAnthill();
+  EXPECT_EQ(anthill->m_lpmclPlacesBuilt.m_iNbSlotInserted, 0);
+  ASSERT_FALSE(GetMessageBoxRecords().empty());
+  EXPECT_NE(GetMessageBoxRecords()[0].text.find("no plain name"), std::string::npos);
+}
+
+TEST_F(AnthillTest, TheLayCycleDurationsAreARingOfTheLastTen) {
+  anthill->AddLayCycleDuration(3000);
+  anthill->AddLayCycleDuration(5000);
+  EXPECT_EQ(anthill->AverageOfLayCycleDuration, 4000);
+  for (int i = 0; i < 8; ++i) anthill->AddLayCycleDuration(5000);
+  EXPECT_EQ(anthill->AverageOfLayCycleDuration, 4800);
+  anthill->AddLayCycleDuration(5000);  // the eleventh takes the first one's place
+  EXPECT_EQ(anthill->AverageOfLayCycleDuration, 5000);
+  EXPECT_EQ(anthill->iIndexOnDurationsOfLayCycles, 1);
+}
+
+TEST_F(AnthillTest, KeepingTheWorkersInTwiceOrdersThemBackOnce) {
+  anthill->LetWorkersOut();  // not kept: nothing changes
+  EXPECT_TRUE(LoggedWith("C_AH_THE_WORK_PREFERENCES::SetWorkEnabled").empty());
+  anthill->KeepWorkersInAnthill();
+  anthill->KeepWorkersInAnthill();
+  EXPECT_TRUE(anthill->AreWorkersKeptInside());
+  EXPECT_EQ(LoggedWith("C_AH_ANTHILL::OrderWorkersBackInside").size(), 1u);
+  EXPECT_EQ(LoggedWith("C_AH_THE_WORK_PREFERENCES::SetWorkEnabled"),
+            (std::vector<std::string>{"C_AH_THE_WORK_PREFERENCES::SetWorkEnabled 10",
+                                      "C_AH_THE_WORK_PREFERENCES::SetWorkEnabled 20"}));
+  anthill->LetWorkersOut();
+  EXPECT_FALSE(anthill->AreWorkersKeptInside());
+  EXPECT_EQ(LoggedWith("C_AH_THE_WORK_PREFERENCES::SetWorkEnabled").size(), 4u);
+}
+
+TEST_F(AnthillTest, FloorQueriesOfNoPlaceFindNoFloor) {
+  BuiltRoom(0, 2);
+  float lx, ly;
+  EXPECT_FLOAT_EQ(anthill->GetGroundHeight(-1, 0.0f, 0.0f), AH_NO_FLOOR);
+  EXPECT_FLOAT_EQ(anthill->GetGroundHeight(5, 0.0f, 0.0f), AH_NO_FLOOR);
+  EXPECT_FLOAT_EQ(anthill->GetGroundHeightAndLocal(0, anthill->Origin[0] + 3.0f, anthill->Origin[1], &lx, &ly),
+                  C_AH_ANTHILL::ORIGIN_Z);
+  EXPECT_EQ(anthill->GetBuiltPlaceAt(0.0f, 0.0f), 0);
+  EXPECT_EQ(anthill->GetBuiltPlaceAt(0.0f, 247.0f), -1);
+}
+
+}  // namespace
