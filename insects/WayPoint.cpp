@@ -3,11 +3,16 @@
 #include <climits>
 #include <cmath>
 
-#include "core/StubCalls.h"
+#include "anthill/Anthill.h"
+#include "anthill/Junction.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
 #include "insects/Crossing.h"
+#include "insects/ElementGroupe.h"
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Terrain.h"
+#include "world/GroupeDravonel.h"
 
 int32_t iPathGeneration = 0;
 
@@ -321,27 +326,83 @@ int32_t FindPathAroundObstacles(GroupeDravonel* group, int32_t fromColumn, int32
 }
 
 // ---------------------------------------------------------------------------------
-// The owner group's side (least bodies until the group base holds its path fields)
+// The owner group's side
+
+namespace {
+
+template <class F>
+void ForEachMemberOf(GroupeDravonel* group, F f) {
+  for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+    if (ElementGroupe* member = group->Members.Get(slot)) f(member);
+}
+
+}  // namespace
 
 void CWayPoint::Clear(bool restore) {
   Entries.clear();
   NbWayPoints = 0;
   NextWayPoint = -1;
-  if (lpGroup) NoteStubCall("CWayPoint::Clear", restore ? 1 : 0);
+  if (!lpGroup) return;
+  lpGroup->bPathStarted = 0;
+  if (restore) {
+    lpGroup->Destination[0] = lpGroup->Barycentre[0];
+    lpGroup->Destination[1] = lpGroup->Barycentre[1];
+  }
+  ForEachMemberOf(lpGroup, [restore](ElementGroupe* member) {
+    member->iWayPointIndex = -1;
+    if (!restore) return;
+    member->status = STATE_IDLE;
+    member->iSavedState = STATE_IDLE;
+    member->SavedTarget[0] = member->SteerTarget[0] = member->Destination[0] = member->x;
+    member->SavedTarget[1] = member->SteerTarget[1] = member->Destination[1] = member->y;
+  });
 }
 
 void CWayPoint::SyncWithGroup() {
-  if (NextWayPoint == -1) return;
-  NoteStubCall("CWayPoint::SyncWithGroup");
+  if (NextWayPoint == -1 || !lpGroup) return;
+  if (lpGroup->HigherWayPoint == -1) {
+    Clear(false);
+    return;
+  }
+  if (lpGroup->HigherWayPoint < NbWayPoints) {
+    Entries.resize(static_cast<size_t>(lpGroup->HigherWayPoint) + 1);
+    NbWayPoints = static_cast<int32_t>(Entries.size());
+  }
 }
 
 bool CWayPoint::IsNextAtDoor() const {
-  NoteStubCall("CWayPoint::IsNextAtDoor");
-  return false;
+  const WAYPOINT* next = GetPointRecord(NextWayPoint);
+  if (!next || next->AnthillNum < 0 || !lpGroup || lpGroup->IsWorkerGroup()) return false;
+  const ElementGroupe* leader = lpGroup->LeaderInsect();
+  if (leader && leader->iClassIndex == 107) return false;
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(next->AnthillNum) : nullptr;
+  const C_AH_PLACE* place = anthill ? anthill->GetPlace(next->PlaceNum) : nullptr;
+  const C_AH_JUNCTION* junction = place ? place->GetJunction(next->JunctionNum) : nullptr;
+  return junction && junction->Kind == JUNCTION_DOOR;
 }
 
 namespace {
 
-void BuildPath(GroupeDravonel*, const std::vector<GridCell>&, int32_t, bool) { NoteStubCall("BuildPath"); }
+void BuildPath(GroupeDravonel* group, const std::vector<GridCell>& probe, int32_t bestStep, bool usesCrossing) {
+  if (!group) return;
+  const float destination[2] = {group->Destination[0], group->Destination[1]};
+  CWayPoint& path = group->WayPoint;
+  path.Clear(true);
+  for (int32_t l = 0; l <= bestStep && l < static_cast<int32_t>(probe.size()); ++l) {
+    float x = 0.0f, y = 0.0f;
+    WaterCellEdgePoint(probe[static_cast<size_t>(l)].column, probe[static_cast<size_t>(l)].row, &x, &y);
+    path.AddPoint(x, y);
+  }
+  const GridCell cell = probe[static_cast<size_t>(bestStep)];
+  GridCell other{};
+  if (usesCrossing && HasCrossing(cell, &other)) {
+    for (const GridCell& mouth : {cell, other}) {
+      const cCrossingObject* passage = lpCrossing->GetPassage(mouth.column, mouth.row);
+      path.AddPoint(passage->fPosX, passage->fPosY);
+      path.SetLastTunnelIO();
+    }
+  }
+  path.AddPoint(destination[0], destination[1]);
+}
 
 }  // namespace

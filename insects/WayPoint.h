@@ -23,6 +23,7 @@ class CWayPoint {
   enum { BLOCK_ENTRIES = 16 };
 
   CWayPoint() = default;
+  explicit CWayPoint(GroupeDravonel* owner) : lpGroup(owner) {}
   virtual ~CWayPoint() = default;
   CWayPoint(const CWayPoint&) = delete;
   CWayPoint& operator=(const CWayPoint&) = delete;
@@ -60,6 +61,9 @@ class CWayPoint {
  private:
   WAYPOINT& Append();
 };
+
+// The junction kind of an anthill's door.
+enum { JUNCTION_DOOR = 3 };
 
 // The value that means "no path".
 enum { PATH_NONE = 32000 };

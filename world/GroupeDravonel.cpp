@@ -127,15 +127,9 @@ bool GroupeDravonel::StepJoinTimed(cCodedAction*) {
   NoteStubCall("GroupeDravonel::StepJoinTimed", Id);
   return false;
 }
-void GroupeDravonel::SetDestination(float, float) { NoteStubCall("GroupeDravonel::SetDestination", Id); }
 void GroupeDravonel::FollowWaypoints(int32_t) { NoteStubCall("GroupeDravonel::FollowWaypoints", Id); }
 void GroupeDravonel::SetIdleWander(float, float) { NoteStubCall("GroupeDravonel::SetIdleWander", Id); }
 void GroupeDravonel::SetGuardState(float, float) { NoteStubCall("GroupeDravonel::SetGuardState", Id); }
-void GroupeDravonel::PlanMove(int32_t, float, float, int32_t, int32_t, uint8_t, uint8_t) {
-  NoteStubCall("GroupeDravonel::PlanMove", Id);
-}
-void GroupeDravonel::LeaveAnthill() { NoteStubCall("GroupeDravonel::LeaveAnthill", Id); }
-void GroupeDravonel::EnterAnthill() { NoteStubCall("GroupeDravonel::EnterAnthill", Id); }
 
 void GroupeDravonel::PlaceAtStart(float sumX, float sumY, int32_t n) {
   // Pulled forward from the group paths: the group stands at its members' centre.
