@@ -12,6 +12,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
+#include "world/GroupPaths.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
@@ -36,6 +37,7 @@ void MainGeneral() {
   C_THE_CAMPS_InitPack();
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
   if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
+  InitPackDeplacementGroupe();
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
   // The crossing module (its tunnels are models: it needs the engine) opens its passages
@@ -61,6 +63,7 @@ void MainGeneral_Frame() { PushState(i_LocalOptionLancement == 0 ? STATE_ANTHILL
 void CloseSarvekJeu() {
   ClosePackcCrossing();
   ClosePackInterface();
+  ClosePackDeplacementGroupe();
   WriteLog("ClosePackInterface : OK\n");
   C_AH_THE_ANTHILLS_ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
