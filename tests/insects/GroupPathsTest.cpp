@@ -10,6 +10,7 @@
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/Random.h"
+#include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "insects/WayPoint.h"
 #include "surface/Niveau.h"
@@ -364,6 +365,100 @@ TEST_F(AnthillPathsTest, ARouteWalksFromDoorToDoorInAStraightLine) {
   g->WayPoint.Clear(false);
   g->BuildAnthillRoute(anthill, route);
   EXPECT_LT(g->WayPoint.NbWayPoints, 8 * (C_AH_ANTHILL::NB_PLACES + 2));
+  delete g;
+}
+
+}  // namespace
+
+namespace {
+
+// The groups of GroupPathsTest with the engine running and the tunnel models in the
+// data folder, so that the level's crossings open their passages.
+class CrossingWalkTest : public GroupPathsTest {
+ protected:
+  void SetUp() override {
+    GroupPathsTest::SetUp();
+    StartEngineKernelAsTheProgramDoes();
+    if (HasFatalFailure()) return;
+    InitPackCacheTexture();
+    lpS3DEngine = new S3DEngine;
+    ModelDescription tunnel;
+    std::string error;
+    ASSERT_TRUE(ParseModelDescription("material earth 110 80 50\nprism arch - earth 0 0 0 30 20 10\n", tunnel, error));
+    const std::vector<uint8_t> bytes = WriteModelFile(tunnel);
+    for (const char* name : {"O3D/PASSAGE/1TUN1.O3D", "O3D/PASSAGE/2TUN1.O3D", "O3D/PASSAGE/3TUN1.O3D"})
+      folder->Write(name, std::string(bytes.begin(), bytes.end()));
+  }
+  void TearDown() override {
+    ClosePackcCrossing();
+    InitPackObjetSarvek3D();
+    ClosePackCacheTexture();
+    delete lpS3DEngine;
+    lpS3DEngine = nullptr;
+    ClosePackCacheDMF();
+    V3e_Init_Ptr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    GroupPathsTest::TearDown();
+  }
+  cCacheDMFSource textureSource;
+  cScopedService<IDMFSource> textureService{DMFSource, &textureSource};
+  render3d_test::TestRenderServices services;
+  cScopedService<IUnit3DServices> unitService{Unit3DServices, &services};
+  cScopedService<ITerrainVisibility> terrainService{TerrainVisibility, &services};
+  cScopedService<IWindState> windService{WindState, &services};
+  cScopedService<IDrawingPreferences> preferencesService{DrawingPreferences, &services};
+  cScopedService<IPlaceServices> placeService{PlaceServices, &services};
+};
+
+TEST_F(CrossingWalkTest, AGroupSentAcrossTheRiverWalksThroughTheTunnel) {
+  // The river of the crossing tests: the tunnel at column 6 joins (6, 4) and (6, 5).
+  const std::vector<std::string> river = {".S........",  //
+                                          "..........",  //
+                                          "..........",  //
+                                          "..........",  //
+                                          "~~~~~sv~~~",  //
+                                          "~~~~~~^s~~",  //
+                                          "..........",  //
+                                          "..........",  //
+                                          "..........",  //
+                                          "........T."};
+  GridCell start{}, target{};
+  path_test::Draw(*lpCodageNiveau, river, &start, &target);
+  InitPackcCrossing();
+  ASSERT_EQ(lpCrossing->BuildPassage(6, 4), 0);
+  GroupeDravonel* g = Fighters(2, 100, 0);
+  g->Destination[0] = 800, g->Destination[1] = 900;
+  ASSERT_NE(FindPathAroundObstacles(g, start.column, start.row, target.column, target.row, true, true), PATH_NONE);
+  // Shore points to the tunnel's cell, both mouths marked, then the destination.
+  const int32_t n = g->WayPoint.NbWayPoints;
+  ASSERT_GE(n, 3);
+  const WAYPOINT* in = g->WayPoint.GetPointRecord(n - 3);
+  const WAYPOINT* out = g->WayPoint.GetPointRecord(n - 2);
+  EXPECT_EQ(std::make_pair(in->x, in->y), std::make_pair(600.0f, 365.0f));
+  EXPECT_EQ(std::make_pair(out->x, out->y), std::make_pair(600.0f, 535.0f));
+  EXPECT_EQ(in->bIsTunnelIO, 1);
+  EXPECT_EQ(out->bIsTunnelIO, 1);
+  EXPECT_EQ(std::make_pair(g->WayPoint.Entries.back().x, g->WayPoint.Entries.back().y), std::make_pair(800.0f, 900.0f));
+  for (int32_t i = 0; i < n - 3; ++i) EXPECT_FALSE(g->WayPoint.IsTunnelIO(i)) << i;
+
+  // Walking it: the members are in the tunnel from one mouth to the other, and a move
+  // ordered meanwhile waits for them to come out.
+  for (int32_t i = 0; i < n; ++i) {
+    float x = 0, y = 0;
+    g->WayPoint.GetPoint(i, &x, &y);
+    Arrive(g, x, y);
+    g->UpdateWaypoints();
+    const bool inTunnel = i == n - 3;
+    for (ElementGroupe* m : MembersOf(g)) EXPECT_EQ(m->bInTunnel != 0, inTunnel) << i;
+    if (inTunnel) {
+      g->PlanMove(3, 100, 100, WORLD_ID_NONE, 0, 0, 0);
+      EXPECT_EQ(g->bPlanDeferred, 1);
+      EXPECT_EQ(g->WayPoint.NbWayPoints, n - 1) << "cut after the far mouth";
+    }
+  }
+  // Out at the far mouth the deferred move runs.
+  EXPECT_EQ(g->bPlanDeferred, 0);
+  EXPECT_EQ(g->Destination[0], 100);
+  EXPECT_EQ(g->Destination[1], 100);
   delete g;
 }
 
