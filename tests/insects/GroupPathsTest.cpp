@@ -151,6 +151,41 @@ TEST_F(GroupPathsTest, ABuiltPathFollowsTheShoreToTheDestination) {
   delete g;
 }
 
+TEST_F(GroupPathsTest, EqualWaysRoundAWallTakeTheFirstProbe) {
+  // A deep wall with a shallow cap at each end: the walk east stops at (5, 5); the
+  // first probe goes north, the second south.
+  std::vector<std::string> rows = {"...........",  //
+                                   "...........",  //
+                                   ".....s.....",  //
+                                   ".....~.....",  //
+                                   ".....~.....",  //
+                                   "..S..~..T..",  //
+                                   ".....~.....",  //
+                                   ".....~.....",  //
+                                   ".....s.....",  //
+                                   "...........",  //
+                                   "..........."};
+  const struct {
+    const char* what;
+    int capRow;  // the south cap
+    std::pair<float, float> lastShorePoint;
+  } cases[] = {{"as long both ways", 8, {450.0f, 249.9f}}, {"shorter south", 7, {450.0f, 749.9f}}};
+  for (const auto& c : cases) {
+    rows[8][5] = '.';
+    rows[7][5] = '~';
+    rows[static_cast<size_t>(c.capRow)][5] = 's';
+    GridCell start{}, target{};
+    path_test::Draw(*lpCodageNiveau, rows, &start, &target);
+    GroupeDravonel* g = Fighters(1, 200, 500);
+    g->Destination[0] = 800, g->Destination[1] = 500;
+    ASSERT_NE(FindPathAroundObstacles(g, start.column, start.row, target.column, target.row, false, true), PATH_NONE);
+    const auto points = Points(g);
+    ASSERT_GE(points.size(), 2u) << c.what;
+    EXPECT_EQ(points[points.size() - 2], c.lastShorePoint) << c.what;
+    delete g;
+  }
+}
+
 TEST_F(GroupPathsTest, AMoveOrderedInATunnelWaitsUntilTheGroupComesOut) {
   GroupeDravonel* g = Fighters(2, 100, 100);
   for (float x : {200.0f, 300.0f, 400.0f}) g->WayPoint.AddPoint(x, 100);
