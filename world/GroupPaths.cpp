@@ -575,10 +575,11 @@ void GroupeDravonel::PlaceAt(float x, float y, int32_t place) {
   Position[0] = Barycentre[0] = Destination[0] = point[0];
   Position[1] = Barycentre[1] = Destination[1] = point[1];
   Position[2] = Barycentre[2] = point[2];
+  // The situation first: a point in an anthill is not clamped to the map.
+  UpdateSituation(point[0], point[1]);
   SetPosition(point[0], point[1]);
   vCurrentPos[2] = point[2];
   bPlaced = 1;
-  UpdateSituation(point[0], point[1]);
   bAboard = 0;
   ShowIcon();
 }

@@ -305,6 +305,71 @@ TEST_F(AnthillPathsTest, ASurfaceMoveIntoTheAnthillWalksToTheEntranceAndGoesIn) 
   delete g;
 }
 
+TEST_F(AnthillPathsTest, PlacingPutsTheGroupOnTheSurfaceOrAtAPlace) {
+  GroupeDravonel* g = Fighters(1, 0, 0);
+  g->bAboard = 1;
+  g->bIsUnderControl = 0;
+  g->PlaceAt(300, 400, 2);
+  EXPECT_EQ(g->iSituation, 0);
+  EXPECT_EQ(std::make_pair(g->Position[0], g->Position[1]), std::make_pair(300.0f, 400.0f));
+  EXPECT_EQ(std::make_pair(g->Destination[0], g->Barycentre[1]), std::make_pair(300.0f, 400.0f));
+  EXPECT_EQ(g->bPlaced, 1);
+  EXPECT_EQ(g->bAboard, 0);
+  EXPECT_EQ(g->IsIconShown(), 1);
+  // Near the anthill: the place's point.
+  const C_AH_PLACE* room = anthill->GetPlace(2);
+  g->bAirborne = 1;
+  g->PlaceAt(ORIGIN + 5, ORIGIN + 5, 2);
+  EXPECT_EQ(g->iSituation, 1);
+  EXPECT_FLOAT_EQ(g->Position[0], ORIGIN + room->x);
+  EXPECT_FLOAT_EQ(g->vCurrentPos[1], ORIGIN + room->y);
+  EXPECT_EQ(g->bAirborne, 0);
+  // Boarding a carrier takes it off the map; a carried group stays so.
+  g->RemoveFromLocation();
+  EXPECT_EQ(g->iSituation, -2);
+  EXPECT_EQ(g->iSituation_Index, -1);
+  EXPECT_EQ(g->bAboard, 1);
+  g->bAboard = 0;
+  g->RemoveFromLocation();
+  EXPECT_EQ(g->bAboard, 0);
+  delete g;
+}
+
+TEST_F(AnthillPathsTest, AFollowedTargetThatChangesSituationIsFollowedAgain) {
+  GroupeDravonel* g = Fighters(1, 200, 200);
+  g->UpdateSituation(200, 200);
+  GroupeDravonel* target = Fighters(1, 300, 300, 9);
+  g->iTargetID = target->Id;
+  g->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(target->Id), 2.0f, 1);
+  g->ExecuteCodedAction();
+  const std::string follow = "GroupeDravonel::FollowTarget " + std::to_string(g->Id);
+  const struct {
+    const char* what;
+    int32_t targetSituation, ourSituation;
+    uint8_t transition;
+    int32_t race;
+    int follows;
+  } cases[] = {
+      {"target went in, an ant follows", 1, 0, 0, 5, 1},
+      {"target went in, not while a transition is planned", 1, 0, 1, 5, 0},
+      {"target went into our camp's anthill, not an ant", 1, 0, 0, 20, 1},
+      {"target went into another camp's anthill, not an ant", 2, 0, 0, 20, 0},
+      {"target came out, we are inside", 0, 1, 0, 5, 1},
+      {"both on the surface", 0, 0, 0, 5, 0},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    target->iSituation = c.targetSituation;
+    g->iSituation = c.ourSituation;
+    g->bPathEndsInTransition = c.transition;
+    g->iRace = c.race;
+    g->UpdateTarget();
+    EXPECT_EQ(Calls(follow), c.follows) << c.what;
+  }
+  delete target;
+  delete g;
+}
+
 TEST_F(AnthillPathsTest, OnlyAntsGoIntoAnotherCampsAnthill) {
   GroupeDravonel* g = Fighters(1, 200, 200, 9);
   g->UpdateSituation(200, 200);
