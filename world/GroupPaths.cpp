@@ -35,6 +35,14 @@ void ClosePackDeplacementGroupe() {
   lpDeplacementGroupe = nullptr;
 }
 
+void TellAnthillObserver(int32_t camp, int32_t, bool entering) {
+  NoteStubCall(entering ? "TellAnthillObserver entering" : "TellAnthillObserver leaving", camp);
+}
+
+void LandMember(ElementGroupe*) { NoteStubCall("LandMember"); }
+
+void ChooseSpotInPlace(ElementGroupe*) { NoteStubCall("ChooseSpotInPlace"); }
+
 bool FindAnthillRoute(C_AH_ANTHILL*, int32_t from, int32_t, bool, S_ANTHILL_ROUTE* route) {
   NoteStubCall("FindAnthillRoute", from);
   *route = S_ANTHILL_ROUTE();
@@ -388,9 +396,7 @@ int32_t GroupeDravonel::StepWaypoints() {
         ++m->iWayPointIndex;
         if (m->iWayPointIndex >= WayPoint.NbWayPoints) {
           m->iWayPointIndex = -1;
-          // Past the last point inside an anthill, a member finds itself a spot in
-          // its place; that choice belongs to the insect's own movement.
-          if (iSituation >= 1 && !attacking) NoteStubCall("ElementGroupe::ChooseSpotInPlace");
+          if (iSituation >= 1 && !attacking) ChooseSpotInPlace(m);
         }
       }
     }
@@ -473,8 +479,7 @@ void GroupeDravonel::EnterAnthillByBlock() {
   if (!anthill) return;
   ForEachMember(this, [](ElementGroupe* m) {
     if (m->lpModel) m->lpModel->Unhide(1);
-    // A flying member lands first: the flight is not built.
-    if (m->bFlying) NoteStubCall("InsecteVolant::Land");
+    if (m->bFlying) LandMember(m);
   });
   EnterAnthill(k, anthill->InAndOutPlaceID);
 }
@@ -498,7 +503,7 @@ void GroupeDravonel::HideNearTunnel(ElementGroupe* member) {
   const int32_t reach = static_cast<int32_t>(fSpreadRadius);
   if (std::abs(static_cast<int32_t>(member->x - static_cast<float>(anthill->iMapX) * 100.0f)) <= reach &&
       std::abs(static_cast<int32_t>(member->y - static_cast<float>(anthill->iMapY) * 100.0f)) <= reach) {
-    if (member->bFlying) NoteStubCall("InsecteVolant::Land");
+    if (member->bFlying) LandMember(member);
     member->lpModel->Hide(1);
   }
 }
@@ -530,7 +535,7 @@ void GroupeDravonel::EnterAnthill(int32_t anthillIndex, int32_t place) {
   bPlaced = 1;
   if (anthill->iCamp != Camp && lpTheCamps && lpTheCamps->GetCivilizedCamp(anthill->iCamp) &&
       !lpTheCamps->AreAllied(anthill->iCamp, Camp))
-    NoteStubCall("C_AH_IA_RECEIVER::EnemyEntered", anthill->iCamp);
+    TellAnthillObserver(anthill->iCamp, Id, true);
   if (Camp == CampJoueur) anthill->AddPlayerGroupInside();
   SnapPositions();
 }
@@ -541,7 +546,7 @@ void GroupeDravonel::LeaveAnthill(int32_t anthillIndex) {
   if (!anthill) return;
   if (anthill->iCamp != Camp && lpTheCamps && lpTheCamps->GetCivilizedCamp(anthill->iCamp) &&
       !lpTheCamps->AreAllied(anthill->iCamp, Camp))
-    NoteStubCall("C_AH_IA_RECEIVER::EnemyLeft", anthill->iCamp);
+    TellAnthillObserver(anthill->iCamp, Id, false);
   // Kept as the entry counted it, so that the count comes back to where it was.
   if (Camp == CampJoueur) anthill->RemovePlayerGroupInside();
   const float spot[2] = {static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f};
