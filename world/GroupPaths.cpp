@@ -271,7 +271,6 @@ void GroupeDravonel::SetDestination(float x, float y, uint8_t, uint8_t keepTarge
   Destination[1] = y;
   iMoveKind = MOVE_PENDING;
   iState = STATE_NONE;
-  iPendingState = -1;
   if (!keepTargets) {
     iStuckCounter = 2;
     const cCodedAction* chosen = CurrentCodedAction();
