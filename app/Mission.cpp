@@ -6,6 +6,7 @@
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/MainWindow.h"
+#include "insects/Crossing.h"
 #include "insects/InsecteTypes.h"
 #include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
@@ -21,6 +22,7 @@
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
+#include "world/GroupPaths.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
@@ -67,9 +69,16 @@ void MainGeneral() {
   }
   InitPackIHM();
   WriteLog("InitPackIHM : OK\n");
+  InitPackDeplacementGroupe();
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
-  // The crossing module opens its passages from the grid's records; what it left is freed.
+  // The crossing module (its tunnels are models: it needs the engine) opens its passages
+  // from the grid's records; what it left is freed.
+  if (lpS3DEngine) {
+    InitPackcCrossing();
+    WriteLog("InitPackcCrossing : OK\n");
+    if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
+  }
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
   // The software cursor follows the mouse from now on; the first in-game frame shows it.
   if (InterfaceJeu && InterfaceJeu->Curseur) {
@@ -105,8 +114,10 @@ void CloseSarvekJeu() {
   if (lpTerrain) lpTerrain->ClearTerrains();
   ClosePackCameraSarvekliere();
   WriteLog("ClosePackCameraSarvekliere : OK\n");
+  ClosePackcCrossing();
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
+  ClosePackDeplacementGroupe();
   ClosePackIHM();
   WriteLog("ClosePackIHM : OK\n");
   ClosePackTerrain();

@@ -95,6 +95,7 @@ class Insecte : public Unit3D {
   int32_t iScaledFireRange = 0;
   float AnimValues[3] = {0.0f, 0.0f, 0.0f};
   int32_t iWayPointIndex = -1;
+  uint8_t bNewMove = 0;  // a new destination: take the group's current waypoint
   uint8_t bCanMove = 1;
   uint8_t bSavedCanMove = 1;
   uint8_t bTurning = 0;

@@ -1,17 +1,10 @@
-// A group's paths, its way through an anthill's door and its placement (least
-// bodies until the group paths are built; PlaceAtStart is whole, since every kind's
-// member creation needs it).
+// A group's placement at its members' centre, which every kind's member creation needs,
+// and the waypoint walk (a least body until the group movement is built).
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "world/GroupeDravonel.h"
 
-void GroupeDravonel::SetDestination(float, float) { NoteStubCall("GroupeDravonel::SetDestination", Id); }
 void GroupeDravonel::FollowWaypoints(int32_t) { NoteStubCall("GroupeDravonel::FollowWaypoints", Id); }
-void GroupeDravonel::PlanMove(int32_t, float, float, int32_t, int32_t, uint8_t, uint8_t) {
-  NoteStubCall("GroupeDravonel::PlanMove", Id);
-}
-void GroupeDravonel::LeaveAnthill() { NoteStubCall("GroupeDravonel::LeaveAnthill", Id); }
-void GroupeDravonel::EnterAnthill() { NoteStubCall("GroupeDravonel::EnterAnthill", Id); }
 
 void GroupeDravonel::PlaceAtStart(float sumX, float sumY, int32_t n) {
   // The group stands at its members' centre.
@@ -25,4 +18,5 @@ void GroupeDravonel::PlaceAtStart(float sumX, float sumY, int32_t n) {
   Destination[0] = x;
   Destination[1] = y;
   SetPosition(x, y);
+  bPlaced = 1;
 }

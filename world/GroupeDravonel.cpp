@@ -210,8 +210,12 @@ void GroupeDravonel::CountEnemy(GroupeDravonel* other) {
 }
 
 void GroupeDravonel::Update(int) {
-  // The movement parts of the full update are not built yet; the order runs.
+  // The movement parts of the full update are not built yet; the order runs, then the
+  // group follows its target and its waypoints unless it was carried off.
   ExecuteCodedAction();
+  if (iSituation == -2 || mort) return;
+  UpdateTarget();
+  UpdateWaypoints();
 }
 
 void GroupeDravonel::EndPerception() { NoteStubCall("GroupeDravonel::EndPerception", Id); }

@@ -6,13 +6,16 @@
 #include <memory>
 
 #include "core/SlotList.h"
+#include "insects/WayPoint.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
 #include "world/GroupMemberList.h"
 #include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
 
+class C_AH_ANTHILL;
 class C_INSECT_FEATURES;
+struct S_ANTHILL_ROUTE;
 class ElementGroupe;
 class Insecte;
 class GroupeCombattantesDravonel;
@@ -94,13 +97,15 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   virtual bool StepMoveToReact(cCodedAction* action) { return StepMoveTo(action); }
   virtual bool StepJoinTimed(cCodedAction* action);
   // 49 to 55: destinations, paths and the anthill's door.
-  virtual void SetDestination(float x, float y);
-  virtual void SetDestination2(float x, float y) { SetDestination(x, y); }
+  virtual void SetDestination(float x, float y, uint8_t arriveFlag, uint8_t keepTargets);
+  virtual void SetDestination2(float x, float y, uint8_t arriveFlag, uint8_t keepTargets) {
+    SetDestination(x, y, arriveFlag, keepTargets);
+  }
   virtual void FollowWaypoints(int32_t approach);
   virtual void SetIdleWander(float x, float y);
   virtual void SetGuardState(float x, float y);
-  virtual void LeaveAnthill();
-  virtual void EnterAnthill();
+  virtual void LeaveAnthill(int32_t anthill);
+  virtual void EnterAnthill(int32_t anthill, int32_t place);
   // 56 to 58: following another group.
   virtual bool SetFollowedGroup(int32_t id);
   virtual void StartFollowGroup(cCodedAction* action);
@@ -206,8 +211,43 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   // --- Paths, the anthill's door and placement (world/GroupPlacement.cpp). ---
   // Puts the group at the centre of its members (the sums of their x and y over n).
   void PlaceAtStart(float sumX, float sumY, int32_t n);
-  // Plans a move of a plan type to (x, y) or to a target object.
+
+  // --- Paths, anthill entry and placement (world/GroupPaths.cpp). ---
+  // Plans a move of a plan type (1 follow the target, 3 go, 5 guard, 6 wander, 7 hold)
+  // to (x, y) or to a target object: straight on the surface, along a route through an
+  // anthill, to an anthill's entrance and in, or out and on.
   void PlanMove(int32_t type, float x, float y, int32_t target, int32_t approach, uint8_t flag, uint8_t arriveFlag);
+  // The plan's final leg, now.
+  void OnMoveFinished();
+  // After the group was put in or out of an anthill: the last plan again.
+  void ReplayLastPlan();
+  // The plan put off while the group was busy; true when it ran.
+  bool RunDeferredPlan();
+  // Per full update, in this order.
+  void UpdateTarget();
+  void UpdateWaypoints();
+  // The members step along the waypoints; the lowest index one still walks to (2048
+  // when none).
+  int32_t StepWaypoints();
+  // The next waypoint is a door: its keepers are attacked or the order restarts; false
+  // for a door without keepers, which is open.
+  bool DoorReached(const WAYPOINT* point);
+  void EnterAnthillByBlock();
+  void HideNearTunnel(ElementGroupe* member);
+  void PlaceAt(float x, float y, int32_t place);
+  void RemoveFromLocation();
+  // Fills the waypoints from an anthill's route between two places.
+  void BuildAnthillRoute(C_AH_ANTHILL* anthill, const S_ANTHILL_ROUTE& route);
+
+  CWayPoint WayPoint{this};
+  // A plan put off while the group was inside an anthill or in a tunnel.
+  struct {
+    int32_t type = 0;
+    float x = 0.0f, y = 0.0f;
+    int32_t target = WORLD_ID_NONE;
+    int32_t approach = 0;
+    uint8_t flag = 0;
+  } DeferredPlan;
 
   // --- Fields. ---
   GroupeCombattantesDravonel* lpFighterPart = nullptr;

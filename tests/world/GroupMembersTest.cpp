@@ -193,10 +193,16 @@ TEST_F(GroupMembersTest, AFighterGroupHoldsAClampedPointAndItsHoldNeverEnds) {
   EXPECT_EQ(g->iCurrentAction, LEVEL_PLAYER);
   EXPECT_EQ(g->Actions[LEVEL_PLAYER].code, ORDER_HOLD);
   EXPECT_EQ(g->iLevelOfOrder7, LEVEL_PLAYER);
-  // Moving again from the hold state plans a hold move.
-  log.clear();
+  // Moving again from the hold state plans a hold move, which on the surface holds at
+  // once at the hold point.
+  g->iState = STATE_HOLD;
+  g->WanderCentre[0] = 300.0f;
+  g->WanderCentre[1] = 400.0f;
   g->ReissueMove();
-  EXPECT_EQ(Calls("GroupeDravonel::PlanMove " + std::to_string(g->Id)), 1);
+  EXPECT_EQ(g->iPlanType, 7);
+  EXPECT_EQ(g->iState, STATE_HOLD);
+  EXPECT_EQ(g->Destination[0], 300.0f);
+  EXPECT_EQ(g->Destination[1], 400.0f);
   delete g;
 }
 

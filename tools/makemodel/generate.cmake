@@ -38,3 +38,10 @@ endforeach()
 sarvek_generate(OUTPUT O3D/5_5.O3D
   COMMAND $<TARGET_FILE:makemodel> tile ${SARVEK_DATA_DIR}/O3D/5_5.O3D
   DEPENDS makemodel)
+
+# The crossings' tunnel mouths, one for each ground class.
+foreach(n RANGE 1 3)
+  sarvek_generate(OUTPUT O3D/PASSAGE/${n}TUN1.O3D
+    COMMAND $<TARGET_FILE:makemodel> tunnel ${n} ${SARVEK_DATA_DIR}/O3D/PASSAGE/${n}TUN1.O3D
+    DEPENDS makemodel)
+endforeach()

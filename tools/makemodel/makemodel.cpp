@@ -6,6 +6,7 @@
 //   makemodel ants <pack description> <pack file>     (tools/makemodel/insects.h)
 //   makemodel construction <name> <model file or -> <animation file or ->
 //   makemodel tile <model file>                  the river's water tile
+//   makemodel tunnel <1-3> <model file>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "tools/makemodel/insects.h"
 #include "tools/makemodel/landslide.h"
 #include "tools/makemodel/tile.h"
+#include "tools/makemodel/tunnel.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "ants") == 0) return MakeAntPack(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "construction") == 0) return MakeConstruction(argv[2], argv[3], argv[4]);
   if (argc == 3 && std::strcmp(argv[1], "tile") == 0) return MakeRiverTile(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "tunnel") == 0) return MakeTunnelMouth(std::atoi(argv[2]), argv[3]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;

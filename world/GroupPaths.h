@@ -1,0 +1,54 @@
+// What the group planner needs of an anthill's route between two places: the places
+// from start to goal (each naming the next), where the route enters and leaves each,
+// and the junctions it may start and end at. How the anthill finds it is its own.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct S_ANTHILL_ROUTE_PLACE {
+  int32_t place = -1;
+  int32_t next = -1;                    // index in Places of the next place toward the goal, -1 at the goal
+  int32_t junction = -1;                // the junction the route leaves this place by
+  float entry[3] = {0.0f, 0.0f, 0.0f};  // anthill-local
+  float exit[3] = {0.0f, 0.0f, 0.0f};
+};
+
+struct S_ANTHILL_ROUTE {
+  bool bFound = false;
+  // No route, but the two ends are joined directly: only their junction points.
+  bool bDirect = false;
+  // The group has already left its start place.
+  bool bStartLeft = false;
+  int32_t iStart = 0;  // index in Places of the start place
+  std::vector<S_ANTHILL_ROUTE_PLACE> Places;
+  // The junctions the route starts and ends at (-1 none), with their anthill-local points.
+  int32_t iStartJunction = -1;
+  int32_t iEndJunction = -1;
+  float StartJunctionPoint[3] = {0.0f, 0.0f, 0.0f};
+  float EndJunctionPoint[3] = {0.0f, 0.0f, 0.0f};
+};
+
+class C_AH_ANTHILL;
+
+// The route from one place of the anthill to another, on the workers' routes or the
+// others'. Least body: the anthill's route search is not built, no route is found.
+bool FindAnthillRoute(C_AH_ANTHILL* anthill, int32_t from, int32_t to, bool workers, S_ANTHILL_ROUTE* route);
+
+class ElementGroupe;
+
+// Services of parts not built yet, each a least body that notes its call:
+// the AI's observer of an anthill hears of an enemy group entering (true) or leaving;
+void TellAnthillObserver(int32_t camp, int32_t group, bool entering);
+// a flying member lands before it goes into an anthill;
+void LandMember(ElementGroupe* member);
+// a member past the last waypoint inside an anthill picks a spot in its place.
+void ChooseSpotInPlace(ElementGroupe* member);
+
+// The group movement's mission object (three words), from InitPackDeplacementGroupe
+// to ClosePackDeplacementGroupe.
+struct DeplacementGroupe {
+  int32_t Words[3] = {0, 0, 0};
+};
+extern DeplacementGroupe* lpDeplacementGroupe;
+void InitPackDeplacementGroupe();
+void ClosePackDeplacementGroupe();
