@@ -43,6 +43,8 @@ class Riviere {
   void Animate(int ms);
 
   // The z of a tile over a cell of that level.
+  // The current water level, added to a cell's level x 30 - 30.
+  float GetWaterLevel() const { return fLevel; }
   float TileHeight(int32_t level) const { return static_cast<float>(level * 30 - 30) + fLevel; }
 
   int32_t bCanChangeRiverLevel = 1;
