@@ -8,6 +8,7 @@
 
 #include "tools/DescriptionFile.h"
 #include "tools/lib/ModelWriter.h"
+#include "tools/makemodel/output.h"
 
 namespace {
 
@@ -82,12 +83,6 @@ ModelDescription DescribeAnt(const Ant& ant) {
   AddBody(model, ant, "Ma_dead", 2, 2);
   AddBody(model, ant, "Ma_body", 0, 1);
   return model;
-}
-
-bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(out);
 }
 
 void PutRecord(std::vector<uint8_t>& out, uint32_t flags, size_t dataSize) {
@@ -171,7 +166,7 @@ int MakeAntPack(const char* descriptionPath, const char* packPath) {
     PutBlock(out, walk);
     PutBlock(out, stand);
   }
-  if (!WriteFile(packPath, out)) {
+  if (!WriteToolOutput(packPath, out)) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", packPath);
     return 1;
   }

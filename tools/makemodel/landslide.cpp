@@ -2,17 +2,15 @@
 // and break on the floor, over 20 frames.
 #include "tools/makemodel/landslide.h"
 
-#include <tiny_gltf.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/lib/ModelWriter.h"
+#include "tools/makemodel/keyframes.h"
+#include "tools/makemodel/output.h"
 
 namespace {
 
@@ -54,68 +52,8 @@ std::vector<Clump> Clumps(int number) {
   return clumps;
 }
 
-int AddFloats(tinygltf::Model& m, const std::vector<float>& values, int type, int components) {
-  tinygltf::Buffer& buffer = m.buffers[0];
-  const size_t offset = buffer.data.size();
-  buffer.data.resize(offset + values.size() * sizeof(float));
-  std::memcpy(buffer.data.data() + offset, values.data(), values.size() * sizeof(float));
-  tinygltf::BufferView view;
-  view.buffer = 0;
-  view.byteOffset = offset;
-  view.byteLength = values.size() * sizeof(float);
-  m.bufferViews.push_back(view);
-  tinygltf::Accessor a;
-  a.bufferView = int(m.bufferViews.size() - 1);
-  a.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-  a.type = type;
-  a.count = values.size() / size_t(components);
-  if (components == 1) {
-    a.minValues = {values.front()};
-    a.maxValues = {values.back()};
-  }
-  m.accessors.push_back(a);
-  return int(m.accessors.size() - 1);
-}
-
-void Channel(tinygltf::Model& m, tinygltf::Animation& animation, int input, int node, const char* path,
-             const std::vector<float>& values) {
-  tinygltf::AnimationSampler sampler;
-  sampler.input = input;
-  sampler.output = AddFloats(m, values, TINYGLTF_TYPE_VEC3, 3);
-  sampler.interpolation = "LINEAR";
-  animation.samplers.push_back(sampler);
-  tinygltf::AnimationChannel channel;
-  channel.sampler = int(animation.samplers.size() - 1);
-  channel.target_node = node;
-  channel.target_path = path;
-  animation.channels.push_back(channel);
-}
-
 std::vector<uint8_t> AnimationFile(const ModelDescription& model, const std::vector<Clump>& clumps) {
-  tinygltf::Model m;
-  m.asset.version = "2.0";
-  m.asset.generator = "makemodel";
-  m.buffers.resize(1);
-  tinygltf::Scene scene;
-  for (size_t i = 0; i < model.nodes.size(); ++i) {
-    tinygltf::Node n;
-    n.name = model.nodes[i].name;
-    const float* t = model.nodes[i].translation;
-    if (t[0] != 0 || t[1] != 0 || t[2] != 0) n.translation = {t[0], t[1], t[2]};
-    m.nodes.push_back(n);
-    if (model.nodes[i].parent < 0)
-      scene.nodes.push_back(int(i));
-    else
-      m.nodes[size_t(model.nodes[i].parent)].children.push_back(int(i));
-  }
-  m.scenes.push_back(scene);
-  m.defaultScene = 0;
-
-  std::vector<float> times;
-  for (int f = 0; f <= kFrames; ++f) times.push_back(float(f) / kFramesPerSecond);
-  const int input = AddFloats(m, times, TINYGLTF_TYPE_SCALAR, 1);
-  tinygltf::Animation animation;
-  animation.name = "landslide";
+  KeyframeAnimation animation(model, "landslide", kFrames, kFramesPerSecond);
   for (size_t k = 0; k < clumps.size(); ++k) {
     const Clump& c = clumps[k];
     const float floor = c.size * 0.5f;
@@ -136,23 +74,10 @@ std::vector<uint8_t> AnimationFile(const ModelDescription& model, const std::vec
       }
     }
     const int node = int(k) + 1;  // node 0 is the root
-    Channel(m, animation, input, node, "translation", position);
-    Channel(m, animation, input, node, "scale", scale);
+    animation.Channel(node, "translation", position);
+    animation.Channel(node, "scale", scale);
   }
-  m.animations.push_back(animation);
-
-  tinygltf::TinyGLTF writer;
-  writer.SetImageWriter(nullptr, nullptr);
-  std::ostringstream out;
-  if (!writer.WriteGltfSceneToStream(&m, out, false, true)) return {};
-  const std::string bytes = out.str();
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-bool Write(const char* path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(out) && !bytes.empty();
+  return animation.File();
 }
 
 }  // namespace
@@ -172,11 +97,11 @@ int MakeLandslide(int number, const char* modelPath, const char* animationPath) 
     AddModelBox(model, "clump" + std::to_string(k + 1), 0, int(k % 2), c.x, c.y, c.z, c.size, c.size * 0.9f,
                 c.size * 0.8f);
   }
-  if (std::strcmp(modelPath, "-") != 0 && !Write(modelPath, WriteModelFile(model))) {
+  if (std::strcmp(modelPath, "-") != 0 && !WriteToolOutput(modelPath, WriteModelFile(model))) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", modelPath);
     return 1;
   }
-  if (std::strcmp(animationPath, "-") != 0 && !Write(animationPath, AnimationFile(model, clumps))) {
+  if (std::strcmp(animationPath, "-") != 0 && !WriteToolOutput(animationPath, AnimationFile(model, clumps))) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", animationPath);
     return 1;
   }

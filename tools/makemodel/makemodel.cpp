@@ -18,18 +18,9 @@
 #include "tools/makemodel/construction.h"
 #include "tools/makemodel/insects.h"
 #include "tools/makemodel/landslide.h"
+#include "tools/makemodel/output.h"
 #include "tools/makemodel/tile.h"
 #include "tools/makemodel/tunnel.h"
-
-namespace {
-
-bool WriteBytes(const char* path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(out);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "landslide") == 0) return MakeLandslide(std::atoi(argv[2]), argv[3], argv[4]);
@@ -55,7 +46,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<uint8_t> bytes = WriteModelFile(model);
-  if (bytes.empty() || !WriteBytes(argv[2], bytes)) {
+  if (!WriteToolOutput(argv[2], bytes)) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", argv[2]);
     return 1;
   }
@@ -65,7 +56,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     bytes = WriteAnimationFile(model);
-    if (bytes.empty() || !WriteBytes(argv[3], bytes)) {
+    if (!WriteToolOutput(argv[3], bytes)) {
       std::fprintf(stderr, "makemodel: cannot write %s\n", argv[3]);
       return 1;
     }

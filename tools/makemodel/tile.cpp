@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/lib/ModelWriter.h"
+#include "tools/makemodel/output.h"
 
 int MakeRiverTile(const char* modelPath) {
   ModelDescription model;
@@ -26,9 +27,7 @@ int MakeRiverTile(const char* modelPath) {
     }
   model.nodes.push_back(node);
   const std::vector<uint8_t> bytes = WriteModelFile(model);
-  std::ofstream out(modelPath, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (bytes.empty() || !out) {
+  if (!WriteToolOutput(modelPath, bytes)) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", modelPath);
     return 1;
   }

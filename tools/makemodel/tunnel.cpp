@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/lib/ModelWriter.h"
+#include "tools/makemodel/output.h"
 
 namespace {
 
@@ -69,9 +70,7 @@ int MakeTunnelMouth(int number, const char* path) {
     return 2;
   }
   const std::vector<uint8_t> bytes = WriteModelFile(TunnelMouth(kEarths[number - 1]));
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (bytes.empty() || !out) {
+  if (!WriteToolOutput(path, bytes)) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", path);
     return 1;
   }
