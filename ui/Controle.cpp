@@ -271,16 +271,27 @@ ControleConteneur::ControleConteneur(ControleConteneur* parent, int32_t type, Re
                                      int32_t y, int32_t dx, int32_t dy)
     : Controle(parent, type, resource, x, y, dx, dy, true) {}
 
-ControleConteneur::~ControleConteneur() {
-  if (lpChildren) {
-    for (int32_t slot = FirstSlot(); slot != -1;) {
-      const int32_t next = NextSlot(slot);
-      delete GetChild(slot);
-      slot = next;
-    }
-    SlotList_destroy(lpChildren);
-    lpChildren = nullptr;
+ControleConteneur::~ControleConteneur() { DeleteChildren(); }
+
+void ControleConteneur::DeleteChildren() {
+  if (!lpChildren) return;
+  for (int32_t slot = FirstSlot(); slot != -1;) {
+    const int32_t next = NextSlot(slot);
+    delete GetChild(slot);
+    slot = next;
   }
+  SlotList_destroy(lpChildren);
+  lpChildren = nullptr;
+}
+
+Controle* ControleConteneur::CaptureChildren(int32_t px, int32_t py) {
+  if (bMasked) return nullptr;
+  iCaptureX = px - iX;
+  iCaptureY = py - iY;
+  for (int32_t slot = FirstSlot(); slot != -1; slot = NextSlot(slot))
+    if (Controle* child = GetChild(slot))
+      if (Controle* hit = child->Capture(px - iX, py - iY)) return hit;
+  return nullptr;
 }
 
 void ControleConteneur::CreateChildList(int32_t capacity) {

@@ -204,6 +204,12 @@ class ControleConteneur : public Controle {
   int32_t PrevSlot(int32_t slot) const { return SlotList_prev(lpChildren, slot); }
 
  protected:
+  // The children hit at (px, py), seen from the parent, newest first; the container
+  // itself is never the answer. Notes the capture point on the container.
+  Controle* CaptureChildren(int32_t px, int32_t py);
+  // Deletes every child, newest first, and the child list.
+  void DeleteChildren();
+
   T_SLOTLIST* lpChildren = nullptr;
 };
 

@@ -109,15 +109,7 @@ Ihm::~Ihm() {
   }
   Markers.clear();
   // The children die with the container, before the resources they point to.
-  if (lpChildren) {
-    for (int32_t slot = FirstSlot(); slot != -1;) {
-      const int32_t next = NextSlot(slot);
-      delete GetChild(slot);
-      slot = next;
-    }
-    SlotList_destroy(lpChildren);
-    lpChildren = nullptr;
-  }
+  DeleteChildren();
   for (RessourceControle* resource : Ressources) delete resource;
   Ressources.clear();
 }
@@ -166,15 +158,7 @@ void Ihm::OnDoubleClick() {
   if (lpHovered && lpHovered->IsUsable()) lpHovered->OnDoubleClick();
 }
 
-Controle* Ihm::Capture(int32_t px, int32_t py) {
-  if (bMasked) return nullptr;
-  iCaptureX = px - iX;
-  iCaptureY = py - iY;
-  for (int32_t slot = FirstSlot(); slot != -1; slot = NextSlot(slot))
-    if (Controle* child = GetChild(slot))
-      if (Controle* hit = child->Capture(px - iX, py - iY)) return hit;
-  return nullptr;
-}
+Controle* Ihm::Capture(int32_t px, int32_t py) { return CaptureChildren(px, py); }
 
 void Ihm::ForgetControl(Controle* control) {
   if (!control) return;

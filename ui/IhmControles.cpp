@@ -36,15 +36,7 @@ ZoneIcones::ZoneIcones(ControleConteneur* parent, RessourceControle* resource)
   CreateChildList(NB_ICONES_ZONE);
 }
 
-Controle* ZoneIcones::Capture(int32_t px, int32_t py) {
-  if (bMasked) return nullptr;
-  iCaptureX = px - iX;
-  iCaptureY = py - iY;
-  for (int32_t slot = FirstSlot(); slot != -1; slot = NextSlot(slot))
-    if (Controle* child = GetChild(slot))
-      if (Controle* hit = child->Capture(px - iX, py - iY)) return hit;
-  return nullptr;
-}
+Controle* ZoneIcones::Capture(int32_t px, int32_t py) { return CaptureChildren(px, py); }
 
 Unit* LoadIhmSprite(const char* path) {
   {
