@@ -79,13 +79,13 @@ Shape Channel(int kind) {
   };
 }
 
-// The slopes between two levels (30 units apart, 120 height steps): each rises from
-// its low corners to its high ones along smooth steps, so that neighbouring slopes
-// and the flat ground of either level meet edge to edge. Before it is turned a ramp
+// The slopes between two levels (30 units apart, 120 height steps): each rises evenly
+// from its low corners to its high ones, so that neighbouring slopes and the flat
+// ground of either level meet edge to edge and a hill's side reads as one slope. Before it is turned a ramp
 // rises toward its last row, a corner toward its last row and column only, and an
 // inner corner everywhere but toward its first row and column.
 // The last texel row or column reaches the full rise.
-float Rise(float x) { return Smooth(0.0f, float(kSide - 1) / kSide, x); }
+float Rise(float x) { return std::clamp(x * kSide / float(kSide - 1), 0.0f, 1.0f); }
 Shape Ramp() {
   return [](float, float t) { return 120.0f * Rise(t); };
 }
