@@ -160,15 +160,6 @@ void Ihm::OnDoubleClick() {
 
 Controle* Ihm::Capture(int32_t px, int32_t py) { return CaptureChildren(px, py); }
 
-void Ihm::ForgetControl(Controle* control) {
-  if (!control) return;
-  if (lpSelection) lpSelection->Remove(dynamic_cast<IconeVolante*>(control));
-  if (lpHovered == control) lpHovered = nullptr;
-  if (lpPressed == control) lpPressed = nullptr;
-  if (lpRightPressed == control) lpRightPressed = nullptr;
-  if (lpInfoControl == control) lpInfoControl = nullptr;
-}
-
 int32_t Ihm::GetIconGraphic(int32_t iconType, C_ICONIZED_OBJECT*) { return iconType; }
 
 // ---------------------------------------------------------------------------------
@@ -277,8 +268,7 @@ void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
       DrawTooltip(lpInfoControl->GetAbsX(), lpInfoControl->GetAbsY(), text);
 
   if (iDragging && lpSelection)
-    for (int32_t i = 0; i < lpSelection->GetCount(); ++i)
-      if (lpSelection->Icons[i]) lpSelection->Icons[i]->DrawDragged(iMouseX, iMouseY);
+    for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) c->DrawDragged(iMouseX, iMouseY);
 
   if ((bLeftBand || bRightBand) && lpScreen && lpScreen->GetBackBuffer()) {
     if (bRightBand)
@@ -388,11 +378,11 @@ void InitPackIHM() {
   ihm->SetFromFile(file, "ihm");
   root.release();
   guard.bDone = true;
-  NoteStubCall("C_SELECTION_InitPack");
+  C_SELECTION_InitPack();
 }
 
 void ClosePackIHM() {
-  NoteStubCall("C_SELECTION_ClosePack");
+  C_SELECTION_ClosePack();
   delete ihm;
   ihm = nullptr;
   C_CONTROL_MANAGER_ClosePack();

@@ -62,6 +62,11 @@ class Ihm : public ControleConteneur {
   int32_t GetRessourceCount() const { return static_cast<int32_t>(Ressources.size()); }
 
   void OnDoubleClick() override;
+  // The mouse dialogue of the views (ui/IhmMouse.cpp).
+  void OnLButtonDown() override;
+  void OnLButtonUp() override;
+  void OnRButtonDown() override;
+  void OnRButtonUp() override;
   // Asks the children, newest first; the root never answers for itself.
   Controle* Capture(int32_t px, int32_t py) override;
 
@@ -157,5 +162,6 @@ void ClosePackIHM();
 void UpdateIHM(int ms);
 
 // The searches the cursor choice makes in the surface view, which belong to the mouse
-// dialogue of the world: the unit under a screen point (least body: none).
+// dialogue of the world: the group of the unit under a screen point (least body: none,
+// until the units carry their projected circles).
 int32_t PickUnitAtScreenPoint(int32_t x, int32_t y);
