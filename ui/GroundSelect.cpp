@@ -42,6 +42,8 @@ int32_t GroundSelectMarkerCount(float radius) {
   return n >= most ? GROUND_SELECT_MAX_MARKERS : static_cast<int32_t>(n);
 }
 
+float GroundSelectPlacingRadius(float d2) { return d2 < 100.0f ? 10.0f : d2 > 2500.0f ? 50.0f : std::sqrt(d2); }
+
 cGroundSelect::cGroundSelect(int32_t screenX, int32_t screenY) : fRadius(MinRadius()) {
   if (lpTerrain) lpTerrain->PickGroundPoint(screenX, screenY, &fCentreX, &fCentreY);
   CreatePerimeterObjects();
@@ -79,8 +81,7 @@ void cGroundSelect::UpdatePlacing(int32_t ms, int32_t mouseX, int32_t mouseY) {
   float gx = fCentreX, gy = fCentreY;
   if (lpTerrain) lpTerrain->PickGroundPoint(mouseX, mouseY, &gx, &gy);
   const float dx = gx - fCentreX, dy = gy - fCentreY;
-  const float d2 = dx * dx + dy * dy;
-  fRadius = d2 < 100.0f ? 10.0f : d2 > 2500.0f ? 50.0f : std::sqrt(d2);
+  fRadius = GroundSelectPlacingRadius(dx * dx + dy * dy);
   fPhase += GROUND_SELECT_PHASE_STEP;
   RefreshPerimeter(ms);
 }

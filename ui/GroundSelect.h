@@ -16,6 +16,9 @@ enum { GROUND_SELECT_MAX_MARKERS = 128 };
 // The number of markers of a ring of that radius: radius x 0.8, truncated; none below
 // 1.25, at most 128.
 int32_t GroundSelectMarkerCount(float radius);
+// The radius of a marker being placed, from the squared distance to the mouse's ground
+// point: 10 to 50.
+float GroundSelectPlacingRadius(float d2);
 
 class cGroundSelect {
  public:

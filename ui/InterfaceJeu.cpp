@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/RegistryValues.h"
 #include "core/Chronos.h"
+#include "core/RegistryValues.h"
 #include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "render/Font.h"
@@ -83,14 +83,9 @@ void cInterfaceJeu::RunPendingActions() {
   NoteTrace("cInterfaceJeu::RunPendingActions");
   for (PENDING_ACTION& slot : PendingActions) {
     switch (slot.id) {
-      case ACTION_RIGHT_CLICK:
-        RightClick(slot.x, slot.y);
-        break;
-      case ACTION_MERGE_GROUPS:
-        MergeSelectedGroups();
-        break;
-      default:
-        break;
+      case ACTION_RIGHT_CLICK: RightClick(slot.x, slot.y); break;
+      case ACTION_MERGE_GROUPS: MergeSelectedGroups(); break;
+      default: break;
     }
     slot.id = PENDING_ACTION_FREE;
   }

@@ -1,5 +1,7 @@
 // The controller's world click, right click, group merge, ground tests and the zone
 // callbacks that hand the mouse to the interface root.
+#include "ui/WorldClick.h"
+
 #include <cstdint>
 
 #include "core/GameState.h"
@@ -13,7 +15,6 @@
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
-#include "ui/WorldClick.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
 #include "world/GroupeDravonel.h"
@@ -191,26 +192,13 @@ bool IsPointOnGroundInView(int32_t view, float x, float y, float) {
 void OnScreenZoneEvent(INPUT_EVENT* e) {
   if (!ihm) return;
   switch (e->iEvent) {
-    case 0:
-      SetMousePosition(e->x, e->y);
-      break;
-    case 1:
-      ihm->OnLButtonDown();
-      break;
-    case 2:
-      ihm->OnRButtonDown();
-      break;
-    case 4:
-      ihm->OnLButtonUp();
-      break;
-    case 5:
-      ihm->OnRButtonUp();
-      break;
-    case 7:
-      ihm->OnDoubleClick();
-      break;
-    default:
-      break;
+    case 0: SetMousePosition(e->x, e->y); break;
+    case 1: ihm->OnLButtonDown(); break;
+    case 2: ihm->OnRButtonDown(); break;
+    case 4: ihm->OnLButtonUp(); break;
+    case 5: ihm->OnRButtonUp(); break;
+    case 7: ihm->OnDoubleClick(); break;
+    default: break;
   }
 }
 
