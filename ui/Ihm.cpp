@@ -15,6 +15,7 @@
 #include "render/Animation.h"
 #include "render/Font.h"
 #include "render/FontTexts.h"
+#include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
@@ -23,6 +24,8 @@
 #include "ui/IhmControles.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
+#include "ui/UnitPick.h"
+#include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
 
 Ihm* ihm = nullptr;
@@ -396,6 +399,12 @@ void UpdateIHM(int ms) {
 }
 
 int32_t PickUnitAtScreenPoint(int32_t x, int32_t y) {
-  NoteStubCall("PickUnitAtScreenPoint", static_cast<long long>(x) * 10000 + y);
-  return IHM_NO_UNIT;
+  if (!lpS3DEngine || !lpTerrain) return IHM_NO_UNIT;
+  float gx = 0.0f, gy = 0.0f;
+  lpTerrain->PickGroundPoint(x, y, &gx, &gy);
+  IUnitScreen& screen = SurfaceUnitScreen();
+  QspItem* unit = PickUnitAtScreenPoint(&lpS3DEngine->QspRoot, gx, gy, static_cast<float>(iMouseX),
+                                        static_cast<float>(iMouseY), screen);
+  GroupeDravonel* group = unit ? screen.GroupOf(unit) : nullptr;
+  return group ? group->GetId() : IHM_NO_UNIT;
 }

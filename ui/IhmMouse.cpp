@@ -1,19 +1,25 @@
 // The interface root's mouse buttons on the views: presses on controls, the bands, the
 // world click, the right click and the ground-marker orders.
 //
-// Least bodies, until their parts are built: the units collected by the bands, the
-// full-screen map and the anthill view's build marker note their calls.
+// Least bodies, until their parts are built: the anthill view's insects and build
+// marker, the armies' orders and the interface sounds note their calls.
 #include <cstdint>
 
 #include "core/GameState.h"
 #include "core/StubCalls.h"
+#include "net/Reseau.h"
+#include "render/S3DEngine.h"
+#include "surface/Terrain.h"
 #include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
+#include "ui/SelectionLights.h"
+#include "ui/UnitPick.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupeDravonel.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -31,6 +37,46 @@ int32_t CollectBand(Ihm* root, int32_t mode, Controle** out, int32_t capacity) {
                               capacity - n);
   }
   return n;
+}
+
+// The units under the band: their groups' world ids go to the picked list, marked.
+void CollectBandUnits(Ihm* root, int32_t mode) {
+  if (GetCurrentState() != STATE_SURFACE) {
+    // Least body: the anthill view's insects are not built.
+    NoteStubCall("C_AH_THE_ANTHILLS::SelectInsectsInBox", mode);
+    return;
+  }
+  if (!lpTerrain || !lpS3DEngine) return;
+  UNIT_BAND band{static_cast<float>(root->iBandLeft),
+                 static_cast<float>(root->iBandTop),
+                 static_cast<float>(root->iBandRight),
+                 static_cast<float>(root->iBandBottom),
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 mode};
+  const int32_t corners[4][2] = {{root->iBandLeft, root->iBandTop},
+                                 {root->iBandRight, root->iBandTop},
+                                 {root->iBandLeft, root->iBandBottom},
+                                 {root->iBandRight, root->iBandBottom}};
+  for (int i = 0; i < 4; ++i) {
+    float x = 0.0f, y = 0.0f;
+    lpTerrain->PickGroundPoint(corners[i][0], corners[i][1], &x, &y);
+    band.xMin = i == 0 || x < band.xMin ? x : band.xMin;
+    band.xMax = i == 0 || x > band.xMax ? x : band.xMax;
+    band.yMin = i == 0 || y < band.yMin ? y : band.yMin;
+    band.yMax = i == 0 || y > band.yMax ? y : band.yMax;
+  }
+  root->iNbPickedUnits = CollectUnitsInScreenBox(&lpS3DEngine->QspRoot, band, SurfaceUnitScreen(), root->PickedUnits,
+                                                 root->iNbPickedUnits, IHM_NB_PICKED_UNITS);
+}
+
+// Every picked group is unmarked and the list emptied.
+void ReleasePickedUnits(Ihm* root) {
+  for (int32_t i = 0; i < root->iNbPickedUnits; ++i)
+    if (ObjetMonde* object = GetObjetMonde(root->PickedUnits[i])) object->SetMarked(false);
+  root->ClearPickedUnits();
 }
 
 // The ground-marker orders of a marker bound to the bare ground.
@@ -57,6 +103,44 @@ void GiveMarkerOrders(Ihm* root) {
     last = object->GetId();
   }
   lpGroundSelect->iBoundObject = last;
+}
+
+// The right band's targets, given to each selected own fighter group, army and beetle
+// group.
+void GiveTargets(Ihm* root, bool anything) {
+  if (anything) NoteStubCall("cSoundKernel::PlaySound", 0);
+  const bool network = IsNetworkGame();
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+    ObjetMonde* object = SelectedObject(c);
+    if (!object) continue;
+    GroupeDravonel* group = object->lpGroup;
+    if (group && object->HasKindFlag(KIND_FIGHTERS) && object->Camp == CampJoueur) {
+      if (network)
+        group->ClearOrderTargets();
+      else
+        group->ClearTargets();
+      for (int32_t i = 0; i < root->iNbPickedUnits; ++i) {
+        ObjetMonde* target = GetObjetMonde(root->PickedUnits[i]);
+        if (!target || !target->IsEnemyOf(CampJoueur)) continue;
+        C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, target);
+        if (network)
+          group->AddOrderTarget(target->GetId());
+        else
+          group->AddTarget(target->GetId());
+      }
+      group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(WORLD_ID_TARGET_LIST), 3.0f, 0);
+    } else if (object->lpArmy && object->Camp == CampJoueur) {
+      for (int32_t i = 0; i < root->iNbPickedUnits; ++i)
+        C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, GetObjetMonde(root->PickedUnits[i]));
+      // Least body: the armies' targets and orders come with the armies.
+      NoteStubCall("ArmeeDravonel::OrderAttack", WORLD_ID_TARGET_LIST);
+    } else if (group && object->HasKindFlag(KIND_BEETLES)) {
+      ObjetMonde* first = root->iNbPickedUnits > 0 ? GetObjetMonde(root->PickedUnits[0]) : nullptr;
+      if (first && first->IsEnemyOf(CampJoueur)) C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, first);
+      const int32_t id = root->iNbPickedUnits > 0 ? root->PickedUnits[0] : WORLD_ID_NONE;
+      group->GiveOrder(32, LEVEL_PLAYER, static_cast<float>(id), 0.0f, 0);
+    }
+  }
 }
 
 }  // namespace
@@ -97,8 +181,8 @@ void Ihm::OnLButtonUp() {
     if (leftBand) {
       Controle* found[LEFT_BAND_CONTROLS] = {};
       const int32_t n = CollectBand(this, 1, found, LEFT_BAND_CONTROLS);
-      NoteStubCall("CollectUnitsInScreenBox", 1);
-      if (n > 0) {
+      CollectBandUnits(this, 1);
+      if (n > 0 || iNbPickedUnits > 0) {
         if (!bShiftKeyDown) ClearSelection();
         for (int32_t i = 0; i < n; ++i) {
           ObjetMonde* object = SelectedObject(found[i]);
@@ -109,7 +193,19 @@ void Ihm::OnLButtonUp() {
           found[i]->SetStateBit(10);
         }
       }
-      ClearPickedUnits();
+      for (int32_t i = 0; i < iNbPickedUnits; ++i) {
+        ObjetMonde* object = GetObjetMonde(PickedUnits[i]);
+        if (!object || object->IsEnemyOf(CampJoueur) || !object->lpIcon || object->lpIcon->IsSelected()) continue;
+        const GroupeDravonel* group = object->lpGroup;
+        ArmeeDravonel* army = group && group->iArmyID != WORLD_ID_NONE ? GetArmyFromWorldId(group->iArmyID) : nullptr;
+        if (army) {
+          if (army->lpIcon && !army->lpIcon->IsSelected()) SelectIcon(army->lpIcon);
+          continue;
+        }
+        SelectIcon(object->lpIcon);
+        object->lpIcon->SetStateBit(10);
+      }
+      ReleasePickedUnits(this);
     }
     const int state = GetCurrentState();
     if (state == STATE_SURFACE && !bMasked) {
@@ -164,9 +260,12 @@ void Ihm::OnRButtonUp() {
   if (!(bLeftDown && !bRightDown) && (state == STATE_SURFACE || state == STATE_ANTHILL)) {
     if (rightBand) {
       Controle* found[RIGHT_BAND_CONTROLS] = {};
-      CollectBand(this, 2, found, RIGHT_BAND_CONTROLS);
-      NoteStubCall("CollectUnitsInScreenBox", 2);
-      ClearPickedUnits();
+      const int32_t n = CollectBand(this, 2, found, RIGHT_BAND_CONTROLS);
+      CollectBandUnits(this, 2);
+      for (int32_t i = 0; i < n && iNbPickedUnits < IHM_NB_PICKED_UNITS; ++i)
+        if (ObjetMonde* object = SelectedObject(found[i])) PickedUnits[iNbPickedUnits++] = object->GetId();
+      if (lpSelection && !lpSelection->IsEmpty()) GiveTargets(this, n > 0 || iNbPickedUnits > 0);
+      ReleasePickedUnits(this);
     }
     if (!lpRightPressed && !rightBand) {
       if (InterfaceJeu) InterfaceJeu->PostRightClick(iMouseX, iMouseY);
