@@ -20,6 +20,7 @@
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
 #include "ui/ControlManager.h"
+#include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
 #include "ui/IhmControles.h"
 #include "ui/InterfaceJeu.h"
@@ -189,7 +190,8 @@ void Ihm::Update() {
 
 void Ihm::UpdateBands() {
   if (!(bLeftDown || bRightDown) || iDragging || lpPressed) return;
-  // No ground marker exists yet, so none is bound to the bare ground.
+  // While a marker is being placed on the bare ground the drag sets its radius.
+  if (lpGroundSelect && lpGroundSelect->iBoundObject == IHM_NO_UNIT) return;
   iBandLeft = iPressX < iMouseX ? iPressX : iMouseX;
   iBandRight = iPressX < iMouseX ? iMouseX : iPressX;
   iBandTop = iPressY < iMouseY ? iPressY : iMouseY;
