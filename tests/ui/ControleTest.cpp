@@ -223,6 +223,10 @@ TEST_F(ControleTest, BoxSelectionCollectsSelectableControlsThatOverlap) {
   // c covers 120..149 on the screen: a box ending at 120 misses it, one at 121 meets it.
   EXPECT_EQ(ihm->CollectInRect(0, 0, 120, 120, out, 0, 8), 0);
   EXPECT_EQ(ihm->CollectInRect(0, 0, 121, 121, out, 0, 8), 1);
+  // No room: nothing is written.
+  out[0] = nullptr;
+  EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0, 0), 0);
+  EXPECT_EQ(out[0], nullptr);
   Named("c")->ForbidSelection();
   EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0, 8), 0);
 }
