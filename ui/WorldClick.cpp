@@ -3,12 +3,19 @@
 #include "ui/WorldClick.h"
 
 #include <cstdint>
+#include <string>
 
+#include "anthill/TheAnthills.h"
+#include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "net/Reseau.h"
+#include "render/Animation.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/S3DEngine.h"
 #include "surface/Terrain.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
@@ -23,7 +30,7 @@
 namespace {
 
 // Least bodies, until their subsystems are built: the interface sounds, the armies'
-// orders, the icons' fog list, the destination marker's animation and the anthill view.
+// orders, the icons' fog list and the anthill view.
 void PlayInterfaceSound(int32_t sound) { NoteStubCall("cSoundKernel::PlaySound", sound); }
 void OrderArmyMove(ArmeeDravonel* army, float x, float y) {
   NoteStubCall("ArmeeDravonel::OrderMove", static_cast<long long>(army->GetId()) * 100000 + static_cast<int>(x));
@@ -33,11 +40,29 @@ void OrderArmyAttack(ArmeeDravonel* army, int32_t target) {
   NoteStubCall("ArmeeDravonel::OrderAttack", static_cast<long long>(army->GetId()) * 100000 + target);
 }
 void RevealFromFog(ObjetMonde* object) { NoteStubCall("IconeVolante::RevealFromFog", object->GetId()); }
-void PlaceDestinationMarker(float gx, float gy) {
-  NoteStubCall("DestinationMarker", static_cast<long long>(gx) * 100000 + static_cast<long long>(gy));
-}
 
-const int32_t kDeadState = 4;
+// The destination marker of a move: a third of its size on the surface, played out by
+// the root's marker list. One that cannot be read is only written to the log.
+void PlaceDestinationMarker(float gx, float gy) {
+  NoteTrace("DestinationMarker", static_cast<long long>(gx) * 100000 + static_cast<long long>(gy));
+  if (!ihm || !lpS3DEngine || !lpS3DEngine->lpScene || ihm->Markers.size() >= IHM_NB_MARKERS) return;
+  if (!IsNetworkGame() && lpTheAnthills && lpTheAnthills->FindAnthillNear(gx, gy) >= 0) {
+    // Least body: a marker inside an anthill's places comes with the places' ground.
+    NoteStubCall("DestinationMarker anthill");
+    return;
+  }
+  C_ANIMATION* marker = nullptr;
+  try {
+    marker = new C_ANIMATION(".\\O3D\\Desti", ".\\O3D\\Desti", 0);
+  } catch (const char* text) {
+    WriteLog((std::string(text) + "\n").c_str());
+    return;
+  }
+  marker->lpModel->SetScale(marker->lpModel->fScale * 0.33333334f);
+  const V3E_VECTOR position{gx, gy, lpTerrain ? lpTerrain->GetHauteur(gx, gy) : 0.0f, 1.0f};
+  marker->SetPosition(&position, nullptr);
+  ihm->Markers.push_back(marker);
+}
 
 }  // namespace
 
