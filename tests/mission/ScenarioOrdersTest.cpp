@@ -8,6 +8,7 @@
 #include "mission/VodizoZcenario.h"
 #include "tests/world/GroupsFixture.h"
 #include "tools/lib/SceText.h"
+#include "ui/InterfaceJeu.h"
 #include "world/CodedAction.h"
 
 namespace {
@@ -154,6 +155,18 @@ TEST_F(ScenarioOrders, ChainKindsFinishOneUpdateAfterFiringWithoutEffect) {
   for (int pass = 0; pass < 3; ++pass) list.Update(50);
   for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(State(slot), SCENARIO_ACTIVATED | SCENARIO_DONE);
   EXPECT_TRUE(group->GetScenarioAction()->IsEmpty());
+}
+
+TEST_F(ScenarioOrders, TheCameraFollowsTheGroupOfTheId) {
+  cInterfaceJeu* saved = InterfaceJeu;
+  cInterfaceJeu view;
+  InterfaceJeu = &view;
+  Load("7 -1 -1 0 0 G\n");
+  list.Update(50);
+  EXPECT_EQ(view.CameraTrackMode.GetTrackedObject(), group->GetId());
+  list.Update(50);
+  EXPECT_EQ(State(0), SCENARIO_ACTIVATED | SCENARIO_DONE);
+  InterfaceJeu = saved;
 }
 
 }  // namespace
