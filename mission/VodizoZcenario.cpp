@@ -7,6 +7,7 @@
 #include "core/Erreur.h"
 #include "core/File.h"
 #include "core/IniFile.h"
+#include "core/Trace.h"
 #include "mission/Niveaux.h"
 #include "mission/ScenarioKinds.h"
 #include "platform/ByteStream.h"
@@ -117,6 +118,8 @@ int cVodizoZcenarioList::LoadBytes(std::span<const uint8_t> bytes, const char* n
 }
 
 void cVodizoZcenarioList::Update(int ms) {
+  // The frame's order of steps is followed through this line.
+  NoteTrace("cVodizoZcenarioList::Update", ms);
   for (int32_t i = 0; i < iNbScenarii; ++i) {
     cVodizoZcenario* element = lpScenariolist[i];
     if (!element || element->IsDone()) continue;
