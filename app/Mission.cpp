@@ -10,6 +10,7 @@
 #include "insects/InsecteTypes.h"
 #include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
+#include "mission/VodizoZcenario.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -80,6 +81,8 @@ void MainGeneral() {
     if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
   }
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+  InitPackVodizoZcenario();
+  WriteLog("InitPackVodizoZcenario : OK\n");
   // The software cursor follows the mouse from now on; the first in-game frame shows it.
   if (InterfaceJeu && InterfaceJeu->Curseur) {
     InterfaceJeu->Curseur->Show(0);
@@ -111,6 +114,7 @@ void CloseSarvekJeu() {
     else if (!IsMissionLost())
       SaveLastGame();
   }
+  ClosePackVodizoZcenario();
   if (lpTerrain) lpTerrain->ClearTerrains();
   ClosePackCameraSarvekliere();
   WriteLog("ClosePackCameraSarvekliere : OK\n");

@@ -1,10 +1,98 @@
-// The mission's scenario list (least form until the missions are built).
+// The mission's scenario script: a flat list of at most 512 elements read from the
+// level's ".SCE" file. Every element waits for its trigger element to be done, counts
+// down its delay, fires once, and then runs its completion test in each update until
+// it is done.
 #pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+class ByteReader;
+
+enum {
+  SCENARIO_MAX_ELEMENTS = 512,
+  SCENARIO_NB_KINDS = 120,
+  SCENARIO_HEADER_BYTES = 16,
+  SCENARIO_RECORD_HEADER_BYTES = 24,
+};
+
+// Bits of cVodizoZcenario::m_dwEventState.
+enum : uint32_t { SCENARIO_ACTIVATED = 1, SCENARIO_DONE = 2 };
+
+// What one update of an element returns.
+enum { SCENARIO_WAITING = 0, SCENARIO_FIRED = 1, SCENARIO_FINISHED = 2 };
+
+class cVodizoZcenario {
+ public:
+  cVodizoZcenario() = default;
+  virtual ~cVodizoZcenario() = default;
+  cVodizoZcenario(const cVodizoZcenario&) = delete;
+  cVodizoZcenario& operator=(const cVodizoZcenario&) = delete;
+
+  // The common step: completion test once activated; otherwise trigger, delay and
+  // firing. Returns SCENARIO_WAITING, SCENARIO_FIRED or SCENARIO_FINISHED.
+  int Update(int ms);
+
+  // Reads the kind's payload, pads included, in file order. Throws ByteStreamError
+  // on a short payload.
+  virtual void ReadPayload(ByteReader& in);
+
+  bool IsActivated() const { return (m_dwEventState & SCENARIO_ACTIVATED) != 0; }
+  bool IsDone() const { return (m_dwEventState & SCENARIO_DONE) != 0; }
+
+  int32_t m_iEventType = 0;
+  int32_t m_lWaitForEvent = -1;
+  int32_t m_lTimeBeforeActivate = 0;
+  uint32_t m_dwEventState = 0;
+  int32_t m_iEventID = 0;
+
+ protected:
+  // The kind's action when it fires. Returns SCENARIO_FIRED, or SCENARIO_FINISHED
+  // after setting the state itself when the kind finds its object missing.
+  virtual int Fire() { return SCENARIO_FIRED; }
+  // The completion test, in each update after firing.
+  virtual bool IsFinished() { return true; }
+  // For a kind that cannot act: activated and done at once.
+  int GiveUp() {
+    m_dwEventState |= SCENARIO_ACTIVATED | SCENARIO_DONE;
+    return SCENARIO_FINISHED;
+  }
+};
 
 class cVodizoZcenarioList {
  public:
-  // Updates the scenario elements in order (stops at the first that returns 2).
+  cVodizoZcenarioList() = default;
+  virtual ~cVodizoZcenarioList();
+  cVodizoZcenarioList(const cVodizoZcenarioList&) = delete;
+  cVodizoZcenarioList& operator=(const cVodizoZcenarioList&) = delete;
+
+  // Reads the script file into the slots. A file that is missing, short, or holds a
+  // record of an unknown kind refuses the whole script: one message box names the
+  // file, the record and the reason, the list stays empty, and the result is -1.
+  // Returns 0 when the script was read.
+  int Load(const char* path);
+  // The same from bytes already read; `name` is the file named in the box.
+  int LoadBytes(std::span<const uint8_t> bytes, const char* name);
+  // One update pass over the slots in order; an element that finishes ends it.
   void Update(int ms);
+  // The element of that id: the slot equal to the id first, else the lowest slot.
+  cVodizoZcenario* FindElement(int32_t id) const;
+  // Deletes every element; count 0.
+  void Clear();
+
+  cVodizoZcenario* lpScenariolist[SCENARIO_MAX_ELEMENTS] = {};
+  int32_t iNbScenarii = 0;
+  int32_t iMissionPercentSuccessCounter = 0;
 };
 
 extern cVodizoZcenarioList* lpVodizoZcenarioList;
+
+// Mission start: the list, and the script that the level's MISSTP.INI names
+// ([SCENARIO] FILENAME; "NULL" for none).
+void InitPackVodizoZcenario();
+void ClosePackVodizoZcenario();
+
+// The script file name in a FILENAME value: upper-cased, cut right after ".SCE".
+std::string ScenarioFileName(const char* value);
+// Whether a name is one file of the level folder (no folder part).
+bool IsBareFileName(const std::string& name);

@@ -1,0 +1,413 @@
+#include "mission/ScenarioKinds.h"
+
+#include <bit>
+#include <cstring>
+
+#include "core/StubCalls.h"
+#include "mission/ScenarioFormat.h"
+#include "platform/ByteStream.h"
+#include "platform/engine3d/V3e.h"
+#include "render/CameraSarvek.h"
+#include "surface/Terrain.h"
+#include "ui/CameraTrackMode.h"
+#include "ui/IconeVolante.h"
+#include "ui/Ihm.h"
+#include "ui/InterfaceJeu.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+
+cMeteo3D* lpMeteo3D = nullptr;
+cZRList* lpZRList = nullptr;
+
+void cMeteo3D::StartStorm(int32_t ms) { NoteStubCall("cMeteo3D::StartStorm", ms); }
+void cMeteo3D::StartRain(int32_t ms) { NoteStubCall("cMeteo3D::StartRain", ms); }
+
+void cZRList::GetZoneCentre(int32_t id, float* x, float* y) const {
+  NoteStubCall("cZRList::GetZoneCentre", id);
+  *x = *y = 0.0f;
+}
+
+void CreateScriptGroups(const char* section) {
+  (void)section;
+  NoteStubCall("cLoadMission::CreateGroupFromScript");
+}
+
+GroupeDravonel* GetScenarioGroup(int32_t id) {
+  if (id < 0 || id > 8192) return nullptr;
+  return GetGroupFromWorldId(id);
+}
+
+namespace {
+
+// A group that can still take an order: present and not dead.
+GroupeDravonel* LiveScenarioGroup(int32_t id) {
+  GroupeDravonel* group = GetScenarioGroup(id);
+  return group && !group->mort ? group : nullptr;
+}
+
+const char* const kKindNames[SCENARIO_NB_KINDS] = {
+    "cVodizoZcenarioMessage",
+    "cVodizoZcenarioStorm",
+    "cVodizoZcenarioRain",
+    "cVodizoZcenarioCreateSign",
+    "cVodizoZcenarioCreateSign2",
+    "cVodizoZcenarioSetCamera",
+    "cVodizoZcenarioMoveCameraOnGroup",
+    "cVodizoZcenarioLockCameraOnGroup",
+    "cVodizoZcenarioUnLockCameraOnGroup",
+    "cVodizoZcenarioLockCamera",
+    "cVodizoZcenarioUnLockCamera",
+    "cVodizoZcenarioGoToZone",
+    "cVodizoZcenarioCreateGroup",
+    "cVodizoZcenarioGroupMoveTo",
+    "cVodizoZcenarioGroupJoinGroup",
+    "cVodizoZcenarioGroupAttackGroup",
+    "cVodizoZcenarioGroupKilled",
+    "cVodizoZcenarioGroupsKilled",
+    "cVodizoZcenarioLockGroupOnRect",
+    "cVodizoZcenarioGoBackToAntHill",
+    "cVodizoZcenarioGroupPauseGroup",
+    "cVodizoZcenarioGroupDeleteActions",
+    "cVodizoZcenarioEnterAntHill",
+    "cVodizoZcenarioLeaveAntHill",
+    "cVodizoZcenarioIsActivated",
+    "cVodizoZcenarioIsNotActivated",
+    "cVodizoZcenarioIsRealized",
+    "cVodizoZcenarioIsNotRealized",
+    "cVodizoZcenarioIsOnBloc",
+    "cVodizoZcenarioIsOnRect",
+    "cVodizoZcenarioShowFlyingIcons",
+    "cVodizoZcenarioHideFlyingIcons",
+    "cVodizoZcenarioHideIconByID",
+    "cVodizoZcenarioShowIconByID",
+    "cVodizoZcenarioWait4KeyPressed",
+    "cVodizoZcenarioHideInterface",
+    "cVodizoZcenarioShowInterface",
+    "cVodizoZcenarioEndObjective",
+    "cVodizoZcenarioEndLevel",
+    "cVodizoZcenarioFoodStockReached",
+    "cVodizoZcenarioMaterialStockReached",
+    "cVodizoZcenarioWaitYears",
+    "cVodizoZcenarioQueenKilled",
+    "cVodizoZcenarioRaceKilled",
+    "cVodizoZcenarioResourcesAreasControled",
+    "cVodizoZcenarioProducePrincessGroup",
+    "cVodizoZcenarioProduceNGroup",
+    "cVodizoZcenarioArmySuperiority",
+    "cVodizoZcenarioWarriorInBeeHive",
+    "cVodizoZcenarioRoadReached",
+    "cVodizoZcenarioDestroyLegionaries",
+    "cVodizoZcenarioIncreaseSuccess",
+    "cVodizoZcenarioNoPrincessLeft",
+    "cVodizoZcenarioPlaySound",
+    "cVodizoZcenarioBlocDemarcating",
+    "cVodizoZcenarioFreeDemarcating",
+    "cVodizoZcenarioTakingOff",
+    "cVodizoZcenarioLanding",
+    "cVodizoZcenarioFreeze",
+    "cVodizoZcenarioDeFreeze",
+    "cVodizoZcenarioWaitForClickOnButton",
+    "cVodizoZcenarioWaitForIconSelection",
+    "cVodizoZcenarioWaitForIconSelectionWithBox",
+    "cVodizoZcenarioSuspendTutorial",
+    "cVodizoZcenarioChangeContext",
+    "cVodizoZcenarioActivateAllPanels",
+    "cVodizoZcenarioDesActivateAllPanels",
+    "cVodizoZcenarioActivateControl",
+    "cVodizoZcenarioDesActivateControl",
+    "cVodizoZcenarioPutArrowIn2D",
+    "cVodizoZcenarioPutArrowIn3D",
+    "cVodizoZcenarioHideIconRess",
+    "cVodizoZcenarioUnHideIconRess",
+    "cVodizoZcenarioHideAllObjects3DInfo",
+    "cVodizoZcenarioShowAllObjects3DInfo",
+    "cVodizoZcenarioShowMap",
+    "cVodizoZcenarioFreezeMinimapClick",
+    "cVodizoZcenarioUnFreezeMinimapClick",
+    "cVodizoZcenarioSwitchAndLockPanel",
+    "cVodizoZcenarioUnLockPanel",
+    "cVodizoZcenarioFreezeAHCam",
+    "cVodizoZcenarioUnFreezeAHCam",
+    "cVodizoZcenarioLookAtPlace",
+    "cVodizoZcenarioWaitForEggsLayed",
+    "cVodizoZcenarioWaitForNoEggsAsked",
+    "cVodizoZcenarioPriorityWork",
+    "cVodizoZcenarioForceWork",
+    "cVodizoZcenarioWaitForValidateBuilding",
+    "cVodizoZcenarioGOBCarryGroup",
+    "cVodizoZcenarioGOBUnloadGroup",
+    "cVodizoZcenarioNoFogInBox",
+    "cVodizoZcenarioUndoNoFogInBox",
+    "cVodizoZcenarioKillAndHideGroup",
+    "cVodizoZcenarioGroupGotoRoomXY",
+    "cVodizoZcenarioActivateClickOnGame",
+    "cVodizoZcenarioDesActivateClickOnGame",
+    "cVodizoZcenarioWaitForActionDone",
+    "cVodizoZcenarioShowInfoControl",
+    "cVodizoZcenarioHideInfoControl",
+    "cVodizoZcenarioPlayerHasLost",
+    "cVodizoZcenarioBlinkRessZone",
+    "cVodizoZcenarioWaitForSelectGroupsWithBox",
+    "cVodizoZcenarioGroupMustStayInRect",
+    "cVodizoZcenarioPlayerQueenKilled",
+    "cVodizoZcenarioAllowSelection",
+    "cVodizoZcenarioForbidSelection",
+    "cVodizoZcenarioPlayerHasWinnedSkirmish",
+    "cVodizoZcenarioEnableMouseClick",
+    "cVodizoZcenarioDisableMouseClick",
+    "cVodizoZcenarioLockRiverLevel",
+    "cVodizoZcenarioUnlockRiverLevel",
+    "cVodizoZcenarioConcludeAlliance",
+    "cVodizoZcenarioDestroyAlliance",
+    "cVodizoZcenarioGroupMoveToReact",
+    "cVodizoZcenarioFollowTimeLimited",
+    "cVodizoZcenarioBigCreateGroup",
+    "cVodizoZcenarioMutatePrincess",
+    "cVodizoZcenarioActivateLayingCartridge",
+    "cVodizoZcenarioDeactivateLayingCartridge",
+    "cVodizoZcenarioChangeLife",
+};
+
+// Type 115: int32 n; n {int32 length, bytes}; int32 m; m pairs; int32 k; k int32; three
+// int32, and three more when the third is not 0. Every count is checked against what
+// the file still holds.
+void ReadBigCreateGroup(ByteReader& in, std::vector<uint8_t>& out) {
+  const size_t start = in.Tell();
+  const uint32_t n = in.Count(in.U32(), 4);
+  for (uint32_t i = 0; i < n; ++i) in.Skip(in.Count(in.U32(), 1));
+  in.Skip(8ull * in.Count(in.U32(), 8));
+  in.Skip(4ull * in.Count(in.U32(), 4));
+  in.Skip(8);
+  if (in.I32() != 0) in.Skip(12);
+  const size_t end = in.Tell();
+  in.Seek(start);
+  const auto bytes = in.View(end - start);
+  out.assign(bytes.begin(), bytes.end());
+}
+
+// Kinds not built yet: they keep their payload, note that they fired, and finish.
+class cVodizoZcenarioLeast : public cVodizoZcenarioWords {
+ protected:
+  int Fire() override {
+    NoteStubCall(ScenarioKindName(m_iEventType), m_iEventID);
+    return SCENARIO_FIRED;
+  }
+};
+
+// Kinds of this family that only take part in the trigger chain.
+class cVodizoZcenarioChainOnly : public cVodizoZcenarioWords {};
+
+class cVodizoZcenarioWeather : public cVodizoZcenarioWords {
+ protected:
+  int Fire() override {
+    if (lpMeteo3D) {
+      if (m_iEventType == 1)
+        lpMeteo3D->StartStorm(m_iWords[0]);
+      else
+        lpMeteo3D->StartRain(m_iWords[0]);
+    }
+    return SCENARIO_FIRED;
+  }
+  bool IsFinished() override {
+    if (!lpMeteo3D) return true;
+    return (m_iEventType == 1 ? lpMeteo3D->GetStormState() : lpMeteo3D->GetRainState()) == -1;
+  }
+};
+
+void CenterAndStop(float x, float y) {
+  CameraSarvek* camera = lpCameraSarvek;
+  if (!camera) return;
+  camera->CenterOn(x, y);
+  camera->SetCurrentRotationSpeed(0.0f);
+  camera->SetRotationSpeed(0.0f);
+  camera->SetScrollSpeedX(0.0f);
+  camera->SetScrollSpeedY(0.0f);
+  camera->SetZoomSpeed(0.0f);
+}
+
+class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
+ protected:
+  int Fire() override {
+    switch (m_iEventType) {
+      case 5: CenterAndStop(Float(3), Float(4)); break;
+      case 6: {
+        const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+        if (!group) return GiveUp();
+        CenterAndStop(group->Position[0], group->Position[1]);
+        break;
+      }
+      case 7: {
+        const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+        if (!group) return GiveUp();
+        if (InterfaceJeu) InterfaceJeu->CameraTrackMode.SetTrackedObject(group->GetId());
+        break;
+      }
+      case 8:
+        if (InterfaceJeu) InterfaceJeu->CameraTrackMode.StopTracking();
+        break;
+      case 9:
+      case 10:
+        if (lpCameraSarvek) lpCameraSarvek->bIsLocked = m_iEventType == 9 ? 1 : 0;
+        break;
+      case 11: GoToZone(); break;
+      case 30:
+      case 31:
+        if (ihm) ihm->bFlyingIconsHidden = m_iEventType == 31 ? 1 : 0;
+        break;
+      case 35:
+        if (ihm) ihm->HideInterface();
+        break;
+      case 36:
+        if (ihm) ihm->ShowInterface();
+        break;
+      default: break;
+    }
+    return SCENARIO_FIRED;
+  }
+
+  bool IsFinished() override {
+    // The icon kinds act at the first update after firing.
+    if (m_iEventType == 32 || m_iEventType == 33) {
+      const ObjetMonde* object = GetObjetMonde(m_iWords[0]);
+      const GroupeDravonel* group = object ? object->lpGroup : nullptr;
+      if (group && group->lpIcon) {
+        if (m_iEventType == 32)
+          group->lpIcon->Mask();
+        else
+          group->lpIcon->Unmask();
+      }
+    }
+    return true;
+  }
+
+ private:
+  // Looks at the zone's centre from the same distance and heading.
+  void GoToZone() {
+    float zx = 0.0f, zy = 0.0f;
+    if (lpZRList) lpZRList->GetZoneCentre(m_iWords[0], &zx, &zy);
+    CameraSarvek* camera = lpCameraSarvek;
+    if (!camera) return;
+    const float tx = camera->Target.x, ty = camera->Target.y;
+    camera->BaseEye.x -= tx - zx;
+    camera->BaseEye.y -= ty - zy;
+    camera->BaseEye.z = lpTerrain ? lpTerrain->GetHauteurVisible(camera->BaseEye.x, camera->BaseEye.y) : 0.0f;
+    camera->Target.x = zx;
+    camera->Target.y = zy;
+    camera->Target.z = lpTerrain ? lpTerrain->GetHauteurVisible(zx, zy) : 0.0f;
+    if (!camera->lpCamera) return;
+    V3e_Camera_Set_Position(camera->lpCamera, &camera->Eye);
+    V3e_Camera_Set_Target(camera->lpCamera, &camera->Target);
+  }
+};
+
+class cVodizoZcenarioGroupKilled : public cVodizoZcenarioWords {
+ protected:
+  int Fire() override {
+    GroupeDravonel* group = LiveScenarioGroup(m_iWords[0]);
+    // Without a group only the activated bit is set: the next update finishes it.
+    if (!group) return SCENARIO_FINISHED;
+    group->iDeathCause = DEATH_BY_SCENARIO;
+    group->KillAllMembers();
+    return SCENARIO_FIRED;
+  }
+};
+
+}  // namespace
+
+const char* ScenarioKindName(int32_t type) { return type >= 0 && type < SCENARIO_NB_KINDS ? kKindNames[type] : ""; }
+
+float cVodizoZcenarioWords::Float(int i) const { return std::bit_cast<float>(m_iWords[i]); }
+
+void cVodizoZcenarioWords::ReadPayload(ByteReader& in) {
+  const ScenarioLayout layout = ScenarioLayoutOf(m_iEventType);
+  if (layout.variable) {
+    ReadBigCreateGroup(in, m_Variable);
+    return;
+  }
+  int w = 0;
+  for (int i = 0; i < layout.words; ++i) m_iWords[w++] = in.I32();
+  if (layout.pad) in.Skip(4);
+  if (layout.text) m_szText = in.FixedString(static_cast<size_t>(layout.text));
+  for (int i = 0; i < layout.wordsAfter; ++i) m_iWords[w++] = in.I32();
+  if (layout.padAfter) in.Skip(4);
+}
+
+void cVodizoZcenarioGroupOrder::ReadPayload(ByteReader& in) {
+  m_iID = in.I32();
+  switch (m_iEventType) {
+    case 13:
+      m_fX = in.F32();
+      m_fY = in.F32();
+      in.Skip(4);
+      break;
+    case 14:
+    case 15: m_iTargetID = in.I32(); break;
+    default: in.Skip(4); break;
+  }
+}
+
+int cVodizoZcenarioGroupOrder::Fire() {
+  GroupeDravonel* group = LiveScenarioGroup(m_iID);
+  const bool needsTarget = m_iEventType == 14 || m_iEventType == 15;
+  if (!group || (needsTarget && !LiveScenarioGroup(m_iTargetID))) return GiveUp();
+  switch (m_iEventType) {
+    case 13: group->GiveOrder(ORDER_MOVE, LEVEL_SCENARIO, m_fX, m_fY, 0); break;
+    case 14: group->GiveOrder(ORDER_JOIN, LEVEL_SCENARIO, static_cast<float>(m_iTargetID), 0.0f, 1); break;
+    case 15: group->GiveOrder(ORDER_ATTACK, LEVEL_SCENARIO, static_cast<float>(m_iTargetID), 3.0f, 0); break;
+    case 19: group->GiveOrder(ORDER_MOVE, LEVEL_SCENARIO, 0.0f, 0.0f, 0); break;
+    case 20: group->GiveOrder(ORDER_IDLE, LEVEL_SCENARIO, 0.0f, 0.0f, 1); break;
+    case 21: group->ClearAllCodedActions(); break;
+    default: break;
+  }
+  return SCENARIO_FIRED;
+}
+
+bool cVodizoZcenarioGroupOrder::IsFinished() {
+  // A group that is gone or dead carries out nothing more: its waiters run.
+  const GroupeDravonel* group = LiveScenarioGroup(m_iID);
+  return !group || !group->HasScenarioAction();
+}
+
+void cVodizoZcenarioCreateGroup::ReadPayload(ByteReader& in) { m_szSection = in.FixedString(32); }
+
+int cVodizoZcenarioCreateGroup::Fire() {
+  CreateScriptGroups(m_szSection.c_str());
+  return SCENARIO_FIRED;
+}
+
+std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
+  if (type < 0 || type >= SCENARIO_NB_KINDS) return nullptr;
+  std::unique_ptr<cVodizoZcenario> element;
+  switch (type) {
+    case 1:
+    case 2: element = std::make_unique<cVodizoZcenarioWeather>(); break;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 35:
+    case 36: element = std::make_unique<cVodizoZcenarioCamera>(); break;
+    case 12: element = std::make_unique<cVodizoZcenarioCreateGroup>(); break;
+    case 13:
+    case 14:
+    case 15:
+    case 19:
+    case 20:
+    case 21: element = std::make_unique<cVodizoZcenarioGroupOrder>(); break;
+    case 16: element = std::make_unique<cVodizoZcenarioGroupKilled>(); break;
+    case 18:
+    case 22:
+    case 23: element = std::make_unique<cVodizoZcenarioChainOnly>(); break;
+    default: element = std::make_unique<cVodizoZcenarioLeast>(); break;
+  }
+  // The payload's layout follows the type: it is set before the payload is read.
+  element->m_iEventType = type;
+  return element;
+}

@@ -1,0 +1,80 @@
+// The element kinds of the scenario script and the factory that makes them from a
+// record's type. The camera, weather and display kinds and the group-order kinds act
+// on the game; the other kinds keep their payload and, until they are built, only
+// note that they fired (least bodies) and finish at the next update.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mission/VodizoZcenario.h"
+
+class GroupeDravonel;
+
+// A new element of the kind, with its defaults; null for a type outside 0..119.
+std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type);
+// The class name of a kind 0..119.
+const char* ScenarioKindName(int32_t type);
+
+// The group at a world id: an id 0..8192 whose entry holds an object with a group.
+GroupeDravonel* GetScenarioGroup(int32_t id);
+
+// The weather object of the surface (least form until the weather is built): with no
+// storm or rain running its states are -1.
+class cMeteo3D {
+ public:
+  void StartStorm(int32_t ms);
+  void StartRain(int32_t ms);
+  int32_t GetStormState() const { return iStormState; }
+  int32_t GetRainState() const { return iRainState; }
+  int32_t iStormState = -1;
+  int32_t iRainState = -1;
+};
+extern cMeteo3D* lpMeteo3D;
+
+// The resource zones (least form until they are built).
+class cZRList {
+ public:
+  // The centre of a zone; (0, 0) for an unknown id.
+  void GetZoneCentre(int32_t id, float* x, float* y) const;
+};
+extern cZRList* lpZRList;
+
+// Creates the groups that a section of the level's units files describes (through a
+// temporary mission loader).
+void CreateScriptGroups(const char* section);
+
+// --- Kinds whose fields the tests and the save read. ---
+
+// Words (and a text) of a payload, kept as read.
+class cVodizoZcenarioWords : public cVodizoZcenario {
+ public:
+  void ReadPayload(ByteReader& in) override;
+  int32_t Word(int i) const { return m_iWords[i]; }
+  float Float(int i) const;
+  int32_t m_iWords[32] = {};
+  std::string m_szText;
+  std::vector<uint8_t> m_Variable;  // type 115: the whole payload
+};
+
+class cVodizoZcenarioGroupOrder : public cVodizoZcenario {
+ public:
+  void ReadPayload(ByteReader& in) override;
+  int32_t m_iID = 0;
+  int32_t m_iTargetID = 0;
+  float m_fX = 0.0f, m_fY = 0.0f;
+
+ protected:
+  int Fire() override;
+  bool IsFinished() override;
+};
+
+class cVodizoZcenarioCreateGroup : public cVodizoZcenario {
+ public:
+  void ReadPayload(ByteReader& in) override;
+  std::string m_szSection;
+
+ protected:
+  int Fire() override;
+};
