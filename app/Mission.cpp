@@ -10,6 +10,7 @@
 #include "insects/InsecteTypes.h"
 #include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
+#include "mission/Objectives.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -27,9 +28,11 @@
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
-// The mission's modules that exist so far, started and closed in the mission's order;
-// the loading picture, the level and the rest of the modules come with the missions.
+// The mission's modules that exist so far, started in the mission's order; the
+// loading picture and the rest of the modules come with the missions.
 void MainGeneral() {
+  iLastView = -1;
+  CreateUnitLists();
   InitPackObjetMonde();
   WriteLog("InitPackObjetMonde : OK\n");
   InitPackCodageNiveau();
@@ -37,11 +40,9 @@ void MainGeneral() {
   InitPackMonde();
   WriteLog("InitPackMonde : OK\n");
   if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
-  CreateUnitLists();
   InitPackGlobals();
   InitPackInsecteTypes();
   WriteLog("InitPackInsecteTypes : OK\n");
-  iLastView = -1;
   InitPackCamera();
   WriteLog("InitPackCamera : OK\n");
   if (!IsNetworkGame()) {
@@ -54,22 +55,11 @@ void MainGeneral() {
   WriteLog("InitPackRiviere : OK\n");
   InitPackTerrain();
   WriteLog("InitPackTerrain : OK\n");
-  if (lpTheAnthills && lpTerrain) lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
-  // Each civilized camp's anthill is laid out from the level, unless a game is loaded.
-  if (lpTheAnthills && !IsNetworkGame() && !IsLoadingSavedGame())
-    for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
-      if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
-  if (!IsNetworkGame()) lpCameraSarvek->LookAtAnthill(CampJoueur);
-  // The interface shows the player's anthill. Without an anthill (network games) there
-  // is no anthill camera.
+  InitPackDeplacementGroupe();
+  // The interface shows the player's anthill.
   Ihm::SetCurrentAnthill(CampJoueur);
-  if (!IsNetworkGame() && !IsLoadingSavedGame() && lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur)) {
-    InitPackCameraSarvekliere(CampJoueur);
-    WriteLog("InitPackCameraSarvekliere : OK\n");
-  }
   InitPackIHM();
   WriteLog("InitPackIHM : OK\n");
-  InitPackDeplacementGroupe();
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
   // The crossing module (its tunnels are models: it needs the engine) opens its passages
@@ -79,11 +69,28 @@ void MainGeneral() {
     WriteLog("InitPackcCrossing : OK\n");
     if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
   }
+  C_LIST_OF_OBJECTIVES_InitPack();
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+  // The level's anthill sites, then its camps and start units on them.
+  if (!IsNetworkGame() && lpTheAnthills && lpTerrain)
+    lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
+  InitKendroSituation();
+  // The cameras aim only at an anthill that exists.
+  const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
+  if (!IsNetworkGame() && playerAnthill) lpCameraSarvek->LookAtAnthill(CampJoueur);
   // The software cursor follows the mouse from now on; the first in-game frame shows it.
   if (InterfaceJeu && InterfaceJeu->Curseur) {
     InterfaceJeu->Curseur->Show(0);
     InterfaceJeu->Curseur->ActiveCurseur(1);
+  }
+  // Each civilized camp's anthill is laid out from the level, unless a game is loaded.
+  if (lpTheAnthills && !IsNetworkGame() && !IsLoadingSavedGame())
+    for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
+      if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
+  // Without an anthill (network games) there is no anthill camera.
+  if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
+    InitPackCameraSarvekliere(CampJoueur);
+    WriteLog("InitPackCameraSarvekliere : OK\n");
   }
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
 }
@@ -111,9 +118,11 @@ void CloseSarvekJeu() {
     else if (!IsMissionLost())
       SaveLastGame();
   }
-  if (lpTerrain) lpTerrain->ClearTerrains();
   ClosePackCameraSarvekliere();
   WriteLog("ClosePackCameraSarvekliere : OK\n");
+  if (lpTerrain) lpTerrain->ClearTerrains();
+  CloseKendroSituation();
+  C_LIST_OF_OBJECTIVES_ClosePack();
   ClosePackcCrossing();
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
