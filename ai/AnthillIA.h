@@ -14,4 +14,5 @@ class C_AH_IA {
   void Update(int ms);
 
   C_AH_ANTHILL* lpAnthill;
+  int32_t iCamp;  // kept: the anthills close before the camps
 };

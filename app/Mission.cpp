@@ -1,12 +1,21 @@
 #include "app/Mission.h"
 
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "app/Globals.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
+#include "core/IniFile.h"
 #include "core/MainWindow.h"
+#include "core/Random.h"
 #include "insects/Crossing.h"
+#include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
 #include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
@@ -24,15 +33,65 @@
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
 #include "world/GroupPaths.h"
+#include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
+
+namespace {
+
+// The table of the game's random numbers, made anew for each mission but a skirmish.
+// SARVEK_SEED fixes it outside network games, so that two runs give the same world.
+void CreateMissionRandomTable() {
+  if (bSkirmish) return;
+  const char* seed = std::getenv("SARVEK_SEED");
+  if (seed && *seed && !IsNetworkGame())
+    CreateRandomTableFromSeed(static_cast<unsigned int>(std::strtoul(seed, nullptr, 10)));
+  else
+    CreateRandomTable(IsNetworkGame());
+}
+
+void AddToChecksum(uLong& crc, const void* data, size_t size) {
+  crc = crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size));
+}
+
+// With SARVEK_WORLD_CHECKSUM=1, the close prints a CRC-32 of the world: every group's
+// index, camp, position and health, and each member's position and life, in index
+// order. Two runs of one seed on the fixed-step clock print the same.
+void PrintWorldChecksum() {
+  const char* wanted = std::getenv("SARVEK_WORLD_CHECKSUM");
+  if (!wanted || std::strcmp(wanted, "1") != 0) return;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  int32_t groups = 0;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    const GroupeDravonel* g = GetGroupFromWorldId(id);
+    if (!g) continue;
+    ++groups;
+    const int32_t head[2] = {id, g->Camp};
+    AddToChecksum(crc, head, sizeof head);
+    AddToChecksum(crc, g->Position, sizeof g->Position);
+    AddToChecksum(crc, &g->iHealth, sizeof g->iHealth);
+    for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot) {
+      const ElementGroupe* m = g->Members.Get(slot);
+      if (!m) continue;
+      const float at[3] = {m->x, m->y, m->z};
+      AddToChecksum(crc, at, sizeof at);
+      AddToChecksum(crc, &m->iLife, sizeof m->iLife);
+    }
+  }
+  char line[96];
+  std::snprintf(line, sizeof line, "World checksum : %08lX (%d groups)\n", static_cast<unsigned long>(crc), groups);
+  WriteLog(line);
+}
+
+}  // namespace
 
 // The mission's modules that exist so far, started in the mission's order; the
 // loading picture and the rest of the modules come with the missions.
 void MainGeneral() {
   iLastView = -1;
   CreateUnitLists();
+  CreateMissionRandomTable();
   InitPackObjetMonde();
   WriteLog("InitPackObjetMonde : OK\n");
   InitPackCodageNiveau();
@@ -110,6 +169,7 @@ void MainGeneral_Frame() {
 }
 
 void CloseSarvekJeu() {
+  PrintWorldChecksum();
   // A mission left neither won nor lost is kept as the last game; after a victory the
   // next mission's start is.
   if (!(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
@@ -126,9 +186,9 @@ void CloseSarvekJeu() {
   ClosePackcCrossing();
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
-  ClosePackDeplacementGroupe();
   ClosePackIHM();
   WriteLog("ClosePackIHM : OK\n");
+  ClosePackDeplacementGroupe();
   ClosePackTerrain();
   WriteLog("ClosePackTerrain : OK\n");
   ClosePackRiviere();
@@ -137,13 +197,18 @@ void CloseSarvekJeu() {
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   ClosePackCamera();
   WriteLog("ClosePackCamera : OK\n");
-  C_THE_CAMPS_ClosePack();
-  WriteLog("C_THE_CAMPS_ClosePack : OK\n");
   ClosePackInsecteTypes();
   WriteLog("ClosePackInsecteTypes : OK\n");
   ClosePackGlobals();
+  // Every object of the world goes before its manager and the camps.
+  if (monde) {
+    monde->DeleteObjetsMonde();
+    monde->DeleteScheduledObjects();
+  }
   ClosePackMonde();
   WriteLog("ClosePackMonde : OK\n");
+  C_THE_CAMPS_ClosePack();
+  WriteLog("C_THE_CAMPS_ClosePack : OK\n");
   FreeUnitLists();
   ClosePackCodageNiveau();
   WriteLog("ClosePackCodageNiveau : OK\n");

@@ -174,21 +174,20 @@ S_UNITS_KEYS ReadUnitsKeys(cIniFile& ini) {
   return k;
 }
 
-// The cell of a free anthill site of that race; a level without one is reported and
-// the camp stands at cell (0, 0).
-void TakeSite(int32_t race, bool random, int32_t* x, int32_t* y) {
+// The cell of a free anthill site of that race. A level without one is reported, and
+// no camp is made for that race.
+bool TakeSite(int32_t race, bool random, int32_t* x, int32_t* y) {
   *x = -1;
   *y = -1;
   if (random)
     lpTheCamps->TakeRandomAnthillSite(race, x, y);
   else
     lpTheCamps->TakeAnthillSite(race, x, y);
-  if (*x >= 0 && *y >= 0) return;
-  *x = 0;
-  *y = 0;
+  if (*x >= 0 && *y >= 0) return true;
   const std::string text = "Le niveau '" + std::string(szMissionName) +
                            "' n'a pas de site de fourmiliere libre pour la race " + std::to_string(race);
   MessageBox(MainWindowHandle(), text.c_str(), "cLoadMission", MB_OK);
+  return false;
 }
 
 // The files of the level folder named base + one digit + "." + extension.
@@ -277,10 +276,11 @@ int cLoadMission::LoadCampaignUnits() {
   const S_UNITS_KEYS keys = ReadUnitsKeys(misstp);
 
   int32_t x, y;
-  TakeSite(5, false, &x, &y);
-  const int32_t human = lpTheCamps->AddCamp(CAMP_HUMAN, 5, x, y, -1, 0);
-  if (C_CAMP* camp = lpTheCamps->GetCamp(human)) camp->iManagingPlayer = human;
-  LoadUnitsFile((folder + keys.human + "0." + keys.ext).c_str(), human, 1);
+  if (TakeSite(5, false, &x, &y)) {
+    const int32_t human = lpTheCamps->AddCamp(CAMP_HUMAN, 5, x, y, -1, 0);
+    if (C_CAMP* camp = lpTheCamps->GetCamp(human)) camp->iManagingPlayer = human;
+    LoadUnitsFile((folder + keys.human + "0." + keys.ext).c_str(), human, 1);
+  }
 
   // The directory listing sees the folder from the data folder, without the ".\INI\" detour.
   const std::string direct = std::string(szLevelsFolder) + szMissionName + "\\";
@@ -292,7 +292,7 @@ int cLoadMission::LoadCampaignUnits() {
       if (file.GetNbSections() == 0) continue;
     }
     const int32_t race = GetRaceOfUnitsFile(path.c_str());
-    TakeSite(race, false, &x, &y);
+    if (!TakeSite(race, false, &x, &y)) continue;
     const int32_t id = lpTheCamps->AddCamp(CAMP_COMPUTER, race, x, y, -1, 0);
     if (C_CAMP* camp = lpTheCamps->GetCamp(id)) camp->iManagingPlayer = 0;
     LoadUnitsFile(path.c_str(), id, 1);
@@ -317,11 +317,10 @@ int cLoadMission::LoadSkirmishUnits() {
   const int32_t players = IsNetworkGame() && lpReseau->iNbPlayers > 0 ? lpReseau->iNbPlayers : 1;
   auto addCamp = [&](int32_t kind, int32_t race, const std::string& file) {
     int32_t x = 0, y = 0;
-    if (IsLoadingSavedGame()) {
+    if (IsLoadingSavedGame())
       lpTheCamps->ClearUnusedSiteBlocks();
-    } else {
-      TakeSite(race, true, &x, &y);
-    }
+    else if (!TakeSite(race, true, &x, &y))
+      return;
     const int32_t id = lpTheCamps->AddCamp(kind, race, x, y, -1, 0);
     if (C_CAMP* camp = lpTheCamps->GetCamp(id)) camp->iManagingPlayer = id % players;
     if (!IsNetworkGame()) LoadUnitsFileAround(file.c_str(), id, x, y);
