@@ -1,5 +1,6 @@
 // The anthill AI of a computer camp (least form until the computer players are built).
 #pragma once
+#include <cstdint>
 
 class C_AH_ANTHILL;
 
