@@ -9,11 +9,15 @@
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "app/Globals.h"
+#include "app/MainJeu.h"
+#include "app/Views.h"
+#include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "core/Random.h"
+#include "core/StubCalls.h"
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
@@ -23,7 +27,14 @@
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "render/Font.h"
+#include "render/LoadingBar.h"
+#include "render/Lumiere.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/PakGraf.h"
 #include "render/S3DEngine.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "surface/Niveau.h"
@@ -37,6 +48,13 @@
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
+
+void InitVars() {
+  iFrameCounter = 0;
+  bFinMission = 0;
+  iLastView = -1;
+  CreateUnitLists();
+}
 
 namespace {
 
@@ -86,41 +104,173 @@ void PrintWorldChecksum() {
 
 }  // namespace
 
-// The mission's modules that exist so far, started in the mission's order; the
-// loading picture and the rest of the modules come with the missions.
+// The modules of the mission that are not built yet (least bodies).
+void InitPackSonVodizoz_SENDER() { NoteStubCall("InitPackSonVodizoz_SENDER"); }
+void ClosePackSonVodizoz_SENDER() { NoteStubCall("ClosePackSonVodizoz_SENDER"); }
+void InitPackZRList() { NoteStubCall("InitPackZRList"); }
+void ClosePackZRList() { NoteStubCall("ClosePackZRList"); }
+void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
+void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); }
+void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
+void InitPackArmee() { NoteStubCall("InitPackArmee"); }
+void ClosePackArmee() { NoteStubCall("ClosePackArmee"); }
+void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
+void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
+void InitPackPlante() { NoteStubCall("InitPackPlante"); }
+void ClosePackPlante() { NoteStubCall("ClosePackPlante"); }
+void InitPackBaseLookAt() { NoteStubCall("InitPackBaseLookAt"); }
+void InitPackLookAtList() { NoteStubCall("InitPackLookAtList"); }
+void ClosePackLookAtList() { NoteStubCall("ClosePackLookAtList"); }
+void InitPackMeteo3D() { NoteStubCall("InitPackMeteo3D"); }
+void ClosePackMeteo3D() { NoteStubCall("ClosePackMeteo3D"); }
+void InitPackSeasons() { NoteStubCall("InitPackSeasons"); }
+void ClosePackSeasons() { NoteStubCall("ClosePackSeasons"); }
+void InitPackFlyingIconsFilter() { NoteStubCall("InitPackFlyingIconsFilter"); }
+void ClosePackFlyingIconsFilter() { NoteStubCall("ClosePackFlyingIconsFilter"); }
+void InitPackFlyingIcon2Foreground() { NoteStubCall("InitPackFlyingIcon2Foreground"); }
+void ClosePackFlyingIcon2Foreground() { NoteStubCall("ClosePackFlyingIcon2Foreground"); }
+void InitPackDebugLookAtList() { NoteStubCall("InitPackDebugLookAtList"); }
+void ClosePackDebugLookAtList() { NoteStubCall("ClosePackDebugLookAtList"); }
+void InitPackZoneTexte() { NoteStubCall("InitPackZoneTexte"); }
+void ClosePackZoneTexte() { NoteStubCall("ClosePackZoneTexte"); }
+void InitPackAllResources() { NoteStubCall("InitPackAllResources"); }
+void ClosePackAllResources() { NoteStubCall("ClosePackAllResources"); }
+void InitPackZRList2() { NoteStubCall("InitPackZRList2"); }
+void InitPackHelix() { NoteStubCall("InitPackHelix"); }
+void ClosePackHelix() { NoteStubCall("ClosePackHelix"); }
+void CloseImpact() { NoteStubCall("CloseImpact"); }
+
+namespace {
+
+const char* const LOADING_PACK = ".\\GRK\\LOADING.GRK";
+constexpr int LOADING_STEPS = 44;
+
+// One step of the loading bar.
+void Step() {
+  if (lpLoadingBar) lpLoadingBar->Step();
+}
+
+// The loading picture on both buffers, then the bar over it.
+void ShowLoadingPicture() {
+  if (!lpScreen) return;
+  {
+    PakGraf pack(LOADING_PACK);
+    Unit picture(&pack);
+    picture.InitPosition(0, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      AtomGraf* a = picture.AtomeCourant();
+      if (a && a->lpSurface) a->lpSurface->AfficheSurface(nullptr, picture.iCoinX, picture.iCoinY, a->dwAttributs);
+      if (pass == 0) lpScreen->SwapScreen();
+    }
+  }
+  ATOM_SURFACE_CREATION creation{lpScreen, lpScreen->iWidth, lpScreen->iHeight, 0};
+  AtomSurface back(&creation);
+  back.GetSurfaceData(lpScreen->GetBackBuffer(), 0, 0);
+  delete lpLoadingBar;
+  lpLoadingBar = new cLoadingBar(LOADING_PACK, LOADING_STEPS, &back);
+}
+
+}  // namespace
+
+// Starts every module of the mission in its order behind the loading bar, then lays
+// out the level's camps, units and anthills and points the cameras.
 void MainGeneral() {
-  iLastView = -1;
-  CreateUnitLists();
+  InitVars();
+  ShowLoadingPicture();
+  ClearPackFont();
+  Objet_Monde__InitPack();
   CreateMissionRandomTable();
+  InitPackSonVodizoz_SENDER();
+  CampJoueur = 0;
+
+  Step();
+  InitPackObjetSarvek3D();
+  Step();
   InitPackObjetMonde();
   WriteLog("InitPackObjetMonde : OK\n");
   InitPackCodageNiveau();
   WriteLog("InitPackCodageNiveau : OK\n");
+  Step();
+  Step();
   InitPackMonde();
   WriteLog("InitPackMonde : OK\n");
+  Step();
   if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
+
   InitPackGlobals();
+  Step();
   InitPackInsecteTypes();
   WriteLog("InitPackInsecteTypes : OK\n");
+  Step();
   InitPackCamera();
   WriteLog("InitPackCamera : OK\n");
+  Step();
   if (!IsNetworkGame()) {
+    InitPackZRList();
     C_AH_THE_ANTHILLS_InitPack();
     WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
+    Step();
+    C_AH_THE_WORK_PREFERENCES_InitPack();
+    Step();
   }
+
+  C_AH_IA_RECEIVER__InitPack();
+  Step();
   C_THE_CAMPS_InitPack();
   WriteLog("C_THE_CAMPS_InitPack : OK\n");
+  Step();
   InitPackRiviere();
   WriteLog("InitPackRiviere : OK\n");
+  Step();
   InitPackTerrain();
   WriteLog("InitPackTerrain : OK\n");
+  Step();
   InitPackDeplacementGroupe();
+  Step();
+  InitPackArmee();
+  Step();
   // The interface shows the player's anthill.
   Ihm::SetCurrentAnthill(CampJoueur);
   InitPackIHM();
   WriteLog("InitPackIHM : OK\n");
+  Step();
+  InitPackProjectiles();
+  Step();
   InitPackInterface();
   WriteLog("InitPackInterface : OK\n");
+  Step();
+  InitPackPlante();
+  Step();
+  InitPackBaseLookAt();
+  Step();
+  InitPackLookAtList();
+  Step();
+  Step();
+  InitPackMeteo3D();
+  Step();
+  InitPackSeasons();
+  Step();
+  InitPackFlyingIconsFilter();
+  Step();
+  InitPackFlyingIcon2Foreground();
+  Step();
+  Step();
+  InitPackDebugLookAtList();
+  Step();
+  Step();
+  Step();
+  InitPackZoneTexte();
+  Step();
+
+  if (!IsNetworkGame()) {
+    InitPackAllResources();
+    Step();
+    InitPackZRList2();
+    Step();
+    InitPackHelix();
+    Step();
+  }
+
   // The crossing module (its tunnels are models: it needs the engine) opens its passages
   // from the grid's records; what it left is freed.
   if (lpS3DEngine) {
@@ -128,20 +278,30 @@ void MainGeneral() {
     WriteLog("InitPackcCrossing : OK\n");
     if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
   }
+  Step();
   C_LIST_OF_OBJECTIVES_InitPack();
+  Step();
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+
   // The level's anthill sites, then its camps and start units on them.
   if (!IsNetworkGame() && lpTheAnthills && lpTerrain)
     lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
+  Step();
   InitKendroSituation();
+  Step();
+
   // The cameras aim only at an anthill that exists.
   const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
   if (!IsNetworkGame() && playerAnthill) lpCameraSarvek->LookAtAnthill(CampJoueur);
+  Step();
+  Step();
   // The software cursor follows the mouse from now on; the first in-game frame shows it.
   if (InterfaceJeu && InterfaceJeu->Curseur) {
     InterfaceJeu->Curseur->Show(0);
     InterfaceJeu->Curseur->ActiveCurseur(1);
   }
+  Step();
+
   // Each civilized camp's anthill is laid out from the level, unless a game is loaded.
   if (lpTheAnthills && !IsNetworkGame() && !IsLoadingSavedGame())
     for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
@@ -151,7 +311,14 @@ void MainGeneral() {
     InitPackCameraSarvekliere(CampJoueur);
     WriteLog("InitPackCameraSarvekliere : OK\n");
   }
+  Step();
+
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+  // After a victory the game saved now is the start of the next mission.
+  if (bLastGamePending) {
+    SaveLastGame();
+    bLastGamePending = 0;
+  }
 }
 
 // Whenever the mission state is on top, the view to play goes over it; when a view
@@ -170,6 +337,8 @@ void MainGeneral_Frame() {
 
 void CloseSarvekJeu() {
   PrintWorldChecksum();
+  bFinMission = 1;
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
   // A mission left neither won nor lost is kept as the last game; after a victory the
   // next mission's start is.
   if (!(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
@@ -178,14 +347,26 @@ void CloseSarvekJeu() {
     else if (!IsMissionLost())
       SaveLastGame();
   }
+  CloseImpact();
   ClosePackCameraSarvekliere();
   WriteLog("ClosePackCameraSarvekliere : OK\n");
   if (lpTerrain) lpTerrain->ClearTerrains();
   CloseKendroSituation();
   C_LIST_OF_OBJECTIVES_ClosePack();
   ClosePackcCrossing();
+  if (!IsNetworkGame()) {
+    ClosePackHelix();
+    ClosePackZRList();
+    ClosePackAllResources();
+  }
+  ClosePackDebugLookAtList();
+  ClosePackSeasons();
+  ClosePackMeteo3D();
+  ClosePackLookAtList();
+  ClosePackPlante();
   ClosePackInterface();
   WriteLog("ClosePackInterface : OK\n");
+  ClosePackProjectiles();
   ClosePackIHM();
   WriteLog("ClosePackIHM : OK\n");
   ClosePackDeplacementGroupe();
@@ -193,6 +374,10 @@ void CloseSarvekJeu() {
   WriteLog("ClosePackTerrain : OK\n");
   ClosePackRiviere();
   WriteLog("ClosePackRiviere : OK\n");
+  // The surface light manager dies at every close: the next surface view reads its
+  // lights anew.
+  DeleteLumiereManager();
+  C_AH_IA_RECEIVER__ClosePack();
   C_AH_THE_ANTHILLS_ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   ClosePackCamera();
@@ -200,6 +385,10 @@ void CloseSarvekJeu() {
   ClosePackInsecteTypes();
   WriteLog("ClosePackInsecteTypes : OK\n");
   ClosePackGlobals();
+  ClosePackArmee();
+  ClosePackFlyingIcon2Foreground();
+  ClosePackFlyingIconsFilter();
+  ClosePackSonVodizoz_SENDER();
   // Every object of the world goes before its manager and the camps.
   if (monde) {
     monde->DeleteObjetsMonde();
@@ -209,8 +398,11 @@ void CloseSarvekJeu() {
   WriteLog("ClosePackMonde : OK\n");
   C_THE_CAMPS_ClosePack();
   WriteLog("C_THE_CAMPS_ClosePack : OK\n");
-  FreeUnitLists();
   ClosePackCodageNiveau();
   WriteLog("ClosePackCodageNiveau : OK\n");
-  if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
+  ClosePackZoneTexte();
+  delete lpLoadingBar;
+  lpLoadingBar = nullptr;
+  FreeUnitLists();
+  Time.SetMotionStep(0);
 }

@@ -190,7 +190,12 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ResumeClock();
       }
       return 0;
-    case WM_CLOSE: CloseSarvek(); return CWnd::WindowProc(message, wParam, lParam);
+    case WM_CLOSE:
+      // A mission still running closes its own modules before the program's.
+      bFinMission = 1;
+      PopAllStates();
+      CloseSarvek();
+      return CWnd::WindowProc(message, wParam, lParam);
     case WM_USER:
       if (wParam == 0) {
         bFinMission = 1;

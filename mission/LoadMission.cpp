@@ -20,6 +20,7 @@
 #include "platform/win/MessageBox.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/GroupCreation.h"
@@ -28,8 +29,6 @@
 #include "world/TheCamps.h"
 
 cIniFile* lpUnitsAddIni = nullptr;
-int32_t SkirmishOpponents[7] = {};
-int32_t NbSkirmishOpponents = 0;
 
 namespace {
 
@@ -326,9 +325,10 @@ int cLoadMission::LoadSkirmishUnits() {
     if (!IsNetworkGame()) LoadUnitsFileAround(file.c_str(), id, x, y);
   };
   addCamp(CAMP_HUMAN, 5, common + "PLAYER." + ext);
-  const int32_t n = NbSkirmishOpponents < 0 ? 0 : (NbSkirmishOpponents > 7 ? 7 : NbSkirmishOpponents);
+  // The opponents chosen in the skirmish menu (or restored from a save), in order.
+  const int32_t n = iNbElementInArray < 0 ? 0 : (iNbElementInArray > 7 ? 7 : iNbElementInArray);
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t race = SkirmishOpponents[i];
+    const int32_t race = iNombreIA[i];
     if (race < 0 || race >= NB_RACES) continue;
     addCamp(CAMP_COMPUTER, race, common + words[race] + "." + ext);
   }

@@ -39,8 +39,3 @@ bool ParseUnitsPosition(const char* text, int32_t* dx, int32_t* dy);
 
 // The reader of the level's scripted-units file, kept open for the mission's script.
 extern cIniFile* lpUnitsAddIni;
-
-// The opponents of a skirmish (races, in the order chosen), read by the skirmish
-// loading; the skirmish menu fills them.
-extern int32_t SkirmishOpponents[7];
-extern int32_t NbSkirmishOpponents;
