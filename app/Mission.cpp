@@ -73,12 +73,13 @@ void AddToChecksum(uLong& crc, const void* data, size_t size) {
   crc = crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size));
 }
 
-// With SARVEK_WORLD_CHECKSUM=1, the close prints a CRC-32 of the world: every group's
-// index, camp, position and health, and each member's position and life, in index
-// order. Two runs of one seed on the fixed-step clock print the same.
+}  // namespace
+
+// Every group's index, camp, position and health, and each member's position and
+// life, in index order: two runs of one seed on the fixed-step clock print the same.
 void PrintWorldChecksum() {
   const char* wanted = std::getenv("SARVEK_WORLD_CHECKSUM");
-  if (!wanted || std::strcmp(wanted, "1") != 0) return;
+  if (!wanted || std::strcmp(wanted, "1") != 0 || !monde) return;
   uLong crc = crc32(0L, Z_NULL, 0);
   int32_t groups = 0;
   for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
@@ -101,8 +102,6 @@ void PrintWorldChecksum() {
   std::snprintf(line, sizeof line, "World checksum : %08lX (%d groups)\n", static_cast<unsigned long>(crc), groups);
   WriteLog(line);
 }
-
-}  // namespace
 
 // The modules of the mission that are not built yet (least bodies).
 void InitPackSonVodizoz_SENDER() { NoteStubCall("InitPackSonVodizoz_SENDER"); }

@@ -5,6 +5,8 @@ void MainGeneral();
 void MainGeneral_Frame();
 void CloseSarvekJeu();
 void InitVars();
+// With SARVEK_WORLD_CHECKSUM=1 and a world, prints a CRC-32 of its groups and members.
+void PrintWorldChecksum();
 
 // The mission modules that are not built yet (least bodies).
 void InitPackSonVodizoz_SENDER();

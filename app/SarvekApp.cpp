@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/Mission.h"
 #include "app/StartUp.h"
 #include "app/StateTable.h"
 #include "core/Chronos.h"
@@ -191,9 +192,8 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_CLOSE:
-      // A mission still running closes its own modules before the program's.
-      bFinMission = 1;
-      PopAllStates();
+      // A run ended with its mission still on the stack tells its world too.
+      PrintWorldChecksum();
       CloseSarvek();
       return CWnd::WindowProc(message, wParam, lParam);
     case WM_USER:
