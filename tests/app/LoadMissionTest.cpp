@@ -10,6 +10,7 @@
 #include "mission/LoadMission.h"
 #include "mission/Objectives.h"
 #include "platform/win/MessageBox.h"
+#include "render/LoadingBar.h"
 #include "tests/app/MissionFixture.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
@@ -81,17 +82,33 @@ TEST_F(LoadMissionTest, TheSampleLevelStartsBothCampsAtTheirAnthillsWithTheirUni
   EXPECT_EQ(lpTheCamps, nullptr);
 }
 
+// The start moves the loading bar once per step of a one-player game, 43 of its 44;
+// the close deletes it.
+TEST_F(LoadMissionTest, TheLoadingBarCountsTheSteps) {
+  PushState(STATE_MISSION);
+  ASSERT_NE(lpLoadingBar, nullptr);
+  EXPECT_EQ(lpLoadingBar->iNbSteps, 44);
+  EXPECT_EQ(lpLoadingBar->iStepsDone, 43);
+  PopAllStates();
+  EXPECT_EQ(lpLoadingBar, nullptr);
+}
+
 // Two missions in a row: the second starts as the first did.
 TEST_F(LoadMissionTest, ASecondMissionStartsLikeTheFirst) {
+  std::vector<int32_t> ids[2];
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     PushState(STATE_MISSION);
     ASSERT_NE(lpTheCamps, nullptr);
     EXPECT_NE(lpTheCamps->GetCivilizedCamp(0), nullptr);
     EXPECT_NE(lpTheCamps->GetCivilizedCamp(8), nullptr);
-    EXPECT_EQ(GroupsOfCamp(0).size(), GroupsOfCamp(8).size());
+    for (int32_t camp : {0, 8})
+      for (const GroupeDravonel* g : GroupsOfCamp(camp)) ids[run].push_back(g->GetId());
     PopAllStates();
+    EXPECT_EQ(GroupsOfCamp(0).size() + GroupsOfCamp(8).size(), 0u) << "no group outlives its mission";
   }
+  EXPECT_FALSE(ids[0].empty());
+  EXPECT_EQ(ids[0], ids[1]);
 }
 
 TEST(UnitsPosition, ReadsTwoSignedNumbersOrNothing) {
