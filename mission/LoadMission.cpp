@@ -302,8 +302,8 @@ int cLoadMission::LoadCampaignUnits() {
 int cLoadMission::LoadSkirmishUnits() {
   static const char* const words[NB_RACES] = {"ABEILLES", "GUEPES",  "MOISSONNEUSES", "NAINES",
                                               "ROUGES",   "ROUSSES", "TERMITES",      "TISSERANDES"};
-  if (!lpTheCamps) return 0;
   SetLevelsFolderSkirmish();
+  if (!lpTheCamps) return 0;
   const std::string folder = IniLevelFolder();
   const std::string common = std::string(szLevelsFolder) + "COMMON\\";
   char ext[4] = "ini";
