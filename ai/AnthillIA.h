@@ -1,5 +1,6 @@
 // The anthill AI of a computer camp (least form until the computer players are built).
 #pragma once
+#include <cstdint>
 
 class C_AH_ANTHILL;
 
@@ -14,4 +15,5 @@ class C_AH_IA {
   void Update(int ms);
 
   C_AH_ANTHILL* lpAnthill;
+  int32_t iCamp;  // kept: the anthills close before the camps
 };

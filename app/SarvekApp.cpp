@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/Mission.h"
 #include "app/StartUp.h"
 #include "app/StateTable.h"
 #include "core/Chronos.h"
@@ -190,7 +191,11 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ResumeClock();
       }
       return 0;
-    case WM_CLOSE: CloseSarvek(); return CWnd::WindowProc(message, wParam, lParam);
+    case WM_CLOSE:
+      // A run ended with its mission still on the stack tells its world too.
+      PrintWorldChecksum();
+      CloseSarvek();
+      return CWnd::WindowProc(message, wParam, lParam);
     case WM_USER:
       if (wParam == 0) {
         bFinMission = 1;

@@ -9,11 +9,15 @@ S_RANDOM_TABLE* RandomTable = nullptr;
 int32_t C_SELFRANDOM::iOuOnEnEst = 0;
 
 void CreateRandomTable(bool networkGame) {
+  CreateRandomTableFromSeed(networkGame ? 1u : static_cast<unsigned int>(std::time(nullptr)));
+}
+
+void CreateRandomTableFromSeed(unsigned int seed) {
   FreeRandomTable();
   RandomTable = new (std::nothrow) S_RANDOM_TABLE;
   if (RandomTable) {
     RandomTable->Cursor = 0;
-    win::srand(networkGame ? 1u : static_cast<unsigned int>(std::time(nullptr)));
+    win::srand(seed);
     for (int32_t i = 0; i < RANDOM_TABLE_SIZE; ++i) {
       int32_t first = win::rand();
       int32_t second = win::rand();

@@ -21,6 +21,8 @@ extern S_RANDOM_TABLE* RandomTable;
 // table), the calendar time otherwise. Resets the counter of new objects.
 // The core cannot see the network manager, so the caller says which game runs.
 void CreateRandomTable(bool networkGame);
+// The same from a given seed (a one-player game run twice alike).
+void CreateRandomTableFromSeed(unsigned int seed);
 void FreeRandomTable();
 
 // The value at the shared cursor, which then advances (wrapping at 2000); 0

@@ -1,19 +1,493 @@
 #include "mission/LoadMission.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
+#include "core/DirList.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Random.h"
 #include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
+#include "mission/Niveaux.h"
+#include "net/Reseau.h"
+#include "platform/win/Afx.h"
+#include "platform/win/MessageBox.h"
+#include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
+#include "world/GroupCreation.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
 
 cIniFile* lpUnitsAddIni = nullptr;
 
+namespace {
+
+constexpr int SECTION_LIST_SIZE = 4096;
+constexpr int SECTION_CAPACITY = 256;
+
+// The keys of a units file's section.
+struct S_UNITS_SECTION {
+  int32_t nbElement = 1;
+  int32_t nombre = 0;
+  int32_t camp = -1;
+  int32_t id = -1;
+  int32_t lethalWinter = 1;
+  int32_t lethalHunger = 1;
+  int32_t adultType = -1;
+  int32_t growthTime = 0;
+  int32_t growthFood = 0;
+  char position[32] = {};
+  float deltaX = 0.0f;
+  float deltaY = 0.0f;
+  int32_t room = -1;
+  int32_t anthillCamp = -1;
+};
+
+void ReadSection(cIniFile& ini, const char* name, S_UNITS_SECTION& s) {
+  s.nbElement = ini.GetInt(name, "NbElement", 1);
+  s.nombre = ini.GetInt(name, "Nombre", 0);
+  s.camp = ini.GetInt(name, "Camp", -1);
+  s.id = ini.GetInt(name, "ID", -1);
+  s.lethalWinter = ini.GetInt(name, "HIVER_MORTEL", 1);
+  s.lethalHunger = ini.GetInt(name, "FAIM_MORTELLE", 1);
+  s.adultType = ini.GetInt(name, "ADULT_TYPE_INSECT", -1);
+  s.growthTime = ini.GetInt(name, "GROWTH_TIME", 0);
+  s.growthFood = ini.GetInt(name, "GEN_POWER_FAIM_MAX", 0);
+  ini.GetString(name, "Position", "", s.position);
+  s.deltaX = ini.GetFloat(name, "DeltaX", 0.0f);
+  s.deltaY = ini.GetFloat(name, "DeltaY", 0.0f);
+  s.room = ini.GetInt(name, "ROOM", -1);
+  s.anthillCamp = ini.GetInt(name, "AHCAMP", s.camp);
+}
+
+// The section name without its trailing digits.
+std::string ModelName(const char* section) {
+  std::string name(section);
+  while (!name.empty() && name.back() >= '0' && name.back() <= '9') name.pop_back();
+  return name;
+}
+
+// The model of a section and its class; false when either is unknown.
+bool FindSectionModel(const char* section, DefObjet3D** model, int32_t* classIndex) {
+  *model = nullptr;
+  *classIndex = CLASS_NONE;
+  const std::string name = ModelName(section);
+  if (!lpS3DEngine || name.empty() || !lpS3DEngine->FindDefObjet3D(name.c_str(), model) || !*model) return false;
+  // The pack gives each model its class.
+  const int32_t c = (*model)->iClasse;
+  if (c < 0 || c >= NB_INSECT_CLASSES) return false;
+  *classIndex = c;
+  return true;
+}
+
+HWND MainWindowHandle() {
+  CWnd* main = AfxGetMainWnd();
+  return main ? main->m_hWnd : nullptr;
+}
+
+void ReportMissingModel(const char* section) {
+  const std::string text = "Erreur dans le fichier '*.ini'\nMPK non trouv\xe9 : '" + ModelName(section) + "'";
+  MessageBox(MainWindowHandle(), text.c_str(), "cLoadMission", MB_OK);
+}
+
+// A level or units file name that must stay inside the level folder.
+bool IsBareFileName(const char* name) {
+  return name[0] && !std::strpbrk(name, "\\/:") && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+int32_t GroupCodeOfClass(int32_t classIndex) {
+  return lpGlobals && classIndex >= 0 && classIndex < NB_INSECT_CLASSES ? lpGlobals->ClassTable.Constructor[classIndex]
+                                                                        : 0;
+}
+
+float MapCentre() { return static_cast<float>(iTailleNiveau * 50); }
+
+// A group of the section at (x, y): the record as the level describes it.
+GroupeDravonel* MakeGroup(const S_UNITS_SECTION& s, DefObjet3D* model, int32_t classIndex, int32_t camp, float x,
+                          float y, int32_t id, int32_t room) {
+  S_GROUP_CREATION record;
+  record.camp = camp;
+  record.x = x;
+  record.y = y;
+  record.count = s.nbElement;
+  record.id = id;
+  record.place = room;
+  record.lpModel = model;
+  return CreateGroup(GroupCodeOfClass(classIndex), classIndex, &record);
+}
+
+void SetLethalFlags(GroupeDravonel* group, const S_UNITS_SECTION& s) {
+  group->SetLethalWinter(s.lethalWinter);
+  group->SetLethalHunger(s.lethalHunger);
+}
+
+void SetGrowth(GroupeDravonel* group, const S_UNITS_SECTION& s) {
+  for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot) {
+    ElementGroupe* member = group->Members.Get(slot);
+    if (!member) continue;
+    Insecte* insect = member;
+    insect->m_iAdultTypeInsect = s.adultType;
+    insect->m_dwGrowthTime = s.growthTime;
+    insect->m_iGenPowerFaimMax = s.growthFood;
+  }
+}
+
+bool IsWildCode(int32_t code) { return code == GROUP_PREDATOR || code == GROUP_PREY; }
+
+// The level folder as the INI reader names it: from ".\INI\" for a campaign level,
+// by its own path in a skirmish.
+std::string IniLevelFolder() {
+  return bSkirmish ? std::string(szLevelsFolder) + szMissionName + "\\"
+                   : "." + std::string(szLevelsFolder) + szMissionName + "\\";
+}
+
+// The units keys of MISSTP.INI, checked: a base or extension that is not a bare name
+// is treated as absent.
+struct S_UNITS_KEYS {
+  char ext[4] = "ini";
+  char pred[64] = "@";
+  char human[64] = "NULL";
+  char ia[64] = "NULL";
+};
+
+S_UNITS_KEYS ReadUnitsKeys(cIniFile& ini) {
+  S_UNITS_KEYS k;
+  ini.GetString("UNITS", "UNITSEXT", "ini", k.ext);
+  ini.GetString("UNITS", "FILEBASEPRED", "@", k.pred);
+  ini.GetString("UNITS", "FILEBASEHUMAIN", "NULL", k.human);
+  ini.GetString("UNITS", "FILEBASEIA", "NULL", k.ia);
+  if (!IsBareFileName(k.ext)) std::strcpy(k.ext, "ini");
+  if (!IsBareFileName(k.pred)) std::strcpy(k.pred, "@");
+  if (!IsBareFileName(k.human)) std::strcpy(k.human, "NULL");
+  if (!IsBareFileName(k.ia)) std::strcpy(k.ia, "NULL");
+  return k;
+}
+
+// The cell of a free anthill site of that race. A level without one is reported, and
+// no camp is made for that race.
+bool TakeSite(int32_t race, bool random, int32_t* x, int32_t* y) {
+  *x = -1;
+  *y = -1;
+  if (random)
+    lpTheCamps->TakeRandomAnthillSite(race, x, y);
+  else
+    lpTheCamps->TakeAnthillSite(race, x, y);
+  if (*x >= 0 && *y >= 0) return true;
+  const std::string text = "Le niveau '" + std::string(szMissionName) +
+                           "' n'a pas de site de fourmiliere libre pour la race " + std::to_string(race);
+  MessageBox(MainWindowHandle(), text.c_str(), "cLoadMission", MB_OK);
+  return false;
+}
+
+// The files of the level folder named base + one digit + "." + extension.
+int32_t CountComputerFiles(const std::string& folder, const char* base, const char* ext) {
+  cDirList list(folder.c_str(), (std::string(base) + "?.*").c_str(), false);
+  int32_t count = 0;
+  const size_t baseLength = std::strlen(base);
+  for (int i = 0; i < list.iNbEntries; ++i) {
+    const char* name = list.lpEntries[i]->name;
+    if (std::strlen(name) != baseLength + 2 + std::strlen(ext)) continue;
+    if (strncasecmp(name, base, baseLength) != 0) continue;
+    if (name[baseLength] < '0' || name[baseLength] > '9' || name[baseLength + 1] != '.') continue;
+    if (strcasecmp(name + baseLength + 2, ext) != 0) continue;
+    ++count;
+  }
+  return count;
+}
+
+// Least bodies until the seasons, the minimap, the mouse cursor's button switch and
+// the computer players' observers are built.
+void LoadSeasonsStart(int32_t season) { NoteStubCall("cSeasons::LoadIni", season); }
+void BuildMinimapImage() { NoteStubCall("Minimap::BuildImage"); }
+void EnableMouseButtons() { NoteStubCall("EnableMouseButtons"); }
+void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t room) {
+  NoteStubCall("C_AH_IA_OBSERVATOR::OnEnemyEnterAnthill", camp * 1000000 + group * 100 + room);
+}
+
+}  // namespace
+
+bool ParseUnitsPosition(const char* text, int32_t* dx, int32_t* dy) {
+  int32_t numbers[2] = {0, 0};
+  int32_t count = 0;
+  int32_t value = 0;
+  bool negative = false;
+  for (const char* p = text; *p; ++p) {
+    const char c = *p;
+    if (c == ' ' || c == '\t') continue;
+    if (c == '-') {
+      negative = true;
+    } else if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      if (value > 100000000) return false;
+    } else if (c == ',') {
+      if (count < 2) numbers[count] = negative ? -value : value;
+      ++count;
+      value = 0;
+      negative = false;
+    } else {
+      return false;
+    }
+  }
+  if (count < 2) numbers[count] = negative ? -value : value;
+  *dx = numbers[0];
+  *dy = numbers[1];
+  return true;
+}
+
 cLoadMission::~cLoadMission() = default;
 
-void cLoadMission::LoadCommonPart() { NoteStubCall("cLoadMission::LoadCommonPart"); }
+void cLoadMission::LoadCommonPart() {
+  std::string folder;
+  if (bSkirmish) {
+    SetLevelsFolderSkirmish();
+    folder = IniLevelFolder();
+  } else {
+    folder = IniLevelFolder();
+    SetLevelsFolderSolo();
+  }
+  {
+    cIniFile misstp((folder + "MISSTP.INI").c_str(), nullptr, 64);
+    const S_UNITS_KEYS keys = ReadUnitsKeys(misstp);
+    if (std::strcmp(keys.pred, "@") != 0) LoadUnitsFile((folder + keys.pred + "." + keys.ext).c_str(), -1, 0);
+    BuildMinimapImage();
+    LoadSeasonsStart(misstp.GetInt("SEASONS", "START", -1));
+  }
+  delete lpUnitsAddIni;
+  lpUnitsAddIni = new cIniFile((folder + "UNITS_ADD.ini").c_str(), nullptr, SECTION_CAPACITY);
+  SetLevelsFolderSolo();
+  EnableMouseButtons();
+}
 
 int cLoadMission::LoadCampaignUnits() {
-  NoteStubCall("cLoadMission::LoadCampaignUnits");
-  return 0;
+  if (!lpTheCamps) return 0;
+  const std::string folder = IniLevelFolder();
+  cIniFile misstp((folder + "MISSTP.INI").c_str(), nullptr, 64);
+  const S_UNITS_KEYS keys = ReadUnitsKeys(misstp);
+
+  int32_t x, y;
+  if (TakeSite(5, false, &x, &y)) {
+    const int32_t human = lpTheCamps->AddCamp(CAMP_HUMAN, 5, x, y, -1, 0);
+    if (C_CAMP* camp = lpTheCamps->GetCamp(human)) camp->iManagingPlayer = human;
+    LoadUnitsFile((folder + keys.human + "0." + keys.ext).c_str(), human, 1);
+  }
+
+  // The directory listing sees the folder from the data folder, without the ".\INI\" detour.
+  const std::string direct = std::string(szLevelsFolder) + szMissionName + "\\";
+  const int32_t count = CountComputerFiles(direct, keys.ia, keys.ext);
+  for (int32_t b = 0; b < count; ++b) {
+    const std::string path = folder + keys.ia + static_cast<char>('0' + b) + "." + keys.ext;
+    {
+      cIniFile file(path.c_str(), nullptr, SECTION_CAPACITY);
+      if (file.GetNbSections() == 0) continue;
+    }
+    const int32_t race = GetRaceOfUnitsFile(path.c_str());
+    if (!TakeSite(race, false, &x, &y)) continue;
+    const int32_t id = lpTheCamps->AddCamp(CAMP_COMPUTER, race, x, y, -1, 0);
+    if (C_CAMP* camp = lpTheCamps->GetCamp(id)) camp->iManagingPlayer = 0;
+    LoadUnitsFile(path.c_str(), id, 1);
+  }
+  return count;
 }
 
 int cLoadMission::LoadSkirmishUnits() {
-  NoteStubCall("cLoadMission::LoadSkirmishUnits");
+  static const char* const words[NB_RACES] = {"ABEILLES", "GUEPES",  "MOISSONNEUSES", "NAINES",
+                                              "ROUGES",   "ROUSSES", "TERMITES",      "TISSERANDES"};
+  SetLevelsFolderSkirmish();
+  if (!lpTheCamps) return 0;
+  const std::string folder = IniLevelFolder();
+  const std::string common = std::string(szLevelsFolder) + "COMMON\\";
+  char ext[4] = "ini";
+  {
+    cIniFile misstp((folder + "MISSTP.INI").c_str(), nullptr, 64);
+    ext[0] = 0;
+    misstp.GetString("UNITS", "UNITSEXT", "ini", ext);
+    if (!IsBareFileName(ext)) std::strcpy(ext, "ini");
+  }
+  const int32_t players = IsNetworkGame() && lpReseau->iNbPlayers > 0 ? lpReseau->iNbPlayers : 1;
+  auto addCamp = [&](int32_t kind, int32_t race, const std::string& file) {
+    int32_t x = 0, y = 0;
+    if (IsLoadingSavedGame())
+      lpTheCamps->ClearUnusedSiteBlocks();
+    else if (!TakeSite(race, true, &x, &y))
+      return;
+    const int32_t id = lpTheCamps->AddCamp(kind, race, x, y, -1, 0);
+    if (C_CAMP* camp = lpTheCamps->GetCamp(id)) camp->iManagingPlayer = id % players;
+    if (!IsNetworkGame()) LoadUnitsFileAround(file.c_str(), id, x, y);
+  };
+  addCamp(CAMP_HUMAN, 5, common + "PLAYER." + ext);
+  // The opponents chosen in the skirmish menu (or restored from a save), in order.
+  const int32_t n = iNbElementInArray < 0 ? 0 : (iNbElementInArray > 7 ? 7 : iNbElementInArray);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t race = iNombreIA[i];
+    if (race < 0 || race >= NB_RACES) continue;
+    addCamp(CAMP_COMPUTER, race, common + words[race] + "." + ext);
+  }
+  return n;
+}
+
+int cLoadMission::LoadUnitsFile(const char* path, int32_t camp, int32_t force) {
+  if (IsLoadingSavedGame()) return 0;
+  cIniFile ini(path, nullptr, SECTION_CAPACITY);
+  if (ini.IsNotLoaded()) return 0;
+  char list[SECTION_LIST_SIZE];
+  ini.ListSections(list, sizeof list);
+  char name[SECTION_CAPACITY];
+  for (int pos = 0; list[pos];) {
+    pos = ini.GetListItem(list, name, pos);
+    DefObjet3D* model;
+    int32_t classIndex;
+    if (!FindSectionModel(name, &model, &classIndex)) {
+      ReportMissingModel(name);
+      continue;
+    }
+    S_UNITS_SECTION s;
+    ReadSection(ini, name, s);
+    const int32_t groupCamp = force == 0 && s.camp != -1 ? s.camp : (camp >= 0 ? camp : -1);
+    float x = MapCentre(), y = MapCentre();
+    int32_t dx, dy;
+    if (ParseUnitsPosition(s.position, &dx, &dy)) {
+      x += static_cast<float>(dx);
+      y += static_cast<float>(dy);
+    }
+    const int32_t code = GroupCodeOfClass(classIndex);
+    int32_t id = s.id;
+    for (int32_t g = 0; g < s.nombre; ++g) {
+      if (!IsWildCode(code) && lpTerrain && !lpTerrain->IsFreeGround(x, y)) {
+        float fx, fy;
+        if (FindFreeGroundPos(x, y, 0.0f, 0.0f, &fx, &fy)) {
+          x = fx;
+          y = fy;
+        }
+      }
+      if (GroupeDravonel* group = MakeGroup(s, model, classIndex, groupCamp, x, y, id, -1)) {
+        SetLethalFlags(group, s);
+        SetGrowth(group, s);
+      }
+      if (id >= 0) ++id;
+    }
+  }
   return 0;
+}
+
+int cLoadMission::LoadUnitsFileAround(const char* path, int32_t camp, int32_t cellX, int32_t cellY) {
+  if (IsLoadingSavedGame()) return 0;
+  cIniFile ini(path, nullptr, SECTION_CAPACITY);
+  if (ini.IsNotLoaded()) return 0;
+  char list[SECTION_LIST_SIZE];
+  ini.ListSections(list, sizeof list);
+  char name[SECTION_CAPACITY];
+  for (int pos = 0; list[pos];) {
+    pos = ini.GetListItem(list, name, pos);
+    DefObjet3D* model;
+    int32_t classIndex;
+    if (!FindSectionModel(name, &model, &classIndex)) {
+      ReportMissingModel(name);
+      continue;
+    }
+    S_UNITS_SECTION s;
+    ReadSection(ini, name, s);
+    const int32_t groupCamp = camp >= 0 ? camp : -1;
+    const float cx = static_cast<float>(cellX * 100), cy = static_cast<float>(cellY * 100);
+    int32_t id = s.id + 50 * camp;
+    for (int32_t g = 0; g < s.nombre; ++g) {
+      const float radius = static_cast<float>(50 + GetRandomModulo(10));
+      const float angle = static_cast<float>(GetRandomModulo(628)) * 0.01f;
+      const float x = cx + std::cos(angle) * radius, y = cy + std::sin(angle) * radius;
+      if (GroupeDravonel* group = MakeGroup(s, model, classIndex, groupCamp, x, y, id, -1)) SetLethalFlags(group, s);
+      ++id;
+    }
+  }
+  return 0;
+}
+
+bool cLoadMission::CreateGroupFromScript(const char* section) {
+  if (!lpUnitsAddIni || !section) return false;
+  DefObjet3D* model;
+  int32_t classIndex;
+  if (!FindSectionModel(section, &model, &classIndex)) return false;
+  S_UNITS_SECTION s;
+  ReadSection(*lpUnitsAddIni, section, s);
+  int32_t id = s.id;
+  if (s.room == -1) {
+    float x = MapCentre(), y = MapCentre();
+    int32_t dx, dy;
+    if (ParseUnitsPosition(s.position, &dx, &dy)) {
+      x += static_cast<float>(dx);
+      y += static_cast<float>(dy);
+    }
+    for (int32_t g = 0; g < s.nombre; ++g) {
+      if (GroupeDravonel* group = MakeGroup(s, model, classIndex, s.camp, x, y, id, -1)) {
+        SetLethalFlags(group, s);
+        SetGrowth(group, s);
+      }
+      if (id >= 0) ++id;
+    }
+    return true;
+  }
+  // A room needs an anthill of that camp with that place built.
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(s.anthillCamp) : nullptr;
+  C_AH_PLACE* place = anthill ? anthill->GetBuiltPlace(s.room) : nullptr;
+  if (!place) {
+    const std::string text = "UNITS_ADD.ini [" + std::string(section) + "] : pas de salle " + std::to_string(s.room) +
+                             " dans la fourmiliere du camp " + std::to_string(s.anthillCamp);
+    MessageBox(MainWindowHandle(), text.c_str(), "cLoadMission", MB_OK);
+    return false;
+  }
+  for (int32_t g = 0; g < s.nombre; ++g) {
+    MakeGroup(s, model, classIndex, s.camp, place->fXWorld + s.deltaX, place->fYWorld + s.deltaY, id, s.room);
+    if (s.anthillCamp != CampJoueur) OnEnemyEnterAnthill(s.anthillCamp, id, s.room);
+    if (id >= 0) ++id;
+  }
+  return true;
+}
+
+GroupeDravonel* cLoadMission::CreateGroupAt(const char* section, float dx, float dy) {
+  if (!lpUnitsAddIni || !section) return nullptr;
+  DefObjet3D* model;
+  int32_t classIndex;
+  if (!FindSectionModel(section, &model, &classIndex)) return nullptr;
+  S_UNITS_SECTION s;
+  ReadSection(*lpUnitsAddIni, section, s);
+  if (s.nombre <= 0) return nullptr;
+  const int32_t half = iTailleNiveau * 100 / 2;
+  GroupeDravonel* last = nullptr;
+  int32_t wanted = s.id;
+  for (int32_t g = 0; g < s.nombre; ++g) {
+    int32_t id = -1;
+    if (wanted >= 0 && wanted < 1024) {
+      while (wanted < 1024 && GetGroupFromWorldId(wanted)) ++wanted;
+      if (wanted < 1024) id = wanted;
+    }
+    last =
+        MakeGroup(s, model, classIndex, s.camp, static_cast<float>(half) + dx, static_cast<float>(half) + dy, id, -1);
+    if (last) {
+      SetLethalFlags(last, s);
+      SetGrowth(last, s);
+    }
+    if (wanted >= 0) ++wanted;
+  }
+  return last;
+}
+
+int cLoadMission::GetRaceOfUnitsFile(const char* path) {
+  cIniFile ini(path, nullptr, SECTION_CAPACITY);
+  if (ini.IsNotLoaded() || ini.GetNbSections() == 0) return -1;
+  char list[SECTION_LIST_SIZE];
+  ini.ListSections(list, sizeof list);
+  char name[SECTION_CAPACITY];
+  ini.GetListItem(list, name, 0);
+  DefObjet3D* model;
+  int32_t classIndex;
+  if (!FindSectionModel(name, &model, &classIndex)) return -1;
+  return model->iRace;
 }

@@ -1,8 +1,11 @@
-// The mission loader (least form until the missions are built): it turns a level's
-// unit files into camps and start units. Callers make one on the stack.
+// The mission loader: it turns a level's units files into the camps and start units
+// of a one-player game, and creates the groups the mission script asks for. It keeps
+// no state of its own: callers make one on the stack.
 #pragma once
+#include <cstdint>
 
 class cIniFile;
+class GroupeDravonel;
 
 class cLoadMission {
  public:
@@ -14,7 +17,25 @@ class cLoadMission {
   int LoadCampaignUnits();
   // Returns the number of opponents.
   int LoadSkirmishUnits();
+  // Every section of a units file, placed around the map centre. With force 0 a
+  // section's own Camp wins over the camp given.
+  int LoadUnitsFile(const char* path, int32_t camp, int32_t force);
+  // Every section of a units file, each group on a ring of 50 to 59 units around the
+  // cell.
+  int LoadUnitsFileAround(const char* path, int32_t camp, int32_t cellX, int32_t cellY);
+  // The groups of one UNITS_ADD.ini section, at its Position or in an anthill room.
+  bool CreateGroupFromScript(const char* section);
+  // The groups of one UNITS_ADD.ini section at (dx, dy) from the map centre; the last
+  // group made, or null.
+  GroupeDravonel* CreateGroupAt(const char* section, float dx, float dy);
+  // The race of the model of the file's first section, or -1.
+  int GetRaceOfUnitsFile(const char* path);
 };
+
+// Reads a units file's Position: comma-separated integers, blanks and tabs skipped,
+// a '-' anywhere in a number makes it negative. False (offset untouched) when another
+// character appears. A single number gives dy 0.
+bool ParseUnitsPosition(const char* text, int32_t* dx, int32_t* dy);
 
 // The reader of the level's scripted-units file, kept open for the mission's script.
 extern cIniFile* lpUnitsAddIni;

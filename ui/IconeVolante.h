@@ -8,6 +8,8 @@ class C_ICONIZED_OBJECT;
 
 class IconeVolante : public Controle {
  public:
+  // Its object forgets it: the zone may delete it first, at the mission's close.
+  ~IconeVolante() override;
   // Adopted by `parent` (the icon zone), which owns it from then on.
   IconeVolante(ControleConteneur* parent, int32_t type, int32_t graphic, C_ICONIZED_OBJECT* object);
   void Highlight() { bHighlighted = 1; }

@@ -76,4 +76,13 @@ TEST_F(LastSaveTest, AWonOrLostMissionWritesNoLastGame) {
   DefeatPage = defeat;
 }
 
+// The save made right after a victory is the start of the next mission.
+TEST_F(LastSaveTest, AfterAVictoryTheNextStartWritesTheLastGame) {
+  std::filesystem::remove(LastSave());
+  bLastGamePending = 1;
+  PushState(STATE_MISSION);
+  EXPECT_TRUE(std::filesystem::exists(LastSave()));
+  EXPECT_EQ(bLastGamePending, 0);
+}
+
 }  // namespace

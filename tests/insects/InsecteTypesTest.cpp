@@ -16,6 +16,7 @@
 #include "insects/Insecte.h"
 #include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
+#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "render/S3DEngine.h"
@@ -256,30 +257,28 @@ TEST_F(ClassTableTest, ShippedClassesAreCompleteAndFound) {
       6);
 }
 
+// Every one-player game opens the level's scripted-units reader; a skirmish reads its
+// units from the skirmish levels, a campaign from the solo ones; a network game sets
+// its units up elsewhere.
 TEST(KendroSituation, LoadsTheUnitsOfTheGameKind) {
-  std::vector<std::string> calls;
-  lpStubCallLog = &calls;
-  const std::vector<std::string> common = {"cLoadMission::LoadCommonPart"};
-
   EXPECT_TRUE(InitKendroSituation());
-  EXPECT_TRUE(CallsInOrder(calls, {common[0], "cLoadMission::LoadCampaignUnits"}));
-  EXPECT_FALSE(std::count(calls.begin(), calls.end(), "cLoadMission::LoadSkirmishUnits"));
+  EXPECT_NE(lpUnitsAddIni, nullptr);
+  EXPECT_STREQ(szLevelsFolder, ".\\NIVEAUX\\");
+  CloseKendroSituation();
 
-  calls.clear();
   bSkirmish = 1;
   EXPECT_TRUE(InitKendroSituation());
-  EXPECT_TRUE(CallsInOrder(calls, {common[0], "cLoadMission::LoadSkirmishUnits"}));
-  EXPECT_FALSE(std::count(calls.begin(), calls.end(), "cLoadMission::LoadCampaignUnits"));
+  EXPECT_NE(lpUnitsAddIni, nullptr);
+  EXPECT_STREQ(szLevelsFolder, "NIVEAUX\\SKIRMISH\\");
+  CloseKendroSituation();
   bSkirmish = 0;
+  SetLevelsFolderSolo();
 
-  // A network game sets its units up elsewhere.
-  calls.clear();
   InitPackReseau();
   lpReseau->bGameStarted = 1;
   EXPECT_TRUE(InitKendroSituation());
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(lpUnitsAddIni, nullptr);
   ClosePackReseau();
-  lpStubCallLog = nullptr;
 }
 
 TEST(KendroSituation, CloseDropsTheScriptedUnitsReader) {

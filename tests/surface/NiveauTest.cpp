@@ -469,7 +469,7 @@ TEST_F(MissionGridTest, TheSampleLevel) {
   EXPECT_EQ(grid.Crossings.size(), 1u);
   int entrances[256] = {};
   for (const NiveauCell& c : grid.Cells) ++entrances[c.kind];
-  EXPECT_EQ(entrances[147], 1);
+  EXPECT_EQ(entrances[147], 2);  // the player's race, and a computer camp of it
   EXPECT_EQ(entrances[145], 1);
 }
 
