@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/StubCalls.h"
+#include "mission/LoadMission.h"
 #include "mission/ScenarioFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/engine3d/V3e.h"
@@ -28,8 +29,8 @@ void cZRList::GetZoneCentre(int32_t id, float* x, float* y) const {
 }
 
 void CreateScriptGroups(const char* section) {
-  (void)section;
-  NoteStubCall("cLoadMission::CreateGroupFromScript");
+  cLoadMission loader;
+  loader.CreateGroupFromScript(section);
 }
 
 GroupeDravonel* GetScenarioGroup(int32_t id) {
