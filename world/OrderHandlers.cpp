@@ -56,13 +56,11 @@ int32_t PlaceOf(const ObjetMonde* object) {
   return g ? g->iSituation_Index : -1;
 }
 
-// Whether units may stand at a surface point: inside the playable area and not on
-// water. Anthill place grids are the anthill's own.
+// Whether units may stand at a surface point: free ground of the terrain, not water.
+// Anthill place grids are the anthill's own.
 bool IsPointOnGround(float x, float y) {
   if (!lpTerrain) return true;
-  V3E_VECTOR point{x, y, 0.0f, 0.0f};
-  lpTerrain->ClampToPlayableArea(&point);
-  if (point.x != x || point.y != y) return false;
+  if (!lpTerrain->IsFreeGround(x, y)) return false;
   const Niveau* grid = lpTerrain->lpNiveau;
   if (!grid) return true;
   const int32_t column = static_cast<int32_t>((x + 50.0f) / 100.0f);
@@ -320,8 +318,9 @@ bool GroupeDravonel::StepAttack(cCodedAction* action) {
       action->extra = target->iUniqueId;
       ClearTargets();
       AddTarget(target->Id);
-      iTargetID = FindBestTarget();
     }
+    // With the list the giver filled, the best of it.
+    iTargetID = FindBestTarget();
     bNewOrder = 0;
     return false;
   }
