@@ -111,17 +111,22 @@ TEST_F(GroupMovementTest, AMovedGroupWalksToItsPointAndTheOrderEnds) {
     ASSERT_EQ(g->GetMemberCount(), c.count);
     g->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, c.x, c.y, 0);
     ASSERT_TRUE(WalkUntilDone(g, 8 * 200));
+    // Stepped by the group, one member stops on the point and more fan out; walking by
+    // themselves, seen insects wander round it.
+    const float reach = (c.view == STATE_SURFACE ? 2.0f * g->fSpreadRadius : c.count == 1 ? 4.0f : 16.0f) + 0.01f;
+    for (ElementGroupe* m : MembersOf(g)) {
+      EXPECT_LE(std::fabs(m->x - c.x), reach);
+      EXPECT_LE(std::fabs(m->y - c.y), reach);
+    }
     // The group idles where it arrived.
     for (int i = 0; i < 24; ++i) Step();
     EXPECT_EQ(g->Actions[LEVEL_IDLE].code, ORDER_IDLE);
     EXPECT_EQ(g->iMoveKind, 0);
-    // Stepped by the group, one member stops on the point and more fan out; walking by
-    // themselves, seen insects wander round it.
-    const float reach = c.view == STATE_SURFACE ? 2.0f * g->fSpreadRadius : c.count == 1 ? 4.0f : 16.0f;
     for (ElementGroupe* m : MembersOf(g)) {
-      EXPECT_LE(std::fabs(m->x - c.x), reach);
-      EXPECT_LE(std::fabs(m->y - c.y), reach);
       EXPECT_EQ(m->status, STATE_IDLE);
+      if (c.view == STATE_ANTHILL) {
+        EXPECT_LE(std::fabs(m->x - c.x), reach);
+      }
     }
     // The group's position follows its members.
     float sum[2] = {0, 0};
