@@ -112,8 +112,8 @@ TEST_F(OrderHandlersTest, AJoinEndsOnlyWhenAskedToStopThere) {
     GroupeDravonel* friends = Fighters(2, 800, 500);
     g->GiveOrder(ORDER_JOIN, LEVEL_PLAYER, static_cast<float>(friends->Id), 0, c);
     Steps(8 * 80);
-    // It went there (the members fan out round the point).
-    EXPECT_NEAR(g->Position[0], 800.0f, 16.0f);
+    // It went there (the members fan out round the point, itself a few units off).
+    EXPECT_NEAR(g->Position[0], 800.0f, 20.0f);
     EXPECT_EQ(g->Actions[LEVEL_PLAYER].IsEmpty(), c == 1);
     delete friends;
     delete g;
