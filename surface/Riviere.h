@@ -42,9 +42,9 @@ class Riviere {
   static void AnimateTexture(Riviere* river, int ms);
   void Animate(int ms);
 
-  // The z of a tile over a cell of that level.
   // The current water level, added to a cell's level x 30 - 30.
   float GetWaterLevel() const { return fLevel; }
+  // The z of a tile over a cell of that level.
   float TileHeight(int32_t level) const { return static_cast<float>(level * 30 - 30) + fLevel; }
 
   int32_t bCanChangeRiverLevel = 1;

@@ -11,6 +11,7 @@
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
+#include "render/CameraSarvek.h"
 #include "render/FichierTerrain.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
@@ -73,7 +74,7 @@ void cSceneTerrainCamera::GetTarget(V3E_VECTOR* target) {
 }
 
 void cSceneTerrainCamera::CenterOn(float x, float y) {
-  NoteStubCall("CameraSarvek::CenterOn", static_cast<long long>(y) * 65536 + static_cast<long long>(x));
+  if (lpCameraSarvek) lpCameraSarvek->CenterOn(x, y);
 }
 
 bool IsUnexploredPoint(float, float) {

@@ -9,8 +9,7 @@
 // Least bodies until their subsystems are built (each notes its call): the plants,
 // the resource zones' items and the crossings' passage models that a block shows and
 // hides as it loads and unloads, the plant positions the plant mask is built from, the
-// fog tests (IsUnexploredPoint: every point explored) and the outdoor camera's
-// centring (cSceneTerrainCamera::CenterOn).
+// fog tests (IsUnexploredPoint: every point explored).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -76,7 +75,7 @@ class cSceneTerrainCamera : public ITerrainCamera {
   bool GetFrustum(V3E_PLANE planes[6]) override;
   void GetEye(V3E_VECTOR* eye) override;
   void GetTarget(V3E_VECTOR* target) override;
-  // Least body until the outdoor camera is built: the camera stays where it is.
+  // Centres the outdoor camera on the ground point; nothing without one.
   void CenterOn(float x, float y) override;
 };
 

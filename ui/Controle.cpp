@@ -164,8 +164,9 @@ const char* Controle::GetInfoBulle() { return lpRessource ? lpRessource->m_InfoB
 
 bool Controle::IsInside(int32_t px, int32_t py) { return iX <= px && px < iX + iDX && iY <= py && py < iY + iDY; }
 
-int32_t Controle::CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t) {
-  if (!bSelectable || !lpManager || !lpManager->IsSelectable() || bMasked) return 0;
+int32_t Controle::CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t,
+                                int32_t capacity) {
+  if (capacity <= 0 || !bSelectable || !lpManager || !lpManager->IsSelectable() || bMasked) return 0;
   if (iX > x0 - iDX && iX < x1 && iY > y0 - iDY && iY < y1) {
     out[0] = this;
     return 1;
@@ -351,11 +352,12 @@ void ControleConteneur::SetFromFile(cIniFile& file, const char* section) {
   DeclareChildren(this, file, names);
 }
 
-int32_t ControleConteneur::CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t mode) {
+int32_t ControleConteneur::CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t mode,
+                                         int32_t capacity) {
   int32_t total = 0;
-  for (int32_t slot = FirstSlot(); slot != -1; slot = NextSlot(slot))
+  for (int32_t slot = FirstSlot(); slot != -1 && total < capacity; slot = NextSlot(slot))
     if (Controle* child = GetChild(slot))
-      total += child->CollectInRect(x0 - iX, y0 - iY, x1 - iX, y1 - iY, out + total, mode);
+      total += child->CollectInRect(x0 - iX, y0 - iY, x1 - iX, y1 - iY, out + total, mode, capacity - total);
   return total;
 }
 

@@ -71,7 +71,9 @@ class Controle {
   virtual const char* GetInfoBulle();
   // The point is in the parent's coordinates.
   virtual bool IsInside(int32_t px, int32_t py);
-  virtual int32_t CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t mode);
+  // Writes at most `capacity` controls inside the box to `out`; returns how many.
+  virtual int32_t CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t mode,
+                                int32_t capacity);
   virtual void OnLButtonDown();
   virtual void OnLButtonUp();
   virtual void OnRButtonDown();
@@ -178,7 +180,8 @@ class ControleConteneur : public Controle {
   ~ControleConteneur() override;
 
   void SetFromFile(cIniFile& file, const char* section) override;
-  int32_t CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t mode) override;
+  int32_t CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t mode,
+                        int32_t capacity) override;
   Controle* Capture(int32_t px, int32_t py) override;
   Controle* FindByName(const char* name) override;
   void Draw(int32_t ox, int32_t oy) override;

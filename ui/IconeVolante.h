@@ -11,6 +11,15 @@ class IconeVolante : public Controle {
   // Adopted by `parent` (the icon zone), which owns it from then on.
   IconeVolante(ControleConteneur* parent, int32_t type, int32_t graphic, C_ICONIZED_OBJECT* object);
   void Highlight() { bHighlighted = 1; }
+  // A selected icon is highlighted too.
+  void Select() override {
+    bSelected = 1;
+    bHighlighted = 1;
+  }
+  void Unselect() override {
+    bSelected = 0;
+    bHighlighted = 0;
+  }
   // Until the flying icons have their managers, the selectable flag alone decides.
   bool CanBeSelected() const { return bSelectable != 0; }
 

@@ -15,14 +15,18 @@
 #include "render/Animation.h"
 #include "render/Font.h"
 #include "render/FontTexts.h"
+#include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
 #include "ui/ControlManager.h"
+#include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
 #include "ui/IhmControles.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
+#include "ui/UnitPick.h"
+#include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
 
 Ihm* ihm = nullptr;
@@ -160,15 +164,6 @@ void Ihm::OnDoubleClick() {
 
 Controle* Ihm::Capture(int32_t px, int32_t py) { return CaptureChildren(px, py); }
 
-void Ihm::ForgetControl(Controle* control) {
-  if (!control) return;
-  if (lpSelection) lpSelection->Remove(dynamic_cast<IconeVolante*>(control));
-  if (lpHovered == control) lpHovered = nullptr;
-  if (lpPressed == control) lpPressed = nullptr;
-  if (lpRightPressed == control) lpRightPressed = nullptr;
-  if (lpInfoControl == control) lpInfoControl = nullptr;
-}
-
 int32_t Ihm::GetIconGraphic(int32_t iconType, C_ICONIZED_OBJECT*) { return iconType; }
 
 // ---------------------------------------------------------------------------------
@@ -195,7 +190,8 @@ void Ihm::Update() {
 
 void Ihm::UpdateBands() {
   if (!(bLeftDown || bRightDown) || iDragging || lpPressed) return;
-  // No ground marker exists yet, so none is bound to the bare ground.
+  // While a marker is being placed on the bare ground the drag sets its radius.
+  if (lpGroundSelect && lpGroundSelect->iBoundObject == IHM_NO_UNIT) return;
   iBandLeft = iPressX < iMouseX ? iPressX : iMouseX;
   iBandRight = iPressX < iMouseX ? iMouseX : iPressX;
   iBandTop = iPressY < iMouseY ? iPressY : iMouseY;
@@ -277,8 +273,7 @@ void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
       DrawTooltip(lpInfoControl->GetAbsX(), lpInfoControl->GetAbsY(), text);
 
   if (iDragging && lpSelection)
-    for (int32_t i = 0; i < lpSelection->GetCount(); ++i)
-      if (lpSelection->Icons[i]) lpSelection->Icons[i]->DrawDragged(iMouseX, iMouseY);
+    for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) c->DrawDragged(iMouseX, iMouseY);
 
   if ((bLeftBand || bRightBand) && lpScreen && lpScreen->GetBackBuffer()) {
     if (bRightBand)
@@ -388,11 +383,11 @@ void InitPackIHM() {
   ihm->SetFromFile(file, "ihm");
   root.release();
   guard.bDone = true;
-  NoteStubCall("C_SELECTION_InitPack");
+  C_SELECTION_InitPack();
 }
 
 void ClosePackIHM() {
-  NoteStubCall("C_SELECTION_ClosePack");
+  C_SELECTION_ClosePack();
   delete ihm;
   ihm = nullptr;
   C_CONTROL_MANAGER_ClosePack();
@@ -406,6 +401,12 @@ void UpdateIHM(int ms) {
 }
 
 int32_t PickUnitAtScreenPoint(int32_t x, int32_t y) {
-  NoteStubCall("PickUnitAtScreenPoint", static_cast<long long>(x) * 10000 + y);
-  return IHM_NO_UNIT;
+  if (!lpS3DEngine || !lpTerrain) return IHM_NO_UNIT;
+  float gx = 0.0f, gy = 0.0f;
+  lpTerrain->PickGroundPoint(x, y, &gx, &gy);
+  IUnitScreen& screen = SurfaceUnitScreen();
+  QspItem* unit = PickUnitAtScreenPoint(&lpS3DEngine->QspRoot, gx, gy, static_cast<float>(iMouseX),
+                                        static_cast<float>(iMouseY), screen);
+  GroupeDravonel* group = unit ? screen.GroupOf(unit) : nullptr;
+  return group ? group->GetId() : IHM_NO_UNIT;
 }

@@ -4,9 +4,8 @@
 //
 // Least bodies, until their features are built: the selection lights' step, the
 // tutorial arrows, the reinforcement branches' icons, the build marker, the portrait
-// of a tooltip, the icon associations and the selection's start and close, and the
-// cursor choice over a unit or a ground point (see PickUnitAtScreenPoint) note their
-// calls.
+// of a tooltip, the icon associations, and the cursor choice over a unit or a ground
+// point note their calls.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -62,6 +61,11 @@ class Ihm : public ControleConteneur {
   int32_t GetRessourceCount() const { return static_cast<int32_t>(Ressources.size()); }
 
   void OnDoubleClick() override;
+  // The mouse dialogue of the views (ui/IhmMouse.cpp).
+  void OnLButtonDown() override;
+  void OnLButtonUp() override;
+  void OnRButtonDown() override;
+  void OnRButtonUp() override;
   // Asks the children, newest first; the root never answers for itself.
   Controle* Capture(int32_t px, int32_t py) override;
 
@@ -157,5 +161,6 @@ void ClosePackIHM();
 void UpdateIHM(int ms);
 
 // The searches the cursor choice makes in the surface view, which belong to the mouse
-// dialogue of the world: the unit under a screen point (least body: none).
+// dialogue of the world: the world id of the group of the unit under the mouse, 8193
+// for none (see ui/UnitPick.h).
 int32_t PickUnitAtScreenPoint(int32_t x, int32_t y);

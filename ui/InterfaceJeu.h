@@ -1,5 +1,6 @@
-// The in-game controller (least form until the interface is built): the game speed,
-// the software cursor with its screen zones, the key table and the minimap.
+// The in-game controller: the game speed, the software cursor with its screen zones,
+// the key table, the minimap and the queue of deferred interface actions; its world
+// click turns a left click on the view into a selection, an attack or a move.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +11,14 @@
 #include "ui/Minimap.h"
 
 #define NB_KEY_ROWS 58
+#define NB_PENDING_ACTIONS 16
+#define PENDING_ACTION_FREE 0xFFFF
+// The queued actions.
+enum { ACTION_RIGHT_CLICK = 1, ACTION_MERGE_GROUPS = 6 };
+
+struct PENDING_ACTION {
+  int32_t id, x, y;
+};
 
 // One row of the controller's keyboard table: the key bound to an action and its handler.
 struct KEY_ROW {
@@ -40,8 +49,17 @@ class cInterfaceJeu {
   // The group that the cameras follow.
   C_CAMERA_TRACK_MODE CameraTrackMode;
 
-  // Runs the queued interface actions.
+  PENDING_ACTION PendingActions[NB_PENDING_ACTIONS];
+
+  // Queues an action in the first free slot; a full queue drops it.
+  void PostAction(int32_t id, int32_t x, int32_t y);
+  // Queues the right click unless the point is below the 3D view.
+  bool PostRightClick(int32_t x, int32_t y);
+  // Runs the queued actions, slots 0 to 15, freeing each after it ran.
   void RunPendingActions();
+  // A left click on the view with no control under the mouse.
+  void WorldClick(int32_t sx, int32_t sy);
+  void RightClick(int32_t x, int32_t y);
   // Binds the key rows to the keys of the registry string "Keyboard", or of the
   // built-in key string when the registry holds no such string.
   void BindKeyRows();
@@ -50,6 +68,10 @@ class cInterfaceJeu {
 extern cInterfaceJeu* InterfaceJeu;
 extern BYTE bShiftKeyDown;
 extern BYTE bControlKeyDown;
+extern BYTE bShowBuildStamp;
+// Frames per second, smoothed over the last frames; other parts divide motion by it.
+extern float fSmoothedFrameRate;
+extern DWORD dwLastFrameTime;
 
 // Creates the controller with its cursor (hidden) and its key table (hook installed).
 void InitPackInterface();
@@ -57,6 +79,19 @@ void ClosePackInterface();
 
 // The controller's per-frame step and overlays.
 void UpdateInterfaceJeu(int ms);
+// The smoothed rate after a frame of `dt` ms; a 0 ms frame keeps the rate.
+float SmoothFrameRate(float rate, DWORD dt);
+
+// Whether a world point is ground on which units may stand; the same for a point picked
+// in a view (1 surface, 0 anthill).
+bool IsPointOnGround(float x, float y);
+bool IsPointOnGroundInView(int32_t view, float x, float y, float z);
+// Merges each own fighter group of the selection with the next one.
+void MergeSelectedGroups();
+// The full-screen zone hands the mouse to the interface root.
+void OnScreenZoneEvent(INPUT_EVENT* event);
+// The screen edges and the arrow keys scroll the camera.
+void OnScreenEdgeZone(INPUT_EVENT* event);
 
 // What the fonts read of the interface: the interface root's display mode (0 while no
 // root exists) and the controller's game speed

@@ -20,4 +20,6 @@ class ArmeeDravonel : public ObjetMonde {
 
   GroupeDravonel* Groups[MAX_GROUPS] = {};
   int32_t iNbGroups = 0;
+  // The army's idle state (9 wandering, 11 holding around a point), read by the interface.
+  int32_t iOrderState = 0;
 };

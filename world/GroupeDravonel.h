@@ -363,6 +363,8 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   int32_t iGroupCode = 0;
   uint32_t dwLightsTime = 0;
   uint8_t bLightsOn = 0;
+  // Set when the player's own click moved the group.
+  uint8_t bMovedByPlayer = 0;
   int32_t iLastAttacker = WORLD_ID_NONE;
   int32_t iLastHitStep = 0;
   int32_t iDeathCause = 0;

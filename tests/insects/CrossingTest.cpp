@@ -193,7 +193,9 @@ TEST_F(CrossingGridTest, TunnelModelsFollowTheirBlocksAndThePassagesStay) {
   EXPECT_EQ(passage->lpModel->bHidden, 0);
   EXPECT_FLOAT_EQ(passage->lpModel->fPosX, 165.0f);
   EXPECT_FLOAT_EQ(passage->lpModel->fPosY, 200.0f);
-  EXPECT_FLOAT_EQ(passage->lpModel->fPosZ, 0.2f);
+  // Just above the ground the terrain shows there: the flat level-1 ground of a block
+  // not loaded.
+  EXPECT_FLOAT_EQ(passage->lpModel->fPosZ, 30.2f);
   EXPECT_FLOAT_EQ(passage->lpModel->fAngleZ, passage->fOrientation);
   // Shown twice: the same model.
   const ObjetSarvek3D* shown = passage->lpModel;

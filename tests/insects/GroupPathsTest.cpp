@@ -29,6 +29,7 @@ class GroupPathsTest : public GroupsFixture {
     f->MaxUnit = 20;
     f->vie = 30;
     lpCodageNiveau = lpTerrain->lpNiveau;
+    path_test::GiveDrawnHeights(*lpTerrain);
   }
   void TearDown() override {
     lpCodageNiveau = nullptr;
@@ -499,6 +500,10 @@ class CrossingWalkTest : public GroupPathsTest {
       folder->Write(name, std::string(bytes.begin(), bytes.end()));
   }
   void TearDown() override {
+    // The members' bodies stand in the engine's quadtree: the groups go before it, also
+    // those a failed check left behind.
+    monde->DeleteScheduledObjects();
+    monde->DeleteObjetsMonde();
     ClosePackcCrossing();
     InitPackObjetSarvek3D();
     ClosePackCacheTexture();

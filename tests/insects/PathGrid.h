@@ -6,6 +6,10 @@
 //   >  ^  <  v  a crossing cell whose other end lies east, north, west or south; deep,
 //               so that only the tunnel leads across
 //   S  T  land cells the tests name as start and target
+//
+// The walk reads whether water bars it from the ground heights of the terrain; a
+// terrain over the grid needs the heights of GiveDrawnHeights for the kinds to mean
+// the above.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include "insects/Crossing.h"
 #include "insects/WayPoint.h"
 #include "surface/Niveau.h"
+#include "surface/Terrain.h"
 #include "tests/render/Render3DFixture.h"
 
 namespace path_test {
@@ -56,17 +61,38 @@ inline void Draw(Niveau& grid, const std::vector<std::string>& rows, GridCell* s
   if (start && target && target->column < 0) *target = *start;
 }
 
-// The mission's grid drawn from text, for the path search.
+// The drawn water kinds' beds, with no river (water level 0): deep water (64, and the
+// crossing kind 28) lies 2 below the surface of its level, so it bars the walk; shore
+// water (36) 3 above it, so the walk crosses it. Land keeps its level's height.
+enum { DEEP_BED = -128, SHORE_BED = -108 };
+inline void GiveDrawnHeights(Terrain& terrain) {
+  static const std::vector<int8_t> deep(Terrain::MAP_SIDE * Terrain::MAP_SIDE, DEEP_BED);
+  static const std::vector<int8_t> shore(Terrain::MAP_SIDE * Terrain::MAP_SIDE, SHORE_BED);
+  terrain.HeightMaps[64] = terrain.HeightMaps[28] = deep.data();
+  terrain.HeightMaps[36] = shore.data();
+}
+
+// The mission's grid drawn from text under a terrain with the drawn heights, for the
+// path search.
 class PathGridTest : public testing::Test {
  protected:
-  void SetUp() override { lpCodageNiveau = &grid; }
-  void TearDown() override { lpCodageNiveau = nullptr; }
+  void SetUp() override {
+    lpCodageNiveau = &grid;
+    terrain.lpNiveau = &grid;
+    GiveDrawnHeights(terrain);
+    lpTerrain = &terrain;
+  }
+  void TearDown() override {
+    lpTerrain = nullptr;
+    lpCodageNiveau = nullptr;
+  }
   void Draw(const std::vector<std::string>& rows) { path_test::Draw(grid, rows, &start, &target); }
   int32_t Find(bool useCrossings, bool build = false) {
     return FindPathAroundObstacles(nullptr, start.column, start.row, target.column, target.row, useCrossings, build);
   }
 
   Niveau grid;
+  Terrain terrain;
   GridCell start{-1, -1};
   GridCell target{-1, -1};
 };
@@ -86,9 +112,13 @@ class CrossingGridTest : public render3d_test::Engine3DTest {
     for (const char* name : {"O3D/PASSAGE/1TUN1.O3D", "O3D/PASSAGE/2TUN1.O3D", "O3D/PASSAGE/3TUN1.O3D"})
       folder.Write(name, std::string(bytes.begin(), bytes.end()));
     lpCodageNiveau = &grid;
+    terrain.lpNiveau = &grid;
+    GiveDrawnHeights(terrain);
+    lpTerrain = &terrain;
   }
   void TearDown() override {
     ClosePackcCrossing();
+    lpTerrain = nullptr;
     lpCodageNiveau = nullptr;
     Engine3DTest::TearDown();
   }
@@ -105,6 +135,7 @@ class CrossingGridTest : public render3d_test::Engine3DTest {
   }
 
   Niveau grid;
+  Terrain terrain;
   GridCell start{-1, -1};
   GridCell target{-1, -1};
 };

@@ -45,6 +45,32 @@ TEST_F(PathGridTest, StraightWalkCountsTenUnitStepsAndStopsAtWater) {
   }
 }
 
+TEST_F(PathGridTest, WaterBarsTheWalkUnlessItsGroundStandsTwoAboveItsSurface) {
+  // A deep cell between two land cells, all of level 1: the water surface is at 0 (no
+  // river), the land at 30.
+  Draw({"...",  //
+        ".~.",  //
+        "..."});
+  for (NiveauCell& cell : grid.Cells) cell.level = 1;
+  const struct {
+    const char* what;
+    bool hasMap;
+    int8_t bed;  // every height of the kind's map; the ground is 30 + bed / 4
+    int32_t length;
+  } cases[] = {
+      {"2 below the surface", true, path_test::DEEP_BED, PATH_NONE},
+      {"1 above", true, -116, PATH_NONE},
+      {"2 above", true, -112, 1},  // 15 steps of 10 into the target's cell
+      {"no map: the flat ground of its level", false, 0, 1},
+  };
+  for (const auto& c : cases) {
+    const std::vector<int8_t> map(Terrain::MAP_SIDE * Terrain::MAP_SIDE, c.bed);
+    terrain.HeightMaps[64] = c.hasMap ? map.data() : nullptr;
+    GridCell at{0, 1};
+    EXPECT_EQ(StraightPathLength(&at.column, &at.row, 2, 1), c.length) << c.what;
+  }
+}
+
 TEST(WaterCellEdgePoint, ShoreShapesByOrientation) {
   Niveau grid;
   grid.SetSize(4);

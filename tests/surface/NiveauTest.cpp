@@ -451,21 +451,21 @@ TEST_F(MissionGridTest, TheSampleLevel) {
   ASSERT_EQ(StartError(), "");
   const Niveau& grid = *lpCodageNiveau;
   EXPECT_EQ(grid.iSize, 64);
-  int levels[4] = {}, shores = 0, flowing = 0, anchors = 0;
+  int levels[10] = {}, shores = 0, flowing = 0, anchors = 0;
   for (int row = 1; row < 63; ++row)
     for (int column = 1; column < 63; ++column) {
       const NiveauCell& c = *grid.GetCell(column, row);
-      ASSERT_TRUE(c.level >= 0 && c.level <= 3);
+      ASSERT_TRUE(c.level >= 0 && c.level <= 9);
       ++levels[c.level];
       shores += grid.IsWaterShore(column, row);
       flowing += IsFlowingWaterKind(c.kind);
       anchors += (IsSmallSpotKind(c.kind) && c.orientation <= 1) || (IsLargeSpotKind(c.kind) && c.orientation == 0);
     }
-  for (int l = 0; l < 4; ++l) EXPECT_GT(levels[l], 0) << "level " << l;
+  for (int l = 0; l < 6; ++l) EXPECT_GT(levels[l], 0) << "level " << l;
   EXPECT_GT(shores, 0);
   EXPECT_GT(flowing, 0);
   EXPECT_EQ(anchors, 2);
-  EXPECT_FALSE(grid.IsWaterShore(30, 30));  // the middle of the lake
+  EXPECT_FALSE(grid.IsWaterShore(28, 33));  // the middle of the lake
   EXPECT_EQ(grid.Crossings.size(), 1u);
   int entrances[256] = {};
   for (const NiveauCell& c : grid.Cells) ++entrances[c.kind];

@@ -544,11 +544,17 @@ TEST_F(TerrainTest, TheSampleBlocksStandOnTheirHeightsAndLandMeetsAtTheEdges) {
     const int8_t* map = terrain.HeightMaps[kind];
     ASSERT_NE(map, nullptr);
     if (!IsWaterKind(kind) && !IsFlowingWaterKind(kind)) {
-      int edge = 0;
+      // Flat ground meets at its base on every edge; a slope between two levels (66..74)
+      // keeps its edges between its base and the next level, 120 steps up.
+      const bool slope = kind >= 66 && kind <= 74;
+      int low = 0, high = 0;
       for (int i = 0; i < 128; ++i)
-        edge = std::max({edge, std::abs(map[i]), std::abs(map[127 * 128 + i]), std::abs(map[i * 128]),
-                         std::abs(map[i * 128 + 127])});
-      EXPECT_EQ(edge, 0);
+        for (int8_t h : {map[i], map[127 * 128 + i], map[i * 128], map[i * 128 + 127]}) {
+          low = std::min(low, int(h));
+          high = std::max(high, int(h));
+        }
+      EXPECT_EQ(low, 0);
+      EXPECT_EQ(high, slope ? 120 : 0);
     }
     BYTE* data = nullptr;
     std::unique_ptr<ObjetSarvek3D> block(sample.CreateObjet(&data, 0, uint32_t(kind)));

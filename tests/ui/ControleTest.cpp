@@ -211,20 +211,24 @@ TEST_F(ControleTest, ControlsWithoutAManagerOrBeyondTheTableRaiseNothing) {
   EXPECT_FALSE(a->CanBeSelected());
   EXPECT_FALSE(b->CanBeSelected());
   Controle* out[8] = {};
-  EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0), 0);
+  EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0, 8), 0);
 }
 
 TEST_F(ControleTest, BoxSelectionCollectsSelectableControlsThatOverlap) {
   FonctionTable[5] = FONCTION_ROW{nullptr, HearAll, nullptr, nullptr, Selectable, nullptr, nullptr};
   StartTree();
   Controle* out[8] = {};
-  EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0), 1);
+  EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0, 8), 1);
   EXPECT_EQ(out[0], Named("c"));
   // c covers 120..149 on the screen: a box ending at 120 misses it, one at 121 meets it.
-  EXPECT_EQ(ihm->CollectInRect(0, 0, 120, 120, out, 0), 0);
-  EXPECT_EQ(ihm->CollectInRect(0, 0, 121, 121, out, 0), 1);
+  EXPECT_EQ(ihm->CollectInRect(0, 0, 120, 120, out, 0, 8), 0);
+  EXPECT_EQ(ihm->CollectInRect(0, 0, 121, 121, out, 0, 8), 1);
+  // No room: nothing is written.
+  out[0] = nullptr;
+  EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0, 0), 0);
+  EXPECT_EQ(out[0], nullptr);
   Named("c")->ForbidSelection();
-  EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0), 0);
+  EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0, 8), 0);
 }
 
 TEST_F(ControleTest, TooltipAndParagraphComeFromTheResource) {

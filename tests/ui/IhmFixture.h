@@ -19,13 +19,13 @@ class IhmTest : public DisplayTest {
     DisplayTest::SetUp();
     OpenScreen(0);
     C_CONTROL_MANAGER_InitPack();
-    lpSelection = &selection;
+    C_SELECTION_InitPack();
     SetGameTime(0);
     SetMousePosition(0, 0);
   }
   void TearDown() override {
     ClosePackIHM();
-    lpSelection = nullptr;
+    C_SELECTION_ClosePack();
     C_CONTROL_MANAGER_InitPack();
     DisplayTest::TearDown();
   }
@@ -66,6 +66,4 @@ class IhmTest : public DisplayTest {
     lpScreen->SetCouleur(r, g, b);
     return lpScreen->wCouleur;
   }
-
-  C_SELECTION selection;
 };

@@ -124,7 +124,7 @@ TEST_F(IhmTest, ARightBandNeedsASelectionAndIsDrawnRed) {
   EXPECT_EQ(ihm->bRightBand, 0);
 
   IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, 0, nullptr);
-  selection.Add(&icon);
+  lpSelection->Add(&icon);
   ihm->Update();
   EXPECT_EQ(ihm->bRightBand, 1);
   FillBack(GREY);
@@ -132,7 +132,7 @@ TEST_F(IhmTest, ARightBandNeedsASelectionAndIsDrawnRed) {
   EXPECT_EQ(Pixel(100, 100), RED);
   EXPECT_EQ(Pixel(150, 149), RED);
   EXPECT_EQ(Pixel(150, 120), GREY);
-  selection.Remove(&icon);
+  lpSelection->Remove(&icon);
 
   ihm->bRightDown = 0;
   ihm->bRightBand = 0;
@@ -360,7 +360,7 @@ TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
   for (const Case& c : cases) {
     ResetStateMachine();
     PushState(c.state);
-    if (c.selected) selection.Add(&icon);
+    if (c.selected) lpSelection->Add(&icon);
     ihm->bLeftBand = c.left;
     ihm->bRightBand = c.right;
     InterfaceJeu->Curseur->SetShape(13);
@@ -373,7 +373,7 @@ TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
     lpTerrain = nullptr;
     ihm->Update();
     EXPECT_EQ(InterfaceJeu->Curseur->iForme, 13);
-    selection.Remove(&icon);
+    lpSelection->Remove(&icon);
   }
   ResetStateMachine();
   delete InterfaceJeu;

@@ -161,7 +161,7 @@ TEST_F(CampsCivilizedTest, RoomTypesAreLoadedOncePerRaceFromTheRacesFile) {
 TEST_F(CampsCivilizedTest, TheShippedRoomTypeFilesDefineTheirRooms) {
   TempDataFolder data;
   CopyBuiltData(data.Path());
-  for (int32_t race : {0, 1, 5}) {
+  for (int32_t race : {3, 5}) {
     C_AH_ROOM_TYPES types;
     types.Load(0, 40, 0.0f, GetRoomTypesIniName(race), race);
     EXPECT_GE(types.iNbCodes, 4) << race;

@@ -173,7 +173,7 @@ TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround
 
   // Only from the surface.
   clicked->iSituation = -1;
-  selection.iCount = 0;
+  selection.Clear();
   C_LOCATED_OBJECT::SelectGroupsAround(clicked);
   EXPECT_EQ(selection.GetCount(), 0);
 

@@ -79,6 +79,23 @@ Shape Channel(int kind) {
   };
 }
 
+// The slopes between two levels (30 units apart, 120 height steps): each rises evenly
+// from its low corners to its high ones, so that neighbouring slopes and the flat
+// ground of either level meet edge to edge and a hill's side reads as one slope. Before it is turned a ramp
+// rises toward its last row, a corner toward its last row and column only, and an
+// inner corner everywhere but toward its first row and column.
+// The last texel row or column reaches the full rise.
+float Rise(float x) { return std::clamp(x * kSide / float(kSide - 1), 0.0f, 1.0f); }
+Shape Ramp() {
+  return [](float, float t) { return 120.0f * Rise(t); };
+}
+Shape Corner() {
+  return [](float s, float t) { return 120.0f * Rise(s) * Rise(t); };
+}
+Shape InnerCorner() {
+  return [](float s, float t) { return 120.0f * (1.0f - (1.0f - Rise(s)) * (1.0f - Rise(t))); };
+}
+
 // The mound of an anthill entrance with its hole on top.
 Shape Mound(int) {
   return [](float s, float t) {
@@ -157,6 +174,9 @@ bool MakeGroundBlock(const std::string& shape, int kind, const std::string& text
   } else if (shape == "mound") {
     draw = Mound(kind);
     material = {"mound", 190, 150, 110, texture};
+  } else if (shape == "ramp" || shape == "corner" || shape == "inner") {
+    draw = shape == "ramp" ? Ramp() : shape == "corner" ? Corner() : InnerCorner();
+    material = {"slope", 225, 225, 195, texture};
   } else if (shape == "flat") {
     draw = [](float, float) { return 0.0f; };
     material = {"plain", 225, 230, 205, texture};

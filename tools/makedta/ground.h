@@ -1,6 +1,7 @@
 // The ground blocks of the terrain pack, made from their heights: each block kind gets
 // a 128 x 128 height map drawn by a shape (plain ground, meadow, hill, a water basin
-// open to the shores its kind names, a river channel, an anthill entrance mound) and
+// open to the shores its kind names, a river channel, an anthill entrance mound, a
+// slope up to the next level) and
 // a mesh built on those heights.
 #pragma once
 #include <cstdint>
@@ -14,7 +15,8 @@ struct GroundBlock {
   ModelDescription model;
 };
 
-// Shapes: plain, meadow, hill, basin, channel, mound, flat. `kind` varies the shape
+// Shapes: plain, meadow, hill, basin, channel, mound, flat, and the slopes between
+// two levels: ramp, corner, inner. `kind` varies the shape
 // from one kind to the next (and, for a basin, names its shores). False with a
 // message for an unknown shape.
 bool MakeGroundBlock(const std::string& shape, int kind, const std::string& texture, GroundBlock& out,

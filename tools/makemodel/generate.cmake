@@ -45,3 +45,18 @@ foreach(n RANGE 1 3)
     COMMAND $<TARGET_FILE:makemodel> tunnel ${n} ${SARVEK_DATA_DIR}/O3D/PASSAGE/${n}TUN1.O3D
     DEPENDS makemodel)
 endforeach()
+
+# The interface's markers: the destination of a move order (model and animation), the
+# posts of the ground ring and the branch of the selection lights.
+sarvek_generate(OUTPUT O3D/Desti.O3D
+  COMMAND $<TARGET_FILE:makemodel> marker desti ${SARVEK_DATA_DIR}/O3D/Desti.O3D -
+  DEPENDS makemodel)
+sarvek_generate(OUTPUT O3D/Desti.A3D
+  COMMAND $<TARGET_FILE:makemodel> marker desti - ${SARVEK_DATA_DIR}/O3D/Desti.A3D
+  DEPENDS makemodel)
+sarvek_generate(OUTPUT O3D/SELECT.O3D
+  COMMAND $<TARGET_FILE:makemodel> marker select ${SARVEK_DATA_DIR}/O3D/SELECT.O3D -
+  DEPENDS makemodel)
+sarvek_generate(OUTPUT O3D/Branche.O3d
+  COMMAND $<TARGET_FILE:makemodel> marker branche ${SARVEK_DATA_DIR}/O3D/Branche.O3d -
+  DEPENDS makemodel)

@@ -1,0 +1,279 @@
+// The interface root's mouse buttons on the views: presses on controls, the bands, the
+// world click, the right click and the ground-marker orders.
+//
+// Least bodies, until their parts are built: the anthill view's insects and build
+// marker, the armies' orders and the interface sounds note their calls.
+#include <cstdint>
+
+#include "core/GameState.h"
+#include "core/StubCalls.h"
+#include "net/Reseau.h"
+#include "render/S3DEngine.h"
+#include "surface/Terrain.h"
+#include "ui/GroundSelect.h"
+#include "ui/IconeVolante.h"
+#include "ui/Ihm.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/Selection.h"
+#include "ui/SelectionLights.h"
+#include "ui/UnitPick.h"
+#include "world/ArmeeDravonel.h"
+#include "world/GroupeDravonel.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+enum { LEFT_BAND_CONTROLS = 100, RIGHT_BAND_CONTROLS = 50, BAND_CHILDREN = 50 };
+
+// Asks the root's children, newest first, for the controls inside the band; never more
+// than `capacity`.
+int32_t CollectBand(Ihm* root, int32_t mode, Controle** out, int32_t capacity) {
+  int32_t n = 0, asked = 0;
+  for (int32_t slot = root->LastSlot(); slot != -1 && asked < BAND_CHILDREN && n < capacity;
+       slot = root->PrevSlot(slot), ++asked) {
+    Controle* child = root->GetChild(slot);
+    if (!child) continue;
+    n += child->CollectInRect(root->iBandLeft, root->iBandTop, root->iBandRight, root->iBandBottom, out + n, mode,
+                              capacity - n);
+  }
+  return n;
+}
+
+// The units under the band: their groups' world ids go to the picked list, marked.
+void CollectBandUnits(Ihm* root, int32_t mode) {
+  if (GetCurrentState() != STATE_SURFACE) {
+    // Least body: the anthill view's insects are not built.
+    NoteStubCall("C_AH_THE_ANTHILLS::SelectInsectsInBox", mode);
+    return;
+  }
+  if (!lpTerrain || !lpS3DEngine) return;
+  UNIT_BAND band{static_cast<float>(root->iBandLeft),
+                 static_cast<float>(root->iBandTop),
+                 static_cast<float>(root->iBandRight),
+                 static_cast<float>(root->iBandBottom),
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 mode};
+  const int32_t corners[4][2] = {{root->iBandLeft, root->iBandTop},
+                                 {root->iBandRight, root->iBandTop},
+                                 {root->iBandLeft, root->iBandBottom},
+                                 {root->iBandRight, root->iBandBottom}};
+  for (int i = 0; i < 4; ++i) {
+    float x = 0.0f, y = 0.0f;
+    lpTerrain->PickGroundPoint(corners[i][0], corners[i][1], &x, &y);
+    band.xMin = i == 0 || x < band.xMin ? x : band.xMin;
+    band.xMax = i == 0 || x > band.xMax ? x : band.xMax;
+    band.yMin = i == 0 || y < band.yMin ? y : band.yMin;
+    band.yMax = i == 0 || y > band.yMax ? y : band.yMax;
+  }
+  root->iNbPickedUnits = CollectUnitsInScreenBox(&lpS3DEngine->QspRoot, band, SurfaceUnitScreen(), root->PickedUnits,
+                                                 root->iNbPickedUnits, IHM_NB_PICKED_UNITS);
+}
+
+// Every picked group is unmarked and the list emptied.
+void ReleasePickedUnits(Ihm* root) {
+  for (int32_t i = 0; i < root->iNbPickedUnits; ++i)
+    if (ObjetMonde* object = GetObjetMonde(root->PickedUnits[i])) object->SetMarked(false);
+  root->ClearPickedUnits();
+}
+
+// The ground-marker orders of a marker bound to the bare ground.
+void GiveMarkerOrders(Ihm* root) {
+  if (!lpGroundSelect || lpGroundSelect->iBoundObject != WORLD_ID_NONE || !lpSelection) return;
+  int32_t code = ORDER_IDLE;
+  if (root->bPatrolPlacing) {
+    code = ORDER_PATROL;
+    if (root->lpPatrolButton) root->lpPatrolButton->OnLButtonUp();
+    root->bPatrolPlacing = 0;
+  }
+  const float x = lpGroundSelect->fCentreX, y = lpGroundSelect->fCentreY, radius = lpGroundSelect->fRadius;
+  int32_t last = WORLD_ID_NONE;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+    ObjetMonde* object = SelectedObject(c);
+    if (!object) continue;
+    if (GroupeDravonel* group = object->lpGroup) {
+      group->fWanderRadius = radius;
+      group->GiveOrder(code, LEVEL_PLAYER, x, y, 0);
+    } else if (object->lpArmy) {
+      // Least body: the armies' orders come with the armies.
+      NoteStubCall("ArmeeDravonel::OrderPatrol", code);
+    }
+    last = object->GetId();
+  }
+  lpGroundSelect->iBoundObject = last;
+}
+
+// The right band's targets, given to each selected own fighter group, army and beetle
+// group.
+void GiveTargets(Ihm* root, bool anything) {
+  if (anything) NoteStubCall("cSoundKernel::PlaySound", 0);
+  const bool network = IsNetworkGame();
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+    ObjetMonde* object = SelectedObject(c);
+    if (!object) continue;
+    GroupeDravonel* group = object->lpGroup;
+    if (group && object->HasKindFlag(KIND_FIGHTERS) && object->Camp == CampJoueur) {
+      if (network)
+        group->ClearOrderTargets();
+      else
+        group->ClearTargets();
+      for (int32_t i = 0; i < root->iNbPickedUnits; ++i) {
+        ObjetMonde* target = GetObjetMonde(root->PickedUnits[i]);
+        if (!target || !target->IsEnemyOf(CampJoueur)) continue;
+        C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, target);
+        if (network)
+          group->AddOrderTarget(target->GetId());
+        else
+          group->AddTarget(target->GetId());
+      }
+      group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(WORLD_ID_TARGET_LIST), 3.0f, 0);
+    } else if (object->lpArmy && object->Camp == CampJoueur) {
+      for (int32_t i = 0; i < root->iNbPickedUnits; ++i)
+        C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, GetObjetMonde(root->PickedUnits[i]));
+      // Least body: the armies' targets and orders come with the armies.
+      NoteStubCall("ArmeeDravonel::OrderAttack", WORLD_ID_TARGET_LIST);
+    } else if (group && object->HasKindFlag(KIND_BEETLES)) {
+      ObjetMonde* first = root->iNbPickedUnits > 0 ? GetObjetMonde(root->PickedUnits[0]) : nullptr;
+      if (first && first->IsEnemyOf(CampJoueur)) C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, first);
+      const int32_t id = root->iNbPickedUnits > 0 ? root->PickedUnits[0] : WORLD_ID_NONE;
+      group->GiveOrder(32, LEVEL_PLAYER, static_cast<float>(id), 0.0f, 0);
+    }
+  }
+}
+
+}  // namespace
+
+void Ihm::OnLButtonDown() {
+  if (!IsUsable()) return;
+  iPressX = iMouseX;
+  iPressY = iMouseY;
+  bLeftDown = 1;
+  if (bRightDown) return;
+  if (GetCurrentState() == STATE_ANTHILL) {
+    if (lpHovered && lpHovered->IsUsable()) {
+      lpPressed = lpHovered;
+      lpPressed->OnLButtonDown();
+    } else if (!lpHovered) {
+      NoteStubCall("C_AH_BUILD_MARKER::IsConfirmed");
+    }
+    return;
+  }
+  if (bMasked) return;
+  if (lpHovered) {
+    lpPressed = lpHovered;
+    if (lpPressed->IsUsable()) lpPressed->OnLButtonDown();
+    NoteStubCall("cSoundKernel::PlaySound", 128);
+    return;
+  }
+  if (bPatrolPlacing || bHoldPlacing) {
+    ClosePackGroundSelection();
+    lpGroundSelect = new cGroundSelect(iMouseX, iMouseY);
+  }
+}
+
+void Ihm::OnLButtonUp() {
+  if (!IsUsable()) return;
+  const bool beetlePick = IsBeetlePick(), blocking = IsBlockingPending();
+  const bool leftBand = bLeftBand != 0;
+  if (!(bRightDown && !bLeftDown)) {
+    if (leftBand) {
+      Controle* found[LEFT_BAND_CONTROLS] = {};
+      const int32_t n = CollectBand(this, 1, found, LEFT_BAND_CONTROLS);
+      CollectBandUnits(this, 1);
+      if (n > 0 || iNbPickedUnits > 0) {
+        if (!bShiftKeyDown) ClearSelection();
+        for (int32_t i = 0; i < n; ++i) {
+          ObjetMonde* object = SelectedObject(found[i]);
+          const GroupeDravonel* group = object ? object->lpGroup : nullptr;
+          if (group && group->iArmyID != WORLD_ID_NONE) continue;
+          if (bShiftKeyDown && found[i]->IsSelected()) continue;
+          SelectIcon(found[i]);
+          found[i]->SetStateBit(10);
+        }
+      }
+      for (int32_t i = 0; i < iNbPickedUnits; ++i) {
+        ObjetMonde* object = GetObjetMonde(PickedUnits[i]);
+        if (!object || object->IsEnemyOf(CampJoueur) || !object->lpIcon || object->lpIcon->IsSelected()) continue;
+        const GroupeDravonel* group = object->lpGroup;
+        ArmeeDravonel* army = group && group->iArmyID != WORLD_ID_NONE ? GetArmyFromWorldId(group->iArmyID) : nullptr;
+        if (army) {
+          if (army->lpIcon && !army->lpIcon->IsSelected()) SelectIcon(army->lpIcon);
+          continue;
+        }
+        SelectIcon(object->lpIcon);
+        object->lpIcon->SetStateBit(10);
+      }
+      ReleasePickedUnits(this);
+    }
+    const int state = GetCurrentState();
+    if (state == STATE_SURFACE && !bMasked) {
+      if (!lpHovered && !lpPressed && !leftBand && !bRightBand && !bPatrolPlacing && !bHoldPlacing) {
+        if (bSwallowNextClick)
+          bSwallowNextClick = 0;
+        else if (InterfaceJeu)
+          InterfaceJeu->WorldClick(iMouseX, iMouseY);
+      }
+      if (lpHovered && lpHovered->IsUsable() && !leftBand) lpHovered->OnLButtonUp();
+      GiveMarkerOrders(this);
+      if (lpPressed && lpPressed->iType == CONTROLE_ONGLET) lpPressed->OnLButtonUp();
+      lpPressed = nullptr;
+      iDragging = 0;
+    } else if (state == STATE_ANTHILL) {
+      if (lpHovered && lpHovered->IsUsable() && !leftBand) lpHovered->OnLButtonUp();
+      lpPressed = nullptr;
+      if (!lpHovered && !leftBand && !bRightBand && !iDragging) {
+        if (bSwallowNextClick)
+          bSwallowNextClick = 0;
+        else if (InterfaceJeu)
+          InterfaceJeu->WorldClick(iMouseX, iMouseY);
+      }
+      iDragging = 0;
+    }
+  }
+  if (beetlePick && IsBeetlePick()) {
+    ClearBeetlePick();
+    if (lpBeetleButton) lpBeetleButton->OnLButtonUp();
+  }
+  if (blocking && IsBlockingPending()) {
+    ClearBlockingPending();
+    if (lpBlockingButton) lpBlockingButton->OnLButtonUp();
+  }
+  bRightBand = 0;
+  bLeftBand = 0;
+  bLeftDown = 0;
+}
+
+void Ihm::OnRButtonDown() {
+  iPressX = iMouseX;
+  iPressY = iMouseY;
+  bRightDown = 1;
+  if (bLeftDown || bMasked) return;
+  lpRightPressed = lpHovered;
+  if (lpRightPressed) lpRightPressed->OnRButtonDown();
+}
+
+void Ihm::OnRButtonUp() {
+  const int state = GetCurrentState();
+  const bool rightBand = bRightBand != 0;
+  if (!(bLeftDown && !bRightDown) && (state == STATE_SURFACE || state == STATE_ANTHILL)) {
+    if (rightBand) {
+      Controle* found[RIGHT_BAND_CONTROLS] = {};
+      const int32_t n = CollectBand(this, 2, found, RIGHT_BAND_CONTROLS);
+      CollectBandUnits(this, 2);
+      for (int32_t i = 0; i < n && iNbPickedUnits < IHM_NB_PICKED_UNITS; ++i)
+        if (ObjetMonde* object = SelectedObject(found[i])) PickedUnits[iNbPickedUnits++] = object->GetId();
+      if (lpSelection && !lpSelection->IsEmpty()) GiveTargets(this, n > 0 || iNbPickedUnits > 0);
+      ReleasePickedUnits(this);
+    }
+    if (!lpRightPressed && !rightBand) {
+      if (InterfaceJeu) InterfaceJeu->PostRightClick(iMouseX, iMouseY);
+    } else if (!bMasked && lpHovered == lpRightPressed && lpHovered && !rightBand && !bLeftBand) {
+      lpHovered->OnRButtonUp();
+    }
+    lpRightPressed = nullptr;
+  }
+  bRightDown = 0;
+  bRightBand = 0;
+}

@@ -1,0 +1,233 @@
+// The controller's world click, right click, group merge, ground tests and the zone
+// callbacks that hand the mouse to the interface root.
+#include "ui/WorldClick.h"
+
+#include <cstdint>
+#include <string>
+
+#include "anthill/TheAnthills.h"
+#include "core/Erreur.h"
+#include "core/GameState.h"
+#include "core/Random.h"
+#include "core/Sender.h"
+#include "core/StubCalls.h"
+#include "core/Trace.h"
+#include "net/Reseau.h"
+#include "render/Animation.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/S3DEngine.h"
+#include "surface/Terrain.h"
+#include "ui/IconeVolante.h"
+#include "ui/Ihm.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/Selection.h"
+#include "ui/SelectionLights.h"
+#include "world/ArmeeDravonel.h"
+#include "world/ArmeeManager.h"
+#include "world/GroupeDravonel.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+// Least bodies, until their subsystems are built: the interface sounds, the armies'
+// orders, the icons' fog list and the anthill view.
+void PlayInterfaceSound(int32_t sound) { NoteStubCall("cSoundKernel::PlaySound", sound); }
+void OrderArmyMove(ArmeeDravonel* army, float x, float y) {
+  NoteStubCall("ArmeeDravonel::OrderMove", static_cast<long long>(army->GetId()) * 100000 + static_cast<int>(x));
+  (void)y;
+}
+void OrderArmyAttack(ArmeeDravonel* army, int32_t target) {
+  NoteStubCall("ArmeeDravonel::OrderAttack", static_cast<long long>(army->GetId()) * 100000 + target);
+}
+void RevealFromFog(ObjetMonde* object) { NoteStubCall("IconeVolante::RevealFromFog", object->GetId()); }
+
+// The destination marker of a move: a third of its size on the surface, played out by
+// the root's marker list. One that cannot be read is only written to the log.
+void PlaceDestinationMarker(float gx, float gy) {
+  NoteTrace("DestinationMarker", static_cast<long long>(gx) * 100000 + static_cast<long long>(gy));
+  if (!ihm || !lpS3DEngine || !lpS3DEngine->lpScene || ihm->Markers.size() >= IHM_NB_MARKERS) return;
+  if (!IsNetworkGame() && lpTheAnthills && lpTheAnthills->FindAnthillNear(gx, gy) >= 0) {
+    // Least body: a marker inside an anthill's places comes with the places' ground.
+    NoteStubCall("DestinationMarker anthill");
+    return;
+  }
+  C_ANIMATION* marker = nullptr;
+  try {
+    marker = new C_ANIMATION(".\\O3D\\Desti", ".\\O3D\\Desti", 0);
+  } catch (const char* text) {
+    WriteLog((std::string(text) + "\n").c_str());
+    return;
+  }
+  marker->lpModel->SetScale(marker->lpModel->fScale * 0.33333334f);
+  const V3E_VECTOR position{gx, gy, lpTerrain ? lpTerrain->GetHauteur(gx, gy) : 0.0f, 1.0f};
+  marker->SetPosition(&position, nullptr);
+  ihm->Markers.push_back(marker);
+}
+
+}  // namespace
+
+int32_t ScatterOf(int32_t n) {
+  // The table's values are taken as unsigned: a negative draw still lands in range.
+  const uint32_t r = static_cast<uint32_t>(GetRandom());
+  return static_cast<int32_t>(r % static_cast<uint32_t>(4 * n)) - 2 * n;
+}
+
+void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) {
+  if (!groundValid) {
+    PlayInterfaceSound(2);
+    return;
+  }
+  if (picked && !picked->mort && picked->lpIcon) {
+    IconeVolante* icon = picked->lpIcon;
+    if (icon->CanBeSelected()) {
+      ClearSelection();
+      ObjetMonde* chosen = picked;
+      if (picked->iArmyID != WORLD_ID_NONE)
+        if (ArmeeDravonel* army = GetArmyFromWorldId(picked->iArmyID)) chosen = army;
+      if (chosen->lpIcon) SelectSingleIcon(chosen->lpIcon);
+      C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_SELECTED, chosen);
+      return;
+    }
+    if (picked->HasKindFlag(KIND_PREY_PREDATOR)) RevealFromFog(picked);
+    ObjetMonde* first = lpSelection ? SelectedObject(lpSelection->GetFirst()) : nullptr;
+    if (lpSelection && !lpSelection->IsEmpty() && first && !CampsAllied(picked->Camp, first->Camp)) {
+      PlayInterfaceSound(0);
+      C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, picked);
+      const int32_t id = picked->GetId();
+      for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+        ObjetMonde* object = SelectedObject(c);
+        if (!object) continue;
+        GroupeDravonel* group = object->lpGroup;
+        if (group && object->HasKindFlag(KIND_FIGHTERS) && object->Camp == CampJoueur) {
+          group->AddTarget(id);
+          group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(id), 3.0f, 0);
+          group->AddTarget(id);
+        } else if (object->lpArmy && object->HasKindFlag(KIND_ARMY) && object->Camp == CampJoueur) {
+          NoteStubCall("ArmeeDravonel::AddTarget", id);
+          OrderArmyAttack(object->lpArmy, id);
+        } else if (group && object->HasKindFlag(KIND_BEETLES)) {
+          if (picked->IsEnemyOf(CampJoueur)) C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, picked);
+          group->GiveOrder(32, LEVEL_PLAYER, static_cast<float>(id), 0.0f, 0);
+        }
+      }
+      return;
+    }
+  }
+  PlayInterfaceSound(3);
+  if (!lpSelection) return;
+  if (ihm && ihm->IsBeetlePick()) {
+    // Least body: the beetles' loads are not built, so none carries one.
+    NoteStubCall("WorldClick beetle pick");
+    return;
+  }
+  if (ihm && ihm->IsBlockingPending() && GetSoleSelectedWithKind(KIND_DOORKEEPERS)) {
+    NoteStubCall("WorldClick corridor blocking");
+    return;
+  }
+  const int32_t n = lpSelection->GetCount();
+  bool marker = false;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+    ObjetMonde* object = SelectedObject(c);
+    if (!object) continue;
+    if (GroupeDravonel* group = object->lpGroup; group && object->HasKindFlag(KIND_GROUP)) {
+      if (object->Camp != CampJoueur) continue;
+      const int32_t dx = ScatterOf(n);
+      const int32_t dy = ScatterOf(n);
+      group->bMovedByPlayer = 1;
+      group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, gx + static_cast<float>(dx), gy + static_cast<float>(dy), 0);
+      marker = true;
+    } else if (ArmeeDravonel* army = object->lpArmy) {
+      if (object->Camp == CampJoueur) OrderArmyMove(army, gx, gy);
+      marker = true;
+    }
+  }
+  if (n > 0 && marker) PlaceDestinationMarker(gx, gy);
+}
+
+void cInterfaceJeu::WorldClick(int32_t sx, int32_t sy) {
+  if (ihm && ihm->HasHoveredControl()) return;
+  if (GetCurrentState() != STATE_SURFACE || !lpTerrain) {
+    // Least body: the anthill view's pick is not built.
+    NoteStubCall("cInterfaceJeu::WorldClick anthill");
+    return;
+  }
+  float gx = 0.0f, gy = 0.0f;
+  lpTerrain->PickGroundPoint(sx, sy, &gx, &gy);
+  const int32_t unit = PickUnitAtScreenPoint(iMouseX, iMouseY);
+  WorldClickAt(gx, gy, IsPointOnGroundInView(STATE_SURFACE, gx, gy, 0.0f), GetLiveGroup(unit));
+}
+
+void cInterfaceJeu::RightClick(int32_t, int32_t) {
+  if (ihm && ihm->HasHoveredControl()) return;
+  if (lpSelection)
+    for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+      ObjetMonde* object = SelectedObject(c);
+      GroupeDravonel* group = object ? object->lpGroup : nullptr;
+      if (group && object->HasKindFlag(KIND_FIGHTERS) && object->Camp == CampJoueur &&
+          group->iArmyID != WORLD_ID_NONE && !group->bMovedByPlayer)
+        NoteStubCall("IconeVolante::MarkArmyMember", group->GetId());
+    }
+  if (lpArmeeManager) lpArmeeManager->iNbSelectedArmies = 0;
+  if (ihm && ihm->bPatrolPlacing) {
+    // The armed patrol button is switched off and the selection stays.
+    ihm->bPatrolPlacing = 0;
+    if (ihm->lpPatrolButton) ihm->lpPatrolButton->OnLButtonUp();
+    return;
+  }
+  if (ihm && (ihm->lpRightPressed || ihm->bRightBand)) return;
+  ClearSelection();
+}
+
+void MergeSelectedGroups() {
+  if (!lpSelection || lpSelection->IsEmpty()) return;
+  auto ownFighters = [](Controle* c) -> GroupeDravonel* {
+    ObjetMonde* object = SelectedObject(c);
+    return object && object->lpGroup && object->HasKindFlag(KIND_FIGHTERS) && object->Camp == CampJoueur
+               ? object->lpGroup
+               : nullptr;
+  };
+  Controle* entry = lpSelection->GetFirst();
+  while (entry) {
+    const int32_t before = lpSelection->GetCount();
+    if (GroupeDravonel* group = ownFighters(entry))
+      for (Controle* other = lpSelection->GetNext(entry); other; other = lpSelection->GetNext(other))
+        if (GroupeDravonel* merged = ownFighters(other)) {
+          group->MergeWith(merged->GetId());
+          break;
+        }
+    entry = lpSelection->GetCount() != before ? lpSelection->GetFirst() : lpSelection->GetNext(entry);
+  }
+  if (lpSender) {
+    S_EVENEMENTSENT event{SENDER_EVENT_ID(0, 2), 0, 0};
+    lpSender->Send(&event);
+  }
+}
+
+bool IsPointOnGround(float x, float y) {
+  // Least body for the anthills' places: only the terrain answers.
+  return lpTerrain && lpTerrain->IsFreeGround(x, y);
+}
+
+bool IsPointOnGroundInView(int32_t view, float x, float y, float) {
+  if (view == STATE_SURFACE) return lpTerrain && lpTerrain->IsFreeGround(x, y);
+  NoteStubCall("IsPointOnGroundInView anthill");
+  return false;
+}
+
+void OnScreenZoneEvent(INPUT_EVENT* e) {
+  if (!ihm) return;
+  switch (e->iEvent) {
+    case 0: SetMousePosition(e->x, e->y); break;
+    case 1: ihm->OnLButtonDown(); break;
+    case 2: ihm->OnRButtonDown(); break;
+    case 4: ihm->OnLButtonUp(); break;
+    case 5: ihm->OnRButtonUp(); break;
+    case 7: ihm->OnDoubleClick(); break;
+    default: break;
+  }
+}
+
+void OnScreenEdgeZone(INPUT_EVENT* e) {
+  // Least body: the outdoor camera has no scroll step setting yet.
+  NoteStubCall("OnScreenEdgeZone", e->iIndex * 100LL + e->iKind);
+}
