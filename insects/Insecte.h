@@ -56,6 +56,23 @@ class Insecte : public Unit3D {
   // until the cameras answer it: every such insect counts as seen.
   void UpdateVisibility();
 
+  // Movement (insects/InsecteMovement.cpp): one step of a ground insect toward its
+  // next position, for the group's full update.
+  void Move();
+  // The step vector and its distance D from the current position.
+  float ComputeStep(float* vx, float* vy);
+  void CheckArrival(float d);
+  float ComputeSpeed(float d, float* vx, float* vy);
+  void ApplyStep(float speed, float d, float vx, float vy);
+  void UpdatePause();
+  void ChooseWanderPoint();
+  // The ground's attitude and height at the next position.
+  void UpdateNextGroundHeight();
+  // Contacts, water and terrain obstacles: least bodies until the contacts are built.
+  void HandleContacts();
+  void AvoidObstacles();
+  bool IsCellBlocked();
+
   // Animations.
   void SetAnimation(int32_t n, int32_t loop, int32_t next);
   void ClearAnimation();
@@ -124,6 +141,13 @@ class Insecte : public Unit3D {
   float fHungerPeriod = 0.0f;
   int32_t iLastAttackerCamp = -1;
   int32_t iDeathCause = 0;
+  // The smoothing: the situation at the start of the group's full update, the
+  // per-step increment toward the next position, and a member step to skip. Before
+  // the first full update nothing is recorded and nothing has changed.
+  static constexpr int32_t NO_SITUATION_RECORDED = -1000;
+  int32_t iUpdateSituation = NO_SITUATION_RECORDED;
+  float StepIncrement[3] = {0.0f, 0.0f, 0.0f};
+  uint8_t bSkipUpdate = 0;
 
  private:
   // An adult class outside the class table is reported once.

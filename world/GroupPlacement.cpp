@@ -1,10 +1,6 @@
-// A group's placement at its members' centre, which every kind's member creation needs,
-// and the waypoint walk (a least body until the group movement is built).
-#include "core/StubCalls.h"
+// A group's placement at its members' centre, which every kind's member creation needs.
 #include "insects/ElementGroupe.h"
 #include "world/GroupeDravonel.h"
-
-void GroupeDravonel::FollowWaypoints(int32_t) { NoteStubCall("GroupeDravonel::FollowWaypoints", Id); }
 
 void GroupeDravonel::PlaceAtStart(float sumX, float sumY, int32_t n) {
   // The group stands at its members' centre.

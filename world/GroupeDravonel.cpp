@@ -76,59 +76,7 @@ void GroupeDravonel::ComputeAgressiviteVariation() { NoteStubCall("GroupeDravone
 void GroupeDravonel::ComputeStressVariation() { NoteStubCall("GroupeDravonel::ComputeStressVariation", Id); }
 void GroupeDravonel::IncreaseHunger(int32_t) { NoteStubCall("GroupeDravonel::IncreaseHunger", Id); }
 void GroupeDravonel::FeedMembers(float) { NoteStubCall("GroupeDravonel::FeedMembers", Id); }
-void GroupeDravonel::MoveTo(float, float, uint8_t) { NoteStubCall("GroupeDravonel::MoveTo", Id); }
-void GroupeDravonel::StartMoveTo(cCodedAction*) { NoteStubCall("GroupeDravonel::StartMoveTo", Id); }
-void GroupeDravonel::StartGoToPlace(cCodedAction*) { NoteStubCall("GroupeDravonel::StartGoToPlace", Id); }
-void GroupeDravonel::FollowTarget(int32_t, uint8_t) { NoteStubCall("GroupeDravonel::FollowTarget", Id); }
-void GroupeDravonel::StartAttack(cCodedAction*) { NoteStubCall("GroupeDravonel::StartAttack", Id); }
-void GroupeDravonel::WanderAt(float, float) { NoteStubCall("GroupeDravonel::WanderAt", Id); }
-void GroupeDravonel::StartPatrol(cCodedAction*) { NoteStubCall("GroupeDravonel::StartPatrol", Id); }
-void GroupeDravonel::GuardAt(float, float) { NoteStubCall("GroupeDravonel::GuardAt", Id); }
 void GroupeDravonel::StartGuard(cCodedAction* action) { GuardAt(action->a, action->b); }
-void GroupeDravonel::Flee() { NoteStubCall("GroupeDravonel::Flee", Id); }
-void GroupeDravonel::StartFlee(cCodedAction*) { NoteStubCall("GroupeDravonel::StartFlee", Id); }
-void GroupeDravonel::StartJoin(cCodedAction*) { NoteStubCall("GroupeDravonel::StartJoin", Id); }
-void GroupeDravonel::Stop() { NoteStubCall("GroupeDravonel::Stop", Id); }
-void GroupeDravonel::StartIdle(cCodedAction*) { NoteStubCall("GroupeDravonel::StartIdle", Id); }
-void GroupeDravonel::StartSpecificAction(cCodedAction*) { NoteStubCall("GroupeDravonel::StartSpecificAction", Id); }
-void GroupeDravonel::StartBoard(cCodedAction*) { NoteStubCall("GroupeDravonel::StartBoard", Id); }
-void GroupeDravonel::StartUnboard(cCodedAction*) { NoteStubCall("GroupeDravonel::StartUnboard", Id); }
-void GroupeDravonel::StartMoveToReact(cCodedAction*) { NoteStubCall("GroupeDravonel::StartMoveToReact", Id); }
-void GroupeDravonel::StartJoinTimed(cCodedAction*) { NoteStubCall("GroupeDravonel::StartJoinTimed", Id); }
-bool GroupeDravonel::StepMoveTo(cCodedAction*) {
-  NoteStubCall("GroupeDravonel::StepMoveTo", Id);
-  return false;
-}
-bool GroupeDravonel::StepGoToPlace(cCodedAction*) {
-  NoteStubCall("GroupeDravonel::StepGoToPlace", Id);
-  return false;
-}
-bool GroupeDravonel::StepAttack(cCodedAction*) {
-  NoteStubCall("GroupeDravonel::StepAttack", Id);
-  return false;
-}
-bool GroupeDravonel::StepFlee(cCodedAction*) {
-  NoteStubCall("GroupeDravonel::StepFlee", Id);
-  return false;
-}
-bool GroupeDravonel::StepJoin(cCodedAction*) {
-  NoteStubCall("GroupeDravonel::StepJoin", Id);
-  return false;
-}
-bool GroupeDravonel::StepBoard(cCodedAction*) {
-  NoteStubCall("GroupeDravonel::StepBoard", Id);
-  return false;
-}
-bool GroupeDravonel::StepUnboard(cCodedAction*) {
-  NoteStubCall("GroupeDravonel::StepUnboard", Id);
-  return false;
-}
-bool GroupeDravonel::StepJoinTimed(cCodedAction*) {
-  NoteStubCall("GroupeDravonel::StepJoinTimed", Id);
-  return false;
-}
-void GroupeDravonel::SetIdleWander(float, float) { NoteStubCall("GroupeDravonel::SetIdleWander", Id); }
-void GroupeDravonel::SetGuardState(float, float) { NoteStubCall("GroupeDravonel::SetGuardState", Id); }
 
 // ---------------------------------------------------------------------------------
 // Following another group.
@@ -190,10 +138,6 @@ bool GroupeDravonel::IsReadyForPickUp(const GroupeDravonel* carrier) const {
 // ---------------------------------------------------------------------------------
 // The world manager's per-step calls.
 
-void GroupeDravonel::UpdatePosition() {
-  if (monde) monde->UpdateObjectCell(this);
-}
-
 void GroupeDravonel::CountFriend(GroupeDravonel*) { ++iFriendsSeen; }
 
 void GroupeDravonel::CountEnemy(GroupeDravonel* other) {
@@ -209,21 +153,7 @@ void GroupeDravonel::CountEnemy(GroupeDravonel* other) {
   }
 }
 
-void GroupeDravonel::Update(int) {
-  // The movement parts of the full update are not built yet; the order runs, then the
-  // group follows its target and its waypoints unless it was carried off.
-  ExecuteCodedAction();
-  if (iSituation == -2 || mort) return;
-  UpdateTarget();
-  UpdateWaypoints();
-}
-
 void GroupeDravonel::EndPerception() { NoteStubCall("GroupeDravonel::EndPerception", Id); }
 void GroupeDravonel::UpdateHungerState() { NoteStubCall("GroupeDravonel::UpdateHungerState", Id); }
 void GroupeDravonel::UpdateBloodLust(int ms) { dwBloodLustTimer += static_cast<uint32_t>(ms); }
-void GroupeDravonel::MoveMembers(int) { NoteStubCall("GroupeDravonel::MoveMembers", Id); }
-void GroupeDravonel::StepMembers(int) { NoteStubCall("GroupeDravonel::StepMembers", Id); }
-void GroupeDravonel::RecoverFromBlocking() { NoteStubCall("GroupeDravonel::RecoverFromBlocking", Id); }
-void GroupeDravonel::SmoothMembers() { NoteStubCall("GroupeDravonel::SmoothMembers", Id); }
-void GroupeDravonel::SmoothGroup() { NoteStubCall("GroupeDravonel::SmoothGroup", Id); }
 void GroupeDravonel::UpdateMorale(const bool*) { NoteStubCall("GroupeDravonel::UpdateMorale", Id); }

@@ -200,6 +200,12 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   void UpdateBloodLust(int ms);
   // The full update, once every eight steps on the group's turn.
   void Update(int ms);
+  // The army's slowest (indoor-scaled below the surface) or the leader's speed, raised
+  // by blood lust.
+  float GetSpeed() const;
+  void UpdateMember(ElementGroupe* member);
+  void UpdateIdleWander();
+  void UpdateHoldWander();
   void MoveMembers(int ms);
   void StepMembers(int ms);
   void ComputeBarycentre();
@@ -207,6 +213,15 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   void SmoothMembers();
   void SmoothGroup();
   void UpdateMorale(const bool flags[4]);
+
+  // --- Attack targets of the members (world/OrderHandlers.cpp). ---
+  void AssignMemberTargets();
+  void ResetMemberTargets();
+  void UpdateMemberFights();
+  bool CanSeeTarget(int32_t id);
+  // 0 walk, 1 charge, 2 fire.
+  int32_t ChooseApproach();
+  void PruneTargets();
 
   // --- Paths, the anthill's door and placement (world/GroupPlacement.cpp). ---
   // Puts the group at the centre of its members (the sums of their x and y over n).

@@ -20,6 +20,8 @@ TEST_F(WorldInFrameTest, EightStepsGiveEveryGroupOneFullUpdateAndDeletionsWaitFo
     scheduled = true;
   };
   const int doomedId = doomed->Id;
+  // Each smoothing step moves a group by its step.
+  for (TestGroup* group : groups) group->PositionStep[0] = 1.0f;
 
   Time.SetMotionStep(0);
   dwStepAccumulator = 0;
@@ -28,17 +30,14 @@ TEST_F(WorldInFrameTest, EightStepsGiveEveryGroupOneFullUpdateAndDeletionsWaitFo
 
   for (TestGroup* group : groups) {
     if (group == doomed) continue;
-    // The full update runs the order: the idle order starts once.
-    EXPECT_EQ(Count("GroupeDravonel::StartIdle " + std::to_string(group->Id)), 1) << group->Id;
-    EXPECT_EQ(Count("GroupeDravonel::SmoothGroup " + std::to_string(group->Id)), 8) << group->Id;
+    // The full update runs the order: the idle order has started; every step smooths.
+    EXPECT_EQ(group->Actions[LEVEL_IDLE].code, ORDER_IDLE) << group->Id;
+    EXPECT_EQ(group->LastActionDone.code, ORDER_IDLE) << group->Id;
+    EXPECT_EQ(group->Barycentre[0], 8.0f) << group->Id;
   }
-  // The doomed group (1029: its turn is step 5) was still updated in the step that
-  // scheduled it, then deleted at that step's end.
+  // The doomed group (1029: its turn is step 5) was deleted at the end of the step
+  // that scheduled it, before its turn.
   EXPECT_EQ(GetObjetMonde(doomedId), nullptr);
-  EXPECT_EQ(Count("GroupeDravonel::SmoothGroup " + std::to_string(doomedId)), 1);
-  auto firstDelete = std::find(log.begin(), log.end(), "Monde::DeleteScheduledObjects");
-  auto doomedSmoothed = std::find(log.begin(), log.end(), "GroupeDravonel::SmoothGroup " + std::to_string(doomedId));
-  EXPECT_LT(doomedSmoothed - log.begin(), firstDelete - log.begin());
   // Perception ran on the three steps out of four whose number is not a multiple of 4.
   EXPECT_EQ(Count("Monde::UpdateMonde 200"), 6);
   EXPECT_EQ(Count("Monde::UpdateGroups last"), 1);

@@ -276,6 +276,7 @@ TEST_F(AnthillPathsTest, ASurfaceMoveIntoTheAnthillWalksToTheEntranceAndGoesIn) 
   EXPECT_EQ(g->bPathStarted, 1);
   EXPECT_EQ(g->iSituation, 0);
   Arrive(g, 500, 500);
+  g->bNewOrder = 0;
   g->UpdateWaypoints();
   EXPECT_EQ(g->iSituation, 1);
   EXPECT_FLOAT_EQ(g->Position[0], goalX);
@@ -288,7 +289,9 @@ TEST_F(AnthillPathsTest, ASurfaceMoveIntoTheAnthillWalksToTheEntranceAndGoesIn) 
   // ... and plans the rest of its move inside.
   EXPECT_EQ(g->bPathEndsInTransition, 0);
   EXPECT_EQ(g->bPlaced, 0);
-  EXPECT_EQ(Calls("GroupeDravonel::MoveTo " + std::to_string(g->Id)), 1);
+  EXPECT_EQ(g->bNewOrder, 1);
+  EXPECT_EQ(g->iPlanType, 3);
+  EXPECT_EQ(g->PlanX, goalX);
 
   // Out again, to a surface point: the path leads to the entrance place, then out.
   g->iSituation_Index = 0;
@@ -296,13 +299,16 @@ TEST_F(AnthillPathsTest, ASurfaceMoveIntoTheAnthillWalksToTheEntranceAndGoesIn) 
   EXPECT_EQ(g->bPathEndsInTransition, 1);
   ASSERT_EQ(g->WayPoint.NbWayPoints, 1);
   EXPECT_EQ(g->WayPoint.GetPointRecord(0)->PlaceNum, 0);
+  g->bNewOrder = 0;
   g->UpdateWaypoints();
   g->UpdateWaypoints();
   EXPECT_EQ(g->iSituation, 0);
   EXPECT_FLOAT_EQ(g->Position[0], 500.0f);
   EXPECT_FLOAT_EQ(g->Position[1], 500.0f);
   EXPECT_EQ(anthill->GetNbPlayerGroupsInside(), 0);
-  EXPECT_EQ(Calls("GroupeDravonel::MoveTo " + std::to_string(g->Id)), 2);
+  EXPECT_EQ(g->bNewOrder, 1);
+  EXPECT_EQ(g->iPlanType, 3);
+  EXPECT_EQ(g->PlanX, 900.0f);
   delete g;
 }
 
@@ -343,7 +349,6 @@ TEST_F(AnthillPathsTest, AFollowedTargetThatChangesSituationIsFollowedAgain) {
   g->iTargetID = target->Id;
   g->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(target->Id), 2.0f, 1);
   g->ExecuteCodedAction();
-  const std::string follow = "GroupeDravonel::FollowTarget " + std::to_string(g->Id);
   const struct {
     const char* what;
     int32_t targetSituation, ourSituation;
@@ -364,8 +369,11 @@ TEST_F(AnthillPathsTest, AFollowedTargetThatChangesSituationIsFollowedAgain) {
     g->iSituation = c.ourSituation;
     g->bPathEndsInTransition = c.transition;
     g->iRace = c.race;
+    g->iPlanType = 0;
+    g->iPlanTarget = WORLD_ID_NONE;
     g->UpdateTarget();
-    EXPECT_EQ(Calls(follow), c.follows) << c.what;
+    // Following plans a move after the target.
+    EXPECT_EQ(g->iPlanType == 1 && g->iPlanTarget == target->Id, c.follows == 1) << c.what;
   }
   delete target;
   delete g;
@@ -385,6 +393,7 @@ TEST_F(AnthillPathsTest, OnlyAntsGoIntoAnotherCampsAnthill) {
   // A path that ends on a block that is no entrance leaves the group outside.
   lpCodageNiveau->SetCellKind(5, 5, 0);
   Arrive(g, 500, 500);
+  g->bNewOrder = 0;
   g->UpdateWaypoints();
   g->UpdateWaypoints();
   EXPECT_EQ(g->iSituation, 0);

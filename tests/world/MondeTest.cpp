@@ -238,29 +238,40 @@ TEST_F(MondeTest, EachGroupMakesItsFullUpdateOnItsTurnAndIsSmoothedEveryStep) {
   TestGroup* dead = NewGroup(21);
   dead->mort = 1;
   (void)army;
+  // One walking member, far from its destination, that nobody sees.
+  ElementGroupe* walker = new ElementGroupe("", thirteen, nullptr);
+  ASSERT_EQ(thirteen->AddMember(walker), 0);
+  walker->fBaseSpeed = 5.0f;
+  walker->status = STATE_MOVING;
+  walker->Destination[0] = walker->x + 1000.0f;
+  walker->Destination[1] = walker->y;
+  walker->iSavedState = STATE_MOVING;
   Log();
   for (int step = 0; step < 16; ++step) {
     Time.MotionStep = step;
     log.clear();
+    for (TestGroup* g : {thirteen, twenty, dead}) g->Position_a_recalculer = 0;
+    const float before = walker->x;
     monde->UpdateGroups(false, false, NO_FLAGS);
     // The full update runs the group's order: the first one gives it its idle order.
     EXPECT_EQ(thirteen->Actions[LEVEL_IDLE].code, step >= 5 ? ORDER_IDLE : ORDER_NONE) << step;
     EXPECT_EQ(twenty->Actions[LEVEL_IDLE].code, step >= 4 ? ORDER_IDLE : ORDER_NONE) << step;
-    EXPECT_EQ(Count("GroupeDravonel::StepMembers 13"), step % 8 == 5 ? 1 : 0) << step;
-    EXPECT_EQ(Count("GroupeDravonel::StepMembers 20"), step % 8 == 4 ? 1 : 0) << step;
-    EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 13"), 1);
-    EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 20"), 1);
-    EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 5"), 0);
+    // Every live group is smoothed at every step; the member walks an eighth of its
+    // step from its group's first turn on.
+    EXPECT_EQ(thirteen->Position_a_recalculer, 1) << step;
+    EXPECT_EQ(twenty->Position_a_recalculer, 1) << step;
     EXPECT_EQ(dead->Actions[LEVEL_IDLE].code, ORDER_NONE);
-    EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 21"), 0);
+    EXPECT_EQ(dead->Position_a_recalculer, 0);
+    if (step >= 5 && walker->status == STATE_MOVING) {
+      EXPECT_GT(walker->x, before) << step;
+    }
   }
-  // Members run their own movement when one of them needs it.
-  thirteen->bMembersGestionComplete = 1;
+  // Members run their own movement when one of them fights.
+  walker->status = STATE_MELEE;
   Time.MotionStep = 5;
   log.clear();
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(Count("GroupeDravonel::MoveMembers 13"), 1);
-  EXPECT_EQ(Count("GroupeDravonel::StepMembers 13"), 0);
+  EXPECT_EQ(Count("Insecte::HandleContacts"), 1);
   // The flags reach the gauges; hunger has its own flag.
   const bool hunger[4] = {false, false, false, true};
   log.clear();
@@ -269,11 +280,13 @@ TEST_F(MondeTest, EachGroupMakesItsFullUpdateOnItsTurnAndIsSmoothedEveryStep) {
   EXPECT_EQ(Count("GroupeDravonel::UpdateMorale 20"), 1);
   // A carried group is only smoothed by its carrier.
   twenty->iSituation = -2;
+  twenty->Position_a_recalculer = 0;
+  twenty->iCurrentAction = -1;
   Time.MotionStep = 4;
   log.clear();
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(Count("GroupeDravonel::StepMembers 20"), 0);
-  EXPECT_EQ(Count("GroupeDravonel::SmoothGroup 20"), 0);
+  EXPECT_EQ(twenty->Position_a_recalculer, 0);
+  EXPECT_EQ(twenty->iCurrentAction, -1);
   Time.MotionStep = 0;
 }
 
@@ -314,22 +327,29 @@ TEST_F(MondeTest, AGroupDiesInTheStepItsBloodLustRunsOut) {
 
 TEST_F(MondeTest, AMovedGroupIsRefiledAndTheRightEdgeBelongsToTheNextLeaf) {
   TestGroup* group = GroupAt(100.0f, 100.0f);
+  // The group's smoothed barycentre is committed to its world position.
+  const auto Commit = [](TestGroup* g, float x) {
+    g->Barycentre[0] = x;
+    g->Barycentre[1] = g->vCurrentPos[1];
+    g->Position_a_recalculer = 1;
+    g->UpdatePosition();
+    EXPECT_EQ(g->Position_a_recalculer, 0);
+    EXPECT_EQ(g->Previous_Position_a_recalculer, 1);
+    EXPECT_EQ(g->vCurrentPos[0], x);
+  };
   QspSquare* leaf = group->lpQspSquare;
   ASSERT_NE(leaf, nullptr);
   const float h = leaf->HalfExtent();
   EXPECT_FLOAT_EQ(2 * h, 400.0f);
-  group->vCurrentPos[0] = leaf->fCentreX + h - 0.5f;
-  group->UpdatePosition();
+  Commit(group, leaf->fCentreX + h - 0.5f);
   EXPECT_EQ(group->lpQspSquare, leaf);
   // The emptied leaf is pruned away.
   const float centre = leaf->fCentreX;
-  group->vCurrentPos[0] = centre + h;
-  group->UpdatePosition();
+  Commit(group, centre + h);
   EXPECT_FLOAT_EQ(group->lpQspSquare->fCentreX, centre + 2 * h);
   // Off the map it stays where it was.
   QspSquare* now = group->lpQspSquare;
-  group->vCurrentPos[0] = -500.0f;
-  group->UpdatePosition();
+  Commit(group, -500.0f);
   EXPECT_EQ(group->lpQspSquare, now);
   // A dead group is no longer moved.
   group->vCurrentPos[0] = 3000.0f;
