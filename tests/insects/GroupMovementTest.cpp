@@ -21,7 +21,7 @@ class GroupMovementTest : public GroupsFixture {
   static constexpr float SPEED = 10.0f;
   void SetUp() override {
     GroupsFixture::SetUp();
-    CreateRandomTable(false);
+    CreateRandomTableFromSeed(1);  // the same draws at every run
     C_INSECT_FEATURES* f = lpInsecteTypes->lpFeatures[CLASS];
     f->MaxUnit = 20;
     f->vie = 30;

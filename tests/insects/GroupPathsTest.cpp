@@ -24,7 +24,7 @@ class GroupPathsTest : public GroupsFixture {
  protected:
   void SetUp() override {
     GroupsFixture::SetUp();
-    CreateRandomTable(false);
+    CreateRandomTableFromSeed(1);  // the same draws at every run
     C_INSECT_FEATURES* f = lpInsecteTypes->lpFeatures[CLASS];
     f->MaxUnit = 20;
     f->vie = 30;

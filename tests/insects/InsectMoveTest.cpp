@@ -17,7 +17,7 @@ class InsectMoveTest : public GroupsFixture {
  protected:
   void SetUp() override {
     GroupsFixture::SetUp();
-    CreateRandomTable(false);
+    CreateRandomTableFromSeed(1);  // the same draws at every run
     lpInsecteTypes->lpFeatures[CLASS]->MaxUnit = 20;
     S_GROUP_CREATION record;
     record.x = 100;

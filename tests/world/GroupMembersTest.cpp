@@ -17,7 +17,7 @@ class GroupMembersTest : public GroupsFixture {
   void SetUp() override {
     GroupsFixture::SetUp();
     ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
-    CreateRandomTable(false);
+    CreateRandomTableFromSeed(1);  // the same draws at every run
     model.iClasse = CLASS;
     other.iClasse = CLASS + 1;
     for (int32_t c : {int32_t(CLASS), int32_t(CLASS + 1)}) {

@@ -417,7 +417,7 @@ TEST_F(ObjetMondeTest, RelationToThePlayerForTheMinimap) {
 }
 
 TEST_F(ObjetMondeTest, SelectionSoundsByTheLeadersTypeAndAnArmyByOneOfItsGroups) {
-  CreateRandomTable(false);
+  CreateRandomTableFromSeed(1);  // the same draws at every run
   struct Case {
     int type;
     int low, high;
