@@ -214,6 +214,40 @@ void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t room) {
   NoteStubCall("C_AH_IA_OBSERVATOR::OnEnemyEnterAnthill", camp * 1000000 + group * 100 + room);
 }
 
+// The point a section's Position names: an offset from the map's centre.
+void SectionPoint(const S_UNITS_SECTION& s, float* x, float* y) {
+  *x = *y = MapCentre();
+  int32_t dx, dy;
+  if (ParseUnitsPosition(s.position, &dx, &dy)) {
+    *x += static_cast<float>(dx);
+    *y += static_cast<float>(dy);
+  }
+}
+
+// Each section of a units file whose model is known, read; a section naming no model
+// is reported and skipped. False when the file cannot be read.
+template <typename Visit>
+bool ForEachUnitsSection(const char* path, Visit visit) {
+  cIniFile ini(path, nullptr, SECTION_CAPACITY);
+  if (ini.IsNotLoaded()) return false;
+  char list[SECTION_LIST_SIZE];
+  ini.ListSections(list, sizeof list);
+  char name[SECTION_CAPACITY];
+  for (int pos = 0; list[pos];) {
+    pos = ini.GetListItem(list, name, pos);
+    DefObjet3D* model;
+    int32_t classIndex;
+    if (!FindSectionModel(name, &model, &classIndex)) {
+      ReportMissingModel(name);
+      continue;
+    }
+    S_UNITS_SECTION s;
+    ReadSection(ini, name, s);
+    visit(s, model, classIndex);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseUnitsPosition(const char* text, int32_t* dx, int32_t* dy) {
@@ -337,28 +371,10 @@ int cLoadMission::LoadSkirmishUnits() {
 
 int cLoadMission::LoadUnitsFile(const char* path, int32_t camp, int32_t force) {
   if (IsLoadingSavedGame()) return 0;
-  cIniFile ini(path, nullptr, SECTION_CAPACITY);
-  if (ini.IsNotLoaded()) return 0;
-  char list[SECTION_LIST_SIZE];
-  ini.ListSections(list, sizeof list);
-  char name[SECTION_CAPACITY];
-  for (int pos = 0; list[pos];) {
-    pos = ini.GetListItem(list, name, pos);
-    DefObjet3D* model;
-    int32_t classIndex;
-    if (!FindSectionModel(name, &model, &classIndex)) {
-      ReportMissingModel(name);
-      continue;
-    }
-    S_UNITS_SECTION s;
-    ReadSection(ini, name, s);
+  ForEachUnitsSection(path, [&](const S_UNITS_SECTION& s, DefObjet3D* model, int32_t classIndex) {
     const int32_t groupCamp = force == 0 && s.camp != -1 ? s.camp : (camp >= 0 ? camp : -1);
-    float x = MapCentre(), y = MapCentre();
-    int32_t dx, dy;
-    if (ParseUnitsPosition(s.position, &dx, &dy)) {
-      x += static_cast<float>(dx);
-      y += static_cast<float>(dy);
-    }
+    float x, y;
+    SectionPoint(s, &x, &y);
     const int32_t code = GroupCodeOfClass(classIndex);
     int32_t id = s.id;
     for (int32_t g = 0; g < s.nombre; ++g) {
@@ -375,27 +391,13 @@ int cLoadMission::LoadUnitsFile(const char* path, int32_t camp, int32_t force) {
       }
       if (id >= 0) ++id;
     }
-  }
+  });
   return 0;
 }
 
 int cLoadMission::LoadUnitsFileAround(const char* path, int32_t camp, int32_t cellX, int32_t cellY) {
   if (IsLoadingSavedGame()) return 0;
-  cIniFile ini(path, nullptr, SECTION_CAPACITY);
-  if (ini.IsNotLoaded()) return 0;
-  char list[SECTION_LIST_SIZE];
-  ini.ListSections(list, sizeof list);
-  char name[SECTION_CAPACITY];
-  for (int pos = 0; list[pos];) {
-    pos = ini.GetListItem(list, name, pos);
-    DefObjet3D* model;
-    int32_t classIndex;
-    if (!FindSectionModel(name, &model, &classIndex)) {
-      ReportMissingModel(name);
-      continue;
-    }
-    S_UNITS_SECTION s;
-    ReadSection(ini, name, s);
+  ForEachUnitsSection(path, [&](const S_UNITS_SECTION& s, DefObjet3D* model, int32_t classIndex) {
     const int32_t groupCamp = camp >= 0 ? camp : -1;
     const float cx = static_cast<float>(cellX * 100), cy = static_cast<float>(cellY * 100);
     int32_t id = s.id + 50 * camp;
@@ -406,7 +408,7 @@ int cLoadMission::LoadUnitsFileAround(const char* path, int32_t camp, int32_t ce
       if (GroupeDravonel* group = MakeGroup(s, model, classIndex, groupCamp, x, y, id, -1)) SetLethalFlags(group, s);
       ++id;
     }
-  }
+  });
   return 0;
 }
 
@@ -419,12 +421,8 @@ bool cLoadMission::CreateGroupFromScript(const char* section) {
   ReadSection(*lpUnitsAddIni, section, s);
   int32_t id = s.id;
   if (s.room == -1) {
-    float x = MapCentre(), y = MapCentre();
-    int32_t dx, dy;
-    if (ParseUnitsPosition(s.position, &dx, &dy)) {
-      x += static_cast<float>(dx);
-      y += static_cast<float>(dy);
-    }
+    float x, y;
+    SectionPoint(s, &x, &y);
     for (int32_t g = 0; g < s.nombre; ++g) {
       if (GroupeDravonel* group = MakeGroup(s, model, classIndex, s.camp, x, y, id, -1)) {
         SetLethalFlags(group, s);
