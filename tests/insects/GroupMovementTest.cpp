@@ -46,12 +46,6 @@ class GroupMovementTest : public GroupsFixture {
     }
     return g;
   }
-  std::vector<ElementGroupe*> MembersOf(GroupeDravonel* g) {
-    std::vector<ElementGroupe*> members;
-    for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
-      if (ElementGroupe* m = g->Members.Get(slot)) members.push_back(m);
-    return members;
-  }
   void Step() {
     static const bool none[Monde::NB_PERIODIC_FLAGS] = {false, false, false, false};
     ++Time.MotionStep;

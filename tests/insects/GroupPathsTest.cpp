@@ -47,12 +47,6 @@ class GroupPathsTest : public GroupsFixture {
     g->iRace = 5;
     return g;
   }
-  std::vector<ElementGroupe*> MembersOf(GroupeDravonel* g) {
-    std::vector<ElementGroupe*> members;
-    for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
-      if (ElementGroupe* m = g->Members.Get(slot)) members.push_back(m);
-    return members;
-  }
   // Every member (and the group) arrives at the point.
   void Arrive(GroupeDravonel* g, float x, float y) {
     for (ElementGroupe* m : MembersOf(g)) m->x = x, m->y = y;

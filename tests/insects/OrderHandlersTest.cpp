@@ -49,12 +49,6 @@ class OrderHandlersTest : public GroupsFixture {
     }
     return g;
   }
-  std::vector<ElementGroupe*> MembersOf(GroupeDravonel* g) {
-    std::vector<ElementGroupe*> members;
-    for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
-      if (ElementGroupe* m = g->Members.Get(slot)) members.push_back(m);
-    return members;
-  }
   void Steps(int n) {
     static const bool none[Monde::NB_PERIODIC_FLAGS] = {false, false, false, false};
     for (int i = 0; i < n; ++i) {

@@ -3,9 +3,11 @@
 // its panic and attack levels from its class.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/Chronos.h"
 #include "core/Globals.h"
+#include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "tests/world/CampsFixture.h"
@@ -55,6 +57,14 @@ class GroupsFixture : public CampsFixture {
     group->Position[0] = group->Barycentre[0] = x;
     group->Position[1] = group->Barycentre[1] = y;
     return group;
+  }
+
+  // The group's live members, slot by slot.
+  static std::vector<ElementGroupe*> MembersOf(GroupeDravonel* g) {
+    std::vector<ElementGroupe*> members;
+    for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
+      if (ElementGroupe* m = g->Members.Get(slot)) members.push_back(m);
+    return members;
   }
 
   int Calls(const std::string& call) const {
