@@ -151,7 +151,8 @@ TEST_F(LoadMissionTest, AnUnknownModelIsReportedAndTheOtherSectionsLoad) {
   EXPECT_EQ(loader.LoadUnitsFile(path.c_str(), 3, 1), 0);
   const auto groups = GroupsOfCamp(3);
   EXPECT_EQ(groups.size(), before + 3);
-  for (const GroupeDravonel* g : groups) EXPECT_LT(Distance(g, 1200.0f, 1200.0f), 15.0f);
+  // A group stands where its members do, each placed up to 20 from the section's point.
+  for (const GroupeDravonel* g : groups) EXPECT_LT(Distance(g, 1200.0f, 1200.0f), 25.0f);
   const auto& boxes = GetMessageBoxRecords();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[0].text.find("'mInconnue'"), std::string::npos) << boxes[0].text;

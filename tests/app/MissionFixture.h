@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/SarvekApp.h"
 #include "app/Services.h"
 #include "app/StateTable.h"
@@ -20,6 +22,9 @@
 class MissionFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A mission draws its random table anew from the clock; a fixed seed makes every
+    // run place the same units at the same points.
+    setenv("SARVEK_SEED", "1", 1);
     CopyBuiltData(folder.Path());
     ClearMessageQueue();
     ResetStateMachine();
@@ -41,6 +46,7 @@ class MissionFixture : public ::testing::Test {
   }
   void TearDown() override {
     PopAllStates();
+    unsetenv("SARVEK_SEED");
     DeleteLumiereManager();
     ClosePackNiveaux();
     ClosePackCacheTexture();
