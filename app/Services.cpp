@@ -4,6 +4,7 @@
 
 #include "anthill/AnthillServices.h"
 #include "app/CameraWorld.h"
+#include "app/Console.h"
 #include "core/Chronos.h"
 #include "core/EngineFile.h"
 #include "core/Erreur.h"
@@ -36,6 +37,7 @@ cFontServices fontServices;
 cMinimapPixelMode minimapPixelMode;
 cLoadingNetwork loadingNetwork;
 cCameraWorld cameraWorld;
+cDebugConsole debugConsole;
 }  // namespace
 
 void InstallServices() {
@@ -50,6 +52,7 @@ void InstallServices() {
   MinimapPixelMode.Install(&minimapPixelMode);
   LoadingNetwork.Install(&loadingNetwork);
   CameraWorld.Install(&cameraWorld);
+  DebugConsole.Install(&debugConsole);
 }
 
 void CheckServices() {

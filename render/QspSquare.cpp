@@ -117,6 +117,19 @@ void QspSquare::Remove(QspItem* item) {
   delete gone;
 }
 
+void QspSquare::ClearObjetsMonde(QspSquare* node) {
+  if (!node) return;
+  if (node->lpList) {
+    QspItem* item = nullptr;
+    while (node->lpList->GetFirst(item)) {
+      node->lpList->RemoveCurrent();
+      if (item) item->lpQspSquare = nullptr;
+    }
+  }
+  for (QspSquare* child : node->Children)
+    if (child) ClearObjetsMonde(child);
+}
+
 void QspSquare::Move(QspItem* item) {
   QspSquare* leaf = item ? item->lpQspSquare : nullptr;
   if (!leaf) return;

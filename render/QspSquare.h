@@ -110,6 +110,11 @@ class QspSquare {
   static void Recherche(QspSquare* cell, qsp_recherche_point* search);
   // Deletes a leaf's list.
   static void DeleteList(QspSquare* node);
+  // Empties a tree without deleting its cells or what was filed: each square takes
+  // its entries out from the front until none is left, then does the same in each of
+  // its children. One operation per tree, for the world's objects and for the units.
+  static void ClearObjetsMonde(QspSquare* node);
+  static void ClearUnits(QspSquare* node) { ClearObjetsMonde(node); }
 
   QspSquare* Children[4] = {nullptr, nullptr, nullptr, nullptr};
   ListSarvek<QspItem*>* lpList = nullptr;  // leaves only

@@ -100,6 +100,13 @@ class C_SAVELOAD {
   // Called each frame while automatic saving is on; no game is saved automatically.
   void AutomaticSave(int elapsedMs);
 
+  // The state a network game hands from host to guest, in a memory buffer: its size
+  // with a margin for the signature and the end marker, the state written into a
+  // buffer of that size, and read back (nothing when the buffer cannot be opened).
+  int SizeNetworkState();
+  void SaveNetworkState(BYTE* buffer, DWORD size);
+  void LoadNetworkState(BYTE* buffer, DWORD size);
+
   int iMode = SAVELOAD_IDLE;
   // The automatic-save period in milliseconds: ZEDI.INI [SAVELOAD] AutomaticTime x 1000.
   int32_t iAutomaticSavePeriod = 60000;

@@ -4,5 +4,8 @@
 // Per-frame update of the sound manager, with the raw frame time.
 void UpdateSoundManage(int ms);
 
+// Plays a sound file as the anthill's music.
+void PlayAnthillMusic(const char* path);
+
 void InitPackSoundManage();
 void ClosePackSoundManage();

@@ -7,6 +7,7 @@
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/IniFile.h"
+#include "core/StubCalls.h"
 #include "render/PakGraf.h"
 #include "render/Sprite.h"
 
@@ -37,6 +38,8 @@ ZoneIcones::ZoneIcones(ControleConteneur* parent, RessourceControle* resource)
 }
 
 Controle* ZoneIcones::Capture(int32_t px, int32_t py) { return CaptureChildren(px, py); }
+
+void ZoneIcones::RevealCampIcons() { NoteStubCall("ZoneIcones::RevealCampIcons"); }
 
 Unit* LoadIhmSprite(const char* path) {
   {

@@ -33,6 +33,9 @@ class ZoneIcones : public ControleConteneur {
  public:
   ZoneIcones(ControleConteneur* parent, RessourceControle* resource);
   Controle* Capture(int32_t px, int32_t py) override;
+  // Moves the icons of the camps of kinds 0 and 1 to the visible list (least body
+  // until the flying icons' lists are built).
+  static void RevealCampIcons();
 };
 
 // The sprite of an image pack. A missing pack gives no sprite (its name is logged); a

@@ -7,6 +7,8 @@ uint8_t FogOfWarOption = 1;
 
 void MinimapSlot::Animate(int ms, int) { NoteStubCall("MinimapSlot::Animate", ms); }
 
+void Minimap::ResetVisibility() { NoteStubCall("Minimap::ResetVisibility"); }
+
 void MiniMapIdleStep() { NoteStubCall("MiniMapIdleStep"); }
 
 int cMinimapPixelMode::GetPixelMode() { return lpScreen && lpScreen->FormatPixel.iKind == 1 ? 1 : 0; }

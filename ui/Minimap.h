@@ -13,6 +13,13 @@ class MinimapSlot {
   void Animate(int ms, int seasonFlags);
 };
 
+// The minimap of the controller (least form until the minimap is built).
+class Minimap {
+ public:
+  // Resets the fog grids and reveals the player's food and material zones again.
+  static void ResetVisibility();
+};
+
 // The minimap's idle step in the surface view.
 void MiniMapIdleStep();
 

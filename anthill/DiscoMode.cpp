@@ -1,0 +1,3 @@
+#include "anthill/DiscoMode.h"
+
+int32_t iDiscoMode = 0;

@@ -1,0 +1,3 @@
+#include "core/DebugConsole.h"
+
+cServiceSlot<IDebugConsole> DebugConsole("debug console");

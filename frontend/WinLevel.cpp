@@ -1,0 +1,14 @@
+#include "frontend/WinLevel.h"
+
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "frontend/MenuPreferences.h"
+#include "mission/Niveaux.h"
+
+void WinLevel() {
+  bOpenMenusRequest = 1;
+  iNextPage = VictoryPage;
+  if (bSkirmish || !lpNiveaux) return;
+  lpNiveaux->SetMissionCompleted(iCurrentMission);
+  lpNiveaux->SaveProgress();
+}

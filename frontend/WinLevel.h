@@ -1,0 +1,6 @@
+// The victory of a mission, from the scenario script or the tester's console.
+#pragma once
+
+// Opens the menus at the end of the frame on the victory page; outside a skirmish the
+// current mission is marked completed and the player's progress written.
+void WinLevel();
