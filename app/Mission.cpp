@@ -46,6 +46,7 @@
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
 #include "ui/ViewSwitch.h"
+#include "ui/ZoneTexte.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -133,8 +134,6 @@ void InitPackFlyingIcon2Foreground() { NoteStubCall("InitPackFlyingIcon2Foregrou
 void ClosePackFlyingIcon2Foreground() { NoteStubCall("ClosePackFlyingIcon2Foreground"); }
 void InitPackDebugLookAtList() { NoteStubCall("InitPackDebugLookAtList"); }
 void ClosePackDebugLookAtList() { NoteStubCall("ClosePackDebugLookAtList"); }
-void InitPackZoneTexte() { NoteStubCall("InitPackZoneTexte"); }
-void ClosePackZoneTexte() { NoteStubCall("ClosePackZoneTexte"); }
 void InitPackAllResources() { NoteStubCall("InitPackAllResources"); }
 void ClosePackAllResources() { NoteStubCall("ClosePackAllResources"); }
 void InitPackZRList2() { NoteStubCall("InitPackZRList2"); }

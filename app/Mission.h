@@ -35,8 +35,6 @@ void InitPackFlyingIcon2Foreground();
 void ClosePackFlyingIcon2Foreground();
 void InitPackDebugLookAtList();
 void ClosePackDebugLookAtList();
-void InitPackZoneTexte();
-void ClosePackZoneTexte();
 void InitPackAllResources();
 void ClosePackAllResources();
 void InitPackZRList2();

@@ -12,3 +12,7 @@ void ClosePack_cSoundKernel() {}
 void cSoundKernel::PlaySound3D(int bankIndex, float, float, float, int, void*) {
   NoteStubCall("cSoundKernel::PlaySound3D", bankIndex);
 }
+
+void cSoundKernel::PlaySound(int bankIndex, int volume) {
+  NoteStubCall("cSoundKernel::PlaySound", bankIndex * 1000LL + volume);
+}

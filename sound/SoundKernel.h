@@ -7,6 +7,8 @@ class cSoundKernel {
   // Plays a positional sound of the sound bank; with a test flag of 0 it is refused
   // beyond 400 units of the listener.
   void PlaySound3D(int bankIndex, float x, float y, float z, int testFlag, void* positionCallback);
+  // Plays a sound of the bank at a volume (0 is full).
+  void PlaySound(int bankIndex, int volume);
 };
 
 extern cSoundKernel* lpSoundKernel;

@@ -12,6 +12,8 @@
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
 #include "ui/IhmControles.h"
+#include "ui/MessageWindow.h"
+#include "ui/ZoneTexte.h"
 
 int32_t iMouseX = 0, iMouseY = 0;
 
@@ -416,9 +418,9 @@ Controle* DeclareControle(ControleConteneur* parent, int32_t type, RessourceCont
     case CONTROLE_MINIMAP:
     case CONTROLE_TABLEAU:
     case CONTROLE_BOUTON_LISTE:
-    case CONTROLE_ZONE_TEXTE:
-    case CONTROLE_BOUTON_BASCULE:
-    case CONTROLE_FENETRE_MESSAGE: return new ControleSimple(parent, type, resource);
+    case CONTROLE_BOUTON_BASCULE: return new ControleSimple(parent, type, resource);
+    case CONTROLE_ZONE_TEXTE: return new C_TEXTZONE_CONTROL(parent, resource);
+    case CONTROLE_FENETRE_MESSAGE: return new C_WINDOW_MESSAGE(parent, resource);
     case CONTROLE_ZONE_ICONES: return new ZoneIcones(parent, resource);
     case CONTROLE_BLOC_ONGLETS:
     case CONTROLE_PANNEAU: return new ControleConteneurSimple(parent, type, resource);

@@ -1,10 +1,60 @@
-// The message diary (least form until the interface is built).
+// The game's messages to the player: a line on the HUD for a while, a sound, and the
+// diary of past messages with their ages that the message window shows. Messages come
+// from the events of the bus and from direct calls.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Sender.h"
 
 class cMessages {
  public:
-  // Ages the diary entries.
+  enum { NB_MESSAGES = 54, TEXT_SIZE = 256 };
+  // A minimum gap of this value means none.
+  static constexpr int32_t NO_GAP = INT32_MIN;
+  // The first ten seconds of a game show nothing.
+  static constexpr int32_t QUIET_START_MS = 10000;
+  // The priority of the messages that events show.
+  static constexpr int32_t EVENT_PRIORITY = 100;
+
+  struct S_DIARY_ENTRY {
+    std::string text;
+    int32_t age = 0;  // milliseconds since it was written
+  };
+
+  // Reads MESSAGES.INI and MESSAGES_TRAD.INI and subscribes to the categories 4 and 5
+  // of the event bus.
+  cMessages();
+  ~cMessages();
+  cMessages(const cMessages&) = delete;
+  cMessages& operator=(const cMessages&) = delete;
+
+  // Shows message `index` (0..53; others are refused): on the HUD line when no panel
+  // of units is open, into the diary when `diary` is set, with the sound of the bank
+  // unless -1. Nothing in the first ten seconds, nor within the message's gap.
+  void ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary);
+  // The receiver's callback: the local player's events, outside tutorials.
+  void OnEvent(const S_EVENEMENTSENT* event);
+  // Ages every diary entry.
   void AdvanceTime(int ms);
+  // The entry's text and its age as "minutes:seconds"; false past the last entry.
+  bool GetDiaryEntry(int32_t i, std::string* age, std::string* text) const;
+  void RemoveOldest();
+
+  const std::vector<S_DIARY_ENTRY>& Diary() const { return Entries; }
+  const std::string& GetText(int32_t index) const { return Texts[index]; }
+
+  int32_t iMaxNbMessInDiary = -1;  // -1: no limit
+  int32_t iAlertTimeBeforeWinter = -1;
+  std::array<std::string, NB_MESSAGES> Texts;
+  std::array<int32_t, NB_MESSAGES> MinGaps;
+  std::array<int32_t, NB_MESSAGES> LastShown;
+  std::vector<S_DIARY_ENTRY> Entries;
+
+ private:
+  S_RECEIVER* lpReceiver = nullptr;
 };
 
 extern cMessages* lpMessages;

@@ -204,7 +204,6 @@ TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
       "drain",
       "drain",
       "drain",
-      "cMessages::AdvanceTime 100",
       "C_ARMY_MANAGER__UpdateAll 100",
       "drain",
       "UpdateCivilizedCamps 100",

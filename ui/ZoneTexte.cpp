@@ -1,0 +1,131 @@
+#include "ui/ZoneTexte.h"
+
+#include <cstdio>
+#include <string>
+
+#include "render/Font.h"
+#include "render/Sprite.h"
+#include "ui/Ihm.h"
+
+cZoneTexte* lpZoneTexte = nullptr;
+C_TEXTZONE_CONTROL* lpTextZoneControl = nullptr;
+
+namespace {
+const int32_t MESSAGE_FONT = 12;
+const int32_t COUNTER_FONT = 10;
+const LONG TEXT_TIME_MS = 0x100000;
+const DWORD MESSAGE_FLAGS = 204;
+const DWORD COUNTER_FLAGS = 140;
+
+int32_t PictureWidth(int32_t picture) {
+  const Unit* unit = ihm ? ihm->GetSprite(picture) : nullptr;
+  return unit ? unit->iMaxWidth : 0;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+}  // namespace
+
+cZoneTexte::cZoneTexte() {
+  const int32_t x = lpTextZoneControl ? lpTextZoneControl->GetAbsX() : 0;
+  const int32_t w = lpTextZoneControl ? lpTextZoneControl->iDX : ControleScreenWidth();
+  const int32_t h = ControleScreenHeight();
+  MessageRect = RECT{x + 3, h - 23, x + w - 29, h - 8};
+  cFont* font = lpPolices[COUNTER_FONT];
+  int32_t cursor = x + 5;
+  auto counterSlot = [&]() {
+    const RECT rect{cursor, h - 45, x + w + 1, h - 35};
+    const cTextLine line("", &rect, 0, TEXT_TIME_MS, COUNTER_FLAGS);
+    return font ? font->AjouteTexte(&line) : -1;
+  };
+  cursor += PictureWidth(IHM_GS_POMME1) + 5;
+  CounterSlots[0] = counterSlot();
+  cursor += 68;
+  cursor += PictureWidth(IHM_PREDAT) + 5;
+  CounterSlots[1] = counterSlot();
+  cursor += 60;
+  cursor += PictureWidth(IHM_GS_ZEDI) + 5;
+  CounterSlots[2] = counterSlot();
+}
+
+cZoneTexte::~cZoneTexte() {
+  RemoveMessageLine();
+  if (cFont* font = lpPolices[COUNTER_FONT])
+    for (int32_t slot : CounterSlots) font->SupprimeTexte(slot);
+}
+
+bool cZoneTexte::MessageShowing() {
+  if (iMessageSlot < 0) return false;
+  const cFont* font = lpPolices[MESSAGE_FONT];
+  if (font && iMessageSlot < NB_TEXTES && font->Textes[iMessageSlot].lpString &&
+      SameRect(font->Textes[iMessageSlot].rc, MessageRect))
+    return true;
+  iMessageSlot = -1;
+  iMessagePriority = -1;
+  return false;
+}
+
+int32_t cZoneTexte::SetText(const char* text, int32_t priority, int32_t delay) {
+  cFont* font = lpPolices[MESSAGE_FONT];
+  if (!font || !text) return -1;
+  if (MessageShowing()) {
+    if (priority < iMessagePriority) return -1;
+    font->ConcateneTexte(iMessageSlot, text);
+    return iMessageSlot;
+  }
+  const cTextLine line(text, &MessageRect, delay, TEXT_TIME_MS, MESSAGE_FLAGS);
+  iMessageSlot = font->AjouteTexte(&line);
+  iMessagePriority = iMessageSlot >= 0 ? priority : -1;
+  return iMessageSlot;
+}
+
+void cZoneTexte::RemoveMessageLine() {
+  if (MessageShowing())
+    if (cFont* font = lpPolices[MESSAGE_FONT]) font->SupprimeTexte(iMessageSlot);
+  iMessageSlot = -1;
+  iMessagePriority = -1;
+}
+
+void cZoneTexte::SetCounters(int32_t value, int32_t second, int32_t third, int32_t change) {
+  if (value != -1) Counters[0] = value;
+  if (change != -1) Counters[1] = change;
+  if (second != -1) Counters[2] = second;
+  if (third != -1) Counters[3] = third;
+  cFont* font = lpPolices[COUNTER_FONT];
+  if (!font) return;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%d (%+d)", Counters[0], Counters[1]);
+  font->ChangeTexte(CounterSlots[0], buffer);
+  std::snprintf(buffer, sizeof buffer, "%d", Counters[2]);
+  font->ChangeTexte(CounterSlots[1], buffer);
+  std::snprintf(buffer, sizeof buffer, "%d", Counters[3]);
+  font->ChangeTexte(CounterSlots[2], buffer);
+}
+
+void InitPackZoneTexte() {
+  if (!lpZoneTexte) lpZoneTexte = new cZoneTexte;
+}
+
+void ClosePackZoneTexte() {
+  delete lpZoneTexte;
+  lpZoneTexte = nullptr;
+}
+
+C_TEXTZONE_CONTROL::C_TEXTZONE_CONTROL(ControleConteneur* parent, RessourceControle* resource)
+    : Controle(parent, CONTROLE_ZONE_TEXTE, resource, 0, 0, 0, 0, true) {
+  iDY = 50;
+  const Unit* frame = parent && parent->lpRessource ? parent->lpRessource->lpUnit : nullptr;
+  iDX = frame ? frame->iMaxWidth - 15 : 0;
+  lpTextZoneControl = this;
+}
+
+C_TEXTZONE_CONTROL::~C_TEXTZONE_CONTROL() {
+  if (lpTextZoneControl == this) lpTextZoneControl = nullptr;
+}
+
+void C_TEXTZONE_CONTROL::Draw(int32_t, int32_t) {
+  // The camp statistics on the second tab and the laying-queue strip of an open units
+  // panel come with those panels.
+  if (ihm && ihm->GetMode() != 0 && lpZoneTexte) lpZoneTexte->RemoveMessageLine();
+}
