@@ -221,7 +221,9 @@ void C_AH_ANTHILL::LoadPlaceModel(C_AH_PLACE* place) {
     OrientPlace(place, false);
   }
 
-  if (!place->GetFirstLight()) place->CreateLight();
+  // Lights made while the view was elsewhere light no model: the place makes new ones.
+  ReleaseLights(place);
+  place->CreateLight();
   if (HasHeaps(code))
     if (C_AH_ROOM_WITH_HEAPS* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(place); room && room->lpHeapManager) {
       C_SLOTLIST<C_AH_HEAP>& heaps = room->lpHeapManager->Elements;

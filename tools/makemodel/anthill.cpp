@@ -28,8 +28,8 @@ const float kPi = 3.14159265f;
 const float kFloorRadius = 64.0f;
 const float kBowlDepth = 6.0f;
 const float kWallInner = 62.0f;
-const float kWallOuter = 78.0f;
-const float kWallHeight = 20.0f;
+const float kWallOuter = 74.0f;
+const float kWallHeight = 11.0f;
 // Half the angle an opening takes out of the wall.
 const float kOpeningHalfAngle = 0.26f;
 // The angles of the three openings (0, -60), (52, 30), (-52, 30).
@@ -38,7 +38,7 @@ const float kOpeningAngles[3] = {-kPi / 2.0f, kPi / 6.0f, 5.0f * kPi / 6.0f};
 const float kCorridorHalfWidth = 10.0f;
 const float kCorridorHalfLength = 124.0f;
 const float kCorridorWall = 6.0f;
-const float kCorridorWallHeight = 16.0f;
+const float kCorridorWallHeight = 9.0f;
 // Texture repeats every this many units.
 const float kTextureSpan = 48.0f;
 
