@@ -142,6 +142,24 @@ void TurnTowards(C_AH_PLACE* place, const C_AH_PLACE* reference) {
   ComputeDoorPoints(place);
 }
 
+// The lattice's corridors leave a room of even level at 90, 210 and 330 degrees, one
+// of odd level at 30, 150 and 270. The openings of a room's features lie at 270, 30
+// and 150 degrees: turned by parity x pi + pi/3 they stand on the corridors, and
+// OrientPlace turns them further by thirds of a turn.
+float RoomRotation(const C_AH_PLACE* room) { return static_cast<float>(room->ParityOrDirection) * PI_F + PI_F / 3.0f; }
+
+// A corridor's model runs along its y axis: turned so that y goes from its upper room
+// to its lower room. The direction codes tell the way only to the sixth of a turn,
+// and the lattice's corridors run between those sixths.
+float CorridorRotation(const C_AH_PLACE* corridor) {
+  const C_AH_JUNCTION* up = corridor->GetJunction(0);
+  const C_AH_JUNCTION* down = corridor->GetJunction(1);
+  const C_AH_PATTERN_OF_PLACE* a = up && lpTheAnthills ? lpTheAnthills->GetLatticePlace(up->OtherSide) : nullptr;
+  const C_AH_PATTERN_OF_PLACE* b = down && lpTheAnthills ? lpTheAnthills->GetLatticePlace(down->OtherSide) : nullptr;
+  if (!a || !b) return static_cast<float>(corridor->ParityOrDirection) * PI_F / 3.0f - PI_F / 2.0f;
+  return std::atan2(b->y - a->y, b->x - a->x) - PI_F / 2.0f;
+}
+
 }  // namespace
 
 bool C_AH_ANTHILL::IsShownInView() const {
@@ -214,10 +232,10 @@ void C_AH_ANTHILL::LoadPlaceModel(C_AH_PLACE* place) {
   if (place->Model && GetBuiltPlace(place->INT_ID) == place) place->Model->Unhide(1);
 
   if (place->IsCorridor()) {
-    TurnPlace(place, static_cast<float>(place->ParityOrDirection) * PI_F / 3.0f - PI_F / 2.0f);
+    TurnPlace(place, CorridorRotation(place));
     UpdateDoors(place);
   } else {
-    TurnPlace(place, static_cast<float>(place->ParityOrDirection) * PI_F + PI_F / 2.0f);
+    TurnPlace(place, RoomRotation(place));
     OrientPlace(place, false);
   }
 
