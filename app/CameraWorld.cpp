@@ -105,10 +105,10 @@ void cCameraWorld::ApplyPlaceVisibility(int32_t camp) {
   if (!anthill) return;
   NoteStubCall("UpdateAnthillVisibility : insects, decorations and doors");
   for (int32_t index = 0; index < C_AH_ANTHILL::NB_PLACES; ++index) {
-    // A construction site shows its construction, not the model of its place.
-    C_AH_PLACE* place = anthill->GetBuiltPlace(index);
+    // A construction site shows its construction once it has one, else its model.
+    C_AH_PLACE* place = anthill->GetPlace(index);
     ObjetSarvek3D* model = place ? place->Model : nullptr;
-    if (!place && (place = anthill->GetBuildingPlace(index)) && place->AnimationPlaceBuilding)
+    if (place && place == anthill->GetBuildingPlace(index) && place->AnimationPlaceBuilding)
       model = place->AnimationPlaceBuilding->lpModel;
     if (!model) continue;
     const bool visible = lpTheAnthills->IsPlaceVisible(index);

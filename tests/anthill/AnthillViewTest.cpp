@@ -178,7 +178,7 @@ TEST_F(AnthillViewTest, AnAnthillTheViewDoesNotShowGetsNoModelsUntilItIsShown) {
   anthill->Load3DObjects();
   EXPECT_NE(anthill->GetBuiltPlace(QUEEN)->Model, nullptr);
   ASSERT_NE(site->Model, nullptr) << "the construction site is made";
-  EXPECT_TRUE(site->Model->bHidden) << "a site shows its construction, not its place's model";
+  EXPECT_TRUE(site->Model->bHidden) << "the visibility pass shows it";
   EXPECT_NE(site->GetFirstLight(), nullptr);
   anthill->Release3DObjects();
   EXPECT_EQ(site->Model, nullptr);
