@@ -74,6 +74,7 @@ C_AH_ANTHILL::C_AH_ANTHILL()
 }
 
 C_AH_ANTHILL::~C_AH_ANTHILL() {
+  Release3DObjects();
   m_lpmclPlacesBuilding.DeleteAll();
   m_lpmclPlacesBuilt.DeleteAll();
   delete lpPreferencesOfLaying;
@@ -239,8 +240,8 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32
     place->BuildMarker = new C_AH_BUILD_MARKER;
     place->BuildMarker->fRotation = place->fZRotation;
   }
+  CreateConstructionSite(place);
   RefreshDoors(index);
-  ReleasePlaceObjects(index);
   return place;
 }
 
@@ -248,14 +249,16 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t 
   C_AH_PLACE* place = NewPlace(m_lpmclPlacesBuilt, index, code, camp, create, true);
   if (!place) return nullptr;
   LinkToNeighbours(place, true);
-  LoadPlaceModel(index);
+  LoadPlaceModel(place);
   if (health != -1.0f) {
     if (C_AH_ROOM* room = AsRoom(place))
       room->ChangeHealth(health, this);
     else
       place->SetHealth(health);
   }
-  place->CreateLight();
+  // The view made the lights with the model; a place it does not show keeps one
+  // light, which lights nothing until the view comes.
+  if (!place->GetFirstLight()) place->CreateLight();
   if (place->IsCorridor()) static_cast<C_AH_CORRIDOR*>(place)->UpdateHealth(this);
   RefreshDoors(index);
   return place;
@@ -287,7 +290,7 @@ C_AH_PLACE* C_AH_ANTHILL::CompleteConstruction(int32_t index) {
   GiveRegisters(old, place);
   old->lpObjectRegister = nullptr;
   old->lpInsectRegister = nullptr;
-  ReleasePlaceObjects(index);
+  ReleaseBuildingPlace3D(old);
   m_lpmclPlacesBuilding.Delete(index);
   return place;
 }
@@ -548,12 +551,6 @@ void C_AH_ANTHILL::UpdateWorkAndFoodNeeds(int ms) {
   }
 }
 
-void C_AH_ANTHILL::LoadPlaceModel(int32_t place) { NoteStubCall("C_AH_ANTHILL::LoadPlaceModel", place); }
-void C_AH_ANTHILL::TurnRoomTowards(int32_t place, int32_t entry) {
-  NoteStubCall("C_AH_ANTHILL::TurnRoomTowards", place * 1000 + entry);
-}
-void C_AH_ANTHILL::RefreshDoors(int32_t place) { NoteStubCall("C_AH_ANTHILL::RefreshDoors", place); }
-void C_AH_ANTHILL::ReleasePlaceObjects(int32_t place) { NoteStubCall("C_AH_ANTHILL::ReleasePlaceObjects", place); }
 void C_AH_ANTHILL::OrderWorkersBackInside() { NoteStubCall("C_AH_ANTHILL::OrderWorkersBackInside", iCamp); }
 
 GroupOfQueen* C_AH_ANTHILL::MakeQueenGroup(int32_t type, C_AH_ROOM* room) {

@@ -14,6 +14,7 @@
 #include "platform/engine3d/V3e.h"
 #include "world/IconizedObject.h"
 
+class C_AH_LIGHT;
 class C_AH_PLACE;
 class C_AH_ROOM;
 class C_AH_ROOM_OF_QUEEN;
@@ -137,11 +138,32 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // The periodic evaluation of the work and food needs (every 400 ms).
   void UpdateWorkAndFoodNeeds(int ms);
 
-  // What the anthill's view does for a place. Least bodies.
-  void LoadPlaceModel(int32_t place);
-  void TurnRoomTowards(int32_t place, int32_t entry);
+  // The anthill view: only the anthill it shows has 3D objects.
+  // Entering the view: the shell, the entrance, the two lights and every place's models.
+  void Load3DObjects();
+  // Leaving it: the objects of every place, both lights and the anthill's own objects.
+  void Release3DObjects();
+  // Whether the anthill view is on and shows this anthill.
+  bool IsShownInView() const;
+  // A place's model (hidden) and miniature, turned, with its lights and contents.
+  // Nothing while the view does not show the anthill: the objects would go at once.
+  void LoadPlaceModel(C_AH_PLACE* place);
+  // The model of a place under construction, its light, and its construction model
+  // or build marker.
+  void CreateConstructionSite(C_AH_PLACE* place);
+  void ReleaseBuiltPlace3D(C_AH_PLACE* place);
+  void ReleaseBuildingPlace3D(C_AH_PLACE* place);
+  // Turns a room's model until its opening 0 faces its first linked neighbour (only
+  // built ones with `onlyBuilt`), then sets its doors.
+  void OrientPlace(C_AH_PLACE* place, bool onlyBuilt);
+  // The same towards a given built neighbour (a lattice index).
+  void OrientPlaceTowards(C_AH_PLACE* place, int32_t neighbour);
+  // Opens and closes the openings of a place and of the rooms a corridor joins.
+  void UpdateDoors(C_AH_PLACE* place);
+  // UpdateDoors while the anthill view is the current state.
   void RefreshDoors(int32_t place);
-  void ReleasePlaceObjects(int32_t place);
+  // On entering the view: rooms turned to their junctions, every place's doors set.
+  void OrientPlaces();
   // The workers of the camp that stand outside go back to the entrance. Least body.
   void OrderWorkersBackInside();
 
@@ -194,8 +216,14 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // World id of the princess group transforming into a queen, -1 none.
   int32_t iMutatingPrincess = -1;
   int32_t LayDurationOfType[NB_INSECT_TYPES] = {};
-  // The model of the anthill's outer shell, made by its view; null without one.
+  // The model of the anthill's outer shell and of its entrance, made by its view;
+  // null while the view does not show the anthill. Owned.
   ObjetSarvek3D* lpShellModel = nullptr;
+  ObjetSarvek3D* lpEntranceModel = nullptr;
+  // The light over the whole anthill and the one at its entrance, owned, made with
+  // the models.
+  C_AH_LIGHT* lpLight1 = nullptr;
+  C_AH_LIGHT* lpLight2 = nullptr;
   // The laying and work preferences, owned.
   C_AH_THE_PREFERENCES_OF_LAYING* lpPreferencesOfLaying;
   C_AH_THE_WORK_PREFERENCES* lpWorkPreferences;

@@ -251,9 +251,9 @@ int32_t C_AH_PLACE::ConstructionStep(GroupeDravonel* worker) {
       }
     }
     if (anthill && IsRoom() && GetCurrentState() == 0 && IsAnthillWatched(iCamp))
-      anthill->TurnRoomTowards(INT_ID, ConstructionEntryPlace);
+      anthill->OrientPlaceTowards(this, ConstructionEntryPlace);
     StepFrameConstruction = static_cast<float>(ConstructionSamples) * 0.01f;
-    if (anthill) anthill->LoadPlaceModel(INT_ID);
+    if (anthill) anthill->LoadPlaceModel(this);
   }
   iLastNbMaterialForConstruction = NbMaterialForConstruction;
   ++NbMaterialForConstruction;

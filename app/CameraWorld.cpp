@@ -7,6 +7,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/StubCalls.h"
 #include "net/Reseau.h"
+#include "render/Animation.h"
 #include "render/ObjetSarvek3D.h"
 #include "surface/MapModifs.h"
 #include "surface/Niveau.h"
@@ -77,9 +78,12 @@ bool cCameraWorld::GetAnthillOrigin(int32_t camp, float origin[4]) {
   return true;
 }
 
-bool cCameraWorld::GetEntrancePosition(int32_t camp, float*) {
-  NoteStubCall("C_AH_ANTHILL::InAndOutPlaceID", camp);
-  return false;
+bool cCameraWorld::GetEntrancePosition(int32_t camp, float position[3]) {
+  const C_AH_ANTHILL* anthill = Anthill(camp);
+  const C_AH_PLACE* entrance = anthill ? anthill->GetPlace(anthill->InAndOutPlaceID) : nullptr;
+  if (!entrance) return false;
+  position[0] = entrance->x, position[1] = entrance->y, position[2] = entrance->z;
+  return true;
 }
 
 int32_t cCameraWorld::FindAnthillAt(float x, float y) {
@@ -101,8 +105,11 @@ void cCameraWorld::ApplyPlaceVisibility(int32_t camp) {
   if (!anthill) return;
   NoteStubCall("UpdateAnthillVisibility : insects, decorations and doors");
   for (int32_t index = 0; index < C_AH_ANTHILL::NB_PLACES; ++index) {
+    // A construction site shows its construction once it has one, else its model.
     C_AH_PLACE* place = anthill->GetPlace(index);
     ObjetSarvek3D* model = place ? place->Model : nullptr;
+    if (place && place == anthill->GetBuildingPlace(index) && place->AnimationPlaceBuilding)
+      model = place->AnimationPlaceBuilding->lpModel;
     if (!model) continue;
     const bool visible = lpTheAnthills->IsPlaceVisible(index);
     if (visible && model->bHidden) {

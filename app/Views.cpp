@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "app/StartUp.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/MainWindow.h"
 #include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -19,6 +21,8 @@
 #include "ui/Help.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -48,10 +52,11 @@ void EnterAnthill() {
   const int32_t camp = iCurrentAnthillCamp;
   if (lpTheAnthills && lpTheAnthills->GetAnthill(camp)) camera->SetAnthill(camp);
   const int32_t viewed = camera->iAnthillId;
-  NoteStubCall("C_AH_ANTHILL::Load3DObjects", viewed);
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(viewed) : nullptr;
+  if (anthill) anthill->Load3DObjects();
   if (camera->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && viewed == CampJoueur)
     CenterAnthillCameraOnDefaultPlace();
-  NoteStubCall("C_AH_ANTHILL::OrientPlaces", viewed);
+  if (anthill) anthill->OrientPlaces();
   camera->Activate();
   SetGameLoop();
   if (viewed >= 0 && viewed < NB_AHPOS_CAMPS && HasRecord(AHPosFromCamp[viewed])) {
@@ -105,7 +110,7 @@ void MainAnthill_Close() {
   if (!lpTheAnthills || !lpTheAnthills->GetAnthill(camp)) return;
   if (lpCameraSarvekliere && camp >= 0 && camp < NB_AHPOS_CAMPS) lpCameraSarvekliere->GetLookAt(AHPosFromCamp[camp]);
   HideAnthillInsects(camp);
-  NoteStubCall("C_AH_ANTHILL::Release3DObjects", camp);
+  lpTheAnthills->GetAnthill(camp)->Release3DObjects();
 }
 
 void MainSurface_Init() {
@@ -146,5 +151,25 @@ void MainSurface_Close() {
   ClosePackVent();
 }
 
-void ShowAnthillInsects(int32_t camp) { NoteStubCall("ElementGroupe::ShowInAnthill", camp); }
-void HideAnthillInsects(int32_t camp) { NoteStubCall("ElementGroupe::HideFromAnthill", camp); }
+namespace {
+
+// Every member of the groups standing in the camp's anthill.
+template <typename F>
+void ForEachInsectInAnthill(int32_t camp, F f) {
+  if (camp < 0) return;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* group = GetGroupFromWorldId(id);
+    if (!group || group->iSituation != camp + 1) continue;
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+      if (ElementGroupe* member = group->Members.Get(slot)) f(member);
+  }
+}
+
+}  // namespace
+
+void ShowAnthillInsects(int32_t camp) {
+  ForEachInsectInAnthill(camp, [](ElementGroupe* insect) { insect->ShowInAnthill(); });
+}
+void HideAnthillInsects(int32_t camp) {
+  ForEachInsectInAnthill(camp, [](ElementGroupe* insect) { insect->HideFromAnthill(); });
+}

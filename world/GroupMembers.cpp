@@ -8,6 +8,7 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "insects/Queen.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -210,3 +211,4 @@ void GroupeDravonel::CreateMembersOf(S_GROUP_CREATION* record) {
 }
 
 template void GroupeDravonel::CreateMembersOf<CombattanteDravonel>(S_GROUP_CREATION* record);
+template void GroupeDravonel::CreateMembersOf<cQueen>(S_GROUP_CREATION* record);

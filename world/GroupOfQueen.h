@@ -9,4 +9,6 @@ class GroupOfQueen : public GroupeDravonel {
     SetKindFlag(KIND_QUEEN);
     fWalkingSpeed = 0.0f;
   }
+  // Her one member, who does not walk.
+  void CreateMembers(S_GROUP_CREATION* record) override;
 };

@@ -8,6 +8,7 @@
 
 #include "anthill/RoomKinds.h"
 #include "anthill/RoomTypes.h"
+#include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "tests/anthill/RoomsFixture.h"
@@ -72,6 +73,15 @@ TEST_F(AnthillTest, TheMissionsAnthillGetsItsQueenInHerRoom) {
   ASSERT_NE(anthill->lpQueenGroup, nullptr);
   EXPECT_EQ(anthill->lpQueenGroup->Camp, CAMP);
   EXPECT_EQ(anthill->RoomOfQueenWhereQueenIs, 0);
+  // She stands in the middle of her room, on its floor, and does not walk.
+  const C_AH_PLACE* room = anthill->GetBuiltPlace(0);
+  ASSERT_EQ(anthill->lpQueenGroup->GetMemberCount(), 1);
+  const ElementGroupe* queen = anthill->lpQueenGroup->LeaderInsect();
+  ASSERT_NE(queen, nullptr);
+  EXPECT_EQ(queen->x, room->fXWorld);
+  EXPECT_EQ(queen->y, room->fYWorld);
+  EXPECT_EQ(queen->z, anthill->GetGroundHeight(0, room->fXWorld, room->fYWorld));
+  EXPECT_EQ(anthill->lpQueenGroup->fWalkingSpeed, 0.0f);
   // One queen only, and only in a built queen room.
   EXPECT_EQ(anthill->CreateQueen(0), -1);
   EXPECT_EQ(anthill->CreateQueen(3), -1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "app/Mission.h"
 #include "app/Services.h"
@@ -20,8 +21,11 @@
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
+#include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "tests/anthill/AnthillsIni.h"
+#include "tests/render/Render3DFixture.h"
+#include "tests/support/EngineKernel.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Help.h"
 #include "ui/InterfaceJeu.h"
@@ -55,7 +59,12 @@ class ViewsTest : public ::testing::Test {
     folder.Write("INI/CAMERAS.INI", kCamerasIni);
     folder.Write("INI/LUMIERE.INI", "[AM0]\nCouleur=100,100,100\nParcours=1\n[AM1]\nCouleur=100,100,100\nParcours=1\n");
     InitPackObjetMonde();
-    // Two anthills without their models (made before the scene).
+    // The anthill view loads the shown anthill's shell and entrance (the anthills
+    // have no race: the shell's folder keeps its word RACES).
+    StartEngineKernelAsTheProgramDoes();
+    for (const char* model : {"O3D/AH/B/RACES/Ffd_rous.O3D", "O3D/AH/IO_SARVE.O3D"})
+      folder.Write(model, render3d_test::ModelFile(render3d_test::kInsect));
+    // Two anthills without places.
     lpTheAnthills = new C_AH_THE_ANTHILLS;
     lpTheAnthills->BuildLattice();
     lpTheAnthills->CreateAnthill(0, 0, 50000.0f, 50000.0f, 0);
@@ -91,7 +100,9 @@ class ViewsTest : public ::testing::Test {
     delete lpTheAnthills, lpTheAnthills = nullptr;
     delete InterfaceJeu, InterfaceJeu = nullptr;
     delete lpGlobals, lpGlobals = nullptr;
+    InitPackObjetSarvek3D();
     delete lpS3DEngine, lpS3DEngine = nullptr;
+    V3e_Init_Ptr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     delete lpHelp, lpHelp = nullptr;
     ClosePackReseau();
     for (float(&record)[4] : AHPosFromCamp) std::fill(record, record + 4, -1.0f);
@@ -190,14 +201,14 @@ TEST_F(ViewsTest, TheAnthillViewLooksAgainWhereItLookedWhenLeft) {
   i_LocalOptionLancement = 0;
   StepState();
   ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
-  EXPECT_EQ(Count("ElementGroupe::ShowInAnthill 0"), 1);
+  EXPECT_NE(lpTheAnthills->GetAnthill(0)->lpShellModel, nullptr) << "the view shows the anthill";
   CameraSarvekliere& camera = *lpCameraSarvekliere;
   camera.SetPolar(camera.fBandTop - 150.0f, 2.0f, camera.fDistance);
   const float theta = camera.fTheta, height = camera.fHeight;
 
   ToggleView();
   EXPECT_NE(AHPosFromCamp[0][0], -1.0f) << "the view kept where the camera looked";
-  EXPECT_EQ(Count("ElementGroupe::HideFromAnthill 0"), 1);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(0)->lpShellModel, nullptr) << "and let it go";
   StepState();  // the surface
   camera.SetPolar(camera.fBandTop, 5.0f, camera.fDistance);
   ToggleView();
@@ -221,12 +232,18 @@ TEST_F(ViewsTest, GoToViewLeavesAndEntersTheAnthillViewOfTheCamp) {
   EXPECT_EQ(GetCurrentState(), STATE_ANTHILL);
   EXPECT_EQ(lpCameraSarvekliere->iAnthillId, 1);
   EXPECT_EQ(lpCameraSarvekliere->Origin[1], 20000.0f);
-  EXPECT_EQ(Count("C_AH_ANTHILL::Load3DObjects 1"), 1);
+  const C_AH_ANTHILL* shown = lpTheAnthills->GetAnthill(1);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(0)->lpShellModel, nullptr) << "the anthill left has released its objects";
+  ASSERT_NE(shown->lpShellModel, nullptr) << "the anthill shown has loaded its objects";
+  V3E_VECTOR at;
+  shown->lpShellModel->GetPosition(&at);
+  EXPECT_EQ(at.y, 20000.0f);
 
   GoToView(STATE_ANTHILL, 1);  // even the anthill already shown is entered anew
+  EXPECT_EQ(shown->lpShellModel, nullptr);
   StepState();
   EXPECT_EQ(GetCurrentState(), STATE_ANTHILL);
-  EXPECT_EQ(Count("C_AH_ANTHILL::Load3DObjects 1"), 2);
+  EXPECT_NE(shown->lpShellModel, nullptr);
 
   GoToView(STATE_SURFACE, -1);
   StepState();
@@ -310,12 +327,13 @@ TEST_F(ViewsTest, AGroupInAnAnthillBringsThatAnthillsView) {
   StepState();
   ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
   EXPECT_EQ(lpCameraSarvekliere->iAnthillId, 1);
-  const int loads = Count("C_AH_ANTHILL::Load3DObjects 1");
+  const ObjetSarvek3D* shell = lpTheAnthills->GetAnthill(1)->lpShellModel;
+  ASSERT_NE(shell, nullptr);
   Track().SetTrackedObject(group->GetId());
   EXPECT_EQ(GetCurrentState(), STATE_ANTHILL) << "the anthill shown stays";
   StepState();
   EXPECT_TRUE(Track().IsTracking());
-  EXPECT_EQ(Count("C_AH_ANTHILL::Load3DObjects 1"), loads);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(1)->lpShellModel, shell) << "and keeps its objects";
 }
 
 TEST_F(ViewsTest, TrackingEndsWhenTheGroupDiesOrLeavesTheView) {

@@ -60,3 +60,30 @@ sarvek_generate(OUTPUT O3D/SELECT.O3D
 sarvek_generate(OUTPUT O3D/Branche.O3d
   COMMAND $<TARGET_FILE:makemodel> marker branche ${SARVEK_DATA_DIR}/O3D/Branche.O3d -
   DEPENDS makemodel)
+
+# The anthill seen in its view: the earth it is dug in, its way out, each room code's
+# model and the miniatures of the whole-anthill map, in two earths of their own.
+sarvek_generate(OUTPUT dmf/ahterre.dmf
+  COMMAND $<TARGET_FILE:makedmf> ground ${SARVEK_DATA_DIR}/dmf/ahterre.dmf 64 150 112 76 118 84 56
+  DEPENDS makedmf)
+sarvek_generate(OUTPUT dmf/ahmur.dmf
+  COMMAND $<TARGET_FILE:makedmf> ground ${SARVEK_DATA_DIR}/dmf/ahmur.dmf 32 128 92 62 92 64 42
+  DEPENDS makedmf)
+sarvek_generate(OUTPUT O3D/AH/IO_SARVE.O3D
+  COMMAND $<TARGET_FILE:makemodel> anthill entrance ${SARVEK_DATA_DIR}/O3D/AH/IO_SARVE.O3D
+  DEPENDS makemodel)
+foreach(race ROUSS NAINE)
+  sarvek_generate(OUTPUT O3D/AH/B/${race}/Ffd_rous.O3D
+    COMMAND $<TARGET_FILE:makemodel> anthill shell ${SARVEK_DATA_DIR}/O3D/AH/B/${race}/Ffd_rous.O3D
+    DEPENDS makemodel)
+  foreach(code OEU1 REI1 ECL1 ENT1 GAR1 COU1)
+    sarvek_generate(OUTPUT O3D/AH/R/${race}/${code}.O3D
+      COMMAND $<TARGET_FILE:makemodel> anthill ${code} ${SARVEK_DATA_DIR}/O3D/AH/R/${race}/${code}.O3D
+      DEPENDS makemodel)
+  endforeach()
+endforeach()
+foreach(mini P_oeu P_rei P_ecl P_ent P_myc P_elc P_elp P_elm P_gou P_gar P_cou)
+  sarvek_generate(OUTPUT O3D/AH/MiniR/${mini}.O3D
+    COMMAND $<TARGET_FILE:makemodel> anthill ${mini} ${SARVEK_DATA_DIR}/O3D/AH/MiniR/${mini}.O3D
+    DEPENDS makemodel)
+endforeach()

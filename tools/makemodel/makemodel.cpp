@@ -8,6 +8,7 @@
 //   makemodel tile <model file>                  the river's water tile
 //   makemodel tunnel <1-3> <model file>
 //   makemodel marker <desti|select|branche> <model file or -> <animation file or ->
+//   makemodel anthill <part> <model file>       (tools/makemodel/anthill.h)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "tools/lib/ModelWriter.h"
+#include "tools/makemodel/anthill.h"
 #include "tools/makemodel/construction.h"
 #include "tools/makemodel/insects.h"
 #include "tools/makemodel/landslide.h"
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "construction") == 0) return MakeConstruction(argv[2], argv[3], argv[4]);
   if (argc == 3 && std::strcmp(argv[1], "tile") == 0) return MakeRiverTile(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "marker") == 0) return MakeMarker(argv[2], argv[3], argv[4]);
+  if (argc == 4 && std::strcmp(argv[1], "anthill") == 0) return MakeAnthillModel(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "tunnel") == 0) return MakeTunnelMouth(std::atoi(argv[2]), argv[3]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
