@@ -31,7 +31,7 @@ inline const char* kRoomTypesIni =
     "[OEU1]\nHeapnumber=2\nDtActionEff0=3000\nDtActionEff100=1000\nDtDegMin=1000\nDtDegMax=5000\n"
     "NbConstructionSamples=100\njunc0_y=-60\njunc1_x=52\njunc1_y=30\njunc2_x=-52\njunc2_y=30\n"
     "[REI1]\nHeapnumber=1\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
-    "[ENT1]\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
+    "[ENT1]\nHeapnumber=100\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
     "[GAR1]\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
     "[GAR2]\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
     "[COU1]\njunc0_y=-10\n";
