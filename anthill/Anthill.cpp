@@ -252,6 +252,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t 
   if (!place) return nullptr;
   ClearRouteTables();
   LinkToNeighbours(place, true);
+  if (auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(place)) gourds->PlaceGourdSpots(this);
   LoadPlaceModel(index);
   if (health != -1.0f) {
     if (C_AH_ROOM* room = AsRoom(place))

@@ -12,7 +12,6 @@ void C_AH_ROOM_OF_MYCELIUM::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_
 void C_AH_ROOM_OF_BEETLES::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_BEETLES::Manage", ms); }
 void C_AH_ROOM_OF_GREENFLIES::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_GREENFLIES::Manage", ms); }
 void C_AH_ROOM_OF_GNATS::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_GNATS::Manage", ms); }
-void C_AH_ROOM_OF_GOURDS::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_GOURDS::Manage", ms); }
 
 namespace {
 

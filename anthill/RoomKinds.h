@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "anthill/Room.h"
+#include "anthill/RoomOfGourds.h"
 #include "anthill/RoomOfStock.h"
 
 class GroupOfQueen;
@@ -49,12 +50,6 @@ class C_AH_ROOM_OF_GREENFLIES : public C_AH_ROOM {
 };
 
 class C_AH_ROOM_OF_GNATS : public C_AH_ROOM {
- public:
-  // Least body.
-  void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
-};
-
-class C_AH_ROOM_OF_GOURDS : public C_AH_ROOM {
  public:
   // Least body.
   void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
