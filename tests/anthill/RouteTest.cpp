@@ -18,6 +18,7 @@
 #include "anthill/Routes.h"
 #include "insects/Unit3D.h"
 #include "tests/anthill/RoomsFixture.h"
+#include "world/GroupPaths.h"
 
 namespace {
 
@@ -429,6 +430,50 @@ TEST_F(RouteTest, AnOrderedRoomIsBuiltAlongTheBuildPath) {
     queued.push_back(*queue->C_SLOTLIST_GetPointeurOnSlot(link->i_Indice));
   EXPECT_EQ(queued, (std::vector<int32_t>{136, 1, 139, 4}));
   EXPECT_EQ(anthill->GetBuildingPlace(1)->PlaceType, GUARD);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ForkTest, AGroupsRouteListsTheRoomsAndTheirDoorsFromStartToGoal) {
+  S_ANTHILL_ROUTE route;
+  ASSERT_TRUE(FindAnthillRoute(anthill, 137, 11, false, &route));
+  std::vector<int32_t> rooms;
+  for (int32_t i = route.iStart; i != -1; i = route.Places[static_cast<size_t>(i)].next)
+    rooms.push_back(route.Places[static_cast<size_t>(i)].place);
+  EXPECT_EQ(rooms, (std::vector<int32_t>{0, 1, 4, 11}));
+  // It starts at the corridor's door into room 0.
+  const C_AH_PLACE* corridor = anthill->GetBuiltPlace(137);
+  ASSERT_NE(route.iStartJunction, -1);
+  EXPECT_EQ(corridor->GetJunction(route.iStartJunction)->OtherSide, 0);
+  EXPECT_EQ(route.StartJunctionPoint[0], corridor->GetJunction(route.iStartJunction)->DoorX);
+  EXPECT_EQ(route.iEndJunction, -1);
+  // Each room is left by its door on the next corridor and entered by the one on the
+  // corridor before.
+  const S_ANTHILL_ROUTE_PLACE& first = route.Places[0];
+  const C_AH_JUNCTION* out = anthill->GetBuiltPlace(0)->GetJunction(first.junction);
+  EXPECT_EQ(out->Adjacent, 136);
+  EXPECT_EQ(first.exit[0], out->DoorX);
+  EXPECT_EQ(first.exit[1], out->DoorY);
+  const S_ANTHILL_ROUTE_PLACE& second = route.Places[1];
+  float door[2], back[2];
+  int32_t slot, slotBack;
+  ASSERT_TRUE(anthill->GetJunctionBetween(1, 136, door, back, &slot, &slotBack));
+  EXPECT_EQ(second.entry[0], door[0]);
+  EXPECT_EQ(second.entry[1], door[1]);
+  EXPECT_EQ(route.Places[3].next, -1);
+
+  // Corridors that meet at a room: only their doors.
+  ASSERT_FALSE(FindAnthillRoute(anthill, 136, 139, true, &route));
+  EXPECT_TRUE(route.bDirect);
+  EXPECT_TRUE(route.Places.empty());
+  EXPECT_NE(route.iStartJunction, -1);
+  EXPECT_NE(route.iEndJunction, -1);
+  // No way: nothing.
+  ASSERT_FALSE(FindAnthillRoute(anthill, 0, 5, false, &route));
+  EXPECT_FALSE(route.bDirect);
+  EXPECT_EQ(route.iStartJunction, -1);
 }
 
 }  // namespace
