@@ -66,7 +66,9 @@ float CorridorRotation(const C_AH_PLACE& corridor) {
 }  // namespace
 
 C_AH_ANTHILL::C_AH_ANTHILL()
-    : lpPreferencesOfLaying(new C_AH_THE_PREFERENCES_OF_LAYING), lpWorkPreferences(new C_AH_THE_WORK_PREFERENCES) {
+    : RouteTables(std::make_unique<C_AH_ROUTE_TABLES>()),
+      lpPreferencesOfLaying(new C_AH_THE_PREFERENCES_OF_LAYING),
+      lpWorkPreferences(new C_AH_THE_WORK_PREFERENCES) {
   InstallAnthillKinds();
   m_lpmclPlacesBuilding.Init(NB_PLACES);
   m_lpmclPlacesBuilt.Init(NB_PLACES);
@@ -235,6 +237,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32
   C_AH_PLACE* place = NewPlace(m_lpmclPlacesBuilding, index, code, camp, create, false);
   if (!place) return nullptr;
   if (place->IsRoom()) lpStartConstructionDate[index] = Time.GetNow();
+  ClearRouteTables();
   LinkToNeighbours(place, false);
   if (!place->BuildMarker) {
     place->BuildMarker = new C_AH_BUILD_MARKER;
@@ -248,7 +251,9 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32
 C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t camp, int32_t create, float health) {
   C_AH_PLACE* place = NewPlace(m_lpmclPlacesBuilt, index, code, camp, create, true);
   if (!place) return nullptr;
+  ClearRouteTables();
   LinkToNeighbours(place, true);
+  if (auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(place)) gourds->PlaceGourdSpots(this);
   LoadPlaceModel(place);
   if (health != -1.0f) {
     if (C_AH_ROOM* room = AsRoom(place))
@@ -295,11 +300,6 @@ C_AH_PLACE* C_AH_ANTHILL::CompleteConstruction(int32_t index) {
   return place;
 }
 
-void C_AH_ANTHILL::FindRoute(int32_t from, std::vector<int32_t>* path) {
-  NoteStubCall("C_AH_ANTHILL::FindRoute", from);
-  path->assign(1, -1);
-}
-
 int32_t C_AH_ANTHILL::FindBuildListOf(int32_t place) const {
   for (int32_t i = 0; i < NB_BUILD_LISTS; ++i) {
     const C_FIFO<int32_t>* list = ListIndiceOfPlaceToBuild[i].get();
@@ -342,11 +342,12 @@ void C_AH_ANTHILL::OrderBuildPlace(int32_t place, int32_t code, int32_t camp) {
     room->BMustDeleteMyC_SlotLists = owned;
     return;
   }
-  std::vector<int32_t> path;
-  if (place < NB_AH_ROOMS)
-    FindRoute(place, &path);
-  else
-    path.assign(1, -1);
+  std::vector<int32_t> path(1, -1);
+  if (place < NB_AH_ROOMS) {
+    S_AH_ROUTE_REQUEST request;
+    request.Init(place, -1, 0, &path, -1, 0, 0, 0, 0);
+    FindRoute(request);
+  }
   QueueBuildPath(place, code, camp, path.data());
 }
 

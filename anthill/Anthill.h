@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "anthill/Routes.h"
 #include "core/MultiClassList.h"
 #include "core/Random.h"
 #include "core/SlotList.h"
@@ -96,9 +97,26 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   C_AH_PLACE* CreateBuiltPlace(int32_t index, int32_t code, int32_t camp, int32_t create, float health);
   // The end of a construction: the place under construction becomes built.
   C_AH_PLACE* CompleteConstruction(int32_t index);
-  // The route search between places. Least body: it finds no way (the path holds
-  // only its end mark).
-  void FindRoute(int32_t from, std::vector<int32_t>* path);
+  // A route request (Routes.cpp): true when the tables hold a route from
+  // RouteFromRoom to RouteToRoom on the request's side; false otherwise, with
+  // bDirectRoute telling whether the two places are directly connected. The build
+  // path request always answers true.
+  bool FindRoute(const S_AH_ROUTE_REQUEST& request);
+  // Fills the row of start room s on a side, searching towards room t: t reached.
+  bool BuildRouteTableRow(int32_t s, int32_t t, int32_t side);
+  // Every row of both sides, or of side 0, counts as not computed again.
+  void ClearRouteTables();
+  void ClearRouteTableBuilt();
+  // The built room of a place kind nearest to a room in hops (fewer than 100), -1
+  // when none.
+  int32_t FindNearestRoomOfKind(int32_t from, int32_t kind, int32_t side);
+  // The existing place nearest to a lattice place in straight distance, -1 when the
+  // anthill has none.
+  int32_t GetNearestBuiltPlace(int32_t place) const;
+  // The junction of place a leading to place b and the one of b leading to a: their
+  // anthill-local door points and their slots. False when a place or a junction is
+  // missing.
+  bool GetJunctionBetween(int32_t a, int32_t b, float doorA[2], float doorB[2], int32_t* slotA, int32_t* slotB) const;
   // The build list whose head entry is `place`, -1 when none.
   int32_t FindBuildListOf(int32_t place) const;
 
@@ -224,6 +242,15 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // the models.
   C_AH_LIGHT* lpLight1 = nullptr;
   C_AH_LIGHT* lpLight2 = nullptr;
+  // The route tables (owned) and the result of the last route request.
+  std::unique_ptr<C_AH_ROUTE_TABLES> RouteTables;
+  int32_t RouteFromCorridor = -1;
+  int32_t RouteToCorridor = -1;
+  int32_t RouteFromRoom = -1;
+  int32_t RouteToRoom = -1;
+  uint8_t bFromUnderConstruction = 0;
+  uint8_t bToUnderConstruction = 0;
+  uint8_t bDirectRoute = 0;
   // The laying and work preferences, owned.
   C_AH_THE_PREFERENCES_OF_LAYING* lpPreferencesOfLaying;
   C_AH_THE_WORK_PREFERENCES* lpWorkPreferences;
@@ -239,6 +266,14 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // The build list of an order for `place`: an empty or new slot, or the list whose
   // head is `place`; list 0 when all 30 are taken.
   int32_t ChooseBuildList(int32_t place);
+  // The parts of FindRoute: between two places, to a kind, and the build path.
+  void ClearRouteResult();
+  bool FindRouteBetween(const S_AH_ROUTE_REQUEST& request);
+  bool FindRouteToKind(const S_AH_ROUTE_REQUEST& request);
+  void ExtractRoute(int32_t target, std::vector<int32_t>* path);
+  // The place of a request's end, built or (side 1, or any side when `building`
+  // allows) under construction; null when absent.
+  C_AH_PLACE* FindRouteEnd(int32_t index, int32_t side, bool building, uint8_t* underConstruction) const;
 };
 
 // The initial stocks' section of a camp: "HUMAIN<n>"/"IA<n>" in a campaign, the

@@ -72,8 +72,8 @@ void C_AH_ANTHILL::CreateInitialAnthill() {
       S_AH_INITIAL_STOCKS stocks;
       C_AH_ROOM_OF_STOCK* room = dynamic_cast<C_AH_ROOM_OF_STOCK*>(GetBuiltPlace(stock));
       if (room && ReadInitialStocks(ini, path, &stocks)) {
-        room->Store(stocks.materialType, stocks.materialUnits, 0);
-        room->Store(stocks.foodType, stocks.foodUnits, 0);
+        room->Store(stocks.materialType, 0, stocks.materialUnits, nullptr);
+        room->Store(stocks.foodType, 0, stocks.foodUnits, nullptr);
       }
     }
   }

@@ -1,10 +1,12 @@
 // The room kinds of the place tables (kinds 0 to 10). Their own work, the queen's
-// lay cycles, the stock rooms' piles and the generation rooms' pets are least bodies
+// lay cycles and the generation rooms' pets are least bodies
 // until those rooms are built: here each kind is a room of its family.
 #pragma once
 #include <cstdint>
 
 #include "anthill/Room.h"
+#include "anthill/RoomOfGourds.h"
+#include "anthill/RoomOfStock.h"
 
 class GroupOfQueen;
 
@@ -29,15 +31,6 @@ class C_AH_ROOM_OF_HATCHING : public C_AH_ROOM_WITH_HEAPS {
   void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
 };
 
-class C_AH_ROOM_OF_STOCK : public C_AH_ROOM {
- public:
-  // Least bodies.
-  void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
-  // Stores units of a resource type; `countInStatistics` 0 keeps them out of the
-  // camp's statistics. The number of units stored.
-  int32_t Store(int32_t resourceType, int32_t units, int32_t countInStatistics);
-};
-
 class C_AH_ROOM_OF_MYCELIUM : public C_AH_ROOM_WITH_HEAPS {
  public:
   // Least body.
@@ -57,12 +50,6 @@ class C_AH_ROOM_OF_GREENFLIES : public C_AH_ROOM {
 };
 
 class C_AH_ROOM_OF_GNATS : public C_AH_ROOM {
- public:
-  // Least body.
-  void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
-};
-
-class C_AH_ROOM_OF_GOURDS : public C_AH_ROOM {
  public:
   // Least body.
   void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;

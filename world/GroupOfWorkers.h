@@ -1,6 +1,7 @@
 // Worker groups.
 #pragma once
 
+#include "anthill/WorkerJob.h"
 #include "world/GroupeDravonel.h"
 
 class GroupOfWorkers : public virtual GroupeDravonel {
@@ -9,4 +10,6 @@ class GroupOfWorkers : public virtual GroupeDravonel {
     SetKindFlag(KIND_WORKERS);
     bIsGroupOfWorker = 1;
   }
+  // The job under way inside the anthill (anthill/Jobs.h runs it).
+  S_AH_WORKER_JOB Job;
 };

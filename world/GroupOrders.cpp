@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anthill/Anthill.h"
+#include "anthill/Jobs.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/IniVariables.h"
@@ -11,6 +12,7 @@
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "world/CampCivilized.h"
+#include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
@@ -190,7 +192,7 @@ bool GroupeDravonel::RunStep(cCodedAction* action) {
     case ORDER_UNBOARD: return StepUnboard(action);
     case ORDER_MOVE_REACT: return StepMoveToReact(action);
     case ORDER_JOIN_TIMED: return StepJoinTimed(action);
-    default: return false;
+    default: return IsJobCode(action->code) && RunWorkerJob(dynamic_cast<GroupOfWorkers*>(this), action);
   }
 }
 

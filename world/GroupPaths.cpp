@@ -43,12 +43,6 @@ void LandMember(ElementGroupe*) { NoteStubCall("LandMember"); }
 
 void ChooseSpotInPlace(ElementGroupe*) { NoteStubCall("ChooseSpotInPlace"); }
 
-bool FindAnthillRoute(C_AH_ANTHILL*, int32_t from, int32_t, bool, S_ANTHILL_ROUTE* route) {
-  NoteStubCall("FindAnthillRoute", from);
-  *route = S_ANTHILL_ROUTE();
-  return false;
-}
-
 namespace {
 
 enum { PLAN_FOLLOW = 1, PLAN_GO = 3, PLAN_GUARD = 5, PLAN_WANDER = 6, PLAN_HOLD = 7 };

@@ -31,7 +31,8 @@ struct S_ANTHILL_ROUTE {
 class C_AH_ANTHILL;
 
 // The route from one place of the anthill to another, on the workers' routes or the
-// others'. Least body: the anthill's route search is not built, no route is found.
+// others' (anthill/AnthillRoute.cpp). False without a table route; bDirect then tells
+// whether the two places are joined directly.
 bool FindAnthillRoute(C_AH_ANTHILL* anthill, int32_t from, int32_t to, bool workers, S_ANTHILL_ROUTE* route);
 
 class ElementGroupe;

@@ -85,8 +85,13 @@ TEST_F(AnthillTest, TheMissionsAnthillGetsItsQueenInHerRoom) {
   // One queen only, and only in a built queen room.
   EXPECT_EQ(anthill->CreateQueen(0), -1);
   EXPECT_EQ(anthill->CreateQueen(3), -1);
-  // The first stock room receives the stocks.
-  EXPECT_EQ(LoggedWith("C_AH_ROOM_OF_STOCK::Store").size(), 2u);
+  // The first stock room receives the stocks: 200 materials in units of 10, food
+  // worth 200 in samples of 10.
+  const auto* stock = dynamic_cast<const C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltPlace(3));
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->NbSamples[5], 20);
+  EXPECT_EQ(stock->NbSamples[20], 20);
+  EXPECT_EQ(anthill->TotalFoodStock, 200);
 }
 
 std::string BuiltFile(const std::string& relative) {

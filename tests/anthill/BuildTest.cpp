@@ -61,12 +61,11 @@ TEST_F(BuildTest, TheWalkStopsAtACorridorAlreadyUnderConstruction) {
 }
 
 TEST_F(BuildTest, OrdersWithoutAWayBuildOnlyThePlaceOrdered) {
-  BuiltRoom(0, 2);
+  anthill->OrderBuildPlace(5, 0, CAMP);     // no place to come from
   anthill->OrderBuildPlace(140, 15, CAMP);  // a corridor is never routed
-  anthill->OrderBuildPlace(5, 0, CAMP);     // no route is found
   EXPECT_EQ(UnderConstruction(), 2);
-  EXPECT_EQ(Entries(0), std::vector<int32_t>{140});
-  EXPECT_EQ(Entries(1), std::vector<int32_t>{5});
+  EXPECT_EQ(Entries(0), std::vector<int32_t>{5});
+  EXPECT_EQ(Entries(1), std::vector<int32_t>{140});
   EXPECT_EQ(anthill->GetBuildingPlace(140)->PlaceType, 15);
   EXPECT_EQ(anthill->GetBuildingPlace(5)->PlaceType, 0);
 }

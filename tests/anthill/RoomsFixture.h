@@ -1,5 +1,5 @@
 // An anthill of a camp of race 5 (the local player's camp 0) whose room types are a
-// small fixture: eggs (OEU1, two heaps), queen (REI1), stock (ENT1), guards (GAR1,
+// small fixture: eggs (OEU1, two heaps), queen (REI1), stock (ENT1), gourds (GOU1), guards (GAR1,
 // GAR2) and corridors (COU1), each with a flat floor and a maximum health of 100.
 // The calls of the services not built yet go to one log.
 #pragma once
@@ -31,9 +31,10 @@ inline const char* kRoomTypesIni =
     "[OEU1]\nHeapnumber=2\nDtActionEff0=3000\nDtActionEff100=1000\nDtDegMin=1000\nDtDegMax=5000\n"
     "NbConstructionSamples=100\njunc0_y=-60\njunc1_x=52\njunc1_y=30\njunc2_x=-52\njunc2_y=30\n"
     "[REI1]\nHeapnumber=1\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
-    "[ENT1]\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
+    "[ENT1]\nHeapnumber=100\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
     "[GAR1]\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
     "[GAR2]\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
+    "[GOU1]\nHeapnumber=6\nDtDegMin=1000\nDtDegMax=5000\nNbConstructionSamples=100\njunc0_y=-60\n"
     "[COU1]\njunc0_y=-10\n";
 
 class RoomsFixture : public ::testing::Test {
