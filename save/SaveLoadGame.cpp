@@ -11,13 +11,8 @@
 #include "save/SaveLoad.h"
 #include "world/TheCamps.h"
 
-BYTE bAloneMission = 0;
-BYTE bCampaign = 0;
-int32_t iNombreIA[NB_SKIRMISH_AI] = {};
-int32_t iNbElementInArray = 0;
 BYTE Save105 = 0;
 int32_t iCurrentFocusedAH = -1;
-BYTE bLastGamePending = 0;
 
 namespace {
 C_SAVELOAD* Object(void* object) { return object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad; }
