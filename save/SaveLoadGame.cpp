@@ -7,6 +7,7 @@
 #include "core/StubCalls.h"
 #include "frontend/Difficulty.h"
 #include "mission/Niveaux.h"
+#include "mission/VodizoZcenario.h"
 #include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
 #include "world/TheCamps.h"
@@ -116,5 +117,8 @@ int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
 
 int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
-  return C_SAVELOAD__SaveLoad_OthersGlobals(stream, Object(object));
+  C_SAVELOAD* s = Object(object);
+  int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
+  bytes += s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, lpVodizoZcenarioList);
+  return bytes;
 }

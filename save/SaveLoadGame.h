@@ -17,7 +17,8 @@ enum : uint32_t {
   CHUNK__SAVE105 = 0xFB1F,
   CHUNK__CONTEXT = 0x0C02,
   CHUNK__CURRENT_AH = 0x4444,
-  CHUNK__PLAYER_CAMP = 0x0CA2
+  CHUNK__PLAYER_CAMP = 0x0CA2,
+  CHUNK__SCENARII = 0xFD02
 };
 
 // 1 when the save holds the newer layout of the anthill work preferences.
