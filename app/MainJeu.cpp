@@ -25,6 +25,7 @@
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/ScreenPresent.h"
+#include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"
 #include "surface/AllResources.h"
@@ -140,6 +141,7 @@ void MainJeu_Frame() {
     }
     Time.Restart();
   }
+  if (bAutomaticSave && lpSaveLoad) lpSaveLoad->AutomaticSave(elapsed);
 
   ++iFrameCounter;
 

@@ -2,9 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
@@ -18,6 +21,8 @@
 #include "core/MainWindow.h"
 #include "core/Random.h"
 #include "core/StubCalls.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/Skirmish.h"
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
@@ -25,6 +30,7 @@
 #include "mission/Niveaux.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
+#include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -47,6 +53,7 @@
 #include "ui/Selection.h"
 #include "ui/ViewSwitch.h"
 #include "ui/ZoneTexte.h"
+#include "world/CampCivilized.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -171,18 +178,82 @@ void ShowLoadingPicture() {
   lpLoadingBar = new cLoadingBar(LOADING_PACK, LOADING_STEPS, &back);
 }
 
+// The saved game chosen in the menus: its header before the level (preview), or the
+// whole game once every module stands. A save that cannot be read ends the start with
+// the file and its reason: the level it names, or its state, is unknown.
+void LoadSavedGame(bool preview) {
+  const S_SAVELOAD_OUTCOME outcome =
+      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(szSavedGamePath);
+  if (outcome.Done()) return;
+  lpSaveLoad->bLoadingSavedGame = 0;
+  std::string reason = outcome.szReason;
+  while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  throw std::runtime_error(std::string("MainGeneral : ") + szSavedGamePath + " : " + reason);
+}
+
+// The network manager's per-game values; in a network game the players are numbered
+// alike on every machine and the level name comes from the host, each exchange only
+// while the previous one kept the players together.
+void StartNetworkGame() {
+  Reseau_InitVars();
+  if (!IsNetworkGame()) {
+    lpReseau->iNbPlayers = 1;
+    return;
+  }
+  if (bChargementSynchronise) bChargementSynchronise = DistributionNumero() ? 1 : 0;
+  CampJoueur = lpReseau->iLocalPlayer;
+  if (bChargementSynchronise) bChargementSynchronise = ExchangeLevelName() ? 1 : 0;
+}
+
+// The network game's own start, then the outdoor camera over the local player's
+// start point.
+void StartNetworkLevel() {
+  StarGameRezo();
+  WriteLog("StarGameRezo() : Termin\xE9\n");
+  const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+  if (!camp || !lpCameraSarvek) return;
+  const float x = static_cast<float>(camp->iMapX) * 100.0f, y = static_cast<float>(camp->iMapY) * 100.0f;
+  lpCameraSarvek->Target = V3E_VECTOR{x, y, lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f, 0.0f};
+  V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
+}
+
 }  // namespace
+
+void MakeSkirmishAlliances() {
+  if (!lpTheCamps) return;
+  const int32_t slots = std::min<int32_t>(std::max<int32_t>(iNbSkirmishAlliances, 0), NB_SKIRMISH_SLOTS);
+  bool allied = false;
+  for (int32_t i = 0; i < slots; ++i) {
+    if (i == CampJoueur || !SkirmishAlliances[i]) continue;
+    lpTheCamps->MakeAllies(CampJoueur, i + 7);
+    lpTheCamps->MakeAllies(i + 7, CampJoueur);
+    allied = true;
+  }
+  if (!allied) return;
+  for (int32_t a = 0; a < slots; ++a)
+    for (int32_t b = 0; b < slots; ++b)
+      if (a != b && a != CampJoueur && b != CampJoueur && !SkirmishAlliances[a] && !SkirmishAlliances[b]) {
+        lpTheCamps->MakeAllies(a + 7, b + 7);
+        lpTheCamps->MakeAllies(b + 7, a + 7);
+      }
+}
 
 // Starts every module of the mission in its order behind the loading bar, then lays
 // out the level's camps, units and anthills and points the cameras.
 void MainGeneral() {
+  bChargementSynchronise = 1;
+  // The save names the level: its header is read before anything of the level is.
+  if (IsLoadingSavedGame()) LoadSavedGame(true);
   InitVars();
   ShowLoadingPicture();
   ClearPackFont();
   Objet_Monde__InitPack();
+  if (!lpReseau) InitPackReseau();
+  if (!IsNetworkGame()) lpReseau->StopThreads();
   CreateMissionRandomTable();
   InitPackSonVodizoz_SENDER();
   CampJoueur = 0;
+  StartNetworkGame();
 
   Step();
   InitPackObjetSarvek3D();
@@ -307,10 +378,15 @@ void MainGeneral() {
   }
   Step();
 
-  // Each civilized camp's anthill is laid out from the level, unless a game is loaded.
-  if (lpTheAnthills && !IsNetworkGame() && !IsLoadingSavedGame())
-    for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
-      if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
+  // A saved game is loaded over the set-up; otherwise each civilized camp's anthill is
+  // laid out from the level.
+  if (!IsNetworkGame()) {
+    if (IsLoadingSavedGame())
+      LoadSavedGame(false);
+    else if (lpTheAnthills)
+      for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
+        if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
+  }
   // Without an anthill (network games) there is no anthill camera.
   if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
     InitPackCameraSarvekliere(CampJoueur);
@@ -319,11 +395,14 @@ void MainGeneral() {
   Step();
 
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+  if (IsNetworkGame()) StartNetworkLevel();
+  if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
   // After a victory the game saved now is the start of the next mission.
   if (bLastGamePending) {
     SaveLastGame();
     bLastGamePending = 0;
   }
+  if (bSkirmish) MakeSkirmishAlliances();
 }
 
 // Whenever the mission state is on top, the view to play goes over it; when a view

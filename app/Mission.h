@@ -5,6 +5,10 @@ void MainGeneral();
 void MainGeneral_Frame();
 void CloseSarvekJeu();
 void InitVars();
+// In a skirmish, the alliances chosen in its set-up: each checked computer slot i is
+// allied both ways with the player's camp as camp i + 7; when any was, the unchecked
+// computer slots are allied with each other.
+void MakeSkirmishAlliances();
 // With SARVEK_WORLD_CHECKSUM=1 and a world, prints a CRC-32 of its groups and members.
 void PrintWorldChecksum();
 

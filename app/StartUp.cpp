@@ -187,6 +187,7 @@ void ParseLaunchOptions(const char* commandLine) {
       case 'F': bMissionsStartUnderground = 1; break;
       case 'M': bStraightToMission = 1; break;
       case 'P': bPreysAndPredators = 0; break;
+      case '-': bAutomaticSave = 0; break;
       case '5':
         if (p[2] == '8') bDebugConsoleAllowed = 1;
         break;

@@ -18,6 +18,7 @@ cNiveaux* lpNiveaux = nullptr;
 int32_t iCurrentMission = 0;
 char szMissionName[cNiveaux::NAME_LENGTH] = {};
 char szLevelsFolder[32] = ".\\NIVEAUX\\";
+uint8_t bLastGamePending = 0;
 
 namespace {
 

@@ -92,6 +92,9 @@ bool IsLevelFolderName(const char* name, size_t capacity, const char* levelsFold
 // or its defeat page. A page the menus do not name is never matched.
 bool IsMissionWon();
 bool IsMissionLost();
+// Set when a mission was won: the game saved right after the next mission's set-up
+// becomes the last game, and it opens in the surface view.
+extern uint8_t bLastGamePending;
 
 void InitPackNiveaux();
 void ClosePackNiveaux();

@@ -9,6 +9,7 @@
 #include "platform/ByteStream.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvek.h"
+#include "save/SaveLoad.h"
 #include "surface/Terrain.h"
 #include "ui/CameraTrackMode.h"
 #include "ui/IconeVolante.h"
@@ -186,13 +187,39 @@ void ReadBigCreateGroup(ByteReader& in, std::vector<uint8_t>& out) {
   out.assign(bytes.begin(), bytes.end());
 }
 
+enum : uint32_t { CHUNK__ARRAY_SCENGSKED = 0x444A };
+enum { SCENARIO_CONTROL_NAME_BYTES = 2048 };
+
 // Kinds not built yet: they keep their payload, note that they fired, and finish.
+// The run-time values a saved game holds for some of them are kept as they were read,
+// so that a save keeps its layout whatever is built.
 class cVodizoZcenarioLeast : public cVodizoZcenarioWords {
  protected:
   int Fire() override {
     NoteStubCall(ScenarioKindName(m_iEventType), m_iEventID);
     return SCENARIO_FIRED;
   }
+  int SaveLoadOwn(C_SAVELOAD& s) override {
+    switch (m_iEventType) {
+      case 3:
+      case 4: return s.Raw(m_iKept, 16);
+      case 41:
+      case 46: return s.Raw(m_iKept, 4);
+      case 115: return s.Raw(m_iKept, 8);
+      case 17:
+        return s.ChunkData(CHUNK__ARRAY_SCENGSKED, m_iKept, 16) + s.ChunkData(CHUNK__ARRAY_SCENGSKED, m_iKept + 4, 16);
+      case 60: {
+        // The awaited control's name, within its field.
+        char name[SCENARIO_CONTROL_NAME_BYTES] = {};
+        m_szText.copy(name, sizeof name - 1);
+        const int bytes = s.Raw(name, sizeof name);
+        if (s.IsLoading()) m_szText.assign(name, strnlen(name, sizeof name - 1));
+        return bytes;
+      }
+      default: return 0;
+    }
+  }
+  int32_t m_iKept[8] = {};
 };
 
 // Kinds of this family that only take part in the trigger chain.
@@ -253,7 +280,11 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
       case 11: GoToZone(); break;
       case 30:
       case 31:
-        if (ihm) ihm->bFlyingIconsHidden = m_iEventType == 31 ? 1 : 0;
+        if (!ihm) break;
+        if (m_iEventType == 30)
+          ihm->ShowFlyingIcons();
+        else
+          ihm->HideFlyingIcons();
         break;
       case 35:
         if (ihm) ihm->HideInterface();

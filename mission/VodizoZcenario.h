@@ -8,6 +8,8 @@
 #include <string>
 
 class ByteReader;
+class C_FILE_CHUNKED;
+class C_SAVELOAD;
 
 enum {
   SCENARIO_MAX_ELEMENTS = 512,
@@ -37,6 +39,11 @@ class cVodizoZcenario {
   // on a short payload.
   virtual void ReadPayload(ByteReader& in);
 
+  // The element's run-time state in a saved game: its trigger, its delay and its
+  // state, then what its kind keeps. The element of a loaded game is the one the
+  // level's script made; the save brings back how far it got.
+  static int cVodizoZcenario__SaveLoad(C_FILE_CHUNKED* stream, void* object);
+
   bool IsActivated() const { return (m_dwEventState & SCENARIO_ACTIVATED) != 0; }
   bool IsDone() const { return (m_dwEventState & SCENARIO_DONE) != 0; }
 
@@ -52,6 +59,8 @@ class cVodizoZcenario {
   virtual int Fire() { return SCENARIO_FIRED; }
   // The completion test, in each update after firing.
   virtual bool IsFinished() { return true; }
+  // What the kind keeps beyond the common state, through the save/load object.
+  virtual int SaveLoadOwn(C_SAVELOAD&) { return 0; }
   // For a kind that cannot act: activated and done at once.
   int GiveUp() {
     m_dwEventState |= SCENARIO_ACTIVATED | SCENARIO_DONE;
@@ -79,6 +88,10 @@ class cVodizoZcenarioList {
   cVodizoZcenario* FindElement(int32_t id) const;
   // Deletes every element; count 0.
   void Clear();
+  // The script's state in a saved game: the success counter, the number of leading
+  // elements, then each of them. A load of more elements than the level's script has,
+  // or of a counter outside 0-100, fails.
+  static int cVodizoZcenarioList__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   cVodizoZcenario* lpScenariolist[SCENARIO_MAX_ELEMENTS] = {};
   int32_t iNbScenarii = 0;

@@ -11,3 +11,7 @@ class C_LEVEL_SETUP {
 
 // Null outside network games.
 extern C_LEVEL_SETUP* lpLevelSetup;
+
+// The last step of a network game's start: start points shuffled, the camps and their
+// start units made, the teams allied.
+void StarGameRezo();

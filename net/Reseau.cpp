@@ -29,6 +29,20 @@ BOOL Reseau::CheckConnection(BYTE restartClock) {
 
 void Reseau::ProcessIncoming() { NoteStubCall("Reseau::ProcessIncoming"); }
 
+void Reseau::StopThreads() { NoteStubCall("Reseau::StopThreads"); }
+
+void Reseau_InitVars() { NoteStubCall("Reseau_InitVars"); }
+
+bool DistributionNumero() {
+  NoteStubCall("DistributionNumero");
+  return true;
+}
+
+bool ExchangeLevelName() {
+  NoteStubCall("ExchangeLevelName");
+  return true;
+}
+
 bool straightsynch1() {
   NoteStubCall("straightsynch1");
   return true;

@@ -23,6 +23,8 @@ class Reseau {
   BOOL CheckConnection(BYTE restartClock);
   // Processes the messages received since the last call.
   void ProcessIncoming();
+  // Stops the receiving and lobby threads: a game that is not networked needs none.
+  void StopThreads();
 };
 
 extern Reseau* lpReseau;
@@ -35,6 +37,13 @@ extern BYTE bChargementSynchronise;
 
 // The first barrier of a network game: true when every player arrived in time.
 bool straightsynch1();
+
+// The network steps of the mission start: the per-game variables are reset, the
+// players numbered alike on every machine, the level name sent by the host. The two
+// exchanges are false when a player did not answer in time.
+void Reseau_InitVars();
+bool DistributionNumero();
+bool ExchangeLevelName();
 
 void InitPackReseau();
 void ClosePackReseau();

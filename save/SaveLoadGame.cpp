@@ -7,17 +7,13 @@
 #include "core/StubCalls.h"
 #include "frontend/Difficulty.h"
 #include "mission/Niveaux.h"
+#include "mission/VodizoZcenario.h"
 #include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
 #include "world/TheCamps.h"
 
-BYTE bAloneMission = 0;
-BYTE bCampaign = 0;
-int32_t iNombreIA[NB_SKIRMISH_AI] = {};
-int32_t iNbElementInArray = 0;
 BYTE Save105 = 0;
 int32_t iCurrentFocusedAH = -1;
-BYTE bLastGamePending = 0;
 
 namespace {
 C_SAVELOAD* Object(void* object) { return object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad; }
@@ -121,5 +117,8 @@ int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
 
 int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
-  return C_SAVELOAD__SaveLoad_OthersGlobals(stream, Object(object));
+  C_SAVELOAD* s = Object(object);
+  int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
+  bytes += s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, lpVodizoZcenarioList);
+  return bytes;
 }

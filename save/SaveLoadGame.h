@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "frontend/MenuEffects.h"
+#include "mission/Niveaux.h"
 #include "platform/win/Win.h"
 #include "save/FileChunked.h"
 
@@ -15,24 +17,14 @@ enum : uint32_t {
   CHUNK__SAVE105 = 0xFB1F,
   CHUNK__CONTEXT = 0x0C02,
   CHUNK__CURRENT_AH = 0x4444,
-  CHUNK__PLAYER_CAMP = 0x0CA2
+  CHUNK__PLAYER_CAMP = 0x0CA2,
+  CHUNK__SCENARII = 0xFD02
 };
 
-enum { NB_SKIRMISH_AI = 8 };
-
-// 1 for a single-player mission; 1 while a campaign mission is played.
-extern BYTE bAloneMission;
-extern BYTE bCampaign;
-// The skirmish's computer players: race indices 0-7, iNbElementInArray of them.
-extern int32_t iNombreIA[NB_SKIRMISH_AI];
-extern int32_t iNbElementInArray;
 // 1 when the save holds the newer layout of the anthill work preferences.
 extern BYTE Save105;
 // The camp whose anthill the anthill camera shows, -1 for none.
 extern int32_t iCurrentFocusedAH;
-// Set when a mission was won: the game saved right after the next mission's set-up
-// becomes the last game, and it opens in the surface view.
-extern BYTE bLastGamePending;
 
 // The game header: the mission's name, the skirmish set-up, the difficulty, the
 // layout marker, the view to open, the player's camp and the level list's place.

@@ -313,6 +313,21 @@ void Ihm::DrawTooltip(int32_t x, int32_t y, const char* text) {
 // ---------------------------------------------------------------------------------
 // Accessors
 
+namespace {
+void MaskFlyingIcons(Ihm& root, bool masked) {
+  auto* zone = dynamic_cast<ControleConteneur*>(root.FindChildByType(CONTROLE_ZONE_ICONES));
+  if (!zone) return;
+  for (int32_t slot = zone->FirstSlot(); slot != -1; slot = zone->NextSlot(slot)) {
+    auto* icon = dynamic_cast<IconeVolante*>(zone->GetChild(slot));
+    if (!icon) continue;
+    if (masked)
+      icon->Mask();
+    else
+      icon->Unmask();
+  }
+}
+}  // namespace
+
 void Ihm::HideIconZone() {
   if (Controle* c = GetChild(LastSlot())) c->Mask();
 }
@@ -326,6 +341,15 @@ void Ihm::HideInterface() {
 void Ihm::ShowInterface() {
   if (LastSlot() == -1) return;
   if (Controle* c = GetChild(PrevSlot(LastSlot()))) c->Unmask();
+}
+
+void Ihm::ShowFlyingIcons() {
+  bFlyingIconsHidden = 0;
+  MaskFlyingIcons(*this, false);
+}
+void Ihm::HideFlyingIcons() {
+  bFlyingIconsHidden = 1;
+  MaskFlyingIcons(*this, true);
 }
 
 void Ihm::ActivateControl(const char* name) {

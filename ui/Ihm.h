@@ -90,6 +90,10 @@ class Ihm : public ControleConteneur {
   void ShowIconZone();
   void HideInterface();
   void ShowInterface();
+  // Unmask or mask every flying icon of the icon zone; the hidden flag tells icons
+  // made later to start masked.
+  void ShowFlyingIcons();
+  void HideFlyingIcons();
   // Activate or Deactivate of child 1 when it is the tab block.
   void ActivateAllPanels();
   void DeactivateAllPanels();

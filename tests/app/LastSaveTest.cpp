@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
+#include "mission/VodizoZcenario.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "render/Screen.h"
@@ -57,7 +58,10 @@ TEST_F(LastSaveTest, LeavingTheSampleMissionKeepsItAsTheLastGame) {
   S_SAVELOAD_OUTCOME preview = lpSaveLoad->LoadParts(".\\SAVEGAME\\J\\LastSave.SAV");
   EXPECT_TRUE(preview.Done()) << preview.szReason;
   EXPECT_STREQ(szMissionName, "TEST");
+  // The whole game loads over the level's script, as the next start reads it.
+  InitPackVodizoZcenario();
   EXPECT_TRUE(lpSaveLoad->Load(".\\SAVEGAME\\J\\LastSave.SAV").Done());
+  ClosePackVodizoZcenario();
 }
 
 TEST_F(LastSaveTest, AWonOrLostMissionWritesNoLastGame) {

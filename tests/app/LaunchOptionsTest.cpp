@@ -7,6 +7,7 @@
 #include "app/StateTable.h"
 #include "core/GameState.h"
 #include "core/Options.h"
+#include "save/SaveLoad.h"
 
 namespace {
 
@@ -29,11 +30,13 @@ class LaunchOptionsTest : public ::testing::Test {
     GameStateTable[6] = {nullptr, Enter<6>, nullptr};
     GameStateTable[7] = {nullptr, Enter<7>, nullptr};
     bPreysAndPredators = 1;
+    bAutomaticSave = 1;
   }
   void TearDown() override {
     ResetStateMachine();
     InitStateTable();
     bPreysAndPredators = 1;
+    bAutomaticSave = 1;
   }
 };
 
@@ -43,17 +46,21 @@ TEST_F(LaunchOptionsTest, SwitchesChooseTheFirstStateAndOptions) {
     int firstState;
     int view;  // i_LocalOptionLancement
     int underground, straight, console, preys;
+    int autosave;
   } cases[] = {
-      {"", 5, 2, 0, 0, 0, 1},
-      {"/M", 2, 1, 0, 1, 0, 1},
-      {"/F/M", 2, 0, 1, 1, 0, 1},
-      {"/M /F", 2, 0, 1, 1, 0, 1},
-      {"/f/m", 5, 2, 0, 0, 0, 1},  // lower case does nothing
-      {"/F", 5, 2, 1, 0, 0, 1},
-      {"/P", 5, 2, 0, 0, 0, 0},
-      {"word/58word", 5, 2, 0, 0, 1, 1},  // a switch may stand inside a word
-      {"/5 8", 5, 2, 0, 0, 0, 1},
-      {"M/", 5, 2, 0, 0, 0, 1},
+      {"", 5, 2, 0, 0, 0, 1, 1},
+      {"/M", 2, 1, 0, 1, 0, 1, 1},
+      {"/F/M", 2, 0, 1, 1, 0, 1, 1},
+      {"/M /F", 2, 0, 1, 1, 0, 1, 1},
+      {"/f/m", 5, 2, 0, 0, 0, 1, 1},  // lower case does nothing
+      {"/F", 5, 2, 1, 0, 0, 1, 1},
+      {"/P", 5, 2, 0, 0, 0, 0, 1},
+      {"word/58word", 5, 2, 0, 0, 1, 1, 1},  // a switch may stand inside a word
+      {"/5 8", 5, 2, 0, 0, 0, 1, 1},
+      {"M/", 5, 2, 0, 0, 0, 1, 1},
+      {"/-", 5, 2, 0, 0, 0, 1, 0},
+      {"/M/-/P", 2, 1, 0, 1, 0, 0, 0},
+      {"- /", 5, 2, 0, 0, 0, 1, 1},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -65,6 +72,7 @@ TEST_F(LaunchOptionsTest, SwitchesChooseTheFirstStateAndOptions) {
     EXPECT_EQ(bStraightToMission, c.straight) << c.commandLine;
     EXPECT_EQ(bDebugConsoleAllowed, c.console) << c.commandLine;
     EXPECT_EQ(bPreysAndPredators, c.preys) << c.commandLine;
+    EXPECT_EQ(bAutomaticSave, c.autosave) << c.commandLine;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "app/StateTable.h"
 #include "core/GameState.h"
 #include "mission/Niveaux.h"
+#include "net/Reseau.h"
 #include "platform/win/Window.h"
 #include "render/CacheDMF.h"
 #include "render/Lumiere.h"
@@ -49,6 +50,8 @@ class MissionFixture : public ::testing::Test {
     unsetenv("SARVEK_SEED");
     DeleteLumiereManager();
     ClosePackNiveaux();
+    // The mission start makes the network manager when the program start did not.
+    ClosePackReseau();
     ClosePackCacheTexture();
     ClosePackS3DEngine();
     ClosePackCacheDMF();

@@ -1,0 +1,27 @@
+#include "frontend/MenuEffects.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/MainWindow.h"
+#include "platform/win/Path.h"
+#include "save/SaveLoad.h"
+
+BYTE bAloneMission = 0;
+BYTE bCampaign = 0;
+int32_t iNombreIA[NB_SKIRMISH_AI] = {};
+int32_t iNbElementInArray = 0;
+char szSavedGamePath[SAVED_GAME_PATH_LENGTH] = {};
+int32_t SkirmishAlliances[NB_SKIRMISH_SLOTS] = {};
+int32_t iNbSkirmishAlliances = 0;
+
+bool LaunchSavedGame(const char* saveName) {
+  if (!lpSaveLoad || !saveName || !*saveName) return false;
+  // The name comes from a text the player typed: one plain component of the folder.
+  const std::string path = PlayerSavePath((SafePathComponent(saveName) + ".SAV").c_str());
+  if (path.empty() || path.size() >= sizeof szSavedGamePath) return false;
+  std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", path.c_str());
+  lpSaveLoad->bLoadingSavedGame = 1;
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+  return true;
+}

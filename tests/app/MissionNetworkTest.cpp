@@ -1,0 +1,126 @@
+// The mission start's network steps and the skirmish's alliances.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Mission.h"
+#include "core/GameState.h"
+#include "core/StubCalls.h"
+#include "frontend/MenuEffects.h"
+#include "net/Reseau.h"
+#include "tests/app/MissionFixture.h"
+#include "tests/world/CampsFixture.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+const char* const kNetworkCalls[] = {"Reseau::StopThreads", "Reseau_InitVars", "DistributionNumero",
+                                     "ExchangeLevelName", "StarGameRezo"};
+
+class MissionNetworkTest : public MissionFixture {
+ protected:
+  void TearDown() override {
+    lpStubCallLog = nullptr;
+    PopAllStates();
+    ClosePackReseau();
+    MissionFixture::TearDown();
+    CampJoueur = 0;
+  }
+  // The network steps the start took, in order.
+  std::vector<std::string> NetworkSteps() const {
+    std::vector<std::string> steps;
+    for (const std::string& call : log)
+      if (std::find(std::begin(kNetworkCalls), std::end(kNetworkCalls), call) != std::end(kNetworkCalls))
+        steps.push_back(call);
+    return steps;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(MissionNetworkTest, AOnePlayerStartStopsTheThreadsAndCountsOnePlayer) {
+  InitPackReseau();
+  lpReseau->iNbPlayers = 4;
+  lpStubCallLog = &log;
+  PushState(STATE_MISSION);
+  lpStubCallLog = nullptr;
+  EXPECT_EQ(NetworkSteps(), (std::vector<std::string>{"Reseau::StopThreads", "Reseau_InitVars"}));
+  EXPECT_EQ(lpReseau->iNbPlayers, 1);
+  EXPECT_EQ(bChargementSynchronise, 1);
+}
+
+TEST_F(MissionNetworkTest, ANetworkStartNumbersThePlayersTakesTheLevelNameAndStartsTheGameLast) {
+  // Network levels lie in their own folder.
+  std::filesystem::create_directories(folder.Path() + "/NIVEAUX/MP");
+  std::filesystem::copy(folder.Path() + "/NIVEAUX/TEST", folder.Path() + "/NIVEAUX/MP/TEST",
+                        std::filesystem::copy_options::recursive);
+  // A network map ends with its lists of start and spawn points: none here.
+  std::ofstream(folder.Path() + "/NIVEAUX/MP/TEST/TEST.NIV", std::ios::binary | std::ios::app)
+      .write(std::string(16, '\0').data(), 16);
+  lpStubCallLog = &log;
+  // The lobby's manager, the game marked running.
+  InitPackReseau();
+  lpReseau->bNetworkSession = 1;
+  lpReseau->bGameStarted = 1;
+  lpReseau->iLocalPlayer = 2;
+  lpReseau->iNbPlayers = 3;
+  PushState(STATE_MISSION);
+  lpStubCallLog = nullptr;
+  EXPECT_EQ(NetworkSteps(),
+            (std::vector<std::string>{"Reseau_InitVars", "DistributionNumero", "ExchangeLevelName", "StarGameRezo"}));
+  EXPECT_EQ(CampJoueur, 2) << "the local player's index";
+  EXPECT_EQ(lpReseau->iNbPlayers, 3);
+  lpReseau->bGameStarted = 0;
+  lpReseau->bNetworkSession = 0;
+}
+
+class SkirmishAlliancesTest : public CampsFixture {
+ protected:
+  void SetUp() override {
+    CampsFixture::SetUp();
+    // The player in slot 0, computer players in slots 1 to 3 (camps 8 to 10).
+    ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
+    for (int32_t slot = 1; slot < 4; ++slot) ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 4, 0, 0, -1, 0), slot + 7);
+    iNbSkirmishAlliances = 4;
+  }
+  void TearDown() override {
+    std::fill(std::begin(SkirmishAlliances), std::end(SkirmishAlliances), 0);
+    iNbSkirmishAlliances = 0;
+    CampsFixture::TearDown();
+  }
+};
+
+TEST_F(SkirmishAlliancesTest, CheckedSlotsJoinThePlayerAndTheOthersEachOther) {
+  struct Case {
+    int32_t choices[4];
+    // Allied pairs among camps 0, 8, 9, 10, both ways; any other pair is not.
+    std::vector<std::pair<int32_t, int32_t>> allied;
+  } cases[] = {
+      {{0, 0, 0, 0}, {}},                 // nobody on the player's side: no alliance at all
+      {{0, 1, 0, 0}, {{0, 8}, {9, 10}}},  // the two left alone ally with each other
+      {{0, 1, 1, 0}, {{0, 8}, {0, 9}}},   // a single one left alone stays alone
+      {{1, 0, 1, 0}, {{0, 9}, {8, 10}}},  // the player's own slot choice is ignored
+      {{1, 0, 0, 0}, {}},
+  };
+  const int32_t camps[] = {0, 8, 9, 10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.choices[0] << c.choices[1] << c.choices[2] << c.choices[3]);
+    TearDown();
+    SetUp();
+    std::copy(std::begin(c.choices), std::end(c.choices), SkirmishAlliances);
+    MakeSkirmishAlliances();
+    for (int32_t a : camps)
+      for (int32_t b : camps) {
+        if (a == b) continue;
+        const bool expected = std::find_if(c.allied.begin(), c.allied.end(), [&](const std::pair<int32_t, int32_t>& p) {
+                                return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+                              }) != c.allied.end();
+        EXPECT_EQ(lpTheCamps->AreAllied(a, b), expected) << a << " and " << b;
+      }
+  }
+}
+
+}  // namespace

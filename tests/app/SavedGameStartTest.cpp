@@ -1,0 +1,173 @@
+// A mission started on a saved game: the save names the level, the level's start
+// units stay out, and the save is read over the finished set-up. A save that cannot
+// be read ends the start with the file and the reason.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/StateTable.h"
+#include "core/GameState.h"
+#include "core/Globals.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/MenuPreferences.h"
+#include "mission/Niveaux.h"
+#include "platform/win/MessageBox.h"
+#include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "surface/Terrain.h"
+#include "tests/app/MissionFixture.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+class SavedGameStartTest : public MissionFixture {
+ protected:
+  void SetUp() override {
+    MissionFixture::SetUp();
+    LoadMenuPreferences();
+    InitPackSAVELOAD();
+    ClearMessageBoxRecords();
+  }
+  void TearDown() override {
+    PopAllStates();
+    ClosePackSAVELOAD();
+    MissionFixture::TearDown();
+    szPlayerName[0] = 0;
+    szSavedGamePath[0] = 0;
+    CampJoueur = 0;
+    iNextPage = -1;
+    bLastGamePending = 0;
+  }
+  std::string SaveFile(const char* name) const { return folder.Path() + "/SAVEGAME/J/" + name; }
+  static int32_t Groups() {
+    int32_t n = 0;
+    for (int32_t id = 0; id < NB_WORLD_IDS; ++id) n += GetGroupFromWorldId(id) ? 1 : 0;
+    return n;
+  }
+  // Plays the sample mission and leaves it with the player in `camp`: the last game
+  // is written with that camp.
+  int32_t PlayAndLeaveAs(int32_t camp) {
+    PushState(STATE_MISSION);
+    StepState();
+    const int32_t groups = Groups();
+    CampJoueur = camp;
+    PopAllStates();
+    return groups;
+  }
+  // The mission start thrown out by a save, with the text it ended on.
+  std::string StartThrown() {
+    std::string text;
+    try {
+      PushState(STATE_MISSION);
+    } catch (const std::exception& e) {
+      text = e.what();
+    }
+    // The program ends here; what the start left open is not closed as a mission.
+    ResetStateMachine();
+    InitStateTable();
+    return text;
+  }
+};
+
+TEST_F(SavedGameStartTest, ASavedGameReadsItsHeaderFirstPlacesNoStartUnitsAndLoadsLast) {
+  const int32_t startGroups = PlayAndLeaveAs(1);
+  ASSERT_GT(startGroups, 0) << "the level alone starts with units";
+  ASSERT_TRUE(std::filesystem::exists(SaveFile("LastSave.SAV")));
+
+  // Another level is chosen; the save's header brings its own back before the level loads.
+  std::snprintf(szMissionName, sizeof szMissionName, "%s", "NOTHERE");
+  ASSERT_TRUE(LaunchSavedGame("LastSave"));
+  EXPECT_EQ(std::string(szSavedGamePath), ".\\SAVEGAME\\J\\LastSave.SAV");
+  ASSERT_TRUE(IsLoadingSavedGame());
+  PushState(STATE_MISSION);
+
+  EXPECT_STREQ(szMissionName, "TEST");
+  EXPECT_NE(lpTerrain, nullptr);
+  EXPECT_EQ(Groups(), 0) << "the save, not the level, gives the units";
+  // The start sets the player's camp to 0 before the level; the save read last
+  // gives back the camp it was made with.
+  EXPECT_EQ(CampJoueur, 1);
+  EXPECT_FALSE(IsLoadingSavedGame()) << "the flag ends with the start";
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+// Bytes of a file, and the same written back.
+std::vector<char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+// Sets the 4-byte body of the first chunk of that id ("CK" and the id, then the size).
+bool SetChunkValue(std::vector<char>& bytes, uint32_t id, int32_t value) {
+  for (size_t at = 16; at + 12 <= bytes.size(); ++at) {
+    uint32_t header, size;
+    std::memcpy(&header, &bytes[at], 4);
+    std::memcpy(&size, &bytes[at + 4], 4);
+    if (header != (id << 16 | 0x4B43u) || size != 4) continue;
+    std::memcpy(&bytes[at + 8], &value, 4);
+    return true;
+  }
+  return false;
+}
+
+TEST_F(SavedGameStartTest, ASaveThatCannotBeReadEndsTheStartNamingTheFile) {
+  PlayAndLeaveAs(0);
+  const std::vector<char> good = ReadBytes(SaveFile("LastSave.SAV"));
+  ASSERT_FALSE(good.empty());
+  std::vector<char> badLevel = good, badView = good;
+  // The preview reads the level's name; only the whole load reads the view.
+  ASSERT_TRUE(SetChunkValue(badView, CHUNK__CONTEXT, 7));
+  const char* const header = "CHUNKED";
+  std::memcpy(badLevel.data(), "BROKEN!", std::strlen(header));
+
+  struct Case {
+    const char* name;
+    const std::vector<char>* bytes;  // null: no file
+    const char* reason;
+  } cases[] = {
+      {"Missing", nullptr, "Probleme a l'ouverture du fichier!"},
+      {"BadSignature", &badLevel, ""},
+      {"BadView", &badView, "CHUNK__CONTEXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bytes) WriteBytes(SaveFile((std::string(c.name) + ".SAV").c_str()), *c.bytes);
+    ASSERT_TRUE(LaunchSavedGame(c.name));
+    const std::string text = StartThrown();
+    EXPECT_NE(text.find(std::string("SAVEGAME\\J\\") + c.name + ".SAV"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_FALSE(IsLoadingSavedGame());
+    EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+    if (lpTerrain) {
+      // The whole load failed after the set-up: the modules close as the program would.
+      GameStateTable[STATE_MISSION].leave();
+    }
+  }
+}
+
+TEST(LaunchSavedGame, NeedsAPlayerAndANameAndKeepsTheNameOneFile) {
+  InitPackSAVELOAD();
+  szPlayerName[0] = 0;
+  EXPECT_FALSE(LaunchSavedGame("Game"));
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "J");
+  EXPECT_FALSE(LaunchSavedGame(""));
+  EXPECT_FALSE(IsLoadingSavedGame());
+  EXPECT_TRUE(LaunchSavedGame("..\\..\\Other"));
+  EXPECT_EQ(std::string(szSavedGamePath), ".\\SAVEGAME\\J\\_.._Other.SAV");
+  EXPECT_TRUE(IsLoadingSavedGame());
+  ClosePackSAVELOAD();
+  szPlayerName[0] = 0;
+  szSavedGamePath[0] = 0;
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The mission script's state in a saved game: how far each element got, and what the
+// kinds that keep more than that keep.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frontend/Difficulty.h"
+#include "mission/Niveaux.h"
+#include "mission/ScenarioKinds.h"
+#include "mission/VodizoZcenario.h"
+#include "platform/win/File.h"
+#include "platform/win/MessageBox.h"
+#include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "tests/support/TestSupport.h"
+#include "tools/lib/SceText.h"
+
+namespace {
+
+// A rain, a sign (four values), a wait for killed groups (two lists), a wait for
+// years (one value), a wait for a button (its name) and a camera lock (nothing more).
+const char* const kScript =
+    "2 -1 100 0 0 5000\n"
+    "3 0 0 0 1 7 8\n"
+    "17 -1 0 0 2 1 2 3 4\n"
+    "41 -1 0 0 3 2\n"
+    "60 -1 0 0 4 \"BOUTON\"\n"
+    "9 4 0 0 5\n";
+
+class ScenarioSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write("NIVEAUX/A/MISSTP.INI", "");
+    std::snprintf(szMissionName, sizeof szMissionName, "%s", "A");
+    Difficulty = 2;
+    InitPackSAVELOAD();
+    SetDiskFreeSpaceForTests(1LL << 30);
+    ClearMessageBoxRecords();
+    lpVodizoZcenarioList = &list;
+  }
+  void TearDown() override {
+    lpVodizoZcenarioList = nullptr;
+    ClosePackSAVELOAD();
+    SetDiskFreeSpaceForTests(-1);
+    ClearMessageBoxRecords();
+    szMissionName[0] = 0;
+  }
+  static void Script(cVodizoZcenarioList& into, const std::string& text) {
+    into.Clear();
+    ASSERT_EQ(into.LoadBytes(SceFromText(text), "SAVE.SCE"), 0);
+  }
+  // Each element's trigger, delay and state.
+  static std::vector<int64_t> States(const cVodizoZcenarioList& of) {
+    std::vector<int64_t> values{of.iMissionPercentSuccessCounter};
+    for (const cVodizoZcenario* e : of.lpScenariolist) {
+      if (!e) break;
+      values.insert(values.end(), {e->m_lWaitForEvent, e->m_lTimeBeforeActivate, e->m_dwEventState});
+    }
+    return values;
+  }
+  TempDataFolder folder;
+  cVodizoZcenarioList list;
+};
+
+TEST_F(ScenarioSaveTest, EveryElementsProgressComesBackOverTheLevelsScript) {
+  Script(list, kScript);
+  list.Update(50);
+  list.Update(50);
+  list.iMissionPercentSuccessCounter = 40;
+  list.lpScenariolist[3]->m_lTimeBeforeActivate = 1234;
+  list.lpScenariolist[5]->m_dwEventState = SCENARIO_ACTIVATED;
+  const std::vector<int64_t> saved = States(list);
+  ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+
+  // The level's script anew, its button named otherwise; the save brings the state back.
+  cVodizoZcenarioList fresh;
+  Script(fresh, std::string(kScript).replace(std::string(kScript).find("BOUTON"), 6, "AUTRE"));
+  ASSERT_NE(States(fresh), saved);
+  lpVodizoZcenarioList = &fresh;
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+  ASSERT_TRUE(loaded.Done()) << loaded.szReason;
+  EXPECT_EQ(States(fresh), saved);
+  EXPECT_EQ(static_cast<cVodizoZcenarioWords*>(fresh.lpScenariolist[4])->m_szText, "BOUTON");
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+TEST_F(ScenarioSaveTest, EachKindWritesItsOwnRowsAfterTheCommonOnes) {
+  Script(list, kScript);
+  C_FILE_CHUNKED* count = lpSaveLoad->Open(SAVELOAD_COUNT, nullptr);
+  // Counter and count; three values per element; the sign's four, the two lists
+  // of four in their chunks, the year, the button's 2048-byte name.
+  EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(count, &list),
+            8 + 6 * 12 + 16 + 2 * (8 + 16) + 4 + 2048);
+  // Without a script an empty one is written.
+  EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(count, nullptr), 8);
+  EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(nullptr, &list), 0);
+  lpSaveLoad->Reset();
+}
+
+TEST_F(ScenarioSaveTest, ASaveThatDoesNotFitTheScriptChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string script;  // the level's script at the load
+    int32_t counter;     // the success counter saved
+  } cases[] = {
+      {"more elements than the script", "2 -1 100 0 0 5000\n3 0 0 0 1 7 8\n", 10},
+      {"counter above 100", kScript, 101},
+      {"counter below 0", kScript, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(list, kScript);
+    list.iMissionPercentSuccessCounter = c.counter;
+    ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+
+    cVodizoZcenarioList fresh;
+    Script(fresh, c.script);
+    fresh.Update(50);
+    const std::vector<int64_t> before = States(fresh);
+    lpVodizoZcenarioList = &fresh;
+    ClearMessageBoxRecords();
+    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+    lpVodizoZcenarioList = &list;
+    EXPECT_FALSE(loaded.Done());
+    EXPECT_EQ(GetMessageBoxRecords().size(), 1u) << "one box names the file and the reason";
+    EXPECT_EQ(States(fresh), before);
+  }
+}
+
+}  // namespace
