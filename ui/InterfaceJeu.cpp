@@ -57,6 +57,8 @@ cInterfaceJeu::cInterfaceJeu() {
 cInterfaceJeu::~cInterfaceJeu() {
   delete Curseur;
   Curseur = nullptr;
+  delete Sprite;
+  Sprite = nullptr;
   KeyActionTable.Uninstall();
 }
 
@@ -118,6 +120,11 @@ void InitPackInterface() {
       {0, 0, w, h, OnScreenZoneEvent, 0, 0, 0, 0, 0x1CC},
   };
   {
+    PakGraf pack(".\\GRK\\INTER.GRK");
+    InterfaceJeu->Sprite = new Unit(&pack);
+    InterfaceJeu->Sprite->InitPosition(0, 500);
+  }
+  {
     PakGraf pack(".\\GRK\\CURSORS.GRK");
     InterfaceJeu->Curseur = new cCurseurSouris(&pack);
   }
@@ -132,6 +139,11 @@ void InitPackInterface() {
 }
 
 void ClosePackInterface() {
+  if (!InterfaceJeu) return;
+  delete InterfaceJeu->Curseur;
+  InterfaceJeu->Curseur = nullptr;
+  delete InterfaceJeu->Sprite;
+  InterfaceJeu->Sprite = nullptr;
   delete InterfaceJeu;
   InterfaceJeu = nullptr;
 }
