@@ -15,6 +15,7 @@
 
 class C_ICONIZED_OBJECT;
 class C_ANIMATION;
+class C_SELECTION_LIGHTS;
 class Unit;
 
 // The pictures of the root.
@@ -132,7 +133,8 @@ class Ihm : public ControleConteneur {
   Controle* lpBlockingButton = nullptr;
   uint8_t bMode = 0;
   char* Textes[IHM_NB_TEXTES] = {};
-  std::vector<C_ANIMATION*> Markers;  // owned, at most IHM_NB_MARKERS
+  std::vector<C_ANIMATION*> Markers;                // owned, at most IHM_NB_MARKERS
+  C_SELECTION_LIGHTS* lpSelectionLights = nullptr;  // owned
   uint8_t bRightBand = 0;
   int32_t PickedUnits[IHM_NB_PICKED_UNITS];
   int32_t iNbPickedUnits = 0;

@@ -16,6 +16,7 @@
 #include "tests/app/MissionFixture.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
+#include "ui/SelectionLights.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupeDravonel.h"
@@ -99,6 +100,21 @@ class ClickMovesGroupTest : public MissionFixture {
     return nullptr;
   }
 
+  // The members whose shown model the selection's blue lights light.
+  static int LitMembers(GroupeDravonel* group) {
+    const SelectionLightSets* engine = ihm->lpSelectionLights ? ihm->lpSelectionLights->Engine.get() : nullptr;
+    if (!engine) return 0;
+    int lit = 0;
+    ElementGroupe* member = nullptr;
+    for (bool more = group->Members.First(&member); more; more = group->Members.Next(&member)) {
+      bool inBoth = member && member->lpModel && member->bLit;
+      for (const V3E_LIGHT* light : engine->Lights[SELECTION_LIGHTS_SELECTED])
+        inBoth = inBoth && V3e_Light_Is_Object_Included(light, member->lpModel->lpObject);
+      lit += inBoth;
+    }
+    return lit;
+  }
+
   ManualClock clock;
   int savedLaunchView = 0;
 };
@@ -119,6 +135,7 @@ TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
   ASSERT_EQ(lpSelection->GetCount(), 1);
   EXPECT_EQ(SelectedObject(lpSelection->GetFirst()), group);
   EXPECT_EQ(group->bLightsOn, 1) << "a selected group flashes";
+  EXPECT_EQ(LitMembers(group), group->GetMemberCount()) << "in the blue light of the selection";
 
   // A ground point beside the group, a little down and to the right on the screen.
   const int gxScreen = sx + 60, gyScreen = sy + 40;
@@ -155,6 +172,8 @@ TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
     distance = std::hypot(group->Position[0] - gx, group->Position[1] - gy);
   }
   EXPECT_LE(distance, 16.0f) << "the group arrives at the clicked point";
+  EXPECT_EQ(group->bLightsOn, 0) << "the flash is over";
+  EXPECT_EQ(LitMembers(group), 0);
 }
 
 }  // namespace
