@@ -28,6 +28,7 @@
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
 #include "ui/UnitPick.h"
+#include "ui/WholeMap.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
 
@@ -203,8 +204,8 @@ void Ihm::UpdateBands() {
   iBandBottom = iPressY < iMouseY ? iMouseY : iPressY;
   if (lpHovered) return;
   const int32_t w = ControleScreenWidth(), h = ControleScreenHeight();
-  const bool bigEnough = iBandRight - iBandLeft >= (2 * w) / 640 && iBandBottom - iBandTop >= (2 * h) / 480;
-  // The full-screen map is never held open while its key is not built.
+  const bool bigEnough = iBandRight - iBandLeft >= (2 * w) / 640 && iBandBottom - iBandTop >= (2 * h) / 480 &&
+                         !IsWholeMapHeldOpen();
   if (bRightDown)
     bRightBand = bigEnough && lpSelection && lpSelection->GetCount() > 0;
   else if (bLeftDown)

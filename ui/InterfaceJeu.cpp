@@ -156,6 +156,7 @@ float SmoothFrameRate(float rate, DWORD dt) {
 
 void UpdateInterfaceJeu(int ms) {
   NoteTrace("UpdateInterfaceJeu", ms);
+  if (InterfaceJeu) InterfaceJeu->MiniMap.Update(ms);
   const DWORD now = GetTimeMs();
   fSmoothedFrameRate = SmoothFrameRate(fSmoothedFrameRate, now - dwLastFrameTime);
   dwLastFrameTime = now;

@@ -40,6 +40,8 @@ class cInterfaceJeu {
   cInterfaceJeu(const cInterfaceJeu&) = delete;
   cInterfaceJeu& operator=(const cInterfaceJeu&) = delete;
 
+  // The minimap, the fog of war and the whole map; always first.
+  ::Minimap MiniMap;
   // The integer game speed by which the frame's elapsed time is multiplied; 1 normal.
   int32_t iGameSpeed = 1;
   // The software cursor, created from ".\GRK\CURSORS.GRK" by InitPackInterface.
