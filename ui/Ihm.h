@@ -87,6 +87,15 @@ class Ihm : public ControleConteneur {
   void SetPressedControl(Controle* c) { lpPressed = c; }
   bool HasPressedControl() const { return lpPressed != nullptr; }
   bool IsDragging() const { return iDragging != 0; }
+  // Every selected control that may be dragged keeps its offset to the mouse and is
+  // marked dragged; the root drags when one was.
+  void StartDraggingSelection();
+  // The selection dropped on a control: the action that the pair of icons calls for.
+  // Least body: the icon associations come with the icons' actions.
+  void DropSelectionOn(Controle* control);
+  // Ends a drag at the left release: the selection is dropped on the hovered control,
+  // if any, and every selected control loses its drag mark.
+  void EndDrag();
   void HideIconZone();
   void ShowIconZone();
   void HideInterface();

@@ -183,6 +183,24 @@ void LookAtWholeMapPoint() {
 
 }  // namespace
 
+void Ihm::StartDraggingSelection() {
+  if (!lpSelection) return;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+    if (!c->CanBeDragged()) continue;
+    c->StartDrag(iMouseX, iMouseY);
+    c->SetDragged();
+    iDragging = 1;
+  }
+}
+
+void Ihm::EndDrag() {
+  if (!iDragging) return;
+  if (lpHovered) DropSelectionOn(lpHovered);
+  iDragging = 0;
+  if (lpSelection)
+    for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) c->ClearDragged();
+}
+
 void Ihm::OnLButtonDown() {
   if (!IsUsable()) return;
   iPressX = iMouseX;
@@ -258,19 +276,27 @@ void Ihm::OnLButtonUp() {
       }
       if (lpHovered && lpHovered->IsUsable() && !leftBand) lpHovered->OnLButtonUp();
       if (!wholeMap) GiveMarkerOrders(this);
-      if (lpPressed && lpPressed->iType == CONTROLE_ONGLET) lpPressed->OnLButtonUp();
+      if (lpPressed) {
+        if (lpPressed->iType == CONTROLE_ONGLET) lpPressed->OnLButtonUp();
+        lpPressed->ClearDragged();
+      }
       lpPressed = nullptr;
-      iDragging = 0;
+      EndDrag();
     } else if (state == STATE_ANTHILL) {
       if (lpHovered && lpHovered->IsUsable() && !leftBand) lpHovered->OnLButtonUp();
+      if (lpPressed) {
+        if (lpPressed->iType == CONTROLE_ONGLET && lpPressed->IsDragged()) lpPressed->OnLButtonUp();
+        lpPressed->ClearDragged();
+      }
       lpPressed = nullptr;
-      if (!lpHovered && !leftBand && !bRightBand && !wholeMap && !iDragging) {
+      // A drop onto no control counts as a world click too.
+      EndDrag();
+      if (!lpHovered && !leftBand && !bRightBand && !wholeMap) {
         if (bSwallowNextClick)
           bSwallowNextClick = 0;
         else if (InterfaceJeu)
           InterfaceJeu->WorldClick(iMouseX, iMouseY);
       }
-      iDragging = 0;
     }
   }
   if (beetlePick && IsBeetlePick()) {

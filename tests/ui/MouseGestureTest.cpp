@@ -140,6 +140,45 @@ TEST_F(MouseGestureTest, ARightClickOnTheViewIsQueuedAndClearsTheSelection) {
 
 }  // namespace
 
+// A drag ends at the left release: the selection is dropped on the control under the
+// mouse and loses its drag marks. A drop onto no control is a world click, in either
+// view.
+TEST_F(MouseGestureTest, ADragEndsWithADropAndNoMarkLeft) {
+  struct Case {
+    int view;
+    bool overControl;
+    int drops, worldClicks;
+  };
+  const Case cases[] = {
+      {STATE_SURFACE, true, 1, 0},
+      {STATE_SURFACE, false, 0, 1},
+      {STATE_ANTHILL, true, 1, 0},
+      {STATE_ANTHILL, false, 0, 1},
+  };
+  TestGroup* groups[2] = {Group(1, {KIND_GROUP, KIND_FIGHTERS}), Group(1, {KIND_GROUP, KIND_FIGHTERS})};
+  TestGroup* target = Group(1, {KIND_GROUP, KIND_FIGHTERS});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "view " << c.view << (c.overControl ? " over an icon" : " over nothing"));
+    ResetStateMachine();
+    PushState(c.view);
+    ClearSelection();
+    for (TestGroup* g : groups) {
+      SelectIcon(g->lpIcon);
+      g->lpIcon->SetDragged();
+    }
+    ui.root.iDragging = 1;
+    ui.root.bLeftDown = 1;
+    ui.root.SetHoveredControl(c.overControl ? target->lpIcon : nullptr);
+    log.clear();
+    ui.root.OnLButtonUp();
+    EXPECT_EQ(Count("Ihm::DropSelectionOn 10"), c.drops);
+    EXPECT_EQ(WorldClicks() + Count("cInterfaceJeu::WorldClick anthill"), c.worldClicks);
+    EXPECT_FALSE(ui.root.IsDragging());
+    for (TestGroup* g : groups) EXPECT_FALSE(g->lpIcon->IsDragged());
+    ui.root.SetHoveredControl(nullptr);
+  }
+}
+
 // The whole map of a level of 45 cells on a 640 x 480 screen: a 390-pixel square from
 // x = 125, covering the playable square (world 250 to 4150) at 10 units a pixel.
 class WholeMapTest : public MouseGestureTest {
