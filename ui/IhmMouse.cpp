@@ -337,10 +337,24 @@ void Ihm::OnRButtonUp() {
       if (lpSelection && !lpSelection->IsEmpty()) GiveTargets(this, n > 0 || iNbPickedUnits > 0);
       ReleasePickedUnits(this);
     }
-    if (!lpRightPressed && !rightBand && !IsWholeMapHeldOpen()) {
-      if (InterfaceJeu) InterfaceJeu->PostRightClick(iMouseX, iMouseY);
-    } else if (!bMasked && lpHovered == lpRightPressed && lpHovered && !rightBand && !bLeftBand) {
-      lpHovered->OnRButtonUp();
+    const bool rightClick = !lpRightPressed && !rightBand && !IsWholeMapHeldOpen();
+    if (state == STATE_SURFACE) {
+      if (rightClick) {
+        if (InterfaceJeu) InterfaceJeu->PostRightClick(iMouseX, iMouseY);
+      } else if (!bMasked && lpHovered == lpRightPressed && lpHovered && !rightBand && !bLeftBand) {
+        lpHovered->OnRButtonUp();
+      }
+    } else {
+      if (!lpHovered || rightBand) {
+        // Least bodies: the build marker being placed and the rooms panel come with
+        // the anthill's building.
+        NoteStubCall("C_AH_BUILD_MARKER::Release");
+        bSwallowNextClick = 0;
+        NoteStubCall("C_PANEL_CONTROL::SelectCartridge", -1);
+      } else {
+        lpHovered->OnRButtonUp();
+      }
+      if (rightClick && InterfaceJeu) InterfaceJeu->PostRightClick(iMouseX, iMouseY);
     }
     lpRightPressed = nullptr;
   }

@@ -25,6 +25,7 @@
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
+#include "ui/ViewSwitch.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
 #include "world/GroupeDravonel.h"
@@ -179,7 +180,35 @@ void cInterfaceJeu::WorldClick(int32_t sx, int32_t sy) {
   WorldClickAt(gx, gy, IsPointOnGroundInView(STATE_SURFACE, gx, gy, 0.0f), GetLiveGroup(unit));
 }
 
+namespace {
+
+// The anthill view's part of the right click: the whole-anthill view picks a place to
+// go to; otherwise, with nothing selected, the camera turns to a place under the mouse.
+// True when the selection is to be kept.
+bool AnthillRightClick() {
+  if (lpCameraSarvekliere && lpCameraSarvekliere->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL) {
+    // Least body: the whole-anthill view's pick comes with the anthill's map.
+    NoteStubCall("C_AH_ANTHILL::PickMaxiMapPoint");
+    return true;
+  }
+  if (lpSelection && !lpSelection->IsEmpty()) return false;
+  C_AH_ANTHILL* anthill = ViewedAnthill();
+  V3E_VECTOR point{0.0f, 0.0f, 0.0f, 0.0f};
+  if (!anthill || lpTheAnthills->PickGroundUnderCursor(anthill, &point)) return false;
+  const float local[4] = {point.x - anthill->Origin[0], point.y - anthill->Origin[1], point.z - anthill->Origin[2],
+                          0.0f};
+  const int32_t index = lpTheAnthills->GetPlaceIndexFromPos3D(local[0], local[1], local[2]);
+  if (index < 0 || !anthill->GetPlace(index)) return false;
+  CenterAnthillCameraOnDefaultPlace();
+  lpCameraSarvekliere->LookAtPosition(local);
+  lpTheAnthills->ComputeVisiblePlaces(anthill);
+  return false;
+}
+
+}  // namespace
+
 void cInterfaceJeu::RightClick(int32_t, int32_t) {
+  const bool keep = GetCurrentState() == STATE_ANTHILL && AnthillRightClick();
   if (ihm && ihm->HasHoveredControl()) return;
   if (lpSelection)
     for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
@@ -196,7 +225,7 @@ void cInterfaceJeu::RightClick(int32_t, int32_t) {
     if (ihm->lpPatrolButton) ihm->lpPatrolButton->OnLButtonUp();
     return;
   }
-  if (ihm && (ihm->lpRightPressed || ihm->bRightBand)) return;
+  if (keep || (ihm && (ihm->lpRightPressed || ihm->bRightBand))) return;
   ClearSelection();
 }
 

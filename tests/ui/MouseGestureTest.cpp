@@ -4,6 +4,7 @@
 
 #include "core/GameState.h"
 #include "core/Random.h"
+#include "render/CameraSarvekliere.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/ui/SelectionFixture.h"
@@ -177,6 +178,38 @@ TEST_F(MouseGestureTest, ADragEndsWithADropAndNoMarkLeft) {
     for (TestGroup* g : groups) EXPECT_FALSE(g->lpIcon->IsDragged());
     ui.root.SetHoveredControl(nullptr);
   }
+}
+
+// A right click in the anthill view forgets a click to be swallowed and queues the
+// controller's right click, which clears the selection, unless the camera shows the
+// whole anthill: its pick then keeps the selection.
+TEST_F(MouseGestureTest, ARightClickInTheAnthillViewKeepsTheSelectionOverTheWholeAnthill) {
+  struct Case {
+    int mode;
+    int kept, picks;
+  };
+  CameraSarvekliere camera;
+  lpCameraSarvekliere = &camera;
+  ResetStateMachine();
+  PushState(STATE_ANTHILL);
+  TestGroup* group = Group(1, {KIND_GROUP, KIND_FIGHTERS});
+  for (const Case& c :
+       {Case{CameraSarvekliere::MODE_NORMAL, 0, 0}, Case{CameraSarvekliere::MODE_WHOLE_ANTHILL, 1, 1}}) {
+    SCOPED_TRACE(c.mode);
+    camera.iMode = c.mode;
+    SelectIcon(group->lpIcon);
+    ui.root.bSwallowNextClick = 1;
+    log.clear();
+    SetMousePosition(300, 200);
+    ui.root.OnRButtonDown();
+    ui.root.OnRButtonUp();
+    EXPECT_EQ(ui.root.bSwallowNextClick, 0);
+    EXPECT_EQ(controller.PendingActions[0].id, ACTION_RIGHT_CLICK);
+    controller.RunPendingActions();
+    EXPECT_EQ(lpSelection->GetCount(), c.kept);
+    EXPECT_EQ(Count("C_AH_ANTHILL::PickMaxiMapPoint"), c.picks);
+  }
+  lpCameraSarvekliere = nullptr;
 }
 
 // The whole map of a level of 45 cells on a 640 x 480 screen: a 390-pixel square from
