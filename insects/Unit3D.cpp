@@ -6,12 +6,14 @@
 #include "core/IniVariables.h"
 #include "core/SlotList.h"
 #include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
 #include "insects/MeshLevels.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "ui/SelectionLights.h"
 
 int32_t Unit3D::iUniqueIdCounter = 0;
 
@@ -144,14 +146,16 @@ void Unit3D::UpdateModel() {
   if (iSituation < 1) lpModel->SetScale(lpModel->fBaseScale * IniVariables.Outdoor);
   lpModel->Unhide(1);
   dwFlags |= UNIT_SHOWN;
-  if (bLit && status != STATE_DEAD) NoteStubCall("Unit3D::IncludeInSelectionLight");
+  if (bLit && status != STATE_DEAD)
+    if (auto* member = dynamic_cast<ElementGroupe*>(this)) C_SELECTION_LIGHTS::IncludeObject(iLightSet, member);
   if (iUnitSlot < 0) AddToRenderLists();
 }
 
 void Unit3D::RemoveFromScene() {
   if (dwFlags & UNIT_SHOWN) {
     if (HasMeshLevels()) RestoreMeshLevels();
-    if (bLit && status != STATE_DEAD) NoteStubCall("Unit3D::ExcludeFromSelectionLight");
+    if (bLit && status != STATE_DEAD)
+      if (auto* member = dynamic_cast<ElementGroupe*>(this)) C_SELECTION_LIGHTS::ExcludeObject(member);
     ReleaseObjet3DFromDef(lpDef, lpModel);
     dwFlags &= ~UNIT_SHOWN;
     // The texture coordinates went with the model.

@@ -8,6 +8,7 @@
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
 #include "core/Trace.h"
@@ -25,7 +26,9 @@
 #include "ui/IhmControles.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
+#include "ui/SelectionLights.h"
 #include "ui/UnitPick.h"
+#include "ui/WholeMap.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
 
@@ -88,6 +91,7 @@ Ihm::Ihm() : ControleConteneur(nullptr, CONTROLE_IHM, nullptr, 0, 0, ControleScr
     loaded[p.number].reset(LoadIhmSprite(p.path));
     if (loaded[p.number] && loaded[p.number]->iNbAtomes > 0) loaded[p.number]->InitPosition(0, 0);
   }
+  lpSelectionLights = new C_SELECTION_LIGHTS;
   for (int i = 0; i < IHM_NB_SPRITES; ++i) Sprites[i] = loaded[i].release();
   for (int32_t& unit : PickedUnits) unit = IHM_NO_UNIT;
   cIniFile trad("IHM_TRAD.INI", nullptr, 0);
@@ -107,6 +111,8 @@ Ihm::~Ihm() {
     delete sprite;
     sprite = nullptr;
   }
+  delete lpSelectionLights;
+  lpSelectionLights = nullptr;
   for (C_ANIMATION* marker : Markers) {
     marker->Release();
     delete marker;
@@ -182,7 +188,7 @@ void Ihm::Update() {
     }
   }
 
-  NoteStubCall("C_SELECTION_LIGHTS::Update");
+  if (lpSelectionLights) lpSelectionLights->Update(lpGlobals ? lpGlobals->iElapsed : 0);
   UpdateBands();
   UpdateHover();
   UpdateCursorShape();
@@ -198,8 +204,8 @@ void Ihm::UpdateBands() {
   iBandBottom = iPressY < iMouseY ? iMouseY : iPressY;
   if (lpHovered) return;
   const int32_t w = ControleScreenWidth(), h = ControleScreenHeight();
-  const bool bigEnough = iBandRight - iBandLeft >= (2 * w) / 640 && iBandBottom - iBandTop >= (2 * h) / 480;
-  // The full-screen map is never held open while its key is not built.
+  const bool bigEnough = iBandRight - iBandLeft >= (2 * w) / 640 && iBandBottom - iBandTop >= (2 * h) / 480 &&
+                         !IsWholeMapHeldOpen();
   if (bRightDown)
     bRightBand = bigEnough && lpSelection && lpSelection->GetCount() > 0;
   else if (bLeftDown)

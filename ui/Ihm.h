@@ -15,6 +15,7 @@
 
 class C_ICONIZED_OBJECT;
 class C_ANIMATION;
+class C_SELECTION_LIGHTS;
 class Unit;
 
 // The pictures of the root.
@@ -86,6 +87,15 @@ class Ihm : public ControleConteneur {
   void SetPressedControl(Controle* c) { lpPressed = c; }
   bool HasPressedControl() const { return lpPressed != nullptr; }
   bool IsDragging() const { return iDragging != 0; }
+  // Every selected control that may be dragged keeps its offset to the mouse and is
+  // marked dragged; the root drags when one was.
+  void StartDraggingSelection();
+  // The selection dropped on a control: the action that the pair of icons calls for.
+  // Least body: the icon associations come with the icons' actions.
+  void DropSelectionOn(Controle* control);
+  // Ends a drag at the left release: the selection is dropped on the hovered control,
+  // if any, and every selected control loses its drag mark.
+  void EndDrag();
   void HideIconZone();
   void ShowIconZone();
   void HideInterface();
@@ -136,7 +146,8 @@ class Ihm : public ControleConteneur {
   Controle* lpBlockingButton = nullptr;
   uint8_t bMode = 0;
   char* Textes[IHM_NB_TEXTES] = {};
-  std::vector<C_ANIMATION*> Markers;  // owned, at most IHM_NB_MARKERS
+  std::vector<C_ANIMATION*> Markers;                // owned, at most IHM_NB_MARKERS
+  C_SELECTION_LIGHTS* lpSelectionLights = nullptr;  // owned
   uint8_t bRightBand = 0;
   int32_t PickedUnits[IHM_NB_PICKED_UNITS];
   int32_t iNbPickedUnits = 0;

@@ -8,15 +8,19 @@
 #include "core/GameState.h"
 #include "core/StubCalls.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvek.h"
 #include "render/S3DEngine.h"
 #include "surface/Terrain.h"
 #include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
+#include "ui/MapEvents.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
 #include "ui/UnitPick.h"
+#include "ui/WholeMap.h"
+#include "ui/WorldClick.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
@@ -143,7 +147,59 @@ void GiveTargets(Ihm* root, bool anything) {
   }
 }
 
+// A left press on the whole map sends the selection there: each own group scattered
+// as by a ground click, each own army straight to the point.
+void MoveSelectionOnWholeMap() {
+  float x = 0.0f, y = 0.0f;
+  if (!MaxiMapToWorld(iMouseX, iMouseY, &x, &y)) return;
+  if (lpTheMapEvents) lpTheMapEvents->AddEvent(6, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  const int32_t n = lpSelection->GetCount();
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+    if (c->iType != CONTROLE_ICONE_VOLANTE) continue;
+    ObjetMonde* object = SelectedObject(c);
+    if (!object || object->Camp != CampJoueur) continue;
+    if (GroupeDravonel* group = object->lpGroup; group && object->HasKindFlag(KIND_GROUP)) {
+      const int32_t dx = ScatterOf(n);
+      const int32_t dy = ScatterOf(n);
+      group->bMovedByPlayer = 1;
+      group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, x + static_cast<float>(dx), y + static_cast<float>(dy), 0);
+    } else if (object->lpArmy) {
+      // Least body: the armies' orders come with the armies.
+      NoteStubCall("ArmeeDravonel::OrderMove", object->GetId());
+    }
+  }
+}
+
+// A right press on the whole map brings the outdoor camera over the point.
+void LookAtWholeMapPoint() {
+  float x = 0.0f, y = 0.0f;
+  if (!MaxiMapToWorld(iMouseX, iMouseY, &x, &y)) return;
+  if (lpTheMapEvents) lpTheMapEvents->AddEvent(6, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  if (!lpCameraSarvek) return;
+  lpCameraSarvek->Target = V3E_VECTOR{x, y, lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f, 0.0f};
+  if (lpCameraSarvek->lpCamera) V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
+  UpdateFogOfWarLight(0);
+}
+
 }  // namespace
+
+void Ihm::StartDraggingSelection() {
+  if (!lpSelection) return;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+    if (!c->CanBeDragged()) continue;
+    c->StartDrag(iMouseX, iMouseY);
+    c->SetDragged();
+    iDragging = 1;
+  }
+}
+
+void Ihm::EndDrag() {
+  if (!iDragging) return;
+  if (lpHovered) DropSelectionOn(lpHovered);
+  iDragging = 0;
+  if (lpSelection)
+    for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) c->ClearDragged();
+}
 
 void Ihm::OnLButtonDown() {
   if (!IsUsable()) return;
@@ -167,7 +223,9 @@ void Ihm::OnLButtonDown() {
     NoteStubCall("cSoundKernel::PlaySound", 128);
     return;
   }
-  if (bPatrolPlacing || bHoldPlacing) {
+  if (IsWholeMapHeldOpen() && lpSelection && !lpSelection->IsEmpty()) {
+    MoveSelectionOnWholeMap();
+  } else if (bPatrolPlacing || bHoldPlacing) {
     ClosePackGroundSelection();
     lpGroundSelect = new cGroundSelect(iMouseX, iMouseY);
   }
@@ -208,28 +266,37 @@ void Ihm::OnLButtonUp() {
       ReleasePickedUnits(this);
     }
     const int state = GetCurrentState();
+    const bool wholeMap = IsWholeMapHeldOpen();
     if (state == STATE_SURFACE && !bMasked) {
-      if (!lpHovered && !lpPressed && !leftBand && !bRightBand && !bPatrolPlacing && !bHoldPlacing) {
+      if (!lpHovered && !lpPressed && !leftBand && !bRightBand && !wholeMap && !bPatrolPlacing && !bHoldPlacing) {
         if (bSwallowNextClick)
           bSwallowNextClick = 0;
         else if (InterfaceJeu)
           InterfaceJeu->WorldClick(iMouseX, iMouseY);
       }
       if (lpHovered && lpHovered->IsUsable() && !leftBand) lpHovered->OnLButtonUp();
-      GiveMarkerOrders(this);
-      if (lpPressed && lpPressed->iType == CONTROLE_ONGLET) lpPressed->OnLButtonUp();
+      if (!wholeMap) GiveMarkerOrders(this);
+      if (lpPressed) {
+        if (lpPressed->iType == CONTROLE_ONGLET) lpPressed->OnLButtonUp();
+        lpPressed->ClearDragged();
+      }
       lpPressed = nullptr;
-      iDragging = 0;
+      EndDrag();
     } else if (state == STATE_ANTHILL) {
       if (lpHovered && lpHovered->IsUsable() && !leftBand) lpHovered->OnLButtonUp();
+      if (lpPressed) {
+        if (lpPressed->iType == CONTROLE_ONGLET && lpPressed->IsDragged()) lpPressed->OnLButtonUp();
+        lpPressed->ClearDragged();
+      }
       lpPressed = nullptr;
-      if (!lpHovered && !leftBand && !bRightBand && !iDragging) {
+      // A drop onto no control counts as a world click too.
+      EndDrag();
+      if (!lpHovered && !leftBand && !bRightBand && !wholeMap) {
         if (bSwallowNextClick)
           bSwallowNextClick = 0;
         else if (InterfaceJeu)
           InterfaceJeu->WorldClick(iMouseX, iMouseY);
       }
-      iDragging = 0;
     }
   }
   if (beetlePick && IsBeetlePick()) {
@@ -251,7 +318,10 @@ void Ihm::OnRButtonDown() {
   bRightDown = 1;
   if (bLeftDown || bMasked) return;
   lpRightPressed = lpHovered;
-  if (lpRightPressed) lpRightPressed->OnRButtonDown();
+  if (lpRightPressed)
+    lpRightPressed->OnRButtonDown();
+  else if (GetCurrentState() == STATE_SURFACE && IsWholeMapHeldOpen())
+    LookAtWholeMapPoint();
 }
 
 void Ihm::OnRButtonUp() {
@@ -267,10 +337,24 @@ void Ihm::OnRButtonUp() {
       if (lpSelection && !lpSelection->IsEmpty()) GiveTargets(this, n > 0 || iNbPickedUnits > 0);
       ReleasePickedUnits(this);
     }
-    if (!lpRightPressed && !rightBand) {
-      if (InterfaceJeu) InterfaceJeu->PostRightClick(iMouseX, iMouseY);
-    } else if (!bMasked && lpHovered == lpRightPressed && lpHovered && !rightBand && !bLeftBand) {
-      lpHovered->OnRButtonUp();
+    const bool rightClick = !lpRightPressed && !rightBand && !IsWholeMapHeldOpen();
+    if (state == STATE_SURFACE) {
+      if (rightClick) {
+        if (InterfaceJeu) InterfaceJeu->PostRightClick(iMouseX, iMouseY);
+      } else if (!bMasked && lpHovered == lpRightPressed && lpHovered && !rightBand && !bLeftBand) {
+        lpHovered->OnRButtonUp();
+      }
+    } else {
+      if (!lpHovered || rightBand) {
+        // Least bodies: the build marker being placed and the rooms panel come with
+        // the anthill's building.
+        NoteStubCall("C_AH_BUILD_MARKER::Release");
+        bSwallowNextClick = 0;
+        NoteStubCall("C_PANEL_CONTROL::SelectCartridge", -1);
+      } else {
+        lpHovered->OnRButtonUp();
+      }
+      if (rightClick && InterfaceJeu) InterfaceJeu->PostRightClick(iMouseX, iMouseY);
     }
     lpRightPressed = nullptr;
   }

@@ -64,6 +64,8 @@ cInterfaceJeu::cInterfaceJeu() {
 cInterfaceJeu::~cInterfaceJeu() {
   delete Curseur;
   Curseur = nullptr;
+  delete Sprite;
+  Sprite = nullptr;
   KeyActionTable.Uninstall();
 }
 
@@ -125,6 +127,11 @@ void InitPackInterface() {
       {0, 0, w, h, OnScreenZoneEvent, 0, 0, 0, 0, 0x1CC},
   };
   {
+    PakGraf pack(".\\GRK\\INTER.GRK");
+    InterfaceJeu->Sprite = new Unit(&pack);
+    InterfaceJeu->Sprite->InitPosition(0, 500);
+  }
+  {
     PakGraf pack(".\\GRK\\CURSORS.GRK");
     InterfaceJeu->Curseur = new cCurseurSouris(&pack);
   }
@@ -139,6 +146,11 @@ void InitPackInterface() {
 }
 
 void ClosePackInterface() {
+  if (!InterfaceJeu) return;
+  delete InterfaceJeu->Curseur;
+  InterfaceJeu->Curseur = nullptr;
+  delete InterfaceJeu->Sprite;
+  InterfaceJeu->Sprite = nullptr;
   delete InterfaceJeu;
   InterfaceJeu = nullptr;
 }
@@ -151,6 +163,7 @@ float SmoothFrameRate(float rate, DWORD dt) {
 
 void UpdateInterfaceJeu(int ms) {
   NoteTrace("UpdateInterfaceJeu", ms);
+  if (InterfaceJeu) InterfaceJeu->MiniMap.Update(ms);
   const DWORD now = GetTimeMs();
   fSmoothedFrameRate = SmoothFrameRate(fSmoothedFrameRate, now - dwLastFrameTime);
   dwLastFrameTime = now;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "render/Font.h"
+#include "render/Sprite.h"
 #include "ui/CameraTrackMode.h"
 #include "ui/CurseurSouris.h"
 #include "ui/KeyActionTable.h"
@@ -39,10 +40,14 @@ class cInterfaceJeu {
   cInterfaceJeu(const cInterfaceJeu&) = delete;
   cInterfaceJeu& operator=(const cInterfaceJeu&) = delete;
 
+  // The minimap, the fog of war and the whole map; always first.
+  ::Minimap MiniMap;
   // The integer game speed by which the frame's elapsed time is multiplied; 1 normal.
   int32_t iGameSpeed = 1;
   // The software cursor, created from ".\GRK\CURSORS.GRK" by InitPackInterface.
   cCurseurSouris* Curseur = nullptr;
+  // The interface sprite, made from ".\GRK\INTER.GRK" by InitPackInterface.
+  Unit* Sprite = nullptr;
   cKeyActionTable KeyActionTable;
   ZONE_LIST Zones{};
   MinimapSlot Minimap;
@@ -73,8 +78,10 @@ extern BYTE bShowBuildStamp;
 extern float fSmoothedFrameRate;
 extern DWORD dwLastFrameTime;
 
-// Creates the controller with its cursor (hidden) and its key table (hook installed).
+// Creates the controller with its interface sprite, its cursor (hidden) and its key
+// table (hook installed).
 void InitPackInterface();
+// Deletes the cursor, then the interface sprite, then the controller.
 void ClosePackInterface();
 
 // The controller's per-frame step and overlays.

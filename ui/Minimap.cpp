@@ -5,6 +5,8 @@
 
 uint8_t FogOfWarOption = 1;
 
+void Minimap::Update(int ms) { NoteStubCall("Minimap::Update", ms); }
+
 void MinimapSlot::Animate(int ms, int) { NoteStubCall("MinimapSlot::Animate", ms); }
 
 void Minimap::ResetVisibility() { NoteStubCall("Minimap::ResetVisibility"); }

@@ -7,6 +7,17 @@
 extern uint8_t FogOfWarOption;
 #include "render/BMPInfo.h"
 
+// The controller's minimap part. Least form: the maps and the fog of war come with the
+// minimap; only the whole map's flags are kept.
+class Minimap {
+ public:
+  // The per-frame step. Least body.
+  void Update(int ms);
+
+  uint8_t bWholeMap = 0;        // shown over the 3D view
+  uint8_t bWholeMapPinned = 0;  // by its button, whatever the key
+};
+
 class MinimapSlot {
  public:
   // The minimap's animation, given what the seasons changed this frame.

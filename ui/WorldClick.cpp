@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
@@ -14,6 +16,7 @@
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "render/Animation.h"
+#include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Terrain.h"
@@ -22,6 +25,7 @@
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
+#include "ui/ViewSwitch.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
 #include "world/GroupeDravonel.h"
@@ -41,16 +45,17 @@ void OrderArmyAttack(ArmeeDravonel* army, int32_t target) {
 }
 void RevealFromFog(ObjetMonde* object) { NoteStubCall("IconeVolante::RevealFromFog", object->GetId()); }
 
-// The destination marker of a move: a third of its size on the surface, played out by
-// the root's marker list. One that cannot be read is only written to the log.
+// The anthill that the anthill camera shows; null for none.
+C_AH_ANTHILL* ViewedAnthill() {
+  return lpTheAnthills && lpCameraSarvekliere ? lpTheAnthills->GetAnthill(lpCameraSarvekliere->iAnthillId) : nullptr;
+}
+
+// The destination marker of a move: a third of its size on the surface, on the floor of
+// the built place under the point near an anthill (hidden when there is none), played
+// out by the root's marker list. One that cannot be read is only written to the log.
 void PlaceDestinationMarker(float gx, float gy) {
   NoteTrace("DestinationMarker", static_cast<long long>(gx) * 100000 + static_cast<long long>(gy));
   if (!ihm || !lpS3DEngine || !lpS3DEngine->lpScene || ihm->Markers.size() >= IHM_NB_MARKERS) return;
-  if (!IsNetworkGame() && lpTheAnthills && lpTheAnthills->FindAnthillNear(gx, gy) >= 0) {
-    // Least body: a marker inside an anthill's places comes with the places' ground.
-    NoteStubCall("DestinationMarker anthill");
-    return;
-  }
   C_ANIMATION* marker = nullptr;
   try {
     marker = new C_ANIMATION(".\\O3D\\Desti", ".\\O3D\\Desti", 0);
@@ -58,10 +63,24 @@ void PlaceDestinationMarker(float gx, float gy) {
     WriteLog((std::string(text) + "\n").c_str());
     return;
   }
+  ihm->Markers.push_back(marker);
+  const int32_t camp = !IsNetworkGame() && lpTheAnthills ? lpTheAnthills->FindAnthillNear(gx, gy) : -1;
+  if (C_AH_ANTHILL* anthill = camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr) {
+    const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(gx - anthill->Origin[0], gy - anthill->Origin[1]);
+    C_AH_PLACE* place = index >= 0 ? anthill->GetBuiltPlace(index) : nullptr;
+    if (!place) {
+      marker->lpModel->Hide(1);
+      return;
+    }
+    float ground[3] = {0.0f, 0.0f, 0.0f};
+    place->GetGroundTilt(gx, gy, ground);
+    const V3E_VECTOR position{gx, gy, ground[2], 1.0f};
+    marker->SetPosition(&position, place);
+    return;
+  }
   marker->lpModel->SetScale(marker->lpModel->fScale * 0.33333334f);
   const V3E_VECTOR position{gx, gy, lpTerrain ? lpTerrain->GetHauteur(gx, gy) : 0.0f, 1.0f};
   marker->SetPosition(&position, nullptr);
-  ihm->Markers.push_back(marker);
 }
 
 }  // namespace
@@ -146,18 +165,50 @@ void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) 
 
 void cInterfaceJeu::WorldClick(int32_t sx, int32_t sy) {
   if (ihm && ihm->HasHoveredControl()) return;
-  if (GetCurrentState() != STATE_SURFACE || !lpTerrain) {
-    // Least body: the anthill view's pick is not built.
-    NoteStubCall("cInterfaceJeu::WorldClick anthill");
+  if (GetCurrentState() == STATE_ANTHILL) {
+    // Only the ground of the viewed anthill is picked: no unit in this view.
+    C_AH_ANTHILL* anthill = ViewedAnthill();
+    V3E_VECTOR point{0.0f, 0.0f, 0.0f, 0.0f};
+    const bool picked = anthill && !lpTheAnthills->PickGroundUnderCursor(anthill, &point);
+    WorldClickAt(point.x, point.y, picked, nullptr);
     return;
   }
+  if (GetCurrentState() != STATE_SURFACE || !lpTerrain) return;
   float gx = 0.0f, gy = 0.0f;
   lpTerrain->PickGroundPoint(sx, sy, &gx, &gy);
   const int32_t unit = PickUnitAtScreenPoint(iMouseX, iMouseY);
   WorldClickAt(gx, gy, IsPointOnGroundInView(STATE_SURFACE, gx, gy, 0.0f), GetLiveGroup(unit));
 }
 
+namespace {
+
+// The anthill view's part of the right click: the whole-anthill view picks a place to
+// go to; otherwise, with nothing selected, the camera turns to a place under the mouse.
+// True when the selection is to be kept.
+bool AnthillRightClick() {
+  if (lpCameraSarvekliere && lpCameraSarvekliere->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL) {
+    // Least body: the whole-anthill view's pick comes with the anthill's map.
+    NoteStubCall("C_AH_ANTHILL::PickMaxiMapPoint");
+    return true;
+  }
+  if (lpSelection && !lpSelection->IsEmpty()) return false;
+  C_AH_ANTHILL* anthill = ViewedAnthill();
+  V3E_VECTOR point{0.0f, 0.0f, 0.0f, 0.0f};
+  if (!anthill || lpTheAnthills->PickGroundUnderCursor(anthill, &point)) return false;
+  const float local[4] = {point.x - anthill->Origin[0], point.y - anthill->Origin[1], point.z - anthill->Origin[2],
+                          0.0f};
+  const int32_t index = lpTheAnthills->GetPlaceIndexFromPos3D(local[0], local[1], local[2]);
+  if (index < 0 || !anthill->GetPlace(index)) return false;
+  CenterAnthillCameraOnDefaultPlace();
+  lpCameraSarvekliere->LookAtPosition(local);
+  lpTheAnthills->ComputeVisiblePlaces(anthill);
+  return false;
+}
+
+}  // namespace
+
 void cInterfaceJeu::RightClick(int32_t, int32_t) {
+  const bool keep = GetCurrentState() == STATE_ANTHILL && AnthillRightClick();
   if (ihm && ihm->HasHoveredControl()) return;
   if (lpSelection)
     for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
@@ -174,7 +225,7 @@ void cInterfaceJeu::RightClick(int32_t, int32_t) {
     if (ihm->lpPatrolButton) ihm->lpPatrolButton->OnLButtonUp();
     return;
   }
-  if (ihm && (ihm->lpRightPressed || ihm->bRightBand)) return;
+  if (keep || (ihm && (ihm->lpRightPressed || ihm->bRightBand))) return;
   ClearSelection();
 }
 
@@ -204,14 +255,21 @@ void MergeSelectedGroups() {
 }
 
 bool IsPointOnGround(float x, float y) {
-  // Least body for the anthills' places: only the terrain answers.
+  const int32_t camp = !IsNetworkGame() && lpTheAnthills ? lpTheAnthills->FindAnthillNear(x, y) : -1;
+  if (const C_AH_ANTHILL* anthill = camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr) {
+    const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->Origin[0], y - anthill->Origin[1]);
+    return index >= 0 && anthill->GetPlace(index) != nullptr;
+  }
   return lpTerrain && lpTerrain->IsFreeGround(x, y);
 }
 
-bool IsPointOnGroundInView(int32_t view, float x, float y, float) {
+bool IsPointOnGroundInView(int32_t view, float x, float y, float z) {
   if (view == STATE_SURFACE) return lpTerrain && lpTerrain->IsFreeGround(x, y);
-  NoteStubCall("IsPointOnGroundInView anthill");
-  return false;
+  const C_AH_ANTHILL* anthill = ViewedAnthill();
+  if (!anthill) return false;
+  const int32_t index =
+      lpTheAnthills->GetPlaceIndexFromPos3D(x - anthill->Origin[0], y - anthill->Origin[1], z - anthill->Origin[2]);
+  return index >= 0 && anthill->GetBuiltPlace(index) != nullptr;
 }
 
 void OnScreenZoneEvent(INPUT_EVENT* e) {

@@ -166,6 +166,20 @@ TEST_F(KeyRowsTest, TheControllerBindsTheBuiltInKeys) {
   EXPECT_EQ(log, std::vector<std::string>{"KeyAction 1108"});
 }
 
+// The controller's interface sprite comes from its own pack and goes before the
+// controller does.
+TEST_F(KeyRowsTest, TheControllerMakesItsSpriteFromTheInterfacePack) {
+  InitPackInterface();
+  ASSERT_NE(InterfaceJeu, nullptr);
+  ASSERT_NE(InterfaceJeu->Sprite, nullptr);
+  ASSERT_NE(InterfaceJeu->Sprite->AtomeCourant(), nullptr);
+  EXPECT_GT(InterfaceJeu->Sprite->AtomeCourant()->Header.iWidth, 0);
+  EXPECT_EQ(InterfaceJeu->Sprite->iX, 0);
+  EXPECT_EQ(InterfaceJeu->Sprite->iY, 500);
+  ClosePackInterface();
+  EXPECT_EQ(InterfaceJeu, nullptr);
+}
+
 TEST_F(KeyRowsTest, TheRegistryStringReplacesTheKeys) {
   struct Case {
     std::string value;

@@ -3,9 +3,15 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/Random.h"
+#include "render/CameraSarvekliere.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
 #include "tests/ui/SelectionFixture.h"
 #include "ui/InterfaceJeu.h"
+#include "ui/MapEvents.h"
 #include "ui/Selection.h"
+#include "ui/WholeMap.h"
 
 namespace {
 
@@ -134,3 +140,178 @@ TEST_F(MouseGestureTest, ARightClickOnTheViewIsQueuedAndClearsTheSelection) {
 }
 
 }  // namespace
+
+// A drag ends at the left release: the selection is dropped on the control under the
+// mouse and loses its drag marks. A drop onto no control is a world click, in either
+// view.
+TEST_F(MouseGestureTest, ADragEndsWithADropAndNoMarkLeft) {
+  struct Case {
+    int view;
+    bool overControl;
+    int drops, worldClicks;
+  };
+  const Case cases[] = {
+      {STATE_SURFACE, true, 1, 0},
+      {STATE_SURFACE, false, 0, 1},
+      {STATE_ANTHILL, true, 1, 0},
+      {STATE_ANTHILL, false, 0, 1},
+  };
+  TestGroup* groups[2] = {Group(1, {KIND_GROUP, KIND_FIGHTERS}), Group(1, {KIND_GROUP, KIND_FIGHTERS})};
+  TestGroup* target = Group(1, {KIND_GROUP, KIND_FIGHTERS});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "view " << c.view << (c.overControl ? " over an icon" : " over nothing"));
+    ResetStateMachine();
+    PushState(c.view);
+    ClearSelection();
+    for (TestGroup* g : groups) {
+      SelectIcon(g->lpIcon);
+      g->lpIcon->SetDragged();
+    }
+    ui.root.iDragging = 1;
+    ui.root.bLeftDown = 1;
+    ui.root.SetHoveredControl(c.overControl ? target->lpIcon : nullptr);
+    log.clear();
+    ui.root.OnLButtonUp();
+    EXPECT_EQ(Count("Ihm::DropSelectionOn 10"), c.drops);
+    EXPECT_EQ(WorldClicks() + Count("cInterfaceJeu::WorldClick anthill"), c.worldClicks);
+    EXPECT_FALSE(ui.root.IsDragging());
+    for (TestGroup* g : groups) EXPECT_FALSE(g->lpIcon->IsDragged());
+    ui.root.SetHoveredControl(nullptr);
+  }
+}
+
+// A right click in the anthill view forgets a click to be swallowed and queues the
+// controller's right click, which clears the selection, unless the camera shows the
+// whole anthill: its pick then keeps the selection.
+TEST_F(MouseGestureTest, ARightClickInTheAnthillViewKeepsTheSelectionOverTheWholeAnthill) {
+  struct Case {
+    int mode;
+    int kept, picks;
+  };
+  CameraSarvekliere camera;
+  lpCameraSarvekliere = &camera;
+  ResetStateMachine();
+  PushState(STATE_ANTHILL);
+  TestGroup* group = Group(1, {KIND_GROUP, KIND_FIGHTERS});
+  for (const Case& c :
+       {Case{CameraSarvekliere::MODE_NORMAL, 0, 0}, Case{CameraSarvekliere::MODE_WHOLE_ANTHILL, 1, 1}}) {
+    SCOPED_TRACE(c.mode);
+    camera.iMode = c.mode;
+    SelectIcon(group->lpIcon);
+    ui.root.bSwallowNextClick = 1;
+    log.clear();
+    SetMousePosition(300, 200);
+    ui.root.OnRButtonDown();
+    ui.root.OnRButtonUp();
+    EXPECT_EQ(ui.root.bSwallowNextClick, 0);
+    EXPECT_EQ(controller.PendingActions[0].id, ACTION_RIGHT_CLICK);
+    controller.RunPendingActions();
+    EXPECT_EQ(lpSelection->GetCount(), c.kept);
+    EXPECT_EQ(Count("C_AH_ANTHILL::PickMaxiMapPoint"), c.picks);
+  }
+  lpCameraSarvekliere = nullptr;
+}
+
+// The whole map of a level of 45 cells on a 640 x 480 screen: a 390-pixel square from
+// x = 125, covering the playable square (world 250 to 4150) at 10 units a pixel.
+class WholeMapTest : public MouseGestureTest {
+ protected:
+  void SetUp() override {
+    MouseGestureTest::SetUp();
+    level.iSize = 45;
+    level.Cells.resize(45 * 45);
+    terrain.Create(&level, nullptr);
+    lpTerrain = &terrain;
+    lpTheMapEvents = &events;
+    CreateRandomTableFromSeed(5);
+  }
+  void TearDown() override {
+    lpTheMapEvents = nullptr;
+    lpTerrain = nullptr;
+    bShiftKeyDown = 0;
+    MouseGestureTest::TearDown();
+  }
+  void HoldWholeMap() {
+    bShiftKeyDown = 1;
+    controller.MiniMap.bWholeMap = 1;
+  }
+
+  Niveau level;
+  Terrain terrain;
+  C_TheMapEvents events;
+};
+
+TEST_F(WholeMapTest, AScreenPointOfTheSquareIsAPointOfThePlayableSquare) {
+  struct Case {
+    int x, y;
+    bool inside;
+    float wx, wy;
+  };
+  const Case cases[] = {
+      {125, 0, true, 250.0f, 4150.0f}, {150, 345, true, 500.0f, 700.0f}, {514, 389, true, 4140.0f, 260.0f},
+      {124, 100, false, 0.0f, 0.0f},   {515, 100, false, 0.0f, 0.0f},    {200, 390, false, 0.0f, 0.0f},
+      {200, -1, false, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    float wx = 0.0f, wy = 0.0f;
+    ASSERT_EQ(MaxiMapToWorld(c.x, c.y, &wx, &wy), c.inside);
+    if (!c.inside) continue;
+    EXPECT_FLOAT_EQ(wx, c.wx);
+    EXPECT_FLOAT_EQ(wy, c.wy);
+  }
+  lpTerrain = nullptr;
+  float wx = 0.0f, wy = 0.0f;
+  EXPECT_FALSE(MaxiMapToWorld(150, 345, &wx, &wy)) << "no level, no map";
+}
+
+// A left press on the held map sends each own selected group to the point, scattered by
+// the three selected, with a map event there; the release is no world click. Without
+// the map held the same click is a world click.
+TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
+  TestGroup* own[2] = {Group(1, {KIND_GROUP, KIND_FIGHTERS}), Group(1, {KIND_GROUP, KIND_FIGHTERS})};
+  TestGroup* foreign = Group(2, {KIND_GROUP, KIND_FIGHTERS});
+  for (TestGroup* g : {own[0], own[1], foreign}) SelectIcon(g->lpIcon);
+  HoldWholeMap();
+  log.clear();
+  LeftDrag(150, 345, 150, 345);
+  for (TestGroup* g : own) {
+    const cCodedAction& order = *g->GetCodedAction(LEVEL_PLAYER);
+    EXPECT_EQ(order.code, ORDER_MOVE);
+    EXPECT_GE(order.a, 494.0f);
+    EXPECT_LE(order.a, 505.0f);
+    EXPECT_GE(order.b, 694.0f);
+    EXPECT_LE(order.b, 705.0f);
+    EXPECT_EQ(g->bMovedByPlayer, 1);
+  }
+  EXPECT_EQ(foreign->GetCodedAction(LEVEL_PLAYER)->code, ORDER_NONE);
+  EXPECT_EQ(Count("C_TheMapEvents::AddEvent 6 500 700"), 1);
+  EXPECT_EQ(WorldClicks(), 0);
+  EXPECT_EQ(lpSelection->GetCount(), 3);
+
+  // Off the square nothing moves; the key released, the click is the world's again.
+  own[0]->ClearAllCodedActions();
+  LeftDrag(60, 100, 60, 100);
+  EXPECT_EQ(own[0]->GetCodedAction(LEVEL_PLAYER)->code, ORDER_NONE);
+  EXPECT_EQ(WorldClicks(), 0);
+  bShiftKeyDown = 0;
+  LeftDrag(150, 345, 150, 345);
+  EXPECT_EQ(WorldClicks(), 1);
+}
+
+// A right press on the held map marks the point and queues no right click; a drag on it
+// draws no band.
+TEST_F(WholeMapTest, ARightClickOnTheHeldMapKeepsTheSelection) {
+  SelectIcon(Group(1, {KIND_GROUP, KIND_FIGHTERS})->lpIcon);
+  HoldWholeMap();
+  log.clear();
+  SetMousePosition(150, 345);
+  ui.root.OnRButtonDown();
+  SetMousePosition(190, 385);
+  ui.root.Update();
+  EXPECT_FALSE(ui.root.bRightBand);
+  SetMousePosition(150, 345);
+  ui.root.OnRButtonUp();
+  EXPECT_EQ(Count("C_TheMapEvents::AddEvent 6 500 700"), 1);
+  EXPECT_EQ(controller.PendingActions[0].id, PENDING_ACTION_FREE);
+}

@@ -1,0 +1,179 @@
+// The player's mouse on the sample mission, end to end: mouse messages go through the
+// window's queue and the in-game frames run on a fixed-step clock, as in the program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/GameState.h"
+#include "insects/ElementGroupe.h"
+#include "platform/win/Time.h"
+#include "platform/win/Window.h"
+#include "render/CameraSarvek.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/Screen.h"
+#include "surface/Terrain.h"
+#include "tests/app/MissionFixture.h"
+#include "ui/Ihm.h"
+#include "ui/Selection.h"
+#include "ui/SelectionLights.h"
+#include "world/CampCivilized.h"
+#include "world/CodedAction.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+enum { FRAME_MS = 20 };
+
+class ClickMovesGroupTest : public MissionFixture {
+ protected:
+  void SetUp() override {
+    MissionFixture::SetUp();
+    if (HasFatalFailure()) return;
+    clock.tickCount = 1;
+    clock.counter = 1;
+    SetManualClock(&clock);
+    savedLaunchView = i_LocalOptionLancement;
+    i_LocalOptionLancement = 1;  // the mission opens on the surface
+    PushState(STATE_MISSION);
+    StepState();  // the mission pushes its first view
+    ASSERT_EQ(GetCurrentState(), STATE_SURFACE);
+    // The view opens on the middle of the map; the player looks at the home anthill,
+    // where the start units stand, as the home key or the minimap would.
+    ASSERT_NE(lpCameraSarvek, nullptr);
+    const C_CAMP_CIVILIZED* home = lpTheCamps->GetCivilizedCamp(CampJoueur);
+    ASSERT_NE(home, nullptr);
+    lpCameraSarvek->CenterOn(home->iMapX * 100.0f, home->iMapY * 100.0f);
+    Frames(3);
+  }
+  void TearDown() override {
+    MissionFixture::TearDown();
+    i_LocalOptionLancement = savedLaunchView;
+    SetManualClock(nullptr);
+  }
+
+  // The program's frames: the queued messages are handled, then the current view's
+  // frame runs one fixed step later.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+      clock.Advance(FRAME_MS);
+      StepState();
+    }
+  }
+
+  void Post(UINT message, int x, int y, WPARAM keys) { PostMessage(wnd.m_hWnd, message, keys, MAKELPARAM(x, y)); }
+
+  // A left click as a hand makes it: the mouse comes to the point, the button goes down
+  // and comes up a few frames later.
+  void LeftClick(int x, int y) {
+    Post(WM_MOUSEMOVE, x, y, 0);
+    Frames(1);
+    Post(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    Frames(2);
+    Post(WM_LBUTTONUP, x, y, 0);
+    Frames(1);
+  }
+
+  // The first group of the player's camp whose leader shows on the screen, and where.
+  GroupeDravonel* OwnGroupOnScreen(int* sx, int* sy) {
+    for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+      GroupeDravonel* g = GetGroupFromWorldId(id);
+      if (!g || g->Camp != CampJoueur || !g->lpIcon || g->mort) continue;
+      ElementGroupe* leader = g->LeaderInsect();
+      if (!leader || !leader->lpModel) continue;
+      const V3E_VECTOR centre{leader->x, leader->y, leader->z, 1.0f};
+      float px = 0.0f, py = 0.0f;
+      lpCameraSarvek->ProjectPoint(&centre, &px, &py);
+      // Clear of the screen's edges, which scroll the view, and of the panels.
+      if (px < 80 || py < 80 || px > lpScreen->iWidth - 80 || py > lpScreen->iHeight - 160) continue;
+      *sx = static_cast<int>(std::lround(px));
+      *sy = static_cast<int>(std::lround(py));
+      return g;
+    }
+    return nullptr;
+  }
+
+  // The members whose shown model the selection's blue lights light.
+  static int LitMembers(GroupeDravonel* group) {
+    const SelectionLightSets* engine = ihm->lpSelectionLights ? ihm->lpSelectionLights->Engine.get() : nullptr;
+    if (!engine) return 0;
+    int lit = 0;
+    ElementGroupe* member = nullptr;
+    for (bool more = group->Members.First(&member); more; more = group->Members.Next(&member)) {
+      bool inBoth = member && member->lpModel && member->bLit;
+      for (const V3E_LIGHT* light : engine->Lights[SELECTION_LIGHTS_SELECTED])
+        inBoth = inBoth && V3e_Light_Is_Object_Included(light, member->lpModel->lpObject);
+      lit += inBoth;
+    }
+    return lit;
+  }
+
+  ManualClock clock;
+  int savedLaunchView = 0;
+};
+
+// A click on one of the player's insects selects its group and lights it; a click on
+// the ground beside it orders the group there at the player's level, scattered by at
+// most 2n, and the group walks there under the destination marker.
+TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
+  ASSERT_NE(lpCameraSarvek, nullptr);
+  ASSERT_NE(lpSelection, nullptr);
+  ASSERT_NE(ihm, nullptr);
+  int sx = 0, sy = 0;
+  GroupeDravonel* group = OwnGroupOnScreen(&sx, &sy);
+  ASSERT_NE(group, nullptr) << "the player's units show in the opening view";
+  ASSERT_EQ(group->iArmyID, WORLD_ID_NONE) << "a start group belongs to no army";
+
+  LeftClick(sx, sy);
+  ASSERT_EQ(lpSelection->GetCount(), 1);
+  EXPECT_EQ(SelectedObject(lpSelection->GetFirst()), group);
+  EXPECT_EQ(group->bLightsOn, 1) << "a selected group flashes";
+  EXPECT_EQ(LitMembers(group), group->GetMemberCount()) << "in the blue light of the selection";
+
+  // A ground point beside the group, a little down and to the right on the screen.
+  const int gxScreen = sx + 60, gyScreen = sy + 40;
+  float gx = 0.0f, gy = 0.0f;
+  lpTerrain->PickGroundPoint(gxScreen, gyScreen, &gx, &gy);
+  ASSERT_TRUE(lpTerrain->IsFreeGround(gx, gy));
+  ASSERT_GT(std::hypot(group->Position[0] - gx, group->Position[1] - gy), 32.0f) << "the point is a walk away";
+  const size_t markers = ihm->Markers.size();
+
+  Post(WM_MOUSEMOVE, gxScreen, gyScreen, 0);
+  Frames(1);
+  Post(WM_LBUTTONDOWN, gxScreen, gyScreen, MK_LBUTTON);
+  Post(WM_LBUTTONUP, gxScreen, gyScreen, 0);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+
+  const cCodedAction* order = group->GetCodedAction(LEVEL_PLAYER);
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->code, ORDER_MOVE);
+  EXPECT_EQ(order->level, LEVEL_PLAYER);
+  const int n = 1;  // one group selected
+  EXPECT_GE(order->a, gx - 2 * n);
+  EXPECT_LE(order->a, gx + 2 * n - 1);
+  EXPECT_GE(order->b, gy - 2 * n);
+  EXPECT_LE(order->b, gy + 2 * n - 1);
+  EXPECT_EQ(group->bMovedByPlayer, 1);
+  EXPECT_EQ(ihm->Markers.size(), markers + 1) << "the destination marker shows where the group goes";
+  EXPECT_EQ(lpSelection->GetCount(), 1) << "the ground click keeps the selection";
+
+  // At a walk the group needs some seconds of game time.
+  float distance = 1e9f;
+  for (int frame = 0; frame < 30 * 1000 / FRAME_MS && distance > 16.0f; ++frame) {
+    Frames(1);
+    distance = std::hypot(group->Position[0] - gx, group->Position[1] - gy);
+  }
+  EXPECT_LE(distance, 16.0f) << "the group arrives at the clicked point";
+  EXPECT_EQ(group->bLightsOn, 0) << "the flash is over";
+  EXPECT_EQ(LitMembers(group), 0);
+}
+
+}  // namespace
