@@ -46,6 +46,7 @@
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
 #include "ui/ViewSwitch.h"
+#include "world/ArmeeManager.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -114,8 +115,6 @@ void ClosePackZRList() { NoteStubCall("ClosePackZRList"); }
 void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
 void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); }
 void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
-void InitPackArmee() { NoteStubCall("InitPackArmee"); }
-void ClosePackArmee() { NoteStubCall("ClosePackArmee"); }
 void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
 void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
 void InitPackPlante() { NoteStubCall("InitPackPlante"); }

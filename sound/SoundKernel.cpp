@@ -12,3 +12,5 @@ void ClosePack_cSoundKernel() {}
 void cSoundKernel::PlaySound3D(int bankIndex, float, float, float, int, void*) {
   NoteStubCall("cSoundKernel::PlaySound3D", bankIndex);
 }
+
+void cSoundKernel::PlaySound(int bankIndex, int) { NoteStubCall("cSoundKernel::PlaySound", bankIndex); }

@@ -4,6 +4,9 @@
 
 class cSoundKernel {
  public:
+  // Plays an unpositioned sound of the sound bank at a volume of 1 to 100, or 0 for
+  // the sound's own.
+  void PlaySound(int bankIndex, int volume);
   // Plays a positional sound of the sound bank; with a test flag of 0 it is refused
   // beyond 400 units of the listener.
   void PlaySound3D(int bankIndex, float x, float y, float z, int testFlag, void* positionCallback);

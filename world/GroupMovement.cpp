@@ -45,19 +45,6 @@ void ClampToPlayable(float* x, float* y) {
   *y = point.y;
 }
 
-// The slowest walking (or flying) speed of an army's groups' leaders.
-float ArmySlowest(const ArmeeDravonel* army, bool flying) {
-  float slowest = -1.0f;
-  for (int32_t i = 0; i < army->GetNbGroups(); ++i) {
-    const GroupeDravonel* g = army->GetGroup(i);
-    const ElementGroupe* leader = g ? g->LeaderInsect() : nullptr;
-    if (!leader) continue;
-    const float speed = flying ? g->fFlyingSpeed : leader->fSpeed;
-    if (slowest < 0.0f || speed < slowest) slowest = speed;
-  }
-  return slowest < 0.0f ? 0.0f : slowest;
-}
-
 // Least bodies until the tunnel marks of the icons and the flight part are built.
 void MarkIconsInTunnel(GroupeDravonel* group, bool inTunnel) {
   NoteStubCall(inTunnel ? "MarkIconsInTunnel on" : "MarkIconsInTunnel off", group->Id);
@@ -72,7 +59,7 @@ float GroupeDravonel::GetSpeed() const {
     const ElementGroupe* leader = LeaderInsect();
     speed = leader ? leader->fSpeed : 0.0f;
   } else if (const ArmeeDravonel* army = GetArmy()) {
-    speed = ArmySlowest(army, bAirborne != 0);
+    speed = bAirborne ? army->VitesseDuGroupeLePlusLentVol : army->VitesseDuGroupeLePlusLentSol;
     if (iSituation != 0) speed *= IniVariables.Indoor;
   }
   if (bIsInBloodLust) speed *= IniVariables.BloodLustSpeedMultiplicator;
