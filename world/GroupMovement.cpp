@@ -45,6 +45,11 @@ void ClampToPlayable(float* x, float* y) {
   *y = point.y;
 }
 
+// The pace of the army's slowest walking (or flying) group, which the army keeps.
+float ArmySlowest(const ArmeeDravonel* army, bool flying) {
+  return flying ? army->VitesseDuGroupeLePlusLentVol : army->VitesseDuGroupeLePlusLentSol;
+}
+
 // Least bodies until the tunnel marks of the icons and the flight part are built.
 void MarkIconsInTunnel(GroupeDravonel* group, bool inTunnel) {
   NoteStubCall(inTunnel ? "MarkIconsInTunnel on" : "MarkIconsInTunnel off", group->Id);
@@ -59,7 +64,7 @@ float GroupeDravonel::GetSpeed() const {
     const ElementGroupe* leader = LeaderInsect();
     speed = leader ? leader->fSpeed : 0.0f;
   } else if (const ArmeeDravonel* army = GetArmy()) {
-    speed = bAirborne ? army->VitesseDuGroupeLePlusLentVol : army->VitesseDuGroupeLePlusLentSol;
+    speed = ArmySlowest(army, bAirborne != 0);
     if (iSituation != 0) speed *= IniVariables.Indoor;
   }
   if (bIsInBloodLust) speed *= IniVariables.BloodLustSpeedMultiplicator;
