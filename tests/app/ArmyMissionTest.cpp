@@ -9,7 +9,9 @@
 #include "core/Chronos.h"
 #include "core/GameState.h"
 #include "tests/app/MissionFixture.h"
+#include "ui/ControlManager.h"
 #include "ui/IconeVolante.h"
+#include "ui/Ihm.h"
 #include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
@@ -56,7 +58,12 @@ TEST_F(ArmyMissionTest, TwoBoundBandsMarchAtTheSlowerPaceAndPartWhenOneIsLeft) {
   ClearSelection();
   SelectIcon(fast->lpIcon);
   SelectIcon(slow->lpIcon);
-  lpArmeeManager->PostRequest(ArmeeManager::REQUEST_MAKE, 0);
+  ASSERT_NE(ihm, nullptr);
+  Controle* button = ihm->FindByName("BoutonArmee");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->GetManager(), nullptr);
+  button->GetManager()->RaiseEvent(10);
+  EXPECT_EQ(fast->iArmyID, WORLD_ID_NONE) << "not before the next step";
   Steps(1);
   ArmeeDravonel* army = GetArmyFromWorldId(fast->iArmyID);
   ASSERT_NE(army, nullptr);
