@@ -9,6 +9,12 @@ class C_ARMY_MANAGER {
   C_ARMY_MANAGER(const C_ARMY_MANAGER&) = delete;
   C_ARMY_MANAGER& operator=(const C_ARMY_MANAGER&) = delete;
 
+  // The group of an engaged slot goes back to the army pool; its new pool slot, -1
+  // for a slot of -1.
+  int32_t ReleaseGroup(int32_t engagedSlot);
+  // The group of a pool slot leaves the army pool.
+  void RemoveFromPool(int32_t poolSlot);
+
   int32_t iCamp;
 };
 

@@ -54,6 +54,7 @@
 #include "ui/ViewSwitch.h"
 #include "ui/ZoneTexte.h"
 #include "world/CampCivilized.h"
+#include "world/ArmeeManager.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -122,8 +123,6 @@ void ClosePackZRList() { NoteStubCall("ClosePackZRList"); }
 void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
 void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); }
 void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
-void InitPackArmee() { NoteStubCall("InitPackArmee"); }
-void ClosePackArmee() { NoteStubCall("ClosePackArmee"); }
 void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
 void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
 void InitPackPlante() { NoteStubCall("InitPackPlante"); }

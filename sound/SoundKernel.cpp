@@ -13,6 +13,4 @@ void cSoundKernel::PlaySound3D(int bankIndex, float, float, float, int, void*) {
   NoteStubCall("cSoundKernel::PlaySound3D", bankIndex);
 }
 
-void cSoundKernel::PlaySound(int bankIndex, int volume) {
-  NoteStubCall("cSoundKernel::PlaySound", bankIndex * 1000LL + volume);
-}
+void cSoundKernel::PlaySound(int bankIndex, int) { NoteStubCall("cSoundKernel::PlaySound", bankIndex); }

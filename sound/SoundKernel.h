@@ -4,11 +4,12 @@
 
 class cSoundKernel {
  public:
+  // Plays an unpositioned sound of the sound bank at a volume of 1 to 100, or 0 for
+  // the sound's own.
+  void PlaySound(int bankIndex, int volume);
   // Plays a positional sound of the sound bank; with a test flag of 0 it is refused
   // beyond 400 units of the listener.
   void PlaySound3D(int bankIndex, float x, float y, float z, int testFlag, void* positionCallback);
-  // Plays a sound of the bank at a volume (0 is full).
-  void PlaySound(int bankIndex, int volume);
 };
 
 extern cSoundKernel* lpSoundKernel;

@@ -6,6 +6,7 @@
 #include "core/StubCalls.h"
 #include "ui/Controle.h"
 #include "ui/Ihm.h"
+#include "world/ArmeeManager.h"
 
 FONCTION_ROW FonctionTable[NB_FONCTIONS];
 
@@ -102,12 +103,20 @@ void InitA(C_CONTROL_MANAGER* m) {
   NoteStubCall("FonctionTable init A", m->iRow);
 }
 
+// The army button asks the army manager for an army of the selection (or to dissolve
+// the selected armies) at the next step.
+const int32_t ARMY_BUTTON_ROW = 1;
+void ArmyButtonPressed(Controle*) {
+  if (lpArmeeManager) lpArmeeManager->PostRequest(ArmeeManager::REQUEST_MAKE, 0);
+}
+
 // init B: the callback array and the callbacks of the row's events.
 void InitB(C_CONTROL_MANAGER* m) {
   const ROW_SHAPE& shape = ShapeOf(m);
   m->AllocEvents(shape.callbacks);
   for (int32_t e = 0; e < shape.callbacks; ++e)
     if (shape.events & BIT(e)) m->SetEvent(e, LeastEvents[e]);
+  if (m->iRow == ARMY_BUTTON_ROW) m->SetEvent(10, ArmyButtonPressed);
 }
 
 void MarkDirty(S_EVENEMENTSENT*, S_RECEIVER* receiver) { static_cast<Controle*>(receiver->Owner)->SetDirty(); }

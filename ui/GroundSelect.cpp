@@ -23,7 +23,7 @@ float MinRadius() { return IniVariables.MIN_RADIUS > 0.0f ? IniVariables.MIN_RAD
 // Whether the bound object still wanders around its point.
 bool StillWanders(ObjetMonde* object) {
   if (ArmeeDravonel* army = object->lpArmy)
-    return lpArmeeManager && (army->iOrderState == STATE_WANDER || army->iOrderState == STATE_HOLD);
+    return lpArmeeManager && (army->StatusCapitaine == STATE_WANDER || army->StatusCapitaine == STATE_HOLD);
   GroupeDravonel* group = object->lpGroup;
   if (!group) return false;
   if (cCodedAction* current = group->CurrentCodedAction())

@@ -29,4 +29,6 @@ class IconeVolante : public Controle {
   int32_t iGraphic;
   C_ICONIZED_OBJECT* lpObject;
   uint8_t bHighlighted = 0;
+  // Set while a numbered army's icon stands for this group's icon.
+  uint8_t bArmyMember = 0;
 };

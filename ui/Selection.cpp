@@ -34,7 +34,7 @@ bool WanderOf(ObjetMonde* object, WANDER* out) {
   GroupeDravonel* group = object->lpGroup;
   if (ArmeeDravonel* army = object->lpArmy) {
     if (!lpArmeeManager) return false;
-    out->state = army->iOrderState;
+    out->state = army->StatusCapitaine;
     group = army->GetGroup(0);
     if (!group) return true;
   } else {

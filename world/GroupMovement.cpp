@@ -45,17 +45,9 @@ void ClampToPlayable(float* x, float* y) {
   *y = point.y;
 }
 
-// The slowest walking (or flying) speed of an army's groups' leaders.
+// The pace of the army's slowest walking (or flying) group, which the army keeps.
 float ArmySlowest(const ArmeeDravonel* army, bool flying) {
-  float slowest = -1.0f;
-  for (int32_t i = 0; i < army->GetNbGroups(); ++i) {
-    const GroupeDravonel* g = army->GetGroup(i);
-    const ElementGroupe* leader = g ? g->LeaderInsect() : nullptr;
-    if (!leader) continue;
-    const float speed = flying ? g->fFlyingSpeed : leader->fSpeed;
-    if (slowest < 0.0f || speed < slowest) slowest = speed;
-  }
-  return slowest < 0.0f ? 0.0f : slowest;
+  return flying ? army->VitesseDuGroupeLePlusLentVol : army->VitesseDuGroupeLePlusLentSol;
 }
 
 // Least bodies until the tunnel marks of the icons and the flight part are built.

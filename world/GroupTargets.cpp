@@ -2,6 +2,7 @@
 // taking a group out of the world.
 #include <cstdint>
 
+#include "ai/ArmyManager.h"
 #include "core/StubCalls.h"
 #include "render/QspSquare.h"
 #include "world/ArmeeDravonel.h"
@@ -82,8 +83,12 @@ void GroupeDravonel::RemoveFromWorld() {
   NoteStubCall("GroupeDravonel::LeaveSelections", Id);
   if (IsWorkerGroup()) NoteStubCall("GroupOfWorkers::LeaveWorkerLists", Id);
   if (IsFighterGroup()) {
-    NoteStubCall("GroupeDravonel::LeaveArmyTables", Id);
     C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
+    // A computer camp's army manager lets the group go: engaged, then in its pool.
+    if (C_ARMY_MANAGER* ai = camp ? camp->IA_Manager : nullptr; ai && lpFighterPart) {
+      ai->ReleaseGroup(lpFighterPart->IdInNotFreeFightersListInExt);
+      ai->RemoveFromPool(lpFighterPart->IdInFreeFightersListInExt);
+    }
     if (lpFighterPart && camp && camp->lpFightersList && lpFighterPart->IdInFightersList >= 0) {
       SlotList_release(camp->lpFightersList, lpFighterPart->IdInFightersList);
       lpFighterPart->IdInFightersList = -1;

@@ -64,7 +64,7 @@ class MessagesTest : public MissionFixture {
   }
   int Sounds(int bank) const {
     int n = 0;
-    for (const std::string& line : log) n += line == "cSoundKernel::PlaySound " + std::to_string(bank * 1000);
+    for (const std::string& line : log) n += line == "cSoundKernel::PlaySound " + std::to_string(bank);
     return n;
   }
   static std::string LineShown() {

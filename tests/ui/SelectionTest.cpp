@@ -71,7 +71,7 @@ TEST_F(SelectionTest, AWanderingObjectShowsItsPointWithTheGroundMarker) {
   member->WanderCentre[1] = 400.0f;
   member->fWanderRadius = 50.0f;
   ArmeeDravonel* army = Army(1, {member});
-  army->iOrderState = STATE_WANDER;
+  army->StatusCapitaine = STATE_WANDER;
   SelectIcon(army->lpIcon);
   ASSERT_NE(lpGroundSelect, nullptr);
   EXPECT_EQ(lpGroundSelect->fCentreX, 300.0f);
