@@ -9,8 +9,6 @@ void InitVars();
 void PrintWorldChecksum();
 
 // The mission modules that are not built yet (least bodies).
-void InitPackSonVodizoz_SENDER();
-void ClosePackSonVodizoz_SENDER();
 void InitPackZRList();
 void ClosePackZRList();
 void C_AH_THE_WORK_PREFERENCES_InitPack();
@@ -20,15 +18,9 @@ void InitPackArmee();
 void ClosePackArmee();
 void InitPackProjectiles();
 void ClosePackProjectiles();
-void InitPackPlante();
-void ClosePackPlante();
 void InitPackBaseLookAt();
 void InitPackLookAtList();
 void ClosePackLookAtList();
-void InitPackMeteo3D();
-void ClosePackMeteo3D();
-void InitPackSeasons();
-void ClosePackSeasons();
 void InitPackFlyingIconsFilter();
 void ClosePackFlyingIconsFilter();
 void InitPackFlyingIcon2Foreground();
