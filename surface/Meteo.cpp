@@ -54,10 +54,16 @@ void cRain::DeleteDrops() {
 void cRain::StartDrops() {
   if (iNbDrops == 0) {
     iNbDrops = NB_DROPS;
-    // Without a scene (a run with no view) the drops fall as points only.
+    // Without a scene (a run with no view) the drops fall as points only; so do they,
+    // reported, when their model cannot be read.
     if (lpS3DEngine && lpS3DEngine->lpScene) {
-      DropObjects[0] = new ObjetSarvek3D(szModel);
-      for (int i = 1; i < NB_DROPS; ++i) DropObjects[i] = new ObjetSarvek3D(*DropObjects[0]);
+      try {
+        DropObjects[0] = new ObjetSarvek3D(szModel);
+      } catch (const char* text) {
+        WriteLog((std::string("cRain::StartDrops : ") + text + "\n").c_str());
+      }
+      if (DropObjects[0])
+        for (int i = 1; i < NB_DROPS; ++i) DropObjects[i] = new ObjetSarvek3D(*DropObjects[0]);
     }
   }
   for (int i = 0; i < iNbDrops; ++i) PlaceDrop(i, nullptr);

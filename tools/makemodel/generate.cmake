@@ -60,3 +60,11 @@ sarvek_generate(OUTPUT O3D/SELECT.O3D
 sarvek_generate(OUTPUT O3D/Branche.O3d
   COMMAND $<TARGET_FILE:makemodel> marker branche ${SARVEK_DATA_DIR}/O3D/Branche.O3d -
   DEPENDS makemodel)
+
+# The rain's drop and its splash.
+sarvek_generate(OUTPUT O3D/GOUTTE.O3D
+  COMMAND $<TARGET_FILE:makemodel> weather goutte ${SARVEK_DATA_DIR}/O3D/GOUTTE.O3D
+  DEPENDS makemodel)
+sarvek_generate(OUTPUT O3D/Pluimp.o3d
+  COMMAND $<TARGET_FILE:makemodel> weather pluimp ${SARVEK_DATA_DIR}/O3D/Pluimp.o3d
+  DEPENDS makemodel)

@@ -8,6 +8,7 @@
 //   makemodel tile <model file>                  the river's water tile
 //   makemodel tunnel <1-3> <model file>
 //   makemodel marker <desti|select|branche> <model file or -> <animation file or ->
+//   makemodel weather <goutte|pluimp> <model file>   the rain drop and its splash
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "tools/makemodel/landslide.h"
 #include "tools/makemodel/markers.h"
 #include "tools/makemodel/output.h"
+#include "tools/makemodel/plants.h"
 #include "tools/makemodel/tile.h"
 #include "tools/makemodel/tunnel.h"
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "tile") == 0) return MakeRiverTile(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "marker") == 0) return MakeMarker(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "tunnel") == 0) return MakeTunnelMouth(std::atoi(argv[2]), argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "weather") == 0) return MakeWeatherModel(argv[2], argv[3]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;
