@@ -1,5 +1,6 @@
 #include "surface/PlanteMonde.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -267,8 +268,9 @@ void PlanteMonde::Pack() {
     CellTable[c] = static_cast<uint32_t>(Plants.size()) | static_cast<uint32_t>(count) << 24;
     const NiveauCell& cell = lpGrid->Cells[c];
     const std::vector<int32_t>& weights = Weights[static_cast<size_t>(GetCellClass(cell))];
+    // A negative weight counts as none.
     int64_t sum = 0;
-    for (int32_t w : weights) sum += w;
+    for (int32_t w : weights) sum += std::max(w, 0);
     for (size_t i = 0; i < count; ++i) {
       PlantRecord record;
       record.subX = static_cast<uint8_t>(spots[i].subX);
@@ -278,7 +280,7 @@ void PlanteMonde::Pack() {
       const int32_t drawn = Draw(static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX)));
       int64_t running = 0;
       for (size_t n = 0; n < weights.size(); ++n) {
-        running += weights[n];
+        running += std::max(weights[n], 0);
         if (running > drawn) {
           record.type = static_cast<uint8_t>(n);
           break;
