@@ -44,8 +44,11 @@
 #include "render/Sprite.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "surface/Meteo.h"
 #include "surface/Niveau.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
+#include "surface/Seasons.h"
 #include "surface/Terrain.h"
 #include "ui/GroundSelect.h"
 #include "ui/Ihm.h"
@@ -116,8 +119,6 @@ void PrintWorldChecksum() {
 }
 
 // The modules of the mission that are not built yet (least bodies).
-void InitPackSonVodizoz_SENDER() { NoteStubCall("InitPackSonVodizoz_SENDER"); }
-void ClosePackSonVodizoz_SENDER() { NoteStubCall("ClosePackSonVodizoz_SENDER"); }
 void InitPackZRList() { NoteStubCall("InitPackZRList"); }
 void ClosePackZRList() { NoteStubCall("ClosePackZRList"); }
 void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
@@ -125,15 +126,9 @@ void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); 
 void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
 void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
 void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
-void InitPackPlante() { NoteStubCall("InitPackPlante"); }
-void ClosePackPlante() { NoteStubCall("ClosePackPlante"); }
 void InitPackBaseLookAt() { NoteStubCall("InitPackBaseLookAt"); }
 void InitPackLookAtList() { NoteStubCall("InitPackLookAtList"); }
 void ClosePackLookAtList() { NoteStubCall("ClosePackLookAtList"); }
-void InitPackMeteo3D() { NoteStubCall("InitPackMeteo3D"); }
-void ClosePackMeteo3D() { NoteStubCall("ClosePackMeteo3D"); }
-void InitPackSeasons() { NoteStubCall("InitPackSeasons"); }
-void ClosePackSeasons() { NoteStubCall("ClosePackSeasons"); }
 void InitPackFlyingIconsFilter() { NoteStubCall("InitPackFlyingIconsFilter"); }
 void ClosePackFlyingIconsFilter() { NoteStubCall("ClosePackFlyingIconsFilter"); }
 void InitPackFlyingIcon2Foreground() { NoteStubCall("InitPackFlyingIcon2Foreground"); }

@@ -13,8 +13,6 @@ void MakeSkirmishAlliances();
 void PrintWorldChecksum();
 
 // The mission modules that are not built yet (least bodies).
-void InitPackSonVodizoz_SENDER();
-void ClosePackSonVodizoz_SENDER();
 void InitPackZRList();
 void ClosePackZRList();
 void C_AH_THE_WORK_PREFERENCES_InitPack();
@@ -22,15 +20,9 @@ void C_AH_IA_RECEIVER__InitPack();
 void C_AH_IA_RECEIVER__ClosePack();
 void InitPackProjectiles();
 void ClosePackProjectiles();
-void InitPackPlante();
-void ClosePackPlante();
 void InitPackBaseLookAt();
 void InitPackLookAtList();
 void ClosePackLookAtList();
-void InitPackMeteo3D();
-void ClosePackMeteo3D();
-void InitPackSeasons();
-void ClosePackSeasons();
 void InitPackFlyingIconsFilter();
 void ClosePackFlyingIconsFilter();
 void InitPackFlyingIcon2Foreground();

@@ -17,7 +17,9 @@
 #include "render/CameraServices.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Terrain.h"
+#include "surface/Vent.h"
 #include "ui/Help.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
@@ -39,12 +41,6 @@ bool IsHelpPictureFrozen() { return lpHelp && lpHelp->bFreeze; }
 bool HasRecord(const float record[4]) {
   return !std::all_of(record, record + 4, [](float v) { return v == -1.0f; });
 }
-
-// Least bodies of the subsystems still to build.
-void InitPackVent() { NoteStubCall("InitPackVent"); }
-void ClosePackVent() { NoteStubCall("ClosePackVent"); }
-void UpdateVent(int32_t ms) { NoteStubCall("UpdateVent", ms); }
-void UpdatePlantes(int32_t ms) { NoteStubCall("UpdatePlantes", ms); }
 
 // The body of the anthill view's enter operation.
 void EnterAnthill() {

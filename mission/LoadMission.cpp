@@ -22,6 +22,7 @@
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
 #include "surface/Niveau.h"
+#include "surface/Seasons.h"
 #include "surface/Terrain.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
@@ -205,9 +206,8 @@ int32_t CountComputerFiles(const std::string& folder, const char* base, const ch
   return count;
 }
 
-// Least bodies until the seasons, the minimap, the mouse cursor's button switch and
+// Least bodies until the minimap, the mouse cursor's button switch and
 // the computer players' observers are built.
-void LoadSeasonsStart(int32_t season) { NoteStubCall("cSeasons::LoadIni", season); }
 void BuildMinimapImage() { NoteStubCall("Minimap::BuildImage"); }
 void EnableMouseButtons() { NoteStubCall("EnableMouseButtons"); }
 void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t room) {
@@ -294,7 +294,7 @@ void cLoadMission::LoadCommonPart() {
     const S_UNITS_KEYS keys = ReadUnitsKeys(misstp);
     if (std::strcmp(keys.pred, "@") != 0) LoadUnitsFile((folder + keys.pred + "." + keys.ext).c_str(), -1, 0);
     BuildMinimapImage();
-    LoadSeasonsStart(misstp.GetInt("SEASONS", "START", -1));
+    if (lpSeasons) lpSeasons->LoadIni(misstp.GetInt("SEASONS", "START", -1), "SEASONS.INI");
   }
   delete lpUnitsAddIni;
   lpUnitsAddIni = new cIniFile((folder + "UNITS_ADD.ini").c_str(), nullptr, SECTION_CAPACITY);

@@ -18,11 +18,7 @@
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
-cMeteo3D* lpMeteo3D = nullptr;
 cZRList* lpZRList = nullptr;
-
-void cMeteo3D::StartStorm(int32_t ms) { NoteStubCall("cMeteo3D::StartStorm", ms); }
-void cMeteo3D::StartRain(int32_t ms) { NoteStubCall("cMeteo3D::StartRain", ms); }
 
 void cZRList::GetZoneCentre(int32_t id, float* x, float* y) const {
   NoteStubCall("cZRList::GetZoneCentre", id);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mission/VodizoZcenario.h"
+#include "surface/Meteo.h"
 
 class GroupeDravonel;
 
@@ -19,19 +20,6 @@ const char* ScenarioKindName(int32_t type);
 
 // The group at a world id: an id 0..8192 whose entry holds an object with a group.
 GroupeDravonel* GetScenarioGroup(int32_t id);
-
-// The weather object of the surface (least form until the weather is built): with no
-// storm or rain running its states are -1.
-class cMeteo3D {
- public:
-  void StartStorm(int32_t ms);
-  void StartRain(int32_t ms);
-  int32_t GetStormState() const { return iStormState; }
-  int32_t GetRainState() const { return iRainState; }
-  int32_t iStormState = -1;
-  int32_t iRainState = -1;
-};
-extern cMeteo3D* lpMeteo3D;
 
 // The resource zones (least form until they are built).
 class cZRList {

@@ -1,16 +1,270 @@
 #include "surface/Meteo.h"
 
+#include <new>
+#include <string>
+
+#include "core/Erreur.h"
+#include "core/GameState.h"
+#include "core/IniFile.h"
+#include "core/Sender.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
+#include "render/LookAt.h"
+#include "render/Lumiere.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/S3DEngine.h"
+#include "surface/CosmeticRandom.h"
 #include "surface/Riviere.h"
+#include "surface/Seasons.h"
+#include "surface/Terrain.h"
+#include "surface/Vent.h"
+#include "ui/InterfaceJeu.h"
+
+cMeteo3D* lpMeteo3D = nullptr;
+BYTE bWeatherEffects = 0;
+cCosmeticRandom CosmeticRandom;
+
+namespace {
+
+void SendWeatherEvent(int32_t id) {
+  if (!lpSender) return;
+  S_EVENEMENTSENT event = {id, 0, 0};
+  lpSender->Send(&event);
+}
+
+bool InSurfaceView() { return GetCurrentState() == STATE_SURFACE; }
+
+float GroundUnder(float x, float y) { return lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// The drops
+
+cRain::~cRain() { DeleteDrops(); }
+
+void cRain::DeleteDrops() {
+  for (ObjetSarvek3D*& o : DropObjects) {
+    delete o;
+    o = nullptr;
+  }
+  iNbDrops = 0;
+}
+
+void cRain::StartDrops() {
+  if (iNbDrops == 0) {
+    iNbDrops = NB_DROPS;
+    // Without a scene (a run with no view) the drops fall as points only; so do they,
+    // reported, when their model cannot be read.
+    if (lpS3DEngine && lpS3DEngine->lpScene) {
+      try {
+        DropObjects[0] = new ObjetSarvek3D(szModel);
+      } catch (const char* text) {
+        WriteLog((std::string("cRain::StartDrops : ") + text + "\n").c_str());
+      }
+      if (DropObjects[0])
+        for (int i = 1; i < NB_DROPS; ++i) DropObjects[i] = new ObjetSarvek3D(*DropObjects[0]);
+    }
+  }
+  for (int i = 0; i < iNbDrops; ++i) PlaceDrop(i, nullptr);
+}
+
+void cRain::PlaceDrop(int i, const V3E_VECTOR* point) {
+  if (i < 0 || i >= NB_DROPS) return;
+  V3E_VECTOR p = {};
+  if (point) {
+    p = *point;
+  } else {
+    V3E_VECTOR target = {};
+    if (lpTerrain && lpTerrain->lpCamera) lpTerrain->lpCamera->GetTarget(&target);
+    const int32_t a = CosmeticRandom.Next(), b = CosmeticRandom.Next(), c = CosmeticRandom.Next();
+    p.x = target.x - 100.0f + static_cast<float>(a % AREA);
+    p.y = target.y - 100.0f + static_cast<float>(b % AREA);
+    p.z = GroundUnder(p.x, p.y) + 200.0f + static_cast<float>(c % FALL_SPREAD);
+  }
+  Drops[i] = p;
+  if (DropObjects[i]) DropObjects[i]->SetPosition(p.x, p.y, p.z);
+}
+
+void cRain::UpdateRain(int32_t ms, int32_t /*elapsed*/, int32_t /*duration*/) {
+  const float frameRate = fSmoothedFrameRate > 0.0f ? fSmoothedFrameRate : 15.0f;
+  const float fall = (lpMeteo3D && lpMeteo3D->IsStorming() ? 200.0f : 100.0f) / frameRate;
+  const float water = lpRiviere ? lpRiviere->GetWaterLevel() : 0.0f;
+  for (int i = 0; i < iNbDrops; ++i) {
+    V3E_VECTOR& d = Drops[i];
+    const float ground = GroundUnder(d.x, d.y);
+    if (d.z > ground && d.z > ground + water) {
+      d.z -= fall;
+      if (DropObjects[i]) DropObjects[i]->SetPosition(d.x, d.y, d.z);
+      continue;
+    }
+    AddRainSplash(water >= 0.0f ? cRainListSplashOnWater : cRainListSplashOnGround, d.x, d.y, d.z);
+    PlaceDrop(i, nullptr);
+  }
+  (void)ms;  // the drops' models have no animation of their own
+}
+
+// ---------------------------------------------------------------------------------
+// The weather
+
+cMeteo3D::cMeteo3D() {
+  cIniFile preferences("MenuPreferences.ini", nullptr, 64);
+  bWeatherEffects = preferences.GetInt("Parameters", "WEATHEREFFECTS", 1) == 1;
+  cIniFile seasons("SEASONS.INI", nullptr, 16);
+  iTimeBetweenAnim = seasons.GetInt("STORM", "Time_Between_Anim", -1);
+}
+
+cMeteo3D::~cMeteo3D() { delete lpRain; }
+
+void cMeteo3D::CreateRain() {
+  if (lpRain) return;
+  lpRain = new (std::nothrow) cRain;
+  if (!lpRain) throw ThrowText("cMeteo3D::CreateRain : pRainObject allocation failed");
+}
+
+void cMeteo3D::StartRain(int32_t ms) {
+  if (!bWeatherEffects) return;
+  if (IsRaining()) {
+    iRainDuration += ms;
+  } else {
+    iRainState = 0;
+    iRainDuration = ms;
+  }
+  CreateRain();
+  lpRain->StartDrops();
+  SendWeatherEvent(EVENT_RAIN_START);
+}
+
+void cMeteo3D::StartStorm(int32_t ms) {
+  if (!bWeatherEffects) return;
+  iStormState = 0;
+  iFlashStart = 0;
+  iStormDuration = ms;
+  iFlashPeriod = FLASH_PERIOD;
+  iFlashTime = -1;
+  SendWeatherEvent(EVENT_STORM_START);
+}
+
+void cMeteo3D::StopRain() {
+  iRainState = iRainDuration = -1;
+  lWaitTimeBeforeRain = -1;
+  if (lpRain) lpRain->DeleteDrops();
+}
+
+void cMeteo3D::StopStorm() {
+  iStormState = iStormDuration = iFlashPeriod = iFlashTime = iFlashStart = -1;
+  lWaitTimeBeforeStorm = -1;
+}
+
+void cMeteo3D::RainStep(int32_t ms) {
+  if (!bWeatherEffects) return;
+  if (lWaitTimeBeforeRain != -1) {
+    lWaitTimeBeforeRain -= ms;
+    if (lWaitTimeBeforeRain > 0) return;
+    lWaitTimeBeforeRain = -1;
+  }
+  if (!IsRaining()) return;
+  if (iRainState < iRainDuration) {
+    if (InSurfaceView() && lpRain) lpRain->UpdateRain(ms, iRainState, iRainDuration);
+    iRainState += ms;
+    return;
+  }
+  iRainState = iRainDuration = -1;
+  if (lpRain) lpRain->DeleteDrops();
+  SendWeatherEvent(EVENT_RAIN_END);
+}
+
+void cMeteo3D::StormStep(int32_t ms) {
+  if (!IsStorming() || !bWeatherEffects) return;
+  if (lWaitTimeBeforeStorm != -1) {
+    lWaitTimeBeforeStorm -= ms;
+    if (lWaitTimeBeforeStorm > 0) {
+      iStormState += ms;
+      return;
+    }
+    lWaitTimeBeforeStorm = -1;
+  }
+  if (iStormState >= iStormDuration) {
+    SendWeatherEvent(EVENT_STORM_END);
+    StopStorm();
+    return;
+  }
+  if (iFlashTime == -1) {
+    iFlashTime = 0;
+    iFlashStart = iStormState;
+  }
+  if (InSurfaceView() && lpLumiereManager) lpLumiereManager->DimLights(iFlashTime, iFlashPeriod);
+  if (iFlashTime < iFlashPeriod) {
+    iFlashTime += ms;
+    iStormState += ms;
+  } else {
+    SendWeatherEvent(EVENT_THUNDER);
+    iFlashTime = -1;
+    lWaitTimeBeforeStorm = iTimeBetweenAnim;
+    iStormState += ms;
+  }
+}
+
+void cMeteo3D::Update(int32_t ms) {
+  iRainTimer += ms;
+  if (iRainTimer >= RAIN_STEP) {
+    iRainTimer = 0;
+    RainStep(ms);
+  }
+  StormStep(ms);
+  if (lpRiviere) {
+    const int32_t season = lpSeasons ? lpSeasons->GetSeason() : cSeasons::SPRING;
+    lpRiviere->SetLevel(season == cSeasons::SUMMER ? -4.0f : 6.0f);
+    if (IsRaining() || IsStorming()) lpRiviere->RaiseLevel(16.0f);
+  }
+}
+
+void InitPackMeteo3D() { lpMeteo3D = new (std::nothrow) cMeteo3D; }
+
+void ClosePackMeteo3D() {
+  delete lpMeteo3D;
+  lpMeteo3D = nullptr;
+}
 
 void UpdateMeteo(int ms) {
-  NoteStubCall("UpdateMeteo", ms);
-  // Until the calendar runs, the season is the one every game starts in, spring,
-  // whose river stands at 6.
-  if (lpRiviere) lpRiviere->SetLevel(6.0f);
+  NoteTrace("UpdateMeteo", ms);
+  if (lpMeteo3D) lpMeteo3D->Update(ms);
 }
 
-float cWindState::GetWindPeriod() {
-  NoteStubCall("cWindState::GetWindPeriod");
-  return 0.0f;
+// ---------------------------------------------------------------------------------
+// Thunder
+
+namespace {
+
+S_RECEIVER* lpThunderReceiver = nullptr;
+
+void OnWeatherEvent(S_EVENEMENTSENT* event, S_RECEIVER*) {
+  if (event->Id != EVENT_THUNDER || !InSurfaceView()) return;
+  if (CosmeticRandom.Next() % 2 == 0) PlaySoundFile(".\\WAVES\\Orage.WAV", 50);
 }
+
+}  // namespace
+
+void InitPackSonVodizoz_SENDER() {
+  if (!lpSender || lpThunderReceiver) return;
+  lpThunderReceiver = lpSender->AddReceiver(S_RECEIVER{OnWeatherEvent, nullptr, nullptr, nullptr});
+  for (int32_t id = 4; id <= 10; ++id) lpSender->Subscribe(lpThunderReceiver, SENDER_EVENT_ID(0, id));
+}
+
+void ClosePackSonVodizoz_SENDER() {
+  if (lpSender && lpThunderReceiver) lpSender->RemoveReceiver(lpThunderReceiver);
+  lpThunderReceiver = nullptr;
+}
+
+void PlaySoundFile(const char* path, int volume) {
+  NoteStubCall((std::string("PlaySoundFile ") + path).c_str(), volume);
+}
+
+void AddRainSplash(cLookAtList* list, float, float, float) {
+  NoteStubCall(list == cRainListSplashOnWater ? "cRain splash on water" : "cRain splash on ground");
+}
+
+// ---------------------------------------------------------------------------------
+// The wind's period for the plants
+
+float cWindState::GetWindPeriod() { return lpVent ? static_cast<float>(lpVent->GetPeriod()) : 0.0f; }

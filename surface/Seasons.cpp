@@ -1,13 +1,326 @@
 #include "surface/Seasons.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "anthill/TheAnthills.h"
+#include "core/Erreur.h"
+#include "core/IniFile.h"
+#include "core/Random.h"
+#include "core/Sender.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
+#include "render/Font.h"
+#include "render/Screen.h"
+#include "surface/CosmeticRandom.h"
+#include "surface/Meteo.h"
+#include "world/TheCamps.h"
 
 cSeasons* lpSeasons = nullptr;
+BYTE bFirstYear = 0;
+
+namespace {
+
+// Results of the curves are 32-bit values whatever the INI holds: sums and products
+// are made wide and wrapped, so that no value of the file is undefined behaviour.
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+
+const char* const kSeasonNames[cSeasons::NB_SEASONS] = {"Spring", "Summer", "Autumn"};
+
+void SendEvent(int32_t id, int32_t camp) {
+  if (!lpSender) return;
+  S_EVENEMENTSENT event = {id, camp, 0};
+  lpSender->Send(&event);
+}
+
+// The summer curve: rising over the first half of the season, falling from its
+// third quarter; `r` is the day's draw within 0 .. 2R.
+int32_t SummerCurve(int32_t min, int32_t max, int32_t R, int64_t r, int32_t d, int32_t days) {
+  const int32_t h = days / 2;
+  const int64_t slope = static_cast<int64_t>(Wrap(int64_t{max} - min)) / h;
+  if (d < h) return Wrap(int64_t{d} * slope + r + min - R);
+  return Wrap(r + max - slope * (int64_t{d} - int64_t{days} * 3 / 4));
+}
+
+// The day's draw: the next table value modulo 2R, R being delta with its lowest bit set.
+int64_t DayDraw(int32_t delta, int32_t* R) {
+  *R = delta | 1;
+  return int64_t{GetRandom()} % (2 * int64_t{*R});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// The countdown to winter
+
+cWinterCounter::cWinterCounter(int screenWidth) : Box{screenWidth - 122, 1, screenWidth - 2, 51} {
+  for (int i = 0; i < START_FLAKES; ++i) {
+    AddFlake(0.0f);
+    Flakes.back().y = static_cast<float>(Box.top + CosmeticRandom.Modulo(Box.bottom - Box.top));
+  }
+}
+
+void cWinterCounter::AddFlake(float y) {
+  cSnowFlake flake;
+  flake.x = static_cast<float>(Box.left + CosmeticRandom.Modulo(Box.right - Box.left));
+  flake.y = y;
+  const int32_t k = CosmeticRandom.Modulo(30);
+  flake.dy = static_cast<float>(30 + k) / 60.0f;
+  flake.layer = k - 10;
+  Flakes.push_back(flake);
+}
+
+void cWinterCounter::Step() {
+  if (Flakes.size() < MAX_FLAKES) AddFlake(static_cast<float>(Box.top));
+  for (cSnowFlake& flake : Flakes) {
+    flake.x += flake.dx;
+    flake.y += flake.dy;
+    flake.dx = static_cast<float>(CosmeticRandom.Modulo(100) - 50) / 100.0f;
+  }
+  const float limit = static_cast<float>(Box.bottom + FADE_BELOW);
+  std::erase_if(Flakes, [limit](const cSnowFlake& f) { return f.y > limit; });
+}
+
+namespace {
+
+// Blends a pixel toward (r, g, b) (each 0..255) by weight w in 0..1.
+void Blend(uint16_t& pixel, int r, int g, int b, float w, bool is555) {
+  const int gBits = is555 ? 5 : 6;
+  const int gMax = (1 << gBits) - 1;
+  int pr = (pixel >> (5 + gBits)) & 31, pg = (pixel >> 5) & gMax, pb = pixel & 31;
+  auto mix = [w](int from, int to) { return static_cast<int>(static_cast<float>(from) + (to - from) * w); };
+  pr = mix(pr, r * 31 / 255), pg = mix(pg, g * gMax / 255), pb = mix(pb, b * 31 / 255);
+  pixel = static_cast<uint16_t>((pr << (5 + gBits)) | (pg << 5) | pb);
+}
+
+}  // namespace
+
+void cWinterCounter::DrawFlakes(uint16_t* pixels, int pitchPixels, int width, int height, bool is555,
+                                bool behind) const {
+  auto put = [&](int x, int y, int r, int g, int b, float w) {
+    if (x < 0 || y < 0 || x >= width || y >= height || w <= 0.0f) return;
+    Blend(pixels[static_cast<size_t>(y) * static_cast<size_t>(pitchPixels) + static_cast<size_t>(x)], r, g, b, w,
+          is555);
+  };
+  for (const cSnowFlake& f : Flakes) {
+    if ((f.layer < 0) != behind) continue;
+    const int x = static_cast<int>(f.x), y = static_cast<int>(f.y);
+    const float below = f.y - static_cast<float>(Box.bottom);
+    const float w = below <= 0.0f ? 1.0f : std::max(0.0f, 1.0f - below / static_cast<float>(FADE_BELOW));
+    put(x, y, 255, 255, 255, w);
+    if (behind) continue;
+    static const int arms[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& arm : arms) put(x + arm[0], y + arm[1], 0, 255, 255, w / 2.0f);
+  }
+}
+
+void cWinterCounter::Draw() {
+  if (!lpScreen) return;
+  const bool is555 = lpScreen->GetFormatPixel().iGreenBits == 5;
+  auto layer = [&](bool behind) {
+    if (!lpScreen->LockBack()) return;
+    if (lpScreen->lpBuffer)
+      DrawFlakes(static_cast<uint16_t*>(lpScreen->lpBuffer), static_cast<int>(lpScreen->lPitch / 2),
+                 lpScreen->GetWidth(), lpScreen->GetHeight(), is555, behind);
+    lpScreen->UnlockBack();
+  };
+  layer(true);
+  if (cFont* font = lpPolices[0]) {
+    const int x = Box.right - 18 - font->LargeurChaine(szText);
+    font->AfficheChaine(szText, x, Box.bottom - 20 - font->iHauteurCellule);
+  }
+  layer(false);
+}
+
+// ---------------------------------------------------------------------------------
+// The calendar
+
+cSeasons::~cSeasons() { delete lpWinterCounter; }
+
+void cSeasons::LoadIni(int32_t startSeason, const char* iniName) {
+  cIniFile ini(iniName, nullptr, 16);
+  iNbDayPerSeason = ini.GetInt("SEASON", "NbDayPerSeason", -1);
+  iSeasonDuration = ini.GetInt("SEASON", "SeasonDuration", -1);
+  for (int s = 0; s < NB_SEASONS; ++s) {
+    const std::string name = kSeasonNames[s];
+    for (auto [table, section] : {std::pair{Temperature, "TEMPERATURE"}, std::pair{Hydrometry, "HYDROMETRY"}}) {
+      table[s][T_MIN] = ini.GetInt(section, (name + "_T_Min").c_str(), -1);
+      table[s][T_MAX] = ini.GetInt(section, (name + "_T_Max").c_str(), -1);
+      table[s][DELTA_T] = ini.GetInt(section, (name + "_Delta_T").c_str(), -1);
+    }
+    RainMaxTime[s] = ini.GetInt("RAIN", (name + "_Time_Max").c_str(), -1);
+    StormMaxTime[s] = ini.GetInt("STORM", (name + "_Time_Max").c_str(), -1);
+  }
+  iRainThreshold = ini.GetInt("RAIN", "Threshold", -1);
+  iStormThreshold = ini.GetInt("STORM", "Threshold", -1);
+  {
+    cIniFile messages("MESSAGES.INI", nullptr, 64);
+    iAlertTimeBeforeWinter = messages.GetInt("Divers", "AlertTimeBeforeWinter", 0);
+  }
+
+  bValid = ini.IsLoaded() && iNbDayPerSeason >= 2 && iSeasonDuration > 0;
+  if (!ini.IsLoaded()) {
+    WriteLog((std::string(".\\INI\\") + iniName + " is missing: the seasons stand still\n").c_str());
+  } else if (!bValid) {
+    WriteLog((std::string(".\\INI\\") + iniName +
+              ": [SEASON] NbDayPerSeason must be 2 or more and SeasonDuration positive: the seasons stand still\n")
+                 .c_str());
+  }
+
+  iDayDuration = iNbDayPerSeason != 0
+                     ? static_cast<int32_t>(std::lround(static_cast<double>(iSeasonDuration) / iNbDayPerSeason))
+                     : 0;
+  iSeason = startSeason >= 0 && startSeason < NB_SEASONS ? startSeason : SPRING;
+  iYearCount = iDay = iDayTime = 0;
+  iYearTimeLeft = Wrap(3 * int64_t{iSeasonDuration});
+  iTemperature = iHydrometry = iRainScore = iStormScore = 0;
+  bFirstUpdate = 1;
+  bWinterCounterStarted = 0;
+}
+
+int cSeasons::Update(int32_t ms) {
+  if (!bValid) return 0;
+  int flags = 0;
+  iDayTime = Wrap(int64_t{iDayTime} + ms);
+  iYearTimeLeft = static_cast<int32_t>(U(iYearTimeLeft) - U(ms));
+
+  if (iSeason == AUTUMN && !bWinterCounterStarted && iAlertTimeBeforeWinter > 0 &&
+      U(iYearTimeLeft) < U(iAlertTimeBeforeWinter)) {
+    StartWinterCounter();
+    for (int32_t camp = 0; camp < 16; ++camp)
+      if (lpTheCamps && lpTheCamps->GetCamp(camp)) SendEvent(EVENT_WINTER_ALERT, camp);
+  }
+
+  if (U(iDayTime) >= U(iDayDuration)) {
+    iDayTime = static_cast<int32_t>(U(iDayTime) - U(iDayDuration));
+    ++iDay;
+    flags |= SEASON_NEW_DAY;
+    if (U(iDay) >= U(iNbDayPerSeason)) {
+      iDay = 0;
+      ++iSeason;
+      flags |= SEASON_NEW_SEASON;
+      if (U(iSeason) >= NB_SEASONS) {
+        iSeason = 0;
+        ++iYearCount;
+        iYearTimeLeft = Wrap(3 * int64_t{iSeasonDuration});
+        flags |= SEASON_NEW_YEAR;
+      }
+    }
+  }
+
+  TemperatureStep();
+  HydrometryStep();
+  WeatherStep();
+
+  if (bFirstUpdate) {
+    bFirstUpdate = 0;
+    flags |= SEASON_NEW_DAY | SEASON_NEW_SEASON | SEASON_NEW_YEAR;
+  }
+  return flags;
+}
+
+void cSeasons::TemperatureStep() {
+  const int32_t* t = Temperature[iSeason];
+  int32_t R = 0;
+  const int64_t r = DayDraw(t[DELTA_T], &R);
+  int32_t T;
+  if (iSeason == SUMMER) {
+    T = SummerCurve(t[T_MIN], t[T_MAX], R, r, iDay, iNbDayPerSeason);
+  } else {
+    const int64_t slope = static_cast<int64_t>(Wrap(int64_t{t[T_MAX]} - t[T_MIN])) / iNbDayPerSeason;
+    T = Wrap(slope * iDay + r + t[T_MIN] - R);
+  }
+  if (T != iTemperature && lpTheAnthills) lpTheAnthills->UpdateLevelTemperatures(T);
+  iTemperature = T;
+}
+
+void cSeasons::HydrometryStep() {
+  const int32_t* h = Hydrometry[iSeason];
+  int32_t R = 0;
+  const int64_t r = DayDraw(h[DELTA_T], &R);
+  iHydrometry = SummerCurve(h[T_MIN], h[T_MAX], R, r, iDay, iNbDayPerSeason);
+}
+
+void cSeasons::WeatherStep() {
+  const uint32_t r = U(GetRandom()) & 7;
+  iRainScore = iHydrometry / 10;
+  iStormScore = static_cast<int32_t>((r + ((U(iHydrometry) + r) / 100) * (r + U(iTemperature)) / 2) % 100);
+  // A running rain or storm is left to its own length: the calendar only starts one.
+  cMeteo3D* meteo = lpMeteo3D;
+  if (!meteo) return;
+  if (U(iStormScore) >= U(iStormThreshold)) {
+    if (!meteo->IsRaining()) meteo->StartRain(StormMaxTime[iSeason]);
+    if (!meteo->IsStorming()) meteo->StartStorm(StormMaxTime[iSeason]);
+  } else if (U(iRainScore) >= U(iRainThreshold)) {
+    if (!meteo->IsRaining()) meteo->StartRain(RainMaxTime[iSeason]);
+  }
+}
+
+void cSeasons::StartWinterCounter() {
+  bWinterCounterStarted = 1;
+  delete lpWinterCounter;
+  lpWinterCounter = new cWinterCounter(lpScreen ? lpScreen->GetWidth() : 640);
+}
+
+void cSeasons::StopWinterCounter() {
+  delete lpWinterCounter;
+  lpWinterCounter = nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// The module
+
+void InitPackSeasons() {
+  lpSeasons = new (std::nothrow) cSeasons;
+  if (!lpSeasons) throw ThrowText("InitPackSeasons : cSaison allocation failed");
+  lpSeasons->LoadIni(cSeasons::SPRING, "SEASONS.INI");
+  bFirstYear = 1;
+}
+
+void ClosePackSeasons() {
+  if (lpSeasons) lpSeasons->StopWinterCounter();
+  delete lpSeasons;
+  lpSeasons = nullptr;
+}
 
 int UpdateSeasons(int ms) {
-  NoteStubCall("UpdateSeasons", ms);
-  return 0;
+  NoteTrace("UpdateSeasons", ms);
+  cSeasons* s = lpSeasons;
+  if (!s) return 0;
+  const int flags = s->Update(ms);
+  s->bWinterPending = 0;
+
+  if (s->bWinterCounterStarted && s->lpWinterCounter && U(s->iYearTimeLeft) < U(s->iSeasonDuration) &&
+      s->iAlertTimeBeforeWinter > 0) {
+    const long degrees = std::lround(static_cast<double>(s->iYearTimeLeft) / s->iAlertTimeBeforeWinter * 10.0);
+    std::snprintf(s->lpWinterCounter->szText, sizeof s->lpWinterCounter->szText,
+                  "%ld\xB0"
+                  "C",
+                  std::max(0L, degrees));
+    s->lpWinterCounter->Step();
+    s->lpWinterCounter->Draw();
+  }
+
+  if (flags & SEASON_NEW_YEAR) {
+    if (bFirstYear) {
+      bFirstYear = 0;
+    } else {
+      s->bWinterPending = 1;
+      s->bWinterCounterStarted = 0;
+      s->StopWinterCounter();
+    }
+    if (s->iYearCount == 0) RenewPreyPredatorZones();
+  } else if (flags & SEASON_NEW_SEASON) {
+    SendEvent(EVENT_NEW_SEASON, CampJoueur);
+  }
+  return flags;
 }
+
+void RenewPreyPredatorZones() { NoteStubCall("cZRList::RenewPreyPredatorZones"); }
 
 void StartWinter(int ms) {
   NoteStubCall("StartWinter", ms);

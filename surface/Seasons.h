@@ -1,19 +1,129 @@
-// The seasons of the surface world (least form until the surface world is built).
+// The calendar of a one-player game: days, three seasons (0 spring, 1 summer,
+// 2 autumn) and years, with a temperature and a hydrometry that follow each season's
+// curve and start the rains and storms of the weather. Late in autumn a countdown to
+// winter falls at the top right of the screen; at the year's end the winter-pending
+// flag makes the next in-game frame strike winter.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/Win.h"
 
+// Values of the calendar's update.
+enum : int { SEASON_NEW_DAY = 1, SEASON_NEW_SEASON = 2, SEASON_NEW_YEAR = 4 };
+// Event ids sent on the bus: a new season (with the local player's camp) and the
+// winter alert (once for every camp).
+constexpr int32_t EVENT_NEW_SEASON = 0x50002;
+constexpr int32_t EVENT_WINTER_ALERT = 0x50003;
+
+// One snowflake of the countdown: position, motion and its layer (below zero it
+// falls behind the text).
+struct cSnowFlake {
+  float x = 0.0f;
+  float y = 0.0f;
+  float dx = 0.0f;
+  float dy = 0.0f;
+  int32_t layer = 0;
+};
+
+// The countdown to winter: a thermometer text in a box at the top right of the
+// screen, with snow falling through it.
+class cWinterCounter {
+ public:
+  enum { START_FLAKES = 50, MAX_FLAKES = 100, FADE_BELOW = 30 };
+  explicit cWinterCounter(int screenWidth);
+
+  // One step of the snow: a new flake at the box's top while fewer than 100 fall,
+  // every flake moves and takes a new sideways drift, those 30 pixels below the box go.
+  void Step();
+  // Draws on the locked back buffer, and the text between the two layers of flakes.
+  void Draw();
+  // Blends the flakes of one layer (behind: layer < 0) into a 16-bit buffer.
+  void DrawFlakes(uint16_t* pixels, int pitchPixels, int width, int height, bool is555, bool behind) const;
+
+  RECT Box;
+  char szText[16] = {};
+  std::vector<cSnowFlake> Flakes;
+
+ private:
+  void AddFlake(float y);
+};
+
 class cSeasons {
  public:
-  BYTE bWinterPending = 0;  // set when a year ends; the in-game frame then starts winter
+  enum { SPRING, SUMMER, AUTUMN, NB_SEASONS };
+  enum { T_MIN, T_MAX, DELTA_T };
+
+  cSeasons() = default;
+  ~cSeasons();
+  cSeasons(const cSeasons&) = delete;
+  cSeasons& operator=(const cSeasons&) = delete;
+
+  // Reads the calendar from the INI file (".\INI\" + name) and starts the year at
+  // that season (spring for one outside 0..2). A file that is missing, or whose
+  // NbDayPerSeason is below 2 or SeasonDuration not positive, is reported and leaves
+  // the calendar still.
+  void LoadIni(int32_t startSeason, const char* iniName);
+  // Advances the clock by `ms`; returns the SEASON_NEW_* flags (all three on the
+  // first call).
+  int Update(int32_t ms);
+
+  int32_t GetDayOfYear() const { return iDay + iNbDayPerSeason * iSeason; }
+  int32_t GetSeason() const { return iSeason; }
+  bool IsRunning() const { return bValid != 0; }
+
+  void StartWinterCounter();
+  void StopWinterCounter();
+
+  int32_t Temperature[NB_SEASONS][4] = {};
+  int32_t Hydrometry[NB_SEASONS][4] = {};
+  int32_t RainMaxTime[NB_SEASONS] = {};
+  int32_t StormMaxTime[NB_SEASONS] = {};
+  BYTE bFirstUpdate = 1;
+  BYTE bWinterCounterStarted = 0;
+
   int32_t iYearCount = 0;
+  int32_t iSeason = 0;
+  int32_t iDay = 0;
+  int32_t iNbDayPerSeason = 0;
+  int32_t iDayDuration = 0;
+  int32_t iSeasonDuration = 0;
+  int32_t iDayTime = 0;
+  int32_t iYearTimeLeft = 0;
+  int32_t iTemperature = 0;
+  int32_t iHydrometry = 0;
+  int32_t iRainScore = 0;
+  int32_t iStormScore = 0;
+  int32_t iRainThreshold = -1;
+  int32_t iStormThreshold = -1;
+  BYTE bWinterPending = 0;  // set when a year ends; the in-game frame then starts winter
+
+  // MESSAGES.INI [Divers] AlertTimeBeforeWinter: how long before the year's end the
+  // countdown starts (ms); none when not positive.
+  int32_t iAlertTimeBeforeWinter = 0;
+  BYTE bValid = 0;  // the INI gave a calendar that can run
+  cWinterCounter* lpWinterCounter = nullptr;
+
+ private:
+  void TemperatureStep();
+  void HydrometryStep();
+  void WeatherStep();
 };
 
 extern cSeasons* lpSeasons;
+// Set at creation; the first year's end only clears it.
+extern BYTE bFirstYear;
 
-// Advances the season clock; returns what changed (1 day, 2 season, 4 year).
+// Creates the calendar with spring from "SEASONS.INI"; throws when it cannot.
+void InitPackSeasons();
+void ClosePackSeasons();
+
+// One in-game frame of the calendar: the clock, the countdown, the year's end and the
+// new season's event. Returns the clock's flags.
 int UpdateSeasons(int ms);
+// The yearly renewal of the prey and predator zones (least body until the zones are
+// built).
+void RenewPreyPredatorZones();
 // Stops rain and storm, shows the winter report and refreshes the zones after winter.
 void StartWinter(int ms);
 // Resets the sound manager and stops every sound (after the winter report).

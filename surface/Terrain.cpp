@@ -16,6 +16,7 @@
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 
 Terrain* lpTerrain = nullptr;
@@ -39,11 +40,15 @@ V3E_CAMERA* ActiveCamera() {
 
 int32_t LightPower() { return lpLumiereManager ? lpLumiereManager->Puissance : 0; }
 
-// What stands on a block besides its spot and its river tile (least bodies until the
-// plants, with their DEACTIVATEPLANTS preference, the resource zones and the
-// crossings are built).
-void ShowCellPlants(int32_t cell, TerrainSlot&) { NoteStubCall("Terrain::ShowCellPlants", cell); }
-void HideSlotPlants(TerrainSlot&) { NoteStubCall("Terrain::HideSlotPlants"); }
+// What stands on a block besides its spot and its river tile: its plants (unless the
+// player turned them off), and (least bodies until they are built) the resource zones'
+// items and the crossings' passages.
+void ShowCellPlants(int32_t, TerrainSlot& s) {
+  if (lpPlanteMonde && !lpPlanteMonde->bDeactivatePlants) lpPlanteMonde->ShowCellPlants(s.iColumn, s.iRow, s.Plants);
+}
+void HideSlotPlants(TerrainSlot& s) {
+  if (lpPlanteMonde) lpPlanteMonde->HideCellPlants(s.Plants);
+}
 void ShowZoneItems(int32_t cell) { NoteStubCall("cZoneRessource::ShowItems", cell); }
 void HideZoneItems(int32_t cell) { NoteStubCall("cZoneRessource::HideItems", cell); }
 void ShowPassageModel(int32_t cell) { NoteStubCall("cCrossing::ShowPassageModel", cell); }
@@ -743,7 +748,14 @@ void Terrain::PickGroundPoint(int32_t screenX, int32_t screenY, float* x, float*
 void Terrain::BuildPlantMask() {
   const size_t side = static_cast<size_t>(iSide) * 25;
   if (PlantMask.empty()) PlantMask.assign((side * side + 7) / 8, 0);
-  NoteStubCall("PlanteMonde::GetFirstPlantOfCell");
+  if (!lpPlanteMonde) return;
+  for (int32_t row = 0; row < iSide; ++row)
+    for (int32_t column = 0; column < iSide; ++column) {
+      V3E_VECTOR p;
+      for (bool more = lpPlanteMonde->GetFirstPlantOfCell(column, row, &p); more;
+           more = lpPlanteMonde->GetNextPlantOfCell(&p))
+        SetPlantMaskBit(p.x, p.y);
+    }
 }
 
 void Terrain::FreePlantMask() {

@@ -6,10 +6,9 @@
 // ones that went out of view (in a network game in slices of about 5 ms). The ground
 // heights, tilts and placement tests of everything on the surface are asked here.
 //
-// Least bodies until their subsystems are built (each notes its call): the plants,
-// the resource zones' items and the crossings' passage models that a block shows and
-// hides as it loads and unloads, the plant positions the plant mask is built from, the
-// fog tests (IsUnexploredPoint: every point explored).
+// Least bodies until their subsystems are built (each notes its call): the resource
+// zones' items and the crossings' passage models that a block shows and hides as it
+// loads and unloads, the fog tests (IsUnexploredPoint: every point explored).
 #pragma once
 #include <cstdint>
 #include <functional>

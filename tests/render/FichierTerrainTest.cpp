@@ -157,7 +157,7 @@ TEST_F(DataPackTest, TheSampleGamesPacksLoad) {
   BYTE* item = nullptr;
   EXPECT_TRUE(terrain.GetFirstPlacement(1, &item));
   FichierPlante plants((data + "/DTA/PLANTS.DTA").c_str());
-  EXPECT_EQ(plants.iNbEntries, 1u);
+  EXPECT_EQ(plants.iNbEntries, 3u);  // a stalk with a leaf, a grass tuft, a flower
 }
 
 TEST_F(DataPackTest, ForgedPacksAreRefused) {

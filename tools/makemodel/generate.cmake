@@ -87,3 +87,10 @@ foreach(mini P_oeu P_rei P_ecl P_ent P_myc P_elc P_elp P_elm P_gou P_gar P_cou)
     COMMAND $<TARGET_FILE:makemodel> anthill ${mini} ${SARVEK_DATA_DIR}/O3D/AH/MiniR/${mini}.O3D
     DEPENDS makemodel)
 endforeach()
+# The rain's drop and its splash.
+sarvek_generate(OUTPUT O3D/GOUTTE.O3D
+  COMMAND $<TARGET_FILE:makemodel> weather goutte ${SARVEK_DATA_DIR}/O3D/GOUTTE.O3D
+  DEPENDS makemodel)
+sarvek_generate(OUTPUT O3D/Pluimp.o3d
+  COMMAND $<TARGET_FILE:makemodel> weather pluimp ${SARVEK_DATA_DIR}/O3D/Pluimp.o3d
+  DEPENDS makemodel)

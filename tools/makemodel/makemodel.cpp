@@ -9,6 +9,7 @@
 //   makemodel tunnel <1-3> <model file>
 //   makemodel marker <desti|select|branche> <model file or -> <animation file or ->
 //   makemodel anthill <part> <model file>       (tools/makemodel/anthill.h)
+//   makemodel weather <goutte|pluimp> <model file>   the rain drop and its splash
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "tools/makemodel/landslide.h"
 #include "tools/makemodel/markers.h"
 #include "tools/makemodel/output.h"
+#include "tools/makemodel/plants.h"
 #include "tools/makemodel/tile.h"
 #include "tools/makemodel/tunnel.h"
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "marker") == 0) return MakeMarker(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "anthill") == 0) return MakeAnthillModel(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "tunnel") == 0) return MakeTunnelMouth(std::atoi(argv[2]), argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "weather") == 0) return MakeWeatherModel(argv[2], argv[3]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/GameState.h"
+#include "core/Random.h"
+#include "core/Sender.h"
+#include "core/StubCalls.h"
+#include "platform/win/CrtRandom.h"
+#include "render/LookAt.h"
+#include "render/ObjetSarvek3D.h"
+#include "surface/Meteo.h"
+#include "surface/Riviere.h"
+#include "surface/Seasons.h"
+#include "surface/Terrain.h"
+#include "surface/Vent.h"
+#include "tests/render/Render3DFixture.h"
+#include "tests/surface/TerrainFixture.h"
+
+namespace {
+
+std::vector<int32_t> events;
+
+// The weather over a small flat grid with its river, in a data folder with the drop's
+// model, the storm's pause and the weather-effects preference.
+class MeteoTest : public render3d_test::Engine3DTest {
+ protected:
+  void SetUp() override {
+    Engine3DTest::SetUp();
+    if (HasFatalFailure()) return;
+    folder.Write("O3D/5_5.O3D", terrain_test::WaterTileModel());
+    folder.Write("O3D/GOUTTE.O3D", terrain_test::WaterTileModel());
+    folder.Write("INI/SEASONS.INI", "[STORM]\nTime_Between_Anim=1000\n");
+    grid.SetSize(4);
+    terrain.lpNiveau = &grid;
+    previousTerrain = lpTerrain;
+    lpTerrain = &terrain;
+    lpRiviere = new Riviere;
+    lpSeasons = new cSeasons;
+    InitSender();
+    events.clear();
+    S_RECEIVER receiver = {[](S_EVENEMENTSENT* e, S_RECEIVER*) { events.push_back(e->Id); }, nullptr, nullptr, nullptr};
+    S_RECEIVER* handle = lpSender->AddReceiver(receiver);
+    for (int32_t id = 5; id <= 10; ++id) lpSender->Subscribe(handle, SENDER_EVENT_ID(0, id));
+    cRainListSplashOnGround = &ground;
+    cRainListSplashOnWater = &water;
+  }
+  void TearDown() override {
+    lpStubCallLog = nullptr;
+    ClosePackSonVodizoz_SENDER();
+    ClosePackMeteo3D();
+    ClosePackVent();
+    delete lpRiviere, lpRiviere = nullptr;
+    delete lpSeasons, lpSeasons = nullptr;
+    CloseSender();
+    cRainListSplashOnGround = cRainListSplashOnWater = nullptr;
+    lpTerrain = previousTerrain;
+    Engine3DTest::TearDown();
+  }
+  void Make(int weatherEffects) {
+    folder.Write("INI/MenuPreferences.ini", "[Parameters]\nWEATHEREFFECTS=" + std::to_string(weatherEffects) + "\n");
+    InitPackMeteo3D();
+    ASSERT_NE(lpMeteo3D, nullptr);
+  }
+  // Steps of 50 ms until the predicate holds (at most `limit`); the steps at which each
+  // event came.
+  std::vector<std::pair<int, int32_t>> StepUntilEvent(int32_t last, int limit) {
+    std::vector<std::pair<int, int32_t>> at;
+    for (int step = 1; step <= limit; ++step) {
+      events.clear();
+      UpdateMeteo(50);
+      for (int32_t e : events) at.push_back({step, e});
+      if (std::find(events.begin(), events.end(), last) != events.end()) break;
+    }
+    return at;
+  }
+
+  Niveau grid;
+  Terrain terrain;
+  Terrain* previousTerrain = nullptr;
+  cLookAtList ground, water;
+};
+
+TEST_F(MeteoTest, WithWeatherEffectsOffNothingStartsAndTheRiverKeepsItsSeason) {
+  Make(0);
+  lpSeasons->iSeason = 1;
+  lpMeteo3D->StartRain(5000);
+  lpMeteo3D->StartStorm(5000);
+  for (int i = 0; i < 10; ++i) UpdateMeteo(50);
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(lpMeteo3D->IsRaining());
+  EXPECT_FALSE(lpMeteo3D->IsStorming());
+  EXPECT_EQ(lpRiviere->fTarget, -4.0f);
+}
+
+TEST_F(MeteoTest, TheRiverTargetFollowsTheSeasonAndRisesInRain) {
+  Make(1);
+  const struct {
+    int season;
+    bool rain, storm;
+    float target;
+  } cases[] = {
+      {0, false, false, 6.0f}, {1, false, false, -4.0f}, {2, false, false, 6.0f}, {1, true, false, 12.0f},
+      {0, true, false, 21.0f}, {2, false, true, 21.0f},  {1, false, true, 12.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "season " << c.season << " rain " << c.rain << " storm " << c.storm);
+    lpMeteo3D->StopRain();
+    lpMeteo3D->StopStorm();
+    lpSeasons->iSeason = c.season;
+    if (c.rain) lpMeteo3D->StartRain(60000);
+    if (c.storm) lpMeteo3D->StartStorm(60000);
+    UpdateMeteo(50);
+    EXPECT_EQ(lpRiviere->fTarget, c.target);
+  }
+  // A locked river keeps its target.
+  lpRiviere->SetCanChangeRiverLevel(0);
+  lpSeasons->iSeason = 1;
+  UpdateMeteo(50);
+  EXPECT_EQ(lpRiviere->fTarget, 12.0f);
+}
+
+TEST_F(MeteoTest, ASecondRainExtendsTheFirstAndItsEndIsSent) {
+  Make(1);
+  lpMeteo3D->StartRain(1000);
+  lpMeteo3D->StartRain(500);
+  EXPECT_EQ(events, std::vector<int32_t>({EVENT_RAIN_START, EVENT_RAIN_START}));
+  EXPECT_EQ(lpMeteo3D->iRainDuration, 1500);
+  ASSERT_NE(lpMeteo3D->lpRain, nullptr);
+  EXPECT_EQ(lpMeteo3D->lpRain->iNbDrops, 32);
+  for (const ObjetSarvek3D* drop : lpMeteo3D->lpRain->DropObjects) EXPECT_NE(drop, nullptr);
+  const auto at = StepUntilEvent(EVENT_RAIN_END, 100);
+  ASSERT_EQ(at.size(), size_t(1));
+  EXPECT_EQ(at[0], std::make_pair(31, int32_t(EVENT_RAIN_END))) << "30 steps of rain, then its end";
+  EXPECT_FALSE(lpMeteo3D->IsRaining());
+  EXPECT_EQ(lpMeteo3D->lpRain->iNbDrops, 0);
+  EXPECT_EQ(lpMeteo3D->lpRain->DropObjects[0], nullptr);
+}
+
+TEST_F(MeteoTest, AStormFlashesThundersPausesAndEnds) {
+  Make(1);
+  lpMeteo3D->StartStorm(3000);
+  EXPECT_EQ(events, std::vector<int32_t>({EVENT_STORM_START}));
+  // A 500 ms flash, its thunder, a 1000 ms pause, again, until 3000 ms have passed.
+  const auto at = StepUntilEvent(EVENT_STORM_END, 200);
+  const std::vector<std::pair<int, int32_t>> expected = {
+      {11, EVENT_THUNDER}, {41, EVENT_THUNDER}, {61, EVENT_STORM_END}};
+  EXPECT_EQ(at, expected);
+  EXPECT_FALSE(lpMeteo3D->IsStorming());
+  EXPECT_EQ(lpMeteo3D->iFlashTime, -1);
+
+  // Stopping ends both at once and says nothing.
+  lpMeteo3D->StartRain(5000);
+  lpMeteo3D->StartStorm(5000);
+  events.clear();
+  lpMeteo3D->StopRain();
+  lpMeteo3D->StopStorm();
+  UpdateMeteo(50);
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(lpMeteo3D->IsRaining() || lpMeteo3D->IsStorming());
+}
+
+TEST_F(MeteoTest, DropsFallAroundTheTargetAndSplashOnGroundOrWater) {
+  Make(1);
+  lpMeteo3D->StartRain(60000);
+  cRain& rain = *lpMeteo3D->lpRain;
+  V3E_VECTOR target;
+  terrain.lpCamera->GetTarget(&target);
+  for (int i = 0; i < rain.iNbDrops; ++i) {
+    const V3E_VECTOR& d = rain.Drops[i];
+    EXPECT_GE(d.x, target.x - 100.0f);
+    EXPECT_LT(d.x, target.x + 100.0f);
+    EXPECT_GE(d.z, 200.0f);
+    EXPECT_LT(d.z, 600.0f);
+  }
+  // High drops fall 100 / F units a frame (twice that in a storm); a drop at the
+  // ground splashes and starts again from above.
+  std::vector<std::string> log;
+  lpStubCallLog = &log;
+  const V3E_VECTOR high = {10.0f, 10.0f, 300.0f, 0.0f}, low = {20.0f, 20.0f, -1.0f, 0.0f};
+  rain.PlaceDrop(0, &high);
+  rain.PlaceDrop(1, &low);
+  const struct {
+    float riverLevel;
+    bool storm;
+    float fall;
+    const char* splash;
+  } cases[] = {
+      {2.0f, false, 100.0f / 15.0f, "cRain splash on water"},
+      {0.0f, true, 200.0f / 15.0f, "cRain splash on water"},
+      {-3.0f, false, 100.0f / 15.0f, "cRain splash on ground"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.splash);
+    lpRiviere->fLevel = c.riverLevel;
+    if (c.storm) lpMeteo3D->StartStorm(60000);
+    rain.PlaceDrop(0, &high);
+    rain.PlaceDrop(1, &low);
+    log.clear();
+    rain.UpdateRain(50, 0, 60000);
+    EXPECT_FLOAT_EQ(rain.Drops[0].z, 300.0f - c.fall);
+    EXPECT_GE(rain.Drops[1].z, 200.0f) << "placed again above the ground";
+    EXPECT_EQ(log, std::vector<std::string>({c.splash}));
+    lpMeteo3D->StopStorm();
+  }
+}
+
+TEST_F(MeteoTest, ThunderRollsOnHalfTheFlashesInTheSurfaceViewOnly) {
+  Make(1);
+  InitPackSonVodizoz_SENDER();
+  std::vector<std::string> log;
+  lpStubCallLog = &log;
+  auto thunders = [&](int flashes) {
+    log.clear();
+    for (int i = 0; i < flashes; ++i) {
+      S_EVENEMENTSENT e = {EVENT_THUNDER, 0, 0};
+      lpSender->Send(&e);
+      S_EVENEMENTSENT other = {EVENT_STORM_START, 0, 0};
+      lpSender->Send(&other);
+    }
+    return static_cast<int>(std::count(log.begin(), log.end(), "PlaySoundFile .\\WAVES\\Orage.WAV 50"));
+  };
+  EXPECT_EQ(thunders(40), 0) << "not in the surface view";
+  PushState(STATE_SURFACE);
+  const int heard = thunders(40);
+  EXPECT_GT(heard, 5);
+  EXPECT_LT(heard, 35);
+  EXPECT_EQ(log.size(), size_t(heard)) << "other events make no sound";
+}
+
+TEST_F(MeteoTest, TheWindsGustsKeepTheirRangesAndDrawNoWorldNumbers) {
+  Make(1);
+  InitPackVent();
+  EXPECT_EQ(lpVent->GetPeriod(), 1500);
+  cWindState windState;
+  EXPECT_EQ(windState.GetWindPeriod(), 1500.0f);
+  CreateRandomTableFromSeed(4);
+  RandomTable->Cursor = 33;
+  win::srand(5);
+  const int next = win::rand();
+  win::srand(5);
+
+  const struct {
+    bool rain;
+    int32_t low, high;
+  } weathers[] = {{false, 100, 1499}, {true, 100, 199}};
+  for (const auto& w : weathers) {
+    SCOPED_TRACE(w.rain ? "rain" : "calm");
+    if (w.rain) lpMeteo3D->StartRain(1000000);
+    int gusts = 0;
+    int32_t previous = lpVent->GetPeriod();
+    float lastTarget = lpVent->fTargetStrength;
+    for (int i = 0; i < 2000; ++i) {
+      lpVent->Update(30);
+      const Vent& v = *lpVent;
+      EXPECT_GE(v.fTargetStrength, 0.0f);
+      EXPECT_LE(v.fTargetStrength, 0.01f);
+      EXPECT_LE(std::fabs(v.fTargetStrength - lastTarget), 0.01f + 1e-6f);
+      EXPECT_LE(std::fabs(v.fTargetDirection), std::numbers::pi_v<float>);
+      EXPECT_LE(std::fabs(v.fOscillation), 0.01f);
+      EXPECT_FLOAT_EQ(v.fWindX, std::cos(v.fDirection) * v.fStrength);
+      lastTarget = v.fTargetStrength;
+      if (v.GetPeriod() != previous) {
+        ++gusts;
+        EXPECT_GE(v.GetPeriod(), w.low);
+        EXPECT_LE(v.GetPeriod(), w.high);
+      }
+      previous = v.GetPeriod();
+    }
+    EXPECT_GT(gusts, 40) << "about one frame in 16";
+  }
+  EXPECT_EQ(RandomTable->Cursor, 33);
+  EXPECT_EQ(win::rand(), next);
+  FreeRandomTable();
+}
+
+}  // namespace
