@@ -8,6 +8,7 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -141,7 +142,7 @@ bool GroupeDravonel::CanMergeWith(int32_t id) const {
 
 bool GroupeDravonel::MergeWith(int32_t id) {
   if (IsNetworkGame()) {
-    NoteStubCall("GroupeDravonel::SendMergeMessage", Id);
+    SendMergeMessage(id);
     return false;
   }
   return DoMerge(id);
@@ -166,7 +167,7 @@ bool GroupeDravonel::DoMerge(int32_t id) {
   }
   if (other->GetMemberCount() == 0) other->RemoveFromWorld();
   if (!merged) return false;
-  NoteStubCall("GroupeDravonel::ClearPath", Id);
+  WayPoint.Clear(false);
   const cCodedAction current = *CurrentCodedAction();
   GiveOrder(current.code, current.level, current.a, current.b, current.c);
   return true;
@@ -210,3 +211,4 @@ void GroupeDravonel::CreateMembersOf(S_GROUP_CREATION* record) {
 }
 
 template void GroupeDravonel::CreateMembersOf<CombattanteDravonel>(S_GROUP_CREATION* record);
+template void GroupeDravonel::CreateMembersOf<cFlyingFighter>(S_GROUP_CREATION* record);

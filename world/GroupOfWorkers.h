@@ -9,4 +9,10 @@ class GroupOfWorkers : public virtual GroupeDravonel {
     SetKindFlag(KIND_WORKERS);
     bIsGroupOfWorker = 1;
   }
+
+  // Least body until the workers' jobs are built: gives up the current job (the rooms,
+  // heaps and lay cycle it holds).
+  void AbandonJob();
+  // Least body until the workers' jobs are built: leaves the camp's free lists.
+  void UnregisterFree();
 };

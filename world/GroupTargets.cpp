@@ -4,6 +4,7 @@
 
 #include "core/StubCalls.h"
 #include "render/QspSquare.h"
+#include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -79,7 +80,7 @@ int32_t GroupeDravonel::FindBestTarget() {
 void GroupeDravonel::RemoveFromWorld() {
   if (mort) return;
   DeleteIcon();
-  NoteStubCall("GroupeDravonel::LeaveSelections", Id);
+  if (lpGroupSelection) lpGroupSelection->RemoveGroup(Id);
   if (IsWorkerGroup()) NoteStubCall("GroupOfWorkers::LeaveWorkerLists", Id);
   if (IsFighterGroup()) {
     NoteStubCall("GroupeDravonel::LeaveArmyTables", Id);
