@@ -25,6 +25,7 @@
 #include "insects/InsecteTypes.h"
 #include "insects/InsecteVolant.h"
 #include "render/FichierTerrain.h"
+#include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/GroupCreation.h"

@@ -1,7 +1,7 @@
-// Groups walking on the sample level as the build makes it: a group stuck at the lake
-// finds its way round the shore and arrives; one sent across the still channel goes
-// through the tunnel under it. On the way no member stands where still water bars a
-// walk, but in the tunnel.
+// Groups on the sample level as the build makes it: a group stuck at the lake finds
+// its way round the shore and arrives; one sent across the still channel goes through
+// the tunnel under it. On the way no member stands where still water bars a walk, but
+// in the tunnel. A flyer's shadow lies on its ground.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "core/Random.h"
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsecteVolant.h"
 #include "insects/WayPoint.h"
 #include "render/FichierTerrain.h"
 #include "surface/Niveau.h"
@@ -24,6 +25,7 @@
 #include "tests/support/EngineKernel.h"
 #include "tests/support/TestSupport.h"
 #include "tests/world/GroupsFixture.h"
+#include "world/GroupOfFlying.h"
 
 namespace {
 
@@ -228,6 +230,41 @@ TEST_F(SampleLevelWalkTest, WithNoWayRoundTheGroupGoesBackToTheShore) {
   EXPECT_EQ(g->Destination[1], 3300.0f);
   EXPECT_EQ(g->WayPoint.NbWayPoints, 0);
   delete g;
+}
+
+TEST_F(SampleLevelWalkTest, AFlyersShadowGrowsWithItsHeightAndGoesWhenItLands) {
+  // The shadow model the game record holds: any small model will do.
+  ASSERT_NE(lpGlobals, nullptr);
+  lpGlobals->lpOmbre = new ObjetSarvek3D(".\\O3D\\PASSAGE\\1TUN1.O3D");
+  S_GROUP_CREATION record;
+  record.camp = 0;
+  record.x = 1500;
+  record.y = 5800;
+  record.count = 1;
+  record.lpModel = &model;
+  GroupeDravonel* g = CreateGroup(GROUP_FLYING_FIGHTERS, CLASS, &record);
+  ASSERT_NE(g->lpFlightPart, nullptr);
+  InsecteVolant* v = MembersOf(g)[0]->lpFlyingPart;
+  v->bFlying = 1;
+  v->TakeOff();
+  ASSERT_NE(v->lpShadow, nullptr);
+  const float ground = lpTerrain->GetHauteur(v->x, v->y);
+  const struct {
+    float above, scale;
+  } cases[] = {{0.0f, 0.2f}, {-3.0f, 0.2f}, {7.5f, 0.475f}, {15.0f, 0.75f}, {40.0f, 0.75f}};
+  for (const auto& c : cases) {
+    v->z = ground + c.above;
+    g->lpFlightPart->UpdateShadow(v);
+    EXPECT_NEAR(v->lpShadow->fScale, c.scale, 1e-4f) << c.above;
+    EXPECT_NEAR(v->lpShadow->fPosZ, ground + 2.0f, 0.5f) << c.above;  // on the ground's tilt, 2 above
+  }
+  v->bFlying = 0;
+  v->Land();
+  EXPECT_EQ(v->lpShadow, nullptr);
+  EXPECT_EQ(v->iFlyerSlot, -1);
+  delete g;
+  delete lpGlobals->lpOmbre;
+  lpGlobals->lpOmbre = nullptr;
 }
 
 }  // namespace
