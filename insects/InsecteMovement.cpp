@@ -8,6 +8,7 @@
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
+#include "insects/InsecteVolant.h"
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Terrain.h"
@@ -228,9 +229,9 @@ void Insecte::UpdatePause() {
   status = iSavedState;
   if (status == STATE_CHARGING) iChargeCounter = 15;
   iSavedState = STATE_IDLE;
-  if (bTakeOffPending && !bFlying) {
+  if (bTakeOffPending && !bFlying && lpFlyingPart) {
     bFlying = 1;
-    NoteStubCall("InsecteVolant::TakeOff");
+    lpFlyingPart->TakeOff();
   }
 }
 

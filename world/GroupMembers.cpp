@@ -9,6 +9,7 @@
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "insects/Queen.h"
+#include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -142,7 +143,7 @@ bool GroupeDravonel::CanMergeWith(int32_t id) const {
 
 bool GroupeDravonel::MergeWith(int32_t id) {
   if (IsNetworkGame()) {
-    NoteStubCall("GroupeDravonel::SendMergeMessage", Id);
+    SendMergeMessage(id);
     return false;
   }
   return DoMerge(id);
@@ -167,7 +168,7 @@ bool GroupeDravonel::DoMerge(int32_t id) {
   }
   if (other->GetMemberCount() == 0) other->RemoveFromWorld();
   if (!merged) return false;
-  NoteStubCall("GroupeDravonel::ClearPath", Id);
+  WayPoint.Clear(false);
   const cCodedAction current = *CurrentCodedAction();
   GiveOrder(current.code, current.level, current.a, current.b, current.c);
   return true;
@@ -212,3 +213,4 @@ void GroupeDravonel::CreateMembersOf(S_GROUP_CREATION* record) {
 
 template void GroupeDravonel::CreateMembersOf<CombattanteDravonel>(S_GROUP_CREATION* record);
 template void GroupeDravonel::CreateMembersOf<cQueen>(S_GROUP_CREATION* record);
+template void GroupeDravonel::CreateMembersOf<cFlyingFighter>(S_GROUP_CREATION* record);

@@ -8,9 +8,14 @@
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
+#include "insects/InsecteVolant.h"
+#include "insects/WayPoint.h"
 #include "net/Reseau.h"
+#include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/ArmeeDravonel.h"
+#include "world/GroupOfFlying.h"
+#include "world/GroupOfWorkers.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
@@ -25,6 +30,7 @@ constexpr float SMOOTHING = 0.125f;
 constexpr float HALF_PI = 1.5707963f;
 
 bool IsAlive(const ElementGroupe* member) { return member->status != STATE_DEAD; }
+int32_t CellIndexOf(float coordinate) { return static_cast<int32_t>((coordinate + 50.0f) / 100.0f); }
 bool IsWild(const GroupeDravonel* group) { return group->iRace == 8 || group->iRace == 9; }
 bool HasSteerTarget(const Insecte* m) { return m->SteerTarget[0] != NO_STEER_TARGET; }
 bool SituationKept(const Insecte* m) {
@@ -50,11 +56,22 @@ float ArmySlowest(const ArmeeDravonel* army, bool flying) {
   return flying ? army->VitesseDuGroupeLePlusLentVol : army->VitesseDuGroupeLePlusLentSol;
 }
 
-// Least bodies until the tunnel marks of the icons and the flight part are built.
+// Least body until the tunnel marks of the icons are built.
 void MarkIconsInTunnel(GroupeDravonel* group, bool inTunnel) {
   NoteStubCall(inTunnel ? "MarkIconsInTunnel on" : "MarkIconsInTunnel off", group->Id);
 }
-void FlyMember(GroupeDravonel* group, ElementGroupe*) { NoteStubCall("GroupeInsectesVolants::MoveMember", group->Id); }
+
+// The flight part moves an airborne member: slot 0 for the insects' own movement,
+// slot 1 for the group step.
+void FlyMember(GroupeDravonel* group, ElementGroupe* m, bool ownMovement) {
+  GroupeInsectesVolants* flight = group->lpFlightPart;
+  InsecteVolant* v = m->lpFlyingPart;
+  if (!flight || !v) return;
+  if (ownMovement)
+    flight->UpdateFlyingMember(v, 1);
+  else
+    flight->StepFlyingMember(v, 0);
+}
 
 }  // namespace
 
@@ -133,7 +150,7 @@ void GroupeDravonel::UpdateMember(ElementGroupe* m) {
   m->RegenerateLife();
   m->bSkipUpdate = 0;
   if (m->bFlying) {
-    FlyMember(this, m);
+    if (InsecteVolant* v = m->lpFlyingPart) v->SetVelocity(v->LastStep[0], v->LastStep[1], v->LastStep[2]);
   } else if (!IsWild(this)) {
     HideNearTunnel(m);
   }
@@ -149,7 +166,7 @@ void GroupeDravonel::StepMembers(int) {
       return;
     }
     if (m->bFlying) {
-      FlyMember(this, m);
+      FlyMember(this, m, false);
       return;
     }
     if (m->status == STATE_IDLE && !HasSteerTarget(m)) return;
@@ -206,7 +223,7 @@ void GroupeDravonel::MoveMembers(int) {
   ForEachCollected([&](ElementGroupe* m) {
     if (!IsAlive(m)) return;
     if (m->bFlying) {
-      FlyMember(this, m);
+      FlyMember(this, m, true);
       return;
     }
     m->Move();
@@ -251,8 +268,8 @@ void GroupeDravonel::SmoothGroup() {
     }
     if (m->iFlyerSlot < 0)
       m->StepTurn(m->fTurnRate * 50.0f);
-    else if (m->bFlying)
-      NoteStubCall("GroupeInsectesVolants::PlaceShadow", Id);
+    else if (m->bFlying && lpFlightPart && m->lpFlyingPart)
+      lpFlightPart->UpdateShadow(m->lpFlyingPart);
     m->UpdateQuadtree();
   });
   if (changed) return;
@@ -364,6 +381,21 @@ void GroupeDravonel::RecoverFromBlocking() {
     return;
   }
   if (!bBlockedByWater || --iStuckCounter > 0) return;
-  // The path around the water is the grid path finder's, not built yet.
-  NoteStubCall("GroupeDravonel::Unstick", Id);
+  Unstick();
+}
+
+void GroupeDravonel::Unstick() {
+  const int32_t column = CellIndexOf(Barycentre[0]), row = CellIndexOf(Barycentre[1]);
+  const NiveauCell* cell = lpCodageNiveau ? lpCodageNiveau->GetCell(column, row) : nullptr;
+  // Flowing water has its own way across, set when it was met.
+  if (!cell || IsFlowingWaterKind(cell->kind)) return;
+  const int32_t length = FindPathAroundObstacles(this, column, row, CellIndexOf(Destination[0]),
+                                                 CellIndexOf(Destination[1]), !IsWild(this), true);
+  if (length != PATH_NONE && length >= 2) return;
+  // No way round: back to the shore of the water the group stands in.
+  WayPoint.Clear(false);
+  float x = 0.0f, y = 0.0f;
+  WaterCellEdgePoint(column, row, &x, &y);
+  MoveTo(x, y, 1);
+  if (GroupOfWorkers* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) workers->AbandonJob();
 }

@@ -11,6 +11,7 @@
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
+#include "ui/MapEvents.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -36,13 +37,15 @@ float BarycentreDistance2(const GroupeDravonel* a, const GroupeDravonel* b) {
 // The event of a fighter group of the local player that takes flight.
 constexpr int32_t EVENT_OWN_GROUP_FLEES = 0x40023;
 
+GroupOfWorkers* AsWorkers(GroupeDravonel* g) { return g->IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(g) : nullptr; }
+
 }  // namespace
 
 void GroupeDravonel::GiveOrder(int32_t code, int32_t level, float a, float b, uint8_t c) {
   if (!bCodeActionAllowed) return;
   if (IsNetworkGame() && (level == LEVEL_COLONY || level == LEVEL_ARMY_AI || level == LEVEL_PLAYER)) {
     // Stored on every machine at the message's execution turn.
-    NoteStubCall("GroupeDravonel::SendOrderMessage", Id);
+    SendOrderMessage(code, level, a, b, c);
     return;
   }
   SetCodedAction(code, level, a, b, c);
@@ -52,7 +55,8 @@ void GroupeDravonel::SetCodedAction(int32_t code, int32_t level, float a, float 
   if (level < 0 || level >= NB_ORDER_LEVELS) return;
   if (level == LEVEL_ARMY_AI && LevelHolds(LEVEL_COLONY, ORDER_SPECIFIC)) return;
   if (code == ORDER_SPECIFIC && level == LEVEL_COLONY) {
-    if (IsWorkerGroup() && IsJobCode(Actions[LEVEL_ARMY_AI].code)) NoteStubCall("GroupOfWorkers::AbandonJob", Id);
+    if (GroupOfWorkers* workers = AsWorkers(this); workers && IsJobCode(Actions[LEVEL_ARMY_AI].code))
+      workers->AbandonJob();
     ClearLevel(LEVEL_ARMY_AI);
   }
   bNewOrder = 1;
@@ -70,7 +74,7 @@ void GroupeDravonel::SetCodedAction(int32_t code, int32_t level, float a, float 
     ClearLevel(LEVEL_COLONY);
     ClearLevel(LEVEL_WORKER_ROOM);
   }
-  if (level == LEVEL_SCENARIO && IsWorkerGroup()) NoteStubCall("GroupOfWorkers::LeaveFreeWorkerLists", Id);
+  if (GroupOfWorkers* workers = level == LEVEL_SCENARIO ? AsWorkers(this) : nullptr) workers->UnregisterFree();
 }
 
 void GroupeDravonel::SetDefaultAction() {
@@ -92,7 +96,7 @@ void GroupeDravonel::ClearCurrentCodedAction() { ClearLevel(iCurrentAction); }
 void GroupeDravonel::ClearCodedActionCode(int32_t code) {
   for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) {
     if (Actions[level].code != code) continue;
-    if (IsWorkerGroup() && IsJobCode(code)) NoteStubCall("GroupOfWorkers::AbandonJob", Id);
+    if (GroupOfWorkers* workers = AsWorkers(this); workers && IsJobCode(code)) workers->AbandonJob();
     ClearLevel(level);
   }
 }
@@ -260,7 +264,8 @@ bool GroupeDravonel::CheckFlee() {
       S_EVENEMENTSENT event = {EVENT_OWN_GROUP_FLEES, Camp, 0};
       lpSender->Send(&event);
     }
-    NoteStubCall("GroupeDravonel::PlaceFleeMapEvent", Id);
+    if (lpTheMapEvents)
+      lpTheMapEvents->AddEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
   }
   return true;
 }

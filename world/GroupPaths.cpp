@@ -15,6 +15,7 @@
 #include "core/GameState.h"
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "surface/Niveau.h"
@@ -39,7 +40,10 @@ void TellAnthillObserver(int32_t camp, int32_t, bool entering) {
   NoteStubCall(entering ? "TellAnthillObserver entering" : "TellAnthillObserver leaving", camp);
 }
 
-void LandMember(ElementGroupe*) { NoteStubCall("LandMember"); }
+void LandMember(ElementGroupe* m) {
+  if (m->lpFlyingPart) m->lpFlyingPart->Land();
+  m->bFlying = 0;
+}
 
 void ChooseSpotInPlace(ElementGroupe*) { NoteStubCall("ChooseSpotInPlace"); }
 

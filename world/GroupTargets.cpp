@@ -5,6 +5,7 @@
 #include "ai/ArmyManager.h"
 #include "core/StubCalls.h"
 #include "render/QspSquare.h"
+#include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -80,7 +81,7 @@ int32_t GroupeDravonel::FindBestTarget() {
 void GroupeDravonel::RemoveFromWorld() {
   if (mort) return;
   DeleteIcon();
-  NoteStubCall("GroupeDravonel::LeaveSelections", Id);
+  if (lpGroupSelection) lpGroupSelection->RemoveGroup(Id);
   if (IsWorkerGroup()) NoteStubCall("GroupOfWorkers::LeaveWorkerLists", Id);
   if (IsFighterGroup()) {
     C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;

@@ -18,9 +18,6 @@ float Smooth(float edge0, float edge1, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-// 0 on the block's edges, 1 at its centre: neighbouring blocks of one level meet at
-// their base height.
-float Inside(float s, float t) { return std::sin(kPi * s) * std::sin(kPi * t); }
 // 0 on the edges, rising within a fifth of the block to 1 over its middle: ground
 // that rolls across the block instead of doming over it.
 float Plateau(float s, float t) {
@@ -53,18 +50,22 @@ Shape Hill(int kind) {
   };
 }
 
-// Deep water, rising toward 0 along the edges that its kind opens to the shore: for
-// the kinds 28 to 43 the low four bits of kind - 28 are the top, right, bottom and
-// left edges; every other standing-water kind is deep to its edges.
+// Standing water. The shore kinds 28 to 63 come in shapes of four kinds each, the
+// shape being ((kind / 4) - 7) modulo 3: a straight shore along the block's first
+// column, an outer corner whose land lies along its first row and column, and an
+// inner corner whose land touches its first column's last texel only. Turned by the
+// cell, the shore faces the edge or corner that the path search walks to. The shore
+// part stays dry past the block's centre, so that a walk can start from the centre
+// of any shore cell, and drops past it to the depth of open water, which the kinds
+// 64 and 65 have everywhere: deeper than the water stands at any river level.
 Shape Basin(int kind) {
-  const int shores = kind >= 28 && kind <= 43 ? kind - 28 : 0;
+  const int shape = kind >= 28 && kind <= 63 ? (kind / 4 - 7) % 3 : -1;
   return [=](float s, float t) {
-    float shore = 0.0f;
-    if (shores & 1) shore = std::max(shore, Smooth(0.4f, 0.0f, t));
-    if (shores & 2) shore = std::max(shore, Smooth(0.4f, 0.0f, 1.0f - s));
-    if (shores & 4) shore = std::max(shore, Smooth(0.4f, 0.0f, 1.0f - t));
-    if (shores & 8) shore = std::max(shore, Smooth(0.4f, 0.0f, s));
-    return -112.0f * (1.0f - shore) + 6.0f * Inside(s, t) * std::sin(6 * kPi * s) * std::sin(4 * kPi * t);
+    float fromShore = 1.0f;
+    if (shape == 0) fromShore = s;
+    if (shape == 1) fromShore = std::min(s, t);
+    if (shape == 2) fromShore = std::max(s, 1.0f - t);
+    return -128.0f * Smooth(0.6f, 0.8f, fromShore);
   };
 }
 

@@ -17,7 +17,7 @@ struct GroundBlock {
 
 // Shapes: plain, meadow, hill, basin, channel, mound, flat, and the slopes between
 // two levels: ramp, corner, inner. `kind` varies the shape
-// from one kind to the next (and, for a basin, names its shores). False with a
+// from one kind to the next (and, for a basin, gives its shore's shape). False with a
 // message for an unknown shape.
 bool MakeGroundBlock(const std::string& shape, int kind, const std::string& texture, GroundBlock& out,
                      std::string& error);

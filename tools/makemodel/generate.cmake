@@ -25,6 +25,11 @@ foreach(pack ROUSSES NAINES)
     DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt)
 endforeach()
 
+# The winged insects' model pack (race 0): walking, standing and flying.
+sarvek_generate(OUTPUT mpk/VOLANTS.MPK
+  COMMAND $<TARGET_FILE:makemodel> flyers ${PROJECT_SOURCE_DIR}/data/src/mpk/volants.txt ${SARVEK_DATA_DIR}/mpk/VOLANTS.MPK
+  DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/volants.txt)
+
 # The construction sites of the anthills' rooms and corridors, whose walls rise.
 foreach(site S1_CONST S2_CONST S3_CONST COU_MONT COU_DESC)
   sarvek_generate(OUTPUT O3D/AH/R/ROUSS/${site}.O3D

@@ -4,6 +4,7 @@
 //   makemodel <description> <model file> [<animation file>]
 //   makemodel landslide <1-7> <model file or -> <animation file or ->
 //   makemodel ants <pack description> <pack file>     (tools/makemodel/insects.h)
+//   makemodel flyers <pack description> <pack file>   (tools/makemodel/flyers.h)
 //   makemodel construction <name> <model file or -> <animation file or ->
 //   makemodel tile <model file>                  the river's water tile
 //   makemodel tunnel <1-3> <model file>
@@ -20,6 +21,7 @@
 #include "tools/lib/ModelWriter.h"
 #include "tools/makemodel/anthill.h"
 #include "tools/makemodel/construction.h"
+#include "tools/makemodel/flyers.h"
 #include "tools/makemodel/insects.h"
 #include "tools/makemodel/landslide.h"
 #include "tools/makemodel/markers.h"
@@ -31,6 +33,7 @@
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "landslide") == 0) return MakeLandslide(std::atoi(argv[2]), argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "ants") == 0) return MakeAntPack(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "flyers") == 0) return MakeFlyerPack(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "construction") == 0) return MakeConstruction(argv[2], argv[3], argv[4]);
   if (argc == 3 && std::strcmp(argv[1], "tile") == 0) return MakeRiverTile(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "marker") == 0) return MakeMarker(argv[2], argv[3], argv[4]);

@@ -1,0 +1,67 @@
+// The flying part of an insect: a chain of cubic Bezier segments through the air,
+// hovering round a point, take-off and landing with a shadow on the ground and a
+// slot in the engine's flyer list, and the fall of an insect killed in the air. The
+// group's flight step (world/GroupOfFlying.cpp) drives it.
+#pragma once
+#include <cstdint>
+
+#include "insects/CombattanteDravonel.h"
+#include "insects/ElementGroupe.h"
+
+class ObjetSarvek3D;
+
+class InsecteVolant : public virtual ElementGroupe {
+ public:
+  InsecteVolant(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+  // Deletes the shadow.
+  ~InsecteVolant() override;
+  InsecteVolant(const InsecteVolant&) = delete;
+  InsecteVolant& operator=(const InsecteVolant&) = delete;
+
+  // Into the air: the shadow, a flyer list slot, the flight animation.
+  void TakeOff();
+  // Back on foot: no shadow, no flyer slot, the idle animation. The caller clears the
+  // flying flag.
+  void Land();
+  // Killed in the air: the body falls to the ground, once.
+  void StartFall();
+  // The flying form of the arrival pause.
+  void UpdatePause();
+  // The next random point round `HoverCentre`.
+  void NextWanderPoint();
+  void SetFlightTarget(float px, float py, float pz, float pw);
+  // Orients the model along a displacement that is not too small to mean one.
+  void SetVelocity(float dx, float dy, float dz);
+  // Nothing when already dead or without a group; else the shadow goes and the insect
+  // dies.
+  void Die() override;
+
+  float fCruiseHeight = 20.0f;
+  float HoverCentre[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float PreviousVelocity[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  // The incoming handle of the segment (the ground `Insecte::Velocity` is another).
+  float Velocity[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float PreviousFlightTarget[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float FlightTarget[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float fCurveT = 1.0f;
+  float LastStep[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float fPitch = 0.0f;
+  float fFlightHeading = 0.0f;
+  uint8_t bDeferredLanding = 0;
+  uint8_t bFinalApproach = 0;
+  uint8_t bFalling = 0;
+  ObjetSarvek3D* lpShadow = nullptr;
+
+ private:
+  void DeleteShadow();
+};
+
+// The member insect of the flying fighter groups.
+class cFlyingFighter : public CombattanteDravonel, public InsecteVolant {
+ public:
+  cFlyingFighter(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+  ~cFlyingFighter() override = default;
+
+  // The fighter's death, then the flying part's.
+  void Die() override;
+};

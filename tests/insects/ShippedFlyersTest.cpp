@@ -1,0 +1,62 @@
+// The sample game's winged insects: the flying fighter of the class table has its
+// model, which walks, stands and flies with beating wings.
+#include <cstring>
+
+#include "insects/InsecteTypes.h"
+#include "render/CacheDMF.h"
+#include "render/ObjetSarvek3D.h"
+#include "tests/insects/InsectFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class ShippedFlyersTest : public InsectTest {
+ protected:
+  void SetUp() override {
+    InsectTest::SetUp();
+    if (HasFatalFailure()) return;
+    CopyBuiltData(folder.Path());
+    InitPackCacheDMF();
+    LoadClassINI();
+    lpS3DEngine->LoadPacks();
+  }
+};
+
+V3E_MATRIX NodeMatrix(ObjetSarvek3D* model, const char* name) {
+  V3E_MATRIX m{};
+  if (V3E_OBJECT* node = V3e_Object_Find_Node(model->lpObject, name)) V3e_Object_Get_Local_Matrix(node, &m);
+  return m;
+}
+
+TEST_F(ShippedFlyersTest, TheFlyingFighterFliesWithBeatingWings) {
+  const int classIndex = FindClassIndex(0, 1);
+  ASSERT_EQ(classIndex, 40);
+  DefObjet3D* def = nullptr;
+  ASSERT_TRUE(lpS3DEngine->FindDefObjet3D(lpGlobals->ClassTable.Names[classIndex][S_CLASS_TABLE::MODEL], &def));
+  EXPECT_EQ(def->iRace, 0);
+  EXPECT_EQ(def->iClasse, classIndex);
+  EXPECT_EQ(def->bVolant, 1);
+  ASSERT_GE(def->iNbAnimations, 6);
+  EXPECT_NE(def->lpAnimationIndex[0], -1);
+  EXPECT_NE(def->lpAnimationIndex[1], -1);
+  EXPECT_NE(def->lpAnimationIndex[ANIM_FLIGHT], -1);
+
+  Insecte flyer(def);
+  flyer.SetAnimation(ANIM_FLIGHT, 1, ANIM_NONE);
+  EXPECT_EQ(flyer.GetAnimation(), ANIM_FLIGHT);
+  // Slow in the air: a share of a curve segment at each full update.
+  EXPECT_GT(flyer.fBaseSpeed, 0.0f);
+  EXPECT_LT(flyer.fBaseSpeed, 1.0f);
+  flyer.UpdateModel();
+  ASSERT_TRUE(flyer.IsShown());
+  flyer.Animate(10);
+  const V3E_MATRIX wing = NodeMatrix(flyer.lpModel, "Ma_body_wing_left");
+  const V3E_MATRIX leg = NodeMatrix(flyer.lpModel, "Ma_body_leg1");
+  flyer.Animate(60);
+  const V3E_MATRIX wingLater = NodeMatrix(flyer.lpModel, "Ma_body_wing_left");
+  EXPECT_NE(std::memcmp(&wing, &wingLater, sizeof wing), 0) << "the wings beat";
+  const V3E_MATRIX legLater = NodeMatrix(flyer.lpModel, "Ma_body_leg1");
+  EXPECT_EQ(std::memcmp(&leg, &legLater, sizeof leg), 0) << "the legs hang still";
+}
+
+}  // namespace
