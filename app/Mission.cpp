@@ -120,9 +120,6 @@ void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
 void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
 void InitPackPlante() { NoteStubCall("InitPackPlante"); }
 void ClosePackPlante() { NoteStubCall("ClosePackPlante"); }
-void InitPackBaseLookAt() { NoteStubCall("InitPackBaseLookAt"); }
-void InitPackLookAtList() { NoteStubCall("InitPackLookAtList"); }
-void ClosePackLookAtList() { NoteStubCall("ClosePackLookAtList"); }
 void InitPackMeteo3D() { NoteStubCall("InitPackMeteo3D"); }
 void ClosePackMeteo3D() { NoteStubCall("ClosePackMeteo3D"); }
 void InitPackSeasons() { NoteStubCall("InitPackSeasons"); }
@@ -140,7 +137,6 @@ void ClosePackAllResources() { NoteStubCall("ClosePackAllResources"); }
 void InitPackZRList2() { NoteStubCall("InitPackZRList2"); }
 void InitPackHelix() { NoteStubCall("InitPackHelix"); }
 void ClosePackHelix() { NoteStubCall("ClosePackHelix"); }
-void CloseImpact() { NoteStubCall("CloseImpact"); }
 
 namespace {
 

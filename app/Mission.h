@@ -1,6 +1,8 @@
 // The mission state: its start, its frame and its close.
 #pragma once
 
+#include "render/LookAt.h"
+
 void MainGeneral();
 void MainGeneral_Frame();
 void CloseSarvekJeu();
@@ -22,9 +24,6 @@ void InitPackProjectiles();
 void ClosePackProjectiles();
 void InitPackPlante();
 void ClosePackPlante();
-void InitPackBaseLookAt();
-void InitPackLookAtList();
-void ClosePackLookAtList();
 void InitPackMeteo3D();
 void ClosePackMeteo3D();
 void InitPackSeasons();
@@ -42,4 +41,3 @@ void ClosePackAllResources();
 void InitPackZRList2();
 void InitPackHelix();
 void ClosePackHelix();
-void CloseImpact();

@@ -9,6 +9,7 @@
 #include "core/Erreur.h"
 #include "core/Service.h"
 #include "frontend/MenuPreferences.h"
+#include "insects/CombatServices.h"
 #include "insects/Unit3DServices.h"
 #include "net/Reseau.h"
 #include "render/BMPInfo.h"
@@ -36,6 +37,7 @@ cFontServices fontServices;
 cMinimapPixelMode minimapPixelMode;
 cLoadingNetwork loadingNetwork;
 cCameraWorld cameraWorld;
+cEffectGround effectGround;
 }  // namespace
 
 void InstallServices() {
@@ -50,6 +52,7 @@ void InstallServices() {
   MinimapPixelMode.Install(&minimapPixelMode);
   LoadingNetwork.Install(&loadingNetwork);
   CameraWorld.Install(&cameraWorld);
+  EffectGround.Install(&effectGround);
 }
 
 void CheckServices() {

@@ -7,6 +7,7 @@
 //   makemodel construction <name> <model file or -> <animation file or ->
 //   makemodel tile <model file>                  the river's water tile
 //   makemodel tunnel <1-3> <model file>
+//   makemodel impact <1-4> <model file>
 //   makemodel marker <desti|select|branche> <model file or -> <animation file or ->
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "tile") == 0) return MakeRiverTile(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "marker") == 0) return MakeMarker(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "tunnel") == 0) return MakeTunnelMouth(std::atoi(argv[2]), argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "impact") == 0) return MakeImpact(std::atoi(argv[2]), argv[3]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;
