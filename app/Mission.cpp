@@ -126,9 +126,6 @@ void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); 
 void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
 void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
 void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
-void InitPackBaseLookAt() { NoteStubCall("InitPackBaseLookAt"); }
-void InitPackLookAtList() { NoteStubCall("InitPackLookAtList"); }
-void ClosePackLookAtList() { NoteStubCall("ClosePackLookAtList"); }
 void InitPackFlyingIconsFilter() { NoteStubCall("InitPackFlyingIconsFilter"); }
 void ClosePackFlyingIconsFilter() { NoteStubCall("ClosePackFlyingIconsFilter"); }
 void InitPackFlyingIcon2Foreground() { NoteStubCall("InitPackFlyingIcon2Foreground"); }
@@ -140,7 +137,6 @@ void ClosePackAllResources() { NoteStubCall("ClosePackAllResources"); }
 void InitPackZRList2() { NoteStubCall("InitPackZRList2"); }
 void InitPackHelix() { NoteStubCall("InitPackHelix"); }
 void ClosePackHelix() { NoteStubCall("ClosePackHelix"); }
-void CloseImpact() { NoteStubCall("CloseImpact"); }
 
 namespace {
 

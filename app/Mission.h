@@ -1,6 +1,8 @@
 // The mission state: its start, its frame and its close.
 #pragma once
 
+#include "render/LookAt.h"
+
 void MainGeneral();
 void MainGeneral_Frame();
 void CloseSarvekJeu();
@@ -20,9 +22,6 @@ void C_AH_IA_RECEIVER__InitPack();
 void C_AH_IA_RECEIVER__ClosePack();
 void InitPackProjectiles();
 void ClosePackProjectiles();
-void InitPackBaseLookAt();
-void InitPackLookAtList();
-void ClosePackLookAtList();
 void InitPackFlyingIconsFilter();
 void ClosePackFlyingIconsFilter();
 void InitPackFlyingIcon2Foreground();
@@ -34,4 +33,3 @@ void ClosePackAllResources();
 void InitPackZRList2();
 void InitPackHelix();
 void ClosePackHelix();
-void CloseImpact();

@@ -10,6 +10,7 @@
 #include "core/Erreur.h"
 #include "core/Service.h"
 #include "frontend/MenuPreferences.h"
+#include "insects/CombatServices.h"
 #include "insects/Unit3DServices.h"
 #include "net/Reseau.h"
 #include "render/BMPInfo.h"
@@ -38,6 +39,7 @@ cMinimapPixelMode minimapPixelMode;
 cLoadingNetwork loadingNetwork;
 cCameraWorld cameraWorld;
 cDebugConsole debugConsole;
+cEffectGround effectGround;
 }  // namespace
 
 void InstallServices() {
@@ -53,6 +55,7 @@ void InstallServices() {
   LoadingNetwork.Install(&loadingNetwork);
   CameraWorld.Install(&cameraWorld);
   DebugConsole.Install(&debugConsole);
+  EffectGround.Install(&effectGround);
 }
 
 void CheckServices() {

@@ -81,8 +81,6 @@ Insecte::~Insecte() {
   lpOwnFeatures = nullptr;
 }
 
-void Insecte::Die() { NoteStubCall("Insecte::Die"); }
-
 void Insecte::ReloadFeatures() {
   if (C_INSECT_FEATURES* f = GetFeatures()) fHungerPeriod = f->HgrIncreaseTime;
 }

@@ -24,7 +24,8 @@ class Insecte : public Unit3D {
   // Deletes the own features.
   ~Insecte() override;
 
-  // Least body until combat and death are built: notes its call.
+  // Death (insects/InsecteDamage.cpp): leaves the group and its place, hands the
+  // body to the engine's dead-body list and turns to state 4.
   virtual void Die();
   // Caches the hunger period of the current features.
   virtual void ReloadFeatures();
@@ -68,10 +69,32 @@ class Insecte : public Unit3D {
   void ChooseWanderPoint();
   // The ground's attitude and height at the next position.
   void UpdateNextGroundHeight();
-  // Contacts, water and terrain obstacles: least bodies until the contacts are built.
+  // Contacts, water and terrain obstacles (insects/InsecteContacts.cpp).
   void HandleContacts();
+  void HandleContactsBig();
   void AvoidObstacles();
   bool IsCellBlocked();
+  // True when the insect stood inside the obstacle ahead (it is put on its rim).
+  bool AvoidTerrainObstacle();
+  void SeparateFrom(Insecte* other);
+  void MeleeHit(Insecte* target);
+  void ChargeHit(Insecte* target);
+  void SetPositionChecked(float px, float py);
+
+  // Blows and death (insects/InsecteDamage.cpp). Each damage operation returns the
+  // damage of the blow.
+  int32_t ComputeDamage(int32_t kind, Insecte* target);
+  int32_t Attack(int32_t kind, Insecte* target, int32_t targetCamp);
+  int32_t DealDamage(int32_t kind, Insecte* target, int32_t targetCamp, bool apply);
+  int32_t ReceiveAttack(int32_t kind, int32_t impact, int32_t power, int32_t attackerCamp,
+                        GroupeDravonel* attackerGroup);
+  int32_t TakeDamage(int32_t kind, int32_t impact, int32_t power, int32_t attackerCamp, bool apply,
+                     GroupeDravonel* attackerGroup);
+  void Kill();
+  int32_t GetDeathSound() const;
+  void AddPreyFoodToStock(int32_t foodValue);
+  // The impact of an attack kind under the current features; 0 without features.
+  int32_t GetImpact(int32_t kind);
 
   // Animations.
   void SetAnimation(int32_t n, int32_t loop, int32_t next);

@@ -52,14 +52,6 @@ bool IsDryPoint(float x, float y) {
 
 }  // namespace
 
-// Least bodies until the contacts between insects and the obstacle checks are built.
-void Insecte::HandleContacts() { NoteStubCall("Insecte::HandleContacts"); }
-void Insecte::AvoidObstacles() { NoteStubCall("Insecte::AvoidObstacles"); }
-bool Insecte::IsCellBlocked() {
-  NoteStubCall("Insecte::IsCellBlocked");
-  return false;
-}
-
 void Insecte::Move() {
   if (!bInTunnel) HandleContacts();
   if (status == STATE_DEAD) return;

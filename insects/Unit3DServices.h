@@ -18,4 +18,11 @@ class cUnit3DServices : public IUnit3DServices {
   void MergeMeshVariants(Unit3D* unit) override;
   void SplitMeshVariants(Unit3D* unit) override;
   void BuildAnimatedVertexTable(DefObjet3D* definition, ObjetSarvek3D* model) override;
+  bool IsMarkedForFreeing(const Unit3D* unit) override;
+  void MarkForFreeing(Unit3D* unit) override;
+  int32_t GetTimeSinceDeath(const Unit3D* unit) override;
+  void SetTimeSinceDeath(Unit3D* unit, int32_t ms) override;
+  void GetGroundPosition(const Unit3D* unit, float* x, float* y) override;
+  // Deletes the insect that owns the body.
+  void DeleteBody(Unit3D* unit) override;
 };

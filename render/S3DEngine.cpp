@@ -299,6 +299,7 @@ void S3DEngine::LoadData3D(const char* path) {
 }
 
 void S3DEngine::UnloadData3D() {
+  FreeCorpses();
   for (DefObjet3D* block : DefBlocks)
     for (int i = 0; i < DEF_BLOCK; ++i) {
       delete[] block[i].lpAnimationIndex;
@@ -442,7 +443,6 @@ void S3DEngine::AnimateUnits(int32_t ms) {
 }
 
 void S3DEngine::UpdateFallingObjects() { NoteStubCall("S3DEngine::UpdateFallingObjects"); }
-void S3DEngine::UpdateCorpses() { NoteStubCall("S3DEngine::UpdateCorpses"); }
 
 // ---------------------------------------------------------------------------------
 // Frame and module

@@ -88,9 +88,13 @@ class S3DEngine {
   // The flying insects killed in the air fall one step. Least body until the falling
   // bodies are built: it only notes its call.
   void UpdateFallingObjects();
-  // The dead bodies age one step. Least body until the dead bodies are built: it
-  // only notes its call.
+  // The dead bodies (render/Corpses.cpp): a body joins the table once; each 50 ms
+  // step ages them, and deletes those that lay long enough and are off view (every
+  // one at the mission's end). With the table full the oldest body makes room.
+  void AddCorpse(Unit3D* unit);
   void UpdateCorpses();
+  // Deletes every body and the table.
+  void FreeCorpses();
 
   // The visibility pass of the unit tree, once a frame in the surface view.
   void UpdateVisibility();
@@ -117,7 +121,7 @@ class S3DEngine {
   int32_t iHighestUnit;
   int32_t iUnitIterator;
   int32_t iNbUnits;
-  void* lpDeadBodies;
+  T_SLOTLIST* lpDeadBodies;   // 1024 slots, made at the first body
   T_SLOTLIST* lpFlyerList;    // 512 slots
   T_SLOTLIST* lpUnitList;     // 8192 slots
   T_SLOTLIST* lpFallingList;  // 64 slots

@@ -38,6 +38,14 @@ class IUnit3DServices {
   // Builds a model definition's animated-texture data from its model, once, as the
   // pack is loaded.
   virtual void BuildAnimatedVertexTable(DefObjet3D* definition, ObjetSarvek3D* model) = 0;
+  // The dead bodies: the mark of a body the engine frees, its time on the ground,
+  // where it lies, and its deletion.
+  virtual bool IsMarkedForFreeing(const Unit3D* unit) = 0;
+  virtual void MarkForFreeing(Unit3D* unit) = 0;
+  virtual int32_t GetTimeSinceDeath(const Unit3D* unit) = 0;
+  virtual void SetTimeSinceDeath(Unit3D* unit, int32_t ms) = 0;
+  virtual void GetGroundPosition(const Unit3D* unit, float* x, float* y) = 0;
+  virtual void DeleteBody(Unit3D* unit) = 0;
 };
 extern cServiceSlot<IUnit3DServices> Unit3DServices;
 

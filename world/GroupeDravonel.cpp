@@ -70,12 +70,6 @@ bool GroupeDravonel::ProcessMessages() {
   return true;
 }
 void GroupeDravonel::CreateMembers(S_GROUP_CREATION*) {}
-void GroupeDravonel::UpdateAgressivite(float) { NoteStubCall("GroupeDravonel::UpdateAgressivite", Id); }
-void GroupeDravonel::UpdateStress(float) { NoteStubCall("GroupeDravonel::UpdateStress", Id); }
-void GroupeDravonel::ComputeAgressiviteVariation() { NoteStubCall("GroupeDravonel::ComputeAgressiviteVariation", Id); }
-void GroupeDravonel::ComputeStressVariation() { NoteStubCall("GroupeDravonel::ComputeStressVariation", Id); }
-void GroupeDravonel::IncreaseHunger(int32_t) { NoteStubCall("GroupeDravonel::IncreaseHunger", Id); }
-void GroupeDravonel::FeedMembers(float) { NoteStubCall("GroupeDravonel::FeedMembers", Id); }
 void GroupeDravonel::StartGuard(cCodedAction* action) { GuardAt(action->a, action->b); }
 
 // ---------------------------------------------------------------------------------
@@ -137,23 +131,3 @@ bool GroupeDravonel::IsReadyForPickUp(const GroupeDravonel* carrier) const {
 
 // ---------------------------------------------------------------------------------
 // The world manager's per-step calls.
-
-void GroupeDravonel::CountFriend(GroupeDravonel*) { ++iFriendsSeen; }
-
-void GroupeDravonel::CountEnemy(GroupeDravonel* other) {
-  ++iEnemiesSeen;
-  const float dx = other->vCurrentPos[0] - vCurrentPos[0];
-  const float dy = other->vCurrentPos[1] - vCurrentPos[1];
-  const float d2 = dx * dx + dy * dy;
-  EnemyCentre[0] += other->vCurrentPos[0];
-  EnemyCentre[1] += other->vCurrentPos[1];
-  if (d2 < fClosestEnemyDist2) {
-    fClosestEnemyDist2 = d2;
-    iClosestEnemy = other->Id;
-  }
-}
-
-void GroupeDravonel::EndPerception() { NoteStubCall("GroupeDravonel::EndPerception", Id); }
-void GroupeDravonel::UpdateHungerState() { NoteStubCall("GroupeDravonel::UpdateHungerState", Id); }
-void GroupeDravonel::UpdateBloodLust(int ms) { dwBloodLustTimer += static_cast<uint32_t>(ms); }
-void GroupeDravonel::UpdateMorale(const bool*) { NoteStubCall("GroupeDravonel::UpdateMorale", Id); }

@@ -193,10 +193,17 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   float GetVisibilityRange() const { return fVisibilityRange; }
   float GetFeatureVisibilityRange() const { return fVisibilityRange; }
   bool IsMasked() const { return bMasked != 0; }
-  void CountFriend(GroupeDravonel* other);
-  void CountEnemy(GroupeDravonel* other);
+  // --- The gauges (world/GroupGauges.cpp). ---
+  void PerceiveFriend(GroupeDravonel* other);
+  void PerceiveEnemy(GroupeDravonel* other);
   void EndPerception();
+  void UpdateGlobalHealth();
   void UpdateHungerState();
+  // What was not found of the amount.
+  int32_t TakeFoodFromStocks(int32_t amount);
+  void CheckStarvingDeath(int32_t camp);
+  void StartBloodLust();
+  void DoStartBloodLust();
   void UpdateBloodLust(int ms);
   // The full update, once every eight steps on the group's turn.
   void Update(int ms);
@@ -219,6 +226,8 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   void SmoothMembers();
   void SmoothGroup();
   void UpdateMorale(const bool flags[4]);
+  // Experience toward an upgrade.
+  void RegisterHit(int32_t amount);
 
   // --- Attack targets of the members (world/OrderHandlers.cpp). ---
   void AssignMemberTargets();

@@ -7,6 +7,7 @@
 #include "anthill/Place.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
+#include "insects/Insecte.h"
 #include "net/Reseau.h"
 #include "render/QspSquare.h"
 #include "render/S3DEngine.h"
@@ -207,6 +208,29 @@ void C_LOCATED_OBJECT::PerceiveNeighbours(ObjetMonde* object, float r) {
     return;
   }
   CollectAnthillNeighbours(object);
+}
+
+namespace {
+
+class NeighbourQuery : public QspBoxQuery {
+ public:
+  NeighbourQuery(Insecte* insect, float r) : QspBoxQuery(insect, insect->x, insect->y, r), lpInsect(insect) {}
+  void Visit(QspItem* other) override { lpInsect->AddNeighbour(static_cast<Unit3D*>(static_cast<QspUnit*>(other))); }
+  Insecte* lpInsect;
+};
+
+}  // namespace
+
+void C_LOCATED_OBJECT::SeparateFromNeighbours(Insecte* insect, float r) {
+  insect->UnitVusCourant = 0;
+  if (insect->iSituation == -1) return;
+  if (insect->iSituation == 0) {
+    if (!lpS3DEngine) return;
+    NeighbourQuery query(insect, r);
+    QspSquare::ForEachUnitInBox(&lpS3DEngine->QspRoot, query);
+    return;
+  }
+  CollectAnthillNeighbours(insect);
 }
 
 void C_LOCATED_OBJECT::SelectGroupsAround(ObjetMonde* clicked) {

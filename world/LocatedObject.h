@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+class Insecte;
 class ObjetMonde;
 class QspItem;
 class QspSquare;
@@ -36,6 +37,8 @@ class C_LOCATED_OBJECT {
 
   // The perception scan of a world object within radius r.
   static void PerceiveNeighbours(ObjetMonde* object, float r);
+  // Fills the insect's neighbour list with the units within radius r of it.
+  static void SeparateFromNeighbours(Insecte* insect, float r);
   // The interface's choice of the local player's groups near a clicked group.
   static void SelectGroupsAround(ObjetMonde* clicked);
 

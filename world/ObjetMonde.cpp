@@ -277,7 +277,7 @@ void ObjetMonde::Perceive(ObjetMonde* other) {
     isFriend = (allied && seen->iCaste != 22) || group->iCaste == 22;
   }
   if (isFriend)
-    group->CountFriend(seen);
+    group->PerceiveFriend(seen);
   else
-    group->CountEnemy(seen);
+    group->PerceiveEnemy(seen);
 }

@@ -8,6 +8,7 @@
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/StubCalls.h"
+#include "core/Trace.h"
 #include "insects/CombattanteDravonel.h"
 #include "render/ObjetSarvek3D.h"
 #include "tests/anthill/AnthillsIni.h"
@@ -120,15 +121,22 @@ TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexAndEnemies) {
 TEST_F(ElementGroupeTest, AFighterDiesOnlyOnceAndOnlyInAGroup) {
   GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
   std::vector<std::string> log;
-  lpStubCallLog = &log;
+  lpTraceLog = &log;
   CombattanteDravonel* fighter = Member<CombattanteDravonel>(group, Def({}));
   fighter->Die();
-  fighter->status = STATE_DEAD;
+  // The body lies in the engine's table from now on, which deletes it.
+  EXPECT_EQ(fighter->status, STATE_DEAD);
+  EXPECT_EQ(fighter->lpGroup, nullptr);
+  EXPECT_EQ(fighter->bMustBeFreed, 1);
+  for (auto& m : members)
+    if (m.get() == fighter) m.release();
   fighter->Die();
   CombattanteDravonel* lone = Member<CombattanteDravonel>(nullptr, Def({}));
   lone->Die();
-  lpStubCallLog = nullptr;
+  lpTraceLog = nullptr;
   EXPECT_EQ(std::count(log.begin(), log.end(), "Insecte::Die"), 1);
+  EXPECT_NE(lone->status, STATE_DEAD);
+  EXPECT_EQ(lone->bMustBeFreed, 0);
 }
 
 // A member put down inside an anthill stands at the centre of the place it is given.

@@ -52,8 +52,9 @@ TEST_F(ShippedAntsTest, EveryAntOfTheClassTableHasItsModelAndWalksAndStands) {
     EXPECT_EQ(def->bFourmi, 1);
     EXPECT_EQ(def->bVolant, 0);
     EXPECT_EQ(def->iStripFrames, c.caste == 0 ? 4 : 0);  // the worker's load
-    ASSERT_GE(def->iNbAnimations, 3);
-    EXPECT_EQ(def->lpAnimationIndex[2], -1);  // no death
+    ASSERT_GE(def->iNbAnimations, 4);
+    EXPECT_NE(def->lpAnimationIndex[ANIM_DEATH], -1);
+    EXPECT_NE(def->lpAnimationIndex[ANIM_STRIKE], -1);
 
     Insecte ant(def);
     EXPECT_EQ(ant.bCanMove, 1);
@@ -76,6 +77,13 @@ TEST_F(ShippedAntsTest, EveryAntOfTheClassTableHasItsModelAndWalksAndStands) {
     EXPECT_EQ(ant.GetAnimation(), ANIM_STAND);
     for (int i = 0; i < 10; ++i) ant.Animate(100);
     EXPECT_EQ(ant.GetAnimation(), ANIM_STAND);  // it loops
+
+    // A strike plays once and goes back to walking.
+    ant.SetAnimation(ANIM_STRIKE, 0, ANIM_WALK);
+    EXPECT_EQ(ant.GetAnimation(), ANIM_STRIKE);
+    for (int i = 0; i < 10; ++i) ant.Animate(100);
+    EXPECT_EQ(ant.GetAnimation(), ANIM_WALK);
+    ant.SetAnimation(ANIM_STAND, 1, ANIM_NONE);
 
     ant.TurnTo(1.0f);  // a turn on the spot
     for (int i = 0; i < 100 && ant.bTurning; ++i) ant.StepTurn(0.1f);

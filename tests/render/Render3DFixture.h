@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,23 @@ struct TestRenderServices : IUnit3DServices, ITerrainVisibility, IWindState, IDr
   void MergeMeshVariants(Unit3D*) override {}
   void SplitMeshVariants(Unit3D*) override {}
   void BuildAnimatedVertexTable(DefObjet3D*, ObjetSarvek3D*) override {}
+  // The dead bodies: marks, times and positions kept here; deleted bodies recorded.
+  bool IsMarkedForFreeing(const Unit3D* unit) override { return bodies[unit].marked; }
+  void MarkForFreeing(Unit3D* unit) override { bodies[unit].marked = true; }
+  int32_t GetTimeSinceDeath(const Unit3D* unit) override { return bodies[unit].time; }
+  void SetTimeSinceDeath(Unit3D* unit, int32_t ms) override { bodies[unit].time = ms; }
+  void GetGroundPosition(const Unit3D* unit, float* x, float* y) override {
+    *x = bodies[unit].x;
+    *y = bodies[unit].y;
+  }
+  void DeleteBody(Unit3D* unit) override { deletedBodies.push_back(unit); }
+  struct Body {
+    bool marked = false;
+    int32_t time = 0;
+    float x = 0.0f, y = 0.0f;
+  };
+  std::map<const Unit3D*, Body> bodies;
+  std::vector<Unit3D*> deletedBodies;
 
   bool IsObjectInVisibleBlock(const ObjetSarvek3D* object) override { return objectSeen(object); }
   bool IsBlockVisible(float, float) override { return true; }

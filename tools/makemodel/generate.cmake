@@ -17,7 +17,15 @@ foreach(stone Pt_00 Gb_00)
     DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt)
 endforeach()
 
-# The ants' model packs, one per race: worker, soldier and queen, walking and standing.
+# The hit impacts: four flashes that face the camera.
+foreach(n RANGE 1 4)
+  sarvek_generate(OUTPUT o3d/impact/imp${n}.o3d
+    COMMAND $<TARGET_FILE:makemodel> impact ${n} ${SARVEK_DATA_DIR}/o3d/impact/imp${n}.o3d
+    DEPENDS makemodel)
+endforeach()
+
+# The ants' model packs, one per race: worker, soldier and queen, walking, standing,
+# dying and striking.
 foreach(pack ROUSSES NAINES)
   string(TOLOWER ${pack} name)
   sarvek_generate(OUTPUT mpk/${pack}.MPK

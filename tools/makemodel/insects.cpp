@@ -19,6 +19,11 @@ const float kWalkSwing = 25.0f;
 // Standing, the legs only shift a little, slowly.
 const int kStandFrames = 48;
 const float kStandSwing = 3.0f;
+// Dying, the legs kick wide once; striking, they lunge fast.
+const int kDeathFrames = 20;
+const float kDeathSwing = 40.0f;
+const int kStrikeFrames = 12;
+const float kStrikeSwing = 35.0f;
 // The records' words: the spline's period (ms per frame of 30 a second), the strip's
 // period, and the motion words (walking speed x 30 / 8, turn rate x 1920, which is
 // also the tilt speed in radians per ms).
@@ -125,7 +130,7 @@ int MakeAntPack(const char* descriptionPath, const char* packPath) {
     return 1;
   }
 
-  const int kRecords = 3;  // walk, stand, no death
+  const int kRecords = 4;  // walk, stand, death, strike
   std::vector<uint8_t> out = {'M', 'K', 'P', ' '};
   Put32(out, uint32_t(ants.size()));
   Put32(out, uint32_t(ants.size() * kRecords));
@@ -139,7 +144,13 @@ int MakeAntPack(const char* descriptionPath, const char* packPath) {
     model.walkFrames = kStandFrames;
     model.walkSwingDegrees = kStandSwing;
     const std::vector<uint8_t> stand = WriteAnimationFile(model);
-    if (o3d.empty() || walk.empty() || stand.empty()) {
+    model.walkFrames = kDeathFrames;
+    model.walkSwingDegrees = kDeathSwing;
+    const std::vector<uint8_t> death = WriteAnimationFile(model);
+    model.walkFrames = kStrikeFrames;
+    model.walkSwingDegrees = kStrikeSwing;
+    const std::vector<uint8_t> strike = WriteAnimationFile(model);
+    if (o3d.empty() || walk.empty() || stand.empty() || death.empty() || strike.empty()) {
       std::fprintf(stderr, "makemodel: cannot model %s\n", ant.name.c_str());
       return 1;
     }
@@ -162,12 +173,34 @@ int MakeAntPack(const char* descriptionPath, const char* packPath) {
     PutBlock(out, o3d);
     PutRecord(out, RECORD_DATA, walk.size());
     PutRecord(out, RECORD_DATA, stand.size());
-    PutRecord(out, RECORD_NONE, 0);
+    PutRecord(out, RECORD_DATA, death.size());
+    PutRecord(out, RECORD_DATA, strike.size());
     PutBlock(out, walk);
     PutBlock(out, stand);
+    PutBlock(out, death);
+    PutBlock(out, strike);
   }
   if (!WriteToolOutput(packPath, out)) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", packPath);
+    return 1;
+  }
+  return 0;
+}
+
+int MakeImpact(int n, const char* modelPath) {
+  if (n < 1 || n > 4) {
+    std::fprintf(stderr, "makemodel: impact %d: 1 to 4\n", n);
+    return 1;
+  }
+  // Four flashes of different colours and sizes; the material's last digit makes the
+  // texture a strip of four frames.
+  static const uint8_t kColours[4][3] = {{255, 230, 120}, {255, 160, 60}, {250, 250, 220}, {230, 90, 40}};
+  static const float kSizes[4] = {5.0f, 6.0f, 4.0f, 7.0f};
+  ModelDescription model;
+  model.materials.push_back({"impact_anim4", kColours[n - 1][0], kColours[n - 1][1], kColours[n - 1][2], ""});
+  AddModelBox(model, "flash", -1, 0, 0.0f, 0.0f, 0.0f, kSizes[n - 1], 0.2f, kSizes[n - 1]);
+  if (!WriteToolOutput(modelPath, WriteModelFile(model))) {
+    std::fprintf(stderr, "makemodel: cannot write %s\n", modelPath);
     return 1;
   }
   return 0;

@@ -8,6 +8,7 @@
 //   makemodel construction <name> <model file or -> <animation file or ->
 //   makemodel tile <model file>                  the river's water tile
 //   makemodel tunnel <1-3> <model file>
+//   makemodel impact <1-4> <model file>
 //   makemodel marker <desti|select|branche> <model file or -> <animation file or ->
 //   makemodel anthill <part> <model file>       (tools/makemodel/anthill.h)
 //   makemodel weather <goutte|pluimp> <model file>   the rain drop and its splash
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "anthill") == 0) return MakeAnthillModel(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "tunnel") == 0) return MakeTunnelMouth(std::atoi(argv[2]), argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "weather") == 0) return MakeWeatherModel(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "impact") == 0) return MakeImpact(std::atoi(argv[2]), argv[3]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;

@@ -1,0 +1,63 @@
+#include "insects/CombatServices.h"
+
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
+#include "core/StubCalls.h"
+#include "render/CameraSarvek.h"
+#include "sound/SoundKernel.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
+
+void CombatPlaySound(int32_t bankIndex, int32_t) { NoteStubCall("cSoundKernel::PlaySound", bankIndex); }
+
+void PlaySoundIfVisible(int32_t bankIndex, float x, float y) {
+  if (!IsPointInView(x, y, -1)) return;
+  CombatPlaySound3D(bankIndex, x, y, 0.0f);
+}
+
+void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z) {
+  if (lpSoundKernel) lpSoundKernel->PlaySound3D(bankIndex, x, y, z, 0, nullptr);
+}
+
+void CreateZoneEffect(int32_t type, float, float, float, int32_t, Insecte*) {
+  NoteStubCall("C_The_ZoneEffets::CreateZoneEffect", type);
+}
+void SendArmyChatMessage(int32_t, int32_t kind) { NoteStubCall("C_ARMY_MANAGER_INITIATIVE::SendChatMessage", kind); }
+int32_t GetMultiplayerModuleFlags() {
+  NoteStubCall("C_LEVEL_SETUP::GetModuleFlags");
+  return 0;
+}
+void AddToScore(int32_t, int32_t counter, int32_t) { NoteStubCall("C_LEVEL_SETUP::AddToScore", counter); }
+int8_t iHuntedFoodDivisor = 0;
+
+bool StoreInLeastFilledStockRoom(int32_t camp, int32_t, int32_t) {
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  if (!anthill || anthill->StockRooms.empty()) return false;
+  NoteStubCall("C_AH_ANTHILL::StoreInLeastFilledStockRoom", camp);
+  return false;
+}
+void StartFall(Insecte*) { NoteStubCall("InsecteVolant::StartFall"); }
+void RefreshUnitCount(int32_t insectClass) { NoteStubCall("Ihm::RefreshUnitCount", insectClass); }
+
+int32_t CountEnemiesInAnthill(int32_t camp) {
+  NoteStubCall("C_AH_IA_OBSERVATOR::GetNbEnemiesInAnthill", camp);
+  return 0;
+}
+bool EatOwnWay(GroupeDravonel*) {
+  NoteStubCall("GroupeInsectesVolants::Eat");
+  return true;
+}
+bool FeedFromFoodBudget(GroupeDravonel*) {
+  NoteStubCall("C_LEVEL_SETUP::FoodBudget");
+  return true;
+}
+int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t) {
+  NoteStubCall("GroupeDravonel::TakeFoodFromStocks", camp);
+  return 0;
+}
+void SendBloodLustMessage(GroupeDravonel*) { NoteStubCall("GroupeDravonel::SendBloodLustMessage"); }
+void ShowBloodLustMessage(GroupeDravonel*) { NoteStubCall("C_MessageWindow::Show", 53); }
+void ShowBloodLustStep(GroupeDravonel*, int32_t step) { NoteStubCall("IconeVolante::SetBloodLustStep", step); }
+
+float cEffectGround::GetGroundHeight(float x, float y) { return lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f; }
+int32_t cEffectGround::GetMapBlocks() { return lpTerrain && lpTerrain->lpNiveau ? lpTerrain->lpNiveau->iSize : 0; }

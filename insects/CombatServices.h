@@ -1,0 +1,58 @@
+// What a blow and a death ask of the rest of the game: sounds, zone effects, the
+// computer players' chat, network scores and the anthill's stocks. The ones whose
+// owners are not built yet are least bodies that note their calls; the others go
+// straight to their owners.
+#pragma once
+#include <cstdint>
+
+#include "render/LookAt.h"
+
+class GroupeDravonel;
+class Insecte;
+
+// An unpositioned sound of the sound bank (volume 0 keeps the sound's own).
+void CombatPlaySound(int32_t bankIndex, int32_t volume);
+// A positional sound, heard when the point is on view.
+void PlaySoundIfVisible(int32_t bankIndex, float x, float y);
+// A positional sound within the listener's range.
+void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z);
+
+// Least body until the mission's zone effects are built.
+void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source);
+// Least body until the computer players' chat is built.
+void SendArmyChatMessage(int32_t camp, int32_t kind);
+// Least bodies until network play is built: the set-up's module flags (none) and a
+// camp's score counter.
+int32_t GetMultiplayerModuleFlags();
+void AddToScore(int32_t camp, int32_t counter, int32_t amount);
+// The signed 8-bit divisor of the hunted food stored, which the level's resource
+// zones give; 0 (nothing is stored) until they are built.
+extern int8_t iHuntedFoodDivisor;
+// Least body until the anthill's stock rooms are built: stores an amount of a
+// resource kind into the least filled stock room of the camp; false when it has none.
+bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amount);
+// Least body until the flying insects are built: a flyer killed in flight falls.
+void StartFall(Insecte* insect);
+// Least body until the interface counts units: the count of a laying entry changed.
+void RefreshUnitCount(int32_t insectClass);
+
+// Least bodies of the group gauges' neighbours, until their owners are built: the
+// zone observer's count of enemy groups inside the camp's anthill (none); the gnats'
+// and beetles' own meal (they count as fed); a network game's food budget (off: the
+// group counts as fed); the anthill's food and honeydew stocks (what was not found:
+// nothing is missing); the blood-lust message over the network and to the player,
+// and its icon step.
+int32_t CountEnemiesInAnthill(int32_t camp);
+bool EatOwnWay(GroupeDravonel* group);
+bool FeedFromFoodBudget(GroupeDravonel* group);
+int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount);
+void SendBloodLustMessage(GroupeDravonel* group);
+void ShowBloodLustMessage(GroupeDravonel* group);
+void ShowBloodLustStep(GroupeDravonel* group, int32_t step);
+
+// The ground under the hit impacts and the other effects: the terrain's.
+class cEffectGround : public IEffectGround {
+ public:
+  float GetGroundHeight(float x, float y) override;
+  int32_t GetMapBlocks() override;
+};
