@@ -8,7 +8,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/DiscoMode.h"
-#include "anthill/RoomKinds.h"
+#include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "app/Mission.h"
 #include "core/Chronos.h"
@@ -35,11 +35,13 @@
 #include "ui/Controle.h"
 #include "ui/Ihm.h"
 #include "ui/IhmControles.h"
+#include "ui/InterfaceJeu.h"
 #include "ui/MapEvents.h"
 #include "ui/Minimap.h"
 #include "ui/Selection.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
+#include "world/ArmeeManager.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -118,7 +120,7 @@ bool GroundUnderMouse(float* x, float* y) {
 // The commands; each is given the whole line.
 
 void CheatShowMap(const char*) {
-  Minimap::ResetVisibility();
+  if (InterfaceJeu) InterfaceJeu->MiniMap.ResetVisibility();
   ZoneIcones::RevealCampIcons();
 }
 
@@ -236,7 +238,7 @@ void StoreInFirstStockRoom(int32_t code) {
   if (!anthill) return;
   for (int32_t i = 0; i < C_AH_ANTHILL::NB_PLACES; ++i)
     if (auto* room = dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetPlace(i)); room && !room->bFull) {
-      room->Store(code, STOCK_UNITS, 0);
+      room->Store(code, 0, STOCK_UNITS, nullptr);
       return;
     }
 }

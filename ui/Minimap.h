@@ -13,6 +13,9 @@ class Minimap {
  public:
   // The per-frame step. Least body.
   void Update(int ms);
+  // Resets the fog grids and reveals the player's food and material zones again.
+  // Least body.
+  void ResetVisibility();
 
   uint8_t bWholeMap = 0;        // shown over the 3D view
   uint8_t bWholeMapPinned = 0;  // by its button, whatever the key
@@ -22,13 +25,6 @@ class MinimapSlot {
  public:
   // The minimap's animation, given what the seasons changed this frame.
   void Animate(int ms, int seasonFlags);
-};
-
-// The minimap of the controller (least form until the minimap is built).
-class Minimap {
- public:
-  // Resets the fog grids and reveals the player's food and material zones again.
-  static void ResetVisibility();
 };
 
 // The minimap's idle step in the surface view.
