@@ -167,7 +167,7 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   DtLandslideAtBestHealth = ini.GetInt("Landslides", "DtLandslideAtBestHealth", 10000);
   DtDiminution = ini.GetInt("Landslides", "DtDiminution", 2);
   MaxNbLandslidesInAPlace = ini.GetInt("Landslides", "MaxNbLandslidesInAPlace", 100);
-  FoodPointsPerHungerPoint = ini.GetFloat("Hunger", "FoodPointsPerHungerPoint", 1000.0f);
+  FoodPointsPerHungerPoint = ini.GetFloat("Hunger", "FoodPointsPerHungerPoint", 0.0f);
   FoodPointsPerHungerPointForPets = ini.GetFloat("Hunger", "FoodPointsPerHungerPointForPets", 1000.0f);
   HungerForLunch = ini.GetInt("Hunger", "HungerForLunch", 1);
   FoodPointsByHuntedGenericPowerPoint = ini.GetFloat("Hunt", "FoodPointsByHuntedGenericPowerPoint", -1000.0f);
@@ -180,6 +180,9 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   if (TminAH == TmaxAH) BadValue("THE_ANTHILLS.INI : [Anthill Data] TminAH equals TmaxAH");
   if (GrowthValue == 0.0f) BadValue("THE_ANTHILLS.INI : [Mycelium] GrowthValue is 0");
   if (NB_SEUIL_MURISSEMENT <= 0) BadValue("THE_ANTHILLS.INI : [Anthill Data] NB_SEUIL_MURISSEMENT is not above 0");
+  // Without a price in food, the groups eat for nothing.
+  if (FoodPointsPerHungerPoint <= 0.0f)
+    WriteLog("THE_ANTHILLS.INI : [Hunger] FoodPointsPerHungerPoint absent ou non positif, manger ne coute rien\n");
   const float steps = (MaxGrowth - ReducSize) * static_cast<float>(NbMaxGraphicalMushrooms) / GrowthValue;
   if (!(std::fabs(steps) < 2147483520.0f))
     BadValue("THE_ANTHILLS.INI : [Mycelium] GrowthValue gives too many mushroom steps");

@@ -137,7 +137,7 @@ class CombatWorld {
   std::vector<ElementGroupe*> members;
 };
 
-bool HasImpactModels() { return std::filesystem::exists("o3d/impact/imp1.o3d"); }
+bool HasImpactModels() { return std::filesystem::exists("O3D/impact/imp1.o3d"); }
 
 void BM_Contacts(benchmark::State& state) {
   if (!HasImpactModels()) {

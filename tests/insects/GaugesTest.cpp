@@ -194,6 +194,34 @@ TEST_F(GaugesTest, HungerRisesAndMealsLowerIt) {
   EXPECT_FLOAT_EQ(g->fPreviousHunger, 0.0f);
 }
 
+TEST_F(GaugesTest, WhoEatsAtTheHungerUpdate) {
+  // Without the anthills' module the threshold and the food price are 0: a colony's
+  // group eats for nothing whenever it is hungry.
+  struct Case {
+    const char* name;
+    int32_t camp;
+    bool queen;
+    float hunger;  // after the update, from 50 with a period of 10
+  };
+  const Case cases[] = {{"wild", 60, false, 60.0f}, {"queen", 0, true, 50.0f}, {"colony", 0, false, 10.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupeDravonel* g = Fighters(c.camp, 1000.0f, 1000.0f, 2);
+    if (c.queen) g->SetKindFlag(KIND_QUEEN);
+    for (ElementGroupe* m : MembersOf(g)) {
+      m->fHunger = 50.0f;
+      m->fHungerPeriod = 10.0f;
+    }
+    g->fHunger = 50.0f;
+    g->dwStarvingTime = 500;
+    g->UpdateHungerState();
+    EXPECT_FLOAT_EQ(g->fHunger, c.hunger);
+    if (std::string(c.name) == "colony") {
+      EXPECT_EQ(g->dwStarvingTime, 0u);
+    }
+  }
+}
+
 TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
   IniVariables.BloodLustTime = 800;
   GroupeDravonel* g = Fighters(0, 1000.0f, 1000.0f);

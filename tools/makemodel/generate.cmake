@@ -19,8 +19,8 @@ endforeach()
 
 # The hit impacts: four flashes that face the camera.
 foreach(n RANGE 1 4)
-  sarvek_generate(OUTPUT o3d/impact/imp${n}.o3d
-    COMMAND $<TARGET_FILE:makemodel> impact ${n} ${SARVEK_DATA_DIR}/o3d/impact/imp${n}.o3d
+  sarvek_generate(OUTPUT O3D/impact/imp${n}.o3d
+    COMMAND $<TARGET_FILE:makemodel> impact ${n} ${SARVEK_DATA_DIR}/O3D/impact/imp${n}.o3d
     DEPENDS makemodel)
 endforeach()
 

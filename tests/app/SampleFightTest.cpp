@@ -1,0 +1,70 @@
+// A fight on the sample level, in the 50 ms steps of the mission: the player's
+// soldiers sent at the computer's raiding band strike until one side is dead; the
+// dead lie on the ground, then vanish, and their emptied groups leave the world.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/MainJeu.h"
+#include "core/GameState.h"
+#include "insects/ElementGroupe.h"
+#include "render/LookAt.h"
+#include "render/S3DEngine.h"
+#include "tests/app/MissionFixture.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+
+namespace {
+
+using SampleFightTest = MissionFixture;
+
+std::vector<int32_t> FightersOfCamp(int32_t camp, float x, float y, float radius) {
+  std::vector<int32_t> ids;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* g = GetGroupFromWorldId(id);
+    if (!g || g->Camp != camp || !g->IsFighterGroup()) continue;
+    if (std::hypot(g->Position[0] - x, g->Position[1] - y) < radius) ids.push_back(id);
+  }
+  return ids;
+}
+
+int32_t LiveMembers(const std::vector<int32_t>& ids) {
+  int32_t n = 0;
+  for (int32_t id : ids)
+    if (GroupeDravonel* g = GetLiveGroup(id))
+      for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
+        if (ElementGroupe* m = g->Members.Get(slot); m && m->status != STATE_DEAD) ++n;
+  return n;
+}
+
+TEST_F(SampleFightTest, SoldiersSentAtTheRaidersFightUntilOneSideIsDead) {
+  PushState(STATE_MISSION);
+  // The player's two bands beside the anthill at (800, 800), the raiders within sight.
+  const std::vector<int32_t> mine = FightersOfCamp(0, 900.0f, 900.0f, 300.0f);
+  const std::vector<int32_t> raiders = FightersOfCamp(8, 1200.0f, 1200.0f, 300.0f);
+  ASSERT_EQ(mine.size(), 2u);
+  ASSERT_EQ(raiders.size(), 1u);
+  for (int32_t id : mine)
+    GetGroupFromWorldId(id)->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(raiders[0]), 0.0f, 0);
+
+  bool flashed = false;
+  int32_t mostBodies = 0;
+  int32_t step = 0;
+  for (; step < 6000 && LiveMembers(mine) > 0 && LiveMembers(raiders) > 0; ++step) {
+    MainJeu_Tick(50, true);
+    flashed = flashed || CountImpacts() > 0;
+    if (lpS3DEngine->lpDeadBodies) mostBodies = std::max(mostBodies, lpS3DEngine->lpDeadBodies->NbInsertedSlots);
+  }
+  EXPECT_TRUE(LiveMembers(mine) == 0 || LiveMembers(raiders) == 0) << "after " << step << " steps";
+  EXPECT_TRUE(flashed);
+  EXPECT_GT(mostBodies, 0);
+  // The losers' emptied groups have left the world; the bodies vanish after their
+  // time on the ground (the headless run shows none of them).
+  const std::vector<int32_t>& losers = LiveMembers(raiders) == 0 ? raiders : mine;
+  for (int32_t id : losers) EXPECT_EQ(GetLiveGroup(id), nullptr) << id;
+  for (int i = 0; i < 260; ++i) MainJeu_Tick(50, true);
+  EXPECT_EQ(lpS3DEngine->lpDeadBodies ? lpS3DEngine->lpDeadBodies->NbInsertedSlots : 0, 0);
+}
+
+}  // namespace
