@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
@@ -204,8 +205,8 @@ void Ihm::UpdateBands() {
   iBandBottom = iPressY < iMouseY ? iMouseY : iPressY;
   if (lpHovered) return;
   const int32_t w = ControleScreenWidth(), h = ControleScreenHeight();
-  const bool bigEnough = iBandRight - iBandLeft >= (2 * w) / 640 && iBandBottom - iBandTop >= (2 * h) / 480 &&
-                         !IsWholeMapHeldOpen();
+  const bool bigEnough =
+      iBandRight - iBandLeft >= (2 * w) / 640 && iBandBottom - iBandTop >= (2 * h) / 480 && !IsWholeMapHeldOpen();
   if (bRightDown)
     bRightBand = bigEnough && lpSelection && lpSelection->GetCount() > 0;
   else if (bLeftDown)
@@ -230,7 +231,37 @@ void Ihm::SetCursorShape(int shape) {
   if (InterfaceJeu && InterfaceJeu->Curseur) InterfaceJeu->Curseur->SetShape(shape);
 }
 
+namespace {
+
+// The cursor over a unit: selects (own), designates (foreign, 10 with nothing
+// selected), attacks (foreign, not allied with the selection), or plain.
+int UnitCursorShape(const GroupeDravonel* group, bool emptySelection) {
+  if (emptySelection) return group->Camp == CampJoueur ? 2 : 10;
+  if (group->Camp == CampJoueur) return 2;
+  Controle* first = lpSelection->GetFirst();
+  const ObjetMonde* firstObject = SelectedObject(first);
+  if (!firstObject || first->iType != CONTROLE_ICONE_VOLANTE || CampsAllied(firstObject->Camp, group->Camp)) return 0;
+  int32_t beetles = 0, carrying = 0;
+  CountSelectedBeetles(&beetles, &carrying);
+  // A lone beetle group with nothing to unload cannot act on a foreign unit.
+  if (beetles == 1 && lpSelection->GetCount() == 1 && carrying == 0) return 0;
+  return 4;
+}
+
+}  // namespace
+
 void Ihm::UpdateCursorShape() {
+  if (bShiftKeyDown) {
+    // The whole map's key: the map's square is pointed at, the 3D view around it not.
+    if (GetCurrentState() == STATE_SURFACE) {
+      float x = 0.0f, y = 0.0f;
+      const bool offMap = !MaxiMapToWorld(iMouseX, iMouseY, &x, &y) && iMouseY <= ControleScreenHeight() - 90;
+      SetCursorShape(offMap ? 10 : 0);
+    } else if (GetCurrentState() == STATE_ANTHILL) {
+      SetCursorShape(0);
+    }
+    return;
+  }
   if (lpHovered || !lpTerrain) return;
   int shape = 0;
   if (GetCurrentState() == STATE_SURFACE) {
@@ -239,13 +270,17 @@ void Ihm::UpdateCursorShape() {
     const int32_t unit = PickUnitAtScreenPoint(iMouseX, iMouseY);
     const bool empty = !lpSelection || lpSelection->GetCount() == 0;
     if (unit != IHM_NO_UNIT) {
-      // What a unit under the mouse shows belongs to the mouse dialogue of the world.
-      NoteStubCall("Ihm::UpdateCursorShape unit", unit);
-      return;
-    }
-    if (!empty) {
-      NoteStubCall("IsPointOnGroundInView");
+      const GroupeDravonel* group = GetLiveGroup(unit);
+      if (!group) return;
+      shape = UnitCursorShape(group, empty);
+    } else if (!empty) {
       shape = 6;
+      if (!IsPointOnGroundInView(STATE_SURFACE, gx, gy, 0.0f)) shape = 10;
+      // A doorkeeper group alone goes only to its own camp's doors.
+      if (GetSoleSelectedWithKind(KIND_DOORKEEPERS) && lpTheAnthills) {
+        const int32_t camp = lpTheAnthills->FindAnthillNear(gx, gy);
+        if (camp != CampJoueur) shape = 10;
+      }
     }
   }
   if (bLeftBand)

@@ -16,6 +16,7 @@
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "render/Animation.h"
+#include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
@@ -286,6 +287,28 @@ void OnScreenZoneEvent(INPUT_EVENT* e) {
 }
 
 void OnScreenEdgeZone(INPUT_EVENT* e) {
-  // Least body: the outdoor camera has no scroll step setting yet.
-  NoteStubCall("OnScreenEdgeZone", e->iIndex * 100LL + e->iKind);
+  // Zones 0 to 3 and the arrow keys' actions: left, right, up, down. Leaving a zone and
+  // releasing a key stop what entering and pressing started.
+  const int32_t side = e->iIndex;
+  if (side < 0 || side > 3) return;
+  const bool release = (e->iKind & 2) != 0;
+  if (GetCurrentState() == STATE_SURFACE) {
+    if (!lpCameraSarvek) return;
+    // The mouse drawing a band stays clear of the edges' scrolling; the keys do not.
+    if ((e->iKind & 1) && ihm && (ihm->bLeftBand || ihm->bRightBand)) return;
+    const float step = lpCameraSarvek->OUTCAM_SCROLL_SPEED;
+    const float sign = side == 0 || side == 3 ? -1.0f : 1.0f;
+    if (side < 2)
+      lpCameraSarvek->SetScrollSpeedX(release ? 0.0f : sign * step);
+    else
+      lpCameraSarvek->SetScrollSpeedY(release ? 0.0f : sign * step);
+    return;
+  }
+  if (GetCurrentState() != STATE_ANTHILL || !lpCameraSarvekliere) return;
+  CameraSarvekliere* camera = lpCameraSarvekliere;
+  const float sign = side == 0 || side == 3 ? -1.0f : 1.0f;
+  if (side < 2)
+    camera->SetRotationSpeed(release ? 0.0f : sign * camera->AH_ROT_LIN_SPEED);
+  else
+    camera->SetZoomSpeed(release ? 0.0f : sign * camera->AH_ZOOMSPEED);
 }

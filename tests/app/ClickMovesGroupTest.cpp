@@ -15,6 +15,7 @@
 #include "surface/Terrain.h"
 #include "tests/app/MissionFixture.h"
 #include "ui/Ihm.h"
+#include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
 #include "world/CampCivilized.h"
@@ -131,6 +132,9 @@ TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
   ASSERT_NE(group, nullptr) << "the player's units show in the opening view";
   ASSERT_EQ(group->iArmyID, WORLD_ID_NONE) << "a start group belongs to no army";
 
+  Post(WM_MOUSEMOVE, sx, sy, 0);
+  Frames(1);
+  EXPECT_EQ(InterfaceJeu->Curseur->iForme, 2) << "an own ant under the mouse shows the select shape";
   LeftClick(sx, sy);
   ASSERT_EQ(lpSelection->GetCount(), 1);
   EXPECT_EQ(SelectedObject(lpSelection->GetFirst()), group);
@@ -147,6 +151,7 @@ TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
 
   Post(WM_MOUSEMOVE, gxScreen, gyScreen, 0);
   Frames(1);
+  EXPECT_EQ(InterfaceJeu->Curseur->iForme, 6) << "the ground shows the move shape";
   Post(WM_LBUTTONDOWN, gxScreen, gyScreen, MK_LBUTTON);
   Post(WM_LBUTTONUP, gxScreen, gyScreen, 0);
   MSG msg;
@@ -177,3 +182,48 @@ TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
 }
 
 }  // namespace
+
+// The mouse at a screen edge, or an arrow key held, scrolls the view that way until the
+// mouse leaves the edge or the key comes up.
+TEST_F(ClickMovesGroupTest, TheEdgesAndTheArrowKeysScrollTheView) {
+  ASSERT_NE(lpCameraSarvek, nullptr);
+  const float step = lpCameraSarvek->OUTCAM_SCROLL_SPEED;
+  ASSERT_GT(step, 0.0f);
+  struct Case {
+    const char* what;
+    UINT down, up;  // messages, with the point or the key
+    int x, y;
+    WPARAM key;
+    float speedX, speedY;
+  };
+  const int w = lpScreen->iWidth, h = lpScreen->iHeight;
+  const Case cases[] = {
+      {"left edge", WM_MOUSEMOVE, WM_MOUSEMOVE, 1, h / 2, 0, -step, 0.0f},
+      {"right edge", WM_MOUSEMOVE, WM_MOUSEMOVE, w - 2, h / 2, 0, step, 0.0f},
+      {"top edge", WM_MOUSEMOVE, WM_MOUSEMOVE, w / 2, 1, 0, 0.0f, step},
+      {"bottom edge", WM_MOUSEMOVE, WM_MOUSEMOVE, w / 2, h - 2, 0, 0.0f, -step},
+      {"left arrow", WM_KEYDOWN, WM_KEYUP, 0, 0, VK_LEFT, -step, 0.0f},
+      {"down arrow", WM_KEYDOWN, WM_KEYUP, 0, 0, VK_DOWN, 0.0f, -step},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Post(WM_MOUSEMOVE, w / 2, h / 3, 0);
+    Frames(1);
+    const float x0 = lpCameraSarvek->Target.x, y0 = lpCameraSarvek->Target.y;
+    if (c.down == WM_KEYDOWN)
+      PostMessage(wnd.m_hWnd, WM_KEYDOWN, c.key, 0);
+    else
+      Post(WM_MOUSEMOVE, c.x, c.y, 0);
+    Frames(10);
+    EXPECT_FLOAT_EQ(lpCameraSarvek->fTargetScrollSpeedX, c.speedX);
+    EXPECT_FLOAT_EQ(lpCameraSarvek->fTargetScrollSpeedY, c.speedY);
+    EXPECT_GT(std::hypot(lpCameraSarvek->Target.x - x0, lpCameraSarvek->Target.y - y0), 1.0f) << "the view moved";
+    if (c.up == WM_KEYUP)
+      PostMessage(wnd.m_hWnd, WM_KEYUP, c.key, 0);
+    else
+      Post(WM_MOUSEMOVE, w / 2, h / 3, 0);
+    Frames(1);
+    EXPECT_EQ(lpCameraSarvek->fTargetScrollSpeedX, 0.0f);
+    EXPECT_EQ(lpCameraSarvek->fTargetScrollSpeedY, 0.0f);
+  }
+}

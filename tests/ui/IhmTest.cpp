@@ -352,7 +352,8 @@ TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
     bool selected, left, right;
     int shape;
   } cases[] = {
-      {STATE_SURFACE, false, false, false, 0}, {STATE_SURFACE, true, false, false, 6},
+      // With a selection over no ground (a terrain of no level): the forbidden shape.
+      {STATE_SURFACE, false, false, false, 0}, {STATE_SURFACE, true, false, false, 10},
       {STATE_SURFACE, true, true, false, 2},   {STATE_SURFACE, true, false, true, 4},
       {STATE_ANTHILL, true, false, false, 0},  {STATE_ANTHILL, false, true, false, 2},
       {STATE_ANTHILL, true, false, true, 4},

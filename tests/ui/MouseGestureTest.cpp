@@ -173,7 +173,7 @@ TEST_F(MouseGestureTest, ADragEndsWithADropAndNoMarkLeft) {
     log.clear();
     ui.root.OnLButtonUp();
     EXPECT_EQ(Count("Ihm::DropSelectionOn 10"), c.drops);
-    EXPECT_EQ(WorldClicks() + Count("cInterfaceJeu::WorldClick anthill"), c.worldClicks);
+    EXPECT_EQ(WorldClicks(), c.worldClicks);
     EXPECT_FALSE(ui.root.IsDragging());
     for (TestGroup* g : groups) EXPECT_FALSE(g->lpIcon->IsDragged());
     ui.root.SetHoveredControl(nullptr);
