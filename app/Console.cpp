@@ -39,9 +39,10 @@
 #include "ui/MapEvents.h"
 #include "ui/Minimap.h"
 #include "ui/Selection.h"
+#include "world/ArmeeDravonel.h"
+#include "world/ArmeeManager.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
-#include "world/ArmeeManager.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -202,12 +203,23 @@ void CheatCodeAction(const char* line) {
   const std::vector<std::string> words = Words(line);
   if (words.size() < 5) return;
   const int32_t index = ReadNumber(words[1].c_str());
-  GroupeDravonel* group = GroupAt(index);
-  if (!group) return;
+  if (index < 0 || index > LAST_WORLD_INDEX) return;
+  ObjetMonde* object = GetObjetMonde(index);
+  if (!object) return;
   const float a = static_cast<float>(ReadNumber(words[3].c_str()));
   const float b = static_cast<float>(ReadNumber(words[4].c_str()));
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(words[2][0])));
+  if (ArmeeDravonel* army = object->lpArmy; army && !object->lpGroup) {
+    // An army takes its own move, attack and stop orders.
+    if (letter == 'G') army->OrderMove(a, b);
+    if (letter == 'A') army->OrderAttack(static_cast<int32_t>(a), 0);
+    if (letter == 'P') army->OrderStop();
+    return;
+  }
+  GroupeDravonel* group = object->lpGroup;
+  if (!group) return;
   int32_t code;
-  switch (std::toupper(static_cast<unsigned char>(words[2][0]))) {
+  switch (letter) {
     case 'G': code = ORDER_MOVE; break;
     case 'R': code = ORDER_JOIN; break;
     case 'A': code = ORDER_ATTACK; break;
@@ -324,7 +336,10 @@ void TearDownWorld() {
     monde->DeleteScheduledObjects();
     QspSquare::ClearObjetsMonde(&monde->QspRoot);
   }
-  if (lpS3DEngine) QspSquare::ClearUnits(&lpS3DEngine->QspRoot);
+  if (lpS3DEngine) {
+    lpS3DEngine->UpdateCorpses();
+    QspSquare::ClearUnits(&lpS3DEngine->QspRoot);
+  }
   ClosePackMonde();
   InitPackMonde();
   Objet_Monde__InitPack();

@@ -101,8 +101,8 @@ void GiveMarkerOrders(Ihm* root) {
       group->fWanderRadius = radius;
       group->GiveOrder(code, LEVEL_PLAYER, x, y, 0);
     } else if (object->lpArmy) {
-      // Least body: the armies' orders come with the armies.
-      NoteStubCall("ArmeeDravonel::OrderPatrol", code);
+      object->lpArmy->SetWanderRadius(radius);
+      if (code == ORDER_PATROL) object->lpArmy->OrderPatrol(x, y);
     }
     last = object->GetId();
   }
@@ -136,8 +136,8 @@ void GiveTargets(Ihm* root, bool anything) {
     } else if (object->lpArmy && object->Camp == CampJoueur) {
       for (int32_t i = 0; i < root->iNbPickedUnits; ++i)
         C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, GetObjetMonde(root->PickedUnits[i]));
-      // Least body: the armies' targets and orders come with the armies.
-      NoteStubCall("ArmeeDravonel::OrderAttack", WORLD_ID_TARGET_LIST);
+      for (int32_t i = 0; i < root->iNbPickedUnits; ++i) object->lpArmy->AddTarget(root->PickedUnits[i]);
+      object->lpArmy->OrderAttack(WORLD_ID_TARGET_LIST, 0);
     } else if (group && object->HasKindFlag(KIND_BEETLES)) {
       ObjetMonde* first = root->iNbPickedUnits > 0 ? GetObjetMonde(root->PickedUnits[0]) : nullptr;
       if (first && first->IsEnemyOf(CampJoueur)) C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, first);
@@ -164,8 +164,7 @@ void MoveSelectionOnWholeMap() {
       group->bMovedByPlayer = 1;
       group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, x + static_cast<float>(dx), y + static_cast<float>(dy), 0);
     } else if (object->lpArmy) {
-      // Least body: the armies' orders come with the armies.
-      NoteStubCall("ArmeeDravonel::OrderMove", object->GetId());
+      object->lpArmy->OrderMove(x, y);
     }
   }
 }

@@ -34,16 +34,9 @@
 
 namespace {
 
-// Least bodies, until their subsystems are built: the interface sounds, the armies'
-// orders, the icons' fog list and the anthill view.
+// Least bodies, until their subsystems are built: the interface sounds, the icons' fog
+// list and the anthill view.
 void PlayInterfaceSound(int32_t sound) { NoteStubCall("cSoundKernel::PlaySound", sound); }
-void OrderArmyMove(ArmeeDravonel* army, float x, float y) {
-  NoteStubCall("ArmeeDravonel::OrderMove", static_cast<long long>(army->GetId()) * 100000 + static_cast<int>(x));
-  (void)y;
-}
-void OrderArmyAttack(ArmeeDravonel* army, int32_t target) {
-  NoteStubCall("ArmeeDravonel::OrderAttack", static_cast<long long>(army->GetId()) * 100000 + target);
-}
 void RevealFromFog(ObjetMonde* object) { NoteStubCall("IconeVolante::RevealFromFog", object->GetId()); }
 
 // The anthill that the anthill camera shows; null for none.
@@ -123,8 +116,8 @@ void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) 
           group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(id), 3.0f, 0);
           group->AddTarget(id);
         } else if (object->lpArmy && object->HasKindFlag(KIND_ARMY) && object->Camp == CampJoueur) {
-          NoteStubCall("ArmeeDravonel::AddTarget", id);
-          OrderArmyAttack(object->lpArmy, id);
+          object->lpArmy->AddTarget(id);
+          object->lpArmy->OrderAttack(id, 0);
         } else if (group && object->HasKindFlag(KIND_BEETLES)) {
           if (picked->IsEnemyOf(CampJoueur)) C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, picked);
           group->GiveOrder(32, LEVEL_PLAYER, static_cast<float>(id), 0.0f, 0);
@@ -157,7 +150,7 @@ void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) 
       group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, gx + static_cast<float>(dx), gy + static_cast<float>(dy), 0);
       marker = true;
     } else if (ArmeeDravonel* army = object->lpArmy) {
-      if (object->Camp == CampJoueur) OrderArmyMove(army, gx, gy);
+      if (object->Camp == CampJoueur) army->OrderMove(gx, gy);
       marker = true;
     }
   }

@@ -105,12 +105,16 @@ TEST_F(WorldClickTest, EachGroupLandsWithinItsScatterAndArmiesGoStraight) {
   ClearSelection();
   log.clear();
   TestGroup* foreign = Group(2, {KIND_GROUP, KIND_FIGHTERS});
-  ArmeeDravonel* army = Army(1, {});
+  TestGroup* soldier = Group(1, {KIND_GROUP, KIND_FIGHTERS});
+  ArmeeDravonel* army = Army(1, {soldier});
   ui.selection.Add(foreign->lpIcon);
   ui.selection.Add(army->lpIcon);
   WorldClickAt(500.0f, 700.0f, true, nullptr);
   EXPECT_EQ(PlayerOrder(foreign).code, ORDER_NONE);
-  EXPECT_EQ(Count("ArmeeDravonel::OrderMove " + std::to_string(army->GetId() * 100000LL + 500)), 1);
+  const cCodedAction& order = *soldier->GetCodedAction(LEVEL_ARMY);
+  EXPECT_EQ(order.code, ORDER_MOVE);
+  EXPECT_EQ(order.a, 500.0f);
+  EXPECT_EQ(order.b, 700.0f);
 }
 
 TEST(ScatterTest, DrawsStayWithinTwiceTheCountEitherSide) {
