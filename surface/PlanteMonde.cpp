@@ -458,7 +458,16 @@ bool PlanteMonde::GetNextPlantOfCell(V3E_VECTOR* point) {
 // The module
 
 void InitPackPlante() {
-  auto plants = std::make_unique<PlanteMonde>(".\\DTA\\PLANTS.DTA");
+  const char* const path = ".\\DTA\\PLANTS.DTA";
+  std::unique_ptr<PlanteMonde> plants;
+  try {
+    plants = std::make_unique<PlanteMonde>(path);
+  } catch (const char* text) {
+    // A file too short for the pack's header fails in the file layer, which does not
+    // know which file it read.
+    LogException((std::string(text) + " : " + path).c_str());
+    throw;
+  }
   {
     cIniFile preferences("MenuPreferences.ini", nullptr, 64);
     plants->bDeactivatePlants = preferences.GetInt("Parameters", "DEACTIVATEPLANTS", 0) != 0;
