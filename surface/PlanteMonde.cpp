@@ -390,7 +390,16 @@ void PlanteMonde::ShowCellPlants(int32_t column, int32_t row, ListSarvek<Plante*
     if (head && head->lpObjet) {
       object = new ObjetSarvek3DPlante(*static_cast<ObjetSarvek3DPlante*>(head->lpObjet));
     } else {
-      object = lpFichierPlante ? lpFichierPlante->CreatePlante(record.type) : nullptr;
+      if (record.type < BrokenTypes.size() && BrokenTypes[record.type]) continue;
+      try {
+        object = lpFichierPlante ? lpFichierPlante->CreatePlante(record.type) : nullptr;
+      } catch (const char* text) {
+        // A damaged model of the pack: that plant type stays unseen, and is reported once.
+        if (record.type >= BrokenTypes.size()) BrokenTypes.resize(record.type + 1u, 0);
+        BrokenTypes[record.type] = 1;
+        WriteLog((std::string(text) + " : .\\DTA\\PLANTS.DTA, plant " + std::to_string(record.type) + "\n").c_str());
+        continue;
+      }
       if (!object) continue;
       object->CopyRestVertices();
     }
