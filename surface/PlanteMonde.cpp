@@ -390,7 +390,16 @@ void PlanteMonde::ShowCellPlants(int32_t column, int32_t row, ListSarvek<Plante*
     if (head && head->lpObjet) {
       object = new ObjetSarvek3DPlante(*static_cast<ObjetSarvek3DPlante*>(head->lpObjet));
     } else {
-      object = lpFichierPlante ? lpFichierPlante->CreatePlante(record.type) : nullptr;
+      if (record.type < BrokenTypes.size() && BrokenTypes[record.type]) continue;
+      try {
+        object = lpFichierPlante ? lpFichierPlante->CreatePlante(record.type) : nullptr;
+      } catch (const char* text) {
+        // A damaged model of the pack: that plant type stays unseen, and is reported once.
+        if (record.type >= BrokenTypes.size()) BrokenTypes.resize(record.type + 1u, 0);
+        BrokenTypes[record.type] = 1;
+        WriteLog((std::string(text) + " : .\\DTA\\PLANTS.DTA, plant " + std::to_string(record.type) + "\n").c_str());
+        continue;
+      }
       if (!object) continue;
       object->CopyRestVertices();
     }
@@ -458,7 +467,16 @@ bool PlanteMonde::GetNextPlantOfCell(V3E_VECTOR* point) {
 // The module
 
 void InitPackPlante() {
-  auto plants = std::make_unique<PlanteMonde>(".\\DTA\\PLANTS.DTA");
+  const char* const path = ".\\DTA\\PLANTS.DTA";
+  std::unique_ptr<PlanteMonde> plants;
+  try {
+    plants = std::make_unique<PlanteMonde>(path);
+  } catch (const char* text) {
+    // A file too short for the pack's header fails in the file layer, which does not
+    // know which file it read.
+    LogException((std::string(text) + " : " + path).c_str());
+    throw;
+  }
   {
     cIniFile preferences("MenuPreferences.ini", nullptr, 64);
     plants->bDeactivatePlants = preferences.GetInt("Parameters", "DEACTIVATEPLANTS", 0) != 0;

@@ -108,6 +108,7 @@ class PlanteMonde {
   BYTE bPlantsOn = 1;
   BYTE bDeactivatePlants = 0;  // MenuPreferences.ini [Parameters] DEACTIVATEPLANTS
   int32_t iNbShownPlants = 0;
+  std::vector<uint8_t> BrokenTypes;  // 1 for a type whose model could not be read
 
  private:
   struct Spot {
