@@ -7,7 +7,6 @@
 
 #include "core/Erreur.h"
 #include "core/GameState.h"
-#include "core/Random.h"
 #include "render/CacheDMF.h"
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
@@ -262,11 +261,21 @@ void ObjetSarvek3D::UpdateTexture() {
 // ---------------------------------------------------------------------------------
 // Plants
 
+namespace {
+// A plant is made when the view shows its block, so its sway phase comes from a stream
+// of its own: what the camera shows never moves the world's draws.
+int32_t NextSwayPhase() {
+  static uint32_t state = 1;
+  state = state * 214013u + 2531011u;
+  return static_cast<int32_t>((state >> 16) & 0x7fffu);
+}
+}  // namespace
+
 ObjetSarvek3DPlante::ObjetSarvek3DPlante(const char* name)
-    : ObjetSarvek3D(name), lpRestVertices(nullptr), iNbRestVertices(0), iSwayTime(GetRandom()), iCompteur(0) {}
+    : ObjetSarvek3D(name), lpRestVertices(nullptr), iNbRestVertices(0), iSwayTime(NextSwayPhase()), iCompteur(0) {}
 
 ObjetSarvek3DPlante::ObjetSarvek3DPlante(const ObjetSarvek3DPlante& other)
-    : ObjetSarvek3D(other), lpRestVertices(nullptr), iNbRestVertices(0), iSwayTime(GetRandom()), iCompteur(0) {
+    : ObjetSarvek3D(other), lpRestVertices(nullptr), iNbRestVertices(0), iSwayTime(NextSwayPhase()), iCompteur(0) {
   if (other.lpRestVertices && other.iNbRestVertices > 0) {
     iNbRestVertices = other.iNbRestVertices;
     lpRestVertices = new V3E_VECTOR[size_t(iNbRestVertices)];
