@@ -449,8 +449,11 @@ cCheatLine::eResult cCheatLine::Feed(const MSG& msg) {
 
 void cCheatLine::Draw() const {
   if (!lpScreen || !lpScreen->GetBackBuffer()) return;
+  // The game stands still under the line, but its picture stays.
+  RenderS3DEngine(lpScreen, 0);
   const RECT box{0, 0, ControleScreenWidth(), LINE_HEIGHT};
-  lpScreen->SetCouleur(0, 0, 0);
+  // Pure black is the colour the 3D view shows through.
+  lpScreen->SetCouleur(16, 24, 32);
   lpScreen->AfficheBlockCouleur(&box);
   lpScreen->SetCouleur(23, 85, 96);
   lpScreen->AfficheRectangle(&box);
