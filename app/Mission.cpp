@@ -56,8 +56,8 @@
 #include "ui/Selection.h"
 #include "ui/ViewSwitch.h"
 #include "ui/ZoneTexte.h"
-#include "world/CampCivilized.h"
 #include "world/ArmeeManager.h"
+#include "world/CampCivilized.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -356,9 +356,13 @@ void MainGeneral() {
   InitKendroSituation();
   Step();
 
-  // The cameras aim only at an anthill that exists.
+  // The cameras aim only at an anthill that exists. The anthill itself lies far off
+  // the map, so the outdoor camera looks at its way in, on the surface.
   const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
-  if (!IsNetworkGame() && playerAnthill) lpCameraSarvek->LookAtAnthill(CampJoueur);
+  const C_CAMP_CIVILIZED* playerCamp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+  if (!IsNetworkGame() && playerAnthill && playerCamp && lpCameraSarvek)
+    lpCameraSarvek->CenterOn(static_cast<float>(playerCamp->iMapX * 100 + 50),
+                             static_cast<float>(playerCamp->iMapY * 100 + 50));
   Step();
   Step();
   // The software cursor follows the mouse from now on; the first in-game frame shows it.
