@@ -8,11 +8,11 @@
 #include "tools/DescriptionFile.h"
 #include "tools/lib/ModelWriter.h"
 #include "tools/makemodel/output.h"
+#include "tools/makemodel/packentry.h"
 
 namespace {
 
 // Animation records of a pack: flag bit 0 no animation, bit 2 data follows.
-enum { RECORD_NONE = 1, RECORD_DATA = 4 };
 // Records 0 to 5: walk, stand, then none up to the flight.
 const int kRecords = 6;
 const int kWalkFrames = 24;
@@ -37,22 +37,8 @@ struct Flyer {
   float length = 12.0f;
 };
 
-void PutBlock(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
-  Put32(out, uint32_t(bytes.size()));
-  Put32(out, 0);
-  out.insert(out.end(), bytes.begin(), bytes.end());
-}
-
 void PutRecord(std::vector<uint8_t>& out, uint32_t flags, size_t dataSize, int32_t speedWord = kWalkSpeedWord) {
-  Put32(out, flags & RECORD_DATA ? uint32_t(dataSize + 8) : 0);
-  Put32(out, kSplinePeriod);
-  Put32(out, flags);
-  Put32(out, kStripPeriod);
-  Put32(out, 0);
-  Put32(out, 0);
-  const int32_t motion[4] = {speedWord, kTurnRateWord, 0, 0};
-  for (int32_t word : motion) Put32(out, uint32_t(word));
-  out.insert(out.end(), 32, 0);
+  PutAnimationRecord(out, flags, dataSize, S_PACK_MOTION{kSplinePeriod, kStripPeriod, speedWord, kTurnRateWord});
 }
 
 ModelDescription DescribeFlyer(const Flyer& flyer) {
@@ -127,30 +113,15 @@ int MakeFlyerPack(const char* descriptionPath, const char* packPath) {
       std::fprintf(stderr, "makemodel: cannot model %s\n", flyer.name.c_str());
       return 1;
     }
-    Put32(out, uint32_t(o3d.size() + 8));
-    Put32(out, uint32_t(kRecords));
-    out.push_back(uint8_t(race));
-    out.push_back(uint8_t(race >> 8));
-    out.push_back(uint8_t(flyer.classIndex));
-    out.push_back(uint8_t(flyer.classIndex >> 8));
-    Put32(out, 0);  // carried word
-    const float scale = 1.0f;
-    uint32_t bits;
-    std::memcpy(&bits, &scale, 4);
-    Put32(out, bits);
-    Put32(out, 0);
-    char name[16] = {};
-    std::memcpy(name, flyer.name.data(), flyer.name.size());
-    out.insert(out.end(), name, name + 16);
-    out.insert(out.end(), 16, 0);  // carried bytes
-    PutBlock(out, o3d);
-    PutRecord(out, RECORD_DATA, walk.size());
-    PutRecord(out, RECORD_DATA, stand.size());
-    for (int r = 2; r < 5; ++r) PutRecord(out, RECORD_NONE, 0);
-    PutRecord(out, RECORD_DATA, flight.size(), kFlightSpeedWord);
-    PutBlock(out, walk);
-    PutBlock(out, stand);
-    PutBlock(out, flight);
+    PutModelEntry(out, o3d.size(), kRecords, race, flyer.classIndex, flyer.name);
+    PutPackBlock(out, o3d);
+    PutRecord(out, MKP_RECORD_DATA, walk.size());
+    PutRecord(out, MKP_RECORD_DATA, stand.size());
+    for (int r = 2; r < 5; ++r) PutRecord(out, MKP_RECORD_NONE, 0);
+    PutRecord(out, MKP_RECORD_DATA, flight.size(), kFlightSpeedWord);
+    PutPackBlock(out, walk);
+    PutPackBlock(out, stand);
+    PutPackBlock(out, flight);
   }
   if (!WriteToolOutput(packPath, out)) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", packPath);

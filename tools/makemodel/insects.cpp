@@ -9,11 +9,11 @@
 #include "tools/DescriptionFile.h"
 #include "tools/lib/ModelWriter.h"
 #include "tools/makemodel/output.h"
+#include "tools/makemodel/packentry.h"
 
 namespace {
 
 // Animation records of a pack: flag bit 0 no animation, bit 2 data follows.
-enum { RECORD_NONE = 1, RECORD_DATA = 4 };
 const int kWalkFrames = 24;
 const float kWalkSwing = 25.0f;
 // Standing, the legs only shift a little, slowly.
@@ -39,12 +39,6 @@ struct Ant {
   int rgb[3] = {0, 0, 0};
   float length = 12.0f;
 };
-
-void PutBlock(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
-  Put32(out, uint32_t(bytes.size()));
-  Put32(out, 0);
-  out.insert(out.end(), bytes.begin(), bytes.end());
-}
 
 // Grows a box node in place about its own centre, and moves it along x.
 void Reshape(ModelDescription& model, const std::string& name, float sx, float sy, float sz, float dx) {
@@ -91,15 +85,7 @@ ModelDescription DescribeAnt(const Ant& ant) {
 }
 
 void PutRecord(std::vector<uint8_t>& out, uint32_t flags, size_t dataSize) {
-  Put32(out, flags & RECORD_DATA ? uint32_t(dataSize + 8) : 0);
-  Put32(out, kSplinePeriod);
-  Put32(out, flags);
-  Put32(out, kStripPeriod);
-  Put32(out, 0);
-  Put32(out, 0);
-  const int32_t motion[4] = {kWalkSpeedWord, kTurnRateWord, 0, 0};
-  for (int32_t word : motion) Put32(out, uint32_t(word));
-  out.insert(out.end(), 32, 0);
+  PutAnimationRecord(out, flags, dataSize, S_PACK_MOTION{kSplinePeriod, kStripPeriod, kWalkSpeedWord, kTurnRateWord});
 }
 
 }  // namespace
@@ -154,31 +140,16 @@ int MakeAntPack(const char* descriptionPath, const char* packPath) {
       std::fprintf(stderr, "makemodel: cannot model %s\n", ant.name.c_str());
       return 1;
     }
-    Put32(out, uint32_t(o3d.size() + 8));
-    Put32(out, uint32_t(kRecords));
-    out.push_back(uint8_t(race));
-    out.push_back(uint8_t(race >> 8));
-    out.push_back(uint8_t(ant.classIndex));
-    out.push_back(uint8_t(ant.classIndex >> 8));
-    Put32(out, 0);  // carried word
-    const float scale = 1.0f;
-    uint32_t bits;
-    std::memcpy(&bits, &scale, 4);
-    Put32(out, bits);
-    Put32(out, 0);
-    char name[16] = {};
-    std::memcpy(name, ant.name.data(), ant.name.size());
-    out.insert(out.end(), name, name + 16);
-    out.insert(out.end(), 16, 0);  // carried bytes
-    PutBlock(out, o3d);
-    PutRecord(out, RECORD_DATA, walk.size());
-    PutRecord(out, RECORD_DATA, stand.size());
-    PutRecord(out, RECORD_DATA, death.size());
-    PutRecord(out, RECORD_DATA, strike.size());
-    PutBlock(out, walk);
-    PutBlock(out, stand);
-    PutBlock(out, death);
-    PutBlock(out, strike);
+    PutModelEntry(out, o3d.size(), kRecords, race, ant.classIndex, ant.name);
+    PutPackBlock(out, o3d);
+    PutRecord(out, MKP_RECORD_DATA, walk.size());
+    PutRecord(out, MKP_RECORD_DATA, stand.size());
+    PutRecord(out, MKP_RECORD_DATA, death.size());
+    PutRecord(out, MKP_RECORD_DATA, strike.size());
+    PutPackBlock(out, walk);
+    PutPackBlock(out, stand);
+    PutPackBlock(out, death);
+    PutPackBlock(out, strike);
   }
   if (!WriteToolOutput(packPath, out)) {
     std::fprintf(stderr, "makemodel: cannot write %s\n", packPath);
