@@ -83,25 +83,7 @@ class SampleLevelWalkTest : public GroupsFixture {
   }
 
   GroupeDravonel* Fighters(int32_t count, float x, float y) {
-    S_GROUP_CREATION record;
-    record.camp = 0;
-    record.x = x;
-    record.y = y;
-    record.count = count;
-    record.lpModel = &model;
-    GroupeDravonel* g = CreateGroup(GROUP_FIGHTERS, CLASS, &record);
-    g->iRace = 5;
-    for (ElementGroupe* m : MembersOf(g)) {
-      m->fBaseSpeed = m->fSpeed = SPEED;
-      m->bCanMove = 1;
-    }
-    return g;
-  }
-  void Step() {
-    static const bool none[Monde::NB_PERIODIC_FLAGS] = {false, false, false, false};
-    ++Time.MotionStep;
-    Time.MotionTime += 50;
-    monde->UpdateGroups(false, false, none);
+    return MovingGroup(GROUP_FIGHTERS, &model, 5, count, x, y, SPEED);
   }
   // Still water too deep to walk: the rule the path search's walk keeps to, with the
   // river at rest.

@@ -37,19 +37,7 @@ class FlyingGroupTest : public GroupsFixture {
     GroupsFixture::TearDown();
   }
   GroupeInsectesVolants* Flyers(int32_t count, float x, float y) {
-    S_GROUP_CREATION record;
-    record.camp = 0;
-    record.x = x;
-    record.y = y;
-    record.count = count;
-    record.lpModel = &model;
-    GroupeDravonel* g = CreateGroup(GROUP_FLYING_FIGHTERS, CLASS, &record);
-    g->iRace = 0;
-    for (ElementGroupe* m : MembersOf(g)) {
-      m->fBaseSpeed = m->fSpeed = SPEED;
-      m->bCanMove = 1;
-    }
-    return g->lpFlightPart;
+    return MovingGroup(GROUP_FLYING_FIGHTERS, &model, 0, count, x, y, SPEED)->lpFlightPart;
   }
   static std::vector<InsecteVolant*> FlyersOf(GroupeDravonel* g) {
     std::vector<InsecteVolant*> flyers;
@@ -64,12 +52,6 @@ class FlyingGroupTest : public GroupsFixture {
     v->Destination[1] = y;
     v->fCurveT = 1.0f;
     v->iPauseTimer = 0;
-  }
-  void Step() {
-    static const bool none[Monde::NB_PERIODIC_FLAGS] = {false, false, false, false};
-    ++Time.MotionStep;
-    Time.MotionTime += 50;
-    monde->UpdateGroups(false, false, none);
   }
   // The whole cell is water of level 0 (its surface at -30 with the river at 0) over
   // ground at `ground`.

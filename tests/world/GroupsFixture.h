@@ -59,6 +59,33 @@ class GroupsFixture : public CampsFixture {
     return group;
   }
 
+  // A group of camp 0 made by the factory at (x, y) from the model, of that race, its
+  // members free to move at `speed`.
+  GroupeDravonel* MovingGroup(int32_t code, const DefObjet3D* model, int32_t race, int32_t count, float x, float y,
+                              float speed) {
+    S_GROUP_CREATION record;
+    record.camp = 0;
+    record.x = x;
+    record.y = y;
+    record.count = count;
+    record.lpModel = model;
+    GroupeDravonel* g = CreateGroup(code, CLASS, &record);
+    g->iRace = race;
+    for (ElementGroupe* m : MembersOf(g)) {
+      m->fBaseSpeed = m->fSpeed = speed;
+      m->bCanMove = 1;
+    }
+    return g;
+  }
+
+  // One 50 ms step of the world's group updates.
+  static void Step() {
+    static const bool none[Monde::NB_PERIODIC_FLAGS] = {false, false, false, false};
+    ++Time.MotionStep;
+    Time.MotionTime += 50;
+    monde->UpdateGroups(false, false, none);
+  }
+
   // The group's live members, slot by slot.
   static std::vector<ElementGroupe*> MembersOf(GroupeDravonel* g) {
     std::vector<ElementGroupe*> members;
