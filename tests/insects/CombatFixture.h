@@ -16,33 +16,10 @@
 #include "render/LookAt.h"
 #include "sound/SoundKernel.h"
 #include "tests/insects/InsectFixture.h"
+#include "tests/support/FlatCameraWorld.h"
 #include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/TheCamps.h"
-
-// The world as the cameras see it: one flat level of 64 blocks, no anthill, one player.
-struct CombatCameraWorld : ICameraWorld {
-  int32_t GetMapSize() override { return 64; }
-  int32_t GetBlockKind(int32_t, int32_t) override { return 0; }
-  float GetVisibleHeight(float, float) override { return 0.0f; }
-  bool IsMapEditorOn() override { return false; }
-  int32_t TakeWheelTurn() override { return 0; }
-  bool IsNetworkGame() override { return false; }
-  int32_t GetGameSpeed() override { return 1; }
-  int32_t GetLocalPlayer() override { return 0; }
-  int32_t GetPlayerCount() override { return 1; }
-  int32_t GetLightMapPreference() override { return 0; }
-  bool IsTracking() override { return false; }
-  bool GetTrackedPosition(float[3]) override { return false; }
-  bool AnthillsExist() override { return true; }
-  bool GetAnthillOrigin(int32_t, float[4]) override { return false; }
-  bool GetEntrancePosition(int32_t, float[3]) override { return false; }
-  int32_t FindAnthillAt(float, float) override { return -1; }
-  int32_t GetPlaceAt(float, float) override { return -1; }
-  bool IsPlaceMarkedVisible(int32_t) override { return false; }
-  void MarkVisiblePlaces(int32_t) override {}
-  void ApplyPlaceVisibility(int32_t) override {}
-};
 
 // The ground of the effects: flat, on a level of 64 blocks.
 struct CombatEffectGround : IEffectGround {
@@ -143,7 +120,8 @@ class CombatTest : public InsectTest {
 
   DefObjet3D* model = nullptr;
   cSoundKernel kernel;
-  CombatCameraWorld cameraWorld;
+  // The anthills exist, with no place of theirs in view.
+  FlatCameraWorld cameraWorld{true};
   cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
   CombatEffectGround effectGround;
   cScopedService<IEffectGround> groundService{EffectGround, &effectGround};

@@ -10,6 +10,7 @@
 #include "render/CameraSarvek.h"
 #include "render/CameraServices.h"
 #include "tests/render/Render3DFixture.h"
+#include "tests/support/FlatCameraWorld.h"
 #include "tools/lib/SceText.h"
 #include "ui/InterfaceJeu.h"
 
@@ -20,30 +21,6 @@ const char* const kCameras =
     "OUTCAM_ZOOM_SPEED=0.001\nOUTCAM_SCROLL_SPEED=0.8\nOUTCAM_SCROLL_ACC=0.005\nOUTCAM_ROT_SPEED=0.002\n"
     "OUTCAM_ROT_ACC=0.001\nOUTCAM_PHI=45\nOUTCAM_MAX_ZOOM=1.5\nOUTCAM_MIN_ZOOM=0.1\nFOV=60\nOUTCAM_HEIGHT=700\n"
     "NB_DIV_MOUSE_WHEEL=14\n";
-
-// A flat map of 64 blocks with nothing tracked.
-struct FlatWorld : ICameraWorld {
-  int32_t GetMapSize() override { return 64; }
-  int32_t GetBlockKind(int32_t, int32_t) override { return 0; }
-  float GetVisibleHeight(float, float) override { return 0.0f; }
-  bool IsMapEditorOn() override { return false; }
-  int32_t TakeWheelTurn() override { return 0; }
-  bool IsNetworkGame() override { return false; }
-  int32_t GetGameSpeed() override { return 1; }
-  int32_t GetLocalPlayer() override { return 0; }
-  int32_t GetPlayerCount() override { return 1; }
-  int32_t GetLightMapPreference() override { return 0; }
-  bool IsTracking() override { return false; }
-  bool GetTrackedPosition(float*) override { return false; }
-  bool AnthillsExist() override { return false; }
-  bool GetAnthillOrigin(int32_t, float*) override { return false; }
-  bool GetEntrancePosition(int32_t, float*) override { return false; }
-  int32_t FindAnthillAt(float, float) override { return -1; }
-  int32_t GetPlaceAt(float, float) override { return -1; }
-  bool IsPlaceMarkedVisible(int32_t) override { return false; }
-  void MarkVisiblePlaces(int32_t) override {}
-  void ApplyPlaceVisibility(int32_t) override {}
-};
 
 class ScenarioView : public render3d_test::Engine3DTest {
  protected:
@@ -70,7 +47,7 @@ class ScenarioView : public render3d_test::Engine3DTest {
   }
   uint32_t State() const { return list.lpScenariolist[0]->m_dwEventState; }
   cVodizoZcenarioList list;
-  FlatWorld world;
+  FlatCameraWorld world;
   cScopedService<ICameraWorld> worldService{CameraWorld, &world};
 };
 
