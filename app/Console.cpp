@@ -195,7 +195,7 @@ void CheatCreateGroup(const char* line) {
     record.y = y;
     record.count = count;
     record.lpModel = model;
-    CreateGroup(lpGlobals->ClassTable.Constructor[classIndex], classIndex, &record);
+    CreateGroup(GroupCodeOfClass(classIndex), classIndex, &record);
   }
 }
 

@@ -106,11 +106,6 @@ bool IsBareFileName(const char* name) {
   return name[0] && !std::strpbrk(name, "\\/:") && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-int32_t GroupCodeOfClass(int32_t classIndex) {
-  return lpGlobals && classIndex >= 0 && classIndex < NB_INSECT_CLASSES ? lpGlobals->ClassTable.Constructor[classIndex]
-                                                                        : 0;
-}
-
 float MapCentre() { return static_cast<float>(iTailleNiveau * 50); }
 
 // A group of the section at (x, y): the record as the level describes it.

@@ -68,3 +68,8 @@ GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREAT
   }
   return group;
 }
+
+int32_t GroupCodeOfClass(int32_t classIndex) {
+  return lpGlobals && classIndex >= 0 && classIndex < NB_INSECT_CLASSES ? lpGlobals->ClassTable.Constructor[classIndex]
+                                                                        : 0;
+}

@@ -51,3 +51,7 @@ enum {
 // the class's three names and the group's camp. Outside the loading of a saved game
 // it also counts a civilized camp's new insects and files a wild group in its camp.
 GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREATION* record);
+
+// The group code the class table gives a class; 0 (no group) outside the table or
+// before the table is read.
+int32_t GroupCodeOfClass(int32_t classIndex);

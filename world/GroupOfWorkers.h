@@ -13,8 +13,8 @@ class GroupOfWorkers : public virtual GroupeDravonel {
   // The job under way inside the anthill (anthill/Jobs.h runs it).
   S_AH_WORKER_JOB Job;
 
-  // Least body until the workers' jobs are built: gives up the current job (the rooms,
-  // heaps and lay cycle it holds).
+  // Gives up the current job: the eggs carried, the heap or hold it took, its counts
+  // and its orders (anthill/Jobs.h).
   void AbandonJob();
   // Least body until the workers' jobs are built: leaves the camp's free lists.
   void UnregisterFree();
