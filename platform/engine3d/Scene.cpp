@@ -1,4 +1,7 @@
 // Scenes: the chain of top-level objects, lights, cameras, materials and maps.
+#include <cmath>
+
+#include "platform/display/DDraw.h"
 #include "platform/engine3d/GLRenderer.h"
 #include "platform/engine3d/Internal.h"
 
@@ -63,14 +66,25 @@ void V3e_Scene_Set_Ambient_Light(V3E_SCENE* scene, int r, int g, int b) {
 
 void V3e_Scene_Set_Active_Camera(V3E_SCENE* scene, V3E_CAMERA* camera) { scene->active = camera; }
 
-int V3e_Render(V3E_SCENE* scene, void*, int) {
+int V3e_Render(V3E_SCENE* scene, void* target, int) {
   if (!scene) return 0;
   int count = 0;
   for (V3E_OBJECT* o = scene->first; o; o = o->next) ++count;
   scene->renderedObjects = count;
   ++scene->renders;
   // Drawn only when the display has OpenGL; a headless run keeps the model alone.
-  GlRenderScene(scene);
+  if (GlRenderScene(scene) && target) {
+    // The picture is drawn apart and shown under the 2D back buffer wherever that one
+    // is black; the back buffer's viewport is made black as if the picture had been
+    // painted over it, so the marks drawn there the frame before (a band, a marker)
+    // do not stay on the screen.
+    auto* back = static_cast<LPDIRECTDRAWSURFACE>(target);
+    RECT view{static_cast<LONG>(std::lround(scene->viewX)), static_cast<LONG>(std::lround(scene->viewY)),
+              static_cast<LONG>(std::lround(scene->viewX + scene->viewWidth)),
+              static_cast<LONG>(std::lround(scene->viewY + scene->viewHeight))};
+    DDBLTFX fx{sizeof(DDBLTFX), 0};
+    back->Blt(&view, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+  }
   return 1;
 }
 

@@ -181,6 +181,32 @@ TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
   EXPECT_EQ(LitMembers(group), 0);
 }
 
+// A drag over the group draws a band while the button is held; letting the button go
+// selects the group under it and the band is gone from the screen.
+TEST_F(ClickMovesGroupTest, ABandSelectsTheGroupsUnderItAndVanishesOnRelease) {
+  int sx = 0, sy = 0;
+  GroupeDravonel* group = OwnGroupOnScreen(&sx, &sy);
+  ASSERT_NE(group, nullptr);
+  Post(WM_MOUSEMOVE, sx - 50, sy - 50, 0);
+  Frames(1);
+  Post(WM_LBUTTONDOWN, sx - 50, sy - 50, MK_LBUTTON);
+  Frames(1);
+  Post(WM_MOUSEMOVE, sx, sy, MK_LBUTTON);
+  Frames(1);
+  Post(WM_MOUSEMOVE, sx + 50, sy + 50, MK_LBUTTON);
+  Frames(2);
+  EXPECT_EQ(ihm->bLeftBand, 1) << "the band shows while the button is held";
+  Post(WM_LBUTTONUP, sx + 50, sy + 50, 0);
+  Frames(1);
+  Post(WM_MOUSEMOVE, sx + 60, sy + 60, 0);
+  Frames(3);
+  EXPECT_EQ(ihm->bLeftBand, 0) << "the band is gone once the button is up";
+  EXPECT_EQ(ihm->bLeftDown, 0);
+  bool selected = false;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) selected |= SelectedObject(c) == group;
+  EXPECT_TRUE(selected) << "the group under the band is selected";
+}
+
 }  // namespace
 
 // The mouse at a screen edge, or an arrow key held, scrolls the view that way until the

@@ -204,6 +204,28 @@ TEST_F(GlRender, SampleSceneIsDrawnLitWithoutHiddenObjectsUnderTheOverlay) {
   EXPECT_EQ(At(repainted, x + 1, y).r, At(overlaid, x + 1, y).r);
 }
 
+// Drawing the scene stands for painting its viewport: whatever the 2D buffer held there
+// from the frame before (a band, a marker) is gone and the picture shows through; the 2D
+// buffer outside the viewport keeps what was drawn.
+TEST_F(GlRender, DrawingTheSceneClearsTheTwoDimensionalBufferInItsViewport) {
+  V3E_SCENE* scene = sample->scene;
+  const float oldY = scene->viewY, oldHeight = scene->viewHeight;
+  scene->viewY = 0.0f;
+  scene->viewHeight = kHeight - 100.0f;  // a panel's rows below the view
+  LPDIRECTDRAWSURFACE back = display->lpBackBuffer;
+  ClearBack();
+  RECT mark{10, 10, 60, 60}, panel{10, kHeight - 60, 60, kHeight - 10};
+  DDBLTFX white{sizeof(DDBLTFX), 0xFFFF};
+  back->Blt(&mark, nullptr, nullptr, DDBLT_COLORFILL, &white);
+  back->Blt(&panel, nullptr, nullptr, DDBLT_COLORFILL, &white);
+  V3e_Render(scene, back, 0);
+  EXPECT_EQ(back->GetPixel(30, 30), 0) << "the mark inside the view is painted over";
+  EXPECT_EQ(back->GetPixel(30, kHeight - 30), 0xFFFF) << "the panel below the view stays";
+  V3e_Render(scene, nullptr, 0);  // no 2D buffer given: nothing to paint
+  scene->viewY = oldY;
+  scene->viewHeight = oldHeight;
+}
+
 // The lamp over the crate's top (32 units above it) in every way a light can reach it
 // or not: the top's colour is crate × (ambient + k × lamp).
 TEST_F(GlRender, LightsReachAsTheirRangesConesAndListsSay) {
