@@ -1,10 +1,279 @@
 #include "ai/Statistiques.h"
 
-#include "core/StubCalls.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
-cStatistiques::cStatistiques() { NoteStubCall("cStatistiques::cStatistiques"); }
-cStatistiques::~cStatistiques() { NoteStubCall("cStatistiques::~cStatistiques", iCamp); }
-void cStatistiques::TakeSample() { NoteStubCall("cStatistiques::TakeSample", iCamp); }
-void cStatistiques::AddValue(int32_t counter, int32_t n) {
-  if (counter >= 0 && counter < 2) Counters[counter] += n;
+#include "anthill/Anthill.h"
+#include "anthill/ResourceTypeValues.h"
+#include "anthill/RoomOfStock.h"
+#include "anthill/RoomTypes.h"
+#include "core/Erreur.h"
+#include "core/IniFile.h"
+#include "core/StubCalls.h"
+#include "core/Trace.h"
+#include "render/Font.h"
+#include "render/Screen.h"
+#include "surface/Seasons.h"
+#include "ui/Ihm.h"
+#include "ui/ZoneTexte.h"
+#include "world/CampCivilized.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+const int32_t SERIES_COUNT[NB_STATS_GROUPS] = {NB_STATS_GROWTH, NB_STATS_RATE, NB_STATS_SCORE};
+const int32_t FIRST_CAPTION[NB_STATS_GROUPS] = {0, 11, 16};
+const int32_t CAPTION_FONT = 10;
+const int32_t NB_LATTICE_ROOMS = 136;
+const int32_t LAST_WORLD_INDEX = 8192;
+
+// What the observer and the queen's room give; their owners are not built yet.
+int32_t AlliedControlledZones(const C_CAMP_CIVILIZED& camp) {
+  NoteStubCall("C_AH_IA_OBSERVATOR::GetAlliedControlledZones", camp.iCamp);
+  return 0;
+}
+int32_t QueenHappiness(const C_AH_ANTHILL& anthill) {
+  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetQueenHappiness", anthill.iCamp);
+  return 0;
+}
+
+int32_t MembersOfFighters(const C_CAMP_CIVILIZED& camp) {
+  const T_SLOTLIST* list = camp.lpFightersList;
+  if (!list) return 0;
+  int32_t members = 0;
+  for (int32_t slot = list->FirstSlot; slot != -1; slot = SlotList_next(list, slot)) {
+    const int32_t id = WorldIdList_get(list, slot);
+    if (id < 0 || id > LAST_WORLD_INDEX) continue;
+    if (const GroupeDravonel* group = GetGroupFromWorldId(id)) members += group->GetMemberCount();
+  }
+  return members;
+}
+
+int32_t BuiltRooms(const C_AH_ANTHILL& anthill) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < NB_LATTICE_ROOMS; ++i) n += anthill.GetBuiltPlace(i) != nullptr;
+  return n;
+}
+
+int32_t AverageStockFill(const C_AH_ANTHILL& anthill) {
+  int32_t sum = 0, rooms = 0;
+  for (int32_t index : anthill.StockRooms) {
+    const auto* room = dynamic_cast<const C_AH_ROOM_OF_STOCK*>(anthill.GetBuiltRoom(index));
+    const int32_t capacity = room && room->Features ? room->Features->Heapnumber : 0;
+    if (capacity <= 0) continue;
+    sum += room->TotalNbSamples * 100 / capacity;
+    ++rooms;
+  }
+  return rooms ? sum / rooms : 0;
+}
+
+// The smallest non-zero and the largest material value of the resource types.
+void MaterialValueBounds(int32_t* m, int32_t* M) {
+  *m = 0;
+  *M = 0;
+  for (int32_t type = 0; type < NB_RESOURCE_TYPES; ++type) {
+    const int32_t v = GetMaterialValueOfType(type);
+    if (v <= 0) continue;
+    if (*m == 0 || v < *m) *m = v;
+    if (v > *M) *M = v;
+  }
+}
+
+}  // namespace
+
+int32_t MaterialQuality(int32_t materialsStock, int32_t materialsSamples, int32_t m, int32_t M) {
+  // Without samples, or with every material worth the same, there is no scale.
+  if (materialsSamples <= 0 || M == m) return 0;
+  const double mean = static_cast<double>(materialsStock) / materialsSamples;
+  return static_cast<int32_t>(std::round((mean - m) * (85.0 / (M - m)) + 15.0));
+}
+
+cStatistiques::cStatistiques(int32_t camp) : iCamp(camp) {
+  const int32_t days = lpSeasons ? lpSeasons->iNbDayPerSeason * 3 : 0;
+  // A year of less than two days has no graph to spread over (and the scale would
+  // divide by zero): the series then record nothing.
+  if (days >= 2) {
+    iSize = days;
+    iScaleX = STATS_GRAPH_WIDTH / (iSize - 1);
+  } else if (lpSeasons) {
+    WriteLog(("cStatistiques : a year of " + std::to_string(days) + " days keeps no statistics\n").c_str());
+  }
+  cIniFile texts("STATISTIQUE_TRAD.INI", nullptr, 24);
+  char buffer[128];
+  for (int32_t g = 0; g < NB_STATS_GROUPS; ++g)
+    for (int32_t i = 0; i < SERIES_COUNT[g]; ++i) {
+      S_STATS_SERIES& s = Groups[g][i];
+      const std::string key = std::to_string(FIRST_CAPTION[g] + i);
+      texts.GetString("STRING", key.c_str(), "", buffer, sizeof buffer);
+      s.Caption = buffer;
+      s.bPerDay = g == E_STATS_SCORE ? 0 : 1;
+      s.iValue.assign(s.bPerDay ? static_cast<size_t>(iSize) : 1u, 0);
+      s.fScaleY = g == E_STATS_RATE ? 100.0f / 36.0f : 1.0f;
+      s.iMaxValue = g == E_STATS_RATE ? 100 : 0;
+    }
+  GraphPixels.assign(static_cast<size_t>(STATS_GRAPH_WIDTH) * STATS_GRAPH_HEIGHT, 0);
+}
+
+int32_t cStatistiques::NbSeries(int32_t group) const {
+  return group >= 0 && group < NB_STATS_GROUPS ? SERIES_COUNT[group] : 0;
+}
+
+S_STATS_SERIES* cStatistiques::Series(int32_t group, int32_t i) {
+  return i >= 0 && i < NbSeries(group) ? &Groups[group][i] : nullptr;
+}
+
+const S_STATS_SERIES* cStatistiques::Series(int32_t group, int32_t i) const {
+  return i >= 0 && i < NbSeries(group) ? &Groups[group][i] : nullptr;
+}
+
+void cStatistiques::TakeSample() {
+  NoteTrace("cStatistiques::TakeSample", iCamp);
+  C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(iCamp) : nullptr;
+  if (!camp) return;
+  const int32_t day = lpSeasons ? lpSeasons->GetDayOfYear() : 0;
+  const int32_t s1 = camp->lpWorkersList ? WorldIdList_count(camp->lpWorkersList) : 0;
+  const int32_t s2 = MembersOfFighters(*camp);
+  if (camp->iCamp == CampJoueur) Ihm::SetPlayerCounters(-1, -1, s1 + s2, -1);
+  // A day outside the year (seasons longer than the ones the series were made for)
+  // is not written.
+  if (day < 0 || day >= iSize) return;
+  iOldIndice = iIndice;
+  iIndice = day;
+  const C_AH_ANTHILL* anthill = camp->GetAnthill();
+  const int32_t s3 = AlliedControlledZones(*camp);
+  int32_t s4 = 0, s6 = 0, s7 = 0, s8 = 0;
+  int32_t values[NB_STATS_MAX_SERIES] = {};
+  int32_t rates[NB_STATS_RATE] = {};
+  if (anthill) {
+    s4 = BuiltRooms(*anthill);
+    s6 = anthill->TotalMiellatStock;
+    s7 = anthill->TotalFoodStock;
+    s8 = anthill->GetTotalMaterials();
+    values[9] = anthill->AverageOfLayCycleDuration / 1000;
+    values[10] = anthill->lpStatCollectionBuildRoomTime
+                     ? static_cast<int32_t>(anthill->lpStatCollectionBuildRoomTime->GetMean() / 1000)
+                     : 0;
+    rates[0] = anthill->lpStatCollectionAdaptWorker ? anthill->lpStatCollectionAdaptWorker->GetMean() : 0;
+    rates[1] = QueenHappiness(*anthill);
+    rates[2] = AverageStockFill(*anthill);
+    rates[3] = static_cast<int32_t>(anthill->GetAverageEfficiency());
+    int32_t m = 0, M = 0;
+    MaterialValueBounds(&m, &M);
+    rates[4] = MaterialQuality(anthill->TotalMaterialsStock, anthill->TotalMaterialsSamples, m, M);
+  }
+  values[1] = s1;
+  values[2] = s2;
+  values[3] = s3;
+  values[4] = s4;
+  values[5] = s6 + s7;
+  values[6] = s6;
+  values[7] = s7;
+  values[8] = s8;
+  values[0] = 10 * (6 * s1 + 10 * s2 + 61 * s3 + 20 * s4 + 2 * s6 + s7 + s8);
+  for (int32_t i = 0; i < NB_STATS_GROWTH; ++i) Groups[E_STATS_GROWTH][i].iValue[static_cast<size_t>(day)] = values[i];
+  for (int32_t i = 0; i < NB_STATS_RATE; ++i) Groups[E_STATS_RATE][i].iValue[static_cast<size_t>(day)] = rates[i];
+  UpdateMaxCurrent();
+}
+
+void cStatistiques::UpdateMaxCurrent() {
+  const bool hasDay = iIndice >= 0 && iIndice < iSize;
+  for (int32_t i = 0; i < NB_STATS_GROWTH; ++i) {
+    S_STATS_SERIES& s = Groups[E_STATS_GROWTH][i];
+    if (!hasDay) break;
+    s.iCurrentValue = s.iValue[static_cast<size_t>(iIndice)];
+    if (s.iCurrentValue > s.iMaxValue) {
+      s.iMaxValue = s.iCurrentValue;
+      if (s.iMaxValue != 0) s.fScaleY = static_cast<float>(s.iMaxValue) * 0.027777778f;
+    }
+  }
+  for (int32_t i = 0; i < NB_STATS_RATE && hasDay; ++i) {
+    S_STATS_SERIES& s = Groups[E_STATS_RATE][i];
+    s.iCurrentValue = s.iValue[static_cast<size_t>(iIndice)];
+  }
+  for (int32_t i = 0; i < NB_STATS_SCORE; ++i) {
+    S_STATS_SERIES& s = Groups[E_STATS_SCORE][i];
+    s.iCurrentValue = s.iValue[0];
+  }
+}
+
+void cStatistiques::AddValue(int32_t i, int32_t n) {
+  if (S_STATS_SERIES* s = Series(E_STATS_SCORE, i)) s->iValue[0] += n;
+}
+
+int32_t cStatistiques::GetValue(int32_t group, int32_t i) const {
+  const S_STATS_SERIES* s = Series(group, i);
+  if (!s) return -1;
+  if (!s->bPerDay) return s->iValue[0];
+  return iIndice >= 0 && iIndice < iSize ? s->iValue[static_cast<size_t>(iIndice)] : 0;
+}
+
+void cStatistiques::Clear() {
+  for (int32_t g = E_STATS_GROWTH; g <= E_STATS_RATE; ++g)
+    for (int32_t i = 0; i < SERIES_COUNT[g]; ++i) std::fill(Groups[g][i].iValue.begin(), Groups[g][i].iValue.end(), 0);
+  iIndice = 0;
+  std::fill(GraphPixels.begin(), GraphPixels.end(), 0);
+}
+
+void cStatistiques::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  // Bresenham; points off the surface are skipped so a value above the scale's
+  // maximum cannot write outside it.
+  const int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int32_t error = dx + dy;
+  for (;;) {
+    if (x0 >= 0 && x0 < STATS_GRAPH_WIDTH && y0 >= 0 && y0 < STATS_GRAPH_HEIGHT)
+      GraphPixels[static_cast<size_t>(y0) * STATS_GRAPH_WIDTH + static_cast<size_t>(x0)] = STATS_GRAPH_COLOUR;
+    if (x0 == x1 && y0 == y1) break;
+    const int32_t e2 = 2 * error;
+    if (e2 >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void cStatistiques::DrawGraph(const S_STATS_SERIES& series) {
+  std::fill(GraphPixels.begin(), GraphPixels.end(), 0);
+  const float scale = series.fScaleY > 0.0f ? series.fScaleY : 1.0f;
+  auto rowOf = [&](int32_t value) { return 36 - static_cast<int32_t>(static_cast<float>(value) / scale); };
+  for (int32_t i = 0; i < iIndice && i + 1 < iSize; ++i)
+    Line(i * iScaleX, rowOf(series.iValue[static_cast<size_t>(i)]), (i + 1) * iScaleX,
+         rowOf(series.iValue[static_cast<size_t>(i + 1)]));
+}
+
+void cStatistiques::Draw() {
+  if (iCurrentGroupOfStats < 0 || iCurrentGroupOfStats >= NB_STATS_GROUPS) return;
+  const S_STATS_SERIES* series = Series(iCurrentGroupOfStats, SelectedSeries[iCurrentGroupOfStats]);
+  if (!series) return;
+  // The rectangles follow the text zone of the interface, which may be laid out after
+  // the camps are made.
+  const int32_t x = lpTextZoneControl ? lpTextZoneControl->GetAbsX() : 0;
+  const int32_t y = lpTextZoneControl ? lpTextZoneControl->GetAbsY() : 0;
+  if (series->bPerDay && iSize >= 2) {
+    DrawGraph(*series);
+    if (lpScreen) {
+      const BLOCK_BUFFER block{GraphPixels.data(), STATS_GRAPH_WIDTH, STATS_GRAPH_HEIGHT, x, y + 12};
+      lpScreen->AfficheBuffer(&block);
+    }
+  }
+  cFont* font = lpPolices[CAPTION_FONT];
+  // The whole picture is drawn again every frame, so the caption is too; the flag
+  // only says the series changed.
+  bDrawTitle = 0;
+  if (!font) return;
+  const RECT caption{x, y - 2, x + 185, y + 10};
+  font->AfficheChaineRect(series->Caption.c_str(), &caption, 0);
+  char value[32];
+  std::snprintf(value, sizeof value, "%d", series->iCurrentValue);
+  const RECT place{x + 200, y - 2, x + 225, y + 10};
+  font->AfficheChaineRect(value, &place, 0);
 }

@@ -26,6 +26,7 @@
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
+#include "ui/Ihm.h"
 #include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfQueen.h"
@@ -46,8 +47,6 @@ const float PI_2 = 1.57079633f;
 // Code of the rooms that only lie on the way to an ordered one.
 const int32_t WAY_ROOM_CODE = 13;
 const int32_t LAST_ROOM_CODE = 14;
-// The camp statistics' counter of buildings.
-const int32_t STATISTIC_BUILDINGS = 4;
 
 bool IsRace(int32_t race) { return race >= 0 && race < 8; }
 
@@ -172,7 +171,7 @@ C_AH_PLACE* C_AH_ANTHILL::NewPlace(C_MULTICLASSLIST& table, int32_t index, int32
     if (create) ++(built ? NbBuiltRooms : NbBuildingRooms);
     room->InitRoom(index, code, camp, built ? 1 : 0);
     const C_CAMP_CIVILIZED* owner = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
-    if (built && owner && owner->lpStatistiques) owner->lpStatistiques->AddValue(STATISTIC_BUILDINGS, 1);
+    if (built && owner && owner->lpStatistiques) owner->lpStatistiques->AddValue(STATS_SCORE_BUILT, 1);
   } else {
     if (create) ++(built ? NbBuiltRooms : NbBuildingRooms);
     place->Init(index, code, camp);
@@ -473,6 +472,7 @@ void C_AH_ANTHILL::UpdateUsedFoodOnLastPeriod() {
   int64_t sum = 0;
   for (const S_USED_FOOD& used : UsedFood) sum += used.amount;
   UsedFoodOnLastPeriod = static_cast<int32_t>(sum);
+  if (iCamp == CampJoueur) Ihm::RefreshPlayerCounters();
 }
 
 // Workers kept inside.

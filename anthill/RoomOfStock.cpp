@@ -23,8 +23,6 @@ int32_t C_AH_ROOM_OF_STOCK::FoodValueResidueToDestroy = 0;
 namespace {
 
 enum { CLASS_MATERIAL = 0, CLASS_FOOD = 1, CLASS_HONEYDEW = 2 };
-// The camp statistics' counter of what was brought in.
-const int32_t STATISTIC_STORED = 3;
 const float PILE_STEP = 0.1f;
 
 bool IsPilePart(const char* name) {
@@ -138,7 +136,7 @@ int32_t C_AH_ROOM_OF_STOCK::Store(int32_t type, int32_t countInStatistics, int32
   if (countInStatistics) {
     const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(iCamp) : nullptr;
     if (camp && camp->lpStatistiques)
-      camp->lpStatistiques->AddValue(STATISTIC_STORED, kind == CLASS_MATERIAL ? c * 10 : g);
+      camp->lpStatistiques->AddValue(STATS_SCORE_STORED, kind == CLASS_MATERIAL ? c * 10 : g);
   }
   if (before <= 0) {
     if (kind == CLASS_FOOD) FoodKinds.push_back(type);

@@ -48,6 +48,10 @@ class Ihm : public ControleConteneur {
   // the camp has an anthill.
   static void SetCurrentAnthill(int32_t camp) { IhmSetCurrentAnthill(camp); }
   static int32_t GetCurrentAnthill() { return iCurrentAnthillCamp; }
+  // The four counters of the HUD text zone (value, second, third, change); -1 keeps a
+  // value. The refresh writes them from the local player's anthill and camp.
+  static void SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d);
+  static void RefreshPlayerCounters();
   // A screen-sized container of type 25; loads the 18 pictures and the seven texts.
   Ihm();
   ~Ihm() override;

@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "ai/Statistiques.h"
+#include "anthill/Anthill.h"
 #include "render/Font.h"
 #include "render/Sprite.h"
 #include "ui/Ihm.h"
+#include "world/CampCivilized.h"
+#include "world/TheCamps.h"
 
 cZoneTexte* lpZoneTexte = nullptr;
 C_TEXTZONE_CONTROL* lpTextZoneControl = nullptr;
@@ -103,6 +107,23 @@ void cZoneTexte::SetCounters(int32_t value, int32_t second, int32_t third, int32
   font->ChangeTexte(CounterSlots[2], buffer);
 }
 
+void Ihm::SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) {
+  if (lpZoneTexte) lpZoneTexte->SetCounters(a, b, c, d);
+}
+
+void Ihm::RefreshPlayerCounters() {
+  C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+  const C_AH_ANTHILL* anthill = camp ? camp->GetAnthill() : nullptr;
+  if (!anthill) return;
+  // Food is what the stock holds of every type above the materials, honeydew included.
+  const int32_t food = anthill->TotalFoodStock + anthill->TotalMiellatStock;
+  const int32_t materials = anthill->GetTotalMaterials();
+  const cStatistiques* statistics = camp->lpStatistiques;
+  const int32_t population =
+      statistics ? statistics->GetValue(E_STATS_GROWTH, 1) + statistics->GetValue(E_STATS_GROWTH, 2) : 0;
+  SetPlayerCounters(food, materials, population, food - camp->GetFoodNeedPerPeriod());
+}
+
 void InitPackZoneTexte() {
   if (!lpZoneTexte) lpZoneTexte = new cZoneTexte;
 }
@@ -125,7 +146,9 @@ C_TEXTZONE_CONTROL::~C_TEXTZONE_CONTROL() {
 }
 
 void C_TEXTZONE_CONTROL::Draw(int32_t, int32_t) {
-  // The camp statistics on the second tab and the laying-queue strip of an open units
-  // panel come with those panels.
+  if (ihm && ihm->iCurrentTab == 2 && lpTheCamps)
+    if (C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(CampJoueur))
+      if (camp->lpStatistiques) camp->lpStatistiques->Draw();
+  // The laying-queue strip of an open units panel comes with that panel.
   if (ihm && ihm->GetMode() != 0 && lpZoneTexte) lpZoneTexte->RemoveMessageLine();
 }

@@ -198,8 +198,7 @@ void C_CAMP_CIVILIZED::Init(const S_CAMP_INIT& init, int32_t mapX, int32_t mapY,
   lpNotFreeFightersListForAH = new C_SLOTLIST<GroupeCombattantesDravonel*>(NB_CAMP_LIST_SLOTS);
   lpNotFreeFightersListForExt = new C_SLOTLIST<GroupeCombattantesDravonel*>(NB_CAMP_LIST_SLOTS);
   lpListOfIDOfPrincesses = new C_SLOTLIST<int32_t>(NB_CAMP_LIST_SLOTS);
-  lpStatistiques = new cStatistiques;
-  lpStatistiques->iCamp = id;
+  lpStatistiques = new cStatistiques(id);
   Team = team;
 }
 

@@ -141,8 +141,8 @@ TEST_F(DamageTest, AKillIsCreditedAndCounted) {
   EXPECT_EQ(ga->iExperience, 30);          // the generic power stands for the experience value
   EXPECT_EQ(a->m_iGenPowerFaimEaten, 50);  // growth food capped at what the class needs
   EXPECT_EQ(gb->GetMemberCount(), 1);
-  EXPECT_EQ(lpTheCamps->GetCivilizedCamp(0)->lpStatistiques->Counters[0], 1);
-  EXPECT_EQ(lpTheCamps->GetCivilizedCamp(1)->lpStatistiques->Counters[1], 1);
+  EXPECT_EQ(lpTheCamps->GetCivilizedCamp(0)->lpStatistiques->GetValue(E_STATS_SCORE, STATS_SCORE_KILLS), 1);
+  EXPECT_EQ(lpTheCamps->GetCivilizedCamp(1)->lpStatistiques->GetValue(E_STATS_SCORE, STATS_SCORE_LOSSES), 1);
   // A dead insect takes no more blows.
   EXPECT_EQ(a->Attack(ATTACK_MELEE, victims[0], 1), 0);
   EXPECT_EQ(ga->iExperience, 30);

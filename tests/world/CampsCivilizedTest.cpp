@@ -89,18 +89,18 @@ TEST_F(CampsCivilizedTest, AComputerCampGetsItsAIInOrderAndLosesItOnClose) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
   const Log human = log;
   EXPECT_TRUE(CallsInOrder(human, {"cTerritoire::cTerritoire 0", "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 0",
-                                   "C_AH_IA_OBSERVATOR::Reset 0", "cStatistiques::cStatistiques"}));
+                                   "C_AH_IA_OBSERVATOR::Reset 0"}));
   EXPECT_TRUE(LoggedWith("C_AH_IA::").empty()) << "a human camp gets no computer player";
   EXPECT_EQ(Civilized(0)->IA_Manager, nullptr);
   EXPECT_EQ(Civilized(0)->lpStatistiques->iCamp, 0);
 
   log.clear();
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 5, 0, 0, -1, 0), 8);
-  EXPECT_TRUE(CallsInOrder(log, {"cTerritoire::cTerritoire 8", "C_AH_IA_EggsManager::C_AH_IA_EggsManager 8",
-                                 "C_ARMY_MANAGER::C_ARMY_MANAGER 8", "C_AH_IA::C_AH_IA 8",
-                                 "C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager 8",
-                                 "C_AH_IA_GENERALE::C_AH_IA_GENERALE 8", "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 8",
-                                 "C_AH_IA_OBSERVATOR::Reset 8", "cStatistiques::cStatistiques"}));
+  EXPECT_TRUE(CallsInOrder(
+      log, {"cTerritoire::cTerritoire 8", "C_AH_IA_EggsManager::C_AH_IA_EggsManager 8",
+            "C_ARMY_MANAGER::C_ARMY_MANAGER 8", "C_AH_IA::C_AH_IA 8",
+            "C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager 8", "C_AH_IA_GENERALE::C_AH_IA_GENERALE 8",
+            "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 8", "C_AH_IA_OBSERVATOR::Reset 8"}));
   const C_CAMP_CIVILIZED* computer = Civilized(8);
   ASSERT_NE(computer->lpFreeWorkersListByCaste, nullptr);  // race 5 lists free workers by caste
   EXPECT_EQ(Civilized(0)->lpFreeWorkersListByCaste, nullptr);
@@ -112,8 +112,7 @@ TEST_F(CampsCivilizedTest, AComputerCampGetsItsAIInOrderAndLosesItOnClose) {
 
   log.clear();
   C_THE_CAMPS_ClosePack();
-  EXPECT_TRUE(CallsInOrder(log, {"cStatistiques::~cStatistiques 0", "cTerritoire::~cTerritoire 0",
-                                 "C_AH_IA_OBSERVATOR::~C_AH_IA_OBSERVATOR 0", "cStatistiques::~cStatistiques 8",
+  EXPECT_TRUE(CallsInOrder(log, {"cTerritoire::~cTerritoire 0", "C_AH_IA_OBSERVATOR::~C_AH_IA_OBSERVATOR 0",
                                  "cTerritoire::~cTerritoire 8", "C_ARMY_MANAGER::~C_ARMY_MANAGER 8",
                                  "C_AH_IA::~C_AH_IA 8", "C_AH_IA_Preferences_Manager::~C_AH_IA_Preferences_Manager 8",
                                  "C_AH_IA_EggsManager::~C_AH_IA_EggsManager 8", "C_AH_IA_GENERALE::~C_AH_IA_GENERALE 8",
