@@ -251,8 +251,6 @@ void cAllResources::Link(cResourceInstance* item, int32_t section) {
   if (!s.lpTail) s.lpTail = item;
   ++s.iCount;
   item->iSection = section;
-  item->vSavedVector[2] = lpTerrain ? lpTerrain->GetHauteurVisible(item->vSavedVector[0], item->vSavedVector[1]) : 0.0f;
-  Place(item);
 }
 
 void cAllResources::Unlink(cResourceInstance* item) {
@@ -272,6 +270,9 @@ cResourceInstance* cAllResources::CreateItem(cResourceObject* model, int32_t zon
   item->lTimeBeforeUnhide = delay;
   item->lpModel = model;
   ++dwMaxInGameObjectsList;
+  // A new item stands on the visible ground where it is filed.
+  item->vSavedVector[2] = lpTerrain ? lpTerrain->GetHauteurVisible(item->vSavedVector[0], item->vSavedVector[1]) : 0.0f;
+  Place(item);
   if (IsFallingType(type)) {
     if (model) model->Hide(1);
     Link(item, FALLING);

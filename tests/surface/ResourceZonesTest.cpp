@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Chronos.h"
+#include "core/IniFile.h"
 #include "mission/Niveaux.h"
 #include "surface/ZRBlinkingMode.h"
 #include "tests/support/TestSupport.h"
@@ -366,4 +367,18 @@ TEST_F(ResourceZones, TheSampleLevelsZonesLoadWithItemsOfItsCatalogue) {
     const std::vector<uint8_t> path = ReadBuilt("HLX/HELIX" + std::to_string(n) + ".HLX");
     EXPECT_GT(ReadHelixPoints(path).size(), 50u) << "HELIX" << n << " reaches past the vertical falls' start";
   }
+}
+
+TEST_F(ResourceZones, TheZonesFileComesFromTheFolderOfTheGameKind) {
+  char saved[sizeof szMissionName];
+  std::memcpy(saved, szMissionName, sizeof saved);
+  std::strcpy(szMissionName, "..\\TEST");
+  EXPECT_EQ(GetZonesFilePath(), ".\\NIVEAUX\\TEST\\ZONES.FRS") << "the level's name is one bare component";
+  bSkirmish = 1;
+  EXPECT_EQ(GetZonesFilePath(), "NIVEAUX\\SKIRMISH\\TEST\\ZONES.FRS");
+  EXPECT_EQ(GetLevelIniName(), "NIVEAUX\\SKIRMISH\\TEST\\LEVEL.INI");
+  bSkirmish = 0;
+  EXPECT_EQ(GetLevelIniName(), "..\\NIVEAUX\\TEST\\LEVEL.INI") << "as the INI reader names it from .\\INI";
+  SetLevelsFolderSolo();
+  std::memcpy(szMissionName, saved, sizeof saved);
 }
