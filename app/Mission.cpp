@@ -44,12 +44,15 @@
 #include "render/Sprite.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "surface/AllResources.h"
 #include "surface/Meteo.h"
 #include "surface/Niveau.h"
 #include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
+#include "surface/ZRBlinkingMode.h"
+#include "surface/ZRList.h"
 #include "ui/GroundSelect.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
@@ -119,8 +122,6 @@ void PrintWorldChecksum() {
 }
 
 // The modules of the mission that are not built yet (least bodies).
-void InitPackZRList() { NoteStubCall("InitPackZRList"); }
-void ClosePackZRList() { NoteStubCall("ClosePackZRList"); }
 void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
 void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); }
 void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
@@ -132,11 +133,6 @@ void InitPackFlyingIcon2Foreground() { NoteStubCall("InitPackFlyingIcon2Foregrou
 void ClosePackFlyingIcon2Foreground() { NoteStubCall("ClosePackFlyingIcon2Foreground"); }
 void InitPackDebugLookAtList() { NoteStubCall("InitPackDebugLookAtList"); }
 void ClosePackDebugLookAtList() { NoteStubCall("ClosePackDebugLookAtList"); }
-void InitPackAllResources() { NoteStubCall("InitPackAllResources"); }
-void ClosePackAllResources() { NoteStubCall("ClosePackAllResources"); }
-void InitPackZRList2() { NoteStubCall("InitPackZRList2"); }
-void InitPackHelix() { NoteStubCall("InitPackHelix"); }
-void ClosePackHelix() { NoteStubCall("ClosePackHelix"); }
 
 namespace {
 
@@ -269,6 +265,7 @@ void MainGeneral() {
   Step();
   if (!IsNetworkGame()) {
     InitPackZRList();
+    C_ZR_BLINKING_MODE_InitPack();
     C_AH_THE_ANTHILLS_InitPack();
     WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
     Step();
@@ -434,6 +431,7 @@ void CloseSarvekJeu() {
   ClosePackcCrossing();
   if (!IsNetworkGame()) {
     ClosePackHelix();
+    C_ZR_BLINKING_MODE_ClosePack();
     ClosePackZRList();
     ClosePackAllResources();
   }

@@ -15,8 +15,6 @@ void MakeSkirmishAlliances();
 void PrintWorldChecksum();
 
 // The mission modules that are not built yet (least bodies).
-void InitPackZRList();
-void ClosePackZRList();
 void C_AH_THE_WORK_PREFERENCES_InitPack();
 void C_AH_IA_RECEIVER__InitPack();
 void C_AH_IA_RECEIVER__ClosePack();
@@ -28,8 +26,3 @@ void InitPackFlyingIcon2Foreground();
 void ClosePackFlyingIcon2Foreground();
 void InitPackDebugLookAtList();
 void ClosePackDebugLookAtList();
-void InitPackAllResources();
-void ClosePackAllResources();
-void InitPackZRList2();
-void InitPackHelix();
-void ClosePackHelix();

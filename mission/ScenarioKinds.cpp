@@ -18,13 +18,6 @@
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
-cZRList* lpZRList = nullptr;
-
-void cZRList::GetZoneCentre(int32_t id, float* x, float* y) const {
-  NoteStubCall("cZRList::GetZoneCentre", id);
-  *x = *y = 0.0f;
-}
-
 void CreateScriptGroups(const char* section) {
   cLoadMission loader;
   loader.CreateGroupFromScript(section);

@@ -10,6 +10,7 @@
 
 #include "mission/VodizoZcenario.h"
 #include "surface/Meteo.h"
+#include "surface/ZRList.h"
 
 class GroupeDravonel;
 
@@ -20,14 +21,6 @@ const char* ScenarioKindName(int32_t type);
 
 // The group at a world id: an id 0..8192 whose entry holds an object with a group.
 GroupeDravonel* GetScenarioGroup(int32_t id);
-
-// The resource zones (least form until they are built).
-class cZRList {
- public:
-  // The centre of a zone; (0, 0) for an unknown id.
-  void GetZoneCentre(int32_t id, float* x, float* y) const;
-};
-extern cZRList* lpZRList;
 
 // Creates the groups that a section of the level's units files describes (through a
 // temporary mission loader).

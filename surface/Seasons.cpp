@@ -17,6 +17,7 @@
 #include "render/Screen.h"
 #include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
+#include "surface/ZRList.h"
 #include "world/TheCamps.h"
 
 cSeasons* lpSeasons = nullptr;
@@ -320,11 +321,9 @@ int UpdateSeasons(int ms) {
   return flags;
 }
 
-void RenewPreyPredatorZones() { NoteStubCall("cZRList::RenewPreyPredatorZones"); }
-
-void StartWinter(int ms) {
-  NoteStubCall("StartWinter", ms);
-  if (lpSeasons) lpSeasons->bWinterPending = 0;
+void RenewPreyPredatorZones() {
+  NoteTrace("cZRList::RenewPreyPredatorZones");
+  if (lpZRList) lpZRList->RenewPreyPredatorZones();
 }
 
 void StopAmbientSounds() { NoteStubCall("StopAmbientSounds"); }

@@ -5,6 +5,7 @@
 // flag makes the next in-game frame strike winter.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/win/Win.h"
@@ -49,6 +50,21 @@ class cWinterCounter {
   void AddFlake(float y);
 };
 
+// What a winter cost one camp.
+struct S_CAMP_WINTER {
+  int32_t iFightersOutside = 0;
+  int32_t iWorkersOutside = 0;
+  int32_t iFightersHunger = 0;
+  int32_t iWorkersHunger = 0;
+  int32_t iFightersLeft = 0;
+  int32_t iWorkersLeft = 0;
+};
+struct S_WINTER_REPORT {
+  S_CAMP_WINTER Camps[16];
+  int32_t iPredatorsKilled = 0;
+  int32_t iPreysKilled = 0;
+};
+
 class cSeasons {
  public:
   enum { SPRING, SUMMER, AUTUMN, NB_SEASONS };
@@ -74,6 +90,15 @@ class cSeasons {
 
   void StartWinterCounter();
   void StopWinterCounter();
+
+  // The year's end: the groups outside that winter kills, the colonies' hunger, the
+  // report's lines for the winter page, and a new year of statistics.
+  void WinterReport();
+  // Every lethal-winter group with members: prey and predators die wherever they
+  // are, the others when they stand outside every anthill (queens excepted).
+  void CountWinterVictims();
+  S_WINTER_REPORT Report;
+  std::vector<std::string> WinterLines;
 
   int32_t Temperature[NB_SEASONS][4] = {};
   int32_t Hydrometry[NB_SEASONS][4] = {};
@@ -121,10 +146,26 @@ void ClosePackSeasons();
 // One in-game frame of the calendar: the clock, the countdown, the year's end and the
 // new season's event. Returns the clock's flags.
 int UpdateSeasons(int ms);
-// The yearly renewal of the prey and predator zones (least body until the zones are
-// built).
+// The first year's renewal of the prey and predator zones.
 void RenewPreyPredatorZones();
 // Stops rain and storm, shows the winter report and refreshes the zones after winter.
 void StartWinter(int ms);
+// Renews every zone, shows the items of the zones of the loaded blocks again and gives
+// every zone without a flying icon one.
+void RefreshZonesAfterWinter();
+
+// The colony's losses to hunger: the food its fighters and workers inside need for
+// the winter beyond its stocks, shared by their numbers, above the minimums kept.
+// None when nobody is inside or no food is needed per insect.
+struct S_HUNGER_LOSSES {
+  int32_t fighters;
+  int32_t workers;
+};
+S_HUNGER_LOSSES ComputeHungerLosses(int32_t fighters, int32_t workers, float food, float foodPerUnit,
+                                    int32_t minFighters, int32_t minWorkers);
+// Kill n insects of the camp's fighter (workers') groups inside an anthill, one per
+// group and pass; returns how many died.
+int32_t KillFightersForWinter(int32_t n, int32_t camp);
+int32_t KillWorkersForWinter(int32_t n, int32_t camp);
 // Resets the sound manager and stops every sound (after the winter report).
 void StopAmbientSounds();

@@ -18,6 +18,7 @@
 #include "render/S3DEngine.h"
 #include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
+#include "surface/ZRList.h"
 
 Terrain* lpTerrain = nullptr;
 
@@ -41,16 +42,20 @@ V3E_CAMERA* ActiveCamera() {
 int32_t LightPower() { return lpLumiereManager ? lpLumiereManager->Puissance : 0; }
 
 // What stands on a block besides its spot and its river tile: its plants (unless the
-// player turned them off), and (least bodies until they are built) the resource zones'
-// items and the crossings' passages.
+// player turned them off), the resource zones' items, and (least bodies until they are
+// built) the crossings' passages.
 void ShowCellPlants(int32_t, TerrainSlot& s) {
   if (lpPlanteMonde && !lpPlanteMonde->bDeactivatePlants) lpPlanteMonde->ShowCellPlants(s.iColumn, s.iRow, s.Plants);
 }
 void HideSlotPlants(TerrainSlot& s) {
   if (lpPlanteMonde) lpPlanteMonde->HideCellPlants(s.Plants);
 }
-void ShowZoneItems(int32_t cell) { NoteStubCall("cZoneRessource::ShowItems", cell); }
-void HideZoneItems(int32_t cell) { NoteStubCall("cZoneRessource::HideItems", cell); }
+void ShowZoneItems(int32_t cell) {
+  if (lpZRList) lpZRList->ShowCellItems(cell);
+}
+void HideZoneItems(int32_t cell) {
+  if (lpZRList) lpZRList->HideCellItems(cell);
+}
 void ShowPassageModel(int32_t cell) { NoteStubCall("cCrossing::ShowPassageModel", cell); }
 void HidePassageModel(int32_t cell) { NoteStubCall("cCrossing::HidePassageModel", cell); }
 

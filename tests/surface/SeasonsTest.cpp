@@ -229,6 +229,7 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   CampJoueur = human;
   std::vector<std::string> stubs;
   lpStubCallLog = &stubs;
+  lpTraceLog = &stubs;
   InitPackSeasons();
   cSeasons& s = *lpSeasons;
 
@@ -276,6 +277,7 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   UpdateSeasons(1);
   EXPECT_EQ(s.bWinterPending, 0);
   lpStubCallLog = nullptr;
+  lpTraceLog = nullptr;
 }
 
 TEST_F(SeasonsTest, NoAlertTimeShowsNoCountdown) {

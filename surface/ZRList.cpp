@@ -1,0 +1,397 @@
+#include "surface/ZRList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/Erreur.h"
+#include "core/File.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Random.h"
+#include "core/StubCalls.h"
+#include "insects/Insecte.h"
+#include "mission/Niveaux.h"
+#include "save/SaveLoad.h"
+#include "surface/AllResources.h"
+#include "surface/Niveau.h"
+#include "surface/Seasons.h"
+#include "surface/ZoneRessource.h"
+#include "world/CampCivilized.h"
+#include "world/GroupPreyPredator.h"
+#include "world/TheCamps.h"
+
+cZRList* lpZRList = nullptr;
+
+void SetHomeZone(GroupPreyPredator*, int32_t zone) { NoteStubCall("GroupPreyPredator home zone", zone); }
+
+int32_t GetHomeZone(const GroupPreyPredator*) {
+  NoteStubCall("GroupPreyPredator::GetHomeZone");
+  return -1;
+}
+
+namespace {
+
+const std::vector<int32_t> kNoZones;
+
+// The observer's re-ranking of the zones (least body until the computer players are
+// built).
+void RankResourceZones(int32_t camp) { NoteStubCall("C_AH_IA_OBSERVATOR::RankResourceZones", camp); }
+
+void OnWildDeath(S_EVENEMENTSENT* event, S_RECEIVER* receiver) {
+  auto* list = static_cast<cZRList*>(receiver->Owner);
+  if (!list || event->Id != EVENT_WILD_DEATH) return;
+  const Insecte* insect = static_cast<S_WILD_DEATH_EVENT*>(event)->lpInsect;
+  if (!insect) return;
+  const auto* group = dynamic_cast<const GroupPreyPredator*>(insect->lpGroup);
+  if (!group) return;
+  const int32_t type = insect->GetType();
+  const int32_t race = lpGlobals && type >= 0 && type < NB_INSECT_CLASSES ? lpGlobals->ClassTable.Race[type] : -1;
+  list->OnAnimalDeath(GetHomeZone(group), type, race, insect->iLastAttackerCamp);
+}
+
+}  // namespace
+
+cZRList::cZRList() {
+  ReadWildCaps();
+  LoadResourcesTable(LoadResourceRecords());
+  cIniFile anthills("THE_ANTHILLS.INI", nullptr, 64);
+  BuildPointsPerMaterialPoint = anthills.GetFloat("Building", "BuildPointsPerMaterialPoint", 0.0f);
+  Listen();
+}
+
+cZRList::cZRList(const std::vector<S_RESOURCE_RECORD>& records) {
+  LoadResourcesTable(records);
+  Listen();
+}
+
+cZRList::~cZRList() {
+  DeleteZones();
+  if (lpReceiver && lpSender) lpSender->RemoveReceiver(lpReceiver);
+}
+
+void cZRList::ReadWildCaps() {
+  cIniFile ini("ZonesPreyPredator.ini", nullptr, 16);
+  Max_Predator = ini.GetInt("MAX", "Max_Predator", 100);
+  MaxPrey = ini.GetInt("MAX", "MaxPrey", 100);
+}
+
+void cZRList::Listen() {
+  if (!lpSender) return;
+  lpReceiver = lpSender->AddReceiver({OnWildDeath, this, nullptr, nullptr});
+  lpSender->Subscribe(lpReceiver, EVENT_WILD_DEATH);
+}
+
+void cZRList::DeleteZones() {
+  for (cZoneRessource*& zone : Zones) {
+    delete zone;
+    zone = nullptr;
+  }
+  Zones.clear();
+}
+
+void cZRList::LoadResourcesTable(const std::vector<S_RESOURCE_RECORD>& records) {
+  iMaxMaterialType = iMaxFoodType = iMinMaterialType = iMinFoodType = 0;
+  for (size_t t = 0; t < records.size() && t < NB_RESOURCE_TYPES; ++t) {
+    S_TYPE_VALUES& v = Types[t];
+    v.MaterialValue = records[t].MaterialValue;
+    v.FoodValue = records[t].FoodValue;
+    v.GrowthPeriod = records[t].GrowthPeriod;
+    v.RotPeriod = records[t].RotPeriod;
+    const int32_t i = static_cast<int32_t>(t);
+    if (v.MaterialValue > Types[iMaxMaterialType].MaterialValue) iMaxMaterialType = i;
+    if (v.FoodValue > Types[iMaxFoodType].FoodValue) iMaxFoodType = i;
+    if (v.MaterialValue != 0 && v.MaterialValue < Types[iMinMaterialType].MaterialValue) iMinMaterialType = i;
+    if (v.FoodValue != 0 && v.FoodValue < Types[iMinFoodType].FoodValue) iMinFoodType = i;
+  }
+}
+
+const cZRList::S_TYPE_VALUES& cZRList::GetTypeValues(int32_t type) const {
+  static const S_TYPE_VALUES none;
+  return type >= 0 && type < NB_RESOURCE_TYPES ? Types[type] : none;
+}
+
+int32_t cZRList::LoadZonesFile(const char* path) {
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!ReadWholeFile(path, &data, &size)) {
+    WriteLog((std::string(path) + " is missing: the level has no resource zone\n").c_str());
+    return -1;
+  }
+  std::unique_ptr<BYTE[]> owned(data);
+  return LoadZonesBytes({data, size}, path);
+}
+
+int32_t cZRList::LoadZonesBytes(std::span<const uint8_t> bytes, const char* path) {
+  std::vector<S_ZONE_RECORD> records;
+  std::string problem;
+  if (!ReadZoneRecords(bytes, records, problem)) {
+    WriteLog((std::string(path) + " : " + problem + ": refused, the level has no resource zone\n").c_str());
+    return -1;
+  }
+  DeleteZones();
+  Zones.assign(records.size() + FREE_SLOTS, nullptr);
+  iCellSide = std::max(iTailleNiveau, 0);
+  CellZones.assign(static_cast<size_t>(iCellSide) * static_cast<size_t>(iCellSide), {});
+  const bool loadingSave = IsLoadingSavedGame();
+  for (size_t i = 0; i < records.size(); ++i) {
+    const S_ZONE_RECORD& r = records[i];
+    cZoneRessource* zone = nullptr;
+    switch (r.Type) {
+      case ZONE_MATERIAL:
+      case ZONE_FOOD: {
+        cZRFoodMaterial* fm = r.Type == ZONE_FOOD ? static_cast<cZRFoodMaterial*>(new cZRFood(r.Quantity, r.Value))
+                                                  : new cZRMaterial(r.Quantity, r.Value);
+        std::memcpy(fm->Allowed, r.Allowed, sizeof fm->Allowed);
+        zone = fm;
+        break;
+      }
+      default: {
+        // Wide arithmetic: a forged quantity wraps instead of overflowing.
+        const int32_t quantity = static_cast<int32_t>(static_cast<uint32_t>(r.Quantity) * 10u);
+        cZRPreyPredator* wild =
+            r.Type == ZONE_PREY ? static_cast<cZRPreyPredator*>(new cZRPrey(quantity)) : new cZRPredator(quantity);
+        std::memcpy(wild->Flags, r.Flags, sizeof wild->Flags);
+        if (auto* prey = dynamic_cast<cZRPrey*>(wild))
+          std::copy(std::begin(r.ResourceZones), std::end(r.ResourceZones), prey->iResourceZoneList);
+        zone = wild;
+        break;
+      }
+    }
+    Zones[i] = zone;
+    zone->iId = r.Id;
+    zone->iType = r.Type;
+    zone->iIndex = static_cast<int32_t>(i);
+    zone->fXMin = std::min(r.X1, r.X2);
+    zone->fXMax = std::max(r.X1, r.X2);
+    zone->fYMin = std::min(r.Y1, r.Y2);
+    zone->fYMax = std::max(r.Y1, r.Y2);
+    zone->ComputeCentre();
+    zone->RegisterInGrid();
+    if (auto* fm = dynamic_cast<cZRFoodMaterial*>(zone)) {
+      if (!fm->HasAllowedType()) {
+        WriteLog((std::string(path) + " : zone " + std::to_string(i) + " allows no resource type: refused\n").c_str());
+        for (int32_t cell : zone->Cells) RemoveZoneFromCell(static_cast<int32_t>(i), cell);
+        delete zone;
+        Zones[i] = nullptr;
+        continue;
+      }
+      if (!loadingSave) fm->CreateParseBasicUnits(r.Quantity, static_cast<int32_t>(i));
+    }
+    zone->CreateIcon(1);
+  }
+  return 0;
+}
+
+std::string GetLevelIniName() {
+  char folder[160];
+  GetCurrentLevelFolder(folder, sizeof folder);
+  const std::string iniFolder = bSkirmish ? std::string(folder) : "." + std::string(folder);
+  cIniFile misstp((iniFolder + "MISSTP.INI").c_str(), nullptr, 64);
+  char name[64];
+  misstp.GetString("LEVEL", "FILENAME", "NULL", name);
+  const bool bare =
+      name[0] && !std::strpbrk(name, "\\/:") && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+  if (!bare || std::strcmp(name, "NULL") == 0) std::strcpy(name, "LEVEL.INI");
+  return iniFolder + name;
+}
+
+std::string GetZonesFilePath() {
+  char folder[160];
+  GetCurrentLevelFolder(folder, sizeof folder);
+  return std::string(folder) + "ZONES.FRS";
+}
+
+void cZRList::LoadYearCoefficients() {
+  cIniFile level(GetLevelIniName().c_str(), nullptr, 64);
+  const int32_t years = level.GetInt("GLOBAL", "NbYear", -1);
+  const int32_t count = lpSeasons ? lpSeasons->iYearCount : 0;
+  const int32_t year = years != 0 ? static_cast<int32_t>(int64_t{count} % years) : count;
+  const std::string section = "YEAR_" + std::to_string(year);
+  const char* s = section.c_str();
+  PREDATOR_COEFF_POINTS = level.GetFloat(s, "PREDATOR_COEFF_POINTS", -1.0f);
+  PREY_COEFF_POINTS = level.GetFloat(s, "PREY_COEFF_POINTS", -1.0f);
+  FOOD_COEFF_POINTS = level.GetFloat(s, "FOOD_COEFF_POINTS", 1.0f);
+  MATERIAL_COEFF_POINTS = level.GetFloat(s, "MATERIAL_COEFF_POINTS", 1.0f);
+  if (count == 0) return;
+  PREY_PURIFICATION_THRESHOLD = level.GetInt(s, "PREY_PURIFICATION_THRESHOLD", -1);
+  ZONE_PREY_INCREASE = level.GetInt(s, "ZONE_PREY_INCREASE", -1);
+  ZONE_PREY_DECREASE = level.GetInt(s, "ZONE_PREY_DECREASE", -1);
+  ZONE_PREY_INCREASE_NOPURGE = level.GetInt(s, "ZONE_PREY_INCREASE_NOPURGE", -1);
+  PREDATOR_PURIFICATION_THRESHOLD = level.GetInt(s, "PREDATOR_PURIFICATION_THRESHOLD", -1);
+  ZONE_PREDATOR_INCREASE = level.GetInt(s, "ZONE_PREDATOR_INCREASE", -1);
+  ZONE_PREDATOR_DECREASE = level.GetInt(s, "ZONE_PREDATOR_DECREASE", -1);
+  ZONE_PREDATOR_INCREASE_NOPURGE = level.GetInt(s, "ZONE_PREDATOR_INCREASE_NOPURGE", -1);
+}
+
+void cZRList::Update(int32_t dt) {
+  const int32_t last = GetNbSlots();
+  for (int32_t i = std::max(0, last - FREE_SLOTS); i < last; ++i) {
+    auto* food = dynamic_cast<cZRFood*>(Zones[static_cast<size_t>(i)]);
+    if (!food || !food->bDestroyZoneWhenEmpty || food->GetItemCount() != 0) continue;
+    for (int32_t cell : food->Cells) RemoveZoneFromCell(i, cell);
+    delete food;
+    Zones[static_cast<size_t>(i)] = nullptr;
+  }
+  // The spawn steps run about every 500 ms and are given the time since they last
+  // ran, so that the wild animals keep to their yearly timetable.
+  iTimeSinceSpawnStep += dt;
+  if (iSpawnAccumulator == 0) {
+    for (int32_t i = 0; i < GetNbSlots(); ++i)
+      if (cZoneRessource* zone = Zones[static_cast<size_t>(i)]) zone->SpawnStep(iTimeSinceSpawnStep, i);
+    iTimeSinceSpawnStep = 0;
+  }
+  iSpawnAccumulator += dt;
+  if (iSpawnAccumulator >= 500) iSpawnAccumulator = 0;
+}
+
+void cZRList::RenewAllZones() {
+  if (lpAllResources) lpAllResources->ClearAllItems();
+  LoadYearCoefficients();
+  for (int32_t i = 0; i < GetNbSlots(); ++i)
+    if (cZoneRessource* zone = Zones[static_cast<size_t>(i)]) zone->YearlyRenewal(i);
+  if (!lpTheCamps) return;
+  for (int32_t camp = lpTheCamps->GetFirstCampId(); camp != -1; camp = lpTheCamps->GetNextCampId(camp)) {
+    const C_CAMP* c = lpTheCamps->GetCamp(camp);
+    if (c && (c->iCampType == CAMP_HUMAN || c->iCampType == CAMP_COMPUTER)) RankResourceZones(camp);
+  }
+}
+
+void cZRList::RenewPreyPredatorZones() {
+  LoadYearCoefficients();
+  for (int32_t i = 0; i < GetNbSlots(); ++i)
+    if (auto* wild = dynamic_cast<cZRPreyPredator*>(Zones[static_cast<size_t>(i)])) wild->YearlyRenewal(i);
+}
+
+cZoneRessource* cZRList::GetZone(int32_t index) const {
+  return index >= 0 && index < GetNbSlots() ? Zones[static_cast<size_t>(index)] : nullptr;
+}
+
+int32_t cZRList::GetIndexFromId(int32_t id) const {
+  for (int32_t i = 0; i < GetNbSlots(); ++i)
+    if (Zones[static_cast<size_t>(i)] && Zones[static_cast<size_t>(i)]->iId == id) return i;
+  return -1;
+}
+
+void cZRList::GetZoneCentre(int32_t id, float* x, float* y) const {
+  const cZoneRessource* zone = GetZone(GetIndexFromId(id));
+  *x = zone ? zone->fCentreX : 0.0f;
+  *y = zone ? zone->fCentreY : 0.0f;
+}
+
+bool cZRList::PickItemOfZone(int32_t zone, float* x, float* y, int32_t* type, int32_t* points,
+                             cResourceInstance** item) {
+  *x = *y = -1.0f;
+  *type = *points = -1;
+  *item = nullptr;
+  auto* z = dynamic_cast<cZRFoodMaterial*>(GetZone(zone));
+  if (!z || z->IsEmpty()) return false;
+  cResourceInstance* found = z->GetItem(z->PickItem(false));
+  if (!found) return false;
+  *x = found->vSavedVector[0];
+  *y = found->vSavedVector[1];
+  *type = found->iDiversity;
+  *points = found->iPoints;
+  *item = found;
+  return true;
+}
+
+int32_t cZRList::FindItemInZone(int32_t zone, const cResourceInstance* item) const {
+  auto* z = dynamic_cast<cZRFoodMaterial*>(GetZone(zone));
+  if (!z || z->IsEmpty() || !item) return -1;
+  for (int32_t s : z->ItemSlots())
+    if (z->GetItem(s) == item && item->iPoints > 0) return s;
+  return -1;
+}
+
+int32_t cZRList::GetNearestZone(float x, float y, uint32_t typeMask) const {
+  int32_t best = -1;
+  float bestDistance = 0.0f;
+  auto axis = [](float v, float lo, float hi, float centre) {
+    if (v < lo) return lo - v;
+    if (v > hi) return v - hi;
+    return v - centre;
+  };
+  for (int32_t i = 0; i < GetNbSlots(); ++i) {
+    const cZoneRessource* zone = Zones[static_cast<size_t>(i)];
+    if (!zone || (static_cast<uint32_t>(zone->iType) & ~typeMask) != 0) continue;
+    if (const auto* fm = dynamic_cast<const cZRFoodMaterial*>(zone); fm && fm->GetItemCount() == 0) continue;
+    const float dx = axis(x, zone->fXMin, zone->fXMax, zone->fCentreX);
+    const float dy = axis(y, zone->fYMin, zone->fYMax, zone->fCentreY);
+    const float d = dx * dx + dy * dy;
+    if (best == -1 || d < bestDistance) best = i, bestDistance = d;
+  }
+  return best;
+}
+
+int32_t cZRList::CreateFoodZone(float xMin, float yMin, float xMax, float yMax, int32_t slot) {
+  if (slot < 0) {
+    for (int32_t i = 0; i < GetNbSlots() && slot < 0; ++i)
+      if (!Zones[static_cast<size_t>(i)]) slot = i;
+  }
+  if (slot < 0 || slot >= GetNbSlots() || Zones[static_cast<size_t>(slot)]) return -1;
+  auto* zone = new cZRFood(0, 0);
+  Zones[static_cast<size_t>(slot)] = zone;
+  zone->iId = GetRandom();
+  zone->fXMin = xMin, zone->fYMin = yMin, zone->fXMax = xMax, zone->fYMax = yMax;
+  zone->iIndex = slot;
+  zone->ComputeCentre();
+  zone->RegisterInGrid();
+  return slot;
+}
+
+void cZRList::AddZoneToCell(int32_t zone, int32_t cell) {
+  if (cell < 0 || static_cast<size_t>(cell) >= CellZones.size()) return;
+  std::vector<int32_t>& list = CellZones[static_cast<size_t>(cell)];
+  if (std::find(list.begin(), list.end(), zone) != list.end() || list.size() >= CELL_CAPACITY) return;
+  list.push_back(zone);
+}
+
+void cZRList::RemoveZoneFromCell(int32_t zone, int32_t cell) {
+  if (cell < 0 || static_cast<size_t>(cell) >= CellZones.size()) return;
+  std::erase(CellZones[static_cast<size_t>(cell)], zone);
+}
+
+const std::vector<int32_t>& cZRList::GetCellZones(int32_t cell) const {
+  if (cell < 0 || static_cast<size_t>(cell) >= CellZones.size()) return kNoZones;
+  return CellZones[static_cast<size_t>(cell)];
+}
+
+void cZRList::ShowCellItems(int32_t cell) {
+  for (int32_t z : std::vector<int32_t>(GetCellZones(cell)))
+    if (cZoneRessource* zone = GetZone(z)) zone->ShowItems();
+}
+
+void cZRList::HideCellItems(int32_t cell) {
+  for (int32_t z : std::vector<int32_t>(GetCellZones(cell)))
+    if (cZoneRessource* zone = GetZone(z)) zone->HideItems();
+}
+
+void cZRList::OnAnimalDeath(int32_t zone, int32_t insectType, int32_t race, int32_t killerCamp) {
+  if (zone == -1) return;
+  cZoneRessource* z = GetZone(zone);
+  if (race == 8) {
+    if (auto* prey = dynamic_cast<cZRPrey*>(z)) prey->OnMemberDeath(insectType, killerCamp);
+  } else if (race == 9) {
+    if (auto* predator = dynamic_cast<cZRPredator*>(z)) predator->OnMemberDeath(insectType, killerCamp);
+  }
+}
+
+// ---------------------------------------------------------------------------------
+
+void InitPackZRList() {
+  ClosePackZRList();
+  lpZRList = new cZRList;
+  WriteLog("InitPackZRList : OK\n");
+}
+
+void InitPackZRList2() {
+  if (!lpZRList) return;
+  if (lpZRList->LoadZonesFile(GetZonesFilePath().c_str()) == 0) WriteLog("InitPackZRList2 : OK\n");
+}
+
+void ClosePackZRList() {
+  delete lpZRList;
+  lpZRList = nullptr;
+}

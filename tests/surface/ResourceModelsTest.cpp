@@ -1,0 +1,164 @@
+// Resource items with their models: the catalogue and the fall paths read from their
+// files, the models loaded into the engine's scene.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/Chronos.h"
+#include "core/Random.h"
+#include "core/Sender.h"
+#include "surface/AllResources.h"
+#include "surface/Niveau.h"
+#include "surface/Seasons.h"
+#include "surface/ZRBlinkingMode.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
+#include "tests/render/Render3DFixture.h"
+#include "tests/surface/ResourceBytes.h"
+
+namespace {
+
+using namespace resource_test;
+
+const char* kPebble = "material m 120 100 80\nprism p - m 0 0 0 1 1 6\n";
+
+class ResourceModels : public render3d_test::Engine3DTest {
+ protected:
+  void SetUp() override {
+    Engine3DTest::SetUp();
+    if (HasFatalFailure()) return;
+    savedSide = iTailleNiveau;
+    iTailleNiveau = 8;
+    CreateRandomTableFromSeed(3);
+    InitSender();
+    lpSeasons = new cSeasons;
+    lpSeasons->iSeasonDuration = 60000;
+    // Type 5: a berry of 8 points in 3 extra stages; 34 drops straight; 6 has a
+    // stage-0 model only.
+    std::vector<S_RESOURCE_RECORD> types(NB_RESOURCE_TYPES, Type(1));
+    types[5] = Type(8, 3);
+    const char* stages[4] = {"B0", "B1", "B2", "B3"};
+    for (int k = 0; k < 4; ++k) std::strcpy(types[5].Models[k], stages[k]);
+    types[34] = Type(2);
+    std::strcpy(types[34].Models[0], "FRUIT");
+    types[6] = Type(4, 2);
+    std::strcpy(types[6].Models[0], "null");
+    std::strcpy(types[6].Models[1], "B1");
+    const std::vector<uint8_t> file = ResourcesFile(types);
+    folder.Write("INI/RESOURCES.BIN", std::string(file.begin(), file.end()));
+    for (const char* name : {"B0", "B1", "B2", "B3", "FRUIT"})
+      folder.Write(std::string("O3D/RES/") + name + ".O3D", render3d_test::ModelFile(kPebble));
+    // A straight drop of 60 points from 59 units down to the ground.
+    std::vector<S_HELIX_POINT> drop;
+    for (int i = 0; i < 60; ++i) drop.push_back({0.0f, 0.0f, float(59 - i), {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+    const std::vector<uint8_t> path = HelixFile(drop);
+    folder.Write("HLX/HELIX5.HLX", std::string(path.begin(), path.end()));
+    InitPackHelix();
+    InitPackZRList();
+    InitPackAllResources();
+  }
+  void TearDown() override {
+    ClosePackAllResources();
+    ClosePackZRList();
+    ClosePackHelix();
+    delete lpSeasons;
+    lpSeasons = nullptr;
+    CloseSender();
+    FreeRandomTable();
+    iTailleNiveau = savedSide;
+    Engine3DTest::TearDown();
+  }
+  // One shown zone of slot 0 (cells 0, 1, 8, 9) holding one item of the type.
+  cResourceInstance* ShownItem(int32_t type, int32_t points) {
+    EXPECT_EQ(lpZRList->LoadZonesBytes(ZonesFile({Zone(ZONE_FOOD, 1, 0, 0, 100, 100, 0)}), "ZONES.FRS"), 0);
+    auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(0));
+    cResourceInstance* item = zone->AddItem(20.0f, 30.0f, type, points, false, 0);
+    zone->iPointsLeft += points;
+    lpZRList->ShowCellItems(0);
+    return item;
+  }
+  int32_t savedSide = 0;
+};
+
+}  // namespace
+
+TEST_F(ResourceModels, TheCatalogueLoadsTheStagesItsTypesHaveAndHidesThem) {
+  const cAllResources& r = *lpAllResources;
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_NE(r.GetPrototype(5, k), nullptr) << k;
+    EXPECT_EQ(r.GetPrototype(5, k)->bHidden, 1) << k;
+  }
+  EXPECT_EQ(r.GetPrototype(6, 0), nullptr) << "a stage-0 name of NULL, in any case";
+  EXPECT_NE(r.GetPrototype(6, 1), nullptr);
+  EXPECT_EQ(r.GetPrototype(6, 2), nullptr) << "beyond the type's extra stages";
+  EXPECT_EQ(r.GetPoints(5), 8);
+  EXPECT_EQ(r.GetStageCount(5), 3);
+  EXPECT_EQ(GetHelixForResourceType(34), lpHelix[4]);
+  EXPECT_EQ(lpHelix[0], nullptr) << "a missing path file leaves its slot empty";
+}
+
+TEST_F(ResourceModels, AnEightPointItemShowsItsStagesAsItIsHarvested) {
+  cResourceInstance* item = ShownItem(5, 8);
+  ASSERT_NE(item->lpModel, nullptr) << "the zone is shown";
+  // The stage shown after each extraction, with the points left.
+  const struct { int32_t left, stage; } steps[] = {{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 2}, {2, 2}, {1, 3}};
+  for (const auto& s : steps) {
+    EXPECT_EQ(lpAllResources->ExtractPoint(item), s.left);
+    EXPECT_EQ(item->dwCurrentMesh, s.stage) << s.left << " left";
+    ASSERT_NE(item->lpModel, nullptr);
+  }
+  EXPECT_EQ(lpAllResources->ExtractPoint(item), 0);
+  EXPECT_EQ(item->lpModel, nullptr) << "an empty item loses its model";
+}
+
+TEST_F(ResourceModels, HidingAZoneKeepsItsItemsWhereTheyLay) {
+  cResourceInstance* item = ShownItem(5, 8);
+  ASSERT_NE(item->lpModel, nullptr);
+  item->lpModel->SetPosition(25.0f, 35.0f, 4.0f);
+  lpZRList->HideCellItems(0);
+  EXPECT_EQ(item->lpModel, nullptr);
+  EXPECT_FLOAT_EQ(item->vSavedVector[0], 25.0f);
+  EXPECT_FLOAT_EQ(item->vSavedVector[2], 4.0f);
+  lpZRList->ShowCellItems(0);
+  ASSERT_NE(item->lpModel, nullptr);
+  V3E_VECTOR p;
+  item->lpModel->GetPosition(&p);
+  EXPECT_FLOAT_EQ(p.x, 25.0f);
+}
+
+TEST_F(ResourceModels, AShownFruitWaitsItsDelayThenDropsAlongItsPathAndLands) {
+  cResourceInstance* item = ShownItem(34, 2);
+  ASSERT_NE(item->lpModel, nullptr);
+  EXPECT_EQ(item->lpModel->bHidden, 1) << "hidden until it starts to fall";
+  item->lTimeBeforeUnhide = 100;
+  lpAllResources->UpdateFalling(60, false);
+  EXPECT_EQ(item->lpModel->bHidden, 1);
+  lpAllResources->UpdateFalling(60, false);
+  EXPECT_EQ(item->lpModel->bHidden, 0);
+  EXPECT_EQ(item->iHelixPoint, 50) << "a vertical fall starts at point 50";
+  EXPECT_FLOAT_EQ(item->vSavedVector[2], 0.5f + 9.0f);
+  lpAllResources->UpdateFalling(256, false);
+  EXPECT_EQ(item->iHelixPoint, 59) << "5 points per 128 ms, held at the last";
+  EXPECT_EQ(item->bOK2Extract, 1);
+  EXPECT_EQ(item->bObjectOnGround, 1);
+  EXPECT_FLOAT_EQ(item->vSavedVector[2], 0.7f);
+  EXPECT_EQ(item->iSection, cAllResources::STATIC);
+}
+
+TEST_F(ResourceModels, BlinkingHidesAndShowsTheModelsAndEndsShown) {
+  cResourceInstance* item = ShownItem(5, 8);
+  ASSERT_NE(item->lpModel, nullptr);
+  C_ZR_BLINKING_MODE_InitPack();
+  C_ZR_BLINKING_MODE_AddZone(1, 3000);
+  auto& entry = lpZRBlinkingMode->Entries.at(0);
+  entry.dwStart = Time.GetNow() - 1100;
+  C_ZR_BLINKING_MODE_Update();
+  EXPECT_EQ(item->lpModel->bHidden, 1);
+  EXPECT_EQ(item->lpModel->bNeverCulled, 1);
+  entry.dwStart = Time.GetNow() - 3000;
+  C_ZR_BLINKING_MODE_Update();
+  EXPECT_EQ(item->lpModel->bHidden, 0) << "shown again when its time is up";
+  EXPECT_EQ(item->lpModel->bNeverCulled, 0);
+  EXPECT_TRUE(lpZRBlinkingMode->Entries.empty());
+  C_ZR_BLINKING_MODE_ClosePack();
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "core/Options.h"
+#include "core/Service.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
+#include "render/CameraServices.h"
+#include "tests/support/FlatCameraWorld.h"
+#include "tests/surface/ResourceWorld.h"
+
+using namespace resource_test;
+
+namespace {
+
+// Wild zones whose insect types are worth the points the test gives (their strength).
+class WildZones : public ResourceWorld {
+ protected:
+  void SetUp() override {
+    ResourceWorld::SetUp();
+    lpGlobals = new cGlobals;
+    testing::internal::CaptureStdout();
+    InitPackInsecteTypes();
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(lpInsecteTypes, nullptr);
+    for (int t = 0; t < NB_INSECT_CLASSES; ++t)
+      if (lpInsecteTypes->lpFeatures[t]) lpInsecteTypes->lpFeatures[t]->GenericPower = 1;
+    SetKeys();
+  }
+  void SetKeys() {
+    cZRList& l = List();
+    l.PREDATOR_COEFF_POINTS = l.PREY_COEFF_POINTS = 1.0f;
+    l.ZONE_PREDATOR_INCREASE_NOPURGE = 20;
+    l.PREDATOR_PURIFICATION_THRESHOLD = 40;
+    l.ZONE_PREDATOR_DECREASE = 30;
+    l.ZONE_PREDATOR_INCREASE = 10;
+  }
+  void TearDown() override {
+    ClosePackInsecteTypes();
+    delete lpGlobals;
+    lpGlobals = nullptr;
+    ResourceWorld::TearDown();
+  }
+  // A predator zone of base quantity 10 x `quantity` drawing only type 80.
+  cZRPreyPredator* Predator(int32_t quantity) {
+    S_ZONE_RECORD r = Zone(ZONE_PREDATOR, 1, 0, 0, 300, 300, quantity, {});
+    std::fill(std::begin(r.Flags), std::end(r.Flags), uint8_t{2});
+    r.Flags[80] = 0;
+    EXPECT_EQ(Load({r}), 0);
+    return dynamic_cast<cZRPreyPredator*>(List().GetZone(0));
+  }
+  FlatCameraWorld world;
+  cScopedService<ICameraWorld> worldService{CameraWorld, &world};
+};
+
+}  // namespace
+
+TEST_F(WildZones, YearlyBudgets) {
+  const struct {
+    const char* what;
+    int32_t year, last, alive, decrease;
+    size_t drawn;
+  } cases[] = {
+      {"first year: the base quantity", 0, 0, 0, 30, 100},
+      {"nothing spawned last year", 1, 0, 0, 30, 0},
+      {"none killed: +20 %", 1, 100, 100, 30, 120},
+      {"none killed: at most 150 % of the base", 1, 140, 140, 30, 150},
+      {"half killed, above the threshold: -30 %", 1, 100, 50, 30, 70},
+      {"a decrease beyond the whole stops at 0", 1, 100, 50, 200, 0},
+      {"a fifth killed, below the threshold: never more", 1, 100, 80, 30, 100},
+  };
+  for (const auto& c : cases) {
+    cZRPreyPredator* zone = Predator(10);
+    List().ZONE_PREDATOR_DECREASE = c.decrease;
+    lpSeasons->iYearCount = c.year;
+    zone->iCurrentQuantity = c.last;
+    zone->iLivingPoints = c.alive;
+    zone->YearlyRenewal(0);
+    EXPECT_EQ(zone->Types.size(), c.drawn) << c.what;
+    EXPECT_EQ(zone->iCurrentQuantity, static_cast<int32_t>(c.drawn)) << c.what;
+    EXPECT_EQ(zone->iPointsLeft, zone->iCurrentQuantity) << c.what;
+    EXPECT_EQ(zone->iLivingPoints, 0) << c.what;
+    EXPECT_EQ(zone->iSpawnPeriod, c.drawn ? 180000 / static_cast<int32_t>(c.drawn) : 180000) << c.what;
+    Make();
+    SetKeys();
+  }
+}
+
+TEST_F(WildZones, CandidatesFollowTheZonesFlagsAndTheirPoints) {
+  S_ZONE_RECORD r = Zone(ZONE_PREY, 1, 0, 0, 300, 300, 10, {});
+  std::fill(std::begin(r.Flags), std::end(r.Flags), uint8_t{2});
+  r.Flags[53] = 0;  // once
+  r.Flags[60] = 1;  // twice
+  r.Flags[73] = 3;  // never, whatever bit 0 says
+  r.Flags[74] = 0;  // a predator's type: not a prey candidate
+  r.Flags[61] = 0;  // worth nothing: no candidate
+  lpInsecteTypes->lpFeatures[61]->GenericPower = 0;
+  ASSERT_EQ(Load({r}), 0);
+  auto* prey = dynamic_cast<cZRPreyPredator*>(List().GetZone(0));
+  EXPECT_EQ(prey->Candidates(), (std::vector<int32_t>{53, 60, 60}));
+
+  // Every type excluded: the list stays empty and the whole year is one period.
+  for (uint8_t& f : prey->Flags) f = 2;
+  prey->YearlyRenewal(0);
+  EXPECT_TRUE(prey->Types.empty());
+  EXPECT_EQ(prey->iSpawnPeriod, 180000);
+
+  // Without a coefficient in the level's year (-1) nothing is drawn.
+  prey->Flags[53] = 0;
+  List().PREY_COEFF_POINTS = -1.0f;
+  prey->YearlyRenewal(0);
+  EXPECT_TRUE(prey->Types.empty());
+}
+
+TEST_F(WildZones, KillsCountForAPredatorZoneFromCampsZeroToSixteen) {
+  cZRPreyPredator* zone = Predator(10);
+  zone->iLivingPoints = 100;
+  lpInsecteTypes->lpFeatures[80]->GenericPower = 7;
+  const struct {
+    int32_t killer;
+    int32_t living;
+  } cases[] = {{-1, 100}, {0, 93}, {15, 86}, {16, 79}, {17, 79}};
+  for (const auto& c : cases) {
+    List().OnAnimalDeath(0, 80, 9, c.killer);
+    EXPECT_EQ(zone->iLivingPoints, c.living) << "killer " << c.killer;
+  }
+  List().OnAnimalDeath(0, 80, 8, 0);
+  EXPECT_EQ(zone->iLivingPoints, 79) << "a prey's death is not a predator zone's";
+  List().OnAnimalDeath(-1, 80, 9, 0);
+  EXPECT_EQ(zone->iLivingPoints, 79) << "an animal without zone";
+}
+
+TEST_F(WildZones, SpawnStepsReceiveTheTimeSinceTheLastOne) {
+  cZRPreyPredator* zone = Predator(0);
+  zone->Types = {80, 80, 80};
+  zone->iSpawnPeriod = 60000;
+  zone->iSpawnTimer = 0;
+  const uint8_t savedSwitch = bPreysAndPredators;
+  bPreysAndPredators = 1;
+  // Steps run every 500 ms; after 60000 ms in frames of 100 ms the step that follows
+  // has seen all of it.
+  for (int i = 0; i < 600; ++i) List().Update(100);
+  EXPECT_EQ(zone->iNextType, 0);
+  List().Update(100);
+  EXPECT_EQ(zone->iNextType, 1);
+  EXPECT_EQ(zone->iLivingPoints, 1) << "counted whether or not a group was made";
+  EXPECT_EQ(zone->iSpawnTimer, 100);
+
+  // Turned off, nothing moves on.
+  bPreysAndPredators = 0;
+  zone->iSpawnTimer = 60000;
+  for (int i = 0; i < 10; ++i) List().Update(100);
+  EXPECT_EQ(zone->iNextType, 1);
+  bPreysAndPredators = savedSwitch;
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "render/S3DEngine.h"
+#include "surface/Seasons.h"
+#include "tests/world/GroupsFixture.h"
+
+TEST(WinterHunger, LossesFollowTheFoodThatIsMissing) {
+  const struct {
+    const char* what;
+    int32_t fighters, workers;
+    float food, perUnit;
+    int32_t minFighters, minWorkers;
+    int32_t lostFighters, lostWorkers;
+  } cases[] = {
+      {"need 30, a quarter fighters", 10, 30, 10.0f, 1.0f, 0, 0, 7, 22},
+      {"fed", 10, 30, 40.0f, 1.0f, 0, 0, 0, 0},
+      {"no food needed", 10, 30, 0.0f, 0.0f, 0, 0, 0, 0},
+      {"a negative need per insect", 10, 30, 0.0f, -1.0f, 0, 0, 0, 0},
+      {"nobody inside", 0, 0, 0.0f, 1.0f, 0, 0, 0, 0},
+      {"fewer than the minimums", 3, 3, 0.0f, 1.0f, 4, 4, 0, 0},
+      {"minimums kept", 10, 30, 0.0f, 1.0f, 8, 25, 2, 5},
+      {"two units of food each", 4, 4, 6.0f, 2.0f, 0, 0, 2, 2},
+  };
+  for (const auto& c : cases) {
+    const S_HUNGER_LOSSES l =
+        ComputeHungerLosses(c.fighters, c.workers, c.food, c.perUnit, c.minFighters, c.minWorkers);
+    EXPECT_EQ(l.fighters, c.lostFighters) << c.what;
+    EXPECT_EQ(l.workers, c.lostWorkers) << c.what;
+  }
+}
+
+namespace {
+
+class WinterSweep : public GroupsFixture {
+ protected:
+  void SetUp() override {
+    GroupsFixture::SetUp();
+    lpSeasons = new cSeasons;
+  }
+  void TearDown() override {
+    delete lpSeasons;
+    lpSeasons = nullptr;
+    GroupsFixture::TearDown();
+  }
+  GroupeDravonel* Make(int32_t code, int32_t camp, int32_t count, int32_t situation) {
+    S_GROUP_CREATION record;
+    record.camp = camp;
+    record.x = 500.0f;
+    record.y = 500.0f;
+    record.count = count;
+    record.lpModel = &model;
+    GroupeDravonel* g = CreateGroup(code, CLASS, &record);
+    EXPECT_NE(g, nullptr);
+    if (g) g->iSituation = situation;
+    return g;
+  }
+  static int Dead(GroupeDravonel* g) {
+    int n = 0;
+    for (ElementGroupe* m : MembersOf(g)) n += m->status == STATE_DEAD;
+    return n;
+  }
+  DefObjet3D model{};
+};
+
+}  // namespace
+
+TEST_F(WinterSweep, GroupsOutsideAndAllWildAnimalsDie) {
+  GroupeDravonel* outside = Make(GROUP_FIGHTERS, 0, 3, 0);
+  GroupeDravonel* inside = Make(GROUP_FIGHTERS, 0, 4, 1);
+  GroupeDravonel* spared = Make(GROUP_FIGHTERS, 0, 2, 0);
+  spared->SetLethalWinter(0);
+  // Wild groups are known by their kind flags (members made as fighters).
+  GroupeDravonel* prey = Make(GROUP_FIGHTERS, 0, 2, 1);
+  GroupeDravonel* predators = Make(GROUP_FIGHTERS, 0, 1, 1);
+  ASSERT_TRUE(outside && inside && spared && prey && predators);
+  prey->SetKindFlag(KIND_PREY);
+  predators->SetKindFlag(KIND_PREDATORS);
+
+  lpSeasons->CountWinterVictims();
+  EXPECT_EQ(Dead(outside), 3);
+  EXPECT_EQ(outside->iDeathCause, DEATH_BY_HUNGER_OR_WINTER);
+  EXPECT_EQ(Dead(inside), 0) << "inside an anthill the winter spares them";
+  EXPECT_EQ(Dead(spared), 0) << "not a lethal winter for this group";
+  EXPECT_EQ(Dead(prey), 2) << "prey die wherever they are";
+  EXPECT_EQ(lpSeasons->Report.Camps[0].iFightersOutside, 3);
+  EXPECT_EQ(lpSeasons->Report.iPreysKilled, 2);
+  EXPECT_EQ(Dead(predators), 1);
+  EXPECT_EQ(lpSeasons->Report.iPredatorsKilled, 1);
+}
+
+TEST_F(WinterSweep, HungerKillsOneMemberPerGroupAndPassInsideOnly) {
+  GroupeDravonel* a = Make(GROUP_FIGHTERS, 0, 3, 1);
+  GroupeDravonel* b = Make(GROUP_FIGHTERS, 0, 1, 1);
+  GroupeDravonel* out = Make(GROUP_FIGHTERS, 0, 5, 0);
+  GroupeDravonel* other = Make(GROUP_FIGHTERS, 1, 5, 1);
+  ASSERT_TRUE(a && b && out && other);
+  EXPECT_EQ(KillFightersForWinter(3, 0), 3);
+  EXPECT_EQ(Dead(a), 2);
+  EXPECT_EQ(Dead(b), 1);
+  EXPECT_EQ(Dead(out), 0) << "the hungry are those inside";
+  EXPECT_EQ(Dead(other), 0) << "another camp's";
+  EXPECT_EQ(KillFightersForWinter(10, 0), 1) << "a pass that kills none ends it";
+  EXPECT_EQ(Dead(a), 3);
+}
