@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "anthill/Mycelium.h"
 #include "anthill/Room.h"
 #include "anthill/RoomOfGourds.h"
 #include "anthill/RoomOfStock.h"
@@ -26,12 +27,6 @@ class C_AH_ROOM_OF_QUEEN : public C_AH_ROOM_WITH_HEAPS {
 };
 
 class C_AH_ROOM_OF_HATCHING : public C_AH_ROOM_WITH_HEAPS {
- public:
-  // Least body.
-  void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
-};
-
-class C_AH_ROOM_OF_MYCELIUM : public C_AH_ROOM_WITH_HEAPS {
  public:
   // Least body.
   void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
