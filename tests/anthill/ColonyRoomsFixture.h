@@ -46,7 +46,7 @@ inline const char* kColonyRoomTypesIni =
     "BeetlesTimeStarvingBeforeLeaving=2000\n"
     "[ELP1]\nHeapnumber=2\nDtActionEff0=1000\nDtActionEff100=1000\nDtDegMin=100000\nDtDegMax=100000\n"
     "NbConstructionSamples=100\njunc0_y=-60\n"
-    "[ELM1]\nHeapnumber=2\nDtActionEff0=1000\nDtActionEff100=1000\nDtDegMin=100000\nDtDegMax=100000\n"
+    "[ELM1]\nHeapnumber=3\nDtActionEff0=1000\nDtActionEff100=1000\nDtDegMin=100000\nDtDegMax=100000\n"
     "NbConstructionSamples=100\njunc0_y=-60\nInitialFood=0\nMaxFoodInRoom=200\nDtLeave=3000\n"
     "GnatsTimeStarvingBeforeLeaving=1000\n"
     "[COU1]\njunc0_y=-10\n";
