@@ -260,9 +260,15 @@ void C_AH_ANTHILL::CreateConstructionSite(C_AH_PLACE* place) {
   if (place->NbMaterialForConstruction > 0 && site) {
     site->Unhide(1);
     if (C_AH_LIGHT* light = place->GetFirstLight()) light->IncludeObject(site->lpObject);
-  } else if (!place->BuildMarker) {
-    place->BuildMarker = new C_AH_BUILD_MARKER;
-    place->BuildMarker->fRotation = place->fZRotation;
+  } else {
+    if (!place->BuildMarker) place->BuildMarker = new C_AH_BUILD_MARKER;
+    C_AH_BUILD_MARKER* marker = place->BuildMarker;
+    if (!marker->MainModel) {
+      marker->Create(place, Origin[0] + place->x, Origin[1] + place->y, Origin[2] + place->z, 0.0f);
+      marker->SetConfirmed();
+    }
+    // The site stands as its place is turned towards its neighbours.
+    marker->SetRotation(place->fZRotation);
   }
   if (place->IsCorridor()) UpdateDoors(place);
 }

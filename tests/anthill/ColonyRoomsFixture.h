@@ -1,7 +1,7 @@
 // An anthill of the local player's camp 0 (race 5) whose room types hold the rooms
 // that breed and grow: eggs (OEU1), queen (REI1), hatching (ECL1), stock (ENT1),
-// mushrooms (MYC1, two heaps), beetles (ELC1), greenflies (ELP1), gnats (ELM1) and
-// corridors (COU1). Every room's floor is a hollow 10 units deep, as the mushrooms
+// mushrooms (MYC1, two heaps), beetles (ELC1), greenflies (ELP1), gnats (ELM1), guards
+// (GAR1) and corridors (COU1). Every room's floor is a hollow 10 units deep, as the mushrooms
 // and heaps want; a corridor's floor is flat. The mycelium values are chosen so that
 // each figure is exact: the highest value is (1 - 0.25) x 200 / 0.25 = 600.
 #pragma once
@@ -49,13 +49,14 @@ inline const char* kColonyRoomTypesIni =
     "[ELM1]\nHeapnumber=3\nDtActionEff0=1000\nDtActionEff100=1000\nDtDegMin=100000\nDtDegMax=100000\n"
     "NbConstructionSamples=100\njunc0_y=-60\nInitialFood=0\nMaxFoodInRoom=200\nDtLeave=3000\n"
     "GnatsTimeStarvingBeforeLeaving=1000\n"
+    "[GAR1]\nDtDegMin=100000\nDtDegMax=100000\nNbConstructionSamples=100\njunc0_y=-60\n"
     "[COU1]\njunc0_y=-10\n";
 
 class ColonyRoomsFixture : public ::testing::Test {
  protected:
   static constexpr int32_t CAMP = 0;
   enum { EGGS = 0, QUEEN = 2, HATCHING = 3, STOCK = 6, MUSHROOMS = 8, BEETLES = 9, GREENFLIES = 10, GNATS = 11 };
-  enum { CORRIDOR = 15, NB_CODES = 9 };
+  enum { GUARD = 13, CORRIDOR = 15, NB_CODES = 10 };
   // Room 0 and room 1 joined by corridor 136.
   enum { UPPER_ROOM = 0, LINK = 136, LOWER_ROOM = 1 };
 
