@@ -167,6 +167,41 @@ float CorridorRotation(const C_AH_PLACE* corridor) {
 
 }  // namespace
 
+void C_MANAGE_OBJECT_SETTING::MakeObject(C_AH_HEAP* element) {
+  if (!element || element->lpObject || element->iIndexedFile < 0 || element->iIndexedFile >= NB_MODEL_NAMES) return;
+  char name[NAME_LENGTH];
+  std::snprintf(name, sizeof name, "%s", ModelNames[element->iIndexedFile]);
+  ReplaceRacesByCampRaceCode(name, element->iCamp);
+  ObjetSarvek3D* object = new ObjetSarvek3D(name);
+  element->lpObject = object;
+  if (element->dwFlags & C_AH_HEAP::FLAG_POSITION)
+    object->SetPosition(element->vPosition[0], element->vPosition[1], element->vPosition[2]);
+  if (element->dwFlags & C_AH_HEAP::FLAG_ROTATION) object->SetRotationZ(element->fAngleZ);
+  if (element->dwFlags & C_AH_HEAP::FLAG_SCALE) object->SetScale(element->fScale);
+  // The root holds the shapes; only they show.
+  V3e_Object_Hide(object->lpObject, 0);
+  if (lpRoom && lpRoom->Lights)
+    for (int32_t s = lpRoom->Lights->GetFirstSlot(); s != -1; s = lpRoom->Lights->GetNextSlot(s))
+      lpRoom->Lights->C_SLOTLIST_GetPointeurOnSlot(s)->IncludeObject(object->lpObject);
+}
+
+namespace {
+
+// The objects of the place's shown elements (heaps or mushrooms), or their release.
+void MakeObjects(C_MANAGE_OBJECT_SETTING* manager) {
+  if (!manager) return;
+  for (int32_t s = manager->Elements.GetFirstSlot(); s != -1; s = manager->Elements.GetNextSlot(s))
+    if (C_AH_HEAP* element = manager->GetHeap(s); element && (element->dwFlags & C_AH_HEAP::FLAG_SHOWN))
+      manager->MakeObject(element);
+}
+void ReleaseObjects(C_MANAGE_OBJECT_SETTING* manager) {
+  if (!manager) return;
+  for (int32_t s = manager->Elements.GetFirstSlot(); s != -1; s = manager->Elements.GetNextSlot(s))
+    manager->ReleaseObject(manager->GetHeap(s));
+}
+
+}  // namespace
+
 bool C_AH_ANTHILL::IsShownInView() const {
   return GetCurrentState() == STATE_ANTHILL && lpCameraSarvekliere && lpCameraSarvekliere->iAnthillId == iCamp;
 }
@@ -248,12 +283,8 @@ void C_AH_ANTHILL::LoadPlaceModel(C_AH_PLACE* place) {
   ReleaseLights(place);
   place->CreateLight();
   if (HasHeaps(code))
-    if (C_AH_ROOM_WITH_HEAPS* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(place); room && room->lpHeapManager) {
-      C_SLOTLIST<C_AH_HEAP>& heaps = room->lpHeapManager->Elements;
-      for (int32_t s = heaps.GetFirstSlot(); s != -1; s = heaps.GetNextSlot(s))
-        if (C_AH_HEAP* heap = heaps.C_SLOTLIST_GetPointeurOnSlot(s); heap && (heap->dwFlags & C_AH_HEAP::FLAG_SHOWN))
-          room->lpHeapManager->MakeObject(heap);
-    }
+    if (C_AH_ROOM_WITH_HEAPS* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(place)) MakeObjects(room->lpHeapManager);
+  if (GetBuiltPlace(place->INT_ID) == place) MakeObjects(place->lpMushroomManager);
 }
 
 void C_AH_ANTHILL::CreateConstructionSite(C_AH_PLACE* place) {
@@ -286,6 +317,7 @@ void C_AH_ANTHILL::ReleaseBuiltPlace3D(C_AH_PLACE* place) {
     for (int32_t s = heaps.GetFirstSlot(); s != -1; s = heaps.GetNextSlot(s))
       room->lpHeapManager->ReleaseObject(heaps.C_SLOTLIST_GetPointeurOnSlot(s));
   }
+  ReleaseObjects(place->lpMushroomManager);
   HideLandslides(place);
   DeleteModel(place->MiniModel);
   DeleteModel(place->Model);

@@ -9,6 +9,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/Random.h"
 #include "core/Sender.h"
+#include "render/ObjetSarvek3D.h"
 #include "sound/SoundKernel.h"
 
 namespace {
@@ -57,6 +58,12 @@ float FloorAt(C_AH_PLACE& place, float lx, float ly) {
 }
 
 bool IsHollow(float h) { return h != AH_NO_FLOOR && h < HOLLOW; }
+
+// A mushroom's scale, on its object too while it is shown.
+void Rescale(C_AH_HEAP* mushroom, float scale) {
+  mushroom->fScale = scale;
+  if (mushroom->lpObject) mushroom->lpObject->SetScale(scale);
+}
 
 }  // namespace
 
@@ -149,7 +156,7 @@ bool C_AH_PLACE::AddOrRemoveMushroom(bool remove) {
   const int32_t slot = slots[static_cast<size_t>(GetRandomModulo(static_cast<int32_t>(slots.size())))];
   C_AH_HEAP* mushroom = GetMushroom(slot);
   if (mushroom->fScale > ReducSize())
-    mushroom->fScale -= GrowthValue();
+    Rescale(mushroom, mushroom->fScale - GrowthValue());
   else
     RemoveMushroom(slot);
   return true;
@@ -163,11 +170,11 @@ bool C_AH_PLACE::GrowOrShrinkMushroom(bool shrink) {
   for (size_t k = 0; k < n; ++k) {
     C_AH_HEAP* mushroom = GetMushroom(slots[(first + k) % n]);
     if (!shrink && mushroom->fScale < MaxGrowth()) {
-      mushroom->fScale += GrowthValue();
+      Rescale(mushroom, mushroom->fScale + GrowthValue());
       return true;
     }
     if (shrink && mushroom->fScale > MaxGrowth()) {
-      mushroom->fScale -= GrowthValue();
+      Rescale(mushroom, mushroom->fScale - GrowthValue());
       return true;
     }
   }
