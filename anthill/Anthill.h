@@ -182,6 +182,19 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   void RefreshDoors(int32_t place);
   // On entering the view: rooms turned to their junctions, every place's doors set.
   void OrientPlaces();
+  // The whole-anthill map, from above. Entering it: every built place shows its
+  // model (or its miniature), the insects and the shell hide, the camera stands over
+  // the anthill at GetMaxiMapHeight.
+  void EnterMaxiMapView(bool miniatures = false);
+  float GetMaxiMapHeight() const;
+  // The insects of the built places as dots in a 16-bit picture (pitch in pixels),
+  // coloured by camp: the local player's, an ally's, an enemy's. The dots drawn.
+  int32_t DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height) const;
+  // The anthill-local point under the cursor; a place there is centred on.
+  V3E_VECTOR PickMaxiMapPoint();
+  // Leaves the map looking at a place (-1, or a place that does not exist: the
+  // camera as it was).
+  void CenterCameraOnPlace(int32_t place);
   // The workers of the camp that stand outside go back to the entrance. Least body.
   void OrderWorkersBackInside();
 
@@ -242,6 +255,9 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // the models.
   C_AH_LIGHT* lpLight1 = nullptr;
   C_AH_LIGHT* lpLight2 = nullptr;
+  // The anthill camera's polar angles and position before the whole-anthill map.
+  float MaxiMapSavedPolar[2] = {0.0f, 0.0f};
+  V3E_VECTOR MaxiMapSavedPosition{};
   // The route tables (owned) and the result of the last route request.
   std::unique_ptr<C_AH_ROUTE_TABLES> RouteTables;
   int32_t RouteFromCorridor = -1;

@@ -2,6 +2,7 @@
 // shell, its entrance, its two lights, the models of its places), their orientation
 // and the doors of the rooms. Only the anthill the view shows has them; the others
 // keep their places without objects.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,12 +16,16 @@
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/Maths.h"
+#include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "ui/Ihm.h"
 #include "ui/Minimap.h"
+#include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -162,6 +167,41 @@ float CorridorRotation(const C_AH_PLACE* corridor) {
 
 }  // namespace
 
+void C_MANAGE_OBJECT_SETTING::MakeObject(C_AH_HEAP* element) {
+  if (!element || element->lpObject || element->iIndexedFile < 0 || element->iIndexedFile >= NB_MODEL_NAMES) return;
+  char name[NAME_LENGTH];
+  std::snprintf(name, sizeof name, "%s", ModelNames[element->iIndexedFile]);
+  ReplaceRacesByCampRaceCode(name, element->iCamp);
+  ObjetSarvek3D* object = new ObjetSarvek3D(name);
+  element->lpObject = object;
+  if (element->dwFlags & C_AH_HEAP::FLAG_POSITION)
+    object->SetPosition(element->vPosition[0], element->vPosition[1], element->vPosition[2]);
+  if (element->dwFlags & C_AH_HEAP::FLAG_ROTATION) object->SetRotationZ(element->fAngleZ);
+  if (element->dwFlags & C_AH_HEAP::FLAG_SCALE) object->SetScale(element->fScale);
+  // The root holds the shapes; only they show.
+  V3e_Object_Hide(object->lpObject, 0);
+  if (lpRoom && lpRoom->Lights)
+    for (int32_t s = lpRoom->Lights->GetFirstSlot(); s != -1; s = lpRoom->Lights->GetNextSlot(s))
+      lpRoom->Lights->C_SLOTLIST_GetPointeurOnSlot(s)->IncludeObject(object->lpObject);
+}
+
+namespace {
+
+// The objects of the place's shown elements (heaps or mushrooms), or their release.
+void MakeObjects(C_MANAGE_OBJECT_SETTING* manager) {
+  if (!manager) return;
+  for (int32_t s = manager->Elements.GetFirstSlot(); s != -1; s = manager->Elements.GetNextSlot(s))
+    if (C_AH_HEAP* element = manager->GetHeap(s); element && (element->dwFlags & C_AH_HEAP::FLAG_SHOWN))
+      manager->MakeObject(element);
+}
+void ReleaseObjects(C_MANAGE_OBJECT_SETTING* manager) {
+  if (!manager) return;
+  for (int32_t s = manager->Elements.GetFirstSlot(); s != -1; s = manager->Elements.GetNextSlot(s))
+    manager->ReleaseObject(manager->GetHeap(s));
+}
+
+}  // namespace
+
 bool C_AH_ANTHILL::IsShownInView() const {
   return GetCurrentState() == STATE_ANTHILL && lpCameraSarvekliere && lpCameraSarvekliere->iAnthillId == iCamp;
 }
@@ -243,12 +283,8 @@ void C_AH_ANTHILL::LoadPlaceModel(C_AH_PLACE* place) {
   ReleaseLights(place);
   place->CreateLight();
   if (HasHeaps(code))
-    if (C_AH_ROOM_WITH_HEAPS* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(place); room && room->lpHeapManager) {
-      C_SLOTLIST<C_AH_HEAP>& heaps = room->lpHeapManager->Elements;
-      for (int32_t s = heaps.GetFirstSlot(); s != -1; s = heaps.GetNextSlot(s))
-        if (C_AH_HEAP* heap = heaps.C_SLOTLIST_GetPointeurOnSlot(s); heap && (heap->dwFlags & C_AH_HEAP::FLAG_SHOWN))
-          room->lpHeapManager->MakeObject(heap);
-    }
+    if (C_AH_ROOM_WITH_HEAPS* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(place)) MakeObjects(room->lpHeapManager);
+  if (GetBuiltPlace(place->INT_ID) == place) MakeObjects(place->lpMushroomManager);
 }
 
 void C_AH_ANTHILL::CreateConstructionSite(C_AH_PLACE* place) {
@@ -260,9 +296,15 @@ void C_AH_ANTHILL::CreateConstructionSite(C_AH_PLACE* place) {
   if (place->NbMaterialForConstruction > 0 && site) {
     site->Unhide(1);
     if (C_AH_LIGHT* light = place->GetFirstLight()) light->IncludeObject(site->lpObject);
-  } else if (!place->BuildMarker) {
-    place->BuildMarker = new C_AH_BUILD_MARKER;
-    place->BuildMarker->fRotation = place->fZRotation;
+  } else {
+    if (!place->BuildMarker) place->BuildMarker = new C_AH_BUILD_MARKER;
+    C_AH_BUILD_MARKER* marker = place->BuildMarker;
+    if (!marker->MainModel) {
+      marker->Create(place, Origin[0] + place->x, Origin[1] + place->y, Origin[2] + place->z, 0.0f);
+      marker->SetConfirmed();
+    }
+    // The site stands as its place is turned towards its neighbours.
+    marker->SetRotation(place->fZRotation);
   }
   if (place->IsCorridor()) UpdateDoors(place);
 }
@@ -275,6 +317,7 @@ void C_AH_ANTHILL::ReleaseBuiltPlace3D(C_AH_PLACE* place) {
     for (int32_t s = heaps.GetFirstSlot(); s != -1; s = heaps.GetNextSlot(s))
       room->lpHeapManager->ReleaseObject(heaps.C_SLOTLIST_GetPointeurOnSlot(s));
   }
+  ReleaseObjects(place->lpMushroomManager);
   HideLandslides(place);
   DeleteModel(place->MiniModel);
   DeleteModel(place->Model);
@@ -408,4 +451,164 @@ void C_AH_ANTHILL::OrientPlaces() {
     else
       UpdateDoors(place);
   }
+}
+
+// The whole-anthill map.
+
+namespace {
+
+// Looking straight down, the heading at the top; and the slant of a centred place.
+const float MAP_YAW = 4.712389f;
+const float MAP_PHI = 0.0f;
+const float CENTRED_PHI = 0.5235988f;
+const float MAP_HEIGHT_PER_LEVEL = 315.0f;
+const float MAP_HEIGHT_BASE = 685.0f;
+// A dot: 2 x 2 in a 4 x 4 outline.
+const uint16_t DOT_OUTLINE = 0x0000;
+const uint16_t DOT_PLAYER = 0x07E0;
+const uint16_t DOT_DOMESTIC = 0x041F;
+const uint16_t DOT_ENNEMY = 0xF800;
+
+// The interface's map button goes off with the map. Least body: the buttons come with
+// the interface.
+void SwitchOffMaxiMapButton() { NoteStubCall("Bouton::SetOff BoutonMaxiMap"); }
+
+V3E_CAMERA* AnthillCamera() { return lpCameraSarvekliere ? lpCameraSarvekliere->lpCamera : nullptr; }
+
+void ShowInsects(C_AH_ANTHILL& anthill, bool show) {
+  for (int32_t i = 0; i < C_AH_ANTHILL::NB_PLACES; ++i) {
+    const C_AH_PLACE* place = anthill.GetBuiltPlace(i);
+    if (!place || !place->lpInsectRegister) continue;
+    const C_SLOTLIST<ObjetMonde*>& insects = *place->lpInsectRegister;
+    for (int32_t s = insects.GetFirstSlot(); s != -1; s = insects.GetNextSlot(s)) {
+      ObjetMonde** insect = insects.C_SLOTLIST_GetPointeurOnSlot(s);
+      if (auto* member = insect ? dynamic_cast<ElementGroupe*>(*insect) : nullptr)
+        show ? member->ShowInAnthill() : member->HideFromAnthill();
+    }
+  }
+}
+
+void PutDot(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y, uint16_t colour) {
+  for (int32_t dy = -1; dy <= 2; ++dy)
+    for (int32_t dx = -1; dx <= 2; ++dx) {
+      const int32_t px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= width || py >= height) continue;
+      const bool inner = dx >= 0 && dx <= 1 && dy >= 0 && dy <= 1;
+      pixels[static_cast<size_t>(py) * static_cast<size_t>(pitch) + static_cast<size_t>(px)] =
+          inner ? colour : DOT_OUTLINE;
+    }
+}
+
+}  // namespace
+
+float C_AH_ANTHILL::GetMaxiMapHeight() const {
+  int32_t deepest = 0;
+  for (int32_t i = 0; i < NB_AH_ROOMS; ++i)
+    if (GetBuiltPlace(i) && lpTheAnthills) deepest = std::max(deepest, lpTheAnthills->GetLevelOfPlace(i));
+  return MAP_HEIGHT_PER_LEVEL * static_cast<float>(deepest) + MAP_HEIGHT_BASE;
+}
+
+void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
+  for (int32_t i = 0; i < NB_PLACES; ++i) {
+    C_AH_PLACE* place = GetBuiltPlace(i);
+    if (!place) continue;
+    if (miniatures) {
+      if (place->MiniModel) place->MiniModel->Unhide(1);
+      if (place->Model) place->Model->Hide(1);
+    } else {
+      if (place->Model) place->Model->Unhide(1);
+      UpdateDoors(place);
+    }
+  }
+  ShowInsects(*this, false);
+  if (lpShellModel) lpShellModel->Hide(1);
+  if (V3E_CAMERA* camera = AnthillCamera()) {
+    MaxiMapSavedPolar[0] = camera->yaw;
+    MaxiMapSavedPolar[1] = camera->phi;
+    MaxiMapSavedPosition = camera->position;
+    // Over the anthill shown, whichever camp's it is.
+    const V3E_VECTOR above{Origin[0], Origin[1], GetMaxiMapHeight(), 0.0f};
+    V3e_Camera_Set_Polar(camera, MAP_YAW, MAP_PHI);
+    V3e_Camera_Set_Position(camera, &above);
+    V3e_Camera_Make_Matrix(camera);
+    V3e_Camera_Get_Matrix(camera, &lpCameraSarvekliere->Matrix);
+  }
+  if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_WHOLE_ANTHILL;
+  if (ihm) ihm->HideIconZone();
+}
+
+int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height) const {
+  if (!pixels || !lpCameraSarvekliere) return 0;
+  int32_t drawn = 0;
+  for (int32_t i = 0; i < NB_PLACES; ++i) {
+    const C_AH_PLACE* place = GetBuiltPlace(i);
+    if (!place || !place->lpInsectRegister) continue;
+    const C_SLOTLIST<ObjetMonde*>& insects = *place->lpInsectRegister;
+    for (int32_t s = insects.GetFirstSlot(); s != -1; s = insects.GetNextSlot(s)) {
+      ObjetMonde** slot = insects.C_SLOTLIST_GetPointeurOnSlot(s);
+      const ObjetMonde* insect = slot ? *slot : nullptr;
+      if (!insect) continue;
+      const V3E_VECTOR at{insect->vCurrentPos[0], insect->vCurrentPos[1], insect->vCurrentPos[2], 0.0f};
+      float x = 0.0f, y = 0.0f;
+      lpCameraSarvekliere->ProjectPoint(&at, &x, &y);
+      if (!(x > -4.0f && y > -4.0f && x < static_cast<float>(width) + 4.0f && y < static_cast<float>(height) + 4.0f))
+        continue;
+      const uint16_t colour = insect->Camp == CampJoueur              ? DOT_PLAYER
+                              : CampsAllied(CampJoueur, insect->Camp) ? DOT_DOMESTIC
+                                                                      : DOT_ENNEMY;
+      PutDot(pixels, pitch, width, height, static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
+      ++drawn;
+    }
+  }
+  return drawn;
+}
+
+V3E_VECTOR C_AH_ANTHILL::PickMaxiMapPoint() {
+  V3E_VECTOR point{};
+  const bool nothing = !lpTheAnthills || lpTheAnthills->PickGroundUnderCursor(this, &point);
+  const V3E_VECTOR local{point.x - Origin[0], point.y - Origin[1], point.z - Origin[2], 0.0f};
+  if (nothing) return local;
+  const int32_t place = lpTheAnthills->GetPlaceIndexFromPos3D(local.x, local.y, local.z);
+  if (place != -1) {
+    SwitchOffMaxiMapButton();
+    CenterCameraOnPlace(place);
+  }
+  return local;
+}
+
+void C_AH_ANTHILL::CenterCameraOnPlace(int32_t index) {
+  const C_AH_PLACE* target = index == -1 ? nullptr : GetPlace(index);
+  V3E_CAMERA* camera = AnthillCamera();
+  if (camera && !target) {
+    V3e_Camera_Set_Polar(camera, MaxiMapSavedPolar[0], MaxiMapSavedPolar[1]);
+    V3e_Camera_Set_Position(camera, &MaxiMapSavedPosition);
+    V3e_Camera_Make_Matrix(camera);
+    V3e_Camera_Get_Matrix(camera, &lpCameraSarvekliere->Matrix);
+  } else if (camera) {
+    V3e_Camera_Set_Polar(camera, MAP_YAW, CENTRED_PHI);
+    const float at[4] = {target->x, target->y, target->z, 0.0f};
+    lpCameraSarvekliere->LookAtPosition(at);
+  }
+  for (int32_t i = 0; i < NB_PLACES; ++i) {
+    if (C_AH_PLACE* place = GetBuiltPlace(i)) {
+      if (place->MiniModel) place->MiniModel->Hide(1);
+      if (place->Model) place->Model->Unhide(1);
+      UpdateDoors(place);
+    }
+    if (C_AH_PLACE* place = GetBuildingPlace(i)) {
+      if (ObjetSarvek3D* site = SiteModel(place)) {
+        site->Unhide(1);
+      } else {
+        if (place->Model) place->Model->Unhide(1);
+        if (place->BuildMarker && place->BuildMarker->MainModel) place->BuildMarker->MainModel->Unhide(1);
+      }
+      UpdateDoors(place);
+    }
+  }
+  ShowInsects(*this, true);
+  if (ihm) ihm->ShowIconZone();
+  if (lpShellModel) lpShellModel->Unhide(1);
+  if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_NORMAL;
+  if (lpTheAnthills) lpTheAnthills->ComputeVisiblePlaces(this);
+  UpdateAnthillVisibility();
 }

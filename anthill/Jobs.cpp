@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anthill/Anthill.h"
+#include "anthill/JobsBrood.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
@@ -52,9 +53,25 @@ V3E_VECTOR WorldPoint(const C_AH_ANTHILL& anthill, float x, float y, float z) {
 
 }  // namespace
 
+// One line a job code.
 const JOB_OPERATION WorkerJobOperations[JOB_NB_OPERATIONS] = {
-    LeastJob, NoJob,    LeastJob, LeastJob, LeastJob, LeastJob, LeastJob, LeastJob,
-    LeastJob, LeastJob, LeastJob, LeastJob, LeastJob, NoJob,    LeastJob, LeastJob};
+    LeastJob,              // 13
+    NoJob,                 // 14
+    LeastJob,              // 15
+    LeastJob,              // 16
+    LeastJob,              // 17
+    JobTakeEggsFromQueen,  // 18
+    LeastJob,              // 19
+    JobNurseEggHeaps,      // 20
+    JobCarryRipeEggs,      // 21
+    JobTendHatchingHeaps,  // 22
+    LeastJob,              // 23
+    LeastJob,              // 24
+    LeastJob,              // 25
+    NoJob,                 // 26
+    JobWorkMycelium,       // 27
+    LeastJob,              // 28
+};
 
 bool RunWorkerJob(GroupOfWorkers* group, const cCodedAction* order) {
   if (!group || !order || order->code < JOB_FIRST_CODE || order->code > JOB_LAST_CODE) return false;

@@ -1,10 +1,12 @@
 #include "anthill/Place.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "anthill/Anthill.h"
 #include "anthill/BuildMarker.h"
+#include "anthill/Room.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/RoomTypes.h"
 #include "anthill/TheAnthills.h"
@@ -73,6 +75,7 @@ C_AH_PLACE::~C_AH_PLACE() {
   delete BuildMarker;
   delete Model;
   delete MiniModel;
+  delete lpMushroomManager;
   ReleaseAnimation(AnimationPlaceBuilding);
   for (C_ANIMATION*& landslide : Landslides) ReleaseAnimation(landslide);
 }
@@ -119,6 +122,9 @@ void C_AH_PLACE::Init(int32_t index, int32_t roomCode, int32_t camp) {
     delete lpObjectRegister;
     delete lpInsectRegister;
   }
+  delete lpMushroomManager;
+  lpMushroomManager = new C_MANAGE_OBJECT_SETTING(
+      lpTheAnthills ? std::max(lpTheAnthills->NbMaxGraphicalMushrooms, 0) : 0, dynamic_cast<C_AH_ROOM*>(this));
   lpObjectRegister = new C_SLOTLIST<C_LOCATED_OBJECT*>(REGISTER_SLOTS);
   lpInsectRegister = new C_SLOTLIST<ObjetMonde*>(REGISTER_SLOTS);
   BMustDeleteMyC_SlotLists = 1;

@@ -13,16 +13,20 @@
 
 class C_AH_ANTHILL;
 class C_AH_BUILD_MARKER;
+class C_AH_HEAP;
 class C_AH_LIGHT;
 class C_AH_ROOM_FEATURES;
 class C_ANIMATION;
 class C_LOCATED_OBJECT;
+class C_MANAGE_OBJECT_SETTING;
 class GroupeDravonel;
 class ObjetMonde;
 class ObjetSarvek3D;
 
 // Room code of a corridor.
 enum { ROOM_CODE_CORRIDOR = 15 };
+// Room code of the mushroom room.
+enum { ROOM_CODE_MUSHROOMS = 8 };
 
 class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
  public:
@@ -80,6 +84,29 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   // The features' radius; 0 without features.
   float GetRadius() const;
 
+  // Mycelium (Mycelium.cpp). The value, clamped to [0, the container's highest].
+  void SetMyceliumValue(float value);
+  // One step of the spreading pass from this place: its value from its neighbours
+  // already visited, its mushrooms following it, then the neighbours not visited.
+  void UpdateMycelium(C_AH_ANTHILL* anthill);
+  // Turns a change of value into mushrooms added, grown, shrunk or removed, one unit
+  // per change; the part of the change left over, with its sign.
+  float ApplyMyceliumChange(float delta);
+  // A new mushroom at a random floor point: its slot, -1 when the list is full or no
+  // point was found.
+  int32_t AddMushroom();
+  bool GrowOrShrinkMushroom(bool shrink);
+  bool AddOrRemoveMushroom(bool remove);
+  // A random world point of the floor where a mushroom may stand; false when the
+  // draws found none.
+  bool RandomMushroomPoint(V3E_VECTOR* point);
+  int32_t CountMushrooms() const;
+  // The mushroom record of a slot, null for an empty slot.
+  C_AH_HEAP* GetMushroom(int32_t slot) const;
+  // Takes a mushroom out of the list with its object.
+  void RemoveMushroom(int32_t slot);
+  bool IsMushroomRoom() const { return PlaceType == ROOM_CODE_MUSHROOMS; }
+
   uint8_t BMustDeleteMyC_SlotLists = 0;
   float fMyceliumValue = 0.0f;
   float fZRotation = 0.0f;
@@ -113,6 +140,8 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   ObjetSarvek3D* Model = nullptr;          // owned
   ObjetSarvek3D* MiniModel = nullptr;      // owned
   uint8_t bIndicMycChanged = 0;
+  // The mushrooms growing in the place, up to NbMaxGraphicalMushrooms; owned.
+  C_MANAGE_OBJECT_SETTING* lpMushroomManager = nullptr;
 
  private:
   void ReleaseAnimation(C_ANIMATION*& animation);

@@ -227,10 +227,6 @@ C_MANAGE_OBJECT_SETTING::~C_MANAGE_OBJECT_SETTING() {
 
 C_AH_HEAP* C_MANAGE_OBJECT_SETTING::GetHeap(int32_t slot) const { return Elements.C_SLOTLIST_GetPointeurOnSlot(slot); }
 
-void C_MANAGE_OBJECT_SETTING::MakeObject(C_AH_HEAP* heap) {
-  NoteStubCall("C_MANAGE_OBJECT_SETTING::MakeObject", heap ? heap->iIndexedFile : -1);
-}
-
 void C_MANAGE_OBJECT_SETTING::ReleaseObject(C_AH_HEAP* heap) {
   if (!heap || !heap->lpObject) return;
   delete heap->lpObject;

@@ -123,7 +123,7 @@ class C_MANAGE_OBJECT_SETTING {
 
   // The heap of a slot, null for an empty slot.
   C_AH_HEAP* GetHeap(int32_t slot) const;
-  // The 3D object of a shown heap, made by the anthill's view. Least bodies.
+  // The 3D object of a shown element, made by the anthill's view (AnthillView.cpp).
   void MakeObject(C_AH_HEAP* heap);
   void ReleaseObject(C_AH_HEAP* heap);
 

@@ -1,11 +1,13 @@
-// The room kinds of the place tables (kinds 0 to 10). Their own work, the queen's
-// lay cycles and the generation rooms' pets are least bodies
+// The room kinds of the place tables (kinds 0 to 10). The work of the eggs, queen
+// and hatching rooms and the queen's lay cycles are least bodies
 // until those rooms are built: here each kind is a room of its family.
 #pragma once
 #include <cstdint>
 
+#include "anthill/Mycelium.h"
 #include "anthill/Room.h"
 #include "anthill/RoomOfGourds.h"
+#include "anthill/RoomOfPets.h"
 #include "anthill/RoomOfStock.h"
 
 class GroupOfQueen;
@@ -26,30 +28,6 @@ class C_AH_ROOM_OF_QUEEN : public C_AH_ROOM_WITH_HEAPS {
 };
 
 class C_AH_ROOM_OF_HATCHING : public C_AH_ROOM_WITH_HEAPS {
- public:
-  // Least body.
-  void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
-};
-
-class C_AH_ROOM_OF_MYCELIUM : public C_AH_ROOM_WITH_HEAPS {
- public:
-  // Least body.
-  void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
-};
-
-class C_AH_ROOM_OF_BEETLES : public C_AH_ROOM {
- public:
-  // Least body.
-  void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
-};
-
-class C_AH_ROOM_OF_GREENFLIES : public C_AH_ROOM {
- public:
-  // Least body.
-  void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
-};
-
-class C_AH_ROOM_OF_GNATS : public C_AH_ROOM {
  public:
   // Least body.
   void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Erreur.h"
 #include "core/File.h"
 #include "core/IniFile.h"
 #include "platform/ByteStream.h"
@@ -20,6 +21,7 @@ const char* const C_AH_ROOM_TYPES::GroundFiles[NB_RACES] = {
 namespace {
 
 const int32_t HEADER_BYTES = 16;
+const int32_t MUSHROOM_ROOM_CODE = 8;
 const int32_t ENTRY_HEADER_BYTES = 24;
 const int32_t GRID_CELLS = C_AH_ROOM_FEATURES::GRID * C_AH_ROOM_FEATURES::GRID;
 
@@ -55,6 +57,12 @@ void C_AH_ROOM_TYPES::Load(int32_t tminAH, int32_t tmaxAH, float coefMycDegAH, c
     if (Records.CreateObject(code, MULTICLASS_ROOM_FEATURES) == -1) continue;
     C_AH_ROOM_FEATURES* features = GetFeatures(code);
     features->Load(ini, RoomCodes[code], iNbCodes, tminAH, tmaxAH, coefMycDegAH, race);
+    // A mushroom room shares its samples among its heaps: it needs one at least.
+    if (code == MUSHROOM_ROOM_CODE && features->Heapnumber <= 0) {
+      static std::string text;
+      text = std::string(iniName) + " : [MYC1] Heapnumber is not above 0";
+      throw ThrowText(text.c_str());
+    }
     loaded[iNbCodes++] = features;
   }
   ReadRaceValues(ini);

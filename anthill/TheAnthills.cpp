@@ -126,8 +126,10 @@ C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS() {
       const std::string base = ".\\O3D\\AH\\Eboul" + std::to_string(i + 1);
       LandslideAnimations[i].reset(new C_ANIMATION(base.c_str(), base.c_str(), LANDSLIDE_HOLD_FRAMES));
     }
-  RoomTypesOfRace[FIRST_LOADED_RACE] = new C_AH_ROOM_TYPES;
-  RoomTypesOfRace[FIRST_LOADED_RACE]->Load(TminAH, TmaxAH, CoefMycDegAH, FIRST_RACE_ROOM_TYPES, FIRST_LOADED_RACE);
+  // Held until loaded: a file the types refuse leaves nothing behind.
+  auto types = std::make_unique<C_AH_ROOM_TYPES>();
+  types->Load(TminAH, TmaxAH, CoefMycDegAH, FIRST_RACE_ROOM_TYPES, FIRST_LOADED_RACE);
+  RoomTypesOfRace[FIRST_LOADED_RACE] = types.release();
 }
 
 void C_AH_THE_ANTHILLS::ReleaseAnimation::operator()(C_ANIMATION* animation) const {

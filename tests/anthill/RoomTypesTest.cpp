@@ -89,7 +89,8 @@ TEST_F(RoomTypesTest, OnlyTheMyceliumRoomIsSparedTheMyceliumOfItsFloor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string ini;
-    for (int code : c.present) ini += std::string("[") + codes[code] + "]\n";
+    // A mushroom room needs its heaps to load at all.
+    for (int code : c.present) ini += std::string("[") + codes[code] + "]\n" + (code == 8 ? "Heapnumber=1\n" : "");
     Load(ini, GroundFile(std::vector<GroundEntry>(c.present.size())));
     for (int code : c.present) {
       ASSERT_NE(types.GetFeatures(code), nullptr) << codes[code];

@@ -95,6 +95,20 @@ foreach(race ROUSS NAINE)
       DEPENDS makemodel)
   endforeach()
 endforeach()
+# What the rooms show on their floors.
+foreach(race ROUSS NAINE)
+  sarvek_generate(OUTPUT O3D/AH/R/${race}/CHAMP.O3D
+    COMMAND $<TARGET_FILE:makemodel> contents champ ${SARVEK_DATA_DIR}/O3D/AH/R/${race}/CHAMP.O3D DEPENDS makemodel)
+  sarvek_generate(OUTPUT O3D/AH/R/${race}/TASCHAMP.O3D
+    COMMAND $<TARGET_FILE:makemodel> contents taschamp ${SARVEK_DATA_DIR}/O3D/AH/R/${race}/TASCHAMP.O3D DEPENDS makemodel)
+  sarvek_generate(OUTPUT O3D/AH/G/${race}/GOURD.O3D
+    COMMAND $<TARGET_FILE:makemodel> contents gourd ${SARVEK_DATA_DIR}/O3D/AH/G/${race}/GOURD.O3D DEPENDS makemodel)
+endforeach()
+foreach(egg OEUF1 OEUF2)
+  string(TOLOWER ${egg} part)
+  sarvek_generate(OUTPUT O3D/AH/OEUFS/${egg}.O3D
+    COMMAND $<TARGET_FILE:makemodel> contents ${part} ${SARVEK_DATA_DIR}/O3D/AH/OEUFS/${egg}.O3D DEPENDS makemodel)
+endforeach()
 foreach(mini P_oeu P_rei P_ecl P_ent P_myc P_elc P_elp P_elm P_gou P_gar P_cou)
   sarvek_generate(OUTPUT O3D/AH/MiniR/${mini}.O3D
     COMMAND $<TARGET_FILE:makemodel> anthill ${mini} ${SARVEK_DATA_DIR}/O3D/AH/MiniR/${mini}.O3D

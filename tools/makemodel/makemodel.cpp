@@ -12,6 +12,7 @@
 //   makemodel marker <desti|select|branche> <model file or -> <animation file or ->
 //   makemodel anthill <part> <model file>       (tools/makemodel/anthill.h)
 //   makemodel weather <goutte|pluimp> <model file>   the rain drop and its splash
+//   makemodel contents <part> <model file>      (tools/makemodel/contents.h)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "tools/lib/ModelWriter.h"
 #include "tools/makemodel/anthill.h"
 #include "tools/makemodel/construction.h"
+#include "tools/makemodel/contents.h"
 #include "tools/makemodel/flyers.h"
 #include "tools/makemodel/insects.h"
 #include "tools/makemodel/landslide.h"
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "tunnel") == 0) return MakeTunnelMouth(std::atoi(argv[2]), argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "weather") == 0) return MakeWeatherModel(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "impact") == 0) return MakeImpact(std::atoi(argv[2]), argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "contents") == 0) return MakeContentModel(argv[2], argv[3]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;

@@ -1,0 +1,479 @@
+#include "anthill/JobsBrood.h"
+
+#include "anthill/Anthill.h"
+#include "anthill/Jobs.h"
+#include "anthill/Mycelium.h"
+#include "anthill/RoomKinds.h"
+#include "anthill/TheAnthills.h"
+#include "core/Random.h"
+#include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
+#include "render/Animation.h"
+#include "sound/SoundKernel.h"
+#include "world/CodedAction.h"
+#include "world/GroupOfWorkers.h"
+
+namespace {
+
+// The two sounds of work, one drawn at random.
+enum { WORK_SOUND = 43 };
+
+C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
+  return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
+}
+
+// The worker features of the group's caste; null for a group of no worker class.
+const C_WORKER_FEATURES* WorkerFeatures(const GroupOfWorkers& group) {
+  return lpInsecteTypes ? lpInsecteTypes->GetWorkerFeatures(C_THE_INSECT_TYPES::GetWorkerIndex(group.iClassIndex))
+                        : nullptr;
+}
+// A caste without worker features works at once and carries one item.
+int32_t TimeToExtract(const GroupOfWorkers& group) {
+  const C_WORKER_FEATURES* f = WorkerFeatures(group);
+  return f ? f->TimeToExtractRessource : 0;
+}
+int32_t MaxMushroomsCarried(const GroupOfWorkers& group) {
+  const C_WORKER_FEATURES* f = WorkerFeatures(group);
+  return f ? f->MaxNbMyceliumSamplesCarried : 1;
+}
+
+// Ends the job now.
+bool End(GroupOfWorkers& group) {
+  group.Job.iJobStep = JOB_STEP_FINISHED;
+  return FinishJob(group) == 1;
+}
+
+// The sound of work at the group, heard only near the listener.
+void PlayWorkSound(const GroupOfWorkers& group) {
+  // The draw is made on every machine, heard or not.
+  const int32_t sound = WORK_SOUND + (GetRandomModulo(2) & 1);
+  if (lpSoundKernel)
+    lpSoundKernel->PlaySound3D(sound, group.Position[0], group.Position[1], group.Position[2], 0, nullptr);
+}
+
+C_AH_ROOM_OF_MYCELIUM* MushroomRoom(const GroupOfWorkers& group, int32_t index) {
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  return anthill ? dynamic_cast<C_AH_ROOM_OF_MYCELIUM*>(anthill->GetBuiltPlace(index)) : nullptr;
+}
+
+}  // namespace
+
+bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  V3E_VECTOR point{};
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (!JobBegin(group, order, true, false)) return false;
+      JobGoToPlace(group, job.iRoomA, 18);
+      return false;
+    case 18: {
+      C_AH_ROOM_OF_MYCELIUM* room = MushroomRoom(group, job.iRoomA);
+      if (!room) return End(group);
+      const int32_t slot = room->ReserveMushroom(&point, group.Id);
+      if (slot == -1) {
+        if (job.iNbLoad == 0) return End(group);
+        job.iJobStep = 19;
+        return false;
+      }
+      job.iSlot = slot;
+      JobMoveTo(group, point, 2);
+      return false;
+    }
+    case 2:
+      JobStartWork(group, 0);
+      PlayWorkSound(group);
+      job.iJobStep = 12;
+      return false;
+    case 12: {
+      if (!JobWorkDone(group, TimeToExtract(group))) return false;
+      C_AH_ROOM_OF_MYCELIUM* room = MushroomRoom(group, job.iRoomA);
+      // The mushroom went (the mycelium fell) while it was being cut.
+      if (!room || !room->GetMushroom(job.iSlot)) return End(group);
+      room->HarvestMushroom(job.iSlot);
+      job.AddCarriedItem(ITEM_MUSHROOM);
+      job.iJobStep = job.iNbLoad >= MaxMushroomsCarried(group) ? 19 : 18;
+      return false;
+    }
+    case 19: {
+      C_AH_ROOM_OF_MYCELIUM* room = MushroomRoom(group, job.iRoomA);
+      if (!room) return End(group);
+      const int32_t heap = room->GetHeapToFill(&point, true);
+      if (heap != -1) {
+        job.iSlot = heap;
+        JobMoveTo(group, point, 14);
+        return false;
+      }
+      if (room->CountFullHeaps() == room->iMaxNbHeaps || !room->RandomPointInRoom(&point)) return End(group);
+      job.iSlot = -1;
+      JobMoveTo(group, point, 14);
+      return false;
+    }
+    case 14: {
+      C_AH_ROOM_OF_MYCELIUM* room = MushroomRoom(group, job.iRoomA);
+      if (!room) return End(group);
+      if (job.iSlot == -1) {
+        C_AH_ANTHILL* anthill = AnthillOf(group);
+        const float h = anthill->GetGroundHeight(job.iRoomA, group.Position[0], group.Position[1]);
+        const V3E_VECTOR here{group.Position[0], group.Position[1], h == AH_NO_FLOOR ? group.Position[2] : h, 0.0f};
+        job.iSlot = room->AddSampleHeap(here);
+      }
+      // Without its heap the load has nowhere to go.
+      if (room->GetHeap(job.iSlot)) {
+        while (job.iNbLoad > 0) {
+          room->AddSampleToHeap(job.iSlot);
+          job.RemoveCarriedItem();
+        }
+      }
+      return End(group);
+    }
+    default: return false;
+  }
+}
+
+// The brood services' least bodies.
+
+namespace {
+
+int32_t LeastFirstFreeEgg(C_AH_ROOM*) {
+  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetFirstFreeEgg");
+  return -1;
+}
+int32_t LeastEggLayCycle(C_AH_ROOM*, int32_t egg) {
+  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetEggLayCycle", egg);
+  return -1;
+}
+bool LeastEggPosition(C_AH_ROOM*, int32_t egg, V3E_VECTOR*) {
+  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetEggPosition", egg);
+  return false;
+}
+void LeastSetEggWorker(C_AH_ROOM*, int32_t egg, int32_t) { NoteStubCall("C_AH_ROOM_OF_QUEEN::SetEggWorker", egg); }
+bool LeastRemoveEgg(C_AH_ROOM*, int32_t egg) {
+  NoteStubCall("C_AH_ROOM_OF_QUEEN::RemoveEgg", egg);
+  return false;
+}
+bool LeastLayCycleRooms(C_AH_ANTHILL*, int32_t cycle, int32_t*, int32_t*, int32_t*, int32_t*) {
+  NoteStubCall("C_AH_LAY_CYCLE::GetRooms", cycle);
+  return false;
+}
+bool LeastAddWorkerToCycle(C_AH_ANTHILL*, int32_t cycle, GroupOfWorkers*) {
+  NoteStubCall("C_AH_LAY_CYCLE::AddWorker", cycle);
+  return false;
+}
+int32_t LeastTakeHeapAtThreshold(C_AH_ROOM*, int32_t) {
+  NoteStubCall("C_AH_ROOM_OF_EGGS::TakeHeapAtThreshold");
+  return -1;
+}
+int32_t LeastFirstMatureHeap(C_AH_ROOM*) {
+  NoteStubCall("C_AH_ROOM_OF_EGGS::GetFirstMatureHeap");
+  return -1;
+}
+bool LeastHasHeapsToTend(C_AH_ROOM*) {
+  NoteStubCall("C_AH_ROOM_OF_HATCHING::HasHeapsToTend");
+  return false;
+}
+int32_t LeastTakeHeapToTend(C_AH_ROOM*, int32_t) {
+  NoteStubCall("C_AH_ROOM_OF_HATCHING::TakeHeapToTend");
+  return -1;
+}
+void LeastAppendHeapToTend(C_AH_ROOM*, int32_t heap) { NoteStubCall("C_AH_ROOM_OF_HATCHING::AppendHeapToTend", heap); }
+
+}  // namespace
+
+const S_AH_BROOD_SERVICES LeastBroodServices = {LeastFirstFreeEgg,     LeastEggLayCycle,         LeastEggPosition,
+                                                LeastSetEggWorker,     LeastRemoveEgg,           LeastLayCycleRooms,
+                                                LeastAddWorkerToCycle, LeastTakeHeapAtThreshold, LeastFirstMatureHeap,
+                                                LeastHasHeapsToTend,   LeastTakeHeapToTend,      LeastAppendHeapToTend};
+S_AH_BROOD_SERVICES BroodServices = LeastBroodServices;
+
+// Lay cycles.
+
+int32_t ReserveRoomSlot(GroupOfWorkers& group, int32_t layCycle) {
+  if (layCycle < 0) return -1;
+  if (group.Job.iLayCycle == layCycle) return 1;
+  if (group.Job.iLayCycle != -1) LeaveRoomSlot(group);
+  if (!BroodServices.AddWorkerToCycle(AnthillOf(group), layCycle, &group)) return -1;
+  group.Job.iLayCycle = layCycle;
+  return 1;
+}
+
+void LeaveRoomSlot(GroupOfWorkers& group) {
+  if (group.Job.iLayCycle == -1) return;
+  LeaveLayCycle(group);
+  group.Job.iLayCycle = -1;
+}
+
+// The brood jobs.
+
+namespace {
+
+int32_t MaxEggsCarried(const GroupOfWorkers& group) {
+  const C_WORKER_FEATURES* f = WorkerFeatures(group);
+  return f ? f->MaxNbEggsCarried : 1;
+}
+int32_t TimeToNurse(const GroupOfWorkers& group) {
+  const C_WORKER_FEATURES* f = WorkerFeatures(group);
+  return f ? f->TimeToNurse : 0;
+}
+
+bool Abandon(GroupOfWorkers& group) {
+  AbandonJob(group);
+  return true;
+}
+
+template <class Room>
+Room* RoomOfKind(const GroupOfWorkers& group, int32_t index) {
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  return anthill ? dynamic_cast<Room*>(anthill->GetBuiltPlace(index)) : nullptr;
+}
+
+V3E_VECTOR HeapPoint(const C_AH_HEAP& heap) { return {heap.vPosition[0], heap.vPosition[1], heap.vPosition[2], 0.0f}; }
+
+// The rooms and heaps of the group's lay cycle; all -1 when it has none.
+struct S_CYCLE_PLACES {
+  int32_t eggsRoom = -1, hatchingRoom = -1, eggsHeap = -1, hatchingHeap = -1;
+};
+S_CYCLE_PLACES CyclePlaces(const GroupOfWorkers& group) {
+  S_CYCLE_PLACES places;
+  if (group.Job.iLayCycle == -1 ||
+      !BroodServices.GetLayCycleRooms(AnthillOf(group), group.Job.iLayCycle, &places.eggsRoom, &places.hatchingRoom,
+                                      &places.eggsHeap, &places.hatchingHeap))
+    return {};
+  return places;
+}
+
+void PlayMembersAnimation(GroupOfWorkers& group, int32_t animation) {
+  for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot)
+    if (ElementGroupe* member = group.Members.Get(slot)) member->SetAnimation(animation, 1, ANIM_NONE);
+}
+
+void Raise(int32_t& counter) { ++counter; }
+
+}  // namespace
+
+bool JobTakeEggsFromQueen(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  V3E_VECTOR point{};
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (!JobBegin(group, order, true, false)) return false;
+      if (C_AH_ROOM* queen = AnthillOf(group)->GetBuiltRoom(job.iRoomA)) Raise(queen->NbWorkersTakingEggs);
+      JobGoToPlace(group, job.iRoomA, 18);
+      return false;
+    case 18: {
+      C_AH_ROOM_OF_QUEEN* queen = RoomOfKind<C_AH_ROOM_OF_QUEEN>(group, job.iRoomA);
+      if (!queen) return End(group);
+      job.iSlot = BroodServices.GetFirstFreeEgg(queen);
+      if (job.iNbLoad > 0) {
+        // Eggs of one cycle at a time: an egg of another waits for another trip.
+        if (job.iSlot == -1 || BroodServices.GetEggLayCycle(queen, job.iSlot) != job.iLayCycle) {
+          job.iJobStep = 11;
+          return false;
+        }
+        BroodServices.SetEggWorker(queen, job.iSlot, group.Id);
+      } else {
+        if (job.iSlot == -1) return End(group);
+        BroodServices.SetEggWorker(queen, job.iSlot, group.Id);
+        if (ReserveRoomSlot(group, BroodServices.GetEggLayCycle(queen, job.iSlot)) == -1) return Abandon(group);
+      }
+      if (!BroodServices.GetEggPosition(queen, job.iSlot, &point)) return Abandon(group);
+      JobMoveTo(group, point, 12);
+      return false;
+    }
+    case 12: {
+      C_AH_ROOM_OF_QUEEN* queen = RoomOfKind<C_AH_ROOM_OF_QUEEN>(group, job.iRoomA);
+      if (!queen || job.iSlot == -1 || !BroodServices.RemoveEgg(queen, job.iSlot)) {
+        if (job.iNbLoad == 0) return End(group);
+        job.iJobStep = 11;
+        return false;
+      }
+      job.AddCarriedItem(ITEM_EGG);
+      job.iSlot = -1;
+      job.iJobStep = job.iNbLoad >= MaxEggsCarried(group) ? 11 : 18;
+      return false;
+    }
+    case 11: {
+      const S_CYCLE_PLACES places = CyclePlaces(group);
+      if (places.eggsRoom == -1) return Abandon(group);
+      job.iRoomB = places.eggsRoom;
+      JobGoToPlace(group, job.iRoomB, 19);
+      return false;
+    }
+    case 19: {
+      const S_CYCLE_PLACES places = CyclePlaces(group);
+      job.iSlot = places.eggsHeap;
+      C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomB);
+      const C_AH_HEAP* heap = eggs ? eggs->GetHeap(job.iSlot) : nullptr;
+      if (!heap || heap->iLayCycle != job.iLayCycle) return Abandon(group);
+      JobMoveTo(group, HeapPoint(*heap), 14);
+      return false;
+    }
+    case 14: {
+      C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomB);
+      if (!eggs || !eggs->GetHeap(job.iSlot)) return Abandon(group);
+      eggs->FillHeap(job.iSlot);
+      job.RemoveCarriedItem();
+      if (job.iNbLoad > 0) return false;
+      job.ClearCarriedItems();
+      return End(group);
+    }
+    default: return false;
+  }
+}
+
+bool JobNurseEggHeaps(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (!JobBegin(group, order, true, false)) return false;
+      if (C_AH_ROOM* eggs = AnthillOf(group)->GetBuiltRoom(job.iRoomA)) Raise(eggs->NbWorkersOnHeaps);
+      JobGoToPlace(group, job.iRoomA, 18);
+      return false;
+    case 18: {
+      C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomA);
+      if (!eggs) return End(group);
+      job.iSlot = BroodServices.TakeHeapAtThreshold(eggs, group.Id);
+      const C_AH_HEAP* heap = eggs->GetHeap(job.iSlot);
+      if (!heap) return End(group);
+      if (ReserveRoomSlot(group, heap->iLayCycle) == -1) return Abandon(group);
+      JobMoveTo(group, HeapPoint(*heap), 2);
+      return false;
+    }
+    case 2:
+      JobStartWork(group, 1);
+      job.iJobStep = 21;
+      return false;
+    case 21: {
+      C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomA);
+      C_AH_HEAP* heap = eggs ? eggs->GetHeap(job.iSlot) : nullptr;
+      if (!heap) return End(group);
+      if (!JobWorkDone(group, TimeToNurse(group))) return false;
+      heap->fMaturity += 1.0f;
+      heap->bEggHeapOnIntermediaryThreshold = 0;
+      heap->WorkerID = -1;
+      heap->bIsMaturedByAWorker = 0;
+      return End(group);
+    }
+    default: return false;
+  }
+}
+
+namespace {
+
+// Job 21's take from the heap of its slot.
+bool TakeRipeEgg(GroupOfWorkers& group, C_AH_ROOM_OF_EGGS* eggs) {
+  S_AH_WORKER_JOB& job = group.Job;
+  if (eggs->TakeFromHeap(job.iSlot) == -1) {
+    job.iJobStep = 11;
+    return false;
+  }
+  job.AddCarriedItem(ITEM_EGG);
+  if (job.iNbLoad >= MaxEggsCarried(group)) job.iJobStep = 11;
+  return false;
+}
+
+}  // namespace
+
+bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (!JobBegin(group, order, true, false)) return false;
+      JobGoToPlace(group, job.iRoomA, 18);
+      return false;
+    case 18: {
+      C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomA);
+      const int32_t head = eggs ? BroodServices.GetFirstMatureHeap(eggs) : -1;
+      const C_AH_HEAP* heap = eggs ? eggs->GetHeap(head) : nullptr;
+      if (!heap) return End(group);
+      job.iSlot = head;
+      if (ReserveRoomSlot(group, heap->iLayCycle) == -1) return Abandon(group);
+      JobMoveTo(group, HeapPoint(*heap), 12);
+      return false;
+    }
+    case 12: {
+      C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomA);
+      if (!eggs) return End(group);
+      if (job.iNbLoad > 0) {
+        if (!eggs->GetHeap(job.iSlot)) {
+          job.iJobStep = 11;
+          return false;
+        }
+        return TakeRipeEgg(group, eggs);
+      }
+      const C_AH_HEAP* head = eggs->GetHeap(BroodServices.GetFirstMatureHeap(eggs));
+      if (!head) return End(group);
+      if (head->iLayCycle != job.iLayCycle) {
+        LeaveRoomSlot(group);
+        job.iJobStep = 18;
+        return false;
+      }
+      if (!eggs->GetHeap(job.iSlot)) return End(group);
+      return TakeRipeEgg(group, eggs);
+    }
+    case 11: {
+      const S_CYCLE_PLACES places = CyclePlaces(group);
+      if (places.hatchingRoom == -1) return Abandon(group);
+      job.iRoomB = places.hatchingRoom;
+      JobGoToPlace(group, job.iRoomB, 19);
+      return false;
+    }
+    case 19: {
+      job.iSlot = CyclePlaces(group).hatchingHeap;
+      C_AH_ROOM_OF_HATCHING* hatching = RoomOfKind<C_AH_ROOM_OF_HATCHING>(group, job.iRoomB);
+      if (!hatching) return Abandon(group);
+      const C_AH_HEAP* heap = hatching->GetHeap(job.iSlot);
+      if (!heap) {
+        job.ClearCarriedItems();
+        return End(group);
+      }
+      JobMoveTo(group, HeapPoint(*heap), 14);
+      return false;
+    }
+    case 14: {
+      C_AH_ROOM_OF_HATCHING* hatching = RoomOfKind<C_AH_ROOM_OF_HATCHING>(group, job.iRoomB);
+      if (!hatching) return Abandon(group);
+      const C_AH_HEAP* heap = hatching->GetHeap(job.iSlot);
+      if (!heap) return End(group);
+      if (hatching->FillHeap(job.iSlot) == -1) return Abandon(group);
+      job.RemoveCarriedItem();
+      const bool full = heap->IsFull();
+      if (full) BroodServices.AppendHeapToTend(hatching, job.iSlot);
+      if (job.iNbLoad == 0) return End(group);
+      if (!full) return false;
+      return Abandon(group);
+    }
+    default: return false;
+  }
+}
+
+bool JobTendHatchingHeaps(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (!JobBegin(group, order, true, false)) return false;
+      if (C_AH_ROOM* hatching = AnthillOf(group)->GetBuiltRoom(job.iRoomA)) Raise(hatching->NbWorkersOnHeaps);
+      JobGoToPlace(group, job.iRoomA, 18);
+      return false;
+    case 18: {
+      C_AH_ROOM_OF_HATCHING* hatching = RoomOfKind<C_AH_ROOM_OF_HATCHING>(group, job.iRoomA);
+      if (!hatching || !BroodServices.HasHeapsToTend(hatching)) return End(group);
+      job.iSlot = BroodServices.TakeHeapToTend(hatching, group.Id);
+      const C_AH_HEAP* heap = hatching->GetHeap(job.iSlot);
+      if (!heap) return End(group);
+      if (ReserveRoomSlot(group, heap->iLayCycle) == -1) return Abandon(group);
+      JobMoveTo(group, HeapPoint(*heap), 21);
+      return false;
+    }
+    case 21: {
+      C_AH_ROOM_OF_HATCHING* hatching = RoomOfKind<C_AH_ROOM_OF_HATCHING>(group, job.iRoomA);
+      C_AH_HEAP* heap = hatching ? hatching->GetHeap(job.iSlot) : nullptr;
+      if (!heap || heap->WorkerID != group.Id) return End(group);
+      heap->bIsMaturedByAWorker = 1;
+      PlayMembersAnimation(group, 0);
+      return false;
+    }
+    default: return false;
+  }
+}

@@ -1,0 +1,173 @@
+// The whole-anthill map: the camera over the anthill shown at a height set by its
+// deepest room, the insects drawn as dots coloured by camp, and the way back to the
+// camera as it was or centred on a place.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
+#include "core/GameState.h"
+#include "mission/Niveaux.h"
+#include "render/CameraSarvekliere.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
+#include "tests/anthill/AnthillsIni.h"
+#include "tests/anthill/PlaceFixture.h"
+#include "tests/render/Render3DFixture.h"
+#include "tests/support/FlatCameraWorld.h"
+#include "world/GroupCreation.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+enum { CODE_EGGS = 0, CODE_QUEEN = 2 };
+
+class WholeAnthillMapTest : public render3d_test::Engine3DTest {
+ protected:
+  void SetUp() override {
+    Engine3DTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* file : {"INI/ROUSSES_ROOM_TYPES.INI", "DTA/ANTHILL_ROUSSES.DTA", "O3D/AH/B/ROUSS/Ffd_rous.O3D",
+                             "O3D/AH/IO_SARVE.O3D", "dmf/ahterre.dmf", "dmf/ahmur.dmf", "O3D/AH/R/ROUSS/OEU1.O3D",
+                             "O3D/AH/R/ROUSS/REI1.O3D", "O3D/AH/MiniR/P_oeu.O3D", "O3D/AH/MiniR/P_rei.O3D"})
+      CopyBuilt(file);
+    folder.Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
+    WriteLandslides(folder);
+    InitPackCacheDMF();
+    InitPackObjetMonde();
+    Objet_Monde__InitPack();
+    C_AH_THE_ANTHILLS_InitPack();
+    lpTerrain = new Terrain;
+    lpTerrain->lpNiveau = new Niveau;
+    lpTerrain->lpNiveau->SetSize(16);
+    ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
+    CampJoueur = 0;
+    // Three camps: the player's, an ally and an enemy; the anthill shown is camp 1's.
+    for (int32_t camp = 0; camp < 3; ++camp) ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0), camp);
+    lpTheCamps->MakeAllies(0, 1);
+    anthill = lpTheAnthills->GetAnthill(1);
+    ASSERT_NE(anthill, nullptr);
+    camera.iAnthillId = 1;
+    camera.lpCamera = V3e_Scene_Create_Camera(Scene());
+    ASSERT_NE(camera.lpCamera, nullptr);
+    V3e_Camera_Set_Type(camera.lpCamera, V3E_CAMERA_ANTHILL);
+    Scene()->active = camera.lpCamera;
+    lpCameraSarvekliere = &camera;
+    ResetStateMachine();
+    PushState(STATE_ANTHILL);
+  }
+
+  void TearDown() override {
+    insects.clear();
+    if (Scene()) Scene()->active = nullptr;
+    if (camera.lpCamera) V3e_Camera_Release(Scene(), camera.lpCamera), camera.lpCamera = nullptr;
+    lpCameraSarvekliere = nullptr;
+    C_THE_CAMPS_ClosePack();
+    C_AH_THE_ANTHILLS_ClosePack();
+    if (lpTerrain) delete lpTerrain->lpNiveau;
+    delete lpTerrain, lpTerrain = nullptr;
+    delete lpNiveaux, lpNiveaux = nullptr;
+    Engine3DTest::TearDown();
+  }
+
+  void CopyBuilt(const std::string& relative) {
+    std::ifstream in(BuiltDataFolder() + "/" + relative, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty()) << relative;
+    folder.Write(relative, bytes.str());
+  }
+
+  // Something of the camp standing in the place at the place-local point.
+  void Insect(C_AH_PLACE* place, int32_t camp, float dx, float dy) {
+    S_GROUP_CREATION record;
+    record.camp = camp;
+    auto insect = std::make_unique<GroupeDravonel>(&record);
+    insect->Camp = camp;
+    insect->vCurrentPos[0] = anthill->Origin[0] + place->x + dx;
+    insect->vCurrentPos[1] = anthill->Origin[1] + place->y + dy;
+    insect->vCurrentPos[2] = anthill->Origin[2] + place->z;
+    place->AddInsect(insect.get());
+    insects.push_back(std::move(insect));
+  }
+
+  FlatCameraWorld cameraWorld{true};
+  cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
+  CameraSarvekliere camera;
+  C_AH_ANTHILL* anthill = nullptr;
+  std::vector<std::unique_ptr<GroupeDravonel>> insects;
+};
+
+TEST_F(WholeAnthillMapTest, TheCameraStandsOverTheAnthillShownAtAHeightSetByItsDeepestRoom) {
+  const struct {
+    int32_t level;
+    float height;
+  } cases[] = {{0, 685.0f}, {1, 1000.0f}, {9, 3520.0f}};
+  ASSERT_NE(anthill->CreateBuiltPlace(0, CODE_QUEEN, 1, 1, -1.0f), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    const int32_t room = lpTheAnthills->FirstRoomOfLevel[c.level];
+    if (room != 0) {
+      ASSERT_NE(anthill->CreateBuiltPlace(room, CODE_EGGS, 1, 1, -1.0f), nullptr);
+    }
+    EXPECT_EQ(anthill->GetMaxiMapHeight(), c.height);
+  }
+
+  const V3E_VECTOR before{1.0f, 2.0f, 3.0f, 0.0f};
+  V3e_Camera_Set_Position(camera.lpCamera, &before);
+  V3e_Camera_Set_Polar(camera.lpCamera, 0.25f, 0.75f);
+  anthill->EnterMaxiMapView();
+  EXPECT_EQ(camera.iMode, CameraSarvekliere::MODE_WHOLE_ANTHILL);
+  EXPECT_EQ(camera.lpCamera->position.x, anthill->Origin[0]);
+  EXPECT_EQ(camera.lpCamera->position.y, anthill->Origin[1]);
+  EXPECT_EQ(camera.lpCamera->position.z, 3520.0f);
+  EXPECT_FLOAT_EQ(camera.lpCamera->yaw, 4.712389f);
+  EXPECT_EQ(camera.lpCamera->phi, 0.0f);
+  EXPECT_TRUE(anthill->lpShellModel == nullptr || anthill->lpShellModel->bHidden);
+
+  // A place that is neither built nor under construction: the camera as it was.
+  anthill->CenterCameraOnPlace(5);
+  EXPECT_EQ(camera.iMode, CameraSarvekliere::MODE_NORMAL);
+  EXPECT_EQ(camera.lpCamera->position.x, 1.0f);
+  EXPECT_EQ(camera.lpCamera->position.y, 2.0f);
+  EXPECT_EQ(camera.lpCamera->position.z, 3.0f);
+  EXPECT_EQ(camera.lpCamera->yaw, 0.25f);
+  EXPECT_EQ(camera.lpCamera->phi, 0.75f);
+}
+
+TEST_F(WholeAnthillMapTest, InsectsAreDotsColouredByTheirCamp) {
+  anthill->Load3DObjects();
+  C_AH_PLACE* queen = anthill->CreateBuiltPlace(0, CODE_QUEEN, 1, 1, -1.0f);
+  ASSERT_NE(queen, nullptr);
+  Insect(queen, 0, -20.0f, 0.0f);  // the player's
+  Insect(queen, 1, 0.0f, 0.0f);    // an ally's, in its own anthill
+  Insect(queen, 2, 20.0f, 0.0f);   // an enemy
+  const int32_t width = 640, height = 480;
+  Scene()->viewX = Scene()->viewY = 0.0f;
+  Scene()->viewWidth = static_cast<float>(width);
+  Scene()->viewHeight = static_cast<float>(height);
+  anthill->EnterMaxiMapView();
+  std::vector<uint16_t> pixels(static_cast<size_t>(width * height), 0x1234);
+  EXPECT_EQ(anthill->DrawMaxiMapInsects(pixels.data(), width, width, height), 3);
+  std::map<uint16_t, int> counts;
+  for (uint16_t p : pixels) ++counts[p];
+  // Each dot: 4 pixels of its colour inside 12 of outline.
+  EXPECT_EQ(counts[0x07E0], 4);
+  EXPECT_EQ(counts[0x041F], 4);
+  EXPECT_EQ(counts[0xF800], 4);
+  EXPECT_EQ(counts[0x0000], 36);
+  anthill->CenterCameraOnPlace(-1);
+  anthill->Release3DObjects();
+}
+
+}  // namespace
