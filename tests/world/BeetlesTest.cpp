@@ -3,8 +3,10 @@
 // and which groups they may carry.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "core/GameState.h"
 #include "core/Random.h"
 #include "insects/Beetle.h"
 #include "render/S3DEngine.h"
@@ -25,6 +27,7 @@ class BeetlesTest : public GroupsFixture {
     riders = Make(GROUP_FIGHTERS, 500, 300);
   }
   void TearDown() override {
+    PopAllStates();
     FreeRandomTable();
     GroupsFixture::TearDown();
   }
@@ -341,6 +344,42 @@ TEST_F(BeetlesTest, ANetworkGameNeverCarriesClassTwentyNine) {
   EXPECT_FALSE(beetles->CanCarry(riders));
   riders->iClassIndex = 28;
   EXPECT_TRUE(beetles->CanCarry(riders));
+}
+
+// The whole transport in the world's group steps: the beetles fly to the riders and
+// land, the riders walk aboard and vanish, the beetles take off with them, fly to a
+// point, land, and the riders get off there.
+TEST_F(BeetlesTest, BeetlesCarryARiderGroupThroughTheGroupSteps) {
+  PushState(STATE_ANTHILL);  // nobody on the surface is seen: the groups step their members
+  auto* carriers = dynamic_cast<GroupOfBeetles*>(MovingGroup(GROUP_BEETLES, &model, 0, 3, 300, 300, 0.25f));
+  GroupeDravonel* soldiers = MovingGroup(GROUP_FIGHTERS, nullptr, 5, 3, 700, 320, 10.0f);
+  ASSERT_NE(carriers, nullptr);
+  carriers->GiveOrder(ORDER_PICK_UP, LEVEL_PLAYER, static_cast<float>(soldiers->Id), 0, 0);
+  int steps = 0;
+  while (!carriers->Actions[LEVEL_PLAYER].IsEmpty() && steps < 8 * 400) Step(), ++steps;
+  ASSERT_TRUE(carriers->Actions[LEVEL_PLAYER].IsEmpty()) << "phase " << carriers->dwBeetleState;
+  EXPECT_EQ(carriers->iCarriedGroupID, soldiers->Id);
+  EXPECT_EQ(soldiers->bAboard, 1);
+  EXPECT_EQ(soldiers->iCarrierID, carriers->Id);
+  EXPECT_TRUE(carriers->IsCodeActionAllowed());
+  // Picked up where the soldiers stood.
+  EXPECT_LT(std::hypot(carriers->Barycentre[0] - 700.0f, carriers->Barycentre[1] - 320.0f), 40.0f);
+
+  carriers->GiveOrder(ORDER_UNLOAD, LEVEL_PLAYER, 1200, 900, 0);
+  steps = 0;
+  bool flew = false;
+  while (!carriers->Actions[LEVEL_PLAYER].IsEmpty() && steps < 8 * 400) {
+    Step(), ++steps;
+    flew = flew || carriers->bAirborne;
+  }
+  ASSERT_TRUE(carriers->Actions[LEVEL_PLAYER].IsEmpty()) << "phase " << carriers->dwBeetleState;
+  EXPECT_TRUE(flew);
+  EXPECT_FALSE(carriers->IsCarrying());
+  EXPECT_EQ(soldiers->iCarrierID, -1);
+  for (ElementGroupe* m : MembersOf(soldiers)) {
+    EXPECT_EQ(m->iBeetleID, -1);
+    EXPECT_LT(std::hypot(m->x - 1200.0f, m->y - 900.0f), 40.0f);
+  }
 }
 
 }  // namespace
