@@ -201,4 +201,18 @@ TEST_F(FlyingKindsTest, AHungryPetGroupGoesHomeOnceAndOnlyWithARoomItIsNotIn) {
   }
 }
 
+TEST_F(FlyingKindsTest, AHungryGnatOrBeetleGroupGoesHomeToEat) {
+  for (const HomeGoer& kind : kHomeGoers) {
+    SCOPED_TRACE(kind.code);
+    model.iClasse = kind.code == GROUP_GNATS ? 109 : 108;
+    std::unique_ptr<GroupeDravonel> g(Make(kind.code));
+    dynamic_cast<GroupOfFlyingPets*>(g.get())->iRoomPlace = 4;
+    g->fHunger = 100.0f;
+    g->UpdateHungerState();
+    EXPECT_EQ(kind.goingHome(g.get()), 1);
+    EXPECT_EQ(g->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
+    EXPECT_EQ(g->Actions[LEVEL_COLONY].a, 4.0f);
+  }
+}
+
 }  // namespace
