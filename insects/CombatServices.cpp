@@ -3,10 +3,13 @@
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/StubCalls.h"
+#include "insects/InsecteVolant.h"
 #include "render/CameraSarvek.h"
 #include "sound/SoundKernel.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "world/GroupOfBeetles.h"
+#include "world/GroupOfGnats.h"
 
 void CombatPlaySound(int32_t bankIndex, int32_t) { NoteStubCall("cSoundKernel::PlaySound", bankIndex); }
 
@@ -36,15 +39,20 @@ bool StoreInLeastFilledStockRoom(int32_t camp, int32_t, int32_t) {
   NoteStubCall("C_AH_ANTHILL::StoreInLeastFilledStockRoom", camp);
   return false;
 }
-void StartFall(Insecte*) { NoteStubCall("InsecteVolant::StartFall"); }
+void StartFall(Insecte* insect) {
+  if (insect->lpFlyingPart) insect->lpFlyingPart->StartFall();
+}
 void RefreshUnitCount(int32_t insectClass) { NoteStubCall("Ihm::RefreshUnitCount", insectClass); }
 
 int32_t CountEnemiesInAnthill(int32_t camp) {
   NoteStubCall("C_AH_IA_OBSERVATOR::GetNbEnemiesInAnthill", camp);
   return 0;
 }
-bool EatOwnWay(GroupeDravonel*) {
-  NoteStubCall("GroupeInsectesVolants::Eat");
+bool EatOwnWay(GroupeDravonel* group) {
+  if (auto* gnats = dynamic_cast<GroupOfGnats*>(group))
+    gnats->GoHome();
+  else if (auto* beetles = dynamic_cast<GroupOfBeetles*>(group))
+    beetles->GoHome();
   return true;
 }
 bool FeedFromFoodBudget(GroupeDravonel*) {

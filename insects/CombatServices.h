@@ -31,18 +31,18 @@ extern int8_t iHuntedFoodDivisor;
 // Least body until the anthill's stock rooms are built: stores an amount of a
 // resource kind into the least filled stock room of the camp; false when it has none.
 bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amount);
-// Least body until the flying insects are built: a flyer killed in flight falls.
+// A flyer killed in flight falls.
 void StartFall(Insecte* insect);
 // Least body until the interface counts units: the count of a laying entry changed.
 void RefreshUnitCount(int32_t insectClass);
 
 // Least bodies of the group gauges' neighbours, until their owners are built: the
-// zone observer's count of enemy groups inside the camp's anthill (none); the gnats'
-// and beetles' own meal (they count as fed); a network game's food budget (off: the
-// group counts as fed); the anthill's food and honeydew stocks (what was not found:
-// nothing is missing); the blood-lust message over the network and to the player,
-// and its icon step.
+// zone observer's count of enemy groups inside the camp's anthill (none); a network
+// game's food budget (off: the group counts as fed); the anthill's food and honeydew
+// stocks (what was not found: nothing is missing); the blood-lust message over the
+// network and to the player, and its icon step.
 int32_t CountEnemiesInAnthill(int32_t camp);
+// The gnats and beetles eat in their breeding room: they go home, and count as fed.
 bool EatOwnWay(GroupeDravonel* group);
 bool FeedFromFoodBudget(GroupeDravonel* group);
 int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount);

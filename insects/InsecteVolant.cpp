@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Globals.h"
 #include "core/Maths.h"
@@ -22,6 +23,13 @@ constexpr float STILL = 0.1f;
 // Least body until the falling bodies are built: the engine carries a body killed in
 // the air down to the ground.
 void AddFallingObject(Unit3D* unit) { NoteStubCall("S3DEngine::AddFallingObject", unit->m_dwUniqueID); }
+
+// Least body until the workers' strip is built: shifts the strip's texture by the
+// worker's carried-food step.
+void ShiftWorkerStrip(Insecte* worker, V3E_OBJECT* node) {
+  NoteStubCall("cWorker::ShiftStrip", worker->m_dwUniqueID);
+  (void)node;
+}
 
 float Fraction(float t) {
   while (t >= 1.0f) t -= 1.0f;
@@ -177,3 +185,47 @@ void cFlyingFighter::Die() {
   CombattanteDravonel::Die();
   InsecteVolant::Die();
 }
+
+cFlyingPet::cFlyingPet(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
+    : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
+
+void cFlyingPet::Die() {
+  Insecte::Die();
+  InsecteVolant::Die();
+}
+
+cFlyingPredator::cFlyingPredator(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
+    : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
+
+cFlyingPrey::cFlyingPrey(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
+    : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
+
+cFlyingWorker::cFlyingWorker(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
+    : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
+
+void cFlyingWorker::UpdateModel() {
+  if (IsShown()) return;
+  Unit3D::UpdateModel();
+  UpdateSampleTexture();
+}
+
+void cFlyingWorker::UpdateSampleTexture() {
+  if (!lpModel || !IsShown()) return;
+  if (HasMeshLevels()) {
+    for (int32_t level = 0; level < iNbMeshLevels; ++level)
+      if (lpMeshLevels[level])
+        if (V3E_OBJECT* node = V3e_Object_Get_First_Child(lpMeshLevels[level])) ShiftWorkerStrip(this, node);
+    return;
+  }
+  V3E_OBJECT* node = lpModel->lpObject;
+  if (GetModelKind() == 0) {
+    while (node && std::strcmp(V3e_Object_Get_Name(node), "culti_miam") != 0) {
+      V3E_OBJECT* child = V3e_Object_Get_First_Child(node);
+      node = child ? child : V3e_Object_Get_Next(node);
+    }
+  }
+  if (node) ShiftWorkerStrip(this, node);
+}
+
+cGnat::cGnat(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
+    : ElementGroupe(modelName, group, definition), cFlyingPet(modelName, group, definition) {}

@@ -65,3 +65,40 @@ class cFlyingFighter : public CombattanteDravonel, public InsecteVolant {
   // The fighter's death, then the flying part's.
   void Die() override;
 };
+
+// The member insects of the other flying kinds. Their ground kinds (pet, predator,
+// prey, worker) add nothing of their own to the insect yet, so each is the flying part
+// over the shared ElementGroupe and dies as the flying part does.
+class cFlyingPet : public InsecteVolant {
+ public:
+  cFlyingPet(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+  // The insect's death, then the flying part's.
+  void Die() override;
+};
+
+class cFlyingPredator : public InsecteVolant {
+ public:
+  cFlyingPredator(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+};
+
+class cFlyingPrey : public InsecteVolant {
+ public:
+  cFlyingPrey(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+};
+
+class cFlyingWorker : public InsecteVolant {
+ public:
+  cFlyingWorker(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+  // A model shown now gets its carried-food strip at once.
+  void UpdateModel() override;
+  // Shifts the strip that shows what the worker carries, only while the model is
+  // shown: the first node of each mesh level, else the node "culti_miam" of a model
+  // of kind 0 (sought down the first children, then along the siblings), else the
+  // model's root.
+  void UpdateSampleTexture();
+};
+
+class cGnat : public cFlyingPet {
+ public:
+  cGnat(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+};

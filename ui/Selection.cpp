@@ -8,6 +8,7 @@
 #include "ui/SelectionLights.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
+#include "world/GroupOfBeetles.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
 
@@ -60,10 +61,9 @@ void PlaySelectionSound(int32_t sound) {
   if (sound >= 0) NoteStubCall("cSoundKernel::PlaySound", sound);
 }
 
-// Least body: the beetles' loads are not built.
 bool IsCarrying(ObjetMonde* beetles) {
-  NoteStubCall("GroupOfBeetles::IsCarrying", beetles->GetId());
-  return false;
+  const auto* group = dynamic_cast<GroupOfBeetles*>(beetles->lpGroup);
+  return group && group->IsCarrying();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Every concrete group kind, for the factory.
 #pragma once
 
+#include "world/GroupOfBeetles.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfFlying.h"
+#include "world/GroupOfGnats.h"
 #include "world/GroupOfGourdNurse.h"
 #include "world/GroupOfGourds.h"
 #include "world/GroupOfGuards.h"

@@ -1,19 +1,27 @@
 #include "world/GroupOfFlying.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <type_traits>
 
+#include "core/GameState.h"
+#include "core/Globals.h"
 #include "core/Maths.h"
 #include "core/StubCalls.h"
+#include "insects/Beetle.h"
 #include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
 #include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
+#include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Terrain.h"
 #include "world/CodedAction.h"
 #include "world/IconizedObject.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -95,7 +103,154 @@ GroupeInsectesVolants::GroupeInsectesVolants(const S_GROUP_CREATION* record) : G
   lpFlightPart = this;
 }
 
-void GroupOfFlyingFighters::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<cFlyingFighter>(record); }
+// ---------------------------------------------------------------------------------
+// The flying kinds
+
+namespace {
+
+// The speed of one of the model's animation records, 0 when the model lacks it.
+float AnimationSpeed(const Insecte* insect, int32_t n) {
+  const DefObjet3D* def = insect->lpDef;
+  if (!def || !insect->lpAnimationTable || !lpS3DEngine || !lpS3DEngine->lpAnimations) return 0.0f;
+  if (n < 0 || n >= def->iNbAnimations) return 0.0f;
+  const int32_t index = insect->lpAnimationTable[n];
+  if (index < 0 || index >= lpS3DEngine->iMaxAnimations) return 0.0f;
+  return lpS3DEngine->lpAnimations[index].fMotion[0];
+}
+
+}  // namespace
+
+void SetUpFlyingKind(GroupeDravonel* group, const S_GROUP_CREATION* record, int32_t iconType) {
+  if (!record || record->count < 1) return;
+  const C_INSECT_FEATURES* f = lpInsecteTypes ? lpInsecteTypes->GetFeatures(group->iClassIndex) : nullptr;
+  // Features come from INI files: a wild limit is held to what the member list holds.
+  if (f) group->MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
+  group->Position[0] = record->x;
+  group->Position[1] = record->y;
+  group->SetPosition(record->x, record->y);
+  group->Camp = record->camp;
+  if (iconType >= 0) group->CreateIcon(iconType);
+}
+
+template <class T>
+GroupeInsectesVolants::CreatedMembers GroupeInsectesVolants::CreateFlyingMembers(S_GROUP_CREATION* record) {
+  CreatedMembers made;
+  if (!record) return made;
+  // A group made on the surface starts in the air; a breeding room's starts on foot.
+  const bool airborne = record->place == -1;
+  bAirborne = airborne ? 1 : 0;
+  DefObjet3D* model = const_cast<DefObjet3D*>(record->lpModel);
+  const bool inViewedAnthill = GetCurrentState() == 0 && iSituation == CampJoueur + 1;
+  T* last = nullptr;
+  for (int32_t i = 0; i < record->count; ++i) {
+    T* insect = new T(record->className, this, model);
+    // A full member list refuses the insect: at most 33 members whatever is asked.
+    if (AddMember(insect) == GroupMemberList::NO_SLOT) {
+      delete insect;
+      break;
+    }
+    if (inViewedAnthill) {
+      insect->Land();
+      insect->ShowInAnthill();
+    }
+    made.sumX += insect->x;
+    made.sumY += insect->y;
+    if (airborne) {
+      insect->bFlying = 1;
+      insect->SetAnimation(ANIM_FLIGHT, 1, ANIM_NONE);
+    }
+    if (!insect->bFlying) insect->Land();
+    const float at[4] = {insect->x, insect->y, insect->z, 0.0f};
+    for (int k = 0; k < 4; ++k) {
+      insect->PreviousFlightTarget[k] = insect->FlightTarget[k] = at[k];
+      insect->PreviousVelocity[k] = insect->Velocity[k] = 0.0f;
+    }
+    insect->PreviousFlightTarget[3] = insect->FlightTarget[3] = 0.0f;
+    insect->HoverCentre[0] = insect->x;
+    insect->HoverCentre[1] = insect->y;
+    insect->HoverCentre[2] = insect->HoverCentre[3] = 0.0f;
+    if constexpr (std::is_same_v<T, cFlyingPrey>) insect->iLife = insect->GetMaxLife();
+    last = insect;
+    ++made.count;
+  }
+  if (!last) return made;
+  fWalkingSpeed = AnimationSpeed(last, ANIM_WALK);
+  fFlyingSpeed = AnimationSpeed(last, ANIM_FLIGHT);
+  const C_INSECT_FEATURES* f = last->GetFeatures();
+  // Features come from INI files: a wild value saturates instead of overflowing.
+  const int64_t life = f ? static_cast<int64_t>(f->vie) * MaxUnitInGroup : 0;
+  iFullLife = static_cast<int32_t>(std::clamp<int64_t>(life, INT32_MIN, INT32_MAX));
+  return made;
+}
+
+template GroupeInsectesVolants::CreatedMembers GroupeInsectesVolants::CreateFlyingMembers<cGnat>(S_GROUP_CREATION*);
+template GroupeInsectesVolants::CreatedMembers GroupeInsectesVolants::CreateFlyingMembers<cBeetle>(S_GROUP_CREATION*);
+
+GroupOfFlyingFighters::GroupOfFlyingFighters(const S_GROUP_CREATION* record)
+    : GroupeDravonel(record), GroupeInsectesVolants(record), GroupeCombattantesDravonel(record) {
+  SetUpFlyingKind(this, record, -1);  // the fighter part made its icon
+}
+
+void GroupOfFlyingFighters::CreateMembers(S_GROUP_CREATION* record) {
+  const CreatedMembers made = CreateFlyingMembers<cFlyingFighter>(record);
+  PlaceAtStart(made.sumX, made.sumY, made.count);
+}
+
+void GroupOfFlyingFighters::SetDefaultAction() {
+  if (Actions[LEVEL_IDLE].IsEmpty()) SetCodedAction(ORDER_IDLE, LEVEL_IDLE, 0.0f, 0.0f, 1);
+}
+
+GroupOfFlyingWorkers::GroupOfFlyingWorkers(const S_GROUP_CREATION* record)
+    : GroupeDravonel(record), GroupeInsectesVolants(record), GroupOfWorkers(record) {
+  SetUpFlyingKind(this, record, -1);  // the workers make no icon of their own here
+}
+
+void GroupOfFlyingWorkers::CreateMembers(S_GROUP_CREATION* record) {
+  const CreatedMembers made = CreateFlyingMembers<cFlyingWorker>(record);
+  PlaceAtStart(made.sumX, made.sumY, made.count);
+}
+
+void GroupOfFlyingWorkers::SetDefaultAction() {
+  if (Actions[LEVEL_IDLE].IsEmpty()) SetCodedAction(ORDER_IDLE, LEVEL_IDLE, 0.0f, 0.0f, 1);
+}
+
+GroupOfFlyingPredators::GroupOfFlyingPredators(const S_GROUP_CREATION* record)
+    : GroupeDravonel(record), GroupeInsectesVolants(record), GroupPredator(record) {
+  SetUpFlyingKind(this, record, 0);
+}
+
+void GroupOfFlyingPredators::CreateMembers(S_GROUP_CREATION* record) {
+  const CreatedMembers made = CreateFlyingMembers<cFlyingPredator>(record);
+  if (made.count <= 0) return;
+  const float x = made.sumX / static_cast<float>(made.count), y = made.sumY / static_cast<float>(made.count);
+  Position[0] = Destination[0] = Barycentre[0] = x;
+  Position[1] = Destination[1] = Barycentre[1] = y;
+  SetPosition(x, y);
+  Barycentre[2] = 0.0f;
+  Position[2] = vCurrentPos[2] = GetGroundHeight(x, y);
+}
+
+void GroupOfFlyingPredators::SetDefaultAction() {
+  if (Actions[LEVEL_IDLE].IsEmpty()) SetCodedAction(ORDER_PATROL, LEVEL_IDLE, Position[0], Position[1], 1);
+}
+
+GroupOfFlyingPreys::GroupOfFlyingPreys(const S_GROUP_CREATION* record)
+    : GroupeDravonel(record), GroupeInsectesVolants(record), GroupPrey(record) {
+  SetUpFlyingKind(this, record, 0);
+}
+
+void GroupOfFlyingPreys::CreateMembers(S_GROUP_CREATION* record) {
+  const CreatedMembers made = CreateFlyingMembers<cFlyingPrey>(record);
+  PlaceAtStart(made.sumX, made.sumY, made.count);
+}
+
+void GroupOfFlyingPreys::SetDefaultAction() {
+  if (Actions[LEVEL_IDLE].IsEmpty()) SetCodedAction(ORDER_PATROL, LEVEL_IDLE, Position[0], Position[1], 1);
+}
+
+void GroupOfFlyingPets::SetDefaultAction() {
+  if (Actions[LEVEL_IDLE].IsEmpty()) SetCodedAction(ORDER_IDLE, LEVEL_IDLE, Position[0], Position[1], 1);
+}
 
 void GroupeInsectesVolants::SetFlying(uint8_t flag) {
   bAccesParAir = flag;

@@ -41,54 +41,98 @@ class GroupeInsectesVolants : public virtual GroupeDravonel {
   uint8_t bLandAtTarget = 0;
   uint8_t bNearTarget = 0;
 
+ protected:
+  struct CreatedMembers {
+    int32_t count = 0;
+    float sumX = 0.0f, sumY = 0.0f;
+  };
+  // The members of a flying kind, insects of class T: airborne when the group is made
+  // on the surface, landed when a breeding room makes it; the walking and flying
+  // speeds of the last one's model and the group's full life. The caller places the
+  // group.
+  template <class T>
+  CreatedMembers CreateFlyingMembers(S_GROUP_CREATION* record);
+
  private:
   void FlightStep(InsecteVolant* member, bool jitter, bool orient);
 };
 
+// The shared constructor work of the concrete flying kinds, when the record asks for
+// insects: the class's member limit, the group at the record's point in its camp, and
+// the icon of the kind (none for -1).
+void SetUpFlyingKind(GroupeDravonel* group, const S_GROUP_CREATION* record, int32_t iconType);
+
+// The flying kinds below each combine the flying part with a ground kind, which gives
+// the group its role and orders; the flying part gives it its movement.
 class GroupOfFlyingFighters : public GroupeInsectesVolants, public GroupeCombattantesDravonel {
  public:
-  explicit GroupOfFlyingFighters(const S_GROUP_CREATION* record)
-      : GroupeDravonel(record), GroupeInsectesVolants(record), GroupeCombattantesDravonel(record) {}
+  explicit GroupOfFlyingFighters(const S_GROUP_CREATION* record);
 
   // Flying fighters (cFlyingFighter).
   void CreateMembers(S_GROUP_CREATION* record) override;
+  // Idle at (0, 0).
+  void SetDefaultAction() override;
 };
 
 class GroupOfFlyingWorkers : public GroupeInsectesVolants, public GroupOfWorkers {
  public:
-  explicit GroupOfFlyingWorkers(const S_GROUP_CREATION* record)
-      : GroupeDravonel(record), GroupeInsectesVolants(record), GroupOfWorkers(record) {}
+  explicit GroupOfFlyingWorkers(const S_GROUP_CREATION* record);
+
+  void CreateMembers(S_GROUP_CREATION* record) override;
+  // Idle at (0, 0).
+  void SetDefaultAction() override;
 };
 
 class GroupOfFlyingPredators : public GroupeInsectesVolants, public GroupPredator {
  public:
-  explicit GroupOfFlyingPredators(const S_GROUP_CREATION* record)
-      : GroupeDravonel(record), GroupeInsectesVolants(record), GroupPredator(record) {}
+  explicit GroupOfFlyingPredators(const S_GROUP_CREATION* record);
+
+  // The group stands at its members' centre on the ground, its wander radius kept.
+  void CreateMembers(S_GROUP_CREATION* record) override;
+  // Patrol round where the group stands.
+  void SetDefaultAction() override;
 };
 
 class GroupOfFlyingPreys : public GroupeInsectesVolants, public GroupPrey {
  public:
-  explicit GroupOfFlyingPreys(const S_GROUP_CREATION* record)
-      : GroupeDravonel(record), GroupeInsectesVolants(record), GroupPrey(record) {}
+  explicit GroupOfFlyingPreys(const S_GROUP_CREATION* record);
+
+  // Each prey starts with its full life.
+  void CreateMembers(S_GROUP_CREATION* record) override;
+  // Patrol round where the group stands.
+  void SetDefaultAction() override;
 };
 
-// Abstract: only beetles and gnats are made.
+// Abstract: only beetles and gnats are made (world/GroupOfBeetles.h,
+// world/GroupOfGnats.h).
 class GroupOfFlyingPets : public GroupeInsectesVolants, public GroupOfPets {
  public:
+  // Idle where the group stands.
+  void SetDefaultAction() override;
+
+ protected:
   explicit GroupOfFlyingPets(const S_GROUP_CREATION* record)
       : GroupeDravonel(record), GroupeInsectesVolants(record), GroupOfPets(record) {}
-};
 
-class GroupOfBeetles : public GroupOfFlyingPets {
- public:
-  explicit GroupOfBeetles(const S_GROUP_CREATION* record) : GroupeDravonel(record), GroupOfFlyingPets(record) {
-    SetKindFlag(KIND_BEETLES);
-  }
-};
-
-class GroupOfGnats : public GroupOfFlyingPets {
- public:
-  explicit GroupOfGnats(const S_GROUP_CREATION* record) : GroupeDravonel(record), GroupOfFlyingPets(record) {
-    SetKindFlag(KIND_GNATS);
+  // The orders of the gnats and beetles: `step` (order, finished) runs the chosen
+  // order's step and answers false for a code the kind does not know, which then
+  // neither steps nor starts. A finished order is cleared and the group stops.
+  template <class Step>
+  void RunOwnOrders(Step step) {
+    iCurrentAction = ChooseCurrentAction();
+    if (iCurrentAction == LEVEL_IDLE) SetDefaultAction();
+    cCodedAction* action = &Actions[iCurrentAction];
+    bool finished = false;
+    if (!step(action, &finished)) return;
+    if (finished) {
+      iLastCodeDone = action->code;
+      action->code = ORDER_NONE;
+      Stop();
+      return;
+    }
+    if (*action != LastActionDone) {
+      RunStart(action);
+      LastActionDone = *action;
+    }
   }
 };

@@ -8,6 +8,7 @@
 #include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
+#include "world/GroupOfBeetles.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -97,7 +98,8 @@ void GroupeDravonel::RemoveFromWorld() {
     if (ArmeeDravonel* army = GetArmy()) army->RemoveGroup(Id);
   }
   if (iSituation > 0) NoteStubCall("GroupeDravonel::LeavePlace", Id);
-  if (bAboard) NoteStubCall("GroupeDravonel::LeaveCarrier", Id);
+  if (auto* carrier = bAboard ? dynamic_cast<GroupOfBeetles*>(GetLiveGroup(iCarrierID)) : nullptr)
+    carrier->SetCarriedGroup(-1);
   if (lpQspSquare) QspSquare::Remove(this);
   if (monde) monde->ScheduleDelete(this);
   mort = 1;

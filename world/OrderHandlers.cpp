@@ -17,6 +17,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/ArmeeDravonel.h"
+#include "world/GroupOfBeetles.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
@@ -283,7 +284,7 @@ bool GroupeDravonel::StepBoard(cCodedAction* action) {
   ForEachMember(this, [](ElementGroupe* m) { m->RemoveFromPlace(); });
   RemoveFromLocation();
   iCarrierID = carrierId;
-  NoteStubCall("GroupOfBeetles::SetCargo", carrierId);
+  if (auto* beetles = dynamic_cast<GroupOfBeetles*>(carrier)) beetles->SetCarriedGroup(Id);
   return true;
 }
 
@@ -303,7 +304,7 @@ bool GroupeDravonel::StepUnboard(cCodedAction* action) {
     m->PutAt(x, y, place);
     m->iBeetleID = -1;
   });
-  NoteStubCall("GroupOfBeetles::ClearCargo", carrier->Id);
+  if (auto* beetles = dynamic_cast<GroupOfBeetles*>(carrier)) beetles->SetCarriedGroup(-1);
   return true;
 }
 

@@ -36,8 +36,15 @@ class FlyingGroupTest : public GroupsFixture {
     FreeRandomTable();
     GroupsFixture::TearDown();
   }
+  // Flying fighters standing on the ground, as a group that landed.
   GroupeInsectesVolants* Flyers(int32_t count, float x, float y) {
-    return MovingGroup(GROUP_FLYING_FIGHTERS, &model, 0, count, x, y, SPEED)->lpFlightPart;
+    GroupeDravonel* g = MovingGroup(GROUP_FLYING_FIGHTERS, &model, 0, count, x, y, SPEED);
+    g->bAirborne = 0;
+    for (ElementGroupe* m : MembersOf(g)) {
+      m->bFlying = 0;
+      m->lpFlyingPart->Land();
+    }
+    return g->lpFlightPart;
   }
   static std::vector<InsecteVolant*> FlyersOf(GroupeDravonel* g) {
     std::vector<InsecteVolant*> flyers;
@@ -326,6 +333,23 @@ TEST_F(FlyingGroupTest, AFallStartsOnce) {
   EXPECT_EQ(v->FlightTarget[2], 0.0f);  // the ground under it
   EXPECT_EQ(v->fCurveT, 0.0f);
   delete g;
+}
+
+TEST_F(FlyingGroupTest, AMemberKilledInTheAirFallsAndOneOnFootDoesNot) {
+  for (const bool flying : {true, false}) {
+    SCOPED_TRACE(flying);
+    GroupeInsectesVolants* g = Flyers(2, 500, 500);
+    InsecteVolant* v = FlyersOf(g)[0];
+    v->bFlying = flying ? 1 : 0;
+    v->z = 20.0f;
+    const size_t before = LoggedWith("S3DEngine::AddFallingObject").size();
+    v->Kill();
+    EXPECT_EQ(v->status, STATE_DEAD);
+    EXPECT_EQ(v->bFalling, flying ? 1 : 0);
+    EXPECT_EQ(LoggedWith("S3DEngine::AddFallingObject").size() - before, flying ? 1u : 0u);
+    EXPECT_EQ(v->fCurveT, flying ? 0.0f : 1.0f);
+    delete g;
+  }
 }
 
 TEST_F(FlyingGroupTest, ASpotAheadMovesTheDestinationOutAndTurnsTheStep) {

@@ -35,7 +35,12 @@ struct Flyer {
   int classIndex = 0;
   int rgb[3] = {0, 0, 0};
   float length = 12.0f;
+  // A transport beetle carries its load on its back: a node that the game shows
+  // while the beetles carry a group.
+  bool load = false;
 };
+
+const char* const kLoadNode = "cac_thr";
 
 void PutRecord(std::vector<uint8_t>& out, uint32_t flags, size_t dataSize, int32_t speedWord = kWalkSpeedWord) {
   PutAnimationRecord(out, flags, dataSize, S_PACK_MOTION{kSplinePeriod, kStripPeriod, speedWord, kTurnRateWord});
@@ -56,6 +61,10 @@ ModelDescription DescribeFlyer(const Flyer& flyer) {
   for (const float side : {1.0f, -1.0f}) {
     AddModelBox(model, side > 0 ? "Ma_body_wing_left" : "Ma_body_wing_right", thorax, 2, -s * 0.4f, side * s * 0.9f,
                 s * 0.45f, s * 1.6f, s * 1.3f, s * 0.05f);
+  }
+  if (flyer.load) {
+    model.materials.push_back({"load", 120, 85, 50, ""});
+    AddModelBox(model, kLoadNode, thorax, 3, s * 0.2f, 0.0f, s * 0.75f, s * 1.8f, s * 1.1f, s * 0.7f);
   }
   return model;
 }
@@ -86,6 +95,11 @@ int MakeFlyerPack(const char* descriptionPath, const char* packPath) {
         bool(rest >> flyer.name >> flyer.classIndex >> flyer.rgb[0] >> flyer.rgb[1] >> flyer.rgb[2] >> flyer.length) &&
         flyer.name.size() <= 16 && flyer.classIndex >= 0 && flyer.classIndex < 110 && flyer.length > 0.0f;
     for (int c : flyer.rgb) ok = ok && c >= 0 && c <= 255;
+    std::string option;
+    if (ok && rest >> option) {
+      flyer.load = option == "load";
+      ok = flyer.load;
+    }
     if (ok) flyers.push_back(flyer);
     return ok;
   });
