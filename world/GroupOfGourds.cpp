@@ -27,7 +27,7 @@ C_AH_ROOM_OF_GOURDS* RoomOf(const GroupOfGourds& gourd) {
 
 // The local player's food counters on the interface.
 void RefreshPlayerCounters(const GroupOfGourds& gourd) {
-  if (gourd.Camp == CampJoueur) NoteStubCall("RefreshFoodCounters", gourd.Camp);
+  if (gourd.Camp == CampJoueur) NoteStubCall("Ihm::RefreshFoodCounters", gourd.Camp);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ class IGrazingZones {
   virtual bool ExtractPoint(void* node) = 0;
 };
 // The zones the grazing trips read; least bodies (no zone) until the zone observer
-// and the resource zones are built, unless another object is installed here.
+// and the resource zones are built, unless another object is installed here. The
+// greenfly room's count of groups at home is a least body too (GroupOfPets.cpp).
 extern IGrazingZones* lpGrazingZones;
 
 class GroupOfPets : public virtual GroupeDravonel {
