@@ -19,21 +19,9 @@
 namespace {
 
 const float PI = 3.14159265f;
-// The work kinds of the work preferences that a finished job is counted under.
-enum { WORK_FOOD = 1, WORK_MATERIAL = 2, WORK_BROOD = 3, WORK_REPAIR = 4, WORK_BUILD = 5 };
-enum { WORK_SUPPLY = 6, WORK_MYCELIUM = 7, WORK_PETS = 8 };
 
 C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
   return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
-}
-
-C_AH_ROOM* RoomOf(const GroupOfWorkers& group, int32_t place) {
-  C_AH_ANTHILL* anthill = AnthillOf(group);
-  return anthill ? anthill->GetBuiltRoom(place) : nullptr;
-}
-
-void Lower(int32_t& counter) {
-  if (counter > 0) --counter;
 }
 
 // The jobs whose own steps are not built yet: they end at once.
@@ -88,28 +76,7 @@ bool RunWorkerJob(GroupOfWorkers& group, const cCodedAction& order, JOB_OPERATIO
   return operation && operation(group, current);
 }
 
-void SetJob(GroupOfWorkers& group, int32_t code) {
-  S_AH_WORKER_JOB& job = group.Job;
-  job.iJobCode = code;
-  switch (code) {
-    case 0: job.iIconIndex = 10; break;
-    case 13: job.iIconIndex = job.bFood ? 0 : 1; break;
-    case 15: job.iIconIndex = 2; break;
-    case 16: job.iIconIndex = 3; break;
-    case 17: job.iIconIndex = 4; break;
-    case 18:
-    case 21: job.iIconIndex = 5; break;
-    case 19:
-    case 23:
-    case 24: job.iIconIndex = 7; break;
-    case 20:
-    case 22: job.iIconIndex = 6; break;
-    case 25: job.iIconIndex = 8; break;
-    case 27:
-    case 28: job.iIconIndex = 9; break;
-    default: break;
-  }
-}
+void SetJob(GroupOfWorkers& group, int32_t code) { group.SetJob(code); }
 
 int32_t JobParameter(float value) {
   if (!(value >= 0.0f && value <= static_cast<float>(NB_AH_PLACES - 1))) return -1;
@@ -154,87 +121,9 @@ bool JobWorkDone(GroupOfWorkers& group, int32_t duration) {
   return group.Job.iWorkedTime >= duration;
 }
 
-int32_t FinishJob(GroupOfWorkers& group) {
-  const cCodedAction order = group.Actions[LEVEL_COLONY];
-  S_AH_WORKER_JOB& job = group.Job;
-  if (order.IsEmpty() || order.code == ORDER_MOVE || (job.iJobCode == 0 && job.iJobStep == 0)) return -1;
-  C_AH_ROOM* roomA = RoomOf(group, JobParameter(order.a));
-  C_AH_ROOM* roomB = RoomOf(group, JobParameter(order.b));
-  int32_t kind;
-  switch (order.code) {
-    case 13: kind = job.bFood ? WORK_FOOD : WORK_MATERIAL; break;
-    case 15: kind = WORK_BUILD; break;
-    case 16:
-      if (roomB) Lower(roomB->NbWorkersForMaintenance);
-      kind = WORK_REPAIR;
-      break;
-    case 17:
-      if (roomA) Lower(roomA->NbWorkersOnHeaps);
-      kind = WORK_SUPPLY;
-      break;
-    case 18:
-      if (roomA) Lower(roomA->NbWorkersTakingEggs);
-      kind = WORK_BROOD;
-      break;
-    case 19:
-      if (roomB) Lower(roomB->NbWorkersBringingFood);
-      kind = WORK_BROOD;
-      break;
-    case 20:
-    case 22:
-      if (roomA) Lower(roomA->NbWorkersOnHeaps);
-      kind = WORK_BROOD;
-      break;
-    case 21: kind = WORK_BROOD; break;
-    case 23:
-    case 24:
-      if (roomB) Lower(roomB->NbWorkersBringingFood);
-      kind = WORK_PETS;
-      break;
-    case 25:
-      if (roomB) Lower(roomB->NbWorkersBringingFood);
-      kind = WORK_SUPPLY;
-      break;
-    case 27:
-    case 28: kind = WORK_MYCELIUM; break;
-    default: return -1;
-  }
-  LowerWorkKindCount(AnthillOf(group), kind);
-  RegisterFreeWorker(group);
-  group.ClearAllCodedActions();
-  if (job.iLayCycle != -1) LeaveLayCycle(group);
-  job.Clear();
-  SetJob(group, 0);
-  return 1;
-}
+int32_t FinishJob(GroupOfWorkers& group) { return group.FinishJob(); }
 
-void AbandonJob(GroupOfWorkers& group) {
-  S_AH_WORKER_JOB& job = group.Job;
-  if (group.iSituation >= 1) {
-    if (job.iLayCycle != -1 && job.iNbLoad > 0) {
-      DropLayCycleEggs(group, job.iNbLoad);
-      job.ClearCarriedItems();
-    }
-    const C_AH_ANTHILL* anthill = AnthillOf(group);
-    auto* room =
-        anthill ? dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(anthill->GetBuiltPlace(group.iSituation_Index)) : nullptr;
-    switch (job.iJobCode) {
-      case 20:
-      case 22:
-        if (C_AH_HEAP* heap = room && job.iSlot != -1 ? room->GetHeap(job.iSlot) : nullptr) {
-          heap->WorkerID = -1;
-          heap->bIsMaturedByAWorker = 0;
-        }
-        break;
-      case 18:
-      case 27: ReleaseJobHold(group, job.iJobCode); break;
-      default: break;
-    }
-  }
-  const int32_t level = group.iCurrentAction;
-  FinishJob(group);
-  group.ClearLevel(level);
-}
+void AbandonJob(GroupOfWorkers& group) { group.AbandonJob(); }
 
 int32_t JobPointOnCircle(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR* point) {
   const C_AH_PLACE* place = anthill.GetPlace(index);
@@ -290,8 +179,6 @@ int32_t JobPointOnModel(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR* 
 }
 
 void LowerWorkKindCount(C_AH_ANTHILL*, int32_t kind) { NoteStubCall("C_AH_THE_WORK_PREFERENCES::LowerJobCount", kind); }
-void RegisterFreeWorker(GroupOfWorkers& group) { NoteStubCall("GroupOfWorkers::RegisterFree", group.Id); }
-void LeaveLayCycle(GroupOfWorkers& group) { NoteStubCall("GroupOfWorkers::LeaveLayCycle", group.Job.iLayCycle); }
 void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs) {
   NoteStubCall("C_AH_LAY_CYCLE::DropEggs", group.Job.iLayCycle * 100 + eggs);
 }

@@ -47,11 +47,8 @@ void JobMoveTo(GroupOfWorkers& group, const V3E_VECTOR& point, int32_t nextStep,
 void JobStartWork(GroupOfWorkers& group, int32_t animation);
 bool JobWorkDone(GroupOfWorkers& group, int32_t duration);
 
-// The end of a job: the rooms' and preferences' counts lowered, the load emptied,
-// every job field and order level cleared, the group free again. 1, or -1 when the
-// group had no job to finish.
+// The group's own end and abandon of a job (GroupOfWorkers::FinishJob, AbandonJob).
 int32_t FinishJob(GroupOfWorkers& group);
-// Gives up the job: what the group holds in the anthill is released, then FinishJob.
 void AbandonJob(GroupOfWorkers& group);
 
 // Where a worker goes in a place: a world point, 1; -1 when there is none.
@@ -62,11 +59,8 @@ int32_t JobPointRandomAHPos(const C_AH_ANTHILL& anthill, int32_t place, int32_t 
 int32_t JobPointOnModel(const C_AH_ANTHILL& anthill, int32_t place, V3E_VECTOR* point);
 
 // Services of parts not built yet, each a least body that notes its call: the work
-// preferences' count of groups on a work kind is lowered; the group enters its
-// camp's free workers; it leaves its lay cycle; its lay cycle loses the eggs it
-// carried; a queen-room egg or a mushroom it worked on is released.
+// preferences' count of groups on a work kind is lowered; its lay cycle loses the
+// eggs it carried; a queen-room egg or a mushroom it worked on is released.
 void LowerWorkKindCount(C_AH_ANTHILL* anthill, int32_t kind);
-void RegisterFreeWorker(GroupOfWorkers& group);
-void LeaveLayCycle(GroupOfWorkers& group);
 void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs);
 void ReleaseJobHold(GroupOfWorkers& group, int32_t code);

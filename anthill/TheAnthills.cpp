@@ -182,6 +182,15 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   if (TminAH == TmaxAH) BadValue("THE_ANTHILLS.INI : [Anthill Data] TminAH equals TmaxAH");
   if (GrowthValue == 0.0f) BadValue("THE_ANTHILLS.INI : [Mycelium] GrowthValue is 0");
   if (NB_SEUIL_MURISSEMENT <= 0) BadValue("THE_ANTHILLS.INI : [Anthill Data] NB_SEUIL_MURISSEMENT is not above 0");
+  // A gourd's fill divides by these: a value of 0 or less is reported and its default used.
+  if (MAX_RAW_IN_GOURD <= 0) {
+    WriteLog("THE_ANTHILLS.INI : [Anthill Data] MAX_RAW_IN_GOURD non positif, 50 pris\n");
+    MAX_RAW_IN_GOURD = 50;
+  }
+  if (EQUI_MIELLAT_AND_RAW <= 0) {
+    WriteLog("THE_ANTHILLS.INI : [Anthill Data] EQUI_MIELLAT_AND_RAW non positif, 3 pris\n");
+    EQUI_MIELLAT_AND_RAW = 3;
+  }
   // Without a price in food, the groups eat for nothing.
   if (FoodPointsPerHungerPoint <= 0.0f)
     WriteLog("THE_ANTHILLS.INI : [Hunger] FoodPointsPerHungerPoint absent ou non positif, manger ne coute rien\n");

@@ -355,6 +355,7 @@ void Insecte::Animate(int32_t ms) {
     if (after != before && lpModel && record.lpAnimation) {
       V3e_Object_Set_Frame(lpModel->lpObject, record.lpAnimation, static_cast<float>(after + 1));
       lpModel->ApplyScale();
+      UpdateAbdomenScale();
     }
   }
   if (record.iFlags & RECORD_STRIP) {

@@ -29,6 +29,9 @@ class Insecte : public Unit3D {
   virtual void Die();
   // Caches the hunger period of the current features.
   virtual void ReloadFeatures();
+  // The kinds whose abdomen shows their state scale it again after each new frame of
+  // their model's animation; nothing for the others.
+  virtual void UpdateAbdomenScale() {}
 
   int32_t GetType() const { return iClassIndex; }
   int32_t GetModelKind() const;

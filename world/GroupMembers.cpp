@@ -6,9 +6,9 @@
 #include "core/StubCalls.h"
 #include "insects/CombattanteDravonel.h"
 #include "insects/ElementGroupe.h"
+#include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
-#include "insects/Queen.h"
 #include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
@@ -212,5 +212,7 @@ void GroupeDravonel::CreateMembersOf(S_GROUP_CREATION* record) {
 }
 
 template void GroupeDravonel::CreateMembersOf<CombattanteDravonel>(S_GROUP_CREATION* record);
-template void GroupeDravonel::CreateMembersOf<cQueen>(S_GROUP_CREATION* record);
+template void GroupeDravonel::CreateMembersOf<cGourdNurse>(S_GROUP_CREATION* record);
+template void GroupeDravonel::CreateMembersOf<cWorker>(S_GROUP_CREATION* record);
+template void GroupeDravonel::CreateMembersOf<cGreenfly>(S_GROUP_CREATION* record);
 template void GroupeDravonel::CreateMembersOf<cFlyingFighter>(S_GROUP_CREATION* record);

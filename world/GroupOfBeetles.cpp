@@ -260,7 +260,7 @@ void GroupOfBeetles::SetCarriedGroup(int32_t id) {
 }
 
 void GroupOfBeetles::GoHome() {
-  if (bInRoom || bSentOut || bGoingHome || iRoomPlace < 0) return;
+  if (bInTheRoom || bSentOut || bGoingHome || iRoomPlace < 0) return;
   if ((dwBeetleState == PICKUP_BOARDING || dwBeetleState == UNLOAD_RELEASING) && !Actions[LEVEL_PLAYER].IsEmpty())
     return;
   HideIcon();

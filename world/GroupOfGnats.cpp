@@ -26,7 +26,7 @@ void GroupOfGnats::ExecuteCodedAction() {
 }
 
 void GroupOfGnats::GoHome() {
-  if (bInRoom || bSentOut || bGoBackToEat || iRoomPlace < 0) return;
+  if (bInTheRoom || bSentOut || bGoBackToEat || iRoomPlace < 0) return;
   HideIcon();
   ClearAllCodedActions();
   SetCodedAction(ORDER_GO_TO_PLACE, LEVEL_COLONY, static_cast<float>(iRoomPlace), static_cast<float>(Camp), 0);

@@ -6,6 +6,12 @@
 #include "anthill/ResourceTypeValues.h"
 #include "anthill/RoomOfGourds.h"
 #include "anthill/TheAnthills.h"
+#include "core/GameState.h"
+#include "core/StubCalls.h"
+#include "insects/GroundInsects.h"
+#include "insects/InsectFeatures.h"
+#include "render/ObjetSarvek3D.h"
+#include "world/StillMembers.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -19,7 +25,33 @@ C_AH_ROOM_OF_GOURDS* RoomOf(const GroupOfGourds& gourd) {
   return anthill ? dynamic_cast<C_AH_ROOM_OF_GOURDS*>(anthill->GetBuiltPlace(gourd.iRoomPlace)) : nullptr;
 }
 
+// The local player's food counters on the interface.
+void RefreshPlayerCounters(const GroupOfGourds& gourd) {
+  if (gourd.Camp == CampJoueur) NoteStubCall("Ihm::RefreshFoodCounters", gourd.Camp);
+}
+
 }  // namespace
+
+int32_t GourdCapacity() { return lpTheAnthills ? lpTheAnthills->MAX_RAW_IN_GOURD : 50; }
+int32_t RawPerHoneydewUnit() { return lpTheAnthills ? lpTheAnthills->EQUI_MIELLAT_AND_RAW : 3; }
+
+GroupOfGourds::GroupOfGourds(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
+  SetKindFlag(KIND_GOURDS);
+  if (const C_INSECT_FEATURES* f = LeaderFeatures())
+    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
+  if (record) {
+    Position[0] = record->x;
+    Position[1] = record->y;
+    SetPosition(record->x, record->y);
+  }
+  fWalkingSpeed = 0.0f;
+}
+
+void GroupOfGourds::CreateMembers(S_GROUP_CREATION* record) {
+  CreateStillMembers<cGourd>(*this, record, GetCurrentState() == 0 && Camp == CampJoueur);
+  for (int32_t slot = 0; slot <= Members.GetHighestSlot(); ++slot)
+    if (ElementGroupe* gourd = Members.Get(slot)) gourd->status = STATE_IDLE;
+}
 
 void GroupOfGourds::SetStorage(int32_t slot, int32_t roomPlace, int32_t rawFill, int32_t units) {
   iIndiceInRoomList = slot;
@@ -30,24 +62,24 @@ void GroupOfGourds::SetStorage(int32_t slot, int32_t roomPlace, int32_t rawFill,
 }
 
 void GroupOfGourds::UpdateFillScale() {
-  const int32_t capacity = lpTheAnthills ? lpTheAnthills->MAX_RAW_IN_GOURD : 50;
-  const int32_t unit = lpTheAnthills ? lpTheAnthills->EQUI_MIELLAT_AND_RAW : 3;
-  const float f =
-      capacity > 0 ? std::min(1.0f, static_cast<float>(iStoredUnits * unit + iRawFill) / static_cast<float>(capacity))
-                   : 1.0f;
+  const float f = std::min(
+      1.0f, static_cast<float>(iStoredUnits * RawPerHoneydewUnit() + iRawFill) / static_cast<float>(GourdCapacity()));
   fFillPercent = f * 100.0f;
-  fCurrentScale = fEmptyScale + (fFullScale - fEmptyScale) * f;
+  fCurrentScale = fEmptyScale + f * (fFullScale - fEmptyScale);
+  const auto* leader = dynamic_cast<const cGourd*>(LeaderInsect());
+  if (leader && leader->lpModel && !leader->lpModel->bHidden && lpAbdomenNode)
+    V3e_Object_Set_Local_Scale(lpAbdomenNode, fCurrentScale, fCurrentScale, fCurrentScale);
 }
 
 bool GroupOfGourds::AddFood(int32_t type) {
-  if (fFillPercent >= 100.0f) return false;
+  if (type < 0 || type >= NB_RESOURCE_TYPES || fFillPercent >= 100.0f) return false;
   iRawFill += GetFoodValueOfType(type);
   UpdateFillScale();
   return true;
 }
 
 bool GroupOfGourds::StoreUnit() {
-  const int32_t unit = lpTheAnthills ? lpTheAnthills->EQUI_MIELLAT_AND_RAW : 3;
+  const int32_t unit = RawPerHoneydewUnit();
   if (iRawFill < unit) return false;
   iRawFill -= unit;
   ++iStoredUnits;
@@ -57,6 +89,7 @@ bool GroupOfGourds::StoreUnit() {
     anthill->TotalMiellatStock += value;
     ++anthill->TotalMiellatSamples;
   }
+  RefreshPlayerCounters(*this);
   UpdateFillScale();
   return true;
 }
@@ -71,6 +104,21 @@ bool GroupOfGourds::TakeUnit() {
     --anthill->TotalMiellatSamples;
     if (Camp == CampJoueur) anthill->AddUsedFood(value);
   }
+  RefreshPlayerCounters(*this);
   UpdateFillScale();
   return true;
+}
+
+void GroupOfGourds::ReleaseRoomSlot() {
+  const int32_t value = GetFoodValueOfType(HONEYDEW) * iStoredUnits;
+  C_AH_ROOM_OF_GOURDS* room = RoomOf(*this);
+  if (room) room->iStockMiellat -= value;
+  if (C_AH_ANTHILL* anthill = AnthillOfCamp(Camp)) {
+    anthill->TotalMiellatStock -= value;
+    anthill->TotalMiellatSamples -= iStoredUnits;
+    if (Camp == CampJoueur) anthill->AddUsedFood(value);
+  }
+  if (room && iIndiceInRoomList >= 0 && iIndiceInRoomList < static_cast<int32_t>(room->Gourds.size()) &&
+      room->Gourds[static_cast<size_t>(iIndiceInRoomList)] == this)
+    room->Gourds[static_cast<size_t>(iIndiceInRoomList)] = nullptr;
 }

@@ -1,20 +1,78 @@
-// The animals an anthill raises (abstract), and the greenflies, their kind on foot.
+// The animals an anthill raises (abstract), and the greenflies, their kind on foot:
+// a greenfly group lives in its room, goes out to graze on a food zone its camp
+// exploits and comes back full, for the workers to milk.
 #pragma once
+#include <cstdint>
 
 #include "world/GroupeDravonel.h"
+
+// One resource item of a zone, as a grazing trip sees it.
+struct S_GRAZING_ITEM {
+  float x = 0.0f, y = 0.0f;
+  int32_t id = -1;
+  float value = 0.0f;
+  void* node = nullptr;
+};
+
+// What a grazing trip asks of its camp's zone observer and of the resource zones.
+class IGrazingZones {
+ public:
+  virtual ~IGrazingZones() = default;
+  // The index of the first zone of the camp's observer list that is a food zone
+  // (type 2) the camp exploits; -1 when none.
+  virtual int32_t FindExploitedFoodZone(int32_t camp) = 0;
+  // The zone's rectangle; false when the zone no longer exists.
+  virtual bool GetZoneRect(int32_t zone, float* x1, float* y1, float* x2, float* y2) = 0;
+  // The zone's first item; false when it has none or the zone is empty.
+  virtual bool GetFirstItem(int32_t zone, S_GRAZING_ITEM* item) = 0;
+  // Takes one point from an item; false when it had none left.
+  virtual bool ExtractPoint(void* node) = 0;
+};
+// The zones the grazing trips read; least bodies (no zone) until the zone observer
+// and the resource zones are built, unless another object is installed here. The
+// greenfly room's count of groups at home is a least body too (GroupOfPets.cpp).
+extern IGrazingZones* lpGrazingZones;
 
 class GroupOfPets : public virtual GroupeDravonel {
  public:
   explicit GroupOfPets(const S_GROUP_CREATION* record) : GroupeDravonel(record) { SetKindFlag(KIND_PETS); }
 
-  // The place of the group's breeding room in its anthill, -1 when it has none; set
-  // and cleared by the room, which also keeps the two flags.
+  // Nothing to start: the trip runs in its steps.
+  void StartSpecificAction(cCodedAction*) override {}
+  // The base's move step; a group sent away by its room loses its members where the
+  // move ends. The base's result.
+  bool StepMoveTo(cCodedAction* action) override;
+  bool StepSpecificAction(cCodedAction* action) override { return StepGraze(action); }
+  // The grazing trip, by trip state; true when it is done.
+  bool StepGraze(cCodedAction* action);
+
+  enum { TRIP_START = 0, TRIP_FIND_ZONE = 1, TRIP_TO_ITEM = 2, TRIP_EAT = 3, TRIP_HOME = 4, TRIP_IN_ROOM = 5 };
+  enum { TRIP_BACK = 7, EATING_TIME_MS = 10000 };
+
+  int32_t iReserved0 = 0;
+  int32_t iTripState = TRIP_START;
+  int32_t iEatingTime = 0;
+  int32_t iLastClock = 0;
+  int32_t iFoodZone = -1;
+  int32_t iItemId = -1;
+  float fItemValue = 0.0f;
+  int32_t iReserved1 = 0;
+  float fXToGoToEat = -1.0f;
+  float fYToGoToEat = -1.0f;
+  int32_t iReserved2 = 0;
   int32_t iRoomPlace = -1;
-  uint8_t bSentOut = 0;  // the room made the group leave the anthill
-  uint8_t bInRoom = 0;   // home, and available to be sent out
+  int32_t iRoomSlot = -1;
+  uint8_t bSentOut = 0;
+  uint8_t bInTheRoom = 0;
+  int32_t iReserved3 = 0;
+  void* lpItemNode = nullptr;
 };
 
 class GroupOfGreenflies : public GroupOfPets {
  public:
-  explicit GroupOfGreenflies(const S_GROUP_CREATION* record) : GroupeDravonel(record), GroupOfPets(record) {}
+  explicit GroupOfGreenflies(const S_GROUP_CREATION* record) : GroupeDravonel(record), GroupOfPets(record) {
+    bInTheRoom = 1;
+  }
+  // Its members are greenflies, all empty.
+  void CreateMembers(S_GROUP_CREATION* record) override;
 };

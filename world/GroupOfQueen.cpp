@@ -1,30 +1,70 @@
 #include "world/GroupOfQueen.h"
 
+#include <algorithm>
+
 #include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
-#include "insects/Queen.h"
-#include "world/GroupCreation.h"
+#include "core/GameState.h"
+#include "insects/GroundInsects.h"
+#include "insects/InsectFeatures.h"
+#include "render/ObjetSarvek3D.h"
+#include "save/SaveLoad.h"
+#include "world/StillMembers.h"
+#include "world/TheCamps.h"
 
 namespace {
 
-// The floor of the room the record names, under its point; 0 when there is none.
-float FloorUnder(const S_GROUP_CREATION& record) {
-  const int32_t camp = lpTheAnthills ? lpTheAnthills->FindAnthillNear(record.x, record.y) : -1;
-  const C_AH_ANTHILL* anthill = camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr;
-  const float height = anthill ? anthill->GetGroundHeight(record.place, record.x, record.y) : AH_NO_FLOOR;
-  return height == AH_NO_FLOOR ? 0.0f : height;
+constexpr float HALF_PI = 1.5707964f;
+
+// The built place of the camp's anthill under a world point, with the anthill.
+const C_AH_PLACE* PlaceUnder(int32_t camp, float x, float y, const C_AH_ANTHILL** anthillOut) {
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  *anthillOut = anthill;
+  if (!anthill) return nullptr;
+  const int32_t index = anthill->GetBuiltPlaceAt(x - anthill->Origin[0], y - anthill->Origin[1]);
+  return index >= 0 ? anthill->GetBuiltPlace(index) : nullptr;
 }
 
 }  // namespace
 
-void GroupOfQueen::CreateMembers(S_GROUP_CREATION* record) {
-  // She is made where the record puts her: in her room, on its floor.
+GroupOfQueen::GroupOfQueen(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
+  SetKindFlag(KIND_QUEEN);
+  if (const C_INSECT_FEATURES* f = LeaderFeatures())
+    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
   if (record) {
     Position[0] = record->x;
     Position[1] = record->y;
-    Position[2] = FloorUnder(*record);
+    SetPosition(record->x, record->y);
+    const C_AH_ANTHILL* anthill = nullptr;
+    const C_AH_PLACE* place = IsLoadingSavedGame() ? nullptr : PlaceUnder(record->camp, record->x, record->y, &anthill);
+    if (place) {
+      const float floor = anthill->GetGroundHeight(place->INT_ID, record->x, record->y);
+      if (floor != AH_NO_FLOOR) Position[2] = vCurrentPos[2] = floor;
+    }
   }
-  CreateMembersOf<cQueen>(record);
+  CreateIcon(8);
+  IconType = 8;
   fWalkingSpeed = 0.0f;
+}
+
+void GroupOfQueen::CreateMembers(S_GROUP_CREATION* record) {
+  const bool viewed = GetCurrentState() == 0 && Camp == CampJoueur;
+  CreateStillMembers<cQueen>(*this, record, viewed);
+  if (!record || IsLoadingSavedGame()) return;
+  const C_AH_ANTHILL* anthill = nullptr;
+  const C_AH_PLACE* place = PlaceUnder(Camp, record->x, record->y, &anthill);
+  if (!place) return;
+  const float heading = place->fZRotation - HALF_PI;
+  for (int32_t slot = 0; slot <= Members.GetHighestSlot(); ++slot) {
+    ElementGroupe* queen = Members.Get(slot);
+    if (!queen) continue;
+    queen->Angle[2] = heading;
+    if (viewed) {
+      queen->AngleCourant[2] = heading;
+      queen->BuildRotationMatrix();
+      if (queen->lpModel) queen->lpModel->SetMatrix(&queen->ModelMatrix);
+    }
+  }
 }

@@ -1,21 +1,105 @@
-// Worker groups.
+// Worker groups: outside the anthill they move, flee and gather; inside they do the
+// anthill's jobs (order codes 13 to 28, anthill/Jobs.h). The group gives the jobs
+// their state: the load of carried items and the look it gives the members, the job
+// code and its icon picture, the worker caste's features, the camp's free lists and
+// the lay cycle it works for.
 #pragma once
+#include <cstdint>
 
 #include "anthill/WorkerJob.h"
 #include "world/GroupeDravonel.h"
 
+class C_WORKER_FEATURES;
+class cGreenfly;
+
 class GroupOfWorkers : public virtual GroupeDravonel {
  public:
-  explicit GroupOfWorkers(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
-    SetKindFlag(KIND_WORKERS);
-    bIsGroupOfWorker = 1;
-  }
-  // The job under way inside the anthill (anthill/Jobs.h runs it).
-  S_AH_WORKER_JOB Job;
+  // Unless a save is loaded: the worker slot of its class, its slot in the camp's
+  // list of all workers, and the free lists.
+  explicit GroupOfWorkers(const S_GROUP_CREATION* record);
+  ~GroupOfWorkers() override;
 
-  // Gives up the current job: the eggs carried, the heap or hold it took, its counts
-  // and its orders (anthill/Jobs.h).
+  void SpecificHook() override {}
+  // Its members are workers, each showing an empty strip.
+  void CreateMembers(S_GROUP_CREATION* record) override;
+  // Workers flee but never decide to attack.
+  void Evaluate() override { CheckFlee(); }
+  // Moves, flight, guard, patrol, joins, idle and the jobs; any other code (attack
+  // among them) is neither started nor stepped.
+  void ExecuteCodedAction() override;
+
+  // --- The load and the look. ---
+  // Appends an item kind; false when 32 are carried. The first item sets the look.
+  bool AddCarriedItem(int32_t kind);
+  // The last item leaves: 1, or -1 when nothing is carried.
+  int32_t RemoveCarriedItem();
+  void ClearCarriedItems();
+  // Remembers the object shown as carried and sets the members' look by the kind.
+  void SetCarriedLook(int32_t kind, int32_t object);
+  void SetMembersLook(int32_t look);
+  // The strip step that shows an item kind: -1 6, 0..11 3, 12..78 0, 80 1, other 5.
+  static int32_t LookOfKind(int32_t kind);
+
+  // --- The job. ---
+  // The job code and its icon picture.
+  void SetJob(int32_t code);
+  void SetJobParam(int32_t value) { Job.iSlot = value; }
+  // 1 and the index remembered, or -1 when the anthill has no such lay cycle.
+  int32_t JoinLayCycle(int32_t layCycle);
+  // 1 and the index forgotten, or -1 when the group works for no lay cycle.
+  int32_t LeaveLayCycle();
+  // Undoes the job's registrations and frees the group: 1, or -1 (nothing changed)
+  // when there was no job to finish.
+  int32_t FinishJob();
+  // Gives up the job: inside an anthill what the group holds there is released; then
+  // FinishJob and the current level cleared.
   void AbandonJob();
-  // Least body until the workers' jobs are built: leaves the camp's free lists.
+  // The work-preference kind of the current job, -1 for none.
+  int32_t GetJobRoomKind() const;
+  // The icon picture of a job code; -1 when the code leaves the picture unchanged.
+  static int32_t IconOfJob(int32_t code, bool food);
+
+  // --- The camp's lists. ---
+  void RegisterFree();
   void UnregisterFree();
+  // Leaves every list of the camp (the group leaves the world).
+  void LeaveWorkerLists();
+  // The next worker group of the camp after this one, null after the last.
+  GroupOfWorkers* GetNextWorkerGroup() const;
+
+  // --- The worker caste's features (0 for a class that is no worker class). ---
+  const C_WORKER_FEATURES* WorkerFeatures() const;
+  int32_t TimeToRepairRoom() const;
+  int32_t TimeToExtractRessource() const;
+  int32_t TimeToNurse() const;
+  float PourcentNurse() const;
+  int32_t MaxNbFoodSamplesCollectOnce() const;
+  int32_t MaxNbMaterialSamplesCollectOnce() const;
+  int32_t MaxNbFoodSamplesCarried() const;
+  int32_t MaxNbMaterialSamplesCarried() const;
+  int32_t MaxNbEggsCarried() const;
+  int32_t MaxNbMyceliumSamplesCarried() const;
+  int32_t MaxNbMiellatSamplesCarried() const;
+
+  // The job under way: its code, sub-state, places, parameter, lay cycle, load and
+  // icon picture (the job steps of anthill/Jobs.h read and write it).
+  S_AH_WORKER_JOB Job;
+  // Which of the anthill's two job-counter arrays the current job was counted in.
+  uint8_t bCounterSide = 1;
+  int32_t iWorkerSlot = -1;
+  int32_t iCarriedObject = 0;
+  int32_t iAllWorkersSlot = -1;
+  int32_t iFreeSlot = -1;
+  int32_t iCasteFreeSlot = -1;
+  int32_t iCasteFreeList = -1;
+  uint8_t bFree = 0;
+  int32_t iPosOfGreenflyInGroup = -1;
+  cGreenfly* lpGreenfly = nullptr;
 };
+
+// Least bodies until the anthill's lay cycles and its zone observer are built: a lay
+// cycle's list of workers (whether the anthill has it, add, remove); the worker
+// count of a harvested zone lowered by one.
+bool AddWorkerToLayCycle(int32_t camp, int32_t layCycle, int32_t groupId);
+void RemoveWorkerFromLayCycle(int32_t camp, int32_t layCycle, int32_t groupId);
+void LowerZoneWorkerCount(int32_t camp, int32_t zone);

@@ -9,6 +9,7 @@
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
+#include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -83,7 +84,7 @@ void GroupeDravonel::RemoveFromWorld() {
   if (mort) return;
   DeleteIcon();
   if (lpGroupSelection) lpGroupSelection->RemoveGroup(Id);
-  if (IsWorkerGroup()) NoteStubCall("GroupOfWorkers::LeaveWorkerLists", Id);
+  if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) workers->LeaveWorkerLists();
   if (IsFighterGroup()) {
     C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
     // A computer camp's army manager lets the group go: engaged, then in its pool.

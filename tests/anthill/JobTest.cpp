@@ -137,7 +137,7 @@ TEST_F(JobTest, AJobTravelsBeforeEachNextStepWorksItsTimeAndEnds) {
   EXPECT_TRUE(Step());
   ExpectNoJob();
   EXPECT_EQ(roomB->NbWorkersForMaintenance, 0);
-  EXPECT_EQ(LoggedWith("GroupOfWorkers::RegisterFree").size(), 1u);
+  EXPECT_EQ(group->bFree, 1);
   EXPECT_EQ(LoggedWith("C_AH_THE_WORK_PREFERENCES::LowerJobCount").size(), 1u);
 }
 

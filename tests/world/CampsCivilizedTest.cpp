@@ -183,10 +183,10 @@ TEST_F(CampsCivilizedTest, ListsGiveTheirGroupsOfTheRightKindOnly) {
   GroupeCombattantesDravonel* fighter3 = Make<GroupeCombattantesDravonel>(0, 7, 0);
   GroupOfPrincess* princess = Make<GroupOfPrincess>(0, 1, 1);
 
-  WorldIdList_add(camp->lpWorkersList, outside->Id);
-  WorldIdList_add(camp->lpWorkersList, worker->Id);  // the newest entry comes first
-  WorldIdList_add(camp->lpFreeWorkersList, outside->Id);
-  EXPECT_EQ(camp->GetFirstWorkerGroup(), worker);
+  // Worker groups list themselves as they are made, newest first, and are free until
+  // they take a job.
+  worker->UnregisterFree();
+  EXPECT_EQ(camp->GetFirstWorkerGroup(), outside);
   EXPECT_EQ(camp->GetFreeWorkerGroupCount(), 1);
   EXPECT_EQ(camp->FindWorkerGroupForJob(3), outside);
   EXPECT_EQ(camp->GetFreeWorkerGroupCountOfCaste(5), 0);  // not race 5
@@ -217,7 +217,8 @@ TEST_F(CampsCivilizedTest, ListsGiveTheirGroupsOfTheRightKindOnly) {
   WorldIdList_add(camp->lpFightersList, 5000);
   EXPECT_EQ(camp->GetFirstFighterGroup(), nullptr);
 
-  for (int32_t id : {princess->Id, fighter->Id, princess->Id}) {
+  // The princess listed herself as she was made.
+  for (int32_t id : {fighter->Id, princess->Id}) {
     const int32_t slot = camp->lpListOfIDOfPrincesses->InsertElement();
     *camp->lpListOfIDOfPrincesses->C_SLOTLIST_GetPointeurOnSlot(slot) = id;
   }
@@ -334,6 +335,10 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 50, 0, 0, -1, 0), 49);
   GroupOfPrincess* princess = Make<GroupOfPrincess>(8);
   lpTheAnthills->GetAnthill(8)->iMutatingPrincess = princess->Id;
+  // A princess in the room, ready for her first transformation animation, which this
+  // fixture has no files for: the update that runs her ends her mutation.
+  princess->iPrincessActionStep = 4;
+  princess->bMutating = 1;
   AnthillWatching[0] = {8, 1};
   // A built room whose landslide timer shows whether the landslides ran.
   C_AH_PLACE* room = lpTheAnthills->GetAnthill(8)->CreateBuiltPlace(0, 2, 8, 1, -1.0f);
@@ -346,16 +351,20 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
   EXPECT_TRUE(
       CallsInOrder(log, {"UpdateCivilizedCamps 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
                          "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70", "C_AH_IA_GENERALE::Update 8",
-                         "GroupOfPrincess::UpdateMutation 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
-                         "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
+                         "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70", "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
+  EXPECT_EQ(princess->bMutating, 0);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iMutatingPrincess, -1);
   EXPECT_EQ(LoggedWith("C_AH_ANTHILL::UpdateBuiltPlaces").size(), 2u);
   EXPECT_EQ(room->TimeSinceLastLandslide, 70);
 
   // The mutating mark naming no princess group runs nothing.
   lpTheAnthills->GetAnthill(8)->iMutatingPrincess = 7000;
+  princess->iPrincessActionStep = 4;
+  princess->bMutating = 1;
   log.clear();
   UpdateCivilizedCamps(10);
-  EXPECT_FALSE(Logged("GroupOfPrincess::UpdateMutation 10"));
+  EXPECT_EQ(princess->bMutating, 1);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iMutatingPrincess, 7000);
 
   // Landslides: only for a watched anthill of a level that is no tutorial.
   struct Case {

@@ -178,7 +178,7 @@ TEST_F(FlyingKindsTest, AHungryPetGroupGoesHomeOnceAndOnlyWithARoomItIsNotIn) {
     EXPECT_EQ(g->Actions[LEVEL_SCENARIO].code, ORDER_MOVE);
 
     pets->iRoomPlace = 7;
-    for (auto flag : {&GroupOfPets::bInRoom, &GroupOfPets::bSentOut}) {
+    for (auto flag : {&GroupOfPets::bInTheRoom, &GroupOfPets::bSentOut}) {
       pets->*flag = 1;
       kind.goHome(g.get());
       EXPECT_EQ(kind.goingHome(g.get()), 0);

@@ -6,6 +6,8 @@
 #include "WorldFixture.h"
 #include "core/Chronos.h"
 #include "insects/ElementGroupe.h"
+#include "insects/GroundInsects.h"
+#include "insects/InsectFeatures.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
@@ -294,10 +296,16 @@ TEST_F(MondeTest, BurstAndNurseGroupsRunTheirOwnStep) {
   S_GROUP_CREATION record;
   GroupOfBurst* burst = new GroupOfBurst(&record);
   GroupOfGourdNurse* nurse = new GroupOfGourdNurse(&record);
+  // The nurse's step fills it by its leader's speed of generation.
+  auto* member = new cGourdNurse("", nurse, nullptr);
+  member->lpOwnFeatures = new C_INSECT_FEATURES();
+  member->lpOwnFeatures->SpeedOfGeneration = 5.0f;
+  member->lpOwnFeatures->SizeLevel1 = member->lpOwnFeatures->SizeLevel2 = 100.0f;
+  ASSERT_NE(nurse->AddMember(member), GroupMemberList::NO_SLOT);
   Log();
   monde->UpdateGroups(false, false, NO_FLAGS);
   EXPECT_EQ(Count("GroupOfBurst::UpdateBurst " + std::to_string(burst->Id)), 1);
-  EXPECT_EQ(Count("GroupOfGourdNurse::UpdateNurse " + std::to_string(nurse->Id)), 1);
+  EXPECT_FLOAT_EQ(nurse->fFillTimer, 5.0f);
 }
 
 TEST_F(MondeTest, AGroupDiesInTheStepItsBloodLustRunsOut) {

@@ -33,6 +33,20 @@ foreach(pack ROUSSES NAINES)
     DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt)
 endforeach()
 
+# The home castes of race 0: princess, gourd, gourd nurse and greenfly.
+sarvek_generate(OUTPUT mpk/CASTES.MPK
+  COMMAND $<TARGET_FILE:makemodel> castes ${PROJECT_SOURCE_DIR}/data/src/mpk/castes.txt ${SARVEK_DATA_DIR}/mpk/CASTES.MPK
+  DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/castes.txt)
+# The three stages of a princess turning into a queen, model and animation.
+foreach(stage XformA30 XformB18 XformC30)
+  sarvek_generate(OUTPUT O3D/AH/Q/cmant/${stage}.o3d
+    COMMAND $<TARGET_FILE:makemodel> xform ${stage} ${SARVEK_DATA_DIR}/O3D/AH/Q/cmant/${stage}.o3d -
+    DEPENDS makemodel)
+  sarvek_generate(OUTPUT O3D/AH/Q/cmant/${stage}.a3d
+    COMMAND $<TARGET_FILE:makemodel> xform ${stage} - ${SARVEK_DATA_DIR}/O3D/AH/Q/cmant/${stage}.a3d
+    DEPENDS makemodel)
+endforeach()
+
 # The winged insects' model pack (race 0): walking, standing and flying.
 sarvek_generate(OUTPUT mpk/VOLANTS.MPK
   COMMAND $<TARGET_FILE:makemodel> flyers ${PROJECT_SOURCE_DIR}/data/src/mpk/volants.txt ${SARVEK_DATA_DIR}/mpk/VOLANTS.MPK

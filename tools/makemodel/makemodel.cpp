@@ -13,6 +13,8 @@
 //   makemodel anthill <part> <model file>       (tools/makemodel/anthill.h)
 //   makemodel weather <goutte|pluimp> <model file>   the rain drop and its splash
 //   makemodel contents <part> <model file>      (tools/makemodel/contents.h)
+//   makemodel castes <pack description> <pack file>  (tools/makemodel/castes.h)
+//   makemodel xform <XformA30|XformB18|XformC30> <model file or -> <animation file or ->
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@
 
 #include "tools/lib/ModelWriter.h"
 #include "tools/makemodel/anthill.h"
+#include "tools/makemodel/castes.h"
 #include "tools/makemodel/construction.h"
 #include "tools/makemodel/contents.h"
 #include "tools/makemodel/flyers.h"
@@ -36,6 +39,8 @@
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "landslide") == 0) return MakeLandslide(std::atoi(argv[2]), argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "ants") == 0) return MakeAntPack(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "castes") == 0) return MakeCastePack(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "xform") == 0) return MakeTransformation(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "flyers") == 0) return MakeFlyerPack(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "construction") == 0) return MakeConstruction(argv[2], argv[3], argv[4]);
   if (argc == 3 && std::strcmp(argv[1], "tile") == 0) return MakeRiverTile(argv[2]);

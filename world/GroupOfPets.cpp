@@ -1,0 +1,151 @@
+#include "world/GroupOfPets.h"
+
+#include <cmath>
+
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
+#include "core/Chronos.h"
+#include "core/StubCalls.h"
+#include "insects/GroundInsects.h"
+#include "net/Reseau.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+// The zones until the zone observer and the resource zones are built: none.
+class LeastGrazingZones : public IGrazingZones {
+ public:
+  int32_t FindExploitedFoodZone(int32_t camp) override {
+    NoteStubCall("C_AH_IA_OBSERVATOR::FindExploitedFoodZone", camp);
+    return -1;
+  }
+  bool GetZoneRect(int32_t zone, float*, float*, float*, float*) override {
+    NoteStubCall("cZRList::GetZoneRect", zone);
+    return false;
+  }
+  bool GetFirstItem(int32_t zone, S_GRAZING_ITEM*) override {
+    NoteStubCall("cZRList::GetFirstItemOfZone", zone);
+    return false;
+  }
+  bool ExtractPoint(void*) override {
+    NoteStubCall("cAllResources::ExtractPoint");
+    return false;
+  }
+};
+
+IGrazingZones& Zones() {
+  static LeastGrazingZones least;
+  return lpGrazingZones ? *lpGrazingZones : least;
+}
+
+// A random offset below a side's length rounded to the nearest integer; 0 for a side
+// of no length.
+float RandomOffset(GroupeDravonel& group, float length) {
+  const int32_t n = static_cast<int32_t>(std::lround(length));
+  return n > 0 ? static_cast<float>(group.RandomModulo(n)) : 0.0f;
+}
+
+// Least body until the pet rooms are built: one more group of the room is home.
+void AddAvailableGroup(int32_t camp, int32_t roomPlace) {
+  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::AddAvailableGroup", static_cast<long long>(camp) * 1000 + roomPlace);
+}
+
+}  // namespace
+
+IGrazingZones* lpGrazingZones = nullptr;
+
+bool GroupOfPets::StepMoveTo(cCodedAction* action) {
+  const bool finished = GroupeDravonel::StepMoveTo(action);
+  if (finished && bSentOut) {
+    // A dying member may empty the list as it goes: the slots are read afresh.
+    for (int32_t slot = Members.GetHighestSlot(); slot >= 0; --slot)
+      if (ElementGroupe* member = Members.Get(slot)) member->Die();
+  }
+  return finished;
+}
+
+bool GroupOfPets::StepGraze(cCodedAction*) {
+  // A network game's camps have no zone observer: there is nowhere to graze.
+  if (IsNetworkGame() || !lpTheCamps || !lpTheCamps->GetCivilizedCamp(Camp)) return true;
+  IGrazingZones& zones = Zones();
+  switch (iTripState) {
+    case TRIP_START: iTripState = TRIP_FIND_ZONE; [[fallthrough]];
+    case TRIP_FIND_ZONE: {
+      const int32_t zone = zones.FindExploitedFoodZone(Camp);
+      float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+      if (zone == -1 || !zones.GetZoneRect(zone, &x1, &y1, &x2, &y2)) return false;
+      iFoodZone = zone;
+      fXToGoToEat = RandomOffset(*this, x2 - x1) + x1;
+      fYToGoToEat = RandomOffset(*this, y2 - y1) + y1;
+      GiveOrder(ORDER_MOVE, LEVEL_WORKER_ROOM, fXToGoToEat, fYToGoToEat, 0);
+      iTripState = TRIP_TO_ITEM;
+      return false;
+    }
+    case TRIP_TO_ITEM: {
+      float x1, y1, x2, y2;
+      S_GRAZING_ITEM item;
+      if (!zones.GetZoneRect(iFoodZone, &x1, &y1, &x2, &y2) || !zones.GetFirstItem(iFoodZone, &item)) {
+        iTripState = TRIP_FIND_ZONE;
+        return false;
+      }
+      iItemId = item.id;
+      fItemValue = item.value;
+      lpItemNode = item.node;
+      GiveOrder(ORDER_MOVE, LEVEL_WORKER_ROOM, item.x, item.y, 0);
+      iEatingTime = 0;
+      iLastClock = static_cast<int32_t>(Time.GetNow());
+      iTripState = TRIP_EAT;
+      return false;
+    }
+    case TRIP_EAT: {
+      const int32_t now = static_cast<int32_t>(Time.GetNow());
+      iEatingTime += now - iLastClock;
+      iLastClock = now;
+      if (iEatingTime > EATING_TIME_MS) {
+        for (int32_t slot = 0; slot <= Members.GetHighestSlot(); ++slot)
+          if (ElementGroupe* member = Members.Get(slot)) member->SetAnimation(ANIM_WALK, 1, ANIM_NONE);
+        bool itemHasPoints = true;
+        for (int32_t slot = 0; slot <= Members.GetHighestSlot(); ++slot) {
+          ElementGroupe* member = Members.Get(slot);
+          if (!member) continue;
+          auto* greenfly = dynamic_cast<cGreenfly*>(member);
+          if (!greenfly) {
+            lpItemNode = nullptr;
+            iTripState = TRIP_START;
+            return true;
+          }
+          greenfly->iIsGreenflyIsFull = 1;
+          if (itemHasPoints) itemHasPoints = zones.ExtractPoint(lpItemNode);
+        }
+      }
+      lpItemNode = nullptr;
+      iTripState = TRIP_HOME;
+      return false;
+    }
+    case TRIP_HOME:
+      GiveOrder(ORDER_GO_TO_PLACE, LEVEL_WORKER_ROOM, static_cast<float>(iRoomPlace), static_cast<float>(Camp), 20);
+      iTripState = TRIP_IN_ROOM;
+      return false;
+    case TRIP_IN_ROOM: {
+      const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(Camp) : nullptr;
+      const C_AH_PLACE* room = anthill ? anthill->GetBuiltPlace(iRoomPlace) : nullptr;
+      const float x = room ? room->fXWorld : Position[0];
+      const float y = room ? room->fYWorld : Position[1];
+      GiveOrder(ORDER_MOVE, LEVEL_WORKER_ROOM, x, y, 64);
+      iTripState = TRIP_BACK;
+      return false;
+    }
+    case TRIP_BACK:
+      AddAvailableGroup(Camp, iRoomPlace);
+      bInTheRoom = 1;
+      iTripState = TRIP_START;
+      return true;
+    default:
+      // A state no step knows (a damaged save) starts the trip again.
+      iTripState = TRIP_START;
+      return false;
+  }
+}
+
+void GroupOfGreenflies::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<cGreenfly>(record); }
