@@ -1,6 +1,28 @@
-// The territory of a civilized camp (least form until the computer players are built).
+// The territory of a colony camp on the level's grid of cells: a disc around its
+// anthill and, for every resource zone the camp owns, a corridor as wide as the zone
+// joining it to the anthill. Cells gain strength while they stay in the territory and
+// lose it once they leave.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "ai/ResourceZones.h"
+
+struct BlockTerritoire {
+  uint8_t inside = 0;
+  int32_t strength = 0;  // 0..100
+  void Clear() { inside = 0, strength = 0; }
+};
+
+// Shared by the territories of all camps: from "TERRITOIRE.INI", read once per run.
+extern int32_t iRayon;
+extern int32_t iSecurityZone;
+extern int32_t UpdateDt;
+extern int32_t TailleTerritoire;
+// The count of inside cells of the territory handled last.
+extern int32_t NbBlocs;
+// The values are read again at the next construction (tests, a new data folder).
+void ResetTerritoireIni();
 
 class cTerritoire {
  public:
@@ -9,8 +31,27 @@ class cTerritoire {
   cTerritoire(const cTerritoire&) = delete;
   cTerritoire& operator=(const cTerritoire&) = delete;
 
-  // Every 400 ms outside network games.
-  void Update(int ms);
+  void MarkAnthillCircle();
+  // Every UpdateDt: true when it recomputed.
+  bool Update(int ms);
+  // From the zones the camp owns among its observer's ranking.
+  void Recompute();
+  // From those zones, with the anthill at cell (ax, ay).
+  void Recompute(const std::vector<S_AI_RESOURCE_ZONE>& ownedZones, int32_t ax, int32_t ay);
 
+  // The cell at (x, y), null outside the grid.
+  BlockTerritoire* GetBlock(int32_t x, int32_t y);
+  bool IsInside(int32_t x, int32_t y) const;
+
+  int32_t dt_update_territoire = 0;
   int32_t iCamp;
+  int32_t N = 0;
+  std::vector<BlockTerritoire> world;
+  float fMaxDistance = 0.0f;
+  int32_t iMaxBlockDistance = 0;
+
+ private:
+  bool AnthillCell(int32_t* ax, int32_t* ay) const;
+  void MarkDisc(int32_t ax, int32_t ay, bool recomputing);
+  std::vector<uint8_t> mask;
 };

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ai/ArmyManager.h"
+#include "ai/PreferencesManager.h"
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "app/Globals.h"
@@ -123,8 +125,6 @@ void PrintWorldChecksum() {
 
 // The modules of the mission that are not built yet (least bodies).
 void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
-void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); }
-void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
 void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
 void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
 void InitPackFlyingIconsFilter() { NoteStubCall("InitPackFlyingIconsFilter"); }
@@ -237,6 +237,7 @@ void MainGeneral() {
   if (!lpReseau) InitPackReseau();
   if (!IsNetworkGame()) lpReseau->StopThreads();
   CreateMissionRandomTable();
+  C_ARMY_MANAGER__InitPack();
   InitPackSonVodizoz_SENDER();
   CampJoueur = 0;
   StartNetworkGame();
@@ -458,6 +459,7 @@ void CloseSarvekJeu() {
   DeleteLumiereManager();
   C_AH_IA_RECEIVER__ClosePack();
   C_AH_THE_ANTHILLS_ClosePack();
+  C_ARMY_MANAGER__ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
   ClosePackCamera();
   WriteLog("ClosePackCamera : OK\n");

@@ -1,8 +1,6 @@
 // A fighter group taken out of the world leaves its computer player's army manager.
-#include <string>
-#include <vector>
-
 #include "tests/world/GroupsFixture.h"
+#include "world/CampCivilized.h"
 #include "world/GroupeCombattantesDravonel.h"
 
 namespace {
@@ -19,14 +17,25 @@ TEST_F(ArmyTablesTest, ARemovedFighterGroupIsReleasedThenLeavesThePoolOfACompute
     GroupeDravonel* g = CreateGroup(GROUP_FIGHTERS, CLASS, &record);
     ASSERT_NE(g, nullptr);
     ASSERT_NE(g->lpFighterPart, nullptr);
-    g->lpFighterPart->IdInNotFreeFightersListInExt = 3;
-    g->lpFighterPart->IdInFreeFightersListInExt = 5;
-    log.clear();
+    // The group is engaged in an objective of its camp.
+    C_CAMP_CIVILIZED* civilized = lpTheCamps->GetCivilizedCamp(camp);
+    C_SLOTLIST<GroupeCombattantesDravonel*>* engaged = civilized->lpNotFreeFightersListForExt;
+    const int32_t slot = engaged->InsertElement();
+    *engaged->C_SLOTLIST_GetPointeurOnSlot(slot) = g->lpFighterPart;
+    g->lpFighterPart->IdInNotFreeFightersListInExt = slot;
+    g->lpFighterPart->IdInFreeFightersListInExt = -1;
+    GroupeCombattantesDravonel* fighter = g->lpFighterPart;
     g->RemoveFromWorld();
-    const std::vector<std::string> expected =
-        camp == 8 ? std::vector<std::string>{"C_ARMY_MANAGER::ReleaseGroup 3", "C_ARMY_MANAGER::RemoveFromPool 5"}
-                  : std::vector<std::string>{};
-    EXPECT_EQ(LoggedWith("C_ARMY_MANAGER::"), expected);
+    if (camp == 8) {
+      // Released into the army pool, then out of it: in neither list any more.
+      EXPECT_EQ(engaged->iNb_Slot_Inserted, 0);
+      EXPECT_EQ(civilized->lpFreeFightersListForExt->iNb_Slot_Inserted, 0);
+      EXPECT_EQ(fighter->IdInNotFreeFightersListInExt, -1);
+      EXPECT_EQ(fighter->IdInFreeFightersListInExt, -1);
+    } else {
+      EXPECT_EQ(engaged->iNb_Slot_Inserted, 1) << "a human camp has no army manager to release it";
+      engaged->DeleteElement(slot);
+    }
   }
   monde->DeleteScheduledObjects();
 }

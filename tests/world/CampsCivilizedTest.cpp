@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/AnthillIA.h"
+#include "ai/ArmyManager.h"
 #include "ai/Statistiques.h"
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
@@ -87,20 +89,32 @@ TEST_F(CampsCivilizedTest, AnthillsLieOutsideTheMapOneRowPerCamp) {
 
 TEST_F(CampsCivilizedTest, AComputerCampGetsItsAIInOrderAndLosesItOnClose) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
-  const Log human = log;
-  EXPECT_TRUE(CallsInOrder(human, {"cTerritoire::cTerritoire 0", "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 0",
-                                   "C_AH_IA_OBSERVATOR::Reset 0"}));
-  EXPECT_TRUE(LoggedWith("C_AH_IA::").empty()) << "a human camp gets no computer player";
-  EXPECT_EQ(Civilized(0)->IA_Manager, nullptr);
-  EXPECT_EQ(Civilized(0)->lpStatistiques->iCamp, 0);
+  const C_CAMP_CIVILIZED* human = Civilized(0);
+  EXPECT_NE(human->lpTerritoire, nullptr);
+  EXPECT_NE(human->IA_Observator, nullptr);
+  // A human camp gets no computer player.
+  for (const void* ai : {static_cast<const void*>(human->IA_Manager), static_cast<const void*>(human->IA_Anthill),
+                         static_cast<const void*>(human->IA_Eggs), static_cast<const void*>(human->IA_Preference),
+                         static_cast<const void*>(human->IA_General_AH)})
+    EXPECT_EQ(ai, nullptr);
+  EXPECT_EQ(human->lpStatistiques->iCamp, 0);
 
-  log.clear();
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 5, 0, 0, -1, 0), 8);
-  EXPECT_TRUE(CallsInOrder(
-      log, {"cTerritoire::cTerritoire 8", "C_AH_IA_EggsManager::C_AH_IA_EggsManager 8",
-            "C_ARMY_MANAGER::C_ARMY_MANAGER 8", "C_AH_IA::C_AH_IA 8",
-            "C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager 8", "C_AH_IA_GENERALE::C_AH_IA_GENERALE 8",
-            "C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR 8", "C_AH_IA_OBSERVATOR::Reset 8"}));
+  {
+    const C_CAMP_CIVILIZED* camp = Civilized(8);
+    ASSERT_NE(camp->IA_Eggs, nullptr);
+    ASSERT_NE(camp->IA_Manager, nullptr);
+    ASSERT_NE(camp->IA_Anthill, nullptr);
+    EXPECT_NE(camp->IA_Preference, nullptr);
+    EXPECT_NE(camp->IA_General_AH, nullptr);
+    EXPECT_NE(camp->IA_Observator, nullptr);
+    // The planner builds in the camp's anthill; the army manager is stepped every frame
+    // and holds the territory made before it.
+    EXPECT_EQ(camp->IA_Anthill->lpAnthill, lpTheAnthills->GetAnthill(8));
+    ASSERT_EQ(NbArmyManager, 1);
+    EXPECT_EQ(ArmyManagers[0], camp->IA_Manager);
+    EXPECT_EQ(camp->IA_Manager->lpTerritoire, camp->lpTerritoire);
+  }
   const C_CAMP_CIVILIZED* computer = Civilized(8);
   ASSERT_NE(computer->lpFreeWorkersListByCaste, nullptr);  // race 5 lists free workers by caste
   EXPECT_EQ(Civilized(0)->lpFreeWorkersListByCaste, nullptr);
@@ -112,11 +126,8 @@ TEST_F(CampsCivilizedTest, AComputerCampGetsItsAIInOrderAndLosesItOnClose) {
 
   log.clear();
   C_THE_CAMPS_ClosePack();
-  EXPECT_TRUE(CallsInOrder(log, {"cTerritoire::~cTerritoire 0", "C_AH_IA_OBSERVATOR::~C_AH_IA_OBSERVATOR 0",
-                                 "cTerritoire::~cTerritoire 8", "C_ARMY_MANAGER::~C_ARMY_MANAGER 8",
-                                 "C_AH_IA::~C_AH_IA 8", "C_AH_IA_Preferences_Manager::~C_AH_IA_Preferences_Manager 8",
-                                 "C_AH_IA_EggsManager::~C_AH_IA_EggsManager 8", "C_AH_IA_GENERALE::~C_AH_IA_GENERALE 8",
-                                 "C_AH_IA_OBSERVATOR::~C_AH_IA_OBSERVATOR 8"}));
+  EXPECT_TRUE(CallsInOrder(log, {"C_AH_IA_GENERALE::~C_AH_IA_GENERALE 8"}));
+  EXPECT_EQ(NbArmyManager, 0) << "a closed camp's army manager is stepped no more";
   // The anthills belong to their own module.
   EXPECT_NE(lpTheAnthills->GetAnthill(8), nullptr);
 }

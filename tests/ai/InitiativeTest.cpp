@@ -1,0 +1,172 @@
+// The objectives manager's cycle: when it proposes and against whom, how objectives
+// move through their states and teach their score, and the chat messages.
+#include "tests/ai/AIFixture.h"
+
+namespace {
+
+class InitiativeTest : public AIFixture {
+ protected:
+  void SetUp() override {
+    AIFixture::SetUp();
+    folder.Write("INI/army.ini", "[INITIATIVE]\nDtToProposeObjectives=500\nDtToManageObjectivesInProgress=300\n");
+  }
+  C_ARMY_MANAGER_INITIATIVE* Initiative() const { return camp->IA_Manager->lp_manager_initiative.get(); }
+  // Proposal passes of kind 0 against a camp.
+  int32_t Proposals(int32_t target) const {
+    return Count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives " + std::to_string(target * 100));
+  }
+  int32_t Objective(int32_t kind, int32_t state, int32_t attackKind = -1, int32_t score = 50) {
+    C_ARMY_MANAGER_INITIATIVE* initiative = Initiative();
+    const int32_t slot = initiative->NewObjective(kind);
+    S_ARMY_OBJECTIVE* objective = initiative->GetObjective(kind, slot);
+    objective->state = state;
+    objective->attackKind = attackKind;
+    objective->score = score;
+    return slot;
+  }
+};
+
+TEST_F(InitiativeTest, ProposalsRunWhenTheirPeriodIsExceededOncePerEnemyCampWithAQueen) {
+  MakeCamps();
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 20, 3, -1, 0), 1);
+  human->GetAnthill()->RoomOfQueenWhereQueenIs = 2;
+  for (int frame = 0; frame < 5; ++frame) C_ARMY_MANAGER__UpdateAll(100);
+  EXPECT_EQ(Proposals(HUMAN), 0) << "500 ms is not more than 500";
+  C_ARMY_MANAGER__UpdateAll(100);
+  EXPECT_EQ(Proposals(HUMAN), 1);
+  EXPECT_EQ(Proposals(1), 0) << "camp 1 has no queen room";
+  EXPECT_EQ(Initiative()->iTargetCamp, HUMAN);
+
+  lpTheCamps->GetCivilizedCamp(1)->GetAnthill()->RoomOfQueenWhereQueenIs = 4;
+  for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
+  EXPECT_EQ(Proposals(HUMAN), 2);
+  EXPECT_EQ(Proposals(1), 1);
+  EXPECT_EQ(Initiative()->iTargetCamp, 1);
+  EXPECT_EQ(Count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives 12"), 0) << "kind 12 has no proposal";
+
+  // An ally is no target.
+  camp->SetAllied(1);
+  log.clear();
+  for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
+  EXPECT_EQ(Proposals(1), 0);
+  EXPECT_EQ(Proposals(HUMAN), 1);
+}
+
+TEST_F(InitiativeTest, ObjectivesAreLaunchedAdvancedAndTaughtEvenWithoutAnEnemyQueen) {
+  MakeCamps();
+  human->GetAnthill()->RoomOfQueenWhereQueenIs = 2;
+  C_ARMY_MANAGER* army = camp->IA_Manager;
+  const int32_t proposed = Objective(5, S_ARMY_OBJECTIVE::PROPOSED);
+  const int32_t abandoned = Objective(1, S_ARMY_OBJECTIVE::ABANDONED);
+  const int32_t launched = Objective(2, S_ARMY_OBJECTIVE::LAUNCHED);
+  Objective(6, S_ARMY_OBJECTIVE::FINISHED, -1, 100);  // its own kind, weight 5: +15
+  Objective(7, S_ARMY_OBJECTIVE::FINISHED, 3, 0);     // kind 3 learns, weight 1: -2
+  C_ARMY_MANAGER_INITIATIVE* initiative = Initiative();
+
+  C_ARMY_MANAGER__UpdateAll(301);
+  // The management tick: launched objectives run, finished ones teach and go.
+  EXPECT_EQ(initiative->GetObjective(2, launched)->state, S_ARMY_OBJECTIVE::RUNNING);
+  EXPECT_EQ(army->Modifiers[6], 15);
+  EXPECT_EQ(army->Modifiers[3], -2);
+  EXPECT_EQ(army->Modifiers[7], 0);
+  EXPECT_EQ(initiative->Lists[6]->iNb_Slot_Inserted, 0);
+  EXPECT_EQ(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 2"), 1);
+  EXPECT_NE(initiative->GetObjective(1, abandoned), nullptr) << "deleted at the next proposal tick";
+
+  C_ARMY_MANAGER__UpdateAll(200);
+  EXPECT_EQ(Count("C_ARMY_MANAGER::LaunchObjective 5"), 1);
+  EXPECT_NE(initiative->GetObjective(5, proposed), nullptr);
+  EXPECT_EQ(initiative->GetObjective(1, abandoned), nullptr);
+
+  // No enemy queen: no proposal, but what runs is still managed and still learns.
+  human->GetAnthill()->RoomOfQueenWhereQueenIs = -1;
+  initiative->GetObjective(2, launched)->state = S_ARMY_OBJECTIVE::FINISHED;
+  log.clear();
+  for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
+  EXPECT_TRUE(LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives").empty());
+  EXPECT_EQ(initiative->Lists[2]->iNb_Slot_Inserted, 0);
+  EXPECT_EQ(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 2"), 1);
+  EXPECT_EQ(army->Modifiers[2], 0) << "a score of 50 teaches nothing";
+}
+
+TEST_F(InitiativeTest, InWinterOnlyTheDefenceKindsProposeAndRunUnlessFoodIsShort) {
+  MakeCamps();
+  human->GetAnthill()->RoomOfQueenWhereQueenIs = 2;
+  camp->IA_Manager->iWinterState = C_ARMY_MANAGER::WINTER_PREPARING;
+  Objective(4, S_ARMY_OBJECTIVE::RUNNING);
+  Objective(9, S_ARMY_OBJECTIVE::RUNNING);
+  for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
+  std::vector<std::string> kinds;
+  for (const std::string& call : LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives"))
+    kinds.push_back(call.substr(call.rfind(' ') + 1));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"9", "10"}));
+  EXPECT_EQ(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 4"), 0);
+  EXPECT_GT(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 9"), 0);
+
+  Initiative()->bFoodShortage = 1;
+  log.clear();
+  for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
+  EXPECT_EQ(LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives").size(), 12u);
+  EXPECT_GT(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 4"), 0);
+}
+
+TEST_F(InitiativeTest, AFullListTakesNoMoreObjectives) {
+  MakeCamps();
+  C_ARMY_MANAGER_INITIATIVE* initiative = Initiative();
+  for (int32_t i = 0; i < C_ARMY_MANAGER_INITIATIVE::LIST_CAPACITY; ++i) {
+    const int32_t slot = initiative->NewObjective(0);
+    ASSERT_NE(slot, -1);
+    initiative->GetObjective(0, slot)->target = 100 + i;
+    initiative->GetObjective(0, slot)->nbGroups = 1;
+  }
+  EXPECT_TRUE(initiative->IsListFull(0));
+  EXPECT_EQ(initiative->NewObjective(0), -1);
+  EXPECT_TRUE(initiative->IsTargetOfKind(0, 131));
+  EXPECT_FALSE(initiative->IsTargetOfKind(1, 131));
+  EXPECT_EQ(initiative->CountEngagedGroups(), 32);
+  const S_ARMY_OBJECTIVE* fresh = initiative->GetObjective(1, initiative->NewObjective(1));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->score, 50);
+  EXPECT_EQ(fresh->attackKind, -1);
+  EXPECT_EQ(fresh->kind, 1);
+  EXPECT_EQ(initiative->NearestOwnFighterGroup(0.0f, 0.0f, -1), C_ARMY_MANAGER_INITIATIVE::NO_GROUP);
+}
+
+TEST_F(InitiativeTest, AChatTextIsSplitAtItsFirstPercentAndNeverReadAsAFormat) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"The % are coming", "The Reds are coming\n"},
+      {"50% of % and %s", "50Reds of % and %s\n"},
+      {"No race here %d", "No race here Redsd\n"},
+      {"Plain", "Plain\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ComposeChatLine(SplitChatText(c.text), "Reds"), c.line) << c.text;
+}
+
+TEST_F(InitiativeTest, ChatMessagesKeepTheirIntervalOnTheGameClockAndTheirChance) {
+  folder.Write("INI/MessagesIA_TRAD.ini",
+               "[5]\nSTRING0=Reds\nSTRING1=Reds\nSTRING2=Reds\n"
+               "[600]\nSTRING0=\"Beware the %!\"\nSTRING1=\"Beware the %!\"\nMinTimeBetweenSameMessages=1000\n"
+               "[601]\nSTRING0=x\nMessagesIAchancetohappen=0\n");
+  MakeCamps();
+  C_ARMY_MANAGER_INITIATIVE* initiative = Initiative();
+  EXPECT_EQ(C_ARMY_MANAGER_INITIATIVE::RaceNames[5], "Reds");
+  EXPECT_EQ(initiative->ChatTexts[0][0].before, "Beware the ");
+  EXPECT_EQ(initiative->ChatTexts[3][1].before, "NONE") << "a missing text";
+  initiative->SendChatMessage(0, 5);
+  initiative->SendChatMessage(0, 5);
+  EXPECT_EQ(LoggedWith("cChat::AddLine").size(), 1u) << "too soon after the first";
+  initiative->Update(1000);
+  initiative->SendChatMessage(0, 5);
+  EXPECT_EQ(LoggedWith("cChat::AddLine").size(), 1u);
+  initiative->Update(1);
+  initiative->SendChatMessage(0, 5);
+  EXPECT_EQ(LoggedWith("cChat::AddLine").size(), 2u);
+  for (int i = 0; i < 20; ++i) initiative->SendChatMessage(1, 5);
+  EXPECT_EQ(LoggedWith("cChat::AddLine").size(), 2u) << "a chance of 0 never sends";
+}
+
+}  // namespace
