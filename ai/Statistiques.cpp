@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/ResourceTypeValues.h"
 #include "anthill/RoomOfStock.h"
@@ -32,11 +33,10 @@ const int32_t CAPTION_FONT = 10;
 const int32_t NB_LATTICE_ROOMS = 136;
 const int32_t LAST_WORLD_INDEX = 8192;
 
-// What the observer and the queen's room give; their owners are not built yet.
 int32_t AlliedControlledZones(const C_CAMP_CIVILIZED& camp) {
-  NoteStubCall("C_AH_IA_OBSERVATOR::GetAlliedControlledZones", camp.iCamp);
-  return 0;
+  return camp.IA_Observator ? camp.IA_Observator->GetAlliedControlledZones() : 0;
 }
+// What the queen's room gives; it is not built yet.
 int32_t QueenHappiness(const C_AH_ANTHILL& anthill) {
   NoteStubCall("C_AH_ROOM_OF_QUEEN::GetQueenHappiness", anthill.iCamp);
   return 0;
