@@ -5,8 +5,12 @@
 #include <cstring>
 
 #include "core/Chronos.h"
+#include "core/Options.h"
 #include "core/Random.h"
 #include "core/Sender.h"
+#include "core/Service.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraServices.h"
 #include "surface/AllResources.h"
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
@@ -14,6 +18,7 @@
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "tests/render/Render3DFixture.h"
+#include "tests/support/FlatCameraWorld.h"
 #include "tests/surface/ResourceBytes.h"
 
 namespace {
@@ -161,4 +166,34 @@ TEST_F(ResourceModels, BlinkingHidesAndShowsTheModelsAndEndsShown) {
   EXPECT_EQ(item->lpModel->bNeverCulled, 0);
   EXPECT_TRUE(lpZRBlinkingMode->Entries.empty());
   C_ZR_BLINKING_MODE_ClosePack();
+}
+
+TEST_F(ResourceModels, ASpawnInViewWaitsAndSpreadsTheRestOverTheYearsEnd) {
+  FlatCameraWorld world(true);
+  cScopedService<ICameraWorld> worldService{CameraWorld, &world};
+  InitPackCamera();
+  ASSERT_NE(lpCameraSarvek, nullptr);
+  lpCameraSarvek->bActive = 1;
+  lpCameraSarvek->Eye.x = lpCameraSarvek->Eye.y = 150.0f;
+  ASSERT_EQ(lpZRList->LoadZonesBytes(ZonesFile({Zone(ZONE_PREDATOR, 1, 100, 100, 200, 200, 1, {})}), "ZONES.FRS"), 0);
+  auto* zone = dynamic_cast<cZRPreyPredator*>(lpZRList->GetZone(0));
+  zone->Types = {80, 80, 80, 80};
+  zone->iSpawnPeriod = 1000;
+  lpSeasons->iYearTimeLeft = 40000;
+  const uint8_t savedSwitch = bPreysAndPredators;
+  bPreysAndPredators = 1;
+  zone->SpawnStep(1000, 0);
+  EXPECT_EQ(zone->iNextType, 0) << "seen: nothing spawns";
+  EXPECT_EQ(zone->iSpawnPeriod, 10000) << "the year's end spread over the four left";
+  lpCameraSarvek->Eye.x = lpCameraSarvek->Eye.y = 3000.0f;
+  zone->SpawnStep(9999, 0);
+  EXPECT_EQ(zone->iNextType, 0);
+  zone->SpawnStep(1, 0);
+  EXPECT_EQ(zone->iNextType, 1) << "out of view it spawns";
+  lpCameraSarvek->Eye.x = lpCameraSarvek->Eye.y = 150.0f;
+  lpSeasons->iYearTimeLeft = 0;
+  zone->SpawnStep(10000, 0);
+  EXPECT_EQ(zone->iSpawnPeriod, -1) << "no time left in the year";
+  bPreysAndPredators = savedSwitch;
+  ClosePackCamera();
 }

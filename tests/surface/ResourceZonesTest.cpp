@@ -382,3 +382,27 @@ TEST_F(ResourceZones, TheZonesFileComesFromTheFolderOfTheGameKind) {
   SetLevelsFolderSolo();
   std::memcpy(szMissionName, saved, sizeof saved);
 }
+
+TEST_F(ResourceZones, StartDelaysAreShortForTheFirstFiveItemsAndNoneWithoutASeason) {
+  catalogue[0] = Type(1);
+  Make();
+  ASSERT_EQ(Load({Zone(ZONE_FOOD, 1, 0, 0, 400, 400, 60)}), 0);
+  int32_t longest = 0;
+  for (int32_t slot : FoodZone(0)->ItemSlots()) {
+    const int32_t delay = FoodZone(0)->GetItem(slot)->lTimeBeforeUnhide;
+    EXPECT_LT(delay, slot < 5 ? 100 : 27000) << slot;
+    EXPECT_GE(delay, 0) << slot;
+    longest = std::max(longest, delay);
+  }
+  EXPECT_GE(longest, 100) << "past the first five, up to 45 % of a season";
+
+  // Without a season's length the range is empty: no delay, and no division by it.
+  lpSeasons->iSeasonDuration = 0;
+  Make();
+  ASSERT_EQ(Load({Zone(ZONE_FOOD, 1, 0, 0, 400, 400, 60)}), 0);
+  for (int32_t slot : FoodZone(0)->ItemSlots()) {
+    if (slot >= 5) {
+      EXPECT_EQ(FoodZone(0)->GetItem(slot)->lTimeBeforeUnhide, 0) << slot;
+    }
+  }
+}
