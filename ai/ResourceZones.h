@@ -15,8 +15,8 @@ struct S_AI_RESOURCE_ZONE {
   int32_t owner = -1;
 };
 
-// Where the zones come from. The zone list of the surface is not built yet, so the
-// least form (no source installed) has no zone; tests and benchmarks install theirs.
+// Where the zones come from: the level's zone list unless a source is installed
+// (tests and benchmarks install theirs).
 class IResourceZonesForAI {
  public:
   virtual ~IResourceZonesForAI() = default;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ai/Statistiques.h"
 #include "anthill/Anthill.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -29,12 +30,15 @@
 
 namespace {
 
-// Statistics of the camps (least bodies until they are built).
 int32_t StatisticValue(int32_t camp, int32_t group, int32_t series) {
-  NoteStubCall("cStatistiques::GetValue", camp * 100 + group * 10 + series);
-  return 0;
+  C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  const int32_t value = c && c->lpStatistiques ? c->lpStatistiques->GetValue(group, series) : 0;
+  return value < 0 ? 0 : value;
 }
-void ClearStatistics(int32_t camp) { NoteStubCall("cStatistiques::NewYear", camp); }
+void ClearStatistics(int32_t camp) {
+  C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  if (c && c->lpStatistiques) c->lpStatistiques->Clear();
+}
 // Hands the report's lines to the winter page (least body until the menus are built).
 void FillWinterPage(const std::vector<std::string>& lines) {
   NoteStubCall("WinterPage lines", static_cast<long long>(lines.size()));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ai/Observator.h"
 #include "core/Erreur.h"
 #include "core/File.h"
 #include "core/Globals.h"
@@ -35,9 +36,11 @@ namespace {
 
 const std::vector<int32_t> kNoZones;
 
-// The observer's re-ranking of the zones (least body until the computer players are
-// built).
-void RankResourceZones(int32_t camp) { NoteStubCall("C_AH_IA_OBSERVATOR::RankResourceZones", camp); }
+// The camp's observer ranks the zones again.
+void RankResourceZones(int32_t camp) {
+  C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  if (c && c->IA_Observator) c->IA_Observator->RankResourceZones();
+}
 
 void OnWildDeath(S_EVENEMENTSENT* event, S_RECEIVER* receiver) {
   auto* list = static_cast<cZRList*>(receiver->Owner);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ai/Observator.h"
 #include "core/Globals.h"
 #include "core/IniVariables.h"
 #include "core/Options.h"
@@ -43,11 +44,15 @@ C_CAMP_CIVILIZED* ColonyCamp(int32_t camp) {
   return c && (c->iCampType == CAMP_HUMAN || c->iCampType == CAMP_COMPUTER) ? c : nullptr;
 }
 
-// The observer's count of exploited zones (least body until the computer players
-// are built).
+// The observer counts the zones its camp exploits.
 void ChangeExploitedCount(int32_t camp, bool food, int32_t delta) {
-  NoteStubCall(food ? "C_AH_IA_OBSERVATOR exploited food zones" : "C_AH_IA_OBSERVATOR exploited material zones",
-               camp * 10 + delta);
+  C_CAMP_CIVILIZED* c = ColonyCamp(camp);
+  C_AH_IA_OBSERVATOR* observer = c ? c->IA_Observator : nullptr;
+  if (!observer) return;
+  if (food)
+    observer->SetNbFoodZones(std::max(0, observer->iNbFoodZones + delta));
+  else
+    observer->SetNbMaterialZones(std::max(0, observer->iNbMaterialZones + delta));
 }
 
 // Releases the camp's workers that work on the zone (least body until the work
