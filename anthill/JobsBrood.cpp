@@ -200,7 +200,7 @@ int32_t ReserveRoomSlot(GroupOfWorkers& group, int32_t layCycle) {
 
 void LeaveRoomSlot(GroupOfWorkers& group) {
   if (group.Job.iLayCycle == -1) return;
-  LeaveLayCycle(group);
+  group.LeaveLayCycle();
   group.Job.iLayCycle = -1;
 }
 
