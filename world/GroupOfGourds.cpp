@@ -11,6 +11,7 @@
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "render/ObjetSarvek3D.h"
+#include "ui/Ihm.h"
 #include "world/StillMembers.h"
 #include "world/TheCamps.h"
 
@@ -27,7 +28,7 @@ C_AH_ROOM_OF_GOURDS* RoomOf(const GroupOfGourds& gourd) {
 
 // The local player's food counters on the interface.
 void RefreshPlayerCounters(const GroupOfGourds& gourd) {
-  if (gourd.Camp == CampJoueur) NoteStubCall("Ihm::RefreshFoodCounters", gourd.Camp);
+  if (gourd.Camp == CampJoueur) Ihm::RefreshPlayerCounters();
 }
 
 }  // namespace
