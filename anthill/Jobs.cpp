@@ -1,26 +1,30 @@
 #include "anthill/Jobs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "anthill/Anthill.h"
+#include "anthill/LayCycle.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsecteTypes.h"
 #include "render/Animation.h"
 #include "render/ObjetSarvek3D.h"
+#include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
+#include "world/TheCamps.h"
 
 namespace {
 
 const float PI = 3.14159265f;
-// The work kinds of the work preferences that a finished job is counted under.
-enum { WORK_FOOD = 1, WORK_MATERIAL = 2, WORK_BROOD = 3, WORK_REPAIR = 4, WORK_BUILD = 5 };
-enum { WORK_SUPPLY = 6, WORK_MYCELIUM = 7, WORK_PETS = 8 };
 
 C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
   return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
@@ -145,44 +149,44 @@ int32_t FinishJob(GroupOfWorkers& group) {
   C_AH_ROOM* roomB = RoomOf(group, JobParameter(order.b));
   int32_t kind;
   switch (order.code) {
-    case 13: kind = job.bFood ? WORK_FOOD : WORK_MATERIAL; break;
-    case 15: kind = WORK_BUILD; break;
+    case 13: kind = job.bFood ? WORK_HARVEST_FOOD : WORK_HARVEST_MATERIAL; break;
+    case 15: kind = WORK_BUILDING; break;
     case 16:
       if (roomB) Lower(roomB->NbWorkersForMaintenance);
-      kind = WORK_REPAIR;
+      kind = WORK_MAINTENANCE;
       break;
     case 17:
       if (roomA) Lower(roomA->NbWorkersOnHeaps);
-      kind = WORK_SUPPLY;
+      kind = WORK_HONEYDEW;
       break;
     case 18:
       if (roomA) Lower(roomA->NbWorkersTakingEggs);
-      kind = WORK_BROOD;
+      kind = WORK_EGGS;
       break;
     case 19:
       if (roomB) Lower(roomB->NbWorkersBringingFood);
-      kind = WORK_BROOD;
+      kind = WORK_EGGS;
       break;
     case 20:
     case 22:
       if (roomA) Lower(roomA->NbWorkersOnHeaps);
-      kind = WORK_BROOD;
+      kind = WORK_EGGS;
       break;
-    case 21: kind = WORK_BROOD; break;
+    case 21: kind = WORK_EGGS; break;
     case 23:
     case 24:
       if (roomB) Lower(roomB->NbWorkersBringingFood);
-      kind = WORK_PETS;
+      kind = WORK_BREEDING;
       break;
     case 25:
       if (roomB) Lower(roomB->NbWorkersBringingFood);
-      kind = WORK_SUPPLY;
+      kind = WORK_HONEYDEW;
       break;
     case 27:
     case 28: kind = WORK_MYCELIUM; break;
     default: return -1;
   }
-  LowerWorkKindCount(AnthillOf(group), kind);
+  LowerWorkKindCount(AnthillOf(group), kind, job.bWellSuited != 0);
   RegisterFreeWorker(group);
   group.ClearAllCodedActions();
   if (job.iLayCycle != -1) LeaveLayCycle(group);
@@ -272,11 +276,38 @@ int32_t JobPointOnModel(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR* 
   return 1;
 }
 
-void LowerWorkKindCount(C_AH_ANTHILL*, int32_t kind) { NoteStubCall("C_AH_THE_WORK_PREFERENCES::LowerJobCount", kind); }
-void RegisterFreeWorker(GroupOfWorkers& group) { NoteStubCall("GroupOfWorkers::RegisterFree", group.Id); }
-void LeaveLayCycle(GroupOfWorkers& group) { NoteStubCall("GroupOfWorkers::LeaveLayCycle", group.Job.iLayCycle); }
+void LowerWorkKindCount(C_AH_ANTHILL* anthill, int32_t kind, bool wellSuited) {
+  if (anthill && anthill->lpWorkPreferences) anthill->lpWorkPreferences->LowerWorkerCount(kind, wellSuited);
+}
+
+void RegisterFreeWorker(GroupOfWorkers& group) {
+  C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(group.Camp) : nullptr;
+  if (!camp) return;
+  auto add = [&group](T_SLOTLIST* list) {
+    for (int32_t s = list ? list->FirstSlot : -1; s != -1; s = SlotList_next(list, s))
+      if (WorldIdList_get(list, s) == group.Id) return;
+    WorldIdList_add(list, group.Id);
+  };
+  add(camp->lpFreeWorkersList);
+  const int32_t caste = C_THE_INSECT_TYPES::GetWorkerIndex(group.iClassIndex) - FIRST_WORKER_CASTE;
+  if (camp->lpFreeWorkersListByCaste && caste >= 0 && caste < NB_WORKER_CASTES)
+    add(camp->lpFreeWorkersListByCaste[caste]);
+}
+
+void LeaveLayCycle(GroupOfWorkers& group) {
+  const C_AH_ANTHILL* anthill = AnthillOf(group);
+  C_AH_LAY_CYCLE* cycle =
+      anthill && anthill->LayCycles ? anthill->LayCycles->GetLayCycle(group.Job.iLayCycle) : nullptr;
+  if (!cycle) return;
+  std::vector<int32_t>& workers = cycle->WorkersOfCycle;
+  workers.erase(std::remove(workers.begin(), workers.end(), group.Id), workers.end());
+}
+
 void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs) {
-  NoteStubCall("C_AH_LAY_CYCLE::DropEggs", group.Job.iLayCycle * 100 + eggs);
+  const C_AH_ANTHILL* anthill = AnthillOf(group);
+  C_AH_THE_LAY_CYCLES* cycles = anthill ? anthill->LayCycles.get() : nullptr;
+  C_AH_LAY_CYCLE* cycle = cycles ? cycles->GetLayCycle(group.Job.iLayCycle) : nullptr;
+  if (cycle) cycles->SetLayCycleCount(cycle->iNbEggs - eggs, cycle->iId);
 }
 void ReleaseJobHold(GroupOfWorkers& group, int32_t code) {
   NoteStubCall("GroupOfWorkers::ReleaseJobHold", code * 1000 + group.Job.iSlot);

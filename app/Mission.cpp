@@ -11,6 +11,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "app/Globals.h"
 #include "app/MainJeu.h"
 #include "app/Views.h"
@@ -121,7 +122,6 @@ void PrintWorldChecksum() {
 // The modules of the mission that are not built yet (least bodies).
 void InitPackZRList() { NoteStubCall("InitPackZRList"); }
 void ClosePackZRList() { NoteStubCall("ClosePackZRList"); }
-void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
 void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); }
 void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
 void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }

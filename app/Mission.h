@@ -17,7 +17,6 @@ void PrintWorldChecksum();
 // The mission modules that are not built yet (least bodies).
 void InitPackZRList();
 void ClosePackZRList();
-void C_AH_THE_WORK_PREFERENCES_InitPack();
 void C_AH_IA_RECEIVER__InitPack();
 void C_AH_IA_RECEIVER__ClosePack();
 void InitPackProjectiles();
