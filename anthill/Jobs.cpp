@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anthill/Anthill.h"
+#include "anthill/JobsCarry.h"
 #include "anthill/LayCycle.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
@@ -57,8 +58,8 @@ V3E_VECTOR WorldPoint(const C_AH_ANTHILL& anthill, float x, float y, float z) {
 }  // namespace
 
 const JOB_OPERATION WorkerJobOperations[JOB_NB_OPERATIONS] = {
-    LeastJob, NoJob,    LeastJob, LeastJob, LeastJob, LeastJob, LeastJob, LeastJob,
-    LeastJob, LeastJob, LeastJob, LeastJob, LeastJob, NoJob,    LeastJob, LeastJob};
+    JobGather, NoJob,    JobBuild, JobRepair, JobMilkGreenflies, LeastJob, JobFeed,  LeastJob,
+    LeastJob,  LeastJob, JobFeed,  JobFeed,   JobFillGourds,     NoJob,    LeastJob, JobCarryMushrooms};
 
 bool RunWorkerJob(GroupOfWorkers* group, const cCodedAction* order) {
   if (!group || !order || order->code < JOB_FIRST_CODE || order->code > JOB_LAST_CODE) return false;

@@ -204,8 +204,10 @@ TEST_F(JobTest, CodesFourteenAndTwentySixNeverEndAndTheOthersAreCarriedOut) {
     }
     EXPECT_EQ(group->Job.iJobCode, 0);
   }
-  // A job order is carried out by the group's order step and ends there.
-  Give(15, ROOM_A, ROOM_B);
+  // A job order is carried out by the group's order step and ends there: one
+  // without its stock room at its second step.
+  Give(15, -1, ROOM_B);
+  group->ExecuteCodedAction();
   group->ExecuteCodedAction();
   EXPECT_TRUE(group->Actions[LEVEL_COLONY].IsEmpty());
   ExpectNoJob();
