@@ -6,6 +6,7 @@
 #include "ai/Statistiques.h"
 #include "anthill/BuildMarker.h"
 #include "anthill/Corridor.h"
+#include "anthill/LayCycle.h"
 #include "anthill/Place.h"
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/ResourceTypeValues.h"
@@ -97,7 +98,8 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
   LastTypeOfRace = IsRace(iRace) ? LastTypeOfRaceTable[iRace] : -1;
   // The laying preferences of the units panel come with the interface's panels: the
   // race's types stand in for them, the queens left out.
-  lpPreferencesOfLaying->Types.clear();
+  lpPreferencesOfLaying->Clear();
+  lpPreferencesOfLaying->iCamp = camp;
   for (int32_t type = FirstTypeOfRace; type <= LastTypeOfRace; ++type) {
     bool queen = false;
     for (int32_t q : QueenTypes) queen = queen || q == type;
@@ -115,6 +117,9 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
   Origin[0] = originX;
   Origin[1] = originY;
   Origin[2] = ORIGIN_Z;
+  delete lpWorkPreferences;
+  lpWorkPreferences = new C_AH_THE_WORK_PREFERENCES(camp, iRace);
+  LayCycles = std::make_unique<C_AH_THE_LAY_CYCLES>(camp);
   bAlreadyOneStockBuilt = 0;
   TotalFoodStock = TotalFoodSamples = TotalMiellatStock = TotalMiellatSamples = 0;
   TotalMaterialsStock = TotalMaterialsSamples = 0;
@@ -545,6 +550,7 @@ void C_AH_ANTHILL::UpdateBuiltPlaces(int ms) {
 void C_AH_ANTHILL::UpdateWorkAndFoodNeeds(int ms) {
   NoteTrace("C_AH_ANTHILL::UpdateWorkAndFoodNeeds", ms);
   if (IsNetworkGame()) return;
+  lpWorkPreferences->Update(ms);
   TimeSinceLastAHFoodNeedsUpdate += ms;
   if (TimeSinceLastAHFoodNeedsUpdate > IniVariables.FoodNeedRefreshTime) {
     TimeSinceLastAHFoodNeedsUpdate = 0;

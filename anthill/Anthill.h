@@ -19,6 +19,7 @@ class C_AH_LIGHT;
 class C_AH_PLACE;
 class C_AH_ROOM;
 class C_AH_ROOM_OF_QUEEN;
+class C_AH_THE_LAY_CYCLES;
 class C_AH_THE_PREFERENCES_OF_LAYING;
 class C_AH_THE_WORK_PREFERENCES;
 class cIniFile;
@@ -270,6 +271,8 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // The laying and work preferences, owned.
   C_AH_THE_PREFERENCES_OF_LAYING* lpPreferencesOfLaying;
   C_AH_THE_WORK_PREFERENCES* lpWorkPreferences;
+  // The batches of the queen, owned.
+  std::unique_ptr<C_AH_THE_LAY_CYCLES> LayCycles;
 
  private:
   C_AH_PLACE* NewPlace(C_MULTICLASSLIST& table, int32_t index, int32_t code, int32_t camp, int32_t create, bool built);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "anthill/Anthill.h"
+#include "anthill/LayCycle.h"
 #include "anthill/Place.h"
 #include "anthill/ResourceTypeValues.h"
 #include "anthill/RoomKinds.h"
@@ -179,7 +180,7 @@ int32_t C_AH_ANTHILL::CreateQueen(int32_t place) {
   GroupOfQueen* queen = MakeQueenGroup(type, room);
   if (!queen) return -1;
   lpQueenGroup = queen;
-  room->QueenArrived(queen);
+  room->QueenArrives(queen);
   RoomOfQueenWhereQueenIs = place;
   return 1;
 }
@@ -193,7 +194,8 @@ int32_t C_AH_ANTHILL::GetQueenType() const {
 int32_t C_AH_ANTHILL::RemoveQueen() {
   C_AH_ROOM_OF_QUEEN* room = dynamic_cast<C_AH_ROOM_OF_QUEEN*>(GetBuiltPlace(RoomOfQueenWhereQueenIs));
   if (!lpQueenGroup || !room) return -1;
-  room->QueenLeft();
+  if (LayCycles) LayCycles->RemoveLayCycle(room->iCurrentLayCycleForQueen);
+  room->QueenLeaves();
   lpQueenGroup = nullptr;
   RoomOfQueenWhereQueenIs = -1;
   return 1;

@@ -1,20 +1,28 @@
 #include "anthill/Jobs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/JobsBrood.h"
+#include "anthill/JobsCarry.h"
+#include "anthill/LayCycle.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsecteTypes.h"
 #include "render/Animation.h"
 #include "render/ObjetSarvek3D.h"
+#include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -22,14 +30,6 @@ const float PI = 3.14159265f;
 
 C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
   return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
-}
-
-// The jobs whose own steps are not built yet: they end at once.
-bool LeastJob(GroupOfWorkers& group, const cCodedAction& order) {
-  NoteStubCall("GroupOfWorkers::Job", order.code);
-  SetJob(group, order.code);
-  group.Job.iJobStep = JOB_STEP_FINISHED;
-  return FinishJob(group) == 1;
 }
 
 // Jobs 14 and 26: a group given one stays on it until another order replaces it.
@@ -43,22 +43,22 @@ V3E_VECTOR WorldPoint(const C_AH_ANTHILL& anthill, float x, float y, float z) {
 
 // One line a job code.
 const JOB_OPERATION WorkerJobOperations[JOB_NB_OPERATIONS] = {
-    LeastJob,              // 13
+    JobGather,             // 13
     NoJob,                 // 14
-    LeastJob,              // 15
-    LeastJob,              // 16
-    LeastJob,              // 17
+    JobBuild,              // 15
+    JobRepair,             // 16
+    JobMilkGreenflies,     // 17
     JobTakeEggsFromQueen,  // 18
-    LeastJob,              // 19
+    JobFeed,               // 19
     JobNurseEggHeaps,      // 20
     JobCarryRipeEggs,      // 21
     JobTendHatchingHeaps,  // 22
-    LeastJob,              // 23
-    LeastJob,              // 24
-    LeastJob,              // 25
+    JobFeed,               // 23
+    JobFeed,               // 24
+    JobFillGourds,         // 25
     NoJob,                 // 26
     JobWorkMycelium,       // 27
-    LeastJob,              // 28
+    JobCarryMushrooms,     // 28
 };
 
 bool RunWorkerJob(GroupOfWorkers* group, const cCodedAction* order) {
@@ -178,9 +178,14 @@ int32_t JobPointOnModel(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR* 
   return 1;
 }
 
-void LowerWorkKindCount(C_AH_ANTHILL*, int32_t kind) { NoteStubCall("C_AH_THE_WORK_PREFERENCES::LowerJobCount", kind); }
+void LowerWorkKindCount(C_AH_ANTHILL* anthill, int32_t kind, bool wellSuited) {
+  if (anthill && anthill->lpWorkPreferences) anthill->lpWorkPreferences->LowerWorkerCount(kind, wellSuited);
+}
 void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs) {
-  NoteStubCall("C_AH_LAY_CYCLE::DropEggs", group.Job.iLayCycle * 100 + eggs);
+  const C_AH_ANTHILL* anthill = AnthillOf(group);
+  C_AH_THE_LAY_CYCLES* cycles = anthill ? anthill->LayCycles.get() : nullptr;
+  C_AH_LAY_CYCLE* cycle = cycles ? cycles->GetLayCycle(group.Job.iLayCycle) : nullptr;
+  if (cycle) cycles->SetLayCycleCount(cycle->iNbEggs - eggs, cycle->iId);
 }
 void ReleaseJobHold(GroupOfWorkers& group, int32_t code) {
   NoteStubCall("GroupOfWorkers::ReleaseJobHold", code * 1000 + group.Job.iSlot);

@@ -58,9 +58,9 @@ int32_t JobPointInRoom(const C_AH_ANTHILL& anthill, int32_t room, V3E_VECTOR* po
 int32_t JobPointRandomAHPos(const C_AH_ANTHILL& anthill, int32_t place, int32_t code, V3E_VECTOR* point);
 int32_t JobPointOnModel(const C_AH_ANTHILL& anthill, int32_t place, V3E_VECTOR* point);
 
-// Services of parts not built yet, each a least body that notes its call: the work
-// preferences' count of groups on a work kind is lowered; its lay cycle loses the
-// eggs it carried; a queen-room egg or a mushroom it worked on is released.
-void LowerWorkKindCount(C_AH_ANTHILL* anthill, int32_t kind);
+// The end of a job in the anthill: the work preferences' count of groups on a work
+// kind is lowered; its lay cycle loses the eggs it carried.
+void LowerWorkKindCount(C_AH_ANTHILL* anthill, int32_t kind, bool wellSuited);
 void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs);
+// A queen-room egg or a mushroom the group worked on is released. Least body.
 void ReleaseJobHold(GroupOfWorkers& group, int32_t code);

@@ -1,5 +1,8 @@
 #include "anthill/PreferencesOfLaying.h"
 
+#include "core/StubCalls.h"
+#include "world/TheCamps.h"
+
 int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetTypeAt(int32_t index) const {
   if (index < 0 || index >= GetNbTypes()) return -1;
   return Types[static_cast<size_t>(index)].type;
@@ -9,6 +12,11 @@ int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetIndexOfType(int32_t type) const {
   for (int32_t i = 0; i < GetNbTypes(); ++i)
     if (Types[static_cast<size_t>(i)].type == type) return i;
   return -1;
+}
+
+int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetLaidCount(int32_t index) const {
+  if (index < 0 || index >= GetNbTypes()) return 0;
+  return Types[static_cast<size_t>(index)].iLaidCount;
 }
 
 int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetPopulation(int32_t type) const {
@@ -28,6 +36,94 @@ void C_AH_THE_PREFERENCES_OF_LAYING::SubPopulation(int32_t type, int32_t n) {
   population = population > n ? population - n : 0;
 }
 
+void C_AH_THE_PREFERENCES_OF_LAYING::AddLayPreference(int32_t type) {
+  C_AH_PREFERENCE_OF_LAYING entry;
+  entry.type = type;
+  Types.push_back(entry);
+}
+
 void C_AH_THE_PREFERENCES_OF_LAYING::AddType(int32_t type) {
-  if (GetIndexOfType(type) < 0) Types.push_back({type, 0});
+  if (GetIndexOfType(type) < 0) AddLayPreference(type);
+}
+
+void C_AH_THE_PREFERENCES_OF_LAYING::Clear() {
+  Types.clear();
+  CurrentLayingPosition = -1;
+}
+
+int32_t (*lpGetCartridgeLayCount)(int32_t row) = GetCartridgeLayCount;
+
+int32_t C_AH_THE_PREFERENCES_OF_LAYING::RequestAt(int32_t index) const {
+  return lpGetCartridgeLayCount ? lpGetCartridgeLayCount(index) : 0;
+}
+
+int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetTypeToLay() const {
+  bool anyRequest = false;
+  for (int32_t i = 0; i < GetNbTypes() && !anyRequest; ++i) anyRequest = RequestAt(i) > 0;
+  if (!anyRequest) return -1;
+  for (int32_t i = 0; i < GetNbTypes(); ++i)
+    if (Types[static_cast<size_t>(i)].iLaidCount < RequestAt(i)) return Types[static_cast<size_t>(i)].type;
+  return -1;
+}
+
+int32_t C_AH_THE_PREFERENCES_OF_LAYING::SelectLayPreference(int32_t type, int32_t n) {
+  const int32_t i = GetIndexOfType(type);
+  if (i < 0) return -1;
+  const bool local = iCamp == CampJoueur;
+  if (local && CurrentLayingPosition != -1) SetCartridgeLayingMark(CurrentLayingPosition, false);
+  CurrentLayingPosition = i;
+  if (local) SetCartridgeLayingMark(i, true);
+  Types[static_cast<size_t>(i)].iLaidCount += n;
+  if (local) RefreshLayCounts();
+  return i;
+}
+
+void C_AH_THE_PREFERENCES_OF_LAYING::SyncWithInterface(int32_t type) {
+  const int32_t i = GetIndexOfType(type);
+  if (i < 0) return;
+  C_AH_PREFERENCE_OF_LAYING& entry = Types[static_cast<size_t>(i)];
+  const int32_t request = RequestAt(i);
+  if (entry.iLaidCount < request) return;
+  bool changed = false;
+  if (entry.iLaidCount > request) {
+    entry.iLaidCount = request;
+    changed = true;
+  }
+  bool passDone = true;
+  for (int32_t k = 0; k < GetNbTypes() && passDone; ++k)
+    passDone = Types[static_cast<size_t>(k)].iLaidCount >= RequestAt(k);
+  if (passDone) {
+    for (C_AH_PREFERENCE_OF_LAYING& e : Types) e.iLaidCount = 0;
+    if (iCamp == CampJoueur && CurrentLayingPosition != -1) SetCartridgeLayingMark(CurrentLayingPosition, false);
+    CurrentLayingPosition = -1;
+    changed = true;
+  }
+  if (changed && iCamp == CampJoueur) RefreshLayCounts();
+}
+
+void C_AH_THE_PREFERENCES_OF_LAYING::MoveLayPreference(int32_t to, int32_t from) {
+  const int32_t n = GetNbTypes();
+  if (to < 0 || to >= n || from < 0 || from >= n || to == from) return;
+  const C_AH_PREFERENCE_OF_LAYING moved = Types[static_cast<size_t>(from)];
+  Types.erase(Types.begin() + from);
+  Types.insert(Types.begin() + to, moved);
+  int32_t& current = CurrentLayingPosition;
+  if (current == from)
+    current = to;
+  else if (from < to && current > from && current <= to)
+    --current;
+  else if (to < from && current >= to && current < from)
+    ++current;
+}
+
+int32_t GetCartridgeLayCount(int32_t row) {
+  NoteStubCall("Ihm::GetCartridgeLayCount", row);
+  return 1;
+}
+void SetCartridgeLayingMark(int32_t row, bool shown) {
+  NoteStubCall("C_PANEL_CONTROL::SetLayingMark", row * 10 + (shown ? 1 : 0));
+}
+void RefreshLayCounts() { NoteStubCall("Ihm::RefreshLayCounts"); }
+void SetCartridgeLayingAvailable(int32_t row, bool available) {
+  NoteStubCall("C_CARTRIDGE_CONTROL::SetAvailable", row * 10 + (available ? 1 : 0));
 }

@@ -1,29 +1,69 @@
-// The laying preferences of an anthill: the insect types it lays and the living
-// count of each (least form until the anthill is built).
+// The laying programme of an anthill: the insect types in the order of the units
+// panel, how many of each the queen laid in the current pass through the list, and
+// how many of each are alive.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+// One entry of the list, saved as its five words.
+struct C_AH_PREFERENCE_OF_LAYING {
+  int32_t iFirstWord = 0;
+  int32_t type = -1;
+  int32_t iLaidCount = 0;  // laid in the current pass
+  int32_t iFourthWord = 0;
+  int32_t population = 0;  // insects of the type alive
+};
+
 class C_AH_THE_PREFERENCES_OF_LAYING {
  public:
-  // Number of laying types.
+  // Number of entries.
   int32_t GetNbTypes() const { return static_cast<int32_t>(Types.size()); }
   // The insect type at that position, -1 outside the list.
   int32_t GetTypeAt(int32_t index) const;
-  // Position of the type among the laying types, -1 if none.
+  // Position of the type, -1 if none.
   int32_t GetIndexOfType(int32_t type) const;
+  // Laid count of the current pass at a position, 0 outside the list.
+  int32_t GetLaidCount(int32_t index) const;
   // Living count of the type, 0 for a type that is not laid.
   int32_t GetPopulation(int32_t type) const;
   void AddPopulation(int32_t type, int32_t n);
   // Subtracts n, not below 0.
   void SubPopulation(int32_t type, int32_t n);
-  // Appends a laying type with no population; nothing when it is listed already.
+  // Appends an entry for the type.
+  void AddLayPreference(int32_t type);
+  // Appends an entry unless the type is listed already.
   void AddType(int32_t type);
+  void Clear();
 
-  struct S_TYPE {
-    int32_t type;
-    int32_t population;
-  };
-  std::vector<S_TYPE> Types;
+  // The type the queen lays next: the first entry, in list order, whose laid count
+  // is below its cartridge's request; -1 when no cartridge requests anything.
+  int32_t GetTypeToLay() const;
+  // n more of the type laid: its entry becomes the current one. Its position, -1
+  // for a type that is not listed.
+  int32_t SelectLayPreference(int32_t type, int32_t n);
+  // After a batch of the type: a count past its request is brought back to it, and
+  // when every entry has reached its request a new pass begins.
+  void SyncWithInterface(int32_t type);
+  // The entry at `from` moves to `to`; the current position follows its entry.
+  void MoveLayPreference(int32_t to, int32_t from);
+
+  int32_t iCamp = -1;
+  int32_t CurrentLayingPosition = -1;
+  std::vector<C_AH_PREFERENCE_OF_LAYING> Types;
+
+ private:
+  int32_t RequestAt(int32_t index) const;
 };
+
+// Services of the units panel, not built yet; each a least body that notes its call.
+// The count of a row of the local player's units panel (a laying cartridge) the
+// player requests: until the panel exists every row asks for one insect.
+int32_t GetCartridgeLayCount(int32_t row);
+// Where the laying list reads the requests: GetCartridgeLayCount unless replaced.
+extern int32_t (*lpGetCartridgeLayCount)(int32_t row);
+// The laying mark of a row shown or hidden, and the rows' laid counts refreshed.
+void SetCartridgeLayingMark(int32_t row, bool shown);
+void RefreshLayCounts();
+// The cartridge of a row marked available or not (the queen can lay it or not).
+void SetCartridgeLayingAvailable(int32_t row, bool available);

@@ -3,12 +3,6 @@
 #include "core/MultiClassList.h"
 #include "core/StubCalls.h"
 
-void C_AH_ROOM_OF_EGGS::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_EGGS::Manage", ms); }
-void C_AH_ROOM_OF_QUEEN::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_QUEEN::Manage", ms); }
-void C_AH_ROOM_OF_QUEEN::QueenArrived(GroupOfQueen*) { NoteStubCall("C_AH_ROOM_OF_QUEEN::QueenArrived", INT_ID); }
-void C_AH_ROOM_OF_QUEEN::QueenLeft() { NoteStubCall("C_AH_ROOM_OF_QUEEN::QueenLeft", INT_ID); }
-void C_AH_ROOM_OF_HATCHING::Manage(C_AH_ANTHILL*, int32_t ms) { NoteStubCall("C_AH_ROOM_OF_HATCHING::Manage", ms); }
-
 namespace {
 
 // The object of a place kind is kept as its place: the address every class of the

@@ -24,5 +24,6 @@ void S_AH_WORKER_JOB::Clear() {
   iWorkedTime = 0;
   iResourceItem = -1;
   iGreenflySlot = iGreenflyMember = -1;
+  bWellSuited = 0;
   ClearCarriedItems();
 }

@@ -13,6 +13,7 @@
 #include "ai/PreferencesManager.h"
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "app/Globals.h"
 #include "app/MainJeu.h"
 #include "app/Views.h"
@@ -124,7 +125,6 @@ void PrintWorldChecksum() {
 }
 
 // The modules of the mission that are not built yet (least bodies).
-void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
 void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
 void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
 void InitPackFlyingIconsFilter() { NoteStubCall("InitPackFlyingIconsFilter"); }

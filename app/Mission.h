@@ -15,7 +15,6 @@ void MakeSkirmishAlliances();
 void PrintWorldChecksum();
 
 // The mission modules that are not built yet (least bodies).
-void C_AH_THE_WORK_PREFERENCES_InitPack();
 void InitPackProjectiles();
 void ClosePackProjectiles();
 void InitPackFlyingIconsFilter();

@@ -248,7 +248,7 @@ int32_t GroupOfWorkers::FinishJob() {
     case 28: kind = WORK_MYCELIUM; break;
     default: return -1;
   }
-  LowerWorkKindCount(AnthillOf(*this), kind);
+  LowerWorkKindCount(AnthillOf(*this), kind, Job.bWellSuited != 0);
   ClearCarriedItems();
   Job.iJobStep = 0;
   Job.iJobCode = 0;

@@ -8,6 +8,7 @@
 
 #include "anthill/RoomKinds.h"
 #include "anthill/RoomTypes.h"
+#include "anthill/WorkPreferences.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
@@ -214,18 +215,22 @@ TEST_F(AnthillTest, TheLayCycleDurationsAreARingOfTheLastTen) {
 }
 
 TEST_F(AnthillTest, KeepingTheWorkersInTwiceOrdersThemBackOnce) {
+  const C_AH_WORK_PREFERENCE* preference = anthill->lpWorkPreferences->Tab_Pref;
+  auto outdoorWorkAllowed = [preference] {
+    return std::vector<int>{preference[1].bAllowThisPreference, preference[2].bAllowThisPreference};
+  };
   anthill->LetWorkersOut();  // not kept: nothing changes
-  EXPECT_TRUE(LoggedWith("C_AH_THE_WORK_PREFERENCES::SetWorkEnabled").empty());
+  EXPECT_EQ(outdoorWorkAllowed(), (std::vector<int>{1, 1}));
   anthill->KeepWorkersInAnthill();
   anthill->KeepWorkersInAnthill();
   EXPECT_TRUE(anthill->AreWorkersKeptInside());
   EXPECT_EQ(LoggedWith("C_AH_ANTHILL::OrderWorkersBackInside").size(), 1u);
-  EXPECT_EQ(LoggedWith("C_AH_THE_WORK_PREFERENCES::SetWorkEnabled"),
-            (std::vector<std::string>{"C_AH_THE_WORK_PREFERENCES::SetWorkEnabled 10",
-                                      "C_AH_THE_WORK_PREFERENCES::SetWorkEnabled 20"}));
+  // The two kinds of work outside are off, the others untouched.
+  EXPECT_EQ(outdoorWorkAllowed(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(preference[3].bAllowThisPreference, 1);
   anthill->LetWorkersOut();
   EXPECT_FALSE(anthill->AreWorkersKeptInside());
-  EXPECT_EQ(LoggedWith("C_AH_THE_WORK_PREFERENCES::SetWorkEnabled").size(), 4u);
+  EXPECT_EQ(outdoorWorkAllowed(), (std::vector<int>{1, 1}));
 }
 
 TEST_F(AnthillTest, FloorQueriesOfNoPlaceFindNoFloor) {

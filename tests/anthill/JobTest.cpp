@@ -10,9 +10,11 @@
 
 #include "anthill/Jobs.h"
 #include "anthill/RoomKinds.h"
+#include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
 #include "tests/anthill/RoomsFixture.h"
+#include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfWorkers.h"
 
@@ -108,6 +110,7 @@ TEST_F(JobTest, AMissingOrBadRoomEndsTheJobWithoutMoving) {
 
 TEST_F(JobTest, AJobTravelsBeforeEachNextStepWorksItsTimeAndEnds) {
   roomB->NbWorkersForMaintenance = 1;
+  anthill->lpWorkPreferences->NbOfOtherWorkersAffectedToPreference[4] = 1;
   Give(REPAIR, ROOM_A, ROOM_B);
   EXPECT_FALSE(Step());
   EXPECT_EQ(group->Job.iJobCode, REPAIR);
@@ -137,8 +140,9 @@ TEST_F(JobTest, AJobTravelsBeforeEachNextStepWorksItsTimeAndEnds) {
   EXPECT_TRUE(Step());
   ExpectNoJob();
   EXPECT_EQ(roomB->NbWorkersForMaintenance, 0);
-  EXPECT_EQ(group->bFree, 1);
-  EXPECT_EQ(LoggedWith("C_AH_THE_WORK_PREFERENCES::LowerJobCount").size(), 1u);
+  // The group is free again, and no longer counted on repairs.
+  EXPECT_EQ(lpTheCamps->GetCivilizedCamp(CAMP)->GetFreeWorkerGroupCount(), 1);
+  EXPECT_EQ(anthill->lpWorkPreferences->NbOfOtherWorkersAffectedToPreference[4], 0);
 }
 
 TEST_F(JobTest, FinishingLowersTheCountersOfTheJobsRoomAndNeverBelowZero) {
@@ -200,8 +204,10 @@ TEST_F(JobTest, CodesFourteenAndTwentySixNeverEndAndTheOthersAreCarriedOut) {
     }
     EXPECT_EQ(group->Job.iJobCode, 0);
   }
-  // A job order is carried out by the group's order step and ends there.
-  Give(15, ROOM_A, ROOM_B);
+  // A job order is carried out by the group's order step and ends there: one
+  // without its stock room at its second step.
+  Give(15, -1, ROOM_B);
+  group->ExecuteCodedAction();
   group->ExecuteCodedAction();
   EXPECT_TRUE(group->Actions[LEVEL_COLONY].IsEmpty());
   ExpectNoJob();

@@ -168,12 +168,18 @@ TEST_F(RoomTest, HeapsFillUpToTheirCapacityAndTheRoomIsFullWhenEveryHeapIs) {
 }
 
 TEST_F(RoomTest, TheBuiltPlacesPassUpdatesEveryRoom) {
-  C_AH_ROOM* room = BuiltRoom(0, 0);
+  auto* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(BuiltRoom(0, 0));
+  ASSERT_NE(room, nullptr);
   C_AH_ROOM* other = BuiltRoom(4, 6);
+  const float at[4] = {};
+  const int32_t heap = room->AddHeap(C_AH_HEAP::TYPE_EGGS, 22, 1, 2, 0.0f, at);
+  ASSERT_EQ(room->FillHeap(heap), 1);
+  room->ActionTimer = room->ActionTime - 70;
   anthill->UpdateBuiltPlaces(70);
-  EXPECT_EQ(room->ActionTimer, 70);
   EXPECT_EQ(other->ActionTimer, 70);
-  EXPECT_EQ(LoggedWith("C_AH_ROOM_OF_EGGS::Manage").size(), 1u);
+  // The eggs room's own work ran: its full heap ripened a step, and it starts over.
+  EXPECT_EQ(room->GetHeap(heap)->fMaturity, 1.0f);
+  EXPECT_EQ(room->ActionTimer, 0);
 }
 
 }  // namespace

@@ -41,14 +41,18 @@ class RoomsFixture : public ::testing::Test {
  protected:
   static constexpr int32_t CAMP = 0;
 
+  // The race's room types and the number of codes they define (one floor grid each).
+  virtual std::string RoomTypesIni() const { return kRoomTypesIni; }
+  virtual int32_t NbRoomCodes() const { return 6; }
+
   void SetUp() override {
     InitPackObjetMonde();
     Objet_Monde__InitPack();
     ResetResourceTypeValues();
     ResourceTypeValues[2].material = 10;  // 10 samples of 10: a health of 100
     folder.Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
-    folder.Write("INI/ROUSSES_ROOM_TYPES.INI", kRoomTypesIni);
-    folder.Write("DTA/ANTHILL_ROUSSES.DTA", GroundFile(std::vector<GroundEntry>(6)));
+    folder.Write("INI/ROUSSES_ROOM_TYPES.INI", RoomTypesIni());
+    folder.Write("DTA/ANTHILL_ROUSSES.DTA", GroundFile(std::vector<GroundEntry>(static_cast<size_t>(NbRoomCodes()))));
     C_AH_THE_ANTHILLS_InitPack();
     lpTerrain = new Terrain;
     lpTerrain->lpNiveau = new Niveau;

@@ -251,17 +251,18 @@ TEST_F(CampsCivilizedTest, ARace5CampChoosesItsWorkerByCaste) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0), 0);
   C_CAMP_CIVILIZED* camp = Civilized(0);
   C_AH_THE_WORK_PREFERENCES* preferences = camp->GetAnthill()->lpWorkPreferences;
-  const int32_t job = 7;
+  const int32_t job = 20;  // tending eggs: caste 6's work
   GroupOfWorkers* byCaste[4];
   for (GroupOfWorkers*& group : byCaste) group = Make<GroupOfWorkers>(0);
   auto list = [camp](int32_t caste) { return camp->lpFreeWorkersListByCaste[caste - 5]; };
+  // With no kind of work switched on that suits castes 6 to 8, any of them may do
+  // any job.
   auto reset = [&]() {
     for (int32_t caste = 5; caste <= 8; ++caste) SlotList_clear(list(caste));
-    for (int32_t caste = 5; caste <= 8; ++caste) preferences->CanDo[caste - 5][job] = true;
+    for (int32_t kind = 3; kind <= 8; ++kind) preferences->SetWorkEnabled(kind, false);
   };
 
   reset();
-  preferences->CasteOfJob[job] = 6;
   WorldIdList_add(list(6), byCaste[1]->Id);
   WorldIdList_add(list(5), byCaste[0]->Id);
   EXPECT_EQ(camp->FindWorkerGroupForJob(job), byCaste[1]);
@@ -272,11 +273,12 @@ TEST_F(CampsCivilizedTest, ARace5CampChoosesItsWorkerByCaste) {
   WorldIdList_add(list(5), byCaste[0]->Id);
   EXPECT_EQ(camp->FindWorkerGroupForJob(job), byCaste[0]);
 
-  // Caste 8 alone has a group: found from any start; forbidden, nothing.
+  // Caste 8 alone has a group: found from any start; once building is on, caste 8
+  // keeps its last free group for it.
   reset();
   WorldIdList_add(list(8), byCaste[3]->Id);
   EXPECT_EQ(camp->FindWorkerGroupForJob(job), byCaste[3]);
-  preferences->CanDo[3][job] = false;
+  preferences->SetWorkEnabled(5, true);
   EXPECT_EQ(camp->FindWorkerGroupForJob(job), nullptr);
 
   // Castes 7 and 8 both have one: the random start decides, 6 -> 7 -> 8 -> 6.

@@ -1,0 +1,558 @@
+#include "anthill/JobsCarry.h"
+
+#include "anthill/Anthill.h"
+#include "anthill/Jobs.h"
+#include "anthill/Place.h"
+#include "anthill/ResourceTypeValues.h"
+#include "anthill/RoomKinds.h"
+#include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
+#include "core/Random.h"
+#include "core/StubCalls.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
+#include "world/CodedAction.h"
+#include "world/GroupOfWorkers.h"
+
+namespace {
+
+// Carried item kinds that are not resource types.
+enum { HONEYDEW = 79, MUSHROOM = 81 };
+// The steps of the carrying jobs.
+constexpr int32_t STEP_AT_SOURCE = 2;
+constexpr int32_t STEP_WORK = 3;
+constexpr int32_t STEP_FIND = 4;
+constexpr int32_t STEP_BACK_TO_A = 8;
+constexpr int32_t STEP_GO_TO_A = 10;
+constexpr int32_t STEP_GO_TO_B = 11;
+constexpr int32_t STEP_TAKE = 12;
+constexpr int32_t STEP_DELIVER = 14;
+constexpr int32_t STEP_STORE_BACK = 15;
+constexpr int32_t STEP_REPAIRING = 16;
+constexpr int32_t STEP_INTO_A = 18;
+constexpr int32_t STEP_INTO_B = 19;
+constexpr int32_t STEP_BACK_INTO_A = 20;
+
+C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
+  return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
+}
+
+template <class T>
+T* BuiltAs(const GroupOfWorkers& group, int32_t index) {
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  return anthill && index != -1 ? dynamic_cast<T*>(anthill->GetBuiltPlace(index)) : nullptr;
+}
+
+const C_WORKER_FEATURES* FeaturesOf(const GroupOfWorkers& group) {
+  return lpInsecteTypes ? lpInsecteTypes->GetWorkerFeatures(WorkerKindOf(group)) : nullptr;
+}
+
+bool Carrying(const GroupOfWorkers& group) { return group.Job.iNbLoad > 0; }
+
+bool End(GroupOfWorkers& group) {
+  group.Job.iJobStep = JOB_STEP_FINISHED;
+  return false;
+}
+
+// To a point on the circle around place `index`, then `next`; the end when none.
+bool ToCircle(GroupOfWorkers& group, int32_t index, int32_t next) {
+  const C_AH_ANTHILL* anthill = AnthillOf(group);
+  V3E_VECTOR point{};
+  if (!anthill || JobPointOnCircle(*anthill, index, &point) == -1) return End(group);
+  JobMoveTo(group, point, next);
+  return false;
+}
+
+// Every carried unit back into a stock room, out of the statistics; the end.
+bool StoreBack(GroupOfWorkers& group, bool counted, int32_t room) {
+  auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, room);
+  while (stock && Carrying(group)) {
+    const int32_t type = group.Job.Load[group.Job.iNbLoad - 1];
+    if (stock->Store(type, counted ? 1 : 0, 1, &group) != 1) break;
+  }
+  return End(group);
+}
+
+// The raise of a room's counter at the start of a job.
+void Raise(const GroupOfWorkers& group, int32_t room, int32_t C_AH_ROOM::*counter) {
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  if (C_AH_ROOM* r = anthill ? anthill->GetBuiltRoom(room) : nullptr) ++(r->*counter);
+}
+
+}  // namespace
+
+// Services not built yet.
+
+bool ZoneFirstItem(int32_t zone, int32_t*, V3E_VECTOR*) {
+  NoteStubCall("C_ZR_LIST::GetFirstItem", zone);
+  return false;
+}
+bool ZoneHasItem(int32_t zone, int32_t item) {
+  NoteStubCall("C_ZR_LIST::HasItem", zone * 1000 + item);
+  return false;
+}
+int32_t ExtractResourcePoint(int32_t item) {
+  NoteStubCall("C_RESOURCE_CATALOGUE::ExtractPoint", item);
+  return -1;
+}
+void MarkCampAtZone(int32_t zone, int32_t camp) { NoteStubCall("C_ZR_LIST::MarkCampPresent", zone * 100 + camp); }
+float BuildPointsPerMaterialPoint() {
+  NoteStubCall("BuildPointsPerMaterialPoint");
+  return 1.0f;
+}
+bool FindGreenflyToMilk(int32_t camp, int32_t room, GroupOfWorkers&, V3E_VECTOR*) {
+  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::FindGreenflyToMilk", camp * 1000 + room);
+  return false;
+}
+bool TakeGreenflyHoneydew(GroupOfWorkers& group) {
+  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::TakeHoneydew", group.Job.iGreenflySlot);
+  return false;
+}
+void ReleaseGreenfly(GroupOfWorkers& group) {
+  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::ReleaseGreenfly", group.Job.iGreenflySlot);
+}
+int32_t ChooseMushroomHeap(int32_t camp, int32_t room, V3E_VECTOR*) {
+  NoteStubCall("C_AH_ROOM_OF_MYCELIUM::ChooseHeap", camp * 1000 + room);
+  return -1;
+}
+bool TakeMushroom(int32_t camp, int32_t room, int32_t heap) {
+  NoteStubCall("C_AH_ROOM_OF_MYCELIUM::TakeMushroom", (camp * 1000 + room) * 100 + heap);
+  return false;
+}
+void FeedPetRoom(int32_t camp, int32_t room, int32_t food) {
+  NoteStubCall("C_AH_ROOM_OF_PETS::AddFood", (camp * 1000 + room) * 10000 + food);
+}
+
+// Job 13: to the zone's items, extract points, store them in a stock room.
+bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  const C_WORKER_FEATURES* features = FeaturesOf(group);
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      job.bFood = order.c == 0 ? 1 : 0;
+      SetJob(group, order.code);
+      job.ClearCarriedItems();
+      job.iZone = order.a >= 0.0f && order.a < 1.0e6f ? static_cast<int32_t>(order.a) : -1;
+      if (job.iZone == -1) return End(group);
+      [[fallthrough]];
+    case STEP_FIND: {
+      V3E_VECTOR point{};
+      int32_t item = -1;
+      if (!ZoneFirstItem(job.iZone, &item, &point)) {
+        job.iJobStep = Carrying(group) ? STEP_GO_TO_A : JOB_STEP_FINISHED;
+        return false;
+      }
+      job.iResourceItem = item;
+      JobMoveTo(group, point, STEP_AT_SOURCE, 1);
+      return false;
+    }
+    case STEP_AT_SOURCE:
+      if (!ZoneHasItem(job.iZone, job.iResourceItem)) {
+        job.iJobStep = Carrying(group) ? STEP_FIND : JOB_STEP_FINISHED;
+        return false;
+      }
+      JobStartWork(group, 1);
+      job.iJobStep = STEP_WORK;
+      return false;
+    case STEP_WORK: {
+      if (!ZoneHasItem(job.iZone, job.iResourceItem)) {
+        job.iJobStep = Carrying(group) ? STEP_FIND : JOB_STEP_FINISHED;
+        return false;
+      }
+      MarkCampAtZone(job.iZone, group.Camp);
+      if (!JobWorkDone(group, features ? features->TimeToExtractRessource : 0)) return false;
+      const int32_t type = ExtractResourcePoint(job.iResourceItem);
+      if (type == -1) {
+        job.iJobStep = Carrying(group) ? STEP_GO_TO_A : JOB_STEP_FINISHED;
+        return false;
+      }
+      job.AddCarriedItem(type);
+      const int32_t once = !features   ? 0
+                           : job.bFood ? features->MaxNbFoodSamplesCollectOnce
+                                       : features->MaxNbMaterialSamplesCollectOnce;
+      job.iJobStep = job.iNbLoad < once ? STEP_FIND : STEP_GO_TO_A;
+      return false;
+    }
+    case STEP_GO_TO_A: {
+      const C_AH_ANTHILL* anthill = AnthillOf(group);
+      const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
+      job.iRoomA = preferences ? preferences->GetLeastFilledStockRoom() : -1;
+      // An anthill without a stock room has nowhere to put the harvest.
+      if (job.iRoomA == -1 && anthill && !anthill->StockRooms.empty())
+        job.iRoomA =
+            anthill->StockRooms[static_cast<size_t>(GetRandomModulo(static_cast<int32_t>(anthill->StockRooms.size())))];
+      if (job.iRoomA == -1) return End(group);
+      JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
+      return false;
+    }
+    case STEP_INTO_A:
+      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) return End(group);
+      return ToCircle(group, job.iRoomA, STEP_DELIVER);
+    case STEP_DELIVER: return StoreBack(group, true, job.iRoomA);
+    default: return false;
+  }
+}
+
+// Job 15: materials from a stock room to places under construction.
+bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  const C_WORKER_FEATURES* features = FeaturesOf(group);
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (!JobBegin(group, order, true, true)) return false;
+      JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
+      return false;
+    case STEP_INTO_A: return ToCircle(group, job.iRoomA, STEP_TAKE);
+    case STEP_TAKE: {
+      auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA);
+      if (!stock) return End(group);
+      const int32_t max = features ? features->MaxNbMaterialSamplesCarried : 0;
+      for (int32_t i = 0; i < max && stock->GiveMaterialTo(&group); ++i) {
+      }
+      job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
+      return false;
+    }
+    case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
+    case STEP_INTO_B: {
+      if (anthill && anthill->GetBuildingPlace(job.iRoomB)) {
+        V3E_VECTOR point{};
+        if (JobPointOnModel(*anthill, job.iRoomB, &point) != -1)
+          JobMoveTo(group, point, STEP_DELIVER);
+        else
+          job.iJobStep = STEP_DELIVER;
+        return false;
+      }
+      // Completed by others meanwhile: the head of the first build list instead.
+      for (int32_t list = 0; anthill && list < C_AH_ANTHILL::NB_BUILD_LISTS; ++list)
+        if (anthill->ListIndiceOfPlaceToBuild[list] && !anthill->ListIndiceOfPlaceToBuild[list]->IsEmpty()) {
+          job.iRoomB = *anthill->ListIndiceOfPlaceToBuild[list]->Front();
+          job.iJobStep = STEP_GO_TO_B;
+          return false;
+        }
+      job.iJobStep = STEP_DELIVER;
+      return false;
+    }
+    case STEP_DELIVER: {
+      C_AH_PLACE* site = anthill ? anthill->GetBuildingPlace(job.iRoomB) : nullptr;
+      if (site) {
+        while (Carrying(group)) {
+          if (site->IsRoom()) site->fHealth += static_cast<float>(GetMaterialValueOfType(job.Load[job.iNbLoad - 1]));
+          job.RemoveCarriedItem();
+          const int32_t complete = site->ConstructionStep(&group);
+          if (complete == 1) {
+            anthill->CompleteConstruction(job.iRoomB);
+            break;
+          }
+        }
+        job.iJobStep = Carrying(group) ? STEP_BACK_TO_A : JOB_STEP_FINISHED;
+        return false;
+      }
+      if (!Carrying(group)) return End(group);
+      const C_AH_PLACE* built = anthill ? anthill->GetBuiltPlace(job.iRoomB) : nullptr;
+      if (!built) {
+        job.iJobStep = STEP_BACK_TO_A;
+        return false;
+      }
+      // The neighbour across its first junction that is being built.
+      for (int32_t j = 0; j < NB_JUNCTIONS; ++j) {
+        const C_AH_JUNCTION* junction = built->GetJunction(j);
+        if (junction && junction->StateTemp == 1) {
+          job.iRoomB = junction->Adjacent;
+          job.iJobStep = STEP_GO_TO_B;
+          return false;
+        }
+      }
+      job.iJobStep = STEP_BACK_TO_A;
+      return false;
+    }
+    case STEP_BACK_TO_A: JobGoToPlace(group, job.iRoomA, STEP_BACK_INTO_A); return false;
+    case STEP_BACK_INTO_A: return ToCircle(group, job.iRoomA, STEP_STORE_BACK);
+    case STEP_STORE_BACK: return StoreBack(group, false, job.iRoomA);
+    default: return false;
+  }
+}
+
+// Job 16: materials from a stock room give a worn room its health back.
+bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  const C_WORKER_FEATURES* features = FeaturesOf(group);
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      job.ClearCarriedItems();
+      if (!JobBegin(group, order, true, true)) return false;
+      Raise(group, job.iRoomB, &C_AH_ROOM::NbWorkersForMaintenance);
+      JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
+      return false;
+    case STEP_INTO_A: return ToCircle(group, job.iRoomA, STEP_TAKE);
+    case STEP_TAKE: {
+      const int32_t max = features ? features->MaxNbMaterialSamplesCarried : 0;
+      if (auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA))
+        while (job.iNbLoad < max && stock->GiveMaterialTo(&group)) {
+        }
+      job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
+      return false;
+    }
+    case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
+    case STEP_INTO_B: {
+      const C_AH_ROOM* room = anthill ? anthill->GetBuiltRoom(job.iRoomB) : nullptr;
+      if (!room) return End(group);
+      if (room->Efficiency < 100 || !Carrying(group)) {
+        V3E_VECTOR point{};
+        if (JobPointInRoom(*anthill, job.iRoomB, &point) == -1) return End(group);
+        JobMoveTo(group, point, STEP_AT_SOURCE);
+      } else {
+        job.iJobStep = STEP_BACK_TO_A;
+      }
+      return false;
+    }
+    case STEP_AT_SOURCE:
+      JobStartWork(group, 0);
+      job.iJobStep = STEP_REPAIRING;
+      return false;
+    case STEP_REPAIRING: {
+      C_AH_ROOM* room = anthill ? anthill->GetBuiltRoom(job.iRoomB) : nullptr;
+      if (!room) return End(group);
+      JobWorkDone(group, 0);
+      if (job.iWorkedTime <= (features ? features->TimeToRepairRoom : 0)) return false;
+      if (room->Efficiency >= 100 && Carrying(group)) {
+        job.iJobStep = STEP_BACK_TO_A;
+        return false;
+      }
+      if (Carrying(group)) {
+        const int32_t type = job.Load[job.iNbLoad - 1];
+        const float points = static_cast<float>(GetMaterialValueOfType(type)) * BuildPointsPerMaterialPoint();
+        room->ChangeHealth(points + room->fHealth, anthill);
+        job.RemoveCarriedItem();
+      }
+      job.iJobStep = Carrying(group) ? STEP_INTO_B : JOB_STEP_FINISHED;
+      return false;
+    }
+    case STEP_BACK_TO_A: JobGoToPlace(group, job.iRoomA, STEP_BACK_INTO_A); return false;
+    case STEP_BACK_INTO_A: return ToCircle(group, job.iRoomA, STEP_STORE_BACK);
+    case STEP_STORE_BACK: return StoreBack(group, false, job.iRoomA);
+    default: return false;
+  }
+}
+
+// Job 17: honeydew from the greenflies, twice as much stored.
+bool JobMilkGreenflies(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  const C_WORKER_FEATURES* features = FeaturesOf(group);
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      job.ClearCarriedItems();
+      if (!JobBegin(group, order, true, true)) return false;
+      if (!BuiltAs<C_AH_ROOM_OF_GREENFLIES>(group, job.iRoomA)) return End(group);
+      Raise(group, job.iRoomA, &C_AH_ROOM::NbWorkersOnHeaps);
+      JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
+      return false;
+    case STEP_INTO_A: {
+      V3E_VECTOR point{};
+      if (!FindGreenflyToMilk(group.Camp, job.iRoomA, group, &point)) {
+        job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
+        return false;
+      }
+      JobMoveTo(group, point, STEP_TAKE);
+      return false;
+    }
+    case STEP_TAKE:
+      if (TakeGreenflyHoneydew(group)) job.AddCarriedItem(HONEYDEW);
+      job.iJobStep = job.iNbLoad >= (features ? features->MaxNbMiellatSamplesCarried : 0) ? STEP_GO_TO_B : STEP_INTO_A;
+      return false;
+    case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
+    case STEP_INTO_B:
+      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) return End(group);
+      return ToCircle(group, job.iRoomB, STEP_DELIVER);
+    case STEP_DELIVER: {
+      const int32_t units = job.iNbLoad;
+      job.ClearCarriedItems();
+      if (auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) stock->Store(HONEYDEW, 1, 2 * units, nullptr);
+      if (job.iGreenflySlot != -1) ReleaseGreenfly(group);
+      return End(group);
+    }
+    default: return false;
+  }
+}
+
+// Jobs 19, 23 and 24: food from a stock or gourd room to the queen or the pets.
+bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  const C_WORKER_FEATURES* features = FeaturesOf(group);
+  const int32_t code = order.code;
+  auto isFedRoom = [&group, code](int32_t index) -> bool {
+    if (code == 19) return BuiltAs<C_AH_ROOM_OF_QUEEN>(group, index) != nullptr;
+    if (code == 24) return BuiltAs<C_AH_ROOM_OF_BEETLES>(group, index) != nullptr;
+    return BuiltAs<C_AH_ROOM_OF_GNATS>(group, index) != nullptr;
+  };
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (code != 19) job.ClearCarriedItems();
+      if (!JobBegin(group, order, true, true)) return false;
+      if (!isFedRoom(job.iRoomB)) return End(group);
+      Raise(group, job.iRoomB, &C_AH_ROOM::NbWorkersBringingFood);
+      JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
+      return false;
+    case STEP_INTO_A: {
+      if (BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) return ToCircle(group, job.iRoomA, STEP_TAKE);
+      auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomA);
+      float spot[4] = {};
+      const int32_t slot = gourds ? gourds->GetSpotToTake(spot) : -1;
+      if (slot == -1) return End(group);
+      job.iSlot = slot;
+      JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_TAKE);
+      return false;
+    }
+    case STEP_TAKE: {
+      const int32_t max = features ? features->MaxNbFoodSamplesCarried : 0;
+      if (auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) {
+        for (int32_t i = 0; i < max; ++i)
+          if (!(code == 19 ? stock->GiveSampleTo(&group) : stock->GiveFoodAsHoneydewTo(&group))) break;
+      } else if (auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomA)) {
+        for (int32_t i = 0; i < max && gourds->GiveUnitTo(&group, job.iSlot); ++i) {
+        }
+      } else if (code != 23) {
+        return End(group);
+      } else {
+        job.iJobStep = STEP_GO_TO_B;
+        return false;
+      }
+      job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
+      return false;
+    }
+    case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
+    case STEP_INTO_B: {
+      if (!isFedRoom(job.iRoomB)) {
+        if (code == 19) job.ClearCarriedItems();
+        return End(group);
+      }
+      V3E_VECTOR point{};
+      const int32_t found = code == 19 ? JobPointRandomAHPos(*anthill, job.iRoomB, 19, &point)
+                                       : JobPointAtObject(*anthill, job.iRoomB, &point);
+      if (found == -1) return End(group);
+      JobMoveTo(group, point, STEP_DELIVER);
+      return false;
+    }
+    case STEP_DELIVER: {
+      int32_t food = 0;
+      for (int32_t i = 0; i < job.iNbLoad; ++i) food += GetFoodValueOfType(job.Load[i]);
+      if (auto* queen = BuiltAs<C_AH_ROOM_OF_QUEEN>(group, job.iRoomB); queen && code == 19)
+        queen->fAvailableFood += static_cast<float>(food);
+      else if (code != 19)
+        FeedPetRoom(group.Camp, job.iRoomB, food);
+      return End(group);
+    }
+    default: return false;
+  }
+}
+
+// Job 25: food from a stock room into the gourds.
+bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  const C_WORKER_FEATURES* features = FeaturesOf(group);
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (!JobBegin(group, order, true, true)) return false;
+      job.ClearCarriedItems();
+      Raise(group, job.iRoomB, &C_AH_ROOM::NbWorkersBringingFood);
+      JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
+      return false;
+    case STEP_INTO_A:
+      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) return End(group);
+      return ToCircle(group, job.iRoomA, STEP_TAKE);
+    case STEP_TAKE: {
+      // A source that is no stock room any more gives nothing: the job ends.
+      auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA);
+      const int32_t max = features ? features->MaxNbFoodSamplesCarried : 0;
+      for (int32_t i = 0; stock && i < max && stock->GiveSampleTo(&group); ++i) {
+      }
+      job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
+      return false;
+    }
+    case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
+    case STEP_INTO_B: {
+      auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomB);
+      float spot[4] = {};
+      const int32_t slot = gourds ? gourds->GetSpotToFill(spot) : -1;
+      if (slot == -1) return End(group);
+      job.iSlot = slot;
+      JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_DELIVER);
+      return false;
+    }
+    case STEP_DELIVER: {
+      auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomB);
+      if (gourds)
+        for (int32_t i = 0; i < job.iNbLoad; ++i) gourds->AddFoodToGourd(job.iSlot, job.Load[i]);
+      job.ClearCarriedItems();
+      const C_AH_PLACE* room = anthill ? anthill->GetBuiltPlace(job.iRoomB) : nullptr;
+      if (!room) return End(group);
+      JobMoveTo(group, V3E_VECTOR{room->fXWorld, room->fYWorld, room->fZWorld, 0.0f}, JOB_STEP_FINISHED);
+      return false;
+    }
+    default: return false;
+  }
+}
+
+// Job 28: mushrooms from the mycelium room to a stock room or the gourds.
+bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
+  S_AH_WORKER_JOB& job = group.Job;
+  const C_WORKER_FEATURES* features = FeaturesOf(group);
+  switch (job.iJobStep) {
+    case JOB_STEP_START:
+      if (!JobBegin(group, order, true, true)) return false;
+      JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
+      return false;
+    case STEP_INTO_A: {
+      if (!BuiltAs<C_AH_ROOM_OF_MYCELIUM>(group, job.iRoomA)) return End(group);
+      V3E_VECTOR point{};
+      const int32_t heap = ChooseMushroomHeap(group.Camp, job.iRoomA, &point);
+      if (heap == -1) {
+        job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
+        return false;
+      }
+      job.iSlot = heap;
+      JobMoveTo(group, point, STEP_TAKE);
+      return false;
+    }
+    case STEP_TAKE: {
+      const int32_t max = features ? features->MaxNbMyceliumSamplesCarried : 0;
+      while (job.iNbLoad < max) {
+        if (!TakeMushroom(group.Camp, job.iRoomA, job.iSlot)) {
+          job.iJobStep = STEP_INTO_A;  // the heap is gone
+          return false;
+        }
+        job.AddCarriedItem(MUSHROOM);
+      }
+      job.iJobStep = STEP_GO_TO_B;
+      return false;
+    }
+    case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
+    case STEP_INTO_B: {
+      if (BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) return ToCircle(group, job.iRoomB, STEP_DELIVER);
+      auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomB);
+      float spot[4] = {};
+      const int32_t slot = gourds ? gourds->GetSpotToFill(spot) : -1;
+      if (slot == -1) return End(group);
+      job.iSlot = slot;
+      JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_DELIVER);
+      return false;
+    }
+    case STEP_DELIVER: {
+      if (BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) return StoreBack(group, true, job.iRoomB);
+      auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomB);
+      // The gourd gets the mushrooms carried, one at a time, while it takes them.
+      while (gourds && Carrying(group)) {
+        if (!gourds->AddFoodToGourd(job.iSlot, MUSHROOM)) {
+          job.iJobStep = STEP_INTO_B;  // full: another gourd
+          return false;
+        }
+        job.RemoveCarriedItem();
+      }
+      return End(group);
+    }
+    default: return false;
+  }
+}

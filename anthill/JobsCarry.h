@@ -1,0 +1,37 @@
+// The worker jobs that carry things: gathering on the surface (13), building (15),
+// repairing (16), milking greenflies (17), feeding the queen (19), the gnats (23)
+// and the beetles (24), filling the gourds (25) and carrying mushrooms (28). Each
+// is one step of its machine per call, true when the job is finished.
+#pragma once
+#include <cstdint>
+
+#include "platform/engine3d/V3e.h"
+
+class cCodedAction;
+class GroupOfWorkers;
+
+bool JobGather(GroupOfWorkers& group, const cCodedAction& order);
+bool JobBuild(GroupOfWorkers& group, const cCodedAction& order);
+bool JobRepair(GroupOfWorkers& group, const cCodedAction& order);
+bool JobMilkGreenflies(GroupOfWorkers& group, const cCodedAction& order);
+bool JobFeed(GroupOfWorkers& group, const cCodedAction& order);
+bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order);
+bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order);
+
+// Services of parts not built yet; least bodies that note their calls and offer
+// nothing: the first item of a resource zone and where it lies, whether the item is
+// still in its zone, the resource type of a point extracted from it (-1: none), the
+// camp's presence at the zone; the building points of a material point; a greenfly
+// with honeydew nobody milks in a room and its honeydew; a mushroom heap of a
+// mycelium room and one of its mushrooms; the food a pet room receives.
+bool ZoneFirstItem(int32_t zone, int32_t* item, V3E_VECTOR* position);
+bool ZoneHasItem(int32_t zone, int32_t item);
+int32_t ExtractResourcePoint(int32_t item);
+void MarkCampAtZone(int32_t zone, int32_t camp);
+float BuildPointsPerMaterialPoint();
+bool FindGreenflyToMilk(int32_t camp, int32_t room, GroupOfWorkers& group, V3E_VECTOR* position);
+bool TakeGreenflyHoneydew(GroupOfWorkers& group);
+void ReleaseGreenfly(GroupOfWorkers& group);
+int32_t ChooseMushroomHeap(int32_t camp, int32_t room, V3E_VECTOR* position);
+bool TakeMushroom(int32_t camp, int32_t room, int32_t heap);
+void FeedPetRoom(int32_t camp, int32_t room, int32_t food);
