@@ -1,6 +1,7 @@
 // The whole-anthill map: the camera over the anthill shown at a height set by its
 // deepest room, the insects drawn as dots coloured by camp, and the way back to the
-// camera as it was or centred on a place.
+// camera as it was or centred on a place. And what the rooms show on their floors
+// while the view shows them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +14,12 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
+#include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
+#include "render/ObjetSarvek3D.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/anthill/AnthillsIni.h"
@@ -168,6 +171,37 @@ TEST_F(WholeAnthillMapTest, InsectsAreDotsColouredByTheirCamp) {
   EXPECT_EQ(counts[0x0000], 36);
   anthill->CenterCameraOnPlace(-1);
   anthill->Release3DObjects();
+}
+
+TEST_F(WholeAnthillMapTest, ShownHeapsAndMushroomsHaveModelsOnlyWhileTheViewShowsTheirPlace) {
+  for (const char* file : {"O3D/AH/R/ROUSS/CHAMP.O3D", "O3D/AH/OEUFS/OEUF1.O3D"}) CopyBuilt(file);
+  auto* eggs = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(anthill->CreateBuiltPlace(0, CODE_EGGS, 1, 1, -1.0f));
+  ASSERT_NE(eggs, nullptr);
+  const float at[4] = {anthill->Origin[0] + 5.0f, anthill->Origin[1], anthill->Origin[2], 0.0f};
+  const int32_t heap = eggs->AddHeap(C_AH_HEAP::TYPE_EGGS, -1, 10, 1, 0.5f, at);
+  ASSERT_NE(heap, -1);
+  eggs->FillHeap(heap);  // the first egg shows the heap
+  const int32_t slot = eggs->lpMushroomManager->Elements.InsertElement();
+  C_AH_HEAP* mushroom = eggs->GetMushroom(slot);
+  mushroom->iCamp = 1;
+  mushroom->iIndexedFile = 0;
+  mushroom->dwFlags = C_AH_HEAP::FLAG_USED | C_AH_HEAP::FLAG_SHOWN | C_AH_HEAP::FLAG_SCALE;
+  mushroom->fScale = 0.75f;
+  EXPECT_EQ(mushroom->lpObject, nullptr);
+
+  anthill->Load3DObjects();
+  ASSERT_NE(mushroom->lpObject, nullptr);
+  ASSERT_NE(eggs->GetHeap(heap)->lpObject, nullptr);
+  EXPECT_EQ(mushroom->lpObject->fScale, 0.75f);
+  // Only the shapes under the bare root show.
+  EXPECT_TRUE(V3e_Object_Is_Hidden(mushroom->lpObject->lpObject));
+  V3E_VECTOR position{};
+  eggs->GetHeap(heap)->lpObject->GetPosition(&position);
+  EXPECT_EQ(position.x, at[0]);
+
+  anthill->Release3DObjects();
+  EXPECT_EQ(mushroom->lpObject, nullptr);
+  EXPECT_EQ(eggs->GetHeap(heap)->lpObject, nullptr);
 }
 
 }  // namespace
