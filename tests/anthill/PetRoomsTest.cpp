@@ -12,7 +12,9 @@
 #include "tests/anthill/ColonyRoomsFixture.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
+#include "world/GroupOfBeetles.h"
 #include "world/GroupOfFlying.h"
+#include "world/GroupOfGnats.h"
 #include "world/GroupOfPets.h"
 
 namespace {
