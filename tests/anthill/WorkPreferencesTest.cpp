@@ -42,7 +42,7 @@ class WorkPreferencesTest : public BroodFixture {
     workers.push_back(std::make_unique<GroupOfWorkers>(&record));
     GroupOfWorkers* group = workers.back().get();
     group->iClassIndex = C_THE_INSECT_TYPES::GetWorkerType(kind);
-    RegisterFreeWorker(*group);
+    group->RegisterFree();
     return group;
   }
   // The corridor of the lattice between two neighbour rooms.
