@@ -26,6 +26,7 @@
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
+#include "insects/Projectile.h"
 #include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
 #include "mission/Objectives.h"
@@ -124,8 +125,6 @@ void ClosePackZRList() { NoteStubCall("ClosePackZRList"); }
 void C_AH_THE_WORK_PREFERENCES_InitPack() { NoteStubCall("C_AH_THE_WORK_PREFERENCES_InitPack"); }
 void C_AH_IA_RECEIVER__InitPack() { NoteStubCall("C_AH_IA_RECEIVER__InitPack"); }
 void C_AH_IA_RECEIVER__ClosePack() { NoteStubCall("C_AH_IA_RECEIVER__ClosePack"); }
-void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
-void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
 void InitPackFlyingIconsFilter() { NoteStubCall("InitPackFlyingIconsFilter"); }
 void ClosePackFlyingIconsFilter() { NoteStubCall("ClosePackFlyingIconsFilter"); }
 void InitPackFlyingIcon2Foreground() { NoteStubCall("InitPackFlyingIcon2Foreground"); }

@@ -20,8 +20,6 @@ void ClosePackZRList();
 void C_AH_THE_WORK_PREFERENCES_InitPack();
 void C_AH_IA_RECEIVER__InitPack();
 void C_AH_IA_RECEIVER__ClosePack();
-void InitPackProjectiles();
-void ClosePackProjectiles();
 void InitPackFlyingIconsFilter();
 void ClosePackFlyingIconsFilter();
 void InitPackFlyingIcon2Foreground();

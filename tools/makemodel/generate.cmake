@@ -107,3 +107,11 @@ sarvek_generate(OUTPUT O3D/GOUTTE.O3D
 sarvek_generate(OUTPUT O3D/Pluimp.o3d
   COMMAND $<TARGET_FILE:makemodel> weather pluimp ${SARVEK_DATA_DIR}/O3D/Pluimp.o3d
   DEPENDS makemodel)
+
+# The acid shots, ordinary and big, and the splash where one lands.
+foreach(shot TIRACIDE TIRACIDE2 IROU01)
+  string(TOLOWER ${shot} name)
+  sarvek_generate(OUTPUT O3D/${shot}.O3D
+    COMMAND $<TARGET_FILE:makemodel> ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt ${SARVEK_DATA_DIR}/O3D/${shot}.O3D
+    DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt)
+endforeach()
