@@ -2,12 +2,13 @@
 #pragma once
 
 #include "world/GroupOfBurst.h"
+#include "world/GroupOfDoorkeepers.h"
 #include "world/GroupOfFlying.h"
 #include "world/GroupOfGourdNurse.h"
 #include "world/GroupOfGourds.h"
-#include "world/GroupOfGuards.h"
 #include "world/GroupOfPets.h"
 #include "world/GroupOfPrincess.h"
+#include "world/GroupOfPunchingBall.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupPreyPredator.h"

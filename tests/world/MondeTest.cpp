@@ -5,7 +5,10 @@
 
 #include "WorldFixture.h"
 #include "core/Chronos.h"
+#include "core/Globals.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
@@ -291,13 +294,27 @@ TEST_F(MondeTest, EachGroupMakesItsFullUpdateOnItsTurnAndIsSmoothedEveryStep) {
 }
 
 TEST_F(MondeTest, BurstAndNurseGroupsRunTheirOwnStep) {
+  lpGlobals = new cGlobals;
+  testing::internal::CaptureStdout();
+  InitPackInsecteTypes();
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(lpInsecteTypes, nullptr);
+  C_INSECT_FEATURES* f = lpInsecteTypes->lpFeatures[0];
+  f->SpeedOfGeneration = 1.0f;
+  f->SizeLevel1 = 100.0f;
+  f->SizeLevel2 = 200.0f;
   S_GROUP_CREATION record;
   GroupOfBurst* burst = new GroupOfBurst(&record);
   GroupOfGourdNurse* nurse = new GroupOfGourdNurse(&record);
   Log();
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(Count("GroupOfBurst::UpdateBurst " + std::to_string(burst->Id)), 1);
+  EXPECT_EQ(burst->fBurstTimer, 1.0f);
+  EXPECT_EQ(burst->iBurstState, 0);
   EXPECT_EQ(Count("GroupOfGourdNurse::UpdateNurse " + std::to_string(nurse->Id)), 1);
+  monde->DeleteObjetsMonde();
+  ClosePackInsecteTypes();
+  delete lpGlobals;
+  lpGlobals = nullptr;
 }
 
 TEST_F(MondeTest, AGroupDiesInTheStepItsBloodLustRunsOut) {
