@@ -33,6 +33,14 @@ foreach(pack ROUSSES NAINES)
     DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt)
 endforeach()
 
+# The wild prey's and predators' model packs (races 8 and 9).
+foreach(pack PROIES PREDATEURS)
+  string(TOLOWER ${pack} name)
+  sarvek_generate(OUTPUT mpk/${pack}.MPK
+    COMMAND $<TARGET_FILE:makemodel> ants ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt ${SARVEK_DATA_DIR}/mpk/${pack}.MPK
+    DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt)
+endforeach()
+
 # The winged insects' model pack (race 0): walking, standing and flying.
 sarvek_generate(OUTPUT mpk/VOLANTS.MPK
   COMMAND $<TARGET_FILE:makemodel> flyers ${PROJECT_SOURCE_DIR}/data/src/mpk/volants.txt ${SARVEK_DATA_DIR}/mpk/VOLANTS.MPK
