@@ -18,6 +18,7 @@
 #include "frontend/WinLevel.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
+#include "insects/Projectile.h"
 #include "insects/Unit3D.h"
 #include "mission/ZoneEffets.h"
 #include "net/Reseau.h"

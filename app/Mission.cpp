@@ -29,6 +29,7 @@
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
+#include "insects/Projectile.h"
 #include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
 #include "mission/Objectives.h"
@@ -125,8 +126,6 @@ void PrintWorldChecksum() {
 }
 
 // The modules of the mission that are not built yet (least bodies).
-void InitPackProjectiles() { NoteStubCall("InitPackProjectiles"); }
-void ClosePackProjectiles() { NoteStubCall("ClosePackProjectiles"); }
 void InitPackFlyingIconsFilter() { NoteStubCall("InitPackFlyingIconsFilter"); }
 void ClosePackFlyingIconsFilter() { NoteStubCall("ClosePackFlyingIconsFilter"); }
 void InitPackFlyingIcon2Foreground() { NoteStubCall("InitPackFlyingIcon2Foreground"); }

@@ -15,8 +15,6 @@ void MakeSkirmishAlliances();
 void PrintWorldChecksum();
 
 // The mission modules that are not built yet (least bodies).
-void InitPackProjectiles();
-void ClosePackProjectiles();
 void InitPackFlyingIconsFilter();
 void ClosePackFlyingIconsFilter();
 void InitPackFlyingIcon2Foreground();

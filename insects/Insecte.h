@@ -73,6 +73,8 @@ class Insecte : public Unit3D {
   // The ground's attitude and height at the next position.
   void UpdateNextGroundHeight();
   // Contacts, water and terrain obstacles (insects/InsecteContacts.cpp).
+  // A shown model is hidden while the insect walks in a tunnel.
+  void UpdateHiddenModel();
   void HandleContacts();
   void HandleContactsBig();
   void AvoidObstacles();

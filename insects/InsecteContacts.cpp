@@ -12,6 +12,7 @@
 #include "insects/Insecte.h"
 #include "insects/WayPoint.h"
 #include "net/Reseau.h"
+#include "render/ObjetSarvek3D.h"
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Spots.h"
@@ -239,6 +240,17 @@ bool Insecte::IsCellBlocked() {
 
 // ---------------------------------------------------------------------------------
 // Contacts
+
+void Insecte::UpdateHiddenModel() {
+  if (!IsShown() || !lpModel) return;
+  if (!bInTunnel) {
+    // Out again: the visibility pass shows it.
+    dwFlags &= ~UNIT_HIDDEN_BY_TUNNEL;
+  } else if (!(dwFlags & UNIT_HIDDEN_BY_TUNNEL)) {
+    lpModel->Hide(1);
+    dwFlags |= UNIT_HIDDEN_BY_TUNNEL;
+  }
+}
 
 void Insecte::HandleContacts() {
   NoteTrace("Insecte::HandleContacts");

@@ -25,6 +25,7 @@
 #include "sound/SoundKernel.h"
 #include "ui/IconeVolante.h"
 #include "ui/MapEvents.h"
+#include "ui/SelectionLights.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
@@ -352,6 +353,8 @@ void Insecte::Die() {
       CombatPlaySound3D(GetDeathSound(), x, y, z);
   }
   if (status == STATE_DEAD || !group) return;
+  if (lpModel)
+    if (auto* member = dynamic_cast<ElementGroupe*>(this)) C_SELECTION_LIGHTS::ExcludeObject(member);
   if (iSituation >= 1 && lpTheAnthills) {
     C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(iSituation - 1);
     if (C_AH_PLACE* place = anthill ? anthill->GetPlace(iSituation_Index) : nullptr) place->RemoveLocatedObject(this);

@@ -1,9 +1,230 @@
 #include "insects/Projectile.h"
 
-#include "core/StubCalls.h"
+#include <cmath>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/Erreur.h"
+#include "core/IniFile.h"
+#include "core/Random.h"
+#include "insects/CombatServices.h"
+#include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
+#include "insects/Insecte.h"
+#include "net/Reseau.h"
+#include "render/LookAt.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/QspSquare.h"
+#include "render/S3DEngine.h"
+#include "surface/Terrain.h"
+#include "ui/ViewSwitch.h"
+#include "world/GroupeDravonel.h"
 
 Projectile* lpProjectile = nullptr;
 
+namespace {
+
+constexpr float PI_F = 3.14159265f;
+constexpr int32_t STEP_MS = 50;
+constexpr int32_t VIEW_SURFACE = 1;
+
+bool SurfaceViewShown() { return iLastView == VIEW_SURFACE; }
+
+// A model the shots need, hidden; a model that cannot be read is named.
+ObjetSarvek3D* LoadModel(const char* name) {
+  try {
+    auto* model = new ObjetSarvek3D(name);
+    model->Hide(1);
+    return model;
+  } catch (const char* text) {
+    static std::string message;
+    message = std::string("Projectile : ") + name + " : " + text;
+    throw ThrowText(message.c_str());
+  }
+}
+
+}  // namespace
+
+Projectile::~Projectile() {
+  while (lpFirstShot) DeleteShot(lpFirstShot);
+  delete lpShotModel;
+  delete lpBigShotModel;
+}
+
+void Projectile::ReadSettings() {
+  cIniFile ini("MISC.INI", nullptr, 64);
+  NbParticulesParTir = ini.GetInt("BigAcidFire", "NbParticulesParTir", 1);
+  iBigAttackFactor = ini.GetInt("BigAcidFire", "CoefAttack", 1000) * 256 / 100;
+}
+
+void Projectile::LoadModels() {
+  lpShotModel = LoadModel(".\\O3D\\TIRACIDE.O3D");
+  lpBigShotModel = LoadModel(".\\O3D\\TIRACIDE2.O3D");
+}
+
+void Projectile::Fire(Insecte* shooter, float x, float y, float z, int32_t delay) {
+  if (!shooter) return;
+  const int32_t shots = shooter->bBigShooter ? NbParticulesParTir : 1;
+  for (int32_t i = 0; i < shots; ++i) AddShot(shooter, x, y, z, delay);
+}
+
+void Projectile::AddShot(Insecte* shooter, float x, float y, float z, int32_t delay) {
+  S_TIR* shot = NewShot();
+  shot->xdep = shooter->x;
+  shot->ydep = shooter->y;
+  shot->zdep = shooter->z + shooter->fSize * 0.03125f;
+  shot->xdst = x + static_cast<float>(shooter->RandomModulo(30)) - 15.0f;
+  shot->ydst = y + static_cast<float>(shooter->RandomModulo(30)) - 15.0f;
+  shot->zdst = z - 2.0f;
+  shot->dx = shot->xdst - shot->xdep;
+  shot->dy = shot->ydst - shot->ydep;
+  shot->dz = shot->zdst - shot->zdep;
+  // Peers agree on the horizontal length only.
+  if (IsNetworkGame())
+    shot->l = std::sqrt(shot->dx * shot->dx + shot->dy * shot->dy);
+  else
+    shot->l = std::sqrt(shot->dx * shot->dx + shot->dy * shot->dy + shot->dz * shot->dz);
+  shot->impacte = shooter->GetImpact(ATTACK_FIRE);
+  shot->force = shooter->GetAttackPower(ATTACK_FIRE);
+  shot->pos_ligne = 0.0f;
+  shot->px = shot->xdep;
+  shot->py = shot->ydep;
+  shot->pz = shot->zdep;
+  shot->Camp = shooter->lpGroup ? shooter->lpGroup->Camp : -1;
+  shot->iGroupIndex = shooter->GetGroupIndex();
+  shot->prechargetime = delay;
+  if (shooter->bBigShooter) {
+    shot->bBigAcidFire = 1;
+    shot->force *= iBigAttackFactor / 256;
+  }
+}
+
+S_TIR* Projectile::NewShot() {
+  S_TIR* shot = new S_TIR;
+  shot->lpNext = lpFirstShot;
+  if (lpFirstShot) lpFirstShot->lpPrev = shot;
+  lpFirstShot = shot;
+  ++iParticulesNumber;
+  return shot;
+}
+
+void Projectile::DeleteShot(S_TIR* shot) {
+  if (shot->lpPrev)
+    shot->lpPrev->lpNext = shot->lpNext;
+  else
+    lpFirstShot = shot->lpNext;
+  if (shot->lpNext) shot->lpNext->lpPrev = shot->lpPrev;
+  delete shot->lpModel;
+  delete shot;
+  --iParticulesNumber;
+}
+
 void Projectile::CalculeTrajectoireTirs(bool moveModels) {
-  NoteStubCall(moveModels ? "Projectile::CalculeTrajectoireTirs move" : "Projectile::CalculeTrajectoireTirs");
+  for (S_TIR* shot = lpFirstShot; shot;) {
+    S_TIR* next = shot->lpNext;
+    if (shot->prechargetime >= 1) {
+      shot->prechargetime -= STEP_MS;
+      if (shot->prechargetime < 1) {
+        const ObjetSarvek3D* model = shot->bBigAcidFire ? lpBigShotModel : lpShotModel;
+        if (model) {
+          shot->lpModel = new ObjetSarvek3D(*model);
+          shot->lpModel->Unhide(1);
+          shot->lpModel->SetPosition(shot->px, shot->py, shot->pz);
+        }
+        const int32_t sound = SOUND_FIRST_LAUNCH + GetRandomModulo(NB_LAUNCH_SOUNDS);
+        if (SurfaceViewShown()) CombatPlaySound3D(sound, shot->xdep, shot->ydep, shot->zdep);
+      }
+      shot = next;
+      continue;
+    }
+    shot->pos_ligne += STEP_LENGTH;
+    if (shot->l < 0.5f) {
+      // Too short to have a direction (straight down in a network game): it lands
+      // where it was aimed.
+      shot->px = shot->xdst;
+      shot->py = shot->ydst;
+      shot->pz = shot->zdst;
+    } else {
+      const float t = shot->pos_ligne / shot->l;
+      shot->px = shot->xdep + t * shot->dx;
+      shot->py = shot->ydep + t * shot->dy;
+      shot->pz = shot->zdep + t * shot->dz + std::sin(PI_F * t) * shot->l * ARC_HEIGHT;
+      if (moveModels && shot->lpModel) {
+        shot->lpModel->SetRotation(0.0f, (1.0f - t) * PI_F * 0.5f - PI_F * 0.25f,
+                                   std::atan2(shot->dy, shot->dx) + PI_F);
+        shot->lpModel->SetPosition(shot->px, shot->py, shot->pz);
+      }
+    }
+    if (shot->pos_ligne >= shot->l - 0.5f) Land(shot);
+    shot = next;
+  }
+}
+
+void Projectile::Land(S_TIR* shot) {
+  const float x = shot->px, y = shot->py;
+  GroupeDravonel* group = GetLiveGroup(shot->iGroupIndex);
+
+  if (lpTerrain && lpTerrain->IsVisible(x, y) && cAcidFireList) {
+    if (cLookAt* look = NewSplash()) {
+      look->SetFrameRate(PROJECTILE_FR);
+      cAcidFireList->AjouteElement(look, x, y);
+    }
+    if (SurfaceViewShown()) CombatPlaySound3D(SOUND_IMPACT, x, y, shot->pz);
+  }
+  // The zone effect changes the world, so it never depends on what this machine shows.
+  if (shot->impacte == EFFECT_IMPACT && group) {
+    if (ElementGroupe* source = group->LeaderInsect()) {
+      const C_INSECT_FEATURES* f = source->GetFeatures();
+      if (f) CreateZoneEffect(f->tir_effet, f->tir_effet_param, x, y, group->Camp, source);
+    }
+  }
+
+  if (lpS3DEngine) {
+    qsp_recherche_point search(x, y, HIT_SEARCH_RADIUS, HIT_SEARCH_CAPACITY);
+    QspSquare::Recherche(&lpS3DEngine->QspRoot, &search);
+    for (int32_t i = 0; i < search.iCount; ++i) {
+      Insecte* target = dynamic_cast<Insecte*>(search.lpResults[i]);
+      if (!target || target->status == STATE_DEAD || !target->lpGroup) continue;
+      if (target->lpGroup->Camp == shot->Camp) continue;
+      const float ddx = target->x - x, ddy = target->y - y;
+      const float reach = target->fSize + (target->bFlyer ? 3.0f : 1.0f);
+      if (std::sqrt(ddx * ddx + ddy * ddy) < reach)
+        target->ReceiveAttack(ATTACK_FIRE, shot->impacte, shot->force, shot->Camp, group);
+    }
+  }
+  DeleteShot(shot);
+}
+
+cLookAt* Projectile::NewSplash() {
+  cLookAt* look = nullptr;
+  if (cAcidFireList->lpHead) {
+    look = new (std::nothrow) cLookAt(*cAcidFireList->lpHead->effect);
+  } else {
+    if (bSplashUnreadable) return nullptr;
+    try {
+      look = new (std::nothrow) cLookAt(".\\O3D\\IROU01.O3D");
+    } catch (const char* text) {
+      // Reported once: the landings go on without their splash.
+      WriteLog((std::string("Projectile : .\\O3D\\IROU01.O3D : ") + text + "\n").c_str());
+      bSplashUnreadable = 1;
+      return nullptr;
+    }
+  }
+  if (!look) throw ThrowText("Projectile::CalculeTrajectoireTirs : cLookAt allocation failed");
+  return look;
+}
+
+void InitPackProjectiles() {
+  std::unique_ptr<Projectile> projectile(new (std::nothrow) Projectile);
+  if (projectile) {
+    projectile->ReadSettings();
+    projectile->LoadModels();
+  }
+  lpProjectile = projectile.release();
+}
+
+void ClosePackProjectiles() {
+  delete lpProjectile;
+  lpProjectile = nullptr;
 }

@@ -15,7 +15,7 @@ class Insecte;
 class InsecteVolant;
 
 // Flag bits of a body.
-enum { UNIT_REGISTERED = 2, UNIT_SHOWN = 4 };
+enum { UNIT_REGISTERED = 2, UNIT_SHOWN = 4, UNIT_HIDDEN_BY_TUNNEL = 8 };
 // The insect states.
 enum { STATE_IDLE = 0, STATE_MOVING = 1, STATE_MELEE = 2, STATE_DEAD = 4, STATE_SHOOTING = 6, STATE_CHARGING = 7 };
 

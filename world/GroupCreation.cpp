@@ -50,6 +50,11 @@ GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREAT
     CopyName(record->classElementName, names[S_CLASS_TABLE::ELEMENT_CLASS]);
   }
   GroupeDravonel* group = ConstructGroup(groupCode, record);
+  if (const auto* wild = dynamic_cast<GroupPreyPredator*>(group); wild && wild->IsRefused()) {
+    // No wild camp could take it.
+    group->RemoveFromWorld();
+    return nullptr;
+  }
   const bool loading = IsLoadingSavedGame();
   if (!loading) group->UpdateSituation(record->x, record->y);
   group->CreateMembers(record);

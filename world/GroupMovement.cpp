@@ -146,6 +146,7 @@ void GroupeDravonel::Update(int) {
 
 void GroupeDravonel::UpdateMember(ElementGroupe* m) {
   m->ApplyScale();
+  m->UpdateHiddenModel();
   m->UpdateAttackCooldowns();
   m->RegenerateLife();
   m->bSkipUpdate = 0;

@@ -10,6 +10,7 @@
 #include "ui/SelectionLights.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
+#include "world/GroupPreyPredator.h"
 #include "world/GroupeDravonel.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
@@ -195,6 +196,8 @@ void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flag
 
   g->CollectMembers();
   if (g->Id % GROUP_TURNS == Time.MotionStep % GROUP_TURNS) {
+    if (g->HasKindFlag(KIND_PREY_PREDATOR))
+      if (GroupPreyPredator* wild = dynamic_cast<GroupPreyPredator*>(g)) wild->UpdateMigration();
     g->Update(GROUP_TURN_MS);
     if (IsGone(g)) return;
     if (g->bMembersGestionComplete || IsNetworkGame())

@@ -12,6 +12,7 @@
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
+#include "insects/Projectile.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "surface/Niveau.h"
@@ -481,7 +482,7 @@ void GroupeDravonel::UpdateMemberFights() {
     m->bHold = 1;
     if (m->Cooldowns[ATTACK_FIRE] == 0) {
       m->SetAnimation(4, 0, ANIM_NONE);
-      NoteStubCall("Projectile::Fire", Id);
+      if (lpProjectile) lpProjectile->Fire(m, target->x, target->y, target->z, 50);
       m->Cooldowns[ATTACK_FIRE] = (m->Random() & 15) + (f ? f->tir_vitesse : 0);
     }
   });

@@ -5,9 +5,11 @@
 
 #include "WorldFixture.h"
 #include "core/Chronos.h"
+#include "core/Globals.h"
 #include "insects/ElementGroupe.h"
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
@@ -293,6 +295,15 @@ TEST_F(MondeTest, EachGroupMakesItsFullUpdateOnItsTurnAndIsSmoothedEveryStep) {
 }
 
 TEST_F(MondeTest, BurstAndNurseGroupsRunTheirOwnStep) {
+  lpGlobals = new cGlobals;
+  testing::internal::CaptureStdout();
+  InitPackInsecteTypes();
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(lpInsecteTypes, nullptr);
+  C_INSECT_FEATURES* f = lpInsecteTypes->lpFeatures[0];
+  f->SpeedOfGeneration = 1.0f;
+  f->SizeLevel1 = 100.0f;
+  f->SizeLevel2 = 200.0f;
   S_GROUP_CREATION record;
   GroupOfBurst* burst = new GroupOfBurst(&record);
   GroupOfGourdNurse* nurse = new GroupOfGourdNurse(&record);
@@ -304,8 +315,13 @@ TEST_F(MondeTest, BurstAndNurseGroupsRunTheirOwnStep) {
   ASSERT_NE(nurse->AddMember(member), GroupMemberList::NO_SLOT);
   Log();
   monde->UpdateGroups(false, false, NO_FLAGS);
-  EXPECT_EQ(Count("GroupOfBurst::UpdateBurst " + std::to_string(burst->Id)), 1);
+  EXPECT_EQ(burst->fBurstTimer, 1.0f);
+  EXPECT_EQ(burst->iBurstState, 0);
   EXPECT_FLOAT_EQ(nurse->fFillTimer, 5.0f);
+  monde->DeleteObjetsMonde();
+  ClosePackInsecteTypes();
+  delete lpGlobals;
+  lpGlobals = nullptr;
 }
 
 TEST_F(MondeTest, AGroupDiesInTheStepItsBloodLustRunsOut) {

@@ -46,6 +46,13 @@ foreach(stage XformA30 XformB18 XformC30)
     COMMAND $<TARGET_FILE:makemodel> xform ${stage} - ${SARVEK_DATA_DIR}/O3D/AH/Q/cmant/${stage}.a3d
     DEPENDS makemodel)
 endforeach()
+# The wild prey's and predators' model packs (races 8 and 9).
+foreach(pack PROIES PREDATEURS)
+  string(TOLOWER ${pack} name)
+  sarvek_generate(OUTPUT mpk/${pack}.MPK
+    COMMAND $<TARGET_FILE:makemodel> ants ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt ${SARVEK_DATA_DIR}/mpk/${pack}.MPK
+    DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt)
+endforeach()
 
 # The winged insects' model pack (race 0): walking, standing and flying.
 sarvek_generate(OUTPUT mpk/VOLANTS.MPK
@@ -135,3 +142,11 @@ sarvek_generate(OUTPUT O3D/GOUTTE.O3D
 sarvek_generate(OUTPUT O3D/Pluimp.o3d
   COMMAND $<TARGET_FILE:makemodel> weather pluimp ${SARVEK_DATA_DIR}/O3D/Pluimp.o3d
   DEPENDS makemodel)
+
+# The acid shots, ordinary and big, and the splash where one lands.
+foreach(shot TIRACIDE TIRACIDE2 IROU01)
+  string(TOLOWER ${shot} name)
+  sarvek_generate(OUTPUT O3D/${shot}.O3D
+    COMMAND $<TARGET_FILE:makemodel> ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt ${SARVEK_DATA_DIR}/O3D/${shot}.O3D
+    DEPENDS makemodel ${PROJECT_SOURCE_DIR}/data/src/models/${name}.txt)
+endforeach()

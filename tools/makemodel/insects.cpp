@@ -61,8 +61,17 @@ int FindNode(const ModelDescription& model, const std::string& name) {
 
 // One body of the ant under the root: the castes differ in head and abdomen.
 void AddBody(ModelDescription& model, const Ant& ant, const std::string& name, int body, int legs) {
-  AddModelInsect(model, name, 0, body, legs, 0.0f, 0.0f, 0.0f, ant.length, 6);
+  AddModelInsect(model, name, 0, body, legs, 0.0f, 0.0f, 0.0f, ant.length, ant.caste == "spider" ? 8 : 6);
   const float s = ant.length / 3.0f;
+  // The wild animals: a spider's small head and round abdomen; an aphid's fat one.
+  if (ant.caste == "spider") {
+    Reshape(model, name + "_head", 0.7f, 0.7f, 0.7f, -s * 0.2f);
+    Reshape(model, name + "_abdomen", 1.3f, 1.8f, 1.6f, -s * 0.2f);
+  }
+  if (ant.caste == "aphid") {
+    Reshape(model, name + "_head", 0.6f, 0.6f, 0.6f, -s * 0.3f);
+    Reshape(model, name + "_abdomen", 1.2f, 1.7f, 1.7f, s * 0.3f);
+  }
   if (ant.caste == "soldier") Reshape(model, name + "_head", 1.7f, 1.7f, 1.5f, s * 0.3f);
   if (ant.caste == "queen") Reshape(model, name + "_abdomen", 2.0f, 1.3f, 1.2f, -s * 0.7f);
   if (ant.caste == "worker") {
@@ -105,7 +114,8 @@ int MakeAntPack(const char* descriptionPath, const char* packPath) {
     bool ok =
         bool(rest >> ant.name >> ant.classIndex >> ant.caste >> ant.rgb[0] >> ant.rgb[1] >> ant.rgb[2] >> ant.length) &&
         ant.name.size() <= 16 && ant.classIndex >= 0 && ant.classIndex < 110 && ant.length > 0.0f &&
-        (ant.caste == "worker" || ant.caste == "soldier" || ant.caste == "queen");
+        (ant.caste == "worker" || ant.caste == "soldier" || ant.caste == "queen" || ant.caste == "spider" ||
+         ant.caste == "aphid");
     for (int c : ant.rgb) ok = ok && c >= 0 && c <= 255;
     if (ok) ants.push_back(ant);
     return ok;
