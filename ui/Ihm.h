@@ -16,6 +16,9 @@
 class C_ICONIZED_OBJECT;
 class C_ANIMATION;
 class C_SELECTION_LIGHTS;
+class C_LAYING_LIST;
+class C_PANEL_CONTROL;
+class C_TAB_BLOCK_CONTROL;
 class Unit;
 
 // The pictures of the root.
@@ -125,6 +128,13 @@ class Ihm : public ControleConteneur {
   void ClearBlockingPending() { iBlockingPending = 0; }
   bool IsBlockingPending() const { return iBlockingPending != 0; }
   const char* GetTexte(int32_t number) const;
+  // The switch between the anthill and the surface views. Least body: the switch is
+  // only noted.
+  void SwitchView();
+  // The laying list from the local anthill's lay cycles. Least body: the anthill's
+  // lay cycles are not built.
+  void RefreshLayingList();
+  C_PANEL_CONTROL* GetOpenPanel() const { return lpOpenPanel; }
   Unit* GetSprite(int32_t n) const { return n >= 0 && n < IHM_NB_SPRITES ? Sprites[n] : nullptr; }
 
   std::vector<RessourceControle*> Ressources;  // owned
@@ -158,6 +168,12 @@ class Ihm : public ControleConteneur {
   Controle* lpPushButton = nullptr;
   Controle* lpSwitchButton = nullptr;
   Controle* lpViewButton = nullptr;
+  C_PANEL_CONTROL* lpOpenPanel = nullptr;
+  C_PANEL_CONTROL* lpRoomsPanel = nullptr;
+  C_PANEL_CONTROL* lpUnitsPanel = nullptr;
+  C_PANEL_CONTROL* lpPreferencesPanel = nullptr;
+  C_TAB_BLOCK_CONTROL* lpTabBlock = nullptr;
+  C_LAYING_LIST* lpLayingList = nullptr;  // owned
 
  private:
   void UpdateBands();
