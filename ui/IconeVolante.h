@@ -4,6 +4,10 @@
 //
 // What an icon does when pressed, hovered or drawn lies in its row of the function
 // table, chosen by its object's icon type.
+//
+// Least bodies, until their parts are built: the fog rules (the world's fog tests),
+// another network player's name as a tooltip, and the compass's right press (the
+// root's middle button) note their calls.
 #pragma once
 #include <cstdint>
 

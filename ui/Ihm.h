@@ -4,8 +4,8 @@
 //
 // Least bodies, until their features are built: the selection lights' step, the
 // tutorial arrows, the reinforcement branches' icons, the build marker, the portrait
-// of a tooltip, the icon associations, and the cursor choice over a unit or a ground
-// point note their calls.
+// of a tooltip, the view switch, the laying list's refill, and the cursor choice over
+// a unit or a ground point note their calls.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -94,7 +94,8 @@ class Ihm : public ControleConteneur {
   // marked dragged; the root drags when one was.
   void StartDraggingSelection();
   // The selection dropped on a control: the action that the pair of icons calls for.
-  // Least body: the icon associations come with the icons' actions.
+  // Onto a flying icon, each selected icon's drop action for the two icon types runs
+  // (ui/IconsAssociations.cpp); the drag ends in any case.
   void DropSelectionOn(Controle* control);
   // Ends a drag at the left release: the selection is dropped on the hovered control,
   // if any, and every selected control loses its drag mark.
