@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -135,10 +136,22 @@ C_PANEL_CONTROL* RootPanel(int i) {
 // ---------------------------------------------------------------------------------
 // C_PANEL_CONTROL
 
+C_PANEL_CONTROL::PanelSprites C_PANEL_CONTROL::LoadSprites() {
+  PanelSprites sprites;
+  sprites.row.reset(LoadIhmSprite(RowSpritePack));
+  for (int i = 0; i < 4; ++i) sprites.symbols[i].reset(LoadIhmSprite(SymbolPacks[i]));
+  return sprites;
+}
+
+// The packs are read before the panel is registered anywhere: a broken one leaves
+// nothing behind.
 C_PANEL_CONTROL::C_PANEL_CONTROL(ControleConteneur* parent, RessourceControle* resource)
+    : C_PANEL_CONTROL(parent, resource, LoadSprites()) {}
+
+C_PANEL_CONTROL::C_PANEL_CONTROL(ControleConteneur* parent, RessourceControle* resource, PanelSprites sprites)
     : ControleConteneur(parent, CONTROLE_PANNEAU, resource) {
-  lpRowSprite = LoadIhmSprite(RowSpritePack);
-  for (int i = 0; i < 4; ++i) Symbols[i] = LoadIhmSprite(SymbolPacks[i]);
+  lpRowSprite = sprites.row.release();
+  for (int i = 0; i < 4; ++i) Symbols[i] = sprites.symbols[i].release();
 }
 
 C_PANEL_CONTROL::~C_PANEL_CONTROL() {
@@ -700,8 +713,11 @@ void C_ICON_CONTROL::DrawIcon() {
 // C_LAYING_LIST
 
 C_LAYING_LIST::C_LAYING_LIST() {
-  lpSymbols = LoadIhmSprite(".\\IHMGRK\\ICONES\\LISTPONTE\\SYMB.GRK");
-  lpProgress = LoadIhmSprite(".\\IHMGRK\\ICONES\\LISTPONTE\\PROGRESS.GRK");
+  // A broken second pack gives the first one back.
+  std::unique_ptr<Unit> symbols(LoadIhmSprite(".\\IHMGRK\\ICONES\\LISTPONTE\\SYMB.GRK"));
+  std::unique_ptr<Unit> progress(LoadIhmSprite(".\\IHMGRK\\ICONES\\LISTPONTE\\PROGRESS.GRK"));
+  lpSymbols = symbols.release();
+  lpProgress = progress.release();
 }
 
 C_LAYING_LIST::~C_LAYING_LIST() {

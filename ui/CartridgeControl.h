@@ -7,8 +7,10 @@
 // workers and a disabled row's lay cycle note their calls.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "render/Sprite.h"
 #include "ui/Bouton.h"
 #include "ui/Controle.h"
 
@@ -67,6 +69,12 @@ class C_PANEL_CONTROL : public ControleConteneur {
   uint8_t bUnitCostsRead = 0;
 
  private:
+  struct PanelSprites {
+    std::unique_ptr<Unit> row;
+    std::unique_ptr<Unit> symbols[4];
+  };
+  static PanelSprites LoadSprites();
+  C_PANEL_CONTROL(ControleConteneur* parent, RessourceControle* resource, PanelSprites sprites);
   // The first visible row moved by delta and kept so that the visible rows stay
   // among the item rows.
   void ClampRows(int32_t delta);

@@ -94,8 +94,9 @@ Ihm::Ihm() : ControleConteneur(nullptr, CONTROLE_IHM, nullptr, 0, 0, ControleScr
     loaded[p.number].reset(LoadIhmSprite(p.path));
     if (loaded[p.number] && loaded[p.number]->iNbAtomes > 0) loaded[p.number]->InitPosition(0, 0);
   }
-  lpLayingList = new C_LAYING_LIST;
+  std::unique_ptr<C_LAYING_LIST> layingList(new C_LAYING_LIST);
   lpSelectionLights = new C_SELECTION_LIGHTS;
+  lpLayingList = layingList.release();
   for (int i = 0; i < IHM_NB_SPRITES; ++i) Sprites[i] = loaded[i].release();
   for (int32_t& unit : PickedUnits) unit = IHM_NO_UNIT;
   cIniFile trad("IHM_TRAD.INI", nullptr, 0);
