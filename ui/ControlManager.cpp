@@ -5,6 +5,7 @@
 #include "core/Sender.h"
 #include "core/StubCalls.h"
 #include "ui/Controle.h"
+#include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "world/ArmeeManager.h"
 
@@ -117,6 +118,10 @@ void InitB(C_CONTROL_MANAGER* m) {
   for (int32_t e = 0; e < shape.callbacks; ++e)
     if (shape.events & BIT(e)) m->SetEvent(e, LeastEvents[e]);
   if (m->iRow == ARMY_BUTTON_ROW) m->SetEvent(10, ArmyButtonPressed);
+  if (m->iRow == COMPASS_ROW) {
+    m->SetEvent(CONTROL_EVENT_RBUTTON_DOWN, CompassRightPress);
+    m->SetEvent(CONTROL_EVENT_ICON_DRAWN, CompassDraw);
+  }
 }
 
 void MarkDirty(S_EVENEMENTSENT*, S_RECEIVER* receiver) { static_cast<Controle*>(receiver->Owner)->SetDirty(); }
@@ -146,6 +151,9 @@ int LeastDrag(Controle* owner) {
   NoteStubCall("FonctionTable drag", RowOf(owner));
   return 0;
 }
+
+// The compass is never selected nor dragged.
+int Never(Controle*) { return 0; }
 
 // destroy: a button hides itself; the others do nothing.
 void Destroy(C_CONTROL_MANAGER* m) {
@@ -209,6 +217,8 @@ void C_CONTROL_MANAGER_InitPack() {
                      h & R ? LeastRefresh : nullptr, h & S ? LeastSelectable : nullptr, h & D ? LeastDrag : nullptr,
                      h & X ? Destroy : nullptr};
   }
+  FonctionTable[COMPASS_ROW].Selectable = Never;
+  FonctionTable[COMPASS_ROW].Drag = Never;
 }
 
 void C_CONTROL_MANAGER_ClosePack() {}

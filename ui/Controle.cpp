@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/Erreur.h"
@@ -9,10 +10,14 @@
 #include "net/Reseau.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
+#include "ui/Bouton.h"
+#include "ui/CartridgeControl.h"
 #include "ui/ControlManager.h"
+#include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/IhmControles.h"
 #include "ui/MessageWindow.h"
+#include "ui/TabControl.h"
 #include "ui/ZoneTexte.h"
 
 int32_t iMouseX = 0, iMouseY = 0;
@@ -410,20 +415,20 @@ void ControleConteneur::Deactivate() {
 
 Controle* DeclareControle(ControleConteneur* parent, int32_t type, RessourceControle* resource) {
   switch (type) {
-    case CONTROLE_ONGLET:
-    case CONTROLE_PLAN:
-    case CONTROLE_BOUTON:
-    case CONTROLE_BOUTON_POUSSOIR:
-    case CONTROLE_BOUTON_CYCLIQUE:
-    case CONTROLE_MINIMAP:
-    case CONTROLE_TABLEAU:
-    case CONTROLE_BOUTON_LISTE:
-    case CONTROLE_BOUTON_BASCULE: return new ControleSimple(parent, type, resource);
+    case CONTROLE_ONGLET: return new C_TAB_CONTROL(parent, resource);
+    case CONTROLE_PLAN: return new Plan(parent, resource);
+    case CONTROLE_MINIMAP: return new ControleSimple(parent, type, resource);
+    case CONTROLE_TABLEAU: return new C_BOARD_CONTROL(parent, resource);
+    case CONTROLE_BOUTON: return new Bouton(parent, CONTROLE_BOUTON, resource, 0, 0, true);
+    case CONTROLE_BOUTON_POUSSOIR: return new BoutonPoussoir(parent, resource);
+    case CONTROLE_BOUTON_CYCLIQUE: return new cCyclicButton(parent, resource);
+    case CONTROLE_BOUTON_LISTE: return new C_LISTBUTTON_CONTROL(parent, resource);
+    case CONTROLE_BOUTON_BASCULE: return new C_SWITCH_BUTTON(parent, resource);
+    case CONTROLE_PANNEAU: return new C_PANEL_CONTROL(parent, resource);
     case CONTROLE_ZONE_TEXTE: return new C_TEXTZONE_CONTROL(parent, resource);
     case CONTROLE_FENETRE_MESSAGE: return new C_WINDOW_MESSAGE(parent, resource);
     case CONTROLE_ZONE_ICONES: return new ZoneIcones(parent, resource);
-    case CONTROLE_BLOC_ONGLETS:
-    case CONTROLE_PANNEAU: return new ControleConteneurSimple(parent, type, resource);
+    case CONTROLE_BLOC_ONGLETS: return new C_TAB_BLOCK_CONTROL(parent, resource);
     default: throw ThrowText("DeclareControle : Unhandled control");
   }
 }
@@ -432,7 +437,17 @@ Controle* DeclareControleFromFile(ControleConteneur* parent, cIniFile& file, con
   const int number = file.GetInt(section, "ressource", 0);
   RessourceControle* resource = ihm ? ihm->GetRessource(number, section) : nullptr;
   const int type = file.GetInt(std::to_string(number).c_str(), "type", 0);
+  // These buttons take their size and their states from their sprite.
+  if ((type == CONTROLE_BOUTON_POUSSOIR || type == CONTROLE_BOUTON_CYCLIQUE || type == CONTROLE_BOUTON_LISTE) &&
+      !(resource && resource->lpUnit))
+    RefuseDeclaration(std::string("IHM.INI [") + section + "] : ressource " + std::to_string(number) +
+                      " gives the button no sprite");
   Controle* control = DeclareControle(parent, type, resource);
-  control->SetFromFile(file, section);
-  return control;
+  if (parent) {
+    control->SetFromFile(file, section);  // the parent owns it already
+    return control;
+  }
+  std::unique_ptr<Controle> owned(control);
+  owned->SetFromFile(file, section);
+  return owned.release();
 }

@@ -21,9 +21,11 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
+#include "ui/CartridgeControl.h"
 #include "ui/ControlManager.h"
 #include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
+#include "ui/IconsAssociations.h"
 #include "ui/IhmControles.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
@@ -92,7 +94,9 @@ Ihm::Ihm() : ControleConteneur(nullptr, CONTROLE_IHM, nullptr, 0, 0, ControleScr
     loaded[p.number].reset(LoadIhmSprite(p.path));
     if (loaded[p.number] && loaded[p.number]->iNbAtomes > 0) loaded[p.number]->InitPosition(0, 0);
   }
+  std::unique_ptr<C_LAYING_LIST> layingList(new C_LAYING_LIST);
   lpSelectionLights = new C_SELECTION_LIGHTS;
+  lpLayingList = layingList.release();
   for (int i = 0; i < IHM_NB_SPRITES; ++i) Sprites[i] = loaded[i].release();
   for (int32_t& unit : PickedUnits) unit = IHM_NO_UNIT;
   cIniFile trad("IHM_TRAD.INI", nullptr, 0);
@@ -114,12 +118,15 @@ Ihm::~Ihm() {
   }
   delete lpSelectionLights;
   lpSelectionLights = nullptr;
+  delete lpLayingList;
+  lpLayingList = nullptr;
   for (C_ANIMATION* marker : Markers) {
     marker->Release();
     delete marker;
   }
   Markers.clear();
   // The children die with the container, before the resources they point to.
+  lpOpenPanel = nullptr;
   DeleteChildren();
   for (RessourceControle* resource : Ressources) delete resource;
   Ressources.clear();
@@ -137,12 +144,13 @@ void Ihm::LoadRessources(cIniFile& file) {
   cIniFile insects("IHM2INSECT.INI", nullptr, 0);
   for (int i = 0; i < nb; ++i) {
     const std::string section = std::to_string(i);
-    // Flying-icon resources (type 10) read keys of their own with the icons; the
-    // common keys are read the same way for every type.
-    RessourceControle* resource = new RessourceControle;
+    // Flying-icon resources (type 10) also read their distance thresholds.
+    const bool icon = file.GetInt(section.c_str(), "type", 0) == CONTROLE_ICONE_VOLANTE;
+    RessourceControle* resource = icon ? new RessourceIconeVolante : new RessourceControle;
     Ressources[static_cast<size_t>(i)] = resource;
     resource->ReadFromFile(file, section.c_str(), trad, insects);
     resource->iNumero = i;
+    if (icon) static_cast<RessourceIconeVolante*>(resource)->ReadThresholds(file, section.c_str());
   }
 }
 
@@ -420,6 +428,10 @@ void Ihm::RefreshBlockingButton() {
   if (lpBlockingButton) lpBlockingButton->RefreshIfDirty();
 }
 
+void Ihm::SwitchView() { NoteStubCall("Ihm::SwitchView"); }
+
+void Ihm::RefreshLayingList() { NoteStubCall("Ihm::RefreshLayingList"); }
+
 const char* Ihm::GetTexte(int32_t number) const {
   const int32_t i = number - 203;
   return i >= 0 && i < IHM_NB_TEXTES ? Textes[i] : nullptr;
@@ -431,7 +443,7 @@ const char* Ihm::GetTexte(int32_t number) const {
 void InitPackIHM() {
   C_CONTROL_MANAGER_InitPack();
   WriteLog("C_CONTROL_MANAGER_InitPack : OK\n");
-  NoteStubCall("IconsAssociations_InitPack");
+  IconsAssociations_InitPack();
   std::unique_ptr<Ihm> root(new (std::nothrow) Ihm);
   if (!root) throw ThrowText("InitPackIHM : ihm allocation error");
   // The declarations reach the resource table through the global; a file that stops

@@ -4,8 +4,8 @@
 //
 // Least bodies, until their features are built: the selection lights' step, the
 // tutorial arrows, the reinforcement branches' icons, the build marker, the portrait
-// of a tooltip, the icon associations, and the cursor choice over a unit or a ground
-// point note their calls.
+// of a tooltip, the view switch, the laying list's refill, and the cursor choice over
+// a unit or a ground point note their calls.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -16,6 +16,9 @@
 class C_ICONIZED_OBJECT;
 class C_ANIMATION;
 class C_SELECTION_LIGHTS;
+class C_LAYING_LIST;
+class C_PANEL_CONTROL;
+class C_TAB_BLOCK_CONTROL;
 class Unit;
 
 // The pictures of the root.
@@ -95,7 +98,8 @@ class Ihm : public ControleConteneur {
   // marked dragged; the root drags when one was.
   void StartDraggingSelection();
   // The selection dropped on a control: the action that the pair of icons calls for.
-  // Least body: the icon associations come with the icons' actions.
+  // Onto a flying icon, each selected icon's drop action for the two icon types runs
+  // (ui/IconsAssociations.cpp); the drag ends in any case.
   void DropSelectionOn(Controle* control);
   // Ends a drag at the left release: the selection is dropped on the hovered control,
   // if any, and every selected control loses its drag mark.
@@ -129,6 +133,13 @@ class Ihm : public ControleConteneur {
   void ClearBlockingPending() { iBlockingPending = 0; }
   bool IsBlockingPending() const { return iBlockingPending != 0; }
   const char* GetTexte(int32_t number) const;
+  // The switch between the anthill and the surface views. Least body: the switch is
+  // only noted.
+  void SwitchView();
+  // The laying list from the local anthill's lay cycles. Least body: the anthill's
+  // lay cycles are not built.
+  void RefreshLayingList();
+  C_PANEL_CONTROL* GetOpenPanel() const { return lpOpenPanel; }
   Unit* GetSprite(int32_t n) const { return n >= 0 && n < IHM_NB_SPRITES ? Sprites[n] : nullptr; }
 
   std::vector<RessourceControle*> Ressources;  // owned
@@ -162,6 +173,12 @@ class Ihm : public ControleConteneur {
   Controle* lpPushButton = nullptr;
   Controle* lpSwitchButton = nullptr;
   Controle* lpViewButton = nullptr;
+  C_PANEL_CONTROL* lpOpenPanel = nullptr;
+  C_PANEL_CONTROL* lpRoomsPanel = nullptr;
+  C_PANEL_CONTROL* lpUnitsPanel = nullptr;
+  C_PANEL_CONTROL* lpPreferencesPanel = nullptr;
+  C_TAB_BLOCK_CONTROL* lpTabBlock = nullptr;
+  C_LAYING_LIST* lpLayingList = nullptr;  // owned
 
  private:
   void UpdateBands();

@@ -9,6 +9,7 @@
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
 #include "render/PakGraf.h"
+#include "render/Screen.h"
 #include "render/Sprite.h"
 
 namespace {
@@ -27,20 +28,6 @@ ControleSimple::ControleSimple(ControleConteneur* parent, int32_t type, Ressourc
   SizeFromSprite(this);
 }
 
-ControleConteneurSimple::ControleConteneurSimple(ControleConteneur* parent, int32_t type, RessourceControle* resource)
-    : ControleConteneur(parent, type, resource) {
-  SizeFromSprite(this);
-}
-
-ZoneIcones::ZoneIcones(ControleConteneur* parent, RessourceControle* resource)
-    : ControleConteneur(parent, CONTROLE_ZONE_ICONES, resource) {
-  CreateChildList(NB_ICONES_ZONE);
-}
-
-Controle* ZoneIcones::Capture(int32_t px, int32_t py) { return CaptureChildren(px, py); }
-
-void ZoneIcones::RevealCampIcons() { NoteStubCall("ZoneIcones::RevealCampIcons"); }
-
 Unit* LoadIhmSprite(const char* path) {
   {
     Fichier probe(path, FILE_FLAG_SEQUENTIAL_SCAN, true);
@@ -51,6 +38,21 @@ Unit* LoadIhmSprite(const char* path) {
   }
   PakGraf pack(path);
   return new Unit(&pack);
+}
+
+void DrawPicture(const Unit* unit, int32_t frame, int32_t x, int32_t y) {
+  if (!unit || frame < 0 || frame >= unit->iNbAtomes) return;
+  AtomGraf* atom = unit->TabAtomes[frame];
+  if (!atom || !atom->lpSurface || !lpScreen || !lpScreen->GetBackBuffer()) return;
+  atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x - atom->Header.iHotX, y - atom->Header.iHotY,
+                                  atom->dwAttributs);
+}
+
+void RefuseDeclaration(const std::string& text) {
+  static std::string thrown;
+  thrown = text;
+  WriteLog((thrown + "\n").c_str());
+  throw ThrowText(thrown.c_str());
 }
 
 namespace {
@@ -64,19 +66,12 @@ int32_t iNbDeclared = 0;
 const int32_t kMaxControls = 4096;
 const size_t kMaxDepth = 32;
 
-[[noreturn]] void Refuse(const std::string& text) {
-  static std::string thrown;
-  thrown = text;
-  WriteLog((thrown + "\n").c_str());
-  throw ThrowText(thrown.c_str());
-}
-
 struct Declaration {
   explicit Declaration(const char* section) {
     for (const std::string& outer : Declaring)
-      if (outer == section) Refuse(std::string("IHM.INI [") + section + "] : declared inside itself");
-    if (++iNbDeclared > kMaxControls) Refuse(std::string("IHM.INI [") + section + "] : too many controls");
-    if (Declaring.size() >= kMaxDepth) Refuse(std::string("IHM.INI [") + section + "] : nested too deep");
+      if (outer == section) RefuseDeclaration(std::string("IHM.INI [") + section + "] : declared inside itself");
+    if (++iNbDeclared > kMaxControls) RefuseDeclaration(std::string("IHM.INI [") + section + "] : too many controls");
+    if (Declaring.size() >= kMaxDepth) RefuseDeclaration(std::string("IHM.INI [") + section + "] : nested too deep");
     Declaring.push_back(section);
   }
   ~Declaration() { Declaring.pop_back(); }
@@ -85,6 +80,11 @@ struct Declaration {
 };
 
 }  // namespace
+
+Controle* DeclareNamedControl(ControleConteneur* container, cIniFile& file, const char* name) {
+  Declaration declaring(name);
+  return DeclareControleFromFile(container, file, name);
+}
 
 void DeclareChildren(ControleConteneur* container, cIniFile& file, const char* names) {
   const std::string list = names ? names : "";
@@ -98,10 +98,7 @@ void DeclareChildren(ControleConteneur* container, cIniFile& file, const char* n
     size_t end = list.find(' ', start);
     if (end == std::string::npos) end = list.size();
     const std::string name = list.substr(start, end - start);
-    if (!name.empty()) {
-      Declaration declaring(name.c_str());
-      DeclareControleFromFile(container, file, name.c_str());
-    }
+    if (!name.empty()) DeclareNamedControl(container, file, name.c_str());
     start = end + 1;
   }
 }

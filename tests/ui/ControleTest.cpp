@@ -35,16 +35,16 @@ int Selectable(Controle*) { return 1; }
 const char* kTree = R"([ressources]
 nb=5
 [0]
-type=20
+type=18
 [1]
-type=11
+type=15
 graf=red.grk
 infobulle=7
 [2]
-type=11
+type=15
 graf=green.grk
 [3]
-type=11
+type=15
 graf=blue.grk
 [4]
 type=9

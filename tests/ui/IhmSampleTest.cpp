@@ -66,7 +66,7 @@ TEST_F(IhmSampleTest, APanelUnderTheViewWithItsButtonsMinimapAndSymbols) {
   EXPECT_EQ(Pixel(320, 100), GREY);                   // the 3D view is left alone
   EXPECT_EQ(Pixel(0, 360), Rgb565(186, 160, 104));    // the panel's light edge
   EXPECT_EQ(Pixel(639, 479), Rgb565(70, 52, 30));     // and its dark one
-  EXPECT_EQ(Pixel(15, 403), Rgb565(112, 86, 52));     // the patrol button's face
+  EXPECT_EQ(Pixel(129, 403), Rgb565(112, 86, 52));    // the view button's face
   EXPECT_EQ(Pixel(528, 368), Rgb565(186, 160, 104));  // the minimap's frame
   EXPECT_EQ(Pixel(308, 375), Rgb565(200, 30, 30));    // the apple of the HUD
 

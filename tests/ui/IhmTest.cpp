@@ -19,9 +19,10 @@ namespace {
 
 const WORD GREY = 0x4208, RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, WHITE = 0xFFFF;
 
-// Icon zone first, control panel second, and a button with a tooltip on the panel.
+// Icon zone first, control panel second, and two buttons with a tooltip on the board of
+// the panel's one tab.
 const char* kRoot = R"([ressources]
-nb=3
+nb=5
 [0]
 type=9
 [1]
@@ -29,6 +30,10 @@ type=17
 [2]
 type=11
 infobulle=3
+[3]
+type=0
+[4]
+type=18
 [ihm]
 controles="zone panel"
 [zone]
@@ -40,6 +45,16 @@ ressource=1
 y=h300
 dx=640
 dy=180
+onglets=tab
+[tab]
+ressource=3
+board=board
+[board]
+ressource=4
+x=a0
+y=a300
+dx=110
+dy=40
 controles="one two"
 [one]
 ressource=2
@@ -83,7 +98,7 @@ TEST_F(IhmTest, StartsWithItsPicturesNumberedAndItsTexts) {
   EXPECT_STREQ(ihm->GetTexte(209), "last");
   EXPECT_EQ(ihm->iDX, 640);
   EXPECT_EQ(ihm->iDY, 480);
-  EXPECT_EQ(ihm->GetRessourceCount(), 3);
+  EXPECT_EQ(ihm->GetRessourceCount(), 5);
 }
 
 TEST_F(IhmTest, ABrokenPictureStopsTheStart) {
@@ -291,13 +306,17 @@ TEST_F(IhmTest, AccessorsReachTheFirstTwoChildrenWhenTheyExist) {
   EXPECT_EQ(ihm->GetMode(), 2);
 }
 
-TEST_F(IhmTest, AMaskedIconZoneIsStillDrawn) {
+TEST_F(IhmTest, AMaskedIconZoneIsNotDrawn) {
   Pack("IHMGRK/zone.grk", 8, 8, BLUE);
   Start("[ressources]\nnb=1\n[0]\ntype=9\ngraf=zone.grk\n[ihm]\ncontroles=zone\n[zone]\nressource=0\n");
-  ihm->HideIconZone();
   FillBack(GREY);
   ihm->Draw(0, 0, 0);
   EXPECT_EQ(Pixel(2, 2), BLUE);
+  ihm->HideIconZone();
+  FillBack(GREY);
+  ihm->Draw(0, 0, 0);
+  EXPECT_EQ(Pixel(2, 2), GREY);
+  ihm->ShowIconZone();
   ihm->Mask();
   FillBack(GREY);
   ihm->Draw(0, 0, 0);

@@ -112,6 +112,9 @@ TEST_F(MouseGestureTest, TheRightBandsEnemiesBecomeTheTargetsOfTheSelectedFighte
   }
   ui.root.bRightDown = 1;
   ui.root.bRightBand = 1;
+  // The band lies away from the icons, which wait unprojected at the screen's corner.
+  ui.root.iBandLeft = ui.root.iBandTop = 400;
+  ui.root.iBandRight = ui.root.iBandBottom = 410;
   ui.root.OnRButtonUp();
 
   EXPECT_EQ(Targets(fighters), (std::vector<int32_t>{first->GetId(), second->GetId()}));
@@ -172,7 +175,11 @@ TEST_F(MouseGestureTest, ADragEndsWithADropAndNoMarkLeft) {
     ui.root.SetHoveredControl(c.overControl ? target->lpIcon : nullptr);
     log.clear();
     ui.root.OnLButtonUp();
-    EXPECT_EQ(Count("Ihm::DropSelectionOn 10"), c.drops);
+    // Dropped on an allied group, each group follows it.
+    for (TestGroup* g : groups) {
+      EXPECT_EQ(g->Actions[LEVEL_PLAYER].code == ORDER_JOIN, c.drops == 1);
+      g->Actions[LEVEL_PLAYER] = cCodedAction();
+    }
     EXPECT_EQ(WorldClicks(), c.worldClicks);
     EXPECT_FALSE(ui.root.IsDragging());
     for (TestGroup* g : groups) EXPECT_FALSE(g->lpIcon->IsDragged());

@@ -7,8 +7,10 @@
 //   <pack> <kind> <width> <height> <glyph> [<x> <y>]
 // pack: the pack's path in the data folder, which names the work files (its "/" and
 // "." become "_"); kind: panel (one framed frame), tab (off, on), button (off, on,
-// greyed, dragged), icon (one frame on a round background), symbol (one frame placed
-// on the screen at x, y by its hot spot), gauge (one frame); glyph: what is drawn on it.
+// greyed, dragged), border (the six pieces of a pop-up's frame), row (the three pieces
+// of a list row, plain then lit), icon (one frame on a round background), symbol (one
+// frame placed on the screen at x, y by its hot spot), gauge (one frame); glyph: what is
+// drawn on it.
 // For each picture the work folder gets <name>.bmp and <name>.txt, the description
 // that makegrk reads. Magenta is the transparent key of every picture.
 #include <cmath>
@@ -201,6 +203,12 @@ bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb 
            static_cast<int>(s * 0.7), INK);
     for (int i = 0; i < 3; ++i)
       c.Line(x0 + s * 0.3, y0 + s * (0.35 + 0.15 * i), x0 + s * 0.7, y0 + s * (0.35 + 0.15 * i), 1, FRAME_DARK);
+  } else if (g == "up" || g == "down") {
+    // A triangle pointing up or down.
+    for (int row = 0; row < static_cast<int>(s * 0.6); ++row) {
+      const double half = (g == "up" ? row : s * 0.6 - row) * 0.6;
+      c.Fill(static_cast<int>(cx - half), static_cast<int>(y0 + s * 0.2 + row), static_cast<int>(2 * half) + 1, 1, ink);
+    }
   } else {
     return false;
   }
@@ -265,6 +273,7 @@ int main(int argc, char** argv) {
     int frames = 1;
     if (kind == "tab") frames = 2;
     if (kind == "button") frames = 4;
+    if (kind == "border" || kind == "row") frames = 6;
     Canvas canvas(w * frames, h);
     const double side = (w < h ? w : h), gx = (w - side) / 2, gy = (h - side) / 2;
     bool known = true;
@@ -280,6 +289,27 @@ int main(int argc, char** argv) {
         known = Glyph(canvas, glyph, f * w + gx + inset, gy + inset, side - 2 * inset, inks[f]) && known;
       }
       if (kind == "tab") canvas.Fill(w * 0 + 2, h - 2, w - 4, 2, FACE);  // an open bottom edge
+    } else if (kind == "border") {
+      // A panel's frame in pieces: 0 top-left, 1 top edge, 2 top-right, 3 side edge,
+      // 4 bottom-right, 5 bottom-left.
+      for (int f = 0; f < frames; ++f) {
+        const int x0 = f * w;
+        canvas.Fill(x0, 0, w, h, FACE);
+        if (f == 0 || f == 1 || f == 2) canvas.Fill(x0, 0, w, 2, FRAME_LIGHT);
+        if (f == 4 || f == 5) canvas.Fill(x0, h - 2, w, 2, FRAME_DARK);
+        if (f == 0 || f == 3 || f == 5) canvas.Fill(x0, 0, 2, h, FRAME_LIGHT);
+        if (f == 2 || f == 4) canvas.Fill(x0 + w - 2, 0, 2, h, FRAME_DARK);
+      }
+    } else if (kind == "row") {
+      // A row in pieces: 0 left end, 1 middle tile, 2 right end; 3 to 5 the same lit.
+      for (int f = 0; f < frames; ++f) {
+        const int x0 = f * w;
+        canvas.Fill(x0, 0, w, h, f < 3 ? Rgb{58, 44, 26} : FACE_ON);
+        canvas.Fill(x0, 0, w, 1, FRAME_LIGHT);
+        canvas.Fill(x0, h - 1, w, 1, FRAME_DARK);
+        if (f % 3 == 0) canvas.Fill(x0, 0, 1, h, FRAME_LIGHT);
+        if (f % 3 == 2) canvas.Fill(x0 + w - 1, 0, 1, h, FRAME_DARK);
+      }
     } else if (kind == "icon") {
       canvas.Disc(w / 2.0, h / 2.0, side / 2 - 0.5, FRAME_DARK);
       canvas.Disc(w / 2.0, h / 2.0, side / 2 - 2.5, FACE);

@@ -1,0 +1,272 @@
+// The control panel's tabs: which tab can become current, which board is drawn and hit,
+// the block's own picture, a network game's single tab, and the plan's tooltips over
+// the HUD counters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GameState.h"
+#include "net/Reseau.h"
+#include "tests/ui/IhmFixture.h"
+#include "ui/Bouton.h"
+#include "ui/CartridgeControl.h"
+#include "ui/TabControl.h"
+
+namespace {
+
+const WORD RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, WHITE = 0xFFFF, BLACK = 0;
+
+// A block of three tabs at the bottom; each board, on the screen, holds one button of
+// its colour at (100, 100); the second board also opens a panel.
+const char* kTabs = R"([ressources]
+nb=8
+[0]
+type=17
+graf=block.grk
+[1]
+type=0
+graf=tab.grk
+[2]
+type=18
+[3]
+type=11
+graf=red.grk
+[4]
+type=11
+graf=green.grk
+[5]
+type=11
+graf=blue.grk
+[6]
+type=21
+graf=tab.grk
+[7]
+type=20
+[ihm]
+controles=block
+[block]
+ressource=0
+y=h400
+onglets="t0 t1 t2"
+[t0]
+ressource=1
+x=g0
+board=b0
+[t1]
+ressource=1
+x=g40
+board=b1
+[t2]
+ressource=1
+x=g80
+board=b2
+[b0]
+ressource=2
+x=a0
+y=a0
+controles=red
+[b1]
+ressource=2
+x=a0
+y=a0
+controles="green list"
+[b2]
+ressource=2
+x=a0
+y=a0
+controles=blue
+[red]
+ressource=3
+x=g100
+y=h100
+[green]
+ressource=4
+x=g100
+y=h100
+[blue]
+ressource=5
+x=g100
+y=h100
+[list]
+ressource=6
+x=g300
+y=h300
+Panel=panel
+[panel]
+ressource=7
+type=2
+)";
+
+}  // namespace
+
+class TabTest : public IhmTest {
+ protected:
+  void SetUp() override {
+    IhmTest::SetUp();
+    ResetStateMachine();
+    PushState(STATE_SURFACE);
+    Pack("IHMGRK/block.grk", 200, 40, WHITE);  // one frame: drawn for the first tab only
+    Pack("IHMGRK/tab.grk", 30, 20, BLACK);
+    Pack("IHMGRK/red.grk", 20, 20, RED);
+    Pack("IHMGRK/green.grk", 20, 20, GREEN);
+    Pack("IHMGRK/blue.grk", 20, 20, BLUE);
+  }
+  void TearDown() override {
+    ResetStateMachine();
+    IhmTest::TearDown();
+  }
+  C_TAB_BLOCK_CONTROL* Block() { return static_cast<C_TAB_BLOCK_CONTROL*>(ihm->FindByName("block")); }
+  void PressTab(int i) {
+    C_TAB_CONTROL* tab = Block()->GetTab(i);
+    SetMousePosition(tab->GetAbsX() + 2, tab->GetAbsY() + 2);
+    ihm->Update();
+    ihm->OnLButtonDown();
+    ihm->OnLButtonUp();
+  }
+  WORD Drawn(int x, int y) {
+    FillBack(GREY);
+    ihm->Draw(0, 0, 0);
+    return Pixel(x, y);
+  }
+  static constexpr WORD GREY = 0x4208;
+};
+
+TEST_F(TabTest, OnlyTheCurrentTabsBoardIsDrawnAndHit) {
+  Build(kTabs);
+  C_TAB_BLOCK_CONTROL* block = Block();
+  ASSERT_EQ(block->GetTabCount(), 3);
+  EXPECT_EQ(block->iDX, 200);  // the block takes its picture's size
+  EXPECT_EQ(Drawn(105, 105), RED);
+  SetMousePosition(105, 105);  // boards lie on the screen: they are hit at the cursor
+  EXPECT_EQ(ihm->Capture(105, 105), ihm->FindByName("red"));
+
+  PressTab(0);  // the current tab: nothing changes
+  EXPECT_EQ(block->SelectTab(0), 0);
+  EXPECT_EQ(block->GetCurrentTab(), 0);
+
+  PressTab(2);
+  EXPECT_EQ(block->GetCurrentTab(), 2);
+  EXPECT_EQ(ihm->iCurrentTab, 2);
+  EXPECT_TRUE(block->GetTab(2)->IsOn());
+  EXPECT_FALSE(block->GetTab(0)->IsOn());
+  EXPECT_EQ(Drawn(105, 105), BLUE);
+  SetMousePosition(105, 105);
+  EXPECT_EQ(ihm->Capture(105, 105), ihm->FindByName("blue"));
+  // Every board's controls are found by name, shown or not.
+  EXPECT_NE(ihm->FindByName("green"), nullptr);
+}
+
+TEST_F(TabTest, TheBlocksPictureHasAFrameForTheFirstTabOnly) {
+  Build(kTabs);
+  EXPECT_EQ(Drawn(190, 430), WHITE);
+  Block()->SelectTab(1);
+  EXPECT_EQ(Drawn(190, 430), GREY);
+}
+
+TEST_F(TabTest, AnInactiveTabNeitherBecomesNorLeavesTheCurrentOne) {
+  Build(kTabs);
+  C_TAB_BLOCK_CONTROL* block = Block();
+  block->GetTab(1)->Deactivate();
+  EXPECT_EQ(block->SelectTab(1), 0);
+  EXPECT_EQ(block->GetCurrentTab(), 0);
+  block->GetTab(1)->Activate();
+  block->GetTab(0)->Deactivate();
+  EXPECT_EQ(block->SelectTab(1), 0);
+  EXPECT_EQ(block->SelectTab(2), 0);
+  EXPECT_EQ(block->GetCurrentTab(), 0);
+  block->GetTab(0)->Activate();
+  EXPECT_EQ(block->SelectTab(1), 1);
+  EXPECT_EQ(block->SelectTab(7), 0);  // no such tab
+}
+
+TEST_F(TabTest, SwitchingTabsClosesTheOpenPanel) {
+  Build(kTabs);
+  Block()->SelectTab(1);
+  auto* list = static_cast<C_LISTBUTTON_CONTROL*>(ihm->FindByName("list"));
+  ASSERT_NE(list, nullptr);
+  SetMousePosition(302, 302);
+  ihm->Update();
+  ihm->OnLButtonDown();
+  ihm->OnLButtonUp();
+  ASSERT_TRUE(list->IsOn());
+  ASSERT_EQ(ihm->GetOpenPanel(), list->GetPanel());
+  ihm->SetMode(1);
+  PressTab(0);
+  EXPECT_FALSE(list->IsOn());
+  EXPECT_EQ(ihm->GetOpenPanel(), nullptr);
+  EXPECT_EQ(ihm->GetMode(), 0);
+}
+
+TEST_F(TabTest, ANetworkGameShowsOnlyTheFirstTab) {
+  Reseau reseau;
+  reseau.bGameStarted = 1;
+  lpReseau = &reseau;
+  Build(kTabs);
+  C_TAB_BLOCK_CONTROL* block = Block();
+  EXPECT_TRUE(block->GetTab(0)->IsUsable());
+  for (int i : {1, 2}) {
+    EXPECT_TRUE(block->GetTab(i)->IsMasked()) << i;
+    EXPECT_FALSE(block->GetTab(i)->IsVisible()) << i;
+    EXPECT_EQ(block->SelectTab(i), 0) << i;
+  }
+  lpReseau = nullptr;
+}
+
+TEST_F(IhmTest, ATabTreeThatNamesTheWrongKindsIsRefused) {
+  struct Case {
+    const char* tree;
+    const char* text;
+  } cases[] = {
+      {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=b\n[b]\nressource=2\n",
+       "C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL"},
+      {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=t\n[t]\nressource=1\nboard=x\n[x]\nressource=2\n",
+       "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL"},
+      {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=t\n[t]\nressource=1\n",
+       "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL"},
+      {"[ihm]\ncontroles=t\n[t]\nressource=1\nboard=x\n[x]\nressource=3\n",
+       "C_TAB_CONTROL::C_TAB_CONTROL : parent is not a C_TAB_BLOCK_CONTROL class"},
+  };
+  for (const Case& c : cases) {
+    std::string caught;
+    try {
+      Build(std::string("[ressources]\nnb=4\n[0]\ntype=17\n[1]\ntype=0\n[2]\ntype=11\n[3]\ntype=18\n") + c.tree);
+    } catch (const char* text) {
+      caught = text;
+    }
+    EXPECT_EQ(caught, c.text);
+    delete ihm;
+    ihm = nullptr;
+  }
+}
+
+// The plan's tooltip names the counter under the mouse: the zones start where the root
+// drew the food, material and ant pictures.
+TEST_F(IhmTest, ThePlansTooltipNamesTheCounterUnderTheMouse) {
+  Pack("IHMGRK/ICONES/SYMBOLES/GS_Pomme1.grk", 10, 10, RED, -100, -400);
+  Pack("IHMGRK/ICONES/SYMBOLES/GS_Feuille1.grk", 10, 10, RED, -200, -400);
+  Pack("IHMGRK/ICONES/SYMBOLES/GS_Zedi.grk", 10, 10, RED, -300, -400);
+  Build("[ressources]\nnb=1\n[0]\ntype=1\ninfobulle=7\n[ihm]\ncontroles=plan\n[plan]\nressource=0\n",
+        "[7]\nSTRING=bar\n[205]\nSTRING=food\n[206]\nSTRING=material\n[207]\nSTRING=ants\n");
+  Controle* plan = ihm->FindByName("plan");
+  ASSERT_NE(plan, nullptr);
+  // Without fonts "000" is 6 wide: a zone spans x .. x + 10 + 6 - 3 and y .. y + 9.
+  struct Case {
+    int x, y;
+    const char* text;
+  } cases[] = {{100, 400, "food"},     {113, 409, "food"}, {114, 405, "bar"}, {105, 410, "bar"},
+               {200, 400, "material"}, {313, 400, "ants"}, {50, 50, "bar"}};
+  for (const Case& c : cases) {
+    SetMousePosition(c.x, c.y);
+    EXPECT_STREQ(plan->GetInfoBulle(), c.text) << c.x << "," << c.y;
+  }
+  ihm->iCurrentTab = 2;  // the counters are not shown
+  SetMousePosition(100, 400);
+  EXPECT_STREQ(plan->GetInfoBulle(), "bar");
+  Reseau reseau;
+  reseau.bGameStarted = 1;
+  lpReseau = &reseau;
+  ihm->iCurrentTab = 0;
+  SetMousePosition(200, 400);
+  EXPECT_STREQ(plan->GetInfoBulle(), "bar");  // no material counter in a network game
+  lpReseau = nullptr;
+}
