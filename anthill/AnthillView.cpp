@@ -13,6 +13,7 @@
 #include "anthill/Place.h"
 #include "anthill/Room.h"
 #include "anthill/RoomFeatures.h"
+#include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/Maths.h"
@@ -319,6 +320,8 @@ void C_AH_ANTHILL::ReleaseBuiltPlace3D(C_AH_PLACE* place) {
   }
   ReleaseObjects(place->lpMushroomManager);
   HideLandslides(place);
+  // The pile is a part of the model that goes now: the stock room keeps no hold on it.
+  if (auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(place)) stock->lpPilePart = nullptr;
   DeleteModel(place->MiniModel);
   DeleteModel(place->Model);
   ReleaseLights(place);

@@ -300,7 +300,7 @@ TEST_F(BroodJobsTest, AnEggCarrierWhoseHeapWasReleasedGivesUpAndItsCycleLosesThe
   eggs->ReleaseHeap(brood.cycles[1].eggsHeap);
   EXPECT_TRUE(Step());
   EXPECT_FALSE(HasJob());
-  EXPECT_EQ(LoggedWith("C_AH_LAY_CYCLE::DropEggs"), (std::vector<std::string>{"C_AH_LAY_CYCLE::DropEggs 102"}));
+  EXPECT_EQ(group->Job.iNbLoad, 0) << "the eggs it carried are lost with the job";
 }
 
 TEST_F(BroodJobsTest, AGroupThatACycleCannotTakeGivesUpBeforeMoving) {

@@ -41,7 +41,10 @@ class WorkPreferencesTest : public BroodFixture {
     record.camp = CAMP;
     workers.push_back(std::make_unique<GroupOfWorkers>(&record));
     GroupOfWorkers* group = workers.back().get();
+    // Made free as a group of no kind; freed again as one of that kind.
+    group->UnregisterFree();
     group->iClassIndex = C_THE_INSECT_TYPES::GetWorkerType(kind);
+    group->iWorkerSlot = C_THE_INSECT_TYPES::GetWorkerIndex(group->iClassIndex);
     group->RegisterFree();
     return group;
   }

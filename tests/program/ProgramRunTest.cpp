@@ -94,4 +94,14 @@ TEST(ProgramRun, StraightToMissionRunsTheInGameFrame) {
   EXPECT_TRUE(InOrder(Lines(run.output), {"InitSarvek : OK", "ClosePackMemoire : OK"})) << run.output;
 }
 
+// The mission opens on the anthill view; the script's tracking then takes the player to
+// the surface, which releases the anthill's models while its rooms still run.
+TEST(ProgramRun, TheAnthillViewLeftForTheSurfaceEndsCleanly) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=1500", "/F/M");
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
+}
+
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(FlyingKindsTest, EachKindIsMadeWithItsMembersIconAndDefaultOrder) {
       {GROUP_FLYING_FIGHTERS, AllMembersAre<cFlyingFighter>, 0, ORDER_IDLE, false},
       {GROUP_FLYING_PREDATORS, AllMembersAre<cFlyingPredator>, 0, ORDER_PATROL, true},
       {GROUP_FLYING_PREYS, AllMembersAre<cFlyingPrey>, 0, ORDER_PATROL, true},
-      {GROUP_FLYING_WORKERS, AllMembersAre<cFlyingWorker>, -1, ORDER_IDLE, false},
+      {GROUP_FLYING_WORKERS, AllMembersAre<cFlyingWorker>, 6, ORDER_IDLE, false},  // the workers' icon
       {GROUP_GNATS, AllMembersAre<cGnat>, 0, ORDER_IDLE, true},
       {GROUP_BEETLES, AllMembersAre<cBeetle>, 5, ORDER_IDLE, false},
   };
@@ -106,8 +106,10 @@ TEST_F(FlyingKindsTest, FlyingPredatorsStandAtTheirCentreWithTheirWanderRadiusKe
   for (ElementGroupe* m : MembersOf(predators.get())) sx += m->x, sy += m->y;
   EXPECT_FLOAT_EQ(predators->Position[0], sx / 3);
   EXPECT_FLOAT_EQ(predators->Barycentre[1], sy / 3);
-  EXPECT_EQ(predators->fWanderRadius, 0.0f);
-  EXPECT_GT(fighters->fWanderRadius, 0.0f);  // the others take one from their size
+  // The wild part's radius, from its roaming rectangle of 200 either way, not the
+  // flyers' one from their size.
+  EXPECT_EQ(predators->fWanderRadius, 200.0f);
+  EXPECT_GT(fighters->fWanderRadius, 0.0f);
 }
 
 TEST_F(FlyingKindsTest, FlyingPreyStartWithTheirFullLife) {

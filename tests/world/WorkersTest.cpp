@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "anthill/Anthill.h"
 #include "anthill/Jobs.h"
+#include "anthill/LayCycle.h"
 #include "anthill/RoomKinds.h"
+#include "anthill/WorkPreferences.h"
 #include "core/Random.h"
 #include "insects/GroundInsects.h"
 #include "net/Reseau.h"
@@ -69,13 +72,19 @@ class WorkersTest : public RoomsFixture {
   int32_t CasteCount(int32_t caste) const { return WorldIdList_count(camp->lpFreeWorkersListByCaste[caste - 5]); }
   // The work kinds the preferences were told to lower, in order.
   std::vector<std::string> Lowered() const {
+    // Each work kind held one worker when the job started: the kinds now at 0.
     std::vector<std::string> found;
-    for (const std::string& call : log)
-      if (call.rfind("C_AH_THE_WORK_PREFERENCES::LowerJobCount", 0) == 0) found.push_back(call);
+    const C_AH_ANTHILL* home = lpTheAnthills->GetAnthill(CAMP);
+    const C_AH_THE_WORK_PREFERENCES* preferences = home ? home->lpWorkPreferences : nullptr;
+    for (int32_t kind = 0; preferences && kind < NB_WORK_PREFERENCES; ++kind)
+      if (preferences->NbOfOtherWorkersAffectedToPreference[kind] == 0)
+        found.push_back("C_AH_THE_WORK_PREFERENCES::LowerJobCount " + std::to_string(kind));
     return found;
   }
   // A job under way: the level-1 order and the job code.
   void StartJob(GroupOfWorkers* g, int32_t code, float a = ROOM_A, float b = ROOM_B) {
+    if (C_AH_ANTHILL* home = lpTheAnthills->GetAnthill(CAMP); home && home->lpWorkPreferences)
+      for (int32_t& count : home->lpWorkPreferences->NbOfOtherWorkersAffectedToPreference) count = 1;
     g->GiveOrder(code, LEVEL_COLONY, a, b, 0);
     g->UnregisterFree();
     g->SetJob(code);
@@ -232,12 +241,18 @@ TEST_F(WorkersTest, AbandoningDropsTheCarriedEggsOfALayCycleOnlyInsideTheAnthill
     SCOPED_TRACE(situation);
     log.clear();
     g->iSituation = situation;
+    C_AH_THE_LAY_CYCLES* cycles = lpTheAnthills->GetAnthill(CAMP)->LayCycles.get();
+    ASSERT_NE(cycles, nullptr);
+    const int32_t id = cycles->AddLayCycle(0, -1, -1, -1, -1, -1);
+    ASSERT_NE(id, -1);
+    cycles->GetLayCycle(id)->iNbEggs = 5;
     StartJob(g, 21);
-    g->Job.iLayCycle = 2;
+    g->Job.iLayCycle = id;
     g->AddCarriedItem(80);
     g->AddCarriedItem(80);
     g->AbandonJob();
-    EXPECT_EQ(Logged("C_AH_LAY_CYCLE::DropEggs 202"), situation > 0);
+    EXPECT_EQ(cycles->GetLayCycle(id)->iNbEggs, situation > 0 ? 3 : 5) << "the two carried eggs are lost inside";
+    cycles->RemoveLayCycle(id);
     EXPECT_EQ(g->Job.iNbLoad, 0);
     EXPECT_EQ(g->Job.iLayCycle, -1);
   }
