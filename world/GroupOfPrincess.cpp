@@ -106,14 +106,8 @@ void GroupOfPrincess::ExecuteCodedAction() {
     case ORDER_PRINCESS_TO_QUEEN: done = StepMutate(action); break;
     default: break;
   }
-  if (done) {
-    iLastCodeDone = action->code;
-    ClearLevel(iCurrentAction);
-    return;
-  }
-  iCurrentAction = ChooseCurrentAction();
-  action = &Actions[iCurrentAction];
-  if (*action == LastActionDone) return;
+  action = NextOrderToStart(action, done);
+  if (!action) return;
   switch (action->code) {
     case ORDER_ATTACK: StartAttack(action); break;
     case ORDER_FLEE: StartFlee(action); break;

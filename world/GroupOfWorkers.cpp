@@ -96,14 +96,8 @@ void GroupOfWorkers::ExecuteCodedAction() {
       else
         return;
   }
-  if (done) {
-    iLastCodeDone = action->code;
-    ClearLevel(iCurrentAction);
-    return;
-  }
-  iCurrentAction = ChooseCurrentAction();
-  action = &Actions[iCurrentAction];
-  if (*action == LastActionDone) return;
+  action = NextOrderToStart(action, done);
+  if (!action) return;
   switch (action->code) {
     case ORDER_FLEE: StartFlee(action); break;
     case ORDER_MOVE: StartMoveTo(action); break;

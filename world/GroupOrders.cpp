@@ -218,6 +218,17 @@ bool GroupeDravonel::RunStart(cCodedAction* action) {
   }
 }
 
+cCodedAction* GroupeDravonel::NextOrderToStart(const cCodedAction* action, bool done) {
+  if (done) {
+    iLastCodeDone = action->code;
+    ClearLevel(iCurrentAction);
+    return nullptr;
+  }
+  iCurrentAction = ChooseCurrentAction();
+  cCodedAction* next = &Actions[iCurrentAction];
+  return *next == LastActionDone ? nullptr : next;
+}
+
 void GroupeDravonel::ExecuteCodedAction() {
   iCurrentAction = ChooseCurrentAction();
   if (iCurrentAction == LEVEL_IDLE && Actions[LEVEL_IDLE].IsEmpty()) SetDefaultAction();

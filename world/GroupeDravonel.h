@@ -119,6 +119,10 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   bool RunStep(cCodedAction* action);
   // False for a code without a start operation.
   bool RunStart(cCodedAction* action);
+  // The close of a kind's own step of its order: a finished order is recorded and its
+  // level cleared (null); otherwise the order chosen now, or null when it is the one
+  // last started. The caller starts it and remembers it in LastActionDone.
+  cCodedAction* NextOrderToStart(const cCodedAction* action, bool done);
   void ClearAllCodedActions();
   void ClearCurrentCodedAction();
   void ClearCodedActionCode(int32_t code);
