@@ -9,11 +9,11 @@
 #include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/ResourceTypeValues.h"
+#include "anthill/RoomOfQueen.h"
 #include "anthill/RoomOfStock.h"
 #include "anthill/RoomTypes.h"
 #include "core/Erreur.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "render/Font.h"
 #include "render/Screen.h"
@@ -36,10 +36,10 @@ const int32_t LAST_WORLD_INDEX = 8192;
 int32_t AlliedControlledZones(const C_CAMP_CIVILIZED& camp) {
   return camp.IA_Observator ? camp.IA_Observator->GetAlliedControlledZones() : 0;
 }
-// What the queen's room gives; it is not built yet.
+// 0 while the queen is in no room.
 int32_t QueenHappiness(const C_AH_ANTHILL& anthill) {
-  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetQueenHappiness", anthill.iCamp);
-  return 0;
+  const auto* room = dynamic_cast<const C_AH_ROOM_OF_QUEEN*>(anthill.GetBuiltRoom(anthill.RoomOfQueenWhereQueenIs));
+  return room ? room->GetQueenHappiness() : 0;
 }
 
 int32_t MembersOfFighters(const C_CAMP_CIVILIZED& camp) {
