@@ -9,65 +9,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/Chronos.h"
-#include "core/EngineFile.h"
-#include "core/Globals.h"
-#include "core/IniVariables.h"
-#include "core/Memoire.h"
-#include "core/Random.h"
-#include "core/Service.h"
-#include "insects/ElementGroupe.h"
-#include "insects/InsectFeatures.h"
-#include "insects/InsecteTypes.h"
-#include "insects/Unit3D.h"
-#include "insects/Unit3DServices.h"
-#include "render/CacheDMF.h"
-#include "render/LookAt.h"
-#include "render/ObjetSarvek3D.h"
-#include "render/QspSquare.h"
-#include "render/S3DEngine.h"
-#include "surface/Niveau.h"
-#include "surface/Terrain.h"
-#include "world/GroupCreation.h"
-#include "world/GroupeDravonel.h"
-#include "world/Monde.h"
-#include "world/ObjetMonde.h"
-#include "world/TheCamps.h"
+#include "FightWorld.h"
 
 namespace {
 
-const int MAP_CELLS = 64;
 const int NB_GROUPS = 200;
-const int MEMBERS = 10;
-const int FIGHTER_CLASS = 1;
 
-class CombatWorld {
+class CombatWorld : public FightWorld {
  public:
   CombatWorld() {
-    V3e_Init_Kernel(16);
-    V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock, CallocHeaderBlock, ReallocHeaderBlock,
-                 FreeHeaderBlock);
-    InitPackCacheTexture();
-    lpS3DEngine = new S3DEngine;
-    Unit3DServices.Install(&bodies);
-    IniVariables.SizeOfQspSquare = 400.0f;
-    level.SetSize(MAP_CELLS);
-    terrain.lpNiveau = &level;
-    terrain.iSide = MAP_CELLS;
-    terrain.iWorldSize = MAP_CELLS * 100;
-    lpTerrain = &terrain;
-    Objet_Monde__InitPack();
-    InitPackObjetMonde();
-    InitPackMonde();
-    ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
-    CreateUnitLists();
-    lpGlobals = new cGlobals;
-    CreateRandomTableFromSeed(1);
-    C_THE_CAMPS_InitPack();
-    InitPackInsecteTypes();
-    C_INSECT_FEATURES& f = *lpInsecteTypes->lpFeatures[FIGHTER_CLASS];
-    f.vie = 100;
-    f.MaxUnit = MEMBERS;
+    C_INSECT_FEATURES& f = Features();
     f.GenericPower = 10;
     f.corps_a_corps_impact = 10;
     f.corps_a_corps_bouclier = 10;
@@ -75,19 +26,12 @@ class CombatWorld {
     f.AgrFoesInfluence = f.StrFoesInfluence = 0.01f;
     f.AgrDecreaseTime = f.StrDecreaseTime = 1.0f;
     f.HgrIncreaseTime = 1.0f;
-    model.iClasse = FIGHTER_CLASS;
     for (int g = 0; g < NB_GROUPS; ++g) {
       // Pairs of groups of camps 0 and 9, a pair every 400 units.
       const int pair = g / 2;
       const float x = 200.0f + float(pair % 10) * 400.0f + float(g % 2) * 6.0f;
       const float y = 200.0f + float(pair / 10) * 300.0f;
-      S_GROUP_CREATION record;
-      record.camp = g % 2 ? 9 : 0;
-      record.x = x;
-      record.y = y;
-      record.count = MEMBERS;
-      record.lpModel = &model;
-      GroupeDravonel* group = CreateGroup(GROUP_FIGHTERS, FIGHTER_CLASS, &record);
+      GroupeDravonel* group = Band(g % 2 ? 9 : 0, x, y);
       group->Actions[LEVEL_PLAYER].code = ORDER_ATTACK;
       group->Actions[LEVEL_PLAYER].level = LEVEL_PLAYER;
       group->iCurrentAction = LEVEL_PLAYER;
@@ -109,30 +53,6 @@ class CombatWorld {
       }
     }
   }
-  ~CombatWorld() {
-    CloseImpact();
-    monde->DeleteObjetsMonde();
-    ClosePackMonde();
-    lpS3DEngine->FreeCorpses();
-    ClosePackInsecteTypes();
-    C_THE_CAMPS_ClosePack();
-    FreeRandomTable();
-    delete lpGlobals;
-    lpGlobals = nullptr;
-    FreeUnitLists();
-    lpTerrain = nullptr;
-    delete lpS3DEngine;
-    lpS3DEngine = nullptr;
-    ClosePackCacheTexture();
-    Unit3DServices.Install(nullptr);
-  }
-  CombatWorld(const CombatWorld&) = delete;
-  CombatWorld& operator=(const CombatWorld&) = delete;
-
-  cUnit3DServices bodies;
-  Niveau level;
-  Terrain terrain;
-  DefObjet3D model{};
   std::vector<GroupeDravonel*> groups;
   std::vector<ElementGroupe*> members;
 };
