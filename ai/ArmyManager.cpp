@@ -202,8 +202,6 @@ void C_ARMY_MANAGER::LaunchObjective(S_ARMY_OBJECTIVE* objective) {
   LaunchObjectiveOfKind(lp_manager_initiative.get(), objective);
 }
 
-void C_ARMY_MANAGER::ManageAlert(int ms) { ManageAnthillAlert(this, ms); }
-
 void C_ARMY_MANAGER::EngageGroup(int32_t poolSlot) {
   C_CAMP_CIVILIZED* camp = CivilizedCamp(Camp);
   GroupeCombattantesDravonel* group = camp ? GroupAt(camp->lpFreeFightersListForExt, poolSlot) : nullptr;

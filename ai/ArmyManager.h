@@ -13,7 +13,7 @@ class cIniFile;
 class cTerritoire;
 struct S_ARMY_OBJECTIVE;
 
-enum { NB_ATTACK_KINDS = 13, NB_AGGRESSIVITY_BANDS = 10, MAX_ARMY_MANAGERS = 32 };
+enum { NB_ATTACK_KINDS = 13, NB_AGGRESSIVITY_BANDS = 10, MAX_ARMY_MANAGERS = 32, MAX_CHOSEN_FIGHTERS = 256 };
 
 // The configuration key of each objective kind.
 extern const char AttackKindNames[NB_ATTACK_KINDS][20];
@@ -56,6 +56,12 @@ class C_ARMY_MANAGER {
   void LearnFromObjective(int32_t kind, int32_t score, int32_t weight);
   void LaunchObjective(S_ARMY_OBJECTIVE* objective);
   void ManageAlert(int ms);
+  // The groups that staff an objective (ai/FighterChoice.h): their world ids go to
+  // `out` (MAX_CHOSEN_FIGHTERS entries); the number chosen, 0 when the objective
+  // cannot be staffed. With a wanted count, up to count x factor groups; else groups
+  // until their strength reaches required x factor.
+  int32_t ChooseFighters(int32_t* out, float required, int32_t wanted, int32_t x, int32_t y, int32_t kind,
+                         int32_t bySpeed, float factor);
   void OnInsectDeath() {}
 
   // Fighter-list moves, by the group's slot in its source list.

@@ -17,8 +17,6 @@ void ManageObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE*, S_ARMY_OBJECTIVE* objecti
   NoteStubCall("C_ARMY_MANAGER_INITIATIVE::ManageObjectives", objective ? objective->kind : -1);
 }
 
-void ManageAnthillAlert(C_ARMY_MANAGER*, int ms) { NoteStubCall("C_ARMY_MANAGER::ManageAlert", ms); }
-
 void AddToAnthillDefence(int32_t camp, GroupeCombattantesDravonel*) {
   NoteStubCall("C_AH_IA_GENERALE::AddDefenceGroup", camp);
 }

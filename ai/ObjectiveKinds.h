@@ -12,7 +12,6 @@ struct S_ARMY_OBJECTIVE;
 void ProposeObjectivesOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, int32_t kind);
 void LaunchObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective);
 void ManageObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective);
-void ManageAnthillAlert(C_ARMY_MANAGER* manager, int ms);
 // The group's strength joins the defence power of the camp AI, and its count of
 // defence groups grows by one.
 void AddToAnthillDefence(int32_t camp, GroupeCombattantesDravonel* group);
