@@ -47,7 +47,7 @@ std::string ComposeChatLine(const S_CHAT_TEXT& text, const std::string& raceName
 
 class C_ARMY_MANAGER_INITIATIVE {
  public:
-  enum { LIST_CAPACITY = 32, NB_MESSAGE_KINDS = 10, NB_RACES = 8, NO_GROUP = 999 };
+  enum { LIST_CAPACITY = 32, NB_MESSAGE_KINDS = 10, NB_RACES = 8, NO_GROUP = 8193 };
 
   // Reads "army.ini" and "MessagesIA_TRAD.ini".
   explicit C_ARMY_MANAGER_INITIATIVE(C_ARMY_MANAGER* manager);

@@ -33,6 +33,8 @@ class C_AH_IA_OBSERVATOR {
   struct S_RANKED_ZONE {
     int32_t zone;
     float score;
+    // The camp's worker groups sent there to harvest since the ranking was made.
+    int32_t nbSent = 0;
   };
 
   // Reads the periods and thresholds of the level's "AH_IA.INI".

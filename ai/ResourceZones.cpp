@@ -35,6 +35,8 @@ bool GetResourceZone(int32_t index, S_AI_RESOURCE_ZONE* zone) {
   zone->richness = z->iRichness;
   zone->baseQuantity = z->iBaseQuantity;
   zone->owner = z->iOwner;
+  zone->quantity = z->iCurrentQuantity;
+  zone->settled = z->bOwnerFixed != 0;
   return true;
 }
 

@@ -13,6 +13,8 @@ struct S_AI_RESOURCE_ZONE {
   int32_t richness = 0;
   int32_t baseQuantity = 0;
   int32_t owner = -1;
+  int32_t quantity = 0;  // what the zone holds now
+  bool settled = false;  // its owner no longer changes
 };
 
 // Where the zones come from: the level's zone list unless a source is installed

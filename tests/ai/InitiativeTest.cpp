@@ -56,58 +56,65 @@ TEST_F(InitiativeTest, ObjectivesAreLaunchedAdvancedAndTaughtEvenWithoutAnEnemyQ
   MakeCamps();
   human->GetAnthill()->RoomOfQueenWhereQueenIs = 2;
   C_ARMY_MANAGER* army = camp->IA_Manager;
-  const int32_t proposed = Objective(5, S_ARMY_OBJECTIVE::PROPOSED);
+  // A skirmish reaction launches at once; a forced blitz whose time has not come waits
+  // in its gathering state however often it is managed.
+  const int32_t proposed = Objective(11, S_ARMY_OBJECTIVE::PROPOSED);
   const int32_t abandoned = Objective(1, S_ARMY_OBJECTIVE::ABANDONED);
-  const int32_t launched = Objective(2, S_ARMY_OBJECTIVE::LAUNCHED);
+  const int32_t launched = Objective(4, S_ARMY_OBJECTIVE::LAUNCHED);
   Objective(6, S_ARMY_OBJECTIVE::FINISHED, -1, 100);  // its own kind, weight 5: +15
   Objective(7, S_ARMY_OBJECTIVE::FINISHED, 3, 0);     // kind 3 learns, weight 1: -2
   C_ARMY_MANAGER_INITIATIVE* initiative = Initiative();
+  initiative->GetObjective(4, launched)->forced = 1;
+  initiative->GetObjective(4, launched)->timeMark = 0xffffffffu;
 
   C_ARMY_MANAGER__UpdateAll(301);
   // The management tick: launched objectives run, finished ones teach and go.
-  EXPECT_EQ(initiative->GetObjective(2, launched)->state, S_ARMY_OBJECTIVE::RUNNING);
+  EXPECT_EQ(initiative->GetObjective(4, launched)->state, S_ARMY_OBJECTIVE::RUNNING);
   EXPECT_EQ(army->Modifiers[6], 15);
   EXPECT_EQ(army->Modifiers[3], -2);
   EXPECT_EQ(army->Modifiers[7], 0);
   EXPECT_EQ(initiative->Lists[6]->iNb_Slot_Inserted, 0);
-  EXPECT_EQ(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 2"), 1);
+  EXPECT_EQ(initiative->GetObjective(11, proposed)->state, S_ARMY_OBJECTIVE::PROPOSED) << "no proposal tick yet";
   EXPECT_NE(initiative->GetObjective(1, abandoned), nullptr) << "deleted at the next proposal tick";
 
   C_ARMY_MANAGER__UpdateAll(200);
-  EXPECT_EQ(Count("C_ARMY_MANAGER::LaunchObjective 5"), 1);
-  EXPECT_NE(initiative->GetObjective(5, proposed), nullptr);
+  EXPECT_EQ(initiative->GetObjective(11, proposed)->state, S_ARMY_OBJECTIVE::LAUNCHED);
   EXPECT_EQ(initiative->GetObjective(1, abandoned), nullptr);
 
   // No enemy queen: no proposal, but what runs is still managed and still learns.
   human->GetAnthill()->RoomOfQueenWhereQueenIs = -1;
-  initiative->GetObjective(2, launched)->state = S_ARMY_OBJECTIVE::FINISHED;
+  initiative->GetObjective(4, launched)->timeMark = 0;
   log.clear();
   for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
   EXPECT_TRUE(LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives").empty());
-  EXPECT_EQ(initiative->Lists[2]->iNb_Slot_Inserted, 0);
-  EXPECT_EQ(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 2"), 1);
-  EXPECT_EQ(army->Modifiers[2], 0) << "a score of 50 teaches nothing";
+  EXPECT_EQ(initiative->Lists[11]->iNb_Slot_Inserted, 0) << "the reaction without a group ended";
+  EXPECT_EQ(army->Modifiers[11], 0) << "a score of 50 teaches nothing";
+  // Two management ticks: the blitz gathered, then found the queen room gone.
+  EXPECT_EQ(initiative->Lists[4]->iNb_Slot_Inserted, 0);
+  EXPECT_EQ(army->Modifiers[4], 10) << "a score of 80 teaches +2, weight 5";
 }
 
 TEST_F(InitiativeTest, InWinterOnlyTheDefenceKindsProposeAndRunUnlessFoodIsShort) {
   MakeCamps();
   human->GetAnthill()->RoomOfQueenWhereQueenIs = 2;
   camp->IA_Manager->iWinterState = C_ARMY_MANAGER::WINTER_PREPARING;
-  Objective(4, S_ARMY_OBJECTIVE::RUNNING);
+  // A blitz in its gathering state moves on whenever it is managed.
+  const int32_t blitz = Objective(4, S_ARMY_OBJECTIVE::RUNNING);
   Objective(9, S_ARMY_OBJECTIVE::RUNNING);
   for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
   std::vector<std::string> kinds;
   for (const std::string& call : LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives"))
     kinds.push_back(call.substr(call.rfind(' ') + 1));
-  EXPECT_EQ(kinds, (std::vector<std::string>{"9", "10"}));
-  EXPECT_EQ(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 4"), 0);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"9"})) << "of the kinds 0, 6, 8 and 9";
+  EXPECT_EQ(Initiative()->GetObjective(4, blitz)->state, S_ARMY_OBJECTIVE::RUNNING);
   EXPECT_GT(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 9"), 0);
 
   Initiative()->bFoodShortage = 1;
   log.clear();
   for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
-  EXPECT_EQ(LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives").size(), 12u);
-  EXPECT_GT(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 4"), 0);
+  EXPECT_EQ(LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives").size(), 4u);
+  const S_ARMY_OBJECTIVE* managed = Initiative()->GetObjective(4, blitz);
+  EXPECT_TRUE(managed->state == 4 || managed->pass > 0) << "it gathered";
 }
 
 TEST_F(InitiativeTest, AFullListTakesNoMoreObjectives) {
