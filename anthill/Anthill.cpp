@@ -28,6 +28,7 @@
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
 #include "ui/Ihm.h"
+#include "ui/Minimap.h"
 #include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfQueen.h"
@@ -243,6 +244,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32
   if (place->IsRoom()) lpStartConstructionDate[index] = Time.GetNow();
   ClearRouteTables();
   LinkToNeighbours(place, false);
+  PaintAnthillMapPlace(iCamp, index, false);
   if (!place->BuildMarker) {
     place->BuildMarker = new C_AH_BUILD_MARKER;
     place->BuildMarker->fRotation = place->fZRotation;
@@ -257,6 +259,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t 
   if (!place) return nullptr;
   ClearRouteTables();
   LinkToNeighbours(place, true);
+  PaintAnthillMapPlace(iCamp, index, true);
   if (auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(place)) gourds->PlaceGourdSpots(this);
   LoadPlaceModel(place);
   if (health != -1.0f) {

@@ -40,6 +40,7 @@
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Messages.h"
+#include "ui/MinimapSlot.h"
 #include "world/ArmeeManager.h"
 #include "world/CampCivilized.h"
 #include "world/Monde.h"
@@ -172,7 +173,7 @@ void MainJeu_Update(int dt, int rawDt) {
   if (!network) {
     if (!(lpNiveaux && lpNiveaux->iTutorial != 0)) {
       int seasonFlags = UpdateSeasons(dt);
-      if (InterfaceJeu) InterfaceJeu->Minimap.Animate(dt, seasonFlags);
+      if (MinimapSlot* slot = GetMiniMapControl()) slot->Animate(dt, seasonFlags);
       Drain();
     }
     UpdateAllResources(dt, winterStarted);

@@ -24,6 +24,7 @@
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
+#include "ui/InterfaceJeu.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
@@ -201,9 +202,11 @@ int32_t CountComputerFiles(const std::string& folder, const char* base, const ch
   return count;
 }
 
-// Least bodies until the minimap, the mouse cursor's button switch and
-// the computer players' observers are built.
-void BuildMinimapImage() { NoteStubCall("Minimap::BuildImage"); }
+void BuildMinimapImage() {
+  if (InterfaceJeu && lpCodageNiveau) InterfaceJeu->MiniMap.BuildImage(*lpCodageNiveau);
+}
+// Least bodies until the mouse cursor's button switch and the computer players'
+// observers are built.
 void EnableMouseButtons() { NoteStubCall("EnableMouseButtons"); }
 void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t room) {
   NoteStubCall("C_AH_IA_OBSERVATOR::OnEnemyEnterAnthill", camp * 1000000 + group * 100 + room);

@@ -19,6 +19,7 @@
 #include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/ZRList.h"
+#include "ui/Minimap.h"
 
 Terrain* lpTerrain = nullptr;
 
@@ -87,10 +88,7 @@ void cSceneTerrainCamera::CenterOn(float x, float y) {
   if (lpCameraSarvek) lpCameraSarvek->CenterOn(x, y);
 }
 
-bool IsUnexploredPoint(float, float) {
-  NoteStubCall("IsUnexploredPoint");
-  return false;
-}
+bool IsUnexploredPoint(float x, float y) { return IsUnexplored(x, y); }
 
 // ---------------------------------------------------------------------------------
 // Start and end

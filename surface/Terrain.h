@@ -8,7 +8,7 @@
 //
 // Least bodies until their subsystems are built (each notes its call): the resource
 // zones' items and the crossings' passage models that a block shows and hides as it
-// loads and unloads, the fog tests (IsUnexploredPoint: every point explored).
+// loads and unloads, the fog tests (IsUnexploredPoint: the minimap's explored grid).
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -7,6 +7,7 @@
 #include "ui/Controle.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
+#include "ui/MinimapSlot.h"
 #include "world/ArmeeManager.h"
 
 FONCTION_ROW FonctionTable[NB_FONCTIONS];
@@ -219,6 +220,7 @@ void C_CONTROL_MANAGER_InitPack() {
   }
   FonctionTable[COMPASS_ROW].Selectable = Never;
   FonctionTable[COMPASS_ROW].Drag = Never;
+  InstallMinimapRows();
 }
 
 void C_CONTROL_MANAGER_ClosePack() {}

@@ -17,6 +17,7 @@
 #include "ui/Ihm.h"
 #include "ui/IhmControles.h"
 #include "ui/MessageWindow.h"
+#include "ui/MinimapSlot.h"
 #include "ui/TabControl.h"
 #include "ui/ZoneTexte.h"
 
@@ -417,7 +418,7 @@ Controle* DeclareControle(ControleConteneur* parent, int32_t type, RessourceCont
   switch (type) {
     case CONTROLE_ONGLET: return new C_TAB_CONTROL(parent, resource);
     case CONTROLE_PLAN: return new Plan(parent, resource);
-    case CONTROLE_MINIMAP: return new ControleSimple(parent, type, resource);
+    case CONTROLE_MINIMAP: return new MinimapSlot(parent, resource, 0, 0, true);
     case CONTROLE_TABLEAU: return new C_BOARD_CONTROL(parent, resource);
     case CONTROLE_BOUTON: return new Bouton(parent, CONTROLE_BOUTON, resource, 0, 0, true);
     case CONTROLE_BOUTON_POUSSOIR: return new BoutonPoussoir(parent, resource);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
@@ -12,12 +13,15 @@
 #include "render/CameraSarvekliere.h"
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
+#include "surface/ZoneRessource.h"
 #include "ui/ControlManager.h"
 #include "ui/IconsAssociations.h"
 #include "ui/Ihm.h"
 #include "ui/IhmControles.h"
 #include "ui/Minimap.h"
 #include "world/ArmeeDravonel.h"
+#include "world/CampCivilized.h"
+#include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/IconizedObject.h"
 #include "world/TheCamps.h"
@@ -457,11 +461,106 @@ void ZoneIcones::Draw(int32_t ox, int32_t oy) {
   ControleConteneur::Draw(ox, oy);
 }
 
+namespace {
+
+// Where an object stands for the fog rules: a zone's centre, any other object's position.
+void FogPosition(const C_ICONIZED_OBJECT* object, float* x, float* y) {
+  if (const auto* zone = dynamic_cast<const cZoneRessource*>(object)) {
+    *x = zone->fCentreX, *y = zone->fCentreY;
+    return;
+  }
+  *x = object->vCurrentPos[0], *y = object->vCurrentPos[1];
+}
+
+// Whether one of the army's groups stands on explored ground; false without groups.
+bool ArmyTouchesExplored(const C_ICONIZED_OBJECT* object) {
+  const ArmeeDravonel* army = object->lpArmy;
+  if (!army) return false;
+  for (int32_t i = 0; i < army->GetNbGroups(); ++i)
+    if (const GroupeDravonel* g = army->GetGroup(i); g && !IsUnexplored(g->vCurrentPos[0], g->vCurrentPos[1]))
+      return true;
+  return false;
+}
+
+bool IsResourceZone(const C_ICONIZED_OBJECT* object) { return dynamic_cast<const cZoneRessource*>(object) != nullptr; }
+
+// Surface view, an icon shown: whether the fog now hides its object.
+bool HiddenOnSurface(const C_ICONIZED_OBJECT* object) {
+  float x, y;
+  FogPosition(object, &x, &y);
+  if (IsResourceZone(object)) return IsUnexplored(x, y);
+  if (object->Camp == CampJoueur) return false;
+  if (object->lpArmy && !object->lpGroup) return !ArmyTouchesExplored(object);
+  return !object->HasKindFlag(KIND_PASSAGE) && IsOutOfSight(x, y);
+}
+
+// Surface view, an icon hidden: whether its object comes back.
+bool ShownOnSurface(const C_ICONIZED_OBJECT* object) {
+  float x, y;
+  FogPosition(object, &x, &y);
+  if (IsResourceZone(object)) return !IsUnexplored(x, y);
+  if (object->HasKindFlag(KIND_ANTHILL))
+    return (lpTheAnthills && lpTheAnthills->GetNbPlayerGroupsInAnthill(object->Camp) > 0) || !IsOutOfSight(x, y);
+  if (object->lpArmy && !object->lpGroup) return object->Camp != CampJoueur && ArmyTouchesExplored(object);
+  return !IsOutOfSight(x, y);
+}
+
+}  // namespace
+
+bool IsHiddenFromPlayer(float x, float y, int32_t camp) {
+  if (camp == CampJoueur) return false;
+  const int32_t near = lpTheAnthills ? lpTheAnthills->FindAnthillNear(x, y) : -1;
+  if (near >= 0 && CampsAllied(CampJoueur, near)) return false;
+  const C_CAMP_CIVILIZED* local = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+  if (!local) return true;
+  for (const GroupeCombattantesDravonel* g = local->GetFirstFighterGroup(); g; g = local->GetNextFighterGroup(g)) {
+    const float dx = g->vCurrentPos[0] - x, dy = g->vCurrentPos[1] - y;
+    if (dx * dx + dy * dy < 10000.0f) return false;
+  }
+  return true;
+}
+
 void ZoneIcones::UpdateFogVisibility() {
   if (!FogOfWarOption) return;
-  // Least body for the rules themselves: the fog tests of the world are not built, so
-  // every place is explored and in sight and no icon moves between the lists.
-  NoteStubCall("ZoneIcones::UpdateFogVisibility");
+  const int state = GetCurrentState();
+  const bool surface = state == STATE_SURFACE, anthill = state == STATE_ANTHILL;
+  for (int32_t slot = FirstSlot(); slot != -1;) {
+    const int32_t next = NextSlot(slot);
+    auto* icon = dynamic_cast<IconeVolante*>(GetChild(slot));
+    const C_ICONIZED_OBJECT* object = icon ? icon->lpObject : nullptr;
+    if (object) {
+      const int32_t layer = object->GetLayer();
+      float x, y;
+      FogPosition(object, &x, &y);
+      if ((surface && layer == 1 && HiddenOnSurface(object)) ||
+          (anthill && layer == 0 && IsHiddenFromPlayer(x, y, object->Camp)))
+        icon->HideInFog();
+    }
+    slot = next;
+  }
+  if (!lpHidden) return;
+  for (int32_t slot = lpHidden->FirstSlot; slot != -1;) {
+    const int32_t next = SlotList_next(lpHidden, slot);
+    IconeVolante* icon = GetHiddenIcon(slot);
+    const C_ICONIZED_OBJECT* object = icon ? icon->lpObject : nullptr;
+    if (object) {
+      float x, y;
+      FogPosition(object, &x, &y);
+      const int32_t layer = object->GetLayer();
+      const int32_t kind = CampKind(object->Camp);
+      bool back;
+      if (object->HasKindFlag(KIND_PASSAGE))
+        back = !IsUnexplored(x, y);
+      else if (kind != CAMP_HUMAN && kind != CAMP_COMPUTER)
+        back = false;
+      else if (surface && layer == 1)
+        back = ShownOnSurface(object);
+      else
+        back = anthill && layer == 0 && !IsHiddenFromPlayer(x, y, object->Camp);
+      if (back) icon->RevealFromFog();
+    }
+    slot = next;
+  }
 }
 
 void ZoneIcones::RevealCampIcons() {

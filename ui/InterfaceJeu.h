@@ -50,7 +50,6 @@ class cInterfaceJeu {
   Unit* Sprite = nullptr;
   cKeyActionTable KeyActionTable;
   ZONE_LIST Zones{};
-  MinimapSlot Minimap;
   // The group that the cameras follow.
   C_CAMERA_TRACK_MODE CameraTrackMode;
 

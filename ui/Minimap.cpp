@@ -1,15 +1,763 @@
 #include "ui/Minimap.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
+#include "core/GameState.h"
+#include "core/IniFile.h"
+#include "core/Sender.h"
 #include "core/StubCalls.h"
+#include "insects/Crossing.h"
+#include "net/Reseau.h"
+#include "platform/engine3d/V3e.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
+#include "render/Primitives2D.h"
+#include "render/S3DEngine.h"
 #include "render/Screen.h"
+#include "save/SaveLoad.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
+#include "ui/Controle.h"
+#include "ui/IconeVolante.h"
+#include "ui/Ihm.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/MinimapSlot.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
 
 uint8_t FogOfWarOption = 1;
 
-void Minimap::Update(int ms) { NoteStubCall("Minimap::Update", ms); }
+namespace {
 
-void MinimapSlot::Animate(int ms, int) { NoteStubCall("MinimapSlot::Animate", ms); }
+// Events sent when the player discovers a zone or an anthill.
+constexpr int32_t EVENT_MATERIAL_ZONE_FOUND = 0x40015;
+constexpr int32_t EVENT_FOOD_ZONE_FOUND = 0x40016;
+constexpr int32_t EVENT_ANTHILL_FOUND = 0x40017;
+// The interface band under the 3D view.
+constexpr int32_t kPanelHeight = 90;
+// The front end's smoothing preference, bit 0.
+constexpr int32_t kSmoothingDefault = 0;
 
-void Minimap::ResetVisibility() { NoteStubCall("Minimap::ResetVisibility"); }
+const char* const kUnitKeys[Minimap::NB_UNIT_COLOURS] = {"Player", "Domestic", "Allied", "PreyPred", "Ennemy"};
+const char* const kZoneKeys[Minimap::NB_ZONE_COLOURS] = {"Neutral",          "OccupiedByMe", "OccupiedByAllied",
+                                                         "OccupiedByEnnemi", "Forbidden",    "Empty"};
+
+// Up to `count` numbers 0..255 separated by commas, blanks ignored; false when the text
+// holds anything else or a different count.
+bool ReadNumbers(const char* text, int* out, int count) {
+  int n = 0;
+  int value = -1;
+  for (const char* p = text;; ++p) {
+    const char c = *p;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c >= '0' && c <= '9') {
+      value = (value < 0 ? 0 : value * 10) + (c - '0');
+      if (value > 255) return false;
+    } else if (c == ',' || c == '\0') {
+      if (value < 0 || n >= count) return false;
+      out[n++] = value;
+      value = -1;
+      if (c == '\0') break;
+    } else {
+      return false;
+    }
+  }
+  return n == count;
+}
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+PRIMITIVE_2D PrimitiveOn(std::vector<uint16_t>& picture, int32_t width, int32_t height, int32_t mode) {
+  PRIMITIVE_2D p{};
+  p.lpBuffer = picture.data();
+  p.iPitch = width;
+  p.iWidth = width;
+  p.iHeight = height;
+  p.b565 = mode == 1 ? 1 : 0;
+  return p;
+}
+
+void PutPixel(std::vector<uint16_t>& picture, int32_t width, int32_t height, int32_t x, int32_t y, uint16_t c) {
+  if (x >= 0 && y >= 0 && x < width && y < height) picture[static_cast<size_t>(y) * width + x] = c;
+}
+
+void Outline(PRIMITIVE_2D p, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
+  p.x0 = x0, p.y0 = y0, p.x1 = x1, p.y1 = y1;
+  p.dwCouleur = colour;
+  DrawRectangle(&p);
+}
+
+void Line(PRIMITIVE_2D p, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
+  p.x0 = x0, p.y0 = y0, p.x1 = x1, p.y1 = y1;
+  p.dwCouleur = colour;
+  DrawLine(&p);
+}
+
+void FillBlended(PRIMITIVE_2D p, SOMMET_GOURAUD* v, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  for (int i = 0; i < count; ++i) v[i].bRouge = r, v[i].bVert = g, v[i].bBleu = b, v[i].bOpacite = a;
+  FillPolygonGouraud(v, count, &p);
+}
+
+// The anthill discovered by the player: once, with its event and its map mark.
+void DiscoverAnthill(C_AH_ANTHILL* anthill) {
+  if (anthill->bIsDiscoveredByPlayer) return;
+  anthill->bIsDiscoveredByPlayer = 1;
+  if (lpSender) {
+    S_EVENEMENTSENT e = {EVENT_ANTHILL_FOUND, CampJoueur, 0};
+    lpSender->Send(&e);
+  }
+  if (lpTheMapEvents) lpTheMapEvents->AddEvent(0, anthill->iMapX * 100, anthill->iMapY * 100);
+}
+
+Niveau* CurrentLevel() { return lpCodageNiveau; }
+
+}  // namespace
+
+uint16_t MakeColor16(int mode, int red, int green, int blue) {
+  red &= 255, green &= 255, blue &= 255;
+  if (mode == 1) return static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
+  return static_cast<uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
+}
+
+bool ParseMinimapGroup(const char* text, uint8_t kinds[256], uint8_t low[3], uint8_t high[3]) {
+  const char* colon = std::strchr(text, ':');
+  if (!colon) return false;
+  int colours[6];
+  if (!ReadNumbers(colon + 1, colours, 6)) return false;
+  uint8_t listed[256] = {};
+  int first = -1, value = -1;
+  bool range = false, any = false;
+  for (const char* p = text;; ++p) {
+    const char c = *p;
+    if (c == ' ' || c == '\t') continue;
+    if (c >= '0' && c <= '9') {
+      value = (value < 0 ? 0 : value * 10) + (c - '0');
+      if (value > 255) return false;
+    } else if (c == '-') {
+      if (value < 0 || range) return false;
+      first = value, value = -1, range = true;
+    } else if (c == ',' || c == ':') {
+      if (value < 0) return false;
+      const int from = range ? first : value;
+      if (from > value) return false;
+      for (int k = from; k <= value; ++k) listed[k] = 1;
+      any = true;
+      value = -1, range = false;
+      if (c == ':') break;
+    } else {
+      return false;
+    }
+  }
+  if (!any) return false;
+  for (int k = 0; k < 256; ++k)
+    if (listed[k]) kinds[k] = 1;
+  for (int i = 0; i < 3; ++i) low[i] = static_cast<uint8_t>(colours[i]), high[i] = static_cast<uint8_t>(colours[i + 3]);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Creation
+
+Minimap::Minimap() {
+  iPixelMode = lpScreen && lpScreen->FormatPixel.iKind == 1 ? 1 : 0;
+  bSmoothing = kSmoothingDefault & 1;
+  lpTheMapEvents = &MapEvents;
+  ReadIni();
+  Picture.assign(static_cast<size_t>(XSiz) * YSiz, 0);
+  Scratch.assign(static_cast<size_t>(XSiz) * YSiz, 0);
+  MapEvents.SetPicture(Scratch.data(), XSiz, YSiz);
+  const Niveau* level = CurrentLevel();
+  FitFogToLevel(level ? level->iSize : 0);
+  if (level && level->iSize > 0) BuildImage(*level);
+  if (MinimapSlot* slot = GetMiniMapControl()) slot->iSections = iSeasonSections;
+  // The places the player's anthill already has.
+  if (const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr)
+    for (int32_t i = 0; i < C_AH_ANTHILL::NB_PLACES; ++i) {
+      if (anthill->GetBuiltPlace(i))
+        MarkAnthillPlace(i);
+      else if (anthill->GetBuildingPlace(i))
+        FillAnthillPlace(i, 8);
+    }
+}
+
+Minimap::~Minimap() {
+  if (lpTheMapEvents == &MapEvents) lpTheMapEvents = nullptr;
+}
+
+void Minimap::ReadIni() {
+  cIniFile ini("MINIMAP.INI", nullptr, 16);
+  XSiz = Clamp(ini.GetInt("Minimap", "TailleX", 180), MIN_SIDE, MAX_SIDE);
+  YSiz = Clamp(ini.GetInt("Minimap", "TailleY", 78), MIN_SIDE, MAX_SIDE);
+  char text[256];
+  for (int i = 0; i < NB_UNIT_COLOURS; ++i) {
+    ini.GetString("Units", kUnitKeys[i], "255,255,255", text);
+    int rgb[3] = {255, 255, 255};
+    if (!ReadNumbers(text, rgb, 3)) rgb[0] = rgb[1] = rgb[2] = 255;
+    UnitColours[i] = MakeColor16(iPixelMode, rgb[0], rgb[1], rgb[2]);
+  }
+  for (int i = 0; i < NB_ZONE_COLOURS; ++i) {
+    ini.GetString("Ressource", kZoneKeys[i], "255,255,255,100", text);
+    int rgba[4] = {255, 255, 255, 100};
+    if (!ReadNumbers(text, rgba, 4) || rgba[3] > 100) rgba[0] = rgba[1] = rgba[2] = 255, rgba[3] = 100;
+    ZoneColours[i] = {static_cast<uint8_t>(rgba[0]), static_cast<uint8_t>(rgba[1]), static_cast<uint8_t>(rgba[2]),
+                      static_cast<uint8_t>(rgba[3] * 255 / 100)};
+  }
+  for (int g = 0;; ++g) {
+    char key[16];
+    std::snprintf(key, sizeof key, "GROUP%d", g);
+    if (ini.GetString("RGBColors", key, "", text) != 0 || !text[0]) break;
+    uint8_t kinds[256] = {}, low[3], high[3];
+    // A malformed group colours nothing; the groups after it still count.
+    if (!ParseMinimapGroup(text, kinds, low, high)) continue;
+    for (int k = 0; k < NB_KINDS; ++k)
+      if (kinds[k]) std::copy(low, low + 3, GroundLow[k]), std::copy(high, high + 3, GroundHigh[k]);
+  }
+  const int section = ini.GetInt("Saison", "section", 1);
+  iSeasonSections = section < 1 ? 1 : section;
+}
+
+void Minimap::FitFogToLevel(int32_t n) {
+  const size_t cells = std::max(static_cast<size_t>(XSiz) * YSiz, static_cast<size_t>(n) * n) * 32;
+  if (IsDiscovered.size() >= cells) return;
+  const uint8_t start = FogOfWarOption ? 0 : 1;
+  IsDiscovered.resize(cells, start);
+  InSight.resize(cells, start);
+}
+
+// ---------------------------------------------------------------------------------
+// The base image
+
+uint32_t Minimap::ShadeAt(const Niveau& level, int32_t x, int32_t y) const {
+  const int32_t cx = x >> 10, cy = y >> 10;
+  auto colourOf = [&](int32_t col, int32_t row, const uint8_t* fallback) -> const uint8_t* {
+    const NiveauCell* cell = level.GetCell(col, row);
+    if (!cell) return fallback;
+    return GroundColours[cell->kind][Clamp(cell->level, 0, NB_SHADES - 1)];
+  };
+  const uint8_t* own = colourOf(cx, cy, GroundColours[0][0]);
+  int rgb[3] = {own[0], own[1], own[2]};
+  if (bSmoothing & 1) {
+    const uint8_t* left = colourOf(cx - 1, cy, own);
+    const uint8_t* lower = colourOf(cx, cy - 1, own);
+    const uint8_t* lowerLeft = colourOf(cx - 1, cy - 1, own);
+    const int fx = x & 1023, fy = y & 1023;
+    for (int c = 0; c < 3; ++c) {
+      const int top = (own[c] * fx + left[c] * (1024 - fx)) >> 10;
+      const int bottom = (lower[c] * fx + lowerLeft[c] * (1024 - fx)) >> 10;
+      rgb[c] = (top * fy + bottom * (1024 - fy)) >> 10;
+    }
+  }
+  return static_cast<uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+}
+
+void Minimap::BuildImage(const Niveau& level) {
+  const int32_t n = level.iSize;
+  if (n <= 0) return;
+  FitFogToLevel(n);
+  if (iMinZoom == -1 || iSide != n) {
+    iSide = n;
+    iMinZoom = (n == 32 || n == 64 || n == 128 || n == 256) ? 256 : 512;
+    iZoomStep = 2 * n;
+    int32_t top = 0;
+    for (const NiveauCell& cell : level.Cells) top = std::max(top, cell.level);
+    top = std::min(top, NB_SHADES - 1);
+    for (int k = 0; k < NB_KINDS; ++k)
+      for (int s = 0; s < NB_SHADES; ++s)
+        for (int c = 0; c < 3; ++c) {
+          const int lowC = GroundLow[k][c], highC = GroundHigh[k][c];
+          GroundColours[k][s][c] =
+              static_cast<uint8_t>(top == 0 || s == 0 || s > top ? lowC : lowC + (highC - lowC) * s / top);
+        }
+  }
+  iZoom = Clamp(iZoom, 1, 1024);
+  iZoomedWidth = XSiz * 1024 / iZoom;
+  iZoomedHeight = YSiz * 1024 / iZoom;
+  Image.assign(static_cast<size_t>(iZoomedWidth) * iZoomedHeight, 0);
+  iWindowX = iWindowY = 0;
+  const int64_t span = static_cast<int64_t>(n) * 1024;
+  for (int32_t r = iZoomedHeight - 1; r >= 0; --r) {
+    const int32_t y = static_cast<int32_t>((iZoomedHeight - 1 - r) * span / iZoomedHeight);
+    for (int32_t c = 0; c < iZoomedWidth; ++c) {
+      const int32_t x = static_cast<int32_t>(c * span / iZoomedWidth);
+      uint16_t& out = Image[static_cast<size_t>(r) * iZoomedWidth + c];
+      if (x < 2048 || y < 2048 || x >= span - 2048 || y >= span - 2048) {
+        out = 0;
+        continue;
+      }
+      const uint32_t rgb = ShadeAt(level, x, y);
+      int red = rgb >> 16 & 255, green = rgb >> 8 & 255, blue = rgb & 255;
+      if (r < iZoomedHeight / 2) {
+        const int f = 64 + 384 * r / iZoomedHeight;
+        red = red * f / 256, green = green * f / 256, blue = blue * f / 256;
+      }
+      out = MakeColor16(iPixelMode, red, green, blue);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// Fog of war
+
+int32_t Minimap::FogIndex(float x, float y) const {
+  const int32_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
+  const float fx = (x + 50.0f) * 8.0f / 100.0f, fy = (y + 50.0f) * 4.0f / 100.0f;
+  if (!(fx >= 0.0f) || !(fy >= 0.0f) || fx >= 8.0f * n || fy >= 4.0f * n) return -1;
+  const int64_t index = static_cast<int64_t>(fy) * 8 * n + static_cast<int64_t>(fx);
+  return index < static_cast<int64_t>(IsDiscovered.size()) ? static_cast<int32_t>(index) : -1;
+}
+
+bool Minimap::IsFogExplored(float x, float y) const {
+  const int32_t i = FogIndex(x, y);
+  return i >= 0 && IsDiscovered[i] != 0;
+}
+
+bool Minimap::IsFogInSight(float x, float y) const {
+  const int32_t i = FogIndex(x, y);
+  return i >= 0 && InSight[i] != 0;
+}
+
+bool IsUnexplored(float x, float y) {
+  if (!FogOfWarOption || !InterfaceJeu) return false;
+  return !InterfaceJeu->MiniMap.IsFogExplored(x, y);
+}
+
+bool IsOutOfSight(float x, float y) {
+  if (!FogOfWarOption || !InterfaceJeu) return false;
+  return !InterfaceJeu->MiniMap.IsFogInSight(x, y);
+}
+
+void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
+  const int32_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
+  if (n <= 0 || d <= 0) return;
+  const int32_t columns = 8 * n, rows = 4 * n;
+  const int32_t r = d / 2;
+  std::vector<int32_t> touched;
+  auto mark = [&](int32_t row, int32_t w) {
+    if (row < 0 || row >= rows) return;
+    const int32_t from = std::max(a - w, 0), to = std::min(a + w, columns - 1);
+    for (int32_t col = from; col <= to; ++col) {
+      const int64_t index = static_cast<int64_t>(row) * columns + col;
+      if (index >= static_cast<int64_t>(IsDiscovered.size())) return;
+      IsDiscovered[index] = 1;
+      InSight[index] = 1;
+      const int32_t cell = (row / 4) * n + col / 8;
+      if (touched.empty() || touched.back() != cell)
+        if (std::find(touched.begin(), touched.end(), cell) == touched.end()) touched.push_back(cell);
+    }
+  };
+  for (int32_t i = 0; i < r; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(r);
+    const int32_t w = static_cast<int32_t>(std::sqrt(1.0f - t * t) * static_cast<float>(d));
+    mark(b - i, w);
+    if (i != 0) mark(b + i, w);
+  }
+  if (IsNetworkGame()) return;
+  for (int32_t cell : touched) DiscoverCell(cell);
+}
+
+void Minimap::DiscoverCell(int32_t cell) {
+  const int32_t n = iSide;
+  if (lpTheAnthills)
+    for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp) {
+      C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
+      if (!anthill || camp == CampJoueur || anthill->bIsDiscoveredByPlayer) continue;
+      if (anthill->iMapY * n + anthill->iMapX == cell) DiscoverAnthill(anthill);
+    }
+  if (!lpZRList) return;
+  for (int32_t index : lpZRList->GetCellZones(cell)) {
+    auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(index));
+    if (!zone || !zone->IsFoodOrMaterial() || zone->IsDiscovered(CampJoueur)) continue;
+    if (IsUnexplored(zone->fCentreX, zone->fCentreY)) continue;
+    zone->SetDiscovered(CampJoueur, true);
+    if (zone->lpIcon) zone->lpIcon->RevealFromFog();
+    if (lpSender) {
+      S_EVENEMENTSENT e = {zone->iType == ZONE_MATERIAL ? EVENT_MATERIAL_ZONE_FOUND : EVENT_FOOD_ZONE_FOUND, CampJoueur,
+                           0};
+      lpSender->Send(&e);
+    }
+    MapEvents.AddEvent(0, static_cast<int32_t>(zone->fCentreX), static_cast<int32_t>(zone->fCentreY));
+  }
+}
+
+void Minimap::UpdateVisibility() {
+  std::fill(InSight.begin(), InSight.end(), 0);
+  auto seen = [](int32_t camp) {
+    return camp == CampJoueur || (lpTheCamps && lpTheCamps->GetCivilizedCamp(camp) && CampsAllied(CampJoueur, camp));
+  };
+  auto disk = [this](float x, float y, int32_t diameter) {
+    RevealDisk(static_cast<int32_t>((x + 50.0f) * 0.08f), static_cast<int32_t>((y + 50.0f) * 0.04f), diameter);
+  };
+  for (ObjetMonde* object : ObjetMondeTable) {
+    if (!object || object->lpArmy || !object->lpGroup || object->mort || !seen(object->Camp)) continue;
+    const GroupeDravonel* group = object->lpGroup;
+    if (group->iSituation >= 1) continue;  // inside an anthill
+    const int32_t d = Clamp(static_cast<int32_t>(group->GetVisibilityRange() * 0.28f), 5, 30);
+    disk(object->vCurrentPos[0], object->vCurrentPos[1], d);
+  }
+  if (!IsNetworkGame() && lpTheAnthills)
+    for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp) {
+      C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
+      if (anthill && (camp == CampJoueur || anthill->GetNbPlayerGroupsInside() > 0))
+        disk(static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f, 16);
+    }
+}
+
+void Minimap::ResetVisibility() {
+  if (Niveau* level = CurrentLevel()) std::fill(level->UnknownArea.begin(), level->UnknownArea.end(), 0xFF);
+  std::fill(IsDiscovered.begin(), IsDiscovered.end(), 1);
+  std::fill(InSight.begin(), InSight.end(), 1);
+  FogOfWarOption = 0;
+  if (!lpZRList) return;
+  for (int32_t i = 0; i < lpZRList->GetNbSlots(); ++i) {
+    auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(i));
+    if (!zone || !zone->IsFoodOrMaterial()) continue;
+    zone->SetDiscovered(CampJoueur, true);
+    if (zone->lpIcon) zone->lpIcon->RevealFromFog();
+  }
+}
+
+void Minimap::BuildZoneRectangles() {
+  iNbZoneRects = 0;
+  for (S_ZONE_RECT& r : ZoneRects) r = S_ZONE_RECT{};
+  if (!lpZRList) return;
+  for (int32_t i = 0; i < lpZRList->GetNbSlots() && iNbZoneRects < MAX_ZONE_RECTS; ++i) {
+    auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(i));
+    if (!zone || !zone->IsFoodOrMaterial()) continue;
+    int state;
+    if (zone->IsEmpty())
+      state = ZONE_EMPTY;
+    else if (zone->iOwner < 0)
+      state = ZONE_NEUTRAL;
+    else if (zone->iOwner == CampJoueur)
+      state = zone->IsForbidden(CampJoueur) ? ZONE_FORBIDDEN : ZONE_MINE;
+    else if (CampsAllied(CampJoueur, zone->iOwner))
+      state = ZONE_ALLIED;
+    else
+      state = ZONE_ENNEMI;
+    ZoneRects[iNbZoneRects++] = {zone->fXMin, zone->fYMin, zone->fXMax, zone->fYMax, ZoneColours[state]};
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// Coordinates
+
+void Minimap::WorldToMinimap(float x, float y, int32_t* px, int32_t* py) const {
+  const float span = static_cast<float>(std::max(iSide, 1)) * static_cast<float>(iZoom);
+  *px = static_cast<int32_t>(((x + 50.0f) * 1024.0f / 100.0f - static_cast<float>(iWindowX)) *
+                             static_cast<float>(XSiz) / span);
+  *py = YSiz - 1 -
+        static_cast<int32_t>(((y + 50.0f) * 1024.0f / 100.0f - static_cast<float>(iWindowY)) *
+                             static_cast<float>(YSiz) / span);
+}
+
+void Minimap::MinimapToWorld(int32_t px, int32_t py, float out[4]) const {
+  out[0] = out[1] = out[3] = MINIMAP_NO_POINT;
+  out[2] = 0.0f;
+  if (px < 0 || py < 0 || px >= XSiz || py >= YSiz || iSide <= 0) return;
+  const float n = static_cast<float>(iSide), zoom = static_cast<float>(iZoom);
+  const float x = ((static_cast<float>(px) * n / static_cast<float>(XSiz)) * zoom / 1024.0f +
+                   static_cast<float>(iWindowX) / 1024.0f) *
+                      100.0f -
+                  50.0f;
+  const float y = ((static_cast<float>(YSiz - py) * n / static_cast<float>(YSiz)) * zoom / 1024.0f +
+                   static_cast<float>(iWindowY) / 1024.0f) *
+                      100.0f -
+                  50.0f;
+  const float end = n * 100.0f - 50.0f;
+  if (!(x > -50.0f && x < end && y > -50.0f && y < end)) return;
+  out[0] = x, out[1] = y, out[3] = 0.0f;
+}
+
+bool Minimap::JumpCameraTo(int32_t sx, int32_t sy) {
+  if (sx < iScreenX || sx >= iScreenX + XSiz) return false;
+  float point[4];
+  MinimapToWorld(sx - iScreenX, sy - iScreenY, point);
+  if (point[0] == MINIMAP_NO_POINT) return true;
+  MapEvents.AddEvent(MAP_EVENT_CLICK, static_cast<int32_t>(point[0]), static_cast<int32_t>(point[1]));
+  if (lpCameraSarvek) {
+    lpCameraSarvek->Target =
+        V3E_VECTOR{point[0], point[1], lpTerrain ? lpTerrain->GetHauteur(point[0], point[1]) : 0.0f, 0.0f};
+    if (lpCameraSarvek->lpCamera) V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
+  }
+  UpdateFogOfWarLight(0);
+  return true;
+}
+
+void Minimap::ComputeTrapezoid() {
+  if (!lpS3DEngine || !lpS3DEngine->lpScene || !lpCameraSarvek) return;
+  const Niveau* level = CurrentLevel();
+  const V3E_VECTOR& target = lpCameraSarvek->Target;
+  const NiveauCell* cell = level ? level->GetCell(static_cast<int32_t>((target.x + 50.0f) / 100.0f),
+                                                  static_cast<int32_t>((target.y + 50.0f) / 100.0f))
+                                 : nullptr;
+  const float depth = static_cast<float>(cell ? cell->level : 0) * 30.0f;
+  const float w = static_cast<float>(ControleScreenWidth()), h = static_cast<float>(ControleScreenHeight());
+  const float corners[4][2] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+  for (int i = 0; i < 4; ++i) {
+    V3E_VECTOR out{0.0f, 0.0f, 0.0f, 0.0f};
+    V3e_Scene_Convert_2d_To_3d_z(lpS3DEngine->lpScene, corners[i][0], corners[i][1], depth, &out);
+    Trapezoid[i][0] = out.x + 50.0f, Trapezoid[i][1] = out.y + 50.0f, Trapezoid[i][2] = out.z, Trapezoid[i][3] = out.w;
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// The surface picture
+
+uint16_t Minimap::UnitColour(int32_t relation, bool bright) const {
+  const uint16_t c = UnitColours[Clamp(relation, 0, NB_UNIT_COLOURS - 1)];
+  if (!bright) return c;
+  const int greenBits = iPixelMode == 1 ? 6 : 5, redShift = iPixelMode == 1 ? 11 : 10;
+  const int red = std::min((c >> redShift & 31) + 24, 31);
+  const int green = std::min((c >> 5 & ((1 << greenBits) - 1)) + (greenBits == 6 ? 48 : 24), (1 << greenBits) - 1);
+  const int blue = std::min((c & 31) + 24, 31);
+  return static_cast<uint16_t>(red << redShift | green << 5 | blue);
+}
+
+void Minimap::CollectCrossings(const Niveau& level) {
+  Crossings.clear();
+  if (lpCrossing)
+    for (int32_t row = 0; row < level.iSize; ++row)
+      for (int32_t col = 0; col < level.iSize; ++col)
+        if (const cCrossingObject* passage = lpCrossing->GetPassage(col, row))
+          Crossings.push_back({passage->fPosX, passage->fPosY, 0.0f});
+  iNbCrossings = static_cast<int32_t>(Crossings.size());
+}
+
+void Minimap::DrawSurfaceMap(const Niveau& level) {
+  if (iSide <= 0 || Image.empty()) return;
+  if (iNbCrossings == -1) CollectCrossings(level);
+  const bool surface = GetCurrentState() == STATE_SURFACE;
+  const int64_t span = static_cast<int64_t>(iSide) * 1024;
+  const int64_t window = static_cast<int64_t>(iSide) * iZoom;
+  float cx, cy;
+  if (surface) {
+    cx = (Trapezoid[0][0] + Trapezoid[1][0] + Trapezoid[2][0] + Trapezoid[3][0]) / 4.0f;
+    cy = (Trapezoid[0][1] + Trapezoid[1][1] + Trapezoid[2][1] + Trapezoid[3][1]) / 4.0f;
+  } else {
+    cx = lpCameraSarvek ? lpCameraSarvek->Target.x + 50.0f : 0.0f;
+    cy = lpCameraSarvek ? lpCameraSarvek->Target.y + 50.0f : 0.0f;
+  }
+  const int64_t ox = static_cast<int64_t>(cx * 1024.0f / 100.0f) - window / 2;
+  const int64_t oy = static_cast<int64_t>(cy * 1024.0f / 100.0f) - window / 2;
+  const int64_t hi = std::max<int64_t>(span - window - 3072, 3072);
+  iWindowX = static_cast<int32_t>(std::clamp<int64_t>(ox, 3072, hi));
+  iWindowY = static_cast<int32_t>(std::clamp<int64_t>(oy, 3072, hi));
+  iMarkerX = XSiz / 2 + static_cast<int32_t>((ox - iWindowX) * XSiz / window);
+  iMarkerY = YSiz / 2 - static_cast<int32_t>((oy - iWindowY) * YSiz / window);
+
+  // The window in the base image's pixels.
+  const int32_t left = static_cast<int32_t>(static_cast<int64_t>(iWindowX) * iZoomedWidth / span);
+  const int32_t bottom = static_cast<int32_t>(static_cast<int64_t>(iWindowY) * iZoomedHeight / span);
+  const int greenHalf = iPixelMode == 1 ? 16 : 8, greenMask = iPixelMode == 1 ? 63 : 31;
+  const int redShift = iPixelMode == 1 ? 11 : 10;
+  std::fill(Picture.begin(), Picture.end(), 0);
+  for (int32_t py = 0; py < YSiz; ++py) {
+    const int32_t imageRow = iZoomedHeight - 1 - (bottom + YSiz - 1 - py);
+    const int64_t mapY = iWindowY + static_cast<int64_t>(YSiz - 1 - py) * window / YSiz;
+    for (int32_t px = 0; px < XSiz; ++px) {
+      const int32_t imageCol = left + px;
+      if (imageRow < 0 || imageRow >= iZoomedHeight || imageCol < 0 || imageCol >= iZoomedWidth) continue;
+      const int64_t mapX = iWindowX + static_cast<int64_t>(px) * window / XSiz;
+      const float wx = static_cast<float>(mapX) * 100.0f / 1024.0f - 50.0f;
+      const float wy = static_cast<float>(mapY) * 100.0f / 1024.0f - 50.0f;
+      const int32_t fog = FogIndex(wx, wy);
+      if (fog < 0 || !IsDiscovered[fog]) continue;
+      uint16_t c = Image[static_cast<size_t>(imageRow) * iZoomedWidth + imageCol];
+      if (!InSight[fog]) {
+        const int red = (c >> redShift & 31) / 2 + 8;
+        const int green = (c >> 5 & greenMask) / 2 + greenHalf;
+        const int blue = (c & 31) / 2 + 8;
+        c = static_cast<uint16_t>(red << redShift | green << 5 | blue);
+      }
+      Picture[static_cast<size_t>(py) * XSiz + px] = c;
+    }
+  }
+  PRIMITIVE_2D p = PrimitiveOn(Picture, XSiz, YSiz, iPixelMode);
+  if (!IsNetworkGame()) DrawAnthills();
+  if (surface && iZoom < 768) {
+    SOMMET_GOURAUD v[4];
+    for (int i = 0; i < 4; ++i) WorldToMinimap(Trapezoid[i][0] - 50.0f, Trapezoid[i][1] - 50.0f, &v[i].x, &v[i].y);
+    FillBlended(p, v, 4, 0, 0, 255, 128);
+  }
+  const uint16_t red = iPixelMode == 1 ? 0xF800 : 0x7C00;
+  static const int32_t kCross[5][2] = {{0, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (const auto& d : kCross) PutPixel(Picture, XSiz, YSiz, iMarkerX + d[0], iMarkerY + d[1], red);
+  if (lpCameraSarvek) {
+    const float a = 3.14159265f - lpCameraSarvek->fHeading;
+    PutPixel(Picture, XSiz, YSiz, iMarkerX + static_cast<int32_t>(std::cos(a) * 16.0f),
+             iMarkerY + static_cast<int32_t>(std::sin(a) * 8.0f), red);
+  }
+  DrawUnits();
+  DrawCrossings(level);
+  MapEvents.UpdatePositions(MAP_VIEW_SURFACE);
+}
+
+void Minimap::DrawAnthills() {
+  if (!lpTheAnthills) return;
+  PRIMITIVE_2D p = PrimitiveOn(Picture, XSiz, YSiz, iPixelMode);
+  for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp) {
+    const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
+    if (!anthill) continue;
+    const float wx = static_cast<float>(anthill->iMapX) * 100.0f, wy = static_cast<float>(anthill->iMapY) * 100.0f;
+    if (!IsFogExplored(wx, wy)) continue;
+    int32_t x, y;
+    WorldToMinimap(wx, wy, &x, &y);
+    SOMMET_GOURAUD v[3] = {{x, y - 5, 0, 0, 0, 0}, {x + 5, y + 5, 0, 0, 0, 0}, {x - 5, y + 5, 0, 0, 0, 0}};
+    if (camp == CampJoueur)
+      FillBlended(p, v, 3, 0, 255, 0, 128);
+    else if (CampsAllied(CampJoueur, camp))
+      FillBlended(p, v, 3, 0, 0, 255, 128);
+    else
+      FillBlended(p, v, 3, 255, 0, 0, 128);
+  }
+}
+
+void Minimap::DrawUnits() {
+  PRIMITIVE_2D p = PrimitiveOn(Picture, XSiz, YSiz, iPixelMode);
+  const uint16_t white = MakeColor16(iPixelMode, 255, 255, 255);
+  for (ObjetMonde* object : ObjetMondeTable) {
+    if (!object || object->lpArmy || !object->lpGroup || object->mort) continue;
+    const GroupeDravonel* group = object->lpGroup;
+    if (group->iSituation >= 1) continue;
+    const int32_t relation = object->GetRelationToPlayer();
+    if (relation < 0) continue;
+    const float wx = object->vCurrentPos[0], wy = object->vCurrentPos[1];
+    if (relation != 0 && !IsFogInSight(wx, wy)) continue;
+    const bool ordered10 = relation == 0 && group->iCurrentAction >= 0 && group->iCurrentAction < NB_ORDER_LEVELS &&
+                           group->Actions[group->iCurrentAction].code == 10;
+    const bool bright = (object->lpIcon && object->lpIcon->IsHighlighted()) || ordered10;
+    const uint16_t colour = UnitColour(relation, bright);
+    int32_t x, y;
+    WorldToMinimap(wx, wy, &x, &y);
+    if (relation == UNIT_PREY_PRED) {
+      Line(p, x - 2, y - 2, x + 2, y + 2, colour);
+      Line(p, x - 2, y + 2, x + 2, y - 2, colour);
+    } else {
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) PutPixel(Picture, XSiz, YSiz, x + dx, y + dy, colour);
+    }
+    if (object->WasAttackedRecently()) {
+      Outline(p, x - 1, y - 1, x + 2, y + 2, 0xF811);
+    } else {
+      bool selected = object->lpIcon && object->lpIcon->bSelected;
+      if (!selected && group->iArmyID != WORLD_ID_NONE)
+        if (ObjetMonde* army = GetObjetMonde(group->iArmyID)) selected = army->lpIcon && army->lpIcon->bSelected;
+      if (selected) Outline(p, x - 1, y - 1, x + 2, y + 2, white);
+    }
+  }
+}
+
+void Minimap::DrawCrossings(const Niveau& level) {
+  if (Crossings.empty() || level.iSize <= 0) return;
+  PRIMITIVE_2D p = PrimitiveOn(Picture, XSiz, YSiz, iPixelMode);
+  p.iRayon = (ControleScreenHeight() - kPanelHeight) / level.iSize / 4;
+  p.iSegments = 16;
+  p.dwCouleur = iPixelMode == 1 ? 0x07FF : 0x03FF;
+  for (const S_POINT3& c : Crossings) {
+    if (!IsFogExplored(c.x, c.y)) continue;
+    WorldToMinimap(c.x, c.y, &p.x0, &p.y0);
+    DrawCircle(&p);
+  }
+}
+
+void Minimap::Blit(int32_t x, int32_t y) {
+  iScreenX = x, iScreenY = y;
+  Scratch = Picture;
+  MapEvents.SetPicture(Scratch.data(), XSiz, YSiz);
+  MapEvents.DrawAll(MAP_VIEW_SURFACE);
+  Portrait.Affiche(Picture.data(), Scratch.data(), XSiz, YSiz);
+  if (!lpScreen) return;
+  const BLOCK_BUFFER block = {Scratch.data(), XSiz, YSiz, x, y};
+  lpScreen->AfficheBuffer(&block);
+}
+
+// ---------------------------------------------------------------------------------
+// The frame step
+
+void Minimap::MoveZoom(int32_t maxZoom) {
+  for (int32_t t = iCarriedMs; t >= 50; t -= 50) ZoomDest += iZoomSpeed * iZoomStep / 4;
+  ZoomDest = std::max(std::min(ZoomDest, maxZoom), iMinZoom);
+  iPreviousZoom = iZoom;
+  iZoom += (ZoomDest - iZoom) / 2;
+}
+
+void Minimap::Update(int ms) {
+  const bool surface = GetCurrentState() == STATE_SURFACE;
+  const bool wholeMap = surface && bWholeMap;
+  if (!lpScreen || !lpScreen->LockBack()) return;
+  iCarriedMs += ms;
+  ++dwFrame;
+  if (surface) ComputeTrapezoid();
+  if (dwFrame % 8 == 0 && FogOfWarOption) UpdateVisibility();
+  MapEvents.Update();
+  const int32_t tab = ihm ? ihm->iCurrentTab : -1;
+  if (!IsNetworkGame() && dwFrame % 64 == 0 && (wholeMap || tab == 0)) {
+    BuildZoneRectangles();
+    bImageDirty = 1;
+  }
+  if (wholeMap) DrawWholeMap();
+  Niveau* level = CurrentLevel();
+  if (tab == 0 && level && level->iSize > 0) {
+    MoveZoom(1023 - 6144 / level->iSize);
+    if (iZoom != iPreviousZoom || bImageDirty || iSide != level->iSize) {
+      BuildImage(*level);
+      dwFrame = 0;
+    }
+    if (dwFrame % 4 == 0 || bImageDirty) {
+      level->OldUnknownArea = level->UnknownArea;
+      DrawSurfaceMap(*level);
+    }
+    bImageDirty = 0;
+  }
+  if (!IsNetworkGame() && lpCameraSarvekliere && lpCameraSarvekliere->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL &&
+      GetCurrentState() == STATE_ANTHILL && Ihm::GetCurrentAnthill() == CampJoueur && lpTheAnthills)
+    if (const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur))
+      if (auto* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer()))
+        anthill->DrawMaxiMapInsects(buffer, static_cast<int32_t>(lpScreen->GetPitch() / 2), lpScreen->GetWidth(),
+                                    lpScreen->GetHeight());
+  UpdateAnthillMapStep(tab);
+  Portrait.Update(iCarriedMs);
+  iCarriedMs %= 50;
+  lpScreen->UnlockBack();
+}
+
+// ---------------------------------------------------------------------------------
+// Saved games
+
+int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  auto* map = static_cast<Minimap*>(object);
+  C_SAVELOAD& s = *lpSaveLoad;
+  int32_t w = map->XSiz, h = map->YSiz;
+  int bytes = s.Raw(&w, 4);
+  bytes += s.Raw(&h, 4);
+  if (s.IsLoading()) {
+    if (stream->Failed()) return 0;
+    if (w != map->XSiz || h != map->YSiz) {
+      s.Refuse("Probleme: minimap sauvee de " + std::to_string(w) + " x " + std::to_string(h) + ", celle du jeu " +
+               std::to_string(map->XSiz) + " x " + std::to_string(map->YSiz) + "\n");
+      return 0;
+    }
+  }
+  // The save keeps the first W x H x 32 cells; a larger level's grids keep the rest.
+  bytes += s.Raw(map->IsDiscovered.data(), map->XSiz * map->YSiz * 32);
+  bytes += s.Raw(&map->ZoomDest, 4);
+  bytes += s.Raw(&map->ZoomDestAH, 4);
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------------
 
 void MiniMapIdleStep() { NoteStubCall("MiniMapIdleStep"); }
 

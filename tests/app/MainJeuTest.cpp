@@ -188,7 +188,6 @@ TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
       "drain",
       "drain",
       "UpdateSeasons 100",
-      "MinimapSlot::Animate 100",
       "drain",
       "UpdateAllResources 100",
       "drain",

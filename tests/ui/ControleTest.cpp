@@ -150,6 +150,8 @@ TEST_F(ControleTest, DeclaresDrawsAndHitsInTheOrderOfTheFile) {
   EXPECT_EQ(Named("c")->GetAbsY(), 120);
 
   // Drawn oldest first: c lies on top where all three overlap, b over a beside it.
+  // (These are minimap controls: away from the map tabs they show their sprite.)
+  ihm->iCurrentTab = 2;
   FillBack(GREY);
   ihm->Draw(0, 0, 0);
   EXPECT_EQ(Pixel(125, 125), BLUE);

@@ -10,6 +10,7 @@
 #include "tests/render/DisplayFixture.h"
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
+#include "ui/MinimapSlot.h"
 #include "ui/Selection.h"
 
 namespace {
@@ -63,12 +64,14 @@ TEST_F(IhmSampleTest, APanelUnderTheViewWithItsButtonsMinimapAndSymbols) {
   EXPECT_EQ(panel->iDX, 640);
 
   Frame(320, 100, 1000);
-  EXPECT_EQ(Pixel(320, 100), GREY);                   // the 3D view is left alone
-  EXPECT_EQ(Pixel(0, 360), Rgb565(186, 160, 104));    // the panel's light edge
-  EXPECT_EQ(Pixel(639, 479), Rgb565(70, 52, 30));     // and its dark one
-  EXPECT_EQ(Pixel(129, 403), Rgb565(112, 86, 52));    // the view button's face
-  EXPECT_EQ(Pixel(528, 368), Rgb565(186, 160, 104));  // the minimap's frame
-  EXPECT_EQ(Pixel(308, 375), Rgb565(200, 30, 30));    // the apple of the HUD
+  EXPECT_EQ(Pixel(320, 100), GREY);                 // the 3D view is left alone
+  EXPECT_EQ(Pixel(0, 360), Rgb565(186, 160, 104));  // the panel's light edge
+  EXPECT_EQ(Pixel(639, 479), Rgb565(70, 52, 30));   // and its dark one
+  EXPECT_EQ(Pixel(129, 403), Rgb565(112, 86, 52));  // the view button's face
+  EXPECT_EQ(Pixel(308, 375), Rgb565(200, 30, 30));  // the apple of the HUD
+  // The panel's minimap is the root's minimap control, where the maps are drawn.
+  ASSERT_NE(GetMiniMapControl(), nullptr);
+  EXPECT_EQ(GetMiniMapControl(), ihm->FindByName("Minimap"));
 
   ihm->iCurrentTab = 2;
   Frame(320, 100, 1100);

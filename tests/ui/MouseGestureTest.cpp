@@ -242,6 +242,14 @@ class WholeMapTest : public MouseGestureTest {
     bShiftKeyDown = 1;
     controller.MiniMap.bWholeMap = 1;
   }
+  // The click marks (kind 6) at a point.
+  int ClickMarksAt(int32_t x, int32_t y) {
+    int n = 0;
+    for (int32_t s = events.Events.GetFirstSlot(); s != -1; s = events.Events.GetNextSlot(s))
+      if (const C_MapEvent* e = events.Events.C_SLOTLIST_GetPointeurOnSlot(s))
+        n += e->iKind == MAP_EVENT_CLICK && e->iWorldX == x && e->iWorldY == y;
+    return n;
+  }
 
   Niveau level;
   Terrain terrain;
@@ -292,7 +300,7 @@ TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
     EXPECT_EQ(g->bMovedByPlayer, 1);
   }
   EXPECT_EQ(foreign->GetCodedAction(LEVEL_PLAYER)->code, ORDER_NONE);
-  EXPECT_EQ(Count("C_TheMapEvents::AddEvent 6 500 700"), 1);
+  EXPECT_EQ(ClickMarksAt(500, 700), 1);
   EXPECT_EQ(WorldClicks(), 0);
   EXPECT_EQ(lpSelection->GetCount(), 3);
 
@@ -319,6 +327,6 @@ TEST_F(WholeMapTest, ARightClickOnTheHeldMapKeepsTheSelection) {
   EXPECT_FALSE(ui.root.bRightBand);
   SetMousePosition(150, 345);
   ui.root.OnRButtonUp();
-  EXPECT_EQ(Count("C_TheMapEvents::AddEvent 6 500 700"), 1);
+  EXPECT_EQ(ClickMarksAt(500, 700), 1);
   EXPECT_EQ(controller.PendingActions[0].id, PENDING_ACTION_FREE);
 }

@@ -317,8 +317,10 @@ TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEv
   EXPECT_EQ(local->AddControlledZone(31, -10000.0f, 5.0f), 2);
   EXPECT_EQ(local->GetControlledZoneCount(), 3);
   // Only the local camp's zones far enough apart raise a minimap alert.
-  EXPECT_EQ(LoggedWith("C_TheMapEvents::AddEvent"),
-            (Log{"C_TheMapEvents::AddEvent 0 1250 300", "C_TheMapEvents::AddEvent 0 -10000 5"}));
+  int32_t markX = 0, markY = 0;
+  EXPECT_EQ(lpTheMapEvents->GetCount(), 2);
+  ASSERT_TRUE(lpTheMapEvents->GetLastPosition(&markX, &markY));
+  EXPECT_EQ(std::pair(markX, markY), std::pair(-10000, 5));
 
   EXPECT_EQ(local->RemoveControlledZone(31, 10.0f, 20.0f), 0);  // the first of two
   EXPECT_EQ(local->ControlledZones, (std::vector<int32_t>{32, 31}));
@@ -336,7 +338,9 @@ TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEv
     EXPECT_EQ(received[i].Id, sent[i].id) << i;
     EXPECT_EQ(received[i].a, sent[i].camp) << i;
   }
-  EXPECT_EQ(LoggedWith("C_TheMapEvents").size(), 3u);
+  EXPECT_EQ(lpTheMapEvents->GetCount(), 3);
+  ASSERT_TRUE(lpTheMapEvents->GetLastPosition(&markX, &markY));
+  EXPECT_EQ(std::pair(markX, markY), std::pair(10, 20));
 
   delete lpTheMapEvents, lpTheMapEvents = nullptr;
   CloseSender();

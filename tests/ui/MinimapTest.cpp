@@ -1,0 +1,298 @@
+// The minimap: its colours and ground groups, the base image, the fog of war and what
+// exploring discovers, the picture's coordinates and the explored grid in saved games.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/GameState.h"
+#include "core/Random.h"
+#include "core/Sender.h"
+#include "save/SaveLoad.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
+#include "tests/surface/ResourceBytes.h"
+#include "tests/ui/MinimapFixture.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+TEST(MinimapColours, PackingAndGroupValues) {
+  EXPECT_EQ(MakeColor16(1, 255, 255, 255), 0xFFFF);
+  EXPECT_EQ(MakeColor16(0, 255, 255, 255), 0x7FFF);
+  EXPECT_EQ(MakeColor16(1, 8, 4, 8), (1 << 11) | (1 << 5) | 1);
+  EXPECT_EQ(MakeColor16(0, 8, 8, 8), (1 << 10) | (1 << 5) | 1);
+  EXPECT_EQ(MakeColor16(1, 255, 0, 0), 0xF800);
+  EXPECT_EQ(MakeColor16(0, 255, 0, 0), 0x7C00);
+
+  uint8_t kinds[256] = {}, low[3] = {}, high[3] = {};
+  ASSERT_TRUE(ParseMinimapGroup(" 1, 3 -5 : 10,20 ,30, 40,50,60", kinds, low, high));
+  std::vector<int> listed;
+  for (int k = 0; k < 256; ++k)
+    if (kinds[k]) listed.push_back(k);
+  EXPECT_EQ(listed, (std::vector<int>{1, 3, 4, 5}));
+  EXPECT_EQ(std::vector<int>(low, low + 3), (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(std::vector<int>(high, high + 3), (std::vector<int>{40, 50, 60}));
+
+  const char* const broken[] = {
+      "1,2",                // no colour part
+      "1:1,2,3",            // one colour only
+      "1:1,1,1,1,1,1,1",    // seven numbers
+      "5-3:1,1,1,1,1,1",    // a range backwards
+      ":1,1,1,1,1,1",       // no kind
+      "1,,2:1,1,1,1,1,1",   // an empty kind
+      "256:1,1,1,1,1,1",    // past the last kind
+      "1:300,1,1,1,1,1",    // past 255
+      "a:1,1,1,1,1,1",      // not a number
+      "1-2-3:1,1,1,1,1,1",  // two hyphens
+      "",
+  };
+  for (const char* text : broken) {
+    uint8_t none[256] = {};
+    EXPECT_FALSE(ParseMinimapGroup(text, none, low, high)) << text;
+    EXPECT_EQ(std::count(none, none + 256, 1), 0) << text;
+  }
+}
+
+TEST_F(MinimapTest, TheIniSizesAreBoundedAndItsColoursRead) {
+  Start(false, 32,
+        "[Minimap]\nTailleX=100000\nTailleY=0\n[Units]\nAllied=8,4,8\n[Ressource]\nNeutral=10,20,30,50\n"
+        "Empty=1,2,3,300\n[Saison]\nsection=0\n");
+  EXPECT_EQ(Map().XSiz, Minimap::MAX_SIDE);
+  EXPECT_EQ(Map().YSiz, Minimap::MIN_SIDE);
+  EXPECT_EQ(Map().Picture.size(), static_cast<size_t>(Minimap::MAX_SIDE * Minimap::MIN_SIDE));
+  EXPECT_GE(Map().IsDiscovered.size(), static_cast<size_t>(Minimap::MAX_SIDE * Minimap::MIN_SIDE * 32));
+  EXPECT_EQ(Map().UnitColours[Minimap::UNIT_ALLIED], (1 << 11) | (1 << 5) | 1);
+  EXPECT_EQ(Map().UnitColours[Minimap::UNIT_PLAYER], 0xFFFF) << "missing keys are white";
+  EXPECT_EQ(Map().ZoneColours[Minimap::ZONE_NEUTRAL].a, 50 * 255 / 100);
+  EXPECT_EQ(Map().ZoneColours[Minimap::ZONE_NEUTRAL].b, 30);
+  EXPECT_EQ(Map().ZoneColours[Minimap::ZONE_EMPTY].r, 255) << "an opacity past 100 is refused";
+  EXPECT_EQ(Map().iSeasonSections, 1);
+}
+
+// Kind 2 climbs from black to (240, 120, 60) over the level's three height levels.
+class MinimapImageTest : public MinimapTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MinimapImageTest, ShadesBorderAndDarkerTop) {
+  const bool rgb555 = GetParam();
+  const int mode = rgb555 ? 0 : 1;
+  Start(rgb555);
+  level.GetCell(16, 5)->kind = 2, level.GetCell(16, 5)->level = 1;
+  level.GetCell(20, 5)->kind = 2, level.GetCell(20, 5)->level = 3;
+  Map().iMinZoom = -1;  // a first build again, with the heights set
+  Map().BuildImage(level);
+  ASSERT_EQ(Map().iZoomedWidth, 180);
+  ASSERT_EQ(Map().iZoomedHeight, 78);
+  EXPECT_EQ(Map().iMinZoom, 256);
+  EXPECT_EQ(Map().iZoomStep, 64);
+
+  // Row 63 lies in cell row 5, columns 92 and 115 in cells 16 and 20.
+  EXPECT_EQ(ImagePixel(92, 63), MakeColor16(mode, 80, 40, 20)) << "shade 1 of 3";
+  EXPECT_EQ(ImagePixel(115, 63), MakeColor16(mode, 240, 120, 60)) << "the high colour";
+  EXPECT_EQ(ImagePixel(20, 63), MakeColor16(mode, 200, 100, 40));
+  // Two cells of black around the map.
+  for (int x : {0, 10, 11, 170, 179}) EXPECT_EQ(ImagePixel(x, 63), 0) << x;
+  for (int y : {0, 3, 73, 77}) EXPECT_EQ(ImagePixel(90, y), 0) << y;
+  // The upper half darkens towards a quarter at the top.
+  struct Row {
+    int y, factor;
+  } rows[] = {{4, 83}, {5, 88}, {10, 113}, {38, 251}, {39, 256}, {72, 256}};
+  for (const Row& r : rows)
+    EXPECT_EQ(ImagePixel(90, r.y), MakeColor16(mode, 200 * r.factor / 256, 100 * r.factor / 256, 40 * r.factor / 256))
+        << r.y;
+}
+
+TEST_P(MinimapImageTest, FogHidesAndDimsAndTheCameraCrossIsRed) {
+  const bool rgb555 = GetParam();
+  const int mode = rgb555 ? 0 : 1;
+  Start(rgb555);
+  ResetStateMachine();
+  PushState(STATE_SURFACE);
+  for (auto& corner : Map().Trapezoid) corner[0] = corner[1] = 1650.0f;
+
+  // Nothing explored: black but for the camera's cross.
+  Map().DrawSurfaceMap(level);
+  const uint16_t red = rgb555 ? 0x7C00 : 0xF800;
+  int lit = 0;
+  for (uint16_t p : Map().Picture) lit += p != 0;
+  EXPECT_EQ(lit, 5);
+  const int mx = Map().iMarkerX, my = Map().iMarkerY;
+  for (auto [dx, dy] : {std::pair{0, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}})
+    EXPECT_EQ(PicturePixel(mx + dx, my + dy), red) << dx << " " << dy;
+
+  // Explored, out of sight: half the channel and a quarter of its range.
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1);
+  Map().DrawSurfaceMap(level);
+  const uint16_t dim = rgb555 ? (20 << 10 | 14 << 5 | 10) : (20 << 11 | 28 << 5 | 10);
+  EXPECT_EQ(PicturePixel(90, 60), dim);
+  // In sight: the image itself.
+  std::fill(Map().InSight.begin(), Map().InSight.end(), 1);
+  Map().DrawSurfaceMap(level);
+  EXPECT_EQ(PicturePixel(90, 60), MakeColor16(mode, 200, 100, 40));
+
+  // The blit puts the picture on the back buffer where the control asks.
+  Map().Blit(100, 200);
+  EXPECT_EQ(Back()->GetPixel(100 + 90, 200 + 60), MakeColor16(mode, 200, 100, 40));
+  EXPECT_EQ(Back()->GetPixel(100 + mx, 200 + my), red);
+  ResetStateMachine();
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelModes, MinimapImageTest, testing::Values(false, true));
+
+TEST_F(MinimapTest, PicturePixelsAndWorldPointsUseTheIniSize) {
+  Start(false, 32,
+        std::string(kIni).replace(std::string(kIni).find("TailleX=180\nTailleY=78"), 22, "TailleX=200\nTailleY=100"));
+  ASSERT_EQ(Map().XSiz, 200);
+  Map().iZoom = 512;
+  Map().BuildImage(level);
+  Map().DrawSurfaceMap(level);
+  for (auto [px, py] : {std::pair{0, 0}, {199, 99}, {100, 50}, {13, 87}}) {
+    float w[4];
+    Map().MinimapToWorld(px, py, w);
+    ASSERT_NE(w[0], MINIMAP_NO_POINT) << px << " " << py;
+    int32_t bx, by;
+    Map().WorldToMinimap(w[0], w[1], &bx, &by);
+    EXPECT_NEAR(bx, px, 1) << px << " " << py;
+    EXPECT_NEAR(by, py, 1) << px << " " << py;
+  }
+  // A pixel of the black border still gives a point of the map.
+  float border[4];
+  Map().MinimapToWorld(0, 99, border);
+  EXPECT_GT(border[0], -50.0f);
+  EXPECT_GT(border[1], -50.0f);
+  for (auto [px, py] : {std::pair{200, 5}, {-1, 5}, {5, 100}, {5, -1}}) {
+    float w[4];
+    Map().MinimapToWorld(px, py, w);
+    EXPECT_EQ(w[0], MINIMAP_NO_POINT);
+    EXPECT_EQ(w[1], MINIMAP_NO_POINT);
+  }
+}
+
+TEST_F(MinimapTest, DisksAreRoundAndClippedAndEveryLevelFits) {
+  Start(false, 32);
+  Map().RevealDisk(40, 20, 10);
+  auto explored = [&](int col, int row) { return Map().IsDiscovered[static_cast<size_t>(row) * 256 + col] != 0; };
+  auto seen = [&](int col, int row) { return Map().InSight[static_cast<size_t>(row) * 256 + col] != 0; };
+  EXPECT_TRUE(explored(30, 20) && explored(50, 20) && seen(30, 20));
+  EXPECT_FALSE(explored(29, 20) || explored(51, 20));
+  // Narrower away from the middle row (a half-width of about 6 at 4 rows off).
+  EXPECT_TRUE(explored(36, 24) && explored(44, 24) && explored(36, 16));
+  EXPECT_FALSE(explored(33, 24) || explored(47, 24) || explored(33, 16));
+  EXPECT_FALSE(explored(40, 15) || explored(40, 25));
+  // The fog tests read the grids, and answer nothing while the option is off.
+  const float wx = 40 * 12.5f - 50.0f + 1.0f, wy = 20 * 25.0f - 50.0f + 1.0f;
+  EXPECT_FALSE(IsUnexplored(wx, wy));
+  EXPECT_TRUE(IsUnexplored(wx + 400.0f, wy));
+  EXPECT_TRUE(IsOutOfSight(wx + 400.0f, wy));
+  EXPECT_TRUE(IsUnexplored(-100.0f, 5.0f)) << "off the map";
+  FogOfWarOption = 0;
+  EXPECT_FALSE(IsUnexplored(wx + 400.0f, wy));
+  EXPECT_FALSE(IsOutOfSight(-100.0f, 5.0f));
+  FogOfWarOption = 1;
+
+  // Disks over the edges write nothing outside the grid.
+  Map().RevealDisk(0, 0, 30);
+  Map().RevealDisk(255, 127, 30);
+  EXPECT_TRUE(explored(0, 0) && explored(255, 127));
+
+  // A level larger than the picture's W x H: its far corner has its fog cell too.
+  delete InterfaceJeu;
+  InterfaceJeu = nullptr;
+  Start(false, 128);
+  ASSERT_GE(Map().IsDiscovered.size(), static_cast<size_t>(128 * 128 * 32));
+  const float far = 128 * 100.0f - 51.0f;
+  EXPECT_TRUE(IsUnexplored(far, far));
+  Map().RevealDisk(8 * 128 - 1, 4 * 128 - 1, 6);
+  EXPECT_FALSE(IsUnexplored(far, far));
+  EXPECT_EQ(Map().FogIndex(far + 10.0f, far), -1);
+}
+
+// The event bus' record of the zone discoveries.
+std::vector<S_EVENEMENTSENT> Heard;
+void Hear(S_EVENEMENTSENT* e, S_RECEIVER*) { Heard.push_back(*e); }
+
+TEST_F(MinimapTest, ExploringDiscoversAZoneOnceAndRevealingAllDiscoversEveryZone) {
+  Start(false, 32);
+  CreateRandomTableFromSeed(3);
+  InitSender();
+  Heard.clear();
+  S_RECEIVER* r = lpSender->AddReceiver({Hear, nullptr, nullptr, nullptr});
+  lpSender->Subscribe(r, 0x40016);
+  lpSender->Subscribe(r, 0x40015);
+  lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>(NB_RESOURCE_TYPES, resource_test::Type(1)));
+  ASSERT_EQ(lpZRList->LoadZonesBytes(resource_test::ZonesFile({}), "ZONES.FRS"), 0);
+  const int32_t near = lpZRList->CreateFoodZone(1000, 1000, 1040, 1040, -1);
+  const int32_t far = lpZRList->CreateFoodZone(2500, 2500, 2540, 2540, -1);
+  ASSERT_GE(near, 0);
+  auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(near));
+  auto* other = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(far));
+
+  const int32_t col = static_cast<int32_t>((1020 + 50) * 0.08f), row = static_cast<int32_t>((1020 + 50) * 0.04f);
+  Map().RevealDisk(col, row, 10);
+  Map().RevealDisk(col, row, 10);
+  EXPECT_TRUE(zone->IsDiscovered(CampJoueur));
+  EXPECT_FALSE(other->IsDiscovered(CampJoueur));
+  ASSERT_EQ(Heard.size(), 1u);
+  EXPECT_EQ(Heard[0].Id, 0x40016);
+  EXPECT_EQ(Heard[0].a, CampJoueur);
+  EXPECT_EQ(lpTheMapEvents->GetCount(), 1);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(lpTheMapEvents->GetLastPosition(&x, &y));
+  EXPECT_EQ(x, 1020);
+  EXPECT_EQ(y, 1020);
+
+  Map().ResetVisibility();
+  EXPECT_TRUE(other->IsDiscovered(CampJoueur));
+  EXPECT_EQ(FogOfWarOption, 0);
+  EXPECT_FALSE(IsUnexplored(5000.0f, 5000.0f));
+  for (uint8_t bits : level.UnknownArea) EXPECT_EQ(bits, 0xFF);
+  EXPECT_EQ(std::count(Map().InSight.begin(), Map().InSight.end(), 0), 0);
+
+  ClosePackZRList();
+  CloseSender();
+  FreeRandomTable();
+}
+
+TEST_F(MinimapTest, WithTheFogOffEverythingStartsExplored) {
+  FogOfWarOption = 0;
+  Start(false, 32);
+  EXPECT_EQ(std::count(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0), 0);
+  EXPECT_EQ(std::count(Map().InSight.begin(), Map().InSight.end(), 0), 0);
+}
+
+TEST_F(MinimapTest, TheSavedExploredGridComesBackAndOtherSizesAreRefused) {
+  Start(false, 32);
+  InitPackSAVELOAD();
+  Map().RevealDisk(40, 20, 10);
+  Map().ZoomDest = 700;
+  Map().ZoomDestAH = 300;
+  const std::vector<uint8_t> saved = Map().IsDiscovered;
+  std::vector<BYTE> buffer(1 << 20);
+  lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  EXPECT_EQ(lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map()), 8 + 4 + 4 + 180 * 78 * 32 + 4 + 4);
+  lpSaveLoad->Reset();
+
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0);
+  Map().ZoomDest = Map().ZoomDestAH = 0;
+  C_FILE_CHUNKED* in =
+      lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map());
+  EXPECT_FALSE(in->Failed());
+  lpSaveLoad->Reset();
+  EXPECT_EQ(Map().IsDiscovered, saved);
+  EXPECT_EQ(Map().ZoomDest, 700);
+  EXPECT_EQ(Map().ZoomDestAH, 300);
+
+  // A minimap of another width refuses the save and keeps its grid.
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0);
+  Map().XSiz = 179;
+  in = lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map());
+  EXPECT_TRUE(in->Failed());
+  lpSaveLoad->Reset();
+  EXPECT_EQ(std::count(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1), 0);
+  Map().XSiz = 180;
+  ClosePackSAVELOAD();
+}
+
+}  // namespace
