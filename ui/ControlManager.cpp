@@ -5,6 +5,7 @@
 #include "core/Sender.h"
 #include "core/StubCalls.h"
 #include "ui/Controle.h"
+#include "ui/IconFunctions.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "world/ArmeeManager.h"
@@ -219,6 +220,7 @@ void C_CONTROL_MANAGER_InitPack() {
   }
   FonctionTable[COMPASS_ROW].Selectable = Never;
   FonctionTable[COMPASS_ROW].Drag = Never;
+  InstallIconFunctionRows();
 }
 
 void C_CONTROL_MANAGER_ClosePack() {}
