@@ -14,6 +14,7 @@
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "world/GroupOfDoorkeepers.h"
 #include "world/GroupOfGourds.h"
 #include "world/GroupPreyPredator.h"
 #include "world/GroupeDravonel.h"
@@ -242,7 +243,9 @@ int32_t RecomputeBurstStage(GroupeDravonel* group, int32_t lastStage) {
   return lastStage;
 }
 
-void ReleaseDoorOf(GroupeDravonel* group) { NoteStubCall("GroupOfDoorkeepers::ReleaseDoor", group ? group->Id : -1); }
+void ReleaseDoorOf(GroupeDravonel* group) {
+  if (auto* keepers = dynamic_cast<GroupOfDoorkeepers*>(group)) keepers->ReleaseDoor();
+}
 
 void LowerLivingPredators() { NoteStubCall("cZRList::LowerLivingPredators"); }
 

@@ -159,11 +159,11 @@ class cPrey : public cPreyPredator {
   void Die() override;
 };
 
+// A doorkeeper group's door open again (the group has lost an insect).
+void ReleaseDoorOf(GroupeDravonel* group);
 // Least bodies until their owners are built: a burst group's stage recomputed from
 // its timer and pushed to its members (here: the stage last pushed to the dying
-// insect); a doorkeeper group's door open again; the resource zones' counts of
-// living predators and prey lowered by one.
+// insect); the resource zones' counts of living predators and prey lowered by one.
 int32_t RecomputeBurstStage(GroupeDravonel* group, int32_t lastStage);
-void ReleaseDoorOf(GroupeDravonel* group);
 void LowerLivingPredators();
 void LowerLivingPrey();

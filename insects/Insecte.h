@@ -142,6 +142,7 @@ class Insecte : public Unit3D {
   int32_t iWayPointIndex = -1;
   uint8_t bNewMove = 0;  // a new destination: take the group's current waypoint
   uint8_t bCanMove = 1;
+  uint8_t bHoldsDoor = 0;  // stands in a doorway, blocking it
   uint8_t bSavedCanMove = 1;
   uint8_t bTurning = 0;
   uint8_t bDyingAnimation = 0;

@@ -5,6 +5,7 @@
 #include "core/Sender.h"
 #include "core/StubCalls.h"
 #include "ui/Controle.h"
+#include "ui/IconFunctions.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/MinimapSlot.h"
@@ -221,6 +222,7 @@ void C_CONTROL_MANAGER_InitPack() {
   FonctionTable[COMPASS_ROW].Selectable = Never;
   FonctionTable[COMPASS_ROW].Drag = Never;
   InstallMinimapRows();
+  InstallIconFunctionRows();
 }
 
 void C_CONTROL_MANAGER_ClosePack() {}

@@ -29,6 +29,9 @@
 #include "ui/ViewSwitch.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
+#include "world/CorridorBlocking.h"
+#include "world/GroupOfBeetles.h"
+#include "world/GroupOfDoorkeepers.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
 
@@ -129,13 +132,24 @@ void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) 
   PlayInterfaceSound(3);
   if (!lpSelection) return;
   if (ihm && ihm->IsBeetlePick()) {
-    // Least body: the beetles' loads are not built, so none carries one.
-    NoteStubCall("WorldClick beetle pick");
+    // The loaded beetles set their loads down at the point.
+    for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+      ObjetMonde* object = SelectedObject(c);
+      auto* beetles =
+          object && object->HasKindFlag(KIND_BEETLES) ? dynamic_cast<GroupOfBeetles*>(object->lpGroup) : nullptr;
+      if (beetles && beetles->IsCarrying()) beetles->GiveOrder(ORDER_UNLOAD, LEVEL_PLAYER, gx, gy, 0);
+    }
     return;
   }
-  if (ihm && ihm->IsBlockingPending() && GetSoleSelectedWithKind(KIND_DOORKEEPERS)) {
-    NoteStubCall("WorldClick corridor blocking");
-    return;
+  if (ihm && ihm->IsBlockingPending()) {
+    if (ObjetMonde* keepers = GetSoleSelectedWithKind(KIND_DOORKEEPERS)) {
+      auto* group = dynamic_cast<GroupOfDoorkeepers*>(keepers->lpGroup);
+      C_CORRIDOR_BLOCKING_MODE* blocking = group ? group->lpBlocking.get() : nullptr;
+      if (blocking && blocking->PickDoor(iMouseX, iMouseY))
+        group->GiveOrder(ORDER_BLOCK_DOOR, LEVEL_PLAYER, static_cast<float>(blocking->GetDoorIndex()),
+                         static_cast<float>(blocking->GetPlaceIndex()), 1);
+      return;
+    }
   }
   const int32_t n = lpSelection->GetCount();
   bool marker = false;

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "core/Sender.h"
 #include "insects/GroundInsects.h"
 #include "net/Reseau.h"
 #include "tests/world/GroupsFixture.h"
+#include "world/CorridorBlocking.h"
 #include "world/GroupKinds.h"
 
 namespace {
@@ -176,14 +179,31 @@ TEST_F(GroundDeathTest, ADeadOrGrouplessInsectDiesOnlyOnce) {
   EXPECT_EQ(Effects().size(), 1u);
   cDoorkeeper loose("", nullptr, nullptr);
   loose.Die();
-  EXPECT_TRUE(LoggedWith("GroupOfDoorkeepers::ReleaseDoor").empty());
   EXPECT_NE(loose.status, STATE_DEAD);
 }
 
 TEST_F(GroundDeathTest, ADoorkeeperOpensItsDoorAsItDies) {
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
+  if (!lpTheAnthills->GetAnthill(0)) {
+    ASSERT_EQ(lpTheAnthills->CreateAnthill(2, 2, 50000.0f, 60000.0f, 0), 0);
+  }
+  C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(0);
+  C_AH_PLACE* room =
+      anthill->GetBuiltPlace(0) ? anthill->GetBuiltPlace(0) : anthill->CreateBuiltPlace(0, 1, 0, 1, 100.0f);
+  ASSERT_NE(room, nullptr);
+  C_AH_JUNCTION* door = room->GetJunction(0);
+  ASSERT_NE(door, nullptr);
+  if (!anthill->GetBuiltPlace(door->Adjacent))
+    anthill->CreateBuiltPlace(door->Adjacent, ROOM_CODE_CORRIDOR, 0, 1, 100.0f);
   GroupOfDoorkeepers* keepers = Group<GroupOfDoorkeepers>();
+  keepers->lpBlocking->SetAnthill(0);
+  keepers->lpBlocking->SetPlace(0);
+  keepers->lpBlocking->SetDoor(0);
+  keepers->lpBlocking->Block();
+  ASSERT_EQ(door->StateTemp, JUNCTION_STATE_BLOCKED);
   Member<cDoorkeeper>(keepers)->Die();
-  EXPECT_TRUE(Logged("GroupOfDoorkeepers::ReleaseDoor " + std::to_string(keepers->Id)));
+  EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
+  EXPECT_FALSE(keepers->lpBlocking->IsActive());
 }
 
 struct DeathEvents {

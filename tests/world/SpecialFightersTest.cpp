@@ -8,6 +8,7 @@
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "tests/world/GroupsFixture.h"
+#include "world/CorridorBlocking.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfDoorkeepers.h"
 #include "world/GroupOfPunchingBall.h"
@@ -186,6 +187,8 @@ class DoorkeepersTest : public SpecialFightersTest {
 
 TEST_F(DoorkeepersTest, BlockingWalksToTheWaitingPointThenBlocksAtTheNextStep) {
   GroupOfDoorkeepers* g = Keepers(0);
+  TestBurst* m = Member(g, OX, OY);
+  m->fSpeed = 30.0f;
   g->SetCodedAction(ORDER_BLOCK_DOOR, LEVEL_PLAYER, 0, 0, 0);
   g->ExecuteCodedAction();
   EXPECT_EQ(g->dwDoorkeeperState, GroupOfDoorkeepers::DOORKEEPER_BLOCKING);
@@ -193,29 +196,34 @@ TEST_F(DoorkeepersTest, BlockingWalksToTheWaitingPointThenBlocksAtTheNextStep) {
   ASSERT_EQ(move.code, ORDER_MOVE);
   EXPECT_FLOAT_EQ(move.a, OX + 10.0f + 0.7f * (across->x - 10.0f));
   EXPECT_FLOAT_EQ(move.b, OY + 20.0f + 0.7f * (across->y - 20.0f));
-  EXPECT_EQ(Count("C_CORRIDOR_BLOCKING_MODE::BlockWithGroup " + std::to_string(g->Id)), 0);
+  EXPECT_NE(door->StateTemp, JUNCTION_STATE_BLOCKED);
   // While the walk runs, the walk is the current order.
   g->ExecuteCodedAction();
   EXPECT_EQ(g->iCurrentAction, LEVEL_COLONY);
   // The walk over: the door is blocked.
   g->ClearLevel(LEVEL_COLONY);
   g->ExecuteCodedAction();
-  EXPECT_EQ(Count("C_CORRIDOR_BLOCKING_MODE::BlockWithGroup " + std::to_string(g->Id)), 1);
+  EXPECT_EQ(door->StateTemp, JUNCTION_STATE_BLOCKED);
+  EXPECT_FLOAT_EQ(m->fSpeed, 90.0f);
   EXPECT_TRUE(g->lpBlocking->IsActive());
-  EXPECT_EQ(g->GetLastDoneCode(), ORDER_BLOCK_DOOR);
+  // Blocking gives the group order 1 on itself at the player's level, in the block's
+  // place: that is the order the finished step records and clears.
+  EXPECT_EQ(g->GetLastDoneCode(), ORDER_ATTACK);
   EXPECT_TRUE(g->Actions[LEVEL_PLAYER].IsEmpty());
 
   // Freeing: the door opens and the group walks to it.
   g->SetCodedAction(ORDER_FREE_DOOR, LEVEL_PLAYER, 0, 0, 0);
   g->ExecuteCodedAction();
-  EXPECT_EQ(Count("C_CORRIDOR_BLOCKING_MODE::ReleaseGroup " + std::to_string(g->Id)), 1);
+  EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
   EXPECT_FALSE(g->lpBlocking->IsActive());
   EXPECT_EQ(g->Actions[LEVEL_COLONY].a, OX + 10.0f);
   EXPECT_EQ(g->dwDoorkeeperState, GroupOfDoorkeepers::DOORKEEPER_FREEING);
+  EXPECT_FLOAT_EQ(m->fSpeed, 30.0f);
   // Freeing a door that is not held releases nothing.
   g->SetCodedAction(ORDER_FREE_DOOR, LEVEL_PLAYER, 0, 0, 0);
   g->ExecuteCodedAction();
-  EXPECT_EQ(Count("C_CORRIDOR_BLOCKING_MODE::ReleaseGroup " + std::to_string(g->Id)), 1);
+  EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
+  EXPECT_FLOAT_EQ(m->fSpeed, 30.0f);
 }
 
 TEST_F(DoorkeepersTest, AWalkAwayFromTheirOwnAnthillIsDiscarded) {
@@ -227,9 +235,9 @@ TEST_F(DoorkeepersTest, AWalkAwayFromTheirOwnAnthillIsDiscarded) {
   ASSERT_EQ(g->Actions[LEVEL_COLONY].code, ORDER_MOVE);
   g->ExecuteCodedAction();
   EXPECT_TRUE(g->Actions[LEVEL_COLONY].IsEmpty());
-  EXPECT_EQ(Count("C_CORRIDOR_BLOCKING_MODE::BlockWithGroup " + std::to_string(g->Id)), 0);
+  EXPECT_NE(door->StateTemp, JUNCTION_STATE_BLOCKED);
   g->ExecuteCodedAction();
-  EXPECT_EQ(Count("C_CORRIDOR_BLOCKING_MODE::BlockWithGroup " + std::to_string(g->Id)), 1);
+  EXPECT_EQ(door->StateTemp, JUNCTION_STATE_BLOCKED);
   // A go-to-place into another camp's anthill is dropped too.
   g->SetCodedAction(ORDER_GO_TO_PLACE, LEVEL_PLAYER, 3, 0, 0);
   g->ExecuteCodedAction();
@@ -239,9 +247,10 @@ TEST_F(DoorkeepersTest, AWalkAwayFromTheirOwnAnthillIsDiscarded) {
 TEST_F(DoorkeepersTest, StartingAWalkFromTheDoorOpensIt) {
   GroupOfDoorkeepers* g = Keepers(0);
   g->lpBlocking->BlockWithGroup();
+  ASSERT_EQ(door->StateTemp, JUNCTION_STATE_BLOCKED);
   g->SetCodedAction(ORDER_MOVE, LEVEL_PLAYER, OX + 100.0f, OY, 0);
   g->ExecuteCodedAction();
-  EXPECT_EQ(Count("C_CORRIDOR_BLOCKING_MODE::ReleaseGroup " + std::to_string(g->Id)), 1);
+  EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
   EXPECT_FALSE(g->lpBlocking->IsActive());
 }
 
