@@ -4,9 +4,11 @@
 
 #include "core/Sender.h"
 #include "core/StubCalls.h"
+#include "ui/ControlCallbacks.h"
 #include "ui/Controle.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
+#include "ui/OrderButtons.h"
 #include "world/ArmeeManager.h"
 
 FONCTION_ROW FonctionTable[NB_FONCTIONS];
@@ -219,6 +221,8 @@ void C_CONTROL_MANAGER_InitPack() {
   }
   FonctionTable[COMPASS_ROW].Selectable = Never;
   FonctionTable[COMPASS_ROW].Drag = Never;
+  InstallOrderButtonRows();
+  InstallControlCallbackRows();
 }
 
 void C_CONTROL_MANAGER_ClosePack() {}
