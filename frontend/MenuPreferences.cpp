@@ -6,7 +6,7 @@
 int StartPage = -1, MainPage = -1, WinterPage = -1, BriefingPage = -1, VictoryPage = -1, VictoryMultiPage = -1,
     DefeatPage = -1, DefeatMultiPage = -1, SoloMenuPage = -1, ActorMultiMenuPage = -1, PassifMasterMultiMenuPage = -1,
     PassifGuestMultiMenuPage = -1, InternetGuestPage = -1, InternetMasterPage = -1, DisconnectedPage = -1,
-    ResynchroPage = -1;
+    ResynchroPage = -1, ConfirmQuitPage = -1;
 int LOWDETAILGROUND = 0;
 char szPlayerName[64] = {};
 
@@ -33,7 +33,8 @@ void LoadMenuPreferences() {
                {"InternetGuestPage", &InternetGuestPage},
                {"InternetMasterPage", &InternetMasterPage},
                {"DisconnectedPage", &DisconnectedPage},
-               {"ResynchroPage", &ResynchroPage}};
+               {"ResynchroPage", &ResynchroPage},
+               {"ConfirmQuitPage", &ConfirmQuitPage}};
   for (auto& p : pages) *p.page = menus.GetInt("GENERAL", p.key, -1);
 }
 

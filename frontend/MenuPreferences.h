@@ -6,7 +6,7 @@
 // Page identifiers, -1 when MENUS.INI does not name them.
 extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMultiPage, DefeatPage, DefeatMultiPage,
     SoloMenuPage, ActorMultiMenuPage, PassifMasterMultiMenuPage, PassifGuestMultiMenuPage, InternetGuestPage,
-    InternetMasterPage, DisconnectedPage, ResynchroPage;
+    InternetMasterPage, DisconnectedPage, ResynchroPage, ConfirmQuitPage;
 
 // MenuPreferences.ini [Parameters] LOWDETAILGROUND: 1 shows each ground family by its
 // first kind.

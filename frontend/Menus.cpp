@@ -6,6 +6,7 @@
 
 cMenus* lpMenus = nullptr;
 BYTE bMenusActive = 0;
+BYTE bSkipQuitOnce = 0;
 
 void InitPackMenus() {
   if (!lpMenus) lpMenus = new cMenus;

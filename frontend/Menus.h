@@ -20,6 +20,9 @@ class cMenus {
 extern cMenus* lpMenus;
 // 1 while the menus take the input: the main window then calls none of its hooks.
 extern BYTE bMenusActive;
+// The front end's one-shot flag: the next press of the in-game quit button does nothing
+// (and clears it).
+extern BYTE bSkipQuitOnce;
 
 void InitPackMenus();
 void ClosePackMenus();

@@ -5,7 +5,6 @@
 
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
 #include "ui/CartridgeControl.h"
@@ -282,8 +281,10 @@ void C_LISTBUTTON_CONTROL::OnLButtonDown() {
   if (ihm && ihm->lpOpenPanel && ihm->lpOpenPanel->lpListButton) ihm->lpOpenPanel->lpListButton->SetOff();
   SetOn();
   lpPanel->Layout();
-  NoteStubCall("C_AH_BUILD_MARKER::Release");
-  if (ihm) ihm->bSwallowNextClick = 0;
+  if (ihm) {
+    ihm->ReleaseBuildMarker();
+    ihm->bSwallowNextClick = 0;
+  }
 }
 
 void C_LISTBUTTON_CONTROL::SetOn() {

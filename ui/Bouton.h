@@ -4,10 +4,8 @@
 //
 // A press completed over a button raises event 10, which the button's row turns into a
 // game action. Every Draw first runs the manager's refresh when the control is marked.
-// Sprite frames: 0 off, 1 on, 3 while dragged.
-//
-// Least body, until the anthill's building is built: opening a panel notes the release
-// of the construction marker being placed.
+// Sprite frames: 0 off, 1 on, 3 while dragged. Opening a panel gives up the room being
+// placed.
 #pragma once
 #include <cstdint>
 

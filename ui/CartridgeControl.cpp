@@ -12,10 +12,10 @@
 #include "anthill/RoomFeatures.h"
 #include "anthill/RoomTypes.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
@@ -391,8 +391,17 @@ void C_PANEL_CONTROL::DrawPanel() {
 
 void C_PANEL_CONTROL::UpdateCartridgeValues() {
   if (iPanelType == PANEL_PREFERENCES) {
-    // Least body: the anthill's work preferences do not count their workers yet.
-    NoteStubCall("C_AH_THE_WORK_PREFERENCES::GetPreferenceAtEmplacement");
+    // The item rows follow the emplacements of the player's work preferences in order.
+    const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+    const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
+    if (!preferences) return;
+    for (int32_t row = 1; row < GetCartridgeCount() - 1; ++row) {
+      const int32_t kind = preferences->GetPreferenceAtEmplacement(row - 1);
+      if (kind < 0 || kind >= NB_WORK_PREFERENCES) continue;
+      C_CARTRIDGE_CONTROL* cartridge = Cartridges[static_cast<size_t>(row)];
+      cartridge->iValueA = preferences->NbOfOtherWorkersAffectedToPreference[kind];
+      cartridge->iValueB = preferences->NbOfAppropriateWorkersAffectedToPreference[kind];
+    }
     return;
   }
   if (iPanelType != PANEL_UNITS || bUnitCostsRead) return;
@@ -556,9 +565,8 @@ void C_CARTRIDGE_CONTROL::SetName(const char* name) {
 
 void C_CARTRIDGE_CONTROL::Disable() {
   bEnabled = 0;
+  // Value C is the count the anthill's laying asks of this row: none any more.
   iValueC = 0;
-  // Least body: the anthill's lay cycles are not built.
-  NoteStubCall("C_AH_LAY_CYCLE::SetRequestedCount", iRow);
 }
 
 void C_CARTRIDGE_CONTROL::SetDragOffset(int32_t mx, int32_t my) {

@@ -2,9 +2,6 @@
 // scrolling column of cartridges, each with its icon; the first and last rows are the
 // scroll arrows. Which rows a level offers comes from its LIST.INI. Also the strip of
 // the queen's next eggs.
-//
-// Least bodies, until the anthill's parts are built: the work preferences' counts of
-// workers and a disabled row's lay cycle note their calls.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -4,11 +4,13 @@
 
 #include "core/Sender.h"
 #include "core/StubCalls.h"
+#include "ui/ControlCallbacks.h"
 #include "ui/Controle.h"
 #include "ui/IconFunctions.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/MinimapSlot.h"
+#include "ui/OrderButtons.h"
 #include "world/ArmeeManager.h"
 
 FONCTION_ROW FonctionTable[NB_FONCTIONS];
@@ -223,6 +225,8 @@ void C_CONTROL_MANAGER_InitPack() {
   FonctionTable[COMPASS_ROW].Drag = Never;
   InstallMinimapRows();
   InstallIconFunctionRows();
+  InstallOrderButtonRows();
+  InstallControlCallbackRows();
 }
 
 void C_CONTROL_MANAGER_ClosePack() {}

@@ -365,7 +365,9 @@ void CompassPosition(float a, int32_t width, int32_t height, int32_t* outX, int3
   *outY = static_cast<int32_t>(y);
 }
 
-void CompassRightPress(Controle*) { NoteStubCall("Ihm::OnMiddleButtonUp"); }
+void CompassRightPress(Controle*) {
+  if (ihm) ihm->OnMiddleButtonUp();
+}
 
 // ---------------------------------------------------------------------------------
 // ZoneIcones

@@ -5,6 +5,9 @@
 #include <new>
 #include <string>
 
+#include "anthill/Anthill.h"
+#include "anthill/BuildMarker.h"
+#include "anthill/LayCycle.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -15,12 +18,15 @@
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "render/Animation.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
 #include "render/Font.h"
 #include "render/FontTexts.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
+#include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/ControlManager.h"
 #include "ui/GroundSelect.h"
@@ -120,6 +126,7 @@ Ihm::~Ihm() {
   lpSelectionLights = nullptr;
   delete lpLayingList;
   lpLayingList = nullptr;
+  ReleaseBuildMarker();
   for (C_ANIMATION* marker : Markers) {
     marker->Release();
     delete marker;
@@ -333,7 +340,7 @@ void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
     lpScreen->AfficheRectangle(&band);
   }
 
-  if (GetCurrentState() == STATE_ANTHILL) NoteStubCall("C_AH_BUILD_MARKER::Update", frameTime);
+  if (GetCurrentState() == STATE_ANTHILL && lpBuildMarker) lpBuildMarker->Update(frameTime);
   if (lpPressed && lpPressed->iType == CONTROLE_ONGLET && lpPressed->IsDragged())
     lpPressed->DrawDragged(iMouseX, iMouseY);
   NoteStubCall("C_LIST_OF_SHOWING_ARROWS::Update over");
@@ -420,6 +427,8 @@ void Ihm::DeactivateAllPanels() {
 }
 
 void Ihm::ClearPickedUnits() {
+  for (int32_t i = 0; i < iNbPickedUnits && i < IHM_NB_PICKED_UNITS; ++i)
+    if (ObjetMonde* object = GetObjetMonde(PickedUnits[i])) object->SetMarked(false);
   for (int32_t& unit : PickedUnits) unit = IHM_NO_UNIT;
   iNbPickedUnits = 0;
 }
@@ -428,9 +437,65 @@ void Ihm::RefreshBlockingButton() {
   if (lpBlockingButton) lpBlockingButton->RefreshIfDirty();
 }
 
-void Ihm::SwitchView() { NoteStubCall("Ihm::SwitchView"); }
+void Ihm::SwitchView() {
+  bSwitchingView = 1;
+  const int state = GetCurrentState();
+  auto* patrol = dynamic_cast<Bouton*>(lpPatrolButton);
+  if (state == STATE_SURFACE && lpPatrolButton) {
+    if (patrol && patrol->IsOn()) patrol->SetOff();
+    bPatrolPlacing = 0;
+    lpPatrolButton->Hide();
+  } else if (state == STATE_ANTHILL && lpPatrolButton) {
+    if (!lpPatrolButton->IsVisible() && lpSelection && !lpSelection->IsEmpty()) lpPatrolButton->Show();
+  }
+  if (lpViewButton && lpViewButton->GetManager()) lpViewButton->GetManager()->RaiseEvent(CONTROL_EVENT_PRESSED);
+  ClosePackGroundSelection();
+  ToggleView();
+  lpPressed = nullptr;
+  bSwitchingView = 0;
+}
 
-void Ihm::RefreshLayingList() { NoteStubCall("Ihm::RefreshLayingList"); }
+void Ihm::RefreshLayingList() {
+  if (!lpLayingList) return;
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+  const C_AH_THE_LAY_CYCLES* cycles = anthill ? anthill->LayCycles.get() : nullptr;
+  if (!cycles) {
+    lpLayingList->SetCount(0);
+    return;
+  }
+  const int32_t n =
+      cycles->GetNbLayCycles() < C_LAYING_LIST::NB_CELLS ? cycles->GetNbLayCycles() : C_LAYING_LIST::NB_CELLS;
+  int32_t shown = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const C_AH_LAY_CYCLE* cycle = cycles->GetLayCycle(cycles->GetLayCycleAt(i));
+    if (!cycle) continue;
+    // The progress picture shows how far the batch went, from laid to hatching.
+    lpLayingList->SetProgress(shown, cycle->iState);
+    lpLayingList->SetSymbol(shown, C_LAYING_LIST::SymbolOfInsectType(cycle->iType));
+    ++shown;
+  }
+  lpLayingList->SetCount(shown);
+}
+
+void Ihm::ReleaseBuildMarker() {
+  if (!lpBuildMarker) return;
+  lpBuildMarker->Release();
+  delete lpBuildMarker;
+  lpBuildMarker = nullptr;
+}
+
+void Ihm::OnMiddleButtonUp() {
+  if (bMasked) return;
+  if (GetCurrentState() == STATE_SURFACE && lpCameraSarvek) {
+    lpCameraSarvek->SetRotationSpeed(0.0f);
+    lpCameraSarvek->SetCurrentRotationSpeed(0.0f);
+    lpCameraSarvek->fHeading = -1.5697960f;
+  } else if (GetCurrentState() == STATE_ANTHILL && lpCameraSarvekliere) {
+    lpCameraSarvekliere->SetRotationSpeed(0.0f);
+    lpCameraSarvekliere->SetHeading(-7.8539815f);
+    lpCameraSarvekliere->Update(1.0f);
+  }
+}
 
 const char* Ihm::GetTexte(int32_t number) const {
   const int32_t i = number - 203;

@@ -3,9 +3,8 @@
 // and the mouse state of the game views. One instance, `ihm`, lives for a mission.
 //
 // Least bodies, until their features are built: the selection lights' step, the
-// tutorial arrows, the reinforcement branches' icons, the build marker, the portrait
-// of a tooltip, the view switch, the laying list's refill, and the cursor choice over
-// a unit or a ground point note their calls.
+// tutorial arrows, the reinforcement branches' icons, the build marker and the
+// portrait of a tooltip note their calls.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "ui/ViewSwitch.h"
 
 class C_ICONIZED_OBJECT;
+class C_AH_BUILD_MARKER;
 class C_ANIMATION;
 class C_SELECTION_LIGHTS;
 class C_LAYING_LIST;
@@ -133,12 +133,17 @@ class Ihm : public ControleConteneur {
   void ClearBlockingPending() { iBlockingPending = 0; }
   bool IsBlockingPending() const { return iBlockingPending != 0; }
   const char* GetTexte(int32_t number) const;
-  // The switch between the anthill and the surface views. Least body: the switch is
-  // only noted.
+  // The switch between the anthill and the surface views: the patrol button follows
+  // the view, the whole-map button hears of the switch, the ground marker and the
+  // pressed control are dropped.
   void SwitchView();
-  // The laying list from the local anthill's lay cycles. Least body: the anthill's
-  // lay cycles are not built.
+  // The laying list shows the first lay cycles (9 at most) of the player's anthill.
   void RefreshLayingList();
+  // The middle button's release (and the reset key): the view's camera stops turning
+  // and faces its default heading.
+  void OnMiddleButtonUp();
+  // The room being placed goes (none is kept).
+  void ReleaseBuildMarker();
   C_PANEL_CONTROL* GetOpenPanel() const { return lpOpenPanel; }
   Unit* GetSprite(int32_t n) const { return n >= 0 && n < IHM_NB_SPRITES ? Sprites[n] : nullptr; }
 
@@ -179,6 +184,9 @@ class Ihm : public ControleConteneur {
   C_PANEL_CONTROL* lpPreferencesPanel = nullptr;
   C_TAB_BLOCK_CONTROL* lpTabBlock = nullptr;
   C_LAYING_LIST* lpLayingList = nullptr;  // owned
+  // The room being placed in the anthill view, from a rooms cartridge's click until
+  // the room is ordered or the placing is given up.
+  C_AH_BUILD_MARKER* lpBuildMarker = nullptr;  // owned
 
  private:
   void UpdateBands();

@@ -345,9 +345,8 @@ void Ihm::OnRButtonUp() {
       }
     } else {
       if (!lpHovered || rightBand) {
-        // Least bodies: the build marker being placed and the rooms panel come with
-        // the anthill's building.
-        NoteStubCall("C_AH_BUILD_MARKER::Release");
+        // Least body: the rooms panel's chosen row comes with the anthill's building.
+        ReleaseBuildMarker();
         bSwallowNextClick = 0;
         NoteStubCall("C_PANEL_CONTROL::SelectCartridge", -1);
       } else {

@@ -48,3 +48,26 @@ class cKeyActionTable {
   BYTE Message(UINT message, WPARAM wParam, LPARAM lParam);
   void Appel(int key, int kind);
 };
+
+// ---------------------------------------------------------------------------------
+// The controller's key rows (ui/KeyShortcuts.cpp)
+
+// True for a key string of hexadecimal digit pairs; the registry's "Keyboard" string
+// binds the keys only when it is one.
+bool IsKeyString(const char* keys);
+
+// What the keys share with the order buttons: every selected army's groups and every
+// selected group start their blood lust; the groups on the screen that are not the
+// player's enemies become the selection (700 at most).
+void StartBloodLustOfSelection();
+void SelectGroupsOnScreen();
+// A map event's point: inside the level's square the surface camera centres on it;
+// otherwise the anthill view looks at the place of the player's anthill there.
+void GoToMapPoint(float x, float y);
+
+// Least bodies, until network play and the maps are built: the chat's input line
+// (to the allies, or to every player), the zoom speed of the surface map (0) or of
+// the anthill map (1), and the map events' last point (none) note their calls.
+void OpenChatInput(bool toAll);
+void SetMapZoomSpeed(int32_t map, int32_t speed);
+bool GetLastMapEventPosition(float* x, float* y);

@@ -288,6 +288,7 @@ void OnScreenZoneEvent(INPUT_EVENT* e) {
     case 2: ihm->OnRButtonDown(); break;
     case 4: ihm->OnLButtonUp(); break;
     case 5: ihm->OnRButtonUp(); break;
+    case 6: ihm->OnMiddleButtonUp(); break;
     case 7: ihm->OnDoubleClick(); break;
     default: break;
   }

@@ -159,11 +159,12 @@ TEST_F(KeyRowsTest, TheControllerBindsTheBuiltInKeys) {
   EXPECT_EQ(t.Entries[0x53].lpCallback, nullptr);
   EXPECT_EQ(t.Entries[0x44].iAction, 62);  // D, the last row
   EXPECT_EQ(t.Entries['Q'].iAction, -1);
-  std::vector<std::string> log;
-  lpStubCallLog = &log;
-  wnd->CallHooks(WM_KEYDOWN, VK_ESCAPE, 0);
-  lpStubCallLog = nullptr;
-  EXPECT_EQ(log, std::vector<std::string>{"KeyAction 1108"});
+  // The key table's hook reaches the rows' handlers: F, bound by row 47, queues the
+  // merge on its release.
+  wnd->CallHooks(WM_KEYDOWN, 'F', 0);
+  EXPECT_EQ(InterfaceJeu->PendingActions[0].id, PENDING_ACTION_FREE);
+  wnd->CallHooks(WM_KEYUP, 'F', 0);
+  EXPECT_EQ(InterfaceJeu->PendingActions[0].id, ACTION_MERGE_GROUPS);
 }
 
 // The controller's interface sprite comes from its own pack and goes before the
@@ -188,8 +189,9 @@ TEST_F(KeyRowsTest, TheRegistryStringReplacesTheKeys) {
   } cases[] = {
       // Rows 0 to 3 move to Q, Z, S and D; lower-case digits count; the rest keep no key.
       {"515a5344", REG_SZ, {{'Q', 0}, {'Z', 1}, {'S', 2}, {'D', 3}, {0x25, -1}, {0x13, -1}, {0x1B, -1}}},
-      // A lone last character is the high digit; other characters count 0.
-      {"4G5", REG_SZ, {{0x40, 0}, {0x50, 1}}},
+      // An odd length or a character that is no hexadecimal digit: the built-in keys.
+      {"515a534", REG_SZ, {{0x25, 0}, {'Q', -1}, {0x1B, 11}}},
+      {"515a5G44", REG_SZ, {{0x25, 0}, {'Q', -1}, {0x28, 3}}},
       // A number is not a key string: the built-in one applies.
       {"", REG_DWORD, {{0x25, 0}, {0x1B, 11}}},
   };

@@ -11,6 +11,7 @@
 #include "core/GameState.h"
 #include "core/StubCalls.h"
 #include "mission/Niveaux.h"
+#include "render/CameraSarvekliere.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
@@ -237,15 +238,19 @@ TEST_F(PanelTest, ListButtonsOpenOnePanelAtATime) {
   PushState(STATE_SURFACE);
   CampJoueur = 2;
   Ihm::SetCurrentAnthill(0);
+  CameraSarvekliere camera;  // the surface is left only for an anthill camera
+  lpCameraSarvekliere = &camera;
   Build(kPanels);
   C_LISTBUTTON_CONTROL* rooms = Button("rooms");
   C_LISTBUTTON_CONTROL* units = Button("units");
 
+  // Opening the units panel fills the laying strip again: no anthill, no cells.
+  ihm->lpLayingList->SetCount(4);
   Press(units);
   EXPECT_TRUE(units->IsOn());
   EXPECT_EQ(ihm->GetOpenPanel(), units->GetPanel());
   EXPECT_EQ(ihm->GetMode(), 1);
-  EXPECT_TRUE(Noted("Ihm::RefreshLayingList"));
+  EXPECT_EQ(ihm->lpLayingList->GetCount(), 0);
 
   // The rooms panel from the surface: the player's anthill, the other view.
   Press(rooms);
@@ -254,7 +259,7 @@ TEST_F(PanelTest, ListButtonsOpenOnePanelAtATime) {
   EXPECT_EQ(ihm->GetOpenPanel(), rooms->GetPanel());
   EXPECT_EQ(ihm->GetMode(), 0);
   EXPECT_EQ(Ihm::GetCurrentAnthill(), 2);
-  EXPECT_TRUE(Noted("Ihm::SwitchView"));
+  EXPECT_NE(GetCurrentState(), STATE_SURFACE);  // the surface view was left
 
   // The open one's button closes it.
   SetMousePosition(rooms->GetAbsX() + 2, rooms->GetAbsY() + 2);
@@ -264,6 +269,7 @@ TEST_F(PanelTest, ListButtonsOpenOnePanelAtATime) {
   EXPECT_FALSE(rooms->IsOn());
   EXPECT_EQ(ihm->GetOpenPanel(), nullptr);
   EXPECT_EQ(ihm->GetMode(), 0);
+  lpCameraSarvekliere = nullptr;
   CampJoueur = 0;
 }
 
