@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
@@ -24,6 +25,8 @@
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
+#include "ui/CurseurSouris.h"
+#include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
@@ -201,12 +204,14 @@ int32_t CountComputerFiles(const std::string& folder, const char* base, const ch
   return count;
 }
 
-// Least bodies until the minimap, the mouse cursor's button switch and
-// the computer players' observers are built.
+// Least body until the minimap is built.
 void BuildMinimapImage() { NoteStubCall("Minimap::BuildImage"); }
-void EnableMouseButtons() { NoteStubCall("EnableMouseButtons"); }
-void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t room) {
-  NoteStubCall("C_AH_IA_OBSERVATOR::OnEnemyEnterAnthill", camp * 1000000 + group * 100 + room);
+// The script may have switched the mouse buttons off in the last mission.
+void EnableMouseButtons() { bMouseClick = 1; }
+// The camp's anthill observer counts a group placed inside its anthill by an enemy.
+void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t) {
+  C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  if (civilized && civilized->IA_Observator) civilized->IA_Observator->OnEnemyEnterAnthill(group);
 }
 
 // The point a section's Position names: an offset from the map's centre.
