@@ -9,6 +9,7 @@
 #include <vector>
 
 class C_ARMY_MANAGER_INITIATIVE;
+class C_FILE_CHUNKED;
 class cIniFile;
 class cTerritoire;
 struct S_ARMY_OBJECTIVE;
@@ -31,6 +32,10 @@ struct CASE {
   int32_t Id_Lieux_Reaction = -1;
   std::vector<int32_t> Groups;
   int32_t TimerRepartition = 0;
+
+  // The saved part of a cell: its number, danger, interest and list fields and its
+  // timer (40 bytes); the groups in it are found again by the next update.
+  static int CASE__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 };
 
 class C_ARMY_MANAGER {
@@ -75,6 +80,11 @@ class C_ARMY_MANAGER {
 
   // The band of the present aggressivity, 0..9.
   int32_t GetBand() const;
+
+  // The values all managers share, then this manager's fields, its map cells and its
+  // objectives. A load reads into the cells the level's set-up made; a save of another
+  // map, another camp or another number of managers fails the load.
+  static int C_ARMY_MANAGER__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   float agressivite = 0.0f;
   int32_t DownAgressiviteDt = 1;

@@ -71,6 +71,9 @@ class C_ARMY_MANAGER_INITIATIVE {
   int32_t NearestOwnFighterGroup(float x, float y, int32_t excluded);
   int32_t ZonePower(int32_t zone);
   void SendChatMessage(int32_t kind, int32_t race);
+  // Every objective, list by list, each after its list's number, then -1; a load
+  // adds them to the lists in new slots.
+  static int C_ARMY_MANAGER_INITIATIVE__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   int32_t iCamp;
   int32_t iTargetCamp = 0;

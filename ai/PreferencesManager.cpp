@@ -4,9 +4,9 @@
 #include "ai/IniSections.h"
 #include "ai/Observator.h"
 #include "anthill/Anthill.h"
+#include "anthill/WorkPreferences.h"
 #include "core/IniFile.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "world/CampCivilized.h"
 #include "world/TheCamps.h"
 
@@ -15,8 +15,12 @@ C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->
 }  // namespace
 
 void SetPreferenceAtEmplacement(int32_t camp, int32_t preference, int32_t emplacement, bool allowed) {
-  NoteStubCall("C_AH_THE_WORK_PREFERENCES::SetPreferenceAtEmplacement",
-               camp * 1000LL + preference * 100 + emplacement * 10 + (allowed ? 1 : 0));
+  C_CAMP_CIVILIZED* civilized = CivilizedCamp(camp);
+  C_AH_ANTHILL* anthill = civilized ? civilized->GetAnthill() : nullptr;
+  C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
+  if (!preferences) return;
+  preferences->SetPreferenceAtEmplacement(emplacement, preference);
+  preferences->SetWorkEnabled(preference, allowed);
 }
 
 C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager(int32_t camp) : Camp(camp) {}

@@ -31,8 +31,8 @@ class C_AH_IA_Preferences_Manager {
   uint8_t Allowed[NB_PREFERENCES] = {};
 };
 
-// The work preferences of the anthill take a preference at an emplacement, allowed
-// or not. Least body: the anthill's work preferences cannot take an order yet.
+// The work preferences of the camp's anthill take a preference at an emplacement,
+// allowed or not; nothing for a camp without an anthill.
 void SetPreferenceAtEmplacement(int32_t camp, int32_t preference, int32_t emplacement, bool allowed);
 
 class C_AH_IA_RECEIVER {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class C_FILE_CHUNKED;
+
 enum E_STATS_GROUP { E_STATS_GROWTH = 0, E_STATS_RATE = 1, E_STATS_SCORE = 2, NB_STATS_GROUPS = 3 };
 
 enum {
@@ -60,6 +62,13 @@ class cStatistiques {
   int32_t NbSeries(int32_t group) const;
   S_STATS_SERIES* Series(int32_t group, int32_t i);
   const S_STATS_SERIES* Series(int32_t group, int32_t i) const;
+  // The body of the camp's statistics chunk: the day index, the camp, the graph's
+  // scale and group, then every series (a value a day of the year for the growth and
+  // rate series, one for the scores) with its scale, maximum and current value. A
+  // load reads into the series this set-up made: a save of another year's length, or
+  // an index out of its bounds, fails the load.
+  static int cStatistiques__SaveLoad(C_FILE_CHUNKED* stream, void* object);
+
   // The graph as it was last drawn, row by row.
   const std::vector<uint16_t>& Graph() const { return GraphPixels; }
 

@@ -8,10 +8,15 @@
 
 #include "ai/ResourceZones.h"
 
+class C_FILE_CHUNKED;
+
 struct BlockTerritoire {
   uint8_t inside = 0;
   int32_t strength = 0;  // 0..100
   void Clear() { inside = 0, strength = 0; }
+  // A word the set-up leaves unset, the inside flag (with three bytes of padding) and
+  // the strength: 12 bytes.
+  static int BlockTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 };
 
 // Shared by the territories of all camps: from "TERRITOIRE.INI", read once per run.
@@ -38,6 +43,10 @@ class cTerritoire {
   void Recompute();
   // From those zones, with the anthill at cell (ax, ay).
   void Recompute(const std::vector<S_AI_RESOURCE_ZONE>& ownedZones, int32_t ax, int32_t ay);
+
+  // The camp, the cells inside and the distances, the shared timing and sizes, then
+  // every cell of the grid. A load reads into the grid the level's set-up made.
+  static int cTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   // The cell at (x, y), null outside the grid.
   BlockTerritoire* GetBlock(int32_t x, int32_t y);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
@@ -25,6 +26,8 @@
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
+#include "ui/CurseurSouris.h"
+#include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
@@ -205,11 +208,12 @@ int32_t CountComputerFiles(const std::string& folder, const char* base, const ch
 void BuildMinimapImage() {
   if (InterfaceJeu && lpCodageNiveau) InterfaceJeu->MiniMap.BuildImage(*lpCodageNiveau);
 }
-// Least bodies until the mouse cursor's button switch and the computer players'
-// observers are built.
-void EnableMouseButtons() { NoteStubCall("EnableMouseButtons"); }
-void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t room) {
-  NoteStubCall("C_AH_IA_OBSERVATOR::OnEnemyEnterAnthill", camp * 1000000 + group * 100 + room);
+// The script may have switched the mouse buttons off in the last mission.
+void EnableMouseButtons() { bMouseClick = 1; }
+// The camp's anthill observer counts a group placed inside its anthill by an enemy.
+void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t) {
+  C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  if (civilized && civilized->IA_Observator) civilized->IA_Observator->OnEnemyEnterAnthill(group);
 }
 
 // The point a section's Position names: an offset from the map's centre.

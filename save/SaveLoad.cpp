@@ -96,6 +96,15 @@ int C_SAVELOAD::Raw(void* data, int size) {
   return lpCurrentFile->WriteBytes(data, static_cast<uint32_t>(size)) ? size : 0;
 }
 
+int C_SAVELOAD::Scratch(void* data, int size) {
+  if (!lpCurrentFile || size < 0) return 0;
+  if (IsLoading()) {
+    lpCurrentFile->ReadBytes(data, static_cast<uint32_t>(size));
+    return 0;
+  }
+  return lpCurrentFile->WriteBytes(data, static_cast<uint32_t>(size)) ? size : 0;
+}
+
 void C_SAVELOAD::Remember(void* data, int size) {
   if (!IsLoading() || !data || size <= 0) return;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);

@@ -71,6 +71,9 @@ class C_SAVELOAD {
   int ChunkCall(int id, CHUNK_ROUTINE routine, void* object);
   int ChunkData(int id, void* data, int size);
   int Raw(void* data, int size);
+  // Raw for a value that lives only while the routine runs (a count, a list number):
+  // a failed load has nothing to put back there, so nothing is remembered.
+  int Scratch(void* data, int size);
   // While loading, keeps the bytes at data so that a failed load restores them; for
   // fields a routine sets itself (a default before a read, a fix-up after one).
   void Remember(void* data, int size);

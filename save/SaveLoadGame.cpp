@@ -4,12 +4,13 @@
 
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "frontend/Difficulty.h"
 #include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
+#include "surface/Seasons.h"
+#include "ui/Messages.h"
 #include "world/TheCamps.h"
 
 BYTE Save105 = 0;
@@ -38,7 +39,7 @@ bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && v
 
 const char* SavedLevelsFolder(BYTE skirmish) { return skirmish ? "NIVEAUX\\SKIRMISH\\" : ".\\NIVEAUX\\"; }
 
-void ClearSeasonsStartMarker() { NoteStubCall("ClearSeasonsStartMarker"); }
+void ClearSeasonsStartMarker() { bFirstYear = 0; }
 
 void CheckSavedHeader(C_SAVELOAD& saveLoad, bool preview) {
   if (!saveLoad.lpCurrentFile || saveLoad.lpCurrentFile->Failed()) return;
@@ -120,5 +121,6 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD* s = Object(object);
   int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
   bytes += s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, lpVodizoZcenarioList);
+  bytes += s->ChunkCall(CHUNK__MESSAGES, cMessages::cMessages__SaveLoad, lpMessages);
   return bytes;
 }

@@ -18,7 +18,8 @@ enum : uint32_t {
   CHUNK__CONTEXT = 0x0C02,
   CHUNK__CURRENT_AH = 0x4444,
   CHUNK__PLAYER_CAMP = 0x0CA2,
-  CHUNK__SCENARII = 0xFD02
+  CHUNK__SCENARII = 0xFD02,
+  CHUNK__MESSAGES = 0xFD03
 };
 
 // 1 when the save holds the newer layout of the anthill work preferences.
@@ -41,6 +42,6 @@ void CheckSavedHeader(C_SAVELOAD& saveLoad, bool preview);
 // The levels folder of a save's kind: ".\NIVEAUX\", or "NIVEAUX\SKIRMISH\".
 const char* SavedLevelsFolder(BYTE skirmish);
 
-// Least body until the seasons are built: forgets that the first season change
-// after a start is to be ignored (a loaded game continues its year).
+// Forgets that the first new year after a start is to be ignored: a loaded game
+// continues its year, so its next new year is a real one.
 void ClearSeasonsStartMarker();

@@ -1,10 +1,16 @@
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
 
 #include "core/Chronos.h"
 #include "core/IniFile.h"
 #include "mission/Niveaux.h"
+#include "save/FileChunked.h"
+#include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "ui/Ihm.h"
 #include "ui/MessageWindow.h"
@@ -85,8 +91,7 @@ void cMessages::ShowMessage(int32_t index, int32_t sound, int32_t priority, bool
   LastShown[index] = now;
   if ((!ihm || ihm->GetMode() == 0) && lpZoneTexte) lpZoneTexte->SetText(Texts[index].c_str(), priority, -1);
   if (diary) {
-    if (iMaxNbMessInDiary >= 0 && static_cast<int32_t>(Entries.size()) >= iMaxNbMessInDiary && !Entries.empty())
-      RemoveOldest();
+    if (static_cast<int32_t>(Entries.size()) >= DiaryCapacity() && !Entries.empty()) RemoveOldest();
     Entries.push_back({Texts[index], 0});
     if (ihm)
       if (auto* window = dynamic_cast<C_WINDOW_MESSAGE*>(ihm->FindByName("windowmsg"))) window->RefreshLines();
@@ -130,4 +135,50 @@ void InitPackMessages() {
 void ClosePackMessages() {
   delete lpMessages;
   lpMessages = nullptr;
+}
+
+int32_t cMessages::DiaryCapacity() const { return iMaxNbMessInDiary >= 0 ? iMaxNbMessInDiary : DEFAULT_DIARY_CAPACITY; }
+
+int cMessages::cMessages__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !lpSaveLoad) return 0;
+  auto* messages = static_cast<cMessages*>(object);
+  C_SAVELOAD& s = *lpSaveLoad;
+  char text[TEXT_SIZE];
+  int32_t age = 0;
+  if (s.IsSaving()) {
+    int32_t count = messages ? static_cast<int32_t>(messages->Entries.size()) : 0;
+    int bytes = s.Scratch(&count, 4);
+    for (int32_t i = 0; i < count; ++i) {
+      const S_DIARY_ENTRY& entry = messages->Entries[static_cast<size_t>(i)];
+      std::memset(text, 0, sizeof text);
+      std::memcpy(text, entry.text.data(), std::min(entry.text.size(), sizeof text - 1));
+      age = entry.age;
+      bytes += s.Scratch(text, TEXT_SIZE);
+      bytes += s.Scratch(&age, 4);
+    }
+    return bytes;
+  }
+  int32_t count = 0;
+  s.Scratch(&count, 4);
+  const int32_t capacity = messages ? messages->DiaryCapacity() : DEFAULT_DIARY_CAPACITY;
+  if (stream->Failed()) return 0;
+  if (count < 0 || count > capacity) {
+    s.Refuse("Probleme: journal invalide: " + std::to_string(count) + " messages\n");
+    return 0;
+  }
+  std::vector<S_DIARY_ENTRY> read;
+  for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
+    std::memset(text, 0, sizeof text);
+    age = 0;
+    s.Scratch(text, TEXT_SIZE);
+    s.Scratch(&age, 4);
+    if (stream->Failed()) return 0;
+    if (!std::memchr(text, 0, sizeof text) || age < 0) {
+      s.Refuse("Probleme: journal invalide: le message " + std::to_string(i) + "\n");
+      return 0;
+    }
+    read.push_back({text, age});
+  }
+  if (messages && !stream->Failed()) messages->Entries = std::move(read);
+  return 0;
 }

@@ -9,9 +9,11 @@
 
 #include "core/Sender.h"
 
+class C_FILE_CHUNKED;
+
 class cMessages {
  public:
-  enum { NB_MESSAGES = 54, TEXT_SIZE = 256 };
+  enum { NB_MESSAGES = 54, TEXT_SIZE = 256, DEFAULT_DIARY_CAPACITY = 200 };
   // A minimum gap of this value means none.
   static constexpr int32_t NO_GAP = INT32_MIN;
   // The first ten seconds of a game show nothing.
@@ -44,9 +46,16 @@ class cMessages {
   void RemoveOldest();
 
   const std::vector<S_DIARY_ENTRY>& Diary() const { return Entries; }
+  // The most entries the diary keeps: MaxNbMessInDiary, or 200 without a limit.
+  int32_t DiaryCapacity() const;
+
+  // The diary in a saved game: the entry count, then each entry's text (256 bytes,
+  // zero-terminated) and age. A load replaces the diary; a count above the diary's
+  // capacity, a text without its end or a negative age fails it.
+  static int cMessages__SaveLoad(C_FILE_CHUNKED* stream, void* object);
   const std::string& GetText(int32_t index) const { return Texts[index]; }
 
-  int32_t iMaxNbMessInDiary = -1;  // -1: no limit
+  int32_t iMaxNbMessInDiary = -1;  // -1: no limit of the file's own
   int32_t iAlertTimeBeforeWinter = -1;
   std::array<std::string, NB_MESSAGES> Texts;
   std::array<int32_t, NB_MESSAGES> MinGaps;

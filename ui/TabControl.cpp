@@ -30,6 +30,21 @@ std::string FirstName(cIniFile& file, const char* section, const char* key) {
   return name.substr(0, name.find(' '));
 }
 
+// The names of a key's value, separated by blanks.
+std::vector<std::string> Names(cIniFile& file, const char* section, const char* key) {
+  char text[256];
+  file.GetString(section, key, "", text);
+  std::vector<std::string> names;
+  const std::string list(text);
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(' ', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) names.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
 // Checked before the tab is registered anywhere, so that a refusal leaves no half-built
 // child in the parent.
 ControleConteneur* TabParent(ControleConteneur* parent) {
@@ -57,33 +72,29 @@ C_TAB_CONTROL* C_TAB_BLOCK_CONTROL::GetTab(int32_t index) const {
 
 void C_TAB_BLOCK_CONTROL::SetFromFile(cIniFile& file, const char* section) {
   Controle::SetFromFile(file, section);
-  char text[256];
-  file.GetString(section, "onglets", "", text);
-  std::vector<std::string> names;
-  const std::string list(text);
-  for (size_t start = 0; start <= list.size();) {
-    size_t end = list.find(' ', start);
-    if (end == std::string::npos) end = list.size();
-    if (end > start) names.push_back(list.substr(start, end - start));
-    start = end + 1;
+  const std::vector<std::string> names = Names(file, section, "onglets");
+  const std::vector<std::string> bars = Names(file, section, "controles");
+  if (!names.empty() || !bars.empty()) CreateChildList(static_cast<int32_t>(names.size() + bars.size()));
+  Tabs.reserve(names.size());
+  for (const std::string& name : names) {
+    auto* tab = dynamic_cast<C_TAB_CONTROL*>(DeclareNamedControl(this, file, name.c_str()));
+    if (!tab) throw ThrowText("C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL");
+    Tabs.push_back(tab);
   }
-  if (!names.empty()) {
-    CreateChildList(static_cast<int32_t>(names.size()));
-    Tabs.reserve(names.size());
-    for (const std::string& name : names) {
-      auto* tab = dynamic_cast<C_TAB_CONTROL*>(DeclareNamedControl(this, file, name.c_str()));
-      if (!tab) throw ThrowText("C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL");
-      Tabs.push_back(tab);
-    }
-    Tabs.front()->SetOn();
-  }
+  // The controls every tab shares belong to the panel too, so that hiding the panel
+  // hides them with it.
+  Bars.reserve(bars.size());
+  for (const std::string& name : bars) Bars.push_back(DeclareNamedControl(this, file, name.c_str()));
+  if (!Tabs.empty()) Tabs.front()->SetOn();
   SizeFromSprite(this);
 }
 
+// The shared controls lie under the tabs and their boards.
 void C_TAB_BLOCK_CONTROL::Draw(int32_t ox, int32_t oy) {
   if (bMasked) return;
   if (const Unit* unit = SpriteOf(this))
     if (unit->iNbAtomes > iCurrentTab) DrawFrame(iCurrentTab, ox, oy);
+  for (Controle* bar : Bars) bar->Draw(ox + iX, oy + iY);
   for (C_TAB_CONTROL* tab : Tabs) tab->Draw(ox + iX, oy + iY);
 }
 
@@ -93,12 +104,16 @@ Controle* C_TAB_BLOCK_CONTROL::Capture(int32_t px, int32_t py) {
   iCaptureY = py - iY;
   for (C_TAB_CONTROL* tab : Tabs)
     if (Controle* hit = tab->Capture(iCaptureX, iCaptureY)) return hit;
+  for (auto bar = Bars.rbegin(); bar != Bars.rend(); ++bar)
+    if (Controle* hit = (*bar)->Capture(iCaptureX, iCaptureY)) return hit;
   return IsInside(px, py) ? this : nullptr;
 }
 
 Controle* C_TAB_BLOCK_CONTROL::FindByName(const char* name) {
   for (C_TAB_CONTROL* tab : Tabs)
     if (Controle* found = tab->FindByName(name)) return found;
+  for (auto bar = Bars.rbegin(); bar != Bars.rend(); ++bar)
+    if (Controle* found = (*bar)->FindByName(name)) return found;
   return Controle::FindByName(name);
 }
 

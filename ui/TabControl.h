@@ -15,7 +15,8 @@ class C_TAB_BLOCK_CONTROL : public ControleConteneur {
   // The root records the block and starts on its first tab.
   C_TAB_BLOCK_CONTROL(ControleConteneur* parent, RessourceControle* resource);
 
-  // Reads `onglets` (not `controles`): the tabs, in order; the first is switched on.
+  // Reads `onglets`: the tabs, in order, the first switched on; then `controles`: the
+  // controls that every tab shares (the command bar), drawn under the tabs' boards.
   void SetFromFile(cIniFile& file, const char* section) override;
   Controle* Capture(int32_t px, int32_t py) override;
   Controle* FindByName(const char* name) override;
@@ -30,6 +31,7 @@ class C_TAB_BLOCK_CONTROL : public ControleConteneur {
   int32_t GetCurrentTab() const { return iCurrentTab; }
 
   std::vector<C_TAB_CONTROL*> Tabs;  // children of the block
+  std::vector<Controle*> Bars;       // children of the block, after the tabs
   int32_t iCurrentTab = 0;
 };
 

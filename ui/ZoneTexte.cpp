@@ -26,6 +26,12 @@ int32_t PictureWidth(int32_t picture) {
   return unit ? unit->iMaxWidth : 0;
 }
 
+// Puts the root's picture at (x, y); a picture whose pack was missing has no frame.
+void PlacePicture(int32_t picture, int32_t x, int32_t y) {
+  Unit* unit = ihm ? ihm->GetSprite(picture) : nullptr;
+  if (unit && unit->AtomeCourant()) unit->InitPosition(x, y);
+}
+
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -35,6 +41,7 @@ cZoneTexte::cZoneTexte() {
   const int32_t x = lpTextZoneControl ? lpTextZoneControl->GetAbsX() : 0;
   const int32_t w = lpTextZoneControl ? lpTextZoneControl->iDX : ControleScreenWidth();
   const int32_t h = ControleScreenHeight();
+  const int32_t top = (lpTextZoneControl ? lpTextZoneControl->GetAbsY() : h - 50) + 8;
   MessageRect = RECT{x + 3, h - 23, x + w - 29, h - 8};
   cFont* font = lpPolices[COUNTER_FONT];
   int32_t cursor = x + 5;
@@ -43,12 +50,16 @@ cZoneTexte::cZoneTexte() {
     const cTextLine line("", &rect, 0, TEXT_TIME_MS, COUNTER_FLAGS);
     return font ? font->AjouteTexte(&line) : -1;
   };
+  PlacePicture(IHM_GS_POMME1, cursor, top);
   cursor += PictureWidth(IHM_GS_POMME1) + 5;
   CounterSlots[0] = counterSlot();
   cursor += 68;
+  PlacePicture(IHM_GS_FEUILLE1, cursor, top);
+  PlacePicture(IHM_PREDAT, cursor, top);
   cursor += PictureWidth(IHM_PREDAT) + 5;
   CounterSlots[1] = counterSlot();
   cursor += 60;
+  PlacePicture(IHM_GS_ZEDI, cursor, top);
   cursor += PictureWidth(IHM_GS_ZEDI) + 5;
   CounterSlots[2] = counterSlot();
 }

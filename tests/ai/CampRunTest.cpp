@@ -1,6 +1,7 @@
 // Ten game minutes of a computer camp facing the human camp, on the fixed 50 ms step
 // and the fixed seed, twice: the same decisions in the same order, and the camp
 // orders rooms, ranks the level's zones and proposes objectives against camp 0.
+#include "anthill/WorkPreferences.h"
 #include "tests/ai/AIFixture.h"
 
 namespace {
@@ -28,12 +29,23 @@ class CampRunTest : public AIFixture {
       if (line.rfind("C_AH_IA::OrderBuildPlace", 0) == 0 || line.rfind("C_ARMY_MANAGER_INITIATIVE::", 0) == 0 ||
           line.rfind("C_ARMY_MANAGER::", 0) == 0 || line.rfind("C_AH_THE_WORK_PREFERENCES::", 0) == 0)
         trace.push_back(line);
+    // The anthill's work preferences, as the camp's manager last ordered them.
+    const C_AH_THE_WORK_PREFERENCES* preferences = anthill->lpWorkPreferences;
+    const C_AH_IA_Preferences_Manager* manager = camp->IA_Preference;
+    for (int32_t i = 0; preferences && manager && i < C_AH_IA_Preferences_Manager::NB_PREFERENCES; ++i) {
+      if (manager->Emplacement[i] != 0) ++applied;
+      if (preferences->GetPreferenceAtEmplacement(manager->Emplacement[i]) != i ||
+          preferences->Tab_Pref[i].bAllowThisPreference != manager->Allowed[i])
+        ++mismatches;
+    }
     C_AH_IA_RECEIVER__ClosePack();
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
     C_AH_THE_ANTHILLS_InitPack();
     return trace;
   }
+
+  int32_t mismatches = 0, applied = 0;
 };
 
 TEST_F(CampRunTest, TenMinutesOfTheComputerCampTwiceGiveTheSameDecisions) {
@@ -52,9 +64,10 @@ TEST_F(CampRunTest, TenMinutesOfTheComputerCampTwiceGiveTheSameDecisions) {
   EXPECT_GE(count("C_AH_IA::OrderBuildPlace"), 1);
   // A proposal pass against camp 0 once 2 s are exceeded: every 2050 ms.
   EXPECT_EQ(count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives 0"), 10 * 60 * 1000 / 2050);
-  // The rooms under construction raise the building priority: the work preferences
-  // are ordered again.
-  EXPECT_GT(count("C_AH_THE_WORK_PREFERENCES::SetPreferenceAtEmplacement"), 0);
+  // The rooms under construction raise the building priority: the anthill's work
+  // preferences are ordered again, as the manager ranked them.
+  EXPECT_GT(applied, 0) << "the manager ranked them";
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

@@ -212,6 +212,44 @@ TEST_F(TabTest, ANetworkGameShowsOnlyTheFirstTab) {
   lpReseau = nullptr;
 }
 
+// The command bar that every tab shares belongs to the block: drawn under the boards on
+// every tab, hit where no board control is, found by name, and hidden with the panel.
+TEST_F(TabTest, TheSharedBarGoesWithThePanel) {
+  std::string tree = kTabs;
+  tree.replace(tree.find("nb=8"), 4, "nb=10\n[8]\ntype=1\n[9]\ntype=11\ngraf=white.grk");
+  const std::string tabs = "onglets=\"t0 t1 t2\"";
+  tree.insert(tree.find(tabs) + tabs.size(), "\ncontroles=bar");
+  tree +=
+      "[bar]\nressource=8\nx=g0\ny=h0\ncontroles=\"white under\"\n[white]\nressource=9\nx=g150\ny=h-300\n"
+      "[under]\nressource=9\nx=g95\ny=h-305\n";
+  Pack("IHMGRK/white.grk", 20, 20, WHITE);
+  Build(tree);
+  C_TAB_BLOCK_CONTROL* block = Block();
+  ASSERT_EQ(block->GetTabCount(), 3);
+  ASSERT_EQ(block->Bars.size(), 1u);
+  Controle* white = ihm->FindByName("white");
+  ASSERT_NE(white, nullptr);
+  EXPECT_EQ(white->GetAbsY(), 100);
+  for (int tab : {0, 2}) {
+    block->SelectTab(tab);
+    EXPECT_EQ(Drawn(155, 105), WHITE) << tab;
+    EXPECT_EQ(Drawn(105, 105), tab == 0 ? RED : BLUE) << tab;  // the board lies over the bar
+    SetMousePosition(155, 105);
+    EXPECT_EQ(ihm->Capture(155, 105), white) << tab;
+    SetMousePosition(101, 101);  // a board's button wins over the bar's under it
+    EXPECT_EQ(ihm->Capture(101, 101), ihm->FindByName(tab == 0 ? "red" : "blue")) << tab;
+    SetMousePosition(97, 97);
+    EXPECT_EQ(ihm->Capture(97, 97), ihm->FindByName("under")) << tab;
+  }
+  block->Mask();  // the panel hidden, as the root hides it
+  EXPECT_EQ(Drawn(155, 105), GREY);
+  EXPECT_EQ(Drawn(105, 105), GREY);
+  SetMousePosition(155, 105);
+  EXPECT_EQ(ihm->Capture(155, 105), nullptr);
+  block->Unmask();
+  EXPECT_EQ(Drawn(155, 105), WHITE);
+}
+
 TEST_F(IhmTest, ATabTreeThatNamesTheWrongKindsIsRefused) {
   struct Case {
     const char* tree;

@@ -6,7 +6,8 @@
 // The description, one picture a line ("#" starts a comment):
 //   <pack> <kind> <width> <height> <glyph> [<x> <y>]
 // pack: the pack's path in the data folder, which names the work files (its "/" and
-// "." become "_"); kind: panel (one framed frame), tab (off, on), button (off, on,
+// "." become "_"); kind: panel (one framed frame), bar (a see-through frame with a
+// sunk groove along its bottom for a line of text), tab (off, on), button (off, on,
 // greyed, dragged), border (the six pieces of a pop-up's frame), row (the three pieces
 // of a list row, plain then lit), icon (one frame on a round background), symbol (one
 // frame placed on the screen at x, y by its hot spot), gauge (one frame); glyph: what is
@@ -280,6 +281,9 @@ int main(int argc, char** argv) {
     if (kind == "panel") {
       canvas.Bevel(0, 0, w, h, FACE, false);
       canvas.Bevel(6, 6, w - 12, h - 12, Rgb{58, 44, 26}, true);
+    } else if (kind == "bar") {
+      if (w < 40 || h < 30) Fail(descPath, lineNo, "a bar needs at least 40 x 30");
+      canvas.Bevel(8, h - 26, w - 32, 22, Rgb{58, 44, 26}, true);
     } else if (kind == "tab" || kind == "button") {
       const Rgb faces[4] = {FACE, FACE_ON, FACE_GREY, FACE_ON};
       const Rgb inks[4] = {INK, Rgb{255, 255, 160}, INK_GREY, INK};

@@ -1,0 +1,171 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "ai/ArmyManager.h"
+#include "ai/Initiative.h"
+#include "save/FileChunked.h"
+#include "save/SaveLoad.h"
+
+namespace {
+
+bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+// The objective record as it lies on disk (1092 bytes): its fields in their order, the
+// flag with three bytes of padding, and a 4-byte slot where the army was (written 0,
+// never read back as one).
+int ObjectiveImage(C_SAVELOAD& s, S_ARMY_OBJECTIVE& o) {
+  uint8_t padding[3] = {};
+  int32_t armySlot = 0;
+  int bytes = 0;
+  for (int32_t* field :
+       {&o.target, &o.targetCamp, &o.kind, &o.state, &o.required, &o.score, &o.launchValue, &o.guerrillaValue})
+    bytes += s.Scratch(field, 4);
+  bytes += s.Scratch(&o.x, 4);
+  bytes += s.Scratch(&o.y, 4);
+  for (int32_t& group : o.groups) bytes += s.Scratch(&group, 4);
+  bytes += s.Scratch(&o.nbGroups, 4);
+  bytes += s.Scratch(&o.doneCounter, 4);
+  bytes += s.Scratch(&o.timeMark, 4);
+  bytes += s.Scratch(&o.forced, 1);
+  bytes += s.Scratch(padding, 3);
+  bytes += s.Scratch(&o.attackKind, 4);
+  bytes += s.Scratch(&o.pass, 4);
+  bytes += s.Scratch(&armySlot, 4);
+  return bytes;
+}
+
+std::string BadObjective(const S_ARMY_OBJECTIVE& o, int32_t list) {
+  if (o.kind != list) return "l'objectif de type " + std::to_string(o.kind) + " dans la liste " + std::to_string(list);
+  if (!Within(o.nbGroups, 0, S_ARMY_OBJECTIVE::NB_GROUPS)) return std::to_string(o.nbGroups) + " groupes";
+  if (!Within(o.attackKind, -1, NB_ATTACK_KINDS - 1)) return "l'attaque " + std::to_string(o.attackKind);
+  if (!std::isfinite(o.x) || !std::isfinite(o.y)) return "la position";
+  return "";
+}
+
+}  // namespace
+
+int CASE::CASE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  auto* cell = static_cast<CASE*>(object);
+  C_SAVELOAD& s = *lpSaveLoad;
+  int bytes = 0;
+  for (int32_t* field : {&cell->IdCase, &cell->Danger_See, &cell->Danger_See_distance, &cell->Danger_Death,
+                         &cell->Interet, &cell->Interet_distance, &cell->Id_List_Reaction, &cell->Id_List_Initiative,
+                         &cell->Id_Lieux_Reaction, &cell->TimerRepartition})
+    bytes += s.Raw(field, 4);
+  return bytes;
+}
+
+int C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  auto* m = static_cast<C_ARMY_MANAGER*>(object);
+  C_SAVELOAD& s = *lpSaveLoad;
+  // What the level's set-up gave, which a save must match.
+  const int32_t managers = NbArmyManager, cells = static_cast<int32_t>(m->MapCase.size()), camp = m->Camp;
+  const int32_t anthillX = m->PosSarvekliereX, anthillY = m->PosSarvekliereY;
+  auto refuse = [&s](const std::string& bad) {
+    s.Refuse("Probleme: gestionnaire d'armees invalide: " + bad + "\n");
+    return 0;
+  };
+
+  int bytes = s.Raw(&dt_update_zone_manager, 4);
+  bytes += s.Raw(&dt_update_action_armee, 4);
+  bytes += s.Raw(&dt_update_action_groupe, 4);
+  bytes += s.Raw(&nb_update, 4);
+  bytes += s.Raw(&parametrage, 1);
+  bytes += s.Raw(&NbArmyManager, 4);
+  for (int32_t* current : {&ArmyCourante, &ArmyCouranteReaction, &ArmyCouranteActionArmee, &ArmyCouranteActionGroupe,
+                           &ArmyCouranteTerritoire, &ArmyCouranteInitiative})
+    bytes += s.Raw(current, 4);
+  bytes += s.Raw(&m->agressivite, 4);
+  bytes += s.Raw(&m->DownAgressiviteDt, 4);
+  bytes += s.Raw(&m->coefTemperature, 4);
+  bytes += s.Raw(&m->coefReussiteJoueur, 4);
+  bytes += s.Raw(&m->coefAgressionJoueur, 4);
+  for (int32_t& modifier : m->Modifiers) bytes += s.Raw(&modifier, 4);
+  for (uint32_t* dt :
+       {&m->dt_courant, &m->dt_courant_action_armee, &m->dt_courant_action_groupe, &m->dt_courant_territoire})
+    bytes += s.Raw(dt, 4);
+  for (int32_t* field : {&m->CaseCourantX, &m->CaseCourantY, &m->Reaction, &m->Initiative, &m->NbUniteDisponible,
+                         &m->PuissanceDisponible, &m->PuissanceDisponibleInitiative})
+    bytes += s.Raw(field, 4);
+  bytes += s.Raw(&m->AgressionJoueur, 4);
+  bytes += s.Raw(&m->ALERT_DEFENSE_ANTHILL, 1);
+  bytes += s.Raw(&m->PowerEnnemi, 4);
+  bytes += s.Raw(&m->OurPower, 4);
+  bytes += s.Raw(&m->FullUpdateDone, 1);
+  bytes += s.Raw(&m->PosSarvekliereX, 4);
+  bytes += s.Raw(&m->PosSarvekliereY, 4);
+  bytes += s.Raw(&m->Nb_MapCase, 4);
+  bytes += s.Raw(&m->Nb_MapCaseXY, 4);
+  if (s.IsLoading()) {
+    if (stream->Failed()) return 0;
+    const int32_t side = m->Nb_MapCaseXY;
+    auto cellOk = [side](int32_t v, int32_t before) { return v == before || Within(v, 0, side - 1); };
+    if (NbArmyManager != managers)
+      return refuse(std::to_string(NbArmyManager) + " gestionnaires au lieu de " + std::to_string(managers));
+    if (m->Nb_MapCase != cells || !Within(side, 0, 0x7FFF) || side * side != cells)
+      return refuse(std::to_string(m->Nb_MapCase) + " cases au lieu de " + std::to_string(cells));
+    if (!cellOk(m->PosSarvekliereX, anthillX) || !cellOk(m->PosSarvekliereY, anthillY))
+      return refuse("la fourmiliere en " + std::to_string(m->PosSarvekliereX) + ", " +
+                    std::to_string(m->PosSarvekliereY));
+    for (float v :
+         {m->agressivite, m->coefTemperature, m->coefReussiteJoueur, m->coefAgressionJoueur, m->AgressionJoueur})
+      if (!std::isfinite(v)) return refuse("un coefficient");
+  }
+  for (CASE& cell : m->MapCase) bytes += CASE::CASE__SaveLoad(stream, &cell);
+  bytes += s.Raw(&m->LastDt, 4);
+  bytes += s.Raw(&m->PuissanceDisponibleReaction, 4);
+  bytes += s.Raw(&m->Camp, 4);
+  if (s.IsLoading() && !stream->Failed() && m->Camp != camp)
+    return refuse("le camp " + std::to_string(m->Camp) + " au lieu de " + std::to_string(camp));
+  bytes += C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(stream, m->lp_manager_initiative.get());
+  return bytes;
+}
+
+int C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !lpSaveLoad) return 0;
+  auto* initiative = static_cast<C_ARMY_MANAGER_INITIATIVE*>(object);
+  C_SAVELOAD& s = *lpSaveLoad;
+  int bytes = 0;
+  if (s.IsSaving()) {
+    for (int32_t kind = 0; initiative && kind < NB_ATTACK_KINDS; ++kind)
+      for (int32_t slot = initiative->Lists[kind]->GetFirstSlot(); slot != -1;
+           slot = initiative->Lists[kind]->GetNextSlot(slot))
+        if (S_ARMY_OBJECTIVE* objective = initiative->GetObjective(kind, slot)) {
+          int32_t list = kind;
+          bytes += s.Scratch(&list, 4);
+          bytes += ObjectiveImage(s, *objective);
+        }
+    int32_t end = -1;
+    return bytes + s.Scratch(&end, 4);
+  }
+  // Every list full is the most a save of this game holds.
+  const int32_t most = static_cast<int32_t>(NB_ATTACK_KINDS) * static_cast<int32_t>(LIST_CAPACITY);
+  int32_t list = -1;
+  s.Scratch(&list, 4);
+  for (int32_t count = 0; list != -1 && !stream->Failed(); ++count) {
+    if (!Within(list, 0, NB_ATTACK_KINDS - 1) || count >= most) {
+      s.Refuse("Probleme: objectifs invalides: la liste " + std::to_string(list) + "\n");
+      return 0;
+    }
+    S_ARMY_OBJECTIVE read;
+    ObjectiveImage(s, read);
+    if (stream->Failed()) return 0;
+    const std::string bad = BadObjective(read, list);
+    if (!bad.empty()) {
+      s.Refuse("Probleme: objectifs invalides: " + bad + "\n");
+      return 0;
+    }
+    // An objective whose list is full is read and dropped.
+    const int32_t slot = initiative ? initiative->NewObjective(list) : -1;
+    if (S_ARMY_OBJECTIVE* objective = slot != -1 ? initiative->GetObjective(list, slot) : nullptr) {
+      *objective = read;
+      objective->army = nullptr;
+    }
+    list = -1;
+    s.Scratch(&list, 4);
+  }
+  return 0;
+}

@@ -1,0 +1,215 @@
+// A computer camp's army manager and territory in a saved game: the shared values,
+// the manager's own, its map cells and its objectives list by list; the territory's
+// grid. Each loads into what the level's set-up made, or the load is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/ai/AIFixture.h"
+#include "tests/ai/SaveChunk.h"
+
+namespace {
+
+using namespace save_chunk;
+
+// The body's layout: 45 bytes of shared values, 146 of the manager's own fields, 40 a
+// cell, then the last three values and the objectives, each after its list's number.
+constexpr size_t SHARED = 45, OWN = 146, CELL = 40, RECORD = 1092;
+constexpr size_t NB_MANAGERS = 17, AGGRESSIVITY = SHARED, ANTHILL_X = SHARED + 130, CELLS = SHARED + 138;
+
+class ArmySaveTest : public AIFixture {
+ protected:
+  void SetUp() override {
+    AIFixture::SetUp();
+    MakeCamps();
+    manager = camp->IA_Manager;
+    ASSERT_NE(manager, nullptr);
+  }
+  size_t AfterCells() const { return SHARED + OWN + CELL * manager->MapCase.size(); }
+  // Three objectives: two of kind 2 and one of kind 9, the first with a group.
+  void Objectives() {
+    C_ARMY_MANAGER_INITIATIVE* initiative = manager->lp_manager_initiative.get();
+    for (int32_t kind : {2, 2, 9}) {
+      S_ARMY_OBJECTIVE* o = initiative->GetObjective(kind, initiative->NewObjective(kind));
+      ASSERT_NE(o, nullptr);
+      o->target = 100 + kind;
+      o->state = S_ARMY_OBJECTIVE::RUNNING;
+      o->x = 1234.5f, o->y = -8.25f;
+      o->timeMark = 0xFFFFFFF0u;
+      o->forced = 1;
+      o->attackKind = 4;
+    }
+    S_ARMY_OBJECTIVE* first = initiative->GetObjective(2, initiative->Lists[2]->GetFirstSlot());
+    first->groups[0] = 700, first->groups[255] = -1, first->nbGroups = 1;
+  }
+  static std::vector<S_ARMY_OBJECTIVE> Listed(const C_ARMY_MANAGER_INITIATIVE& initiative, int32_t kind) {
+    std::vector<S_ARMY_OBJECTIVE> found;
+    for (int32_t slot = initiative.Lists[kind]->GetFirstSlot(); slot != -1;
+         slot = initiative.Lists[kind]->GetNextSlot(slot))
+      found.push_back(*initiative.GetObjective(kind, slot));
+    return found;
+  }
+
+  Scope scope;
+  C_ARMY_MANAGER* manager = nullptr;
+};
+
+TEST_F(ArmySaveTest, TheManagerItsCellsAndItsObjectivesComeBack) {
+  // The camp made again, as a load makes it, before the save: as many managers.
+  C_ARMY_MANAGER fresh(COMPUTER);
+  manager->agressivite = 42.5f;
+  manager->Modifiers[3] = -7;
+  manager->PowerEnnemi = 31;
+  manager->ALERT_DEFENSE_ANTHILL = 1;
+  manager->MapCase[5].Danger_See = 9;
+  manager->MapCase[5].Interet = 4;
+  manager->MapCase[5].TimerRepartition = 77;
+  manager->MapCase[5].Groups = {3, 4};  // found again by the next update, not saved
+  int counted = 0;
+  std::vector<BYTE> empty = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager, &counted);
+  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 4) << "no objective: -1 after the cells";
+  EXPECT_EQ(Body32(empty, AfterCells() + 12), -1);
+
+  Objectives();
+  std::vector<BYTE> stream = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager, &counted);
+  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 3 * (4 + RECORD) + 4);
+  EXPECT_EQ(Body32(stream, NB_MANAGERS), 2);
+  EXPECT_EQ(Body32(stream, CELLS), 32 * 32);
+  EXPECT_EQ(Body32(stream, SHARED + OWN + 5 * CELL + 4), 9) << "cell 5's danger";
+  const size_t objectives = AfterCells() + 12;
+  EXPECT_EQ(Body32(stream, AfterCells() + 8), COMPUTER);
+  size_t i = 0;
+  for (int32_t kind : {2, 2, 9}) {
+    const size_t at = objectives + (i++) * (4 + RECORD);
+    EXPECT_EQ(Body32(stream, at), kind);
+    EXPECT_EQ(Body32(stream, at + 4 + 8), kind) << "the record's own kind";
+    EXPECT_EQ(Body32(stream, at + 4 + 1088), 0) << "no army is saved";
+  }
+  EXPECT_EQ(Body32(stream, objectives + 3 * (4 + RECORD)), -1);
+
+  EXPECT_EQ(Load(stream, C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &fresh), "");
+  EXPECT_EQ(fresh.agressivite, 42.5f);
+  EXPECT_EQ(fresh.Modifiers[3], -7);
+  EXPECT_EQ(fresh.PowerEnnemi, 31);
+  EXPECT_EQ(fresh.ALERT_DEFENSE_ANTHILL, 1);
+  EXPECT_EQ(fresh.MapCase[5].Danger_See, 9);
+  EXPECT_EQ(fresh.MapCase[5].Interet, 4);
+  EXPECT_EQ(fresh.MapCase[5].TimerRepartition, 77);
+  EXPECT_TRUE(fresh.MapCase[5].Groups.empty());
+  const C_ARMY_MANAGER_INITIATIVE& loaded = *fresh.lp_manager_initiative;
+  ASSERT_EQ(Listed(loaded, 2).size(), 2u);
+  ASSERT_EQ(Listed(loaded, 9).size(), 1u);
+  // New slots: the list's order may differ; the one with a group is the first saved.
+  const std::vector<S_ARMY_OBJECTIVE> two = Listed(loaded, 2);
+  const S_ARMY_OBJECTIVE o = two[0].nbGroups ? two[0] : two[1];
+  EXPECT_EQ(o.target, 102);
+  EXPECT_EQ(o.kind, 2);
+  EXPECT_EQ(o.state, S_ARMY_OBJECTIVE::RUNNING);
+  EXPECT_EQ(o.x, 1234.5f);
+  EXPECT_EQ(o.y, -8.25f);
+  EXPECT_EQ(o.groups[0], 700);
+  EXPECT_EQ(o.groups[255], -1);
+  EXPECT_EQ(o.nbGroups, 1);
+  EXPECT_EQ(o.timeMark, 0xFFFFFFF0u);
+  EXPECT_EQ(o.forced, 1);
+  EXPECT_EQ(o.attackKind, 4);
+  EXPECT_EQ(o.army, nullptr);
+}
+
+TEST_F(ArmySaveTest, ObjectivesBeyondAFullListAreReadAndDropped) {
+  C_ARMY_MANAGER fresh(COMPUTER);
+  C_ARMY_MANAGER_INITIATIVE* initiative = manager->lp_manager_initiative.get();
+  for (int32_t i = 0; i < C_ARMY_MANAGER_INITIATIVE::LIST_CAPACITY; ++i)
+    initiative->GetObjective(0, initiative->NewObjective(0))->target = i;
+  initiative->GetObjective(9, initiative->NewObjective(9))->target = 99;
+  // One already there: 31 places left for the 32 saved ones.
+  C_ARMY_MANAGER_INITIATIVE* there = fresh.lp_manager_initiative.get();
+  there->GetObjective(0, there->NewObjective(0))->target = -5;
+  EXPECT_EQ(
+      Load(Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager), C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &fresh),
+      "");
+  const std::vector<S_ARMY_OBJECTIVE> zero = Listed(*there, 0);
+  EXPECT_EQ(zero.size(), 32u);
+  int32_t saved = 0, kept = 0;
+  for (const S_ARMY_OBJECTIVE& o : zero) (o.target == -5 ? kept : saved) += 1;
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(saved, 31) << "one saved objective found the list full";
+  ASSERT_EQ(Listed(*fresh.lp_manager_initiative, 9).size(), 1u);
+  EXPECT_EQ(Listed(*fresh.lp_manager_initiative, 9)[0].target, 99) << "the stream went on after the dropped one";
+}
+
+TEST_F(ArmySaveTest, ASaveThatDoesNotFitTheLevelOrItsBoundsIsRefused) {
+  C_ARMY_MANAGER fresh(COMPUTER);
+  Objectives();
+  const size_t objective = AfterCells() + 12;
+  int32_t nan = 0;
+  const float quiet = std::numeric_limits<float>::quiet_NaN();
+  std::memcpy(&nan, &quiet, 4);
+  struct Case {
+    size_t offset;
+    int32_t value;
+    const char* what;
+  } cases[] = {
+      {NB_MANAGERS, 5, "5 gestionnaires au lieu de 2"},
+      {CELLS, 16 * 16, "256 cases au lieu de 1024"},
+      {ANTHILL_X, 32, "la fourmiliere en 32"},
+      {AGGRESSIVITY, nan, "un coefficient"},
+      {AfterCells() + 8, 3, "le camp 3 au lieu de 8"},
+      {objective, 13, "la liste 13"},
+      {objective + 4 + 8, 5, "l'objectif de type 5 dans la liste 2"},
+      {objective + 4 + 1064, 257, "257 groupes"},
+      {objective + 4 + 1080, 13, "l'attaque 13"},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> stream = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager);
+    SetBody32(stream, c.offset, c.value);
+    const std::string reason = Load(stream, C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &fresh);
+    EXPECT_NE(reason.find(c.what), std::string::npos) << c.what << ": " << reason;
+    fresh.Camp = COMPUTER;  // what a whole load's failure puts back
+  }
+}
+
+TEST_F(ArmySaveTest, TheTerritorysGridComesBack) {
+  cTerritoire* territory = camp->lpTerritoire;
+  ASSERT_NE(territory, nullptr);
+  ASSERT_EQ(territory->N, SIZE);
+  cTerritoire fresh(COMPUTER);
+  for (BlockTerritoire& block : fresh.world) block.Clear();
+  territory->GetBlock(3, 4)->strength = 64;
+  territory->GetBlock(3, 4)->inside = 1;
+  territory->dt_update_territoire = 1500;
+  territory->fMaxDistance = 7.5f;
+  int counted = 0;
+  const std::vector<BYTE> stream = Save(cTerritoire::cTerritoire__SaveLoad, territory, &counted);
+  EXPECT_EQ(counted, HEADER + 9 * 4 + SIZE * SIZE * 12);
+  const size_t cell = 36 + (3 + 4 * SIZE) * 12;
+  EXPECT_EQ(stream[SIGNATURE + HEADER + cell + 4], 1) << "the inside flag";
+  EXPECT_EQ(Body32(stream, cell + 8), 64);
+  EXPECT_EQ(Load(stream, cTerritoire::cTerritoire__SaveLoad, &fresh), "");
+  EXPECT_EQ(fresh.GetBlock(3, 4)->strength, 64);
+  EXPECT_TRUE(fresh.IsInside(3, 4));
+  EXPECT_EQ(fresh.dt_update_territoire, 1500);
+  EXPECT_EQ(fresh.fMaxDistance, 7.5f);
+  for (size_t i = 0; i < fresh.world.size(); ++i) EXPECT_EQ(fresh.world[i].strength, territory->world[i].strength) << i;
+
+  struct Case {
+    size_t offset;
+    int32_t value;
+    const char* what;
+  } cases[] = {
+      {0, 3, "le camp 3"},     {32, 16, "un cote de 16 cases au lieu de 32"}, {24, 0, "le rayon 0"},
+      {16, 0, "la periode 0"}, {4, SIZE * SIZE + 1, "1025 cases dedans"},     {cell + 8, 101, "une force de 101"}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> bad = stream;
+    SetBody32(bad, c.offset, c.value);
+    const std::string reason = Load(bad, cTerritoire::cTerritoire__SaveLoad, &fresh);
+    EXPECT_NE(reason.find(c.what), std::string::npos) << c.what << ": " << reason;
+    fresh.iCamp = COMPUTER;  // what a whole load's failure puts back
+  }
+}
+
+}  // namespace
