@@ -50,8 +50,9 @@ TEST_F(CampRunTest, TenMinutesOfTheComputerCampTwiceGiveTheSameDecisions) {
     return std::count_if(first.begin(), first.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   };
   EXPECT_GE(count("C_AH_IA::OrderBuildPlace"), 1);
-  // A proposal pass against camp 0 once 2 s are exceeded: every 2050 ms.
-  EXPECT_EQ(count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives 0"), 10 * 60 * 1000 / 2050);
+  // A proposal pass against camp 0 once 2 s are exceeded: every 2050 ms (kind 11 shows
+  // it while its proposal is a least body).
+  EXPECT_EQ(count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives 11"), 10 * 60 * 1000 / 2050);
   // The rooms under construction raise the building priority: the work preferences
   // are ordered again.
   EXPECT_GT(count("C_AH_THE_WORK_PREFERENCES::SetPreferenceAtEmplacement"), 0);
