@@ -35,9 +35,11 @@ float Distance2(const GroupeDravonel* a, const GroupeDravonel* b) {
   const float dx = a->vCurrentPos[0] - b->vCurrentPos[0], dy = a->vCurrentPos[1] - b->vCurrentPos[1];
   return dx * dx + dy * dy;
 }
-GroupeCombattantesDravonel* Fighter(int32_t id) {
-  GroupeDravonel* g = GetLiveGroup(id);
-  return g ? g->lpFighterPart : nullptr;
+// A live fighter group of the camp: a world index given back and handed out again
+// may name another camp's group.
+GroupeCombattantesDravonel* Fighter(int32_t id, int32_t camp) {
+  GroupeDravonel* g = id == -1 ? nullptr : GetLiveGroup(id);
+  return g && g->Camp == camp ? g->lpFighterPart : nullptr;
 }
 bool InTerritory(const C_CAMP_CIVILIZED* camp, float x, float y) {
   return camp && camp->lpTerritoire && camp->lpTerritoire->IsInside(MapCell(x), MapCell(y));
@@ -241,7 +243,7 @@ void LaunchGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
   if (a.army && o->nbGroups > 1 && lpArmeeManager && lpArmeeManager->CreateArmy(false))
     o->army = lpArmeeManager->GetFirstArmy();
   for (int32_t i = 0; i < o->nbGroups; ++i) {
-    GroupeCombattantesDravonel* g = Fighter(o->groups[i]);
+    GroupeCombattantesDravonel* g = Fighter(o->groups[i], ini->iCamp);
     if (!g || g->iObjectiveKind == 12) continue;
     if (o->army) o->army->AddGroup(g);
     g->params_army->value = 1;
@@ -274,7 +276,7 @@ void FinishGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o, cons
   int32_t lost = 0;
   for (int32_t i = 0; i < o->nbGroups; ++i) {
     if (o->groups[i] == -1) continue;
-    GroupeCombattantesDravonel* g = Fighter(o->groups[i]);
+    GroupeCombattantesDravonel* g = Fighter(o->groups[i], ini->iCamp);
     if (!g) {
       ++lost;
       continue;
@@ -296,7 +298,7 @@ void Gather(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
   const C_CAMP_CIVILIZED* own = CivilizedCamp(ini->iCamp);
   const GroupeDravonel* t = GetLiveGroup(o->target);
   GroupeDravonel* first = nullptr;
-  for (int32_t i = 0; i < o->nbGroups && !first; ++i) first = o->groups[i] == -1 ? nullptr : GetLiveGroup(o->groups[i]);
+  for (int32_t i = 0; i < o->nbGroups && !first; ++i) first = Fighter(o->groups[i], ini->iCamp);
   bool holds;
   if (o->kind == 9) {
     // Its strength is tested when attacking; on the map it must stand on the own ground.
@@ -322,7 +324,7 @@ void Gather(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
     if (o->pass > 0 && o->nbGroups > 1 && !ArmyExists(o->army) && lpArmeeManager && lpArmeeManager->CreateArmy(false)) {
       o->army = lpArmeeManager->GetFirstArmy();
       for (int32_t i = 0; i < o->nbGroups; ++i)
-        if (GroupeDravonel* g = o->groups[i] == -1 ? nullptr : GetLiveGroup(o->groups[i])) o->army->AddGroup(g);
+        if (GroupeDravonel* g = Fighter(o->groups[i], ini->iCamp)) o->army->AddGroup(g);
     }
     if (t->iCaste == 8 || t->iCaste == 9 || !OnMap(tx)) {
       px = tx, py = ty;
@@ -341,7 +343,7 @@ void Gather(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
     ini->RandomPointAround(&px, &py);
   }
   for (int32_t i = 0; i < o->nbGroups; ++i) {
-    GroupeCombattantesDravonel* g = o->groups[i] == -1 ? nullptr : Fighter(o->groups[i]);
+    GroupeCombattantesDravonel* g = Fighter(o->groups[i], ini->iCamp);
     if (!g) continue;
     g->params_army->value = 1;
     float gx = px, gy = py;
@@ -364,8 +366,7 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
     case S_ARMY_OBJECTIVE::RUNNING: Gather(ini, o); break;
     case 4: {
       bool all = true;
-      for (int32_t i = 0; i < o->nbGroups; ++i)
-        all = all && GroupDone(o, o->groups[i] == -1 ? nullptr : GetLiveGroup(o->groups[i]));
+      for (int32_t i = 0; i < o->nbGroups; ++i) all = all && GroupDone(o, Fighter(o->groups[i], ini->iCamp));
       if (!all) break;
       bool holds = TargetHolds(o, t, ini->iCamp);
       if (holds && o->kind == 9)
@@ -377,7 +378,7 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
       if (o->kind == 9 && t->Camp == CampJoueur) ini->iRepelledAttackCamp = CampJoueur;
       bool attacked = false;
       for (int32_t i = 0; i < o->nbGroups; ++i) {
-        GroupeCombattantesDravonel* g = o->groups[i] == -1 ? nullptr : Fighter(o->groups[i]);
+        GroupeCombattantesDravonel* g = Fighter(o->groups[i], ini->iCamp);
         if (!g || !(Distance2(g, t) < 62500.0f)) continue;
         g->params_army->value = 2;
         g->GiveOrder(ORDER_ATTACK, LEVEL_ARMY_AI, static_cast<float>(t->Id), 3.0f, 0);
@@ -394,7 +395,7 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
         GroupOfQueen* queen = anthill && anthill->RoomOfQueenWhereQueenIs != -1 ? anthill->lpQueenGroup : nullptr;
         if (queen && queen->IsEnemyOf(ini->iCamp)) {
           for (int32_t i = 0; i < o->nbGroups; ++i) {
-            GroupeDravonel* g = o->groups[i] == -1 ? nullptr : GetLiveGroup(o->groups[i]);
+            GroupeDravonel* g = Fighter(o->groups[i], ini->iCamp);
             const cCodedAction* current = g ? g->CurrentCodedAction() : nullptr;
             if (!g || (current && current->level == LEVEL_ARMY_AI) || ini->IsListFull(4)) continue;
             S_ARMY_OBJECTIVE* blitz = ini->GetObjective(4, ini->NewObjective(4));
@@ -411,7 +412,7 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
           break;
         }
         for (int32_t i = 0; i < o->nbGroups; ++i)
-          if (GroupeCombattantesDravonel* g = o->groups[i] == -1 ? nullptr : Fighter(o->groups[i])) {
+          if (GroupeCombattantesDravonel* g = Fighter(o->groups[i], ini->iCamp)) {
             g->params_army->value = 0;
             manager->ReleaseGroup(g->IdInNotFreeFightersListInExt);
           }
@@ -421,7 +422,7 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
       }
       bool all = true;
       for (int32_t i = 0; i < o->nbGroups; ++i) {
-        GroupeDravonel* g = o->groups[i] == -1 ? nullptr : GetLiveGroup(o->groups[i]);
+        GroupeDravonel* g = Fighter(o->groups[i], ini->iCamp);
         if (!g) continue;
         if (o->kind == 9 && i == 0 && enemy && InformsAlly(own, t->Camp)) ini->SendChatMessage(0, RaceOf(t->Camp));
         if (!enemy || Distance2(g, t) > a.endDistance2) {
