@@ -168,17 +168,19 @@ void C_ARMY_MANAGER_INITIATIVE::LaunchNewObjectives(int32_t kind) {
   }
 }
 
-void C_ARMY_MANAGER_INITIATIVE::ProposeObjectives(int32_t kind) {
-  if (kind < 0 || kind > 11) return;
+bool C_ARMY_MANAGER_INITIATIVE::KindMayRun(int32_t kind) const {
+  if (kind < 0 || kind > 11) return false;
   const int32_t winter = lpArmyManager ? lpArmyManager->iWinterState : 0;
-  if (winter != C_ARMY_MANAGER::WINTER_NONE && kind != 9 && kind != 10 && !bFoodShortage) return;
-  ProposeObjectivesOfKind(this, kind);
+  // In winter the colony keeps to its anthill's defence, unless hunger drives it out.
+  return winter == C_ARMY_MANAGER::WINTER_NONE || kind == 9 || kind == 10 || bFoodShortage;
+}
+
+void C_ARMY_MANAGER_INITIATIVE::ProposeObjectives(int32_t kind) {
+  if (KindMayRun(kind)) ProposeObjectivesOfKind(this, kind);
 }
 
 void C_ARMY_MANAGER_INITIATIVE::ManageObjectives(int32_t kind) {
-  if (kind < 0 || kind > 11) return;
-  const int32_t winter = lpArmyManager ? lpArmyManager->iWinterState : 0;
-  if (winter != C_ARMY_MANAGER::WINTER_NONE && kind != 9 && kind != 10 && !bFoodShortage) return;
+  if (!KindMayRun(kind)) return;
   for (int32_t slot = Lists[kind]->GetFirstSlot(); slot != -1;) {
     const int32_t next = Lists[kind]->GetNextSlot(slot);
     S_ARMY_OBJECTIVE* objective = GetObjective(kind, slot);
@@ -201,6 +203,7 @@ void C_ARMY_MANAGER_INITIATIVE::Update(int ms) {
       const C_AH_ANTHILL* anthill = enemy ? enemy->GetAnthill() : nullptr;
       if (!anthill || anthill->RoomOfQueenWhereQueenIs == -1) continue;
       iTargetCamp = c;
+      ++uiProposalPasses;
       for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind) {
         ProposeObjectives(kind);
         LaunchNewObjectives(kind);

@@ -56,6 +56,8 @@ class C_ARMY_MANAGER_INITIATIVE {
   C_ARMY_MANAGER_INITIATIVE& operator=(const C_ARMY_MANAGER_INITIATIVE&) = delete;
 
   void Update(int ms);
+  // Whether the kind proposes and runs its objectives in the present season.
+  bool KindMayRun(int32_t kind) const;
   void ProposeObjectives(int32_t kind);
   void ManageObjectives(int32_t kind);
   // A new objective of the kind: its slot, -1 when the list is full.
@@ -90,6 +92,8 @@ class C_ARMY_MANAGER_INITIATIVE {
   int32_t MessagesIAchancetohappen[NB_MESSAGE_KINDS] = {};
   // The game time this manager has run, the clock of the chat messages.
   uint32_t uiGameTime = 0;
+  // The proposal passes made against an enemy camp since the mission began.
+  uint32_t uiProposalPasses = 0;
   uint32_t uiRepelledAttackTime = 0;
   int32_t iRepelledAttackCamp = 99;
   uint8_t bGeneralAttack = 0;

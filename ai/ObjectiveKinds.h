@@ -1,6 +1,5 @@
-// What each objective kind proposes, launches and manages, the fighter choice, the
-// anthill alert and the anthill defence's count of groups. Least bodies: the
-// objective kinds and the defence are not built yet.
+// What each objective kind proposes, launches and manages, and the anthill defence's
+// count of the groups the army gives back.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +11,9 @@ struct S_ARMY_OBJECTIVE;
 void ProposeObjectivesOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, int32_t kind);
 void LaunchObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective);
 void ManageObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective);
+// The proposals of the attacks on one enemy group (kinds 0, 6, 8, 9); with
+// `everyCandidate` every candidate becomes an objective, not only the best ones.
+void ProposeGroupAttacksOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, int32_t kind, bool everyCandidate);
 // The group's strength joins the defence power of the camp AI, and its count of
 // defence groups grows by one.
 void AddToAnthillDefence(int32_t camp, GroupeCombattantesDravonel* group);

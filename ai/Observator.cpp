@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ai/EggsManager.h"
+#include "ai/GeneraleIA.h"
 #include "ai/IniSections.h"
 #include "ai/PreferencesManager.h"
 #include "anthill/Anthill.h"
@@ -149,11 +150,16 @@ void C_AH_IA_OBSERVATOR::Update(int ms) {
   }
 }
 
-// The anthill defence hears of the intruders through its own calls (the camp AI).
-void C_AH_IA_OBSERVATOR::OnEnemyEnterAnthill(int32_t) { ++iNbEnemiesInAnthill; }
+void C_AH_IA_OBSERVATOR::OnEnemyEnterAnthill(int32_t group) {
+  ++iNbEnemiesInAnthill;
+  const C_CAMP_CIVILIZED* camp = CivilizedCamp(iCamp);
+  if (camp && camp->IA_General_AH) camp->IA_General_AH->AddIntruder(group);
+}
 
-void C_AH_IA_OBSERVATOR::OnEnemyLeaveAnthill(int32_t) {
+void C_AH_IA_OBSERVATOR::OnEnemyLeaveAnthill(int32_t group) {
   if (iNbEnemiesInAnthill > 0) --iNbEnemiesInAnthill;
+  const C_CAMP_CIVILIZED* camp = CivilizedCamp(iCamp);
+  if (camp && camp->IA_General_AH) camp->IA_General_AH->RemoveIntruder(group);
 }
 
 int32_t C_AH_IA_OBSERVATOR::GetAlliedControlledZones() const {

@@ -2,6 +2,7 @@
 // running the chosen order, and the two reflexes (flee, attack what is perceived).
 #include <cmath>
 
+#include "ai/GeneraleIA.h"
 #include "anthill/Anthill.h"
 #include "anthill/Jobs.h"
 #include "anthill/TheAnthills.h"
@@ -243,7 +244,7 @@ void GroupeDravonel::ExecuteCodedAction() {
       for (int32_t slot = 0; slot <= Members.GetHighestSlot(); ++slot)
         if (ElementGroupe* m = Members.Get(slot)) m->SetAnimation(ANIM_WALK, 1, ANIM_NONE);
     const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
-    if (camp && camp->IsComputer() && IsFighterGroup()) NoteStubCall("C_AH_IA::ReleaseGuard", Id);
+    if (camp && camp->IsComputer() && camp->IA_General_AH) camp->IA_General_AH->OnGuardOrderEnded(lpFighterPart);
     return;
   }
   if (*action != LastActionDone && RunStart(action)) LastActionDone = *action;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/Junction.h"
 #include "anthill/Place.h"
@@ -19,6 +20,7 @@
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "surface/Niveau.h"
+#include "world/CampCivilized.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
@@ -36,8 +38,14 @@ void ClosePackDeplacementGroupe() {
   lpDeplacementGroupe = nullptr;
 }
 
-void TellAnthillObserver(int32_t camp, int32_t, bool entering) {
-  NoteStubCall(entering ? "TellAnthillObserver entering" : "TellAnthillObserver leaving", camp);
+void TellAnthillObserver(int32_t camp, int32_t id, bool entering) {
+  const C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  C_AH_IA_OBSERVATOR* observer = civilized ? civilized->IA_Observator : nullptr;
+  if (!observer) return;
+  if (entering)
+    observer->OnEnemyEnterAnthill(id);
+  else
+    observer->OnEnemyLeaveAnthill(id);
 }
 
 void LandMember(ElementGroupe* m) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ai/ArmyManager.h"
+#include "ai/GeneraleIA.h"
 #include "core/StubCalls.h"
 #include "render/QspSquare.h"
 #include "ui/Selection.h"
@@ -88,6 +89,7 @@ void GroupeDravonel::RemoveFromWorld() {
   if (IsFighterGroup()) {
     C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
     // A computer camp's army manager lets the group go: engaged, then in its pool.
+    if (camp && camp->IA_General_AH) camp->IA_General_AH->OnGroupDestroyed(lpFighterPart);
     if (C_ARMY_MANAGER* ai = camp ? camp->IA_Manager : nullptr; ai && lpFighterPart) {
       ai->ReleaseGroup(lpFighterPart->IdInNotFreeFightersListInExt);
       ai->RemoveFromPool(lpFighterPart->IdInFreeFightersListInExt);

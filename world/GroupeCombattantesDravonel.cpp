@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/GeneraleIA.h"
 #include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "save/SaveLoad.h"
@@ -42,14 +43,13 @@ GroupeCombattantesDravonel::GroupeCombattantesDravonel(const S_GROUP_CREATION* r
   }
   CreateIcon(0);
   IconType = 0;
-  if (!loading && camp && camp->IsComputer() && camp->IA_Anthill && !HasKindFlag(KIND_PRINCESS))
-    // The anthill defence's reserve and its counts are the computer player's; the
-    // decision itself is DecideDefenceHandOver.
-    NoteStubCall("C_AH_IA::AddDefenceGroup", Id);
+  if (!loading && camp && camp->IsComputer() && camp->IA_General_AH && !HasKindFlag(KIND_PRINCESS))
+    camp->IA_General_AH->TakeNewGroup(this);
 }
 
 GroupeCombattantesDravonel::~GroupeCombattantesDravonel() {
   C_CAMP_CIVILIZED* camp = CivilizedCamp(Camp);
+  if (camp && camp->IA_General_AH) camp->IA_General_AH->OnGroupDestroyed(this);
   if (camp && camp->lpFightersList && IdInFightersList >= 0 && IdInFightersList < camp->lpFightersList->ListMaxSize)
     SlotList_release(camp->lpFightersList, IdInFightersList);
   IdInFightersList = -1;

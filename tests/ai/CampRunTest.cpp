@@ -38,6 +38,7 @@ class CampRunTest : public AIFixture {
           preferences->Tab_Pref[i].bAllowThisPreference != manager->Allowed[i])
         ++mismatches;
     }
+    proposalPasses = camp->IA_Manager->lp_manager_initiative->uiProposalPasses;
     C_AH_IA_RECEIVER__ClosePack();
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
@@ -46,6 +47,7 @@ class CampRunTest : public AIFixture {
   }
 
   int32_t mismatches = 0, applied = 0;
+  uint32_t proposalPasses = 0;
 };
 
 TEST_F(CampRunTest, TenMinutesOfTheComputerCampTwiceGiveTheSameDecisions) {
@@ -63,7 +65,7 @@ TEST_F(CampRunTest, TenMinutesOfTheComputerCampTwiceGiveTheSameDecisions) {
   };
   EXPECT_GE(count("C_AH_IA::OrderBuildPlace"), 1);
   // A proposal pass against camp 0 once 2 s are exceeded: every 2050 ms.
-  EXPECT_EQ(count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives 0"), 10 * 60 * 1000 / 2050);
+  EXPECT_EQ(proposalPasses, 10u * 60 * 1000 / 2050);
   // The rooms under construction raise the building priority: the anthill's work
   // preferences are ordered again, as the manager ranked them.
   EXPECT_GT(applied, 0) << "the manager ranked them";

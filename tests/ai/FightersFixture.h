@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "ai/GeneraleIA.h"
 #include "core/Globals.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
@@ -44,12 +45,18 @@ class FightersFixture : public AIFixture {
     S_GROUP_CREATION record;
     record.camp = campId;
     T* g = new T(&record);
+    // A computer camp's defence takes every new group: the tests file it themselves.
+    if (C_CAMP_CIVILIZED* c = lpTheCamps->GetCivilizedCamp(campId); c && c->IA_General_AH) {
+      c->IA_General_AH->OnGroupDestroyed(g);
+      if (c->IA_Manager) c->IA_Manager->RemoveFromPool(g->IdInFreeFightersListInExt);
+    }
     g->Members.Add(nullptr, 0);
     g->iClassIndex = CLASS;
     g->MaxUnitInGroup = 1;
     g->iHealth = strength;
     g->iSituation = 0;
     Place(g, x, y);
+    g->iObjectiveKind = -1;
     groups.push_back(g);
     return g;
   }

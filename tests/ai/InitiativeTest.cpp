@@ -11,9 +11,9 @@ class InitiativeTest : public AIFixture {
     folder.Write("INI/army.ini", "[INITIATIVE]\nDtToProposeObjectives=500\nDtToManageObjectivesInProgress=300\n");
   }
   C_ARMY_MANAGER_INITIATIVE* Initiative() const { return camp->IA_Manager->lp_manager_initiative.get(); }
-  // Proposal passes of kind 0 against a camp.
+  // Proposal passes of kind 1 against a camp.
   int32_t Proposals(int32_t target) const {
-    return Count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives " + std::to_string(target * 100));
+    return Count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives " + std::to_string(target * 100 + 1));
   }
   int32_t Objective(int32_t kind, int32_t state, int32_t attackKind = -1, int32_t score = 50) {
     C_ARMY_MANAGER_INITIATIVE* initiative = Initiative();
@@ -100,19 +100,25 @@ TEST_F(InitiativeTest, InWinterOnlyTheDefenceKindsProposeAndRunUnlessFoodIsShort
   camp->IA_Manager->iWinterState = C_ARMY_MANAGER::WINTER_PREPARING;
   // A blitz in its gathering state moves on whenever it is managed.
   const int32_t blitz = Objective(4, S_ARMY_OBJECTIVE::RUNNING);
-  Objective(9, S_ARMY_OBJECTIVE::RUNNING);
+  // A kind-9 objective whose target is gone: managed, it goes to its fight state.
+  const int32_t repel = Objective(9, S_ARMY_OBJECTIVE::RUNNING);
+  Initiative()->GetObjective(9, repel)->target = WORLD_ID_NONE;
+  // Kind 9's proposal finds no intruder and lowers the alert.
+  camp->IA_Manager->ALERT_DEFENSE_ANTHILL = 1;
+  camp->IA_Manager->DtManageAlert = 1000000;
   for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
-  std::vector<std::string> kinds;
-  for (const std::string& call : LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives"))
-    kinds.push_back(call.substr(call.rfind(' ') + 1));
-  EXPECT_EQ(kinds, (std::vector<std::string>{"9"})) << "of the kinds 0, 6, 8 and 9";
-  EXPECT_EQ(Initiative()->GetObjective(4, blitz)->state, S_ARMY_OBJECTIVE::RUNNING);
-  EXPECT_GT(Count("C_ARMY_MANAGER_INITIATIVE::ManageObjectives 9"), 0);
+  for (int32_t kind = 0; kind < 12; ++kind)
+    EXPECT_EQ(Initiative()->KindMayRun(kind), kind == 9 || kind == 10) << "kind " << kind;
+  EXPECT_EQ(camp->IA_Manager->ALERT_DEFENSE_ANTHILL, 0) << "kind 9 proposed";
+  EXPECT_EQ(Initiative()->GetObjective(4, blitz)->state, S_ARMY_OBJECTIVE::RUNNING) << "the blitz waits";
+  // Without the alert, the next management tick runs it.
+  for (int frame = 0; frame < 4; ++frame) C_ARMY_MANAGER__UpdateAll(100);
+  EXPECT_EQ(Initiative()->GetObjective(9, repel)->state, 8) << "kind 9 was managed";
 
   Initiative()->bFoodShortage = 1;
   log.clear();
   for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
-  EXPECT_EQ(LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives").size(), 4u);
+  for (int32_t kind = 0; kind < 12; ++kind) EXPECT_TRUE(Initiative()->KindMayRun(kind)) << "kind " << kind;
   const S_ARMY_OBJECTIVE* managed = Initiative()->GetObjective(4, blitz);
   EXPECT_TRUE(managed->state == 4 || managed->pass > 0) << "it gathered";
 }

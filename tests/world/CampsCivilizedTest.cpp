@@ -126,7 +126,6 @@ TEST_F(CampsCivilizedTest, AComputerCampGetsItsAIInOrderAndLosesItOnClose) {
 
   log.clear();
   C_THE_CAMPS_ClosePack();
-  EXPECT_TRUE(CallsInOrder(log, {"C_AH_IA_GENERALE::~C_AH_IA_GENERALE 8"}));
   EXPECT_EQ(NbArmyManager, 0) << "a closed camp's army manager is stepped no more";
   // The anthills belong to their own module.
   EXPECT_NE(lpTheAnthills->GetAnthill(8), nullptr);
@@ -367,7 +366,7 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
   // built rooms also run their landslides); the prey camp has neither.
   EXPECT_TRUE(
       CallsInOrder(log, {"UpdateCivilizedCamps 70", "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70",
-                         "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70", "C_AH_IA_GENERALE::Update 8",
+                         "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70",
                          "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70", "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
   EXPECT_EQ(princess->bMutating, 0);
   EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iMutatingPrincess, -1);

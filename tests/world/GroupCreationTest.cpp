@@ -159,9 +159,12 @@ TEST_F(GroupCreationTest, TheDefenceTakesANewFighterGroupByTheBalanceOfForces) {
   std::unique_ptr<GroupeDravonel> computer(Create(GROUP_FIGHTERS, 8));
   std::unique_ptr<GroupeDravonel> princess(Create(GROUP_PRINCESS, 8));
   std::unique_ptr<GroupeDravonel> human(Create(GROUP_FIGHTERS, 0));
-  EXPECT_EQ(Calls("C_AH_IA::AddDefenceGroup " + std::to_string(computer->Id)), 1);
-  EXPECT_EQ(Calls("C_AH_IA::AddDefenceGroup " + std::to_string(princess->Id)), 0);
-  EXPECT_EQ(Calls("C_AH_IA::AddDefenceGroup " + std::to_string(human->Id)), 0);
+  // With no force anywhere and no queen's room known, the new group stays in the reserve.
+  EXPECT_NE(computer->lpFighterPart->IdInFreeFightersListInAH, -1);
+  EXPECT_EQ(computer->iObjectiveKind, 12);
+  EXPECT_EQ(princess->lpFighterPart ? princess->lpFighterPart->IdInFreeFightersListInAH : -1, -1);
+  EXPECT_EQ(human->lpFighterPart->IdInFreeFightersListInAH, -1);
+  EXPECT_EQ(Civilized(8)->lpFreeFightersListForAH->iNb_Slot_Inserted, 1);
 }
 
 TEST_F(GroupCreationTest, AGroupLeavingItsArmyLosesItsArmyAndPlayerOrders) {
