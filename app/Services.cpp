@@ -23,6 +23,7 @@
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Minimap.h"
+#include "world/GroupZoneServices.h"
 
 namespace {
 // Each implementation forwards to its module's globals, so it can be installed
@@ -40,6 +41,8 @@ cLoadingNetwork loadingNetwork;
 cCameraWorld cameraWorld;
 cDebugConsole debugConsole;
 cEffectGround effectGround;
+cZRListZones zrListZones;
+cFallingBodies fallingBodies;
 }  // namespace
 
 void InstallServices() {
@@ -56,6 +59,9 @@ void InstallServices() {
   CameraWorld.Install(&cameraWorld);
   DebugConsole.Install(&debugConsole);
   EffectGround.Install(&effectGround);
+  FallingBodies.Install(&fallingBodies);
+  lpWildZones = &zrListZones;
+  lpGrazingZones = &zrListZones;
 }
 
 void CheckServices() {

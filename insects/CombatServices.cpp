@@ -1,5 +1,8 @@
 #include "insects/CombatServices.h"
 
+#include "ai/ArmyManager.h"
+#include "ai/Initiative.h"
+#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/StubCalls.h"
@@ -8,8 +11,11 @@
 #include "sound/SoundKernel.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "world/ArmeeDravonel.h"
+#include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfGnats.h"
+#include "world/TheCamps.h"
 
 void CombatPlaySound(int32_t bankIndex, int32_t) { NoteStubCall("cSoundKernel::PlaySound", bankIndex); }
 
@@ -25,7 +31,12 @@ void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z) {
 void CreateZoneEffect(int32_t type, float, float, float, int32_t, Insecte*) {
   NoteStubCall("C_The_ZoneEffets::CreateZoneEffect", type);
 }
-void SendArmyChatMessage(int32_t, int32_t kind) { NoteStubCall("C_ARMY_MANAGER_INITIATIVE::SendChatMessage", kind); }
+void SendArmyChatMessage(int32_t camp, int32_t kind) {
+  const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  C_ARMY_MANAGER_INITIATIVE* initiative = c && c->IA_Manager ? c->IA_Manager->lp_manager_initiative.get() : nullptr;
+  // The line names the race of the local player, whose workers were struck.
+  if (initiative) initiative->SendChatMessage(kind, lpTheCamps->GetCampRace(CampJoueur));
+}
 int32_t GetMultiplayerModuleFlags() {
   NoteStubCall("C_LEVEL_SETUP::GetModuleFlags");
   return 0;
@@ -45,8 +56,8 @@ void StartFall(Insecte* insect) {
 void RefreshUnitCount(int32_t insectClass) { NoteStubCall("Ihm::RefreshUnitCount", insectClass); }
 
 int32_t CountEnemiesInAnthill(int32_t camp) {
-  NoteStubCall("C_AH_IA_OBSERVATOR::GetNbEnemiesInAnthill", camp);
-  return 0;
+  const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  return c && c->IA_Observator ? c->IA_Observator->GetNbEnemiesInAnthill() : 0;
 }
 bool EatOwnWay(GroupeDravonel* group) {
   if (auto* gnats = dynamic_cast<GroupOfGnats*>(group))
@@ -65,7 +76,12 @@ int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t) {
 }
 void SendBloodLustMessage(GroupeDravonel*) { NoteStubCall("GroupeDravonel::SendBloodLustMessage"); }
 void ShowBloodLustMessage(GroupeDravonel*) { NoteStubCall("C_MessageWindow::Show", 53); }
-void ShowBloodLustStep(GroupeDravonel*, int32_t step) { NoteStubCall("IconeVolante::SetBloodLustStep", step); }
+void ShowBloodLustStep(GroupeDravonel* group, int32_t step) {
+  // A group in an army with an icon shows it on the army's icon.
+  ArmeeDravonel* army = group->GetArmy();
+  C_ICONIZED_OBJECT* shown = army && army->lpIcon ? static_cast<C_ICONIZED_OBJECT*>(army) : group;
+  shown->SetBloodLustStep(step);
+}
 
 float cEffectGround::GetGroundHeight(float x, float y) { return lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f; }
 int32_t cEffectGround::GetMapBlocks() { return lpTerrain && lpTerrain->lpNiveau ? lpTerrain->lpNiveau->iSize : 0; }

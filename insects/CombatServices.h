@@ -19,7 +19,7 @@ void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z);
 
 // Least body until the mission's zone effects are built.
 void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source);
-// Least body until the computer players' chat is built.
+// The camp's army initiative sends its chat line of that kind (computer camps only).
 void SendArmyChatMessage(int32_t camp, int32_t kind);
 // Least bodies until network play is built: the set-up's module flags (none) and a
 // camp's score counter.
@@ -36,18 +36,21 @@ void StartFall(Insecte* insect);
 // Least body until the interface counts units: the count of a laying entry changed.
 void RefreshUnitCount(int32_t insectClass);
 
-// Least bodies of the group gauges' neighbours, until their owners are built: the
-// zone observer's count of enemy groups inside the camp's anthill (none); a network
-// game's food budget (off: the group counts as fed); the anthill's food and honeydew
-// stocks (what was not found: nothing is missing); the blood-lust message over the
-// network and to the player, and its icon step.
+// The zone observer's count of enemy groups inside the camp's anthill (none without
+// an observer).
 int32_t CountEnemiesInAnthill(int32_t camp);
+// Least bodies of the group gauges' neighbours, until their owners are built: a
+// network game's food budget (off: the group counts as fed); the anthill's food and
+// honeydew stocks (what was not found: nothing is missing); the blood-lust message
+// over the network and to the player.
 // The gnats and beetles eat in their breeding room: they go home, and count as fed.
 bool EatOwnWay(GroupeDravonel* group);
 bool FeedFromFoodBudget(GroupeDravonel* group);
 int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount);
 void SendBloodLustMessage(GroupeDravonel* group);
 void ShowBloodLustMessage(GroupeDravonel* group);
+// The blood-lust step on the icon that shows the group: its army's when the army has
+// an icon, else its own.
 void ShowBloodLustStep(GroupeDravonel* group, int32_t step);
 
 // The ground under the hit impacts and the other effects: the terrain's.

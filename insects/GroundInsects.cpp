@@ -8,12 +8,12 @@
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
-#include "core/StubCalls.h"
 #include "insects/CombatServices.h"
 #include "insects/InsectFeatures.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "surface/ZRList.h"
 #include "world/GroupOfDoorkeepers.h"
 #include "world/GroupOfGourds.h"
 #include "world/GroupPreyPredator.h"
@@ -101,6 +101,8 @@ void cBurst::Die() {
 }
 
 void cBurst::SetSwellStage(int32_t stage) { iSwellStage = ClampLevel(stage); }
+
+void cBurst::SetFallHeights(float h) { fFallHeight = fModelHeight = z = h; }
 
 void cBurst::UpdateAbdomenScale() {
   if (!lpModel) return;
@@ -236,17 +238,23 @@ void cPrey::Die() {
   cPreyPredator::Die();
 }
 
-// --- Least bodies. ---
+// --- What a death tells the groups and the zone list. ---
 
 int32_t RecomputeBurstStage(GroupeDravonel* group, int32_t lastStage) {
-  NoteStubCall("GroupOfBurst::SetBurstState", group ? group->Id : -1);
-  return lastStage;
+  auto* burst = dynamic_cast<GroupOfBurst*>(group);
+  if (!burst) return lastStage;
+  burst->SetBurstState(burst->StageOfTimer());
+  return burst->iBurstState;
 }
 
 void ReleaseDoorOf(GroupeDravonel* group) {
   if (auto* keepers = dynamic_cast<GroupOfDoorkeepers*>(group)) keepers->ReleaseDoor();
 }
 
-void LowerLivingPredators() { NoteStubCall("cZRList::LowerLivingPredators"); }
+void LowerLivingPredators() {
+  if (lpZRList) --lpZRList->iLivePredators;
+}
 
-void LowerLivingPrey() { NoteStubCall("cZRList::LowerLivingPrey"); }
+void LowerLivingPrey() {
+  if (lpZRList) --lpZRList->iLivePreys;
+}

@@ -8,6 +8,7 @@
 #include "core/Sender.h"
 #include "insects/CombattanteDravonel.h"
 #include "insects/ElementGroupe.h"
+#include "world/GroupOfBurst.h"
 
 struct V3E_OBJECT;
 
@@ -35,14 +36,17 @@ void ShiftStrip(V3E_OBJECT* node, const char* model, int32_t step);
 // "nour_miam"), null for a caste without a strip.
 const char* StripNodeOfCaste(int32_t caste);
 
-class cBurst : public CombattanteDravonel {
+class cBurst : public CombattanteDravonel, public IBurstMember {
  public:
   cBurst(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
   // The group's stage is pushed again, then the zone effect of that stage for the
   // causes 1, 3, 4 and 5; then the common death.
   void Die() override;
   // Stage 0 to 2 (a value outside is clamped).
-  void SetSwellStage(int32_t stage);
+  void SetSwellStage(int32_t stage) override;
+  float GetFallHeight() const override { return fFallHeight; }
+  // The fall height, the kept copy and the insect's own height.
+  void SetFallHeights(float h) override;
   // "Soldexabd" at 1, 2 or 3 times its modelled size by the stage.
   void UpdateAbdomenScale() override;
 
@@ -159,11 +163,11 @@ class cPrey : public cPreyPredator {
   void Die() override;
 };
 
-// A doorkeeper group's door open again (the group has lost an insect).
-void ReleaseDoorOf(GroupeDravonel* group);
-// Least bodies until their owners are built: a burst group's stage recomputed from
-// its timer and pushed to its members (here: the stage last pushed to the dying
-// insect); the resource zones' counts of living predators and prey lowered by one.
+// A burst group's stage recomputed from its timer and pushed to its members; the
+// stage last pushed to the dying insect when its group is no burst group.
 int32_t RecomputeBurstStage(GroupeDravonel* group, int32_t lastStage);
+// A doorkeeper group's door open again; the resource zones' counts of living
+// predators and prey lowered by one.
+void ReleaseDoorOf(GroupeDravonel* group);
 void LowerLivingPredators();
 void LowerLivingPrey();

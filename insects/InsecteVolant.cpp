@@ -7,7 +7,6 @@
 #include "core/Globals.h"
 #include "core/Maths.h"
 #include "core/SlotList.h"
-#include "core/StubCalls.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Terrain.h"
@@ -20,15 +19,15 @@ constexpr float QUARTER_PI = 0.7853982f;
 constexpr int32_t HOVER_MIN = 4;
 constexpr float STILL = 0.1f;
 
-// Least body until the falling bodies are built: the engine carries a body killed in
-// the air down to the ground.
-void AddFallingObject(Unit3D* unit) { NoteStubCall("S3DEngine::AddFallingObject", unit->m_dwUniqueID); }
+constexpr float FALL_SLOWDOWN = 0.01f;
+constexpr float FALL_GRAVITY = 0.05f;
+constexpr float ABOVE_GROUND = 0.1f;
 
-// Least body until the workers' strip is built: shifts the strip's texture by the
-// worker's carried-food step.
-void ShiftWorkerStrip(Insecte* worker, V3E_OBJECT* node) {
-  NoteStubCall("cWorker::ShiftStrip", worker->m_dwUniqueID);
-  (void)node;
+float GroundUnder(float x, float y) { return lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f; }
+
+// The worker's strip on one node of its model.
+void ShiftWorkerStrip(cWorker* worker, V3E_OBJECT* node) {
+  ShiftStrip(node, worker->lpDef ? worker->lpDef->Path : "", worker->iSampleTexture);
 }
 
 float Fraction(float t) {
@@ -81,7 +80,7 @@ void InsecteVolant::Land() {
 void InsecteVolant::StartFall() {
   if (bFalling) return;
   bFalling = 1;
-  AddFallingObject(this);
+  if (lpS3DEngine) lpS3DEngine->AddFallingObject(this);
   PreviousFlightTarget[0] = x;
   PreviousFlightTarget[1] = y;
   PreviousFlightTarget[2] = z;
@@ -89,6 +88,30 @@ void InsecteVolant::StartFall() {
   for (int i = 0; i < 4; ++i) PreviousVelocity[i] = LastStep[i];
   FlightTarget[2] = lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f;
   fCurveT = 0.0f;
+}
+
+void InsecteVolant::StartFalling() {
+  SetLength2D(&LastStep[0], &LastStep[1], fSpeed);
+  LastStep[2] = 0.0f;
+}
+
+bool InsecteVolant::FallStep() {
+  TimeSinceDeath = 0;
+  fSpeed -= FALL_SLOWDOWN;
+  SetLength2D(&LastStep[0], &LastStep[1], fSpeed);
+  LastStep[2] -= FALL_GRAVITY;
+  V3E_VECTOR p{x + LastStep[0], y + LastStep[1], z + LastStep[2], 0.0f};
+  if (lpTerrain) lpTerrain->ClampToMap(&p);
+  x = p.x, y = p.y, z = p.z;
+  UpdateQuadtree();
+  if (GroundUnder(x, y) + ABOVE_GROUND < z) return false;
+  LieOnGround();
+  return true;
+}
+
+void InsecteVolant::LieOnGround() {
+  z = GroundUnder(x, y) + ABOVE_GROUND;
+  DeleteShadow();
 }
 
 void InsecteVolant::UpdatePause() {
@@ -201,7 +224,14 @@ cFlyingPrey::cFlyingPrey(const char* modelName, GroupeDravonel* group, DefObjet3
     : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
 
 cFlyingWorker::cFlyingWorker(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
-    : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
+    : ElementGroupe(modelName, group, definition),
+      cWorker(modelName, group, definition),
+      InsecteVolant(modelName, group, definition) {}
+
+void cFlyingWorker::Die() {
+  cWorker::Die();
+  InsecteVolant::Die();
+}
 
 void cFlyingWorker::UpdateModel() {
   if (IsShown()) return;

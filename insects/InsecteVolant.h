@@ -7,6 +7,7 @@
 
 #include "insects/CombattanteDravonel.h"
 #include "insects/ElementGroupe.h"
+#include "insects/GroundInsects.h"
 
 class ObjetSarvek3D;
 
@@ -25,6 +26,12 @@ class InsecteVolant : public virtual ElementGroupe {
   void Land();
   // Killed in the air: the body falls to the ground, once.
   void StartFall();
+  // The engine's falling list moves the body: the horizontal step rescaled to the
+  // speed and no vertical step at the start; each 50 ms step, slower and faster
+  // down, kept on the map, true once on the ground; or on the ground at once.
+  void StartFalling();
+  bool FallStep();
+  void LieOnGround();
   // The flying form of the arrival pause.
   void UpdatePause();
   // The next random point round `HoverCentre`.
@@ -86,16 +93,18 @@ class cFlyingPrey : public InsecteVolant {
   cFlyingPrey(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
 };
 
-class cFlyingWorker : public InsecteVolant {
+class cFlyingWorker : public cWorker, public InsecteVolant {
  public:
   cFlyingWorker(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+  // The worker's death, then the flying part's.
+  void Die() override;
   // A model shown now gets its carried-food strip at once.
   void UpdateModel() override;
-  // Shifts the strip that shows what the worker carries, only while the model is
-  // shown: the first node of each mesh level, else the node "culti_miam" of a model
-  // of kind 0 (sought down the first children, then along the siblings), else the
-  // model's root.
-  void UpdateSampleTexture();
+  // Shifts the strip that shows what the worker carries by the worker's step, only
+  // while the model is shown: the first node of each mesh level, else the node
+  // "culti_miam" of a model of kind 0 (sought down the first children, then along
+  // the siblings), else the model's root.
+  void UpdateSampleTexture() override;
 };
 
 class cGnat : public cFlyingPet {

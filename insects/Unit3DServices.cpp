@@ -2,6 +2,7 @@
 
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
+#include "insects/InsecteVolant.h"
 #include "insects/MeshLevels.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -68,4 +69,17 @@ void cUnit3DServices::DeleteBody(Unit3D* unit) {
     });
   }
   delete unit;
+}
+
+void cFallingBodies::StartFalling(Unit3D* unit) {
+  if (auto* flyer = dynamic_cast<InsecteVolant*>(unit)) flyer->StartFalling();
+}
+
+bool cFallingBodies::FallStep(Unit3D* unit) {
+  auto* flyer = dynamic_cast<InsecteVolant*>(unit);
+  return !flyer || flyer->FallStep();
+}
+
+void cFallingBodies::LandNow(Unit3D* unit) {
+  if (auto* flyer = dynamic_cast<InsecteVolant*>(unit)) flyer->LieOnGround();
 }

@@ -2,6 +2,7 @@
 // unit table, their pose after loading, the per-frame animation pass, their mesh
 // variants around an engine copy and the animated-texture data of a definition.
 #pragma once
+#include "render/FallingBodies.h"
 #include "render/S3DEngineServices.h"
 
 class cUnit3DServices : public IUnit3DServices {
@@ -25,4 +26,13 @@ class cUnit3DServices : public IUnit3DServices {
   void GetGroundPosition(const Unit3D* unit, float* x, float* y) override;
   // Deletes the insect that owns the body.
   void DeleteBody(Unit3D* unit) override;
+};
+
+// The falling list's bodies are flying insects killed in the air; any other body is
+// dropped from the list at once.
+class cFallingBodies : public IFallingBodies {
+ public:
+  void StartFalling(Unit3D* unit) override;
+  bool FallStep(Unit3D* unit) override;
+  void LandNow(Unit3D* unit) override;
 };

@@ -58,6 +58,9 @@ class cNiveaux {
   int32_t tutorialOutdoor = 11;
   // The current level's kind: 0 no tutorial, 1 the outdoor tutorial, 2 the indoor one.
   int32_t iTutorial = 0;
+  // The one level in which the group of world index 400 neither eats nor starves;
+  // -1: the list designates none.
+  int32_t iDesignatedLevel = -1;
   char names[MAX_LEVELS][NAME_LENGTH] = {};
   // 1 when mission m of campaign c was won at difficulty d: progress[c][m][d - 1].
   int32_t progress[NB_CAMPAIGNS][NB_CAMPAIGN_MISSIONS][NB_DIFFICULTIES] = {};

@@ -15,6 +15,7 @@
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
+#include "world/GroupOfBeetles.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
@@ -396,6 +397,35 @@ int cVodizoZcenarioCreateGroup::Fire() {
   return SCENARIO_FIRED;
 }
 
+// Type 88: a beetle group picks up a group (words: the beetles, the group to carry).
+class cVodizoZcenarioGOBCarryGroup : public cVodizoZcenarioWords {
+ protected:
+  int Fire() override {
+    if (GroupeDravonel* group = GetScenarioGroup(m_iWords[0]))
+      group->GiveOrder(ORDER_PICK_UP, LEVEL_PLAYER, static_cast<float>(m_iWords[1]), 0.0f, 0);
+    return SCENARIO_FIRED;
+  }
+  bool IsFinished() override {
+    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    return !beetles || beetles->IsCarrying();
+  }
+};
+
+// Type 89: a beetle group that carries a group sets it down where the beetles are.
+class cVodizoZcenarioGOBUnloadGroup : public cVodizoZcenarioWords {
+ protected:
+  int Fire() override {
+    auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    if (beetles && beetles->IsCarrying())
+      beetles->GiveOrder(ORDER_UNLOAD, LEVEL_PLAYER, beetles->Barycentre[0], beetles->Barycentre[1], 0);
+    return SCENARIO_FIRED;
+  }
+  bool IsFinished() override {
+    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    return !beetles || !beetles->IsCarrying();
+  }
+};
+
 std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
   if (type < 0 || type >= SCENARIO_NB_KINDS) return nullptr;
   std::unique_ptr<cVodizoZcenario> element;
@@ -423,6 +453,8 @@ std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
     case 20:
     case 21: element = std::make_unique<cVodizoZcenarioGroupOrder>(); break;
     case 16: element = std::make_unique<cVodizoZcenarioGroupKilled>(); break;
+    case 88: element = std::make_unique<cVodizoZcenarioGOBCarryGroup>(); break;
+    case 89: element = std::make_unique<cVodizoZcenarioGOBUnloadGroup>(); break;
     case 18:
     case 22:
     case 23: element = std::make_unique<cVodizoZcenarioChainOnly>(); break;

@@ -11,7 +11,6 @@
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/Memoire.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "platform/ByteStream.h"
 #include "platform/win/File.h"
@@ -441,8 +440,6 @@ void S3DEngine::AnimateUnits(int32_t ms) {
     if (s->lpUnit) Unit3DServices->Animate(s->lpUnit, ms);
   }
 }
-
-void S3DEngine::UpdateFallingObjects() { NoteStubCall("S3DEngine::UpdateFallingObjects"); }
 
 // ---------------------------------------------------------------------------------
 // Frame and module

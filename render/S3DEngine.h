@@ -85,8 +85,10 @@ class S3DEngine {
   Unit3D* GetUnit(int32_t index) const;
   void AnimateUnits(int32_t ms);
 
-  // The flying insects killed in the air fall one step. Least body until the falling
-  // bodies are built: it only notes its call.
+  // The flying insects killed in the air (render/FallingBodies.cpp): a body joins the
+  // falling list, or lands at once when 64 are falling; each 50 ms step they fall
+  // one step, and leave the list on the ground.
+  void AddFallingObject(Unit3D* unit);
   void UpdateFallingObjects();
   // The dead bodies (render/Corpses.cpp): a body joins the table once; each 50 ms
   // step ages them, and deletes those that lay long enough and are off view (every

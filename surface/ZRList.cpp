@@ -11,7 +11,6 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "insects/Insecte.h"
 #include "mission/Niveaux.h"
 #include "save/SaveLoad.h"
@@ -25,12 +24,12 @@
 
 cZRList* lpZRList = nullptr;
 
-void SetHomeZone(GroupPreyPredator*, int32_t zone) { NoteStubCall("GroupPreyPredator home zone", zone); }
-
-int32_t GetHomeZone(const GroupPreyPredator*) {
-  NoteStubCall("GroupPreyPredator::GetHomeZone");
-  return -1;
+void SetHomeZone(GroupPreyPredator* group, int32_t zone) {
+  group->iHomeZone = zone;
+  group->SetWanderRadiusFromZone();
 }
+
+int32_t GetHomeZone(const GroupPreyPredator* group) { return group->iHomeZone; }
 
 namespace {
 

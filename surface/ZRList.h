@@ -21,8 +21,7 @@ struct S_WILD_DEATH_EVENT : S_EVENEMENTSENT {
   Insecte* lpInsect = nullptr;
 };
 
-// The zone a wild group came from, which it keeps (least bodies until the wild
-// groups keep it).
+// The zone a wild group came from, which it keeps; its wander radius follows.
 void SetHomeZone(GroupPreyPredator* group, int32_t zone);
 int32_t GetHomeZone(const GroupPreyPredator* group);
 

@@ -25,6 +25,8 @@ namespace {
 enum { NB_UPGRADE_KINDS = 7, UPGRADE_FIRE_DISTANCE = 3, UPGRADE_FIRE_POWER = 6, UPGRADE_NONE = -1 };
 enum { CLASS_WORKER_SPARED = 32, CLASS_GNATS = 109, CLASS_BEETLES = 108 };
 enum { EVENT_STARVING_DEATH = 0x40011, DEATH_BY_HUNGER = 2 };
+// The world index of the group that the designated level spares from hunger.
+constexpr int32_t HUNGER_EXEMPT_ID = 400;
 constexpr float WORKER_NEAR_ANTHILL2 = 10000.0f;
 constexpr float NETWORK_HUNGER_THRESHOLD = 10.0f;
 
@@ -210,6 +212,9 @@ void GroupeDravonel::UpdateHungerState() {
     return;
   }
   if (HasKindFlag(KIND_QUEEN) || iClassIndex == 18 || iClassIndex == 28 || iClassIndex == 107) return;
+  if (Id == HUNGER_EXEMPT_ID && lpNiveaux && lpNiveaux->iDesignatedLevel != -1 &&
+      iCurrentMission == lpNiveaux->iDesignatedLevel)
+    return;
   const bool network = IsNetworkGame();
   const float threshold = lpTheAnthills ? static_cast<float>(lpTheAnthills->HungerForLunch) : 0.0f;
   const bool eats = network ? fHunger > NETWORK_HUNGER_THRESHOLD : fHunger >= threshold;
@@ -298,6 +303,7 @@ void GroupeDravonel::StartBloodLust() {
 void GroupeDravonel::DoStartBloodLust() {
   if (bIsInBloodLust) return;
   iBloodLustIconStep = 0;
+  ShowBloodLustStep(this, 0);
   if (Camp == CampJoueur)
     ShowBloodLustMessage(this);
   else

@@ -12,6 +12,9 @@
 #include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
+#include "world/GroupOfBurst.h"
+#include "world/GroupOfDoorkeepers.h"
+#include "world/GroupOfPunchingBall.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
@@ -216,3 +219,9 @@ template void GroupeDravonel::CreateMembersOf<cGourdNurse>(S_GROUP_CREATION* rec
 template void GroupeDravonel::CreateMembersOf<cWorker>(S_GROUP_CREATION* record);
 template void GroupeDravonel::CreateMembersOf<cGreenfly>(S_GROUP_CREATION* record);
 template void GroupeDravonel::CreateMembersOf<cFlyingFighter>(S_GROUP_CREATION* record);
+template void GroupeDravonel::CreateMembersOf<cPredator>(S_GROUP_CREATION* record);
+template void GroupeDravonel::CreateMembersOf<cPrey>(S_GROUP_CREATION* record);
+
+void GroupOfBurst::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<cBurst>(record); }
+void GroupOfDoorkeepers::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<cDoorkeeper>(record); }
+void GroupOfPunchingBall::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<cPunchingBall>(record); }

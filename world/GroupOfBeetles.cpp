@@ -1,7 +1,6 @@
 #include "world/GroupOfBeetles.h"
 
 #include "core/Chronos.h"
-#include "core/StubCalls.h"
 #include "insects/Beetle.h"
 #include "net/Reseau.h"
 #include "ui/Controle.h"
@@ -13,16 +12,14 @@ namespace {
 // The class a network game never lets the beetles carry.
 constexpr int32_t CLASS_NOT_CARRIED_ONLINE = 29;
 
-// Least bodies until the burst groups' drop is built: the group the burst insects
-// fall on, and the drop itself (the dropping mark on the burst group's icon and the
-// fall heights of its insects).
+// The burst group's drop: the group its insects fall on, and whether they fall now.
 void SetBurstDropTarget(GroupeDravonel* burst, int32_t target, float x, float y, bool dropping) {
-  NoteStubCall(dropping ? "GroupOfBurst::SetDropTarget dropping" : "GroupOfBurst::SetDropTarget", burst->Id);
-  (void)target, (void)x, (void)y;
+  if (auto* g = dynamic_cast<GroupOfBurst*>(burst)) g->SetDropTarget(target, x, y, dropping);
 }
+// Every insect of the burst group falls from that height.
 void StartBurstFall(GroupeDravonel* burst, float height) {
-  NoteStubCall("GroupOfBurst::StartFall", burst->Id);
-  (void)height;
+  for (int32_t slot = 0; slot <= burst->Members.GetHighestSlot(); ++slot)
+    if (auto* m = dynamic_cast<IBurstMember*>(burst->Members.Get(slot))) m->SetFallHeights(height);
 }
 
 cCodedAction GetOffOrder(int32_t carrier) {

@@ -24,6 +24,8 @@ class GroupOfBurst : public GroupeCombattantesDravonel {
   enum { DEATH_BY_DROP = 5 };
 
   explicit GroupOfBurst(const S_GROUP_CREATION* record);
+  // Burst soldiers (cBurst).
+  void CreateMembers(S_GROUP_CREATION* record) override;
 
   // Every 50 ms step: the timer grows and sets the stage; falling insects come down,
   // steering onto the drop's target, and burst on the ground when dropped.
@@ -36,6 +38,8 @@ class GroupOfBurst : public GroupeCombattantesDravonel {
   // The beetle's drop: the target group and its point, and whether the insects fall
   // onto it now.
   void SetDropTarget(int32_t targetId, float x, float y, bool dropping);
+  // 2 from SizeLevel2 on, 1 from SizeLevel1 on, else 0; the timer is not changed.
+  int32_t StageOfTimer() const;
 
   float fBurstTimer = 0.0f;
   int32_t iBurstState = -1;
@@ -43,7 +47,4 @@ class GroupOfBurst : public GroupeCombattantesDravonel {
   float DropPoint[2] = {0.0f, 0.0f};
   float fDropTarget = -1.0f;  // world id of the target group
   float Step[2] = {0.0f, 0.0f};
-
- private:
-  int32_t StageOfTimer() const;
 };

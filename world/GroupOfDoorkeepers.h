@@ -18,6 +18,8 @@ class GroupOfDoorkeepers : public GroupeCombattantesDravonel {
   static constexpr float WAITING_POINT = 0.7f;
 
   explicit GroupOfDoorkeepers(const S_GROUP_CREATION* record);
+  // Doorkeepers (cDoorkeeper).
+  void CreateMembers(S_GROUP_CREATION* record) override;
 
   void ExecuteCodedAction() override;
   int32_t ChooseCurrentAction() override;

@@ -8,7 +8,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Maths.h"
-#include "core/StubCalls.h"
 #include "insects/Beetle.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
@@ -89,12 +88,6 @@ bool IsWaterAt(float x, float y) {
       grid ? grid->GetCell(static_cast<int32_t>((x + 50.0f) / 100.0f), static_cast<int32_t>((y + 50.0f) / 100.0f))
            : nullptr;
   return cell && (IsWaterKind(cell->kind) || IsFlowingWaterKind(cell->kind));
-}
-
-// Least body until damage is built: a blow of one insect on another.
-void DealDamage(Insecte* attacker, int32_t kind, Insecte* target, int32_t camp, int32_t count) {
-  NoteStubCall("Insecte::DealDamage", attacker->m_dwUniqueID);
-  (void)kind, (void)target, (void)camp, (void)count;
 }
 
 }  // namespace
@@ -568,7 +561,7 @@ void GroupeInsectesVolants::AirMeleeHit(InsecteVolant* v) {
   if (std::fabs(target->x - v->x) >= reach || std::fabs(target->y - v->y) >= reach ||
       std::fabs(target->z - v->z) >= reach)
     return;
-  DealDamage(v, ATTACK_MELEE, target, target->lpGroup ? target->lpGroup->Camp : -1, 1);
+  v->DealDamage(ATTACK_MELEE, target, target->lpGroup ? target->lpGroup->Camp : -1, true);
   const C_INSECT_FEATURES* f = v->GetFeatures();
   v->Cooldowns[ATTACK_MELEE] = f ? f->corps_a_corps_vitesse : 0;
 }

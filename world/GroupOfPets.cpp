@@ -13,30 +13,18 @@
 
 namespace {
 
-// The zones until the zone observer and the resource zones are built: none.
-class LeastGrazingZones : public IGrazingZones {
+// Without an installed zone list the level has no zone to graze in.
+class NoGrazingZones : public IGrazingZones {
  public:
-  int32_t FindExploitedFoodZone(int32_t camp) override {
-    NoteStubCall("C_AH_IA_OBSERVATOR::FindExploitedFoodZone", camp);
-    return -1;
-  }
-  bool GetZoneRect(int32_t zone, float*, float*, float*, float*) override {
-    NoteStubCall("cZRList::GetZoneRect", zone);
-    return false;
-  }
-  bool GetFirstItem(int32_t zone, S_GRAZING_ITEM*) override {
-    NoteStubCall("cZRList::GetFirstItemOfZone", zone);
-    return false;
-  }
-  bool ExtractPoint(void*) override {
-    NoteStubCall("cAllResources::ExtractPoint");
-    return false;
-  }
+  int32_t FindExploitedFoodZone(int32_t) override { return -1; }
+  bool GetZoneRect(int32_t, float*, float*, float*, float*) override { return false; }
+  bool GetFirstItem(int32_t, S_GRAZING_ITEM*) override { return false; }
+  bool ExtractPoint(void*) override { return false; }
 };
 
 IGrazingZones& Zones() {
-  static LeastGrazingZones least;
-  return lpGrazingZones ? *lpGrazingZones : least;
+  static NoGrazingZones none;
+  return lpGrazingZones ? *lpGrazingZones : none;
 }
 
 // A random offset below a side's length rounded to the nearest integer; 0 for a side

@@ -28,9 +28,8 @@ class IGrazingZones {
   // Takes one point from an item; false when it had none left.
   virtual bool ExtractPoint(void* node) = 0;
 };
-// The zones the grazing trips read; least bodies (no zone) until the zone observer
-// and the resource zones are built, unless another object is installed here. The
-// greenfly room's count of groups at home is a least body too (GroupOfPets.cpp).
+// The zones the grazing trips read, installed by the program (no zone while none is).
+// The greenfly room's count of groups at home is a least body (GroupOfPets.cpp).
 extern IGrazingZones* lpGrazingZones;
 
 class GroupOfPets : public virtual GroupeDravonel {

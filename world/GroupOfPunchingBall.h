@@ -9,6 +9,8 @@ class GroupOfPunchingBall : public GroupeCombattantesDravonel {
  public:
   explicit GroupOfPunchingBall(const S_GROUP_CREATION* record)
       : GroupeDravonel(record), GroupeCombattantesDravonel(record, 1u << KIND_PUNCHING_BALL) {}
+  // Punching balls (cPunchingBall).
+  void CreateMembers(S_GROUP_CREATION* record) override;
 
   // A member died of that cause: causes 3, 4 and 5 start the class's zone effect at
   // the group's position.

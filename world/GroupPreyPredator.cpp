@@ -5,7 +5,7 @@
 
 #include "core/Chronos.h"
 #include "core/Random.h"
-#include "insects/CombattanteDravonel.h"
+#include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "net/Reseau.h"
 #include "save/SaveLoad.h"
@@ -173,7 +173,7 @@ GroupPredator::GroupPredator(const S_GROUP_CREATION* record) : GroupeDravonel(re
   Settle(KIND_PREDATORS, CAMP_PREDATORS, record);
 }
 
-void GroupPredator::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<CombattanteDravonel>(record); }
+void GroupPredator::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<cPredator>(record); }
 
 void GroupPredator::Evaluate() {
   if (CheckFlee()) return;
@@ -193,7 +193,7 @@ GroupPrey::GroupPrey(const S_GROUP_CREATION* record) : GroupeDravonel(record), G
   Settle(KIND_PREY, CAMP_PREY, record);
 }
 
-void GroupPrey::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<CombattanteDravonel>(record); }
+void GroupPrey::CreateMembers(S_GROUP_CREATION* record) { CreateMembersOf<cPrey>(record); }
 
 void GroupPrey::Evaluate() {
   if (CheckFlee()) return;

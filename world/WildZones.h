@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-// Zone type bits.
-enum { ZONE_MATERIAL = 1, ZONE_FOOD = 2, ZONE_PREDATOR = 4, ZONE_PREY = 8 };
+// The zone type bits ZONE_MATERIAL, ZONE_FOOD, ZONE_PREDATOR and ZONE_PREY.
+#include "surface/ResourceFiles.h"
 
 struct S_WILD_ZONE {
   enum { NB_LINKS = 16 };

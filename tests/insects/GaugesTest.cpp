@@ -222,6 +222,57 @@ TEST_F(GaugesTest, WhoEatsAtTheHungerUpdate) {
   }
 }
 
+TEST_F(GaugesTest, TheDesignatedLevelSparesTheGroupOfWorldIndex400FromHunger) {
+  cNiveaux levels;
+  struct Restore {
+    int32_t mission = iCurrentMission;
+    ~Restore() {
+      iCurrentMission = mission;
+      lpNiveaux = nullptr;
+    }
+  } restore;
+  lpNiveaux = &levels;
+  auto groupWithId = [&](int32_t id) {
+    S_GROUP_CREATION record;
+    record.camp = 0;
+    record.x = record.y = 1000.0f;
+    record.count = 2;
+    record.lpModel = model;
+    record.id = id;
+    GroupeDravonel* g = CreateGroup(GROUP_FIGHTERS, CLASS, &record);
+    EXPECT_EQ(g->Id, id);
+    return g;
+  };
+  GroupeDravonel* const spared = groupWithId(400);
+  GroupeDravonel* const other = groupWithId(401);
+  struct Case {
+    const char* name;
+    int32_t designated, current;
+    GroupeDravonel* group;
+    bool eats;
+  };
+  const Case cases[] = {{"spared", 3, 3, spared, false},
+                        {"another level", 3, 4, spared, true},
+                        {"another group", 3, 3, other, true},
+                        {"no level designated", -1, -1, spared, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    levels.iDesignatedLevel = c.designated;
+    iCurrentMission = c.current;
+    GroupeDravonel* g = c.group;
+    for (ElementGroupe* m : MembersOf(g)) {
+      m->fHunger = 50.0f;
+      m->fHungerPeriod = 10.0f;
+    }
+    g->fHunger = 50.0f;
+    g->dwStarvingTime = 500;
+    g->UpdateHungerState();
+    // Spared, it neither eats nor gets hungrier nor starves.
+    EXPECT_FLOAT_EQ(g->fHunger, c.eats ? 10.0f : 50.0f);
+    EXPECT_EQ(g->dwStarvingTime, c.eats ? 0u : 500u);
+  }
+}
+
 TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
   IniVariables.BloodLustTime = 800;
   GroupeDravonel* g = Fighters(0, 1000.0f, 1000.0f);
@@ -232,7 +283,8 @@ TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
   EXPECT_FLOAT_EQ(g->Agressivite, 100.0f);
   EXPECT_FLOAT_EQ(g->Stress, 0.0f);
   EXPECT_EQ(Calls("C_MessageWindow::Show 53"), 1);
-  g->StartBloodLust();  // once only
+  EXPECT_EQ(g->iIconBloodLustState, 0);  // the group's icon shows the first step
+  g->StartBloodLust();                   // once only
   EXPECT_EQ(Calls("C_MessageWindow::Show 53"), 1);
   struct Step {
     int ms;
@@ -242,6 +294,7 @@ TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
   for (const Step& s : steps) {
     g->UpdateBloodLust(s.ms);
     EXPECT_EQ(g->iBloodLustIconStep, s.iconStep) << g->dwBloodLustTimer;
+    EXPECT_EQ(g->iIconBloodLustState, s.iconStep);
   }
 }
 

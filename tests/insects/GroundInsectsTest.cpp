@@ -12,6 +12,7 @@
 #include "core/Sender.h"
 #include "insects/GroundInsects.h"
 #include "net/Reseau.h"
+#include "surface/ZRList.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/CorridorBlocking.h"
 #include "world/GroupKinds.h"
@@ -149,25 +150,38 @@ TEST_F(GroundDeathTest, APunchingBallStartsItsZoneEffectOnlyForViolentCauses) {
   }
 }
 
-TEST_F(GroundDeathTest, ABurstSoldierStartsTheEffectOfItsStageAndNoneWithoutAnEffect) {
+TEST_F(GroundDeathTest, ABurstSoldierStartsTheEffectOfItsGroupsStageAndNoneWithoutAnEffect) {
+  Features().SizeLevel1 = 100.0f;
+  Features().SizeLevel2 = 200.0f;
+  // The stage comes from the group's timer, whatever the dying insect last showed.
   const struct {
-    int32_t effect, stage, cause;
+    int32_t effect;
+    float timer;
+    int32_t shown, cause, stage;
     const char* expected;
-  } cases[] = {{EFFECT, 0, 1, "C_The_ZoneEffets::CreateZoneEffect 40"},
-               {EFFECT, 1, 3, "C_The_ZoneEffets::CreateZoneEffect 41"},
-               {EFFECT, 2, 5, "C_The_ZoneEffets::CreateZoneEffect 42"},
-               {EFFECT, 2, 2, nullptr},
-               {-1, 0, 3, nullptr},
-               {-1, 2, 3, nullptr}};
+  } cases[] = {{EFFECT, 0.0f, 2, 1, 0, "C_The_ZoneEffets::CreateZoneEffect 40"},
+               {EFFECT, 150.0f, 0, 3, 1, "C_The_ZoneEffets::CreateZoneEffect 41"},
+               {EFFECT, 200.0f, 0, 5, 2, "C_The_ZoneEffets::CreateZoneEffect 42"},
+               {EFFECT, 99.5f, 1, 4, 0, "C_The_ZoneEffets::CreateZoneEffect 40"},
+               {EFFECT, 250.0f, 0, 2, 2, nullptr},
+               {-1, 0.0f, 0, 3, 0, nullptr},
+               {-1, 250.0f, 0, 3, 2, nullptr}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.effect << " " << c.stage << " " << c.cause);
+    SCOPED_TRACE(testing::Message() << c.effect << " " << c.timer << " " << c.cause);
     log.clear();
     Features().EffectZoneAtDeath = c.effect;
-    auto* burst = Member<cBurst>(Group<GroupOfBurst>());
-    burst->SetSwellStage(c.stage);
+    auto* group = Group<GroupOfBurst>();
+    auto* burst = Member<cBurst>(group);
+    auto* other = Member<cBurst>(group);
+    group->fBurstTimer = c.timer;
+    burst->SetSwellStage(c.shown);
     burst->iDeathCause = c.cause;
     burst->Die();
     EXPECT_EQ(Effects(), c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
+    // The stage is pushed to the whole group; the timer stays.
+    EXPECT_EQ(group->iBurstState, c.stage);
+    EXPECT_EQ(other->iSwellStage, c.stage);
+    EXPECT_EQ(group->fBurstTimer, c.timer);
   }
 }
 
@@ -215,6 +229,9 @@ struct DeathEvents {
 };
 
 TEST_F(GroundDeathTest, TheLastPredatorTakesItsGroupOutOfItsCampAndEachDeathIsAnnounced) {
+  cZRList zones{std::vector<S_RESOURCE_RECORD>{}};
+  lpZRList = &zones;
+  zones.iLivePredators = 5;
   const int32_t campId = lpTheCamps->AddCamp(CAMP_PREDATORS, 40, 0, 0, -1, 0);
   auto* camp = dynamic_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(campId));
   ASSERT_NE(camp, nullptr);
@@ -229,22 +246,28 @@ TEST_F(GroundDeathTest, TheLastPredatorTakesItsGroupOutOfItsCampAndEachDeathIsAn
   // Without the engine the body stays in its group: the group is made to lose it.
   pack->Members.Remove(first);
   EXPECT_EQ(camp->GetGroupCount(), 1);
-  EXPECT_EQ(LoggedWith("cZRList::LowerLivingPredators").size(), 1u);
+  EXPECT_EQ(zones.iLivePredators, 4);
   last->Die();
   EXPECT_EQ(camp->GetGroupCount(), 0);
   EXPECT_EQ(pack->iCampSlot, -1);
   EXPECT_EQ(events.insects, (std::vector<Insecte*>{first, last}));
-  EXPECT_EQ(LoggedWith("cZRList::LowerLivingPredators").size(), 2u);
+  EXPECT_EQ(zones.iLivePredators, 3);
   delete first;
+  lpZRList = nullptr;
 }
 
 TEST_F(GroundDeathTest, APreysDeathLowersTheLivingCountOutsideNetworkGamesOnly) {
+  cZRList zones{std::vector<S_RESOURCE_RECORD>{}};
+  lpZRList = &zones;
+  zones.iLivePreys = 2;
   GroupPrey* herd = Group<GroupPrey>();
   Member<cPrey>(herd)->Die();
-  EXPECT_EQ(LoggedWith("cZRList::LowerLivingPrey").size(), 1u);
+  EXPECT_EQ(zones.iLivePreys, 1);
+  EXPECT_EQ(zones.iLivePredators, 0);
   StartNetworkGame(0, 2);
   Member<cPrey>(herd)->Die();
-  EXPECT_EQ(LoggedWith("cZRList::LowerLivingPrey").size(), 1u);
+  EXPECT_EQ(zones.iLivePreys, 1);
+  lpZRList = nullptr;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class ShippedCastesTest : public InsectTest {
 };
 
 TEST_F(ShippedCastesTest, EveryHomeCasteHasItsModelAndTheRightGroupKind) {
-  const struct { int caste, constructor; } cases[] = {{3, 13}, {4, 12}, {5, 20}, {6, 14}};
+  const struct { int caste, constructor; } cases[] = {{3, 13}, {4, 12}, {5, 20}, {6, 14}, {7, 19}, {8, 17}, {9, 18}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caste);
     DefObjet3D* def = DefOfCaste(c.caste);
@@ -69,6 +69,52 @@ TEST_F(ShippedCastesTest, AFullNurseShowsThreeTimesItsAbdomenAfterEveryFrame) {
     const V3E_VECTOR now = Scale(abdomen);
     EXPECT_FLOAT_EQ(now.x, modelled.x * 3.0f) << step;
     EXPECT_FLOAT_EQ(now.z, modelled.z * 3.0f) << step;
+  }
+}
+
+TEST_F(ShippedCastesTest, ABurstSoldierSwellsItsAbdomenStageByStage) {
+  DefObjet3D* def = DefOfCaste(7);
+  ASSERT_NE(def, nullptr);
+  cBurst burst("", nullptr, def);
+  burst.UpdateModel();
+  ASSERT_TRUE(burst.IsShown());
+  V3E_OBJECT* abdomen = V3e_Object_Find_Node(burst.lpModel->lpObject, "Soldexabd");
+  ASSERT_NE(abdomen, nullptr);
+  const V3E_VECTOR modelled = Scale(abdomen);
+  burst.SetAnimation(ANIM_WALK, 1, ANIM_NONE);
+  burst.Vitesse = 1.0f;
+  for (int stage = 0; stage < 3; ++stage) {
+    burst.SetSwellStage(stage);
+    burst.Animate(100);
+    EXPECT_FLOAT_EQ(Scale(abdomen).y, modelled.y * float(stage + 1)) << stage;
+  }
+}
+
+TEST_F(ShippedCastesTest, EachSpecialFighterGroupIsMadeOfItsOwnInsects) {
+  const struct {
+    int caste;
+    bool (*isOwn)(ElementGroupe*);
+  } cases[] = {{7, [](ElementGroupe* m) { return dynamic_cast<cBurst*>(m) != nullptr; }},
+               {8, [](ElementGroupe* m) { return dynamic_cast<cDoorkeeper*>(m) != nullptr; }},
+               {9, [](ElementGroupe* m) { return dynamic_cast<cPunchingBall*>(m) != nullptr; }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caste);
+    DefObjet3D* def = DefOfCaste(c.caste);
+    ASSERT_NE(def, nullptr);
+    S_GROUP_CREATION record;
+    record.camp = 0;
+    record.x = record.y = 1000.0f;
+    record.count = 3;
+    record.lpModel = def;
+    GroupeDravonel* g = CreateGroup(lpGlobals->ClassTable.Constructor[def->iClasse], def->iClasse, &record);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->HasKindFlag(KIND_FIGHTERS));
+    ASSERT_EQ(g->GetMemberCount(), 3);
+    for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot) {
+      if (ElementGroupe* m = g->Members.Get(slot)) {
+        EXPECT_TRUE(c.isOwn(m));
+      }
+    }
   }
 }
 

@@ -9,9 +9,11 @@
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "insects/Beetle.h"
+#include "insects/GroundInsects.h"
 #include "render/S3DEngine.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/GroupOfBeetles.h"
+#include "world/GroupOfBurst.h"
 
 namespace {
 
@@ -284,7 +286,19 @@ TEST_F(BeetlesTest, ADropNeedsABurstGroupAboardAndATargetToFlyOver) {
   EXPECT_FALSE(beetles->IsCarrying());
   EXPECT_EQ(riders->iCarrierID, -1);
   for (ElementGroupe* m : MembersOf(riders)) EXPECT_EQ(m->z, 31.0f);
-  EXPECT_EQ(Calls("GroupOfBurst::SetDropTarget dropping " + std::to_string(riders->Id)), 1);
+  // The burst insects fall from the beetles' height onto the target's position.
+  auto* burst = dynamic_cast<GroupOfBurst*>(riders);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->bDropping, 1);
+  EXPECT_EQ(burst->fDropTarget, static_cast<float>(enemy->Id));
+  EXPECT_EQ(burst->DropPoint[0], enemy->Barycentre[0]);
+  EXPECT_EQ(burst->DropPoint[1], enemy->Barycentre[1]);
+  for (ElementGroupe* m : MembersOf(riders)) {
+    auto* falling = dynamic_cast<cBurst*>(m);
+    ASSERT_NE(falling, nullptr);
+    EXPECT_EQ(falling->fFallHeight, 31.0f);
+    EXPECT_EQ(falling->fModelHeight, 31.0f);
+  }
 
   // A target gone while joining ends the order.
   Board();

@@ -276,46 +276,6 @@ TEST_F(FlyingGroupTest, AVelocityTurnsTheModelOnlyAboveATenthOnAnAxis) {
   delete g;
 }
 
-TEST_F(FlyingGroupTest, AMemberStrikesAFlyingTargetInReachAndLandsOnAWalkingOne) {
-  const struct {
-    const char* what;
-    int32_t state, cooldown;
-    bool targetFlies;
-    float dz;  // the target's height over the member
-    bool strikes, landAtTarget;
-  } cases[] = {{"melee in reach", STATE_MELEE, 0, true, 2, true, false},
-               {"charging in reach", STATE_CHARGING, 0, true, -2, true, false},
-               {"shooting does not strike", STATE_SHOOTING, 0, true, 0, false, false},
-               {"cooling down", STATE_MELEE, 3, true, 0, false, false},
-               {"too far above", STATE_MELEE, 0, true, 40, false, false},
-               {"a walking target is landed on", STATE_MELEE, 0, false, 0, false, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    GroupeInsectesVolants* g = Flyers(1, 500, 500);
-    GroupeInsectesVolants* enemy = Flyers(1, 505, 500);
-    InsecteVolant* v = FlyersOf(g)[0];
-    InsecteVolant* target = FlyersOf(enemy)[0];
-    ASSERT_NE(v->GetFeatures(), nullptr);
-    v->GetFeatures()->corps_a_corps_vitesse = 12;  // the member's melee cadence
-    v->bFlying = 1;
-    target->bFlying = c.targetFlies ? 1 : 0;
-    v->fSize = target->fSize = 2.0f;  // in reach within 6 on each axis
-    target->x = v->x + 3, target->y = v->y, target->z = v->z + c.dz;
-    v->status = c.state;
-    v->Cooldowns[ATTACK_MELEE] = c.cooldown;
-    v->dwInsectCible = target;
-    const size_t before = LoggedWith("Insecte::DealDamage").size();
-    g->UpdateMemberTarget(v);
-    EXPECT_EQ(LoggedWith("Insecte::DealDamage").size() - before, c.strikes ? 1u : 0u);
-    EXPECT_EQ(v->Cooldowns[ATTACK_MELEE], c.strikes ? 12 : c.cooldown);
-    EXPECT_EQ(g->bLandAtTarget, c.landAtTarget ? 1 : 0);
-    // It heads for its target.
-    EXPECT_EQ(v->Destination[0], target->x);
-    delete g;
-    delete enemy;
-  }
-}
-
 TEST_F(FlyingGroupTest, AFallStartsOnce) {
   GroupeInsectesVolants* g = Flyers(1, 500, 500);
   InsecteVolant* v = FlyersOf(g)[0];
@@ -326,7 +286,6 @@ TEST_F(FlyingGroupTest, AFallStartsOnce) {
   v->StartFall();
   v->x += 5.0f;
   v->StartFall();
-  EXPECT_EQ(LoggedWith("S3DEngine::AddFallingObject").size(), 1u);
   EXPECT_EQ(v->PreviousFlightTarget[0], x0);
   EXPECT_EQ(v->PreviousFlightTarget[2], 22.0f);
   EXPECT_EQ(v->PreviousVelocity[0], 3.0f);
@@ -342,11 +301,9 @@ TEST_F(FlyingGroupTest, AMemberKilledInTheAirFallsAndOneOnFootDoesNot) {
     InsecteVolant* v = FlyersOf(g)[0];
     v->bFlying = flying ? 1 : 0;
     v->z = 20.0f;
-    const size_t before = LoggedWith("S3DEngine::AddFallingObject").size();
     v->Kill();
     EXPECT_EQ(v->status, STATE_DEAD);
     EXPECT_EQ(v->bFalling, flying ? 1 : 0);
-    EXPECT_EQ(LoggedWith("S3DEngine::AddFallingObject").size() - before, flying ? 1u : 0u);
     EXPECT_EQ(v->fCurveT, flying ? 0.0f : 1.0f);
     delete g;
   }

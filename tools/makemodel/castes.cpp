@@ -57,6 +57,17 @@ ModelDescription DescribeCaste(const Caste& c) {
     Grow(*abdomen, 0.9f, 1.4f, 1.5f);
     Grow(*Node(model, "body_head"), 0.7f, 0.7f, 0.7f);
   }
+  // A burst soldier's abdomen is the node "Soldexabd" that swells in stages; a
+  // doorkeeper's head is a wide plug for a doorway; a punching ball is round all over.
+  if (c.kind == "burst") {
+    abdomen->name = "Soldexabd";
+    Grow(*abdomen, 1.2f, 1.3f, 1.3f);
+  }
+  if (c.kind == "doorkeeper") Grow(*Node(model, "body_head"), 1.6f, 2.2f, 1.8f);
+  if (c.kind == "punchingball") {
+    Grow(*abdomen, 1.5f, 1.8f, 1.8f);
+    Grow(*Node(model, "body_thorax"), 1.4f, 1.6f, 1.6f);
+  }
   if (c.kind == "princess") {
     int thorax = -1;
     for (size_t i = 0; i < model.nodes.size(); ++i)
@@ -68,7 +79,8 @@ ModelDescription DescribeCaste(const Caste& c) {
 }
 
 bool IsKind(const std::string& kind) {
-  return kind == "princess" || kind == "gourd" || kind == "nurse" || kind == "greenfly";
+  return kind == "princess" || kind == "gourd" || kind == "nurse" || kind == "greenfly" || kind == "burst" ||
+         kind == "doorkeeper" || kind == "punchingball";
 }
 
 // The three stages: frames, and the cocoon's scale at the start and the end.

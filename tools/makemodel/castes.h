@@ -4,10 +4,13 @@
 // A model pack of home castes, from a description, one statement a line ('#' starts
 // a comment):
 //   race <race index>
-//   caste <model name> <class index> <princess|gourd|nurse|greenfly> <r> <g> <b> <length>
+//   caste <model name> <class index> <kind> <r> <g> <b> <length>
+// with kind one of princess, gourd, nurse, greenfly, burst, doorkeeper, punchingball.
 // A princess carries two wings; a gourd's abdomen is a big round pot and a nurse's a
 // smaller one, both the node "gour_abd" that the game scales; a greenfly is short and
-// round. Each model walks (0), stands (1), dies (2) and strikes (3).
+// round; a burst soldier's abdomen is the node "Soldexabd" that the game swells; a
+// doorkeeper has a wide head and a punching ball a round body. Each model walks (0),
+// stands (1), dies (2) and strikes (3).
 // Returns the program's exit status.
 int MakeCastePack(const char* descriptionPath, const char* packPath);
 
