@@ -116,7 +116,8 @@ void C_CORRIDOR_BLOCKING_MODE::BlockWithGroup() {
 }
 
 void C_CORRIDOR_BLOCKING_MODE::ReleaseGroup() {
-  if (!GetAnthill() || !GetPlace() || !GetDoor()) return;
+  // Only a door held gives the speeds back: a second release would slow the insects.
+  if (!IsActive() || !GetAnthill() || !GetPlace() || !GetDoor()) return;
   bEngaged = 0;
   if (lpGroup) {
     ElementGroupe* member = nullptr;

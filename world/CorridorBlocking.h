@@ -44,8 +44,8 @@ class C_CORRIDOR_BLOCKING_MODE {
   int32_t PickDoor(int32_t sx, int32_t sy);
   // The group's insects take the doorway, the door and its twin are blocked.
   void BlockWithGroup();
-  // The door and its twin open and the insects walk at their speed again. Each call
-  // divides the speeds: callers release only an active record.
+  // The door and its twin open and the insects walk at their speed again; nothing
+  // while the record is not active.
   void ReleaseGroup();
   // The door state alone, without the insects or the orders (a saved game restored, a
   // group taking over a door).

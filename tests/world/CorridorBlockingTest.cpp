@@ -105,6 +105,13 @@ TEST_F(CorridorBlockingTest, BlockingHoldsBothSidesAndReleasingGivesTheSpeedsBac
     EXPECT_EQ(m->bCanMove, 1);
     EXPECT_EQ(m->bHoldsDoor, 0);
   }
+  // Released again, or released after the door alone was opened: the speeds stay.
+  blocking->ReleaseGroup();
+  ExpectSpeeds(1.0f);
+  blocking->BlockWithGroup();
+  blocking->Unblock();
+  blocking->ReleaseGroup();
+  ExpectSpeeds(3.0f);
 }
 
 TEST_F(CorridorBlockingTest, BlockAndUnblockSetTheDoorsAloneAndMissingLinksDoNothing) {
