@@ -677,7 +677,7 @@ void Minimap::Blit(int32_t x, int32_t y) {
   MapEvents.SetPicture(Scratch.data(), XSiz, YSiz);
   MapEvents.DrawAll(MAP_VIEW_SURFACE);
   Portrait.Affiche(Picture.data(), Scratch.data(), XSiz, YSiz);
-  if (!lpScreen) return;
+  if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
   const BLOCK_BUFFER block = {Scratch.data(), XSiz, YSiz, x, y};
   lpScreen->AfficheBuffer(&block);
 }
@@ -695,7 +695,7 @@ void Minimap::MoveZoom(int32_t maxZoom) {
 void Minimap::Update(int ms) {
   const bool surface = GetCurrentState() == STATE_SURFACE;
   const bool wholeMap = surface && bWholeMap;
-  if (!lpScreen || !lpScreen->LockBack()) return;
+  if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET) || !lpScreen->LockBack()) return;
   iCarriedMs += ms;
   ++dwFrame;
   if (surface) ComputeTrapezoid();

@@ -129,7 +129,7 @@ void MinimapSlot::Draw(int32_t ox, int32_t oy) {
     case 1:
       if (Ihm::GetCurrentAnthill() == CampJoueur) {
         if (InterfaceJeu) InterfaceJeu->MiniMap.BlitAnthillMap(x, y);
-      } else if (lpScreen) {
+      } else if (lpScreen && (lpScreen->dwEtat & SCREEN_MODE_SET)) {
         const RECT r = {x, y, x + iDX, y + iDY};
         lpScreen->SetCouleur(0, 0, 0);
         lpScreen->AfficheBlockCouleur(&r);
@@ -143,7 +143,7 @@ void MinimapSlot::Draw(int32_t ox, int32_t oy) {
       if (part->rect.right > part->rect.left)
         frame->lpSurface->AfficheRect(&part->rect, part->x - frame->Header.iHotX, part->y - frame->Header.iHotY);
   }
-  if (lpScreen) {
+  if (lpScreen && (lpScreen->dwEtat & SCREEN_MODE_SET)) {
     lpScreen->SetCouleur(128, 128, 128);
     lpScreen->AfficheLigneVerticale(GetAbsX() + iDX / 2 + 7, GetAbsY(), iDY);
   }

@@ -384,7 +384,7 @@ void Minimap::BlitAnthillMap(int32_t x, int32_t y) {
   MapEvents.SetPicture(Scratch.data(), XSiz, YSiz);
   MapEvents.DrawAll(MAP_VIEW_ANTHILL);
   Portrait.Affiche(AnthillComposed.data(), Scratch.data(), XSiz, YSiz);
-  if (!lpScreen) return;
+  if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
   const BLOCK_BUFFER block = {Scratch.data(), XSiz, YSiz, x, y};
   lpScreen->AfficheBuffer(&block);
 }

@@ -15,6 +15,7 @@
 #include "ui/MinimapSlot.h"
 #include "ui/Selection.h"
 #include "world/CodedAction.h"
+#include "world/Monde.h"
 
 namespace {
 
@@ -154,6 +155,89 @@ TEST_F(MinimapSlotTest, TheSeasonStripScrollsAPixelAStepAndWraps) {
   slot->Animate(0, 4);
   EXPECT_EQ(slot->lpRect1, &slot->Parts[0]);
   lpSeasons = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The same world seen by the fog of war and the surface picture.
+class MinimapWorldTest : public MinimapSlotTest {
+ protected:
+  void SetUp() override {
+    MinimapSlotTest::SetUp();
+    Map().iZoom = 512;
+    Map().BuildImage(grid);
+  }
+  // Explored fog cells in the fog row of a world y (the middle row of a group's disk).
+  int DiskWidth(float y) {
+    const int32_t row = static_cast<int32_t>((y + 50.0f) * 0.04f);
+    int n = 0;
+    for (int32_t col = 0; col < 8 * 32; ++col) n += Map().IsDiscovered[static_cast<size_t>(row) * 256 + col];
+    return n;
+  }
+  TestGroup* GroupOn(int camp, float x, float y, float range) {
+    TestGroup* g = Group(camp, {KIND_GROUP, KIND_FIGHTERS});
+    g->vCurrentPos[0] = x, g->vCurrentPos[1] = y;
+    g->UpdateSituation(x, y);
+    g->fVisibilityRange = range;
+    return g;
+  }
+  uint16_t PicturePixel(int x, int y) { return Map().Picture[static_cast<size_t>(y) * Map().XSiz + x]; }
+};
+
+TEST_F(MinimapWorldTest, TheOwnGroupsRevealDisksOfFiveToThirtyColumns) {
+  struct Case {
+    float range;
+    int width;  // 2 x diameter + 1 columns in the disk's middle row
+  } cases[] = {{1.0f, 11}, {100.0f, 57}, {5000.0f, 61}};
+  for (const Case& c : cases) {
+    std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0);
+    TestGroup* own = GroupOn(1, 1600.0f, 1600.0f, c.range);
+    GroupOn(2, 600.0f, 600.0f, 5000.0f);  // another camp's: it reveals nothing
+    Map().UpdateVisibility();
+    EXPECT_EQ(DiskWidth(1600.0f), c.width) << c.range;
+    EXPECT_TRUE(IsUnexplored(600.0f, 600.0f));
+    EXPECT_FALSE(IsOutOfSight(1600.0f, 1600.0f));
+    own->vCurrentPos[0] = 2400.0f;  // moves away: in sight no more, explored still
+    own->UpdateSituation(2400.0f, 1600.0f);
+    Map().UpdateVisibility();
+    EXPECT_TRUE(IsOutOfSight(1600.0f, 1600.0f));
+    EXPECT_FALSE(IsUnexplored(1600.0f, 1600.0f));
+    monde->DeleteObjetsMonde();
+  }
+}
+
+TEST_F(MinimapWorldTest, UnitsShowInTheirColoursWhereTheyAreSeen) {
+  TestGroup* own = GroupOn(1, 1600.0f, 1600.0f, 100.0f);
+  TestGroup* enemy = GroupOn(2, 1700.0f, 1600.0f, 100.0f);
+  TestGroup* hidden = GroupOn(2, 600.0f, 600.0f, 100.0f);
+  Map().UnitColours[Minimap::UNIT_PLAYER] = 0x07E0;
+  Map().UnitColours[Minimap::UNIT_ENNEMY] = 0xF800;
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1);
+  Map().UpdateVisibility();
+  Time.MotionTime = 100000;
+  enemy->SetLastAttackTime(99000);
+  own->SetLastAttackTime(90000);
+  Map().DrawSurfaceMap(grid);
+  auto at = [&](TestGroup* g) {
+    int32_t x, y;
+    Map().WorldToMinimap(g->vCurrentPos[0], g->vCurrentPos[1], &x, &y);
+    return std::pair(x, y);
+  };
+  const auto [ox, oy] = at(own);
+  EXPECT_EQ(PicturePixel(ox, oy), Map().UnitColours[Minimap::UNIT_PLAYER]);
+  EXPECT_EQ(PicturePixel(ox + 1, oy + 1), Map().UnitColours[Minimap::UNIT_PLAYER]);
+  EXPECT_NE(PicturePixel(ox, oy - 1), 0xF811) << "not attacked for 10 s";
+  const auto [ex, ey] = at(enemy);
+  EXPECT_EQ(PicturePixel(ex, ey), Map().UnitColours[Minimap::UNIT_ENNEMY]);
+  // The outline from (x - 1, y - 1) to (x + 2, y + 2), its corners left out.
+  EXPECT_EQ(PicturePixel(ex, ey - 1), 0xF811) << "attacked lately";
+  EXPECT_EQ(PicturePixel(ex + 2, ey + 1), 0xF811);
+  const auto [hx, hy] = at(hidden);
+  ASSERT_TRUE(hx >= 0 && hy >= 0 && hx < Map().XSiz && hy < Map().YSiz);
+  EXPECT_NE(PicturePixel(hx, hy), Map().UnitColours[Minimap::UNIT_ENNEMY]) << "out of sight";
+  Time.MotionTime = 0;
 }
 
 }  // namespace
