@@ -12,6 +12,7 @@
 #include "render/CameraSarvekliere.h"
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
+#include "surface/Niveau.h"
 #include "surface/ZoneRessource.h"
 #include "ui/CartridgeControl.h"
 #include "ui/ControlManager.h"
@@ -663,8 +664,9 @@ cZRFoodMaterial* FoodMaterialZoneOf(Controle* c) {
   return icon ? dynamic_cast<cZRFoodMaterial*>(icon->lpObject) : nullptr;
 }
 
-// Least body: the minimap's image comes with the minimap.
-void RebuildMinimapImage() { NoteStubCall("Minimap::BuildImage"); }
+void RebuildMinimapImage() {
+  if (InterfaceJeu && lpCodageNiveau) InterfaceJeu->MiniMap.BuildImage(*lpCodageNiveau);
+}
 
 void ZoneLeftRelease(Controle* c) {
   cZRFoodMaterial* zone = FoodMaterialZoneOf(c);

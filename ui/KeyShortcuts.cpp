@@ -24,6 +24,7 @@
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/KeyActionTable.h"
+#include "ui/MapEvents.h"
 #include "ui/OrderButtons.h"
 #include "ui/Selection.h"
 #include "ui/TabControl.h"
@@ -501,9 +502,18 @@ void GoToMapPoint(float x, float y) {
 
 void OpenChatInput(bool toAll) { NoteStubCall("cChat::OpenInput", toAll ? 1 : 0); }
 
-void SetMapZoomSpeed(int32_t map, int32_t speed) { NoteStubCall(map == 0 ? "Minimap zoom" : "AnthillMap zoom", speed); }
+void SetMapZoomSpeed(int32_t map, int32_t speed) {
+  if (!InterfaceJeu) return;
+  if (map == SURFACE_MAP)
+    InterfaceJeu->MiniMap.iZoomSpeed = speed;
+  else
+    InterfaceJeu->MiniMap.iAHZoomSpeed = speed;
+}
 
-bool GetLastMapEventPosition(float*, float*) {
-  NoteStubCall("C_TheMapEvents::GetLastPosition");
-  return false;
+bool GetLastMapEventPosition(float* x, float* y) {
+  int32_t ix = 0, iy = 0;
+  if (!lpTheMapEvents || !lpTheMapEvents->GetLastPosition(&ix, &iy)) return false;
+  *x = static_cast<float>(ix);
+  *y = static_cast<float>(iy);
+  return true;
 }

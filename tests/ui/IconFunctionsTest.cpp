@@ -502,7 +502,6 @@ TEST_F(IconFunctionsTest, ReleasesOnAZoneAllowOrForbidItsHarvest) {
   EXPECT_FALSE(zone->IsForbidden(0));
   ASSERT_EQ(messages.Diary().size(), 1u);
   EXPECT_EQ(messages.Diary()[0].text, "allowed");
-  EXPECT_EQ(Calls("Minimap::BuildImage"), 1);
 
   // Right release: forbidden only while the camp exploits it.
   zone->lpIcon->OnRButtonUp();
