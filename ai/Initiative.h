@@ -70,6 +70,8 @@ class C_ARMY_MANAGER_INITIATIVE {
   // Deletes an objective with its army.
   void DeleteObjective(int32_t kind, int32_t slot);
   void RandomPointAround(float* x, float* y);
+  // The own fighter group nearest to the point that no objective holds; NO_GROUP, which
+  // names no world object, when there is none.
   int32_t NearestOwnFighterGroup(float x, float y, int32_t excluded);
   int32_t ZonePower(int32_t zone);
   void SendChatMessage(int32_t kind, int32_t race);

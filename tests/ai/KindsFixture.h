@@ -35,7 +35,8 @@ class KindsFixture : public AIFixture {
     InitPackInsecteTypes();
     testing::internal::GetCapturedStdout();
     ASSERT_NE(lpInsecteTypes, nullptr);
-    lpTerrain->iSide = SIZE;  // free ground from 250 to 2850 on both axes
+    lpTerrain->iSide = SIZE;               // free ground from 250 to 2850 on both axes
+    lpCodageNiveau = lpTerrain->lpNiveau;  // and no obstacle on the ground paths
     InitPackArmee();
     SetClock(0);
     folder.Write("INI/army.ini", "[INITIATIVE]\nDtToProposeObjectives=500\nDtToManageObjectivesInProgress=500\n");
@@ -47,6 +48,7 @@ class KindsFixture : public AIFixture {
 
   void TearDown() override {
     ClosePackArmee();
+    lpCodageNiveau = nullptr;
     monde->DeleteScheduledObjects();
     monde->DeleteObjetsMonde();
     ClosePackMonde();
@@ -78,11 +80,26 @@ class KindsFixture : public AIFixture {
     group->Position[1] = y;
     group->SetPosition(x, y);
     if (situation == 0) QspSquare::Insert(&monde->QspRoot, group);
-    if (campId == COMPUTER) {
-      const int32_t slot = camp->lpFreeFightersListForExt->InsertElement();
-      *camp->lpFreeFightersListForExt->C_SLOTLIST_GetPointeurOnSlot(slot) = group;
-      group->IdInFreeFightersListInExt = slot;
-    }
+    if (campId == COMPUTER) ToPool(group);
+    return group;
+  }
+
+  // Every group leaves the world, and the computer camp's pool and engaged list.
+  void ClearWorld() {
+    for (auto* list : {camp->lpFreeFightersListForExt, camp->lpNotFreeFightersListForExt})
+      for (int32_t slot = list->GetFirstSlot(); slot != -1;) {
+        const int32_t next = list->GetNextSlot(slot);
+        list->DeleteElement(slot);
+        slot = next;
+      }
+    monde->DeleteObjetsMonde();
+  }
+
+  // The group waits in the computer camp's army pool.
+  GroupeCombattantesDravonel* ToPool(GroupeCombattantesDravonel* group) {
+    const int32_t slot = camp->lpFreeFightersListForExt->InsertElement();
+    *camp->lpFreeFightersListForExt->C_SLOTLIST_GetPointeurOnSlot(slot) = group;
+    group->IdInFreeFightersListInExt = slot;
     return group;
   }
 

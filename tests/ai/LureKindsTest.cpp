@@ -167,7 +167,7 @@ TEST_F(ReactionTest, AMuchStrongerEnemyBetweenThirtyAndTwoHundredUnitsMakesAGrou
       EXPECT_EQ(reactions[0]->target, friendly->Id);
       initiative->DeleteObjective(11, initiative->Lists[11]->GetFirstSlot());
     }
-    monde->DeleteObjetsMonde();
+    ClearWorld();
   }
 }
 
@@ -201,7 +201,7 @@ TEST_F(ReactionTest, AGroupAttackedAtCloseRangeBySlowerFoesGoesBerserkWithoutARe
     ProposeReactions(initiative);
     EXPECT_EQ(own->bIsInBloodLust != 0, c.berserk) << c.distance << " " << c.enemySpeed;
     EXPECT_TRUE(ObjectivesOf(11).empty()) << "not above 30 units";
-    monde->DeleteObjetsMonde();
+    ClearWorld();
   }
 }
 
@@ -231,6 +231,37 @@ TEST_F(ReactionTest, AReactionJoinsBothGroupsAndEndsWhenTheirOrdersAreDoneOrNoFr
   EXPECT_EQ(alone->target, WORLD_ID_NONE);
   ManageReaction(initiative, alone);
   EXPECT_EQ(alone->state, S_ARMY_OBJECTIVE::FINISHED);
+}
+
+TEST_F(LureKindsTest, TheSlowestFreeGroupLuresABeastThatIsNoFasterThanItself) {
+  manager->Modifiers[7] = 1000;  // dice that always launch
+  GroupeCombattantesDravonel* beast = Beast(2000.0f, 2000.0f);
+  GroupeCombattantesDravonel* fast = Fighter(COMPUTER, 1200.0f, 1200.0f);
+  GroupeCombattantesDravonel* slow = Fighter(COMPUTER, 1900.0f, 1900.0f);
+  fast->fWalkingSpeed = 3.0f;
+  slow->fWalkingSpeed = 1.0f;
+  slow->fSpeed = 1.0f;
+  struct Case {
+    float beastSpeed;
+    bool launches;
+  };
+  for (const Case& c : {Case{1.0f, true}, Case{1.5f, false}}) {
+    beast->fSpeed = c.beastSpeed;
+    S_ARMY_OBJECTIVE* lure = Objective(7, S_ARMY_OBJECTIVE::PROPOSED);
+    lure->target = beast->Id;
+    lure->x = lure->y = 2000.0f;
+    LaunchLure(initiative, lure);
+    ASSERT_EQ(lure->state, c.launches ? S_ARMY_OBJECTIVE::LAUNCHED : S_ARMY_OBJECTIVE::ABANDONED) << c.beastSpeed;
+    if (c.launches) {
+      ASSERT_EQ(lure->nbGroups, 1);
+      EXPECT_EQ(lure->groups[0], slow->Id);
+      EXPECT_EQ(slow->iObjectiveKind, 7);
+      EXPECT_TRUE(IsEngaged(slow));
+      // Back to the pool for the next case.
+      kinds::ReturnToPool(manager, slow);
+    }
+  }
+  EXPECT_TRUE(InPool(fast));
 }
 
 }  // namespace

@@ -333,4 +333,50 @@ TEST_F(RaidKindsTest, AGeneralAttackLaunchesWithMoreGroupsThanTheEnemyAndEndsAtO
   EXPECT_EQ(initiative->bGeneralAttack, 0);
 }
 
+TEST_F(RaidKindsTest, ABlitzTakesUpToTwiceTheGroupsItWantsOrNoneWhenTooFewAreFree) {
+  S_ARMY_OBJECTIVE* blitz = Objective(4, S_ARMY_OBJECTIVE::PROPOSED);
+  blitz->required = 2;
+  blitz->launchValue = 100;
+  blitz->x = blitz->y = 1500.0f;
+  for (int32_t i = 0; i < 5; ++i) Fighter(COMPUTER, 1200.0f, 1200.0f + 10.0f * i);
+  LaunchBlitzOnQueen(initiative, blitz);
+  ASSERT_EQ(blitz->state, S_ARMY_OBJECTIVE::LAUNCHED);
+  ASSERT_EQ(blitz->nbGroups, 4) << "2 wanted x 2.0";
+  for (int32_t i = 0; i < blitz->nbGroups; ++i) {
+    const GroupeCombattantesDravonel* g = kinds::LiveFighter(blitz->groups[i]);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(IsEngaged(g));
+    EXPECT_EQ(g->iObjectiveKind, 4);
+    EXPECT_EQ(g->params_army->value, kinds::ARMY_GATHERING);
+  }
+  EXPECT_EQ(blitz->army, nullptr) << "a blitz makes no army";
+
+  S_ARMY_OBJECTIVE* big = Objective(4, S_ARMY_OBJECTIVE::PROPOSED);
+  big->required = 2;
+  big->launchValue = 100;
+  big->x = big->y = 1500.0f;
+  LaunchBlitzOnQueen(initiative, big);
+  EXPECT_EQ(big->state, S_ARMY_OBJECTIVE::ABANDONED) << "one group left for two wanted";
+  EXPECT_EQ(camp->lpFreeFightersListForExt->iNb_Slot_Inserted, 1);
+}
+
+TEST_F(RaidKindsTest, AMassiveAttackLaunchesAsOneArmyOfTheGroupsItWants) {
+  S_ARMY_OBJECTIVE* massive = Objective(5, S_ARMY_OBJECTIVE::PROPOSED);
+  massive->target = HUMAN;
+  massive->required = 3;
+  massive->launchValue = 100;
+  massive->x = massive->y = 1500.0f;
+  std::vector<GroupeCombattantesDravonel*> pool;
+  for (int32_t i = 0; i < 4; ++i) pool.push_back(Fighter(COMPUTER, 1200.0f + 100.0f * i, 1200.0f));
+  LaunchMassiveAttack(initiative, massive);
+  ASSERT_EQ(massive->state, S_ARMY_OBJECTIVE::LAUNCHED);
+  ASSERT_EQ(massive->nbGroups, 3);
+  ASSERT_NE(massive->army, nullptr);
+  EXPECT_EQ(massive->army->GetNbGroups(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(kinds::LiveFighter(massive->groups[i])->iObjectiveKind, 5);
+  // The nearest groups were taken; the farthest waits in the pool.
+  EXPECT_TRUE(InPool(pool[0]));
+  EXPECT_EQ(camp->lpFreeFightersListForExt->iNb_Slot_Inserted, 1);
+}
+
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(ZoneKindsTest, AGuerrillaWantsAGroupPerHundredUnitsOfItsZoneAndDaresLessA
     EXPECT_EQ(guerrillas[0]->target, 1);
     EXPECT_EQ(guerrillas[0]->x, 2000.0f);
     initiative->DeleteObjective(2, initiative->Lists[2]->GetFirstSlot());
-    monde->DeleteObjetsMonde();
+    ClearWorld();
   }
 }
 
@@ -352,6 +352,55 @@ TEST_F(ZoneKindsTest, TheWinterPutsAGroupUnderAnAnthillGuardThatEndsWhenItsOrder
 
   for (int32_t i = 1; i < C_ARMY_MANAGER_INITIATIVE::LIST_CAPACITY; ++i) initiative->NewObjective(10);
   EXPECT_FALSE(NewAnthillGuard(initiative, g->Id));
+}
+
+TEST_F(ZoneKindsTest, AGuerrillaLaunchesWithHalfTheGroupsItWants) {
+  manager->Modifiers[2] = 1000;  // dice that always launch
+  struct Case {
+    int32_t required;
+    int32_t free;
+    int32_t launchValue;
+    bool launches;
+  };
+  // Fewer free groups than wanted make no choice at all; a launch value of 50 does not
+  // dare.
+  for (const Case& c : {Case{2, 3, 63, true}, Case{3, 1, 63, false}, Case{1, 3, 50, false}}) {
+    S_ARMY_OBJECTIVE* guerrilla = Objective(2, S_ARMY_OBJECTIVE::PROPOSED);
+    guerrilla->required = c.required;
+    guerrilla->launchValue = c.launchValue;
+    guerrilla->x = guerrilla->y = 1500.0f;
+    for (int32_t i = 0; i < c.free; ++i) Fighter(COMPUTER, 1200.0f, 1200.0f + 10.0f * i);
+    LaunchGuerrilla(initiative, guerrilla);
+    EXPECT_EQ(guerrilla->state, c.launches ? S_ARMY_OBJECTIVE::LAUNCHED : S_ARMY_OBJECTIVE::ABANDONED) << c.required;
+    if (c.launches) {
+      EXPECT_EQ(guerrilla->score, 0);
+      EXPECT_EQ(guerrilla->nbGroups, c.required);
+      for (int32_t i = 0; i < guerrilla->nbGroups; ++i)
+        EXPECT_EQ(kinds::LiveFighter(guerrilla->groups[i])->iObjectiveKind, 2);
+    }
+    ClearWorld();
+  }
+}
+
+TEST_F(ZoneKindsTest, AConquestLaunchesOnlyWithTheStrengthTheZoneAsksFor) {
+  manager->Modifiers[1] = 1000;
+  S_ARMY_OBJECTIVE* conquest = Objective(1, S_ARMY_OBJECTIVE::PROPOSED);
+  conquest->required = 500;
+  conquest->x = conquest->y = 1500.0f;
+  GroupeCombattantesDravonel* a = ToPool(StrongFighter(COMPUTER, 1200.0f, 1200.0f, 300));
+  GroupeCombattantesDravonel* b = ToPool(StrongFighter(COMPUTER, 1300.0f, 1200.0f, 300));
+  LaunchConquest(initiative, conquest);
+  ASSERT_EQ(conquest->state, S_ARMY_OBJECTIVE::LAUNCHED);
+  EXPECT_EQ(conquest->nbGroups, 2);
+  ASSERT_NE(conquest->army, nullptr);
+  EXPECT_EQ(a->iObjectiveKind, 1);
+  EXPECT_TRUE(IsEngaged(b));
+
+  S_ARMY_OBJECTIVE* tooStrong = Objective(1, S_ARMY_OBJECTIVE::PROPOSED);
+  tooStrong->required = 700;
+  ToPool(StrongFighter(COMPUTER, 1200.0f, 1300.0f, 300));
+  LaunchConquest(initiative, tooStrong);
+  EXPECT_EQ(tooStrong->state, S_ARMY_OBJECTIVE::ABANDONED);
 }
 
 }  // namespace
