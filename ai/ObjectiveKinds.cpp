@@ -452,7 +452,10 @@ void ProposeObjectivesOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, int32_t kind
     case 0:
     case 6:
     case 8:
-    case 9: ProposeGroupAttacks(initiative, kind, false); break;
+    case 9:
+      // The general attack asks kind 0 for every candidate while its flag is set.
+      ProposeGroupAttacks(initiative, kind, kind == 0 && initiative && initiative->bGeneralAttack);
+      break;
     case 1: ProposeConquest(initiative); return;
     case 2: ProposeGuerrilla(initiative); return;
     case 3: ProposeGeneralAttack(initiative); return;
