@@ -8,6 +8,8 @@
 
 #include "ai/ResourceZones.h"
 
+class C_FILE_CHUNKED;
+
 enum {
   AI_EVENT_QUEEN_IS_UNHAPPY_FOOD = 0x40001,
   AI_EVENT_QUEEN_IS_UNHAPPY_ROOM = 0x40002,
@@ -55,6 +57,11 @@ class C_AH_IA_OBSERVATOR {
   void SetNbFoodZones(int32_t n) { iNbFoodZones = n; }
   void SetNbMaterialZones(int32_t n) { iNbMaterialZones = n; }
   int32_t GetAlliedControlledZones() const;
+
+  // The observer's record in a saved game: its settings and clocks (100 bytes), the
+  // ranking's tables (6152 bytes) and the ranked zones' slots. A load takes the
+  // settings and clocks back and ranks the zones afresh.
+  static int C_AH_IA_OBSERVATOR__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   int32_t iCamp;
   uint8_t bComputer = 0;

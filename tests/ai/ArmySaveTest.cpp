@@ -212,4 +212,45 @@ TEST_F(ArmySaveTest, TheTerritorysGridComesBack) {
   }
 }
 
+// The observer: its settings and clocks come back, its zones are ranked afresh.
+TEST_F(ArmySaveTest, TheObserverKeepsItsClocksAndRanksTheZonesAgain) {
+  zones.Add(1500.0f, 1000.0f, 300.0f, 200, 100);
+  zones.Add(2500.0f, 2500.0f, 300.0f, 900, 100);
+  zones.Add(900.0f, 900.0f, 300.0f, 500, 100);
+  C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+  ASSERT_NE(observer, nullptr);
+  observer->RankResourceZones();
+  ASSERT_EQ(observer->iNbRankedZones, 3);
+  observer->dtEggs = 777;
+  observer->TimeToCheckFood = 4321;
+  observer->CoefRichesse = 2.5f;
+  int counted = 0;
+  const std::vector<BYTE> stream = Save(C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad, observer, &counted);
+  EXPECT_EQ(counted, HEADER + 100 + 6152 + 3 * 4);
+  EXPECT_EQ(Body32(stream, 4), COMPUTER);
+  EXPECT_EQ(Body32(stream, 52), 777);
+  EXPECT_EQ(Body32(stream, 100 + 4), 3) << "the ranked count";
+  EXPECT_EQ(Body32(stream, 100 + 6152), observer->RankedZones[0].zone);
+
+  C_AH_IA_OBSERVATOR fresh(COMPUTER);
+  ASSERT_EQ(fresh.iNbRankedZones, 0);
+  EXPECT_EQ(Load(stream, C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad, &fresh), "");
+  EXPECT_EQ(fresh.dtEggs, 777);
+  EXPECT_EQ(fresh.TimeToCheckFood, 4321);
+  EXPECT_EQ(fresh.CoefRichesse, 2.5f);
+  EXPECT_EQ(fresh.iNbRankedZones, 3);
+
+  struct Case {
+    size_t offset;
+    int32_t value;
+    const char* what;
+  } cases[] = {{4, 3, "le camp 3"}, {100 + 4, 513, "513 zones classees"}, {100 + 4, -1, "-1 zones classees"}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> bad = stream;
+    SetBody32(bad, c.offset, c.value);
+    const std::string reason = Load(bad, C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad, &fresh);
+    EXPECT_NE(reason.find(c.what), std::string::npos) << c.what << ": " << reason;
+  }
+}
+
 }  // namespace
