@@ -26,7 +26,7 @@ int cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(C_FILE_CHUNKED* stream, v
 
   int bytes = s.Raw(&list->iMissionPercentSuccessCounter, 4);
   uint32_t count = leading;
-  bytes += s.Raw(&count, 4);
+  bytes += s.Scratch(&count, 4);
   if (s.IsLoading()) {
     if (stream->Failed()) return 0;
     if (list->iMissionPercentSuccessCounter < 0 || list->iMissionPercentSuccessCounter > 100) {
