@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "ai/Statistiques.h"
 #include "anthill/BuildMarker.h"
@@ -19,7 +20,6 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
@@ -30,8 +30,10 @@
 #include "ui/Ihm.h"
 #include "ui/Minimap.h"
 #include "world/CampCivilized.h"
+#include "world/CodedAction.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfQueen.h"
+#include "world/GroupOfWorkers.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
@@ -561,7 +563,25 @@ void C_AH_ANTHILL::UpdateWorkAndFoodNeeds(int ms) {
   }
 }
 
-void C_AH_ANTHILL::OrderWorkersBackInside() { NoteStubCall("C_AH_ANTHILL::OrderWorkersBackInside", iCamp); }
+void C_AH_ANTHILL::OrderWorkersBackInside() {
+  const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(iCamp) : nullptr;
+  const T_SLOTLIST* list = camp ? camp->lpWorkersList : nullptr;
+  std::vector<int32_t> ids;
+  for (int32_t s = list ? list->FirstSlot : -1; s != -1; s = SlotList_next(list, s))
+    ids.push_back(WorldIdList_get(list, s));
+  for (int32_t id : ids) {
+    auto* group = dynamic_cast<GroupOfWorkers*>(GetGroupFromWorldId(id));
+    if (!group || group->Job.iNbLoad > 0) continue;
+    const bool outside = group->iSituation < 1;
+    if (!outside && group->Job.iJobCode != 13) continue;
+    group->AbandonJob();
+    V3E_VECTOR local{};
+    float height = 0.0f;
+    if (!GetRandomAHPos(InAndOutPlaceID, &local, 0.0f, 0.0f, 0.85f, &height)) continue;
+    const V3E_VECTOR world = LocalToWorld(local);
+    group->GiveOrder(ORDER_MOVE, LEVEL_COLONY, world.x, world.y, 0);
+  }
+}
 
 GroupOfQueen* C_AH_ANTHILL::MakeQueenGroup(int32_t type, C_AH_ROOM* room) {
   S_GROUP_CREATION record;

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/BuildMarker.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
 #include "anthill/RoomFeatures.h"
+#include "anthill/RoomOfQueen.h"
 #include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
@@ -186,7 +188,33 @@ void C_MANAGE_OBJECT_SETTING::MakeObject(C_AH_HEAP* element) {
       lpRoom->Lights->C_SLOTLIST_GetPointeurOnSlot(s)->IncludeObject(object->lpObject);
 }
 
+void MakeEggObject(S_EGGS* egg) {
+  using Names = C_MANAGE_OBJECT_SETTING;
+  if (!egg || egg->lpObject || egg->iIndexedFile < 0 || egg->iIndexedFile >= Names::NB_MODEL_NAMES) return;
+  char name[Names::NAME_LENGTH];
+  std::snprintf(name, sizeof name, "%s", Names::ModelNames[egg->iIndexedFile]);
+  ReplaceRacesByCampRaceCode(name, egg->iCamp);
+  auto* object = new ObjetSarvek3D(name);
+  egg->lpObject = object;
+  object->SetPosition(egg->vPosition[0], egg->vPosition[1], egg->vPosition[2]);
+  object->SetRotationZ(egg->fAngleZ);
+  object->SetScale(egg->fScale);
+  V3e_Object_Hide(object->lpObject, 0);
+}
+
 namespace {
+
+// The queen's eggs on her floor, shown with her room or released with it.
+void MakeEggObjects(C_AH_PLACE* place) {
+  auto* queen = dynamic_cast<C_AH_ROOM_OF_QUEEN*>(place);
+  for (int32_t slot : queen ? queen->EggOrder : std::vector<int32_t>{})
+    if (S_EGGS* egg = queen->GetEgg(slot); egg && (egg->dwFlags & C_AH_HEAP::FLAG_SHOWN)) MakeEggObject(egg);
+}
+void ReleaseEggObjects(C_AH_PLACE* place) {
+  auto* queen = dynamic_cast<C_AH_ROOM_OF_QUEEN*>(place);
+  for (int32_t slot : queen ? queen->EggOrder : std::vector<int32_t>{})
+    if (S_EGGS* egg = queen->GetEgg(slot)) delete egg->lpObject, egg->lpObject = nullptr;
+}
 
 // The objects of the place's shown elements (heaps or mushrooms), or their release.
 void MakeObjects(C_MANAGE_OBJECT_SETTING* manager) {
@@ -285,7 +313,10 @@ void C_AH_ANTHILL::LoadPlaceModel(C_AH_PLACE* place) {
   place->CreateLight();
   if (HasHeaps(code))
     if (C_AH_ROOM_WITH_HEAPS* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(place)) MakeObjects(room->lpHeapManager);
-  if (GetBuiltPlace(place->INT_ID) == place) MakeObjects(place->lpMushroomManager);
+  if (GetBuiltPlace(place->INT_ID) == place) {
+    MakeObjects(place->lpMushroomManager);
+    MakeEggObjects(place);
+  }
 }
 
 void C_AH_ANTHILL::CreateConstructionSite(C_AH_PLACE* place) {
@@ -319,6 +350,7 @@ void C_AH_ANTHILL::ReleaseBuiltPlace3D(C_AH_PLACE* place) {
       room->lpHeapManager->ReleaseObject(heaps.C_SLOTLIST_GetPointeurOnSlot(s));
   }
   ReleaseObjects(place->lpMushroomManager);
+  ReleaseEggObjects(place);
   HideLandslides(place);
   // The pile is a part of the model that goes now: the stock room keeps no hold on it.
   if (auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(place)) stock->lpPilePart = nullptr;

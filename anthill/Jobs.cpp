@@ -8,13 +8,14 @@
 #include "anthill/JobsBrood.h"
 #include "anthill/JobsCarry.h"
 #include "anthill/LayCycle.h"
+#include "anthill/Mycelium.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
+#include "anthill/RoomOfQueen.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
 #include "render/Animation.h"
@@ -188,5 +189,18 @@ void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs) {
   if (cycle) cycles->SetLayCycleCount(cycle->iNbEggs - eggs, cycle->iId);
 }
 void ReleaseJobHold(GroupOfWorkers& group, int32_t code) {
-  NoteStubCall("GroupOfWorkers::ReleaseJobHold", code * 1000 + group.Job.iSlot);
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(group.iSituation - 1) : nullptr;
+  C_AH_PLACE* place = anthill ? anthill->GetBuiltPlace(group.iSituation_Index) : nullptr;
+  if (code == 18) {
+    auto* queen = dynamic_cast<C_AH_ROOM_OF_QUEEN*>(place);
+    for (int32_t slot : queen ? queen->EggOrder : std::vector<int32_t>{})
+      if (S_EGGS* egg = queen->GetEgg(slot); egg && egg->WorkerID == group.Id) {
+        egg->WorkerID = -1;
+        return;
+      }
+  } else if (code == 27) {
+    auto* mycelium = dynamic_cast<C_AH_ROOM_OF_MYCELIUM*>(place);
+    S_MUSHROOM* mushroom = mycelium ? mycelium->GetMushroom(group.Job.iSlot) : nullptr;
+    if (mushroom && mushroom->WorkerID == group.Id) mushroom->WorkerID = -1;
+  }
 }

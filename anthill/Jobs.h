@@ -62,5 +62,6 @@ int32_t JobPointOnModel(const C_AH_ANTHILL& anthill, int32_t place, V3E_VECTOR* 
 // kind is lowered; its lay cycle loses the eggs it carried.
 void LowerWorkKindCount(C_AH_ANTHILL* anthill, int32_t kind, bool wellSuited);
 void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs);
-// A queen-room egg or a mushroom the group worked on is released. Least body.
+// The queen-room egg (job 18) or the mushroom (job 27) the group worked on in the
+// room where it stands no longer has it as its worker.
 void ReleaseJobHold(GroupOfWorkers& group, int32_t code);

@@ -1,12 +1,14 @@
 #include "anthill/JobsBrood.h"
 
+#include <vector>
+
 #include "anthill/Anthill.h"
 #include "anthill/Jobs.h"
+#include "anthill/LayCycle.h"
 #include "anthill/Mycelium.h"
 #include "anthill/RoomKinds.h"
 #include "anthill/TheAnthills.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
@@ -58,16 +60,23 @@ C_AH_ROOM_OF_MYCELIUM* MushroomRoom(const GroupOfWorkers& group, int32_t index) 
   return anthill ? dynamic_cast<C_AH_ROOM_OF_MYCELIUM*>(anthill->GetBuiltPlace(index)) : nullptr;
 }
 
+// Step 0 of a job at room A: the common start, the room's counter of workers raised
+// (when the job keeps one), and the way to the room; step 18 on arrival.
+bool StartAtRoomA(GroupOfWorkers& group, const cCodedAction& order, int32_t C_AH_ROOM::*counter = nullptr) {
+  if (!JobBegin(group, order, true, false)) return false;
+  C_AH_ANTHILL* anthill = AnthillOf(group);
+  if (C_AH_ROOM* room = counter && anthill ? anthill->GetBuiltRoom(group.Job.iRoomA) : nullptr) ++(room->*counter);
+  JobGoToPlace(group, group.Job.iRoomA, 18);
+  return false;
+}
+
 }  // namespace
 
 bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
   V3E_VECTOR point{};
   switch (job.iJobStep) {
-    case JOB_STEP_START:
-      if (!JobBegin(group, order, true, false)) return false;
-      JobGoToPlace(group, job.iRoomA, 18);
-      return false;
+    case JOB_STEP_START: return StartAtRoomA(group, order);
     case 18: {
       C_AH_ROOM_OF_MYCELIUM* room = MushroomRoom(group, job.iRoomA);
       if (!room) return End(group);
@@ -132,76 +141,18 @@ bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
   }
 }
 
-// The brood services' least bodies.
-
-namespace {
-
-int32_t LeastFirstFreeEgg(C_AH_ROOM*) {
-  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetFirstFreeEgg");
-  return -1;
-}
-int32_t LeastEggLayCycle(C_AH_ROOM*, int32_t egg) {
-  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetEggLayCycle", egg);
-  return -1;
-}
-bool LeastEggPosition(C_AH_ROOM*, int32_t egg, V3E_VECTOR*) {
-  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetEggPosition", egg);
-  return false;
-}
-void LeastSetEggWorker(C_AH_ROOM*, int32_t egg, int32_t) { NoteStubCall("C_AH_ROOM_OF_QUEEN::SetEggWorker", egg); }
-bool LeastRemoveEgg(C_AH_ROOM*, int32_t egg) {
-  NoteStubCall("C_AH_ROOM_OF_QUEEN::RemoveEgg", egg);
-  return false;
-}
-bool LeastLayCycleRooms(C_AH_ANTHILL*, int32_t cycle, int32_t*, int32_t*, int32_t*, int32_t*) {
-  NoteStubCall("C_AH_LAY_CYCLE::GetRooms", cycle);
-  return false;
-}
-bool LeastAddWorkerToCycle(C_AH_ANTHILL*, int32_t cycle, GroupOfWorkers*) {
-  NoteStubCall("C_AH_LAY_CYCLE::AddWorker", cycle);
-  return false;
-}
-int32_t LeastTakeHeapAtThreshold(C_AH_ROOM*, int32_t) {
-  NoteStubCall("C_AH_ROOM_OF_EGGS::TakeHeapAtThreshold");
-  return -1;
-}
-int32_t LeastFirstMatureHeap(C_AH_ROOM*) {
-  NoteStubCall("C_AH_ROOM_OF_EGGS::GetFirstMatureHeap");
-  return -1;
-}
-bool LeastHasHeapsToTend(C_AH_ROOM*) {
-  NoteStubCall("C_AH_ROOM_OF_HATCHING::HasHeapsToTend");
-  return false;
-}
-int32_t LeastTakeHeapToTend(C_AH_ROOM*, int32_t) {
-  NoteStubCall("C_AH_ROOM_OF_HATCHING::TakeHeapToTend");
-  return -1;
-}
-void LeastAppendHeapToTend(C_AH_ROOM*, int32_t heap) { NoteStubCall("C_AH_ROOM_OF_HATCHING::AppendHeapToTend", heap); }
-
-}  // namespace
-
-const S_AH_BROOD_SERVICES LeastBroodServices = {LeastFirstFreeEgg,     LeastEggLayCycle,         LeastEggPosition,
-                                                LeastSetEggWorker,     LeastRemoveEgg,           LeastLayCycleRooms,
-                                                LeastAddWorkerToCycle, LeastTakeHeapAtThreshold, LeastFirstMatureHeap,
-                                                LeastHasHeapsToTend,   LeastTakeHeapToTend,      LeastAppendHeapToTend};
-S_AH_BROOD_SERVICES BroodServices = LeastBroodServices;
-
 // Lay cycles.
 
 int32_t ReserveRoomSlot(GroupOfWorkers& group, int32_t layCycle) {
   if (layCycle < 0) return -1;
   if (group.Job.iLayCycle == layCycle) return 1;
   if (group.Job.iLayCycle != -1) LeaveRoomSlot(group);
-  if (!BroodServices.AddWorkerToCycle(AnthillOf(group), layCycle, &group)) return -1;
-  group.Job.iLayCycle = layCycle;
-  return 1;
+  return group.JoinLayCycle(layCycle);
 }
 
 void LeaveRoomSlot(GroupOfWorkers& group) {
   if (group.Job.iLayCycle == -1) return;
   group.LeaveLayCycle();
-  group.Job.iLayCycle = -1;
 }
 
 // The brood jobs.
@@ -235,12 +186,28 @@ struct S_CYCLE_PLACES {
   int32_t eggsRoom = -1, hatchingRoom = -1, eggsHeap = -1, hatchingHeap = -1;
 };
 S_CYCLE_PLACES CyclePlaces(const GroupOfWorkers& group) {
-  S_CYCLE_PLACES places;
-  if (group.Job.iLayCycle == -1 ||
-      !BroodServices.GetLayCycleRooms(AnthillOf(group), group.Job.iLayCycle, &places.eggsRoom, &places.hatchingRoom,
-                                      &places.eggsHeap, &places.hatchingHeap))
-    return {};
-  return places;
+  const C_AH_ANTHILL* anthill = AnthillOf(group);
+  const C_AH_LAY_CYCLE* cycle =
+      anthill && anthill->LayCycles ? anthill->LayCycles->GetLayCycle(group.Job.iLayCycle) : nullptr;
+  if (!cycle) return {};
+  return {cycle->iRoomOfEggs, cycle->iRoomOfHatching, cycle->iEggsHeap, cycle->iHatchingHeap};
+}
+
+// The first heap of a room's waiting list that no worker has: out of the list, with
+// the worker set; -1 when none.
+int32_t TakeFreeHeap(C_AH_ROOM_WITH_HEAPS& room, std::vector<int32_t>& list, int32_t worker) {
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (C_AH_HEAP* heap = room.GetHeap(*it); heap && heap->WorkerID == -1) {
+      const int32_t slot = *it;
+      list.erase(it);
+      heap->WorkerID = worker;
+      return slot;
+    }
+  return -1;
+}
+
+int32_t FirstMatureHeap(const C_AH_ROOM_OF_EGGS& eggs) {
+  return eggs.MatureHeaps.empty() ? -1 : eggs.MatureHeaps.front();
 }
 
 void PlayMembersAnimation(GroupOfWorkers& group, int32_t animation) {
@@ -248,46 +215,53 @@ void PlayMembersAnimation(GroupOfWorkers& group, int32_t animation) {
     if (ElementGroupe* member = group.Members.Get(slot)) member->SetAnimation(animation, 1, ANIM_NONE);
 }
 
-void Raise(int32_t& counter) { ++counter; }
+// The first heap of the room's waiting list without a worker becomes the group's, the
+// group works for its lay cycle and goes to it (then `next`); the end without one, the
+// job given up when the cycle does not take the group.
+bool GoToWaitingHeap(GroupOfWorkers& group, C_AH_ROOM_WITH_HEAPS& room, std::vector<int32_t>& waiting, int32_t next) {
+  S_AH_WORKER_JOB& job = group.Job;
+  job.iSlot = TakeFreeHeap(room, waiting, group.Id);
+  const C_AH_HEAP* heap = room.GetHeap(job.iSlot);
+  if (!heap) return End(group);
+  if (ReserveRoomSlot(group, heap->iLayCycle) == -1) return Abandon(group);
+  JobMoveTo(group, HeapPoint(*heap), next);
+  return false;
+}
 
 }  // namespace
 
 bool JobTakeEggsFromQueen(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
-  V3E_VECTOR point{};
   switch (job.iJobStep) {
-    case JOB_STEP_START:
-      if (!JobBegin(group, order, true, false)) return false;
-      if (C_AH_ROOM* queen = AnthillOf(group)->GetBuiltRoom(job.iRoomA)) Raise(queen->NbWorkersTakingEggs);
-      JobGoToPlace(group, job.iRoomA, 18);
-      return false;
+    case JOB_STEP_START: return StartAtRoomA(group, order, &C_AH_ROOM::NbWorkersTakingEggs);
     case 18: {
       C_AH_ROOM_OF_QUEEN* queen = RoomOfKind<C_AH_ROOM_OF_QUEEN>(group, job.iRoomA);
       if (!queen) return End(group);
-      job.iSlot = BroodServices.GetFirstFreeEgg(queen);
+      job.iSlot = queen->GetFirstFreeEgg();
+      S_EGGS* egg = queen->GetEgg(job.iSlot);
       if (job.iNbLoad > 0) {
         // Eggs of one cycle at a time: an egg of another waits for another trip.
-        if (job.iSlot == -1 || BroodServices.GetEggLayCycle(queen, job.iSlot) != job.iLayCycle) {
+        if (!egg || egg->iLayCycle != job.iLayCycle) {
           job.iJobStep = 11;
           return false;
         }
-        BroodServices.SetEggWorker(queen, job.iSlot, group.Id);
+        egg->WorkerID = group.Id;
       } else {
-        if (job.iSlot == -1) return End(group);
-        BroodServices.SetEggWorker(queen, job.iSlot, group.Id);
-        if (ReserveRoomSlot(group, BroodServices.GetEggLayCycle(queen, job.iSlot)) == -1) return Abandon(group);
+        if (!egg) return End(group);
+        egg->WorkerID = group.Id;
+        if (ReserveRoomSlot(group, egg->iLayCycle) == -1) return Abandon(group);
       }
-      if (!BroodServices.GetEggPosition(queen, job.iSlot, &point)) return Abandon(group);
-      JobMoveTo(group, point, 12);
+      JobMoveTo(group, V3E_VECTOR{egg->vPosition[0], egg->vPosition[1], egg->vPosition[2], 0.0f}, 12);
       return false;
     }
     case 12: {
       C_AH_ROOM_OF_QUEEN* queen = RoomOfKind<C_AH_ROOM_OF_QUEEN>(group, job.iRoomA);
-      if (!queen || job.iSlot == -1 || !BroodServices.RemoveEgg(queen, job.iSlot)) {
+      if (!queen || !queen->GetEgg(job.iSlot)) {
         if (job.iNbLoad == 0) return End(group);
         job.iJobStep = 11;
         return false;
       }
+      queen->RemoveEgg(job.iSlot);
       job.AddCarriedItem(ITEM_EGG);
       job.iSlot = -1;
       job.iJobStep = job.iNbLoad >= MaxEggsCarried(group) ? 11 : 18;
@@ -325,20 +299,11 @@ bool JobTakeEggsFromQueen(GroupOfWorkers& group, const cCodedAction& order) {
 bool JobNurseEggHeaps(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
   switch (job.iJobStep) {
-    case JOB_STEP_START:
-      if (!JobBegin(group, order, true, false)) return false;
-      if (C_AH_ROOM* eggs = AnthillOf(group)->GetBuiltRoom(job.iRoomA)) Raise(eggs->NbWorkersOnHeaps);
-      JobGoToPlace(group, job.iRoomA, 18);
-      return false;
+    case JOB_STEP_START: return StartAtRoomA(group, order, &C_AH_ROOM::NbWorkersOnHeaps);
     case 18: {
       C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomA);
       if (!eggs) return End(group);
-      job.iSlot = BroodServices.TakeHeapAtThreshold(eggs, group.Id);
-      const C_AH_HEAP* heap = eggs->GetHeap(job.iSlot);
-      if (!heap) return End(group);
-      if (ReserveRoomSlot(group, heap->iLayCycle) == -1) return Abandon(group);
-      JobMoveTo(group, HeapPoint(*heap), 2);
-      return false;
+      return GoToWaitingHeap(group, *eggs, eggs->HeapsAtThreshold, 2);
     }
     case 2:
       JobStartWork(group, 1);
@@ -378,13 +343,10 @@ bool TakeRipeEgg(GroupOfWorkers& group, C_AH_ROOM_OF_EGGS* eggs) {
 bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
   switch (job.iJobStep) {
-    case JOB_STEP_START:
-      if (!JobBegin(group, order, true, false)) return false;
-      JobGoToPlace(group, job.iRoomA, 18);
-      return false;
+    case JOB_STEP_START: return StartAtRoomA(group, order);
     case 18: {
       C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomA);
-      const int32_t head = eggs ? BroodServices.GetFirstMatureHeap(eggs) : -1;
+      const int32_t head = eggs ? FirstMatureHeap(*eggs) : -1;
       const C_AH_HEAP* heap = eggs ? eggs->GetHeap(head) : nullptr;
       if (!heap) return End(group);
       job.iSlot = head;
@@ -402,7 +364,7 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
         }
         return TakeRipeEgg(group, eggs);
       }
-      const C_AH_HEAP* head = eggs->GetHeap(BroodServices.GetFirstMatureHeap(eggs));
+      const C_AH_HEAP* head = eggs->GetHeap(FirstMatureHeap(*eggs));
       if (!head) return End(group);
       if (head->iLayCycle != job.iLayCycle) {
         LeaveRoomSlot(group);
@@ -438,8 +400,8 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
       if (!heap) return End(group);
       if (hatching->FillHeap(job.iSlot) == -1) return Abandon(group);
       job.RemoveCarriedItem();
+      // The room lists a heap it fills to the top for a nurse.
       const bool full = heap->IsFull();
-      if (full) BroodServices.AppendHeapToTend(hatching, job.iSlot);
       if (job.iNbLoad == 0) return End(group);
       if (!full) return false;
       return Abandon(group);
@@ -451,20 +413,11 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
 bool JobTendHatchingHeaps(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
   switch (job.iJobStep) {
-    case JOB_STEP_START:
-      if (!JobBegin(group, order, true, false)) return false;
-      if (C_AH_ROOM* hatching = AnthillOf(group)->GetBuiltRoom(job.iRoomA)) Raise(hatching->NbWorkersOnHeaps);
-      JobGoToPlace(group, job.iRoomA, 18);
-      return false;
+    case JOB_STEP_START: return StartAtRoomA(group, order, &C_AH_ROOM::NbWorkersOnHeaps);
     case 18: {
       C_AH_ROOM_OF_HATCHING* hatching = RoomOfKind<C_AH_ROOM_OF_HATCHING>(group, job.iRoomA);
-      if (!hatching || !BroodServices.HasHeapsToTend(hatching)) return End(group);
-      job.iSlot = BroodServices.TakeHeapToTend(hatching, group.Id);
-      const C_AH_HEAP* heap = hatching->GetHeap(job.iSlot);
-      if (!heap) return End(group);
-      if (ReserveRoomSlot(group, heap->iLayCycle) == -1) return Abandon(group);
-      JobMoveTo(group, HeapPoint(*heap), 21);
-      return false;
+      if (!hatching || hatching->HeapsToTend.empty()) return End(group);
+      return GoToWaitingHeap(group, *hatching, hatching->HeapsToTend, 21);
     }
     case 21: {
       C_AH_ROOM_OF_HATCHING* hatching = RoomOfKind<C_AH_ROOM_OF_HATCHING>(group, job.iRoomA);

@@ -9,8 +9,10 @@
 #include "anthill/WorkPreferences.h"
 #include "core/Random.h"
 #include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "surface/ZRList.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
 
@@ -73,6 +75,17 @@ bool StoreBack(GroupOfWorkers& group, bool counted, int32_t room) {
   return End(group);
 }
 
+// Steps 8, 20 and 15 of the material jobs: what is still carried goes back to the
+// stock room A, out of the statistics.
+bool BringLoadBack(GroupOfWorkers& group) {
+  S_AH_WORKER_JOB& job = group.Job;
+  switch (job.iJobStep) {
+    case STEP_BACK_TO_A: JobGoToPlace(group, job.iRoomA, STEP_BACK_INTO_A); return false;
+    case STEP_BACK_INTO_A: return ToCircle(group, job.iRoomA, STEP_STORE_BACK);
+    default: return StoreBack(group, false, job.iRoomA);
+  }
+}
+
 // The raise of a room's counter at the start of a job.
 void Raise(const GroupOfWorkers& group, int32_t room, int32_t C_AH_ROOM::*counter) {
   C_AH_ANTHILL* anthill = AnthillOf(group);
@@ -81,7 +94,7 @@ void Raise(const GroupOfWorkers& group, int32_t room, int32_t C_AH_ROOM::*counte
 
 }  // namespace
 
-// Services not built yet.
+// The zone list's services the gathering job uses, not built yet: least bodies.
 
 bool ZoneFirstItem(int32_t zone, int32_t*, V3E_VECTOR*) {
   NoteStubCall("C_ZR_LIST::GetFirstItem", zone);
@@ -96,31 +109,81 @@ int32_t ExtractResourcePoint(int32_t item) {
   return -1;
 }
 void MarkCampAtZone(int32_t zone, int32_t camp) { NoteStubCall("C_ZR_LIST::MarkCampPresent", zone * 100 + camp); }
-float BuildPointsPerMaterialPoint() {
-  NoteStubCall("BuildPointsPerMaterialPoint");
-  return 1.0f;
+// Without a zone list (outside a mission) the sample game's value, as for the
+// resource values.
+float BuildPointsPerMaterialPoint() { return lpZRList ? lpZRList->BuildPointsPerMaterialPoint : 1.0f; }
+
+namespace {
+
+template <class T>
+T* RoomOfCamp(int32_t camp, int32_t room) {
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  return anthill && room != -1 ? dynamic_cast<T*>(anthill->GetBuiltPlace(room)) : nullptr;
 }
-bool FindGreenflyToMilk(int32_t camp, int32_t room, GroupOfWorkers&, V3E_VECTOR*) {
-  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::FindGreenflyToMilk", camp * 1000 + room);
-  return false;
+
+// The n-th member (from 1) of a group, in member order.
+const ElementGroupe* NthMember(const GroupeDravonel& group, int32_t n) {
+  for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot)
+    if (const ElementGroupe* member = group.Members.Get(slot); member && --n == 0) return member;
+  return nullptr;
 }
+
+// The greenfly the group reserved; null when it went.
+S_AH_GREENFLY* ReservedGreenfly(const GroupOfWorkers& group) {
+  auto* room = RoomOfCamp<C_AH_ROOM_OF_GREENFLIES>(group.Camp, group.Job.iRoomA);
+  return room ? room->GetGreenfly(group.Job.iGreenflySlot, group.Job.iGreenflyMember) : nullptr;
+}
+
+}  // namespace
+
+bool FindGreenflyToMilk(int32_t camp, int32_t room, GroupOfWorkers& group, V3E_VECTOR* position) {
+  auto* greenflies = RoomOfCamp<C_AH_ROOM_OF_GREENFLIES>(camp, room);
+  int32_t number = -1;
+  const int32_t slot = greenflies ? greenflies->FindFullGreenfly(&number) : -1;
+  S_AH_GREENFLY* greenfly = slot != -1 ? greenflies->GetGreenfly(slot, number) : nullptr;
+  if (!greenfly) return false;
+  greenfly->bReserved = 1;
+  group.Job.iGreenflySlot = slot;
+  group.Job.iGreenflyMember = number;
+  const S_AH_PET_GROUP* pet = greenflies->GetPetGroup(slot);
+  const ElementGroupe* member = pet->lpGroup ? NthMember(*pet->lpGroup, number) : nullptr;
+  if (member)
+    *position = V3E_VECTOR{member->x, member->y, member->z, 0.0f};
+  else if (pet->lpGroup)
+    *position = V3E_VECTOR{pet->lpGroup->Position[0], pet->lpGroup->Position[1], pet->lpGroup->Position[2], 0.0f};
+  return true;
+}
+
 bool TakeGreenflyHoneydew(GroupOfWorkers& group) {
-  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::TakeHoneydew", group.Job.iGreenflySlot);
-  return false;
+  S_AH_GREENFLY* greenfly = ReservedGreenfly(group);
+  if (!greenfly) return false;
+  const bool had = greenfly->fHoneydew > 0.0f;
+  greenfly->fHoneydew = 0.0f;
+  greenfly->bReserved = 0;
+  group.Job.iGreenflySlot = group.Job.iGreenflyMember = -1;
+  return had;
 }
+
 void ReleaseGreenfly(GroupOfWorkers& group) {
-  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::ReleaseGreenfly", group.Job.iGreenflySlot);
+  if (S_AH_GREENFLY* greenfly = ReservedGreenfly(group)) greenfly->bReserved = 0;
+  group.Job.iGreenflySlot = group.Job.iGreenflyMember = -1;
 }
-int32_t ChooseMushroomHeap(int32_t camp, int32_t room, V3E_VECTOR*) {
-  NoteStubCall("C_AH_ROOM_OF_MYCELIUM::ChooseHeap", camp * 1000 + room);
-  return -1;
+
+int32_t ChooseMushroomHeap(int32_t camp, int32_t room, V3E_VECTOR* position) {
+  auto* mycelium = RoomOfCamp<C_AH_ROOM_OF_MYCELIUM>(camp, room);
+  return mycelium ? mycelium->GetHeapToFill(position, false) : -1;
 }
+
 bool TakeMushroom(int32_t camp, int32_t room, int32_t heap) {
-  NoteStubCall("C_AH_ROOM_OF_MYCELIUM::TakeMushroom", (camp * 1000 + room) * 100 + heap);
-  return false;
+  auto* mycelium = RoomOfCamp<C_AH_ROOM_OF_MYCELIUM>(camp, room);
+  const C_AH_HEAP* samples = mycelium ? mycelium->GetHeap(heap) : nullptr;
+  if (!samples || samples->GetCount() <= 0) return false;
+  mycelium->TakeSampleFromHeap(heap);
+  return true;
 }
+
 void FeedPetRoom(int32_t camp, int32_t room, int32_t food) {
-  NoteStubCall("C_AH_ROOM_OF_PETS::AddFood", (camp * 1000 + room) * 10000 + food);
+  if (auto* pets = RoomOfCamp<C_AH_ROOM_OF_GENERATION>(camp, room)) pets->fAvailableFood += static_cast<float>(food);
 }
 
 // Job 13: to the zone's items, extract points, store them in a stock room.
@@ -266,9 +329,9 @@ bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
       job.iJobStep = STEP_BACK_TO_A;
       return false;
     }
-    case STEP_BACK_TO_A: JobGoToPlace(group, job.iRoomA, STEP_BACK_INTO_A); return false;
-    case STEP_BACK_INTO_A: return ToCircle(group, job.iRoomA, STEP_STORE_BACK);
-    case STEP_STORE_BACK: return StoreBack(group, false, job.iRoomA);
+    case STEP_BACK_TO_A:
+    case STEP_BACK_INTO_A:
+    case STEP_STORE_BACK: return BringLoadBack(group);
     default: return false;
   }
 }
@@ -329,9 +392,9 @@ bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
       job.iJobStep = Carrying(group) ? STEP_INTO_B : JOB_STEP_FINISHED;
       return false;
     }
-    case STEP_BACK_TO_A: JobGoToPlace(group, job.iRoomA, STEP_BACK_INTO_A); return false;
-    case STEP_BACK_INTO_A: return ToCircle(group, job.iRoomA, STEP_STORE_BACK);
-    case STEP_STORE_BACK: return StoreBack(group, false, job.iRoomA);
+    case STEP_BACK_TO_A:
+    case STEP_BACK_INTO_A:
+    case STEP_STORE_BACK: return BringLoadBack(group);
     default: return false;
   }
 }

@@ -18,20 +18,26 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order);
 bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order);
 bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order);
 
-// Services of parts not built yet; least bodies that note their calls and offer
-// nothing: the first item of a resource zone and where it lies, whether the item is
-// still in its zone, the resource type of a point extracted from it (-1: none), the
-// camp's presence at the zone; the building points of a material point; a greenfly
-// with honeydew nobody milks in a room and its honeydew; a mushroom heap of a
-// mycelium room and one of its mushrooms; the food a pet room receives.
+// The zone list's services, not built yet: least bodies that note their calls and
+// offer nothing: the first item of a resource zone and where it lies, whether the
+// item is still in its zone, the resource type of a point extracted from it (-1:
+// none), the camp's presence at the zone.
 bool ZoneFirstItem(int32_t zone, int32_t* item, V3E_VECTOR* position);
 bool ZoneHasItem(int32_t zone, int32_t item);
 int32_t ExtractResourcePoint(int32_t item);
 void MarkCampAtZone(int32_t zone, int32_t camp);
+// The building points of a material point (the zone list's "BuildPointsPerMaterialPoint").
 float BuildPointsPerMaterialPoint();
+// A present greenfly with honeydew that nobody milks in the camp's greenfly room,
+// reserved for the group (its group slot and number kept in the job) and where it
+// stands; false when none. Its honeydew taken (false when it held none) or its
+// reservation given back; either way the job forgets it.
 bool FindGreenflyToMilk(int32_t camp, int32_t room, GroupOfWorkers& group, V3E_VECTOR* position);
 bool TakeGreenflyHoneydew(GroupOfWorkers& group);
 void ReleaseGreenfly(GroupOfWorkers& group);
+// A heap of samples of the mycelium room drawn at random and where it stands (-1
+// none); one sample taken from a heap (false when it is gone).
 int32_t ChooseMushroomHeap(int32_t camp, int32_t room, V3E_VECTOR* position);
 bool TakeMushroom(int32_t camp, int32_t room, int32_t heap);
+// The food a beetle or gnat room receives.
 void FeedPetRoom(int32_t camp, int32_t room, int32_t food);

@@ -8,8 +8,9 @@
 #pragma once
 #include <cstdint>
 
+#include "surface/ResourceFiles.h"
+
 enum {
-  NB_RESOURCE_TYPES = 88,
   FIRST_MATERIAL_TYPE = 0,
   LAST_MATERIAL_TYPE = 11,
   FIRST_FOOD_TYPE = 12,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ai/Statistiques.h"
 #include "anthill/Anthill.h"
 #include "anthill/LayCycle.h"
 #include "anthill/RoomOfGourds.h"
@@ -14,7 +15,6 @@
 #include "core/Globals.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "render/ObjetSarvek3D.h"
@@ -83,7 +83,8 @@ float NursePercent(int32_t workerId) {
 float EggHeapScale(int32_t count) { return static_cast<float>(count) * 0.04f + 0.15f; }
 
 void CountCampStatisticEvent(int32_t camp, int32_t counter) {
-  NoteStubCall("C_STATISTIQUES::AddEvent", camp * 100 + counter);
+  C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  if (civilized && civilized->lpStatistiques) civilized->lpStatistiques->AddValue(counter, 1);
 }
 
 // Eggs rooms.

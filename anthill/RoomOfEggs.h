@@ -59,5 +59,6 @@ class C_AH_ROOM_OF_HATCHING : public C_AH_ROOM_WITH_HEAPS {
 // The scale of an eggs heap of `count` eggs.
 float EggHeapScale(int32_t count);
 
-// The camp's statistics count an event (births: counter 2). Least body.
+// The camp's statistics count an event (births: counter 2); nothing for a camp
+// without statistics.
 void CountCampStatisticEvent(int32_t camp, int32_t counter);

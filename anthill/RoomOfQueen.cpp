@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/EggsManager.h"
 #include "anthill/Anthill.h"
 #include "anthill/LayCycle.h"
 #include "anthill/PreferencesOfLaying.h"
@@ -11,7 +12,6 @@
 #include "anthill/WorkPreferences.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
@@ -52,18 +52,24 @@ const C_AH_ROOM_TYPES* RaceValues(int32_t race) { return lpTheAnthills ? lpTheAn
 
 }  // namespace
 
-int32_t LayingPlannerChooseType(int32_t camp) {
-  NoteStubCall("C_AH_IA_EggsManager::ChooseTypeToLay", camp);
-  return -1;
+namespace {
+
+C_AH_IA_EggsManager* LayingPlanner(int32_t camp) {
+  C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  return civilized ? civilized->IA_Eggs : nullptr;
 }
-void LayingPlannerCountEgg(int32_t camp, int32_t type) {
-  NoteStubCall("C_AH_IA_EggsManager::OneMoreLaid", camp * 1000 + type);
+
+}  // namespace
+
+int32_t LayingPlannerChooseType(int32_t camp) {
+  C_AH_IA_EggsManager* planner = LayingPlanner(camp);
+  return planner ? planner->ChooseTypeToLay() : -1;
+}
+void LayingPlannerCountEgg(int32_t camp, int32_t) {
+  if (C_AH_IA_EggsManager* planner = LayingPlanner(camp)) planner->CountLaid();
 }
 void LayingPlannerCountHatched(int32_t camp, int32_t type, int32_t n) {
-  NoteStubCall("C_AH_IA_EggsManager::Hatched", (camp * 1000 + type) * 1000 + n);
-}
-void MakeEggObject(S_EGGS* egg) {
-  NoteStubCall("C_AH_ROOM_OF_QUEEN::MakeEggObject", egg ? egg->iSlotInROQEggsList : -1);
+  if (C_AH_IA_EggsManager* planner = LayingPlanner(camp)) planner->RemoveLaid(type, n);
 }
 
 C_AH_ROOM_OF_QUEEN::~C_AH_ROOM_OF_QUEEN() {

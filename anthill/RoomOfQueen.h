@@ -99,11 +99,10 @@ class C_AH_ROOM_OF_QUEEN : public C_AH_ROOM_WITH_HEAPS {
   void SetCurrentCartridgeAvailable(C_AH_ANTHILL* anthill, bool available) const;
 };
 
-// Services of the computer camps' laying planner, not built yet; least bodies that
-// note their calls. The type a camp's queen lays next (-1: none); one more egg laid;
-// n insects of the type hatched.
+// The computer camp's laying planner: the type its queen lays next (-1: none); one
+// more egg laid; n insects of the type hatched. Nothing for a camp without one.
 int32_t LayingPlannerChooseType(int32_t camp);
 void LayingPlannerCountEgg(int32_t camp, int32_t type);
 void LayingPlannerCountHatched(int32_t camp, int32_t type, int32_t n);
-// The egg's 3D object, made by the anthill's view. Least body.
+// The egg's 3D object, made by the anthill's view.
 void MakeEggObject(S_EGGS* egg);

@@ -1,7 +1,9 @@
 #include "anthill/WorkPreferences.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/LayCycle.h"
 #include "anthill/Room.h"
@@ -12,7 +14,13 @@
 #include "core/Random.h"
 #include "core/Sender.h"
 #include "core/StubCalls.h"
+#include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
+#include "insects/InsecteVolant.h"
+#include "insects/WayPoint.h"
+#include "platform/win/CrtRandom.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
@@ -84,24 +92,29 @@ bool PreferencePanelHasKind(int32_t kind) {
   return kind != WORK_NONE && kind != WORK_NONE_9;
 }
 
-int32_t GetNbRankedZones(int32_t camp, int32_t kind) {
-  NoteStubCall("C_AH_IA_OBSERVATOR::GetNbRankedZones", camp * 10 + kind);
-  return 0;
+namespace {
+
+template <class T>
+T* RoomOfCamp(int32_t camp, int32_t room) {
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  return Built<T>(anthill, room);
 }
 
+}  // namespace
+
 int32_t CountFullGreenflies(int32_t camp, int32_t room) {
-  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::CountFullGreenflies", camp * 1000 + room);
-  return 0;
+  const auto* greenflies = RoomOfCamp<C_AH_ROOM_OF_GREENFLIES>(camp, room);
+  return greenflies ? greenflies->CountFullGreenflies() : 0;
 }
 
 bool MyceliumShowsMushrooms(int32_t camp, int32_t room) {
-  NoteStubCall("C_AH_ROOM_OF_MYCELIUM::ShowsMushrooms", camp * 1000 + room);
-  return false;
+  const auto* mycelium = RoomOfCamp<C_AH_ROOM_OF_MYCELIUM>(camp, room);
+  return mycelium && mycelium->CountMushrooms() > 0;
 }
 
 bool PetRoomIsFed(int32_t camp, int32_t room) {
-  NoteStubCall("C_AH_ROOM_OF_PETS::IsFed", camp * 1000 + room);
-  return true;
+  const auto* pets = RoomOfCamp<C_AH_ROOM_OF_GENERATION>(camp, room);
+  return !pets || pets->fAvailableFood >= pets->fMaxFoodInRoom;
 }
 
 void C_AH_THE_WORK_PREFERENCES_InitPack() {
@@ -413,14 +426,43 @@ int32_t C_AH_WORK_PREFERENCE::StockRoomWithMaterials(int32_t room) const {
 bool C_AH_WORK_PREFERENCE::Harvest(bool food) {
   C_AH_ANTHILL* anthill = GetAnthill();
   if (!anthill || anthill->StockRooms.empty()) return false;
-  const C_CAMP_CIVILIZED* camp = lpOwner->GetCamp();
-  const GroupOfWorkers* group = camp ? camp->FindWorkerGroupForJob(13) : nullptr;
+  C_CAMP_CIVILIZED* camp = lpOwner->GetCamp();
+  GroupOfWorkers* group = camp ? camp->FindWorkerGroupForJob(13) : nullptr;
   if (!group || IsBusy(*group)) return false;
-  // With no zone ranked there is nothing to scan and no share to work out.
-  if (GetNbRankedZones(iCamp, iKind) <= 0) {
-    SendCampEvent(food ? EVENT_NO_FOOD_ZONE : EVENT_NO_MATERIAL_ZONE, iCamp);
+  const int32_t noZone = food ? EVENT_NO_FOOD_ZONE : EVENT_NO_MATERIAL_ZONE;
+  const C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+  const int32_t ranked = observer ? std::clamp(observer->iNbRankedZones, 0, +C_AH_IA_OBSERVATOR::MAX_RANKED_ZONES) : 0;
+  // With no zone ranked or exploited there is nothing to scan and no share to work out.
+  if (ranked == 0 || !lpZRList) {
+    SendCampEvent(noZone, iCamp);
     return false;
   }
+  const bool computer = camp->IsComputer();
+  int32_t share = 0, start = 0;
+  if (iCamp == CampJoueur) {
+    const int32_t exploited = food ? observer->iNbFoodZones : observer->iNbMaterialZones;
+    if (exploited <= 0) {
+      SendCampEvent(noZone, iCamp);
+      return false;
+    }
+    const int32_t working = lpOwner->NbOfAppropriateWorkersAffectedToPreference[iKind] +
+                            lpOwner->NbOfOtherWorkersAffectedToPreference[iKind];
+    share = (working + 1 + exploited - 1) / exploited;
+    start = win::rand() % ranked;
+  }
+  const int32_t type = food ? ZONE_FOOD : ZONE_MATERIAL;
+  for (int32_t k = 0; k < ranked; ++k) {
+    const auto* zone =
+        dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(observer->RankedZones[(start + k) % ranked].zone));
+    if (!zone || zone->iType != type || !zone->IsExploited(iCamp)) continue;
+    int32_t allowed = share;
+    if (computer)
+      allowed = !lpOwner->IsZoneReachable(*zone, *group) ? -1 : zone->iPointsLeft < 62 ? zone->iPointsLeft / 2 : 30;
+    if (lpOwner->GetZoneWorkerCount(zone->iId) > allowed) continue;
+    ++lpOwner->ZoneWorkers[zone->iId];
+    return Give(group, 13, static_cast<float>(zone->iId), -1.0f, food ? 0.0f : 1.0f);
+  }
+  SendCampEvent(noZone, iCamp);
   return false;
 }
 
@@ -636,4 +678,75 @@ bool C_AH_WORK_PREFERENCE::Breeding() {
   RoomWhereStockIs = stock;
   const int32_t job = TypeOfRWTWI == MULTICLASS_ROOM_OF_GNATS ? 23 : 24;
   return Give(lpOwner->FindWorkerForAction(stock, 24), job, static_cast<float>(stock), static_cast<float>(room));
+}
+
+// --- Harvested zones. ---
+
+int32_t C_AH_THE_WORK_PREFERENCES::GetZoneWorkerCount(int32_t zone) const {
+  const auto it = ZoneWorkers.find(zone);
+  return it == ZoneWorkers.end() ? 0 : it->second;
+}
+
+void C_AH_THE_WORK_PREFERENCES::LowerZoneWorkerCount(int32_t zone) {
+  const auto it = ZoneWorkers.find(zone);
+  if (it != ZoneWorkers.end() && it->second > 0) --it->second;
+}
+
+bool C_AH_THE_WORK_PREFERENCES::IsZoneReachable(const cZoneRessource& zone, const GroupOfWorkers& group) {
+  const ElementGroupe* member = nullptr;
+  for (int32_t slot = 0; slot <= group.Members.GetHighestSlot() && !member; ++slot) member = group.Members.Get(slot);
+  if (dynamic_cast<const InsecteVolant*>(member)) return true;
+  const auto known = ZoneReachable.find(zone.iId);
+  if (known != ZoneReachable.end()) return known->second;
+  const C_AH_ANTHILL* anthill = GetAnthill();
+  const bool reachable =
+      anthill &&
+      FindPathAroundObstacles(nullptr, anthill->iMapX, anthill->iMapY, static_cast<int32_t>(zone.fCentreX / 100.0f),
+                              static_cast<int32_t>(zone.fCentreY / 100.0f), true, false) != PATH_NONE;
+  ZoneReachable[zone.iId] = reachable;
+  return reachable;
+}
+
+// --- Workers sent back. ---
+
+void C_AH_THE_WORK_PREFERENCES::StopWorkersIf(const std::function<bool(const GroupOfWorkers&)>& stops) {
+  const C_CAMP_CIVILIZED* camp = GetCamp();
+  const T_SLOTLIST* list = camp ? camp->lpWorkersList : nullptr;
+  std::vector<int32_t> ids;
+  for (int32_t s = list ? list->FirstSlot : -1; s != -1; s = SlotList_next(list, s))
+    ids.push_back(WorldIdList_get(list, s));
+  for (int32_t id : ids)
+    if (auto* group = dynamic_cast<GroupOfWorkers*>(GetGroupFromWorldId(id));
+        group && group->Job.iJobCode != 0 && stops(*group))
+      group->AbandonJob();
+}
+
+void C_AH_THE_WORK_PREFERENCES::StopWorkersOfPreference(int32_t kind) {
+  StopWorkersIf([kind](const GroupOfWorkers& group) {
+    const S_AH_WORKER_JOB& job = group.Job;
+    const bool empty = job.iNbLoad == 0;
+    switch (kind) {
+      case WORK_HARVEST_FOOD: return job.iJobCode == 13 && empty && job.bFood != 0;
+      case WORK_HARVEST_MATERIAL: return job.iJobCode == 13 && empty && job.bFood == 0;
+      case WORK_EGGS:
+        if (job.iJobCode == 20 || job.iJobCode == 22) return job.iSlot == -1;
+        return job.iJobCode >= 18 && job.iJobCode <= 22 && empty;
+      case WORK_MAINTENANCE: return job.iJobCode == 16 && empty;
+      case WORK_BUILDING: return job.iJobCode == 15 && empty;
+      case WORK_HONEYDEW: return job.iJobCode == 25 && empty;
+      case WORK_MYCELIUM: return (job.iJobCode == 27 || job.iJobCode == 28) && empty;
+      case WORK_BREEDING: return (job.iJobCode == 23 || job.iJobCode == 24) && empty;
+      default: return false;
+    }
+  });
+}
+
+void C_AH_THE_WORK_PREFERENCES::StopWorkersOnTarget(int32_t zone) {
+  StopWorkersIf([zone](const GroupOfWorkers& group) {
+    return group.Job.iJobCode == 13 && group.Job.iNbLoad == 0 && group.Job.iZone == zone;
+  });
+}
+
+void C_AH_THE_WORK_PREFERENCES::StopWorkersOfAction(int32_t job) {
+  StopWorkersIf([job](const GroupOfWorkers& group) { return group.Job.iJobCode == job && group.Job.iNbLoad == 0; });
 }

@@ -5,11 +5,14 @@
 // chooses workers, and counts how well the workers' castes fit their work.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 
 class C_AH_ANTHILL;
 class C_AH_THE_WORK_PREFERENCES;
 class C_CAMP_CIVILIZED;
 class GroupOfWorkers;
+class cZoneRessource;
 
 // The kinds of work; the kind is also the preference's index in the table.
 enum {
@@ -109,6 +112,21 @@ class C_AH_THE_WORK_PREFERENCES {
   // A group left work of that kind: its count falls, not below 0.
   void LowerWorkerCount(int32_t kind, bool wellSuited);
 
+  // The worker groups sent to harvest a zone (by zone id), and one fewer when a
+  // harvester's job ends, not below 0.
+  int32_t GetZoneWorkerCount(int32_t zone) const;
+  void LowerZoneWorkerCount(int32_t zone);
+  // Whether the group's workers can walk from the anthill to the zone's centre (or
+  // fly); worked out once per zone.
+  bool IsZoneReachable(const cZoneRessource& zone, const GroupOfWorkers& group);
+
+  // The camp's worker groups doing that kind's work give it up (the groups that
+  // carry something, or already hold their heap, finish it); the harvesters of a
+  // zone that carry nothing; the groups on a job that carry nothing.
+  void StopWorkersOfPreference(int32_t kind);
+  void StopWorkersOnTarget(int32_t zone);
+  void StopWorkersOfAction(int32_t job);
+
   C_AH_ANTHILL* GetAnthill() const;
   C_CAMP_CIVILIZED* GetCamp() const;
 
@@ -120,6 +138,11 @@ class C_AH_THE_WORK_PREFERENCES {
   int32_t iCamp;
   int32_t NbOfAppropriateWorkersAffectedToPreference[NB_WORK_PREFERENCES] = {};
   int32_t NbOfOtherWorkersAffectedToPreference[NB_WORK_PREFERENCES] = {};
+  std::map<int32_t, int32_t> ZoneWorkers;
+  std::map<int32_t, bool> ZoneReachable;
+
+ private:
+  void StopWorkersIf(const std::function<bool(const GroupOfWorkers&)>& stops);
 };
 
 // The delay of each emplacement, in ms, from "Preferences.ini": DT_0 to DT_9,
@@ -131,15 +154,13 @@ void C_AH_THE_WORK_PREFERENCES_ClosePack();
 // The worker kind of a group: the worker-feature slot of its class, -1 for none.
 int32_t WorkerKindOf(const GroupOfWorkers& group);
 
-// Services not built yet; least bodies that note their calls. Whether the local
+// Service not built yet; a least body that notes its call: whether the local
 // preference panel has a cartridge for a kind (every kind but 0 and 9 until it
-// exists); the resource zones the camp's observer ranks for a kind, none until it
-// exists.
+// exists).
 bool PreferencePanelHasKind(int32_t kind);
-int32_t GetNbRankedZones(int32_t camp, int32_t kind);
 // The rooms of the pets and of the mycelium: the greenflies with honeydew, whether
-// the mycelium shows mushrooms, whether the pets' food is at its maximum. Until those
-// rooms work they offer nothing to do.
+// the mycelium shows mushrooms, whether the pets' food is at its maximum (true for a
+// room that is no beetle or gnat room).
 int32_t CountFullGreenflies(int32_t camp, int32_t room);
 bool MyceliumShowsMushrooms(int32_t camp, int32_t room);
 bool PetRoomIsFed(int32_t camp, int32_t room);

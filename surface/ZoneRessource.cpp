@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "ai/Observator.h"
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "core/Globals.h"
 #include "core/IniVariables.h"
 #include "core/Options.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "render/CameraSarvek.h"
@@ -55,10 +57,10 @@ void ChangeExploitedCount(int32_t camp, bool food, int32_t delta) {
     observer->SetNbMaterialZones(std::max(0, observer->iNbMaterialZones + delta));
 }
 
-// Releases the camp's workers that work on the zone (least body until the work
-// preferences are built).
+// Releases the camp's workers that work on the zone.
 void StopWorkersOnTarget(int32_t camp, int32_t zone) {
-  NoteStubCall("C_AH_THE_WORK_PREFERENCES::StopWorkersOnTarget", camp * 10000 + zone);
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  if (anthill && anthill->lpWorkPreferences) anthill->lpWorkPreferences->StopWorkersOnTarget(zone);
 }
 
 // trunc(v) as the modulus of a draw (a draw modulo 0 gives 0); a span beyond the
@@ -312,7 +314,8 @@ void cZRFoodMaterial::SetForbidden(int32_t camp, bool flag) {
   if (!InCamps(camp)) return;
   Forbidden[camp] = flag ? 1 : 0;
   UpdateExploitation(camp);
-  StopWorkersOnTarget(camp, iIndex);
+  // The harvesters know their zone by its id.
+  StopWorkersOnTarget(camp, iId);
 }
 
 void cZRFoodMaterial::UpdateExploitation(int32_t camp) {

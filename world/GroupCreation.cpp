@@ -1,10 +1,13 @@
 #include "world/GroupCreation.h"
 
+#include "anthill/Anthill.h"
+#include "anthill/PreferencesOfLaying.h"
 #include "core/Globals.h"
-#include "core/StubCalls.h"
+#include "insects/CombatServices.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
 #include "save/SaveLoad.h"
+#include "world/CampCivilized.h"
 #include "world/GroupKinds.h"
 #include "world/TheCamps.h"
 
@@ -63,7 +66,12 @@ GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREAT
   group->iGroupCode = groupCode;
   if (!loading) {
     const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(group->Camp) : nullptr;
-    if (camp && !IsNetworkGame()) NoteStubCall("C_AH_ANTHILL::AddPopulation", group->Id);
+    const C_AH_ANTHILL* anthill = camp && !IsNetworkGame() ? camp->GetAnthill() : nullptr;
+    C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->lpPreferencesOfLaying : nullptr;
+    if (laying && laying->GetIndexOfType(classIndex) != -1) {
+      laying->AddPopulation(classIndex, record->count);
+      if (group->Camp == CampJoueur) RefreshUnitCount(classIndex);
+    }
     if (GroupPreyPredator* wild = dynamic_cast<GroupPreyPredator*>(group)) {
       C_CAMP_UNCIVILIZED* wildCamp =
           lpTheCamps ? dynamic_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(group->Camp)) : nullptr;

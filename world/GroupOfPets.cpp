@@ -4,6 +4,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
+#include "anthill/RoomOfPets.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/StubCalls.h"
@@ -34,9 +35,13 @@ float RandomOffset(GroupeDravonel& group, float length) {
   return n > 0 ? static_cast<float>(group.RandomModulo(n)) : 0.0f;
 }
 
-// Least body until the pet rooms are built: one more group of the room is home.
-void AddAvailableGroup(int32_t camp, int32_t roomPlace) {
-  NoteStubCall("C_AH_ROOM_OF_GREENFLIES::AddAvailableGroup", static_cast<long long>(camp) * 1000 + roomPlace);
+// One more group of the greenfly room is home: the group of the slot is present.
+void AddAvailableGroup(int32_t camp, int32_t roomPlace, int32_t roomSlot) {
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  auto* room = anthill ? dynamic_cast<C_AH_ROOM_OF_GREENFLIES*>(anthill->GetBuiltPlace(roomPlace)) : nullptr;
+  if (!room) return;
+  ++room->NbOfGroupsPresentInRoom;
+  if (S_AH_PET_GROUP* pet = room->GetPetGroup(roomSlot)) pet->bPresent = 1;
 }
 
 }  // namespace
@@ -125,7 +130,7 @@ bool GroupOfPets::StepGraze(cCodedAction*) {
       return false;
     }
     case TRIP_BACK:
-      AddAvailableGroup(Camp, iRoomPlace);
+      AddAvailableGroup(Camp, iRoomPlace, iRoomSlot);
       bInTheRoom = 1;
       iTripState = TRIP_START;
       return true;

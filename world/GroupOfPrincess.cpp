@@ -5,7 +5,6 @@
 #include "anthill/RoomKinds.h"
 #include "anthill/TheAnthills.h"
 #include "core/IniVariables.h"
-#include "core/StubCalls.h"
 #include "insects/CombatServices.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
@@ -33,11 +32,11 @@ C_AH_ROOM_OF_QUEEN* QueenRoom(const C_AH_ANTHILL* anthill, float place) {
   return dynamic_cast<C_AH_ROOM_OF_QUEEN*>(anthill->GetBuiltPlace(static_cast<int32_t>(place)));
 }
 
-// Least body until the queen room places its queen: the room's centre.
+// Where the queen stands in her room.
 void GetQueenPosition(const C_AH_ROOM_OF_QUEEN& room, float* x, float* y) {
-  NoteStubCall("C_AH_ROOM_OF_QUEEN::GetQueenPosition", room.INT_ID);
-  *x = room.fXWorld;
-  *y = room.fYWorld;
+  const V3E_VECTOR at = room.GetQueenPosition();
+  *x = at.x;
+  *y = at.y;
 }
 
 }  // namespace

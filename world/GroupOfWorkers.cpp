@@ -4,10 +4,11 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/Jobs.h"
+#include "anthill/LayCycle.h"
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "core/SlotList.h"
-#include "core/StubCalls.h"
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-// The work-preference kinds under which jobs are counted.
-enum { WORK_FOOD = 1, WORK_MATERIAL = 2, WORK_BROOD = 3, WORK_REPAIR = 4, WORK_BUILD = 5 };
-enum { WORK_SUPPLY = 6, WORK_MYCELIUM = 7, WORK_PETS = 8 };
 enum { WORKER_ICON_TYPE = 6, NO_JOB_ICON = 10 };
 
 C_CAMP_CIVILIZED* CampOf(const GroupeDravonel& group) {
@@ -204,39 +202,39 @@ int32_t GroupOfWorkers::FinishJob() {
     case 13:
       // A network game's camps have no zone observer to count the zone's workers.
       if (!IsNetworkGame()) LowerZoneWorkerCount(Camp, Job.iZone);
-      kind = Job.bFood ? WORK_FOOD : WORK_MATERIAL;
+      kind = Job.bFood ? WORK_HARVEST_FOOD : WORK_HARVEST_MATERIAL;
       break;
-    case 15: kind = WORK_BUILD; break;
+    case 15: kind = WORK_BUILDING; break;
     case 16:
       if (C_AH_ROOM* room = RoomAt(*this, order.b)) Lower(room->NbWorkersForMaintenance);
-      kind = WORK_REPAIR;
+      kind = WORK_MAINTENANCE;
       break;
     case 17:
       if (C_AH_ROOM* room = RoomAt(*this, order.a)) Lower(room->NbWorkersOnHeaps);
-      kind = WORK_SUPPLY;
+      kind = WORK_HONEYDEW;
       break;
     case 18:
       if (C_AH_ROOM* room = RoomAt(*this, order.a)) Lower(room->NbWorkersTakingEggs);
-      kind = WORK_BROOD;
+      kind = WORK_EGGS;
       break;
     case 19:
       if (C_AH_ROOM* room = RoomAt(*this, order.b)) Lower(room->NbWorkersBringingFood);
-      kind = WORK_BROOD;
+      kind = WORK_EGGS;
       break;
     case 20:
     case 22:
       if (C_AH_ROOM* room = RoomAt(*this, order.a)) Lower(room->NbWorkersOnHeaps);
-      kind = WORK_BROOD;
+      kind = WORK_EGGS;
       break;
-    case 21: kind = WORK_BROOD; break;
+    case 21: kind = WORK_EGGS; break;
     case 23:
     case 24:
       if (C_AH_ROOM* room = RoomAt(*this, order.b)) Lower(room->NbWorkersBringingFood);
-      kind = WORK_PETS;
+      kind = WORK_BREEDING;
       break;
     case 25:
       if (C_AH_ROOM* room = RoomAt(*this, order.b)) Lower(room->NbWorkersBringingFood);
-      kind = WORK_SUPPLY;
+      kind = WORK_HONEYDEW;
       break;
     case 27:
     case 28: kind = WORK_MYCELIUM; break;
@@ -259,8 +257,11 @@ int32_t GroupOfWorkers::FinishJob() {
 void GroupOfWorkers::AbandonJob() {
   if (iSituation >= 1) {
     if (Job.iLayCycle != -1 && Job.iNbLoad > 0) {
-      DropLayCycleEggs(*this, Job.iNbLoad);
+      // The load goes first: a cycle left without eggs is released, and its release
+      // makes its workers, this group among them, give up their jobs again.
+      const int32_t eggs = Job.iNbLoad;
       ClearCarriedItems();
+      DropLayCycleEggs(*this, eggs);
     }
     const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(iSituation - 1) : nullptr;
     switch (Job.iJobCode) {
@@ -288,18 +289,18 @@ void GroupOfWorkers::AbandonJob() {
 
 int32_t GroupOfWorkers::GetJobRoomKind() const {
   switch (Job.iJobCode) {
-    case 13: return Job.bFood ? WORK_FOOD : WORK_MATERIAL;
-    case 15: return WORK_BUILD;
-    case 16: return WORK_REPAIR;
+    case 13: return Job.bFood ? WORK_HARVEST_FOOD : WORK_HARVEST_MATERIAL;
+    case 15: return WORK_BUILDING;
+    case 16: return WORK_MAINTENANCE;
     case 17:
     case 23:
-    case 24: return WORK_PETS;
+    case 24: return WORK_BREEDING;
     case 18:
     case 19:
     case 20:
     case 21:
-    case 22: return WORK_BROOD;
-    case 25: return WORK_SUPPLY;
+    case 22: return WORK_EGGS;
+    case 25: return WORK_HONEYDEW;
     case 27:
     case 28: return WORK_MYCELIUM;
     default: return -1;
@@ -375,20 +376,32 @@ WORKER_FEATURE(int32_t, MaxNbMyceliumSamplesCarried)
 WORKER_FEATURE(int32_t, MaxNbMiellatSamplesCarried)
 #undef WORKER_FEATURE
 
-// --- Least bodies. ---
+// --- The lay cycles' workers. ---
+
+namespace {
+
+C_AH_LAY_CYCLE* LayCycleOf(int32_t camp, int32_t layCycle) {
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  return anthill && anthill->LayCycles ? anthill->LayCycles->GetLayCycle(layCycle) : nullptr;
+}
+
+}  // namespace
 
 bool AddWorkerToLayCycle(int32_t camp, int32_t layCycle, int32_t groupId) {
-  NoteStubCall("C_AH_LAY_CYCLE::AddWorker", static_cast<long long>(layCycle) * 10000 + groupId);
-  (void)camp;
-  return layCycle >= 0;
+  C_AH_LAY_CYCLE* cycle = LayCycleOf(camp, layCycle);
+  if (!cycle) return false;
+  std::vector<int32_t>& workers = cycle->WorkersOfCycle;
+  if (std::find(workers.begin(), workers.end(), groupId) == workers.end()) workers.push_back(groupId);
+  return true;
 }
 
 void RemoveWorkerFromLayCycle(int32_t camp, int32_t layCycle, int32_t groupId) {
-  NoteStubCall("C_AH_LAY_CYCLE::RemoveWorker", static_cast<long long>(layCycle) * 10000 + groupId);
-  (void)camp;
+  if (C_AH_LAY_CYCLE* cycle = LayCycleOf(camp, layCycle))
+    cycle->WorkersOfCycle.erase(std::remove(cycle->WorkersOfCycle.begin(), cycle->WorkersOfCycle.end(), groupId),
+                                cycle->WorkersOfCycle.end());
 }
 
 void LowerZoneWorkerCount(int32_t camp, int32_t zone) {
-  NoteStubCall("C_AH_IA_OBSERVATOR::LowerZoneWorkerCount", zone);
-  (void)camp;
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  if (anthill && anthill->lpWorkPreferences) anthill->lpWorkPreferences->LowerZoneWorkerCount(zone);
 }

@@ -97,9 +97,9 @@ class GroupOfWorkers : public virtual GroupeDravonel {
   cGreenfly* lpGreenfly = nullptr;
 };
 
-// Least bodies until the anthill's lay cycles and its zone observer are built: a lay
-// cycle's list of workers (whether the anthill has it, add, remove); the worker
-// count of a harvested zone lowered by one.
+// A lay cycle's list of workers: the group's world id added (false when the camp's
+// anthill has no such cycle) or removed.
 bool AddWorkerToLayCycle(int32_t camp, int32_t layCycle, int32_t groupId);
 void RemoveWorkerFromLayCycle(int32_t camp, int32_t layCycle, int32_t groupId);
+// The worker count of a harvested zone (by zone id) lowered by one.
 void LowerZoneWorkerCount(int32_t camp, int32_t zone);

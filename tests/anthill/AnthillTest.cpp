@@ -224,7 +224,7 @@ TEST_F(AnthillTest, KeepingTheWorkersInTwiceOrdersThemBackOnce) {
   anthill->KeepWorkersInAnthill();
   anthill->KeepWorkersInAnthill();
   EXPECT_TRUE(anthill->AreWorkersKeptInside());
-  EXPECT_EQ(LoggedWith("C_AH_ANTHILL::OrderWorkersBackInside").size(), 1u);
+  // Which workers come back is checked with the worker groups.
   // The two kinds of work outside are off, the others untouched.
   EXPECT_EQ(outdoorWorkAllowed(), (std::vector<int>{0, 0}));
   EXPECT_EQ(preference[3].bAllowThisPreference, 1);

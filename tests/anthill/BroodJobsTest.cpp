@@ -1,14 +1,14 @@
 // The jobs on heaps and eggs, step by step: each call makes one step, a travel order
-// comes before the next, and the cases where the job ends or gives up. The queen's
-// eggs, the rooms' lists of heaps and the lay cycles are a small stand-in here.
+// comes before the next, and the cases where the job ends or gives up, on the real
+// queen's floor, lay cycles and lists of heaps of the egg rooms.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "anthill/Jobs.h"
 #include "anthill/JobsBrood.h"
+#include "anthill/LayCycle.h"
 #include "anthill/Mycelium.h"
 #include "anthill/RoomKinds.h"
 #include "core/Chronos.h"
@@ -25,81 +25,6 @@ enum { WORK_TIME = 200, NURSE_TIME = 300, CARRIED = 2 };
 enum { MYCELIUM = 27, TAKE_EGGS = 18, NURSE = 20, CARRY_RIPE = 21, TEND = 22 };
 enum { QUEEN_ROOM = 0, EGGS_ROOM = 1, HATCHING_ROOM = 2, MUSHROOM_ROOM = 3 };
 
-// The eggs on the queen's floor, the lay cycles and the rooms' heap lists.
-struct BroodWorld {
-  struct Egg {
-    int32_t cycle;
-    int32_t worker = -1;
-    bool present = true;
-  };
-  struct Cycle {
-    int32_t eggsRoom, hatchingRoom, eggsHeap, hatchingHeap;
-    int32_t places = 4;  // workers it still takes
-  };
-  std::vector<Egg> eggs;
-  std::map<int32_t, Cycle> cycles;
-  std::vector<int32_t> atThreshold, mature, toTend;
-};
-BroodWorld* world = nullptr;
-
-const S_AH_BROOD_SERVICES kStandIn = {
-    [](C_AH_ROOM*) {
-      for (size_t i = 0; i < world->eggs.size(); ++i)
-        if (world->eggs[i].present && world->eggs[i].worker == -1) return static_cast<int32_t>(i);
-      return -1;
-    },
-    [](C_AH_ROOM*, int32_t egg) { return world->eggs[static_cast<size_t>(egg)].cycle; },
-    [](C_AH_ROOM*, int32_t egg, V3E_VECTOR* point) {
-      *point = {100.0f + static_cast<float>(egg), 200.0f, 0.0f, 0.0f};
-      return true;
-    },
-    [](C_AH_ROOM*, int32_t egg, int32_t worker) { world->eggs[static_cast<size_t>(egg)].worker = worker; },
-    [](C_AH_ROOM*, int32_t egg) {
-      const bool there = world->eggs[static_cast<size_t>(egg)].present;
-      world->eggs[static_cast<size_t>(egg)].present = false;
-      return there;
-    },
-    [](C_AH_ANTHILL*, int32_t cycle, int32_t* eggsRoom, int32_t* hatchingRoom, int32_t* eggsHeap,
-       int32_t* hatchingHeap) {
-      auto it = world->cycles.find(cycle);
-      if (it == world->cycles.end()) return false;
-      *eggsRoom = it->second.eggsRoom;
-      *hatchingRoom = it->second.hatchingRoom;
-      *eggsHeap = it->second.eggsHeap;
-      *hatchingHeap = it->second.hatchingHeap;
-      return true;
-    },
-    [](C_AH_ANTHILL*, int32_t cycle, GroupOfWorkers*) {
-      auto it = world->cycles.find(cycle);
-      return it != world->cycles.end() && it->second.places-- > 0;
-    },
-    [](C_AH_ROOM* room, int32_t worker) {
-      auto* eggs = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(room);
-      for (auto it = world->atThreshold.begin(); it != world->atThreshold.end(); ++it)
-        if (C_AH_HEAP* heap = eggs->GetHeap(*it); heap && heap->WorkerID == -1) {
-          const int32_t slot = *it;
-          world->atThreshold.erase(it);
-          heap->WorkerID = worker;
-          return slot;
-        }
-      return -1;
-    },
-    [](C_AH_ROOM*) { return world->mature.empty() ? -1 : world->mature.front(); },
-    [](C_AH_ROOM*) { return !world->toTend.empty(); },
-    [](C_AH_ROOM* room, int32_t worker) {
-      auto* hatching = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(room);
-      for (auto it = world->toTend.begin(); it != world->toTend.end(); ++it)
-        if (C_AH_HEAP* heap = hatching->GetHeap(*it); heap && heap->WorkerID == -1) {
-          const int32_t slot = *it;
-          world->toTend.erase(it);
-          heap->WorkerID = worker;
-          return slot;
-        }
-      return -1;
-    },
-    [](C_AH_ROOM*, int32_t heap) { world->toTend.push_back(heap); },
-};
-
 class BroodJobsTest : public ColonyRoomsFixture {
  protected:
   void SetUp() override {
@@ -115,13 +40,14 @@ class BroodJobsTest : public ColonyRoomsFixture {
     f->TimeToNurse = NURSE_TIME;
     f->MaxNbMyceliumSamplesCarried = CARRIED;
     f->MaxNbEggsCarried = CARRIED;
-    world = &brood;
-    BroodServices = kStandIn;
     queen = Built<C_AH_ROOM_OF_QUEEN>(QUEEN_ROOM, QUEEN);
     eggs = Built<C_AH_ROOM_OF_EGGS>(EGGS_ROOM, EGGS);
     hatching = Built<C_AH_ROOM_OF_HATCHING>(HATCHING_ROOM, HATCHING);
     mushrooms = Built<C_AH_ROOM_OF_MYCELIUM>(MUSHROOM_ROOM, MUSHROOMS);
     ASSERT_TRUE(queen && eggs && hatching && mushrooms);
+    // Room on the floor for a few eggs.
+    delete queen->lpManageObjectEggs;
+    queen->lpManageObjectEggs = new C_SLOTLIST<S_EGGS>(8);
     S_GROUP_CREATION record;
     record.camp = CAMP;
     group = std::make_unique<GroupOfWorkers>(&record);
@@ -132,8 +58,6 @@ class BroodJobsTest : public ColonyRoomsFixture {
   }
   void TearDown() override {
     group.reset();
-    BroodServices = LeastBroodServices;
-    world = nullptr;
     ClosePackInsecteTypes();
     delete lpGlobals, lpGlobals = nullptr;
     ColonyRoomsFixture::TearDown();
@@ -152,14 +76,29 @@ class BroodJobsTest : public ColonyRoomsFixture {
   }
   void Work(uint32_t ms) { Time.dwCurrent += ms; }
   bool HasJob() const { return group->Job.iJobCode != 0; }
-  int32_t EggHeap(C_AH_ROOM_WITH_HEAPS* room, int32_t cycle, int32_t capacity) {
+  // An empty eggs heap of the capacity in the room; a cycle that takes it marks it.
+  int32_t EggHeap(C_AH_ROOM_WITH_HEAPS* room, int32_t capacity) {
     const float at[4] = {anthill->Origin[0] + room->x, anthill->Origin[1] + room->y, 0.0f, 0.0f};
-    const int32_t slot = room->AddHeap(C_AH_HEAP::TYPE_EGGS, -1, capacity, 1, 1.0f, at);
-    room->GetHeap(slot)->iLayCycle = cycle;
-    return slot;
+    return room->AddHeap(C_AH_HEAP::TYPE_EGGS, -1, capacity, 1, 1.0f, at);
   }
+  // A lay cycle of this queen room, eggs room and hatching room on the heaps (-1 none).
+  int32_t Cycle(int32_t eggsHeap, int32_t hatchingHeap) {
+    const int32_t id = anthill->LayCycles->AddLayCycle(0, QUEEN_ROOM, EGGS_ROOM, HATCHING_ROOM, eggsHeap, hatchingHeap);
+    EXPECT_NE(id, -1);
+    anthill->LayCycles->GetLayCycle(id)->iNbEggs = 10;
+    return id;
+  }
+  C_AH_LAY_CYCLE* CycleAt(int32_t id) const { return anthill->LayCycles->GetLayCycle(id); }
+  // An egg of the cycle laid on the queen's floor.
+  S_EGGS* Egg(int32_t cycle) {
+    queen->iCurrentLayCycleForQueen = cycle;
+    S_EGGS* egg = queen->GetEgg(queen->LayEgg(0));
+    queen->iCurrentLayCycleForQueen = -1;
+    EXPECT_NE(egg, nullptr);
+    return egg;
+  }
+  const std::vector<int32_t>& Workers(int32_t cycle) const { return CycleAt(cycle)->WorkersOfCycle; }
 
-  BroodWorld brood;
   C_AH_ROOM_OF_QUEEN* queen = nullptr;
   C_AH_ROOM_OF_EGGS* eggs = nullptr;
   C_AH_ROOM_OF_HATCHING* hatching = nullptr;
@@ -255,26 +194,33 @@ TEST_F(BroodJobsTest, AMushroomWorkerEndsWithoutMushroomsWhenItsMushroomGoesOrWh
 }
 
 TEST_F(BroodJobsTest, AnEggCarrierTakesEggsOfOneCycleAndLeavesTheOthersForAnotherTrip) {
-  brood.cycles[1] = {EGGS_ROOM, HATCHING_ROOM, EggHeap(eggs, 1, 10), -1};
-  brood.eggs = {{1}, {2}, {1}};
+  const int32_t one = Cycle(EggHeap(eggs, 10), -1);
+  const int32_t two = Cycle(EggHeap(eggs, 10), -1);
+  S_EGGS* first = Egg(one);
+  const int32_t firstSlot = first->iSlotInROQEggsList;
+  const float firstX = first->vPosition[0];
+  S_EGGS* other = Egg(two);
+  Egg(one);
   queen->NbWorkersTakingEggs = 0;
   Give(TAKE_EGGS, QUEEN_ROOM);
   EXPECT_FALSE(Step());
   EXPECT_EQ(queen->NbWorkersTakingEggs, 1);
   EXPECT_EQ(Travel().code, ORDER_GO_TO_PLACE);
   Arrive();
-  EXPECT_FALSE(Step());  // egg 0, of cycle 1, which the group now works for
-  EXPECT_EQ(group->Job.iLayCycle, 1);
-  EXPECT_EQ(brood.eggs[0].worker, 77);
-  EXPECT_EQ(Travel().a, 100.0f);
+  EXPECT_FALSE(Step());  // the first egg, of cycle one, which the group now works for
+  EXPECT_EQ(group->Job.iLayCycle, one);
+  EXPECT_EQ(Workers(one), std::vector<int32_t>{77});
+  EXPECT_EQ(first->WorkerID, 77);
+  EXPECT_EQ(Travel().a, firstX);
   Arrive();
   EXPECT_FALSE(Step());
   EXPECT_EQ(group->Job.iNbLoad, 1);
-  EXPECT_FALSE(brood.eggs[0].present);
-  // The next free egg is of cycle 2: the group leaves with the one it has.
+  EXPECT_EQ(queen->GetEgg(firstSlot), nullptr) << "taken off the floor";
+  EXPECT_TRUE(CycleAt(one)->EggsOfCycle.size() == 1u);
+  // The next free egg is of cycle two: the group leaves with the one it has.
   EXPECT_FALSE(Step());
   EXPECT_EQ(group->Job.iJobStep, 11);
-  EXPECT_EQ(brood.eggs[1].worker, -1);
+  EXPECT_EQ(other->WorkerID, -1);
   EXPECT_FALSE(Step());
   EXPECT_EQ(Travel().code, ORDER_GO_TO_PLACE);
   EXPECT_EQ(Travel().a, static_cast<float>(EGGS_ROOM));
@@ -283,30 +229,55 @@ TEST_F(BroodJobsTest, AnEggCarrierTakesEggsOfOneCycleAndLeavesTheOthersForAnothe
   EXPECT_EQ(Travel().code, ORDER_MOVE);
   Arrive();
   EXPECT_TRUE(Step());  // one egg put down, the load empty
-  EXPECT_EQ(eggs->GetHeap(brood.cycles[1].eggsHeap)->GetCount(), 1);
+  EXPECT_EQ(eggs->GetHeap(CycleAt(one)->iEggsHeap)->GetCount(), 1);
+  EXPECT_EQ(CycleAt(one)->iState, 2) << "its eggs heap under half full";
   EXPECT_FALSE(HasJob());
   EXPECT_EQ(queen->NbWorkersTakingEggs, 0);
+  EXPECT_TRUE(Workers(one).empty()) << "the group no longer works for the cycle";
 }
 
 TEST_F(BroodJobsTest, AnEggCarrierWhoseHeapWasReleasedGivesUpAndItsCycleLosesTheEggs) {
-  brood.cycles[1] = {EGGS_ROOM, HATCHING_ROOM, EggHeap(eggs, 1, 10), -1};
-  brood.eggs = {{1}, {1}};
+  const int32_t cycle = Cycle(EggHeap(eggs, 10), -1);
+  Egg(cycle), Egg(cycle);
   Give(TAKE_EGGS, QUEEN_ROOM);
   Step(), Arrive();
   for (int i = 0; i < CARRIED; ++i) Step(), Arrive(), Step();
   ASSERT_EQ(group->Job.iNbLoad, CARRIED);
   ASSERT_EQ(group->Job.iJobStep, 11);
   Step(), Arrive();
-  eggs->ReleaseHeap(brood.cycles[1].eggsHeap);
+  group->iSituation = CAMP + 1;
+  group->iSituation_Index = EGGS_ROOM;
+  eggs->ReleaseHeap(CycleAt(cycle)->iEggsHeap);
   EXPECT_TRUE(Step());
   EXPECT_FALSE(HasJob());
   EXPECT_EQ(group->Job.iNbLoad, 0) << "the eggs it carried are lost with the job";
+  EXPECT_EQ(CycleAt(cycle)->iNbEggs, 10 - CARRIED);
+  EXPECT_TRUE(Workers(cycle).empty());
 }
 
-TEST_F(BroodJobsTest, AGroupThatACycleCannotTakeGivesUpBeforeMoving) {
-  brood.cycles[1] = {EGGS_ROOM, HATCHING_ROOM, -1, -1, 0};
-  brood.eggs = {{1}};
-  brood.atThreshold = {EggHeap(eggs, 1, 10)};
+TEST_F(BroodJobsTest, AnEggCarrierWithTheLastEggsOfItsCycleGivesUpOnceAndTheCycleGoes) {
+  const int32_t cycle = Cycle(EggHeap(eggs, 10), -1);
+  Egg(cycle), Egg(cycle);
+  CycleAt(cycle)->iNbEggs = CARRIED;
+  Give(TAKE_EGGS, QUEEN_ROOM);
+  Step(), Arrive();
+  for (int i = 0; i < CARRIED; ++i) Step(), Arrive(), Step();
+  ASSERT_EQ(group->Job.iNbLoad, CARRIED);
+  group->iSituation = CAMP + 1;
+  group->iSituation_Index = QUEEN_ROOM;
+  group->AbandonJob();
+  EXPECT_EQ(CycleAt(cycle), nullptr);
+  EXPECT_FALSE(HasJob());
+  EXPECT_EQ(group->Job.iLayCycle, -1);
+  EXPECT_TRUE(Travel().IsEmpty());
+}
+
+TEST_F(BroodJobsTest, AGroupWhoseCycleIsGoneGivesUpBeforeMoving) {
+  const int32_t gone = 5;  // a cycle the anthill no longer has
+  Egg(gone);
+  const int32_t heap = EggHeap(eggs, 10);
+  eggs->GetHeap(heap)->iLayCycle = gone;
+  eggs->HeapsAtThreshold = {heap};
   for (int32_t code : {TAKE_EGGS, NURSE}) {
     SCOPED_TRACE(code);
     Give(code, code == TAKE_EGGS ? QUEEN_ROOM : EGGS_ROOM);
@@ -319,16 +290,17 @@ TEST_F(BroodJobsTest, AGroupThatACycleCannotTakeGivesUpBeforeMoving) {
 }
 
 TEST_F(BroodJobsTest, ANurseRipensItsHeapByOneAndFreesIt) {
-  brood.cycles[1] = {EGGS_ROOM, HATCHING_ROOM, -1, -1};
-  const int32_t heap = EggHeap(eggs, 1, 10);
+  const int32_t heap = EggHeap(eggs, 10);
+  const int32_t cycle = Cycle(heap, -1);
   eggs->GetHeap(heap)->fMaturity = 12.0f;
   eggs->GetHeap(heap)->bEggHeapOnIntermediaryThreshold = 1;
-  brood.atThreshold = {heap};
+  eggs->HeapsAtThreshold = {heap};
   Give(NURSE, EGGS_ROOM);
   Step(), Arrive();
   EXPECT_FALSE(Step());
   EXPECT_EQ(eggs->GetHeap(heap)->WorkerID, 77);
-  EXPECT_TRUE(brood.atThreshold.empty());
+  EXPECT_TRUE(eggs->HeapsAtThreshold.empty());
+  EXPECT_EQ(Workers(cycle), std::vector<int32_t>{77});
   Arrive();
   EXPECT_FALSE(Step());
   Work(NURSE_TIME - 1);
@@ -342,7 +314,7 @@ TEST_F(BroodJobsTest, ANurseRipensItsHeapByOneAndFreesIt) {
   EXPECT_EQ(eggs->NbWorkersOnHeaps, 0);
 
   // A heap that goes while it is nursed ends the job; no heap waiting ends it at once.
-  brood.atThreshold = {heap};
+  eggs->HeapsAtThreshold = {heap};
   Give(NURSE, EGGS_ROOM);
   Step(), Arrive(), Step(), Arrive(), Step();
   eggs->ReleaseHeap(heap);
@@ -355,16 +327,17 @@ TEST_F(BroodJobsTest, ANurseRipensItsHeapByOneAndFreesIt) {
 }
 
 TEST_F(BroodJobsTest, FillingTheLastPlaceOfAHatchingHeapListsItOnceForANurse) {
-  const int32_t ripe = EggHeap(eggs, 1, 10);
+  const int32_t ripe = EggHeap(eggs, 10);
+  const int32_t target = EggHeap(hatching, 3);
+  const int32_t cycle = Cycle(ripe, target);
+  CycleAt(cycle)->iState = C_AH_LAY_CYCLE::STATE_EGGS_FULL;  // its eggs heap filled and ripened
   eggs->GetHeap(ripe)->iNumberElements = 5;
-  brood.cycles[1] = {EGGS_ROOM, HATCHING_ROOM, ripe, EggHeap(hatching, 1, 3)};
-  brood.mature = {ripe};
-  const int32_t target = brood.cycles[1].hatchingHeap;
+  eggs->MatureHeaps = {ripe};
   hatching->GetHeap(target)->iNumberElements = 1;
   Give(CARRY_RIPE, EGGS_ROOM);
   Step(), Arrive();
   EXPECT_FALSE(Step());
-  EXPECT_EQ(group->Job.iLayCycle, 1);
+  EXPECT_EQ(group->Job.iLayCycle, cycle);
   Arrive();
   EXPECT_FALSE(Step());
   EXPECT_FALSE(Step());
@@ -376,46 +349,50 @@ TEST_F(BroodJobsTest, FillingTheLastPlaceOfAHatchingHeapListsItOnceForANurse) {
   EXPECT_FALSE(Step());
   Arrive();
   EXPECT_FALSE(Step());  // 2 of 3: not full yet
-  EXPECT_TRUE(brood.toTend.empty());
+  EXPECT_TRUE(hatching->HeapsToTend.empty());
   EXPECT_TRUE(Step());  // 3 of 3, the load empty
-  EXPECT_EQ(brood.toTend, std::vector<int32_t>{target});
+  EXPECT_EQ(hatching->HeapsToTend, std::vector<int32_t>{target});
+  EXPECT_EQ(CycleAt(cycle)->iState, 7);
   EXPECT_FALSE(HasJob());
 
-  // Eggs left over for a full heap: the group gives up.
+  // Eggs left over for a full heap: the group gives up, the heap listed once still.
   hatching->GetHeap(target)->iNumberElements = 2;
-  brood.toTend.clear();
+  hatching->HeapsToTend.clear();
   Give(CARRY_RIPE, EGGS_ROOM);
   Step(), Arrive(), Step(), Arrive(), Step(), Step(), Step(), Arrive(), Step(), Arrive();
   ASSERT_EQ(group->Job.iNbLoad, CARRIED);
   EXPECT_TRUE(Step());
-  EXPECT_EQ(brood.toTend, std::vector<int32_t>{target});
+  EXPECT_EQ(hatching->HeapsToTend, std::vector<int32_t>{target});
   EXPECT_FALSE(HasJob());
 }
 
 TEST_F(BroodJobsTest, ACarrierMeetingRipeEggsOfAnotherCycleLetsItsCycleGo) {
-  brood.cycles[1] = {EGGS_ROOM, HATCHING_ROOM, EggHeap(eggs, 1, 10), -1};
-  brood.cycles[2] = {EGGS_ROOM, HATCHING_ROOM, EggHeap(eggs, 2, 10), -1};
-  eggs->GetHeap(brood.cycles[2].eggsHeap)->iNumberElements = 4;
-  brood.mature = {brood.cycles[1].eggsHeap};
+  const int32_t one = Cycle(EggHeap(eggs, 10), -1);
+  const int32_t two = Cycle(EggHeap(eggs, 10), -1);
+  eggs->GetHeap(CycleAt(two)->iEggsHeap)->iNumberElements = 4;
+  eggs->MatureHeaps = {CycleAt(one)->iEggsHeap};
   Give(CARRY_RIPE, EGGS_ROOM);
   Step(), Arrive(), Step(), Arrive();
-  ASSERT_EQ(group->Job.iLayCycle, 1);
-  brood.mature = {brood.cycles[2].eggsHeap};
+  ASSERT_EQ(group->Job.iLayCycle, one);
+  eggs->MatureHeaps = {CycleAt(two)->iEggsHeap};
   EXPECT_FALSE(Step());
   EXPECT_EQ(group->Job.iLayCycle, -1);
+  EXPECT_TRUE(Workers(one).empty());
   EXPECT_EQ(group->Job.iJobStep, 18);
   EXPECT_FALSE(Step());
-  EXPECT_EQ(group->Job.iLayCycle, 2);
+  EXPECT_EQ(group->Job.iLayCycle, two);
+  EXPECT_EQ(Workers(two), std::vector<int32_t>{77});
 }
 
 TEST_F(BroodJobsTest, ATendingNurseStaysOnItsHeapUntilItHatches) {
-  brood.cycles[1] = {EGGS_ROOM, HATCHING_ROOM, -1, EggHeap(hatching, 1, 3)};
-  const int32_t heap = brood.cycles[1].hatchingHeap;
-  brood.toTend = {heap};
+  const int32_t heap = EggHeap(hatching, 3);
+  Cycle(-1, heap);
+  hatching->HeapsToTend = {heap};
   Give(TEND, HATCHING_ROOM);
   Step(), Arrive();
   EXPECT_FALSE(Step());
   EXPECT_EQ(hatching->GetHeap(heap)->WorkerID, 77);
+  EXPECT_TRUE(hatching->HeapsToTend.empty());
   Arrive();
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(Step());
@@ -425,6 +402,35 @@ TEST_F(BroodJobsTest, ATendingNurseStaysOnItsHeapUntilItHatches) {
   EXPECT_TRUE(Step());
   EXPECT_FALSE(HasJob());
   EXPECT_EQ(hatching->NbWorkersOnHeaps, 0);
+}
+
+TEST_F(BroodJobsTest, AbandoningInTheRoomReleasesTheEggOrMushroomTheGroupHeld) {
+  const int32_t cycle = Cycle(EggHeap(eggs, 10), -1);
+  S_EGGS* egg = Egg(cycle);
+  mushrooms->SetMyceliumValue(10.0f);
+  const int32_t mushroom = mushrooms->AddMushroom();
+  ASSERT_NE(mushroom, -1);
+  const struct {
+    int32_t code, room, step;
+    bool released;
+  } cases[] = {{TAKE_EGGS, QUEEN_ROOM, 12, true},    {MYCELIUM, MUSHROOM_ROOM, 2, true},
+               {MYCELIUM, MUSHROOM_ROOM, 12, true},  {MYCELIUM, MUSHROOM_ROOM, 18, true},
+               {MYCELIUM, MUSHROOM_ROOM, 19, false}, {TAKE_EGGS, EGGS_ROOM, 12, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " in " << c.room << " at " << c.step);
+    int32_t& worker = c.code == TAKE_EGGS ? egg->WorkerID : mushrooms->GetMushroom(mushroom)->WorkerID;
+    Give(c.code, c.code == TAKE_EGGS ? QUEEN_ROOM : MUSHROOM_ROOM);
+    Step();
+    group->Job.iJobStep = c.step;
+    group->Job.iSlot = c.code == TAKE_EGGS ? egg->iSlotInROQEggsList : mushroom;
+    worker = 77;
+    group->iSituation = CAMP + 1;
+    group->iSituation_Index = c.room;
+    group->AbandonJob();
+    EXPECT_EQ(worker, c.released ? -1 : 77);
+    EXPECT_FALSE(HasJob());
+    worker = -1;
+  }
 }
 
 TEST_F(BroodJobsTest, TheJobsEndAtTheirRoomWhenItIsOfAnotherKind) {

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "ai/Statistiques.h"
 #include "tests/anthill/BroodFixture.h"
+#include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfGourds.h"
 #include "world/GroupOfWorkers.h"
@@ -134,7 +136,7 @@ TEST_F(EggRoomTest, ATendedHatchingHeapRipensByItsNursesShareAndHatches) {
   EXPECT_EQ(hatching->GetHeap(slot), nullptr);
   EXPECT_EQ(eggs->GetHeap(eggsHeap), nullptr);
   EXPECT_EQ(anthill->DurationsOfLastLayCycles[0], 9000);
-  EXPECT_EQ(LoggedWith("C_STATISTIQUES::AddEvent").size(), 1u);
+  EXPECT_EQ(lpTheCamps->GetCivilizedCamp(CAMP)->lpStatistiques->GetValue(E_STATS_SCORE, STATS_SCORE_HATCHED), 1);
 }
 
 TEST_F(EggRoomTest, HatchedGourdAntsWithNoGourdRoomWithSpaceAreLost) {

@@ -241,6 +241,14 @@ TEST_F(PetRoomsTest, AGreenflyGroupGoesGrazingOnceNoneOfItsGreenfliesHoldsHoneyd
   EXPECT_EQ(greenflies->NbOfGroupsPresentInRoom, 1);
   EXPECT_EQ(greenflies->CountGroups(), 2);  // both keep their places
 
+  // Back from grazing, the group is home and available again.
+  milked->iRoomPlace = GREENFLY_ROOM;
+  milked->iRoomSlot = SlotOf(greenflies, milked);
+  milked->iTripState = GroupOfPets::TRIP_BACK;
+  EXPECT_TRUE(milked->StepGraze(nullptr));
+  EXPECT_EQ(greenflies->NbOfGroupsPresentInRoom, 2);
+  EXPECT_EQ(greenflies->GetPetGroup(milked->iRoomSlot)->bPresent, 1);
+
   greenflies->GetGreenfly(fullSlot, 3)->fHoneydew = 0.0f;
   EXPECT_EQ(greenflies->FindFullGreenfly(&number), -1);
   EXPECT_EQ(number, -1);

@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "ai/Observator.h"
 #include "anthill/Jobs.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "tests/anthill/BroodFixture.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
@@ -206,6 +209,101 @@ TEST_F(WorkPreferencesTest, OneFreeGroupGoesToTheFirstEmplacementThatFindsWork) 
               c.suited ? 100 : 0);
     SlotList_clear(camp->lpFreeWorkersList);
     for (int32_t k = 0; k < NB_WORKER_CASTES; ++k) SlotList_clear(camp->lpFreeWorkersListByCaste[k]);
+  }
+}
+
+// The local player's harvest: the ranked zones of the right kind that the camp
+// exploits, each while its workers stay within the share; none gives the event.
+TEST_F(WorkPreferencesTest, HarvestSendsAGroupToAnExploitedZoneOfItsKindWithinTheShare) {
+  ASSERT_NE(BuiltRoom(STOCK_ROOM, ENT1), nullptr);
+  C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+  ASSERT_NE(observer, nullptr);
+  lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>{});
+  enum { MATERIAL_ZONE = 0, FOOD_ZONE = 1, OTHER_FOOD_ZONE = 2 };
+  const int32_t ids[] = {501, 502, 503};
+  for (int32_t i = 0; i < 3; ++i) {
+    cZRFoodMaterial* zone = i == MATERIAL_ZONE ? static_cast<cZRFoodMaterial*>(new cZRMaterial(10, 1))
+                                               : static_cast<cZRFoodMaterial*>(new cZRFood(10, 1));
+    zone->iId = ids[i];
+    zone->iIndex = i;
+    lpZRList->Zones.push_back(zone);
+  }
+  auto exploit = [](int32_t index, bool exploited) {
+    static_cast<cZRFoodMaterial*>(lpZRList->GetZone(index))->Exploited[CAMP] = exploited ? 1 : 0;
+  };
+  struct Case {
+    const char* name;
+    int32_t ranked;  // zones ranked, in zone-list order
+    bool foodExploited, otherExploited;
+    int32_t sentToFood;    // groups already sent to the food zone
+    int32_t expectedZone;  // -1: no order, the event
+  };
+  const Case cases[] = {{"nothing ranked", 0, true, false, 0, -1},
+                        {"the food zone", 3, true, false, 0, ids[FOOD_ZONE]},
+                        {"not exploited", 3, false, false, 0, -1},
+                        {"over the share", 3, true, false, 2, -1},
+                        {"the next one", 3, true, true, 2, ids[OTHER_FOOD_ZONE]}};
+  for (int32_t& delay : WorkPreferenceDelays) delay = 0;
+  for (int32_t e = 0; e < NB_WORK_PREFERENCES; ++e) preferences->SetPreferenceAtEmplacement(e, e);
+  preferences->ReorderPreference(WORK_HARVEST_FOOD, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer->iNbRankedZones = c.ranked;
+    for (int32_t i = 0; i < c.ranked; ++i) observer->RankedZones[i] = {i, 1.0f};
+    exploit(MATERIAL_ZONE, true);
+    exploit(FOOD_ZONE, c.foodExploited);
+    exploit(OTHER_FOOD_ZONE, c.otherExploited);
+    observer->SetNbFoodZones((c.foodExploited ? 1 : 0) + (c.otherExploited ? 1 : 0));
+    preferences->ZoneWorkers.clear();
+    preferences->ZoneWorkers[ids[FOOD_ZONE]] = c.sentToFood;
+    for (int32_t& n : preferences->NbOfAppropriateWorkersAffectedToPreference) n = 0;
+    for (int32_t& n : preferences->NbOfOtherWorkersAffectedToPreference) n = 0;
+    SlotList_clear(camp->lpFreeWorkersList);
+    for (int32_t k = 0; k < NB_WORKER_CASTES; ++k) SlotList_clear(camp->lpFreeWorkersListByCaste[k]);
+    workers.clear();
+    GroupOfWorkers* group = FreeWorker(5);
+    events.clear();
+    preferences->Tab_Pref[WORK_HARVEST_FOOD].Update(0, 0);
+    if (c.expectedZone == -1) {
+      EXPECT_TRUE(Order(group).IsEmpty());
+      EXPECT_EQ(events, std::vector<int32_t>{NO_FOOD_ZONE});
+      continue;
+    }
+    EXPECT_TRUE(events.empty());
+    ASSERT_EQ(Order(group).code, 13);
+    EXPECT_EQ(Order(group).a, static_cast<float>(c.expectedZone));
+    EXPECT_EQ(Order(group).b, -1.0f);
+    EXPECT_EQ(Order(group).c, 0);  // food
+    EXPECT_EQ(preferences->GetZoneWorkerCount(c.expectedZone),
+              (c.expectedZone == ids[FOOD_ZONE] ? c.sentToFood : 0) + 1);
+  }
+  delete lpZRList, lpZRList = nullptr;
+}
+
+// A zone the player forbids sends its empty-handed harvesters home; the others keep on.
+TEST_F(WorkPreferencesTest, StoppingTheWorkersOfAZoneReleasesOnlyItsEmptyHandedHarvesters) {
+  struct Case {
+    const char* name;
+    int32_t code, zone;
+    bool carrying, stopped;
+  } cases[] = {{"empty-handed on the zone", 13, 7, false, true},
+               {"carrying from the zone", 13, 7, true, false},
+               {"on another zone", 13, 8, false, false},
+               {"on another job", 16, 7, false, false}};
+  std::vector<GroupOfWorkers*> made;
+  for (const Case& c : cases) {
+    GroupOfWorkers* group = FreeWorker(5);
+    group->GiveOrder(c.code, LEVEL_COLONY, 0.0f, 0.0f, 0);
+    group->UnregisterFree();
+    group->SetJob(c.code);
+    group->Job.iZone = c.zone;
+    if (c.carrying) group->AddCarriedItem(20);
+    made.push_back(group);
+  }
+  preferences->StopWorkersOnTarget(7);
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(made[i]->Job.iJobCode, cases[i].stopped ? 0 : cases[i].code);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "anthill/Anthill.h"
+#include "anthill/PreferencesOfLaying.h"
 #include "save/SaveLoad.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/ArmeeDravonel.h"
@@ -18,9 +20,10 @@ class GroupCreationTest : public GroupsFixture {
     ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 5, 3, 0, -1, 0), 8);
     ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 60, 0, 0, -1, 0), 49);
   }
-  GroupeDravonel* Create(int32_t code, int32_t camp = 0) {
+  GroupeDravonel* Create(int32_t code, int32_t camp = 0, int32_t count = 0) {
     S_GROUP_CREATION record;
     record.camp = camp;
+    record.count = count;
     record.x = 250.0f;
     record.y = 350.0f;
     return CreateGroup(code, CLASS, &record);
@@ -90,22 +93,27 @@ TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAnd
   std::unique_ptr<GroupeDravonel> wild(Create(GROUP_PREY, 49));
   EXPECT_EQ(lpTheCamps->GetCamp(49) ? static_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(49))->GetGroupCount() : -1,
             1);
-  std::unique_ptr<GroupeDravonel> civilized(Create(GROUP_WORKERS, 0));
-  EXPECT_EQ(Calls("C_AH_ANTHILL::AddPopulation " + std::to_string(civilized->Id)), 1);
+  C_AH_ANTHILL* anthill = lpTheCamps->GetCivilizedCamp(0)->GetAnthill();
+  ASSERT_NE(anthill, nullptr);
+  C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->lpPreferencesOfLaying;
+  if (laying->GetIndexOfType(CLASS) == -1) laying->AddLayPreference(CLASS);
+  const int32_t before = laying->GetPopulation(CLASS);
+  std::unique_ptr<GroupeDravonel> civilized(Create(GROUP_WORKERS, 0, 3));
+  EXPECT_EQ(laying->GetPopulation(CLASS), before + 3);
 
   InitPackSAVELOAD();
   lpSaveLoad->bLoadingSavedGame = 1;
-  std::unique_ptr<GroupeDravonel> loaded(Create(GROUP_WORKERS, 0));
+  std::unique_ptr<GroupeDravonel> loaded(Create(GROUP_WORKERS, 0, 3));
   std::unique_ptr<GroupeDravonel> loadedWild(Create(GROUP_PREY, 49));
-  EXPECT_EQ(Calls("C_AH_ANTHILL::AddPopulation " + std::to_string(loaded->Id)), 0);
+  EXPECT_EQ(laying->GetPopulation(CLASS), before + 3);
   EXPECT_EQ(static_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(49))->GetGroupCount(), 1);
   EXPECT_EQ(loaded->iSituation, -1);  // the save decides
   lpSaveLoad->bLoadingSavedGame = 0;
   ClosePackSAVELOAD();
 
   StartNetworkGame(0, 2);
-  std::unique_ptr<GroupeDravonel> networked(Create(GROUP_WORKERS, 0));
-  EXPECT_EQ(Calls("C_AH_ANTHILL::AddPopulation " + std::to_string(networked->Id)), 0);
+  std::unique_ptr<GroupeDravonel> networked(Create(GROUP_WORKERS, 0, 3));
+  EXPECT_EQ(laying->GetPopulation(CLASS), before + 3);
 }
 
 TEST_F(GroupCreationTest, FighterGroupsTakeASlotInTheirCampAndGiveItBack) {

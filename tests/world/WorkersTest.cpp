@@ -136,12 +136,15 @@ TEST_F(WorkersTest, FinishingAJobCountsItUnderItsWorkKindAndFreesTheGroup) {
   } cases[] = {{13, 2}, {15, 5}, {16, 4}, {17, 6}, {18, 3}, {19, 3}, {20, 3},
                {21, 3}, {22, 3}, {23, 8}, {24, 8}, {25, 6}, {27, 7}, {28, 7}};
   GroupOfWorkers* g = Workers();
+  C_AH_THE_LAY_CYCLES* cycles = lpTheAnthills->GetAnthill(CAMP)->LayCycles.get();
+  const int32_t cycle = cycles->AddLayCycle(0, -1, -1, -1, -1, -1);
+  ASSERT_NE(cycle, -1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     log.clear();
     StartJob(g, c.code);
     g->AddCarriedItem(20);
-    g->Job.iLayCycle = 4;
+    ASSERT_EQ(g->JoinLayCycle(cycle), 1);
     ASSERT_EQ(FreeCount(), 0);
     EXPECT_EQ(g->FinishJob(), 1);
     EXPECT_EQ(Lowered(),
@@ -155,7 +158,7 @@ TEST_F(WorkersTest, FinishingAJobCountsItUnderItsWorkKindAndFreesTheGroup) {
     EXPECT_EQ(g->bCounterSide, 1);
     EXPECT_EQ(Looks(g), (std::vector<int32_t>{6, 6}));
     for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) EXPECT_TRUE(g->Actions[level].IsEmpty()) << level;
-    EXPECT_TRUE(Logged("C_AH_LAY_CYCLE::RemoveWorker " + std::to_string(4 * 10000 + g->Id)));
+    EXPECT_TRUE(cycles->GetLayCycle(cycle)->WorkersOfCycle.empty()) << "the group left its lay cycle";
   }
   // Harvesting food counts under kind 1.
   StartJob(g, 13);
@@ -192,12 +195,16 @@ TEST_F(WorkersTest, FinishingLowersTheRoomCountOnlyDownToZero) {
 }
 
 TEST_F(WorkersTest, AHarvestsZoneCountIsLoweredOutsideNetworkGamesOnly) {
+  C_AH_THE_WORK_PREFERENCES* preferences = lpTheAnthills->GetAnthill(CAMP)->lpWorkPreferences;
+  preferences->ZoneWorkers[9] = 1;
   GroupOfWorkers* g = Workers();
-  StartJob(g, 13);
-  g->Job.iZone = 9;
-  EXPECT_EQ(g->FinishJob(), 1);
-  EXPECT_TRUE(Logged("C_AH_IA_OBSERVATOR::LowerZoneWorkerCount 9"));
-  log.clear();
+  for (int32_t left : {0, 0}) {  // lowered to 0, then not below
+    StartJob(g, 13);
+    g->Job.iZone = 9;
+    EXPECT_EQ(g->FinishJob(), 1);
+    EXPECT_EQ(preferences->GetZoneWorkerCount(9), left);
+  }
+  preferences->ZoneWorkers[9] = 1;
   InitPackReseau();
   lpReseau->bNetworkSession = 1;
   lpReseau->bGameStarted = 1;
@@ -205,16 +212,14 @@ TEST_F(WorkersTest, AHarvestsZoneCountIsLoweredOutsideNetworkGamesOnly) {
   g->SetJob(13);
   g->Job.iZone = 9;
   EXPECT_EQ(g->FinishJob(), 1);
-  EXPECT_FALSE(Logged("C_AH_IA_OBSERVATOR::LowerZoneWorkerCount 9"));
+  EXPECT_EQ(preferences->GetZoneWorkerCount(9), 1);
   EXPECT_EQ(Lowered().size(), 1u);
   ClosePackReseau();
 }
 
-TEST_F(WorkersTest, AbandoningInsideTheAnthillReleasesWhatEachJobHolds) {
-  const struct {
-    int32_t code, subState;
-    bool released;
-  } cases[] = {{18, 3, true}, {27, 2, true}, {27, 12, true}, {27, 18, true}, {27, 5, false}, {16, 3, false}};
+// What each job holds is released on the real rooms in the brood jobs' tests.
+TEST_F(WorkersTest, AbandoningInsideTheAnthillEndsEachJobAndFreesTheGroup) {
+  const struct { int32_t code, subState; } cases[] = {{18, 3}, {27, 2}, {27, 12}, {27, 18}, {27, 5}, {16, 3}};
   GroupOfWorkers* g = Workers();
   g->iSituation = CAMP + 1;
   g->iSituation_Index = ROOM_A;
@@ -226,7 +231,6 @@ TEST_F(WorkersTest, AbandoningInsideTheAnthillReleasesWhatEachJobHolds) {
     g->Job.iSlot = 1;
     g->iCurrentAction = LEVEL_COLONY;
     g->AbandonJob();
-    EXPECT_EQ(!LoggedWith("GroupOfWorkers::ReleaseJobHold").empty(), c.released);
     EXPECT_EQ(g->Job.iJobCode, 0);
     EXPECT_TRUE(g->Actions[LEVEL_COLONY].IsEmpty());
     EXPECT_EQ(g->bFree, 1);
@@ -324,16 +328,65 @@ TEST_F(WorkersTest, AnAttackOrderIsNeitherStartedNorSteppedAndStays) {
   EXPECT_TRUE(g->lpslTargetID->iNb_Slot_Inserted == 0);
 }
 
-TEST_F(WorkersTest, AJoinedLayCycleIsLeftAgain) {
+TEST_F(WorkersTest, AJoinedLayCycleCountsTheGroupAmongItsWorkersUntilItLeaves) {
   GroupOfWorkers* g = Workers();
+  g->Id = 41;
+  C_AH_THE_LAY_CYCLES* cycles = lpTheAnthills->GetAnthill(CAMP)->LayCycles.get();
+  ASSERT_NE(cycles, nullptr);
+  const int32_t id = cycles->AddLayCycle(0, -1, -1, -1, -1, -1);
+  ASSERT_NE(id, -1);
+  const std::vector<int32_t>& workers = cycles->GetLayCycle(id)->WorkersOfCycle;
   EXPECT_EQ(g->LeaveLayCycle(), -1);
-  EXPECT_EQ(g->JoinLayCycle(-1), -1);
-  EXPECT_EQ(g->Job.iLayCycle, -1);
-  EXPECT_EQ(g->JoinLayCycle(3), 1);
-  EXPECT_EQ(g->Job.iLayCycle, 3);
+  for (int32_t missing : {-1, id + 1}) {
+    SCOPED_TRACE(missing);
+    EXPECT_EQ(g->JoinLayCycle(missing), -1);
+    EXPECT_EQ(g->Job.iLayCycle, -1);
+  }
+  EXPECT_EQ(g->JoinLayCycle(id), 1);
+  EXPECT_EQ(g->JoinLayCycle(id), 1);
+  EXPECT_EQ(g->Job.iLayCycle, id);
+  EXPECT_EQ(workers, std::vector<int32_t>{41}) << "listed once";
   EXPECT_EQ(g->LeaveLayCycle(), 1);
   EXPECT_EQ(g->Job.iLayCycle, -1);
-  EXPECT_TRUE(Logged("C_AH_LAY_CYCLE::RemoveWorker " + std::to_string(3 * 10000 + g->Id)));
+  EXPECT_TRUE(workers.empty());
+}
+
+TEST_F(WorkersTest, KeepingTheWorkersInCallsBackTheGatherersAndTheIdleOutsideOnly) {
+  const struct {
+    const char* name;
+    int32_t situation, code;
+    bool carrying, called;
+  } cases[] = {{"idle outside", 0, 0, false, true},
+               {"gathering inside", CAMP + 1, 13, false, true},
+               {"carrying outside", 0, 13, true, false},
+               {"repairing inside", CAMP + 1, 16, false, false}};
+  std::vector<GroupOfWorkers*> made;
+  for (const auto& c : cases) {
+    GroupOfWorkers* g = Workers();
+    g->iSituation = c.situation;
+    if (c.code != 0) StartJob(g, c.code);
+    if (c.carrying) g->AddCarriedItem(5);
+    made.push_back(g);
+  }
+  C_AH_ANTHILL* home = lpTheAnthills->GetAnthill(CAMP);
+  home->KeepWorkersInAnthill();
+  const C_AH_PLACE* entrance = home->GetBuiltPlace(home->InAndOutPlaceID);
+  ASSERT_NE(entrance, nullptr);
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const cCodedAction& order = made[i]->Actions[LEVEL_COLONY];
+    if (cases[i].called) {
+      EXPECT_EQ(made[i]->Job.iJobCode, 0);
+      ASSERT_EQ(order.code, ORDER_MOVE);
+      EXPECT_NEAR(order.a, entrance->fXWorld, 60.0f);
+      EXPECT_NEAR(order.b, entrance->fYWorld, 60.0f);
+    } else {
+      EXPECT_EQ(made[i]->Job.iJobCode, cases[i].code);
+      EXPECT_EQ(order.code, cases[i].code);
+    }
+  }
+  for (GroupOfWorkers* g : made) g->iSituation = -1;
+  home->LetWorkersOut();
 }
 
 }  // namespace
