@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/GeneraleIA.h"
 #include "ai/Statistiques.h"
 #include "anthill/BuildMarker.h"
 #include "anthill/Corridor.h"
@@ -275,6 +276,9 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t 
   if (!place->GetFirstLight()) place->CreateLight();
   if (place->IsCorridor()) static_cast<C_AH_CORRIDOR*>(place)->UpdateHealth(this);
   RefreshDoors(index);
+  // A computer camp's defence keeps a danger record for every built place.
+  C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(iCamp) : nullptr;
+  if (civilized && civilized->IA_General_AH) civilized->IA_General_AH->AddPlace(index);
   return place;
 }
 
