@@ -203,7 +203,7 @@ void C_ARMY_MANAGER_INITIATIVE::Update(int ms) {
       const C_AH_ANTHILL* anthill = enemy ? enemy->GetAnthill() : nullptr;
       if (!anthill || anthill->RoomOfQueenWhereQueenIs == -1) continue;
       iTargetCamp = c;
-      ++uiProposalPasses;
+      ++uiProposalPasses[c];
       for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind) {
         ProposeObjectives(kind);
         LaunchNewObjectives(kind);

@@ -94,8 +94,8 @@ class C_ARMY_MANAGER_INITIATIVE {
   int32_t MessagesIAchancetohappen[NB_MESSAGE_KINDS] = {};
   // The game time this manager has run, the clock of the chat messages.
   uint32_t uiGameTime = 0;
-  // The proposal passes made against an enemy camp since the mission began.
-  uint32_t uiProposalPasses = 0;
+  // The proposal passes made against each enemy camp since the mission began.
+  uint32_t uiProposalPasses[16] = {};
   uint32_t uiRepelledAttackTime = 0;
   int32_t iRepelledAttackCamp = 99;
   uint8_t bGeneralAttack = 0;

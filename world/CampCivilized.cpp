@@ -1,5 +1,7 @@
 #include "world/CampCivilized.h"
 
+#include <algorithm>
+
 #include "ai/AnthillIA.h"
 #include "ai/ArmyManager.h"
 #include "ai/EggsManager.h"
@@ -246,7 +248,10 @@ int32_t C_CAMP_CIVILIZED::GetFoodNeedPerPeriod() const {
   if (IniVariables.FoodNeedEvalTimeInLayCartridges == 0) return 0;
   const float ratio = static_cast<float>(IniVariables.FoodNeedEvaluationTime) /
                       static_cast<float>(IniVariables.FoodNeedEvalTimeInLayCartridges);
-  return RoundHalfAway(static_cast<float>(sum) * ratio);
+  // A broken class table can give costs no counter holds: the need stays within a
+  // billion either way.
+  const float need = std::clamp(static_cast<float>(sum) * ratio, -1.0e9f, 1.0e9f);
+  return RoundHalfAway(need);
 }
 
 GroupOfWorkers* C_CAMP_CIVILIZED::FindWorkerGroupForJob(int32_t job) const {

@@ -38,7 +38,7 @@ class CampRunTest : public AIFixture {
           preferences->Tab_Pref[i].bAllowThisPreference != manager->Allowed[i])
         ++mismatches;
     }
-    proposalPasses = camp->IA_Manager->lp_manager_initiative->uiProposalPasses;
+    proposalPasses = camp->IA_Manager->lp_manager_initiative->uiProposalPasses[HUMAN];
     C_AH_IA_RECEIVER__ClosePack();
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();

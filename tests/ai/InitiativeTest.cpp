@@ -12,9 +12,14 @@ class InitiativeTest : public AIFixture {
   }
   C_ARMY_MANAGER_INITIATIVE* Initiative() const { return camp->IA_Manager->lp_manager_initiative.get(); }
   // Proposal passes of kind 1 against a camp.
+  // The proposal passes against the target camp since the last mark.
   int32_t Proposals(int32_t target) const {
-    return Count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives " + std::to_string(target * 100 + 1));
+    return static_cast<int32_t>(Initiative()->uiProposalPasses[target] - passesAtMark[target]);
   }
+  void Mark() {
+    for (int32_t c = 0; c < 16; ++c) passesAtMark[c] = Initiative()->uiProposalPasses[c];
+  }
+  uint32_t passesAtMark[16] = {};
   int32_t Objective(int32_t kind, int32_t state, int32_t attackKind = -1, int32_t score = 50) {
     C_ARMY_MANAGER_INITIATIVE* initiative = Initiative();
     const int32_t slot = initiative->NewObjective(kind);
@@ -42,11 +47,11 @@ TEST_F(InitiativeTest, ProposalsRunWhenTheirPeriodIsExceededOncePerEnemyCampWith
   EXPECT_EQ(Proposals(HUMAN), 2);
   EXPECT_EQ(Proposals(1), 1);
   EXPECT_EQ(Initiative()->iTargetCamp, 1);
-  EXPECT_EQ(Count("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives 12"), 0) << "kind 12 has no proposal";
+  EXPECT_FALSE(Initiative()->KindMayRun(12)) << "kind 12 has no proposal";
 
   // An ally is no target.
   camp->SetAllied(1);
-  log.clear();
+  Mark();
   for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
   EXPECT_EQ(Proposals(1), 0);
   EXPECT_EQ(Proposals(HUMAN), 1);

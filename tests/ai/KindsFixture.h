@@ -41,6 +41,10 @@ class KindsFixture : public AIFixture {
     SetClock(0);
     folder.Write("INI/army.ini", "[INITIATIVE]\nDtToProposeObjectives=500\nDtToManageObjectivesInProgress=500\n");
     MakeCamps();
+    // The kinds are tried on their own: the camp's anthill defence, which takes every
+    // new computer group into its reserve, stays out of this world.
+    defence = camp->IA_General_AH;
+    camp->IA_General_AH = nullptr;
     initiative = camp->IA_Manager->lp_manager_initiative.get();
     manager = camp->IA_Manager;
     initiative->iTargetCamp = HUMAN;
@@ -57,8 +61,11 @@ class KindsFixture : public AIFixture {
     lpGlobals = nullptr;
     SetClock(0);
     IniVariables.SizeOfQspSquare = savedSquare;
+    camp->IA_General_AH = defence;
     AIFixture::TearDown();
   }
+
+  C_AH_IA_GENERALE* defence = nullptr;
 
   static void SetClock(uint32_t ms) {
     Time.dwBegin = 0;

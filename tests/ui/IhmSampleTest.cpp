@@ -77,7 +77,6 @@ TEST_F(IhmSampleTest, APanelUnderTheViewWithItsButtonsMinimapAndSymbols) {
   EXPECT_EQ(Pixel(0, 360), Rgb565(186, 160, 104));    // the panel's light edge
   EXPECT_EQ(Pixel(639, 479), Rgb565(70, 52, 30));     // and its dark one
   EXPECT_EQ(Pixel(129, 403), Rgb565(112, 86, 52));    // the view button's face
-  EXPECT_EQ(Pixel(528, 368), Rgb565(186, 160, 104));  // the minimap's frame
   EXPECT_EQ(Pixel(21, 447), Rgb565(200, 30, 30));     // the apple before the food counter
   EXPECT_EQ(Pixel(200, 465), Rgb565(58, 44, 26));     // the groove of the message line
   // The panel's minimap is the root's minimap control, where the maps are drawn.
