@@ -50,30 +50,9 @@ void CollectBandUnits(Ihm* root, int32_t mode) {
     NoteStubCall("C_AH_THE_ANTHILLS::SelectInsectsInBox", mode);
     return;
   }
-  if (!lpTerrain || !lpS3DEngine) return;
-  UNIT_BAND band{static_cast<float>(root->iBandLeft),
-                 static_cast<float>(root->iBandTop),
-                 static_cast<float>(root->iBandRight),
-                 static_cast<float>(root->iBandBottom),
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 mode};
-  const int32_t corners[4][2] = {{root->iBandLeft, root->iBandTop},
-                                 {root->iBandRight, root->iBandTop},
-                                 {root->iBandLeft, root->iBandBottom},
-                                 {root->iBandRight, root->iBandBottom}};
-  for (int i = 0; i < 4; ++i) {
-    float x = 0.0f, y = 0.0f;
-    lpTerrain->PickGroundPoint(corners[i][0], corners[i][1], &x, &y);
-    band.xMin = i == 0 || x < band.xMin ? x : band.xMin;
-    band.xMax = i == 0 || x > band.xMax ? x : band.xMax;
-    band.yMin = i == 0 || y < band.yMin ? y : band.yMin;
-    band.yMax = i == 0 || y > band.yMax ? y : band.yMax;
-  }
-  root->iNbPickedUnits = CollectUnitsInScreenBox(&lpS3DEngine->QspRoot, band, SurfaceUnitScreen(), root->PickedUnits,
-                                                 root->iNbPickedUnits, IHM_NB_PICKED_UNITS);
+  root->iNbPickedUnits =
+      PickSurfaceUnitsInScreenBox(root->iBandLeft, root->iBandTop, root->iBandRight, root->iBandBottom, mode,
+                                  root->PickedUnits, root->iNbPickedUnits, IHM_NB_PICKED_UNITS);
 }
 
 // Every picked group is unmarked and the list emptied.

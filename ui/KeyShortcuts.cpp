@@ -456,18 +456,8 @@ void SelectGroupsOnScreen() {
       ihm->iNbPickedUnits = n < 0 ? 0 : (n > IHM_NB_PICKED_UNITS ? IHM_NB_PICKED_UNITS : n);
     }
   } else if (lpTerrain && lpS3DEngine) {
-    UNIT_BAND band{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h), 0.0f, 0.0f, 0.0f, 0.0f, 1};
-    const int32_t corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    for (int i = 0; i < 4; ++i) {
-      float x = 0.0f, y = 0.0f;
-      lpTerrain->PickGroundPoint(corners[i][0], corners[i][1], &x, &y);
-      band.xMin = i == 0 || x < band.xMin ? x : band.xMin;
-      band.xMax = i == 0 || x > band.xMax ? x : band.xMax;
-      band.yMin = i == 0 || y < band.yMin ? y : band.yMin;
-      band.yMax = i == 0 || y > band.yMax ? y : band.yMax;
-    }
-    ihm->iNbPickedUnits = CollectUnitsInScreenBox(&lpS3DEngine->QspRoot, band, SurfaceUnitScreen(), ihm->PickedUnits,
-                                                  ihm->iNbPickedUnits, IHM_NB_PICKED_UNITS);
+    ihm->iNbPickedUnits =
+        PickSurfaceUnitsInScreenBox(0, 0, w, h, 1, ihm->PickedUnits, ihm->iNbPickedUnits, IHM_NB_PICKED_UNITS);
   }
   if (ihm->iNbPickedUnits > 0 && lpSelection) {
     lpSelection->Clear();

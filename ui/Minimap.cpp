@@ -671,12 +671,14 @@ void Minimap::DrawCrossings(const Niveau& level) {
   }
 }
 
-void Minimap::Blit(int32_t x, int32_t y) {
+void Minimap::Blit(int32_t x, int32_t y) { BlitWithEvents(Picture, MAP_VIEW_SURFACE, x, y); }
+
+void Minimap::BlitWithEvents(const std::vector<uint16_t>& picture, int32_t view, int32_t x, int32_t y) {
   iScreenX = x, iScreenY = y;
-  Scratch = Picture;
+  Scratch = picture;
   MapEvents.SetPicture(Scratch.data(), XSiz, YSiz);
-  MapEvents.DrawAll(MAP_VIEW_SURFACE);
-  Portrait.Affiche(Picture.data(), Scratch.data(), XSiz, YSiz);
+  MapEvents.DrawAll(view);
+  Portrait.Affiche(picture.data(), Scratch.data(), XSiz, YSiz);
   if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
   const BLOCK_BUFFER block = {Scratch.data(), XSiz, YSiz, x, y};
   lpScreen->AfficheBuffer(&block);

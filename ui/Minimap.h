@@ -183,6 +183,9 @@ class Minimap {
   uint8_t bWholeMapPinned = 0;  // by its button, whatever the key
 
  private:
+  // The picture with the map events drawn on a copy and the portraits blended, blitted
+  // to the screen at (x, y).
+  void BlitWithEvents(const std::vector<uint16_t>& picture, int32_t view, int32_t x, int32_t y);
   void ReadIni();
   // Grows the fog grids to hold a level of side n, new cells as the fog option says.
   void FitFogToLevel(int32_t n);

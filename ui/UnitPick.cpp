@@ -4,6 +4,8 @@
 #include "render/CameraSarvek.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/QspSquare.h"
+#include "render/S3DEngine.h"
+#include "surface/Terrain.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
 
@@ -129,4 +131,28 @@ class cSurfaceUnitScreen : public IUnitScreen {
 IUnitScreen& SurfaceUnitScreen() {
   static cSurfaceUnitScreen screen;
   return screen;
+}
+
+int32_t PickSurfaceUnitsInScreenBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t mode,
+                                    int32_t* list, int32_t count, int32_t capacity) {
+  if (!lpTerrain || !lpS3DEngine) return count;
+  UNIT_BAND band{static_cast<float>(left),
+                 static_cast<float>(top),
+                 static_cast<float>(right),
+                 static_cast<float>(bottom),
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 mode};
+  const int32_t corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+  for (int i = 0; i < 4; ++i) {
+    float x = 0.0f, y = 0.0f;
+    lpTerrain->PickGroundPoint(corners[i][0], corners[i][1], &x, &y);
+    band.xMin = i == 0 || x < band.xMin ? x : band.xMin;
+    band.xMax = i == 0 || x > band.xMax ? x : band.xMax;
+    band.yMin = i == 0 || y < band.yMin ? y : band.yMin;
+    band.yMax = i == 0 || y > band.yMax ? y : band.yMax;
+  }
+  return CollectUnitsInScreenBox(&lpS3DEngine->QspRoot, band, SurfaceUnitScreen(), list, count, capacity);
 }

@@ -41,3 +41,9 @@ int32_t CollectUnitsInScreenBox(QspSquare* square, const UNIT_BAND& band, IUnitS
 
 // The searches over the engine's unit tree, through the outdoor camera.
 IUnitScreen& SurfaceUnitScreen();
+
+// The surface units inside the screen box (left, top)-(right, bottom), chosen by the
+// mode, appended to the list as CollectUnitsInScreenBox does; the ground box is the
+// one under the box's four corners. Returns the new count.
+int32_t PickSurfaceUnitsInScreenBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t mode,
+                                    int32_t* list, int32_t count, int32_t capacity);

@@ -380,13 +380,7 @@ void Minimap::DrawAnthillMap() {
 void Minimap::BlitAnthillMap(int32_t x, int32_t y) {
   iScreenX = x, iScreenY = y;
   if (AnthillComposed.size() != Scratch.size()) return;
-  Scratch = AnthillComposed;
-  MapEvents.SetPicture(Scratch.data(), XSiz, YSiz);
-  MapEvents.DrawAll(MAP_VIEW_ANTHILL);
-  Portrait.Affiche(AnthillComposed.data(), Scratch.data(), XSiz, YSiz);
-  if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
-  const BLOCK_BUFFER block = {Scratch.data(), XSiz, YSiz, x, y};
-  lpScreen->AfficheBuffer(&block);
+  BlitWithEvents(AnthillComposed, MAP_VIEW_ANTHILL, x, y);
 }
 
 void Minimap::UpdateAnthillMapStep(int32_t tab) {
