@@ -602,14 +602,18 @@ void ToggleWhileDragging(Controle* c) {
   if (icon && IsDragging()) Toggle(icon);
 }
 
-void AnthillDraw(Controle* c) {
+// The control's icon when the view is the one it is drawn in; otherwise it counts as
+// too far and is not drawn.
+IconeVolante* IconShownIn(Controle* c, int32_t state) {
   IconeVolante* icon = IconOf(c);
+  if (!icon) return nullptr;
+  icon->bTooFar = GetCurrentState() != state ? 1 : 0;
+  return icon->bTooFar ? nullptr : icon;
+}
+
+void AnthillDraw(Controle* c) {
+  IconeVolante* icon = IconShownIn(c, STATE_SURFACE);
   if (!icon) return;
-  if (GetCurrentState() != STATE_SURFACE) {
-    icon->bTooFar = 1;
-    return;
-  }
-  icon->bTooFar = 0;
   C_ICONIZED_OBJECT* o = icon->lpObject;
   if (o && !icon->IsMasked()) {
     TakeObjectPosition(icon);
@@ -685,13 +689,8 @@ void ZoneRightRelease(Controle* c) {
 }
 
 void ZoneDraw(Controle* c) {
-  IconeVolante* icon = IconOf(c);
+  IconeVolante* icon = IconShownIn(c, STATE_SURFACE);
   if (!icon) return;
-  if (GetCurrentState() != STATE_SURFACE) {
-    icon->bTooFar = 1;
-    return;
-  }
-  icon->bTooFar = 0;
   C_ICONIZED_OBJECT* o = icon->lpObject;
   if (!o) return;
   TakeObjectPosition(icon);
@@ -780,13 +779,8 @@ void DrawRoomGauge(const C_AH_ROOM* room, int32_t x, int32_t y, int32_t h) {
 }
 
 void RoomDraw(Controle* c) {
-  IconeVolante* icon = IconOf(c);
+  IconeVolante* icon = IconShownIn(c, STATE_ANTHILL);
   if (!icon) return;
-  if (GetCurrentState() != STATE_ANTHILL) {
-    icon->bTooFar = 1;
-    return;
-  }
-  icon->bTooFar = 0;
   C_ICONIZED_OBJECT* o = icon->lpObject;
   auto* room = dynamic_cast<C_AH_ROOM*>(o);
   const C_AH_ANTHILL* viewed = ViewedAnthill();
