@@ -1,6 +1,6 @@
 #include "anthill/ResourceTypeValues.h"
 
-#include "core/StubCalls.h"
+#include "surface/ZRList.h"
 
 S_RESOURCE_TYPE_VALUE ResourceTypeValues[NB_RESOURCE_TYPES];
 
@@ -8,9 +8,9 @@ namespace {
 
 bool IsType(int32_t type) { return type >= 0 && type < NB_RESOURCE_TYPES; }
 
-struct SampleValues {
-  SampleValues() { ResetResourceTypeValues(); }
-} sampleValues;
+struct SimpleValues {
+  SimpleValues() { ResetResourceTypeValues(); }
+} simpleValues;
 
 }  // namespace
 
@@ -23,18 +23,18 @@ void ResetResourceTypeValues() {
 }
 
 int32_t GetMaterialValueOfType(int32_t type) {
-  NoteStubCall("GetMaterialValueOfType", type);
-  return IsType(type) ? ResourceTypeValues[type].material : 0;
+  if (!IsType(type)) return 0;
+  return lpZRList ? lpZRList->Types[type].MaterialValue : ResourceTypeValues[type].material;
 }
 
 int32_t GetFoodValueOfType(int32_t type) {
-  NoteStubCall("GetFoodValueOfType", type);
-  return IsType(type) ? ResourceTypeValues[type].food : 0;
+  if (!IsType(type)) return 0;
+  return lpZRList ? lpZRList->Types[type].FoodValue : ResourceTypeValues[type].food;
 }
 
 int32_t GetTypeOfLargestMaterialValue() {
-  NoteStubCall("GetTypeOfLargestMaterialValue");
-  // The first of the largest, as the table's reader keeps it.
+  // The list keeps the first of the largest as it reads the table.
+  if (lpZRList) return lpZRList->iMaxMaterialType;
   int32_t best = 0;
   for (int32_t t = 1; t < NB_RESOURCE_TYPES; ++t)
     if (ResourceTypeValues[t].material > ResourceTypeValues[best].material) best = t;

@@ -1,10 +1,10 @@
 // What the anthill reads of the resource-type table: the material and food value of
 // one point of each resource type, and the type with the largest material value.
 //
-// Least bodies: the zone list that reads the table from the resources file is not
-// built yet. Until it is, the values come from the table below, which holds the
-// sample game's values (each material worth 1, each food worth 10) and which tests
-// may change.
+// The table belongs to the zone list, which reads it from the resources file with
+// the mission's other surface modules; the anthills exist only alongside it. Where
+// no zone list exists (a test of the anthill alone) the values come from
+// ResourceTypeValues below, which such tests set.
 #pragma once
 #include <cstdint>
 
@@ -23,9 +23,11 @@ struct S_RESOURCE_TYPE_VALUE {
 };
 extern S_RESOURCE_TYPE_VALUE ResourceTypeValues[NB_RESOURCE_TYPES];
 
-// Least bodies; 0 for a value that is no type.
+// 0 for a value that is no type.
 int32_t GetMaterialValueOfType(int32_t type);
 int32_t GetFoodValueOfType(int32_t type);
+// The first of the types with the largest material value.
 int32_t GetTypeOfLargestMaterialValue();
-// Puts the sample values back.
+// The table used without a zone list back to simple values: each material type
+// worth 1, each food type worth 10.
 void ResetResourceTypeValues();

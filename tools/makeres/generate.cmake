@@ -11,7 +11,7 @@ endforeach()
 sarvek_generate(OUTPUT NIVEAUX/TEST/ZONES.FRS
   COMMAND $<TARGET_FILE:makeres> zones ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt ${SARVEK_DATA_DIR}/NIVEAUX/TEST/ZONES.FRS
   DEPENDS makeres ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt)
-foreach(model GRAINE BAIE BAIE1 BAIE2 BAIE3 FEUILLE FRUIT CHAMPI VIANDE BRINDILLE)
+foreach(model GRAINE BAIE BAIE1 BAIE2 BAIE3 FEUILLE FRUIT CHAMPI VIANDE BRINDILLE CAILLOU ECORCE)
   string(TOLOWER ${model} name)
   sarvek_generate(OUTPUT O3D/RES/${model}.O3D
     COMMAND $<TARGET_FILE:makemodel> ${PROJECT_SOURCE_DIR}/data/src/models/res_${name}.txt ${SARVEK_DATA_DIR}/O3D/RES/${model}.O3D
