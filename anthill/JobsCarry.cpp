@@ -8,11 +8,12 @@
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "surface/AllResources.h"
 #include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
 
@@ -94,21 +95,44 @@ void Raise(const GroupOfWorkers& group, int32_t room, int32_t C_AH_ROOM::*counte
 
 }  // namespace
 
-// The zone list's services the gathering job uses, not built yet: least bodies.
+// The zone list's services the gathering job uses. The job keeps an item by its slot
+// in the zone's item list: the item may be eaten up meanwhile, and a slot is checked
+// again at every step where a pointer could dangle.
 
-bool ZoneFirstItem(int32_t zone, int32_t*, V3E_VECTOR*) {
-  NoteStubCall("C_ZR_LIST::GetFirstItem", zone);
-  return false;
+namespace {
+
+cZRFoodMaterial* HarvestZone(int32_t zone) {
+  return lpZRList ? dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(zone)) : nullptr;
 }
+
+}  // namespace
+
+bool ZoneFirstItem(int32_t zone, int32_t* item, V3E_VECTOR* position) {
+  float x = -1.0f, y = -1.0f;
+  int32_t type = -1, points = -1;
+  cResourceInstance* found = nullptr;
+  *item = -1;
+  if (!lpZRList || !lpZRList->PickItemOfZone(zone, &x, &y, &type, &points, &found)) return false;
+  *item = found->iSlot;
+  *position = V3E_VECTOR{x, y, found->vSavedVector[2], 0.0f};
+  return true;
+}
+
 bool ZoneHasItem(int32_t zone, int32_t item) {
-  NoteStubCall("C_ZR_LIST::HasItem", zone * 1000 + item);
-  return false;
+  const cZRFoodMaterial* z = HarvestZone(zone);
+  return z && lpZRList->FindItemInZone(zone, z->GetItem(item)) >= 0;
 }
-int32_t ExtractResourcePoint(int32_t item) {
-  NoteStubCall("C_RESOURCE_CATALOGUE::ExtractPoint", item);
-  return -1;
+
+int32_t ExtractResourcePoint(int32_t zone, int32_t item) {
+  const cZRFoodMaterial* z = HarvestZone(zone);
+  cResourceInstance* found = z && lpZRList->FindItemInZone(zone, z->GetItem(item)) >= 0 ? z->GetItem(item) : nullptr;
+  if (!found || !lpAllResources || lpAllResources->ExtractPoint(found) < 0) return -1;
+  return found->iDiversity;
 }
-void MarkCampAtZone(int32_t zone, int32_t camp) { NoteStubCall("C_ZR_LIST::MarkCampPresent", zone * 100 + camp); }
+
+void MarkCampAtZone(int32_t zone, int32_t camp) {
+  if (cZRFoodMaterial* z = HarvestZone(zone)) z->AddPresence(camp);
+}
 // Without a zone list (outside a mission) the sample game's value, as for the
 // resource values.
 float BuildPointsPerMaterialPoint() { return lpZRList ? lpZRList->BuildPointsPerMaterialPoint : 1.0f; }
@@ -224,7 +248,7 @@ bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
       }
       MarkCampAtZone(job.iZone, group.Camp);
       if (!JobWorkDone(group, features ? features->TimeToExtractRessource : 0)) return false;
-      const int32_t type = ExtractResourcePoint(job.iResourceItem);
+      const int32_t type = ExtractResourcePoint(job.iZone, job.iResourceItem);
       if (type == -1) {
         job.iJobStep = Carrying(group) ? STEP_GO_TO_A : JOB_STEP_FINISHED;
         return false;

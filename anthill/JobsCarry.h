@@ -18,13 +18,14 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order);
 bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order);
 bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order);
 
-// The zone list's services, not built yet: least bodies that note their calls and
-// offer nothing: the first item of a resource zone and where it lies, whether the
-// item is still in its zone, the resource type of a point extracted from it (-1:
-// none), the camp's presence at the zone.
+// The zone list's services: an extractable item of a food or material zone (its
+// slot in the zone's item list) and where it lies, false when the zone is empty or
+// has none; whether the slot still holds an item with points in the zone; a point
+// taken from that item, its resource type (-1: nothing taken); the camp's presence
+// counted at the zone.
 bool ZoneFirstItem(int32_t zone, int32_t* item, V3E_VECTOR* position);
 bool ZoneHasItem(int32_t zone, int32_t item);
-int32_t ExtractResourcePoint(int32_t item);
+int32_t ExtractResourcePoint(int32_t zone, int32_t item);
 void MarkCampAtZone(int32_t zone, int32_t camp);
 // The building points of a material point (the zone list's "BuildPointsPerMaterialPoint").
 float BuildPointsPerMaterialPoint();
