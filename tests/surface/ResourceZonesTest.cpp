@@ -345,7 +345,7 @@ TEST_F(ResourceZones, TheSampleLevelsZonesLoadWithItemsOfItsCatalogue) {
   const std::vector<uint8_t> types = ReadBuilt("INI/RESOURCES.BIN");
   catalogue = ReadResourceRecords(types);
   ASSERT_EQ(catalogue.size(), 88u);
-  EXPECT_EQ(catalogue[5].ExtraStages, 3);
+  EXPECT_EQ(catalogue[32].ExtraStages, 3);
   iTailleNiveau = 64;
   Make();
   ASSERT_EQ(List().LoadZonesBytes(ReadBuilt("NIVEAUX/TEST/ZONES.FRS"), "ZONES.FRS"), 0);
