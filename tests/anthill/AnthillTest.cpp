@@ -119,7 +119,10 @@ TEST_F(AnthillTest, TheSampleLevelLaysOutTheAnthillsOfBothRaces) {
     int32_t camp;
     std::vector<int32_t> places;
     int32_t stock;
-  } cases[] = {{CAMP, {0, 1, 2, 3, 136, 137, 138}, 1}, {8, {0, 1, 3, 136, 138}, 1}};
+  } cases[] = {// Race 5: queen, stock, eggs and hatching rooms, then one level deeper the mushroom,
+               // gourds', beetles', greenflies' and gnats' rooms.
+               {CAMP, {0, 1, 2, 3, 4, 5, 6, 7, 8, 136, 137, 138, 139, 140, 141, 142, 143}, 1},
+               {8, {0, 1, 3, 136, 138}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.camp);
     C_AH_ANTHILL* a = lpTheAnthills->GetAnthill(c.camp);

@@ -200,7 +200,46 @@ void AddRoomWall(ModelDescription& model, int root, const Materials& m, float he
 
 // What each room kind has on its floor.
 void AddFurniture(ModelDescription& model, int root, const Materials& m, const std::string& code) {
-  if (code == "OEU1" || code == "OEU2" || code == "SOL1") {
+  if (code == "OEU2") {
+    // The seven places where the eggs are laid.
+    const float centres[7][2] = {{-24, -22}, {0, -26}, {24, -22}, {-28, 4}, {0, 0}, {28, 4}, {0, 26}};
+    for (int i = 0; i < 7; ++i)
+      AddModelPrism(model, "spot" + std::to_string(i), root, m.pale, centres[i][0], centres[i][1],
+                    BowlHeight(30.0f) - 0.6f, 7.0f, 1.0f, 10);
+  } else if (code == "MYC1") {
+    // Beds of chewed leaves where the mycelium grows, pale with its threads.
+    const int beds = AddMaterial(model, "mycelium bed", {230, 228, 215}, nullptr);
+    for (int i = 0; i < 6; ++i) {
+      const float a = 2 * kPi * float(i) / 6.0f + 0.5f;
+      AddModelPrism(model, "bed" + std::to_string(i), root, beds, 32.0f * std::cos(a), 32.0f * std::sin(a),
+                    BowlHeight(32.0f) - 0.5f, 10.0f + 2.0f * Bump(i, 21), 2.5f, 9);
+    }
+  } else if (code == "ELC1" || code == "ELM1") {
+    // The pets' troughs of food and their straw.
+    const int trough = AddMaterial(model, "trough", {150, 110, 70}, nullptr);
+    for (int i = 0; i < 3; ++i) {
+      const float a = 2 * kPi * float(i) / 3.0f + 1.0f;
+      const float x = 30.0f * std::cos(a), y = 30.0f * std::sin(a);
+      AddModelBox(model, "trough" + std::to_string(i), root, trough, x, y, BowlHeight(30.0f) + 0.5f, 14.0f, 6.0f, 2.0f);
+      AddModelBox(model, "feed" + std::to_string(i), root, m.food, x, y, BowlHeight(30.0f) + 1.6f, 11.0f, 4.0f, 0.6f);
+    }
+    AddModelBox(model, "straw", root, m.straw, 0, 0, BowlHeight(0.0f) + 0.2f, 22.0f, 14.0f, 1.0f);
+  } else if (code == "ELP1") {
+    // Green stalks the greenflies suck on.
+    const int stalk = AddMaterial(model, "stalk", {110, 170, 70}, nullptr);
+    for (int i = 0; i < 5; ++i) {
+      const float a = 2 * kPi * float(i) / 5.0f;
+      AddModelPrism(model, "stalk" + std::to_string(i), root, stalk, 28.0f * std::cos(a), 28.0f * std::sin(a),
+                    BowlHeight(28.0f), 2.0f, 14.0f + 6.0f * Bump(i, 22), 6);
+    }
+  } else if (code == "GOU1") {
+    // The pegs on which the gourd ants hang.
+    for (int i = 0; i < 4; ++i) {
+      const float a = 2 * kPi * float(i) / 4.0f + 0.78f;
+      AddModelPrism(model, "peg" + std::to_string(i), root, m.stake, 34.0f * std::cos(a), 34.0f * std::sin(a),
+                    BowlHeight(34.0f), 2.5f, 18.0f, 6);
+    }
+  } else if (code == "OEU1" || code == "SOL1") {
     // The four places where the eggs are laid.
     const float centres[4][2] = {{-20, -20}, {20, -20}, {-20, 20}, {20, 20}};
     for (int i = 0; i < 4; ++i)

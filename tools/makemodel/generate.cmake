@@ -110,7 +110,7 @@ foreach(race ROUSS NAINE)
   sarvek_generate(OUTPUT O3D/AH/B/${race}/Ffd_rous.O3D
     COMMAND $<TARGET_FILE:makemodel> anthill shell ${SARVEK_DATA_DIR}/O3D/AH/B/${race}/Ffd_rous.O3D
     DEPENDS makemodel)
-  foreach(code OEU1 REI1 ECL1 ENT1 GAR1 COU1)
+  foreach(code OEU1 OEU2 REI1 ECL1 ECL2 SOL1 ENT1 ENT2 MYC1 ELC1 ELP1 ELM1 GOU1 GAR1 COU1)
     sarvek_generate(OUTPUT O3D/AH/R/${race}/${code}.O3D
       COMMAND $<TARGET_FILE:makemodel> anthill ${code} ${SARVEK_DATA_DIR}/O3D/AH/R/${race}/${code}.O3D
       DEPENDS makemodel)
