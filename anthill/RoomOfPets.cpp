@@ -134,7 +134,8 @@ GroupeDravonel* C_AH_ROOM_OF_GENERATION::MakeGroup(int32_t groupCode, const char
   C_AH_ANTHILL* anthill = GetAnthill();
   DefObjet3D* def = nullptr;
   if (!anthill || !lpS3DEngine || !lpS3DEngine->FindDefObjet3D(model, &def) || !def) return nullptr;
-  const int32_t type = FindClassIndex(def->iRace, def->iClasse);
+  // The pack gives each model its class.
+  const int32_t type = def->iClasse;
   if (type < 0 || type >= NB_INSECT_CLASSES) return nullptr;
   V3E_VECTOR point{};
   float height = 0.0f;
