@@ -62,6 +62,12 @@ class IconeVolante : public Controle {
   // Raises event 9: its row draws it.
   void Draw(int32_t ox, int32_t oy) override;
   void DrawDragged(int32_t mx, int32_t my) override;
+  // A numbered army's icon stands for the group's: the group's own is not shown.
+  void MarkArmyMember() { bArmyMember = 1; }
+  // Set by the beetles' drop of a burst group, cleared by the group once its insects
+  // stand on the ground again.
+  void SetDropMark() { iDropMark = 1; }
+  void ClearDropMark() { iDropMark = 0; }
   void Highlight() { bHighlighted = 1; }
   void Unhighlight() { bHighlighted = 0; }
   bool IsHighlighted() const { return bHighlighted != 0; }
@@ -83,6 +89,7 @@ class IconeVolante : public Controle {
   uint8_t bTooFar = 0;
   uint8_t bArmyMember = 0;
   uint8_t bDragMark = 0;
+  int32_t iDropMark = 0;
   C_ICONIZED_OBJECT* lpObject;
   int32_t bHighlighted = 0;
   int32_t iHiddenSlot = -1;

@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
+#include "insects/Crossing.h"
+#include "insects/InsecteVolant.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
@@ -49,11 +52,34 @@ void Set(int32_t source, int32_t target, ICON_ACTION click, ICON_ACTION drop) {
   IconsAssociations[source][2 * target + 1] = reinterpret_cast<intptr_t>(drop);
 }
 
-// The point in front of an anthill where groups go to enter it. Least body: the
-// anthill's entrance place is not known to the interface, so no point is given.
-bool AnthillEntrancePoint(Controle* anthill, float*, float*) {
-  NoteStubCall("C_AH_ANTHILL::GetBuiltPlace", anthill ? anthill->iType : -1);
-  return false;
+// The point groups walk to to enter an anthill: its entrance place, in world
+// coordinates. False, and no order, for an anthill without a built entrance place.
+bool AnthillEntrancePoint(Controle* icon, float* x, float* y) {
+  const auto* flying = dynamic_cast<IconeVolante*>(icon);
+  const auto* anthill = flying ? dynamic_cast<const C_AH_ANTHILL*>(flying->lpObject) : nullptr;
+  const C_AH_PLACE* entrance = anthill ? anthill->GetBuiltPlace(anthill->InAndOutPlaceID) : nullptr;
+  if (!entrance) return false;
+  *x = entrance->x + anthill->Origin[0];
+  *y = entrance->y + anthill->Origin[1];
+  return true;
+}
+
+// The two mouths of the crossing whose mouth stands at (x, y): the one in the point's
+// cell of the crossing grid and the one in the neighbour cell its direction gives. A
+// mouth that is missing counts as the point (0, 0); false when there is no crossing
+// object or the cell is off the grid.
+bool CrossingEnds(float x, float y, float ends[2][2]) {
+  if (!lpCrossing) return false;
+  const int32_t column = static_cast<int32_t>((x + 50.0f) * 0.01f), row = static_cast<int32_t>((y + 50.0f) * 0.01f);
+  int32_t otherColumn = 0, otherRow = 0;
+  if (CrossingNeighbourCell(column, row, &otherColumn, &otherRow) < 0) return false;
+  const cCrossingObject* mouths[2] = {lpCrossing->GetPassage(column, row),
+                                      lpCrossing->GetPassage(otherColumn, otherRow)};
+  for (int i = 0; i < 2; ++i) {
+    ends[i][0] = mouths[i] ? mouths[i]->fPosX : 0.0f;
+    ends[i][1] = mouths[i] ? mouths[i]->fPosY : 0.0f;
+  }
+  return true;
 }
 
 }  // namespace
@@ -231,7 +257,24 @@ void AssocBeetleCarryGroup(Controle* selected, Controle* target) {
 }
 
 void AssocGroupUseCrossing(Controle* selected, Controle* target) {
-  // Least body: the crossing grid and its neighbour cells are not built, so a crossing
-  // has no two ends to go through.
-  if (GroupOf(selected) && ObjectOf(target)) NoteStubCall("AssocGroupUseCrossing", TargetId(target));
+  GroupeDravonel* group = GroupOf(selected);
+  const auto* icon = dynamic_cast<IconeVolante*>(target);
+  const C_ICONIZED_OBJECT* crossing = icon ? icon->lpObject : nullptr;
+  // Only a group walking on the surface goes through a tunnel; flyers pass over water.
+  if (!group || !crossing || group->iSituation != 0) return;
+  if (dynamic_cast<const InsecteVolant*>(group->LeaderInsect())) return;
+  float ends[2][2];
+  if (!CrossingEnds(crossing->vCurrentPos[0], crossing->vCurrentPos[1], ends)) return;
+  // The group goes in at the nearer mouth (the second one when both are as near).
+  float distance[2];
+  for (int i = 0; i < 2; ++i) {
+    const float dx = ends[i][0] - group->Position[0], dy = ends[i][1] - group->Position[1];
+    distance[i] = dx * dx + dy * dy;
+  }
+  const int entry = distance[0] < distance[1] ? 0 : 1, exit = 1 - entry;
+  group->MoveTo(ends[entry][0], ends[entry][1], 0);
+  group->WayPoint.AddPoint(ends[entry][0], ends[entry][1]);
+  group->WayPoint.SetLastTunnelIO();
+  group->WayPoint.AddPoint(ends[exit][0], ends[exit][1]);
+  group->WayPoint.SetLastTunnelIO();
 }

@@ -1,9 +1,5 @@
 // What a click or a drop of the selected icons onto another icon does, by the icon
 // types of the two objects, and the function-table row of each icon type.
-//
-// Least bodies, until the world gives them what they need: the entrance point of an
-// anthill (no order is given to go there) and the ends of a crossing (no group goes
-// through) note their calls.
 #pragma once
 #include <cstdint>
 

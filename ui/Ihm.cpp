@@ -8,6 +8,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/BuildMarker.h"
 #include "anthill/LayCycle.h"
+#include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -26,6 +27,7 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
+#include "surface/ZoneRessource.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/ControlManager.h"
@@ -186,7 +188,66 @@ void Ihm::OnDoubleClick() {
 
 Controle* Ihm::Capture(int32_t px, int32_t py) { return CaptureChildren(px, py); }
 
-int32_t Ihm::GetIconGraphic(int32_t iconType, C_ICONIZED_OBJECT*) { return iconType; }
+namespace {
+
+// The resource of an object whose kind the tables do not know.
+const int32_t ICON_GRAPHIC_UNKNOWN = 36;
+
+}  // namespace
+
+int32_t Ihm::GetInsectIconGraphic(int32_t insectType) {
+  // {first type, last type, resource}: the types of one picture, in ascending order.
+  static const int32_t ranges[][3] = {
+      {2, 2, 28},    {5, 5, 27},    {6, 6, 22},    {8, 11, 22},     {12, 13, 20},    {15, 15, 20},
+      {16, 17, 23},  {19, 21, 23},  {22, 22, 12},  {23, 23, 15},    {25, 25, 17},    {27, 27, 13},
+      {29, 29, 126}, {32, 32, 120}, {34, 34, 11},  {35, 35, 14},    {36, 36, 16},    {37, 37, 129},
+      {38, 38, 130}, {39, 39, 131}, {40, 40, 132}, {41, 42, 26},    {45, 45, 26},    {46, 46, 21},
+      {48, 52, 21},  {53, 77, 29},  {79, 106, 29}, {108, 108, 118}, {109, 109, 119},
+  };
+  for (const auto& r : ranges)
+    if (insectType >= r[0] && insectType <= r[1]) return r[2];
+  return ICON_GRAPHIC_UNKNOWN;
+}
+
+int32_t Ihm::GetIconGraphic(int32_t iconType, C_ICONIZED_OBJECT* object) {
+  switch (iconType) {
+    case ICON_GROUP: {
+      const GroupeDravonel* group = object ? object->lpGroup : nullptr;
+      if (!group || !(object->HasKindFlag(KIND_FIGHTERS) || object->HasKindFlag(KIND_GROUP)))
+        return ICON_GRAPHIC_UNKNOWN;
+      return GetInsectIconGraphic(group->iClassIndex);
+    }
+    case ICON_RESOURCE_ZONE: {
+      const auto* zone = dynamic_cast<const cZoneRessource*>(object);
+      const int32_t kind = zone ? zone->iType : -1;
+      if (kind == 1) return 31;
+      if (kind == 2) return 30;
+      if (kind == 4 || kind == 8) return 71;
+      return ICON_GRAPHIC_UNKNOWN;
+    }
+    case ICON_ANTHILL: {
+      static const int32_t byKind[8] = {110, 111, 112, 113, 114, 19, 115, 116};
+      const auto* anthill = dynamic_cast<const C_AH_ANTHILL*>(object);
+      const int32_t kind = anthill ? anthill->iRace : -1;
+      return kind >= 0 && kind < 8 ? byKind[kind] : ICON_GRAPHIC_UNKNOWN;
+    }
+    case ICON_ARMY: return object && object->lpArmy ? 18 : ICON_GRAPHIC_UNKNOWN;
+    case ICON_ANTHILL_ROOM: {
+      static const int32_t byType[15] = {78, 78, 80, 73, 73, 81, 82, 82, 77, 71, 79, 76, 75, 74, 74};
+      const auto* room = dynamic_cast<const C_AH_ROOM*>(object);
+      const int32_t type = room ? room->PlaceType : -1;
+      return type >= 0 && type < 15 ? byType[type] : ICON_GRAPHIC_UNKNOWN;
+    }
+    case ICON_BEETLE_GROUP: return 118;
+    case ICON_WORKER_GROUP:
+      return object && object->lpGroup && object->HasKindFlag(KIND_WORKERS) && object->Camp == CampJoueur
+                 ? 122
+                 : ICON_GRAPHIC_UNKNOWN;
+    case ICON_CROSSING: return 125;
+    case ICON_QUEEN_GROUP: return 126;
+    default: return ICON_GRAPHIC_UNKNOWN;
+  }
+}
 
 // ---------------------------------------------------------------------------------
 // The frame

@@ -86,6 +86,8 @@ class Ihm : public ControleConteneur {
   void ForgetControl(Controle* control);
   // Index of the graphic resource for a flying icon of that type (0..8).
   int32_t GetIconGraphic(int32_t iconType, C_ICONIZED_OBJECT* object);
+  // The resource of a group's flying icon by the insect type of its class.
+  static int32_t GetInsectIconGraphic(int32_t insectType);
 
   Controle* GetHoveredControl() const { return lpHovered; }
   void SetHoveredControl(Controle* c) { lpHovered = c; }

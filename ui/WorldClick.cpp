@@ -224,7 +224,7 @@ void cInterfaceJeu::RightClick(int32_t, int32_t) {
       GroupeDravonel* group = object ? object->lpGroup : nullptr;
       if (group && object->HasKindFlag(KIND_FIGHTERS) && object->Camp == CampJoueur &&
           group->iArmyID != WORLD_ID_NONE && !group->bMovedByPlayer)
-        NoteStubCall("IconeVolante::MarkArmyMember", group->GetId());
+        if (group->lpIcon) group->lpIcon->MarkArmyMember();
     }
   if (lpArmeeManager) lpArmeeManager->iNbSelectedArmies = 0;
   if (ihm && ihm->bPatrolPlacing) {

@@ -4,6 +4,7 @@
 #include "insects/Beetle.h"
 #include "net/Reseau.h"
 #include "ui/Controle.h"
+#include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "world/GroupOfBurst.h"
 
@@ -226,6 +227,10 @@ bool GroupOfBeetles::StepDropBurst(cCodedAction* action) {
       const GroupeDravonel* target = LiveGroupNamedBy(action->a);
       SetBurstDropTarget(cargo, target ? target->Id : WORLD_ID_NONE, target ? target->Barycentre[0] : 0.0f,
                          target ? target->Barycentre[1] : 0.0f, true);
+      if (cargo->lpIcon) {
+        cargo->lpIcon->Activate();
+        cargo->lpIcon->SetDropMark();
+      }
       const ElementGroupe* first = LeaderInsect();
       const float height = first ? first->z : 0.0f;
       for (int32_t slot = 0; slot <= cargo->Members.GetHighestSlot(); ++slot)

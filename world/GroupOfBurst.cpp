@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "core/StubCalls.h"
 #include "insects/CombatServices.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "surface/Terrain.h"
+#include "ui/IconeVolante.h"
 
 namespace {
 
-// Least body until the flying icons know about drops: the mark the beetle's drop
-// put on the group's icon is taken off.
-void ClearIconDropMark(GroupOfBurst* group) { NoteStubCall("IconeVolante::ClearDropMark", group->Id); }
+// The mark the beetles' drop put on the group's icon is taken off.
+void ClearIconDropMark(GroupOfBurst* group) {
+  if (group->lpIcon) group->lpIcon->ClearDropMark();
+}
 
 float ClampSteer(float v) { return std::clamp(v, -GroupOfBurst::MAX_STEER, GroupOfBurst::MAX_STEER); }
 

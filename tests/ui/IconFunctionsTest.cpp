@@ -75,8 +75,8 @@ class IconFunctionsTest : public GroupsFixture {
     C_CONTROL_MANAGER_InitPack();
     IconsAssociations_InitPack();
     ui = std::make_unique<TestInterface>();
-    // One icon resource for every icon type: one band, twelve frames.
-    for (int t = 0; t < NB_ICON_TYPES; ++t) {
+    // Every resource a flying icon may take is the same: one band, twelve frames.
+    for (int number = 0; number <= 132; ++number) {
       auto* resource = new RessourceIconeVolante;
       resource->lpUnit = LoadIhmSprite(".\\IHMGRK\\icon.grk");
       resource->iNbThresholds = 1;

@@ -9,7 +9,7 @@ set(ihm_packs "")
 foreach(line ${ihm_lines})
   string(REGEX REPLACE "[ \t]+.*" "" pack "${line}")
   string(REGEX REPLACE "[/.]" "_" name "${pack}")
-  list(APPEND ihm_drawn ${ihm_work}/${name}.bmp ${ihm_work}/${name}.txt)
+  list(APPEND ihm_drawn ${ihm_work}/${name}.png ${ihm_work}/${name}.txt)
   list(APPEND ihm_packs "${pack}")
 endforeach()
 add_custom_command(OUTPUT ${ihm_drawn}
@@ -21,5 +21,5 @@ foreach(pack ${ihm_packs})
   string(REGEX REPLACE "[/.]" "_" name "${pack}")
   sarvek_generate(OUTPUT ${pack}
     COMMAND $<TARGET_FILE:makegrk> ${ihm_work}/${name}.txt ${SARVEK_DATA_DIR}/${pack}
-    DEPENDS makegrk ${ihm_work}/${name}.bmp ${ihm_work}/${name}.txt)
+    DEPENDS makegrk ${ihm_work}/${name}.png ${ihm_work}/${name}.txt)
 endforeach()

@@ -10,10 +10,18 @@
 // sunk groove along its bottom for a line of text), tab (off, on), button (off, on,
 // greyed, dragged), border (the six pieces of a pop-up's frame), row (the three pieces
 // of a list row, plain then lit), icon (one frame on a round background), symbol (one
-// frame placed on the screen at x, y by its hot spot), gauge (one frame); glyph: what is
-// drawn on it.
-// For each picture the work folder gets <name>.bmp and <name>.txt, the description
+// frame placed on the screen at x, y by its hot spot; a list "a,b" makes one frame of
+// each), gauge (one frame), drain <frames> (a gauge full at frame 0, a step less at each
+// frame), rise <frames> (a gauge empty at frame 0, full at the last), flying (a flying
+// icon: four sizes from the given one down, nearest first, each a normal and a
+// highlighted frame), strip (one flying-icon frame of the given size per glyph of the
+// list), background (the camps' colours under the flying icons: per camp, one frame per
+// size of the flying icons); glyph: what is drawn on it ("picture+mark" on flying icons
+// adds a small mark). A gauge stands when it is taller than wide.
+// For each picture the work folder gets <name>.png and <name>.txt, the description
 // that makegrk reads. Magenta is the transparent key of every picture.
+#include <stb/stb_image_write.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +68,12 @@ class Canvas {
       for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x)
         if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) Set(x, y, c);
   }
+  // The upper half of a disc, down to its centre line.
+  void Dome(double cx, double cy, double r, Rgb c) {
+    for (int y = static_cast<int>(cy - r) - 1; y < static_cast<int>(cy); ++y)
+      for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x)
+        if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) Set(x, y, c);
+  }
   void Ring(double cx, double cy, double r, double t, Rgb c) {
     for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
       for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
@@ -95,24 +109,11 @@ class Canvas {
         if (!(neg && pos)) Set(x, y, c);
       }
   }
-  bool WriteBmp(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary);
-    if (!out) return false;
-    const int row = (width * 3 + 3) & ~3;
-    const uint32_t size = 54 + static_cast<uint32_t>(row) * height;
-    auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8)); };
-    auto u32 = [&](uint32_t v) { u16(static_cast<uint16_t>(v & 0xffff)), u16(static_cast<uint16_t>(v >> 16)); };
-    out.put('B').put('M');
-    u32(size), u32(0), u32(54), u32(40), u32(static_cast<uint32_t>(width)), u32(static_cast<uint32_t>(height));
-    u16(1), u16(24), u32(0), u32(static_cast<uint32_t>(row) * height), u32(2835), u32(2835), u32(0), u32(0);
-    for (int y = height - 1; y >= 0; --y) {
-      for (int x = 0; x < width; ++x) {
-        const Rgb c = Get(x, y);
-        out.put(static_cast<char>(c.b)).put(static_cast<char>(c.g)).put(static_cast<char>(c.r));
-      }
-      for (int p = width * 3; p < row; ++p) out.put(0);
-    }
-    return static_cast<bool>(out);
+  bool WritePng(const std::string& path) const {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (const Rgb& c : pixels) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
   }
 
   int width, height;
@@ -151,9 +152,10 @@ bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb 
     c.Triangle(cx, y0 + s * 0.05, x0 + s * 0.05, y0 + s * 0.92, x0 + s * 0.95, y0 + s * 0.92, Rgb{230, 40, 20});
     c.Line(cx, y0 + s * 0.35, cx, y0 + s * 0.65, t, INK);
     c.Disc(cx, y0 + s * 0.8, t * 0.6, INK);
-  } else if (g == "cross") {
-    c.Line(x0 + s * 0.2, y0 + s * 0.2, x0 + s * 0.8, y0 + s * 0.8, t, Rgb{220, 30, 30});
-    c.Line(x0 + s * 0.8, y0 + s * 0.2, x0 + s * 0.2, y0 + s * 0.8, t, Rgb{220, 30, 30});
+  } else if (g == "cross" || g == "crossgrey") {
+    const Rgb colour = g == "cross" ? Rgb{220, 30, 30} : Rgb{150, 150, 150};
+    c.Line(x0 + s * 0.2, y0 + s * 0.2, x0 + s * 0.8, y0 + s * 0.8, t, colour);
+    c.Line(x0 + s * 0.8, y0 + s * 0.2, x0 + s * 0.2, y0 + s * 0.8, t, colour);
   } else if (g == "patrol") {
     c.Ring(cx, cy, s * 0.36, t, ink);
     c.Triangle(cx + s * 0.36, cy - s * 0.2, cx + s * 0.18, cy + s * 0.05, cx + s * 0.5, cy + s * 0.05, ink);
@@ -232,6 +234,168 @@ bool GaugeColour(const std::string& g, Rgb& colour) {
   return false;
 }
 
+// The flying icons: four sizes by the camera's distance, nearest first.
+const int NB_BANDS = 4;
+int BandSide(int side, int band) {
+  static const int sixteenths[NB_BANDS] = {16, 13, 10, 8};
+  return side * sixteenths[band] / 16;
+}
+
+// The colours of the camps under their players' icons.
+const int NB_CAMP_COLOURS = 8;
+const Rgb CampColours[NB_CAMP_COLOURS] = {{40, 110, 230},  {220, 40, 30},  {40, 180, 60},  {230, 200, 30},
+                                          {200, 120, 220}, {30, 200, 200}, {240, 140, 30}, {230, 230, 230}};
+
+struct Box {
+  int x, y, w, h;
+};
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, sep)) parts.push_back(part);
+  if (parts.empty()) parts.push_back(text);
+  return parts;
+}
+
+// A small mark in the lower right quarter of a glyph's box.
+bool Mark(Canvas& c, const std::string& m, double x0, double y0, double s) {
+  const double cx = x0 + s / 2, cy = y0 + s / 2, t = s / 5 + 0.6;
+  const Rgb steel{210, 220, 235}, gold{250, 210, 40}, red{220, 40, 30};
+  if (m == "sword") {
+    c.Line(x0 + s * 0.1, y0 + s * 0.9, x0 + s * 0.9, y0 + s * 0.1, t, steel);
+    c.Line(x0 + s * 0.15, y0 + s * 0.55, x0 + s * 0.45, y0 + s * 0.85, t, gold);
+  } else if (m == "dot") {
+    c.Disc(cx, cy, s * 0.3, red);
+  } else if (m == "dots") {
+    c.Disc(x0 + s * 0.3, cy, s * 0.22, red);
+    c.Disc(x0 + s * 0.75, cy, s * 0.22, red);
+  } else if (m == "eye") {
+    c.Ellipse(cx, cy, s * 0.45, s * 0.25, 0, steel);
+    c.Disc(cx, cy, s * 0.16, Rgb{30, 60, 140});
+  } else if (m == "star") {
+    c.Triangle(cx, y0, x0 + s * 0.1, y0 + s * 0.75, x0 + s * 0.9, y0 + s * 0.75, gold);
+    c.Triangle(cx, y0 + s, x0 + s * 0.1, y0 + s * 0.3, x0 + s * 0.9, y0 + s * 0.3, gold);
+  } else if (m == "shield") {
+    c.Fill(static_cast<int>(x0 + s * 0.15), static_cast<int>(y0 + s * 0.05), static_cast<int>(s * 0.7) + 1,
+           static_cast<int>(s * 0.5) + 1, steel);
+    c.Triangle(x0 + s * 0.15, y0 + s * 0.5, x0 + s * 0.85, y0 + s * 0.5, cx, y0 + s * 0.98, steel);
+  } else if (m == "crown") {
+    c.Fill(static_cast<int>(x0 + s * 0.1), static_cast<int>(y0 + s * 0.55), static_cast<int>(s * 0.8) + 1,
+           static_cast<int>(s * 0.35) + 1, gold);
+    for (int i = 0; i < 3; ++i)
+      c.Triangle(x0 + s * (0.1 + 0.27 * i), y0 + s * 0.6, x0 + s * (0.37 + 0.27 * i), y0 + s * 0.6,
+                 x0 + s * (0.235 + 0.27 * i), y0 + s * 0.1, gold);
+  } else if (m == "bomb") {
+    c.Disc(cx, cy + s * 0.1, s * 0.35, Rgb{40, 40, 40});
+    c.Line(cx + s * 0.2, cy - s * 0.2, x0 + s * 0.9, y0 + s * 0.05, t * 0.6, gold);
+  } else if (m == "fist") {
+    c.Disc(cx, cy, s * 0.38, Rgb{230, 120, 40});
+    c.Ring(cx, cy, s * 0.38, t * 0.5, Rgb{90, 40, 10});
+  } else if (m == "ring") {
+    c.Ring(cx, cy, s * 0.42, t, gold);
+  } else if (m == "drop") {
+    c.Disc(cx, cy + s * 0.15, s * 0.3, Rgb{120, 200, 90});
+    c.Triangle(cx, y0, cx - s * 0.28, cy + s * 0.05, cx + s * 0.28, cy + s * 0.05, Rgb{120, 200, 90});
+  } else if (m == "bar") {
+    c.Fill(static_cast<int>(x0 + s * 0.05), static_cast<int>(cy - s * 0.15), static_cast<int>(s * 0.9) + 1,
+           static_cast<int>(s * 0.3) + 1, gold);
+  } else if (m == "wings") {
+    c.Ellipse(x0 + s * 0.3, cy, s * 0.32, s * 0.16, -0.6, Rgb{200, 230, 250});
+    c.Ellipse(x0 + s * 0.7, cy, s * 0.32, s * 0.16, 0.6, Rgb{200, 230, 250});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The pictures of the flying icons that the interface glyphs do not have.
+bool IconGlyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb ink) {
+  const double m = s / 2, cx = x0 + m, cy = y0 + m, t = s / 8 + 1;
+  if (g.rfind("hill", 0) == 0 && g.size() == 5) {
+    // An anthill of kind 0..7: a mound in the kind's colour.
+    const Rgb colour = CampColours[(g[4] - '0') & 7];
+    c.Dome(cx, cy + s * 0.3, s * 0.5, colour);
+    c.Disc(cx, cy + s * 0.15, s * 0.12, Rgb{40, 25, 10});
+    c.Fill(static_cast<int>(x0), static_cast<int>(cy + s * 0.3), static_cast<int>(s) + 1, static_cast<int>(t), ink);
+  } else if (g == "bug") {
+    for (int i = 0; i < 3; ++i)
+      c.Line(x0 + s * (0.25 + 0.25 * i), y0 + s * 0.1, x0 + s * (0.25 + 0.25 * i), y0 + s * 0.9, t * 0.45, ink);
+    c.Ellipse(cx, cy, s * 0.3, s * 0.38, 0, Rgb{120, 160, 60});
+    c.Disc(cx, y0 + s * 0.1, s * 0.12, ink);
+  } else if (g == "beetle") {
+    for (int i = 0; i < 3; ++i)
+      c.Line(x0 + s * 0.05, y0 + s * (0.3 + 0.2 * i), x0 + s * 0.95, y0 + s * (0.3 + 0.2 * i), t * 0.45, ink);
+    c.Ellipse(cx, cy + s * 0.05, s * 0.36, s * 0.42, 0, Rgb{60, 90, 170});
+    c.Line(cx, cy - s * 0.3, cx, cy + s * 0.45, t * 0.4, Rgb{20, 30, 60});
+    c.Disc(cx, y0 + s * 0.08, s * 0.14, ink);
+  } else if (g == "tunnel") {
+    // A mouth in a bank over the water.
+    c.Dome(cx, cy + s * 0.3, s * 0.48, Rgb{150, 110, 60});
+    c.Dome(cx, cy + s * 0.3, s * 0.26, Rgb{20, 15, 10});
+    c.Fill(static_cast<int>(x0), static_cast<int>(cy + s * 0.3), static_cast<int>(s) + 1, static_cast<int>(s * 0.25),
+           Rgb{40, 90, 190});
+  } else if (g == "compass") {
+    c.Triangle(cx, y0, cx - s * 0.2, cy, cx + s * 0.2, cy, Rgb{220, 40, 30});
+    c.Triangle(cx, y0 + s, cx - s * 0.2, cy, cx + s * 0.2, cy, ink);
+    c.Disc(cx, cy, s * 0.08, FRAME_DARK);
+  } else if (g == "question") {
+    c.Ring(cx, y0 + s * 0.32, s * 0.26, t, ink);
+    c.Fill(static_cast<int>(x0), static_cast<int>(y0 + s * 0.32), static_cast<int>(cx - x0), static_cast<int>(s * 0.3),
+           FACE);
+    c.Line(cx, y0 + s * 0.55, cx, y0 + s * 0.7, t, ink);
+    c.Disc(cx, y0 + s * 0.88, t * 0.6, ink);
+  } else if (g == "egg") {
+    c.Ellipse(cx, cy, s * 0.28, s * 0.4, 0, Rgb{245, 240, 220});
+  } else if (g == "gourd") {
+    c.Disc(cx, cy + s * 0.12, s * 0.36, Rgb{230, 170, 40});
+    c.Disc(cx, y0 + s * 0.2, s * 0.14, ink);
+  } else if (g == "mushroom") {
+    c.Fill(static_cast<int>(cx - s * 0.1), static_cast<int>(cy), static_cast<int>(s * 0.2) + 1,
+           static_cast<int>(s * 0.45), ink);
+    c.Dome(cx, cy + 1, s * 0.42, Rgb{200, 60, 40});
+  } else if (g == "hammer") {
+    c.Line(x0 + s * 0.2, y0 + s * 0.85, x0 + s * 0.65, y0 + s * 0.4, t, Rgb{150, 100, 50});
+    c.Line(x0 + s * 0.45, y0 + s * 0.2, x0 + s * 0.85, y0 + s * 0.6, t * 1.8, Rgb{170, 170, 180});
+  } else if (g == "ball") {
+    c.Disc(cx, cy, s * 0.42, Rgb{230, 60, 60});
+    c.Disc(cx - s * 0.12, cy - s * 0.12, s * 0.1, ink);
+  } else {
+    return Glyph(c, g, x0, y0, s, ink) || Mark(c, g, x0, y0, s);
+  }
+  return true;
+}
+
+// One frame of a flying icon in the box: a round badge (lit when highlighted) with its
+// picture, "picture+mark" adding a mark at its lower right. The badge leaves a rim where
+// the camp's colour shows for a human player's objects.
+bool FlyingIcon(Canvas& c, const Box& b, const std::string& glyph, bool lit) {
+  const double side = b.w < b.h ? b.w : b.h, cx = b.x + b.w / 2.0, cy = b.h / 2.0;
+  c.Disc(cx, cy, side / 2 - 1.5, lit ? Rgb{255, 235, 60} : FRAME_DARK);
+  c.Disc(cx, cy, side / 2 - 3, lit ? FACE_ON : FACE);
+  const size_t plus = glyph.find('+');
+  const std::string base = glyph.substr(0, plus);
+  const double inner = side * 0.62, x0 = cx - inner / 2, y0 = cy - inner / 2;
+  bool known = base == "none" || IconGlyph(c, base, x0, y0, inner, INK);
+  if (plus != std::string::npos)
+    known = Mark(c, glyph.substr(plus + 1), x0 + inner * 0.5, y0 + inner * 0.5, inner * 0.55) && known;
+  return known;
+}
+
+// A gauge filled to `fill` (0..1) of its length: upwards when it stands, rightwards
+// when it lies, on a dark trough.
+void Gauge(Canvas& c, const Box& b, double fill, Rgb colour) {
+  c.Fill(b.x, b.y, b.w, b.h, Rgb{20, 20, 20});
+  if (b.h > b.w) {
+    const int length = static_cast<int>((b.h - 2) * fill + 0.5);
+    c.Fill(b.x + 1, b.y + b.h - 1 - length, b.w - 2, length, colour);
+  } else {
+    const int length = static_cast<int>((b.w - 2) * fill + 0.5);
+    c.Fill(b.x + 1, b.y + 1, length, b.h - 2, colour);
+  }
+}
+
 [[noreturn]] void Fail(const std::string& where, int line, const std::string& what) {
   std::cerr << "makeihm: " << where << ":" << line << ": " << what << "\n";
   std::exit(1);
@@ -270,12 +434,38 @@ int main(int argc, char** argv) {
     int sx = 0, sy = 0;
     if (kind == "symbol" && !(in >> sx >> sy)) Fail(descPath, lineNo, "a symbol needs its screen place");
 
-    // The frames side by side in one picture.
+    // The frames side by side in one picture, each of its own size.
+    std::vector<Box> boxes;
     int frames = 1;
     if (kind == "tab") frames = 2;
     if (kind == "button") frames = 4;
     if (kind == "border" || kind == "row") frames = 6;
-    Canvas canvas(w * frames, h);
+    std::vector<std::string> glyphs = Split(glyph, ',');
+    if (kind == "flying") {
+      // Four distance bands, each a normal and a highlighted frame, nearest largest.
+      for (int b = 0; b < NB_BANDS; ++b)
+        for (int lit = 0; lit < 2; ++lit) boxes.push_back(Box{0, 0, BandSide(w, b), BandSide(h, b)});
+    } else if (kind == "background") {
+      // A camp's colour under the icons of its human player: one frame a band and
+      // one more, camp after camp.
+      for (int c = 0; c < NB_CAMP_COLOURS; ++c)
+        for (int b = 0; b <= NB_BANDS - 1; ++b) boxes.push_back(Box{0, 0, BandSide(w, b), BandSide(h, b)});
+    } else if (kind == "strip" || kind == "symbol") {
+      for (size_t i = 0; i < glyphs.size(); ++i) boxes.push_back(Box{0, 0, w, h});
+    } else if (kind == "drain" || kind == "rise") {
+      int count = 0;
+      if (!(in >> count) || count < 2 || count > 64) Fail(descPath, lineNo, "a gauge needs 2..64 frames");
+      for (int i = 0; i < count; ++i) boxes.push_back(Box{0, 0, w, h});
+    } else {
+      for (int f = 0; f < frames; ++f) boxes.push_back(Box{0, 0, w, h});
+    }
+    int total = 0, tallest = 0;
+    for (Box& b : boxes) {
+      b.x = total;
+      total += b.w;
+      tallest = b.h > tallest ? b.h : tallest;
+    }
+    Canvas canvas(total, tallest);
     const double side = (w < h ? w : h), gx = (w - side) / 2, gy = (h - side) / 2;
     bool known = true;
     if (kind == "panel") {
@@ -318,24 +508,45 @@ int main(int argc, char** argv) {
       canvas.Disc(w / 2.0, h / 2.0, side / 2 - 0.5, FRAME_DARK);
       canvas.Disc(w / 2.0, h / 2.0, side / 2 - 2.5, FACE);
       known = Glyph(canvas, glyph, gx + side * 0.2, gy + side * 0.2, side * 0.6, INK);
+    } else if (kind == "flying" || kind == "strip") {
+      for (size_t f = 0; f < boxes.size(); ++f) {
+        const bool lit = kind == "flying" && f % 2 == 1;
+        known = FlyingIcon(canvas, boxes[f], kind == "flying" ? glyph : glyphs[f], lit) && known;
+      }
+    } else if (kind == "background") {
+      for (size_t f = 0; f < boxes.size(); ++f) {
+        const Box& b = boxes[f];
+        canvas.Disc(b.x + b.w / 2.0, b.h / 2.0, (b.w < b.h ? b.w : b.h) / 2.0, CampColours[f / NB_BANDS]);
+      }
     } else if (kind == "symbol") {
-      known = Glyph(canvas, glyph, gx, gy, side, INK);
+      for (size_t f = 0; f < boxes.size(); ++f)
+        known = Glyph(canvas, glyphs[f], boxes[f].x + gx, gy, side, INK) && known;
     } else if (kind == "gauge") {
       Rgb colour{};
       known = GaugeColour(glyph, colour);
       canvas.Fill(0, 0, w, h, Rgb{20, 20, 20});
       canvas.Fill(1, 1, w - 2, h - 2, colour);
+    } else if (kind == "drain" || kind == "rise") {
+      Rgb colour{};
+      known = GaugeColour(glyph, colour);
+      const int n = static_cast<int>(boxes.size());
+      for (int f = 0; f < n; ++f) {
+        // A drain is full at frame 0 and loses a step a frame; a rise is empty at
+        // frame 0 and full at the last.
+        const double fill = kind == "drain" ? static_cast<double>(n - f) / n : static_cast<double>(f) / (n - 1);
+        Gauge(canvas, boxes[f], fill, colour);
+      }
     } else {
       Fail(descPath, lineNo, "unknown kind " + kind);
     }
     if (!known) Fail(descPath, lineNo, "unknown glyph " + glyph);
 
     const std::string name = WorkName(pack);
-    if (!canvas.WriteBmp(work + name + ".bmp")) Fail(work + name + ".bmp", 0, "cannot write");
+    if (!canvas.WritePng(work + name + ".png")) Fail(work + name + ".png", 0, "cannot write");
     std::ofstream txt(work + name + ".txt");
-    txt << "# " << pack << ": " << kind << " " << glyph << "\npicture " << name << ".bmp\nkey 255 0 255\nsprite\n";
-    for (int f = 0; f < frames; ++f)
-      txt << "frame " << f * w << " 0 " << w << " " << h << " " << -sx << " " << -sy << " 4\n";
+    txt << "# " << pack << ": " << kind << " " << glyph << "\npicture " << name << ".png\nkey 255 0 255\nsprite\n";
+    for (const Box& b : boxes)
+      txt << "frame " << b.x << " " << b.y << " " << b.w << " " << b.h << " " << -sx << " " << -sy << " 4\n";
     if (!txt) Fail(work + name + ".txt", 0, "cannot write");
   }
   return 0;
