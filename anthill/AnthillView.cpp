@@ -19,13 +19,13 @@
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/Maths.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "ui/Bouton.h"
 #include "ui/Ihm.h"
 #include "ui/Minimap.h"
 #include "world/ObjetMonde.h"
@@ -504,9 +504,10 @@ const uint16_t DOT_PLAYER = 0x07E0;
 const uint16_t DOT_DOMESTIC = 0x041F;
 const uint16_t DOT_ENNEMY = 0xF800;
 
-// The interface's map button goes off with the map. Least body: the buttons come with
-// the interface.
-void SwitchOffMaxiMapButton() { NoteStubCall("Bouton::SetOff BoutonMaxiMap"); }
+// The interface's map button goes off with the map.
+void SwitchOffMaxiMapButton() {
+  if (auto* button = ihm ? dynamic_cast<Bouton*>(ihm->FindByName("BoutonMaxiMap")) : nullptr) button->SetOff();
+}
 
 V3E_CAMERA* AnthillCamera() { return lpCameraSarvekliere ? lpCameraSarvekliere->lpCamera : nullptr; }
 

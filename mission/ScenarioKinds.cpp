@@ -334,6 +334,18 @@ class cVodizoZcenarioGroupKilled : public cVodizoZcenarioWords {
   }
 };
 
+// Type 90 keeps a box free of fog (the minimap reveals around its middle); 91 lifts it.
+class cVodizoZcenarioNoFogInBox : public cVodizoZcenarioWords {
+ protected:
+  int Fire() override {
+    if (!lpTerrain) return SCENARIO_FIRED;
+    if (m_iEventType == 90)
+      for (int i = 0; i < 4; ++i) lpTerrain->NoFogBox[i] = Float(i);
+    lpTerrain->bNoFog = m_iEventType == 90 ? 1 : 0;
+    return SCENARIO_FIRED;
+  }
+};
+
 }  // namespace
 
 const char* ScenarioKindName(int32_t type) { return type >= 0 && type < SCENARIO_NB_KINDS ? kKindNames[type] : ""; }
@@ -455,6 +467,8 @@ std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
     case 16: element = std::make_unique<cVodizoZcenarioGroupKilled>(); break;
     case 88: element = std::make_unique<cVodizoZcenarioGOBCarryGroup>(); break;
     case 89: element = std::make_unique<cVodizoZcenarioGOBUnloadGroup>(); break;
+    case 90:
+    case 91: element = std::make_unique<cVodizoZcenarioNoFogInBox>(); break;
     case 18:
     case 22:
     case 23: element = std::make_unique<cVodizoZcenarioChainOnly>(); break;

@@ -218,6 +218,9 @@ class Terrain {
   int32_t iFogTarget = -1;
   DWORD dwFogChange = 0;
   uint8_t bOverUnexplored = 0;
+  // A box (x0, y0, x1, y1) a mission script keeps free of fog while the flag is set.
+  float NoFogBox[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  uint8_t bNoFog = 0;
 
   // The outdoor camera; the scene's active camera unless a test gives its own.
   ITerrainCamera* lpCamera = &SceneCamera;

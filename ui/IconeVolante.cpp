@@ -558,7 +558,7 @@ void ZoneIcones::UpdateFogVisibility() {
       else if (surface && layer == 1)
         back = ShownOnSurface(object);
       else
-        back = anthill && layer == 0 && !IsHiddenFromPlayer(x, y, object->Camp);
+        back = anthill && layer == 0 && !IsHiddenFromPlayer(x, y, object->Camp) && !IsPrincessFlyingOff(object);
       if (back) icon->RevealFromFog();
     }
     slot = next;

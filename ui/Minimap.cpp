@@ -13,7 +13,6 @@
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "insects/Crossing.h"
 #include "net/Reseau.h"
 #include "platform/engine3d/V3e.h"
@@ -32,6 +31,7 @@
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/MinimapSlot.h"
+#include "world/GroupOfPrincess.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
@@ -337,6 +337,12 @@ bool IsOutOfSight(float x, float y) {
   return !InterfaceJeu->MiniMap.IsFogInSight(x, y);
 }
 
+bool IsPrincessFlyingOff(const C_ICONIZED_OBJECT* object) {
+  if (!object || !object->HasKindFlag(KIND_PRINCESS)) return false;
+  const auto* princess = dynamic_cast<const GroupOfPrincess*>(object);
+  return princess && princess->bMutating;
+}
+
 void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
   const int32_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
   if (n <= 0 || d <= 0) return;
@@ -411,6 +417,11 @@ void Minimap::UpdateVisibility() {
       if (anthill && (camp == CampJoueur || anthill->GetNbPlayerGroupsInside() > 0))
         disk(static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f, 16);
     }
+  // The box a mission script keeps free of fog, seen from its middle.
+  if (lpTerrain && lpTerrain->bNoFog) {
+    const float* box = lpTerrain->NoFogBox;
+    disk((box[0] + box[2]) / 2.0f, (box[1] + box[3]) / 2.0f, 16);
+  }
 }
 
 void Minimap::ResetVisibility() {
@@ -761,6 +772,8 @@ int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 
 // ---------------------------------------------------------------------------------
 
-void MiniMapIdleStep() { NoteStubCall("MiniMapIdleStep"); }
+// The minimap's whole frame work is its own step, run by the controller's update; the
+// surface view's idle step has nothing left to add.
+void MiniMapIdleStep() {}
 
 int cMinimapPixelMode::GetPixelMode() { return lpScreen && lpScreen->FormatPixel.iKind == 1 ? 1 : 0; }

@@ -17,6 +17,7 @@
 #include "ui/MapEvents.h"
 
 class C_FILE_CHUNKED;
+class C_ICONIZED_OBJECT;
 class Niveau;
 class ObjetMonde;
 struct V3E_VECTOR;
@@ -203,7 +204,7 @@ class Minimap {
 // camera exists. Nothing for another camp's anthill or without a minimap.
 void PaintAnthillMapPlace(int32_t camp, int32_t index, bool built);
 
-// The minimap's idle step in the surface view.
+// The minimap's idle step in the surface view: nothing beyond `Minimap::Update`.
 void MiniMapIdleStep();
 
 // The fog tests: false while the fog-of-war option is off; otherwise whether the
@@ -214,6 +215,9 @@ bool IsOutOfSight(float x, float y);
 // player's own camp or near an allied anthill (2700 units); else unless one of the
 // player's fighter groups stands within 100 units.
 bool IsHiddenFromPlayer(float x, float y, int32_t camp);
+// A princess group on its way to become a queen: its icon stays in the fog in the
+// anthill view, whatever the player's troops see.
+bool IsPrincessFlyingOff(const C_ICONIZED_OBJECT* object);
 
 // The minimap's pixel mode, which the portraits are blended for: 1 on a 5-6-5
 // screen, 0 on a 5-5-5 one.

@@ -37,10 +37,13 @@
 
 namespace {
 
-// Least bodies, until their subsystems are built: the interface sounds, the icons' fog
-// list and the anthill view.
+// Least body, until its subsystem is built: the interface sounds.
 void PlayInterfaceSound(int32_t sound) { NoteStubCall("cSoundKernel::PlaySound", sound); }
-void RevealFromFog(ObjetMonde* object) { NoteStubCall("IconeVolante::RevealFromFog", object->GetId()); }
+
+// A clicked object's icon comes back from the fog-hidden list.
+void RevealFromFog(ObjetMonde* object) {
+  if (object->lpIcon) object->lpIcon->RevealFromFog();
+}
 
 // The anthill that the anthill camera shows; null for none.
 C_AH_ANTHILL* ViewedAnthill() {
@@ -195,8 +198,7 @@ namespace {
 // True when the selection is to be kept.
 bool AnthillRightClick() {
   if (lpCameraSarvekliere && lpCameraSarvekliere->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL) {
-    // Least body: the whole-anthill view's pick comes with the anthill's map.
-    NoteStubCall("C_AH_ANTHILL::PickMaxiMapPoint");
+    if (C_AH_ANTHILL* anthill = ViewedAnthill()) anthill->PickMaxiMapPoint();
     return true;
   }
   if (lpSelection && !lpSelection->IsEmpty()) return false;

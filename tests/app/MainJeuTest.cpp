@@ -206,7 +206,6 @@ TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
       "C_ARMY_MANAGER__UpdateAll 100",
       "drain",
       "UpdateCivilizedCamps 100",
-      "MiniMapIdleStep",
       "drain",
       "UpdateInterfaceJeu 100",
       "drain",

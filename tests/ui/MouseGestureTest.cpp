@@ -193,15 +193,14 @@ TEST_F(MouseGestureTest, ADragEndsWithADropAndNoMarkLeft) {
 TEST_F(MouseGestureTest, ARightClickInTheAnthillViewKeepsTheSelectionOverTheWholeAnthill) {
   struct Case {
     int mode;
-    int kept, picks;
+    int kept;
   };
   CameraSarvekliere camera;
   lpCameraSarvekliere = &camera;
   ResetStateMachine();
   PushState(STATE_ANTHILL);
   TestGroup* group = Group(1, {KIND_GROUP, KIND_FIGHTERS});
-  for (const Case& c :
-       {Case{CameraSarvekliere::MODE_NORMAL, 0, 0}, Case{CameraSarvekliere::MODE_WHOLE_ANTHILL, 1, 1}}) {
+  for (const Case& c : {Case{CameraSarvekliere::MODE_NORMAL, 0}, Case{CameraSarvekliere::MODE_WHOLE_ANTHILL, 1}}) {
     SCOPED_TRACE(c.mode);
     camera.iMode = c.mode;
     SelectIcon(group->lpIcon);
@@ -214,7 +213,6 @@ TEST_F(MouseGestureTest, ARightClickInTheAnthillViewKeepsTheSelectionOverTheWhol
     EXPECT_EQ(controller.PendingActions[0].id, ACTION_RIGHT_CLICK);
     controller.RunPendingActions();
     EXPECT_EQ(lpSelection->GetCount(), c.kept);
-    EXPECT_EQ(Count("C_AH_ANTHILL::PickMaxiMapPoint"), c.picks);
   }
   lpCameraSarvekliere = nullptr;
 }
