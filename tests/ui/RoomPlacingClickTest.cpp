@@ -6,6 +6,8 @@
 #include <string>
 
 #include "anthill/BuildMarker.h"
+#include "anthill/RoomFeatures.h"
+#include "anthill/RoomTypes.h"
 #include "core/GameState.h"
 #include "platform/display/V3a.h"
 #include "render/Screen.h"
@@ -98,6 +100,19 @@ TEST_F(RoomPlacingClickTest, NothingIsOrderedWhereTheRoomCannotGo) {
     EXPECT_EQ(anthill->GetBuildingPlace(TOP_TO_BELOW) != nullptr, c.taken);
     EXPECT_TRUE(LoggedWith("cSoundKernel::PlaySound 11").empty());
   }
+}
+
+TEST_F(RoomPlacingClickTest, TheRoomsPanelShowsCostsBeforeThePlayersAnthillExists) {
+  // The interface starts before the anthills are laid out: a camp without anthill yet.
+  CampJoueur = CAMP + 1;
+  C_PANEL_CONTROL panel(nullptr, nullptr);
+  panel.iPanelType = PANEL_ROOMS;
+  panel.Fill();
+  CampJoueur = CAMP;
+  const C_CARTRIDGE_CONTROL* hatchery = panel.GetCartridge(panel.FindCartridgeByKey(HATCHING));
+  ASSERT_NE(hatchery, nullptr);
+  EXPECT_EQ(hatchery->Costs[0], 10 * lpTheAnthills->GetRoomTypes(5)->GetFeatures(HATCHING)->ConstructionSamples);
+  EXPECT_GT(hatchery->Costs[0], 0);
 }
 
 }  // namespace
