@@ -100,11 +100,12 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
   iRace = lpTheCamps ? lpTheCamps->GetCampRace(camp) : -1;
   FirstTypeOfRace = IsRace(iRace) ? FirstTypeOfRaceTable[iRace] : 0;
   LastTypeOfRace = IsRace(iRace) ? LastTypeOfRaceTable[iRace] : -1;
-  // The laying preferences of the units panel come with the interface's panels: the
-  // race's types stand in for them, the queens left out.
+  // Race 5 lays in the order of the units panel's rows; other races, and race 5
+  // without an interface, lay the race's types, the queens left out.
   lpPreferencesOfLaying->Clear();
   lpPreferencesOfLaying->iCamp = camp;
-  for (int32_t type = FirstTypeOfRace; type <= LastTypeOfRace; ++type) {
+  const bool panelOrder = iRace == RACE_WITH_CASTES && lpPreferencesOfLaying->AddUnitsPanelTypes();
+  for (int32_t type = FirstTypeOfRace; type <= LastTypeOfRace && !panelOrder; ++type) {
     bool queen = false;
     for (int32_t q : QueenTypes) queen = queen || q == type;
     if (!queen) lpPreferencesOfLaying->AddType(type);

@@ -10,9 +10,9 @@
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "ui/Ihm.h"
 #include "world/GroupOfWorkers.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
@@ -37,7 +37,10 @@ int32_t GroupSizeOfType(int32_t type) {
   return features ? features->MaxUnit : 0;
 }
 
-void RefreshLayingStrip(int32_t camp) { NoteStubCall("Ihm::RefreshLayingStrip", camp); }
+// The strip shows while the units panel is open (interface mode 1).
+void RefreshLayingStrip(int32_t camp) {
+  if (ihm && camp == CampJoueur && ihm->GetMode() == 1) ihm->RefreshLayingList();
+}
 
 C_AH_ANTHILL* C_AH_LAY_CYCLE::GetAnthill() const { return lpTheAnthills ? lpTheAnthills->GetAnthill(iCamp) : nullptr; }
 

@@ -90,5 +90,6 @@ class C_AH_THE_LAY_CYCLES {
 // The group size of an insect type: the eggs of one batch. 0 for an unknown type.
 int32_t GroupSizeOfType(int32_t type);
 
-// Services of the laying strip, not built yet: a least body that notes its call.
+// The interface's laying strip shows the camp's lay cycles again, when the camp is
+// the local player's and the strip is shown.
 void RefreshLayingStrip(int32_t camp);

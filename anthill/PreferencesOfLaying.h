@@ -35,6 +35,9 @@ class C_AH_THE_PREFERENCES_OF_LAYING {
   // Appends an entry unless the type is listed already.
   void AddType(int32_t type);
   void Clear();
+  // Appends one entry per item row of the local units panel, in the panel's order;
+  // false, and nothing appended, without a units panel.
+  bool AddUnitsPanelTypes();
 
   // The type the queen lays next: the first entry, in list order, whose laid count
   // is below its cartridge's request; -1 when no cartridge requests anything.
@@ -56,14 +59,18 @@ class C_AH_THE_PREFERENCES_OF_LAYING {
   int32_t RequestAt(int32_t index) const;
 };
 
-// Services of the units panel, not built yet; each a least body that notes its call.
-// The count of a row of the local player's units panel (a laying cartridge) the
-// player requests: until the panel exists every row asks for one insect.
+// The local player's units panel against the laying list: position i of the list is
+// the panel's item row i (the row after the upper arrow ranks first). Without a units
+// panel nothing is requested and nothing shown.
+// The count the row of a laying position requests (its value C).
 int32_t GetCartridgeLayCount(int32_t row);
 // Where the laying list reads the requests: GetCartridgeLayCount unless replaced.
 extern int32_t (*lpGetCartridgeLayCount)(int32_t row);
-// The laying mark of a row shown or hidden, and the rows' laid counts refreshed.
+// The laying mark of a position's row shown or hidden.
 void SetCartridgeLayingMark(int32_t row, bool shown);
+// Every row of the list takes its position's laid count of the current pass.
 void RefreshLayCounts();
-// The cartridge of a row marked available or not (the queen can lay it or not).
+// The row of a position marked as one the queen can lay now, or not.
 void SetCartridgeLayingAvailable(int32_t row, bool available);
+// The row of a position shows n living insects of its caste.
+void SetCartridgeUnitCount(int32_t n, int32_t row);

@@ -11,7 +11,6 @@
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "platform/win/Cursor.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
@@ -373,11 +372,6 @@ void C_AH_THE_ANTHILLS::ComputeVisiblePlaces(C_AH_ANTHILL* anthill) {
       const int32_t index = GetPlaceIndexFromPos(p0.x + a * ux + b * vx, p0.y + a * uy + b * vy);
       if (index != -1) VisiblePlaces[index] = 1;
     }
-}
-
-int32_t C_AH_THE_ANTHILLS::SelectInsectsInBox(const S_AH_SCREEN_BOX&, int32_t filter, int32_t*) {
-  NoteStubCall("C_AH_THE_ANTHILLS::SelectInsectsInBox", filter);
-  return 0;
 }
 
 void C_AH_THE_ANTHILLS::UpdateLevelTemperatures(int32_t outdoor) {

@@ -66,8 +66,12 @@ class C_AH_THE_ANTHILLS {
   bool PickGroundUnderCursor(C_AH_ANTHILL* anthill, V3E_VECTOR* point);
   // Marks the places that the anthill camera sees of `anthill`.
   void ComputeVisiblePlaces(C_AH_ANTHILL* anthill);
-  // The box selection of the anthill view. Least body: the insects are not built.
-  int32_t SelectInsectsInBox(const S_AH_SCREEN_BOX& box, int32_t filter, int32_t* ids);
+  // The box selection of the anthill view: the groups of the living insects of the
+  // anthill the anthill camera shows whose point projects into the screen box are
+  // appended to ids from `count` on (at most `capacity` in all) and marked, so that a
+  // group comes once. Filter 0 takes every group, 1 those whose icon is shown, 2 the
+  // local player's enemies. The new count.
+  int32_t SelectInsectsInBox(const S_AH_SCREEN_BOX& box, int32_t filter, int32_t* ids, int32_t count, int32_t capacity);
   // Levels 0 and 1 at the outdoor temperature, each deeper level DT_LEVEL colder,
   // all within [TminAH, TmaxAH].
   void UpdateLevelTemperatures(int32_t outdoor);

@@ -13,7 +13,6 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
 #include "insects/InsecteVolant.h"
@@ -21,6 +20,8 @@
 #include "platform/win/CrtRandom.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
+#include "ui/CartridgeControl.h"
+#include "ui/Ihm.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
@@ -88,8 +89,9 @@ int32_t NearestByRoute(C_AH_ANTHILL& anthill, int32_t from, int32_t kind) {
 }  // namespace
 
 bool PreferencePanelHasKind(int32_t kind) {
-  NoteStubCall("C_PANEL_CONTROL::HasPreferenceCartridge", kind);
-  return kind != WORK_NONE && kind != WORK_NONE_9;
+  const C_PANEL_CONTROL* panel = ihm ? ihm->lpPreferencesPanel : nullptr;
+  if (!panel) return kind != WORK_NONE && kind != WORK_NONE_9;
+  return kind != -1 && panel->FindCartridgeByKey(kind) != -1;
 }
 
 namespace {

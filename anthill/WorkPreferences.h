@@ -154,9 +154,8 @@ void C_AH_THE_WORK_PREFERENCES_ClosePack();
 // The worker kind of a group: the worker-feature slot of its class, -1 for none.
 int32_t WorkerKindOf(const GroupOfWorkers& group);
 
-// Service not built yet; a least body that notes its call: whether the local
-// preference panel has a cartridge for a kind (every kind but 0 and 9 until it
-// exists).
+// Whether the local preferences panel has a row for a kind of work; without a
+// preferences panel (no interface) every kind but 0 and 9.
 bool PreferencePanelHasKind(int32_t kind);
 // The rooms of the pets and of the mycelium: the greenflies with honeydew, whether
 // the mycelium shows mushrooms, whether the pets' food is at its maximum (true for a

@@ -53,7 +53,6 @@ bool StoreInLeastFilledStockRoom(int32_t camp, int32_t, int32_t) {
 void StartFall(Insecte* insect) {
   if (insect->lpFlyingPart) insect->lpFlyingPart->StartFall();
 }
-void RefreshUnitCount(int32_t insectClass) { NoteStubCall("Ihm::RefreshUnitCount", insectClass); }
 
 int32_t CountEnemiesInAnthill(int32_t camp) {
   const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;

@@ -33,7 +33,8 @@ extern int8_t iHuntedFoodDivisor;
 bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amount);
 // A flyer killed in flight falls.
 void StartFall(Insecte* insect);
-// Least body until the interface counts units: the count of a laying entry changed.
+// The units panel shows the local player's new count of a laid caste
+// (anthill/PreferencesOfLaying.cpp).
 void RefreshUnitCount(int32_t insectClass);
 
 // The zone observer's count of enemy groups inside the camp's anthill (none without

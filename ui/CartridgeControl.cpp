@@ -222,10 +222,13 @@ void C_PANEL_CONTROL::Fill() {
 
   const int32_t count = static_cast<int32_t>(on.size()) + 2;
   Cartridges.reserve(static_cast<size_t>(count));
+  // The interface starts before the anthills are laid out: until the player's anthill
+  // exists, its rooms are those of the race every mission loads.
   C_AH_ROOM_TYPES* roomTypes = nullptr;
-  if (iPanelType == PANEL_ROOMS && lpTheAnthills)
-    if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur))
-      roomTypes = lpTheAnthills->GetRoomTypes(anthill->iRace);
+  if (iPanelType == PANEL_ROOMS && lpTheAnthills) {
+    const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur);
+    roomTypes = lpTheAnthills->GetRoomTypes(anthill ? anthill->iRace : C_AH_THE_ANTHILLS::FIRST_LOADED_RACE);
+  }
   auto costOf = [roomTypes](int32_t kind) -> int32_t {
     const C_AH_ROOM_FEATURES* features = roomTypes && kind >= 0 ? roomTypes->GetFeatures(kind) : nullptr;
     return features ? 10 * features->ConstructionSamples : -1;

@@ -46,6 +46,8 @@ class C_PANEL_CONTROL : public ControleConteneur {
   int32_t PlaceCartridge(int32_t row, int32_t key, int32_t laying);
   void MoveCartridge(int32_t to, int32_t from);
   void SetLayingMark(int32_t row, int32_t value);
+  // The row chosen on the rooms panel while its room is placed; -1 none.
+  void SelectCartridge(int32_t row) { iSelectedCartridge = row; }
   int32_t GetCartridgeCount() const { return static_cast<int32_t>(Cartridges.size()); }
   C_CARTRIDGE_CONTROL* GetCartridge(int32_t row) const;
 
@@ -61,6 +63,7 @@ class C_PANEL_CONTROL : public ControleConteneur {
   int32_t iFirstRow = 1;
   int32_t iEndRow = 1;
   int32_t iRowsThatFit = 0;
+  int32_t iSelectedCartridge = -1;
   char* lpTitle = nullptr;  // owned
   Unit* Symbols[4] = {};    // owned
   uint8_t bUnitCostsRead = 0;

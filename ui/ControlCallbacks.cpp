@@ -131,6 +131,7 @@ void RoomsPressed(Controle* owner) {
   c->lpPanel->iScrollStep = 0;
   ReleaseIcon(c);
   if (!c->IsOn()) {
+    c->lpPanel->SelectCartridge(c->iRow);
     c->SetOn();
     if (ihm) ihm->bSwallowNextClick = 1;
   }
@@ -285,8 +286,10 @@ void PreferencesReleased(Controle* owner) {
 void PreferencesRightReleased(Controle* owner) {
   C_CARTRIDGE_CONTROL* c = AsCartridge(owner);
   if (!c || IsArrow(c)) return;
-  StopWorkersOfPreference(CampJoueur, c->iKind);
-  if (C_AH_THE_WORK_PREFERENCES* preferences = PlayerWorkPreferences()) preferences->SetWorkEnabled(c->iKind, false);
+  if (C_AH_THE_WORK_PREFERENCES* preferences = PlayerWorkPreferences()) {
+    preferences->StopWorkersOfPreference(c->iKind);
+    preferences->SetWorkEnabled(c->iKind, false);
+  }
   if (c->lpIcon) c->lpIcon->bHighlighted = 1;
 }
 
@@ -500,7 +503,3 @@ void InstallControlCallbackRows() {
 }
 
 void SendGameOver() { NoteStubCall("SendGameOver"); }
-
-void StopWorkersOfPreference(int32_t camp, int32_t kind) {
-  NoteStubCall("C_AH_THE_WORK_PREFERENCES::StopWorkersOfPreference", camp * 100LL + kind);
-}

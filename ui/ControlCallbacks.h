@@ -6,7 +6,5 @@
 // Puts these controls' hooks into the function table.
 void InstallControlCallbackRows();
 
-// Least bodies, until network play and the worker jobs are built: leaving a network
-// game and releasing the workers busy with a kind of work note their calls.
+// Least body, until network play is built: leaving a network game notes its call.
 void SendGameOver();
-void StopWorkersOfPreference(int32_t camp, int32_t kind);

@@ -1,16 +1,21 @@
 // The interface root's mouse buttons on the views: presses on controls, the bands, the
 // world click, the right click and the ground-marker orders.
 //
-// Least bodies, until their parts are built: the anthill view's insects and build
-// marker, the armies' orders and the interface sounds note their calls.
+// Least bodies, until the sound subsystem is built: the interface sounds note their
+// calls.
 #include <cstdint>
 
+#include "anthill/Anthill.h"
+#include "anthill/BuildMarker.h"
+#include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/StubCalls.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
 #include "render/S3DEngine.h"
 #include "surface/Terrain.h"
+#include "ui/CartridgeControl.h"
 #include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
@@ -46,8 +51,10 @@ int32_t CollectBand(Ihm* root, int32_t mode, Controle** out, int32_t capacity) {
 // The units under the band: their groups' world ids go to the picked list, marked.
 void CollectBandUnits(Ihm* root, int32_t mode) {
   if (GetCurrentState() != STATE_SURFACE) {
-    // Least body: the anthill view's insects are not built.
-    NoteStubCall("C_AH_THE_ANTHILLS::SelectInsectsInBox", mode);
+    if (lpTheAnthills)
+      root->iNbPickedUnits = lpTheAnthills->SelectInsectsInBox(
+          S_AH_SCREEN_BOX{root->iBandLeft, root->iBandTop, root->iBandRight, root->iBandBottom}, mode,
+          root->PickedUnits, root->iNbPickedUnits, IHM_NB_PICKED_UNITS);
     return;
   }
   root->iNbPickedUnits =
@@ -159,6 +166,21 @@ void LookAtWholeMapPoint() {
   UpdateFogOfWarLight(0);
 }
 
+// A click in the anthill view on a valid spot for the room being placed orders it. The
+// marker judges spots on the local player's anthill: only that anthill is ordered.
+void OrderPlacedRoom(Ihm* root) {
+  C_AH_BUILD_MARKER* marker = root->lpBuildMarker;
+  if (!marker || !marker->ConfirmChosenSpot()) return;
+  const int32_t shown = lpCameraSarvekliere ? lpCameraSarvekliere->iAnthillId : CampJoueur;
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(shown) : nullptr;
+  if (!anthill || anthill->iCamp != CampJoueur) return;
+  anthill->OrderBuildPlace(marker->GetPlaceIndex(), marker->RoomCode, CampJoueur);
+  NoteStubCall("cSoundKernel::PlaySound", 11);
+  marker->SetConfirmed();
+  if (root->lpRoomsPanel) root->lpRoomsPanel->SelectCartridge(-1);
+  root->ReleaseBuildMarker();
+}
+
 }  // namespace
 
 void Ihm::StartDraggingSelection() {
@@ -190,7 +212,7 @@ void Ihm::OnLButtonDown() {
       lpPressed = lpHovered;
       lpPressed->OnLButtonDown();
     } else if (!lpHovered) {
-      NoteStubCall("C_AH_BUILD_MARKER::IsConfirmed");
+      OrderPlacedRoom(this);
     }
     return;
   }
@@ -324,10 +346,9 @@ void Ihm::OnRButtonUp() {
       }
     } else {
       if (!lpHovered || rightBand) {
-        // Least body: the rooms panel's chosen row comes with the anthill's building.
         ReleaseBuildMarker();
         bSwallowNextClick = 0;
-        NoteStubCall("C_PANEL_CONTROL::SelectCartridge", -1);
+        if (lpRoomsPanel) lpRoomsPanel->SelectCartridge(-1);
       } else {
         lpHovered->OnRButtonUp();
       }

@@ -451,10 +451,9 @@ void SelectGroupsOnScreen() {
   if (!ihm) return;
   const int32_t w = ControleScreenWidth(), h = ControleScreenHeight();
   if (InAnthillView()) {
-    if (lpTheAnthills) {
-      const int32_t n = lpTheAnthills->SelectInsectsInBox(S_AH_SCREEN_BOX{0, 0, w, h}, 1, ihm->PickedUnits);
-      ihm->iNbPickedUnits = n < 0 ? 0 : (n > IHM_NB_PICKED_UNITS ? IHM_NB_PICKED_UNITS : n);
-    }
+    if (lpTheAnthills)
+      ihm->iNbPickedUnits = lpTheAnthills->SelectInsectsInBox(S_AH_SCREEN_BOX{0, 0, w, h}, 1, ihm->PickedUnits,
+                                                              ihm->iNbPickedUnits, IHM_NB_PICKED_UNITS);
   } else if (lpTerrain && lpS3DEngine) {
     ihm->iNbPickedUnits =
         PickSurfaceUnitsInScreenBox(0, 0, w, h, 1, ihm->PickedUnits, ihm->iNbPickedUnits, IHM_NB_PICKED_UNITS);

@@ -217,7 +217,6 @@ TEST_F(ControlCallbacksTest, PreferenceRowsSwitchTheirWorkOffAndOn) {
   C_CARTRIDGE_CONTROL* row = Panel("prefs")->GetCartridge(2);
   Raise(row, CONTROL_EVENT_RBUTTON_UP);
   EXPECT_TRUE(row->lpIcon->bHighlighted);
-  EXPECT_EQ(Count("C_AH_THE_WORK_PREFERENCES::StopWorkersOfPreference " + std::to_string(row->iKind)), 1);
   Click(row);
   EXPECT_FALSE(row->lpIcon->bHighlighted);
 }

@@ -14,9 +14,9 @@
 #include "tests/render/DisplayFixture.h"
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
-#include "ui/MinimapSlot.h"
 #include "ui/MessageWindow.h"
 #include "ui/Messages.h"
+#include "ui/MinimapSlot.h"
 #include "ui/Selection.h"
 #include "ui/ZoneTexte.h"
 
@@ -73,12 +73,12 @@ TEST_F(IhmSampleTest, APanelUnderTheViewWithItsButtonsMinimapAndSymbols) {
   EXPECT_EQ(panel->iDX, 640);
 
   Frame(320, 100, 1000);
-  EXPECT_EQ(Pixel(320, 100), GREY);                   // the 3D view is left alone
-  EXPECT_EQ(Pixel(0, 360), Rgb565(186, 160, 104));    // the panel's light edge
-  EXPECT_EQ(Pixel(639, 479), Rgb565(70, 52, 30));     // and its dark one
-  EXPECT_EQ(Pixel(129, 403), Rgb565(112, 86, 52));    // the view button's face
-  EXPECT_EQ(Pixel(21, 447), Rgb565(200, 30, 30));     // the apple before the food counter
-  EXPECT_EQ(Pixel(200, 465), Rgb565(58, 44, 26));     // the groove of the message line
+  EXPECT_EQ(Pixel(320, 100), GREY);                 // the 3D view is left alone
+  EXPECT_EQ(Pixel(0, 360), Rgb565(186, 160, 104));  // the panel's light edge
+  EXPECT_EQ(Pixel(639, 479), Rgb565(70, 52, 30));   // and its dark one
+  EXPECT_EQ(Pixel(129, 403), Rgb565(112, 86, 52));  // the view button's face
+  EXPECT_EQ(Pixel(21, 447), Rgb565(200, 30, 30));   // the apple before the food counter
+  EXPECT_EQ(Pixel(200, 465), Rgb565(58, 44, 26));   // the groove of the message line
   // The panel's minimap is the root's minimap control, where the maps are drawn.
   ASSERT_NE(GetMiniMapControl(), nullptr);
   EXPECT_EQ(GetMiniMapControl(), ihm->FindByName("Minimap"));
@@ -89,7 +89,7 @@ TEST_F(IhmSampleTest, APanelUnderTheViewWithItsButtonsMinimapAndSymbols) {
 }
 
 TEST_F(IhmSampleTest, HidingTheInterfaceHidesTheSharedBarWithThePanel) {
-  ASSERT_NE(ihm->FindByName("BoutonVue"), nullptr);
+  ASSERT_NE(ihm->FindByName("BoutonInter"), nullptr);
   ASSERT_NE(ihm->FindByName("Minimap"), nullptr);
   ihm->HideInterface();
   Frame(129, 403, 1000);
@@ -99,13 +99,13 @@ TEST_F(IhmSampleTest, HidingTheInterfaceHidesTheSharedBarWithThePanel) {
   ihm->ShowInterface();
   Frame(129, 403, 1100);
   EXPECT_EQ(Pixel(129, 403), Rgb565(112, 86, 52));
-  EXPECT_STREQ(ihm->GetHoveredControl()->GetName(), "BoutonVue");
+  EXPECT_STREQ(ihm->GetHoveredControl()->GetName(), "BoutonInter");
 }
 
 TEST_F(IhmSampleTest, TheButtonsTellWhatTheyDoAfterHalfASecond) {
   const WORD box = Rgb565(23, 85, 96);
   Frame(28, 412, 1000);  // over the patrol button
-  EXPECT_STREQ(ihm->GetHoveredControl()->GetName(), "BoutonPatrouille");
+  EXPECT_STREQ(ihm->GetHoveredControl()->GetName(), "BoutonPatrouiller");
   EXPECT_NE(Pixel(28, 394), box);
   Frame(28, 412, 1501);
   EXPECT_EQ(Pixel(28, 394), box);
