@@ -4,8 +4,13 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
+#include "anthill/Room.h"
+#include "anthill/RoomOfGourds.h"
+#include "anthill/RoomOfQueen.h"
 #include "anthill/TheAnthills.h"
 #include "core/StubCalls.h"
+#include "insects/Beetle.h"
+#include "insects/Unit3D.h"
 #include "net/Reseau.h"
 #include "render/Animation.h"
 #include "render/ObjetSarvek3D.h"
@@ -14,6 +19,7 @@
 #include "surface/Terrain.h"
 #include "ui/CurseurSouris.h"
 #include "ui/InterfaceJeu.h"
+#include "world/GroupOfGourds.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
@@ -22,6 +28,53 @@ namespace {
 const Niveau* LevelGrid() { return lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr; }
 
 C_AH_ANTHILL* Anthill(int32_t camp) { return lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr; }
+
+// The insects standing in a place go in and out of sight with it.
+void ShowUnits(const C_AH_PLACE& place, bool show) {
+  const C_SLOTLIST<C_LOCATED_OBJECT*>* units = place.lpObjectRegister;
+  if (!units) return;
+  for (int32_t slot = units->GetFirstSlot(); slot != -1; slot = units->GetNextSlot(slot)) {
+    C_LOCATED_OBJECT* const* entry = units->C_SLOTLIST_GetPointeurOnSlot(slot);
+    if (!entry || !*entry || !(*entry)->bIsInsecte) continue;
+    Unit3D* unit = static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(*entry));
+    ObjetSarvek3D* model = unit->lpModel;
+    if (!model || model->bHidden != (show ? 1 : 0)) continue;
+    if (show) {
+      model->Unhide(1);
+      if (auto* beetle = dynamic_cast<cBeetle*>(unit)) beetle->UpdateLoadDisplay();
+      unit->AddToRenderLists();
+    } else {
+      model->Hide(1);
+      unit->RemoveFromRenderLists();
+    }
+  }
+}
+
+// An element's object; one whose element is no longer shown stays hidden.
+void ShowObject(ObjetSarvek3D* object, uint32_t flags, bool show) {
+  if (!object) return;
+  if (show && (flags & C_AH_HEAP::FLAG_SHOWN)) {
+    object->Unhide(1);
+  } else {
+    object->Hide(1);
+  }
+}
+
+// What lies in a place besides its insects: the heaps or mushrooms on its floor, and
+// the queen's eggs in her room.
+void ShowDecorations(const C_AH_PLACE& place, bool show) {
+  auto showAll = [show](const C_MANAGE_OBJECT_SETTING* manager) {
+    if (!manager) return;
+    const C_SLOTLIST<C_AH_HEAP>& elements = manager->Elements;
+    for (int32_t slot = elements.GetFirstSlot(); slot != -1; slot = elements.GetNextSlot(slot))
+      if (const C_AH_HEAP* element = manager->GetHeap(slot)) ShowObject(element->lpObject, element->dwFlags, show);
+  };
+  if (const auto* room = dynamic_cast<const C_AH_ROOM_WITH_HEAPS*>(&place)) showAll(room->lpHeapManager);
+  showAll(place.lpMushroomManager);
+  if (const auto* queen = dynamic_cast<const C_AH_ROOM_OF_QUEEN*>(&place))
+    for (int32_t slot : queen->EggOrder)
+      if (const S_EGGS* egg = queen->GetEgg(slot)) ShowObject(egg->lpObject, egg->dwFlags, show);
+}
 
 }  // namespace
 
@@ -101,9 +154,8 @@ void cCameraWorld::MarkVisiblePlaces(int32_t camp) {
 }
 
 void cCameraWorld::ApplyPlaceVisibility(int32_t camp) {
-  const C_AH_ANTHILL* anthill = Anthill(camp);
+  C_AH_ANTHILL* anthill = Anthill(camp);
   if (!anthill) return;
-  NoteStubCall("UpdateAnthillVisibility : insects, decorations and doors");
   for (int32_t index = 0; index < C_AH_ANTHILL::NB_PLACES; ++index) {
     // A construction site shows its construction once it has one, else its model.
     C_AH_PLACE* place = anthill->GetPlace(index);
@@ -111,11 +163,20 @@ void cCameraWorld::ApplyPlaceVisibility(int32_t camp) {
     if (place && place == anthill->GetBuildingPlace(index) && place->AnimationPlaceBuilding)
       model = place->AnimationPlaceBuilding->lpModel;
     if (!model) continue;
-    const bool visible = lpTheAnthills->IsPlaceVisible(index);
-    if (visible && model->bHidden) {
+    if (lpTheAnthills->IsPlaceVisible(index)) {
+      ShowUnits(*place, true);
+      if (!model->bHidden) continue;
       model->Unhide(1);
-    } else if (!visible && !model->bHidden) {
+      ShowDecorations(*place, true);
+      if (auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(place))
+        for (GroupOfGourds* gourd : gourds->Gourds)
+          if (gourd) gourd->UpdateFillScale();
+      anthill->UpdateDoors(place);
+    } else {
+      ShowUnits(*place, false);
+      if (model->bHidden) continue;
       model->Hide(1);
+      ShowDecorations(*place, false);
     }
   }
 }

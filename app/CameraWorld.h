@@ -27,8 +27,7 @@ class cCameraWorld : public ICameraWorld {
   int32_t GetPlaceAt(float x, float y) override;
   bool IsPlaceMarkedVisible(int32_t place) override;
   void MarkVisiblePlaces(int32_t camp) override;
-  // The place models are shown and hidden; the insects standing in the places and
-  // the places' decorations, doors and room objects are least bodies until the
-  // insects' bodies and the anthill's views are built.
+  // The places marked visible are shown with the insects standing in them, their
+  // heaps, mushrooms and eggs, and their doors; the others are hidden with theirs.
   void ApplyPlaceVisibility(int32_t camp) override;
 };

@@ -141,7 +141,13 @@ void MainSurface_Frame() {
 
 void MainSurface_Close() {
   SetGameLoop();
-  NoteStubCall("Unit3D::RemoveFromScene");
+  // Every insect's model leaves the scene with the surface.
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* group = GetGroupFromWorldId(id);
+    if (!group) continue;
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+      if (ElementGroupe* member = group->Members.Get(slot)) member->RemoveFromScene();
+  }
   if (IsNetworkGame()) NoteStubCall("Reseau::ResetPlayerDelays");
   ClosePackLumiere();
   ClosePackVent();

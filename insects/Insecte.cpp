@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "anthill/Anthill.h"
+#include "anthill/Junction.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
@@ -10,10 +14,10 @@
 #include "core/IniVariables.h"
 #include "core/Maths.h"
 #include "core/Options.h"
-#include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvek.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "world/GroupeDravonel.h"
@@ -251,10 +255,70 @@ void Insecte::UpdateVisibility() {
       return;
     }
   }
-  // Least body until the cameras answer whether a point is in view: every insect of
-  // the shown view counts as seen.
-  NoteStubCall("IsPointInView");
-  bUnitViewable = 1;
+  // The place code names the anthill and the place; a point of the surface, or of a
+  // network game, is looked for by the surface camera.
+  int32_t code = -1;
+  if (!IsNetworkGame() && iSituation >= 1 && iSituation_Index >= 0) code = (iSituation - 1) * 65536 + iSituation_Index;
+  bUnitViewable = IsPointInView(x, y, code) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------
+// A point in the insect's place
+
+namespace {
+
+constexpr float CORRIDOR_STEP = 0.009708738f;  // 1/103
+constexpr float CORRIDOR_START = 0.4f;
+
+// The anthill-local ends of a corridor: the openings of its two junctions. A corridor
+// whose ends are not both set yet has its own point at both ends.
+void CorridorEnds(const C_AH_PLACE& corridor, float a[2], float b[2]) {
+  const C_AH_JUNCTION* first = corridor.GetJunction(0);
+  const C_AH_JUNCTION* second = corridor.GetJunction(1);
+  const auto set = [](const C_AH_JUNCTION* j) { return j && j->DoorX != C_AH_JUNCTION::NO_DOOR; };
+  if (!set(first) || !set(second)) {
+    a[0] = b[0] = corridor.x;
+    a[1] = b[1] = corridor.y;
+    return;
+  }
+  a[0] = first->DoorX, a[1] = first->DoorY;
+  b[0] = second->DoorX, b[1] = second->DoorY;
+}
+
+}  // namespace
+
+void Insecte::ChooseTargetInPlace() {
+  GroupeDravonel* group = lpGroup;
+  if (!group) return;
+  if (group->GetMemberCount() == 1) {
+    status = STATE_IDLE;
+    return;
+  }
+  C_AH_ANTHILL* anthill = iSituation >= 1 && lpTheAnthills ? lpTheAnthills->GetAnthill(iSituation - 1) : nullptr;
+  const C_AH_PLACE* place = anthill ? anthill->GetPlace(iSituation_Index) : nullptr;
+  if (!place) return;
+  status = STATE_MOVING;
+  float px = 0.0f, py = 0.0f;
+  if (place->IsRoom()) {
+    float r = place->GetRadius();
+    if (r >= IniVariables.Indoor * group->fSpreadRadius) r = IniVariables.Indoor * (group->fSpreadRadius - 0.1f);
+    const int32_t a = group->Random();
+    const int32_t b = group->Random();
+    const float angle = static_cast<float>(a & 15) * TWO_PI_F / 15.0f;
+    const float distance = static_cast<float>(b & 15) * r / 15.0f;
+    px = anthill->Origin[0] + place->x + distance * std::cos(angle);
+    py = anthill->Origin[1] + place->y + distance * std::sin(angle);
+  } else {
+    float first[2], second[2];
+    CorridorEnds(*place, first, second);
+    const float t = static_cast<float>(group->Random() & 31) * CORRIDOR_STEP + CORRIDOR_START;
+    px = first[0] + t * (second[0] - first[0]) + anthill->Origin[0];
+    py = first[1] + t * (second[1] - first[1]) + anthill->Origin[1];
+  }
+  Destination[0] = SteerTarget[0] = SavedTarget[0] = px;
+  Destination[1] = SteerTarget[1] = SavedTarget[1] = py;
+  iPauseTimer = 0;
+  iSavedState = STATE_IDLE;
 }
 
 // ---------------------------------------------------------------------------------

@@ -56,8 +56,8 @@ class Insecte : public Unit3D {
   void Metamorphose();
   void ApplyGrowthScale();
   void UpdateDrawFlag();
-  // The view's own insects only; whether the camera sees the point is a least body
-  // until the cameras answer it: every such insect counts as seen.
+  // Seen only from the view it stands in (anthill or surface, outside a network
+  // game), when the camera of that view has its point on view.
   void UpdateVisibility();
 
   // Movement (insects/InsecteMovement.cpp): one step of a ground insect toward its
@@ -70,6 +70,9 @@ class Insecte : public Unit3D {
   void ApplyStep(float speed, float d, float vx, float vy);
   void UpdatePause();
   void ChooseWanderPoint();
+  // A point inside the insect's anthill place for it to walk to: around the centre of
+  // a room, along the middle of a corridor. A lone member only stands still.
+  void ChooseTargetInPlace();
   // The ground's attitude and height at the next position.
   void UpdateNextGroundHeight();
   // Contacts, water and terrain obstacles (insects/InsecteContacts.cpp).

@@ -7,8 +7,8 @@
 
 #include "core/Chronos.h"
 #include "core/Erreur.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
+#include "insects/Crossing.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "render/CameraSarvek.h"
@@ -43,8 +43,7 @@ V3E_CAMERA* ActiveCamera() {
 int32_t LightPower() { return lpLumiereManager ? lpLumiereManager->Puissance : 0; }
 
 // What stands on a block besides its spot and its river tile: its plants (unless the
-// player turned them off), the resource zones' items, and (least bodies until they are
-// built) the crossings' passages.
+// player turned them off), the resource zones' items and the crossings' passages.
 void ShowCellPlants(int32_t, TerrainSlot& s) {
   if (lpPlanteMonde && !lpPlanteMonde->bDeactivatePlants) lpPlanteMonde->ShowCellPlants(s.iColumn, s.iRow, s.Plants);
 }
@@ -57,8 +56,12 @@ void ShowZoneItems(int32_t cell) {
 void HideZoneItems(int32_t cell) {
   if (lpZRList) lpZRList->HideCellItems(cell);
 }
-void ShowPassageModel(int32_t cell) { NoteStubCall("cCrossing::ShowPassageModel", cell); }
-void HidePassageModel(int32_t cell) { NoteStubCall("cCrossing::HidePassageModel", cell); }
+void ShowPassageModel(int32_t cell) {
+  if (lpCrossing) lpCrossing->ShowPassageModel(cell);
+}
+void HidePassageModel(int32_t cell) {
+  if (lpCrossing) lpCrossing->HidePassageModel(cell);
+}
 
 bool IsRiverKind(int kind) { return IsWaterKind(kind) || IsFlowingWaterKind(kind); }
 

@@ -14,7 +14,6 @@
 #include "anthill/TheAnthills.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
@@ -53,7 +52,18 @@ void LandMember(ElementGroupe* m) {
   m->bFlying = 0;
 }
 
-void ChooseSpotInPlace(ElementGroupe*) { NoteStubCall("ChooseSpotInPlace"); }
+void LeavePlace(GroupeDravonel* group) {
+  C_AH_ANTHILL* anthill =
+      group->iSituation >= 1 && lpTheAnthills ? lpTheAnthills->GetAnthill(group->iSituation - 1) : nullptr;
+  C_AH_PLACE* place = anthill ? anthill->GetPlace(group->iSituation_Index) : nullptr;
+  if (place) {
+    place->RemoveInsect(group);
+    return;
+  }
+  // The place is gone (or the group was never filed): nothing holds the group.
+  group->iSituation_Index = -1;
+  group->iSlotInPlaceGroupList = -1;
+}
 
 namespace {
 
@@ -401,7 +411,7 @@ int32_t GroupeDravonel::StepWaypoints() {
         ++m->iWayPointIndex;
         if (m->iWayPointIndex >= WayPoint.NbWayPoints) {
           m->iWayPointIndex = -1;
-          if (iSituation >= 1 && !attacking) ChooseSpotInPlace(m);
+          if (iSituation >= 1 && !attacking) m->ChooseTargetInPlace();
         }
       }
     }
@@ -598,8 +608,8 @@ void GroupeDravonel::RemoveFromLocation() {
   if (iSituation == -1 || iSituation == -2) return;
   if (iSituation == 0) {
     if (lpQspOwner && lpQspOwner->lpQspSquare) QspSquare::Remove(lpQspOwner);
-  } else if (C_AH_ANTHILL* anthill = AnthillOf(iSituation - 1)) {
-    if (C_AH_PLACE* place = anthill->GetPlace(iSituation_Index)) place->RemoveLocatedObject(this);
+  } else {
+    LeavePlace(this);
   }
   iSituation = -2;
   iSituation_Index = -1;

@@ -36,14 +36,15 @@ class C_AH_ANTHILL;
 bool FindAnthillRoute(C_AH_ANTHILL* anthill, int32_t from, int32_t to, bool workers, S_ANTHILL_ROUTE* route);
 
 class ElementGroupe;
+class GroupeDravonel;
 
-// Services of parts not built yet, each a least body that notes its call:
-// the AI's observer of an anthill hears of an enemy group entering (true) or leaving;
+// The AI's observer of an anthill hears of an enemy group entering (true) or leaving.
 void TellAnthillObserver(int32_t camp, int32_t group, bool entering);
-// a flying member lands before it goes into an anthill;
+// A flying member lands before it goes into an anthill.
 void LandMember(ElementGroupe* member);
-// a member past the last waypoint inside an anthill picks a spot in its place.
-void ChooseSpotInPlace(ElementGroupe* member);
+// The group leaves the group list of its place inside its anthill; its place becomes
+// none. A group in no place only forgets its place.
+void LeavePlace(GroupeDravonel* group);
 
 // The group movement's mission object (three words), from InitPackDeplacementGroupe
 // to ClosePackDeplacementGroupe.

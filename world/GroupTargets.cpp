@@ -4,13 +4,13 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/GeneraleIA.h"
-#include "core/StubCalls.h"
 #include "render/QspSquare.h"
 #include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfWorkers.h"
+#include "world/GroupPaths.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -100,7 +100,7 @@ void GroupeDravonel::RemoveFromWorld() {
     }
     if (ArmeeDravonel* army = GetArmy()) army->RemoveGroup(Id);
   }
-  if (iSituation > 0) NoteStubCall("GroupeDravonel::LeavePlace", Id);
+  if (iSituation > 0) LeavePlace(this);
   if (auto* carrier = bAboard ? dynamic_cast<GroupOfBeetles*>(GetLiveGroup(iCarrierID)) : nullptr)
     carrier->SetCarriedGroup(-1);
   if (lpQspSquare) QspSquare::Remove(this);

@@ -72,14 +72,26 @@ int32_t C_LOCATED_OBJECT::UpdatePlace(float x, float y) {
     if (p == iSituation_Index || p == -1 || !anthill->GetPlace(p)) return iSituation;
   }
   Old_iSituation_Index = iSituation_Index;
-  // An insect moves between the places' lists of located objects; a world object's
-  // place follows its insects.
+  // An insect moves between the places' lists of located objects; its group is filed
+  // in the place its members last walked into.
   if (bIsInsecte) {
+    Insecte* insect = dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(this)));
+    GroupeDravonel* group = insect ? insect->lpGroup : nullptr;
     C_AH_ANTHILL* oldAnthill = AnthillOf(Old_iSituation);
     C_AH_PLACE* oldPlace = oldAnthill ? oldAnthill->GetPlace(Old_iSituation_Index) : nullptr;
-    if (oldPlace) oldPlace->RemoveLocatedObject(this);
+    if (oldPlace) {
+      oldPlace->RemoveLocatedObject(this);
+      C_AH_PLACE* groupPlace = group ? oldAnthill->GetPlace(group->iSituation_Index) : nullptr;
+      if (groupPlace && group->iSituation_Index != p) {
+        group->Old_iSituation_Index = group->iSituation_Index;
+        groupPlace->RemoveInsect(group);
+      }
+    }
     C_AH_PLACE* newPlace = anthill ? anthill->GetPlace(p) : nullptr;
-    if (newPlace) newPlace->AddLocatedObject(this);
+    if (newPlace) {
+      newPlace->AddLocatedObject(this);
+      if (group && group->iSituation_Index != p) newPlace->AddInsect(group);
+    }
   }
   Old_iSituation = iSituation;
   return iSituation;

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "anthill/Anthill.h"
+#include "anthill/Junction.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/IniVariables.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Projectile.h"
@@ -18,6 +18,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/ArmeeDravonel.h"
+#include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeDravonel.h"
@@ -51,6 +52,10 @@ ObjetMonde* ShownObject(float id) {
   if (!(id >= 0.0f && id <= static_cast<float>(WORLD_ID_NONE - 1))) return nullptr;
   ObjetMonde* object = GetObjetMonde(static_cast<int32_t>(id));
   return object && !object->mort ? object : nullptr;
+}
+
+const C_AH_ANTHILL* AnthillOfSituation(int32_t situation) {
+  return situation >= 1 && lpTheAnthills ? lpTheAnthills->GetAnthill(situation - 1) : nullptr;
 }
 
 int32_t PlaceOf(const ObjetMonde* object) {
@@ -107,7 +112,7 @@ void GroupeDravonel::Stop() {
       m->SteerTarget[0] = m->Destination[0] = m->x;
       m->SteerTarget[1] = m->Destination[1] = m->y;
     } else if (m->status != STATE_IDLE) {
-      ChooseSpotInPlace(m);
+      m->ChooseTargetInPlace();
     }
     m->status = STATE_IDLE;
     m->iSavedState = STATE_IDLE;
@@ -390,17 +395,53 @@ bool GroupeDravonel::CanSeeTarget(int32_t id) {
     const float dx = target->Barycentre[0] - Barycentre[0], dy = target->Barycentre[1] - Barycentre[1];
     return dx * dx + dy * dy < range * range;
   }
-  // Across the anthill's entrance: the joined places inside, the surround outside.
-  NoteStubCall("GroupeDravonel::CanSeeTarget across", Id);
-  return false;
+  // Across an anthill's entrance. Wild animals keep to their side, and a computer
+  // camp's groups see only what stands on their side.
+  if (HasKindFlag(KIND_PREY_PREDATOR) || target->HasKindFlag(KIND_PREY_PREDATOR)) return false;
+  const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
+  if (camp && camp->IsComputer()) return false;
+  if (target->iSituation >= 1) {
+    // Inside: only from the places joined to the entrance.
+    const C_AH_ANTHILL* anthill = AnthillOfSituation(target->iSituation);
+    const C_AH_PLACE* entrance = anthill ? anthill->GetPlace(anthill->InAndOutPlaceID) : nullptr;
+    if (!entrance || target->iSituation_Index < 0) return false;
+    for (int32_t i = 0; i < NB_JUNCTIONS; ++i) {
+      const C_AH_JUNCTION* junction = entrance->GetJunction(i);
+      if (junction && junction->Adjacent == target->iSituation_Index && anthill->GetPlace(junction->Adjacent))
+        return true;
+    }
+    return false;
+  }
+  if (target->iSituation != 0 || iSituation < 1) return false;
+  // Outside: from inside, around the anthill's way out.
+  const C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
+  if (!anthill) return false;
+  const float dx = target->Barycentre[0] - static_cast<float>(anthill->iMapX * 100);
+  const float dy = target->Barycentre[1] - static_cast<float>(anthill->iMapY * 100);
+  return dx * dx + dy * dy <= range * range;
 }
 
 int32_t GroupeDravonel::ChooseApproach() {
-  // The expected damages are combat's; until it is built every group walks.
+  enum { WALK = 0, CHARGE = 1, FIRE = 2 };
   const GroupeDravonel* target = GetLiveGroup(iTargetID);
-  if (!target) return 0;
-  NoteStubCall("Insecte::ComputeDamage", Id);
-  return 0;
+  if (!target) return WALK;
+  ElementGroupe* leader = LeaderInsect();
+  ElementGroupe* enemy = target->LeaderInsect();
+  if (!leader || !enemy) return WALK;
+  const C_INSECT_FEATURES* f = leader->GetFeatures();
+  const bool canFire = f && f->competence_tirer;
+  if (enemy->bFlying && canFire) return FIRE;
+  const int32_t melee = leader->ComputeDamage(ATTACK_MELEE, enemy);
+  const int32_t charge = leader->ComputeDamage(ATTACK_CHARGE, enemy);
+  const int32_t fire = leader->ComputeDamage(ATTACK_FIRE, enemy);
+  const float dx = target->Position[0] - Position[0], dy = target->Position[1] - Position[1];
+  const float d = dx * dx + dy * dy;
+  const float minimal = static_cast<float>(IniVariables.MINIMAL_FIRE_DISTANCE);
+  const bool far = d > minimal * minimal;
+  if (fire >= melee && fire >= charge && far && canFire) return FIRE;
+  if (charge < fire || charge < melee) return WALK;
+  if (IsNetworkGame()) return far ? CHARGE : WALK;
+  return far && Position[2] - target->Position[2] > -15.0f ? CHARGE : WALK;
 }
 
 void GroupeDravonel::ResetMemberTargets() {

@@ -9,9 +9,12 @@
 #include "core/Random.h"
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
+#include "render/CameraSarvek.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "tests/render/Render3DFixture.h"
+#include "tests/support/EngineKernel.h"
 #include "tests/world/GroupsFixture.h"
 
 namespace {
@@ -29,8 +32,30 @@ class GroupMovementTest : public GroupsFixture {
   void TearDown() override {
     PopAllStates();
     FreeRandomTable();
+    if (lpS3DEngine) {
+      ClosePackCamera();
+      delete lpS3DEngine;
+      lpS3DEngine = nullptr;
+      V3e_Init_Ptr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
     GroupsFixture::TearDown();
   }
+  // The surface view's camera with its eye over a point: the insects near it are seen
+  // and walk by themselves. The camera needs the engine's scene.
+  void LookAt(float x, float y) {
+    if (!lpS3DEngine) {
+      StartEngineKernelAsTheProgramDoes();
+      lpS3DEngine = new S3DEngine;
+    }
+    if (!lpCameraSarvek) InitPackCamera();
+    lpCameraSarvek->Eye.x = x;
+    lpCameraSarvek->Eye.y = y;
+    lpCameraSarvek->Activate();
+  }
+  render3d_test::TestRenderServices services;
+  cScopedService<IUnit3DServices> unitService{Unit3DServices, &services};
+  cScopedService<ITerrainVisibility> terrainService{TerrainVisibility, &services};
+  cScopedService<IWindState> windService{WindState, &services};
   GroupeDravonel* Fighters(int32_t count, float x, float y) {
     return MovingGroup(GROUP_FIGHTERS, &model, 5, count, x, y, SPEED);
   }
@@ -83,6 +108,7 @@ TEST_F(GroupMovementTest, AMovedGroupWalksToItsPointAndTheOrderEnds) {
     SCOPED_TRACE(testing::Message() << c.count << " to " << c.x << ", " << c.y << " view " << c.view);
     PopAllStates();
     PushState(c.view);
+    if (c.view == STATE_SURFACE) LookAt(c.x, c.y);
     GroupeDravonel* g = Fighters(c.count, 500, 500);
     ASSERT_EQ(g->GetMemberCount(), c.count);
     g->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, c.x, c.y, 0);

@@ -19,6 +19,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/render/Render3DFixture.h"
+#include "tests/support/FlatCameraWorld.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -152,4 +153,7 @@ class InsectTest : public render3d_test::Engine3DTest {
   Terrain terrain;
   cUnit3DServices bodies;
   cScopedService<IUnit3DServices> bodyService{Unit3DServices, &bodies};
+  // No camera looks at the insects unless a test sets one.
+  FlatCameraWorld cameraWorld{true};
+  cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
 };

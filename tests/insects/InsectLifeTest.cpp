@@ -8,7 +8,11 @@
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
+#include "render/CameraServices.h"
 #include "tests/insects/InsectFixture.h"
+#include "tests/support/FlatCameraWorld.h"
 
 namespace {
 
@@ -257,31 +261,66 @@ TEST_F(MetamorphosisTest, AnAdultClassThatIsNoClassIsReportedAndGrowsNothing) {
 
 namespace {
 
+// The cameras of both views over a world with anthill 2, whose place 17 alone is
+// marked visible.
+struct ViewWorld : FlatCameraWorld {
+  ViewWorld() : FlatCameraWorld(true) {}
+  bool IsNetworkGame() override { return network; }
+  bool IsPlaceMarkedVisible(int32_t place) override { return place == 17; }
+  bool network = false;
+};
+
 TEST_F(InsectLifeTest, EachViewSeesOnlyItsOwnInsectsAndBusyOrSeenInsectsAreDrawnInFull) {
+  ViewWorld world;
+  cScopedService<ICameraWorld> worldService{CameraWorld, &world};
+  InitPackCamera();
+  InitPackCameraSarvekliere(2);
+  const float ex = 3000.0f, ey = 3000.0f;
+  lpCameraSarvek->Eye.x = ex;
+  lpCameraSarvek->Eye.y = ey;
   struct Case {
-    int view, situation;
+    const char* what;
+    int view, situation, place;
+    float dx;  // from the outdoor camera's eye
     bool network;
     uint8_t viewable;
   };
   const Case cases[] = {
-      {STATE_SURFACE, 1, false, 0}, {STATE_ANTHILL, 0, false, 0}, {STATE_SURFACE, 0, false, 1},
-      {STATE_ANTHILL, 2, false, 1}, {STATE_ANTHILL, 0, true, 1},
+      {"anthill insect, surface view", STATE_SURFACE, 3, 17, 0, false, 0},
+      {"surface insect, anthill view", STATE_ANTHILL, 0, -1, 0, false, 0},
+      {"surface insect near the eye", STATE_SURFACE, 0, -1, 100, false, 1},
+      {"surface insect far from the eye", STATE_SURFACE, 0, -1, 200, false, 0},
+      {"in a visible place of the anthill shown", STATE_ANTHILL, 3, 17, 5000, false, 1},
+      {"in a hidden place of the anthill shown", STATE_ANTHILL, 3, 18, 0, false, 0},
+      {"in another anthill", STATE_ANTHILL, 2, 17, 0, false, 0},
+      {"network game: asked of the surface camera", STATE_ANTHILL, 3, 17, 100, true, 1},
   };
   Insecte* insect = NewInsect();
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.view) + " " + std::to_string(c.situation) + (c.network ? " network" : ""));
+    SCOPED_TRACE(c.what);
     render3d_test::ShowView(c.view);
+    if (c.view == STATE_ANTHILL && !c.network) {
+      lpCameraSarvekliere->Activate();
+    } else {
+      lpCameraSarvek->Activate();
+    }
+    world.network = c.network;
     if (c.network) {
       InitPackReseau();
       lpReseau->bGameStarted = 1;
     }
     insect->iSituation = c.situation;
+    insect->iSituation_Index = c.place;
+    insect->x = ex + c.dx;
+    insect->y = ey;
     insect->bUnitViewable = 1 - c.viewable;
     insect->UpdateVisibility();
     EXPECT_EQ(insect->bUnitViewable, c.viewable);
     if (c.network) ClosePackReseau();
   }
   render3d_test::ShowView(-1);
+  ClosePackCameraSarvekliere();
+  ClosePackCamera();
 
   struct Draw {
     int state;

@@ -18,6 +18,7 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteVolant.h"
 #include "insects/WayPoint.h"
+#include "render/CameraSarvek.h"
 #include "render/FichierTerrain.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
@@ -67,6 +68,7 @@ class SampleLevelWalkTest : public GroupsFixture {
     grid.ApplyCrossingRecords(*lpCrossing);
   }
   void TearDown() override {
+    ClosePackCamera();
     ClosePackcCrossing();
     lpCodageNiveau = nullptr;
     InitPackObjetSarvek3D();
@@ -161,6 +163,11 @@ TEST_F(SampleLevelWalkTest, AGroupStuckAtTheLakeWalksRoundItAndArrives) {
     SCOPED_TRACE(testing::Message() << c.count << " in view " << c.view);
     PopAllStates();
     PushState(c.view);
+    // The surface view looks at the goal: the insects that reach it walk by themselves.
+    if (c.view == STATE_SURFACE) {
+      InitPackCamera();
+      lpCameraSarvek->Eye.x = lpCameraSarvek->Eye.y = 3300.0f;
+    }
     GroupeDravonel* g = Fighters(c.count, 2450, 3300);
     g->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 3300, 3300, 0);
     StuckAtTheWater(g);

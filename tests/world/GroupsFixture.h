@@ -10,6 +10,8 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "render/CameraServices.h"
+#include "tests/support/FlatCameraWorld.h"
 #include "tests/world/CampsFixture.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
@@ -99,4 +101,8 @@ class GroupsFixture : public CampsFixture {
     for (const std::string& line : log) n += line == call;
     return n;
   }
+
+  // No camera looks at the groups: their members are stepped by the group.
+  FlatCameraWorld cameraWorld{true};
+  cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
 };

@@ -12,8 +12,10 @@
 #include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "net/Reseau.h"
+#include "render/CameraServices.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "tests/support/FlatCameraWorld.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
@@ -132,4 +134,7 @@ class WorldFixture : public ::testing::Test {
   Niveau level;
   Terrain terrain;
   std::vector<std::string> log;
+  // No camera looks at the groups: their members are stepped by the group.
+  FlatCameraWorld cameraWorld{true};
+  cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
 };
