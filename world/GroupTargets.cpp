@@ -4,7 +4,7 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/GeneraleIA.h"
-#include "core/StubCalls.h"
+#include "anthill/Place.h"
 #include "render/QspSquare.h"
 #include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
@@ -100,7 +100,7 @@ void GroupeDravonel::RemoveFromWorld() {
     }
     if (ArmeeDravonel* army = GetArmy()) army->RemoveGroup(Id);
   }
-  if (iSituation > 0) NoteStubCall("GroupeDravonel::LeavePlace", Id);
+  if (iSituation > 0) C_AH_PLACE::LeaveFiledPlace(this);
   if (auto* carrier = bAboard ? dynamic_cast<GroupOfBeetles*>(GetLiveGroup(iCarrierID)) : nullptr)
     carrier->SetCarriedGroup(-1);
   if (lpQspSquare) QspSquare::Remove(this);

@@ -39,6 +39,12 @@ int32_t PlaceUnder(const C_AH_ANTHILL* anthill, float x, float y) {
   return lpTheAnthills->GetPlaceIndexFromPos(x - anthill->Origin[0], y - anthill->Origin[1]);
 }
 
+// The group of an insect's located part; none for a body that is no insect.
+ObjetMonde* GroupOf(C_LOCATED_OBJECT* object) {
+  auto* insect = dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(object)));
+  return insect ? insect->lpGroup : nullptr;
+}
+
 }  // namespace
 
 QspSquare* C_LOCATED_OBJECT::GetTreeRoot() const {
@@ -72,14 +78,24 @@ int32_t C_LOCATED_OBJECT::UpdatePlace(float x, float y) {
     if (p == iSituation_Index || p == -1 || !anthill->GetPlace(p)) return iSituation;
   }
   Old_iSituation_Index = iSituation_Index;
-  // An insect moves between the places' lists of located objects; a world object's
-  // place follows its insects.
+  // An insect moves between the places' lists of located objects; its group is filed
+  // in the group list of the place its insect last entered.
   if (bIsInsecte) {
     C_AH_ANTHILL* oldAnthill = AnthillOf(Old_iSituation);
     C_AH_PLACE* oldPlace = oldAnthill ? oldAnthill->GetPlace(Old_iSituation_Index) : nullptr;
-    if (oldPlace) oldPlace->RemoveLocatedObject(this);
+    ObjetMonde* group = GroupOf(this);
+    if (oldPlace) {
+      oldPlace->RemoveLocatedObject(this);
+      if (group && group->iSituation_Index != p) {
+        group->Old_iSituation_Index = group->iSituation_Index;
+        if (C_AH_PLACE* filed = oldAnthill->GetPlace(group->iSituation_Index)) filed->RemoveInsect(group);
+      }
+    }
     C_AH_PLACE* newPlace = anthill ? anthill->GetPlace(p) : nullptr;
-    if (newPlace) newPlace->AddLocatedObject(this);
+    if (newPlace) {
+      newPlace->AddLocatedObject(this);
+      if (group && group->iSituation_Index != p) newPlace->AddInsect(group);
+    }
   }
   Old_iSituation = iSituation;
   return iSituation;
