@@ -352,6 +352,16 @@ void C_AH_PLACE::RemoveInsect(ObjetMonde* insect) {
   insect->iSlotInPlaceGroupList = -1;
 }
 
+void C_AH_PLACE::LeaveFiledPlace(ObjetMonde* group) {
+  if (!group || group->iSlotInPlaceGroupList == -1 || group->iSituation < 1 || !lpTheAnthills) return;
+  C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(group->iSituation - 1);
+  C_AH_PLACE* place = anthill ? anthill->GetPlace(group->iSituation_Index) : nullptr;
+  if (!place || !place->lpInsectRegister) return;
+  // A slot of another place's list must not free an entry of this one.
+  ObjetMonde* const* entry = place->lpInsectRegister->C_SLOTLIST_GetPointeurOnSlot(group->iSlotInPlaceGroupList);
+  if (entry && *entry == group) place->RemoveInsect(group);
+}
+
 C_AH_LIGHT* C_AH_PLACE::NewLight(float multiplier) {
   if (!Lights) Lights = new C_SLOTLIST<C_AH_LIGHT>(NB_LIGHTS);
   const int32_t slot = Lights->InsertElement();

@@ -71,6 +71,9 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   void RemoveLocatedObject(C_LOCATED_OBJECT* object);
   void AddInsect(ObjetMonde* insect);
   void RemoveInsect(ObjetMonde* insect);
+  // Takes a group out of the group list of the place of its anthill it is filed in;
+  // nothing when it is filed nowhere or that list does not hold it.
+  static void LeaveFiledPlace(ObjetMonde* group);
 
   // Another light at the place's light point.
   void AddLight(float multiplier, C_AH_ANTHILL* anthill);

@@ -432,7 +432,7 @@ bool C_AH_WORK_PREFERENCE::Harvest(bool food) {
   GroupOfWorkers* group = camp ? camp->FindWorkerGroupForJob(13) : nullptr;
   if (!group || IsBusy(*group)) return false;
   const int32_t noZone = food ? EVENT_NO_FOOD_ZONE : EVENT_NO_MATERIAL_ZONE;
-  const C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+  C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
   const int32_t ranked = observer ? std::clamp(observer->iNbRankedZones, 0, +C_AH_IA_OBSERVATOR::MAX_RANKED_ZONES) : 0;
   // With no zone ranked or exploited there is nothing to scan and no share to work out.
   if (ranked == 0 || !lpZRList) {
@@ -454,14 +454,15 @@ bool C_AH_WORK_PREFERENCE::Harvest(bool food) {
   }
   const int32_t type = food ? ZONE_FOOD : ZONE_MATERIAL;
   for (int32_t k = 0; k < ranked; ++k) {
-    const auto* zone =
-        dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(observer->RankedZones[(start + k) % ranked].zone));
+    // The observer counts the groups sent to each ranked zone until it ranks them again.
+    C_AH_IA_OBSERVATOR::S_RANKED_ZONE& entry = observer->RankedZones[(start + k) % ranked];
+    const auto* zone = dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(entry.zone));
     if (!zone || zone->iType != type || !zone->IsExploited(iCamp)) continue;
     int32_t allowed = share;
     if (computer)
       allowed = !lpOwner->IsZoneReachable(*zone, *group) ? -1 : zone->iPointsLeft < 62 ? zone->iPointsLeft / 2 : 30;
-    if (lpOwner->GetZoneWorkerCount(zone->iId) > allowed) continue;
-    ++lpOwner->ZoneWorkers[zone->iId];
+    if (entry.nbSent > allowed) continue;
+    ++entry.nbSent;
     return Give(group, 13, static_cast<float>(zone->iId), -1.0f, food ? 0.0f : 1.0f);
   }
   SendCampEvent(noZone, iCamp);
@@ -684,14 +685,36 @@ bool C_AH_WORK_PREFERENCE::Breeding() {
 
 // --- Harvested zones. ---
 
+namespace {
+
+// Each of the camp's ranked zones whose zone has that id, until `f` says it is enough.
+template <class F>
+void ForEachRankedZoneWithId(const C_CAMP_CIVILIZED* camp, int32_t id, F f) {
+  C_AH_IA_OBSERVATOR* observer = camp ? camp->IA_Observator : nullptr;
+  if (!observer || !lpZRList) return;
+  const int32_t ranked = std::clamp(observer->iNbRankedZones, 0, +C_AH_IA_OBSERVATOR::MAX_RANKED_ZONES);
+  for (int32_t k = 0; k < ranked; ++k) {
+    const cZoneRessource* zone = lpZRList->GetZone(observer->RankedZones[k].zone);
+    if (zone && zone->iId == id && !f(observer->RankedZones[k])) return;
+  }
+}
+
+}  // namespace
+
 int32_t C_AH_THE_WORK_PREFERENCES::GetZoneWorkerCount(int32_t zone) const {
-  const auto it = ZoneWorkers.find(zone);
-  return it == ZoneWorkers.end() ? 0 : it->second;
+  int32_t sent = 0;
+  ForEachRankedZoneWithId(GetCamp(), zone, [&](const C_AH_IA_OBSERVATOR::S_RANKED_ZONE& entry) {
+    sent = entry.nbSent;
+    return false;
+  });
+  return sent;
 }
 
 void C_AH_THE_WORK_PREFERENCES::LowerZoneWorkerCount(int32_t zone) {
-  const auto it = ZoneWorkers.find(zone);
-  if (it != ZoneWorkers.end() && it->second > 0) --it->second;
+  ForEachRankedZoneWithId(GetCamp(), zone, [](C_AH_IA_OBSERVATOR::S_RANKED_ZONE& entry) {
+    if (entry.nbSent > 0) --entry.nbSent;
+    return true;
+  });
 }
 
 bool C_AH_THE_WORK_PREFERENCES::IsZoneReachable(const cZoneRessource& zone, const GroupOfWorkers& group) {

@@ -112,7 +112,8 @@ class C_AH_THE_WORK_PREFERENCES {
   // A group left work of that kind: its count falls, not below 0.
   void LowerWorkerCount(int32_t kind, bool wellSuited);
 
-  // The worker groups sent to harvest a zone (by zone id), and one fewer when a
+  // The worker groups sent to harvest a zone (by zone id), as the camp's observer
+  // counts them on its ranked zones; one fewer on each of its entries when a
   // harvester's job ends, not below 0.
   int32_t GetZoneWorkerCount(int32_t zone) const;
   void LowerZoneWorkerCount(int32_t zone);
@@ -138,7 +139,6 @@ class C_AH_THE_WORK_PREFERENCES {
   int32_t iCamp;
   int32_t NbOfAppropriateWorkersAffectedToPreference[NB_WORK_PREFERENCES] = {};
   int32_t NbOfOtherWorkersAffectedToPreference[NB_WORK_PREFERENCES] = {};
-  std::map<int32_t, int32_t> ZoneWorkers;
   std::map<int32_t, bool> ZoneReachable;
 
  private:

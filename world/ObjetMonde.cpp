@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "anthill/Place.h"
 #include "core/Chronos.h"
 #include "core/Globals.h"
 #include "core/Random.h"
@@ -170,6 +171,8 @@ ObjetMonde::~ObjetMonde() {
     if (bMustBeFreed) monde->ForgetScheduled(this);
   }
   if (lpQspSquare) QspSquare::Remove(this);
+  // An anthill place must not keep a deleted group in its list.
+  C_AH_PLACE::LeaveFiledPlace(this);
 }
 
 namespace {

@@ -249,13 +249,11 @@ TEST_F(WorkPreferencesTest, HarvestSendsAGroupToAnExploitedZoneOfItsKindWithinTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     observer->iNbRankedZones = c.ranked;
-    for (int32_t i = 0; i < c.ranked; ++i) observer->RankedZones[i] = {i, 1.0f};
+    for (int32_t i = 0; i < c.ranked; ++i) observer->RankedZones[i] = {i, 1.0f, i == FOOD_ZONE ? c.sentToFood : 0};
     exploit(MATERIAL_ZONE, true);
     exploit(FOOD_ZONE, c.foodExploited);
     exploit(OTHER_FOOD_ZONE, c.otherExploited);
     observer->SetNbFoodZones((c.foodExploited ? 1 : 0) + (c.otherExploited ? 1 : 0));
-    preferences->ZoneWorkers.clear();
-    preferences->ZoneWorkers[ids[FOOD_ZONE]] = c.sentToFood;
     for (int32_t& n : preferences->NbOfAppropriateWorkersAffectedToPreference) n = 0;
     for (int32_t& n : preferences->NbOfOtherWorkersAffectedToPreference) n = 0;
     SlotList_clear(camp->lpFreeWorkersList);
@@ -276,6 +274,9 @@ TEST_F(WorkPreferencesTest, HarvestSendsAGroupToAnExploitedZoneOfItsKindWithinTh
     EXPECT_EQ(Order(group).c, 0);  // food
     EXPECT_EQ(preferences->GetZoneWorkerCount(c.expectedZone),
               (c.expectedZone == ids[FOOD_ZONE] ? c.sentToFood : 0) + 1);
+    // The count is the observer's, on the chosen zone's ranked entry.
+    const int32_t chosen = c.expectedZone == ids[FOOD_ZONE] ? FOOD_ZONE : OTHER_FOOD_ZONE;
+    EXPECT_EQ(observer->RankedZones[chosen].nbSent, (chosen == FOOD_ZONE ? c.sentToFood : 0) + 1);
   }
   delete lpZRList, lpZRList = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/Jobs.h"
 #include "anthill/LayCycle.h"
@@ -17,6 +18,8 @@
 #include "insects/GroundInsects.h"
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "tests/anthill/RoomsFixture.h"
 #include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
@@ -196,15 +199,32 @@ TEST_F(WorkersTest, FinishingLowersTheRoomCountOnlyDownToZero) {
 
 TEST_F(WorkersTest, AHarvestsZoneCountIsLoweredOutsideNetworkGamesOnly) {
   C_AH_THE_WORK_PREFERENCES* preferences = lpTheAnthills->GetAnthill(CAMP)->lpWorkPreferences;
-  preferences->ZoneWorkers[9] = 1;
+  C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+  ASSERT_NE(observer, nullptr);
+  // The observer counts the groups sent to its ranked zones: zone 9, then zone 4.
+  lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>{});
+  for (int32_t id : {9, 4}) {
+    auto* zone = new cZRFood(10, 1);
+    zone->iId = id;
+    zone->iIndex = static_cast<int32_t>(lpZRList->Zones.size());
+    lpZRList->Zones.push_back(zone);
+  }
+  observer->iNbRankedZones = 2;
+  auto sent = [&](int32_t nine, int32_t four) {
+    observer->RankedZones[0] = {0, 2.0f, nine};
+    observer->RankedZones[1] = {1, 1.0f, four};
+  };
+  sent(1, 1);
   GroupOfWorkers* g = Workers();
   for (int32_t left : {0, 0}) {  // lowered to 0, then not below
     StartJob(g, 13);
     g->Job.iZone = 9;
     EXPECT_EQ(g->FinishJob(), 1);
     EXPECT_EQ(preferences->GetZoneWorkerCount(9), left);
+    EXPECT_EQ(observer->RankedZones[0].nbSent, left);
+    EXPECT_EQ(observer->RankedZones[1].nbSent, 1) << "another zone keeps its count";
   }
-  preferences->ZoneWorkers[9] = 1;
+  sent(1, 1);
   InitPackReseau();
   lpReseau->bNetworkSession = 1;
   lpReseau->bGameStarted = 1;
@@ -215,6 +235,7 @@ TEST_F(WorkersTest, AHarvestsZoneCountIsLoweredOutsideNetworkGamesOnly) {
   EXPECT_EQ(preferences->GetZoneWorkerCount(9), 1);
   EXPECT_EQ(Lowered().size(), 1u);
   ClosePackReseau();
+  delete lpZRList, lpZRList = nullptr;
 }
 
 // What each job holds is released on the real rooms in the brood jobs' tests.
