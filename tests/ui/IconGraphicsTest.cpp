@@ -217,8 +217,8 @@ TEST_F(SampleIconsTest, EveryIconPictureHasItsSizesByDistanceAndGaugesOfEachSize
 TEST_F(SampleIconsTest, ThePanelsRowsArrowsAndControlsKeepTheirPictures) {
   for (int32_t number = 71; number <= 107; ++number) EXPECT_NE(Sprite(number), nullptr) << number;
   for (int32_t number : {127, 128}) EXPECT_NE(Sprite(number), nullptr) << number;
-  for (const char* name : {"Panneau", "OngletUnites", "OngletFourmiliere", "BoutonPatrouille", "BoutonVue", "ZoomMoins",
-                           "TourneDroite", "Minimap", "Commandes", "ListeSalles", "ListePreferences", "windowmsg"}) {
+  for (const char* name : {"Panneau", "OngletUnites", "OngletFourmiliere", "BoutonPatrouiller", "BoutonInter", "ZoomMoins",
+                           "TourneDroite", "Minimap", "Commandes", "BoutonCons", "BoutonRegl", "windowmsg"}) {
     const Controle* control = ihm->FindByName(name);
     ASSERT_NE(control, nullptr) << name;
     EXPECT_NE(control->lpRessource, nullptr) << name;
@@ -226,8 +226,8 @@ TEST_F(SampleIconsTest, ThePanelsRowsArrowsAndControlsKeepTheirPictures) {
   }
   // No control of the panel takes a picture of the flying icons.
   const std::set<int32_t> icons = IconGraphics();
-  for (const char* name : {"BoutonVue", "ZoomMoins", "TourneDroite", "Minimap", "Commandes", "ListeSalles",
-                           "ListeUnites", "ListePreferences", "windowmsg", "ZoneTexte"}) {
+  for (const char* name : {"BoutonInter", "ZoomMoins", "TourneDroite", "Minimap", "Commandes", "BoutonCons",
+                           "BoutonPont", "BoutonRegl", "windowmsg", "ZoneTexte"}) {
     const Controle* control = ihm->FindByName(name);
     ASSERT_NE(control, nullptr) << name;
     ASSERT_NE(control->lpRessource, nullptr) << name;
