@@ -48,6 +48,8 @@ constexpr int32_t EVENT_ANTHILL_FOUND = 0x40017;
 constexpr int32_t kPanelHeight = 90;
 // The front end's smoothing preference, bit 0.
 constexpr int32_t kSmoothingDefault = 0;
+// The black of a blitted map: not 0, which the screen shows as see-through.
+constexpr uint16_t kOpaqueBlack = 1;
 
 const char* const kUnitKeys[Minimap::NB_UNIT_COLOURS] = {"Player", "Domestic", "Allied", "PreyPred", "Ennemy"};
 const char* const kZoneKeys[Minimap::NB_ZONE_COLOURS] = {"Neutral",          "OccupiedByMe", "OccupiedByAllied",
@@ -690,6 +692,9 @@ void Minimap::BlitWithEvents(const std::vector<uint16_t>& picture, int32_t view,
   MapEvents.SetPicture(Scratch.data(), XSiz, YSiz);
   MapEvents.DrawAll(view);
   Portrait.Affiche(picture.data(), Scratch.data(), XSiz, YSiz);
+  // The screen lets the 3D frame through a 0 pixel: the map's black (unexplored ground,
+  // the border) goes out as the darkest blue so that the map stays opaque.
+  std::replace(Scratch.begin(), Scratch.end(), uint16_t{0}, kOpaqueBlack);
   if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
   const BLOCK_BUFFER block = {Scratch.data(), XSiz, YSiz, x, y};
   lpScreen->AfficheBuffer(&block);

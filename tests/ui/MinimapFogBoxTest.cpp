@@ -87,4 +87,21 @@ TEST_F(MinimapFogBox, ABoxOnTheMapsEdgeRevealsOnlyCellsOfTheMap) {
   EXPECT_FALSE(Map().IsFogExplored(CellX(8 * 32 - 1), CellY(4 * 32 - 1))) << "no wrap to the far side";
 }
 
+// The screen shows the 3D frame through a 0 pixel: unexplored ground leaves the map
+// as the darkest blue, explored ground as it is.
+TEST_F(MinimapFogBox, TheBlittedMapStaysOpaqueOverUnexploredGround) {
+  Start(false, 32);
+  Map().DrawSurfaceMap(level);
+  ASSERT_EQ(PicturePixel(90, 20), 0);
+  Map().Blit(100, 200);
+  EXPECT_EQ(Back()->GetPixel(100 + 90, 200 + 20), 1);
+  EXPECT_EQ(PicturePixel(90, 20), 0) << "the picture itself keeps its black";
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1);
+  std::fill(Map().InSight.begin(), Map().InSight.end(), 1);
+  Map().DrawSurfaceMap(level);
+  Map().Blit(100, 200);
+  EXPECT_EQ(Back()->GetPixel(100 + 90, 200 + 20), PicturePixel(90, 20));
+  EXPECT_NE(PicturePixel(90, 20), 0);
+}
+
 }  // namespace

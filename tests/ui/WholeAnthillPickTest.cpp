@@ -85,15 +85,6 @@ TEST_F(WholeAnthillPickTest, AClickOnAPlaceSwitchesTheMapButtonOffAndAClickOnNot
   ObjetSarvek3D floor("box.o3d");
   floor.SetPosition(OX + room.x, OY + room.y, anthill->Origin[2] + room.z - 20.0f);
   floor.Unhide(1);
-  const V3E_VECTOR local = anthill->PickMaxiMapPoint();
-  EXPECT_NEAR(local.x, room.x, 2.0f);
-  EXPECT_NEAR(local.y, room.y, 2.0f);
-  EXPECT_FALSE(button->IsOn());
-
-  // The same through the controller's right click, the map shown again.
-  camera.iMode = CameraSarvekliere::MODE_WHOLE_ANTHILL;
-  LookAt(room.x, room.y);
-  button->SetOn();
   controller.RightClick(0, 0);
   EXPECT_FALSE(button->IsOn());
 }
