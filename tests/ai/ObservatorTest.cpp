@@ -85,6 +85,13 @@ TEST_F(ObservatorTest, ZonesRankByDistanceAndRichnessEqualScoresInListOrder) {
   EXPECT_FLOAT_EQ(observer->RankedZones[0].score, 95.0f);
   EXPECT_EQ(zones.Exploitation,
             (std::vector<int32_t>{0 + COMPUTER, 100 + COMPUTER, 200 + COMPUTER, 300 + COMPUTER, 500 + COMPUTER}));
+  // The worker groups sent to the zones are counted afresh with each ranking.
+  for (int32_t i = 0; i < 5; ++i) camp->IA_Observator->RankedZones[i].nbSent = 3;
+  camp->IA_Observator->RankResourceZones();
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(observer->RankedZones[i].zone, order[i]) << i;
+    EXPECT_EQ(observer->RankedZones[i].nbSent, 0) << i;
+  }
 }
 
 TEST_F(ObservatorTest, AtMost512ZonesAreRanked) {

@@ -1,0 +1,269 @@
+// The sample level, headless, on the fixed 50 ms step and the fixed seed: groups are
+// filed in the anthill places their insects enter; over twenty game minutes every
+// sample of camp 8 matches its anthill and the player's messages keep their gaps; the
+// computer camp's whole course waits for the sample's workers and room types.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ai/ArmyManager.h"
+#include "ai/Initiative.h"
+#include "ai/KindTools.h"
+#include "ai/Statistiques.h"
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
+#include "core/Chronos.h"
+#include "core/GameState.h"
+#include "core/Sender.h"
+#include "insects/ElementGroupe.h"
+#include "platform/win/Time.h"
+#include "render/Font.h"
+#include "tests/app/MissionFixture.h"
+#include "ui/Messages.h"
+#include "world/CampCivilized.h"
+#include "world/CodedAction.h"
+#include "world/GroupOfQueen.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+enum { COMPUTER = 8, HUMAN = 0, FRAME_MS = 200, NB_LATTICE_ROOMS = 136, TWENTY_MINUTES = 24000 };
+
+// What a camp holds in the world, counted from the world's groups and the anthill.
+struct S_HOLDINGS {
+  int32_t workerGroups = 0;
+  int32_t fighters = 0;
+  int32_t rooms = 0;
+};
+
+S_HOLDINGS Holdings(int32_t campId) {
+  S_HOLDINGS h;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    const GroupeDravonel* g = GetGroupFromWorldId(id);
+    if (!g || g->Camp != campId || g->mort) continue;
+    if (g->IsWorkerGroup()) ++h.workerGroups;
+    if (g->IsFighterGroup()) h.fighters += g->GetMemberCount();
+  }
+  const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(campId) : nullptr;
+  const C_AH_ANTHILL* anthill = camp ? camp->GetAnthill() : nullptr;
+  for (int32_t i = 0; anthill && i < NB_LATTICE_ROOMS; ++i) h.rooms += anthill->GetBuiltPlace(i) != nullptr;
+  return h;
+}
+
+class CampEightRunTest : public MissionFixture {
+ protected:
+  void SetUp() override {
+    MissionFixture::SetUp();
+    if (HasFatalFailure()) return;
+    clock.tickCount = 1;
+    clock.counter = 1;
+    SetManualClock(&clock);
+    // The event bus, the fonts and the messages come from the program's start.
+    InitSender();
+    testing::internal::CaptureStdout();
+    InitPackFont();
+    testing::internal::GetCapturedStdout();
+    InitPackMessages();
+  }
+  void Start() {
+    PushState(STATE_MISSION);
+    StepState();  // the mission pushes its first view
+  }
+  void TearDown() override {
+    MissionFixture::TearDown();
+    ClosePackMessages();
+    ClosePackFont();
+    CloseSender();
+    SetManualClock(nullptr);
+  }
+
+  // One frame; the player leaves the winter's report as soon as it opens.
+  void Frame() {
+    clock.Advance(FRAME_MS);
+    StepState();
+    if (GetCurrentState() == STATE_MENU) PopState();
+  }
+
+  ManualClock clock;
+};
+
+// The group list of the place a group's insects stand in.
+bool FiledIn(const C_AH_ANTHILL* anthill, int32_t place, const ObjetMonde* group) {
+  const C_AH_PLACE* p = anthill ? anthill->GetPlace(place) : nullptr;
+  const C_SLOTLIST<ObjetMonde*>* list = p ? p->lpInsectRegister : nullptr;
+  for (int32_t slot = list ? list->GetFirstSlot() : -1; slot != -1; slot = list->GetNextSlot(slot))
+    if (*list->C_SLOTLIST_GetPointeurOnSlot(slot) == group) return true;
+  return false;
+}
+
+// The queens are laid out in their rooms at the mission start: each is filed in her
+// room's group list, where the attack on the queen looks for her. When her insect walks
+// into another place her group follows it there, and a group taken out of the world
+// leaves its place.
+TEST_F(CampEightRunTest, AGroupIsFiledInThePlaceItsInsectsEnterAndLeavesItWithTheWorld) {
+  Start();
+  for (int32_t c : {HUMAN, COMPUTER}) {
+    SCOPED_TRACE(c);
+    const C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(c);
+    const C_AH_ANTHILL* anthill = camp ? camp->GetAnthill() : nullptr;
+    ASSERT_NE(anthill, nullptr);
+    ASSERT_NE(anthill->lpQueenGroup, nullptr);
+    ASSERT_NE(anthill->RoomOfQueenWhereQueenIs, -1);
+    EXPECT_TRUE(FiledIn(anthill, anthill->RoomOfQueenWhereQueenIs, anthill->lpQueenGroup));
+    EXPECT_EQ(anthill->lpQueenGroup->iSituation_Index, anthill->RoomOfQueenWhereQueenIs);
+    EXPECT_EQ(kinds::QueenInQueenRoom(c), anthill->lpQueenGroup->Id);
+  }
+
+  // The player's queen walks into another built place of her anthill.
+  C_AH_ANTHILL* home = lpTheCamps->GetCivilizedCamp(HUMAN)->GetAnthill();
+  GroupeDravonel* queen = home->lpQueenGroup;
+  const int32_t room = home->RoomOfQueenWhereQueenIs;
+  int32_t other = -1;
+  for (int32_t i = 0; i < NB_LATTICE_ROOMS * 2 && other == -1; ++i)
+    if (i != room && home->GetBuiltPlace(i) && lpTheAnthills->GetLatticePlace(i)) other = i;
+  ASSERT_NE(other, -1);
+  const C_AH_PATTERN_OF_PLACE* there = lpTheAnthills->GetLatticePlace(other);
+  ElementGroupe* insect = queen->LeaderInsect();
+  ASSERT_NE(insect, nullptr);
+  insect->UpdatePlace(home->Origin[0] + there->x, home->Origin[1] + there->y);
+  ASSERT_EQ(insect->iSituation_Index, other);
+  EXPECT_TRUE(FiledIn(home, other, queen));
+  EXPECT_FALSE(FiledIn(home, room, queen));
+  EXPECT_EQ(queen->iSituation_Index, other);
+  EXPECT_EQ(queen->Old_iSituation_Index, room);
+  EXPECT_EQ(kinds::QueenInQueenRoom(HUMAN), -1) << "no queen in her room";
+
+  // A band of the player's soldiers enters the anthill at its entrance place; taken out
+  // of the world, it leaves the place.
+  GroupeDravonel* soldiers = nullptr;
+  for (int32_t id = 0; id < NB_WORLD_IDS && !soldiers; ++id)
+    if (GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == HUMAN && g->IsFighterGroup() && g->iSituation == 0)
+      soldiers = g;
+  ASSERT_NE(soldiers, nullptr);
+  soldiers->EnterAnthill(HUMAN, home->InAndOutPlaceID);
+  EXPECT_EQ(soldiers->iSituation, HUMAN + 1);
+  EXPECT_TRUE(FiledIn(home, home->InAndOutPlaceID, soldiers));
+  soldiers->RemoveFromWorld();
+  EXPECT_FALSE(FiledIn(home, home->InAndOutPlaceID, soldiers));
+  EXPECT_EQ(soldiers->iSlotInPlaceGroupList, -1);
+}
+
+// What twenty game minutes of the sample showed.
+struct S_RUN {
+  int32_t samples = 0, mismatches = 0, roomsAtStart = 0, mostRooms = 0;
+  bool harvested = false, gathered = false, attacked = false, hatchedWorkers = false, hatchedFighters = false;
+  std::map<int32_t, std::vector<int32_t>> shows;  // message -> the game times it showed
+  double seconds = 0.0;
+};
+
+// Runs the started mission for twenty game minutes in frames of 200 ms, watching camp 8's samples, its groups' orders
+// and the player's messages.
+S_RUN RunTwentyMinutes(const std::function<void()>& frame) {
+  S_RUN run;
+  const auto started = std::chrono::steady_clock::now();
+  C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(COMPUTER);
+  const S_HOLDINGS atStart = Holdings(COMPUTER);
+  run.roomsAtStart = run.mostRooms = atStart.rooms;
+  std::set<int32_t> startGroups;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+    if (const GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == COMPUTER) startGroups.insert(id);
+  std::vector<int32_t> lastShown(lpMessages->LastShown.begin(), lpMessages->LastShown.end());
+  int32_t lastSampleStep = -1;
+  // Twenty game minutes are 24000 fixed steps, however the frames spread them.
+  for (int32_t f = 0; Time.MotionStep < TWENTY_MINUTES && f < 4 * TWENTY_MINUTES; ++f) {
+    frame();
+    // The camps' sample runs on every eighth step; it must match what the world holds.
+    const int32_t step = Time.MotionStep;
+    if (step >= 8 && step / 8 != lastSampleStep / 8) {
+      lastSampleStep = step;
+      const S_HOLDINGS now = Holdings(COMPUTER);
+      const cStatistiques& stats = *camp->lpStatistiques;
+      ++run.samples;
+      if (stats.GetValue(E_STATS_GROWTH, 1) != now.workerGroups || stats.GetValue(E_STATS_GROWTH, 2) != now.fighters ||
+          stats.GetValue(E_STATS_GROWTH, 4) != now.rooms) {
+        if (run.mismatches++ < 5)
+          ADD_FAILURE() << "step " << step << ": sampled " << stats.GetValue(E_STATS_GROWTH, 1) << "/"
+                        << stats.GetValue(E_STATS_GROWTH, 2) << "/" << stats.GetValue(E_STATS_GROWTH, 4) << ", world "
+                        << now.workerGroups << "/" << now.fighters << "/" << now.rooms;
+      }
+      run.mostRooms = std::max(run.mostRooms, now.rooms);
+    }
+    for (int32_t i = 0; i < cMessages::NB_MESSAGES; ++i)
+      if (lpMessages->LastShown[i] != lastShown[i]) {
+        lastShown[i] = lpMessages->LastShown[i];
+        run.shows[i].push_back(lastShown[i]);
+      }
+    for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+      const GroupeDravonel* g = GetGroupFromWorldId(id);
+      if (!g || g->Camp != COMPUTER || g->mort) continue;
+      if (!startGroups.count(id)) {
+        run.hatchedWorkers = run.hatchedWorkers || g->IsWorkerGroup();
+        run.hatchedFighters = run.hatchedFighters || g->IsFighterGroup();
+      }
+      const cCodedAction& colony = g->Actions[LEVEL_COLONY];
+      run.harvested = run.harvested || (!colony.IsEmpty() && colony.code == 13);
+      const cCodedAction& army = g->Actions[LEVEL_ARMY_AI];
+      if (army.IsEmpty()) continue;
+      run.gathered = run.gathered || army.code == ORDER_MOVE;
+      if (army.code == ORDER_ATTACK) {
+        const GroupeDravonel* target = GetGroupFromWorldId(static_cast<int32_t>(army.a));
+        run.attacked = run.attacked || (target && target->Camp == HUMAN);
+      }
+    }
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return run;
+}
+
+// Every sample of camp 8 matches its anthill, and the player's messages keep their
+// gaps: none shows again within its gap, and none over and over (the eggs floor of a
+// queen whose eggs nobody carries is full on every step).
+TEST_F(CampEightRunTest, TwentyMinutesKeepEverySampleTrueAndEveryMessageOutsideItsGap) {
+  Start();
+  ASSERT_NE(lpTheCamps->GetCivilizedCamp(COMPUTER), nullptr);
+  ASSERT_NE(lpTheCamps->GetCivilizedCamp(COMPUTER)->lpStatistiques, nullptr);
+  const S_RUN run = RunTwentyMinutes([this] { Frame(); });
+  std::printf("twenty game minutes in %.1f s\n", run.seconds);
+  ASSERT_EQ(Time.MotionStep, TWENTY_MINUTES);
+  EXPECT_EQ(run.samples, TWENTY_MINUTES / 8);
+  EXPECT_EQ(run.mismatches, 0);
+  EXPECT_FALSE(run.shows.empty()) << "the player hears of his colony";
+  for (const auto& [message, times] : run.shows)
+    for (size_t k = 1; k < times.size(); ++k) {
+      const int32_t passed = times[k] - times[k - 1];
+      if (lpMessages->MinGaps[message] != cMessages::NO_GAP) {
+        EXPECT_GE(passed, lpMessages->MinGaps[message]) << "message " << message;
+      }
+      EXPECT_GE(passed, 10000) << "message " << message << " over and over";
+    }
+  // What the diary keeps is what showed, oldest first.
+  const std::vector<cMessages::S_DIARY_ENTRY>& diary = lpMessages->Diary();
+  ASSERT_FALSE(diary.empty());
+  for (size_t k = 1; k < diary.size(); ++k) EXPECT_GE(diary[k - 1].age, diary[k].age);
+}
+
+// The computer camp's whole course in the sample. It waits for the sample's camps to
+// start with worker groups of the race's worker classes and for the race's room types
+// the planner asks for; without workers no egg leaves the queen's floor.
+TEST_F(CampEightRunTest, DISABLED_TheComputerCampBuildsLaysGathersAndAttacksWithinTwentyMinutes) {
+  Start();
+  const S_RUN run = RunTwentyMinutes([this] { Frame(); });
+  EXPECT_EQ(run.mismatches, 0);
+  EXPECT_GT(run.mostRooms, run.roomsAtStart) << "builds";
+  EXPECT_TRUE(run.hatchedWorkers) << "lays workers";
+  EXPECT_TRUE(run.hatchedFighters) << "lays fighters";
+  EXPECT_TRUE(run.harvested) << "sends workers to harvest";
+  EXPECT_TRUE(run.gathered) << "gathers its fighters";
+  EXPECT_TRUE(run.attacked) << "attacks camp 0";
+}
+
+}  // namespace
