@@ -53,13 +53,7 @@ void LandMember(ElementGroupe* m) {
 }
 
 void LeavePlace(GroupeDravonel* group) {
-  C_AH_ANTHILL* anthill =
-      group->iSituation >= 1 && lpTheAnthills ? lpTheAnthills->GetAnthill(group->iSituation - 1) : nullptr;
-  C_AH_PLACE* place = anthill ? anthill->GetPlace(group->iSituation_Index) : nullptr;
-  if (place) {
-    place->RemoveInsect(group);
-    return;
-  }
+  C_AH_PLACE::LeaveFiledPlace(group);
   // The place is gone (or the group was never filed): nothing holds the group.
   group->iSituation_Index = -1;
   group->iSlotInPlaceGroupList = -1;
