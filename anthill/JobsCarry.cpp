@@ -101,8 +101,11 @@ void Raise(const GroupOfWorkers& group, int32_t room, int32_t C_AH_ROOM::*counte
 
 namespace {
 
+// A gathering order names its zone by id; the zone list holds its zones by slot.
+int32_t ZoneSlot(int32_t zone) { return lpZRList ? lpZRList->GetIndexFromId(zone) : -1; }
+
 cZRFoodMaterial* HarvestZone(int32_t zone) {
-  return lpZRList ? dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(zone)) : nullptr;
+  return lpZRList ? dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(ZoneSlot(zone))) : nullptr;
 }
 
 }  // namespace
@@ -112,7 +115,7 @@ bool ZoneFirstItem(int32_t zone, int32_t* item, V3E_VECTOR* position) {
   int32_t type = -1, points = -1;
   cResourceInstance* found = nullptr;
   *item = -1;
-  if (!lpZRList || !lpZRList->PickItemOfZone(zone, &x, &y, &type, &points, &found)) return false;
+  if (!lpZRList || !lpZRList->PickItemOfZone(ZoneSlot(zone), &x, &y, &type, &points, &found)) return false;
   *item = found->iSlot;
   *position = V3E_VECTOR{x, y, found->vSavedVector[2], 0.0f};
   return true;
@@ -120,12 +123,13 @@ bool ZoneFirstItem(int32_t zone, int32_t* item, V3E_VECTOR* position) {
 
 bool ZoneHasItem(int32_t zone, int32_t item) {
   const cZRFoodMaterial* z = HarvestZone(zone);
-  return z && lpZRList->FindItemInZone(zone, z->GetItem(item)) >= 0;
+  return z && lpZRList->FindItemInZone(ZoneSlot(zone), z->GetItem(item)) >= 0;
 }
 
 int32_t ExtractResourcePoint(int32_t zone, int32_t item) {
   const cZRFoodMaterial* z = HarvestZone(zone);
-  cResourceInstance* found = z && lpZRList->FindItemInZone(zone, z->GetItem(item)) >= 0 ? z->GetItem(item) : nullptr;
+  cResourceInstance* found =
+      z && lpZRList->FindItemInZone(ZoneSlot(zone), z->GetItem(item)) >= 0 ? z->GetItem(item) : nullptr;
   if (!found || !lpAllResources || lpAllResources->ExtractPoint(found) < 0) return -1;
   return found->iDiversity;
 }

@@ -28,7 +28,8 @@ using resource_test::ZonesFile;
 // A material worth 3 a point and a food worth 5 a point, both lying where they are
 // put; a leaf that drifts down from the plants.
 enum { TWIG = 3, BERRY = 31, LEAF = 20 };
-enum { FOOD_ZONE = 0, MATERIAL_ZONE = 1, PREY_ZONE = 2 };
+// The zones' ids, which a gathering order names: not their slots in the zone list.
+enum { FOOD_ZONE = 10, MATERIAL_ZONE = 11, PREY_ZONE = 12 };
 
 class GatherJobTest : public BroodFixture {
  protected:
@@ -72,11 +73,13 @@ class GatherJobTest : public BroodFixture {
     BroodFixture::TearDown();
   }
 
-  cZRFoodMaterial* HarvestZone(int32_t index) { return dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(index)); }
+  cZRFoodMaterial* HarvestZone(int32_t id) {
+    return dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(lpZRList->GetIndexFromId(id)));
+  }
   // An item of `points` points at (x, y) in the zone; the zone counts its points.
   cResourceInstance* Put(int32_t zone, int32_t type, int32_t points, float x, float y) {
     cZRFoodMaterial* z = HarvestZone(zone);
-    cResourceInstance* item = z->AddItem(x, y, type, points, false, zone);
+    cResourceInstance* item = z->AddItem(x, y, type, points, false, lpZRList->GetIndexFromId(zone));
     z->iPointsLeft += points;
     return item;
   }
@@ -185,7 +188,7 @@ TEST_F(GatherJobTest, TheZoneServicesOfferNothingThatIsNoHarvest) {
     int32_t zone, slot;
   } cases[] = {
       {"a prey zone", PREY_ZONE, 0},
-      {"a free slot of the list", 5, 0},
+      {"an id no zone has", 5, 0},
       {"no zone", -1, 0},
       {"past the list", 100000, 0},
       {"a slot without item", MATERIAL_ZONE, 7},

@@ -215,17 +215,19 @@ TEST_F(ClassTableTest, ShippedClassesAreCompleteAndFound) {
   EXPECT_TRUE(GetMessageBoxRecords().empty());
   struct Case {
     int race, caste, classIndex, constructor;
-  } cases[] = {{5, 0, 22, 8}, {5, 1, 23, 1},  {5, 2, 33, 11}, {3, 0, 12, 8},
+  } cases[] = {{5, 0, 31, 8}, {5, 1, 23, 1},  {5, 2, 33, 11}, {3, 0, 14, 8},
                {3, 1, 13, 1}, {3, 2, 15, 11}, {8, 0, 53, 3},  {9, 0, 54, 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(FindClassIndex(c.race, c.caste), c.classIndex);
     EXPECT_EQ(Table().Constructor[c.classIndex], c.constructor);
     EXPECT_STRNE(Table().Names[c.classIndex][S_CLASS_TABLE::FEATURES_FILE], "unknown");
   }
-  // The worker slot of each race is a class of its own that reads the workers' section.
+  // Each race's worker is the class of its worker slot: a worker of another class
+  // would have no worker features and find no work.
   for (int race : {5, 3}) {
     const int slotClass = C_THE_INSECT_TYPES::GetWorkerType(C_THE_INSECT_TYPES::GetWorkerIndexByRace(0, race));
     ASSERT_GE(slotClass, 0) << race;
+    EXPECT_EQ(FindClassIndex(race, 0), slotClass) << race;
     EXPECT_STREQ(Table().Names[slotClass][S_CLASS_TABLE::CLASS],
                  Table().Names[FindClassIndex(race, 0)][S_CLASS_TABLE::CLASS]);
   }

@@ -1,0 +1,66 @@
+// The workers of the running sample mission: both camps start with worker bands,
+// and the work preferences put them to work within the first game seconds.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/MainJeu.h"
+#include "core/Chronos.h"
+#include "core/GameState.h"
+#include "tests/app/MissionFixture.h"
+#include "world/CampCivilized.h"
+#include "world/GroupOfWorkers.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+enum { PLAYER_CAMP = 0, COMPUTER_CAMP = 8, JOB_GATHER = 13, JOB_FEED_QUEEN = 19 };
+
+class SampleWorkersTest : public MissionFixture {
+ protected:
+  // What the camp's worker groups are doing now.
+  struct S_SEEN {
+    int groups = 0;
+    std::set<int32_t> jobs;
+    bool gathererAtItem = false;  // a gathering group found an item of its zone
+  };
+  static void Look(int32_t campId, S_SEEN* seen) {
+    C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(campId) : nullptr;
+    seen->groups = 0;
+    for (GroupOfWorkers* g = camp ? camp->GetFirstWorkerGroup() : nullptr; g; g = g->GetNextWorkerGroup()) {
+      ++seen->groups;
+      if (g->Job.iJobCode != 0) seen->jobs.insert(g->Job.iJobCode);
+      if (g->Job.iJobCode == JOB_GATHER && g->Job.iResourceItem != -1) seen->gathererAtItem = true;
+    }
+  }
+  // Whole 50 ms steps of the in-game frame.
+  static void Steps(int n) {
+    dwStepAccumulator = 0;
+    MainJeu_Tick(n * cChronos::MOTION_STEP_MS, true);
+  }
+};
+
+TEST_F(SampleWorkersTest, BothCampsWorkersTakeWorkAndTheComputersGatherersReachTheirZone) {
+  PushState(STATE_MISSION);
+  S_SEEN player, computer;
+  Look(PLAYER_CAMP, &player);
+  Look(COMPUTER_CAMP, &computer);
+  EXPECT_EQ(player.groups, 2);
+  EXPECT_EQ(computer.groups, 2);
+  // At most half a game minute, one second at a time.
+  for (int second = 0; second < 30; ++second) {
+    Steps(20);
+    Look(PLAYER_CAMP, &player);
+    Look(COMPUTER_CAMP, &computer);
+    if (player.jobs.count(JOB_FEED_QUEEN) && computer.gathererAtItem) break;
+  }
+  // The player's camp marks no zone to harvest at the start: its workers feed the
+  // queen from the stock room. The computer's camp sends its workers to its best
+  // zones, where they find something to gather.
+  EXPECT_TRUE(player.jobs.count(JOB_FEED_QUEEN));
+  EXPECT_TRUE(computer.jobs.count(JOB_GATHER));
+  EXPECT_TRUE(computer.gathererAtItem);
+  PopAllStates();
+}
+
+}  // namespace
