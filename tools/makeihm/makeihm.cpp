@@ -456,6 +456,9 @@ int main(int argc, char** argv) {
       int count = 0;
       if (!(in >> count) || count < 2 || count > 64) Fail(descPath, lineNo, "a gauge needs 2..64 frames");
       for (int i = 0; i < count; ++i) boxes.push_back(Box{0, 0, w, h});
+    } else if (kind == "row") {
+      // The left end holds the row's icon, so it is square: as wide as the row is high.
+      for (int f = 0; f < frames; ++f) boxes.push_back(Box{0, 0, f % 3 == 0 ? h : w, h});
     } else {
       for (int f = 0; f < frames; ++f) boxes.push_back(Box{0, 0, w, h});
     }
@@ -497,12 +500,12 @@ int main(int argc, char** argv) {
     } else if (kind == "row") {
       // A row in pieces: 0 left end, 1 middle tile, 2 right end; 3 to 5 the same lit.
       for (int f = 0; f < frames; ++f) {
-        const int x0 = f * w;
-        canvas.Fill(x0, 0, w, h, f < 3 ? Rgb{58, 44, 26} : FACE_ON);
-        canvas.Fill(x0, 0, w, 1, FRAME_LIGHT);
-        canvas.Fill(x0, h - 1, w, 1, FRAME_DARK);
+        const int x0 = boxes[f].x, bw = boxes[f].w;
+        canvas.Fill(x0, 0, bw, h, f < 3 ? Rgb{58, 44, 26} : FACE_ON);
+        canvas.Fill(x0, 0, bw, 1, FRAME_LIGHT);
+        canvas.Fill(x0, h - 1, bw, 1, FRAME_DARK);
         if (f % 3 == 0) canvas.Fill(x0, 0, 1, h, FRAME_LIGHT);
-        if (f % 3 == 2) canvas.Fill(x0 + w - 1, 0, 1, h, FRAME_DARK);
+        if (f % 3 == 2) canvas.Fill(x0 + bw - 1, 0, 1, h, FRAME_DARK);
       }
     } else if (kind == "icon") {
       canvas.Disc(w / 2.0, h / 2.0, side / 2 - 0.5, FRAME_DARK);

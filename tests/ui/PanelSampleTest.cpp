@@ -1,0 +1,100 @@
+// The sample game's control panel read from its own IHM.INI and pictures: what the bar
+// says over its counters, and where the rows of a pop-up panel put their names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "core/Chronos.h"
+#include "render/Sprite.h"
+#include "tests/render/DisplayFixture.h"
+#include "ui/Bouton.h"
+#include "ui/CartridgeControl.h"
+#include "ui/Ihm.h"
+#include "ui/ZoneTexte.h"
+
+class PanelSampleTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    OpenScreen(0);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    previous = here;
+    ASSERT_EQ(chdir(BuiltDataFolder().c_str()), 0);
+    Time.dwBegin = 0;
+    Time.dwCurrent = 0;
+    InitPackIHM();
+    InitPackZoneTexte();
+  }
+  void TearDown() override {
+    ClosePackZoneTexte();
+    ClosePackIHM();
+    if (!previous.empty()) {
+      EXPECT_EQ(chdir(previous.c_str()), 0);
+    }
+    DisplayTest::TearDown();
+  }
+  static void Frame(int x, int y, DWORD time) {
+    Time.dwCurrent = time;
+    SetMousePosition(x, y);
+    UpdateIHM(20);
+  }
+
+  std::string previous;
+};
+
+// The counters lie over the text zone, itself a child of the bar: the hovered control
+// there is the zone, and it has to give the bar's explanation of the counter.
+TEST_F(PanelSampleTest, HoveringACounterTellsWhatItCounts) {
+  ASSERT_NE(ihm, nullptr);
+  ASSERT_NE(ihm->FindByName("ZoneTexte"), nullptr);
+  const struct { int picture, text; } cases[] = {{IHM_GS_POMME1, 205}, {IHM_GS_FEUILLE1, 206}, {IHM_GS_ZEDI, 207}};
+  DWORD now = 1000;
+  for (const auto& c : cases) {
+    const Unit* symbol = ihm->GetSprite(c.picture);
+    ASSERT_NE(symbol, nullptr);
+    const int x = symbol->iCoinX + 2, y = symbol->iCoinY + 2;
+    Frame(x, y, now);
+    Frame(x, y, now + 1500);
+    Controle* hovered = ihm->GetHoveredControl();
+    ASSERT_NE(hovered, nullptr) << c.text;
+    ASSERT_NE(ihm->GetTexte(c.text), nullptr);
+    ASSERT_STRNE(ihm->GetTexte(c.text), "");
+    EXPECT_STREQ(hovered->GetInfoBulle(), ihm->GetTexte(c.text)) << hovered->GetName();
+    Frame(320, 100, now + 1600);  // away, so that the next counter starts its own delay
+    now += 2000;
+  }
+  // Beside the counters the bar has nothing to say.
+  const Unit* zedi = ihm->GetSprite(IHM_GS_ZEDI);
+  Frame(zedi->iCoinX + 200, zedi->iCoinY + 2, now);
+  Frame(zedi->iCoinX + 200, zedi->iCoinY + 2, now + 1500);
+  if (Controle* hovered = ihm->GetHoveredControl()) {
+    const char* text = hovered->GetInfoBulle();
+    for (int t : {205, 206, 207}) EXPECT_FALSE(text && std::string(text) == ihm->GetTexte(t)) << t;
+  }
+}
+
+// Every row's icon sits in the row's left end: the row's name starts after that piece,
+// so the icon drawn over the row never covers the first letters of the name.
+TEST_F(PanelSampleTest, RowNamesStartRightOfTheirIcons) {
+  for (const char* name : {"BoutonCons", "BoutonPont", "BoutonRegl"}) {
+    auto* button = dynamic_cast<C_LISTBUTTON_CONTROL*>(ihm->FindByName(name));
+    ASSERT_NE(button, nullptr) << name;
+    C_PANEL_CONTROL* panel = button->GetPanel();
+    ASSERT_NE(panel, nullptr) << name;
+    ASSERT_NE(panel->lpRowSprite, nullptr);
+    panel->Layout();
+    const AtomGraf* leftEnd = panel->lpRowSprite->TabAtomes[0];
+    const AtomGraf* litLeftEnd = panel->lpRowSprite->TabAtomes[3];
+    ASSERT_GT(panel->GetCartridgeCount(), 2) << name;
+    for (int32_t row = panel->iFirstRow; row < panel->iEndRow && row < panel->GetCartridgeCount() - 1; ++row) {
+      const C_CARTRIDGE_CONTROL* cartridge = panel->Cartridges[static_cast<size_t>(row)];
+      ASSERT_NE(cartridge->lpIcon, nullptr);
+      const int32_t iconRight = cartridge->lpIcon->iX + cartridge->lpIcon->iDX;
+      EXPECT_LE(iconRight, cartridge->iX + leftEnd->Header.iWidth) << name << " row " << row;
+      EXPECT_LE(iconRight, cartridge->iX + litLeftEnd->Header.iWidth) << name << " lit row " << row;
+      EXPECT_LE(cartridge->lpIcon->iY + cartridge->lpIcon->iDY, cartridge->iY + cartridge->iDY);
+    }
+  }
+}
