@@ -6,11 +6,14 @@
 #include <string>
 
 #include "core/Chronos.h"
+#include "core/GameState.h"
+#include "render/CameraSarvekliere.h"
 #include "render/Sprite.h"
 #include "tests/render/DisplayFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/Ihm.h"
+#include "ui/TabControl.h"
 #include "ui/ZoneTexte.h"
 
 class PanelSampleTest : public DisplayTest {
@@ -76,8 +79,9 @@ TEST_F(PanelSampleTest, HoveringACounterTellsWhatItCounts) {
 }
 
 // Every row's icon sits in the row's left end: the row's name starts after that piece,
-// so the icon drawn over the row never covers the first letters of the name.
-TEST_F(PanelSampleTest, RowNamesStartRightOfTheirIcons) {
+// so the icon drawn over the row never covers the first letters of the name. The frame
+// closes round the rows.
+TEST_F(PanelSampleTest, RowsLieInTheirFrameWithNamesRightOfTheirIcons) {
   for (const char* name : {"BoutonCons", "BoutonPont", "BoutonRegl"}) {
     auto* button = dynamic_cast<C_LISTBUTTON_CONTROL*>(ihm->FindByName(name));
     ASSERT_NE(button, nullptr) << name;
@@ -96,5 +100,54 @@ TEST_F(PanelSampleTest, RowNamesStartRightOfTheirIcons) {
       EXPECT_LE(iconRight, cartridge->iX + litLeftEnd->Header.iWidth) << name << " lit row " << row;
       EXPECT_LE(cartridge->lpIcon->iY + cartridge->lpIcon->iDY, cartridge->iY + cartridge->iDY);
     }
+    // The frame holds every placed row, the arrows too, and ends where its button starts:
+    // a row over the button would take the mouse from it while it is pressed.
+    EXPECT_LE(panel->iY + panel->iDY, button->GetAbsY()) << name;
+    for (int32_t row = 0; row < panel->GetCartridgeCount(); ++row) {
+      const C_CARTRIDGE_CONTROL* cartridge = panel->Cartridges[static_cast<size_t>(row)];
+      if (cartridge->iX == 2000) continue;  // out of sight
+      EXPECT_GE(cartridge->iY, panel->iY) << name << " row " << row;
+      EXPECT_LE(cartridge->iY + cartridge->iDY, panel->iY + panel->iDY) << name << " row " << row;
+      EXPECT_LE(cartridge->iX + cartridge->iDX, panel->iX + panel->iDX) << name << " row " << row;
+    }
   }
+}
+
+// From the surface, a click on the rooms button takes the player to his anthill; the
+// units and work buttons open their panels where he is. The press and the release go
+// through the root as the window's mouse messages do.
+TEST_F(PanelSampleTest, OnlyTheRoomsButtonLeavesTheSurface) {
+  CameraSarvekliere camera;  // the surface is left only for an anthill camera
+  lpCameraSarvekliere = &camera;
+  const struct {
+    const char* button;
+    bool leaves;
+  } cases[] = {{"BoutonPont", false}, {"BoutonRegl", false}, {"BoutonCons", true}};
+  DWORD now = 1000;
+  for (const auto& c : cases) {
+    ResetStateMachine();
+    PushState(STATE_SURFACE);
+    Controle* tab = ihm->FindByName("OngletFourmiliere");
+    ASSERT_NE(tab, nullptr);
+    Frame(tab->GetAbsX() + 2, tab->GetAbsY() + 2, now);
+    ihm->OnLButtonDown();
+    ihm->OnLButtonUp();
+    ASSERT_EQ(ihm->iCurrentTab, 1) << c.button;
+    auto* button = dynamic_cast<C_LISTBUTTON_CONTROL*>(ihm->FindByName(c.button));
+    ASSERT_NE(button, nullptr);
+    Frame(button->GetAbsX() + 2, button->GetAbsY() + 2, now + 100);
+    ASSERT_EQ(ihm->GetHoveredControl(), button) << c.button;
+    ihm->OnLButtonDown();
+    Frame(button->GetAbsX() + 2, button->GetAbsY() + 2, now + 200);
+    ihm->OnLButtonUp();
+    Frame(button->GetAbsX() + 2, button->GetAbsY() + 2, now + 300);
+    EXPECT_TRUE(button->IsOn()) << c.button;
+    EXPECT_EQ(GetCurrentState() != STATE_SURFACE, c.leaves) << c.button;
+    // Closed again, for the next case.
+    if (button->IsOn()) button->SetOff();
+    if (ihm->lpTabBlock) ihm->lpTabBlock->SelectTab(0);
+    now += 1000;
+  }
+  ResetStateMachine();
+  lpCameraSarvekliere = nullptr;
 }
