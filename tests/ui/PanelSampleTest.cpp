@@ -7,7 +7,9 @@
 
 #include "core/Chronos.h"
 #include "core/GameState.h"
+#include "core/Service.h"
 #include "render/CameraSarvekliere.h"
+#include "render/Font.h"
 #include "render/Sprite.h"
 #include "tests/render/DisplayFixture.h"
 #include "ui/Bouton.h"
@@ -27,12 +29,17 @@ class PanelSampleTest : public DisplayTest {
     ASSERT_EQ(chdir(BuiltDataFolder().c_str()), 0);
     Time.dwBegin = 0;
     Time.dwCurrent = 0;
+    // The panels size their rows by the fonts' widths: the fonts come first, as in the game.
+    testing::internal::CaptureStdout();
+    InitPackFont();
+    testing::internal::GetCapturedStdout();
     InitPackIHM();
     InitPackZoneTexte();
   }
   void TearDown() override {
     ClosePackZoneTexte();
     ClosePackIHM();
+    ClosePackFont();
     if (!previous.empty()) {
       EXPECT_EQ(chdir(previous.c_str()), 0);
     }
@@ -44,6 +51,11 @@ class PanelSampleTest : public DisplayTest {
     UpdateIHM(20);
   }
 
+  struct Services : IFontServices {
+    int ModeInterface() override { return 0; }
+    int VitesseJeu() override { return 1; }
+  } services;
+  cScopedService<IFontServices> installed{FontServices, &services};
   std::string previous;
 };
 
@@ -79,9 +91,10 @@ TEST_F(PanelSampleTest, HoveringACounterTellsWhatItCounts) {
 }
 
 // Every row's icon sits in the row's left end: the row's name starts after that piece,
-// so the icon drawn over the row never covers the first letters of the name. The frame
-// closes round the rows.
+// so the icon drawn over the row never covers the first letters of the name, and the
+// name ends before the figures at the right end. The frame closes round the rows.
 TEST_F(PanelSampleTest, RowsLieInTheirFrameWithNamesRightOfTheirIcons) {
+  ASSERT_NE(lpPolices[10], nullptr);
   for (const char* name : {"BoutonCons", "BoutonPont", "BoutonRegl"}) {
     auto* button = dynamic_cast<C_LISTBUTTON_CONTROL*>(ihm->FindByName(name));
     ASSERT_NE(button, nullptr) << name;
@@ -99,6 +112,16 @@ TEST_F(PanelSampleTest, RowsLieInTheirFrameWithNamesRightOfTheirIcons) {
       EXPECT_LE(iconRight, cartridge->iX + leftEnd->Header.iWidth) << name << " row " << row;
       EXPECT_LE(iconRight, cartridge->iX + litLeftEnd->Header.iWidth) << name << " lit row " << row;
       EXPECT_LE(cartridge->lpIcon->iY + cartridge->lpIcon->iDY, cartridge->iY + cartridge->iDY);
+    }
+    // A room's name ends before its cost's symbol.
+    for (int32_t row = panel->iFirstRow; panel->iPanelType == 0 && row < panel->iEndRow; ++row) {
+      const C_CARTRIDGE_CONTROL* cartridge = panel->Cartridges[static_cast<size_t>(row)];
+      if (cartridge->iKind == -1) continue;
+      int32_t width = 0;
+      for (const char* ch = cartridge->lpLabel; ch && *ch; ++ch)
+        width += lpPolices[10]->LargeurCaractere(static_cast<BYTE>(*ch)) + 2;
+      const int32_t left = cartridge->iX + leftEnd->Header.iWidth;
+      EXPECT_LE(left + width, left + cartridge->iDX - leftEnd->Header.iWidth - 45) << cartridge->lpLabel;
     }
     // The frame holds every placed row, the arrows too, and ends where its button starts:
     // a row over the button would take the mouse from it while it is pressed.

@@ -250,6 +250,8 @@ const Rgb CampColours[NB_CAMP_COLOURS] = {{40, 110, 230},  {220, 40, 30},  {40, 
 // frame's top and bottom edges repeat across.
 constexpr int kEdge = 6;
 constexpr int kRowTile = 8;
+// The width of a list row's right end, where its cost or counts and their symbol stand.
+constexpr int kRowFigures = 56;
 
 struct Box {
   int x, y, w, h;
@@ -472,8 +474,9 @@ int main(int argc, char** argv) {
         if (f == 3) boxes.push_back(Box{0, 0, kEdge, h});
       }
     } else if (kind == "row") {
-      // The left end holds the row's icon, so it is square: as wide as the row is high.
-      for (int f = 0; f < frames; ++f) boxes.push_back(Box{0, 0, f % 3 == 0 ? h : w, h});
+      // The left end holds the row's icon, so it is square: as wide as the row is high;
+      // the right end holds the row's figures and their symbol.
+      for (int f = 0; f < frames; ++f) boxes.push_back(Box{0, 0, f % 3 == 0 ? h : f % 3 == 2 ? kRowFigures : w, h});
     } else {
       for (int f = 0; f < frames; ++f) boxes.push_back(Box{0, 0, w, h});
     }
