@@ -156,6 +156,11 @@ C_TEXTZONE_CONTROL::~C_TEXTZONE_CONTROL() {
   if (lpTextZoneControl == this) lpTextZoneControl = nullptr;
 }
 
+const char* C_TEXTZONE_CONTROL::GetInfoBulle() {
+  if (lpParentControle) return lpParentControle->GetInfoBulle();
+  return Controle::GetInfoBulle();
+}
+
 void C_TEXTZONE_CONTROL::Draw(int32_t, int32_t) {
   if (ihm && ihm->iCurrentTab == 2 && lpTheCamps)
     if (C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(CampJoueur))

@@ -45,6 +45,9 @@ class C_TEXTZONE_CONTROL : public Controle {
  public:
   C_TEXTZONE_CONTROL(ControleConteneur* parent, RessourceControle* resource);
   ~C_TEXTZONE_CONTROL() override;
+  // The zone lies over the bar that explains its counters: the bar's tooltip answers
+  // for it, so that hovering a counter tells what it counts.
+  const char* GetInfoBulle() override;
   void Draw(int32_t ox, int32_t oy) override;
 };
 

@@ -246,6 +246,13 @@ const int NB_CAMP_COLOURS = 8;
 const Rgb CampColours[NB_CAMP_COLOURS] = {{40, 110, 230},  {220, 40, 30},  {40, 180, 60},  {230, 200, 30},
                                           {200, 120, 220}, {30, 200, 200}, {240, 140, 30}, {230, 230, 230}};
 
+// A panel frame's edge thickness, and the width of a list row's middle tile, which the
+// frame's top and bottom edges repeat across.
+constexpr int kEdge = 6;
+constexpr int kRowTile = 8;
+// The width of a list row's right end, where its cost or counts and their symbol stand.
+constexpr int kRowFigures = 56;
+
 struct Box {
   int x, y, w, h;
 };
@@ -456,6 +463,20 @@ int main(int argc, char** argv) {
       int count = 0;
       if (!(in >> count) || count < 2 || count > 64) Fail(descPath, lineNo, "a gauge needs 2..64 frames");
       for (int i = 0; i < count; ++i) boxes.push_back(Box{0, 0, w, h});
+    } else if (kind == "border") {
+      // The corners are w wide and a row and an edge high; the edges are kEdge thick and
+      // the top and bottom ones as wide as a row's middle tile, so that the frame closes
+      // round the rows, arrows included, and ends where its list button starts.
+      for (int f = 0; f < frames; ++f) {
+        const bool corner = f == 0 || f == 2 || f == 4 || f == 5;
+        if (corner) boxes.push_back(Box{0, 0, w, h + kEdge});
+        if (f == 1) boxes.push_back(Box{0, 0, kRowTile, kEdge});
+        if (f == 3) boxes.push_back(Box{0, 0, kEdge, h});
+      }
+    } else if (kind == "row") {
+      // The left end holds the row's icon, so it is square: as wide as the row is high;
+      // the right end holds the row's figures and their symbol.
+      for (int f = 0; f < frames; ++f) boxes.push_back(Box{0, 0, f % 3 == 0 ? h : f % 3 == 2 ? kRowFigures : w, h});
     } else {
       for (int f = 0; f < frames; ++f) boxes.push_back(Box{0, 0, w, h});
     }
@@ -487,22 +508,24 @@ int main(int argc, char** argv) {
       // A panel's frame in pieces: 0 top-left, 1 top edge, 2 top-right, 3 side edge,
       // 4 bottom-right, 5 bottom-left.
       for (int f = 0; f < frames; ++f) {
-        const int x0 = f * w;
-        canvas.Fill(x0, 0, w, h, FACE);
-        if (f == 0 || f == 1 || f == 2) canvas.Fill(x0, 0, w, 2, FRAME_LIGHT);
-        if (f == 4 || f == 5) canvas.Fill(x0, h - 2, w, 2, FRAME_DARK);
-        if (f == 0 || f == 3 || f == 5) canvas.Fill(x0, 0, 2, h, FRAME_LIGHT);
-        if (f == 2 || f == 4) canvas.Fill(x0 + w - 2, 0, 2, h, FRAME_DARK);
+        const int x0 = boxes[f].x, bw = boxes[f].w, bh = boxes[f].h;
+        canvas.Fill(x0, 0, bw, bh, FACE);
+        if (f == 0 || f == 2) canvas.Fill(x0, 0, bw, 2, FRAME_LIGHT);
+        if (f == 4 || f == 5) canvas.Fill(x0, bh - 2, bw, 2, FRAME_DARK);
+        if (f == 0 || f == 5) canvas.Fill(x0, 0, 2, bh, FRAME_LIGHT);
+        if (f == 2 || f == 4) canvas.Fill(x0 + bw - 2, 0, 2, bh, FRAME_DARK);
+        if (f == 1) canvas.Fill(x0, 0, bw, 2, FRAME_LIGHT), canvas.Fill(x0, bh - 2, bw, 2, FRAME_DARK);
+        if (f == 3) canvas.Fill(x0, 0, 2, bh, FRAME_LIGHT), canvas.Fill(x0 + bw - 2, 0, 2, bh, FRAME_DARK);
       }
     } else if (kind == "row") {
       // A row in pieces: 0 left end, 1 middle tile, 2 right end; 3 to 5 the same lit.
       for (int f = 0; f < frames; ++f) {
-        const int x0 = f * w;
-        canvas.Fill(x0, 0, w, h, f < 3 ? Rgb{58, 44, 26} : FACE_ON);
-        canvas.Fill(x0, 0, w, 1, FRAME_LIGHT);
-        canvas.Fill(x0, h - 1, w, 1, FRAME_DARK);
+        const int x0 = boxes[f].x, bw = boxes[f].w;
+        canvas.Fill(x0, 0, bw, h, f < 3 ? Rgb{58, 44, 26} : FACE_ON);
+        canvas.Fill(x0, 0, bw, 1, FRAME_LIGHT);
+        canvas.Fill(x0, h - 1, bw, 1, FRAME_DARK);
         if (f % 3 == 0) canvas.Fill(x0, 0, 1, h, FRAME_LIGHT);
-        if (f % 3 == 2) canvas.Fill(x0 + w - 1, 0, 1, h, FRAME_DARK);
+        if (f % 3 == 2) canvas.Fill(x0 + bw - 1, 0, 1, h, FRAME_DARK);
       }
     } else if (kind == "icon") {
       canvas.Disc(w / 2.0, h / 2.0, side / 2 - 0.5, FRAME_DARK);
