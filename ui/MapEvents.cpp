@@ -201,12 +201,14 @@ void C_TheMapEvents::Update() {
 
 void C_TheMapEvents::RunInvasionAlert(int32_t elapsed, int32_t enemies) {
   iAlertMs += elapsed;
-  if (enemies > 0) {
+  // The colony hears of an invasion when it starts or grows, not on every update while
+  // it lasts, or its message would come back at every frame.
+  if (enemies > 0 && enemies > iLastEnemies) {
     if (lpSender) {
       S_EVENEMENTSENT e = {EVENT_ANTHILL_INVADED, CampJoueur, 0};
       lpSender->Send(&e);
     }
-    if (enemies > iLastEnemies && iAlertMs > kAlertPeriodMs) {
+    if (iAlertMs > kAlertPeriodMs) {
       iAlertMs = 0;
       if (C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr) {
         if (const C_AH_PATTERN_OF_PLACE* place = lpTheAnthills->GetLatticePlace(anthill->InAndOutPlaceID))

@@ -70,7 +70,7 @@ TEST_F(MapEventsTest, MarksLiveTheirKindsLifetimeAndAClockGoingBackGivesNoTime) 
 std::vector<S_EVENEMENTSENT> Alerts;
 void HearAlert(S_EVENEMENTSENT* e, S_RECEIVER*) { Alerts.push_back(*e); }
 
-TEST_F(MapEventsTest, TheInvasionAlertMarksOncePerGrowthAfterTenSeconds) {
+TEST_F(MapEventsTest, TheInvasionAlertIsSentAndMarkedOncePerGrowth) {
   InitSender();
   Alerts.clear();
   lpSender->Subscribe(lpSender->AddReceiver({HearAlert, nullptr, nullptr, nullptr}), 0x40022);
@@ -84,7 +84,7 @@ TEST_F(MapEventsTest, TheInvasionAlertMarksOncePerGrowthAfterTenSeconds) {
   Events().RunInvasionAlert(5000, 4);
   EXPECT_EQ(Events().iAlertMs, 5000) << "too soon after the last marks";
   Events().RunInvasionAlert(10, 0);
-  EXPECT_EQ(Alerts.size(), 4u) << "the bus hears every update with invaders";
+  EXPECT_EQ(Alerts.size(), 3u) << "the bus hears an invasion when it starts or grows, not while it lasts";
   CloseSender();
 }
 
