@@ -230,7 +230,19 @@ int32_t C_AH_PLACE::ConstructionStep(GroupeDravonel* worker) {
   }
   C_AH_ANTHILL* anthill = GetAnthill();
   if (NbMaterialForConstruction == 0) {
+    // The place the site is entered from. A worker that brought its load onto the site
+    // itself came in through the built place it touches, else from where it stood before.
     ConstructionEntryPlace = worker ? worker->iSituation_Index : -1;
+    if (worker && ConstructionEntryPlace == INT_ID) {
+      ConstructionEntryPlace = worker->Old_iSituation_Index;
+      for (int32_t i = 0; anthill && i < NB_JUNCTIONS; ++i) {
+        const C_AH_JUNCTION* junction = GetJunction(i);
+        if (junction && anthill->GetBuiltPlace(junction->Adjacent)) {
+          ConstructionEntryPlace = junction->Adjacent;
+          break;
+        }
+      }
+    }
     char base[128];
     if (IsCorridor()) {
       const C_AH_PATTERN_OF_PLACE* entry =

@@ -81,9 +81,16 @@ int32_t HopsBetween(C_AH_ANTHILL& anthill, int32_t from, int32_t to) {
   return anthill.bDirectRoute ? 1 : -1;
 }
 
-// The room of a kind nearest to a room by route, or the one it touches.
+// The room of a kind nearest by route to a place, or the one it touches. The place may
+// be a corridor, one to dig among them: the search starts from the room at its built
+// end, which may itself be of the kind.
 int32_t NearestByRoute(C_AH_ANTHILL& anthill, int32_t from, int32_t kind) {
-  return from == -1 ? -1 : anthill.FindNearestRoomOfKind(from, kind, SIDE_WITH_BUILDING);
+  if (from == -1) return -1;
+  S_AH_ROUTE_REQUEST request;
+  request.Init(from, -1, static_cast<uint8_t>(SIDE_WITH_BUILDING), nullptr, kind, 0, 0, 0, 0);
+  const bool routed = anthill.FindRoute(request);
+  const bool touches = anthill.bDirectRoute || anthill.RouteToRoom == anthill.RouteFromRoom;
+  return routed || touches ? anthill.RouteToRoom : -1;
 }
 
 }  // namespace
@@ -475,13 +482,18 @@ bool C_AH_WORK_PREFERENCE::Building() {
   const int32_t working =
       lpOwner->NbOfAppropriateWorkersAffectedToPreference[iKind] + lpOwner->NbOfOtherWorkersAffectedToPreference[iKind];
   if (working >= 10 * NbPlacesUnderConstruction(*anthill)) return false;
-  // The cursor stays on the lists 0 to 29.
+  // The cursor stays on the lists 0 to 29. The lists are served in turn: from the one
+  // after the last served, round to the start, so that the lists filled first are not
+  // skipped whenever the cursor has passed them.
   BuildListCursor = (BuildListCursor + 1) % C_AH_ANTHILL::NB_BUILD_LISTS;
   if (BuildListCursor < 0) BuildListCursor = 0;
   int32_t list = -1;
-  for (int32_t i = BuildListCursor; i < C_AH_ANTHILL::NB_BUILD_LISTS && list == -1; ++i)
+  for (int32_t n = 0; n < C_AH_ANTHILL::NB_BUILD_LISTS && list == -1; ++n) {
+    const int32_t i = (BuildListCursor + n) % C_AH_ANTHILL::NB_BUILD_LISTS;
     if (anthill->ListIndiceOfPlaceToBuild[i] && !anthill->ListIndiceOfPlaceToBuild[i]->IsEmpty()) list = i;
+  }
   if (list == -1) return false;
+  BuildListCursor = list;
   RoomWhereTheWorkIs = *anthill->ListIndiceOfPlaceToBuild[list]->Front();
   RoomWhereStockIs = StockRoomWithMaterials(RoomWhereTheWorkIs);
   if (RoomWhereStockIs == -1) return false;

@@ -217,9 +217,10 @@ class ConstructionTest : public PlaceFixture {
     folder.Write("O3D/AH/R/ROUSS/COU_DESC.o3d", render3d_test::ModelFile(shortWalk));
     folder.Write("O3D/AH/R/ROUSS/COU_DESC.a3d", render3d_test::AnimationFile(shortWalk));
   }
-  GroupeDravonel* WorkerIn(int32_t place) {
+  GroupeDravonel* WorkerIn(int32_t place, int32_t before = -1) {
     worker = std::make_unique<GroupeDravonel>(&record);
     worker->iSituation_Index = place;
+    worker->Old_iSituation_Index = before;
     return worker.get();
   }
   S_GROUP_CREATION record;
@@ -227,14 +228,16 @@ class ConstructionTest : public PlaceFixture {
 };
 
 TEST_F(ConstructionTest, ACorridorClimbsFromItsLowerRoomAndGoesDownFromItsUpperOne) {
+  // Room 1 lies a level below corridor 136. A worker that walked onto the site itself
+  // entered it from the room it stood in before.
   const struct {
-    int32_t entry;
+    int32_t in, before, entry;
     int32_t frames;
-  } cases[] = {{1, 10}, {0, 5}};  // room 1 lies a level below corridor 136
+  } cases[] = {{1, -1, 1, 10}, {0, -1, 0, 5}, {136, 1, 1, 10}, {136, 0, 0, 5}};
   for (const auto& c : cases) {
     C_AH_PLACE* corridor = anthill->CreateBuildingPlace(136, 15, CAMP, 1);
     ASSERT_NE(corridor, nullptr);
-    EXPECT_EQ(corridor->ConstructionStep(WorkerIn(c.entry)), 0);
+    EXPECT_EQ(corridor->ConstructionStep(WorkerIn(c.in, c.before)), 0);
     ASSERT_NE(corridor->AnimationPlaceBuilding, nullptr);
     EXPECT_EQ(corridor->AnimationPlaceBuilding->iNbFrames, c.frames) << c.entry;
     EXPECT_EQ(corridor->ConstructionEntryPlace, c.entry);

@@ -329,3 +329,43 @@ TEST_F(WorkPreferencesTest, BuildersAreCappedAtTenAPlaceAndTheCursorStaysOnTheLi
 }
 
 }  // namespace
+
+namespace {
+
+// Two rooms ordered next to the stock room fill the build lists 0 and 1, each headed by
+// the corridor to dig first. Each builder sent takes the list after the last one served,
+// round to the first, however far the cursor had gone; from a corridor still to dig,
+// the stock room is the one its route starts at.
+TEST_F(WorkPreferencesTest, BuildersServeTheListsInTurnFromTheCorridorsToDig) {
+  auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(BuiltRoom(STOCK_ROOM, ENT1));
+  ASSERT_NE(stock, nullptr);
+  stock->Store(MATERIAL, 0, 50, nullptr);
+  const std::vector<int32_t> around = Neighbours(STOCK_ROOM);
+  ASSERT_GE(around.size(), 2u);
+  int32_t corridors[2];
+  for (int32_t i = 0; i < 2; ++i) {
+    corridors[i] = Between(STOCK_ROOM, around[static_cast<size_t>(i)]);
+    const int32_t path[] = {STOCK_ROOM, corridors[i], around[static_cast<size_t>(i)], -1};
+    ASSERT_TRUE(anthill->QueueBuildPath(around[static_cast<size_t>(i)], OEU1, CAMP, path));
+    ASSERT_EQ(*anthill->ListIndiceOfPlaceToBuild[i]->Front(), corridors[i]);
+  }
+  for (int32_t e = 0; e < NB_WORK_PREFERENCES; ++e) preferences->SetWorkEnabled(e, e == WORK_BUILDING);
+  for (int32_t& delay : WorkPreferenceDelays) delay = 0;
+  C_AH_WORK_PREFERENCE& building = preferences->Tab_Pref[WORK_BUILDING];
+
+  const struct { int32_t cursor, list; } cases[] = {{-1, 0}, {0, 1}, {1, 0}, {17, 0}, {29, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    building.BuildListCursor = c.cursor;
+    GroupOfWorkers* group = FreeWorker(8);
+    preferences->Update(200);
+    ASSERT_EQ(Order(group).code, 15);
+    EXPECT_EQ(Order(group).a, static_cast<float>(STOCK_ROOM));
+    EXPECT_EQ(Order(group).b, static_cast<float>(corridors[c.list]));
+    EXPECT_EQ(building.BuildListCursor, c.list);
+    for (int32_t& n : preferences->NbOfAppropriateWorkersAffectedToPreference) n = 0;
+    for (int32_t& n : preferences->NbOfOtherWorkersAffectedToPreference) n = 0;
+  }
+}
+
+}  // namespace

@@ -1,18 +1,18 @@
 // The sample level, headless, on the fixed 50 ms step and the fixed seed: groups are
 // filed in the anthill places their insects enter; over twenty game minutes every
-// sample of camp 8 matches its anthill and the player's messages keep their gaps; the
-// computer camp's whole course waits for the sample's workers and room types.
+// sample of camp 8 matches its anthill, the player's messages keep their gaps, and the
+// computer camp builds, lays, harvests and makes war on the player the same way twice.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "ai/ArmyManager.h"
+#include "ai/EggsManager.h"
 #include "ai/Initiative.h"
 #include "ai/KindTools.h"
 #include "ai/Statistiques.h"
@@ -160,10 +160,29 @@ TEST_F(CampEightRunTest, AGroupIsFiledInThePlaceItsInsectsEnterAndLeavesItWithTh
 // What twenty game minutes of the sample showed.
 struct S_RUN {
   int32_t samples = 0, mismatches = 0, roomsAtStart = 0, mostRooms = 0;
-  bool harvested = false, gathered = false, attacked = false, hatchedWorkers = false, hatchedFighters = false;
+  bool harvested = false, gathered = false, attacked = false, laidWorkers = false, laidFighters = false;
   std::map<int32_t, std::vector<int32_t>> shows;  // message -> the game times it showed
+  // Camp 8's objectives whenever one of them changed: step, then kind, state, target
+  // and group count of each.
+  std::vector<std::string> objectives;
   double seconds = 0.0;
 };
+
+// Camp 8's objectives as one line.
+std::string Objectives(const C_CAMP_CIVILIZED* camp) {
+  std::string line;
+  const C_ARMY_MANAGER_INITIATIVE* initiative =
+      camp && camp->IA_Manager ? camp->IA_Manager->lp_manager_initiative.get() : nullptr;
+  for (int32_t kind = 0; initiative && kind < NB_ATTACK_KINDS; ++kind) {
+    const C_SLOTLIST<S_ARMY_OBJECTIVE>* list = initiative->Lists[kind];
+    for (int32_t slot = list ? list->GetFirstSlot() : -1; slot != -1; slot = list->GetNextSlot(slot)) {
+      const S_ARMY_OBJECTIVE* o = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      line += " " + std::to_string(kind) + "/" + std::to_string(o->state) + "/" + std::to_string(o->target) + "/" +
+              std::to_string(o->nbGroups);
+    }
+  }
+  return line;
+}
 
 // Runs the started mission for twenty game minutes in frames of 200 ms, watching camp 8's samples, its groups' orders
 // and the player's messages.
@@ -173,9 +192,7 @@ S_RUN RunTwentyMinutes(const std::function<void()>& frame) {
   C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(COMPUTER);
   const S_HOLDINGS atStart = Holdings(COMPUTER);
   run.roomsAtStart = run.mostRooms = atStart.rooms;
-  std::set<int32_t> startGroups;
-  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
-    if (const GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == COMPUTER) startGroups.insert(id);
+  std::string objectives;
   std::vector<int32_t> lastShown(lpMessages->LastShown.begin(), lpMessages->LastShown.end());
   int32_t lastSampleStep = -1;
   // Twenty game minutes are 24000 fixed steps, however the frames spread them.
@@ -202,13 +219,18 @@ S_RUN RunTwentyMinutes(const std::function<void()>& frame) {
         lastShown[i] = lpMessages->LastShown[i];
         run.shows[i].push_back(lastShown[i]);
       }
+    // The queen lays what the planner chose: it counts the eggs laid and not hatched.
+    if (const C_AH_IA_EggsManager* eggs = camp->IA_Eggs) {
+      run.laidWorkers = run.laidWorkers || eggs->NbWorkerPondus > 0;
+      for (int32_t n : eggs->NbFighterPondus) run.laidFighters = run.laidFighters || n > 0;
+    }
+    if (std::string now = Objectives(camp); now != objectives) {
+      objectives = now;
+      run.objectives.push_back(std::to_string(step) + ":" + now);
+    }
     for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
       const GroupeDravonel* g = GetGroupFromWorldId(id);
       if (!g || g->Camp != COMPUTER || g->mort) continue;
-      if (!startGroups.count(id)) {
-        run.hatchedWorkers = run.hatchedWorkers || g->IsWorkerGroup();
-        run.hatchedFighters = run.hatchedFighters || g->IsFighterGroup();
-      }
       const cCodedAction& colony = g->Actions[LEVEL_COLONY];
       run.harvested = run.harvested || (!colony.IsEmpty() && colony.code == 13);
       const cCodedAction& army = g->Actions[LEVEL_ARMY_AI];
@@ -233,8 +255,11 @@ TEST_F(CampEightRunTest, TwentyMinutesKeepEverySampleTrueAndEveryMessageOutsideI
   ASSERT_NE(lpTheCamps->GetCivilizedCamp(COMPUTER)->lpStatistiques, nullptr);
   const S_RUN run = RunTwentyMinutes([this] { Frame(); });
   std::printf("twenty game minutes in %.1f s\n", run.seconds);
-  ASSERT_EQ(Time.MotionStep, TWENTY_MINUTES);
-  EXPECT_EQ(run.samples, TWENTY_MINUTES / 8);
+  // The first frame makes two steps, the others four: the run ends on the twenty
+  // minutes or two steps past them.
+  ASSERT_GE(Time.MotionStep, TWENTY_MINUTES);
+  ASSERT_LE(Time.MotionStep, TWENTY_MINUTES + 3);
+  EXPECT_NEAR(run.samples, TWENTY_MINUTES / 8, 1);
   EXPECT_EQ(run.mismatches, 0);
   EXPECT_FALSE(run.shows.empty()) << "the player hears of his colony";
   for (const auto& [message, times] : run.shows)
@@ -251,19 +276,30 @@ TEST_F(CampEightRunTest, TwentyMinutesKeepEverySampleTrueAndEveryMessageOutsideI
   for (size_t k = 1; k < diary.size(); ++k) EXPECT_GE(diary[k - 1].age, diary[k].age);
 }
 
-// The computer camp's whole course in the sample. It waits for the sample's camps to
-// start with worker groups of the race's worker classes and for the race's room types
-// the planner asks for; without workers no egg leaves the queen's floor.
-TEST_F(CampEightRunTest, DISABLED_TheComputerCampBuildsLaysGathersAndAttacksWithinTwentyMinutes) {
+// The computer camp's whole course in the sample: it completes the rooms it orders, its
+// queen lays workers and soldiers, its workers harvest, and its soldiers gather and
+// attack the player's groups. The mission made afresh runs the same course again.
+TEST_F(CampEightRunTest, TheComputerCampBuildsLaysGathersAndAttacksWithinTwentyMinutesTheSameWayTwice) {
   Start();
   const S_RUN run = RunTwentyMinutes([this] { Frame(); });
   EXPECT_EQ(run.mismatches, 0);
   EXPECT_GT(run.mostRooms, run.roomsAtStart) << "builds";
-  EXPECT_TRUE(run.hatchedWorkers) << "lays workers";
-  EXPECT_TRUE(run.hatchedFighters) << "lays fighters";
+  EXPECT_TRUE(run.laidWorkers) << "lays workers";
+  EXPECT_TRUE(run.laidFighters) << "lays fighters";
   EXPECT_TRUE(run.harvested) << "sends workers to harvest";
   EXPECT_TRUE(run.gathered) << "gathers its fighters";
   EXPECT_TRUE(run.attacked) << "attacks camp 0";
+  ASSERT_FALSE(run.objectives.empty());
+
+  // The mission made afresh, in a new window.
+  TearDown();
+  wnd.DestroyWindow();
+  SetUp();
+  ASSERT_FALSE(HasFatalFailure());
+  Start();
+  const S_RUN again = RunTwentyMinutes([this] { Frame(); });
+  EXPECT_EQ(again.objectives, run.objectives);
+  EXPECT_EQ(again.mostRooms, run.mostRooms);
 }
 
 }  // namespace

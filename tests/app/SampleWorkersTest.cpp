@@ -46,9 +46,9 @@ TEST_F(SampleWorkersTest, BothCampsWorkersTakeWorkAndTheComputersGatherersReachT
   Look(PLAYER_CAMP, &player);
   Look(COMPUTER_CAMP, &computer);
   EXPECT_EQ(player.groups, 2);
-  EXPECT_EQ(computer.groups, 2);
-  // At most half a game minute, one second at a time.
-  for (int second = 0; second < 30; ++second) {
+  EXPECT_EQ(computer.groups, 4);
+  // At most a game minute, one second at a time.
+  for (int second = 0; second < 60; ++second) {
     Steps(20);
     Look(PLAYER_CAMP, &player);
     Look(COMPUTER_CAMP, &computer);

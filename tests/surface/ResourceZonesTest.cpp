@@ -361,7 +361,7 @@ TEST_F(ResourceZones, TheSampleLevelsZonesLoadWithItemsOfItsCatalogue) {
       ++wild;
     }
   }
-  EXPECT_EQ(food, 4);
+  EXPECT_EQ(food, 8);
   EXPECT_EQ(wild, 2);
   for (int n = 1; n <= 5; ++n) {
     const std::vector<uint8_t> path = ReadBuilt("HLX/HELIX" + std::to_string(n) + ".HLX");

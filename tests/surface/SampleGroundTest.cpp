@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -82,6 +83,31 @@ TEST_F(SampleGroundTest, TheCentreShowsWaterAndAHill) {
     }
   EXPECT_TRUE(water);
   EXPECT_TRUE(hill);
+}
+
+// Every resource zone of the sample lies on dry ground: its items fall anywhere in its
+// rectangle, and workers sent to an item in the river or the pond never come back.
+TEST_F(SampleGroundTest, TheResourceZonesLieOnDryGround) {
+  LaySample();
+  std::ifstream zones(std::string(SARVEK_SOURCE_DIR) + "/data/src/resources/zones.txt");
+  ASSERT_TRUE(zones.good());
+  int checked = 0;
+  for (std::string line; std::getline(zones, line);) {
+    std::istringstream in(line);
+    std::string kind;
+    int id = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!(in >> kind) || kind.empty() || kind[0] == '#' || !(in >> id >> x1 >> y1 >> x2 >> y2)) continue;
+    ++checked;
+    // A point belongs to the block whose centre is nearest.
+    for (int row = (y1 + 50) / 100; row <= (y2 + 50) / 100; ++row)
+      for (int column = (x1 + 50) / 100; column <= (x2 + 50) / 100; ++column) {
+        const NiveauCell* cell = grid.GetCell(column, row);
+        ASSERT_NE(cell, nullptr) << kind << " zone " << id;
+        EXPECT_FALSE(IsWaterKind(cell->kind) || IsFlowingWaterKind(cell->kind))
+            << kind << " zone " << id << " has water at (" << column << ", " << row << ")";
+      }
+  }
+  EXPECT_EQ(checked, 10);
 }
 
 }  // namespace
