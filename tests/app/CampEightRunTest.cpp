@@ -77,6 +77,15 @@ class CampEightRunTest : public MissionFixture {
   void Start() {
     PushState(STATE_MISSION);
     StepState();  // the mission pushes its first view
+    // The first frame of the mission runs part of its time; then single steps up to
+    // the camps' next 400 ms step: from there every other frame of four steps ends on
+    // the step where the camps take their samples.
+    clock.Advance(FRAME_MS);
+    StepState();
+    for (int32_t k = 0; k < 8 && Time.MotionStep % 8 != 0; ++k) {
+      clock.Advance(50);
+      StepState();
+    }
   }
   void TearDown() override {
     MissionFixture::TearDown();
@@ -255,11 +264,8 @@ TEST_F(CampEightRunTest, TwentyMinutesKeepEverySampleTrueAndEveryMessageOutsideI
   ASSERT_NE(lpTheCamps->GetCivilizedCamp(COMPUTER)->lpStatistiques, nullptr);
   const S_RUN run = RunTwentyMinutes([this] { Frame(); });
   std::printf("twenty game minutes in %.1f s\n", run.seconds);
-  // The first frame makes two steps, the others four: the run ends on the twenty
-  // minutes or two steps past them.
-  ASSERT_GE(Time.MotionStep, TWENTY_MINUTES);
-  ASSERT_LE(Time.MotionStep, TWENTY_MINUTES + 3);
-  EXPECT_NEAR(run.samples, TWENTY_MINUTES / 8, 1);
+  ASSERT_EQ(Time.MotionStep, TWENTY_MINUTES);
+  EXPECT_EQ(run.samples, TWENTY_MINUTES / 8);
   EXPECT_EQ(run.mismatches, 0);
   EXPECT_FALSE(run.shows.empty()) << "the player hears of his colony";
   for (const auto& [message, times] : run.shows)
