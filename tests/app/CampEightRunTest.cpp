@@ -166,6 +166,35 @@ TEST_F(CampEightRunTest, AGroupIsFiledInThePlaceItsInsectsEnterAndLeavesItWithTh
   EXPECT_EQ(soldiers->iSlotInPlaceGroupList, -1);
 }
 
+// A band of the player's soldiers that walks into the computer camp's anthill is an
+// intruder: the alert calls the camp's fighters home to its defence, which sends one
+// of them against the band with an order of the anthill's defence.
+TEST_F(CampEightRunTest, APlayerBandInsideTheComputersAnthillIsAttackedByItsDefence) {
+  Start();
+  C_AH_ANTHILL* theirs = lpTheCamps->GetCivilizedCamp(COMPUTER)->GetAnthill();
+  ASSERT_NE(theirs, nullptr);
+  GroupeDravonel* soldiers = nullptr;
+  for (int32_t id = 0; id < NB_WORLD_IDS && !soldiers; ++id)
+    if (GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == HUMAN && g->IsFighterGroup() && g->iSituation == 0)
+      soldiers = g;
+  ASSERT_NE(soldiers, nullptr);
+  const int32_t intruder = soldiers->Id;
+  soldiers->EnterAnthill(COMPUTER, theirs->InAndOutPlaceID);
+  ASSERT_EQ(soldiers->iSituation, COMPUTER + 1);
+  bool attacked = false;
+  // At most a game minute.
+  for (int32_t f = 0; f < 300 && !attacked; ++f) {
+    Frame();
+    for (int32_t id = 0; id < NB_WORLD_IDS && !attacked; ++id) {
+      const GroupeDravonel* g = GetGroupFromWorldId(id);
+      if (!g || g->Camp != COMPUTER || g->mort) continue;
+      const cCodedAction& defence = g->Actions[LEVEL_ANTHILL_AI];
+      attacked = !defence.IsEmpty() && defence.code == ORDER_ATTACK && static_cast<int32_t>(defence.a) == intruder;
+    }
+  }
+  EXPECT_TRUE(attacked);
+}
+
 // What twenty game minutes of the sample showed.
 struct S_RUN {
   int32_t samples = 0, mismatches = 0, roomsAtStart = 0, mostRooms = 0;
