@@ -259,6 +259,8 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // The anthill camera's polar angles and position before the whole-anthill map.
   float MaxiMapSavedPolar[2] = {0.0f, 0.0f};
   V3E_VECTOR MaxiMapSavedPosition{};
+  // Whether the whole-anthill view saved the camera to come back to.
+  uint8_t bMaxiMapSaved = 0;
   // The route tables (owned) and the result of the last route request.
   std::unique_ptr<C_AH_ROUTE_TABLES> RouteTables;
   int32_t RouteFromCorridor = -1;

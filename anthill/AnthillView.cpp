@@ -562,6 +562,7 @@ void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
     MaxiMapSavedPolar[0] = camera->yaw;
     MaxiMapSavedPolar[1] = camera->phi;
     MaxiMapSavedPosition = camera->position;
+    bMaxiMapSaved = 1;
     // Over the anthill shown, whichever camp's it is.
     const V3E_VECTOR above{Origin[0], Origin[1], GetMaxiMapHeight(), 0.0f};
     V3e_Camera_Set_Polar(camera, MAP_YAW, MAP_PHI);
@@ -616,10 +617,14 @@ void C_AH_ANTHILL::CenterCameraOnPlace(int32_t index) {
   const C_AH_PLACE* target = index == -1 ? nullptr : GetPlace(index);
   V3E_CAMERA* camera = AnthillCamera();
   if (camera && !target) {
-    V3e_Camera_Set_Polar(camera, MaxiMapSavedPolar[0], MaxiMapSavedPolar[1]);
-    V3e_Camera_Set_Position(camera, &MaxiMapSavedPosition);
-    V3e_Camera_Make_Matrix(camera);
-    V3e_Camera_Get_Matrix(camera, &lpCameraSarvekliere->Matrix);
+    // Back where the whole-anthill view took the camera from; a camera that never went
+    // there stays where it is.
+    if (bMaxiMapSaved) {
+      V3e_Camera_Set_Polar(camera, MaxiMapSavedPolar[0], MaxiMapSavedPolar[1]);
+      V3e_Camera_Set_Position(camera, &MaxiMapSavedPosition);
+      V3e_Camera_Make_Matrix(camera);
+      V3e_Camera_Get_Matrix(camera, &lpCameraSarvekliere->Matrix);
+    }
   } else if (camera) {
     V3e_Camera_Set_Polar(camera, MAP_YAW, CENTRED_PHI);
     const float at[4] = {target->x, target->y, target->z, 0.0f};

@@ -1,8 +1,8 @@
 #include "ui/ViewSwitch.h"
 
+#include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "render/CameraSarvekliere.h"
 
 int32_t iLastView = -1;
@@ -35,6 +35,10 @@ void IhmSetCurrentAnthill(int32_t camp) {
 }
 
 void CenterAnthillCameraOnDefaultPlace() {
-  NoteStubCall("C_AH_ANTHILL::CenterCameraOnPlace", -1);
-  if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_NORMAL;
+  C_AH_ANTHILL* viewed =
+      lpCameraSarvekliere && lpTheAnthills ? lpTheAnthills->GetAnthill(lpCameraSarvekliere->iAnthillId) : nullptr;
+  if (viewed)
+    viewed->CenterCameraOnPlace(-1);
+  else if (lpCameraSarvekliere)
+    lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_NORMAL;
 }

@@ -129,6 +129,11 @@ TEST_F(WholeAnthillMapTest, TheCameraStandsOverTheAnthillShownAtAHeightSetByItsD
   const V3E_VECTOR before{1.0f, 2.0f, 3.0f, 0.0f};
   V3e_Camera_Set_Position(camera.lpCamera, &before);
   V3e_Camera_Set_Polar(camera.lpCamera, 0.25f, 0.75f);
+  // Back to the default view before any whole view: the camera stays where it is.
+  anthill->CenterCameraOnPlace(-1);
+  EXPECT_EQ(camera.lpCamera->position.z, 3.0f);
+  EXPECT_EQ(camera.lpCamera->yaw, 0.25f);
+  EXPECT_EQ(camera.lpCamera->phi, 0.75f);
   anthill->EnterMaxiMapView();
   EXPECT_EQ(camera.iMode, CameraSarvekliere::MODE_WHOLE_ANTHILL);
   EXPECT_EQ(camera.lpCamera->position.x, anthill->Origin[0]);
