@@ -41,10 +41,10 @@ float RandomOffset(GroupeDravonel& group, float length) {
 void AddAvailableGroup(GroupeDravonel& group, int32_t camp, int32_t roomPlace, int32_t roomSlot) {
   const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
   auto* room = anthill ? dynamic_cast<C_AH_ROOM_OF_GREENFLIES*>(anthill->GetBuiltPlace(roomPlace)) : nullptr;
-  if (!room) return;
-  ++room->NbOfGroupsPresentInRoom;
-  S_AH_PET_GROUP* pet = room->GetPetGroup(roomSlot);
+  S_AH_PET_GROUP* pet = room ? room->GetPetGroup(roomSlot) : nullptr;
+  // A room built anew in the place knows nothing of the group.
   if (!pet || pet->lpGroup != &group) return;
+  ++room->NbOfGroupsPresentInRoom;
   pet->bPresent = 1;
   int32_t n = 0;
   for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot) {
