@@ -9,11 +9,15 @@
 #include "core/Globals.h"
 #include "core/Sender.h"
 #include "insects/ElementGroupe.h"
+#include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "render/S3DEngine.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
+#include "world/GroupOfBeetles.h"
+#include "world/GroupOfGnats.h"
+#include "world/GroupOfPets.h"
 #include "world/GroupeDravonel.h"
 
 namespace {
@@ -27,6 +31,31 @@ const float SPAWN_REACH = 0.8f;
 const uint8_t BEETLES_LEAVE_VALUE = 236;
 
 C_AH_ROOM_TYPES* TypesOf(int32_t race) { return lpTheAnthills ? lpTheAnthills->GetRoomTypes(race) : nullptr; }
+
+// The room's view of a group and the group's own flags say the same: the group reads
+// them when it is hungry (whether to fly home) and when its move ends (whether to
+// disappear there).
+void SetPresent(S_AH_PET_GROUP& pet, bool present) {
+  pet.bPresent = present ? 1 : 0;
+  if (auto* pets = dynamic_cast<GroupOfPets*>(pet.lpGroup)) pets->bInTheRoom = pet.bPresent;
+}
+
+void SetLeft(S_AH_PET_GROUP& pet) {
+  SetPresent(pet, false);
+  pet.bLeft = 1;
+  if (auto* pets = dynamic_cast<GroupOfPets*>(pet.lpGroup)) pets->bSentOut = 1;
+}
+
+// A group back in its room shows its icon again; a beetle or gnat group also stops
+// heading home.
+void EnterHomeRoom(GroupeDravonel* group) {
+  if (auto* beetles = dynamic_cast<GroupOfBeetles*>(group))
+    beetles->OnEnterHomeRoom();
+  else if (auto* gnats = dynamic_cast<GroupOfGnats*>(group))
+    gnats->OnEnterHomeRoom();
+  else
+    group->ShowIcon();
+}
 
 int32_t LiveMembers(const GroupeDravonel* group) {
   int32_t n = 0;
@@ -117,10 +146,17 @@ void C_AH_ROOM_OF_GENERATION::AttachGroup(int32_t slot, GroupeDravonel* group) {
   S_AH_PET_GROUP* pet = GetPetGroup(slot);
   if (!pet) return;
   pet->lpGroup = group;
-  pet->bPresent = 1;
   pet->bLeft = 0;
   pet->StarvingTimer = 0;
   pet->Greenflies.clear();
+  // The group learns its home and its place in the list: it flies home from there when
+  // hungry, and leaves the list when it dies.
+  if (auto* pets = dynamic_cast<GroupOfPets*>(group)) {
+    pets->iRoomPlace = INT_ID;
+    pets->iRoomSlot = slot;
+    pets->bSentOut = 0;
+  }
+  SetPresent(*pet, true);
 }
 
 void C_AH_ROOM_OF_GENERATION::GiveSlotBack(int32_t slot) {
@@ -162,11 +198,11 @@ void C_AH_ROOM_OF_GENERATION::CountPresent() {
     S_AH_PET_GROUP* pet = GetPetGroup(s);
     if (!pet->lpGroup) continue;
     if (IsAtHome(pet->lpGroup)) {
-      if (!pet->bPresent && !pet->bLeft) pet->lpGroup->ShowIcon();
-      pet->bPresent = 1;
+      if (!pet->bPresent && !pet->bLeft) EnterHomeRoom(pet->lpGroup);
+      SetPresent(*pet, true);
       ++count;
     } else {
-      pet->bPresent = 0;
+      SetPresent(*pet, false);
       --count;
     }
   }
@@ -205,8 +241,7 @@ void C_AH_ROOM_OF_GENERATION::LeaveRoom(int32_t slot, uint8_t moveValue) {
   anthill->GetGroundPoint(anthill->InAndOutPlaceID, 0.0f, 0.0f, &door, &height);
   const V3E_VECTOR world = anthill->LocalToWorld(door);
   group->GiveOrder(ORDER_MOVE, LEVEL_COLONY, world.x, world.y, moveValue);
-  pet->bPresent = 0;
-  pet->bLeft = 1;
+  SetLeft(*pet);
   if (lpSender) {
     S_EVENEMENTSENT event{EVENT_PETS_LEAVE, iCamp, 0};
     lpSender->Send(&event);
@@ -324,9 +359,12 @@ void C_AH_ROOM_OF_GREENFLIES::UpdateSpecial() {
     const bool holds = std::any_of(pet->Greenflies.begin(), pet->Greenflies.end(),
                                    [](const S_AH_GREENFLY& g) { return g.fHoneydew > 0.0f; });
     if (holds) continue;
+    // All milked: the greenflies go out empty and come back full only from a meal.
+    for (int32_t m = 0; m <= pet->lpGroup->Members.GetHighestSlot(); ++m)
+      if (auto* greenfly = dynamic_cast<cGreenfly*>(pet->lpGroup->Members.Get(m))) greenfly->iIsGreenflyIsFull = 0;
     pet->lpGroup->GiveOrder(ORDER_GRAZE, LEVEL_COLONY, 0.0f, 0.0f, 0);
     if (NbOfGroupsPresentInRoom > 0) --NbOfGroupsPresentInRoom;
-    pet->bPresent = 0;
+    SetPresent(*pet, false);
   }
 }
 

@@ -35,13 +35,25 @@ float RandomOffset(GroupeDravonel& group, float length) {
   return n > 0 ? static_cast<float>(group.RandomModulo(n)) : 0.0f;
 }
 
-// One more group of the greenfly room is home: the group of the slot is present.
-void AddAvailableGroup(int32_t camp, int32_t roomPlace, int32_t roomSlot) {
+// One more group of the greenfly room is home: the group of the slot is present, and
+// the honeydew its greenflies carry back is the room's to milk (the n-th member is the
+// room's greenfly n).
+void AddAvailableGroup(GroupeDravonel& group, int32_t camp, int32_t roomPlace, int32_t roomSlot) {
   const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
   auto* room = anthill ? dynamic_cast<C_AH_ROOM_OF_GREENFLIES*>(anthill->GetBuiltPlace(roomPlace)) : nullptr;
-  if (!room) return;
+  S_AH_PET_GROUP* pet = room ? room->GetPetGroup(roomSlot) : nullptr;
+  // A room built anew in the place knows nothing of the group.
+  if (!pet || pet->lpGroup != &group) return;
   ++room->NbOfGroupsPresentInRoom;
-  if (S_AH_PET_GROUP* pet = room->GetPetGroup(roomSlot)) pet->bPresent = 1;
+  pet->bPresent = 1;
+  int32_t n = 0;
+  for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot) {
+    const ElementGroupe* member = group.Members.Get(slot);
+    if (!member) continue;
+    ++n;
+    if (const auto* greenfly = dynamic_cast<const cGreenfly*>(member); greenfly && greenfly->iIsGreenflyIsFull)
+      if (S_AH_GREENFLY* record = room->GetGreenfly(roomSlot, n)) record->fHoneydew = 1.0f;
+  }
 }
 
 }  // namespace
@@ -56,6 +68,15 @@ bool GroupOfPets::StepMoveTo(cCodedAction* action) {
       if (ElementGroupe* member = Members.Get(slot)) member->Die();
   }
   return finished;
+}
+
+void GroupOfPets::LeaveHomeRoom() {
+  const C_AH_ANTHILL* anthill = lpTheAnthills && iRoomPlace >= 0 ? lpTheAnthills->GetAnthill(Camp) : nullptr;
+  auto* room = anthill ? dynamic_cast<C_AH_ROOM_OF_GENERATION*>(anthill->GetBuiltPlace(iRoomPlace)) : nullptr;
+  const S_AH_PET_GROUP* pet = room ? room->GetPetGroup(iRoomSlot) : nullptr;
+  if (pet && pet->lpGroup == this) room->RemoveGroup(iRoomSlot);
+  iRoomPlace = -1;
+  iRoomSlot = -1;
 }
 
 bool GroupOfPets::StepGraze(cCodedAction*) {
@@ -130,7 +151,7 @@ bool GroupOfPets::StepGraze(cCodedAction*) {
       return false;
     }
     case TRIP_BACK:
-      AddAvailableGroup(Camp, iRoomPlace, iRoomSlot);
+      AddAvailableGroup(*this, Camp, iRoomPlace, iRoomSlot);
       bInTheRoom = 1;
       iTripState = TRIP_START;
       return true;
@@ -138,6 +159,15 @@ bool GroupOfPets::StepGraze(cCodedAction*) {
       // A state no step knows (a damaged save) starts the trip again.
       iTripState = TRIP_START;
       return false;
+  }
+}
+
+GroupOfGreenflies::GroupOfGreenflies(const S_GROUP_CREATION* record) : GroupeDravonel(record), GroupOfPets(record) {
+  bInTheRoom = 1;
+  if (record) {
+    Position[0] = record->x;
+    Position[1] = record->y;
+    SetPosition(record->x, record->y);
   }
 }
 

@@ -44,6 +44,9 @@ class GroupOfPets : public virtual GroupeDravonel {
   bool StepSpecificAction(cCodedAction* action) override { return StepGraze(action); }
   // The grazing trip, by trip state; true when it is done.
   bool StepGraze(cCodedAction* action);
+  // A group leaving the world frees its place in its breeding room's list (only the
+  // place that still holds this group); it has no room afterwards.
+  void LeaveHomeRoom();
 
   enum { TRIP_START = 0, TRIP_FIND_ZONE = 1, TRIP_TO_ITEM = 2, TRIP_EAT = 3, TRIP_HOME = 4, TRIP_IN_ROOM = 5 };
   enum { TRIP_BACK = 7, EATING_TIME_MS = 10000 };
@@ -69,9 +72,9 @@ class GroupOfPets : public virtual GroupeDravonel {
 
 class GroupOfGreenflies : public GroupOfPets {
  public:
-  explicit GroupOfGreenflies(const S_GROUP_CREATION* record) : GroupeDravonel(record), GroupOfPets(record) {
-    bInTheRoom = 1;
-  }
+  // Born where the record says (in its room), like the other kinds on foot: its
+  // greenflies stand around that point.
+  explicit GroupOfGreenflies(const S_GROUP_CREATION* record);
   // Its members are greenflies, all empty.
   void CreateMembers(S_GROUP_CREATION* record) override;
 };

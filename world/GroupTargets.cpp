@@ -9,6 +9,7 @@
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
+#include "world/GroupOfPets.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupPaths.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -86,6 +87,7 @@ void GroupeDravonel::RemoveFromWorld() {
   DeleteIcon();
   if (lpGroupSelection) lpGroupSelection->RemoveGroup(Id);
   if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) workers->LeaveWorkerLists();
+  if (auto* pets = dynamic_cast<GroupOfPets*>(this)) pets->LeaveHomeRoom();
   if (IsFighterGroup()) {
     C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
     // A computer camp's army manager lets the group go: engaged, then in its pool.

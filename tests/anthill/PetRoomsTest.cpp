@@ -1,6 +1,8 @@
 // The rooms that breed beetles, gnats and greenflies: one group per action time up to
 // the room's number, which groups count as present, the departures of starving groups
-// one per DtLeave, the greenflies' outings, and what the rooms show of their food.
+// one per DtLeave, the greenflies' outings, and what the rooms show of their food; and
+// the groups' side of it: presence follows the place their insects walk into, a group
+// sent out vanishes and frees its place, greenflies bring their honeydew home.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +11,8 @@
 #include "anthill/RoomKinds.h"
 #include "anthill/RoomOfPets.h"
 #include "core/Sender.h"
+#include "insects/ElementGroupe.h"
+#include "insects/GroundInsects.h"
 #include "tests/anthill/ColonyRoomsFixture.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
@@ -271,6 +275,156 @@ TEST_F(PetRoomsTest, TheFoodPercentageAndTheActionTimeOfTheBreedingRooms) {
 
   beetles->iNbOfUnsatisfiedLunches = 2;  // 2 x 50 % more
   EXPECT_EQ(beetles->ComputeActionTime(), 2 * ACTION_TIME);
+}
+
+// A group whose insect stands at the centre of a lattice place of the anthill: the
+// insect is filed there, and its group with it.
+void WalkInto(C_AH_ANTHILL* anthill, int32_t camp, GroupeDravonel* group, int32_t place) {
+  const C_AH_PATTERN_OF_PLACE* there = lpTheAnthills->GetLatticePlace(place);
+  ElementGroupe* insect = group->LeaderInsect();
+  ASSERT_NE(there, nullptr);
+  ASSERT_NE(insect, nullptr);
+  insect->iSituation = camp + 1;
+  insect->UpdatePlace(anthill->Origin[0] + there->x, anthill->Origin[1] + there->y);
+  ASSERT_EQ(group->iSituation_Index, place);
+}
+
+TEST_F(PetRoomsTest, PresenceFollowsThePlaceTheGroupsInsectsWalkIntoAndAPetWalkingBackCountsAgain) {
+  constexpr int32_t ELSEWHERE = 0;
+  ASSERT_NE(Built(ELSEWHERE, EGGS), nullptr);
+  const struct { int32_t home, away, present; } cases[] = {{2, 3, 0}, {3, 0, 3}, {3, 1, 2}, {1, 1, 0}, {0, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.home << " home, " << c.away << " away");
+    anthill->m_lpmclPlacesBuilt.Delete(GNAT_ROOM);
+    auto* gnats = Built<C_AH_ROOM_OF_GNATS>(GNAT_ROOM, GNATS);
+    gnats->MaxNbOfGroups = 8;
+    delete gnats->lpGroups;
+    gnats->lpGroups = new C_SLOTLIST<S_AH_PET_GROUP>(8);
+    gnats->ActionTime = 1000000;  // no group of its own meanwhile
+    std::vector<GroupOfGnats*> pets;
+    for (int i = 0; i < c.home + c.away; ++i) {
+      S_GROUP_CREATION record;
+      record.camp = CAMP;
+      record.count = 1;
+      auto group = std::make_unique<GroupOfGnats>(&record);
+      group->CreateMembers(&record);
+      group->iSituation = CAMP + 1;
+      GroupOfGnats* pet = group.get();
+      groups.push_back(std::move(group));
+      gnats->AttachGroup(gnats->ReserveGroupSlot(), pet);
+      WalkInto(anthill, CAMP, pet, i < c.home ? int32_t{GNAT_ROOM} : ELSEWHERE);
+      pets.push_back(pet);
+    }
+    gnats->TimeSinceLastManageLunch = C_AH_ROOM_OF_GENERATION::FEEDING_DELAY;
+    gnats->Manage(anthill, 10);
+    EXPECT_EQ(gnats->NbOfGroupsPresentInRoom, c.present);
+    for (size_t i = 0; i < pets.size(); ++i) {
+      const bool home = static_cast<int32_t>(i) < c.home;
+      // The group reads the same flag when it is hungry: only a group away flies home.
+      EXPECT_EQ(pets[i]->bInTheRoom, home ? 1 : 0) << i;
+      EXPECT_EQ(gnats->GetPetGroup(SlotOf(gnats, pets[i]))->bPresent, home ? 1 : 0) << i;
+    }
+    if (c.away == 0) continue;
+
+    // The last one walks back: it counts +1 instead of -1, shows its icon and stops
+    // heading home.
+    GroupOfGnats* back = pets.back();
+    back->bGoBackToEat = 1;
+    back->bIsUnderControl = 0;
+    WalkInto(anthill, CAMP, back, GNAT_ROOM);
+    gnats->Manage(anthill, 10);
+    EXPECT_EQ(gnats->NbOfGroupsPresentInRoom, std::max(0, c.home + 1 - (c.away - 1)));
+    EXPECT_EQ(back->bInTheRoom, 1);
+    EXPECT_EQ(back->bGoBackToEat, 0);
+    EXPECT_EQ(back->IsIconShown(), 1);
+  }
+}
+
+TEST_F(PetRoomsTest, AGroupSentOutKeepsItsPlaceUntilItLeavesTheWorldAndThenFreesIt) {
+  auto* beetles = Built<C_AH_ROOM_OF_BEETLES>(BEETLE_ROOM, BEETLES);
+  GroupOfBeetles* gone = Attach<GroupOfBeetles>(beetles, true);
+  GroupOfBeetles* stays = Attach<GroupOfBeetles>(beetles, true);
+  const int32_t goneSlot = SlotOf(beetles, gone);
+  // Each group knows its room and its place in the list.
+  EXPECT_EQ(gone->iRoomPlace, BEETLE_ROOM);
+  EXPECT_EQ(gone->iRoomSlot, goneSlot);
+  EXPECT_EQ(stays->iRoomSlot, SlotOf(beetles, stays));
+  EXPECT_EQ(gone->bInTheRoom, 1);
+
+  beetles->MakeGroupLeave(goneSlot);
+  // Sent out: its move's end is where it vanishes; until then it keeps its place.
+  EXPECT_EQ(gone->bSentOut, 1);
+  EXPECT_EQ(gone->bInTheRoom, 0);
+  EXPECT_EQ(beetles->CountGroups(), 2);
+
+  gone->RemoveFromWorld();
+  EXPECT_EQ(beetles->GetPetGroup(goneSlot), nullptr);
+  EXPECT_EQ(beetles->CountGroups(), 1);
+  EXPECT_EQ(beetles->NbOfGroupsAttachedToRoom, 1);
+  EXPECT_EQ(gone->iRoomPlace, -1);
+  EXPECT_EQ(SlotOf(beetles, stays), stays->iRoomSlot);
+
+  // A group whose slot another group holds now frees nothing.
+  GroupOfBeetles* newcomer = Attach<GroupOfBeetles>(beetles, true);
+  ASSERT_EQ(SlotOf(beetles, newcomer), goneSlot);
+  S_GROUP_CREATION record;
+  record.camp = CAMP;
+  GroupOfBeetles stale(&record);
+  stale.iRoomPlace = BEETLE_ROOM;
+  stale.iRoomSlot = goneSlot;
+  stale.RemoveFromWorld();
+  EXPECT_EQ(beetles->GetPetGroup(goneSlot)->lpGroup, newcomer);
+  EXPECT_EQ(beetles->CountGroups(), 2);
+}
+
+TEST_F(PetRoomsTest, GreenfliesAreBornInTheirRoomAndBringTheirHoneydewHomeForTheMilkers) {
+  auto* greenflies = Built<C_AH_ROOM_OF_GREENFLIES>(GREENFLY_ROOM, GREENFLIES);
+  ASSERT_NE(greenflies, nullptr);
+  S_GROUP_CREATION record;
+  record.camp = CAMP;
+  record.count = 3;
+  record.x = anthill->Origin[0] + greenflies->x;
+  record.y = anthill->Origin[1] + greenflies->y;
+  auto made = std::make_unique<GroupOfGreenflies>(&record);
+  GroupOfGreenflies* group = made.get();
+  groups.push_back(std::move(made));
+  // Born at the record's point, not at the world's origin.
+  EXPECT_FLOAT_EQ(group->Position[0], record.x);
+  EXPECT_FLOAT_EQ(group->Position[1], record.y);
+  group->CreateMembers(&record);
+  ASSERT_EQ(group->GetMemberCount(), 3);
+  EXPECT_NEAR(group->LeaderInsect()->x, record.x, 20.0f);
+
+  const int32_t slot = greenflies->ReserveGroupSlot();
+  greenflies->AttachGroup(slot, group);
+  greenflies->GetPetGroup(slot)->Greenflies = {{1, 0.0f, 0}, {2, 0.0f, 0}, {3, 0.0f, 0}};
+  std::vector<cGreenfly*> members;
+  for (int32_t m = 0; m <= group->Members.GetHighestSlot(); ++m)
+    if (auto* g = dynamic_cast<cGreenfly*>(group->Members.Get(m))) members.push_back(g);
+  ASSERT_EQ(members.size(), 3u);
+  members[1]->iIsGreenflyIsFull = 1;  // from an earlier meal, milked since
+
+  // All milked: out it goes, empty.
+  greenflies->UpdateSpecial();
+  EXPECT_EQ(group->Actions[LEVEL_COLONY].code, C_AH_ROOM_OF_GREENFLIES::ORDER_GRAZE);
+  EXPECT_EQ(greenflies->NbOfGroupsPresentInRoom, 0);
+  for (const cGreenfly* g : members) EXPECT_EQ(g->iIsGreenflyIsFull, 0);
+
+  // Back from a meal with the first and the third full.
+  members[0]->iIsGreenflyIsFull = members[2]->iIsGreenflyIsFull = 1;
+  group->ClearAllCodedActions();
+  group->iTripState = GroupOfPets::TRIP_BACK;
+  EXPECT_TRUE(group->StepGraze(nullptr));
+  EXPECT_EQ(greenflies->NbOfGroupsPresentInRoom, 1);
+  EXPECT_EQ(greenflies->CountFullGreenflies(), 2);
+  int32_t number = 0;
+  EXPECT_EQ(greenflies->FindFullGreenfly(&number), slot);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(greenflies->GetGreenfly(slot, 2)->fHoneydew, 0.0f);
+  // It stays home while the milkers have honeydew to take.
+  greenflies->UpdateSpecial();
+  EXPECT_TRUE(group->Actions[LEVEL_COLONY].IsEmpty());
+  EXPECT_EQ(greenflies->NbOfGroupsPresentInRoom, 1);
 }
 
 }  // namespace
