@@ -36,7 +36,7 @@
 
 namespace {
 
-enum { COMPUTER = 8, HUMAN = 0, FRAME_MS = 200, NB_LATTICE_ROOMS = 136, TWENTY_MINUTES = 24000 };
+enum { COMPUTER = 8, HUMAN = 0, FRAME_MS = 200, NB_LATTICE_ROOMS = 136, TEN_MINUTES = 12000, TWENTY_MINUTES = 24000 };
 
 // What a camp holds in the world, counted from the world's groups and the anthill.
 struct S_HOLDINGS {
@@ -203,8 +203,23 @@ struct S_RUN {
   // Camp 8's objectives whenever one of them changed: step, then kind, state, target
   // and group count of each.
   std::vector<std::string> objectives;
+  // The step at which camp 8 first did each thing.
+  std::map<std::string, int32_t> first;
   double seconds = 0.0;
 };
+
+// Whether camp 8 holds an objective against one of camp 0's groups, its zones or its
+// anthill (the kinds before those of its own ground).
+bool ProposesAgainstTheHuman(const C_CAMP_CIVILIZED* camp) {
+  const C_ARMY_MANAGER_INITIATIVE* initiative =
+      camp && camp->IA_Manager ? camp->IA_Manager->lp_manager_initiative.get() : nullptr;
+  for (int32_t kind = 0; initiative && kind <= 8; ++kind) {
+    const C_SLOTLIST<S_ARMY_OBJECTIVE>* list = initiative->Lists[kind];
+    for (int32_t slot = list ? list->GetFirstSlot() : -1; slot != -1; slot = list->GetNextSlot(slot))
+      if (list->C_SLOTLIST_GetPointeurOnSlot(slot)->targetCamp == HUMAN) return true;
+  }
+  return false;
+}
 
 // Camp 8's objectives as one line.
 std::string Objectives(const C_CAMP_CIVILIZED* camp) {
@@ -279,6 +294,15 @@ S_RUN RunTwentyMinutes(const std::function<void()>& frame) {
         run.attacked = run.attacked || (target && target->Camp == HUMAN);
       }
     }
+    const auto note = [&run, step](const char* what, bool done) {
+      if (done && !run.first.count(what)) run.first[what] = step;
+    };
+    note("builds", run.mostRooms > run.roomsAtStart);
+    note("lays workers", run.laidWorkers);
+    note("lays fighters", run.laidFighters);
+    note("harvests", run.harvested);
+    note("proposes", ProposesAgainstTheHuman(camp));
+    note("attacks", run.attacked);
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return run;
@@ -324,6 +348,11 @@ TEST_F(CampEightRunTest, TheComputerCampBuildsLaysGathersAndAttacksWithinTwentyM
   EXPECT_TRUE(run.harvested) << "sends workers to harvest";
   EXPECT_TRUE(run.gathered) << "gathers its fighters";
   EXPECT_TRUE(run.attacked) << "attacks camp 0";
+  // Its colony's course is under way within ten minutes.
+  for (const char* what : {"builds", "lays workers", "lays fighters", "harvests", "proposes"}) {
+    ASSERT_TRUE(run.first.count(what)) << what;
+    EXPECT_LE(run.first.at(what), TEN_MINUTES) << what;
+  }
   ASSERT_FALSE(run.objectives.empty());
 
   // The mission made afresh, in a new window.
