@@ -16,6 +16,7 @@
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfBeetles.h"
+#include "world/GroupOfFlying.h"
 #include "world/GroupOfGnats.h"
 #include "world/GroupOfPets.h"
 #include "world/GroupeDravonel.h"
@@ -256,6 +257,8 @@ void C_AH_ROOM_OF_GENERATION::SpawnPets(int32_t slot, int32_t groupCode, const c
     return;
   }
   AttachGroup(slot, group);
+  // Beetles and gnats are born on foot, their members spread round the group.
+  if (auto* flying = dynamic_cast<GroupOfFlyingPets*>(group)) flying->Scatter();
 }
 
 // Beetles.
