@@ -9,17 +9,7 @@
 
 namespace {
 
-class PetModelsTest : public InsectTest {
- protected:
-  void SetUp() override {
-    InsectTest::SetUp();
-    if (HasFatalFailure()) return;
-    CopyBuiltData(folder.Path());
-    InitPackCacheDMF();
-    LoadClassINI();
-    lpS3DEngine->LoadPacks();
-  }
-};
+using PetModelsTest = ShippedPacksTest;
 
 TEST_F(PetModelsTest, EachPetRoomFindsItsAnimalOfItsClass) {
   struct Case {

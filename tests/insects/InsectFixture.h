@@ -15,11 +15,14 @@
 #include "core/Random.h"
 #include "core/SlotList.h"
 #include "insects/Insecte.h"
+#include "insects/InsecteTypes.h"
 #include "insects/Unit3DServices.h"
+#include "render/CacheDMF.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/render/Render3DFixture.h"
 #include "tests/support/FlatCameraWorld.h"
+#include "tests/support/TestSupport.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -156,4 +159,18 @@ class InsectTest : public render3d_test::Engine3DTest {
   // No camera looks at the insects unless a test sets one.
   FlatCameraWorld cameraWorld{true};
   cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
+};
+
+// The same, over a copy of the sample data with its class table and model packs
+// loaded: the models the game ships.
+class ShippedPacksTest : public InsectTest {
+ protected:
+  void SetUp() override {
+    InsectTest::SetUp();
+    if (HasFatalFailure()) return;
+    CopyBuiltData(folder.Path());
+    InitPackCacheDMF();
+    LoadClassINI();
+    lpS3DEngine->LoadPacks();
+  }
 };

@@ -14,16 +14,8 @@
 
 namespace {
 
-class ShippedCastesTest : public InsectTest {
+class ShippedCastesTest : public ShippedPacksTest {
  protected:
-  void SetUp() override {
-    InsectTest::SetUp();
-    if (HasFatalFailure()) return;
-    CopyBuiltData(folder.Path());
-    InitPackCacheDMF();
-    LoadClassINI();
-    lpS3DEngine->LoadPacks();
-  }
   DefObjet3D* DefOfCaste(int caste) {
     const int classIndex = FindClassIndex(0, caste);
     EXPECT_NE(classIndex, CLASS_NONE) << caste;

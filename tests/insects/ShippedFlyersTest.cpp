@@ -12,17 +12,7 @@
 
 namespace {
 
-class ShippedFlyersTest : public InsectTest {
- protected:
-  void SetUp() override {
-    InsectTest::SetUp();
-    if (HasFatalFailure()) return;
-    CopyBuiltData(folder.Path());
-    InitPackCacheDMF();
-    LoadClassINI();
-    lpS3DEngine->LoadPacks();
-  }
-};
+using ShippedFlyersTest = ShippedPacksTest;
 
 V3E_MATRIX NodeMatrix(ObjetSarvek3D* model, const char* name) {
   V3E_MATRIX m{};

@@ -1,6 +1,7 @@
 // A screen in a given mode on the headless display, with the sprite table ready.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -15,8 +16,19 @@ class DisplayTest : public testing::Test {
  protected:
   void SetUp() override { ResetV3aHost(); }
   void TearDown() override {
+    if (!previousFolder.empty()) {
+      EXPECT_EQ(chdir(previousFolder.c_str()), 0);
+      previousFolder.clear();
+    }
     ClosePackScreen();
     ResetV3aHost();
+  }
+  // Works in the sample data as the build made it, until the test ends.
+  void EnterBuiltData() {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    previousFolder = here;
+    ASSERT_EQ(chdir(BuiltDataFolder().c_str()), 0);
   }
   // Mode 0 is 640 x 480, 1 is 800 x 600, 2 is 1024 x 768.
   void OpenScreen(int resolution, bool rgb555 = false) {
@@ -37,6 +49,7 @@ class DisplayTest : public testing::Test {
   }
 
   TempDataFolder folder;
+  std::string previousFolder;
 };
 
 // A little-endian pack writer for hand-made (and broken) packs.

@@ -131,18 +131,13 @@ class SampleIconsTest : public DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     OpenScreen(0);
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-    previous = here;
-    ASSERT_EQ(chdir(BuiltDataFolder().c_str()), 0);
+    EnterBuiltData();
+    if (HasFatalFailure()) return;
     InitPackIHM();
     ASSERT_NE(ihm, nullptr);
   }
   void TearDown() override {
     ClosePackIHM();
-    if (!previous.empty()) {
-      EXPECT_EQ(chdir(previous.c_str()), 0);
-    }
     DisplayTest::TearDown();
   }
   const Unit* Sprite(int32_t number) const {
@@ -152,8 +147,6 @@ class SampleIconsTest : public DisplayTest {
   }
   static int32_t Width(const Unit* unit, int32_t k) { return unit->TabAtomes[k]->Header.iWidth; }
   static int32_t Height(const Unit* unit, int32_t k) { return unit->TabAtomes[k]->Header.iHeight; }
-
-  std::string previous;
 };
 
 // Every picture a flying icon can take: those of the insect types, of every kind of
@@ -217,8 +210,9 @@ TEST_F(SampleIconsTest, EveryIconPictureHasItsSizesByDistanceAndGaugesOfEachSize
 TEST_F(SampleIconsTest, ThePanelsRowsArrowsAndControlsKeepTheirPictures) {
   for (int32_t number = 71; number <= 107; ++number) EXPECT_NE(Sprite(number), nullptr) << number;
   for (int32_t number : {127, 128}) EXPECT_NE(Sprite(number), nullptr) << number;
-  for (const char* name : {"Panneau", "OngletUnites", "OngletFourmiliere", "BoutonPatrouiller", "BoutonInter", "ZoomMoins",
-                           "TourneDroite", "Minimap", "Commandes", "BoutonCons", "BoutonRegl", "windowmsg"}) {
+  for (const char* name :
+       {"Panneau", "OngletUnites", "OngletFourmiliere", "BoutonPatrouiller", "BoutonInter", "ZoomMoins", "TourneDroite",
+        "Minimap", "Commandes", "BoutonCons", "BoutonRegl", "windowmsg"}) {
     const Controle* control = ihm->FindByName(name);
     ASSERT_NE(control, nullptr) << name;
     EXPECT_NE(control->lpRessource, nullptr) << name;

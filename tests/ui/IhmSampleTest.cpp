@@ -33,10 +33,8 @@ class IhmSampleTest : public DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     OpenScreen(0);
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-    previous = here;
-    ASSERT_EQ(chdir(BuiltDataFolder().c_str()), 0);
+    EnterBuiltData();
+    if (HasFatalFailure()) return;
     Time.dwBegin = 0;
     Time.dwCurrent = 0;
     InitPackIHM();
@@ -45,9 +43,6 @@ class IhmSampleTest : public DisplayTest {
   void TearDown() override {
     ClosePackZoneTexte();
     ClosePackIHM();
-    if (!previous.empty()) {
-      EXPECT_EQ(chdir(previous.c_str()), 0);
-    }
     DisplayTest::TearDown();
   }
   void Frame(int x, int y, DWORD time) {
@@ -59,8 +54,6 @@ class IhmSampleTest : public DisplayTest {
     UpdateIHM(20);
   }
   static WORD Pixel(int x, int y) { return lpScreen->GetBackBuffer()->GetPixel(x, y); }
-
-  std::string previous;
 };
 
 TEST_F(IhmSampleTest, APanelUnderTheViewWithItsButtonsMinimapAndSymbols) {

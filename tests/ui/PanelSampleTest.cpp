@@ -23,10 +23,8 @@ class PanelSampleTest : public DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     OpenScreen(0);
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-    previous = here;
-    ASSERT_EQ(chdir(BuiltDataFolder().c_str()), 0);
+    EnterBuiltData();
+    if (HasFatalFailure()) return;
     Time.dwBegin = 0;
     Time.dwCurrent = 0;
     // The panels size their rows by the fonts' widths: the fonts come first, as in the game.
@@ -40,9 +38,6 @@ class PanelSampleTest : public DisplayTest {
     ClosePackZoneTexte();
     ClosePackIHM();
     ClosePackFont();
-    if (!previous.empty()) {
-      EXPECT_EQ(chdir(previous.c_str()), 0);
-    }
     DisplayTest::TearDown();
   }
   static void Frame(int x, int y, DWORD time) {
@@ -56,7 +51,6 @@ class PanelSampleTest : public DisplayTest {
     int VitesseJeu() override { return 1; }
   } services;
   cScopedService<IFontServices> installed{FontServices, &services};
-  std::string previous;
 };
 
 // The counters lie over the text zone, itself a child of the bar: the hovered control
