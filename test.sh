@@ -1,13 +1,44 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer (warnings are errors), runs every test program, and,
-# when clang is here, runs each fuzz target deterministically over its seeds.
-# Arguments are passed to ctest (for example -R core).
+# UndefinedBehaviorSanitizer (warnings are errors), builds every benchmark (never run
+# here), runs every test program, and, when clang is here, runs each fuzz target
+# deterministically over its seeds. Prints the time of each phase and the ten
+# slowest tests. Arguments are passed to ctest (for example -R core).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+phase_start=$SECONDS
+phases=()
+phase_done() {
+  phases+=("$(printf '%-10s %4d s' "$1" $((SECONDS - phase_start)))")
+  phase_start=$SECONDS
+}
+report() {
+  local status=$?
+  if ((${#phases[@]})); then
+    echo "test.sh: time of each phase"
+    printf '  %s\n' "${phases[@]}"
+  fi
+  if compgen -G "build/test/tests/logs/*.log" >/dev/null; then
+    echo "test.sh: the ten slowest tests"
+    sed -nE 's/^\[       OK \] ([^ ]+) \(([0-9]+) ms\)$/\2 \1/p' build/test/tests/logs/*.log |
+      sort -rn | head -n 10 | awk '{ printf "  %7.1f s  %s\n", $1 / 1000, $2 }'
+  fi
+  exit "$status"
+}
+trap report EXIT
+
 scripts/deps.sh
+phase_done deps
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=None -DSARVEK_SANITIZE=ON -DSARVEK_WERROR=ON \
-  -DSARVEK_BENCH=OFF >/dev/null
+  -DSARVEK_BENCH=ON >/dev/null
+phase_done configure
 cmake --build build/test
+phase_done build
+rm -f build/test/tests/logs/*.log
 (cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
-if command -v clang++ >/dev/null; then tests/fuzz/run.sh --ci; fi
+phase_done tests
+if command -v clang++ >/dev/null; then
+  tests/fuzz/run.sh --ci
+  phase_done fuzz
+fi

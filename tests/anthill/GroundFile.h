@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
+
 struct GroundEntry {
   float x0 = -64.0f, y0 = -64.0f;
   int32_t sizeX = 128, sizeY = 128;
@@ -16,9 +18,6 @@ struct GroundEntry {
   std::function<float(int32_t, int32_t)> height = [](int32_t, int32_t) { return 0.0f; };
 };
 
-inline void Put32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
 inline void PutFloat(std::string& out, float f) {
   uint32_t v;
   std::memcpy(&v, &f, 4);

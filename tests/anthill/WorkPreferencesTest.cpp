@@ -18,7 +18,7 @@
 
 namespace {
 
-enum { NO_FOOD_ZONE = 0x40018, NO_MATERIAL_ZONE = 0x40019, CORRIDOR = 15, MATERIAL = 2 };
+enum { NO_FOOD_ZONE = 0x40018, NO_MATERIAL_ZONE = 0x40019, KIND_CORRIDOR = 15, STOCK_MATERIAL = 2 };
 
 class WorkPreferencesTest : public BroodFixture {
  protected:
@@ -66,7 +66,7 @@ class WorkPreferencesTest : public BroodFixture {
     return out;
   }
   void Join(int32_t a, int32_t b) {
-    ASSERT_NE(anthill->CreateBuiltPlace(Between(a, b), CORRIDOR, CAMP, 1, -1.0f), nullptr);
+    ASSERT_NE(anthill->CreateBuiltPlace(Between(a, b), KIND_CORRIDOR, CAMP, 1, -1.0f), nullptr);
   }
   const cCodedAction& Order(const GroupOfWorkers* group) const { return group->Actions[LEVEL_COLONY]; }
 
@@ -172,7 +172,7 @@ TEST_F(WorkPreferencesTest, OneFreeGroupGoesToTheFirstEmplacementThatFindsWork) 
   queen->QueenArrives(nullptr);
   Join(worn, STOCK_ROOM);
   Join(queenAt, STOCK_ROOM);
-  stock->Store(MATERIAL, 0, 5, nullptr);
+  stock->Store(STOCK_MATERIAL, 0, 5, nullptr);
   stock->Store(C_AH_ROOM_OF_STOCK::HONEYDEW, 0, 5, nullptr);
   anthill->GetBuiltRoom(worn)->ChangeHealth(50.0f, anthill);
   for (int32_t& delay : WorkPreferenceDelays) delay = 0;
@@ -339,7 +339,7 @@ namespace {
 TEST_F(WorkPreferencesTest, BuildersServeTheListsInTurnFromTheCorridorsToDig) {
   auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(BuiltRoom(STOCK_ROOM, ENT1));
   ASSERT_NE(stock, nullptr);
-  stock->Store(MATERIAL, 0, 50, nullptr);
+  stock->Store(STOCK_MATERIAL, 0, 50, nullptr);
   const std::vector<int32_t> around = Neighbours(STOCK_ROOM);
   ASSERT_GE(around.size(), 2u);
   int32_t corridors[2];

@@ -26,7 +26,7 @@
 
 namespace {
 
-enum { FRAME_MS = 20 };
+enum { CLICK_FRAME_MS = 20 };
 
 class ClickMovesGroupTest : public MissionFixture {
  protected:
@@ -64,7 +64,7 @@ class ClickMovesGroupTest : public MissionFixture {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
       }
-      clock.Advance(FRAME_MS);
+      clock.Advance(CLICK_FRAME_MS);
       StepState();
     }
   }
@@ -172,7 +172,7 @@ TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
 
   // At a walk the group needs some seconds of game time.
   float distance = 1e9f;
-  for (int frame = 0; frame < 30 * 1000 / FRAME_MS && distance > 16.0f; ++frame) {
+  for (int frame = 0; frame < 30 * 1000 / CLICK_FRAME_MS && distance > 16.0f; ++frame) {
     Frames(1);
     distance = std::hypot(group->Position[0] - gx, group->Position[1] - gy);
   }

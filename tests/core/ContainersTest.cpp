@@ -163,18 +163,18 @@ TEST(C_BLOCK_ARRAY, ByteEntries) {
   EXPECT_EQ(array.iNbBlocks, 2);
 }
 
-struct Registered {
+struct RegisteredObject {
   int32_t iRegistryIndex = -1;
   int32_t* lpiRegistryCount = nullptr;
 };
 
 struct RegistryFixture : ::testing::Test {
-  C_BLOCK_REGISTRY<Registered> registry;
-  Registered objects[8];
+  C_BLOCK_REGISTRY<RegisteredObject> registry;
+  RegisteredObject objects[8];
 
   std::vector<int32_t> Visit() {
     std::vector<int32_t> out;
-    Registered* o;
+    RegisteredObject* o;
     registry.ResetIteration();
     while (registry.GetNext(o)) out.push_back(static_cast<int32_t>(o - objects));
     return out;
@@ -220,9 +220,9 @@ TEST(C_BLOCK_REGISTRY, LastUsedFollowsTheHighestUsedIndex) {
                         {"middle", {2}, 4, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    C_BLOCK_REGISTRY<Registered> registry;
-    Registered objects[5];
-    for (Registered& o : objects) registry.Register(&o);
+    C_BLOCK_REGISTRY<RegisteredObject> registry;
+    RegisteredObject objects[5];
+    for (RegisteredObject& o : objects) registry.Register(&o);
     for (int i : c.unregistered) registry.Unregister(&objects[i]);
     EXPECT_EQ(registry.lastUsed, c.lastUsed);
     EXPECT_EQ(registry.firstFree, c.firstFree);
@@ -231,7 +231,7 @@ TEST(C_BLOCK_REGISTRY, LastUsedFollowsTheHighestUsedIndex) {
 }
 
 TEST_F(RegistryFixture, IterationEndsAndStaysEnded) {
-  Registered* o = nullptr;
+  RegisteredObject* o = nullptr;
   EXPECT_FALSE(registry.GetNext(o));  // no iteration started
   registry.Register(&objects[0]);
   registry.ResetIteration();
@@ -248,7 +248,7 @@ TEST_F(RegistryFixture, UnregisteringTwiceCountsOnce) {
   registry.Unregister(&objects[0]);
   EXPECT_EQ(registry.GetCount(), 1);
   // An object never registered here.
-  Registered stranger;
+  RegisteredObject stranger;
   stranger.iRegistryIndex = 1;
   registry.Unregister(&stranger);
   EXPECT_EQ(registry.GetCount(), 1);

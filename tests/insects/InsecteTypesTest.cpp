@@ -38,7 +38,7 @@ class ClassTableTest : public ::testing::Test {
   TempDataFolder folder;
 };
 
-const char* const RACE_CLASS = R"([0]
+const char* const TYPES_RACE_CLASS = R"([0]
 class_engine=ENGINE_A
 class=Soldate_Test
 class_element=ELEMENT_A
@@ -72,7 +72,7 @@ caste=5
 )";
 
 TEST_F(ClassTableTest, LoadsEveryFieldWithItsDefault) {
-  WriteIni("RACECLASS.INI", RACE_CLASS);
+  WriteIni("RACECLASS.INI", TYPES_RACE_CLASS);
   LoadClassINI();
 
   EXPECT_STREQ(Table().Names[0][S_CLASS_TABLE::ENGINE_CLASS], "ENGINE_A");
@@ -101,7 +101,7 @@ TEST_F(ClassTableTest, LoadsEveryFieldWithItsDefault) {
 }
 
 TEST_F(ClassTableTest, FindsTheFirstClassOfARaceAndCaste) {
-  WriteIni("RACECLASS.INI", RACE_CLASS);
+  WriteIni("RACECLASS.INI", TYPES_RACE_CLASS);
   LoadClassINI();
   struct Case {
     int race, caste, expected;
@@ -181,7 +181,7 @@ TEST(WorkerSlots, HitAnimationClasses) {
 }
 
 TEST_F(ClassTableTest, TypesLiveFromInitPackToClosePack) {
-  WriteIni("RACECLASS.INI", RACE_CLASS);
+  WriteIni("RACECLASS.INI", TYPES_RACE_CLASS);
   LoadClassINI();
 
   C_THE_INSECT_TYPES* types = InitPackInsecteTypes();

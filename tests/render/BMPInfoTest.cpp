@@ -12,9 +12,6 @@
 
 namespace {
 
-void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
 
 // A 16-bit TGA of w x h whose pixel at file row r, column c is Value(r, c).
 uint16_t Value(int r, int c) { return static_cast<uint16_t>((r * 200 + c) & 0x7FFF); }

@@ -61,9 +61,6 @@ struct PackImage {
   uint8_t reserved1 = 0, reserved2 = 0;
 };
 
-inline void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-}
 
 inline std::string PackBytes(const std::vector<PackImage>& images) {
   std::string data;

@@ -43,9 +43,6 @@ inline std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.b
 inline std::string ModelFile(const std::string& text) { return Bytes(WriteModelFile(Describe(text))); }
 inline std::string AnimationFile(const std::string& text) { return Bytes(WriteAnimationFile(Describe(text))); }
 
-inline void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(char(uint8_t(v >> (8 * i))));
-}
 inline void Put16(std::string& s, uint16_t v) {
   s.push_back(char(uint8_t(v)));
   s.push_back(char(uint8_t(v >> 8)));

@@ -25,6 +25,11 @@ class TempDataFolder {
   std::string previous;
 };
 
+// Appends a 32-bit value, little-endian, as the game's files hold them.
+inline void Put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
 // A 2 x 2 PNG: red, green / blue, white.
 std::vector<uint8_t> SmallPng();
 

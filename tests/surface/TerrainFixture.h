@@ -21,7 +21,7 @@ namespace terrain_test {
 
 using render3d_test::Block;
 using render3d_test::Bytes;
-using render3d_test::Put32;
+using ::Put32;
 
 // A height map: texel (column, row) -> signed height step.
 using HeightMap = std::function<int(int column, int row)>;

@@ -10,10 +10,10 @@
 #include "sound/SoundKernel.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
-const WORD RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, GREY = 0x4208, WHITE = 0xFFFF, BLACK = 0;
 const WORD FrameColours[7] = {RED, GREEN, BLUE, GREY, WHITE, 0x0010, 0x8000};
 
 std::vector<std::string> heard;

@@ -20,10 +20,10 @@
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
-const WORD RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, WHITE = 0xFFFF;
 
 // The three panels behind their list buttons.
 const char* kPanels = R"([ressources]

@@ -10,23 +10,23 @@
 #include "net/Reseau.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/IhmControles.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
-const WORD RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, GREY = 0x4208;
 
 std::vector<std::string> events;
 template <int N>
-void Heard(Controle* c) {
+void ControleHeard(Controle* c) {
   events.push_back(std::string(c->GetName() ? c->GetName() : "?") + ":" + std::to_string(N));
 }
 // A row whose events 0 to 6 are all heard.
-void HearAll(C_CONTROL_MANAGER* m) {
+void ControleHearAll(C_CONTROL_MANAGER* m) {
   m->AllocEvents(7);
-  m->SetEvent(0, Heard<0>);
-  m->SetEvent(1, Heard<1>);
-  m->SetEvent(5, Heard<5>);
-  m->SetEvent(6, Heard<6>);
+  m->SetEvent(0, ControleHeard<0>);
+  m->SetEvent(1, ControleHeard<1>);
+  m->SetEvent(5, ControleHeard<5>);
+  m->SetEvent(6, ControleHeard<6>);
 }
 int Selectable(Controle*) { return 1; }
 
@@ -179,7 +179,7 @@ TEST_F(ControleTest, FindByNameSkipsTheIconZoneWherever) {
 }
 
 TEST_F(ControleTest, AHiddenControlStillCapturesButRaisesNothing) {
-  FonctionTable[5] = FONCTION_ROW{nullptr, HearAll, nullptr, nullptr, Selectable, nullptr, nullptr};
+  FonctionTable[5] = FONCTION_ROW{nullptr, ControleHearAll, nullptr, nullptr, Selectable, nullptr, nullptr};
   StartTree();
   Controle* c = Named("c");
   events.clear();
@@ -217,7 +217,7 @@ TEST_F(ControleTest, ControlsWithoutAManagerOrBeyondTheTableRaiseNothing) {
 }
 
 TEST_F(ControleTest, BoxSelectionCollectsSelectableControlsThatOverlap) {
-  FonctionTable[5] = FONCTION_ROW{nullptr, HearAll, nullptr, nullptr, Selectable, nullptr, nullptr};
+  FonctionTable[5] = FONCTION_ROW{nullptr, ControleHearAll, nullptr, nullptr, Selectable, nullptr, nullptr};
   StartTree();
   Controle* out[8] = {};
   EXPECT_EQ(ihm->CollectInRect(0, 0, 640, 480, out, 0, 8), 1);

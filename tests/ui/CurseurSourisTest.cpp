@@ -9,19 +9,19 @@
 #include "platform/win/Cursor.h"
 #include "tests/render/DisplayFixture.h"
 #include "ui/CurseurSouris.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
 // Every zone callback is noted as "zone:event:kind".
-std::vector<std::string> calls;
+std::vector<std::string> zoneCalls;
 INPUT_EVENT last{};
 void Note(INPUT_EVENT* e) {
-  calls.push_back(std::to_string(e->iIndex) + ":" + std::to_string(e->iEvent) + ":" + std::to_string(e->iKind));
+  zoneCalls.push_back(std::to_string(e->iIndex) + ":" + std::to_string(e->iEvent) + ":" + std::to_string(e->iKind));
   last = *e;
 }
 void Throws(INPUT_EVENT*) { throw "zone failure"; }
 
-const WORD RED = 0xF800, GREY = 0x4208;
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -42,7 +42,7 @@ class CurseurSourisTest : public DisplayTest {
     lpWndSarvek = wnd.get();
     zones = ZONE_LIST{};
     cursor->SetZones(&zones);
-    calls.clear();
+    zoneCalls.clear();
     lpGlobals = new cGlobals;
     bMouseClick = 1;
     for (int y = 0; y < 480; ++y)
@@ -102,20 +102,20 @@ TEST_F(CurseurSourisTest, OverlappingZonesGetTheirEventsInOrder) {
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     const Step& s = steps[i];
-    calls.clear();
+    zoneCalls.clear();
     EXPECT_EQ(Hook(s.message, s.wParam, At(s.x, s.y)), s.result) << i;
-    EXPECT_EQ(calls, s.calls) << i;
+    EXPECT_EQ(zoneCalls, s.calls) << i;
   }
   // The move record: position, its change, the modifiers and the zone.
-  calls.clear();
+  zoneCalls.clear();
   Hook(WM_MOUSEMOVE, MK_CONTROL | MK_SHIFT, At(14, 10));
   EXPECT_EQ(last.x, 14);
   EXPECT_EQ(last.dx, 2);
   EXPECT_EQ(last.dy, 3);
   EXPECT_EQ(last.iModifiers, 3);
-  calls.clear();
+  zoneCalls.clear();
   cursor->DispatchZones(8, 0);
-  EXPECT_EQ(calls, std::vector<std::string>{"2:8:1"});
+  EXPECT_EQ(zoneCalls, std::vector<std::string>{"2:8:1"});
 }
 
 TEST_F(CurseurSourisTest, ADoubleClickLeavesAHeldRightButtonItsRelease) {
@@ -124,11 +124,11 @@ TEST_F(CurseurSourisTest, ADoubleClickLeavesAHeldRightButtonItsRelease) {
   Hook(WM_RBUTTONDOWN, MK_RBUTTON, At(10, 10));
   Hook(WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, At(10, 10));
   Hook(WM_LBUTTONUP, MK_RBUTTON, At(10, 10));
-  calls.clear();
+  zoneCalls.clear();
   Hook(WM_LBUTTONDBLCLK, MK_LBUTTON | MK_RBUTTON, At(10, 10));
   Hook(WM_LBUTTONUP, MK_RBUTTON, At(10, 10));
   Hook(WM_RBUTTONUP, 0, At(10, 10));
-  EXPECT_EQ(calls, (std::vector<std::string>{"0:7:1", "0:5:1"}));
+  EXPECT_EQ(zoneCalls, (std::vector<std::string>{"0:7:1", "0:5:1"}));
   EXPECT_EQ(zones.Zones[0].bGauche, 0);
   EXPECT_EQ(zones.Zones[0].bDroit, 0);
 }
@@ -139,9 +139,9 @@ TEST_F(CurseurSourisTest, ButtonsWheelAndTheMouseClickFlag) {
   EXPECT_EQ(lpGlobals->iLeftButton, 1);
   EXPECT_EQ(lpGlobals->iRightButton, 2);
   bMouseClick = 0;
-  calls.clear();
+  zoneCalls.clear();
   EXPECT_EQ(Hook(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5)), 1);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(zoneCalls.empty());
   EXPECT_EQ(lpGlobals->iRightButton, 0);
   bMouseClick = 1;
   EXPECT_EQ(Hook(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0), 0);
@@ -164,7 +164,7 @@ TEST_F(CurseurSourisTest, ActivationHookDrawingAndTheFlip) {
   cursor->ActiveCurseur(1);
   EXPECT_EQ(cursor->bActive, 1);
   EXPECT_EQ(lpScreen->GetCurseur(), cursor.get());
-  EXPECT_EQ(calls, std::vector<std::string>{"0:0:1"});  // the zones learn where it is
+  EXPECT_EQ(zoneCalls, std::vector<std::string>{"0:0:1"});  // the zones learn where it is
   // Drawn with its hot spot on the position.
   EXPECT_EQ(Back()->GetPixel(49, 59), RED);
   EXPECT_EQ(Back()->GetPixel(52, 62), RED);
@@ -192,9 +192,9 @@ TEST_F(CurseurSourisTest, ActivationHookDrawingAndTheFlip) {
   cursor->ActiveCurseur(0);
   EXPECT_EQ(lpScreen->GetCurseur(), nullptr);
   EXPECT_EQ(wnd->NbHooks, 0);
-  calls.clear();
+  zoneCalls.clear();
   Send(WM_MOUSEMOVE, 0, At(10, 10));
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(zoneCalls.empty());
 }
 
 TEST_F(CurseurSourisTest, RelativeModeRecentresTheSystemCursor) {

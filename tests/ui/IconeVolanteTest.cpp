@@ -8,10 +8,10 @@
 
 #include "tests/ui/IhmFixture.h"
 #include "ui/IconeVolante.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
-const WORD RED = 0xF800;
 
 // An icon zone, and an icon resource of 8 frames (3 bands, thresholds 500, 1500, 3000).
 const char* kIcons = R"([ressources]

@@ -19,10 +19,10 @@
 #include "ui/MinimapSlot.h"
 #include "ui/Selection.h"
 #include "ui/ZoneTexte.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
-const WORD GREY = 0x4208;
 
 WORD Rgb565(int r, int g, int b) { return static_cast<WORD>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
 

@@ -14,10 +14,10 @@
 #include "tests/ui/IhmFixture.h"
 #include "ui/IconeVolante.h"
 #include "ui/InterfaceJeu.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
-const WORD GREY = 0x4208, RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, WHITE = 0xFFFF;
 
 // Icon zone first, control panel second, and two buttons with a tooltip on the board of
 // the panel's one tab.

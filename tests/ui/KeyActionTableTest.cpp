@@ -16,8 +16,8 @@
 
 namespace {
 
-std::vector<std::string> calls;
-void Note(INPUT_EVENT* e) { calls.push_back(std::to_string(e->iIndex) + ":" + std::to_string(e->iKind)); }
+std::vector<std::string> keyCalls;
+void Note(INPUT_EVENT* e) { keyCalls.push_back(std::to_string(e->iIndex) + ":" + std::to_string(e->iKind)); }
 void Throws(INPUT_EVENT*) { throw "key failure"; }
 
 const LPARAM REPEAT = 1L << 30;
@@ -30,7 +30,7 @@ class KeyActionTableTest : public ::testing::Test {
     wnd = std::make_unique<CMainWindow>();
     lpWndSarvek = wnd.get();
     lpGlobals = new cGlobals;
-    calls.clear();
+    keyCalls.clear();
     table.SetEntry('A', 40, Note);
     table.SetEntry(VK_AIDE, 17, Note);
     table.SetEntry('S', 23, nullptr);
@@ -67,9 +67,9 @@ TEST_F(KeyActionTableTest, RepeatsAreDroppedAndKeyMessagesConsumed) {
       {WM_KEYDOWN, 'S', 0, {}},                                    // an action without a handler
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
-    calls.clear();
+    keyCalls.clear();
     Send(steps[i].message, steps[i].key, steps[i].lParam);
-    EXPECT_EQ(calls, steps[i].calls) << i;
+    EXPECT_EQ(keyCalls, steps[i].calls) << i;
   }
   // Key messages stop at the hook whether bound or not; others go on.
   EXPECT_EQ(KeyActionTableTest::table.HookProc(&table, nullptr, WM_KEYDOWN, 'B', 0), 0);
@@ -80,9 +80,9 @@ TEST_F(KeyActionTableTest, RepeatsAreDroppedAndKeyMessagesConsumed) {
   EXPECT_EQ(bControlKeyDown, 0);
   table.SetActive(0);
   EXPECT_EQ(wnd->NbHooks, 0);
-  calls.clear();
+  keyCalls.clear();
   Send(WM_KEYDOWN, 'A');
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(keyCalls.empty());
 }
 
 TEST_F(KeyActionTableTest, WhilePausedOnlyF1HearsTheReleases) {
@@ -92,20 +92,20 @@ TEST_F(KeyActionTableTest, WhilePausedOnlyF1HearsTheReleases) {
   Send(WM_KEYUP, 'A');
   Send(WM_SYSKEYDOWN, 'A');
   Send(WM_SYSKEYUP, 'A');
-  EXPECT_EQ(calls, (std::vector<std::string>{"17:10", "17:26"}));
+  EXPECT_EQ(keyCalls, (std::vector<std::string>{"17:10", "17:26"}));
   lpHelp->bFreeze = 0;
-  calls.clear();
+  keyCalls.clear();
   Send(WM_KEYDOWN, 'A');
-  EXPECT_EQ(calls, std::vector<std::string>{"40:8"});
+  EXPECT_EQ(keyCalls, std::vector<std::string>{"40:8"});
 }
 
 TEST_F(KeyActionTableTest, AWaitedKeyPressIsTakenByTheScenario) {
   lpGlobals->bWaitForKey = 1;
   EXPECT_NE(table.HookProc(&table, nullptr, WM_KEYDOWN, 'A', 0), 0);  // goes on untouched
   EXPECT_EQ(lpGlobals->bWaitForKey, 0);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(keyCalls.empty());
   Send(WM_KEYDOWN, 'A');
-  EXPECT_EQ(calls, std::vector<std::string>{"40:8"});
+  EXPECT_EQ(keyCalls, std::vector<std::string>{"40:8"});
 }
 
 TEST_F(KeyActionTableTest, AThrowingActionEndsTheProgram) {

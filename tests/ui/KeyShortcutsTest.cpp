@@ -23,13 +23,13 @@ enum { PRESS = TOUCHE_ENFONCEE, RELEASE = TOUCHE_RELACHEE, ALT_PRESS = TOUCHE_SY
 // What a test row's events did.
 std::vector<int> raised;
 template <int EVENT>
-void Heard(Controle*) {
+void KeyHeard(Controle*) {
   raised.push_back(EVENT);
 }
 void HearMenu(C_CONTROL_MANAGER* m) {
   m->AllocEvents(11);
-  m->SetEvent(CONTROL_EVENT_LBUTTON_UP, Heard<1>);
-  m->SetEvent(CONTROL_EVENT_PRESSED, Heard<10>);
+  m->SetEvent(CONTROL_EVENT_LBUTTON_UP, KeyHeard<1>);
+  m->SetEvent(CONTROL_EVENT_PRESSED, KeyHeard<10>);
 }
 
 class KeyShortcutsTest : public SelectionFixture {

@@ -208,14 +208,14 @@ TEST_F(MinimapTest, DisksAreRoundAndClippedAndEveryLevelFits) {
 }
 
 // The event bus' record of the zone discoveries.
-std::vector<S_EVENEMENTSENT> Heard;
-void Hear(S_EVENEMENTSENT* e, S_RECEIVER*) { Heard.push_back(*e); }
+std::vector<S_EVENEMENTSENT> MinimapHeard;
+void Hear(S_EVENEMENTSENT* e, S_RECEIVER*) { MinimapHeard.push_back(*e); }
 
 TEST_F(MinimapTest, ExploringDiscoversAZoneOnceAndRevealingAllDiscoversEveryZone) {
   Start(false, 32);
   CreateRandomTableFromSeed(3);
   InitSender();
-  Heard.clear();
+  MinimapHeard.clear();
   S_RECEIVER* r = lpSender->AddReceiver({Hear, nullptr, nullptr, nullptr});
   lpSender->Subscribe(r, 0x40016);
   lpSender->Subscribe(r, 0x40015);
@@ -232,9 +232,9 @@ TEST_F(MinimapTest, ExploringDiscoversAZoneOnceAndRevealingAllDiscoversEveryZone
   Map().RevealDisk(col, row, 10);
   EXPECT_TRUE(zone->IsDiscovered(CampJoueur));
   EXPECT_FALSE(other->IsDiscovered(CampJoueur));
-  ASSERT_EQ(Heard.size(), 1u);
-  EXPECT_EQ(Heard[0].Id, 0x40016);
-  EXPECT_EQ(Heard[0].a, CampJoueur);
+  ASSERT_EQ(MinimapHeard.size(), 1u);
+  EXPECT_EQ(MinimapHeard[0].Id, 0x40016);
+  EXPECT_EQ(MinimapHeard[0].a, CampJoueur);
   EXPECT_EQ(lpTheMapEvents->GetCount(), 1);
   int32_t x = 0, y = 0;
   ASSERT_TRUE(lpTheMapEvents->GetLastPosition(&x, &y));

@@ -16,10 +16,10 @@
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "world/TheCamps.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
-const WORD RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, WHITE = 0xFFFF, BLACK = 0;
 
 // Three list buttons on the bottom row, each opening its panel; the arrows' resources
 // 127 and 128 have a sprite of three frames.

@@ -11,10 +11,10 @@
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/TabControl.h"
+#include "tests/ui/Colours.h"
 
 namespace {
 
-const WORD RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, WHITE = 0xFFFF, BLACK = 0;
 
 // A block of three tabs at the bottom; each board, on the screen, holds one button of
 // its colour at (100, 100); the second board also opens a panel.
