@@ -1,5 +1,7 @@
 #include "anthill/PreferencesOfLaying.h"
 
+#include <algorithm>
+
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "insects/CombatServices.h"
@@ -30,7 +32,10 @@ int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetPopulation(int32_t type) const {
 
 void C_AH_THE_PREFERENCES_OF_LAYING::AddPopulation(int32_t type, int32_t n) {
   const int32_t i = GetIndexOfType(type);
-  if (i >= 0) Types[static_cast<size_t>(i)].population += n;
+  if (i < 0) return;
+  // Counts kept within 0..INT32_MAX, as SubPopulation keeps them above 0.
+  int32_t& population = Types[static_cast<size_t>(i)].population;
+  population = static_cast<int32_t>(std::clamp<int64_t>(int64_t{population} + n, 0, INT32_MAX));
 }
 
 void C_AH_THE_PREFERENCES_OF_LAYING::SubPopulation(int32_t type, int32_t n) {

@@ -1,5 +1,7 @@
 #include "mission/LoadMission.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,11 +27,12 @@
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
-#include "ui/InterfaceJeu.h"
 #include "ui/CurseurSouris.h"
+#include "ui/InterfaceJeu.h"
 #include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
+#include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
@@ -143,6 +146,19 @@ void SetGrowth(GroupeDravonel* group, const S_UNITS_SECTION& s) {
 }
 
 bool IsWildCode(int32_t code) { return code == GROUP_PREDATOR || code == GROUP_PREY; }
+
+// The wanted world index of a section's next group. An index past the table is
+// refused whatever its value, so it stops growing at the top of the int range.
+int32_t NextWantedId(int32_t id) { return id < INT32_MAX ? id + 1 : id; }
+
+// The first wanted index around a cell: ID + 50 x camp, held within the int range.
+int32_t FirstIdAround(int32_t id, int32_t camp) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{id} + 50 * int64_t{camp}, INT32_MIN, INT32_MAX));
+}
+
+// A section's groups stop at the first one a full world refuses: the rest would be
+// refused as well, and a count of millions would keep the load going for hours.
+bool WorldRefused(const GroupeDravonel* group) { return !group && IsWorldFull(); }
 
 // The level folder as the INI reader names it: from ".\INI\" for a campaign level,
 // by its own path in a skirmish.
@@ -387,11 +403,13 @@ int cLoadMission::LoadUnitsFile(const char* path, int32_t camp, int32_t force) {
           y = fy;
         }
       }
-      if (GroupeDravonel* group = MakeGroup(s, model, classIndex, groupCamp, x, y, id, -1)) {
+      GroupeDravonel* group = MakeGroup(s, model, classIndex, groupCamp, x, y, id, -1);
+      if (WorldRefused(group)) break;
+      if (group) {
         SetLethalFlags(group, s);
         SetGrowth(group, s);
       }
-      if (id >= 0) ++id;
+      if (id >= 0) id = NextWantedId(id);
     }
   });
   return 0;
@@ -402,13 +420,15 @@ int cLoadMission::LoadUnitsFileAround(const char* path, int32_t camp, int32_t ce
   ForEachUnitsSection(path, [&](const S_UNITS_SECTION& s, DefObjet3D* model, int32_t classIndex) {
     const int32_t groupCamp = camp >= 0 ? camp : -1;
     const float cx = static_cast<float>(cellX * 100), cy = static_cast<float>(cellY * 100);
-    int32_t id = s.id + 50 * camp;
+    int32_t id = FirstIdAround(s.id, camp);
     for (int32_t g = 0; g < s.nombre; ++g) {
       const float radius = static_cast<float>(50 + GetRandomModulo(10));
       const float angle = static_cast<float>(GetRandomModulo(628)) * 0.01f;
       const float x = cx + std::cos(angle) * radius, y = cy + std::sin(angle) * radius;
-      if (GroupeDravonel* group = MakeGroup(s, model, classIndex, groupCamp, x, y, id, -1)) SetLethalFlags(group, s);
-      ++id;
+      GroupeDravonel* group = MakeGroup(s, model, classIndex, groupCamp, x, y, id, -1);
+      if (WorldRefused(group)) break;
+      if (group) SetLethalFlags(group, s);
+      id = NextWantedId(id);
     }
   });
   return 0;
@@ -426,11 +446,13 @@ bool cLoadMission::CreateGroupFromScript(const char* section) {
     float x, y;
     SectionPoint(s, &x, &y);
     for (int32_t g = 0; g < s.nombre; ++g) {
-      if (GroupeDravonel* group = MakeGroup(s, model, classIndex, s.camp, x, y, id, -1)) {
+      GroupeDravonel* group = MakeGroup(s, model, classIndex, s.camp, x, y, id, -1);
+      if (WorldRefused(group)) break;
+      if (group) {
         SetLethalFlags(group, s);
         SetGrowth(group, s);
       }
-      if (id >= 0) ++id;
+      if (id >= 0) id = NextWantedId(id);
     }
     return true;
   }
@@ -444,9 +466,11 @@ bool cLoadMission::CreateGroupFromScript(const char* section) {
     return false;
   }
   for (int32_t g = 0; g < s.nombre; ++g) {
-    MakeGroup(s, model, classIndex, s.camp, place->fXWorld + s.deltaX, place->fYWorld + s.deltaY, id, s.room);
+    const GroupeDravonel* group =
+        MakeGroup(s, model, classIndex, s.camp, place->fXWorld + s.deltaX, place->fYWorld + s.deltaY, id, s.room);
+    if (WorldRefused(group)) break;
     if (s.anthillCamp != CampJoueur) OnEnemyEnterAnthill(s.anthillCamp, id, s.room);
-    if (id >= 0) ++id;
+    if (id >= 0) id = NextWantedId(id);
   }
   return true;
 }
@@ -470,11 +494,12 @@ GroupeDravonel* cLoadMission::CreateGroupAt(const char* section, float dx, float
     }
     last =
         MakeGroup(s, model, classIndex, s.camp, static_cast<float>(half) + dx, static_cast<float>(half) + dy, id, -1);
+    if (WorldRefused(last)) break;
     if (last) {
       SetLethalFlags(last, s);
       SetGrowth(last, s);
     }
-    if (wanted >= 0) ++wanted;
+    if (wanted >= 0) wanted = NextWantedId(wanted);
   }
   return last;
 }

@@ -55,7 +55,8 @@ void cMapModifs::LoadFile() {
   const int refused = LoadBytes({data, size});
   if (refused) {
     const std::string line = "cMapModifs::LoadFile : " + path + " : " + std::to_string(refused) +
-                             " records refused (kind outside 0..255 or orientation outside 0..3)\n";
+                             " records refused (kind outside 0..255, orientation outside 0..3 or height outside " +
+                             std::to_string(MIN_CELL_LEVEL) + ".." + std::to_string(MAX_CELL_LEVEL) + ")\n";
     WriteLog(line.c_str());
   }
 }
@@ -68,7 +69,7 @@ int cMapModifs::LoadBytes(std::span<const uint8_t> bytes) {
     const int32_t orientation = in.I32();
     const int32_t height = in.I32();
     if (kind == -1) continue;
-    if (kind < 0 || kind > 255 || orientation < 0 || orientation > 3) {
+    if (kind < 0 || kind > 255 || orientation < 0 || orientation > 3 || !IsCellLevelAllowed(height)) {
       ++refused;
       continue;
     }
@@ -106,7 +107,7 @@ void cMapModifs::SaveFile() {
 
 void cMapModifs::SetBlock(int32_t column, int32_t row, int32_t kind, int32_t orientation, int32_t height) {
   if (column < 0 || row < 0 || column >= iSide || row >= iSide) return;
-  if (kind < 0 || kind > 255 || orientation < 0 || orientation > 3) return;
+  if (kind < 0 || kind > 255 || orientation < 0 || orientation > 3 || !IsCellLevelAllowed(height)) return;
   const size_t i = static_cast<size_t>(row) * static_cast<size_t>(iSide) + static_cast<size_t>(column);
   Kinds[i] = kind;
   Orientations[i] = orientation;

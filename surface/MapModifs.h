@@ -18,6 +18,13 @@
 class Niveau;
 class ObjetSarvek3D;
 
+// The height levels a cell of the level grid may hold, from the grid file or from its
+// overrides. Every height made from a level (level x 30, plus the block's relief of a
+// quarter of a signed byte) then stays an exact float and far from the int32 limits,
+// and every level a person makes with the block editor, one key press a step, fits.
+enum { MIN_CELL_LEVEL = -32768, MAX_CELL_LEVEL = 32767 };
+inline bool IsCellLevelAllowed(int32_t level) { return level >= MIN_CELL_LEVEL && level <= MAX_CELL_LEVEL; }
+
 class cMapModifs {
  public:
   enum { MAX_KIND = 220, NB_FAVOURITES = 8, RECORD_BYTES = 12 };
@@ -31,9 +38,10 @@ class cMapModifs {
 
   // Reads the level's overrides file; a missing file leaves every cell as it is.
   void LoadFile();
-  // Reads records as far as the bytes go. A record whose kind lies outside 0..255, or
-  // whose orientation lies outside 0..3, is refused: its cell keeps the grid's value.
-  // Returns the number of refused records.
+  // Reads records as far as the bytes go. A record whose kind lies outside 0..255,
+  // whose orientation lies outside 0..3 or whose height is no level a grid may hold
+  // (IsCellLevelAllowed) is refused: its cell keeps the grid's value. Returns the
+  // number of refused records.
   int LoadBytes(std::span<const uint8_t> bytes);
   // Writes the overrides file when the editor changed a cell since the load; a file
   // that cannot be written is traced.
@@ -44,7 +52,7 @@ class cMapModifs {
 
   // Stores the override of the cell and writes it into the loaded grid (kind,
   // orientation and the whole level); a spot kind rebuilds the spots. Nothing for a
-  // cell off the grid.
+  // cell off the grid, nor for a block the file's load would refuse.
   void SetBlock(int32_t column, int32_t row, int32_t kind, int32_t orientation, int32_t height);
 
   // The editor.

@@ -107,9 +107,12 @@ void Niveau::ChargerNiveau(std::span<const uint8_t> bytes, const char* name) {
       r.kind = in.U8();
       r.orientation = in.U8();
       r.spot = in.I16();
+      auto cell = [&] { return "cell " + CellText(static_cast<int32_t>(i % n), static_cast<int32_t>(i / n)); };
       if (r.orientation > 3)
-        Refuse(name, "cell " + CellText(static_cast<int32_t>(i % n), static_cast<int32_t>(i / n)) +
-                         " has orientation " + std::to_string(r.orientation) + " outside 0..3");
+        Refuse(name, cell() + " has orientation " + std::to_string(r.orientation) + " outside 0..3");
+      if (!IsCellLevelAllowed(r.level))
+        Refuse(name, cell() + " has level " + std::to_string(r.level) + " outside " + std::to_string(MIN_CELL_LEVEL) +
+                         ".." + std::to_string(MAX_CELL_LEVEL));
     }
     FreeCrossingRecords();
     iSize = n;

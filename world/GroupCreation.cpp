@@ -9,6 +9,7 @@
 #include "save/SaveLoad.h"
 #include "world/CampCivilized.h"
 #include "world/GroupKinds.h"
+#include "world/Monde.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -46,6 +47,9 @@ GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREAT
   if (!record || groupCode < GROUP_FIGHTERS || groupCode > GROUP_GOURD_NURSE || groupCode == GROUP_PETS ||
       groupCode == GROUP_FLYING_PETS || classIndex < 0 || classIndex >= NB_INSECT_CLASSES)
     return nullptr;
+  // A full world makes nothing more: a level or script asking for a million groups
+  // gets the ones the world can hold.
+  if (IsWorldFull()) return nullptr;
   if (lpGlobals) {
     const auto& names = lpGlobals->ClassTable.Names[classIndex];
     CopyName(record->className, names[S_CLASS_TABLE::CLASS]);
@@ -69,7 +73,8 @@ GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREAT
     const C_AH_ANTHILL* anthill = camp && !IsNetworkGame() ? camp->GetAnthill() : nullptr;
     C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->lpPreferencesOfLaying : nullptr;
     if (laying && laying->GetIndexOfType(classIndex) != -1) {
-      laying->AddPopulation(classIndex, record->count);
+      // The members made, not those asked for: a group holds a few dozen at most.
+      laying->AddPopulation(classIndex, group->GetMemberCount());
       if (group->Camp == CampJoueur) RefreshUnitCount(classIndex);
     }
     if (GroupPreyPredator* wild = dynamic_cast<GroupPreyPredator*>(group)) {

@@ -77,6 +77,12 @@ class Monde {
 // One per mission.
 extern Monde* monde;
 
+// True when the world can take no new object: every entry 0..8191 of the world-object
+// table is taken, or the manager holds as many objects as the table has ids (objects
+// refused an id live on, so the entries alone do not bound them). Kept beside the
+// table, in ObjetMonde.cpp.
+bool IsWorldFull();
+
 // Sets the quadtree parameters and resets a root for the current level grid.
 void ResetQuadtreeRoot(QspSquare* root);
 void InitPackMonde();

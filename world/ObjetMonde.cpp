@@ -38,6 +38,17 @@ int32_t Objet_Monde__InitPack() {
   return IdGenerator;
 }
 
+bool IsWorldFull() {
+  if (monde && monde->Registry.GetCount() >= NB_ALLOCATED_IDS) return true;
+  // The search for a free entry starts where the next allocation will: it normally
+  // stops at once.
+  int32_t a = NextIdToAllow;
+  if (a < 0 || a >= NB_ALLOCATED_IDS) a = 0;
+  for (int32_t tested = 0; tested < NB_ALLOCATED_IDS; ++tested, a = (a + 1) % NB_ALLOCATED_IDS)
+    if (!ObjetMondeTable[a]) return false;
+  return true;
+}
+
 ObjetMonde* GetObjetMonde(int32_t id) {
   if (id < 0 || id >= NB_WORLD_IDS) return nullptr;
   return ObjetMondeTable[id];

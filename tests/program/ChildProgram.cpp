@@ -6,9 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/TestSupport.h"
 
@@ -108,16 +113,74 @@ int ChildProgram::Finish(std::chrono::milliseconds limit) {
   return status;
 }
 
+bool TheProgramMayWrite(const std::string& relative) {
+  std::string lower = relative;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* folder : {"ini/", "savegame/", "txt/"})
+    if (lower.rfind(folder, 0) == 0) return true;
+  return fs::path(lower).filename() == "mapmodifs.mmc";
+}
+
 DataCopy::DataCopy() {
   std::string tmpl = (fs::temp_directory_path() / "sarvek-run-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path = tmpl;
-  fs::copy(BuiltDataFolder(), path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const fs::path built = fs::absolute(BuiltDataFolder());
+  for (const auto& entry : fs::recursive_directory_iterator(built)) {
+    const fs::path target = fs::path(path) / fs::relative(entry.path(), built);
+    if (entry.is_directory())
+      fs::create_directory(target);
+    else if (TheProgramMayWrite(fs::relative(entry.path(), built).generic_string()))
+      fs::copy_file(entry.path(), target);
+    else
+      fs::create_symlink(entry.path(), target);
+  }
 }
 
 DataCopy::~DataCopy() {
   std::error_code ec;
   fs::remove_all(path, ec);
+}
+
+std::string DataCopy::Own(const std::string& relative) const {
+  const fs::path file = fs::path(path) / relative;
+  if (fs::is_symlink(file)) {
+    const fs::path target = fs::read_symlink(file);
+    fs::remove(file);
+    fs::copy_file(target, file);
+  }
+  return file.string();
+}
+
+void DataCopy::Write(const std::string& relative, const std::string& contents) const {
+  const fs::path file = fs::path(path) / relative;
+  fs::create_directories(file.parent_path());
+  if (fs::is_symlink(file)) fs::remove(file);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
+}
+
+std::string BuiltDataSnapshot() {
+  std::vector<std::string> lines;
+  for (const auto& entry : fs::recursive_directory_iterator(BuiltDataFolder())) {
+    if (!entry.is_regular_file()) continue;
+    lines.push_back(entry.path().string() + " " + std::to_string(entry.file_size()) + " " +
+                    std::to_string(entry.last_write_time().time_since_epoch().count()));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string all;
+  for (const auto& line : lines) all += line + "\n";
+  return all;
+}
+
+void ForEachInParallel(size_t count, const std::function<void(size_t)>& f) {
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i = next++; i < count; i = next++) f(i);
+  };
+  const unsigned threads = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  for (auto& t : pool) t.join();
 }
 
 bool HasSanitizerReport(const std::string& output) {

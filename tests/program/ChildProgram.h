@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,11 @@ class ChildProgram {
   std::string output;
 };
 
-// The copy of the built data folder a run works in, removed afterwards. Unlike
-// TempDataFolder it leaves the current folder alone, so that runs can go on in
-// parallel threads.
+// The copy of the built data folder a run works in, removed afterwards. Its folders
+// are its own and its files are links to the built ones, which makes a copy cheap:
+// only the files the program writes are copied, so that no run writes into the
+// built data, and a test takes the file it damages with Own. Unlike TempDataFolder it
+// leaves the current folder alone, so that runs can go on in parallel threads.
 class DataCopy {
  public:
   DataCopy();
@@ -51,10 +54,28 @@ class DataCopy {
   DataCopy(const DataCopy&) = delete;
   DataCopy& operator=(const DataCopy&) = delete;
   const std::string& Path() const { return path; }
+  // Makes the file at `relative` ('/'-separated) a copy of its own, which the test may
+  // change, cut or replace; returns its path.
+  std::string Own(const std::string& relative) const;
+  // Replaces the file at `relative` by `contents`.
+  void Write(const std::string& relative, const std::string& contents) const;
 
  private:
   std::string path;
 };
+
+// True for a file of the data folder (relative, '/') that the program may write
+// into, which every DataCopy owns: the INI files (profile calls rewrite them in
+// place), the saved games, the text reports and the levels' overrides files.
+bool TheProgramMayWrite(const std::string& relative);
+
+// Size and time of every file of the built data folder: two calls give the same
+// answer unless a run wrote through a link.
+std::string BuiltDataSnapshot();
+
+// Calls f(i) for each i below `count` on a few threads: a run of the program waits on
+// its child most of the time.
+void ForEachInParallel(size_t count, const std::function<void(size_t)>& f);
 
 // True when the output holds a report of AddressSanitizer, LeakSanitizer or
 // UndefinedBehaviorSanitizer.

@@ -70,6 +70,28 @@ TEST(MapModifs, RecordsRoundTripAndBadOnesAreRefused) {
   EXPECT_EQ(one.Kinds, (std::vector<int32_t>{200}));
 }
 
+// A height is a level of the grid: one past the levels a grid may hold is refused as
+// the grid file's own would be, so that no block's height overflows.
+TEST(MapModifs, HeightsOutsideTheGridsLevelsAreRefused) {
+  const struct {
+    int32_t height;
+    bool taken;
+  } cases[] = {{MAX_CELL_LEVEL, true}, {MIN_CELL_LEVEL, true}, {MAX_CELL_LEVEL + 1, false}, {MIN_CELL_LEVEL - 1, false},
+               {INT32_MAX, false},     {INT32_MIN, false},     {INT32_MAX / 30 + 1, false}};
+  std::vector<Override> records;
+  for (const auto& c : cases) records.push_back({5, 1, c.height});
+  const std::string text = MmcText(records);
+  cMapModifs modifs(static_cast<int32_t>(records.size()));
+  int refused = 0;
+  for (const auto& c : cases) refused += c.taken ? 0 : 1;
+  EXPECT_EQ(modifs.LoadBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()}), refused);
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(cases[i].height);
+    EXPECT_EQ(modifs.IsOverridden(static_cast<int32_t>(i)), cases[i].taken);
+    EXPECT_EQ(modifs.Heights[i], cases[i].taken ? cases[i].height : -1);
+  }
+}
+
 TEST(MapModifs, SetBlockWritesTheGridAndASpotKindRebuildsTheSpots) {
   Niveau grid;
   grid.SetSize(4);
@@ -96,6 +118,7 @@ TEST(MapModifs, SetBlockWritesTheGridAndASpotKindRebuildsTheSpots) {
   modifs.SetBlock(-1, 0, 1, 0, 0);
   modifs.SetBlock(0, 0, 256, 0, 0);
   modifs.SetBlock(0, 0, 1, 4, 0);
+  modifs.SetBlock(0, 0, 1, 0, MAX_CELL_LEVEL + 1);
   EXPECT_EQ(modifs.Kinds[0], -1);
   EXPECT_EQ(grid.GetCell(0, 0)->kind, 0);
   EXPECT_EQ(modifs.Kinds[5], 40);

@@ -62,8 +62,12 @@ TEST_F(LevelGridTest, CellsLoadWithWaterFlagsAndNoCrossingsWhenTheFileEndsAfterT
   file.At(1, 2) = {3, 28, 2};
   file.At(3, 3) = {-1, 65, 1};
   file.At(0, 0) = {2, 66, 0};
+  file.At(2, 0) = {MAX_CELL_LEVEL, 1, 0};
+  file.At(3, 0) = {MIN_CELL_LEVEL, 1, 0};
   auto grid = Load(file);
   EXPECT_EQ(grid->iSize, 4);
+  EXPECT_EQ(grid->GetCell(2, 0)->level, MAX_CELL_LEVEL);
+  EXPECT_EQ(grid->GetCell(3, 0)->level, MIN_CELL_LEVEL);
   EXPECT_FLOAT_EQ(grid->fPlantDensity, 1.5f);
   EXPECT_EQ(grid->iClusteredPlants, 30);
   const NiveauCell* water = grid->GetCell(1, 2);
@@ -225,6 +229,11 @@ TEST_F(LevelGridTest, ForgedFilesAreRefusedNamingTheFile) {
       {"short cells", shortCells, "cells"},
       {"no cells at all", header(64, 8), "cells"},
       {"fifth turn", with([](GridFile& f) { f.At(2, 1).orientation = 4; }), "(2, 1)"},
+      // A level whose height, level x 30, no int32 holds, or past the levels a grid holds.
+      {"highest level", with([](GridFile& f) { f.At(1, 2).level = INT32_MAX; }), "(1, 2) has level 2147483647"},
+      {"lowest level", with([](GridFile& f) { f.At(3, 3).level = INT32_MIN; }), "(3, 3) has level -2147483648"},
+      {"level one past the top", with([](GridFile& f) { f.At(0, 0).level = MAX_CELL_LEVEL + 1; }), "(0, 0)"},
+      {"level one past the bottom", with([](GridFile& f) { f.At(0, 3).level = MIN_CELL_LEVEL - 1; }), "(0, 3)"},
       {"crossing off the map", with([](GridFile& f) {
          f.tail.I32(1);
          PutCrossing(f.tail, 4, 0);

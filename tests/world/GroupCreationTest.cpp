@@ -1,7 +1,10 @@
 // Making groups: the factory's kinds, the creation record, the camp lists and the
 // fighter groups' registration and hand-over to the anthill defence.
+#include <climits>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/PreferencesOfLaying.h"
@@ -9,6 +12,7 @@
 #include "tests/world/GroupsFixture.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupKinds.h"
+#include "world/ObjetMonde.h"
 
 namespace {
 
@@ -114,6 +118,80 @@ TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAnd
   StartNetworkGame(0, 2);
   std::unique_ptr<GroupeDravonel> networked(Create(GROUP_WORKERS, 0, 3));
   EXPECT_EQ(laying->GetPopulation(CLASS), before + 3);
+}
+
+// The laying list counts the insects a group was given, not those its record asked
+// for: a group holds a few dozen whatever the level's file says.
+TEST_F(GroupCreationTest, ThePopulationCountsTheMembersMade) {
+  C_AH_THE_PREFERENCES_OF_LAYING* laying = lpTheCamps->GetCivilizedCamp(0)->GetAnthill()->lpPreferencesOfLaying;
+  if (laying->GetIndexOfType(CLASS) == -1) laying->AddLayPreference(CLASS);
+  const int32_t before = laying->GetPopulation(CLASS);
+  std::unique_ptr<GroupeDravonel> a(Create(GROUP_WORKERS, 0, INT32_MAX));
+  std::unique_ptr<GroupeDravonel> b(Create(GROUP_WORKERS, 0, INT32_MAX));
+  ASSERT_GT(a->GetMemberCount(), 0);
+  EXPECT_EQ(laying->GetPopulation(CLASS), before + a->GetMemberCount() + b->GetMemberCount());
+}
+
+TEST(LayingPopulation, StaysBetweenZeroAndTheTopOfTheIntRange) {
+  const struct {
+    int32_t first, then, expected;
+  } cases[] = {{5, 3, 8}, {INT32_MAX - 1, 5, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MAX}, {3, -10, 0}};
+  for (const auto& c : cases) {
+    C_AH_THE_PREFERENCES_OF_LAYING laying;
+    laying.AddLayPreference(7);
+    laying.AddPopulation(7, c.first);
+    laying.AddPopulation(7, c.then);
+    EXPECT_EQ(laying.GetPopulation(7), c.expected) << c.first << " + " << c.then;
+  }
+}
+
+// A world that can hold no more objects makes no more groups, so that a level asking
+// for millions gets the ones the world holds; a freed entry lets the next one in.
+TEST_F(GroupCreationTest, AFullWorldMakesNoGroup) {
+  struct Case {
+    const char* name;
+    std::function<void()> fill, empty;
+  };
+  GroupeDravonel* holder = Create(GROUP_FIGHTERS);
+  ASSERT_NE(holder, nullptr);
+  std::vector<GroupeDravonel*> withoutId;
+  const Case cases[] = {
+      {"every entry 0..8191 taken",
+       [&] {
+         for (int id = 0; id < 8192; ++id)
+           if (!ObjetMondeTable[id]) ObjetMondeTable[id] = holder;
+       },
+       [&] {
+         for (int id = 0; id < 8192; ++id)
+           if (ObjetMondeTable[id] == holder && id != holder->Id) ObjetMondeTable[id] = nullptr;
+       }},
+      // Groups refused the id they wanted hold no entry but live on.
+      {"as many objects as ids",
+       [&] {
+         while (monde->Registry.GetCount() < 8192) {
+           S_GROUP_CREATION record;
+           record.id = 9000;
+           withoutId.push_back(new GroupeDravonel(&record));
+         }
+       },
+       [&] {
+         for (GroupeDravonel* g : withoutId) delete g;
+         withoutId.clear();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(IsWorldFull());
+    c.fill();
+    EXPECT_TRUE(IsWorldFull());
+    const int32_t registered = monde->Registry.GetCount();
+    EXPECT_EQ(Create(GROUP_FIGHTERS), nullptr);
+    EXPECT_EQ(Create(GROUP_PREY, 49), nullptr);
+    EXPECT_EQ(monde->Registry.GetCount(), registered) << "nothing made and left behind";
+    c.empty();
+    std::unique_ptr<GroupeDravonel> next(Create(GROUP_FIGHTERS));
+    EXPECT_NE(next, nullptr);
+  }
 }
 
 TEST_F(GroupCreationTest, FighterGroupsTakeASlotInTheirCampAndGiveItBack) {

@@ -1,0 +1,83 @@
+// Units files asking for more than the world holds: every loader of groups ends, and
+// makes the groups the world can take.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/GameState.h"
+#include "core/IniFile.h"
+#include "mission/LoadMission.h"
+#include "tests/app/MissionFixture.h"
+#include "world/GroupeDravonel.h"
+#include "world/Monde.h"
+#include "world/ObjetMonde.h"
+
+namespace {
+
+class UnitsFileLimitsTest : public MissionFixture {
+ protected:
+  // A units file of the level's folder, and its name as the loaders are given it; the
+  // scripted loaders read it as the level's UNITS_ADD.ini.
+  std::string LevelFile(const std::string& name, const std::string& text) {
+    folder.Write("NIVEAUX/TEST/" + name, text);
+    const std::string path = "..\\NIVEAUX\\TEST\\" + name;
+    delete lpUnitsAddIni;
+    lpUnitsAddIni = new cIniFile(path.c_str(), nullptr, 64);
+    return path;
+  }
+
+  struct Loader {
+    const char* name;
+    std::function<void(cLoadMission&, const std::string&)> load;
+  };
+  const Loader loaders[4] = {
+      {"around the map centre", [](cLoadMission& l, const std::string& path) { l.LoadUnitsFile(path.c_str(), 3, 1); }},
+      {"around a cell",
+       [](cLoadMission& l, const std::string& path) { l.LoadUnitsFileAround(path.c_str(), 2, 20, 20); }},
+      {"by the script", [](cLoadMission& l, const std::string&) { l.CreateGroupFromScript("mSoldateRousse"); }},
+      {"by the script at a point",
+       [](cLoadMission& l, const std::string&) { l.CreateGroupAt("mSoldateRousse", 0, 0); }},
+  };
+};
+
+// Each further group of a section wants the next world index: from the top of the int
+// range there is none, and the groups are made without one.
+TEST_F(UnitsFileLimitsTest, TheLastWorldIndexHasNoNext) {
+  PushState(STATE_MISSION);
+  const std::string path = LevelFile("TOP.ini", "[mSoldateRousse]\nNombre=2\nID=2147483647\nPosition=-2000,-2000\n");
+  for (const Loader& l : loaders) {
+    SCOPED_TRACE(l.name);
+    const int32_t before = monde->Registry.GetCount();
+    cLoadMission loader;
+    l.load(loader, path);
+    EXPECT_EQ(monde->Registry.GetCount(), before + 2);
+  }
+}
+
+// A section asking for two thousand million groups gets those the world has room for,
+// and the load goes on.
+TEST_F(UnitsFileLimitsTest, GroupsWithoutEndStopWhenTheWorldIsFull) {
+  PushState(STATE_MISSION);
+  const std::string path = LevelFile("MANY.ini", "[mSoldateRousse]\nNombre=2147483647\nPosition=-2000,-2000\n");
+  GroupeDravonel* holder = nullptr;
+  for (int32_t id = 0; id < NB_WORLD_IDS && !holder; ++id) holder = GetGroupFromWorldId(id);
+  ASSERT_NE(holder, nullptr);
+  int32_t room = 3000;
+  for (const Loader& l : loaders) {
+    SCOPED_TRACE(l.name);
+    // Three entries left free.
+    for (int32_t id = 0; id < 8192; ++id)
+      if (!ObjetMondeTable[id] && (id < room || id >= room + 3)) ObjetMondeTable[id] = holder;
+    const int32_t before = monde->Registry.GetCount();
+    cLoadMission loader;
+    l.load(loader, path);
+    EXPECT_EQ(monde->Registry.GetCount(), before + 3);
+    EXPECT_TRUE(IsWorldFull());
+    for (int32_t id = 0; id < 8192; ++id)
+      if (ObjetMondeTable[id] == holder && id != holder->GetId()) ObjetMondeTable[id] = nullptr;
+    room += 10;
+  }
+}
+
+}  // namespace
