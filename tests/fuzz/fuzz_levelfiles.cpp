@@ -147,7 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t which = data[0] % readers.size();
   kept[which]->Replace(data + 1, size - 1);
-  readers[which].read();
+  // A reader refuses a file it cannot use by throwing its error text: an outcome,
+  // not a fault.
+  try {
+    readers[which].read();
+  } catch (const char*) {
+  }
   kept[which]->Restore();
   return 0;
 }
