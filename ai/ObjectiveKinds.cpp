@@ -13,7 +13,6 @@
 #include "ai/ZoneKinds.h"
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
-#include "core/StubCalls.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
@@ -464,9 +463,8 @@ void ProposeObjectivesOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, int32_t kind
     case 7: ProposeLure(initiative); return;
     case 10: ProposeGuards(initiative); return;
     case 11: ProposeReactions(initiative); return;
-    default:
-      NoteStubCall("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives",
-                   (initiative ? initiative->iTargetCamp : -1) * 100LL + kind);
+    // Kind 12 (the groups the camp AI keeps for its defence) has no proposal.
+    default: return;
   }
 }
 
@@ -484,7 +482,8 @@ void LaunchObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTI
     case 7: LaunchLure(initiative, objective); return;
     case 10: LaunchGuard(initiative, objective); return;
     case 11: LaunchReaction(initiative, objective); return;
-    default: NoteStubCall("C_ARMY_MANAGER::LaunchObjective", objective ? objective->kind : -1);
+    // Kind 12 is never launched.
+    default: return;
   }
 }
 
@@ -505,7 +504,8 @@ void ManageObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTI
     case 7: ManageLure(initiative, objective); return;
     case 10: ManageGuard(initiative, objective); return;
     case 11: ManageReaction(initiative, objective); return;
-    default: NoteStubCall("C_ARMY_MANAGER_INITIATIVE::ManageObjectives", objective ? objective->kind : -1);
+    // Kind 12 is never managed.
+    default: return;
   }
 }
 

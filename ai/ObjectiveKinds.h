@@ -8,6 +8,8 @@ class C_ARMY_MANAGER_INITIATIVE;
 class GroupeCombattantesDravonel;
 struct S_ARMY_OBJECTIVE;
 
+// Kinds 0 to 11 each propose, launch and manage in their own way; kind 12 (the
+// groups the camp AI keeps for its defence) does none of the three.
 void ProposeObjectivesOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, int32_t kind);
 void LaunchObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective);
 void ManageObjectiveOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective);

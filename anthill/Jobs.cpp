@@ -144,11 +144,10 @@ int32_t JobPointAtObject(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR*
 int32_t JobPointInRoom(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR* point) {
   const C_AH_PLACE* place = anthill.GetPlace(index);
   if (!place || !place->IsRoom()) return -1;
-  const float angle = static_cast<float>(GetRandomModulo(628)) * 0.01f;
-  const float r = 0.85f * place->GetRadius();
   V3E_VECTOR local{};
   float height = 0.0f;
-  anthill.GetGroundPoint(index, r * std::cos(angle), r * std::sin(angle), &local, &height);
+  // A point off the floor is still a point of the room to walk to.
+  anthill.GetRandomAHPos(index, &local, 0.0f, 0.0f, 0.85f, &height);
   *point = anthill.LocalToWorld(local);
   return 1;
 }

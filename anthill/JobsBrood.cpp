@@ -10,8 +10,6 @@
 #include "anthill/TheAnthills.h"
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
-#include "insects/InsectFeatures.h"
-#include "insects/InsecteTypes.h"
 #include "render/Animation.h"
 #include "sound/SoundKernel.h"
 #include "world/CodedAction.h"
@@ -24,21 +22,6 @@ enum { WORK_SOUND = 43 };
 
 C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
   return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
-}
-
-// The worker features of the group's caste; null for a group of no worker class.
-const C_WORKER_FEATURES* WorkerFeatures(const GroupOfWorkers& group) {
-  return lpInsecteTypes ? lpInsecteTypes->GetWorkerFeatures(C_THE_INSECT_TYPES::GetWorkerIndex(group.iClassIndex))
-                        : nullptr;
-}
-// A caste without worker features works at once and carries one item.
-int32_t TimeToExtract(const GroupOfWorkers& group) {
-  const C_WORKER_FEATURES* f = WorkerFeatures(group);
-  return f ? f->TimeToExtractRessource : 0;
-}
-int32_t MaxMushroomsCarried(const GroupOfWorkers& group) {
-  const C_WORKER_FEATURES* f = WorkerFeatures(group);
-  return f ? f->MaxNbMyceliumSamplesCarried : 1;
 }
 
 // Ends the job now.
@@ -86,7 +69,7 @@ bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
         job.iJobStep = 19;
         return false;
       }
-      job.iSlot = slot;
+      group.SetJobParam(slot);
       JobMoveTo(group, point, 2);
       return false;
     }
@@ -96,13 +79,13 @@ bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
       job.iJobStep = 12;
       return false;
     case 12: {
-      if (!JobWorkDone(group, TimeToExtract(group))) return false;
+      if (!JobWorkDone(group, group.GetTimeToExtractRessource())) return false;
       C_AH_ROOM_OF_MYCELIUM* room = MushroomRoom(group, job.iRoomA);
       // The mushroom went (the mycelium fell) while it was being cut.
       if (!room || !room->GetMushroom(job.iSlot)) return End(group);
       room->HarvestMushroom(job.iSlot);
-      job.AddCarriedItem(ITEM_MUSHROOM);
-      job.iJobStep = job.iNbLoad >= MaxMushroomsCarried(group) ? 19 : 18;
+      group.AddCarriedItem(ITEM_MUSHROOM);
+      job.iJobStep = job.iNbLoad >= group.GetMaxNbMyceliumSamplesCarried() ? 19 : 18;
       return false;
     }
     case 19: {
@@ -110,12 +93,12 @@ bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
       if (!room) return End(group);
       const int32_t heap = room->GetHeapToFill(&point, true);
       if (heap != -1) {
-        job.iSlot = heap;
+        group.SetJobParam(heap);
         JobMoveTo(group, point, 14);
         return false;
       }
       if (room->CountFullHeaps() == room->iMaxNbHeaps || !room->RandomPointInRoom(&point)) return End(group);
-      job.iSlot = -1;
+      group.SetJobParam(-1);
       JobMoveTo(group, point, 14);
       return false;
     }
@@ -126,13 +109,13 @@ bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
         C_AH_ANTHILL* anthill = AnthillOf(group);
         const float h = anthill->GetGroundHeight(job.iRoomA, group.Position[0], group.Position[1]);
         const V3E_VECTOR here{group.Position[0], group.Position[1], h == AH_NO_FLOOR ? group.Position[2] : h, 0.0f};
-        job.iSlot = room->AddSampleHeap(here);
+        group.SetJobParam(room->AddSampleHeap(here));
       }
       // Without its heap the load has nowhere to go.
       if (room->GetHeap(job.iSlot)) {
         while (job.iNbLoad > 0) {
           room->AddSampleToHeap(job.iSlot);
-          job.RemoveCarriedItem();
+          group.RemoveCarriedItem();
         }
       }
       return End(group);
@@ -141,32 +124,9 @@ bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
   }
 }
 
-// Lay cycles.
-
-int32_t ReserveRoomSlot(GroupOfWorkers& group, int32_t layCycle) {
-  if (layCycle < 0) return -1;
-  if (group.Job.iLayCycle == layCycle) return 1;
-  if (group.Job.iLayCycle != -1) LeaveRoomSlot(group);
-  return group.JoinLayCycle(layCycle);
-}
-
-void LeaveRoomSlot(GroupOfWorkers& group) {
-  if (group.Job.iLayCycle == -1) return;
-  group.LeaveLayCycle();
-}
-
 // The brood jobs.
 
 namespace {
-
-int32_t MaxEggsCarried(const GroupOfWorkers& group) {
-  const C_WORKER_FEATURES* f = WorkerFeatures(group);
-  return f ? f->MaxNbEggsCarried : 1;
-}
-int32_t TimeToNurse(const GroupOfWorkers& group) {
-  const C_WORKER_FEATURES* f = WorkerFeatures(group);
-  return f ? f->TimeToNurse : 0;
-}
 
 bool Abandon(GroupOfWorkers& group) {
   AbandonJob(group);
@@ -220,10 +180,10 @@ void PlayMembersAnimation(GroupOfWorkers& group, int32_t animation) {
 // job given up when the cycle does not take the group.
 bool GoToWaitingHeap(GroupOfWorkers& group, C_AH_ROOM_WITH_HEAPS& room, std::vector<int32_t>& waiting, int32_t next) {
   S_AH_WORKER_JOB& job = group.Job;
-  job.iSlot = TakeFreeHeap(room, waiting, group.Id);
+  group.SetJobParam(TakeFreeHeap(room, waiting, group.Id));
   const C_AH_HEAP* heap = room.GetHeap(job.iSlot);
   if (!heap) return End(group);
-  if (ReserveRoomSlot(group, heap->iLayCycle) == -1) return Abandon(group);
+  if (group.ReserveRoomSlot(heap->iLayCycle) == -1) return Abandon(group);
   JobMoveTo(group, HeapPoint(*heap), next);
   return false;
 }
@@ -237,7 +197,7 @@ bool JobTakeEggsFromQueen(GroupOfWorkers& group, const cCodedAction& order) {
     case 18: {
       C_AH_ROOM_OF_QUEEN* queen = RoomOfKind<C_AH_ROOM_OF_QUEEN>(group, job.iRoomA);
       if (!queen) return End(group);
-      job.iSlot = queen->GetFirstFreeEgg();
+      group.SetJobParam(queen->GetFirstFreeEgg());
       S_EGGS* egg = queen->GetEgg(job.iSlot);
       if (job.iNbLoad > 0) {
         // Eggs of one cycle at a time: an egg of another waits for another trip.
@@ -249,7 +209,7 @@ bool JobTakeEggsFromQueen(GroupOfWorkers& group, const cCodedAction& order) {
       } else {
         if (!egg) return End(group);
         egg->WorkerID = group.Id;
-        if (ReserveRoomSlot(group, egg->iLayCycle) == -1) return Abandon(group);
+        if (group.ReserveRoomSlot(egg->iLayCycle) == -1) return Abandon(group);
       }
       JobMoveTo(group, V3E_VECTOR{egg->vPosition[0], egg->vPosition[1], egg->vPosition[2], 0.0f}, 12);
       return false;
@@ -262,9 +222,9 @@ bool JobTakeEggsFromQueen(GroupOfWorkers& group, const cCodedAction& order) {
         return false;
       }
       queen->RemoveEgg(job.iSlot);
-      job.AddCarriedItem(ITEM_EGG);
-      job.iSlot = -1;
-      job.iJobStep = job.iNbLoad >= MaxEggsCarried(group) ? 11 : 18;
+      group.AddCarriedItem(ITEM_EGG);
+      group.SetJobParam(-1);
+      job.iJobStep = job.iNbLoad >= group.GetMaxNbEggsCarried() ? 11 : 18;
       return false;
     }
     case 11: {
@@ -276,7 +236,7 @@ bool JobTakeEggsFromQueen(GroupOfWorkers& group, const cCodedAction& order) {
     }
     case 19: {
       const S_CYCLE_PLACES places = CyclePlaces(group);
-      job.iSlot = places.eggsHeap;
+      group.SetJobParam(places.eggsHeap);
       C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomB);
       const C_AH_HEAP* heap = eggs ? eggs->GetHeap(job.iSlot) : nullptr;
       if (!heap || heap->iLayCycle != job.iLayCycle) return Abandon(group);
@@ -287,9 +247,9 @@ bool JobTakeEggsFromQueen(GroupOfWorkers& group, const cCodedAction& order) {
       C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomB);
       if (!eggs || !eggs->GetHeap(job.iSlot)) return Abandon(group);
       eggs->FillHeap(job.iSlot);
-      job.RemoveCarriedItem();
+      group.RemoveCarriedItem();
       if (job.iNbLoad > 0) return false;
-      job.ClearCarriedItems();
+      group.ClearCarriedItems();
       return End(group);
     }
     default: return false;
@@ -313,7 +273,7 @@ bool JobNurseEggHeaps(GroupOfWorkers& group, const cCodedAction& order) {
       C_AH_ROOM_OF_EGGS* eggs = RoomOfKind<C_AH_ROOM_OF_EGGS>(group, job.iRoomA);
       C_AH_HEAP* heap = eggs ? eggs->GetHeap(job.iSlot) : nullptr;
       if (!heap) return End(group);
-      if (!JobWorkDone(group, TimeToNurse(group))) return false;
+      if (!JobWorkDone(group, group.GetTimeToNurse())) return false;
       heap->fMaturity += 1.0f;
       heap->bEggHeapOnIntermediaryThreshold = 0;
       heap->WorkerID = -1;
@@ -333,8 +293,8 @@ bool TakeRipeEgg(GroupOfWorkers& group, C_AH_ROOM_OF_EGGS* eggs) {
     job.iJobStep = 11;
     return false;
   }
-  job.AddCarriedItem(ITEM_EGG);
-  if (job.iNbLoad >= MaxEggsCarried(group)) job.iJobStep = 11;
+  group.AddCarriedItem(ITEM_EGG);
+  if (job.iNbLoad >= group.GetMaxNbEggsCarried()) job.iJobStep = 11;
   return false;
 }
 
@@ -349,8 +309,8 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
       const int32_t head = eggs ? FirstMatureHeap(*eggs) : -1;
       const C_AH_HEAP* heap = eggs ? eggs->GetHeap(head) : nullptr;
       if (!heap) return End(group);
-      job.iSlot = head;
-      if (ReserveRoomSlot(group, heap->iLayCycle) == -1) return Abandon(group);
+      group.SetJobParam(head);
+      if (group.ReserveRoomSlot(heap->iLayCycle) == -1) return Abandon(group);
       JobMoveTo(group, HeapPoint(*heap), 12);
       return false;
     }
@@ -367,7 +327,7 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
       const C_AH_HEAP* head = eggs->GetHeap(FirstMatureHeap(*eggs));
       if (!head) return End(group);
       if (head->iLayCycle != job.iLayCycle) {
-        LeaveRoomSlot(group);
+        group.LeaveRoomSlot();
         job.iJobStep = 18;
         return false;
       }
@@ -382,12 +342,12 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
       return false;
     }
     case 19: {
-      job.iSlot = CyclePlaces(group).hatchingHeap;
+      group.SetJobParam(CyclePlaces(group).hatchingHeap);
       C_AH_ROOM_OF_HATCHING* hatching = RoomOfKind<C_AH_ROOM_OF_HATCHING>(group, job.iRoomB);
       if (!hatching) return Abandon(group);
       const C_AH_HEAP* heap = hatching->GetHeap(job.iSlot);
       if (!heap) {
-        job.ClearCarriedItems();
+        group.ClearCarriedItems();
         return End(group);
       }
       JobMoveTo(group, HeapPoint(*heap), 14);
@@ -399,7 +359,7 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
       const C_AH_HEAP* heap = hatching->GetHeap(job.iSlot);
       if (!heap) return End(group);
       if (hatching->FillHeap(job.iSlot) == -1) return Abandon(group);
-      job.RemoveCarriedItem();
+      group.RemoveCarriedItem();
       // The room lists a heap it fills to the top for a nurse.
       const bool full = heap->IsFull();
       if (job.iNbLoad == 0) return End(group);

@@ -15,9 +15,3 @@ bool JobNurseEggHeaps(GroupOfWorkers& group, const cCodedAction& order);
 bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order);
 bool JobTendHatchingHeaps(GroupOfWorkers& group, const cCodedAction& order);
 bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order);
-
-// Makes the group a worker of the lay cycle and that cycle the group's: 1, or -1
-// when the anthill has no such cycle.
-int32_t ReserveRoomSlot(GroupOfWorkers& group, int32_t layCycle);
-// The group stops working for its lay cycle.
-void LeaveRoomSlot(GroupOfWorkers& group);

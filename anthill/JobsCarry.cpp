@@ -9,8 +9,6 @@
 #include "anthill/WorkPreferences.h"
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
-#include "insects/InsectFeatures.h"
-#include "insects/InsecteTypes.h"
 #include "surface/AllResources.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
@@ -44,10 +42,6 @@ template <class T>
 T* BuiltAs(const GroupOfWorkers& group, int32_t index) {
   C_AH_ANTHILL* anthill = AnthillOf(group);
   return anthill && index != -1 ? dynamic_cast<T*>(anthill->GetBuiltPlace(index)) : nullptr;
-}
-
-const C_WORKER_FEATURES* FeaturesOf(const GroupOfWorkers& group) {
-  return lpInsecteTypes ? lpInsecteTypes->GetWorkerFeatures(WorkerKindOf(group)) : nullptr;
 }
 
 bool Carrying(const GroupOfWorkers& group) { return group.Job.iNbLoad > 0; }
@@ -217,12 +211,11 @@ void FeedPetRoom(int32_t camp, int32_t room, int32_t food) {
 // Job 13: to the zone's items, extract points, store them in a stock room.
 bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
-  const C_WORKER_FEATURES* features = FeaturesOf(group);
   switch (job.iJobStep) {
     case JOB_STEP_START:
       job.bFood = order.c == 0 ? 1 : 0;
       SetJob(group, order.code);
-      job.ClearCarriedItems();
+      group.ClearCarriedItems();
       job.iZone = order.a >= 0.0f && order.a < 1.0e6f ? static_cast<int32_t>(order.a) : -1;
       if (job.iZone == -1) return End(group);
       [[fallthrough]];
@@ -251,16 +244,15 @@ bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
         return false;
       }
       MarkCampAtZone(job.iZone, group.Camp);
-      if (!JobWorkDone(group, features ? features->TimeToExtractRessource : 0)) return false;
+      if (!JobWorkDone(group, group.GetTimeToExtractRessource())) return false;
       const int32_t type = ExtractResourcePoint(job.iZone, job.iResourceItem);
       if (type == -1) {
         job.iJobStep = Carrying(group) ? STEP_GO_TO_A : JOB_STEP_FINISHED;
         return false;
       }
-      job.AddCarriedItem(type);
-      const int32_t once = !features   ? 0
-                           : job.bFood ? features->MaxNbFoodSamplesCollectOnce
-                                       : features->MaxNbMaterialSamplesCollectOnce;
+      group.AddCarriedItem(type);
+      const int32_t once =
+          job.bFood ? group.GetMaxNbFoodSamplesCollectOnce() : group.GetMaxNbMaterialSamplesCollectOnce();
       job.iJobStep = job.iNbLoad < once ? STEP_FIND : STEP_GO_TO_A;
       return false;
     }
@@ -288,7 +280,6 @@ bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
 bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
   C_AH_ANTHILL* anthill = AnthillOf(group);
-  const C_WORKER_FEATURES* features = FeaturesOf(group);
   switch (job.iJobStep) {
     case JOB_STEP_START:
       if (!JobBegin(group, order, true, true)) return false;
@@ -298,7 +289,7 @@ bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
     case STEP_TAKE: {
       auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA);
       if (!stock) return End(group);
-      const int32_t max = features ? features->MaxNbMaterialSamplesCarried : 0;
+      const int32_t max = group.GetMaxNbMaterialSamplesCarried();
       for (int32_t i = 0; i < max && stock->GiveMaterialTo(&group); ++i) {
       }
       job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
@@ -329,7 +320,7 @@ bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
       if (site) {
         while (Carrying(group)) {
           if (site->IsRoom()) site->fHealth += static_cast<float>(GetMaterialValueOfType(job.Load[job.iNbLoad - 1]));
-          job.RemoveCarriedItem();
+          group.RemoveCarriedItem();
           const int32_t complete = site->ConstructionStep(&group);
           if (complete == 1) {
             anthill->CompleteConstruction(job.iRoomB);
@@ -368,17 +359,16 @@ bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
 bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
   C_AH_ANTHILL* anthill = AnthillOf(group);
-  const C_WORKER_FEATURES* features = FeaturesOf(group);
   switch (job.iJobStep) {
     case JOB_STEP_START:
-      job.ClearCarriedItems();
+      group.ClearCarriedItems();
       if (!JobBegin(group, order, true, true)) return false;
       Raise(group, job.iRoomB, &C_AH_ROOM::NbWorkersForMaintenance);
       JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
       return false;
     case STEP_INTO_A: return ToCircle(group, job.iRoomA, STEP_TAKE);
     case STEP_TAKE: {
-      const int32_t max = features ? features->MaxNbMaterialSamplesCarried : 0;
+      const int32_t max = group.GetMaxNbMaterialSamplesCarried();
       if (auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA))
         while (job.iNbLoad < max && stock->GiveMaterialTo(&group)) {
         }
@@ -406,7 +396,7 @@ bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
       C_AH_ROOM* room = anthill ? anthill->GetBuiltRoom(job.iRoomB) : nullptr;
       if (!room) return End(group);
       JobWorkDone(group, 0);
-      if (job.iWorkedTime <= (features ? features->TimeToRepairRoom : 0)) return false;
+      if (job.iWorkedTime <= group.GetTimeToRepairRoom()) return false;
       if (room->Efficiency >= 100 && Carrying(group)) {
         job.iJobStep = STEP_BACK_TO_A;
         return false;
@@ -415,7 +405,7 @@ bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
         const int32_t type = job.Load[job.iNbLoad - 1];
         const float points = static_cast<float>(GetMaterialValueOfType(type)) * BuildPointsPerMaterialPoint();
         room->ChangeHealth(points + room->fHealth, anthill);
-        job.RemoveCarriedItem();
+        group.RemoveCarriedItem();
       }
       job.iJobStep = Carrying(group) ? STEP_INTO_B : JOB_STEP_FINISHED;
       return false;
@@ -430,10 +420,9 @@ bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
 // Job 17: honeydew from the greenflies, twice as much stored.
 bool JobMilkGreenflies(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
-  const C_WORKER_FEATURES* features = FeaturesOf(group);
   switch (job.iJobStep) {
     case JOB_STEP_START:
-      job.ClearCarriedItems();
+      group.ClearCarriedItems();
       if (!JobBegin(group, order, true, true)) return false;
       if (!BuiltAs<C_AH_ROOM_OF_GREENFLIES>(group, job.iRoomA)) return End(group);
       Raise(group, job.iRoomA, &C_AH_ROOM::NbWorkersOnHeaps);
@@ -449,8 +438,8 @@ bool JobMilkGreenflies(GroupOfWorkers& group, const cCodedAction& order) {
       return false;
     }
     case STEP_TAKE:
-      if (TakeGreenflyHoneydew(group)) job.AddCarriedItem(HONEYDEW);
-      job.iJobStep = job.iNbLoad >= (features ? features->MaxNbMiellatSamplesCarried : 0) ? STEP_GO_TO_B : STEP_INTO_A;
+      if (TakeGreenflyHoneydew(group)) group.AddCarriedItem(HONEYDEW);
+      job.iJobStep = job.iNbLoad >= group.GetMaxNbMiellatSamplesCarried() ? STEP_GO_TO_B : STEP_INTO_A;
       return false;
     case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
     case STEP_INTO_B:
@@ -458,7 +447,7 @@ bool JobMilkGreenflies(GroupOfWorkers& group, const cCodedAction& order) {
       return ToCircle(group, job.iRoomB, STEP_DELIVER);
     case STEP_DELIVER: {
       const int32_t units = job.iNbLoad;
-      job.ClearCarriedItems();
+      group.ClearCarriedItems();
       if (auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) stock->Store(HONEYDEW, 1, 2 * units, nullptr);
       if (job.iGreenflySlot != -1) ReleaseGreenfly(group);
       return End(group);
@@ -471,7 +460,6 @@ bool JobMilkGreenflies(GroupOfWorkers& group, const cCodedAction& order) {
 bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
   C_AH_ANTHILL* anthill = AnthillOf(group);
-  const C_WORKER_FEATURES* features = FeaturesOf(group);
   const int32_t code = order.code;
   auto isFedRoom = [&group, code](int32_t index) -> bool {
     if (code == 19) return BuiltAs<C_AH_ROOM_OF_QUEEN>(group, index) != nullptr;
@@ -480,7 +468,7 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
   };
   switch (job.iJobStep) {
     case JOB_STEP_START:
-      if (code != 19) job.ClearCarriedItems();
+      if (code != 19) group.ClearCarriedItems();
       if (!JobBegin(group, order, true, true)) return false;
       if (!isFedRoom(job.iRoomB)) return End(group);
       Raise(group, job.iRoomB, &C_AH_ROOM::NbWorkersBringingFood);
@@ -492,12 +480,12 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
       float spot[4] = {};
       const int32_t slot = gourds ? gourds->GetSpotToTake(spot) : -1;
       if (slot == -1) return End(group);
-      job.iSlot = slot;
+      group.SetJobParam(slot);
       JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_TAKE);
       return false;
     }
     case STEP_TAKE: {
-      const int32_t max = features ? features->MaxNbFoodSamplesCarried : 0;
+      const int32_t max = group.GetMaxNbFoodSamplesCarried();
       if (auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) {
         for (int32_t i = 0; i < max; ++i)
           if (!(code == 19 ? stock->GiveSampleTo(&group) : stock->GiveFoodAsHoneydewTo(&group))) break;
@@ -516,7 +504,7 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
     case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
     case STEP_INTO_B: {
       if (!isFedRoom(job.iRoomB)) {
-        if (code == 19) job.ClearCarriedItems();
+        if (code == 19) group.ClearCarriedItems();
         return End(group);
       }
       V3E_VECTOR point{};
@@ -543,11 +531,10 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
 bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
   C_AH_ANTHILL* anthill = AnthillOf(group);
-  const C_WORKER_FEATURES* features = FeaturesOf(group);
   switch (job.iJobStep) {
     case JOB_STEP_START:
       if (!JobBegin(group, order, true, true)) return false;
-      job.ClearCarriedItems();
+      group.ClearCarriedItems();
       Raise(group, job.iRoomB, &C_AH_ROOM::NbWorkersBringingFood);
       JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
       return false;
@@ -557,7 +544,7 @@ bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
     case STEP_TAKE: {
       // A source that is no stock room any more gives nothing: the job ends.
       auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA);
-      const int32_t max = features ? features->MaxNbFoodSamplesCarried : 0;
+      const int32_t max = group.GetMaxNbFoodSamplesCarried();
       for (int32_t i = 0; stock && i < max && stock->GiveSampleTo(&group); ++i) {
       }
       job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
@@ -569,7 +556,7 @@ bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
       float spot[4] = {};
       const int32_t slot = gourds ? gourds->GetSpotToFill(spot) : -1;
       if (slot == -1) return End(group);
-      job.iSlot = slot;
+      group.SetJobParam(slot);
       JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_DELIVER);
       return false;
     }
@@ -577,7 +564,7 @@ bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
       auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomB);
       if (gourds)
         for (int32_t i = 0; i < job.iNbLoad; ++i) gourds->AddFoodToGourd(job.iSlot, job.Load[i]);
-      job.ClearCarriedItems();
+      group.ClearCarriedItems();
       const C_AH_PLACE* room = anthill ? anthill->GetBuiltPlace(job.iRoomB) : nullptr;
       if (!room) return End(group);
       JobMoveTo(group, V3E_VECTOR{room->fXWorld, room->fYWorld, room->fZWorld, 0.0f}, JOB_STEP_FINISHED);
@@ -590,7 +577,6 @@ bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
 // Job 28: mushrooms from the mycelium room to a stock room or the gourds.
 bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
   S_AH_WORKER_JOB& job = group.Job;
-  const C_WORKER_FEATURES* features = FeaturesOf(group);
   switch (job.iJobStep) {
     case JOB_STEP_START:
       if (!JobBegin(group, order, true, true)) return false;
@@ -604,18 +590,18 @@ bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
         job.iJobStep = Carrying(group) ? STEP_GO_TO_B : JOB_STEP_FINISHED;
         return false;
       }
-      job.iSlot = heap;
+      group.SetJobParam(heap);
       JobMoveTo(group, point, STEP_TAKE);
       return false;
     }
     case STEP_TAKE: {
-      const int32_t max = features ? features->MaxNbMyceliumSamplesCarried : 0;
+      const int32_t max = group.GetMaxNbMyceliumSamplesCarried();
       while (job.iNbLoad < max) {
         if (!TakeMushroom(group.Camp, job.iRoomA, job.iSlot)) {
           job.iJobStep = STEP_INTO_A;  // the heap is gone
           return false;
         }
-        job.AddCarriedItem(MUSHROOM);
+        group.AddCarriedItem(MUSHROOM);
       }
       job.iJobStep = STEP_GO_TO_B;
       return false;
@@ -627,7 +613,7 @@ bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
       float spot[4] = {};
       const int32_t slot = gourds ? gourds->GetSpotToFill(spot) : -1;
       if (slot == -1) return End(group);
-      job.iSlot = slot;
+      group.SetJobParam(slot);
       JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_DELIVER);
       return false;
     }
@@ -640,7 +626,7 @@ bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
           job.iJobStep = STEP_INTO_B;  // full: another gourd
           return false;
         }
-        job.RemoveCarriedItem();
+        group.RemoveCarriedItem();
       }
       return End(group);
     }

@@ -194,6 +194,17 @@ int32_t GroupOfWorkers::LeaveLayCycle() {
   return 1;
 }
 
+int32_t GroupOfWorkers::ReserveRoomSlot(int32_t layCycle) {
+  if (layCycle < 0) return -1;
+  if (Job.iLayCycle == layCycle) return 1;
+  if (Job.iLayCycle != -1) LeaveRoomSlot();
+  return JoinLayCycle(layCycle);
+}
+
+void GroupOfWorkers::LeaveRoomSlot() {
+  if (Job.iLayCycle != -1) LeaveLayCycle();
+}
+
 int32_t GroupOfWorkers::FinishJob() {
   const cCodedAction order = Actions[LEVEL_COLONY];
   if (order.IsEmpty() || order.code == ORDER_MOVE || (Job.iJobCode == 0 && Job.iJobStep == 0)) return -1;
@@ -361,19 +372,19 @@ const C_WORKER_FEATURES* GroupOfWorkers::WorkerFeatures() const {
   return lpInsecteTypes ? lpInsecteTypes->GetWorkerFeatures(iWorkerSlot) : nullptr;
 }
 
-#define WORKER_FEATURE(type, name) \
-  type GroupOfWorkers::name() const { return WorkerFeatures() ? WorkerFeatures()->name : type(0); }
-WORKER_FEATURE(int32_t, TimeToRepairRoom)
-WORKER_FEATURE(int32_t, TimeToExtractRessource)
-WORKER_FEATURE(int32_t, TimeToNurse)
-WORKER_FEATURE(float, PourcentNurse)
-WORKER_FEATURE(int32_t, MaxNbFoodSamplesCollectOnce)
-WORKER_FEATURE(int32_t, MaxNbMaterialSamplesCollectOnce)
-WORKER_FEATURE(int32_t, MaxNbFoodSamplesCarried)
-WORKER_FEATURE(int32_t, MaxNbMaterialSamplesCarried)
-WORKER_FEATURE(int32_t, MaxNbEggsCarried)
-WORKER_FEATURE(int32_t, MaxNbMyceliumSamplesCarried)
-WORKER_FEATURE(int32_t, MaxNbMiellatSamplesCarried)
+#define WORKER_FEATURE(type, getter, name) \
+  type GroupOfWorkers::getter() const { return WorkerFeatures() ? WorkerFeatures()->name : type(0); }
+WORKER_FEATURE(int32_t, GetTimeToRepairRoom, TimeToRepairRoom)
+WORKER_FEATURE(int32_t, GetTimeToExtractRessource, TimeToExtractRessource)
+WORKER_FEATURE(int32_t, GetTimeToNurse, TimeToNurse)
+WORKER_FEATURE(float, PourcentNurse, PourcentNurse)
+WORKER_FEATURE(int32_t, GetMaxNbFoodSamplesCollectOnce, MaxNbFoodSamplesCollectOnce)
+WORKER_FEATURE(int32_t, GetMaxNbMaterialSamplesCollectOnce, MaxNbMaterialSamplesCollectOnce)
+WORKER_FEATURE(int32_t, GetMaxNbFoodSamplesCarried, MaxNbFoodSamplesCarried)
+WORKER_FEATURE(int32_t, GetMaxNbMaterialSamplesCarried, MaxNbMaterialSamplesCarried)
+WORKER_FEATURE(int32_t, GetMaxNbEggsCarried, MaxNbEggsCarried)
+WORKER_FEATURE(int32_t, GetMaxNbMyceliumSamplesCarried, MaxNbMyceliumSamplesCarried)
+WORKER_FEATURE(int32_t, GetMaxNbMiellatSamplesCarried, MaxNbMiellatSamplesCarried)
 #undef WORKER_FEATURE
 
 // --- The lay cycles' workers. ---

@@ -48,6 +48,11 @@ class GroupOfWorkers : public virtual GroupeDravonel {
   int32_t JoinLayCycle(int32_t layCycle);
   // 1 and the index forgotten, or -1 when the group works for no lay cycle.
   int32_t LeaveLayCycle();
+  // A job's hold on a lay cycle: the group works for that cycle (leaving the one it
+  // worked for before); 1, or -1 when the anthill has no such cycle.
+  int32_t ReserveRoomSlot(int32_t layCycle);
+  // The job stops working for its lay cycle.
+  void LeaveRoomSlot();
   // Undoes the job's registrations and frees the group: 1, or -1 (nothing changed)
   // when there was no job to finish.
   int32_t FinishJob();
@@ -69,17 +74,18 @@ class GroupOfWorkers : public virtual GroupeDravonel {
 
   // --- The worker caste's features (0 for a class that is no worker class). ---
   const C_WORKER_FEATURES* WorkerFeatures() const;
-  int32_t TimeToRepairRoom() const;
-  int32_t TimeToExtractRessource() const;
-  int32_t TimeToNurse() const;
+  // The jobs' times of work (ms) and the most items they collect or carry at once.
+  int32_t GetTimeToRepairRoom() const;
+  int32_t GetTimeToExtractRessource() const;
+  int32_t GetTimeToNurse() const;
   float PourcentNurse() const;
-  int32_t MaxNbFoodSamplesCollectOnce() const;
-  int32_t MaxNbMaterialSamplesCollectOnce() const;
-  int32_t MaxNbFoodSamplesCarried() const;
-  int32_t MaxNbMaterialSamplesCarried() const;
-  int32_t MaxNbEggsCarried() const;
-  int32_t MaxNbMyceliumSamplesCarried() const;
-  int32_t MaxNbMiellatSamplesCarried() const;
+  int32_t GetMaxNbFoodSamplesCollectOnce() const;
+  int32_t GetMaxNbMaterialSamplesCollectOnce() const;
+  int32_t GetMaxNbFoodSamplesCarried() const;
+  int32_t GetMaxNbMaterialSamplesCarried() const;
+  int32_t GetMaxNbEggsCarried() const;
+  int32_t GetMaxNbMyceliumSamplesCarried() const;
+  int32_t GetMaxNbMiellatSamplesCarried() const;
 
   // The job under way: its code, sub-state, places, parameter, lay cycle, load and
   // icon picture (the job steps of anthill/Jobs.h read and write it).

@@ -1,5 +1,6 @@
 // The objectives manager's cycle: when it proposes and against whom, how objectives
 // move through their states and teach their score, and the chat messages.
+#include "ai/ObjectiveKinds.h"
 #include "tests/ai/AIFixture.h"
 
 namespace {
@@ -89,9 +90,9 @@ TEST_F(InitiativeTest, ObjectivesAreLaunchedAdvancedAndTaughtEvenWithoutAnEnemyQ
   // No enemy queen: no proposal, but what runs is still managed and still learns.
   human->GetAnthill()->RoomOfQueenWhereQueenIs = -1;
   initiative->GetObjective(4, launched)->timeMark = 0;
-  log.clear();
+  Mark();
   for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
-  EXPECT_TRUE(LoggedWith("C_ARMY_MANAGER_INITIATIVE::ProposeObjectives").empty());
+  EXPECT_EQ(Proposals(HUMAN), 0);
   EXPECT_EQ(initiative->Lists[11]->iNb_Slot_Inserted, 0) << "the reaction without a group ended";
   EXPECT_EQ(army->Modifiers[11], 0) << "a score of 50 teaches nothing";
   // Two management ticks: the blitz gathered, then found the queen room gone.
@@ -121,11 +122,42 @@ TEST_F(InitiativeTest, InWinterOnlyTheDefenceKindsProposeAndRunUnlessFoodIsShort
   EXPECT_EQ(Initiative()->GetObjective(9, repel)->state, 8) << "kind 9 was managed";
 
   Initiative()->bFoodShortage = 1;
-  log.clear();
   for (int frame = 0; frame < 6; ++frame) C_ARMY_MANAGER__UpdateAll(100);
   for (int32_t kind = 0; kind < 12; ++kind) EXPECT_TRUE(Initiative()->KindMayRun(kind)) << "kind " << kind;
   const S_ARMY_OBJECTIVE* managed = Initiative()->GetObjective(4, blitz);
   EXPECT_TRUE(managed->state == 4 || managed->pass > 0) << "it gathered";
+}
+
+TEST_F(InitiativeTest, EveryKindButTwelveDecidesItsLaunchAndTwelveIsLeftAlone) {
+  MakeCamps();
+  human->GetAnthill()->RoomOfQueenWhereQueenIs = 2;
+  C_ARMY_MANAGER* army = camp->IA_Manager;
+  // No fighter group anywhere: every kind that needs one gives up at once; the
+  // skirmish reaction needs none and is under way.
+  for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind) {
+    SCOPED_TRACE(kind);
+    S_ARMY_OBJECTIVE* objective = Initiative()->GetObjective(kind, Objective(kind, S_ARMY_OBJECTIVE::PROPOSED));
+    ASSERT_NE(objective, nullptr);
+    objective->target = WORLD_ID_NONE;
+    army->LaunchObjective(objective);
+    const int32_t expected = kind == 12   ? S_ARMY_OBJECTIVE::PROPOSED
+                             : kind == 11 ? S_ARMY_OBJECTIVE::LAUNCHED
+                                          : S_ARMY_OBJECTIVE::ABANDONED;
+    EXPECT_EQ(objective->state, expected);
+  }
+
+  // Kind 12 proposes nothing and a kind-12 record is never managed, learnt from or
+  // deleted, however many ticks go by.
+  const int32_t kept = Objective(12, S_ARMY_OBJECTIVE::RUNNING);
+  ProposeObjectivesOfKind(Initiative(), 12);
+  EXPECT_EQ(Initiative()->Lists[12]->iNb_Slot_Inserted, 2);
+  for (int frame = 0; frame < 12; ++frame) C_ARMY_MANAGER__UpdateAll(100);
+  const S_ARMY_OBJECTIVE* running = Initiative()->GetObjective(12, kept);
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->state, S_ARMY_OBJECTIVE::RUNNING);
+  EXPECT_EQ(running->pass, 0);
+  EXPECT_EQ(Initiative()->Lists[12]->iNb_Slot_Inserted, 2);
+  EXPECT_EQ(army->Modifiers[12], 0);
 }
 
 TEST_F(InitiativeTest, AFullListTakesNoMoreObjectives) {
@@ -174,17 +206,19 @@ TEST_F(InitiativeTest, ChatMessagesKeepTheirIntervalOnTheGameClockAndTheirChance
   EXPECT_EQ(C_ARMY_MANAGER_INITIATIVE::RaceNames[5], "Reds");
   EXPECT_EQ(initiative->ChatTexts[0][0].before, "Beware the ");
   EXPECT_EQ(initiative->ChatTexts[3][1].before, "NONE") << "a missing text";
+  const int64_t never = initiative->LastSent[1];
+  initiative->Update(5000);
   initiative->SendChatMessage(0, 5);
-  initiative->SendChatMessage(0, 5);
-  EXPECT_EQ(LoggedWith("cChat::AddLine").size(), 1u) << "too soon after the first";
+  const int64_t first = initiative->LastSent[0];
+  EXPECT_EQ(first, 5000) << "sent";
   initiative->Update(1000);
   initiative->SendChatMessage(0, 5);
-  EXPECT_EQ(LoggedWith("cChat::AddLine").size(), 1u);
+  EXPECT_EQ(initiative->LastSent[0], first) << "too soon after the first";
   initiative->Update(1);
   initiative->SendChatMessage(0, 5);
-  EXPECT_EQ(LoggedWith("cChat::AddLine").size(), 2u);
+  EXPECT_EQ(initiative->LastSent[0], first + 1001);
   for (int i = 0; i < 20; ++i) initiative->SendChatMessage(1, 5);
-  EXPECT_EQ(LoggedWith("cChat::AddLine").size(), 2u) << "a chance of 0 never sends";
+  EXPECT_EQ(initiative->LastSent[1], never) << "a chance of 0 never sends";
 }
 
 }  // namespace

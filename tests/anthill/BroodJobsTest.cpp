@@ -52,6 +52,7 @@ class BroodJobsTest : public ColonyRoomsFixture {
     record.camp = CAMP;
     group = std::make_unique<GroupOfWorkers>(&record);
     group->iClassIndex = 0;
+    group->iWorkerSlot = 0;
     group->Id = 77;
     group->iSituation = 1;  // inside the anthill
     Time.dwCurrent = 1000;
@@ -270,6 +271,34 @@ TEST_F(BroodJobsTest, AnEggCarrierWithTheLastEggsOfItsCycleGivesUpOnceAndTheCycl
   EXPECT_FALSE(HasJob());
   EXPECT_EQ(group->Job.iLayCycle, -1);
   EXPECT_TRUE(Travel().IsEmpty());
+}
+
+TEST_F(BroodJobsTest, AGroupHoldsOneLayCycleAtATime) {
+  const int32_t first = Cycle(EggHeap(eggs, 10), -1);
+  const int32_t second = Cycle(EggHeap(eggs, 10), -1);
+  const std::vector<int32_t> us{group->Id}, none;
+  struct Case {
+    int32_t cycle;
+    int32_t result;
+    int32_t held;
+    std::vector<int32_t> first, second;
+  };
+  // Reserving again changes nothing; another cycle is taken instead of the first; a
+  // cycle the anthill lacks fails and leaves the group working for none.
+  const Case cases[] = {{first, 1, first, us, none}, {first, 1, first, us, none},      {second, 1, second, none, us},
+                        {first, 1, first, us, none}, {second + 7, -1, -1, none, none}, {-1, -1, -1, none, none}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cycle);
+    EXPECT_EQ(group->ReserveRoomSlot(c.cycle), c.result);
+    EXPECT_EQ(group->Job.iLayCycle, c.held);
+    EXPECT_EQ(Workers(first), c.first);
+    EXPECT_EQ(Workers(second), c.second);
+  }
+  ASSERT_EQ(group->ReserveRoomSlot(second), 1);
+  group->LeaveRoomSlot();
+  group->LeaveRoomSlot();
+  EXPECT_EQ(group->Job.iLayCycle, -1);
+  EXPECT_TRUE(Workers(second).empty());
 }
 
 TEST_F(BroodJobsTest, AGroupWhoseCycleIsGoneGivesUpBeforeMoving) {

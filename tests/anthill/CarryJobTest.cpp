@@ -26,6 +26,7 @@ class CarryJobTest : public BroodFixture {
     record.camp = CAMP;
     group = std::make_unique<GroupOfWorkers>(&record);
     group->iClassIndex = C_THE_INSECT_TYPES::GetWorkerType(5);
+    group->iWorkerSlot = 5;
     C_WORKER_FEATURES* features = lpInsecteTypes->GetWorkerFeatures(5);
     features->MaxNbMaterialSamplesCarried = 2;
     features->MaxNbFoodSamplesCarried = 2;
@@ -121,6 +122,31 @@ TEST_F(CarryJobTest, TheQueenIsFedTheFoodValueOfWhatIsBrought) {
   EXPECT_EQ(queen->fAvailableFood, 25.0f + 2 * 6.0f);
   EXPECT_EQ(queen->NbWorkersBringingFood, 0);
   EXPECT_EQ(stock->NbSamples[HONEYDEW], 1);
+}
+
+TEST_F(CarryJobTest, TheJobsReadTheFeaturesOfTheGroupsWorkerCaste) {
+  C_WORKER_FEATURES* features = lpInsecteTypes->GetWorkerFeatures(5);
+  const struct {
+    int32_t C_WORKER_FEATURES::*feature;
+    int32_t (GroupOfWorkers::*getter)() const;
+  } cases[] = {
+      {&C_WORKER_FEATURES::TimeToExtractRessource, &GroupOfWorkers::GetTimeToExtractRessource},
+      {&C_WORKER_FEATURES::TimeToRepairRoom, &GroupOfWorkers::GetTimeToRepairRoom},
+      {&C_WORKER_FEATURES::TimeToNurse, &GroupOfWorkers::GetTimeToNurse},
+      {&C_WORKER_FEATURES::MaxNbFoodSamplesCarried, &GroupOfWorkers::GetMaxNbFoodSamplesCarried},
+      {&C_WORKER_FEATURES::MaxNbMaterialSamplesCarried, &GroupOfWorkers::GetMaxNbMaterialSamplesCarried},
+      {&C_WORKER_FEATURES::MaxNbMiellatSamplesCarried, &GroupOfWorkers::GetMaxNbMiellatSamplesCarried},
+      {&C_WORKER_FEATURES::MaxNbMyceliumSamplesCarried, &GroupOfWorkers::GetMaxNbMyceliumSamplesCarried},
+      {&C_WORKER_FEATURES::MaxNbEggsCarried, &GroupOfWorkers::GetMaxNbEggsCarried},
+      {&C_WORKER_FEATURES::MaxNbFoodSamplesCollectOnce, &GroupOfWorkers::GetMaxNbFoodSamplesCollectOnce},
+      {&C_WORKER_FEATURES::MaxNbMaterialSamplesCollectOnce, &GroupOfWorkers::GetMaxNbMaterialSamplesCollectOnce}};
+  int32_t value = 1001;
+  for (const auto& c : cases) features->*c.feature = value++;
+  value = 1001;
+  for (const auto& c : cases) EXPECT_EQ((group.get()->*c.getter)(), value++);
+  // A group of no worker class has no time of work and carries nothing.
+  group->iWorkerSlot = -1;
+  for (const auto& c : cases) EXPECT_EQ((group.get()->*c.getter)(), 0);
 }
 
 TEST_F(CarryJobTest, JobsWithAMissingOrWrongRoomEndWithoutMoving) {

@@ -58,6 +58,7 @@ class GatherJobTest : public BroodFixture {
     record.camp = CAMP;
     group = std::make_unique<GroupOfWorkers>(&record);
     group->iClassIndex = C_THE_INSECT_TYPES::GetWorkerType(5);
+    group->iWorkerSlot = 5;
     features = lpInsecteTypes->GetWorkerFeatures(5);
     features->TimeToExtractRessource = 0;
     features->MaxNbFoodSamplesCollectOnce = 3;

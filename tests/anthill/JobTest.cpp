@@ -4,6 +4,7 @@
 // workers go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -217,6 +218,31 @@ TEST_F(JobTest, CodesFourteenAndTwentySixNeverEndAndTheOthersAreCarriedOut) {
   EXPECT_FALSE(RunWorkerJob(group.get(), &attack));
 }
 
+TEST_F(JobTest, EveryJobGivenNoRoomOrZoneEndsWithinTwoStepsWithoutMoving) {
+  struct Case {
+    int32_t code;
+    float a, b;
+  };
+  // The first parameter missing for every job; the second for the jobs that need it.
+  const Case cases[] = {{13, -1, -1},     {15, -1, ROOM_B}, {15, ROOM_A, -1}, {16, -1, ROOM_B}, {16, ROOM_A, -1},
+                        {17, -1, ROOM_A}, {17, ROOM_B, -1}, {18, -1, -1},     {19, -1, ROOM_B}, {19, ROOM_A, -1},
+                        {20, -1, -1},     {21, -1, -1},     {22, -1, -1},     {23, -1, ROOM_B}, {23, ROOM_A, -1},
+                        {24, -1, ROOM_B}, {24, ROOM_A, -1}, {25, -1, ROOM_B}, {25, ROOM_A, -1}, {27, -1, -1},
+                        {28, -1, ROOM_A}, {28, ROOM_B, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " " << c.a << " " << c.b);
+    group->ClearAllCodedActions();
+    Give(c.code, c.a, c.b);
+    bool ended = false;
+    for (int call = 0; call < 2 && !ended; ++call) {
+      ended = RunWorkerJob(group.get(), &group->Actions[LEVEL_COLONY]);
+      EXPECT_TRUE(Travel().IsEmpty());
+    }
+    EXPECT_TRUE(ended);
+    ExpectNoJob();
+  }
+}
+
 TEST_F(JobTest, TheJobCodeSetsTheIconPicture) {
   const struct {
     int32_t code;
@@ -245,8 +271,14 @@ TEST_F(JobTest, WorkersGoToPointsOfTheirPlaces) {
   EXPECT_NEAR(distance(point), 10.0f, 0.01f);
   ASSERT_EQ(JobPointAtObject(*anthill, ROOM_A, &point), 1);
   EXPECT_NEAR(distance(point), 0.0f, 0.01f);
-  ASSERT_EQ(JobPointInRoom(*anthill, ROOM_A, &point), 1);
-  EXPECT_NEAR(distance(point), 0.85f * a->GetRadius(), 0.01f);
+  // Points of the room's floor spread within 0.85 of its radius.
+  float farthest = 0.0f;
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(JobPointInRoom(*anthill, ROOM_A, &point), 1);
+    farthest = std::max(farthest, distance(point));
+  }
+  EXPECT_LE(farthest, 0.85f * a->GetRadius() + 0.01f);
+  EXPECT_GT(farthest, 0.3f * a->GetRadius());
   EXPECT_EQ(JobPointInRoom(*anthill, 138, &point), -1);
   ASSERT_EQ(JobPointRandomAHPos(*anthill, ROOM_A, 19, &point), 1);
   EXPECT_NEAR(distance(point), std::hypot(5.0f, 15.0f), 0.01f);
