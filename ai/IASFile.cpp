@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "ai/ArmyManager.h"
+#include "core/Erreur.h"
 #include "core/File.h"
 #include "core/IniFile.h"
 #include "core/Trace.h"
 #include "frontend/MenuPreferences.h"
 #include "platform/ByteStream.h"
+#include "platform/SafeFile.h"
 #include "platform/win/Path.h"
 
 namespace {
@@ -61,8 +63,8 @@ void WriteIASFile() {
       if (ArmyManagers[i]) sum += static_cast<float>(ArmyManagers[i]->Modifiers[k]);
     out.Write<float>(sum / static_cast<float>(NbArmyManager));
   }
-  std::FILE* file = std::fopen(ResolvePath(path).c_str(), "wb");
-  if (!file) return;
-  std::fwrite(out.Data().data(), 1, out.Data().size(), file);
-  std::fclose(file);
+  // Written beside the former file and put in its place whole: a failure keeps it.
+  std::string error;
+  if (!WriteFileSafely(path, out.Data().data(), out.Data().size(), &error))
+    WriteLog(("WriteIASFile : " + error + "\n").c_str());
 }

@@ -69,7 +69,8 @@ S_ENGINE_FILE* Open_File(const char* name, const char* mode) {
     r->hFile = CreateFile(name, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   }
   if (r->hFile == INVALID_HANDLE_VALUE) {
-    const char* text = ThrowText("Open_File : ERREUR OUVERTURE FICHIER");
+    const char* text = name && *name ? NamedText("Open_File : ERREUR OUVERTURE FICHIER", name)
+                                     : ThrowText("Open_File : ERREUR OUVERTURE FICHIER");
     LogException(text);
     throw text;
   }

@@ -42,6 +42,17 @@ void FatalError() { std::exit(1); }
 
 const char* ThrowText(const char* message) { return message; }
 
+const char* NamedText(const char* message, const std::string& where) {
+  // A ring of texts: the message may itself be an earlier named text.
+  static thread_local std::string texts[8];
+  static thread_local size_t next = 0;
+  std::string text = std::string(message ? message : "") + " : " + where;
+  std::string& kept = texts[next];
+  next = (next + 1) % 8;
+  kept = std::move(text);
+  return kept.c_str();
+}
+
 void InitErreur() {}
 void CloseErreur() {}
 

@@ -4,6 +4,8 @@
 // low-level catch blocks log it (LogException) and throw it on; the top of a start-up
 // or loading path logs it (LogFatal) and ends the program (FatalError).
 #pragma once
+#include <string>
+
 #include "platform/win/Win.h"
 
 // The trace sink: every start and close step writes its progress line through it.
@@ -21,6 +23,11 @@ void LogFatal();
 // The message is handed back untouched, so the catch block sees the text of the
 // throw site.
 const char* ThrowText(const char* message);
+// The text to throw for an error about a file: the thrown text followed by the file
+// (and the section or entry) that is wrong, "<message> : <where>". The text stays
+// valid while a few more are made after it, so a catch block may name its own file
+// after the one it caught.
+const char* NamedText(const char* message, const std::string& where);
 
 // The error layer's start and close steps; there is nothing to set up.
 void InitErreur();

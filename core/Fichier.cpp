@@ -61,7 +61,17 @@ DWORD Fichier::GetSize() { return GetFileSize(hFile, nullptr); }
 FichierEcriture::FichierEcriture(const char* name) : hFile(INVALID_HANDLE_VALUE) {
   try {
     hFile = CreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) throw ThrowText("FichierEcriture::FichierEcriture : ERREUR OUVERTURE FICHIER");
+    if (hFile == INVALID_HANDLE_VALUE) throw NamedText(OPEN_FAILED, name ? name : "");
+  } catch (const char* text) {
+    LogException(text);
+    throw;
+  }
+}
+
+FichierEcriture::FichierEcriture(const char* name, REPLACE_WHOLE) : hFile(INVALID_HANDLE_VALUE) {
+  try {
+    lpReplacement = std::make_unique<cSafeFile>(name ? name : "");
+    if (!lpReplacement->IsOpen()) throw NamedText(OPEN_FAILED, lpReplacement->Error());
   } catch (const char* text) {
     LogException(text);
     throw;
@@ -73,21 +83,42 @@ FichierEcriture::~FichierEcriture() { Close(); }
 void FichierEcriture::Close() {
   if (hFile != INVALID_HANDLE_VALUE) CloseHandle(hFile);
   hFile = INVALID_HANDLE_VALUE;
+  if (lpReplacement) lpReplacement->Abandon();
 }
 
 DWORD FichierEcriture::SetPosition(LONG offset, int origin) {
+  if (lpReplacement) {
+    const int64_t pos = lpReplacement->Seek(offset, origin);
+    if (pos < 0 || pos >= int64_t{INVALID_SET_FILE_POINTER})
+      throw NamedText("FichierEcriture::SetPosition : ERREUR POSITIONNEMENT", lpReplacement->Name());
+    return static_cast<DWORD>(pos);
+  }
   DWORD pos = SetFilePointer(hFile, offset, nullptr, static_cast<DWORD>(origin));
   if (pos == INVALID_SET_FILE_POINTER) throw ThrowText("FichierEcriture::SetPosition : ERREUR POSITIONNEMENT");
   return pos;
 }
 
 void FichierEcriture::Ecriture(const void* buffer, DWORD n) {
+  if (lpReplacement) {
+    if (!lpReplacement->Write(buffer, n))
+      throw NamedText(WRITE_FAILED, lpReplacement->Failed() ? lpReplacement->Error() : lpReplacement->Name());
+    return;
+  }
   DWORD len = 0;
   BOOL ok = WriteFile(hFile, buffer, n, &len, nullptr);
   // This one text is thrown as it is: it is the only message a failed save keeps.
-  if (ok == FALSE || n != len) throw "FichierEcriture::Ecriture : (ok == FALSE || n != (DWORD)len)";
+  if (ok == FALSE || n != len) throw WRITE_FAILED;
 }
 
 void FichierEcriture::EcritureChaine(const char* text) {
   if (text) Ecriture(text, static_cast<DWORD>(std::strlen(text)));
+}
+
+void FichierEcriture::Commit() {
+  if (!lpReplacement) return;
+  if (!lpReplacement->Commit()) {
+    const char* text = NamedText("FichierEcriture::Commit : ERREUR ECRITURE FICHIER", lpReplacement->Error());
+    LogException(text);
+    throw text;
+  }
 }

@@ -25,7 +25,8 @@ C_FILE_BASE::C_FILE_BASE(const S_FILE_OPEN& d)
     if (d.iMode == 0) {
       lpReader = new Fichier(name);
     } else if (d.iMode == 1) {
-      lpWriter = new FichierEcriture(name);
+      lpWriter = (d.dwFlags & S_FILE_OPEN::REPLACE_WHOLE) ? new FichierEcriture(name, FichierEcriture::REPLACE_WHOLE{})
+                                                          : new FichierEcriture(name);
     } else {
       std::memcpy(szName, name, sizeof(szName));
       ShowError("Probleme a l'ouverture du fichier!\n");
@@ -98,6 +99,10 @@ int C_FILE_BASE::Tell() {
   if (lpWriter) return static_cast<int>(lpWriter->SetPosition(0, 1));
   if (lpReader) return static_cast<int>(lpReader->SetPosition(0, 1));
   return iByteCount;
+}
+
+void C_FILE_BASE::Commit() {
+  if (lpWriter) lpWriter->Commit();
 }
 
 void C_FILE_BASE::Seek(LONG offset, int origin) {

@@ -18,10 +18,11 @@ concept RawFileValue = std::is_arithmetic_v<T> ||
     } &&
      sizeof(T) == static_cast<size_t>(T::FILE_BYTES));
 
-// How a stream is opened. With neither bit set the stream has no target and only
-// counts the bytes written through it.
+// How a stream is opened. With neither of the first two bits set the stream has no
+// target and only counts the bytes written through it. A named file written with
+// REPLACE_WHOLE is written beside its place and takes it only at Commit.
 struct S_FILE_OPEN {
-  enum { NAMED_FILE = 1, MEMORY_BUFFER = 2 };
+  enum { NAMED_FILE = 1, MEMORY_BUFFER = 2, REPLACE_WHOLE = 4 };
   DWORD dwFlags = 0;
   char szName[256] = {};
   int iMode = 0;  // 0 read, 1 write
@@ -59,6 +60,9 @@ class C_FILE_BASE {
     return Write(S_FILE_IO{sizeof(T), const_cast<T*>(&value)});
   }
   int Tell();
+  // A named file opened with REPLACE_WHOLE takes its place; a failure throws a text
+  // naming the file. Nothing for other streams.
+  void Commit();
   // origin 0 start (also sets the byte count), 1 current, 2 end.
   void Seek(LONG offset, int origin);
 

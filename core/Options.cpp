@@ -1,8 +1,12 @@
 #include "core/Options.h"
 
+#include <cstring>
+#include <string>
+
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/Processor.h"
+#include "platform/SafeFile.h"
 #include "platform/win/File.h"
 
 uint8_t bPreysAndPredators = 1;
@@ -34,11 +38,10 @@ namespace {
 // without a TXT folder gets one, and a file that still cannot be written is skipped.
 void WriteProcessorFile(cProcessorInfo& info) {
   CreateDirectory(".\\TXT", nullptr);
-  try {
-    FichierEcriture out(".\\TXT\\CPU.TXT");
-    out.EcritureChaine(info.GetText());
-  } catch (const char* text) {
-    LogException(text);
+  const char* text = info.GetText();
+  std::string error;
+  if (!WriteFileSafely(".\\TXT\\CPU.TXT", text, text ? std::strlen(text) : 0, &error)) {
+    WriteLog(("InitPackOptions : " + error + "\n").c_str());
     WriteLog("InitPackOptions : CPU.TXT not written\n");
   }
 }

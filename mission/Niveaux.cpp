@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "frontend/Difficulty.h"
 #include "frontend/MenuPreferences.h"
 #include "platform/ByteStream.h"
+#include "platform/SafeFile.h"
 #include "platform/win/Afx.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
@@ -165,16 +167,14 @@ bool cNiveaux::SaveProgress() {
   for (const auto& campaign : progress)
     for (const auto& mission : campaign)
       for (int32_t flag : mission) out.I32(flag);
-  try {
-    FichierEcriture file(path.c_str());
-    file.Ecriture(out.Data().data(), static_cast<DWORD>(out.Data().size()));
-    return true;
-  } catch (const char*) {
-    CWnd* main = AfxGetMainWnd();
-    MessageBox(main ? main->m_hWnd : nullptr, "Probleme: la progression de la campagne n'a pas pu etre ecrite!\n",
-               path.c_str(), MB_OK);
-    return false;
-  }
+  // Written beside the old progress and put in its place whole: a failure keeps it.
+  std::string error;
+  if (WriteFileSafely(path, out.Data().data(), out.Data().size(), &error)) return true;
+  WriteLog(("cNiveaux::SaveProgress : " + error + "\n").c_str());
+  CWnd* main = AfxGetMainWnd();
+  MessageBox(main ? main->m_hWnd : nullptr, "Probleme: la progression de la campagne n'a pas pu etre ecrite!\n",
+             path.c_str(), MB_OK);
+  return false;
 }
 
 std::string ProgressPath() {
@@ -191,6 +191,16 @@ bool IsLevelFolderName(const char* name, size_t capacity, const char* levelsFold
   if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string CatalogueEntryOfMissingLevel() {
+  if (!lpNiveaux || bSkirmish || std::strcmp(szLevelsFolder, ".\\NIVEAUX\\") != 0) return std::string();
+  const int index = iCurrentMission;
+  char name[cNiveaux::NAME_LENGTH] = {};
+  if (!lpNiveaux->GetLevelName(name, index) || std::strncmp(name, szMissionName, sizeof name) != 0)
+    return std::string();
+  if (IsLevelFolderName(name, sizeof name, szLevelsFolder)) return std::string();
+  return "MNAMES.INI [" + std::to_string(index) + "] NAME=" + name;
 }
 
 bool IsMissionWon() { return VictoryPage != -1 && iNextPage == VictoryPage; }

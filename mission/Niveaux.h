@@ -91,6 +91,10 @@ std::string ProgressPath();
 // `capacity` bytes, is one safe path component, and names a folder under levelsFolder.
 bool IsLevelFolderName(const char* name, size_t capacity, const char* levelsFolder);
 
+// When the campaign level being played is the catalogue's and has no folder: the
+// catalogue's entry that names it, as "MNAMES.INI [3] NAME=GHOST"; else empty.
+std::string CatalogueEntryOfMissingLevel();
+
 // Whether the page the front end shows at the end of the mission is its victory page,
 // or its defeat page. A page the menus do not name is never matched.
 bool IsMissionWon();

@@ -120,7 +120,7 @@ BYTE* CacheDMF::GetData(const char* name, DWORD* size) {
       break;
     }
   if (!found) {
-    const char* text = ThrowText("CacheDMF::GetData : DMF NON TROUVE");
+    const char* text = NamedText("CacheDMF::GetData : DMF NON TROUVE", name ? name : "");
     LogException(text);
     throw text;
   }

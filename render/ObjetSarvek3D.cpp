@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/Erreur.h"
@@ -82,7 +83,16 @@ ObjetSarvek3D::ObjetSarvek3D(const char* name)
       lpMaillon(nullptr),
       lpUnit(nullptr) {
   V3E_SCENE* scene = lpS3DEngine ? lpS3DEngine->lpScene : nullptr;
-  lpObject = scene ? V3e_Load_Sdk_o3d(scene, name ? name : "") : nullptr;
+  try {
+    lpObject = scene ? V3e_Load_Sdk_o3d(scene, name ? name : "") : nullptr;
+  } catch (const char* text) {
+    // A file the model names (a texture) failed: the text names that file, and the
+    // model that named it is added.
+    if (!name || !*name || std::strstr(text, name)) throw;
+    const char* named = NamedText(text, std::string("model ") + name);
+    LogException(named);
+    throw named;
+  }
   if (!lpObject) ThrowLoadError(name, scene ? V3e_Get_Load_Error() : "");
   CacheTexture_AddMaterials(scene, lpObject);
   if (lpLumiereManager) lpLumiereManager->IncludeObject(this);

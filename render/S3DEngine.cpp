@@ -238,10 +238,15 @@ void S3DEngine::LoadData3D(const char* path) {
     e.Bytes(d->Name, 16);
     e.Bytes(d->Carried40, 16);
     d->dwModelOffset = uint32_t(entryAt);
-    {
+    try {
       std::unique_ptr<ObjetSarvek3D> model(new ObjetSarvek3D(""));
       V3e_Object_Get_Local_Matrix(model->lpObject, &d->Matrix);
       Unit3DServices->BuildAnimatedVertexTable(d, model.get());
+    } catch (const char* text) {
+      // The model's own text names it and its texture; the pack is added.
+      const char* named = NamedText(text, std::string(path) + ", model " + std::to_string(m));
+      LogException(named);
+      throw named;
     }
     f.SetPosition(LONG(o3dAt + o3dSize), 0);
     const std::vector<uint8_t> records = ReadPackBytes(f, path, uint64_t(nRecords) * MKP_ANIMATION);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/Fichier.h"
 #include "core/IniFile.h"
 #include "frontend/Difficulty.h"
 #include "frontend/MenuPreferences.h"
@@ -25,6 +26,13 @@ namespace {
 const char* const kCannotOpen = "Probleme a l'ouverture du fichier!\n";
 const char* const kCannotWrite = "Probleme a l'ecriture du fichier!\n";
 
+// Only a file that could not be created at all was not opened; any later failure
+// (a write, the flush, taking the old file's place) is one of writing.
+const char* FailureKind(const char* thrown) {
+  const size_t n = std::strlen(FichierEcriture::OPEN_FAILED);
+  return thrown && std::strncmp(thrown, FichierEcriture::OPEN_FAILED, n) == 0 ? kCannotOpen : kCannotWrite;
+}
+
 std::string ExceptionText(const char* thrown, const char* fallback) {
   return std::string(fallback) + (thrown && *thrown ? std::string("(") + thrown + ")\n" : "");
 }
@@ -43,7 +51,7 @@ C_FILE_CHUNKED* C_SAVELOAD::Open(int mode, const char* path, BYTE* buffer, DWORD
   S_FILE_OPEN d;
   d.iMode = IsLoading() ? 0 : 1;
   if (mode == SAVELOAD_READ_FILE || mode == SAVELOAD_WRITE_FILE) {
-    d.dwFlags = S_FILE_OPEN::NAMED_FILE;
+    d.dwFlags = S_FILE_OPEN::NAMED_FILE | (mode == SAVELOAD_WRITE_FILE ? S_FILE_OPEN::REPLACE_WHOLE : 0);
     std::snprintf(d.szName, sizeof d.szName, "%s", path ? path : "");
   } else if (mode == SAVELOAD_READ_MEMORY || mode == SAVELOAD_WRITE_MEMORY || mode == SAVELOAD_WRITE_NETWORK ||
              mode == SAVELOAD_READ_NETWORK) {
@@ -134,38 +142,34 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
     return outcome;
   }
   // The game is written beside the save and takes its place only when whole, so a
-  // save that fails leaves the previous one as it was.
-  const std::string target = path ? path : "", written = target + ".tmp";
-  if (written.size() >= sizeof(S_FILE_OPEN::szName)) {
+  // save that fails leaves the previous one as it was and nothing beside it.
+  const std::string target = path ? path : "";
+  if (target.size() >= sizeof(S_FILE_OPEN::szName)) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
-    outcome.szReason = kCannotOpen;
+    outcome.szReason = std::string(kCannotOpen) + "(" + target + " : name too long)\n";
     return outcome;
   }
-  bool opened = false;
   try {
-    Open(SAVELOAD_WRITE_FILE, written.c_str());
-    opened = true;
+    Open(SAVELOAD_WRITE_FILE, target.c_str());
     ChunkCall(0, C_SAVELOAD__SaveLoad_Game, this);
     lpCurrentFile->Close();
     if (lpCurrentFile->Failed()) {
       outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
       outcome.szReason = lpCurrentFile->Reason();
       outcome.bBoxShown = true;
+    } else {
+      lpCurrentFile->Commit();
     }
   } catch (const char* text) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
-    outcome.szReason = ExceptionText(text, opened ? kCannotWrite : kCannotOpen);
+    outcome.szReason = ExceptionText(text, FailureKind(text));
   } catch (const std::exception& e) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
-    outcome.szReason = ExceptionText(e.what(), opened ? kCannotWrite : kCannotOpen);
+    outcome.szReason = ExceptionText(e.what(), kCannotWrite);
   }
+  // A file not committed is dropped here with what was written of it.
   CloseCurrent();
   iMode = SAVELOAD_IDLE;
-  if (outcome.Done() && !MoveFileEx(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
-    outcome.szReason = kCannotWrite;
-  }
-  if (opened && !outcome.Done()) DeleteFile(written.c_str());
   return outcome;
 }
 

@@ -198,7 +198,15 @@ void cAllResources::LoadCatalogue(const std::vector<S_RESOURCE_RECORD>& records,
     for (int32_t k = 0; k < NB_STAGES; ++k) {
       const bool wanted = k == 0 ? !IsNullName(r.Models[0]) : r.ExtraStages >= k && !IsNullName(r.Models[k]);
       if (!wanted) continue;
-      e.Stages[static_cast<size_t>(k)] = std::make_unique<cResourceObject>(r.Models[k], static_cast<int32_t>(t));
+      try {
+        e.Stages[static_cast<size_t>(k)] = std::make_unique<cResourceObject>(r.Models[k], static_cast<int32_t>(t));
+      } catch (const char* text) {
+        // The model's text names the model; the record that named it is added.
+        const char* named =
+            NamedText(text, ".\\INI\\RESOURCES.BIN, resource " + std::to_string(t) + ", stage " + std::to_string(k));
+        LogException(named);
+        throw named;
+      }
       e.Stages[static_cast<size_t>(k)]->Hide(1);
     }
   }

@@ -11,6 +11,7 @@
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
+#include "platform/SafeFile.h"
 #include "platform/win/Path.h"
 #include "render/FichierTerrain.h"
 #include "render/ObjetSarvek3D.h"
@@ -94,12 +95,10 @@ void cMapModifs::SaveFile() {
   if (!bChanged) return;
   const std::string path = GetMapModifsPath();
   const std::vector<uint8_t> bytes = SaveBytes();
-  std::FILE* file = std::fopen(ResolvePath(path.c_str()).c_str(), "wb");
-  const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = file && std::fclose(file) == 0;
-  if (!written || !closed) {
-    const std::string line = "cMapModifs::SaveFile : " + path + " not written\n";
-    WriteLog(line.c_str());
+  // Written beside the former file and put in its place whole: a failure keeps it.
+  std::string error;
+  if (!WriteFileSafely(path, bytes.data(), bytes.size(), &error)) {
+    WriteLog(("cMapModifs::SaveFile : " + error + "\n").c_str());
     return;
   }
   bChanged = 0;

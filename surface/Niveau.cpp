@@ -265,6 +265,8 @@ void InitPackCodageNiveau() {
   // the level's own MISSTP.INI.
   if (std::strcmp(fileName, "NULL") == 0) {
     if (CurrentLevelName() == "INDEXERROR") Refuse(path.c_str(), "MNAMES.INI names no level for this mission");
+    if (const std::string entry = CatalogueEntryOfMissingLevel(); !entry.empty())
+      Refuse(path.c_str(), entry + " names no level folder");
     Refuse(path.c_str(), ini + " has no [MAP] FILENAME");
   }
   if (!IsBareName(fileName))

@@ -11,6 +11,7 @@
 #include "core/IniFile.h"
 #include "core/RegistryValues.h"
 #include "platform/ByteStream.h"
+#include "platform/SafeFile.h"
 #include "platform/win/Path.h"
 #include "render/FichierTerrain.h"
 #include "render/ObjetSarvek3D.h"
@@ -357,15 +358,9 @@ void PlanteMonde::PlacePlants() {
   // Written whole beside the file, then put in its place: a failed write never leaves
   // half a placement behind.
   const std::vector<uint8_t> bytes = SaveBytes();
-  const std::string target = ResolvePath(path.c_str());
-  const std::string temporary = target + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = file && std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-    if (file) std::remove(temporary.c_str());
-    WriteLog(("PlanteMonde::PlacePlants : " + path + " not written\n").c_str());
-  }
+  std::string error;
+  if (!WriteFileSafely(path, bytes.data(), bytes.size(), &error))
+    WriteLog(("PlanteMonde::PlacePlants : " + error + "\n").c_str());
 }
 
 // ---------------------------------------------------------------------------------

@@ -78,7 +78,9 @@ void C_TAB_BLOCK_CONTROL::SetFromFile(cIniFile& file, const char* section) {
   Tabs.reserve(names.size());
   for (const std::string& name : names) {
     auto* tab = dynamic_cast<C_TAB_CONTROL*>(DeclareNamedControl(this, file, name.c_str()));
-    if (!tab) throw ThrowText("C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL");
+    if (!tab)
+      RefuseDeclaration(std::string("C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL : IHM.INI [") +
+                        section + "] onglets=" + name);
     Tabs.push_back(tab);
   }
   // The controls every tab shares belong to the panel too, so that hiding the panel
@@ -168,7 +170,9 @@ void C_TAB_CONTROL::SetFromFile(cIniFile& file, const char* section) {
   lpBoard = dynamic_cast<C_BOARD_CONTROL*>(built);
   if (!lpBoard) {
     delete built;
-    throw ThrowText("C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL");
+    // The file and the entry that name no board.
+    RefuseDeclaration(std::string("C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL : IHM.INI [") + section +
+                      "] board=" + name);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/SafeFile.h"
 #include "platform/win/Path.h"
 
 namespace {
@@ -276,12 +278,14 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   }
 
   ForgetIndex(path);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return FALSE;
   const char* eol = crlf ? "\r\n" : "\n";
-  for (const auto& l : lines) out << l << eol;
-  out.close();
+  std::string out;
+  for (const auto& l : lines) out += l + eol;
+  // Written beside the file and put in its place whole: a failed write keeps it.
+  std::string error;
+  const bool written = WriteFileSafely(fileName ? fileName : "", out.data(), out.size(), &error);
+  if (!written) std::fprintf(stderr, "WritePrivateProfileString : %s\n", error.c_str());
   // Whatever was read of the file before, or while it was being written, is stale.
   ForgetIndex(path);
-  return out.good() ? TRUE : FALSE;
+  return written ? TRUE : FALSE;
 }

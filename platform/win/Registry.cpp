@@ -2,12 +2,15 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/SafeFile.h"
 
 struct HKEY__ {
   std::string path;
@@ -78,22 +81,29 @@ Hive Load() {
   return hive;
 }
 
+// Written beside the file and put in its place whole: a failed write keeps every
+// value the file held.
 bool Save(const Hive& hive) {
   std::string path = GetRegistryFilePath();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
   static const char digits[] = "0123456789abcdef";
+  std::string out;
   for (const auto& [name, key] : hive) {
-    out << '[' << name << "]\n";
+    out += '[' + name + "]\n";
     for (const auto& [valueName, v] : key) {
-      out << valueName << '=' << v.type << ':';
-      for (BYTE b : v.data) out << digits[b >> 4] << digits[b & 15];
-      out << '\n';
+      out += valueName + '=' + std::to_string(v.type) + ':';
+      for (BYTE b : v.data) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+      }
+      out += '\n';
     }
   }
-  return out.good();
+  std::string error;
+  if (WriteFileSafely(path, out.data(), out.size(), &error)) return true;
+  std::fprintf(stderr, "Registry : %s\n", error.c_str());
+  return false;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(CacheDMFTest, FilesOfEverySubFolderAreFoundWithoutChangingTheCurrentFolde
     lpCacheDMF->GetData("absent.dmf");
     ADD_FAILURE() << "no throw";
   } catch (const char* text) {
-    EXPECT_STREQ(text, "CacheDMF::GetData : DMF NON TROUVE");
+    EXPECT_STREQ(text, "CacheDMF::GetData : DMF NON TROUVE : absent.dmf");
   }
 }
 

@@ -270,8 +270,9 @@ TEST_F(S3DEngineTest, ScaleRoundTripsRadiusAndCentre) {
 TEST_F(S3DEngineTest, AModelTheEngineCannotReadNamesItselfInTheError) {
   folder.Write("bad.o3d", "glTF but not quite");
   EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o("bad.o3d"); }), "ObjetSarvek3D : V3e_Load_Sdk_o3d (bad.o3d)");
-  // A missing file, or an empty name without an open source, fails in the file layer.
-  EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o("absent.o3d"); }), "Open_File : ERREUR OUVERTURE FICHIER");
+  // A missing file, or an empty name without an open source, fails in the file layer,
+  // which names the file it could not open.
+  EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o("absent.o3d"); }), "Open_File : ERREUR OUVERTURE FICHIER : absent.o3d");
   EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o(""); }), "Open_File : ERREUR OUVERTURE FICHIER");
   EXPECT_EQ(lpFirstObjetSarvek3D, nullptr);
 }

@@ -416,6 +416,29 @@ TEST_F(SaveLoadFixture, AFailedSaveLeavesThePreviousOneWhole) {
   EXPECT_EQ(Header::Now().name, kRunning.name);
 }
 
+// A disk that fills up while the game is written, in its first bytes (the file's
+// signature) or half-way: the previous save stays whole, nothing is left beside it,
+// and the reason says the file could not be written and names it.
+TEST_F(SaveLoadFixture, ASaveCutPartWayKeepsThePreviousOneAndNamesIt) {
+  const std::vector<BYTE> previous = SaveTheSavedGame("kept.sav");
+  for (const uint64_t limit : {uint64_t{8}, uint64_t{previous.size() / 2}}) {
+    SCOPED_TRACE(limit);
+    kRunning.Apply();
+    S_SAVELOAD_OUTCOME cut;
+    {
+      FileSizeLimit full(limit);
+      cut = lpSaveLoad->Save("kept.sav");
+    }
+    EXPECT_EQ(cut.iResult, S_SAVELOAD_OUTCOME::FAILED);
+    EXPECT_EQ(ReadBytes(folder.Path() + "/kept.sav"), previous);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/kept.sav.tmp"));
+    EXPECT_EQ(cut.szReason.rfind("Probleme a l'ecriture du fichier!\n", 0), 0u) << cut.szReason;
+    EXPECT_NE(cut.szReason.find("kept.sav not written"), std::string::npos) << cut.szReason;
+    EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr);
+    EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+  }
+}
+
 TEST_F(SaveLoadFixture, AutomaticSavePeriodComesFromZediIni) {
   ClosePackSAVELOAD();
   InitPackSAVELOAD();

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <signal.h>
 #include <stb/stb_image_write.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,22 @@
 #include <stdexcept>
 
 namespace fs = std::filesystem;
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes) {
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  previousSoft = previous.rlim_cur;
+  previousHard = previous.rlim_max;
+  previousHandler = signal(SIGXFSZ, SIG_IGN);
+  const rlimit limited{static_cast<rlim_t>(bytes), previous.rlim_max};
+  if (setrlimit(RLIMIT_FSIZE, &limited) != 0) ADD_FAILURE() << "no file-size limit";
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  const rlimit previous{static_cast<rlim_t>(previousSoft), static_cast<rlim_t>(previousHard)};
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, previousHandler);
+}
 
 TempDataFolder::TempDataFolder() {
   std::string tmpl = (fs::temp_directory_path() / "sarvek-test-XXXXXX").string();

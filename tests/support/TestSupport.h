@@ -30,6 +30,20 @@ inline void Put32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
 
+// While it lives, files may grow to `bytes` only: a write past it fails (EFBIG, the
+// signal it would raise ignored), the way a full disk cuts a write part-way.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  uint64_t previousSoft = 0, previousHard = 0;
+  void (*previousHandler)(int) = nullptr;
+};
+
 // A 2 x 2 PNG: red, green / blue, white.
 std::vector<uint8_t> SmallPng();
 

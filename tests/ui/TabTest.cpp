@@ -256,11 +256,11 @@ TEST_F(IhmTest, ATabTreeThatNamesTheWrongKindsIsRefused) {
     const char* text;
   } cases[] = {
       {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=b\n[b]\nressource=2\n",
-       "C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL"},
+       "C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL : IHM.INI [block] onglets=b"},
       {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=t\n[t]\nressource=1\nboard=x\n[x]\nressource=2\n",
-       "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL"},
+       "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL : IHM.INI [t] board=x"},
       {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=t\n[t]\nressource=1\n",
-       "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL"},
+       "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL : IHM.INI [t] board="},
       {"[ihm]\ncontroles=t\n[t]\nressource=1\nboard=x\n[x]\nressource=3\n",
        "C_TAB_CONTROL::C_TAB_CONTROL : parent is not a C_TAB_BLOCK_CONTROL class"},
   };

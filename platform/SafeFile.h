@@ -1,0 +1,56 @@
+// Writing a player's or the game's file so that a failure never costs the file it
+// replaces.
+//
+// The bytes go to a temporary file in the same folder (the name followed by ".tmp");
+// every write is checked, the data is flushed to the disk and the close checked, and
+// only then is the temporary file renamed over the old one. Any failure on the way
+// removes the temporary file and leaves the old file exactly as it was; the error
+// names the file and the step that failed.
+//
+// Names are those the game writes (".\SAVEGAME\Bob\cmp.ftc") or host paths; both go
+// through ResolvePath. A name that is a symbolic link replaces the file it points to.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class cSafeFile {
+ public:
+  // Creates the temporary file; IsOpen tells whether that worked (Error says why not).
+  explicit cSafeFile(const std::string& name);
+  // Without Commit the temporary file is removed and the old file stays.
+  ~cSafeFile();
+  cSafeFile(const cSafeFile&) = delete;
+  cSafeFile& operator=(const cSafeFile&) = delete;
+
+  bool IsOpen() const { return iDescriptor >= 0; }
+  // Writes all the bytes at the position; false (and the file failed) otherwise.
+  bool Write(const void* data, size_t size);
+  // origin 0 from the start, 1 from the position, 2 from the end; the new position,
+  // or -1 (the file failed) when it would fall before the start.
+  int64_t Seek(int64_t offset, int origin);
+  // Flushes, closes and renames the temporary file over the old one. False, with the
+  // temporary file removed, when any step (or an earlier write) failed.
+  bool Commit();
+  // Removes the temporary file; the old file stays.
+  void Abandon();
+
+  bool Failed() const { return !szError.empty(); }
+  // "<name> not written : <step> (<system's reason>)", empty while nothing failed.
+  const std::string& Error() const { return szError; }
+  const std::string& Name() const { return szName; }
+
+ private:
+  void Fail(const char* step, int error);
+
+  std::string szName;
+  std::string szTarget;     // the host path the file takes at the end
+  std::string szTemporary;  // beside it
+  int iDescriptor = -1;
+  bool bCommitted = false;
+  std::string szError;
+};
+
+// The whole contents at once. False with *error set ("<name> not written : ...") when
+// the file could not be put in place; the old file is then as it was.
+bool WriteFileSafely(const std::string& name, const void* data, size_t size, std::string* error = nullptr);
