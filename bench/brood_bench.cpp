@@ -100,7 +100,7 @@ class Anthills {
     for (auto& group : groups) {
       group->ClearAllCodedActions();
       group->Job.Clear();
-      RegisterFreeWorker(*group);
+      group->RegisterFree();
     }
   }
 

@@ -2,10 +2,12 @@
 // group a few units away on a 64-cell level. One pass of every insect's contacts
 // (neighbour search, blows within their cooldowns, pushes), and one pass of every
 // group's gauges (health, aggressivity, stress and hunger). The blows deal nothing, so
-// that every pass sees the same fight. Run it in the data folder, as the program: the
-// blows show the hit impacts' models.
+// that every pass sees the same fight. It runs in the built data folder, as the
+// program does: the blows show the hit impacts' models.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -60,8 +62,9 @@ class CombatWorld : public FightWorld {
 bool HasImpactModels() { return std::filesystem::exists("O3D/impact/imp1.o3d"); }
 
 void BM_Contacts(benchmark::State& state) {
+  if (chdir(SARVEK_DATA_DIR) != 0) std::perror(SARVEK_DATA_DIR);
   if (!HasImpactModels()) {
-    state.SkipWithError("run in the data folder: the hit impacts' models are missing");
+    state.SkipWithError("the data folder lacks the hit impacts' models");
     return;
   }
   CombatWorld world;

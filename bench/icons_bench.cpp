@@ -88,6 +88,10 @@ void BM_DrawTwoThousandIcons(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 2000);
+    // The zone holds as many icons as the interface has slots and deletes those; the
+    // rest are the benchmark's own.
+    for (IconeVolante* icon : icons)
+      if (icon->GetIndex() == -1) delete icon;
   }
   ClosePackSprite();
   ClosePackScreen();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "anthill/TheAnthills.h"
+#include "app/Services.h"
 #include "core/Chronos.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
@@ -51,6 +52,8 @@ class SampleWorld {
  public:
   SampleWorld() {
     if (chdir(SARVEK_DATA_DIR) != 0) std::perror(SARVEK_DATA_DIR);
+    // The cameras ask the world about the level through the program's services.
+    InstallServices();
     const std::string bytes = ReadFile("NIVEAUX/TEST/TEST.NIV");
     pack = std::make_unique<FichierTerrain>(".\\DTA\\OBJECTS.DTA");
     grid.ChargerNiveau(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "TEST.NIV");

@@ -1,5 +1,6 @@
 // One surface frame of the plants: 5,000 swaying plants spread over the loaded blocks
-// of a 32 x 32 level, each a 40-vertex stem bent by the wind's period.
+// of a 32 x 32 level, each a 40-vertex stem bent by the wind's period. The blocks are
+// the built data folder's ground models, loaded under full daylight.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@
 #include "core/EngineFile.h"
 #include "core/Memoire.h"
 #include "platform/engine3d/V3e.h"
+#include "render/CacheDMF.h"
+#include "render/FichierTerrain.h"
+#include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
@@ -70,11 +74,19 @@ void BM_UpdatePlantes(benchmark::State& state) {
   V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock, CallocHeaderBlock, ReallocHeaderBlock,
                FreeHeaderBlock);
   lpS3DEngine = new S3DEngine;
+  // A block loads its ground model from the pack, its textures through the caches, and
+  // only while there is light.
+  if (chdir(SARVEK_DATA_DIR) != 0) std::perror(SARVEK_DATA_DIR);
+  InitPackCacheDMF();
+  InitPackCacheTexture();
+  lpLumiereManager = new LumiereManager;
+  lpLumiereManager->Puissance = 256;
   {
+    FichierTerrain pack(".\\DTA\\OBJECTS.DTA");
     Niveau grid;
     grid.SetSize(MAP_CELLS);
     Terrain terrain;
-    terrain.Create(&grid, nullptr);
+    terrain.Create(&grid, &pack);
     WholeMapCamera camera;
     terrain.lpCamera = &camera;
     lpTerrain = &terrain;
@@ -118,6 +130,10 @@ void BM_UpdatePlantes(benchmark::State& state) {
     terrain.ClearTerrains();
     lpTerrain = nullptr;
   }
+  delete lpLumiereManager;
+  lpLumiereManager = nullptr;
+  ClosePackCacheTexture();
+  ClosePackCacheDMF();
   InitPackObjetSarvek3D();
   delete lpS3DEngine;
   lpS3DEngine = nullptr;

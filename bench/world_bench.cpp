@@ -1,19 +1,32 @@
 // The unit quadtree's radius search on a 64-cell map (leaves of 400 units), and the
 // world manager's per-object costs from 500 to 8,000 objects: one 50 ms step, one pass
-// over the registry, and creating then deleting every object. The map grows with the
-// count so that a group sees as many neighbours at every size (2,000 objects on 64
-// cells); the per-object figures ("per_object") should then stay flat.
+// over the registry, and creating then deleting every object. Each object is a band of
+// five fighters standing where it was placed. The map grows with the count so that a
+// group sees as many neighbours at every size (2,000 objects on 64 cells); the
+// per-object figures ("per_object") should then stay flat. It reads the built data
+// folder (the insect classes).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "app/Services.h"
 #include "core/Chronos.h"
+#include "core/Globals.h"
 #include "core/IniVariables.h"
+#include "core/Random.h"
+#include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
+#include "insects/InsecteTypes.h"
 #include "render/QspSquare.h"
+#include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -22,10 +35,12 @@ namespace {
 
 const int MAP_CELLS = 64;
 const int NB_OBJECTS = 2000;
+const int NB_MEMBERS = 5;
+const int CLASS = 1;  // fighters
 
 class BenchUnit : public QspUnit {
  public:
-  BenchUnit(float x, float y) : x(x), y(y) {}
+  BenchUnit(float atX, float atY) : x(atX), y(atY) {}
   float GetQspX() const override { return x; }
   float GetQspY() const override { return y; }
   bool IsQspDead() const override { return false; }
@@ -63,6 +78,9 @@ class BenchWorld {
  public:
   explicit BenchWorld(int n)
       : cells(static_cast<int>(std::lround(MAP_CELLS * std::sqrt(static_cast<double>(n) / NB_OBJECTS)))) {
+    if (chdir(SARVEK_DATA_DIR) != 0) std::perror(SARVEK_DATA_DIR);
+    // The cameras ask the world about the level through the program's services.
+    InstallServices();
     IniVariables.SizeOfQspSquare = 400.0f;
     level.iSize = cells;
     terrain.lpNiveau = &level;
@@ -70,17 +88,28 @@ class BenchWorld {
     Objet_Monde__InitPack();
     InitPackObjetMonde();
     InitPackMonde();
+    lpGlobals = new cGlobals;
+    LoadClassINI();
+    InitPackInsecteTypes();
+    lpInsecteTypes->lpFeatures[CLASS]->MaxUnit = NB_MEMBERS;
+    CreateRandomTableFromSeed(1);
   }
   ~BenchWorld() {
+    monde->DeleteScheduledObjects();
     monde->DeleteObjetsMonde();
     ClosePackMonde();
+    ClosePackInsecteTypes();
+    delete lpGlobals;
+    lpGlobals = nullptr;
+    FreeRandomTable();
     lpTerrain = nullptr;
     Time.MotionStep = 0;
   }
   BenchWorld(const BenchWorld&) = delete;
   BenchWorld& operator=(const BenchWorld&) = delete;
 
-  // n groups spread over the map, each targeting the one created before it.
+  // n bands spread over the map, their members round the point each was placed at,
+  // each band targeting the one created before it.
   std::vector<GroupeDravonel*> AddGroups(int n) {
     std::uniform_real_distribution<float> coord(0.0f, static_cast<float>(cells) * 100.0f - 100.0f);
     std::vector<GroupeDravonel*> groups;
@@ -88,15 +117,30 @@ class BenchWorld {
     for (int i = 0; i < n; ++i) {
       S_GROUP_CREATION record;
       record.camp = i % 4;
-      GroupeDravonel* group = new GroupeDravonel(&record);
-      group->vCurrentPos[0] = coord(rng);
-      group->vCurrentPos[1] = coord(rng);
+      record.x = coord(rng);
+      record.y = coord(rng);
+      record.count = NB_MEMBERS;
+      record.lpModel = &model;
+      GroupeDravonel* group = CreateGroup(GROUP_FIGHTERS, CLASS, &record);
+      if (!group) std::abort();
       group->fVisibilityRange = 300.0f;
-      group->UpdateSituation(group->vCurrentPos[0], group->vCurrentPos[1]);
       if (!groups.empty()) group->iTargetID = groups.back()->GetId();
       groups.push_back(group);
     }
     return groups;
+  }
+
+  // A band and its members moved by (dx, dy), kept on the map.
+  static void Move(GroupeDravonel* group, float dx, float dy) {
+    const float x = group->vCurrentPos[0], y = group->vCurrentPos[1];
+    group->SetPosition(x + dx, y + dy);
+    dx = group->vCurrentPos[0] - x;
+    dy = group->vCurrentPos[1] - y;
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+      if (ElementGroupe* m = group->Members.Get(slot)) {
+        m->x += dx;
+        m->y += dy;
+      }
   }
 
   std::mt19937 rng{2};
@@ -105,6 +149,7 @@ class BenchWorld {
   int cells;
   Niveau level;
   Terrain terrain;
+  DefObjet3D model{};
 };
 
 void Counts(benchmark::internal::Benchmark* b) {
@@ -118,11 +163,9 @@ void PerObject(benchmark::State& state) {
 }
 
 // One 50 ms step of the world manager as the frame runs it: perception (three steps
-// out of four), timers and the group schedule, with every group moving a little.
-// Its instructions per object stay flat (about 1,000 at every size under callgrind,
-// following the 37 to 47 neighbours a scan sees; the tree's depth adds a few dozen).
-// Its time per object still grows once the groups outgrow the second-level cache: a
-// scan reads its neighbours' fields, some four cache lines each, all over memory.
+// out of four), timers and the group schedule (each band steps its members on its
+// turn), with every band moving a little. A scan reads its neighbours' fields all over
+// memory: the time per object grows once the bands outgrow the caches.
 void BM_WorldStep(benchmark::State& state) {
   BenchWorld world(static_cast<int>(state.range(0)));
   std::vector<GroupeDravonel*> groups = world.AddGroups(static_cast<int>(state.range(0)));
@@ -130,8 +173,7 @@ void BM_WorldStep(benchmark::State& state) {
   int motionStep = 0;
   for (auto _ : state) {
     Time.MotionStep = ++motionStep;
-    for (GroupeDravonel* group : groups)
-      group->SetPosition(group->vCurrentPos[0] + step(world.rng), group->vCurrentPos[1] + step(world.rng));
+    for (GroupeDravonel* group : groups) BenchWorld::Move(group, step(world.rng), step(world.rng));
     if (motionStep % 4 != 0) monde->UpdateMonde(200);
     bool flags[Monde::NB_PERIODIC_FLAGS];
     const bool any = monde->UpdateTimers(flags);

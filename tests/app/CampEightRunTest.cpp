@@ -36,7 +36,7 @@
 
 namespace {
 
-enum { COMPUTER = 8, HUMAN = 0, FRAME_MS = 200, NB_LATTICE_ROOMS = 136, TEN_MINUTES = 12000, TWENTY_MINUTES = 24000 };
+enum { COMPUTER = 8, HUMAN = 0, FRAME_MS = 400, NB_LATTICE_ROOMS = 136, TEN_MINUTES = 12000, TWENTY_MINUTES = 24000 };
 
 // What a camp holds in the world, counted from the world's groups and the anthill.
 struct S_HOLDINGS {
@@ -78,8 +78,8 @@ class CampEightRunTest : public MissionFixture {
     PushState(STATE_MISSION);
     StepState();  // the mission pushes its first view
     // The first frame of the mission runs part of its time; then single steps up to
-    // the camps' next 400 ms step: from there every other frame of four steps ends on
-    // the step where the camps take their samples.
+    // the camps' next 400 ms step: from there every frame of eight steps ends on the
+    // step where the camps take their samples.
     clock.Advance(FRAME_MS);
     StepState();
     for (int32_t k = 0; k < 8 && Time.MotionStep % 8 != 0; ++k) {
@@ -183,7 +183,7 @@ TEST_F(CampEightRunTest, APlayerBandInsideTheComputersAnthillIsAttackedByItsDefe
   ASSERT_EQ(soldiers->iSituation, COMPUTER + 1);
   bool attacked = false;
   // At most a game minute.
-  for (int32_t f = 0; f < 300 && !attacked; ++f) {
+  for (int32_t f = 0; f < 60000 / FRAME_MS && !attacked; ++f) {
     Frame();
     for (int32_t id = 0; id < NB_WORLD_IDS && !attacked; ++id) {
       const GroupeDravonel* g = GetGroupFromWorldId(id);
@@ -197,9 +197,13 @@ TEST_F(CampEightRunTest, APlayerBandInsideTheComputersAnthillIsAttackedByItsDefe
 
 // What twenty game minutes of the sample showed.
 struct S_RUN {
+  bool started = false;  // the mission started with camp 8 and its samples
   int32_t samples = 0, mismatches = 0, roomsAtStart = 0, mostRooms = 0;
+  int32_t endStep = 0;
   bool harvested = false, gathered = false, attacked = false, laidWorkers = false, laidFighters = false;
   std::map<int32_t, std::vector<int32_t>> shows;  // message -> the game times it showed
+  std::vector<int32_t> minGaps;                   // each message's least gap
+  std::vector<int32_t> diaryAges;                 // the diary's entries' ages, first to last
   // Camp 8's objectives whenever one of them changed: step, then kind, state, target
   // and group count of each.
   std::vector<std::string> objectives;
@@ -237,7 +241,7 @@ std::string Objectives(const C_CAMP_CIVILIZED* camp) {
   return line;
 }
 
-// Runs the started mission for twenty game minutes in frames of 200 ms, watching camp 8's samples, its groups' orders
+// Runs the started mission for twenty game minutes in frames of 400 ms, watching camp 8's samples, its groups' orders
 // and the player's messages.
 S_RUN RunTwentyMinutes(const std::function<void()>& frame) {
   S_RUN run;
@@ -248,25 +252,30 @@ S_RUN RunTwentyMinutes(const std::function<void()>& frame) {
   std::string objectives;
   std::vector<int32_t> lastShown(lpMessages->LastShown.begin(), lpMessages->LastShown.end());
   int32_t lastSampleStep = -1;
+  // The camps' sample runs on every eighth step; it must match what the world holds.
+  const auto checkSample = [&] {
+    const int32_t step = Time.MotionStep;
+    if (step < 8 || step / 8 == lastSampleStep / 8) return;
+    lastSampleStep = step;
+    const S_HOLDINGS now = Holdings(COMPUTER);
+    const cStatistiques& stats = *camp->lpStatistiques;
+    ++run.samples;
+    if (stats.GetValue(E_STATS_GROWTH, 1) != now.workerGroups || stats.GetValue(E_STATS_GROWTH, 2) != now.fighters ||
+        stats.GetValue(E_STATS_GROWTH, 4) != now.rooms) {
+      if (run.mismatches++ < 5)
+        ADD_FAILURE() << "step " << step << ": sampled " << stats.GetValue(E_STATS_GROWTH, 1) << "/"
+                      << stats.GetValue(E_STATS_GROWTH, 2) << "/" << stats.GetValue(E_STATS_GROWTH, 4) << ", world "
+                      << now.workerGroups << "/" << now.fighters << "/" << now.rooms;
+    }
+    run.mostRooms = std::max(run.mostRooms, now.rooms);
+  };
+  // The start ends on a step of the sample.
+  checkSample();
   // Twenty game minutes are 24000 fixed steps, however the frames spread them.
   for (int32_t f = 0; Time.MotionStep < TWENTY_MINUTES && f < 4 * TWENTY_MINUTES; ++f) {
     frame();
-    // The camps' sample runs on every eighth step; it must match what the world holds.
     const int32_t step = Time.MotionStep;
-    if (step >= 8 && step / 8 != lastSampleStep / 8) {
-      lastSampleStep = step;
-      const S_HOLDINGS now = Holdings(COMPUTER);
-      const cStatistiques& stats = *camp->lpStatistiques;
-      ++run.samples;
-      if (stats.GetValue(E_STATS_GROWTH, 1) != now.workerGroups || stats.GetValue(E_STATS_GROWTH, 2) != now.fighters ||
-          stats.GetValue(E_STATS_GROWTH, 4) != now.rooms) {
-        if (run.mismatches++ < 5)
-          ADD_FAILURE() << "step " << step << ": sampled " << stats.GetValue(E_STATS_GROWTH, 1) << "/"
-                        << stats.GetValue(E_STATS_GROWTH, 2) << "/" << stats.GetValue(E_STATS_GROWTH, 4) << ", world "
-                        << now.workerGroups << "/" << now.fighters << "/" << now.rooms;
-      }
-      run.mostRooms = std::max(run.mostRooms, now.rooms);
-    }
+    checkSample();
     for (int32_t i = 0; i < cMessages::NB_MESSAGES; ++i)
       if (lpMessages->LastShown[i] != lastShown[i]) {
         lastShown[i] = lpMessages->LastShown[i];
@@ -305,42 +314,79 @@ S_RUN RunTwentyMinutes(const std::function<void()>& frame) {
     note("attacks", run.attacked);
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  run.endStep = Time.MotionStep;
+  run.minGaps.assign(lpMessages->MinGaps.begin(), lpMessages->MinGaps.end());
+  for (const cMessages::S_DIARY_ENTRY& entry : lpMessages->Diary()) run.diaryAges.push_back(entry.age);
   return run;
 }
+
+// The twenty game minutes of a mission made afresh, in a new window. The tests below
+// read one such run of the suite; the checks on its course only read what it saw.
+class CampEightTwentyMinutesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { sample = new S_RUN(RunTheSample()); }
+  static void TearDownTestSuite() {
+    delete sample;
+    sample = nullptr;
+  }
+
+  static S_RUN RunTheSample() {
+    struct Mission : CampEightRunTest {
+      void TestBody() override {}
+      using CampEightRunTest::Frame;
+      using CampEightRunTest::SetUp;
+      using CampEightRunTest::Start;
+      using CampEightRunTest::TearDown;
+    } mission;
+    S_RUN run;
+    mission.SetUp();
+    if (!mission.HasFatalFailure()) {
+      mission.Start();
+      const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(COMPUTER) : nullptr;
+      if (camp && camp->lpStatistiques) {
+        run = RunTwentyMinutes([&mission] { mission.Frame(); });
+        run.started = true;
+      }
+    }
+    mission.TearDown();
+    return run;
+  }
+
+  static const S_RUN* sample;
+};
+
+const S_RUN* CampEightTwentyMinutesTest::sample = nullptr;
 
 // Every sample of camp 8 matches its anthill, and the player's messages keep their
 // gaps: none shows again within its gap, and none over and over (the eggs floor of a
 // queen whose eggs nobody carries is full on every step).
-TEST_F(CampEightRunTest, TwentyMinutesKeepEverySampleTrueAndEveryMessageOutsideItsGap) {
-  Start();
-  ASSERT_NE(lpTheCamps->GetCivilizedCamp(COMPUTER), nullptr);
-  ASSERT_NE(lpTheCamps->GetCivilizedCamp(COMPUTER)->lpStatistiques, nullptr);
-  const S_RUN run = RunTwentyMinutes([this] { Frame(); });
+TEST_F(CampEightTwentyMinutesTest, EverySampleStaysTrueAndEveryMessageOutsideItsGap) {
+  ASSERT_TRUE(sample->started) << "camp 8 and its samples";
+  const S_RUN& run = *sample;
   std::printf("twenty game minutes in %.1f s\n", run.seconds);
-  ASSERT_EQ(Time.MotionStep, TWENTY_MINUTES);
+  ASSERT_EQ(run.endStep, TWENTY_MINUTES);
   EXPECT_EQ(run.samples, TWENTY_MINUTES / 8);
   EXPECT_EQ(run.mismatches, 0);
   EXPECT_FALSE(run.shows.empty()) << "the player hears of his colony";
   for (const auto& [message, times] : run.shows)
     for (size_t k = 1; k < times.size(); ++k) {
       const int32_t passed = times[k] - times[k - 1];
-      if (lpMessages->MinGaps[message] != cMessages::NO_GAP) {
-        EXPECT_GE(passed, lpMessages->MinGaps[message]) << "message " << message;
+      if (run.minGaps.at(static_cast<size_t>(message)) != cMessages::NO_GAP) {
+        EXPECT_GE(passed, run.minGaps.at(static_cast<size_t>(message))) << "message " << message;
       }
       EXPECT_GE(passed, 10000) << "message " << message << " over and over";
     }
   // What the diary keeps is what showed, oldest first.
-  const std::vector<cMessages::S_DIARY_ENTRY>& diary = lpMessages->Diary();
-  ASSERT_FALSE(diary.empty());
-  for (size_t k = 1; k < diary.size(); ++k) EXPECT_GE(diary[k - 1].age, diary[k].age);
+  ASSERT_FALSE(run.diaryAges.empty());
+  for (size_t k = 1; k < run.diaryAges.size(); ++k) EXPECT_GE(run.diaryAges[k - 1], run.diaryAges[k]);
 }
 
 // The computer camp's whole course in the sample: it completes the rooms it orders, its
 // queen lays workers and soldiers, its workers harvest, and its soldiers gather and
 // attack the player's groups. The mission made afresh runs the same course again.
-TEST_F(CampEightRunTest, TheComputerCampBuildsLaysGathersAndAttacksWithinTwentyMinutesTheSameWayTwice) {
-  Start();
-  const S_RUN run = RunTwentyMinutes([this] { Frame(); });
+TEST_F(CampEightTwentyMinutesTest, TheComputerCampBuildsLaysGathersAndAttacksTheSameWayTwice) {
+  ASSERT_TRUE(sample->started) << "camp 8 and its samples";
+  const S_RUN& run = *sample;
   EXPECT_EQ(run.mismatches, 0);
   EXPECT_GT(run.mostRooms, run.roomsAtStart) << "builds";
   EXPECT_TRUE(run.laidWorkers) << "lays workers";
@@ -355,13 +401,8 @@ TEST_F(CampEightRunTest, TheComputerCampBuildsLaysGathersAndAttacksWithinTwentyM
   }
   ASSERT_FALSE(run.objectives.empty());
 
-  // The mission made afresh, in a new window.
-  TearDown();
-  wnd.DestroyWindow();
-  SetUp();
-  ASSERT_FALSE(HasFatalFailure());
-  Start();
-  const S_RUN again = RunTwentyMinutes([this] { Frame(); });
+  const S_RUN again = RunTheSample();
+  ASSERT_TRUE(again.started);
   EXPECT_EQ(again.objectives, run.objectives);
   EXPECT_EQ(again.mostRooms, run.mostRooms);
 }
