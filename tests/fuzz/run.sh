@@ -19,11 +19,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="$root/build/fuzz"
 
-# Readers being mended elsewhere (overflows from bad levels and units files): a fault
-# whose report passes through one of these files within its first frames in the
-# game's sources is reported as known, and does not fail the --ci run.
-known_fault_files='^(surface/(Terrain|Niveau|MapModif)[A-Za-z]*|mission/LoadMission[A-Za-z]*|world/GroupCreation|anthill/PreferencesOfLaying[A-Za-z]*)\.(cpp|h):'
-
 usage() {
   echo "usage: tests/fuzz/run.sh SECONDS [NAME...] | tests/fuzz/run.sh --ci [NAME...]" >&2
   exit 2
@@ -88,13 +83,6 @@ gather_seeds() {
   fi
 }
 
-# The first places in the game's sources that the log's report names.
-fault_places() {
-  sed -n '/ERROR\|runtime error\|ALARM\|Live Heap\|deadly signal/,$p' "$1" |
-    grep -Eo '(platform|core|render|world|insects|anthill|surface|ai|ui|mission|save|frontend|sound|net|app)/[A-Za-z0-9_]+\.(cpp|h):[0-9]+' |
-    head -n 6
-}
-
 # What every run shares: a fault is an input over 30 s, an allocation over 512 MB or
 # a process over 2 GB, besides crashes, leaks and sanitizer reports. What the game
 # prints (boxes, log lines) is left out of the log; a report is not.
@@ -130,10 +118,6 @@ run_target() {
     else
       echo "fuzz: $name: $done_runs runs, $speed exec/s, nothing found ($((SECONDS - start)) s)"
     fi
-    echo 0 >"$build/$name.status"
-  elif [ "$mode" = "--ci" ] && place="$(fault_places "$log" | grep -E "$known_fault_files" | head -1)" &&
-    [ -n "$place" ]; then
-    echo "fuzz: $name found a known fault at $place; the input is in $build/artifacts/, the log is $log"
     echo 0 >"$build/$name.status"
   else
     {
