@@ -15,6 +15,8 @@ phase_done() {
 }
 report() {
   local status=$?
+  # The listing below must not change the status: head closes its pipe early.
+  set +e +o pipefail
   if ((${#phases[@]})); then
     echo "test.sh: time of each phase"
     printf '  %s\n' "${phases[@]}"

@@ -514,5 +514,6 @@ int cLoadMission::GetRaceOfUnitsFile(const char* path) {
   DefObjet3D* model;
   int32_t classIndex;
   if (!FindSectionModel(name, &model, &classIndex)) return -1;
-  return model->iRace;
+  // A file led by a wild animal or a pet names no colony race: its camp gets no site.
+  return model->iRace >= 0 && model->iRace < NB_RACES ? model->iRace : -1;
 }
