@@ -18,6 +18,7 @@
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
+#include "tests/support/ProgramModules.h"
 #include "tests/support/TestSupport.h"
 
 class MissionFixture : public ::testing::Test {
@@ -27,23 +28,7 @@ class MissionFixture : public ::testing::Test {
     // run place the same units at the same points.
     setenv("SARVEK_SEED", "1", 1);
     CopyBuiltData(folder.Path());
-    ClearMessageQueue();
-    ResetStateMachine();
-    InitStateTable();
-    lpWndSarvek = &wnd;
-    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, "c", "t", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr));
-    // The cursor draws on the screen, which the program start set up.
-    InitPackScreen(wnd.m_hWnd);
-    lpScreen->InitModeEcran();
-    InitPackSprite();
-    // The cameras, the terrain and the river stand in the scene that the program start
-    // made.
-    InstallServices();
-    InitPackCacheDMF();
-    InitPackCacheTexture();
-    InitPackS3DEngine();
-    // The program's level catalogue names the level the mission plays.
-    InitPackNiveaux();
+    ASSERT_TRUE(StartProgramModules(wnd));
   }
   void TearDown() override {
     PopAllStates();

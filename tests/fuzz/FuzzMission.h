@@ -24,6 +24,7 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "tests/support/ProgramModules.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
 
@@ -39,20 +40,8 @@ inline void StartSampleMission(const char* name) {
   std::error_code ec;
   std::filesystem::copy(SARVEK_FUZZ_DATA_DIR, ".", std::filesystem::copy_options::recursive, ec);
   if (ec) std::abort();
-  ClearMessageQueue();
-  ResetStateMachine();
-  InitStateTable();
   static CWndSarvek wnd;
-  lpWndSarvek = &wnd;
-  if (!wnd.CreateEx(WS_EX_TOPMOST, "c", "t", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr)) std::abort();
-  InitPackScreen(wnd.m_hWnd);
-  lpScreen->InitModeEcran();
-  InitPackSprite();
-  InstallServices();
-  InitPackCacheDMF();
-  InitPackCacheTexture();
-  InitPackS3DEngine();
-  InitPackNiveaux();
+  if (!StartProgramModules(wnd)) std::abort();
   PushState(STATE_MISSION);
   if (!monde) std::abort();
 }
