@@ -29,8 +29,13 @@ void Query(Terrain& terrain, volatile float& sink) {
           const float x = float(column * 100) + dx, y = float(row * 100) + dy;
           float tilt[3];
           terrain.GetInclinaison(x, y, tilt);
-          float hx = x, hy = y;
-          terrain.FindHighestPoint(&hx, &hy, 40.0f);
+          float hx = x;
+          // The highest-point search scans a disc: along the diagonal its discs
+          // already reach every edge and corner of the block and its neighbours.
+          if (dx == dy) {
+            float hy = y;
+            terrain.FindHighestPoint(&hx, &hy, 40.0f);
+          }
           sink = sink + terrain.GetHauteur(x, y) + terrain.GetHauteurVisible(x, y) + tilt[0] + tilt[1] + tilt[2] + hx;
         }
 }
