@@ -8,7 +8,7 @@
 #include "anthill/RoomOfGourds.h"
 #include "anthill/RoomOfQueen.h"
 #include "anthill/TheAnthills.h"
-#include "core/StubCalls.h"
+#include "frontend/MenuPreferences.h"
 #include "insects/Beetle.h"
 #include "insects/Unit3D.h"
 #include "net/Reseau.h"
@@ -106,10 +106,7 @@ int32_t cCameraWorld::GetLocalPlayer() { return ::IsNetworkGame() ? lpReseau->iL
 
 int32_t cCameraWorld::GetPlayerCount() { return lpReseau ? lpReseau->iNbPlayers : 1; }
 
-int32_t cCameraWorld::GetLightMapPreference() {
-  NoteStubCall("LIGHTMAP");
-  return 0;
-}
+int32_t cCameraWorld::GetLightMapPreference() { return LIGHTMAP; }
 
 bool cCameraWorld::IsTracking() { return InterfaceJeu && InterfaceJeu->CameraTrackMode.IsTracking(); }
 

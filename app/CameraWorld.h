@@ -15,7 +15,7 @@ class cCameraWorld : public ICameraWorld {
   int32_t GetGameSpeed() override;
   int32_t GetLocalPlayer() override;
   int32_t GetPlayerCount() override;
-  // Least body: the front end's preferences are not read yet, LIGHTMAP is 0.
+  // The menu preference LIGHTMAP as the program start read it.
   int32_t GetLightMapPreference() override;
   bool IsTracking() override;
   bool GetTrackedPosition(float position[3]) override;

@@ -23,7 +23,6 @@
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/Skirmish.h"
 #include "insects/Crossing.h"
@@ -57,6 +56,7 @@
 #include "surface/Terrain.h"
 #include "surface/ZRBlinkingMode.h"
 #include "surface/ZRList.h"
+#include "ui/FlyingIconsFilter.h"
 #include "ui/GroundSelect.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
@@ -125,13 +125,12 @@ void PrintWorldChecksum() {
   WriteLog(line);
 }
 
-// The modules of the mission that are not built yet (least bodies).
-void InitPackFlyingIconsFilter() { NoteStubCall("InitPackFlyingIconsFilter"); }
-void ClosePackFlyingIconsFilter() { NoteStubCall("ClosePackFlyingIconsFilter"); }
-void InitPackFlyingIcon2Foreground() { NoteStubCall("InitPackFlyingIcon2Foreground"); }
-void ClosePackFlyingIcon2Foreground() { NoteStubCall("ClosePackFlyingIcon2Foreground"); }
-void InitPackDebugLookAtList() { NoteStubCall("InitPackDebugLookAtList"); }
-void ClosePackDebugLookAtList() { NoteStubCall("ClosePackDebugLookAtList"); }
+// Two steps of the mission's start and close whose modules hold no state that the
+// game reads or draws; they keep their places in the order.
+void InitPackFlyingIcon2Foreground() {}
+void ClosePackFlyingIcon2Foreground() {}
+void InitPackDebugLookAtList() {}
+void ClosePackDebugLookAtList() {}
 
 namespace {
 

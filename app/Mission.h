@@ -14,9 +14,7 @@ void MakeSkirmishAlliances();
 // With SARVEK_WORLD_CHECKSUM=1 and a world, prints a CRC-32 of its groups and members.
 void PrintWorldChecksum();
 
-// The mission modules that are not built yet (least bodies).
-void InitPackFlyingIconsFilter();
-void ClosePackFlyingIconsFilter();
+// Steps of the start and close order that hold no state of their own.
 void InitPackFlyingIcon2Foreground();
 void ClosePackFlyingIcon2Foreground();
 void InitPackDebugLookAtList();

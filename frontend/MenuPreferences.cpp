@@ -8,10 +8,12 @@ int StartPage = -1, MainPage = -1, WinterPage = -1, BriefingPage = -1, VictoryPa
     PassifGuestMultiMenuPage = -1, InternetGuestPage = -1, InternetMasterPage = -1, DisconnectedPage = -1,
     ResynchroPage = -1, ConfirmQuitPage = -1;
 int LOWDETAILGROUND = 0;
+int LIGHTMAP = 0;
 char szPlayerName[64] = {};
 
 void LoadMenuPreferences() {
   cIniFile preferences("MenuPreferences.ini", nullptr, 64);
+  LIGHTMAP = preferences.GetInt("Parameters", "LIGHTMAP", 0);
   LOWDETAILGROUND = preferences.GetInt("Parameters", "LOWDETAILGROUND", 0);
   preferences.GetString("Parameters", "PLAYERNAME", "", szPlayerName);
   cIniFile menus("MENUS.INI", nullptr, 1024);

@@ -11,6 +11,8 @@ extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMu
 // MenuPreferences.ini [Parameters] LOWDETAILGROUND: 1 shows each ground family by its
 // first kind.
 extern int LOWDETAILGROUND;
+// MenuPreferences.ini [Parameters] LIGHTMAP: 1 turns on the anthill view's light map.
+extern int LIGHTMAP;
 // MenuPreferences.ini [Parameters] PLAYERNAME: the player, whose save folder is
 // ".\SAVEGAME\" + name; empty (no player) saves nothing.
 extern char szPlayerName[64];

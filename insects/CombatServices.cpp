@@ -11,6 +11,7 @@
 #include "sound/SoundKernel.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "ui/Messages.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
@@ -74,7 +75,9 @@ int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t) {
   return 0;
 }
 void SendBloodLustMessage(GroupeDravonel*) { NoteStubCall("GroupeDravonel::SendBloodLustMessage"); }
-void ShowBloodLustMessage(GroupeDravonel*) { NoteStubCall("C_MessageWindow::Show", 53); }
+void ShowBloodLustMessage(GroupeDravonel*) {
+  if (lpMessages) lpMessages->ShowMessage(53, 51, 100, true);
+}
 void ShowBloodLustStep(GroupeDravonel* group, int32_t step) {
   // A group in an army with an icon shows it on the army's icon.
   ArmeeDravonel* army = group->GetArmy();

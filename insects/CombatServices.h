@@ -43,7 +43,8 @@ int32_t CountEnemiesInAnthill(int32_t camp);
 // Least bodies of the group gauges' neighbours, until their owners are built: a
 // network game's food budget (off: the group counts as fed); the anthill's food and
 // honeydew stocks (what was not found: nothing is missing); the blood-lust message
-// over the network and to the player.
+// over the network. The player's own group going into blood lust shows message 53
+// with its sound, kept in the diary.
 // The gnats and beetles eat in their breeding room: they go home, and count as fed.
 bool EatOwnWay(GroupeDravonel* group);
 bool FeedFromFoodBudget(GroupeDravonel* group);

@@ -1,6 +1,5 @@
 #include "render/ScreenPresent.h"
 
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "render/Screen.h"
 
@@ -9,4 +8,4 @@ void Screen_SwapScreen() {
   if (lpScreen && (lpScreen->dwEtat & SCREEN_MODE_SET)) lpScreen->SwapScreen();
 }
 
-void Screen_AfficheOverlay() { NoteStubCall("Screen::AfficheOverlay"); }
+void Screen_AfficheOverlay() {}

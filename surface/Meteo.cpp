@@ -86,6 +86,30 @@ void cRain::PlaceDrop(int i, const V3E_VECTOR* point) {
   if (DropObjects[i]) DropObjects[i]->SetPosition(p.x, p.y, p.z);
 }
 
+void cRain::AddSplash(bool onWater, const V3E_VECTOR& drop) {
+  cLookAtList* list = onWater ? cRainListSplashOnWater : cRainListSplashOnGround;
+  if (!list) return;
+  cLookAt* splash = nullptr;
+  if (list->lpHead) {
+    splash = new (std::nothrow) cLookAt(*list->lpHead->effect);
+  } else {
+    if (bSplashUnreadable) return;
+    try {
+      splash = new (std::nothrow) cLookAt(szSplashModel);
+    } catch (const char* text) {
+      // Reported once: the rain goes on without its splashes.
+      WriteLog((std::string("cRain::UpdateRain : ") + szSplashModel + " : " + text + "\n").c_str());
+      bSplashUnreadable = 1;
+      return;
+    }
+  }
+  if (!splash) throw ThrowText("cRain::UpdateRain : cLookAt allocation failed");
+  splash->SetFrameRate(SPLASH_FR);
+  list->AjouteElement(splash, drop.x, drop.y);
+  // On the water the splash stands where the drop met it, above the ground.
+  if (onWater) splash->SetPosition(drop.x, drop.y, drop.z);
+}
+
 void cRain::UpdateRain(int32_t ms, int32_t /*elapsed*/, int32_t /*duration*/) {
   const float frameRate = fSmoothedFrameRate > 0.0f ? fSmoothedFrameRate : 15.0f;
   const float fall = (lpMeteo3D && lpMeteo3D->IsStorming() ? 200.0f : 100.0f) / frameRate;
@@ -98,7 +122,7 @@ void cRain::UpdateRain(int32_t ms, int32_t /*elapsed*/, int32_t /*duration*/) {
       if (DropObjects[i]) DropObjects[i]->SetPosition(d.x, d.y, d.z);
       continue;
     }
-    AddRainSplash(water >= 0.0f ? cRainListSplashOnWater : cRainListSplashOnGround, d.x, d.y, d.z);
+    AddSplash(water >= 0.0f, d);
     PlaceDrop(i, nullptr);
   }
   (void)ms;  // the drops' models have no animation of their own
@@ -258,10 +282,6 @@ void ClosePackSonVodizoz_SENDER() {
 
 void PlaySoundFile(const char* path, int volume) {
   NoteStubCall((std::string("PlaySoundFile ") + path).c_str(), volume);
-}
-
-void AddRainSplash(cLookAtList* list, float, float, float) {
-  NoteStubCall(list == cRainListSplashOnWater ? "cRain splash on water" : "cRain splash on ground");
 }
 
 // ---------------------------------------------------------------------------------

@@ -41,12 +41,18 @@ class cRain {
   // start again from above.
   void UpdateRain(int32_t ms, int32_t elapsed, int32_t duration);
   void DeleteDrops();
+  // A splash where the drop fell: on the water (at the drop) or on the ground, a copy
+  // of the list's newest splash, or the splash model for the first one.
+  void AddSplash(bool onWater, const V3E_VECTOR& drop);
 
   int32_t iNbDrops = 0;  // 0 or 32
   V3E_VECTOR Drops[NB_DROPS] = {};
   // The drops' models, while the engine has a scene to show them in.
   ObjetSarvek3D* DropObjects[NB_DROPS] = {};
   const char* szModel = ".\\O3D\\GOUTTE.O3D";
+  const char* szSplashModel = ".\\O3D\\Pluimp.o3d";
+  // The splash model could not be read: it is not tried again.
+  uint8_t bSplashUnreadable = 0;
 };
 
 class cMeteo3D {
@@ -109,9 +115,6 @@ void InitPackSonVodizoz_SENDER();
 void ClosePackSonVodizoz_SENDER();
 // Plays a sound file once (least body until the sound files are built).
 void PlaySoundFile(const char* path, int volume);
-// Adds a splash effect at the point to the list (least body until the camera-facing
-// effects are built).
-void AddRainSplash(cLookAtList* list, float x, float y, float z);
 
 // The wind's change period that the plants sway by: the wind's period while the
 // surface view shows it, else 0 (no sway).

@@ -13,6 +13,7 @@
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/ControlManager.h"
+#include "ui/FlyingIconsFilter.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/IhmControles.h"
@@ -394,9 +395,10 @@ void ControleConteneur::Draw(int32_t ox, int32_t oy) {
   if (bMasked && iType != CONTROLE_ZONE_ICONES) return;
   DrawFrame(0, ox, oy);
   const int32_t cx = ox + iX, cy = oy + iY;
-  // The flying icons' filter is not built yet: it lets every icon through.
+  const bool icons = FlyingIconsShown();
   for (int32_t slot = LastSlot(); slot != -1; slot = PrevSlot(slot))
-    if (Controle* child = GetChild(slot)) child->Draw(cx, cy);
+    if (Controle* child = GetChild(slot))
+      if (icons || child->iType != CONTROLE_ICONE_VOLANTE) child->Draw(cx, cy);
 }
 
 void ControleConteneur::Activate() {

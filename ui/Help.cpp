@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "core/StubCalls.h"
-
 cHelp* lpHelp = nullptr;
 
-// No picture is ever frozen (nothing sets the byte), so there is nothing to draw yet.
-void cHelp::DrawFrozenPicture() { NoteStubCall("cHelp::DrawFrozenPicture"); }
+// Nothing in the game sets the freeze byte (a tutorial pause holds the world through
+// the pause byte and keeps drawing it), so no frozen picture is ever taken and there
+// is nothing to copy.
+void cHelp::DrawFrozenPicture() {}
 
 void InitPackHelp() {
   delete lpHelp;

@@ -90,6 +90,9 @@ class IconeVolante : public Controle {
   uint8_t bArmyMember = 0;
   uint8_t bDragMark = 0;
   int32_t iDropMark = 0;
+  // Set by its group while one of the group's members is in a tunnel (and on the
+  // icon of the army the group is in).
+  uint8_t bTunnelMark = 0;
   C_ICONIZED_OBJECT* lpObject;
   int32_t bHighlighted = 0;
   int32_t iHiddenSlot = -1;

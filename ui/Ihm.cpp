@@ -41,6 +41,7 @@
 #include "ui/UnitPick.h"
 #include "ui/WholeMap.h"
 #include "world/GroupeDravonel.h"
+#include "world/IconizedObject.h"
 #include "world/TheCamps.h"
 
 Ihm* ihm = nullptr;
@@ -407,10 +408,22 @@ void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
   NoteStubCall("C_LIST_OF_SHOWING_ARROWS::Update over");
 }
 
+// The minimap shows the portrait of what the hovered control stands for: a group's
+// insect type for a group's flying icon, else the insect type of the control's
+// resource.
+void Ihm::RequestHoveredPortrait() {
+  if (!lpHovered || !InterfaceJeu) return;
+  const auto* icon = dynamic_cast<const IconeVolante*>(lpHovered);
+  const GroupeDravonel* group = icon && icon->lpObject ? icon->lpObject->lpGroup : nullptr;
+  if (group)
+    InterfaceJeu->MiniMap.Portrait.RequestPicture(group->iClassIndex);
+  else if (lpHovered->lpRessource)
+    InterfaceJeu->MiniMap.Portrait.RequestPicture(lpHovered->lpRessource->iTypeInsecte);
+}
+
 void Ihm::DrawTooltip(int32_t x, int32_t y, const char* text) {
   if (!text) return;
-  if (lpHovered && lpHovered->lpRessource)
-    NoteStubCall("CBMPInfo::RequestPicture", lpHovered->lpRessource->iTypeInsecte);
+  RequestHoveredPortrait();
   cFont* font = lpPolices[0];
   int32_t width = 8;
   for (const char* c = text; *c; ++c) width += (font ? font->LargeurCaractere(static_cast<BYTE>(*c)) : 0) + 2;

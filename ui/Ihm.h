@@ -80,7 +80,10 @@ class Ihm : public ControleConteneur {
   void Update();
   void Draw(int32_t ox, int32_t oy) override;
   void Draw(int32_t ox, int32_t oy, int32_t frameTime);
+  // Asks the minimap for the portrait of what the hovered control stands for, then
+  // draws the tooltip's box and text.
   void DrawTooltip(int32_t x, int32_t y, const char* text);
+  void RequestHoveredPortrait();
 
   // Drops every reference to the control: selection, hovered, pressed, right-pressed.
   void ForgetControl(Controle* control);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/IniVariables.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteVolant.h"
@@ -13,6 +12,7 @@
 #include "net/Reseau.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "ui/IconeVolante.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupOfFlying.h"
 #include "world/GroupOfWorkers.h"
@@ -56,9 +56,13 @@ float ArmySlowest(const ArmeeDravonel* army, bool flying) {
   return flying ? army->VitesseDuGroupeLePlusLentVol : army->VitesseDuGroupeLePlusLentSol;
 }
 
-// Least body until the tunnel marks of the icons are built.
+// The group's flying icon, and its army's when it is in one, carry the tunnel mark
+// while a member is in a tunnel.
 void MarkIconsInTunnel(GroupeDravonel* group, bool inTunnel) {
-  NoteStubCall(inTunnel ? "MarkIconsInTunnel on" : "MarkIconsInTunnel off", group->Id);
+  const uint8_t mark = inTunnel ? 1 : 0;
+  if (group->lpIcon) group->lpIcon->bTunnelMark = mark;
+  if (ArmeeDravonel* army = group->GetArmy())
+    if (army->lpIcon) army->lpIcon->bTunnelMark = mark;
 }
 
 // The flight part moves an airborne member: slot 0 for the insects' own movement,

@@ -12,7 +12,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "frontend/Menus.h"
 #include "insects/Projectile.h"
@@ -44,13 +43,14 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Every peek at the message queue first asks the backend for host events: one
-// drain of the mouse moves is one such request while the queue is empty.
+// drain of the mouse moves is one such request while the queue is empty. The fakes
+// write into the frame's trace, so that their moments show among the real updates.
 class DrainCountingBackend : public HeadlessBackend {
  public:
-  void PumpEvents() override { NoteStubCall("drain"); }
+  void PumpEvents() override { NoteTrace("drain"); }
 };
 
-void MenuEnter() { NoteStubCall("menu entered"); }
+void MenuEnter() { NoteTrace("menu entered"); }
 void Nothing() {}
 
 // A root networked object that finds a late message at one chosen step.
@@ -108,12 +108,10 @@ class MainJeuTest : public ::testing::Test {
     iNextPage = -1;
     bStraightToMission = 0;
     TheResynchro = Resynchro();
-    lpStubCallLog = &log;
     lpTraceLog = &log;
   }
 
   void TearDown() override {
-    lpStubCallLog = nullptr;
     lpTraceLog = nullptr;
     delete lpGlobals, lpGlobals = nullptr;
     delete InterfaceJeu, InterfaceJeu = nullptr;
@@ -152,8 +150,7 @@ class MainJeuTest : public ::testing::Test {
     Time = cChronos();
   }
 
-  // One frame `ms` after the previous one; returns what it called: the least bodies'
-  // calls and the traces of the real updates, in one sequence.
+  // One frame `ms` after the previous one; returns the traces of its real updates.
   Log Frame(DWORD ms) {
     clock.Advance(ms);
     log.clear();
@@ -183,88 +180,26 @@ class MainJeuTest : public ::testing::Test {
   Log log;
 };
 
-TEST_F(MainJeuTest, FirstFrameCallsEveryUpdateInOrder) {
-  const Log expected = {
-      "drain",
-      "drain",
-      "UpdateSeasons 100",
-      "drain",
-      "UpdateAllResources 100",
-      "drain",
-      "C_ZR_BLINKING_MODE_Update",
-      "drain",
-      "UpdateLookAtList cAcidFireList 100",
-      "UpdateLookAtList cRainListSplashOnGround 100",
-      "UpdateLookAtList cRainListSplashOnWater 100",
-      "UpdateLookAtList lpResourceSmoke 100",
-      "drain",
-      "drain",
-      "LumiereManager::Update 100",
-      "drain",
-      "drain",
-      "drain",
-      "C_ARMY_MANAGER__UpdateAll 100",
-      "drain",
-      "UpdateCivilizedCamps 100",
-      "drain",
-      "UpdateInterfaceJeu 100",
-      "drain",
-      "drain",
-      "UpdateIHM 100",
-      "drain",
-      "drain",
-      "drain",
-      // step 1
-      "Riviere::AnimateTexture 50",
-      "UpdateMeteo 50",
-      "UpdateRiviere",
-      "Monde::UpdateMonde 200",
-      "ArmeeManager::Update",
-      "Monde::UpdateTimers",
-      "S3DEngine::UpdateFallingObjects",
-      "cVodizoZcenarioList::Update 50",
-      "C_The_ZoneEffets::Update 50",
-      "Monde::UpdateGroups",
-      "S3DEngine::UpdateCorpses",
-      "Monde::DeleteScheduledObjects",
-      // step 2, the frame's last
-      "Riviere::AnimateTexture 50",
-      "UpdateMeteo 50",
-      "UpdateRiviere",
-      "Monde::UpdateMonde 200",
-      "ArmeeManager::Update",
-      "Monde::UpdateTimers",
-      "S3DEngine::UpdateFallingObjects",
-      "cVodizoZcenarioList::Update 50",
-      "C_The_ZoneEffets::Update 50",
-      "Monde::UpdateGroups last",
-      "S3DEngine::UpdateCorpses",
-      "Monde::DeleteScheduledObjects",
-      "drain",
-      "UpdateGroundSelect 100",
-      "drain",
-      "UpdateS3DEngine 100",
-      "AnimateWingMeshes",
-      "drain",
-      "drain",
-      "cInterfaceJeu::RunPendingActions",
-      "drain",
-      "UpdateImpacts 100",
-      "drain",
-      "cChat::Update 100",
-      "UpdateSoundKernel 100",
-      "UpdateSoundManage 100",
-      "drain",
-      "Screen::SwapScreen",
-      "RenderS3DEngine",
-      "Screen::AfficheOverlay",
-      "drain",
-      "drain",
-  };
-  EXPECT_TRUE(CallsInOrder(Frame(0), expected));
+// The first frame of a mission counts 100 ms whatever the loading took: the frame's
+// updates see the world as the previous frame left it, two 50 ms steps move it, the
+// last of them closes the groups' turn, and only then is the picture shown.
+TEST_F(MainJeuTest, FirstFrameUpdatesThenStepsThenPresents) {
+  Log l = Frame(0);
   EXPECT_EQ(iFrameCounter, 1);
   EXPECT_EQ(lpGlobals->iElapsed, 100);
   EXPECT_EQ(lpGlobals->iRealElapsed, 100);
+  EXPECT_EQ(Time.MotionStep, 2);
+  EXPECT_EQ(Time.MotionTime, 100);
+  EXPECT_EQ(dwStepAccumulator, 0u);
+  EXPECT_EQ(nbManage, 2);
+  EXPECT_TRUE(CallsInOrder(l, {"UpdateSeasons 100", "UpdateAllResources 100", "UpdateLookAtList cAcidFireList 100",
+                               "UpdateCivilizedCamps 100", "UpdateInterfaceJeu 100", "UpdateIHM 100",
+                               "Monde::UpdateGroups", "Monde::UpdateGroups last", "UpdateS3DEngine 100",
+                               "UpdateImpacts 100", "Screen::SwapScreen", "RenderS3DEngine", "cMapModifs::Draw"}));
+  // Every effect list advances by the frame's time, once.
+  for (const char* list : {"cAcidFireList", "cRainListSplashOnGround", "cRainListSplashOnWater", "lpResourceSmoke"})
+    EXPECT_EQ(Count(l, std::string("UpdateLookAtList ") + list + " 100"), 1) << list;
+  EXPECT_EQ(Count(l, "Screen::SwapScreen"), 1);
 }
 
 // Frames in sequence: the accumulator carries what a frame did not simulate.
@@ -294,10 +229,8 @@ TEST_F(MainJeuTest, FixedStepsPerFrameAndGameSpeed) {
     EXPECT_EQ(lpGlobals->iRealElapsed, raw);
     EXPECT_TRUE(Has(l, "UpdateInterfaceJeu " + std::to_string(r.scaled)));
     EXPECT_TRUE(Has(l, "UpdateS3DEngine " + std::to_string(r.scaled)));
-    // The interface and the sound follow the real time.
+    // The interface follows the real time.
     EXPECT_TRUE(Has(l, "UpdateIHM " + std::to_string(raw)));
-    EXPECT_TRUE(Has(l, "UpdateSoundKernel " + std::to_string(raw)));
-    EXPECT_TRUE(Has(l, "UpdateSoundManage " + std::to_string(raw)));
     EXPECT_EQ(Time.MotionStep, totalSteps);
     EXPECT_EQ(Time.MotionTime, 50 * totalSteps);
     EXPECT_EQ(nbManage, totalSteps);
@@ -352,14 +285,13 @@ TEST_F(MainJeuTest, HelpModeUpdatesScriptAndInterfaceOnly) {
   InterfaceJeu->iGameSpeed = 2;
   int step = Time.MotionStep;
   uint32_t left = dwStepAccumulator;
-  const Log expected = {
-      "cVodizoZcenarioList::Update 160", "UpdateIHM 160", "drain", "Screen::SwapScreen", "RenderS3DEngine",
-      "Screen::AfficheOverlay"};
+  const Log expected = {"cVodizoZcenarioList::Update 160", "UpdateIHM 160", "drain", "Screen::SwapScreen",
+                        "RenderS3DEngine"};
   Log l = Frame(80);
   EXPECT_TRUE(CallsInOrder(l, expected));
   // Nothing else of the frame runs: no variable-rate update, no step.
   for (const char* other : {"UpdateSeasons", "UpdateAllResources", "LumiereManager::Update", "UpdateInterfaceJeu",
-                            "UpdateS3DEngine", "UpdateSoundKernel", "Riviere::AnimateTexture", "Monde::"})
+                            "UpdateS3DEngine", "UpdateImpacts", "Riviere::AnimateTexture", "Monde::"})
     EXPECT_FALSE(HasCallOf(l, other)) << other;
   EXPECT_EQ(Time.MotionStep, step);
   EXPECT_EQ(dwStepAccumulator, left);
@@ -370,12 +302,15 @@ TEST_F(MainJeuTest, FrozenPictureOnlyFlips) {
   Frame(0);
   InitPackHelp();
   lpHelp->bFreeze = 1;
+  const int step = Time.MotionStep;
   Log l = Frame(200);
-  EXPECT_TRUE(CallsInOrder(l, {"cHelp::DrawFrozenPicture", "Screen::SwapScreen"}));
-  for (const char* other : {"UpdateIHM", "cVodizoZcenarioList::Update", "RenderS3DEngine", "Screen::AfficheOverlay",
-                            "UpdateInterfaceJeu", "Monde::"})
+  EXPECT_EQ(Count(l, "Screen::SwapScreen"), 1);
+  for (const char* other : {"UpdateIHM", "cVodizoZcenarioList::Update", "RenderS3DEngine", "UpdateInterfaceJeu",
+                            "UpdateLookAtList", "Monde::"})
     EXPECT_FALSE(HasCallOf(l, other)) << other;
   EXPECT_EQ(dwStepAccumulator, 0u);
+  EXPECT_EQ(Time.MotionStep, step);
+  EXPECT_EQ(iFrameCounter, 2);
 }
 
 TEST_F(MainJeuTest, MenuRequestOpensTheMenuOverTheView) {
@@ -454,7 +389,7 @@ TEST_F(MainJeuTest, PausedWindowDoesNotCatchUp) {
   EXPECT_EQ(Time.GetElapsed(), elapsed + 50);
 }
 
-TEST_F(MainJeuTest, WinterStartsOnceAndStopsTheSoundsAfterTheFirstYear) {
+TEST_F(MainJeuTest, WinterStartsOnceBeforeTheSeasonsAndResources) {
   for (int year : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "year " << year);
     TearDown();
@@ -464,14 +399,10 @@ TEST_F(MainJeuTest, WinterStartsOnceAndStopsTheSoundsAfterTheFirstYear) {
     lpSeasons->iYearCount = year;
     Log l = Frame(40);
     EXPECT_TRUE(CallsInOrder(l, {"StartWinter 40", "UpdateSeasons 40", "UpdateAllResources winter 40"}));
-    EXPECT_EQ(Has(l, "StopAmbientSounds"), year != 0);
-    if (year != 0) {
-      EXPECT_TRUE(CallsInOrder(l, {"cMapModifs::Draw", "StopAmbientSounds"}));
-    }
+    EXPECT_EQ(lpSeasons->bWinterPending, 0);
     l = Frame(40);
     EXPECT_FALSE(Has(l, "StartWinter 40"));
     EXPECT_TRUE(Has(l, "UpdateAllResources 40"));
-    EXPECT_FALSE(Has(l, "StopAmbientSounds"));
   }
 }
 
@@ -496,22 +427,15 @@ TEST_F(MainJeuTest, NetworkGameStepDuties) {
   StartNetworkGame();
   lpTerrain = new Terrain;
   Log l = Frame(0);
-  // The connection check comes after the frame's work, before the frame is counted.
-  EXPECT_TRUE(CallsInOrder(l, {"Screen::AfficheOverlay", "cMapModifs::Draw", "Reseau::CheckConnection 1"}));
-  EXPECT_EQ(Count(l, "Reseau::CheckConnection 1"), 1);
   EXPECT_EQ(iFrameCounter, 1);
+  EXPECT_EQ(Steps(l), 2);
   // A network game leaves the seasons, resources and camps' frame to the network set-up.
   EXPECT_FALSE(Has(l, "UpdateSeasons 100"));
   EXPECT_FALSE(Has(l, "UpdateAllResources 100"));
   EXPECT_FALSE(Has(l, "UpdateCivilizedCamps 100"));
-  EXPECT_EQ(Count(l, "Reseau::ProcessIncoming"), 2);
-  EXPECT_EQ(Count(l, "Resynchro::DispatchLocal"), 2);
-  EXPECT_EQ(Count(l, "C_LEVEL_SETUP::Update 50"), 2);
-
-  // Every tenth step waits for the lagging players.
   l = Frame(400);
   EXPECT_EQ(Time.MotionStep, 10);
-  EXPECT_EQ(Count(l, "Resynchro::WaitPlayers"), 1);
+  EXPECT_EQ(Steps(l), 8);
 
   // The time spent waiting is not caught up.
   TheResynchro.iWaitedMs = 120;
@@ -524,12 +448,14 @@ TEST_F(MainJeuTest, NetworkGameStepDuties) {
   EXPECT_EQ(dwStepAccumulator, 0u);
   EXPECT_EQ(TheResynchro.iWaitedMs, 0);
 
-  // While the terrain is still streaming the picture is not flipped; the overlay is.
+  // While the terrain is still streaming the picture is not flipped; the frame's work
+  // goes on.
   lpTerrain->bStreamingComplete = 0;
   l = Frame(10);
   EXPECT_FALSE(Has(l, "Screen::SwapScreen"));
   EXPECT_FALSE(Has(l, "RenderS3DEngine"));
-  EXPECT_TRUE(Has(l, "Screen::AfficheOverlay"));
+  EXPECT_TRUE(Has(l, "UpdateS3DEngine 10"));
+  EXPECT_TRUE(Has(l, "cMapModifs::Draw"));
 }
 
 // The step that finds a late message still finishes; no further step runs in the frame.
@@ -541,21 +467,20 @@ TEST_F(MainJeuTest, LateNetworkMessageRequestsResynchronisation) {
   EXPECT_EQ(Steps(l), 2);
   EXPECT_EQ(Time.MotionStep, 4);
   EXPECT_EQ(dwStepAccumulator, 100u);
-  EXPECT_EQ(Count(l, "RequestResynchro"), 1);
-  EXPECT_EQ(Count(l, "Resynchro::ResetWaitStates"), 1);
   EXPECT_EQ(TheResynchro.bRequested, 1);
+  // The count of steps since the request starts again with the late step itself.
   EXPECT_EQ(nbManage, 1);
+  // The late step closes the groups' turn, as a frame's last step does.
   EXPECT_EQ(Count(l, "Monde::UpdateGroups last"), 1);
   EXPECT_EQ(Count(l, "Monde::DeleteScheduledObjects"), 2);
-  auto request = std::find(l.begin(), l.end(), "RequestResynchro");
-  auto lastGroups = std::find(l.begin(), l.end(), "Monde::UpdateGroups last");
-  EXPECT_LT(request, lastGroups);
 
-  // While it is requested a late message asks for nothing more.
+  // While it is requested a late message asks for nothing more: the frame steps on
+  // and the count goes on.
   static_cast<LateRoot*>(lpNetworkedRoot)->lateStep = Time.MotionStep + 1;
   l = Frame(0);
   EXPECT_EQ(Steps(l), 2);
-  EXPECT_FALSE(Has(l, "RequestResynchro"));
+  EXPECT_EQ(nbManage, 3);
+  EXPECT_EQ(dwStepAccumulator, 0u);
 }
 
 // In a network game a raised menu request ends the stepping at once: the motion step
@@ -567,17 +492,19 @@ TEST_F(MainJeuTest, NetworkStepStopsOnTheMenuRequest) {
   Log l = Frame(120);
   EXPECT_EQ(Time.MotionStep, 3);
   EXPECT_EQ(Steps(l), 0);
-  EXPECT_EQ(Count(l, "Reseau::ProcessIncoming"), 1);
   EXPECT_EQ(dwStepAccumulator, 120u);
   EXPECT_EQ(GetCurrentState(), STATE_MENU);
 }
 
+// A failed resynchronisation is dealt with once the frame's work is done: the frame
+// still steps, presents and counts itself.
 TEST_F(MainJeuTest, FailedResynchronisationEndsTheFrame) {
   Frame(0);
   TheResynchro.bFailed = 1;
-  Log l = Frame(20);
-  // Once the frame's work is done.
-  EXPECT_TRUE(CallsInOrder(l, {"Screen::AfficheOverlay", "cMapModifs::Draw", "Resynchro::EndOnDisconnect"}));
+  Log l = Frame(50);
+  EXPECT_EQ(Steps(l), 1);
+  EXPECT_TRUE(CallsInOrder(l, {"Screen::SwapScreen", "RenderS3DEngine", "cMapModifs::Draw"}));
+  EXPECT_EQ(iFrameCounter, 2);
 }
 
 // The surface view's frame reaches the common frame through the state machine.

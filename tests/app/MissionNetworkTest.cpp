@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "anthill/TheAnthills.h"
 #include "app/Mission.h"
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "frontend/MenuEffects.h"
 #include "net/Reseau.h"
 #include "tests/app/MissionFixture.h"
@@ -18,41 +18,29 @@
 
 namespace {
 
-const char* const kNetworkCalls[] = {"Reseau::StopThreads", "Reseau_InitVars", "DistributionNumero",
-                                     "ExchangeLevelName", "StarGameRezo"};
-
 class MissionNetworkTest : public MissionFixture {
  protected:
   void TearDown() override {
-    lpStubCallLog = nullptr;
     PopAllStates();
     ClosePackReseau();
     MissionFixture::TearDown();
     CampJoueur = 0;
   }
-  // The network steps the start took, in order.
-  std::vector<std::string> NetworkSteps() const {
-    std::vector<std::string> steps;
-    for (const std::string& call : log)
-      if (std::find(std::begin(kNetworkCalls), std::end(kNetworkCalls), call) != std::end(kNetworkCalls))
-        steps.push_back(call);
-    return steps;
-  }
-  std::vector<std::string> log;
 };
 
 TEST_F(MissionNetworkTest, AOnePlayerStartStopsTheThreadsAndCountsOnePlayer) {
   InitPackReseau();
   lpReseau->iNbPlayers = 4;
-  lpStubCallLog = &log;
+  CampJoueur = 3;
   PushState(STATE_MISSION);
-  lpStubCallLog = nullptr;
-  EXPECT_EQ(NetworkSteps(), (std::vector<std::string>{"Reseau::StopThreads", "Reseau_InitVars"}));
   EXPECT_EQ(lpReseau->iNbPlayers, 1);
   EXPECT_EQ(bChargementSynchronise, 1);
+  EXPECT_EQ(CampJoueur, 0);
+  // A one-player game lays out its anthills itself.
+  EXPECT_NE(lpTheAnthills, nullptr);
 }
 
-TEST_F(MissionNetworkTest, ANetworkStartNumbersThePlayersTakesTheLevelNameAndStartsTheGameLast) {
+TEST_F(MissionNetworkTest, ANetworkStartKeepsThePlayersAndTakesTheLocalPlayersCamp) {
   // Network levels lie in their own folder.
   std::filesystem::create_directories(folder.Path() + "/NIVEAUX/MP");
   std::filesystem::copy(folder.Path() + "/NIVEAUX/TEST", folder.Path() + "/NIVEAUX/MP/TEST",
@@ -60,7 +48,6 @@ TEST_F(MissionNetworkTest, ANetworkStartNumbersThePlayersTakesTheLevelNameAndSta
   // A network map ends with its lists of start and spawn points: none here.
   std::ofstream(folder.Path() + "/NIVEAUX/MP/TEST/TEST.NIV", std::ios::binary | std::ios::app)
       .write(std::string(16, '\0').data(), 16);
-  lpStubCallLog = &log;
   // The lobby's manager, the game marked running.
   InitPackReseau();
   lpReseau->bNetworkSession = 1;
@@ -68,11 +55,12 @@ TEST_F(MissionNetworkTest, ANetworkStartNumbersThePlayersTakesTheLevelNameAndSta
   lpReseau->iLocalPlayer = 2;
   lpReseau->iNbPlayers = 3;
   PushState(STATE_MISSION);
-  lpStubCallLog = nullptr;
-  EXPECT_EQ(NetworkSteps(),
-            (std::vector<std::string>{"Reseau_InitVars", "DistributionNumero", "ExchangeLevelName", "StarGameRezo"}));
+  EXPECT_EQ(GetCurrentState(), STATE_MISSION);
+  EXPECT_EQ(bChargementSynchronise, 1) << "the players stayed together";
   EXPECT_EQ(CampJoueur, 2) << "the local player's index";
   EXPECT_EQ(lpReseau->iNbPlayers, 3);
+  // The anthills of a network game come from the network set-up, not from the map.
+  EXPECT_EQ(lpTheAnthills, nullptr);
   lpReseau->bGameStarted = 0;
   lpReseau->bNetworkSession = 0;
 }
