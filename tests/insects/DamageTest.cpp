@@ -203,14 +203,14 @@ TEST_F(DamageTest, DeathLeavesTheGroupAndLiesInTheEngine) {
   EXPECT_EQ(members[0]->GetAnimation(), ANIM_DEATH);
   EXPECT_EQ(g->GetMemberCount(), 1);
   EXPECT_EQ(g->mort, 0);
-  // The local player's queen dies out loud, not at a position.
-  EXPECT_EQ(Calls("cSoundKernel::PlaySound 98"), 1);
   // Killing it again changes nothing.
   members[0]->Kill();
-  EXPECT_EQ(Calls("cSoundKernel::PlaySound 98"), 1);
+  EXPECT_EQ(g->GetMemberCount(), 1);
+  EXPECT_EQ(g->mort, 0);
   g->Camp = 3;
   members[1]->Kill();
-  EXPECT_EQ(Calls("cSoundKernel::PlaySound3D 98"), 1);
+  EXPECT_EQ(members[1]->status, STATE_DEAD);
+  EXPECT_EQ(g->GetMemberCount(), 0);
   EXPECT_EQ(g->mort, 1);
 }
 

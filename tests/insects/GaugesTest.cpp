@@ -2,9 +2,11 @@
 // starvation, blood lust and the experience that earns an upgrade.
 #include <string>
 
+#include "core/Chronos.h"
 #include "core/Sender.h"
 #include "mission/Niveaux.h"
 #include "tests/insects/CombatFixture.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -274,6 +276,11 @@ TEST_F(GaugesTest, TheDesignatedLevelSparesTheGroupOfWorldIndex400FromHunger) {
 }
 
 TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
+  folder.Write("INI/MESSAGES_TRAD.INI", "[53]\nSTRING=\"Blood lust\"\n");
+  InitPackMessages();
+  // Past the game's quiet first ten seconds.
+  Time.dwBegin = 1000;
+  Time.dwCurrent = 1000 + 20000;
   IniVariables.BloodLustTime = 800;
   GroupeDravonel* g = Fighters(0, 1000.0f, 1000.0f);
   g->Agressivite = 30.0f;
@@ -282,10 +289,18 @@ TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
   EXPECT_EQ(g->bIsInBloodLust, 1);
   EXPECT_FLOAT_EQ(g->Agressivite, 100.0f);
   EXPECT_FLOAT_EQ(g->Stress, 0.0f);
-  EXPECT_EQ(Calls("C_MessageWindow::Show 53"), 1);
+  // The player's own group tells him, in the diary too.
+  EXPECT_EQ(lpMessages->Diary().size(), 1u);
+  if (!lpMessages->Diary().empty()) EXPECT_EQ(lpMessages->Diary()[0].text, "Blood lust");
   EXPECT_EQ(g->iIconBloodLustState, 0);  // the group's icon shows the first step
   g->StartBloodLust();                   // once only
-  EXPECT_EQ(Calls("C_MessageWindow::Show 53"), 1);
+  EXPECT_EQ(lpMessages->Diary().size(), 1u);
+  // Another camp's group says nothing to the player.
+  GroupeDravonel* other = Fighters(1, 3000.0f, 3000.0f);
+  other->StartBloodLust();
+  EXPECT_EQ(other->bIsInBloodLust, 1);
+  EXPECT_EQ(lpMessages->Diary().size(), 1u);
+  ClosePackMessages();
   struct Step {
     int ms;
     int32_t iconStep;

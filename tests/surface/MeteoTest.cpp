@@ -9,10 +9,12 @@
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
+#include "core/Service.h"
+#include "insects/CombatServices.h"
 #include "platform/win/CrtRandom.h"
 #include "render/LookAt.h"
 #include "render/ObjetSarvek3D.h"
+#include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
@@ -50,7 +52,9 @@ class MeteoTest : public render3d_test::Engine3DTest {
     cRainListSplashOnWater = &water;
   }
   void TearDown() override {
-    lpStubCallLog = nullptr;
+    // The splashes go while the engine still stands.
+    for (cLookAtList* list : {&ground, &water})
+      while (list->lpHead) list->SupprimeElement(list->lpHead);
     ClosePackSonVodizoz_SENDER();
     ClosePackMeteo3D();
     ClosePackVent();
@@ -178,58 +182,96 @@ TEST_F(MeteoTest, DropsFallAroundTheTargetAndSplashOnGroundOrWater) {
     EXPECT_LT(d.z, 600.0f);
   }
   // High drops fall 100 / F units a frame (twice that in a storm); a drop at the
-  // ground splashes and starts again from above.
-  std::vector<std::string> log;
-  lpStubCallLog = &log;
+  // ground splashes and starts again from above. A splash on the water stands where
+  // the drop met it; one on the ground stands 5 above the ground.
+  folder.Write("O3D/Pluimp.o3d", terrain_test::WaterTileModel());
+  cEffectGround effectGround;
+  cScopedService<IEffectGround> groundService(EffectGround, &effectGround);
   const V3E_VECTOR high = {10.0f, 10.0f, 300.0f, 0.0f}, low = {20.0f, 20.0f, -1.0f, 0.0f};
-  rain.PlaceDrop(0, &high);
-  rain.PlaceDrop(1, &low);
+  const float groundZ = terrain.GetHauteur(low.x, low.y);
   const struct {
     float riverLevel;
     bool storm;
     float fall;
-    const char* splash;
+    bool onWater;
   } cases[] = {
-      {2.0f, false, 100.0f / 15.0f, "cRain splash on water"},
-      {0.0f, true, 200.0f / 15.0f, "cRain splash on water"},
-      {-3.0f, false, 100.0f / 15.0f, "cRain splash on ground"},
+      {2.0f, false, 100.0f / 15.0f, true},
+      {0.0f, true, 200.0f / 15.0f, true},
+      {-3.0f, false, 100.0f / 15.0f, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.splash);
+    SCOPED_TRACE(testing::Message() << "river level " << c.riverLevel);
     lpRiviere->fLevel = c.riverLevel;
     if (c.storm) lpMeteo3D->StartStorm(60000);
     rain.PlaceDrop(0, &high);
     rain.PlaceDrop(1, &low);
-    log.clear();
+    const int32_t onGround = ground.iCount, onWater = water.iCount;
     rain.UpdateRain(50, 0, 60000);
     EXPECT_FLOAT_EQ(rain.Drops[0].z, 300.0f - c.fall);
     EXPECT_GE(rain.Drops[1].z, 200.0f) << "placed again above the ground";
-    EXPECT_EQ(log, std::vector<std::string>({c.splash}));
+    EXPECT_EQ(water.iCount - onWater, c.onWater ? 1 : 0);
+    EXPECT_EQ(ground.iCount - onGround, c.onWater ? 0 : 1);
+    const cLookAtList& list = c.onWater ? water : ground;
+    ASSERT_NE(list.lpHead, nullptr);
+    const cLookAt* splash = list.lpHead->effect;
+    EXPECT_EQ(splash->iFrameRate, SPLASH_FR);
+    V3E_VECTOR at;
+    splash->GetPosition(&at);
+    EXPECT_FLOAT_EQ(at.x, low.x);
+    EXPECT_FLOAT_EQ(at.y, low.y);
+    EXPECT_FLOAT_EQ(at.z, c.onWater ? low.z : groundZ + 5.0f);
     lpMeteo3D->StopStorm();
   }
+  EXPECT_EQ(water.iCount, 2) << "the second splash of a list is a copy of the first";
+  EXPECT_EQ(rain.bSplashUnreadable, 0);
 }
 
-TEST_F(MeteoTest, ThunderRollsOnHalfTheFlashesInTheSurfaceViewOnly) {
+// Without its model the rain goes on dry: the drops still fall and start again.
+TEST_F(MeteoTest, AnUnreadableSplashModelLeavesTheRainWithoutSplashes) {
+  Make(1);
+  lpMeteo3D->StartRain(60000);
+  cRain& rain = *lpMeteo3D->lpRain;
+  const V3E_VECTOR low = {20.0f, 20.0f, -1.0f, 0.0f};
+  lpRiviere->fLevel = -3.0f;
+  for (int i = 0; i < 2; ++i) {
+    rain.PlaceDrop(1, &low);
+    rain.UpdateRain(50, 0, 60000);
+    EXPECT_GE(rain.Drops[1].z, 200.0f);
+  }
+  EXPECT_EQ(ground.iCount, 0);
+  EXPECT_EQ(rain.bSplashUnreadable, 1);
+}
+
+// Whether a flash's thunder rolls is the view's own draw: one cosmetic number for each
+// thunder in the surface view, none for other events or in another view, and never a
+// number of the world's generators.
+TEST_F(MeteoTest, ThunderDrawsOnlyFromTheViewsOwnGenerator) {
   Make(1);
   InitPackSonVodizoz_SENDER();
-  std::vector<std::string> log;
-  lpStubCallLog = &log;
-  auto thunders = [&](int flashes) {
-    log.clear();
+  CreateRandomTableFromSeed(4);
+  RandomTable->Cursor = 12;
+  win::srand(7);
+  const int next = win::rand();
+  win::srand(7);
+  // The cosmetic draws that `flashes` thunders, each followed by a storm start, make.
+  auto draws = [&](int flashes) {
+    cCosmeticRandom expected = CosmeticRandom;
+    int n = 0;
     for (int i = 0; i < flashes; ++i) {
       S_EVENEMENTSENT e = {EVENT_THUNDER, 0, 0};
       lpSender->Send(&e);
       S_EVENEMENTSENT other = {EVENT_STORM_START, 0, 0};
       lpSender->Send(&other);
     }
-    return static_cast<int>(std::count(log.begin(), log.end(), "PlaySoundFile .\\WAVES\\Orage.WAV 50"));
+    while (expected.State != CosmeticRandom.State && n <= flashes) expected.Next(), ++n;
+    return n;
   };
-  EXPECT_EQ(thunders(40), 0) << "not in the surface view";
+  EXPECT_EQ(draws(40), 0) << "not in the surface view";
   PushState(STATE_SURFACE);
-  const int heard = thunders(40);
-  EXPECT_GT(heard, 5);
-  EXPECT_LT(heard, 35);
-  EXPECT_EQ(log.size(), size_t(heard)) << "other events make no sound";
+  EXPECT_EQ(draws(40), 40);
+  EXPECT_EQ(RandomTable->Cursor, 12);
+  EXPECT_EQ(win::rand(), next);
+  FreeRandomTable();
 }
 
 TEST_F(MeteoTest, TheWindsGustsKeepTheirRangesAndDrawNoWorldNumbers) {

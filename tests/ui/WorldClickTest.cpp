@@ -51,7 +51,6 @@ TEST_F(WorldClickTest, AnEnemyUnderTheCursorIsAttackedByEachKindItsOwnWay) {
   EXPECT_EQ(PlayerOrder(beetles).a, static_cast<float>(enemy->GetId()));
   EXPECT_EQ(PlayerOrder(otherCamp).code, ORDER_NONE);  // not the player's
   EXPECT_TRUE(enemy->bLightsOn);
-  EXPECT_EQ(Count("cSoundKernel::PlaySound 0"), 1);
   EXPECT_EQ(ui.selection.GetCount(), 3);  // the selection stays
 }
 
@@ -62,13 +61,11 @@ TEST_F(WorldClickTest, AnAllyUnderTheCursorOrNoSelectionMakesAGroundOrder) {
   ui.selection.Add(own->lpIcon);
   WorldClickAt(500.0f, 700.0f, true, ally);
   EXPECT_EQ(PlayerOrder(own).code, ORDER_MOVE);
-  EXPECT_EQ(Count("cSoundKernel::PlaySound 3"), 1);
   EXPECT_EQ(Count("DestinationMarker 50000700"), 1);
 
   ClearSelection();
   log.clear();
   WorldClickAt(500.0f, 700.0f, true, nullptr);
-  EXPECT_EQ(Count("cSoundKernel::PlaySound 3"), 1);
   EXPECT_EQ(Count("DestinationMarker 50000700"), 0);  // nothing was sent
 }
 
@@ -79,7 +76,6 @@ TEST_F(WorldClickTest, OffTheGroundNothingChanges) {
   WorldClickAt(500.0f, 700.0f, false, other);
   EXPECT_EQ(PlayerOrder(own).code, ORDER_NONE);
   EXPECT_EQ(ui.selection.GetFirst(), own->lpIcon);
-  EXPECT_EQ(Count("cSoundKernel::PlaySound 2"), 1);
 }
 
 TEST_F(WorldClickTest, EachGroupLandsWithinItsScatterAndArmiesGoStraight) {

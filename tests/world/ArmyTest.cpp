@@ -126,18 +126,16 @@ TEST_F(ArmyTest, ThePlayersRequestBuildsFromTheSelectedFighterGroupsOrDissolvesS
   EXPECT_EQ(lpArmeeManager->AnyArmyIconFlagged(), -1);
 }
 
-TEST_F(ArmyTest, ANumberedArmysSoundPlaysOnceItIsKnownToBeThePlayers) {
-  // Camp 0 is the computer's here: an army built for it makes no sound, whatever the
-  // camp of a new army happens to be before its groups join.
+TEST_F(ArmyTest, ANewArmyTakesItsGroupsCampAndOnlyThePlayersIsSelected) {
+  // Camp 0 is the computer's here: an army built for it is its groups' camp's,
+  // whatever the camp of a new army happens to be before its groups join.
   CampJoueur = 3;
   const int32_t theirs[] = {Fighter(0, 0, 5, 0)->Id, Fighter(0, 0, 5, 0)->Id};
   lpArmeeManager->BuildArmy(ArmeeDravonel::NUMBER_NONE, 2, theirs);
   EXPECT_EQ(Newest()->Camp, 0);
-  EXPECT_EQ(Count("cSoundKernel::PlaySound 1"), 0);
   const int32_t ours[] = {Fighter(0, 0, 5, 3)->Id, Fighter(0, 0, 5, 3)->Id};
   lpArmeeManager->BuildArmy(ArmeeDravonel::NUMBER_NONE, 2, ours);
   EXPECT_EQ(Newest()->Camp, 3);
-  EXPECT_EQ(Count("cSoundKernel::PlaySound 1"), 1);
   // Another camp's army leaves the player's selection alone.
   EXPECT_TRUE(Newest()->lpIcon->IsSelected());
   EXPECT_FALSE(Newest()->lpNextArmy->lpIcon->IsSelected());

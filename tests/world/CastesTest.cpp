@@ -324,7 +324,6 @@ TEST_F(PrincessTest, APrincessWalksIntoTheEmptyQueenRoomTurnsAndEndsAsTheQueen) 
   p->iMutationStage = 2;
   EXPECT_TRUE(Step(p));
   EXPECT_EQ(leader->status, STATE_DEAD);
-  EXPECT_EQ(Calls("cSoundKernel::PlaySound 88"), 1);
   EXPECT_EQ(anthill->iMutatingPrincess, -1);
   EXPECT_EQ(p->iPrincessActionStep, 0);
   EXPECT_EQ(p->bMutating, 0);

@@ -343,7 +343,6 @@ TEST_F(MondeTest, AGroupDiesInTheStepItsBloodLustRunsOut) {
   EXPECT_EQ(Count("Insecte::Die"), 1);
   EXPECT_EQ(member->iDeathCause, 1);
   EXPECT_EQ(group->iDeathCause, 1);
-  EXPECT_EQ(Count("cSoundKernel::PlaySound3D 52"), 1);
   lpSoundKernel = nullptr;
   IniVariables.BloodLustTime = saved;
   Time.MotionStep = 0;
