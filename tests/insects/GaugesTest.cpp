@@ -291,7 +291,9 @@ TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
   EXPECT_FLOAT_EQ(g->Stress, 0.0f);
   // The player's own group tells him, in the diary too.
   EXPECT_EQ(lpMessages->Diary().size(), 1u);
-  if (!lpMessages->Diary().empty()) EXPECT_EQ(lpMessages->Diary()[0].text, "Blood lust");
+  if (!lpMessages->Diary().empty()) {
+    EXPECT_EQ(lpMessages->Diary()[0].text, "Blood lust");
+  }
   EXPECT_EQ(g->iIconBloodLustState, 0);  // the group's icon shows the first step
   g->StartBloodLust();                   // once only
   EXPECT_EQ(lpMessages->Diary().size(), 1u);
