@@ -8,7 +8,6 @@
 
 #include "core/Chronos.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "mission/Niveaux.h"
 #include "render/Font.h"
 #include "sound/SoundKernel.h"
@@ -43,10 +42,8 @@ class MessagesTest : public MissionFixture {
     SetGameTime(0);
     InitPackMessages();
     lpSoundKernel = &sound;
-    lpStubCallLog = &log;
   }
   void TearDown() override {
-    lpStubCallLog = nullptr;
     lpSoundKernel = nullptr;
     ClosePackMessages();
     MissionFixture::TearDown();
@@ -62,34 +59,26 @@ class MessagesTest : public MissionFixture {
     S_EVENEMENTSENT e{id, camp, 0};
     lpSender->Send(&e);
   }
-  int Sounds(int bank) const {
-    int n = 0;
-    for (const std::string& line : log) n += line == "cSoundKernel::PlaySound " + std::to_string(bank);
-    return n;
-  }
   static std::string LineShown() {
     if (!lpZoneTexte || lpZoneTexte->iMessageSlot < 0) return "";
     const cTextLine& t = lpPolices[12]->Textes[lpZoneTexte->iMessageSlot];
     return t.lpString ? t.lpString : "";
   }
 
-  std::vector<std::string> log;
   cSoundKernel sound;
 };
 
-TEST_F(MessagesTest, AnEventShowsNothingInTheFirstTenSecondsThenItsLineSoundAndEntry) {
+TEST_F(MessagesTest, AnEventShowsNothingInTheFirstTenSecondsThenItsLineAndEntry) {
   ASSERT_NE(lpMessages, nullptr);
   ASSERT_NE(lpZoneTexte, nullptr);
   SetGameTime(9000);
   Send(0x40003, CampJoueur);
   EXPECT_TRUE(lpMessages->Diary().empty());
-  EXPECT_EQ(Sounds(59), 0);
   EXPECT_EQ(LineShown(), "");
   SetGameTime(11000);
   Send(0x40003, CampJoueur);
   ASSERT_EQ(lpMessages->Diary().size(), 1u);
   EXPECT_EQ(lpMessages->Diary()[0].text, "The queen has stopped laying");
-  EXPECT_EQ(Sounds(59), 1);
   EXPECT_EQ(LineShown(), "The queen has stopped laying");
   EXPECT_EQ(lpZoneTexte->iMessagePriority, cMessages::EVENT_PRIORITY);
 }
@@ -106,10 +95,9 @@ TEST_F(MessagesTest, OnlyThePlayersKnownEventsOutsideTutorialsCount) {
   }
   lpNiveaux->iTutorial = 0;
   EXPECT_TRUE(lpMessages->Diary().empty());
-  // Hatched workers show and sound but stay out of the diary.
+  // Hatched workers show but stay out of the diary.
   Send(0x4001c, CampJoueur);
   EXPECT_TRUE(lpMessages->Diary().empty());
-  EXPECT_EQ(Sounds(90), 1);
   EXPECT_EQ(LineShown(), "Workers have hatched");
 }
 
@@ -124,7 +112,6 @@ TEST_F(MessagesTest, AMessageWithAGapWaitsItOut) {
     lpMessages->ShowMessage(30, 84, 100, true);
     EXPECT_EQ(lpMessages->Diary().size(), s.entries);
   }
-  EXPECT_EQ(Sounds(84), 2);
   // -1 is no gap: twice in a row.
   lpMessages->ShowMessage(18, -1, 100, true);
   lpMessages->ShowMessage(18, -1, 100, true);

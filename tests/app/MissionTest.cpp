@@ -75,6 +75,10 @@ TEST_F(MissionTest, EveryFlipShowsTheCursorWhereTheMouseIs) {
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->bActive, 1);
   EXPECT_EQ(lpScreen->GetCurseur(), cursor);
+  // The picture starts black: what the mission's start left under the mouse's first
+  // place (a tooltip, when the mouse lies over a control) would otherwise come back
+  // with the first move, as the cursor puts back what it covered.
+  lpScreen->ClearScreen();
   cursor->Show(1);  // as the first in-game frame does
   lpScreen->ClearScreen();
 

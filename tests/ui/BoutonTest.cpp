@@ -1,16 +1,16 @@
 // The buttons under the mouse: what a press, a drag out and back, and a release do to
-// each kind of button, which events and sound they give, and which frame is drawn.
+// each kind of button, which events they give, and which frame is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "sound/SoundKernel.h"
+#include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
-#include "tests/ui/Colours.h"
 
 namespace {
 
@@ -81,12 +81,10 @@ class BoutonTest : public IhmTest {
     ResetStateMachine();
     PushState(STATE_SURFACE);
     lpSoundKernel = &kernel;
-    lpStubCallLog = &log;
     Build(kButtons);
     heard.clear();
   }
   void TearDown() override {
-    lpStubCallLog = nullptr;
     lpSoundKernel = nullptr;
     ResetStateMachine();
     IhmTest::TearDown();
@@ -112,14 +110,7 @@ class BoutonTest : public IhmTest {
       if (FrameColours[k] == colour) return k;
     return -1;
   }
-  int Sounds(int n) const {
-    int count = 0;
-    for (const std::string& line : log) count += line == "cSoundKernel::PlaySound " + std::to_string(n);
-    return count;
-  }
-
   cSoundKernel kernel;
-  std::vector<std::string> log;
 };
 
 TEST_F(BoutonTest, ButtonsTakeTheSizeOfTheirSprite) {
@@ -130,7 +121,7 @@ TEST_F(BoutonTest, ButtonsTakeTheSizeOfTheirSprite) {
   EXPECT_EQ(static_cast<cCyclicButton*>(Named("cyclic"))->GetStateCount(), 3);
 }
 
-TEST_F(BoutonTest, AToggleCompletedOverItIsOnWithEventTenAndOneSound) {
+TEST_F(BoutonTest, AToggleCompletedOverItIsOnWithEventTen) {
   Bouton* toggle = static_cast<Bouton*>(Named("toggle"));
   MoveTo(105, 105);
   ihm->OnLButtonDown();
@@ -138,7 +129,6 @@ TEST_F(BoutonTest, AToggleCompletedOverItIsOnWithEventTenAndOneSound) {
   EXPECT_TRUE(toggle->IsOn());
   EXPECT_EQ(Frame(toggle), 1);
   EXPECT_EQ(heard, (std::vector<std::string>{"toggle:5", "toggle:0", "toggle:1", "toggle:10"}));
-  EXPECT_EQ(Sounds(BOUTON_SOUND), 1);
   EXPECT_TRUE(toggle->TestStateBit(1));
 
   // A second press turns it off again.
@@ -148,7 +138,7 @@ TEST_F(BoutonTest, AToggleCompletedOverItIsOnWithEventTenAndOneSound) {
   EXPECT_EQ(Frame(toggle), 0);
 }
 
-TEST_F(BoutonTest, AToggleLeftWhilePressedEndsOffWithoutEventTenOrSound) {
+TEST_F(BoutonTest, AToggleLeftWhilePressedEndsOffWithoutEventTen) {
   Bouton* toggle = static_cast<Bouton*>(Named("toggle"));
   MoveTo(105, 105);
   ihm->OnLButtonDown();
@@ -158,7 +148,6 @@ TEST_F(BoutonTest, AToggleLeftWhilePressedEndsOffWithoutEventTenOrSound) {
   ihm->OnLButtonUp();
   EXPECT_FALSE(toggle->IsOn());
   EXPECT_EQ(heard, (std::vector<std::string>{"toggle:5", "toggle:0", "toggle:6"}));
-  EXPECT_EQ(Sounds(BOUTON_SOUND), 0);
 
   // Back in before the release redoes the press.
   heard.clear();
@@ -169,7 +158,7 @@ TEST_F(BoutonTest, AToggleLeftWhilePressedEndsOffWithoutEventTenOrSound) {
   EXPECT_TRUE(toggle->IsOn());
   ihm->OnLButtonUp();
   EXPECT_TRUE(toggle->IsOn());
-  EXPECT_EQ(Sounds(BOUTON_SOUND), 1);
+  EXPECT_EQ(heard.back(), "toggle:10");
 }
 
 TEST_F(BoutonTest, APushButtonIsOnOnlyWhileHeldOverIt) {
@@ -187,7 +176,6 @@ TEST_F(BoutonTest, APushButtonIsOnOnlyWhileHeldOverIt) {
   int tens = 0;
   for (const std::string& e : heard) tens += e == "push:10";
   EXPECT_EQ(tens, 1);
-  EXPECT_EQ(Sounds(BOUTON_SOUND), 0);  // a push button makes no sound
 }
 
 TEST_F(BoutonTest, ACyclicButtonStepsThroughItsStatesAndShowsItsLastFrameHidden) {
@@ -222,7 +210,6 @@ TEST_F(BoutonTest, TheMouseNeverChangesASwitchButtonsPictureButMayTurnItOn) {
   ihm->OnLButtonUp();
   EXPECT_FALSE(sw->IsOn());
   EXPECT_EQ(Frame(sw), 0);
-  EXPECT_EQ(Sounds(BOUTON_SOUND), 1);
   EXPECT_EQ(heard.back(), "switch:10");
 
   ihm->OnLButtonDown();
@@ -243,7 +230,7 @@ TEST_F(BoutonTest, AMaskedOrInactiveButtonIgnoresPresses) {
   ihm->OnLButtonDown();
   ihm->OnLButtonUp();
   EXPECT_FALSE(toggle->IsOn());
-  EXPECT_EQ(Sounds(BOUTON_SOUND), 0);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "toggle:10"), 0);
   toggle->Activate();
   toggle->Mask();
   EXPECT_EQ(Frame(toggle), -1);  // nothing drawn

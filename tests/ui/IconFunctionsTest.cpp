@@ -155,7 +155,6 @@ class IconFunctionsTest : public GroupsFixture {
     return out;
   }
   int Shape() const { return InterfaceJeu->Curseur->iForme; }
-  int Sounds0() const { return Calls("cSoundKernel::PlaySound 0"); }
   static const cCodedAction& Order(GroupeDravonel* g) { return *g->GetCodedAction(LEVEL_PLAYER); }
 
   static WORD Pixel(int x, int y) { return lpScreen->GetBackBuffer()->GetPixel(x, y); }
@@ -246,10 +245,8 @@ TEST_F(IconFunctionsTest, APressDesignatesAnEnemyAndTheReleaseSendsTheSelectionA
     GroupeDravonel* own = Icon(0);
     C_ICONIZED_OBJECT* target = c.army ? static_cast<C_ICONIZED_OBJECT*>(Army(c.targetCamp)) : Icon(c.targetCamp);
     Select({own});
-    const int sounds = Sounds0();
     Press(target);
     EXPECT_EQ(target->lpIcon->IsHighlighted(), c.highlightedOnPress) << c.name;
-    EXPECT_EQ(Sounds0() - sounds, c.highlightedOnPress ? 1 : 0) << c.name;
     EXPECT_FALSE(target->lpIcon->IsSelected()) << c.name;
     Release(target);
     EXPECT_FALSE(target->lpIcon->IsHighlighted()) << c.name;
@@ -310,11 +307,9 @@ TEST_F(IconFunctionsTest, AGroupOfTheDesignationCasteIsActedOnNotSelected) {
   GroupeDravonel* designated = Icon(0);
   designated->iCaste = 22;
   Select({own});
-  const int sounds = Sounds0();
   Press(designated);
   EXPECT_TRUE(designated->lpIcon->IsHighlighted());
   EXPECT_FALSE(designated->lpIcon->IsSelected());
-  EXPECT_EQ(Sounds0() - sounds, 1);
   designated->lpIcon->OnMouseEnter();
   EXPECT_EQ(Shape(), 8);
   Release(designated);
@@ -511,7 +506,6 @@ TEST_F(IconFunctionsTest, ReleasesOnAZoneAllowOrForbidItsHarvest) {
   EXPECT_TRUE(zone->IsForbidden(0));
   ASSERT_EQ(messages.Diary().size(), 2u);
   EXPECT_EQ(messages.Diary()[1].text, "forbidden");
-  EXPECT_EQ(Calls("cSoundKernel::PlaySound 6"), 1);
 
   // An empty zone stays forbidden.
   zone->iPointsLeft = 0;

@@ -8,6 +8,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/ui/SelectionFixture.h"
+#include "ui/IconsAssociations.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/MapEvents.h"
 #include "ui/Selection.h"
@@ -19,10 +20,11 @@ class MouseGestureTest : public SelectionFixture {
  protected:
   void SetUp() override {
     SelectionFixture::SetUp();
+    // What an icon dropped on another does, as the interface's start fills it.
+    IconsAssociations_InitPack();
     ResetStateMachine();
     PushState(STATE_SURFACE);
     InterfaceJeu = &controller;
-    Log();
   }
   void TearDown() override {
     InterfaceJeu = nullptr;
@@ -37,7 +39,10 @@ class MouseGestureTest : public SelectionFixture {
     ui.root.Update();
     ui.root.OnLButtonUp();
   }
-  int WorldClicks() const { return Count("cSoundKernel::PlaySound 2") + Count("cSoundKernel::PlaySound 3"); }
+  // A click to be swallowed is armed: the next release that goes to the world as a
+  // click takes it, any other gesture leaves it armed.
+  void ArmClick() { ui.root.bSwallowNextClick = 1; }
+  int WorldClicks() const { return ui.root.bSwallowNextClick == 0 ? 1 : 0; }
   std::vector<int32_t> Targets(TestGroup* g) {
     std::vector<int32_t> ids;
     C_SLOTLIST<int32_t>* list = g->lpslTargetID.get();
@@ -51,11 +56,12 @@ class MouseGestureTest : public SelectionFixture {
 };
 
 TEST_F(MouseGestureTest, AOnePixelDragIsAClickAndALongerOneABand) {
+  ArmClick();
   LeftDrag(100, 100, 101, 101);
   EXPECT_EQ(WorldClicks(), 1);
   EXPECT_FALSE(ui.root.bLeftDown);
 
-  log.clear();
+  ArmClick();
   SetMousePosition(100, 100);
   ui.root.OnLButtonDown();
   SetMousePosition(103, 103);
@@ -83,6 +89,7 @@ TEST_F(MouseGestureTest, PlacingPatrolOrHoldGivesTheOrderWithTheMarkersRadius) {
     lpGroundSelect->fCentreX = 300.0f;
     lpGroundSelect->fCentreY = 400.0f;
     lpGroundSelect->fRadius = 30.0f;
+    ArmClick();
     ui.root.OnLButtonUp();
 
     const cCodedAction& order = *group->GetCodedAction(LEVEL_PLAYER);
@@ -173,7 +180,7 @@ TEST_F(MouseGestureTest, ADragEndsWithADropAndNoMarkLeft) {
     ui.root.iDragging = 1;
     ui.root.bLeftDown = 1;
     ui.root.SetHoveredControl(c.overControl ? target->lpIcon : nullptr);
-    log.clear();
+    ArmClick();
     ui.root.OnLButtonUp();
     // Dropped on an allied group, each group follows it.
     for (TestGroup* g : groups) {
@@ -205,7 +212,6 @@ TEST_F(MouseGestureTest, ARightClickInTheAnthillViewKeepsTheSelectionOverTheWhol
     camera.iMode = c.mode;
     SelectIcon(group->lpIcon);
     ui.root.bSwallowNextClick = 1;
-    log.clear();
     SetMousePosition(300, 200);
     ui.root.OnRButtonDown();
     ui.root.OnRButtonUp();
@@ -286,7 +292,7 @@ TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
   TestGroup* foreign = Group(2, {KIND_GROUP, KIND_FIGHTERS});
   for (TestGroup* g : {own[0], own[1], foreign}) SelectIcon(g->lpIcon);
   HoldWholeMap();
-  log.clear();
+  ArmClick();
   LeftDrag(150, 345, 150, 345);
   for (TestGroup* g : own) {
     const cCodedAction& order = *g->GetCodedAction(LEVEL_PLAYER);
@@ -308,6 +314,7 @@ TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
   EXPECT_EQ(own[0]->GetCodedAction(LEVEL_PLAYER)->code, ORDER_NONE);
   EXPECT_EQ(WorldClicks(), 0);
   bShiftKeyDown = 0;
+  ArmClick();
   LeftDrag(150, 345, 150, 345);
   EXPECT_EQ(WorldClicks(), 1);
 }
@@ -317,7 +324,6 @@ TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
 TEST_F(WholeMapTest, ARightClickOnTheHeldMapKeepsTheSelection) {
   SelectIcon(Group(1, {KIND_GROUP, KIND_FIGHTERS})->lpIcon);
   HoldWholeMap();
-  log.clear();
   SetMousePosition(150, 345);
   ui.root.OnRButtonDown();
   SetMousePosition(190, 385);

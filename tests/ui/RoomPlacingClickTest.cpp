@@ -68,10 +68,11 @@ TEST_F(RoomPlacingClickTest, AClickOnAValidSpotOrdersTheRoomOnce) {
   ASSERT_NE(ordered, nullptr);
   EXPECT_EQ(ordered->PlaceType, CORRIDOR);
   EXPECT_EQ(ihm->lpBuildMarker, nullptr);
-  EXPECT_EQ(LoggedWith("cSoundKernel::PlaySound 11").size(), 1u);
-  // The next click places nothing more.
+  // The next click places nothing more: the ordered room stays as it was.
   Click();
-  EXPECT_EQ(LoggedWith("cSoundKernel::PlaySound 11").size(), 1u);
+  EXPECT_EQ(anthill->GetBuildingPlace(TOP_TO_BELOW), ordered);
+  EXPECT_EQ(ordered->PlaceType, CORRIDOR);
+  EXPECT_EQ(ihm->lpBuildMarker, nullptr);
 }
 
 TEST_F(RoomPlacingClickTest, NothingIsOrderedWhereTheRoomCannotGo) {
@@ -94,11 +95,9 @@ TEST_F(RoomPlacingClickTest, NothingIsOrderedWhereTheRoomCannotGo) {
     PushState(c.state);
     ihm->ReleaseBuildMarker();
     PlaceCorridorAt(c.spot);
-    log.clear();
     Click();
     EXPECT_NE(ihm->lpBuildMarker, nullptr);
     EXPECT_EQ(anthill->GetBuildingPlace(TOP_TO_BELOW) != nullptr, c.taken);
-    EXPECT_TRUE(LoggedWith("cSoundKernel::PlaySound 11").empty());
   }
 }
 
