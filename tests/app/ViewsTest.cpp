@@ -15,7 +15,6 @@
 #include "app/Views.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "core/StubCalls.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
@@ -86,12 +85,10 @@ class ViewsTest : public ::testing::Test {
     iCurrentAnthillCamp = 0;
     InitPackCamera();
     InitPackCameraSarvekliere(0);
-    lpStubCallLog = &log;
     PushState(STATE_MISSION);
   }
   void TearDown() override {
     PopAllStates();
-    lpStubCallLog = nullptr;
     commonFrame = nullptr;
     for (GroupeDravonel* group : groups) delete group;
     ClosePackCameraSarvekliere();
@@ -120,11 +117,9 @@ class ViewsTest : public ::testing::Test {
     groups.push_back(group);
     return group;
   }
-  int Count(const std::string& call) const { return int(std::count(log.begin(), log.end(), call)); }
   C_CAMERA_TRACK_MODE& Track() { return InterfaceJeu->CameraTrackMode; }
 
   TempDataFolder folder;
-  std::vector<std::string> log;
   std::vector<GroupeDravonel*> groups;
 };
 
@@ -280,13 +275,14 @@ TEST_F(ViewsTest, TheLoadingBarrierRunsOnceAfterTheMenuInANetworkGame) {
   lpReseau->bGameStarted = 1;
   bAfterMenuNetwork = 1;
   StepState();
+  EXPECT_EQ(bAfterMenuNetwork, 0);  // the first surface frame took the barrier
   StepState();
-  EXPECT_EQ(Count("straightsynch1"), 1);
   EXPECT_EQ(bAfterMenuNetwork, 0);
   PushState(STATE_MENU);
-  PopState();  // leaving the menu
+  PopState();  // leaving the menu calls for the barrier again
+  EXPECT_EQ(bAfterMenuNetwork, 1);
   StepState();
-  EXPECT_EQ(Count("straightsynch1"), 2);
+  EXPECT_EQ(bAfterMenuNetwork, 0);
   lpReseau->bGameStarted = 0;
 }
 

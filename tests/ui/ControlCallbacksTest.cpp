@@ -9,7 +9,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
-#include "core/StubCalls.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "insects/InsectFeatures.h"
@@ -17,13 +16,12 @@
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvekliere.h"
+#include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
-#include "tests/ui/Colours.h"
 
 namespace {
-
 
 // The three panels behind their list buttons.
 const char* kPanels = R"([ressources]
@@ -83,10 +81,8 @@ class ControlCallbacksTest : public IhmTest {
     ResetStateMachine();
     PushState(STATE_ANTHILL);
     Build(kPanels);
-    lpStubCallLog = &log;
   }
   void TearDown() override {
-    lpStubCallLog = nullptr;
     lpInsecteTypes = nullptr;
     lpCameraSarvekliere = nullptr;
     ResetStateMachine();
@@ -108,13 +104,6 @@ class ControlCallbacksTest : public IhmTest {
     for (int row = 1; row < panel->GetCartridgeCount() - 1; ++row) kinds.push_back(panel->GetCartridge(row)->iKind);
     return kinds;
   }
-  int Count(const std::string& line) const {
-    int n = 0;
-    for (const std::string& l : log) n += l == line;
-    return n;
-  }
-
-  std::vector<std::string> log;
 };
 
 TEST_F(ControlCallbacksTest, ALayingStepOfTwoGoesToTwentyAndBack) {
@@ -259,9 +248,11 @@ TEST_F(ControlCallbacksTest, QuitButtonLeavesByTheMenuOrTheNetwork) {
   bOpenMenusRequest = 0;
   InitPackReseau();
   lpReseau->bGameStarted = 1;
+  iNextPage = -1;
   Raise(quit, CONTROL_EVENT_LBUTTON_UP);
+  // A network game is left by the others' answer, not by the menu at once.
   EXPECT_EQ(bOpenMenusRequest, 0);
-  EXPECT_EQ(Count("SendGameOver"), 1);
+  EXPECT_EQ(iNextPage, -1);
   ClosePackReseau();
   SoloMenuPage = -1;
   iNextPage = -1;

@@ -9,17 +9,15 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
+#include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "world/TheCamps.h"
-#include "tests/ui/Colours.h"
 
 namespace {
-
 
 // Three list buttons on the bottom row, each opening its panel; the arrows' resources
 // 127 and 128 have a sprite of three frames.
@@ -84,10 +82,8 @@ class PanelTest : public IhmTest {
     RowHeight(17);
     std::vector<PackImage> arrow{Solid(8, 8, GREEN, 1), Solid(8, 8, GREEN, 1), Solid(8, 8, BLUE)};
     folder.Write("IHMGRK/arrow.grk", PackBytes(arrow));
-    lpStubCallLog = &log;
   }
   void TearDown() override {
-    lpStubCallLog = nullptr;
     ResetStateMachine();
     szMissionName[0] = 0;
     IhmTest::TearDown();
@@ -111,13 +107,6 @@ class PanelTest : public IhmTest {
     ihm->OnLButtonDown();
     ihm->OnLButtonUp();
   }
-  bool Noted(const std::string& line) const {
-    for (const std::string& l : log)
-      if (l == line) return true;
-    return false;
-  }
-
-  std::vector<std::string> log;
 };
 
 TEST_F(PanelTest, RowsComeFromTheKeysOfTheLevelListNotFromItsCount) {

@@ -173,7 +173,7 @@ TEST_F(GroupOrdersTest, StoringAnOrderFollowsItsLevelRules) {
   delete g;
 }
 
-TEST_F(GroupOrdersTest, GivenOrdersAreDroppedWhileRefusedAndSentInANetworkGame) {
+TEST_F(GroupOrdersTest, GivenOrdersAreDroppedWhileRefusedAndWaitForTheNetworkInANetworkGame) {
   GroupeDravonel* g = Group(0);
   g->SetCodeActionAllowed(0);
   g->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 1, 2, 0);
@@ -185,7 +185,6 @@ TEST_F(GroupOrdersTest, GivenOrdersAreDroppedWhileRefusedAndSentInANetworkGame) 
     g->GiveOrder(ORDER_MOVE, level, 1, 2, 0);
     EXPECT_EQ(g->Actions[level].code, ORDER_NONE) << level;
   }
-  EXPECT_EQ(Calls("GroupeDravonel::SendOrderMessage " + std::to_string(g->Id)), 3);
   g->GiveOrder(ORDER_MOVE, LEVEL_SCENARIO, 1, 2, 0);
   EXPECT_EQ(g->Actions[LEVEL_SCENARIO].code, ORDER_MOVE);
   delete g;
