@@ -28,7 +28,6 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
@@ -113,12 +112,10 @@ class AIFixture : public ::testing::Test {
     lpResourceZonesForAI = &zones;
     CampJoueur = HUMAN;
     bSkirmish = 0;
-    lpStubCallLog = &log;
     lpTraceLog = &log;
   }
 
   void TearDown() override {
-    lpStubCallLog = nullptr;
     lpTraceLog = nullptr;
     C_AH_IA_RECEIVER__ClosePack();
     if (lpTheCamps)

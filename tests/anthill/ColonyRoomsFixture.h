@@ -17,7 +17,6 @@
 #include "anthill/TheAnthills.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "mission/Niveaux.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
@@ -81,11 +80,9 @@ class ColonyRoomsFixture : public ::testing::Test {
     anthill = lpTheAnthills->GetAnthill(CAMP);
     ASSERT_NE(anthill, nullptr);
     CreateRandomTableFromSeed(7);
-    lpStubCallLog = &log;
   }
 
   void TearDown() override {
-    lpStubCallLog = nullptr;
     FreeRandomTable();
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();

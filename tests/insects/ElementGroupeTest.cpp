@@ -7,7 +7,6 @@
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "insects/CombattanteDravonel.h"
 #include "render/ObjetSarvek3D.h"

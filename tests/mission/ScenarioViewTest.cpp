@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/StubCalls.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"
 #include "render/CameraSarvek.h"

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/StubCalls.h"
 #include "surface/MapModifs.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"

@@ -7,7 +7,6 @@
 #include "core/Erreur.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "surface/Meteo.h"
 #include "surface/Seasons.h"
@@ -227,15 +226,14 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   ASSERT_GE(human, 0);
   ASSERT_GE(computer, 0);
   CampJoueur = human;
-  std::vector<std::string> stubs;
-  lpStubCallLog = &stubs;
-  lpTraceLog = &stubs;
+  std::vector<std::string> trace;
+  lpTraceLog = &trace;
   InitPackSeasons();
   cSeasons& s = *lpSeasons;
 
   EXPECT_EQ(UpdateSeasons(1000), 7);
   EXPECT_TRUE(Ids().empty()) << "the first update is no new season";
-  EXPECT_EQ(std::count(stubs.begin(), stubs.end(), "cZRList::RenewPreyPredatorZones"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "cZRList::RenewPreyPredatorZones"), 1);
   EXPECT_EQ(s.bWinterPending, 0) << "nor a year's end";
 
   // Into autumn: each new season tells the local player's camp.
@@ -267,16 +265,15 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   EXPECT_EQ(s.bWinterPending, 0);
 
   // The year's end: winter is pending for one frame, the countdown goes.
-  stubs.clear();
+  trace.clear();
   EXPECT_EQ(UpdateSeasons(1) & SEASON_NEW_YEAR, SEASON_NEW_YEAR);
   EXPECT_EQ(s.bWinterPending, 1);
   EXPECT_EQ(s.bWinterCounterStarted, 0);
   EXPECT_EQ(s.lpWinterCounter, nullptr);
-  EXPECT_TRUE(std::find(stubs.begin(), stubs.end(), "cZRList::RenewPreyPredatorZones") == stubs.end())
+  EXPECT_TRUE(std::find(trace.begin(), trace.end(), "cZRList::RenewPreyPredatorZones") == trace.end())
       << "the zones are renewed by the year count 0 only";
   UpdateSeasons(1);
   EXPECT_EQ(s.bWinterPending, 0);
-  lpStubCallLog = nullptr;
   lpTraceLog = nullptr;
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/Globals.h"
 #include "core/MainWindow.h"
-#include "core/StubCalls.h"
 #include "platform/win/Registry.h"
 #include "tests/render/DisplayFixture.h"
 #include "ui/Help.h"

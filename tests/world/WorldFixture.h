@@ -9,7 +9,6 @@
 
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "render/CameraServices.h"
@@ -71,7 +70,6 @@ class WorldFixture : public ::testing::Test {
 
   void TearDown() override {
     CloseMission();
-    lpStubCallLog = nullptr;
     lpTraceLog = nullptr;
     lpTerrain = nullptr;
     bSkirmish = 0;
@@ -119,11 +117,8 @@ class WorldFixture : public ::testing::Test {
     return new ArmeeDravonel(&record);
   }
 
-  // Notes the calls of least bodies and the traces of the world's steps in one log.
-  void Log() {
-    lpStubCallLog = &log;
-    lpTraceLog = &log;
-  }
+  // Notes the traces of the world's steps.
+  void Log() { lpTraceLog = &log; }
   int Count(const std::string& line) const {
     int n = 0;
     for (const std::string& l : log) n += l == line;
