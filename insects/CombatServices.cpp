@@ -7,6 +7,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/StubCalls.h"
 #include "insects/InsecteVolant.h"
+#include "mission/ZoneEffets.h"
 #include "render/CameraSarvek.h"
 #include "sound/SoundKernel.h"
 #include "surface/Niveau.h"
@@ -29,8 +30,8 @@ void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z) {
   if (lpSoundKernel) lpSoundKernel->PlaySound3D(bankIndex, x, y, z, 0, nullptr);
 }
 
-void CreateZoneEffect(int32_t type, float, float, float, int32_t, Insecte*) {
-  NoteStubCall("C_The_ZoneEffets::CreateZoneEffect", type);
+void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source) {
+  if (lpZoneEffets) lpZoneEffets->CreateZoneEffect(type, param, x, y, camp, source);
 }
 void SendArmyChatMessage(int32_t camp, int32_t kind) {
   const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;

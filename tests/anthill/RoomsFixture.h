@@ -1,7 +1,6 @@
 // An anthill of a camp of race 5 (the local player's camp 0) whose room types are a
 // small fixture: eggs (OEU1, two heaps), queen (REI1), stock (ENT1), gourds (GOU1), guards (GAR1,
 // GAR2) and corridors (COU1), each with a flat floor and a maximum health of 100.
-// The calls of the services not built yet go to one log.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,7 +15,6 @@
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "mission/Niveaux.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
@@ -63,11 +61,9 @@ class RoomsFixture : public ::testing::Test {
     ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0), CAMP);
     anthill = lpTheAnthills->GetAnthill(CAMP);
     ASSERT_NE(anthill, nullptr);
-    lpStubCallLog = &log;
   }
 
   void TearDown() override {
-    lpStubCallLog = nullptr;
     // The world owns the groups in a mission; here the test does.
     if (anthill) delete anthill->lpQueenGroup, anthill->lpQueenGroup = nullptr;
     C_THE_CAMPS_ClosePack();
@@ -82,15 +78,7 @@ class RoomsFixture : public ::testing::Test {
   C_AH_ROOM* BuiltRoom(int32_t index, int32_t code) {
     return dynamic_cast<C_AH_ROOM*>(anthill->CreateBuiltPlace(index, code, CAMP, 1, -1.0f));
   }
-  // The logged calls that start with `prefix`, in order.
-  std::vector<std::string> LoggedWith(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& call : log)
-      if (call.rfind(prefix, 0) == 0) found.push_back(call);
-    return found;
-  }
 
   TempDataFolder folder;
   C_AH_ANTHILL* anthill = nullptr;
-  std::vector<std::string> log;
 };

@@ -1,13 +1,11 @@
 // Fights for the insects' tests: the engine and level of the insect fixture, the
-// camps, the features of every class, a sound kernel, and the calls of the services
-// not built yet noted in one log. Fighters are made by the group creation of the
-// game, with a model that walks, stands, dies and strikes.
+// camps, the features of every class and a sound kernel. Fighters are made by the
+// group creation of the game, with a model that walks, stands, dies and strikes.
 #pragma once
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
@@ -52,7 +50,6 @@ class CombatTest : public InsectTest {
     Features().GenericPowerFaim = -1;
     Features().EffectZoneAtDeath = -1;
     lpSoundKernel = &kernel;
-    lpStubCallLog = &log;
     for (int i = 1; i <= 4; ++i)
       folder.Write("o3d/impact/imp" + std::to_string(i) + ".o3d", render3d_test::ModelFile(kImpactModel));
     model = Def({{ANIM_WALK, {SPLINE, 4, 10, 0, 2.0f, 0.02f}},
@@ -63,7 +60,6 @@ class CombatTest : public InsectTest {
   }
 
   void TearDown() override {
-    lpStubCallLog = nullptr;
     lpSoundKernel = nullptr;
     CloseImpact();
     ClosePackCamera();
@@ -113,11 +109,6 @@ class CombatTest : public InsectTest {
     g->iCurrentAction = LEVEL_PLAYER;
   }
 
-  int Calls(const std::string& call) const { return int(std::count(log.begin(), log.end(), call)); }
-  int CallsStartingWith(const std::string& prefix) const {
-    return int(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-  }
-
   DefObjet3D* model = nullptr;
   cSoundKernel kernel;
   // The anthills exist, with no place of theirs in view.
@@ -125,5 +116,4 @@ class CombatTest : public InsectTest {
   cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
   CombatEffectGround effectGround;
   cScopedService<IEffectGround> groundService{EffectGround, &effectGround};
-  std::vector<std::string> log;
 };

@@ -9,6 +9,7 @@
 #include "insects/CombatServices.h"
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/insects/CombatFixture.h"
+#include "tests/support/ZoneEffectsRecorder.h"
 #include "ui/MapEvents.h"
 
 namespace {
@@ -82,8 +83,17 @@ TEST_F(DamageTest, AnEffectAttackMakesItsZoneInsteadOfDamage) {
   Features().corps_a_corps_effet_param = 250.0f;
   ElementGroupe* a = First(Fighters(0, 1000.0f, 1000.0f));
   ElementGroupe* b = First(Fighters(1, 1000.0f, 1000.0f));
+  ZoneEffectsRecorder effects;
   EXPECT_EQ(a->Attack(ATTACK_MELEE, b, 1), 39);
-  EXPECT_EQ(Calls("C_The_ZoneEffets::CreateZoneEffect 7"), 1);
+  // The attacker's effect, with its parameter, where the target stands, for its camp.
+  ASSERT_EQ(effects.started.size(), 1u);
+  const ZoneEffectsRecorder::Started& zone = effects.started[0];
+  EXPECT_EQ(zone.type, 7);
+  EXPECT_EQ(zone.param, 250.0f);
+  EXPECT_EQ(zone.x, b->x);
+  EXPECT_EQ(zone.y, b->y);
+  EXPECT_EQ(zone.camp, 0);
+  EXPECT_EQ(zone.source, a);
   EXPECT_EQ(b->iLife, 100);
   EXPECT_EQ(b->iLastAttackerCamp, 0);
   EXPECT_EQ(CountImpacts(), 1);  // the hit flashes

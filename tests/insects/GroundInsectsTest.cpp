@@ -13,6 +13,7 @@
 #include "insects/GroundInsects.h"
 #include "net/Reseau.h"
 #include "surface/ZRList.h"
+#include "tests/support/ZoneEffectsRecorder.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/CorridorBlocking.h"
 #include "world/GroupKinds.h"
@@ -126,9 +127,10 @@ class GroundDeathTest : public GroupsFixture {
     EXPECT_NE(group->AddMember(insect), GroupMemberList::NO_SLOT);
     return insect;
   }
-  std::vector<std::string> Effects() const { return LoggedWith("C_The_ZoneEffets::CreateZoneEffect"); }
+  std::vector<int32_t> Effects() const { return effects.Types(); }
 
   Sender sender;
+  ZoneEffectsRecorder effects;
 };
 
 TEST_F(GroundDeathTest, APunchingBallStartsItsZoneEffectOnlyForViolentCauses) {
@@ -139,13 +141,12 @@ TEST_F(GroundDeathTest, APunchingBallStartsItsZoneEffectOnlyForViolentCauses) {
                {EFFECT, 4, true},  {EFFECT, 5, true},  {-1, 3, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.effect << " " << c.cause);
-    log.clear();
+    effects.started.clear();
     Features().EffectZoneAtDeath = c.effect;
     auto* ball = Member<cPunchingBall>(Group<GroupOfPunchingBall>());
     ball->iDeathCause = c.cause;
     ball->Die();
-    EXPECT_EQ(Effects(), c.started ? std::vector<std::string>{"C_The_ZoneEffets::CreateZoneEffect 40"}
-                                   : std::vector<std::string>{});
+    EXPECT_EQ(Effects(), c.started ? std::vector<int32_t>{40} : std::vector<int32_t>{});
     EXPECT_EQ(ball->status, STATE_DEAD);
   }
 }
@@ -158,17 +159,13 @@ TEST_F(GroundDeathTest, ABurstSoldierStartsTheEffectOfItsGroupsStageAndNoneWitho
     int32_t effect;
     float timer;
     int32_t shown, cause, stage;
-    const char* expected;
-  } cases[] = {{EFFECT, 0.0f, 2, 1, 0, "C_The_ZoneEffets::CreateZoneEffect 40"},
-               {EFFECT, 150.0f, 0, 3, 1, "C_The_ZoneEffets::CreateZoneEffect 41"},
-               {EFFECT, 200.0f, 0, 5, 2, "C_The_ZoneEffets::CreateZoneEffect 42"},
-               {EFFECT, 99.5f, 1, 4, 0, "C_The_ZoneEffets::CreateZoneEffect 40"},
-               {EFFECT, 250.0f, 0, 2, 2, nullptr},
-               {-1, 0.0f, 0, 3, 0, nullptr},
-               {-1, 250.0f, 0, 3, 2, nullptr}};
+    std::vector<int32_t> expected;  // the effect types started
+  } cases[] = {{EFFECT, 0.0f, 2, 1, 0, {40}},  {EFFECT, 150.0f, 0, 3, 1, {41}}, {EFFECT, 200.0f, 0, 5, 2, {42}},
+               {EFFECT, 99.5f, 1, 4, 0, {40}}, {EFFECT, 250.0f, 0, 2, 2, {}},   {-1, 0.0f, 0, 3, 0, {}},
+               {-1, 250.0f, 0, 3, 2, {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.effect << " " << c.timer << " " << c.cause);
-    log.clear();
+    effects.started.clear();
     Features().EffectZoneAtDeath = c.effect;
     auto* group = Group<GroupOfBurst>();
     auto* burst = Member<cBurst>(group);
@@ -177,7 +174,7 @@ TEST_F(GroundDeathTest, ABurstSoldierStartsTheEffectOfItsGroupsStageAndNoneWitho
     burst->SetSwellStage(c.shown);
     burst->iDeathCause = c.cause;
     burst->Die();
-    EXPECT_EQ(Effects(), c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
+    EXPECT_EQ(Effects(), c.expected);
     // The stage is pushed to the whole group; the timer stays.
     EXPECT_EQ(group->iBurstState, c.stage);
     EXPECT_EQ(other->iSwellStage, c.stage);

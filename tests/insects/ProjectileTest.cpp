@@ -8,6 +8,7 @@
 #include "insects/Projectile.h"
 #include "net/Reseau.h"
 #include "tests/insects/CombatFixture.h"
+#include "tests/support/ZoneEffectsRecorder.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(ProjectileTest, AnEffectShotStartsItsZoneEffectWhereverItLandsAndHurtsNoO
   } cases[] = {{true, true, 1}, {false, true, 1}, {false, false, 0}};
   for (const Case& c : cases) {
     SeeTheWholeLevel(c.seen);
-    log.clear();
+    ZoneEffectsRecorder effects;
     GroupeDravonel* shooters = Fighters(0, 1000, 1000);
     ElementGroupe* victim = First(Fighters(9, 1500, 1500));
     victim->fSize = 1.0f;
@@ -214,7 +215,17 @@ TEST_F(ProjectileTest, AnEffectShotStartsItsZoneEffectWhereverItLandsAndHurtsNoO
     shot->iGroupIndex = shooters->GetId();
     if (!c.shooterAlive) shooters->RemoveFromWorld();
     StepsToLand();
-    EXPECT_EQ(Calls("C_The_ZoneEffets::CreateZoneEffect 7"), c.effects) << c.seen << c.shooterAlive;
+    ASSERT_EQ(static_cast<int>(effects.started.size()), c.effects) << c.seen << c.shooterAlive;
+    if (c.effects) {
+      // Where the shot landed, with the shooters' parameter, for their camp.
+      const ZoneEffectsRecorder::Started& zone = effects.started[0];
+      EXPECT_EQ(zone.type, 7);
+      EXPECT_EQ(zone.param, 40.0f);
+      EXPECT_NEAR(zone.x, 1470.0f, 50.0f);
+      EXPECT_NEAR(zone.y, 1500.0f, 50.0f);
+      EXPECT_EQ(zone.camp, 0);
+      EXPECT_EQ(zone.source, shooters->LeaderInsect());
+    }
     EXPECT_EQ(victim->iLife, 100);
     victim->SetPosition(3000, 3000, 0, 0);
   }

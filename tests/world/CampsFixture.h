@@ -1,6 +1,6 @@
 // A mission's worth of camps for the camp tests: the camps manager, the anthills
-// module, a small level grid and the world-object table, with the calls of the
-// services not built yet and the traces of the camps' updates noted in one log.
+// module, a small level grid and the world-object table, with the traces of the
+// camps' updates noted in one log.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "surface/Niveau.h"
@@ -40,12 +39,10 @@ class CampsFixture : public ::testing::Test {
     bSkirmish = 0;
     bEndOfGame = 0;
     iNextPage = -1;
-    lpStubCallLog = &log;
     lpTraceLog = &log;
   }
 
   void TearDown() override {
-    lpStubCallLog = nullptr;
     lpTraceLog = nullptr;
     C_THE_CAMPS_ClosePack();
     delete lpTheAnthills, lpTheAnthills = nullptr;

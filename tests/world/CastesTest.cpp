@@ -18,6 +18,7 @@
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
 #include "tests/anthill/RoomsFixture.h"
+#include "tests/support/ZoneEffectsRecorder.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfGourdNurse.h"
 #include "world/GroupOfGourds.h"
@@ -84,11 +85,6 @@ class CastesTest : public RoomsFixture {
     EXPECT_NE(slot, -1);
     gourd->SetStorage(slot, GOURD_ROOM, 0, 0);
     return gourd;
-  }
-  int Calls(const std::string& call) const {
-    int n = 0;
-    for (const std::string& line : log) n += line == call;
-    return n;
   }
 
   DefObjet3D model{};
@@ -226,10 +222,11 @@ class NurseTest : public CastesTest {
       if (auto* n = dynamic_cast<cGourdNurse*>(nurse->Members.Get(slot))) levels.push_back(n->iFillLevel);
     return levels;
   }
-  int Heals() const { return Calls("C_The_ZoneEffets::CreateZoneEffect 12"); }
+  int Heals() const { return effects.Count(12); }
 
   GroupOfGourdNurse* nurse = nullptr;
   GroupeCombattantesDravonel* wounded = nullptr;
+  ZoneEffectsRecorder effects;
 };
 
 TEST_F(NurseTest, TheFillRisesByStagesAndTheFirstStageHealsOnceThenFallsBack) {
@@ -252,6 +249,13 @@ TEST_F(NurseTest, AFullNurseHealsAtMostOnceEvery1001Ms) {
   nurse->UpdateNurse();
   EXPECT_EQ(nurse->iFillState, 2);
   EXPECT_EQ(Heals(), 1);
+  // The heal stands on the wounded group, with the nurses' parameter, for their camp.
+  const ZoneEffectsRecorder::Started& heal = effects.started[0];
+  EXPECT_EQ(heal.x, wounded->Position[0]);
+  EXPECT_EQ(heal.y, wounded->Position[1]);
+  EXPECT_EQ(heal.param, 7.0f);
+  EXPECT_EQ(heal.camp, nurse->Camp);
+  EXPECT_EQ(heal.source, nurse->LeaderInsect());
   EXPECT_FLOAT_EQ(nurse->fFillTimer, 30.0f);
   nurse->fFillTimer = 1000.0f;
   Time.dwCurrent = 6000;
@@ -275,7 +279,7 @@ TEST_F(NurseTest, OnlyAWoundedGroupInSightWithFriendsAroundIsHealed) {
                {"no friend perceived", 100.0f, 50, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    log.clear();
+    effects.started.clear();
     wounded->Position[0] = c.x;
     wounded->Members.Get(1)->iLife = c.life;
     wounded->iFriendStrength = c.strength;

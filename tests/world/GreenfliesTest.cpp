@@ -72,7 +72,6 @@ class GreenfliesTest : public RoomsFixture {
     Time.dwCurrent = 0;
     RoomsFixture::TearDown();
   }
-  bool Logged(const std::string& call) const { return std::find(log.begin(), log.end(), call) != log.end(); }
   bool Step() { return group->StepGraze(&group->Actions[LEVEL_COLONY]); }
   const cCodedAction& Walk() const { return group->Actions[LEVEL_WORKER_ROOM]; }
   void Arrive() { group->ClearLevel(LEVEL_WORKER_ROOM); }

@@ -7,6 +7,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
+#include "tests/support/ZoneEffectsRecorder.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/CorridorBlocking.h"
 #include "world/GroupOfBurst.h"
@@ -40,10 +41,6 @@ class SpecialFightersTest : public GroupsFixture {
     F().ParamOfEffectZoneAtDeath = 5.0f;
   }
   C_INSECT_FEATURES& F() { return *lpInsecteTypes->lpFeatures[CLASS]; }
-  int Count(const std::string& line) const { return int(std::count(log.begin(), log.end(), line)); }
-  int CountPrefix(const std::string& p) const {
-    return int(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(p, 0) == 0; }));
-  }
   TestBurst* Member(GroupeDravonel* g, float x, float y) {
     auto* m = new TestBurst(g);
     EXPECT_GE(g->AddMember(m), 0);
@@ -124,13 +121,20 @@ TEST_F(SpecialFightersTest, ABurstDeathStartsTheEffectOfItsStage) {
     GroupOfBurst* g = Group<GroupOfBurst>(0, 300, 300);
     TestBurst* m = Member(g, 300, 300);
     g->fBurstTimer = c.timer;
-    log.clear();
+    ZoneEffectsRecorder effects;
     g->OnMemberDeath(c.cause);
     EXPECT_EQ(g->fBurstTimer, c.timer);
     EXPECT_EQ(m->stage, c.timer >= 200 ? 2 : c.timer >= 100 ? 1 : 0);
-    EXPECT_EQ(CountPrefix("C_The_ZoneEffets::CreateZoneEffect"), c.effects) << c.timer << " " << c.cause;
+    ASSERT_EQ(static_cast<int>(effects.started.size()), c.effects) << c.timer << " " << c.cause;
     if (c.effects) {
-      EXPECT_EQ(Count("C_The_ZoneEffets::CreateZoneEffect " + std::to_string(c.type)), 1);
+      // The stage's effect, at the group, for its camp, with no source insect.
+      const ZoneEffectsRecorder::Started& zone = effects.started[0];
+      EXPECT_EQ(zone.type, c.type);
+      EXPECT_EQ(zone.param, 5.0f);
+      EXPECT_EQ(zone.x, 300.0f);
+      EXPECT_EQ(zone.y, 300.0f);
+      EXPECT_EQ(zone.camp, g->Camp);
+      EXPECT_EQ(zone.source, nullptr);
     }
   }
 }
@@ -138,14 +142,14 @@ TEST_F(SpecialFightersTest, ABurstDeathStartsTheEffectOfItsStage) {
 TEST_F(SpecialFightersTest, APunchingBallDeathStartsItsClassEffectForBlowsOnly) {
   for (int32_t cause : {1, 2, 3, 4, 5}) {
     GroupOfPunchingBall* g = Group<GroupOfPunchingBall>(0, 300, 300);
-    log.clear();
+    ZoneEffectsRecorder effects;
     g->OnMemberDeath(cause);
-    EXPECT_EQ(Count("C_The_ZoneEffets::CreateZoneEffect 20"), cause >= 3 ? 1 : 0) << cause;
+    EXPECT_EQ(effects.Types(), cause >= 3 ? std::vector<int32_t>{20} : std::vector<int32_t>{}) << cause;
   }
   F().EffectZoneAtDeath = -1;
-  log.clear();
+  ZoneEffectsRecorder effects;
   Group<GroupOfPunchingBall>(0, 300, 300)->OnMemberDeath(3);
-  EXPECT_EQ(CountPrefix("C_The_ZoneEffets::CreateZoneEffect"), 0);
+  EXPECT_TRUE(effects.started.empty());
 }
 
 class DoorkeepersTest : public SpecialFightersTest {

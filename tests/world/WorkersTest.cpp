@@ -64,7 +64,6 @@ class WorkersTest : public RoomsFixture {
     groups.push_back(std::move(group));
     return groups.back().get();
   }
-  bool Logged(const std::string& call) const { return std::find(log.begin(), log.end(), call) != log.end(); }
   static std::vector<int32_t> Looks(GroupOfWorkers* g) {
     std::vector<int32_t> looks;
     for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
@@ -144,7 +143,6 @@ TEST_F(WorkersTest, FinishingAJobCountsItUnderItsWorkKindAndFreesTheGroup) {
   ASSERT_NE(cycle, -1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    log.clear();
     StartJob(g, c.code);
     g->AddCarriedItem(20);
     ASSERT_EQ(g->JoinLayCycle(cycle), 1);
@@ -166,7 +164,6 @@ TEST_F(WorkersTest, FinishingAJobCountsItUnderItsWorkKindAndFreesTheGroup) {
   // Harvesting food counts under kind 1.
   StartJob(g, 13);
   g->Job.bFood = 1;
-  log.clear();
   EXPECT_EQ(g->FinishJob(), 1);
   EXPECT_EQ(Lowered(), std::vector<std::string>{"C_AH_THE_WORK_PREFERENCES::LowerJobCount 1"});
 }
@@ -246,7 +243,6 @@ TEST_F(WorkersTest, AbandoningInsideTheAnthillEndsEachJobAndFreesTheGroup) {
   g->iSituation_Index = ROOM_A;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " " << c.subState);
-    log.clear();
     StartJob(g, c.code);
     g->Job.iJobStep = c.subState;
     g->Job.iSlot = 1;
@@ -264,7 +260,6 @@ TEST_F(WorkersTest, AbandoningDropsTheCarriedEggsOfALayCycleOnlyInsideTheAnthill
   GroupOfWorkers* g = Workers();
   for (int32_t situation : {0, CAMP + 1}) {
     SCOPED_TRACE(situation);
-    log.clear();
     g->iSituation = situation;
     C_AH_THE_LAY_CYCLES* cycles = lpTheAnthills->GetAnthill(CAMP)->LayCycles.get();
     ASSERT_NE(cycles, nullptr);
