@@ -128,6 +128,14 @@ bool cCameraWorld::GetAnthillOrigin(int32_t camp, float origin[4]) {
   return true;
 }
 
+bool cCameraWorld::GetAnthillSurfacePoint(int32_t camp, float point[2]) {
+  const C_AH_ANTHILL* anthill = Anthill(camp);
+  if (!anthill) return false;
+  point[0] = static_cast<float>(anthill->iMapX) * 100.0f;
+  point[1] = static_cast<float>(anthill->iMapY) * 100.0f;
+  return true;
+}
+
 bool cCameraWorld::GetEntrancePosition(int32_t camp, float position[3]) {
   const C_AH_ANTHILL* anthill = Anthill(camp);
   const C_AH_PLACE* entrance = anthill ? anthill->GetPlace(anthill->InAndOutPlaceID) : nullptr;

@@ -21,6 +21,7 @@ class cCameraWorld : public ICameraWorld {
   bool GetTrackedPosition(float position[3]) override;
   bool AnthillsExist() override;
   bool GetAnthillOrigin(int32_t camp, float origin[4]) override;
+  bool GetAnthillSurfacePoint(int32_t camp, float point[2]) override;
   // Least body: the anthill keeps no entrance place yet; false.
   bool GetEntrancePosition(int32_t camp, float position[3]) override;
   int32_t FindAnthillAt(float x, float y) override;

@@ -1,6 +1,7 @@
 #include "app/Console.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -50,6 +51,20 @@
 #include "world/TheCamps.h"
 
 namespace {
+
+// The console's last answer, also shown over the top of the view for a few seconds.
+std::string szCheatAnswer;
+enum { ANSWER_TIME_MS = 6000, ANSWER_FONT = 0 };
+
+void CheatAnswer(const std::string& text) {
+  szCheatAnswer = text;
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (cFont* font = lpPolices[ANSWER_FONT]) {
+    const RECT box{4, 20, ControleScreenWidth() - 4, 40};
+    const cTextLine answer(text.c_str(), &box, 0, ANSWER_TIME_MS, 0);
+    font->AjouteTexte(&answer);
+  }
+}
 
 const int32_t WORD_LIMIT = 127;
 const int32_t LAST_WORLD_INDEX = 8192;
@@ -177,18 +192,22 @@ void CheatCreateGroup(const char* line) {
     for (char c : words[2])
       if (std::isdigit(static_cast<unsigned char>(c))) count = count * 10 + (c - '0');
   const char* m = std::strchr(line, 'm');
-  if (!m || !lpS3DEngine || !lpTheCamps) return;
+  if (!m) return CheatAnswer("CreateGroup: no class name (a name beginning with m)");
+  if (!lpS3DEngine || !lpTheCamps || !lpGlobals) return CheatAnswer("CreateGroup: no mission is running");
+  const std::string name = Words(m).empty() ? std::string(m) : Words(m)[0];
   DefObjet3D* model = nullptr;
-  if (!lpS3DEngine->FindDefObjet3D(m, &model) || !model) return;
+  if (!lpS3DEngine->FindDefObjet3D(m, &model) || !model)
+    return CheatAnswer("CreateGroup: there is no class \"" + name + "\"");
   const int32_t classIndex = model->iClasse;
   const int32_t race = model->iRace;
-  if (race < 0 || race > 8 || classIndex < 0 || classIndex >= NB_INSECT_CLASSES || !lpGlobals) return;
+  if (race < 0 || race > 8 || classIndex < 0 || classIndex >= NB_INSECT_CLASSES)
+    return CheatAnswer("CreateGroup: the class \"" + name + "\" is no insect's");
   int32_t camp = -1;
   for (int32_t c = 0; c < 16 && camp < 0; ++c)
     if (lpTheCamps->GetCamp(c) && lpTheCamps->GetCampRace(c) == race) camp = c;
-  if (camp < 0) return;
+  if (camp < 0) return CheatAnswer("CreateGroup: no camp of the race of \"" + name + "\"");
   float x, y;
-  if (!GroundUnderMouse(&x, &y)) return;
+  if (!GroundUnderMouse(&x, &y)) return CheatAnswer("CreateGroup: the mouse is not over the ground");
   for (int32_t g = 0; g < groups; ++g) {
     S_GROUP_CREATION record;
     record.camp = camp;
@@ -418,9 +437,13 @@ bool IsInput(UINT message) {
 }  // namespace
 
 int32_t CheatDispatch(const char* line) {
+  szCheatAnswer.clear();
   if (!line || !*line) return -1;
   // The commands change the shared world outside the lockstep of a network game.
-  if (IsNetworkGame()) return -1;
+  if (IsNetworkGame()) {
+    CheatAnswer("The console gives no command in a network game");
+    return -1;
+  }
   size_t end = 0;
   while (line[end] && line[end] != ' ') ++end;
   const std::string word(line, std::min<size_t>(end, WORD_LIMIT));
@@ -430,8 +453,13 @@ int32_t CheatDispatch(const char* line) {
       row.handler(line);
       return 0;
     }
+  std::string known;
+  for (const S_CHEAT_ROW& row : CheatTable) known += std::string(known.empty() ? "" : " ") + row.word;
+  CheatAnswer("Unknown command \"" + word + "\"; the commands are: " + known);
   return -1;
 }
+
+const std::string& GetCheatAnswer() { return szCheatAnswer; }
 
 cCheatLine::eResult cCheatLine::Feed(const MSG& msg) {
   if (msg.message != WM_CHAR) return GOES_ON;
@@ -470,9 +498,15 @@ void ShowCheatMenu() {
   if (!bDebugConsoleAllowed || IsNetworkGame()) return;
   cCheatLine line;
   PauseClock();
+  // Drawing the line draws the whole 3D view under it: it is drawn when its text
+  // changed and no other message waits, not once a message.
+  bool changed = true;
   for (;;) {
-    line.Draw();
     MSG msg;
+    if (changed && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      line.Draw();
+      changed = false;
+    }
     if (!GetMessage(&msg, nullptr, 0, 0)) {
       // The program is ending: the main loop must see it too.
       PostQuitMessage(static_cast<int>(msg.wParam));
@@ -482,7 +516,9 @@ void ShowCheatMenu() {
       PostMessage(msg.hwnd, WM_CLOSE, msg.wParam, msg.lParam);
       break;
     }
+    const std::string before = line.Text();
     const cCheatLine::eResult result = line.Feed(msg);
+    changed = changed || line.Text() != before;
     if (result == cCheatLine::OK) {
       ResumeClock();
       CheatDispatch(line.Text().c_str());

@@ -13,6 +13,10 @@
 // an unknown word. The first word ends at the first blank and is cut at 127
 // characters; it is matched whatever its letter case.
 int32_t CheatDispatch(const char* line);
+// What the last line run answered when it could not do what it was asked (an unknown
+// command, a class that does not exist...): also printed on stderr and shown over the
+// top of the view for a few seconds. Empty when it had nothing to say.
+const std::string& GetCheatAnswer();
 
 // Opens the console's line over the game window and waits for it: Enter runs what was
 // typed (at most 255 characters), Escape closes it. The game's clock stands still

@@ -4,8 +4,10 @@
 #include "ai/IASFile.h"
 #include "app/SarvekApp.h"
 #include "core/Chronos.h"
+#include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/MainWindow.h"
 #include "core/Options.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
@@ -149,8 +151,12 @@ void MainJeu_Frame() {
   if (MenuRequested()) {
     bEndOfGame = 0;
     bOpenMenusRequest = 0;
-    // Straight to the mission there is no menu to open: the request is dropped.
-    if (!bStraightToMission) {
+    // Straight to the mission there is no menu to open: the request is dropped, and a
+    // mission won or lost (its end shown by the script's own texts) closes the program.
+    if (bStraightToMission && (IsMissionWon() || IsMissionLost())) {
+      WriteLog(IsMissionWon() ? "End of the mission : won" : "End of the mission : lost");
+      if (lpWndSarvek) lpWndSarvek->PostMessage(WM_USER, 0, 0);
+    } else if (!bStraightToMission) {
       ShowGameCursor(0);
       Screen_SwapScreen();
       DesactiveTextesPolices();

@@ -176,6 +176,46 @@ void EndOnThrownText(const char* text) {
   FatalError();
 }
 
+bool IsKnownLaunchArgument(const char* argument) {
+  if (!argument || !*argument) return false;
+  for (const char* p = argument; *p;) {
+    if (p[0] != '/') return false;
+    if (p[1] == 'F' || p[1] == 'M' || p[1] == 'P' || p[1] == '-') {
+      p += 2;
+    } else if (p[1] == '5' && p[2] == '8') {
+      p += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+const char* LaunchSwitchesText() {
+  return "Switches (case-sensitive, anywhere on the line):\n"
+         "  /M   straight to the mission: no videos and no menus\n"
+         "  /F   missions start in the anthill view\n"
+         "  /P   no prey and no predators spawn\n"
+         "  /58  allows the debug console\n"
+         "  /-   turns automatic saving off\n";
+}
+
+int CheckLaunchArguments(int argc, char** argv, FILE* out, FILE* err) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i] ? argv[i] : "";
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(LaunchSwitchesText(), out);
+      return 2;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (IsKnownLaunchArgument(argv[i])) continue;
+    std::fprintf(err, "Unknown switch \"%s\", ignored.\n%s", argv[i] ? argv[i] : "", LaunchSwitchesText());
+    return -1;
+  }
+  return -1;
+}
+
 void ParseLaunchOptions(const char* commandLine) {
   bStraightToMission = 0;
   bMissionsStartUnderground = 0;

@@ -19,6 +19,7 @@ void cVodizoZcenario::ReadPayload(ByteReader&) {}
 
 int cVodizoZcenario::Update(int ms) {
   if (IsActivated()) {
+    m_iElapsed = ms;
     if (!IsFinished()) return SCENARIO_WAITING;
     m_dwEventState |= SCENARIO_DONE;
     return SCENARIO_FINISHED;

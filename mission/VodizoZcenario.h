@@ -57,11 +57,13 @@ class cVodizoZcenario {
   // The kind's action when it fires. Returns SCENARIO_FIRED, or SCENARIO_FINISHED
   // after setting the state itself when the kind finds its object missing.
   virtual int Fire() { return SCENARIO_FIRED; }
-  // The completion test, in each update after firing.
+  // The completion test, in each update after firing; m_iElapsed holds the update's
+  // milliseconds.
   virtual bool IsFinished() { return true; }
   // What the kind keeps beyond the common state, through the save/load object.
   virtual int SaveLoadOwn(C_SAVELOAD&) { return 0; }
   // For a kind that cannot act: activated and done at once.
+  int32_t m_iElapsed = 0;
   int GiveUp() {
     m_dwEventState |= SCENARIO_ACTIVATED | SCENARIO_DONE;
     return SCENARIO_FINISHED;

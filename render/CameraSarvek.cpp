@@ -205,9 +205,11 @@ void CameraSarvek::CenterOn(float x, float y) {
 }
 
 void CameraSarvek::LookAtAnthill(int32_t camp) {
-  float origin[4];
-  if (!CameraWorld->GetAnthillOrigin(camp, origin)) return;
-  const float x = origin[0], y = origin[1] - 30.0f;
+  // The anthill's rooms lie far outside the map; the camera looks at where the
+  // anthill opens on the surface.
+  float point[2];
+  if (!CameraWorld->GetAnthillSurfacePoint(camp, point)) return;
+  const float x = point[0], y = point[1] - 30.0f;
   Target = V3E_VECTOR{x, y, CameraWorld->GetVisibleHeight(x, y), Target.w};
   V3e_Camera_Set_Target(lpCamera, &Target);
 }

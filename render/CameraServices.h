@@ -42,6 +42,9 @@ class ICameraWorld {
   virtual bool AnthillsExist() = 0;
   // The origin of the camp's anthill; false for a camp without anthill.
   virtual bool GetAnthillOrigin(int32_t camp, float origin[4]) = 0;
+  // Where the camp's anthill opens on the surface (the world point of its map cell);
+  // false for a camp without anthill.
+  virtual bool GetAnthillSurfacePoint(int32_t camp, float point[2]) = 0;
   // The anthill-local position of the camp's entrance place; false without one.
   virtual bool GetEntrancePosition(int32_t camp, float position[3]) = 0;
   // The camp of the anthill whose area holds a world point; -1 when none.

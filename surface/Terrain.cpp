@@ -31,6 +31,8 @@ const float kUnitsPerTexel = 0.78125f;
 // Half a block's diagonal: a block whose centre lies this far outside a side plane
 // may still show a corner.
 const float kFrustumMargin = -70.71f;
+// How dark a block of wholly unexplored ground is drawn (1 would be black).
+const float kUnexploredDarkening = 0.8f;
 
 // The pack the mission's terrain opened, freed with it.
 std::unique_ptr<FichierTerrain> openPack;
@@ -498,14 +500,36 @@ void UpdateTerrain() {
   if (lpTerrain) lpTerrain->Update();
 }
 
+void Terrain::ShadeUnexploredBlocks() {
+  // A block is as dark as the share of its fog cells (8 across, 4 down) that were
+  // never explored: ground the player has seen keeps its light, and the edge of the
+  // explored land fades block by block.
+  for (TerrainSlot& slot : Slots) {
+    if (!slot.lpBlock || !slot.lpBlock->lpObjet || !slot.lpBlock->lpObjet->lpObject) continue;
+    int unexplored = 0;
+    const float left = static_cast<float>(slot.iColumn) * 100.0f - 50.0f;
+    const float bottom = static_cast<float>(slot.iRow) * 100.0f - 50.0f;
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 8; ++i)
+        if (IsUnexploredPoint(left + 6.25f + 12.5f * static_cast<float>(i),
+                              bottom + 12.5f + 25.0f * static_cast<float>(j)))
+          ++unexplored;
+    V3e_Object_Set_Darkening(slot.lpBlock->lpObjet->lpObject,
+                             kUnexploredDarkening * static_cast<float>(unexplored) / 32.0f);
+  }
+}
+
 void UpdateFogOfWarLight(int step) {
   if (!lpTerrain || !lpLumiereManager) return;
   Terrain& t = *lpTerrain;
   V3E_VECTOR target = {0.0f, 0.0f, 0.0f, 0.0f};
   if (t.lpCamera) t.lpCamera->GetTarget(&target);
-  const bool unexplored = IsUnexploredPoint(target.x, target.y);
-  const int32_t wanted = unexplored ? 0 : 256;
-  t.bOverUnexplored = unexplored ? 1 : 0;
+  t.bOverUnexplored = IsUnexploredPoint(target.x, target.y) ? 1 : 0;
+  // Unexplored ground is darkened block by block; the light itself stays up, so that
+  // the player's own bands and the land already seen are never lost in the dark when
+  // the camera looks over unexplored ground.
+  t.ShadeUnexploredBlocks();
+  const int32_t wanted = 256;
   if (wanted != t.iFogTarget) {
     t.iFogTarget = wanted;
     t.dwFogChange = GetTickCount();

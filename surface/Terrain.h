@@ -214,7 +214,8 @@ class Terrain {
   int32_t iLoadRow = -1, iLoadColumn = 0;
   int32_t iUnloadRow = -1, iUnloadColumn = 0;
 
-  // The fade of the surface light over unexplored ground.
+  // The fade of the surface light back to full, and whether the camera looks over
+  // unexplored ground.
   int32_t iFogTarget = -1;
   DWORD dwFogChange = 0;
   uint8_t bOverUnexplored = 0;
@@ -226,6 +227,9 @@ class Terrain {
   ITerrainCamera* lpCamera = &SceneCamera;
   // The milliseconds the network budget is measured in.
   std::function<DWORD()> Clock;
+
+  // Draws each loaded block darker by the share of its ground never explored.
+  void ShadeUnexploredBlocks();
 
  private:
   friend void UpdateFogOfWarLight(int step);

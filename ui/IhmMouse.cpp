@@ -233,6 +233,9 @@ void Ihm::OnLButtonDown() {
 
 void Ihm::OnLButtonUp() {
   if (!IsUsable()) return;
+  // A drag quicker than a frame (press, moves and release handled in one pass) never
+  // met the frame's band update: its band is measured at the release.
+  if (!bLeftBand && !bRightDown) UpdateBands();
   const bool beetlePick = IsBeetlePick(), blocking = IsBlockingPending();
   const bool leftBand = bLeftBand != 0;
   if (!(bRightDown && !bLeftDown)) {

@@ -9,6 +9,8 @@
 #include "core/DebugConsole.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/MainWindow.h"
+#include "core/Options.h"
 #include "core/RegistryValues.h"
 #include "core/StubCalls.h"
 #include "frontend/MenuPreferences.h"
@@ -282,8 +284,14 @@ void OnArmyKey(INPUT_EVENT* e) {
   lpArmeeManager->PostRequest(ArmeeManager::REQUEST_SELECT, e->iIndex);
 }
 
-void OnQuitKey(INPUT_EVENT*) {
+void OnQuitKey(INPUT_EVENT* e) {
   if (!Solo()) return;
+  // Straight to the mission there is no menu to confirm in: the key closes the
+  // program, as the quit button does.
+  if (bStraightToMission) {
+    if (IsPress(e) && lpWndSarvek) lpWndSarvek->PostMessage(WM_USER, 0, 0);
+    return;
+  }
   iNextPage = ConfirmQuitPage;
   bOpenMenusRequest = 1;
 }

@@ -187,8 +187,8 @@ class SceneCache : public GlDisplayAttachment {
 
   NodeMesh& Mesh(const V3E_OBJECT* node);
   GLuint Texture(const V3E_MAP* map);
-  void DrawTree(const V3E_OBJECT* node, const V3E_MATRIX& parent);
-  void DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global);
+  void DrawTree(const V3E_OBJECT* node, const V3E_MATRIX& parent, float darkening);
+  void DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global, float darkening);
 
   GLuint program = 0, white = 0;
   GLint uModel = -1, uNormalMatrix = -1, uView = -1, uProjection = -1, uAmbient = -1, uDiffuse = -1, uMap = -1,
@@ -370,7 +370,7 @@ void NormalMatrix(const V3E_MATRIX& m, float out[9], bool& mirrored) {
   out[8] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * inv;
 }
 
-void SceneCache::DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global) {
+void SceneCache::DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global, float darkening) {
   NodeMesh& mesh = Mesh(node);
   if (mesh.groups.empty()) return;
 
@@ -429,23 +429,26 @@ void SceneCache::DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global) {
   }
 
   glBindVertexArray(mesh.vao);
+  const float bright = 1.0f - darkening;
   for (const Group& g : mesh.groups) {
     const V3E_MATERIAL* material = g.material;
     if (material)
-      glUniform3f(uDiffuse, material->r / 255.0f, material->g / 255.0f, material->b / 255.0f);
+      glUniform3f(uDiffuse, material->r / 255.0f * bright, material->g / 255.0f * bright,
+                  material->b / 255.0f * bright);
     else
-      glUniform3f(uDiffuse, 1.0f, 1.0f, 1.0f);
+      glUniform3f(uDiffuse, bright, bright, bright);
     glBindTexture(GL_TEXTURE_2D, Texture(material ? material->map : nullptr));
     glDrawArrays(GL_TRIANGLES, g.first, g.count);
   }
   glBindVertexArray(0);
 }
 
-void SceneCache::DrawTree(const V3E_OBJECT* node, const V3E_MATRIX& parent) {
+void SceneCache::DrawTree(const V3E_OBJECT* node, const V3E_MATRIX& parent, float darkening) {
   V3E_MATRIX global = LocalMatrix(node);
   V3e_Matrix_Mul(&global, &global, &parent);
-  if (!(node->flags & V3E_HIDDEN) && node->faceCount > 0 && node->vertexCount > 0) DrawNode(node, global);
-  for (const V3E_OBJECT* c = node->child; c; c = c->sibling) DrawTree(c, global);
+  darkening = std::clamp(std::max(darkening, node->darkening), 0.0f, 1.0f);
+  if (!(node->flags & V3E_HIDDEN) && node->faceCount > 0 && node->vertexCount > 0) DrawNode(node, global, darkening);
+  for (const V3E_OBJECT* c = node->child; c; c = c->sibling) DrawTree(c, global, darkening);
 }
 
 void SceneCache::Render(V3E_SCENE* scene, GlDisplay* gl) {
@@ -492,7 +495,7 @@ void SceneCache::Render(V3E_SCENE* scene, GlDisplay* gl) {
     }
     V3E_MATRIX identity;
     V3e_Matrix_Identity(&identity);
-    for (const V3E_OBJECT* o = scene->first; o; o = o->next) DrawTree(o, identity);
+    for (const V3E_OBJECT* o = scene->first; o; o = o->next) DrawTree(o, identity, 0.0f);
     lights.clear();
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);

@@ -143,6 +143,9 @@ void V3e_Object_Release(V3E_OBJECT* object) {
 void V3e_Object_Hide(V3E_OBJECT* node, int recursive) { SetHidden(node, true, recursive != 0); }
 void V3e_Object_Unhide(V3E_OBJECT* node, int recursive) { SetHidden(node, false, recursive != 0); }
 int V3e_Object_Is_Hidden(const V3E_OBJECT* node) { return (node->flags & V3E_HIDDEN) ? 1 : 0; }
+void V3e_Object_Set_Darkening(V3E_OBJECT* node, float darkening) {
+  node->darkening = darkening > 1.0f ? 1.0f : (darkening > 0.0f ? darkening : 0.0f);
+}
 
 void V3e_Object_Set_Local_Position(V3E_OBJECT* node, float x, float y, float z) { node->position = Vec(x, y, z); }
 void V3e_Object_Get_Local_Position(const V3E_OBJECT* node, V3E_VECTOR* out) { *out = node->position; }

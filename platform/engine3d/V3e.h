@@ -108,6 +108,9 @@ struct V3E_OBJECT {
   V3E_FACE* faces;
   int32_t materialCount;  // distinct face materials, in order of first use
   V3E_MATERIAL** materials;
+  // 0 (as created) to 1: how much darker than its lights make it the node and its
+  // children are drawn (the darker of a node's own and its parent's counts).
+  float darkening;
 };
 
 enum : uint32_t { V3E_HIDDEN = 1 };
@@ -243,6 +246,8 @@ const char* V3e_Get_Load_Error();
 V3E_OBJECT* V3e_Object_Copy(V3E_SCENE* scene, const V3E_OBJECT* source);  // whole tree
 void V3e_Object_Release(V3E_OBJECT* object);                              // a node with its subtree
 void V3e_Object_Hide(V3E_OBJECT* node, int recursive);
+// Sets the node's darkening, clamped to 0..1.
+void V3e_Object_Set_Darkening(V3E_OBJECT* node, float darkening);
 void V3e_Object_Unhide(V3E_OBJECT* node, int recursive);
 int V3e_Object_Is_Hidden(const V3E_OBJECT* node);
 void V3e_Object_Set_Local_Position(V3E_OBJECT* node, float x, float y, float z);

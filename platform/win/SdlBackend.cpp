@@ -165,6 +165,9 @@ class SdlBackend : public WindowBackend {
   }
 
  private:
+  // The mouse buttons held, as the translated button events left them.
+  Uint32 buttons = 0;
+
   static HWND HwndOf(Uint32 windowId) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
     return w ? static_cast<HWND>(SDL_GetWindowData(w, "hwnd")) : nullptr;
@@ -183,8 +186,10 @@ class SdlBackend : public WindowBackend {
     return MAKELPARAM(x, y);
   }
 
-  static WPARAM MouseKeys() {
-    Uint32 b = SDL_GetMouseState(nullptr, nullptr);
+  // The buttons as they stood at the event being translated: the events of a quick
+  // press, drag and release are all queued before the first is translated, so the
+  // mouse's state of now would tell a drag's moves that the button is already up.
+  static WPARAM MouseKeys(Uint32 b) {
     SDL_Keymod m = SDL_GetModState();
     WPARAM k = 0;
     if (b & SDL_BUTTON_LMASK) k |= MK_LBUTTON;
@@ -239,7 +244,7 @@ class SdlBackend : public WindowBackend {
       }
       case SDL_MOUSEMOTION: {
         HWND h = HwndOf(e.motion.windowID);
-        if (h) PostMessage(h, WM_MOUSEMOVE, MouseKeys(), MousePos(h, e.motion.x, e.motion.y));
+        if (h) PostMessage(h, WM_MOUSEMOVE, MouseKeys(e.motion.state), MousePos(h, e.motion.x, e.motion.y));
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -255,7 +260,9 @@ class SdlBackend : public WindowBackend {
           msg = dbl ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
         else if (e.button.button == SDL_BUTTON_MIDDLE)
           msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-        if (msg) PostMessage(h, msg, MouseKeys(), MousePos(h, e.button.x, e.button.y));
+        const Uint32 mask = SDL_BUTTON(e.button.button);
+        buttons = down ? (buttons | mask) : (buttons & ~mask);
+        if (msg) PostMessage(h, msg, MouseKeys(buttons), MousePos(h, e.button.x, e.button.y));
         break;
       }
       case SDL_MOUSEWHEEL: {
@@ -264,7 +271,7 @@ class SdlBackend : public WindowBackend {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
         short delta = static_cast<short>(e.wheel.y * WHEEL_DELTA);
-        PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), delta), MousePos(h, x, y));
+        PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(buttons), delta), MousePos(h, x, y));
         break;
       }
     }

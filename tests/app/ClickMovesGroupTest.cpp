@@ -6,10 +6,13 @@
 #include <string>
 
 #include "core/GameState.h"
+#include "core/Globals.h"
+#include "core/Options.h"
 #include "insects/ElementGroupe.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "render/CameraSarvek.h"
+#include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/Screen.h"
 #include "surface/Terrain.h"
@@ -252,4 +255,74 @@ TEST_F(ClickMovesGroupTest, TheEdgesAndTheArrowKeysScrollTheView) {
     EXPECT_EQ(lpCameraSarvek->fTargetScrollSpeedX, 0.0f);
     EXPECT_EQ(lpCameraSarvek->fTargetScrollSpeedY, 0.0f);
   }
+}
+
+// A drag quicker than a frame (a press, a move and a release that all wait in the
+// queue together, as a driven mouse makes them) still selects what its band covers.
+TEST_F(ClickMovesGroupTest, ADragQuickerThanAFrameSelectsTheGroupsUnderIt) {
+  int sx = 0, sy = 0;
+  GroupeDravonel* group = OwnGroupOnScreen(&sx, &sy);
+  ASSERT_NE(group, nullptr);
+  Post(WM_MOUSEMOVE, sx - 50, sy - 50, 0);
+  Frames(1);
+  Post(WM_LBUTTONDOWN, sx - 50, sy - 50, MK_LBUTTON);
+  Post(WM_MOUSEMOVE, sx + 50, sy + 50, MK_LBUTTON);
+  Post(WM_LBUTTONUP, sx + 50, sy + 50, 0);
+  Frames(2);
+  bool selected = false;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) selected |= SelectedObject(c) == group;
+  EXPECT_TRUE(selected) << "the group under the band is selected";
+  EXPECT_EQ(ihm->bLeftBand, 0);
+}
+
+// The home key brings the view back over the player's anthill, on explored ground: the
+// view keeps its light, and a look over unexplored ground darkens that ground alone.
+TEST_F(ClickMovesGroupTest, TheHomeKeyLooksAtTheAnthillAndUnexploredGroundAloneIsDark) {
+  ASSERT_NE(lpLumiereManager, nullptr);
+  ASSERT_NE(lpTerrain, nullptr);
+  const C_CAMP_CIVILIZED* home = lpTheCamps->GetCivilizedCamp(CampJoueur);
+  ASSERT_NE(home, nullptr);
+  const float homeX = home->iMapX * 100.0f, homeY = home->iMapY * 100.0f;
+  // The darkening of the loaded block at a cell; -1 when it is not loaded.
+  auto darkening = [](int column, int row) {
+    for (const TerrainSlot& slot : lpTerrain->Slots)
+      if (slot.lpBlock && slot.iColumn == column && slot.iRow == row) return slot.lpBlock->lpObjet->lpObject->darkening;
+    return -1.0f;
+  };
+  // Far from every unit of the player: the opposite corner of the map.
+  const float farX = 6400.0f - homeX, farY = 6400.0f - homeY;
+  lpCameraSarvek->CenterOn(farX, farY);
+  Frames(20);
+  EXPECT_EQ(lpLumiereManager->Puissance, 256) << "the light stays up over unexplored ground";
+  const int farColumn = static_cast<int>((farX + 50.0f) / 100.0f), farRow = static_cast<int>((farY + 50.0f) / 100.0f);
+  EXPECT_GT(darkening(farColumn, farRow), 0.5f) << "unexplored ground is dark";
+
+  PostMessage(wnd.m_hWnd, WM_KEYDOWN, 'H', 0);
+  Frames(1);
+  PostMessage(wnd.m_hWnd, WM_KEYUP, 'H', 0);
+  Frames(20);
+  EXPECT_FLOAT_EQ(lpCameraSarvek->Target.x, homeX);
+  EXPECT_FLOAT_EQ(lpCameraSarvek->Target.y, homeY - 30.0f);
+  EXPECT_EQ(lpLumiereManager->Puissance, 256);
+  EXPECT_EQ(darkening(home->iMapX, home->iMapY), 0.0f) << "the ground round the anthill was seen";
+}
+
+// Straight to the mission, the quit key asks the main window to close the program.
+TEST_F(ClickMovesGroupTest, StraightToTheMissionTheQuitKeyClosesTheProgram) {
+  const uint8_t saved = bStraightToMission;
+  for (uint8_t straight : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(straight ? "/M" : "from the menus");
+    bStraightToMission = straight;
+    Frames(1);
+    ClearMessageQueue();
+    SendMessage(wnd.m_hWnd, WM_KEYDOWN, VK_F12, 1);
+    bool quit = false;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) quit |= msg.message == WM_USER && msg.wParam == 0;
+    EXPECT_EQ(quit, straight == 1);
+    EXPECT_EQ(bOpenMenusRequest, straight == 0 ? 1 : 0) << "from the menus the key asks for the quit page";
+    bOpenMenusRequest = 0;
+    iNextPage = -1;
+  }
+  bStraightToMission = saved;
 }

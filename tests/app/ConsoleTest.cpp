@@ -89,6 +89,30 @@ TEST_F(ConsoleTest, ALineRunsACommandOnlyWhenItsFirstWordNamesOne) {
   EXPECT_EQ(CheatDispatch(nullptr), -1);
 }
 
+// A line that does nothing says why; one that runs a command says nothing.
+TEST_F(ConsoleTest, ALineThatCannotRunAnswersWhy) {
+  const struct {
+    const char* line;
+    int32_t result;
+    const char* answer;  // part of the answer; empty: no answer
+  } cases[] = {
+      {"marche", 0, ""},
+      {"nothing at all", -1, "Unknown command \"nothing\""},
+      {"nothing", -1, "CreateGroup"},  // the answer lists the commands
+      {"CreateGroup 1 5 mNoSuchClass", 0, "there is no class \"mNoSuchClass\""},
+      {"CreateGroup 1 5", 0, "no class name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    bMarche = 1;
+    EXPECT_EQ(Dispatch(c.line), c.result);
+    if (*c.answer)
+      EXPECT_NE(GetCheatAnswer().find(c.answer), std::string::npos) << GetCheatAnswer();
+    else
+      EXPECT_EQ(GetCheatAnswer(), "");
+  }
+}
+
 TEST_F(ConsoleTest, SwitchesToggleTheirGlobals) {
   EXPECT_EQ(Dispatch("daynight"), 0);
   EXPECT_EQ(bFreezeLights, 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/StartUp.h"
@@ -77,3 +79,61 @@ TEST_F(LaunchOptionsTest, SwitchesChooseTheFirstStateAndOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// What CheckLaunchArguments writes to one of its streams, and its answer.
+struct Checked {
+  int status;
+  std::string out, err;
+};
+Checked Check(std::vector<std::string> arguments) {
+  std::vector<char*> argv{const_cast<char*>("sarvek")};
+  for (std::string& a : arguments) argv.push_back(a.data());
+  FILE* out = std::tmpfile();
+  FILE* err = std::tmpfile();
+  Checked c{CheckLaunchArguments(static_cast<int>(argv.size()), argv.data(), out, err), {}, {}};
+  for (auto [file, text] : {std::pair{out, &c.out}, std::pair{err, &c.err}}) {
+    std::rewind(file);
+    for (int ch; (ch = std::fgetc(file)) != EOF;) text->push_back(static_cast<char>(ch));
+    std::fclose(file);
+  }
+  return c;
+}
+
+}  // namespace
+
+TEST(LaunchArguments, UnknownArgumentsAreNamedWithTheKnownSwitchesAndTheRunGoesOn) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* named;  // the argument named on stderr; null: nothing said
+  } cases[] = {
+      {{}, -1, nullptr},      {{"/M"}, -1, nullptr},          {{"/F/M", "/P", "/58", "/-"}, -1, nullptr},
+      {{"/X"}, -1, "\"/X\""}, {{"/M", "foo"}, -1, "\"foo\""}, {{"/5"}, -1, "\"/5\""},
+      {{"/m"}, -1, "\"/m\""}, {{"/M/"}, -1, "\"/M/\""},       {{""}, -1, "\"\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? std::string("none") : c.arguments.back());
+    const Checked run = Check(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    if (!c.named) {
+      EXPECT_EQ(run.err, "");
+      continue;
+    }
+    EXPECT_NE(run.err.find(std::string("Unknown switch ") + c.named), std::string::npos) << run.err;
+    for (const char* known : {"/M", "/F", "/P", "/58", "/-"})
+      EXPECT_NE(run.err.find(std::string("  ") + known + " "), std::string::npos) << known;
+  }
+}
+
+TEST(LaunchArguments, HelpPrintsTheSwitchesAndEndsWithStatusTwo) {
+  for (const char* help : {"--help", "-h"}) {
+    SCOPED_TRACE(help);
+    const Checked run = Check({"/M", help});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, LaunchSwitchesText());
+    EXPECT_EQ(run.err, "");
+  }
+}

@@ -64,6 +64,12 @@ struct FakeCameraWorld : ICameraWorld {
     for (int i = 0; i < 4; ++i) origin[i] = it->second[i];
     return true;
   }
+  bool GetAnthillSurfacePoint(int32_t camp, float point[2]) override {
+    auto it = surfacePoints.find(camp);
+    if (it == surfacePoints.end()) return false;
+    point[0] = it->second[0], point[1] = it->second[1];
+    return true;
+  }
   bool GetEntrancePosition(int32_t, float position[3]) override {
     for (int i = 0; i < 3; ++i) position[i] = entrance[i];
     return hasEntrance;
@@ -87,6 +93,7 @@ struct FakeCameraWorld : ICameraWorld {
   float tracked[3] = {0.0f, 0.0f, 0.0f};
   bool anthills = true;
   std::map<int32_t, std::array<float, 4>> origins{{kAnthill, {10000.0f, 20000.0f, 38.0f, 0.0f}}};
+  std::map<int32_t, std::array<float, 2>> surfacePoints{{kAnthill, {800.0f, 900.0f}}};
   bool hasEntrance = false;
   float entrance[3] = {0.0f, 0.0f, 0.0f};
   int32_t anthillAt = -1;
@@ -354,14 +361,15 @@ TEST_F(CameraTest, LookingAtAnAnthillMovesTheTargetOnlyForACampWithOne) {
   world.ground = [](float, float) { return 12.0f; };
   const V3E_VECTOR eye = camera.Eye;
   camera.LookAtAnthill(kAnthill);
-  EXPECT_EQ(camera.Target.x, 10000.0f);
-  EXPECT_EQ(camera.Target.y, 19970.0f);
+  // Where the anthill opens on the map, not its rooms' origin far outside it.
+  EXPECT_EQ(camera.Target.x, 800.0f);
+  EXPECT_EQ(camera.Target.y, 870.0f);
   EXPECT_EQ(camera.Target.z, 12.0f);
   EXPECT_EQ(camera.Eye.x, eye.x) << "the eye does not move";
-  EXPECT_EQ(camera.lpCamera->target.y, 19970.0f);
+  EXPECT_EQ(camera.lpCamera->target.y, 870.0f);
 
   camera.LookAtAnthill(kAnthill + 1);
-  EXPECT_EQ(camera.Target.y, 19970.0f);
+  EXPECT_EQ(camera.Target.y, 870.0f);
 }
 
 TEST_F(CameraTest, TheTargetProjectsToTheMiddleOfTheView) {
