@@ -1,5 +1,6 @@
 #include "mission/ScenarioKinds.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -386,7 +387,9 @@ class cVodizoZcenarioMessage : public cVodizoZcenarioWords {
     cFont* f = font >= 0 && font < NB_POLICES ? lpPolices[font] : nullptr;
     if (m_iFontSlot < 0 || m_iFontSlot >= NB_TEXTES || !f || !f->Textes[m_iFontSlot].lpString) return true;
     const cTextLine& line = f->Textes[m_iFontSlot];
-    if (line.lNumberOfCharacterToDraw < line.iMaxCharOnX) return false;
+    // Wholly shown: the font has drawn as many characters as it lays out.
+    const int shown = std::min(line.iMaxCharOnX, static_cast<int>(line.iTaille) - 1);
+    if (line.lNumberOfCharacterToDraw < shown) return false;
     m_iDisplayTime -= m_iElapsed;
     if (m_iDisplayTime >= 0) return false;
     m_iDisplayTime = -1;
