@@ -22,6 +22,7 @@ struct FlatCameraWorld : ICameraWorld {
   bool AnthillsExist() override { return bAnthills; }
   bool GetAnthillOrigin(int32_t, float[4]) override { return false; }
   bool GetEntrancePosition(int32_t, float[3]) override { return false; }
+  bool GetAnthillSurfacePoint(int32_t, float[2]) override { return false; }
   int32_t FindAnthillAt(float, float) override { return -1; }
   int32_t GetPlaceAt(float, float) override { return -1; }
   bool IsPlaceMarkedVisible(int32_t) override { return false; }
