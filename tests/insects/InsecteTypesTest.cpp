@@ -214,7 +214,7 @@ TEST_F(ClassTableTest, ShippedClassesAreCompleteAndFound) {
   EXPECT_TRUE(GetMessageBoxRecords().empty());
   struct Case {
     int race, caste, classIndex, constructor;
-  } cases[] = {{5, 0, 31, 8}, {5, 1, 23, 1},  {5, 2, 33, 11}, {3, 0, 14, 8},
+  } cases[] = {{5, 0, 31, 8}, {5, 1, 34, 1},  {5, 2, 33, 11}, {3, 0, 14, 8},
                {3, 1, 13, 1}, {3, 2, 15, 11}, {8, 0, 53, 3},  {9, 0, 54, 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(FindClassIndex(c.race, c.caste), c.classIndex);

@@ -41,7 +41,7 @@ TEST_F(ShippedAntsTest, EveryAntOfTheClassTableHasItsModelAndWalksAndStands) {
   struct Case {
     int race, caste, classIndex;
   };
-  const Case cases[] = {{5, 0, 31}, {5, 1, 23}, {5, 2, 33}, {3, 0, 14}, {3, 1, 13}, {3, 2, 15}};
+  const Case cases[] = {{5, 0, 31}, {5, 1, 34}, {5, 2, 33}, {3, 0, 14}, {3, 1, 13}, {3, 2, 15}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.classIndex);
     ASSERT_EQ(FindClassIndex(c.race, c.caste), c.classIndex);
