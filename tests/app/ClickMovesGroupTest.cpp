@@ -289,6 +289,10 @@ TEST_F(ClickMovesGroupTest, TheHomeKeyLooksAtTheAnthillAndUnexploredGroundAloneI
       if (slot.lpBlock && slot.iColumn == column && slot.iRow == row) return slot.lpBlock->lpObjet->lpObject->darkening;
     return -1.0f;
   };
+  // The surface light comes up from dark at the start of the mission, 64 every tenth
+  // of a second.
+  Frames(30);
+  ASSERT_EQ(lpLumiereManager->Puissance, 256);
   // Far from every unit of the player: the opposite corner of the map.
   const float farX = 6400.0f - homeX, farY = 6400.0f - homeY;
   lpCameraSarvek->CenterOn(farX, farY);
