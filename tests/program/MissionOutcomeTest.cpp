@@ -19,9 +19,10 @@ std::string Read(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Replaces the first `from` in a file of the data copy.
+// Replaces the first `from` in a file of the data copy, made the copy's own first so
+// that the built data stays as it is.
 void Edit(const DataCopy& data, const char* file, const std::string& from, const std::string& to) {
-  const fs::path path = fs::path(data.Path()) / file;
+  const fs::path path = data.Own(file);
   std::string text = Read(path);
   const size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos) << file << " holds no " << from;
