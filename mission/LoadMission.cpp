@@ -162,10 +162,7 @@ bool WorldRefused(const GroupeDravonel* group) { return !group && IsWorldFull();
 
 // The level folder as the INI reader names it: from ".\INI\" for a campaign level,
 // by its own path in a skirmish.
-std::string IniLevelFolder() {
-  return bSkirmish ? std::string(szLevelsFolder) + szMissionName + "\\"
-                   : "." + std::string(szLevelsFolder) + szMissionName + "\\";
-}
+std::string IniLevelFolder() { return std::string(bSkirmish ? "" : ".") + szLevelsFolder + szMissionName + "\\"; }
 
 // The units keys of MISSTP.INI, checked: a base or extension that is not a bare name
 // is treated as absent.

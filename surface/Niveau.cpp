@@ -32,7 +32,9 @@ std::string lastError;
 }
 
 std::string CellText(int32_t column, int32_t row) {
-  return "(" + std::to_string(column) + ", " + std::to_string(row) + ")";
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d, %d)", column, row);
+  return text;
 }
 
 }  // namespace
@@ -256,7 +258,7 @@ void InitPackCodageNiveau() {
   GetCurrentLevelFolder(folder, sizeof folder);
   // The INI reader looks in ".\INI\": a campaign or network level's folder is named
   // from there ("..\NIVEAUX\name\"), a skirmish level's by its own path.
-  std::string ini = bSkirmish ? std::string(folder) + "MISSTP.INI" : "." + std::string(folder) + "MISSTP.INI";
+  const std::string ini = std::string(bSkirmish ? "" : ".") + folder + "MISSTP.INI";
   cIniFile misstp(ini.c_str(), nullptr, 64);
   char fileName[128];
   misstp.GetString("MAP", "FILENAME", "NULL", fileName);

@@ -47,7 +47,7 @@ int SectionEnvironment(const char* name, int32_t* number) {
 
 // The INI reader's name of a file in the level folder.
 std::string LevelIniName(const char* folder, const char* file) {
-  return bSkirmish ? std::string(folder) + file : "." + std::string(folder) + file;
+  return std::string(bSkirmish ? "" : ".") + folder + file;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "surface/Seasons.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -297,11 +298,14 @@ int UpdateSeasons(int ms) {
 
   if (s->bWinterCounterStarted && s->lpWinterCounter && U(s->iYearTimeLeft) < U(s->iSeasonDuration) &&
       s->iAlertTimeBeforeWinter > 0) {
-    const long degrees = std::lround(static_cast<double>(s->iYearTimeLeft) / s->iAlertTimeBeforeWinter * 10.0);
+    // An int's worth of degrees, as the text shows it: a year far longer than the
+    // alert time cannot overflow it.
+    const double tenths = static_cast<double>(s->iYearTimeLeft) / s->iAlertTimeBeforeWinter * 10.0;
+    const int degrees = static_cast<int>(std::lround(std::clamp(tenths, 0.0, static_cast<double>(INT_MAX))));
     std::snprintf(s->lpWinterCounter->szText, sizeof s->lpWinterCounter->szText,
-                  "%ld\xB0"
+                  "%d\xB0"
                   "C",
-                  std::max(0L, degrees));
+                  degrees);
     s->lpWinterCounter->Step();
     s->lpWinterCounter->Draw();
   }

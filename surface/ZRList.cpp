@@ -189,7 +189,7 @@ int32_t cZRList::LoadZonesBytes(std::span<const uint8_t> bytes, const char* path
 std::string GetLevelIniName() {
   char folder[160];
   GetCurrentLevelFolder(folder, sizeof folder);
-  const std::string iniFolder = bSkirmish ? std::string(folder) : "." + std::string(folder);
+  const std::string iniFolder = std::string(bSkirmish ? "" : ".") + folder;
   cIniFile misstp((iniFolder + "MISSTP.INI").c_str(), nullptr, 64);
   char name[64];
   misstp.GetString("LEVEL", "FILENAME", "NULL", name);

@@ -206,7 +206,7 @@ void C_PANEL_CONTROL::Fill() {
   if (iPanelType < PANEL_ROOMS || iPanelType > PANEL_PREFERENCES) return;
   // The INI reader names a campaign level's file from the INI folder, a skirmish's by
   // its own path.
-  const std::string listName = (bSkirmish ? "" : ".") + std::string(szLevelsFolder) + szMissionName + "\\LIST.INI";
+  const std::string listName = std::string(bSkirmish ? "" : ".") + szLevelsFolder + szMissionName + "\\LIST.INI";
   cIniFile list(listName.c_str(), nullptr, 0);
   cIniFile names("CartridgeName.ini", nullptr, 0);
   const char* section = PanelSections[iPanelType];

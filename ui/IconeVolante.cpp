@@ -1,6 +1,7 @@
 #include "ui/IconeVolante.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -67,8 +68,11 @@ void RessourceIconeVolante::ReadThresholds(cIniFile& file, const char* section) 
   if (iNbThresholds < 1) iNbThresholds = 1;  // every icon has a band
   delete[] Thresholds;
   Thresholds = new int32_t[static_cast<size_t>(iNbThresholds)];
-  for (int32_t i = 0; i < iNbThresholds; ++i)
-    Thresholds[i] = file.GetInt(section, ("d" + std::to_string(i)).c_str(), 0);
+  for (int32_t i = 0; i < iNbThresholds; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "d%d", i);
+    Thresholds[i] = file.GetInt(section, key, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------------

@@ -202,38 +202,43 @@ std::string SceToText(const std::vector<uint8_t>& bytes) {
       const int32_t type = in.I32();
       if (type < 0 || type > 119) throw std::runtime_error("kind " + std::to_string(type) + " outside 0..119");
       std::string line = std::to_string(type);
-      for (int i = 0; i < 4; ++i) line += " " + std::to_string(in.I32());
+      // Each field after the kind, after a space.
+      auto field = [&line](const std::string& text) {
+        line += ' ';
+        line += text;
+      };
+      for (int i = 0; i < 4; ++i) field(std::to_string(in.I32()));
       in.Skip(4);
       const ScenarioLayout layout = ScenarioLayoutOf(type);
       auto word = [&](int index) {
         const uint32_t w = in.U32();
-        line += " " + (ScenarioWordIsFloat(type, index) ? FloatText(std::bit_cast<float>(w))
-                                                        : std::to_string(static_cast<int32_t>(w)));
+        field(ScenarioWordIsFloat(type, index) ? FloatText(std::bit_cast<float>(w))
+                                               : std::to_string(static_cast<int32_t>(w)));
       };
       if (layout.variable) {
         const uint32_t n = in.Count(in.U32(), 4);
-        line += " " + std::to_string(n);
+        field(std::to_string(n));
         for (uint32_t i = 0; i < n; ++i) {
           const uint32_t length = in.Count(in.U32(), 1);
           std::string name(length, '\0');
           in.Bytes(name.data(), length);
-          line += " " + Quote(name);
+          field(Quote(name));
         }
         const uint32_t m = in.Count(in.U32(), 8);
-        line += " " + std::to_string(m);
-        for (uint32_t i = 0; i < 2 * m; ++i) line += " " + std::to_string(in.I32());
+        field(std::to_string(m));
+        for (uint32_t i = 0; i < 2 * m; ++i) field(std::to_string(in.I32()));
         const uint32_t k = in.Count(in.U32(), 4);
-        line += " " + std::to_string(k);
-        for (uint32_t i = 0; i < k; ++i) line += " " + std::to_string(in.I32());
+        field(std::to_string(k));
+        for (uint32_t i = 0; i < k; ++i) field(std::to_string(in.I32()));
         int32_t last = 0;
-        for (int i = 0; i < 3; ++i) line += " " + std::to_string(last = in.I32());
+        for (int i = 0; i < 3; ++i) field(std::to_string(last = in.I32()));
         if (last != 0)
-          for (int i = 0; i < 3; ++i) line += " " + std::to_string(in.I32());
+          for (int i = 0; i < 3; ++i) field(std::to_string(in.I32()));
       } else {
         int w = 0;
         for (int i = 0; i < layout.words; ++i) word(w++);
         if (layout.pad) in.Skip(4);
-        if (layout.text) line += " " + Quote(in.FixedString(static_cast<size_t>(layout.text)));
+        if (layout.text) field(Quote(in.FixedString(static_cast<size_t>(layout.text))));
         for (int i = 0; i < layout.wordsAfter; ++i) word(w++);
         if (layout.padAfter) in.Skip(4);
       }
