@@ -9,6 +9,9 @@
 #include "ai/Territoire.h"
 #include "tests/support/TestSupport.h"
 
+// Builds for players leave the view out, and its tests with it.
+#ifndef NDEBUG
+
 namespace {
 
 TEST(ArmyDebugView, CellsAreColouredFromTheTerritoryAndTheZoneMapWithYUp) {
@@ -66,3 +69,5 @@ TEST(ArmyDebugView, ClosedViewsLeaveTheTable) {
 }
 
 }  // namespace
+
+#endif  // NDEBUG

@@ -234,8 +234,12 @@ std::string Objectives(const C_CAMP_CIVILIZED* camp) {
     const C_SLOTLIST<S_ARMY_OBJECTIVE>* list = initiative->Lists[kind];
     for (int32_t slot = list ? list->GetFirstSlot() : -1; slot != -1; slot = list->GetNextSlot(slot)) {
       const S_ARMY_OBJECTIVE* o = list->C_SLOTLIST_GetPointeurOnSlot(slot);
-      line += " " + std::to_string(kind) + "/" + std::to_string(o->state) + "/" + std::to_string(o->target) + "/" +
-              std::to_string(o->nbGroups);
+      line += ' ';
+      line += std::to_string(kind);
+      for (const int32_t field : {o->state, o->target, o->nbGroups}) {
+        line += '/';
+        line += std::to_string(field);
+      }
     }
   }
   return line;

@@ -74,7 +74,7 @@ TEST_F(ConsoleTest, ALineRunsACommandOnlyWhenItsFirstWordNamesOne) {
     int32_t result;
     uint8_t marche;  // bMarche after the line, from 1
   };
-  const std::string longWord = "marche" + std::string(200, 'x');
+  const std::string longWord = std::string("marche").append(200, 'x');
   const Case cases[] = {
       {"marche", 0, 0},   {"MARCHE", 0, 0},   {"mArChE and more", 0, 0}, {"", -1, 1},
       {" marche", -1, 1},  // the first word ends at the first blank: it is empty

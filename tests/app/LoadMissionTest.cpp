@@ -174,9 +174,9 @@ TEST_F(LoadMissionTest, TheCampOfASectionFollowsTheForce) {
     SCOPED_TRACE(n);
     const int32_t id = 300 + 10 * n;
     const std::string path =
-        LevelFile("F" + std::to_string(n++) + ".ini", std::string("[mSoldateRousse]\nNombre=1\nNbElement=2\nID=") +
-                                                          std::to_string(id) + "\nHIVER_MORTEL=0\n" + c.camp +
-                                                          "Position=-2000,-2000\n");
+        LevelFile(std::string("F").append(std::to_string(n++)).append(".ini"),
+                  std::string("[mSoldateRousse]\nNombre=1\nNbElement=2\nID=") + std::to_string(id) +
+                      "\nHIVER_MORTEL=0\n" + c.camp + "Position=-2000,-2000\n");
     cLoadMission().LoadUnitsFile(path.c_str(), c.argument, c.force);
     GroupeDravonel* g = GetGroupFromWorldId(id);
     ASSERT_NE(g, nullptr);

@@ -2,6 +2,7 @@
 // or entry that is wrong), whatever layer finds the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ std::string ResourcesFile(const std::string& name) {
   std::string out(16, '\0');
   out[4] = 1;  // one record
   std::string record(152, '\0');
-  record.replace(24, name.size(), name);
+  name.copy(record.data() + 24, std::min(name.size(), record.size() - 24));  // the name field, cut to fit
   return out + record;
 }
 

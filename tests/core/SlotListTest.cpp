@@ -383,6 +383,10 @@ TEST(C_SLOTLIST, BrokenTablesAreRefusedAndLeaveTheListEmpty) {
   const std::vector<uint8_t> good = out.Data();
   auto with = [&](size_t at, int32_t v) {
     std::vector<uint8_t> b = good;
+    if (at + 4 > b.size()) {
+      ADD_FAILURE() << "no field at " << at;
+      return b;
+    }
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
     return b;
   };

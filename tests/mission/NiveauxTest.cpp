@@ -69,7 +69,8 @@ TEST_F(LevelList, TheListSelectsItsFirstCampaignLevel) {
 
 TEST_F(LevelList, CountsBeyondTheListReadFifty) {
   std::string mnames = "[Levels]\nnb=60\n";
-  for (int i = 0; i < 60; ++i) mnames += "[" + std::to_string(i) + "]\nNAME=L" + std::to_string(i) + "\n";
+  for (int i = 0; i < 60; ++i)
+    mnames.append("[").append(std::to_string(i)).append("]\nNAME=L").append(std::to_string(i)).append("\n");
   Build(mnames);
   EXPECT_EQ(lpNiveaux->nb, 50);
   EXPECT_STREQ(lpNiveaux->names[49], "L49");

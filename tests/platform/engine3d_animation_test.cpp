@@ -119,7 +119,8 @@ TEST_F(Engine3d, AnimationKeysAreCheckedBeforeUse) {
   for (const Size& c : {Size{190, 5000, true}, Size{210, 5000, false}}) {
     SCOPED_TRACE(c.nodes);
     ModelDescription many = Describe("material m 1 1 1\nnode root - 0 0 0\ninsect ant root m m 0 0 0 4 2\n");
-    while (int(many.nodes.size()) < c.nodes) AddModelNode(many, "n" + std::to_string(many.nodes.size()), 0, 0, 0, 0);
+    while (int(many.nodes.size()) < c.nodes)
+      AddModelNode(many, std::string("n").append(std::to_string(many.nodes.size())), 0, 0, 0, 0);
     many.walkFrames = c.frames;
     many.walkSwingDegrees = 10.0f;
     WriteBytes("many.a3d", WriteAnimationFile(many));

@@ -31,7 +31,8 @@ class RiviereTest : public render3d_test::Engine3DTest {
     Engine3DTest::TearDown();
   }
   void Make(int fadeTo) {
-    folder.Write("INI/ZEDI.INI", "[RiviereDetails]\r\nFadeTo=" + std::to_string(fadeTo) + "\r\n");
+    folder.Write("INI/ZEDI.INI",
+                 std::string("[RiviereDetails]\r\nFadeTo=").append(std::to_string(fadeTo)).append("\r\n"));
     river = new Riviere;
   }
   // A 256 x 64 texture of four flat frames.

@@ -80,7 +80,7 @@ class WorkersTest : public RoomsFixture {
     const C_AH_THE_WORK_PREFERENCES* preferences = home ? home->lpWorkPreferences : nullptr;
     for (int32_t kind = 0; preferences && kind < NB_WORK_PREFERENCES; ++kind)
       if (preferences->NbOfOtherWorkersAffectedToPreference[kind] == 0)
-        found.push_back("C_AH_THE_WORK_PREFERENCES::LowerJobCount " + std::to_string(kind));
+        found.push_back(std::string("C_AH_THE_WORK_PREFERENCES::LowerJobCount ").append(std::to_string(kind)));
     return found;
   }
   // A job under way: the level-1 order and the job code.
