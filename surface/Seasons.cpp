@@ -298,10 +298,10 @@ int UpdateSeasons(int ms) {
 
   if (s->bWinterCounterStarted && s->lpWinterCounter && U(s->iYearTimeLeft) < U(s->iSeasonDuration) &&
       s->iAlertTimeBeforeWinter > 0) {
-    // An int's worth of degrees, as the text shows it: a year far longer than the
-    // alert time cannot overflow it.
-    const double tenths = static_cast<double>(s->iYearTimeLeft) / s->iAlertTimeBeforeWinter * 10.0;
-    const int degrees = static_cast<int>(std::lround(std::clamp(tenths, 0.0, static_cast<double>(INT_MAX))));
+    // Ten degrees when the alert time is left, 0 at the year's end; kept within an int,
+    // as the text shows it, however long the year is beside the alert time.
+    const double unrounded = static_cast<double>(s->iYearTimeLeft) / s->iAlertTimeBeforeWinter * 10.0;
+    const int degrees = static_cast<int>(std::lround(std::clamp(unrounded, 0.0, static_cast<double>(INT_MAX))));
     std::snprintf(s->lpWinterCounter->szText, sizeof s->lpWinterCounter->szText,
                   "%d\xB0"
                   "C",
