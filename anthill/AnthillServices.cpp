@@ -4,10 +4,11 @@
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "render/CameraSarvekliere.h"
+#include "surface/CosmeticRandom.h"
 
 namespace {
 // Where an object stands in its place is cosmetic: it never changes the world.
-int32_t CosmeticDraw(int32_t n) { return GetSystemRandomModulo(n); }
+int32_t CosmeticDraw(int32_t n) { return CosmeticRandom.Modulo(n); }
 }  // namespace
 
 C_AH_LIGHT* cPlaceServices::GetFirstLight(C_AH_PLACE* place) { return place ? place->GetFirstLight() : nullptr; }

@@ -16,6 +16,7 @@
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngineServices.h"
+#include "surface/CosmeticRandom.h"
 #include "ui/Minimap.h"
 #include "world/GroupeDravonel.h"
 #include "world/LocatedObject.h"
@@ -56,8 +57,8 @@ const char* ConstructionBase(int32_t code) {
 }
 
 // Landslides play only where someone watches: what they draw must not move the
-// shared random table.
-int32_t CosmeticDraw(int32_t n) { return GetSystemRandomModulo(n); }
+// world's random numbers.
+int32_t CosmeticDraw(int32_t n) { return CosmeticRandom.Modulo(n); }
 
 }  // namespace
 

@@ -275,7 +275,9 @@ void MainJeu_Tick(int dt, bool simulate) {
         TheResynchro.ResetWaitStates();
       }
       if (Time.MotionStep % 10 == 0) TheResynchro.WaitPlayers();
-      if (MenuRequested()) return;
+      // A menu request stops the stepping once this step is whole: the world never
+      // stands between a step's motion time and its update.
+      if (MenuRequested()) stop = true;
     }
 
     dwStepAccumulator -= STEP_MS;

@@ -60,8 +60,8 @@ void InstallServices() {
   DebugConsole.Install(&debugConsole);
   EffectGround.Install(&effectGround);
   FallingBodies.Install(&fallingBodies);
-  lpWildZones = &zrListZones;
-  lpGrazingZones = &zrListZones;
+  WildZones.Install(&zrListZones);
+  GrazingZones.Install(&zrListZones);
 }
 
 void CheckServices() {

@@ -1,10 +1,17 @@
 #include "insects/CombatServices.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ai/ArmyManager.h"
 #include "ai/Initiative.h"
 #include "ai/Observator.h"
 #include "anthill/Anthill.h"
+#include "anthill/RoomOfGourds.h"
+#include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
+#include "core/Random.h"
 #include "core/StubCalls.h"
 #include "insects/InsecteVolant.h"
 #include "mission/ZoneEffets.h"
@@ -46,11 +53,15 @@ int32_t GetMultiplayerModuleFlags() {
 void AddToScore(int32_t, int32_t counter, int32_t) { NoteStubCall("C_LEVEL_SETUP::AddToScore", counter); }
 int8_t iHuntedFoodDivisor = 0;
 
-bool StoreInLeastFilledStockRoom(int32_t camp, int32_t, int32_t) {
-  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
-  if (!anthill || anthill->StockRooms.empty()) return false;
-  NoteStubCall("C_AH_ANTHILL::StoreInLeastFilledStockRoom", camp);
-  return false;
+bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amount) {
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  const int32_t index =
+      anthill && anthill->lpWorkPreferences ? anthill->lpWorkPreferences->GetLeastFilledStockRoom() : -1;
+  auto* room = index == -1 ? nullptr : dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltRoom(index));
+  if (!room) return false;
+  // Meat brought home counts in the camp's statistics like any food gathered.
+  room->Store(resourceKind, 1, amount, nullptr);
+  return true;
 }
 void StartFall(Insecte* insect) {
   if (insect->lpFlyingPart) insect->lpFlyingPart->StartFall();
@@ -71,9 +82,33 @@ bool FeedFromFoodBudget(GroupeDravonel*) {
   NoteStubCall("C_LEVEL_SETUP::FoodBudget");
   return true;
 }
-int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t) {
-  NoteStubCall("GroupeDravonel::TakeFoodFromStocks", camp);
-  return 0;
+int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount) {
+  // A camp without an anthill has nothing to give.
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  int32_t need = amount;
+  if (!anthill) return std::max(need, 0);
+  // Each kind of room in turn, from a random one on, each room at most once, while
+  // the anthill holds something of what the kind gives.
+  const auto fromEach = [&need](const std::vector<int32_t>& rooms, auto&& holds, auto&& take) {
+    const int32_t n = static_cast<int32_t>(rooms.size());
+    if (n == 0) return;
+    const int32_t start = GetRandomModulo(n);
+    for (int32_t i = 0; i < n && need > 0 && holds(); ++i) need -= take(rooms[static_cast<size_t>((start + i) % n)]);
+  };
+  fromEach(
+      anthill->StockRooms, [anthill] { return anthill->TotalFoodStock + anthill->TotalMiellatStock > 0; },
+      [anthill, &need](int32_t index) {
+        return C_AH_ROOM_OF_STOCK::TakeFromStockRoom(dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltRoom(index)),
+                                                     need);
+      });
+  if (need <= 0) return 0;
+  fromEach(
+      anthill->GourdRooms, [anthill] { return anthill->TotalMiellatStock > 0; },
+      [anthill, &need](int32_t index) {
+        auto* room = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(anthill->GetBuiltRoom(index));
+        return room ? room->TakeFood(need) : 0;
+      });
+  return std::max(need, 0);
 }
 void SendBloodLustMessage(GroupeDravonel*) { NoteStubCall("GroupeDravonel::SendBloodLustMessage"); }
 void ShowBloodLustMessage(GroupeDravonel*) {

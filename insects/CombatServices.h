@@ -25,11 +25,14 @@ void SendArmyChatMessage(int32_t camp, int32_t kind);
 // camp's score counter.
 int32_t GetMultiplayerModuleFlags();
 void AddToScore(int32_t camp, int32_t counter, int32_t amount);
-// The signed 8-bit divisor of the hunted food stored, which the level's resource
-// zones give; 0 (nothing is stored) until they are built.
+// The resource type of the meat a hunter brings home.
+constexpr int32_t RESOURCE_PREY_FOOD = 78;
+// What one sample of that meat is worth: the signed 8-bit divisor that turns a
+// hunted animal's food into samples. The level's zone list sets it from its type
+// table as it reads it; 0 (nothing is stored) without a list.
 extern int8_t iHuntedFoodDivisor;
-// Least body until the anthill's stock rooms are built: stores an amount of a
-// resource kind into the least filled stock room of the camp; false when it has none.
+// Stores an amount of a resource kind into the least filled stock room of the
+// camp's anthill; false when it has none, or all are full.
 bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amount);
 // A flyer killed in flight falls.
 void StartFall(Insecte* insect);
@@ -40,15 +43,16 @@ void RefreshUnitCount(int32_t insectClass);
 // The zone observer's count of enemy groups inside the camp's anthill (none without
 // an observer).
 int32_t CountEnemiesInAnthill(int32_t camp);
-// Least bodies of the group gauges' neighbours, until their owners are built: a
-// network game's food budget (off: the group counts as fed); the anthill's food and
-// honeydew stocks (what was not found: nothing is missing); the blood-lust message
-// over the network. The player's own group going into blood lust shows message 53
-// with its sound, kept in the diary.
 // The gnats and beetles eat in their breeding room: they go home, and count as fed.
 bool EatOwnWay(GroupeDravonel* group);
+// A network game's food budget (off: the group counts as fed).
 bool FeedFromFoodBudget(GroupeDravonel* group);
+// A hungry group's meal from its camp's anthill: what was not found (all of it for
+// a camp without an anthill).
 int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount);
+// The blood-lust message over the network (a least body until the network is
+// built); the player's own group going into blood lust shows message 53 with its
+// sound, kept in the diary.
 void SendBloodLustMessage(GroupeDravonel* group);
 void ShowBloodLustMessage(GroupeDravonel* group);
 // The blood-lust step on the icon that shows the group: its army's when the army has

@@ -1,5 +1,6 @@
 // The generator of what only the local view shows: gusts of wind, snowflakes, rain
-// drops and their splashes, the thunder's roll. It runs the C run-time's sequence on
+// drops and their splashes, the thunder's roll, the anthill's landslides and where
+// its objects stand. It runs the C run-time's sequence on
 // its own state, so neither the view nor the frame rate ever moves the world's draws
 // (the shared random table and win::rand).
 #pragma once
@@ -22,5 +23,5 @@ class cCosmeticRandom {
   uint32_t State;
 };
 
-// The surface view's cosmetic stream.
+// The views' cosmetic stream.
 extern cCosmeticRandom CosmeticRandom;

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
+#include "insects/CombatServices.h"
 #include "insects/Insecte.h"
 #include "mission/Niveaux.h"
 #include "save/SaveLoad.h"
@@ -69,6 +70,7 @@ cZRList::cZRList(const std::vector<S_RESOURCE_RECORD>& records) {
 }
 
 cZRList::~cZRList() {
+  iHuntedFoodDivisor = 0;
   DeleteZones();
   if (lpReceiver && lpSender) lpSender->RemoveReceiver(lpReceiver);
 }
@@ -107,6 +109,8 @@ void cZRList::LoadResourcesTable(const std::vector<S_RESOURCE_RECORD>& records) 
     if (v.MaterialValue != 0 && v.MaterialValue < Types[iMinMaterialType].MaterialValue) iMinMaterialType = i;
     if (v.FoodValue != 0 && v.FoodValue < Types[iMinFoodType].FoodValue) iMinFoodType = i;
   }
+  // A hunted animal's food is stored as samples of meat.
+  iHuntedFoodDivisor = Types[RESOURCE_PREY_FOOD].FoodValue;
 }
 
 const cZRList::S_TYPE_VALUES& cZRList::GetTypeValues(int32_t type) const {

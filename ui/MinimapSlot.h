@@ -3,6 +3,7 @@
 // row turns clicks on it into troop orders and camera jumps; mission scripts can lock
 // its clicks.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/win/Win.h"
@@ -39,8 +40,9 @@ class MinimapSlot : public Controle {
   void ResetStrip();
   // Whether the shown tab takes clicks under the lock.
   bool TakesClicks() const;
-  void RaiseLock(int32_t n) { iLock = iLock + n > LOCK_BOTH ? LOCK_BOTH : iLock + n; }
-  void LowerLock(int32_t n) { iLock = iLock - n < 0 ? 0 : iLock - n; }
+  // The lock moves by n and stays within 0 (none) .. LOCK_BOTH whatever n is.
+  void RaiseLock(int32_t n) { iLock = std::clamp(iLock + n, 0, static_cast<int32_t>(LOCK_BOTH)); }
+  void LowerLock(int32_t n) { iLock = std::clamp(iLock - n, 0, static_cast<int32_t>(LOCK_BOTH)); }
 
   S_STRIP_PART Parts[2] = {};
   S_STRIP_PART* lpRect1 = &Parts[0];

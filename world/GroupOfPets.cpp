@@ -14,20 +14,6 @@
 
 namespace {
 
-// Without an installed zone list the level has no zone to graze in.
-class NoGrazingZones : public IGrazingZones {
- public:
-  int32_t FindExploitedFoodZone(int32_t) override { return -1; }
-  bool GetZoneRect(int32_t, float*, float*, float*, float*) override { return false; }
-  bool GetFirstItem(int32_t, S_GRAZING_ITEM*) override { return false; }
-  bool ExtractPoint(void*) override { return false; }
-};
-
-IGrazingZones& Zones() {
-  static NoGrazingZones none;
-  return lpGrazingZones ? *lpGrazingZones : none;
-}
-
 // A random offset below a side's length rounded to the nearest integer; 0 for a side
 // of no length.
 float RandomOffset(GroupeDravonel& group, float length) {
@@ -58,7 +44,7 @@ void AddAvailableGroup(GroupeDravonel& group, int32_t camp, int32_t roomPlace, i
 
 }  // namespace
 
-IGrazingZones* lpGrazingZones = nullptr;
+cServiceSlot<IGrazingZones> GrazingZones("IGrazingZones");
 
 bool GroupOfPets::StepMoveTo(cCodedAction* action) {
   const bool finished = GroupeDravonel::StepMoveTo(action);
@@ -82,7 +68,7 @@ void GroupOfPets::LeaveHomeRoom() {
 bool GroupOfPets::StepGraze(cCodedAction*) {
   // A network game's camps have no zone observer: there is nowhere to graze.
   if (IsNetworkGame() || !lpTheCamps || !lpTheCamps->GetCivilizedCamp(Camp)) return true;
-  IGrazingZones& zones = Zones();
+  IGrazingZones& zones = *GrazingZones;
   switch (iTripState) {
     case TRIP_START: iTripState = TRIP_FIND_ZONE; [[fallthrough]];
     case TRIP_FIND_ZONE: {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Service.h"
 #include "world/GroupeDravonel.h"
 
 // One resource item of a zone, as a grazing trip sees it.
@@ -28,9 +29,8 @@ class IGrazingZones {
   // Takes one point from an item; false when it had none left.
   virtual bool ExtractPoint(void* node) = 0;
 };
-// The zones the grazing trips read, installed by the program (no zone while none is).
-// The greenfly room's count of groups at home is a least body (GroupOfPets.cpp).
-extern IGrazingZones* lpGrazingZones;
+// The zones the grazing trips read, installed by the program.
+extern cServiceSlot<IGrazingZones> GrazingZones;
 
 class GroupOfPets : public virtual GroupeDravonel {
  public:

@@ -1,9 +1,10 @@
 // What the wild groups read of the level's resource zones: each zone's rectangle,
 // type, id, reference point and linked zones, the nearest zone of some types and the
-// first item of a zone. The surface's zone list answers; until a list is installed
-// the level has no zones.
+// first item of a zone. The surface's zone list answers.
 #pragma once
 #include <cstdint>
+
+#include "core/Service.h"
 
 // The zone type bits ZONE_MATERIAL, ZONE_FOOD, ZONE_PREDATOR and ZONE_PREY.
 #include "surface/ResourceFiles.h"
@@ -30,8 +31,8 @@ class IWildZones {
   virtual bool GetFirstItemOfZone(int32_t index, float* x, float* y, int32_t* item) = 0;
 };
 
-// The level's zone list, null while none is installed.
-extern IWildZones* lpWildZones;
+// The level's zone list, installed by the program.
+extern cServiceSlot<IWildZones> WildZones;
 
 // The index of the zone with that id, -1 when none.
 int32_t FindWildZoneById(int32_t id);

@@ -483,16 +483,17 @@ TEST_F(MainJeuTest, LateNetworkMessageRequestsResynchronisation) {
   EXPECT_EQ(dwStepAccumulator, 0u);
 }
 
-// In a network game a raised menu request ends the stepping at once: the motion step
-// has advanced, nothing was simulated and the accumulator keeps its time.
+// In a network game a raised menu request ends the stepping after the step under
+// way: that step is simulated whole, its time leaves the accumulator and no other
+// step follows.
 TEST_F(MainJeuTest, NetworkStepStopsOnTheMenuRequest) {
   StartNetworkGame();
   Frame(0);
   bEndOfGame = 1;
   Log l = Frame(120);
   EXPECT_EQ(Time.MotionStep, 3);
-  EXPECT_EQ(Steps(l), 0);
-  EXPECT_EQ(dwStepAccumulator, 120u);
+  EXPECT_EQ(Steps(l), 1);
+  EXPECT_EQ(dwStepAccumulator, 70u);
   EXPECT_EQ(GetCurrentState(), STATE_MENU);
 }
 

@@ -109,6 +109,21 @@ TEST_F(MinimapSlotTest, ScriptLocksChooseWhichMapTakesClicks) {
   EXPECT_EQ(slot->iLock, 3);
   slot->LowerLock(5);
   EXPECT_EQ(slot->iLock, 0);
+  // Whatever the script asks, the lock stays one of its four states.
+  struct Move {
+    int32_t from, n;
+    bool raise;
+    int32_t to;
+  } moves[] = {{0, -5, true, 0}, {2, -1, true, 1}, {3, -2, false, 3}, {1, -1, false, 2}, {2, 7, false, 0}};
+  for (const Move& m : moves) {
+    slot->iLock = m.from;
+    if (m.raise)
+      slot->RaiseLock(m.n);
+    else
+      slot->LowerLock(m.n);
+    EXPECT_EQ(slot->iLock, m.to) << m.from << (m.raise ? " + " : " - ") << m.n;
+  }
+  slot->iLock = 0;
 
   // A locked surface map orders nothing.
   TestGroup* g = Group(1, {KIND_GROUP, KIND_FIGHTERS});

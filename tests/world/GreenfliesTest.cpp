@@ -54,7 +54,7 @@ class GreenfliesTest : public RoomsFixture {
     RoomsFixture::SetUp();
     CreateRandomTableFromSeed(7);
     ASSERT_NE(BuiltRoom(ROOM, STOCK_CODE), nullptr);
-    lpGrazingZones = &zones;
+    GrazingZones.Install(&zones);
     S_GROUP_CREATION record;
     record.camp = CAMP;
     record.count = 3;
@@ -67,7 +67,7 @@ class GreenfliesTest : public RoomsFixture {
   }
   void TearDown() override {
     group.reset();
-    lpGrazingZones = nullptr;
+    GrazingZones.Install(nullptr);
     FreeRandomTable();
     Time.dwCurrent = 0;
     RoomsFixture::TearDown();

@@ -58,11 +58,11 @@ class WildGroupsTest : public GroupsFixture {
     GroupsFixture::SetUp();
     if (HasFatalFailure()) return;
     model.iClasse = CLASS;
-    lpWildZones = &zones;
+    WildZones.Install(&zones);
     CreateRandomTableFromSeed(1);
   }
   void TearDown() override {
-    lpWildZones = nullptr;
+    WildZones.Install(nullptr);
     FreeRandomTable();
     GroupsFixture::TearDown();
   }

@@ -17,7 +17,7 @@ namespace {
 class ZoneListServicesTest : public ResourceWorld {
  protected:
   void TearDown() override {
-    lpWildZones = nullptr;
+    WildZones.Install(nullptr);
     ResourceWorld::TearDown();
   }
   cZRListZones zones;
@@ -48,7 +48,7 @@ TEST_F(ZoneListServicesTest, EachZoneShowsItsRectangleTypeIdCentreAndLinks) {
   // Free slots and indices off the list are no zone.
   for (int32_t index : {5, -1, 3 + 64, 100000}) EXPECT_EQ(zones.GetZone(index), nullptr) << index;
 
-  lpWildZones = &zones;
+  WildZones.Install(&zones);
   EXPECT_EQ(FindWildZoneById(13), 2);
   EXPECT_EQ(FindWildZoneById(99), -1);
   EXPECT_EQ(zones.GetNearestZone(650.0f, 650.0f, ZONE_FOOD), 0);

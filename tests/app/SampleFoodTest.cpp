@@ -1,0 +1,189 @@
+// The colonies' food in the running sample: hungry groups eat from their anthill's
+// stocks, a hunter's prey fills them, the workers' harvest and the meals keep a
+// colony left alone alive, and watching the anthill changes nothing of the world.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "anthill/Anthill.h"
+#include "anthill/RoomOfGourds.h"
+#include "anthill/RoomOfStock.h"
+#include "anthill/TheAnthills.h"
+#include "app/MainJeu.h"
+#include "core/Chronos.h"
+#include "core/GameState.h"
+#include "insects/CombatServices.h"
+#include "insects/ElementGroupe.h"
+#include "tests/app/MissionFixture.h"
+#include "tests/support/TestSupport.h"
+#include "world/GroupeDravonel.h"
+#include "world/ObjetMonde.h"
+
+namespace {
+
+enum { PLAYER_CAMP = 0, COMPUTER_CAMP = 8, CLASS_BEETLES = 108, CLASS_GNATS = 109 };
+
+class SampleFoodTest : public MissionFixture {
+ protected:
+  static int32_t Food(int32_t camp) {
+    const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+    return anthill ? anthill->TotalFoodStock + anthill->TotalMiellatStock : -1;
+  }
+  // A band of fighters of the camp that eats from the anthill.
+  static GroupeDravonel* Eater(int32_t camp) {
+    for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+      GroupeDravonel* g = GetGroupFromWorldId(id);
+      if (g && g->Camp == camp && !g->IsWorkerGroup() && !g->HasKindFlag(KIND_QUEEN) &&
+          g->iClassIndex != CLASS_BEETLES && g->iClassIndex != CLASS_GNATS && g->GetMemberCount() > 0)
+        return g;
+    }
+    return nullptr;
+  }
+  static int32_t Members(int32_t camp) {
+    int32_t n = 0;
+    for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+      if (GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == camp) n += g->GetMemberCount();
+    return n;
+  }
+  static void Steps(int n) {
+    dwStepAccumulator = 0;
+    MainJeu_Tick(n * cChronos::MOTION_STEP_MS, true);
+  }
+};
+
+TEST_F(SampleFoodTest, AHungryBandEatsItsNeedFromTheStocksAndStarvesWhenTheyAreEmpty) {
+  PushState(STATE_MISSION);
+  ASSERT_NE(lpTheAnthills, nullptr);
+  {
+    const int32_t camp = PLAYER_CAMP;
+    GroupeDravonel* g = Eater(camp);
+    ASSERT_NE(g, nullptr);
+    C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
+    ASSERT_NE(anthill, nullptr);
+    const int32_t n = g->GetMemberCount();
+    auto hungry = [g] {
+      for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
+        if (ElementGroupe* m = g->Members.Get(slot)) m->fHunger = 50.0f;
+      g->fHunger = 50.0f;
+    };
+    hungry();
+    const int32_t need = static_cast<int32_t>(static_cast<float>(50 * n) * lpTheAnthills->FoodPointsPerHungerPoint);
+    ASSERT_GT(need, 0);
+    const int32_t before = Food(camp);
+    ASSERT_GT(before, need);
+    const int32_t residue = C_AH_ROOM_OF_STOCK::FoodValueResidueToDestroy;
+    g->dwStarvingTime = 700;
+    g->UpdateHungerState();
+    // What whole samples could not pay is owed by the stock rooms.
+    EXPECT_EQ(before - Food(camp) + (C_AH_ROOM_OF_STOCK::FoodValueResidueToDestroy - residue), need);
+    EXPECT_LT(g->fHunger, 50.0f);
+    EXPECT_EQ(g->dwStarvingTime, 0u);
+
+    // Emptied stocks feed nobody: the band grows hungrier and starts starving.
+    for (int32_t room : anthill->StockRooms)
+      if (auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltRoom(room)))
+        while (C_AH_ROOM_OF_STOCK::TakeFromStockRoom(stock, 1000) > 0) {
+        }
+    for (int32_t room : anthill->GourdRooms)
+      if (auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(anthill->GetBuiltRoom(room)))
+        while (gourds->TakeFood(1000) > 0) {
+        }
+    ASSERT_EQ(Food(camp), 0);
+    hungry();
+    g->dwLastHungerTime = static_cast<uint32_t>(Time.MotionTime);
+    Steps(40);  // two seconds: the band may have had its own hunger update
+    g->dwLastHungerTime = static_cast<uint32_t>(Time.MotionTime) - 2000;
+    const uint32_t starving = g->dwStarvingTime;
+    g->UpdateHungerState();
+    EXPECT_GE(g->fHunger, 50.0f);
+    EXPECT_EQ(g->dwStarvingTime, starving + 2000);
+  }
+  PopAllStates();
+}
+
+TEST_F(SampleFoodTest, AHunterBringsItsPreyToTheLeastFilledStockRoomAsMeat) {
+  PushState(STATE_MISSION);
+  ASSERT_NE(lpTheAnthills, nullptr);
+  // The level's zone list says what a sample of meat is worth.
+  ASSERT_GT(iHuntedFoodDivisor, 0);
+  const float perPoint = lpTheAnthills->FoodPointsByHuntedGenericPowerPoint;
+  ASSERT_GT(perPoint, 0.0f);
+  {
+    const int32_t camp = PLAYER_CAMP;
+    GroupeDravonel* g = Eater(camp);
+    ASSERT_NE(g, nullptr);
+    ElementGroupe* hunter = g->LeaderInsect();
+    ASSERT_NE(hunter, nullptr);
+    // Small enough for the room the start's stocks leave in the stock room.
+    const int32_t preyFood = 3;
+    const int32_t samples = static_cast<int32_t>(std::lround(preyFood * perPoint / iHuntedFoodDivisor));
+    const int32_t before = Food(camp);
+    hunter->AddPreyFoodToStock(preyFood);
+    EXPECT_EQ(Food(camp) - before, samples * iHuntedFoodDivisor);
+  }
+  PopAllStates();
+}
+
+// The numbers of a colony left alone over a quarter of an hour of game time, printed
+// by the minute: its food falls with its bands' hunger and rises with each harvest
+// the workers store; it ends with food in store and all its members alive.
+TEST_F(SampleFoodTest, DISABLED_AColonyLeftAloneEatsAndHarvestsAndLives) {
+  PushState(STATE_MISSION);
+  ASSERT_NE(lpTheAnthills, nullptr);
+  const int32_t camps[] = {PLAYER_CAMP, COMPUTER_CAMP};
+  int32_t rises[2] = {0, 0}, falls[2] = {0, 0};
+  int32_t previous[2] = {Food(PLAYER_CAMP), Food(COMPUTER_CAMP)};
+  const int32_t playerMembers = Members(PLAYER_CAMP);
+  for (int second = 1; second <= 15 * 60; ++second) {
+    Steps(20);
+    for (int i = 0; i < 2; ++i) {
+      const int32_t food = Food(camps[i]);
+      if (food > previous[i]) ++rises[i];
+      if (food < previous[i]) ++falls[i];
+      previous[i] = food;
+    }
+    if (second % 60 == 0)
+      std::printf("minute %2d: food player %5d computer %5d\n", second / 60, previous[0], previous[1]);
+  }
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(camps[i]);
+    EXPECT_GT(falls[i], 0);
+    EXPECT_GT(rises[i], 0);
+    EXPECT_GT(previous[i], 0);
+  }
+  // The player's colony, whose bands nobody attacks, loses no one to hunger.
+  EXPECT_GE(Members(PLAYER_CAMP), playerMembers);
+  PopAllStates();
+}
+
+// The checksum line a headless run prints at its close.
+std::string ChecksumLine(const std::string& output) {
+  const size_t at = output.find("World checksum : ");
+  if (at == std::string::npos) return "";
+  return output.substr(at, output.find('\n', at) - at);
+}
+
+// Twenty seconds of game time seen from the surface and from inside the anthill: the
+// anthill view's landslides and the places where it shows its insects draw nothing
+// from the world's random numbers.
+TEST(SampleFoodRun, DISABLED_WatchingTheAnthillLeavesTheWorldAsItIs) {
+  std::string lines[2];
+  const char* const arguments[2] = {"/M", "/M /F"};
+  for (int i = 0; i < 2; ++i) {
+    TempDataFolder folder;
+    CopyBuiltData(folder.Path());
+    const ProgramRun run = RunProgram(
+        folder.Path(), "SARVEK_SEED=11 SARVEK_FIXED_STEP_MS=100 SARVEK_IDLE_PASSES=200 SARVEK_WORLD_CHECKSUM=1",
+        arguments[i]);
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    lines[i] = ChecksumLine(run.output);
+    ASSERT_FALSE(lines[i].empty()) << run.output;
+  }
+  EXPECT_EQ(lines[0], lines[1]);
+}
+
+}  // namespace
