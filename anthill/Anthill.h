@@ -196,7 +196,8 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // Leaves the map looking at a place (-1, or a place that does not exist: the
   // camera as it was).
   void CenterCameraOnPlace(int32_t place);
-  // The workers of the camp that stand outside go back to the entrance. Least body.
+  // The camp's worker groups that carry nothing and stand outside (or gather) give up
+  // their job and walk to a random point of the entrance place.
   void OrderWorkersBackInside();
 
   // Origin in world coordinates (x, y, z and a fourth value).

@@ -24,6 +24,7 @@ void GoToView(int32_t view, int32_t camp);
 // The interface's current anthill becomes the camp's, and the anthill camera shows
 // it when the camp has an anthill.
 void IhmSetCurrentAnthill(int32_t camp);
-// The anthill camera leaves the whole-anthill view for the anthill's default place.
-// Least body: the anthill's own views are not built yet.
+// The anthill camera leaves the whole-anthill view: back where the view took it from,
+// every built place showing its model again; with no anthill in view, the camera's
+// normal mode.
 void CenterAnthillCameraOnDefaultPlace();
