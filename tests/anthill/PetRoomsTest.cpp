@@ -27,8 +27,20 @@ enum { BEETLE_ROOM = 1, GNAT_ROOM = 2, GREENFLY_ROOM = 3, ACTION_TIME = 1000 };
 
 std::vector<S_EVENEMENTSENT> leaves;
 
+// A level without a zone to graze in.
+class NoGrazingZones : public IGrazingZones {
+ public:
+  int32_t FindExploitedFoodZone(int32_t) override { return -1; }
+  bool GetZoneRect(int32_t, float*, float*, float*, float*) override { return false; }
+  bool GetFirstItem(int32_t, S_GRAZING_ITEM*) override { return false; }
+  bool ExtractPoint(void*) override { return false; }
+};
+
 class PetRoomsTest : public ColonyRoomsFixture {
  protected:
+  NoGrazingZones noZones;
+  cScopedService<IGrazingZones> zonesService{GrazingZones, &noZones};
+
   void SetUp() override {
     ColonyRoomsFixture::SetUp();
     InitSender();
