@@ -168,7 +168,7 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   DtLandslideAtBestHealth = ini.GetInt("Landslides", "DtLandslideAtBestHealth", 10000);
   DtDiminution = ini.GetInt("Landslides", "DtDiminution", 2);
   MaxNbLandslidesInAPlace = ini.GetInt("Landslides", "MaxNbLandslidesInAPlace", 100);
-  FoodPointsPerHungerPoint = ini.GetFloat("Hunger", "FoodPointsPerHungerPoint", 0.0f);
+  FoodPointsPerHungerPoint = ini.GetFloat("Hunger", "FoodPointsPerHungerPoint", 1000.0f);
   FoodPointsPerHungerPointForPets = ini.GetFloat("Hunger", "FoodPointsPerHungerPointForPets", 1000.0f);
   HungerForLunch = ini.GetInt("Hunger", "HungerForLunch", 1);
   FoodPointsByHuntedGenericPowerPoint = ini.GetFloat("Hunt", "FoodPointsByHuntedGenericPowerPoint", -1000.0f);
@@ -192,7 +192,7 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   }
   // Without a price in food, the groups eat for nothing.
   if (FoodPointsPerHungerPoint <= 0.0f)
-    WriteLog("THE_ANTHILLS.INI : [Hunger] FoodPointsPerHungerPoint absent ou non positif, manger ne coute rien\n");
+    WriteLog("THE_ANTHILLS.INI : [Hunger] FoodPointsPerHungerPoint non positif, manger ne coute rien\n");
   const float steps = (MaxGrowth - ReducSize) * static_cast<float>(NbMaxGraphicalMushrooms) / GrowthValue;
   if (!(std::fabs(steps) < 2147483520.0f))
     BadValue("THE_ANTHILLS.INI : [Mycelium] GrowthValue gives too many mushroom steps");
@@ -424,6 +424,9 @@ int32_t C_AH_THE_ANTHILLS::GetLevelTemperature(int32_t level) const {
 
 void C_AH_THE_ANTHILLS_InitPack() {
   C_AH_THE_ANTHILLS_ClosePack();
+  // What the last game's rooms still owed of their meals is not the new game's.
+  C_AH_ROOM_OF_STOCK::FoodValueResidueToDestroy = 0;
+  C_AH_ROOM_OF_GOURDS::FoodValueResidueToDestroy = 0;
   lpTheAnthills = new C_AH_THE_ANTHILLS;
   lpTheAnthills->BuildLattice();
 }

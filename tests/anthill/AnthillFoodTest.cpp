@@ -13,6 +13,8 @@
 #include "world/GroupCreation.h"
 #include "world/GroupOfGourds.h"
 
+// Its own namespace: the folder's tests compile together.
+namespace anthill_food {
 namespace {
 
 enum { STOCK_CODE = 6, GOURDS_CODE = 12, FOOD = 20, HONEYDEW = 79, CAPACITY = 100 };
@@ -113,3 +115,4 @@ TEST_F(AnthillFoodTest, MeatGoesToTheLeastFilledStockRoomUntilAllAreFull) {
 }
 
 }  // namespace
+}  // namespace anthill_food

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/SarvekApp.h"
 #include "app/Services.h"
 #include "app/StateTable.h"
 #include "core/GameState.h"
+#include "core/IniVariables.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Window.h"
@@ -28,6 +30,7 @@ class MissionFixture : public ::testing::Test {
     // run place the same units at the same points.
     setenv("SARVEK_SEED", "1", 1);
     CopyBuiltData(folder.Path());
+    savedVariables = std::make_unique<cIniVariables>(IniVariables);
     ASSERT_TRUE(StartProgramModules(wnd));
   }
   void TearDown() override {
@@ -45,8 +48,10 @@ class MissionFixture : public ::testing::Test {
     ResetStateMachine();
     ClearMessageQueue();
     lpWndSarvek = nullptr;
+    if (savedVariables) IniVariables = *savedVariables;
   }
 
   TempDataFolder folder;
   CWndSarvek wnd;
+  std::unique_ptr<cIniVariables> savedVariables;
 };
