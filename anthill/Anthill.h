@@ -175,6 +175,9 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // Turns a room's model until its opening 0 faces its first linked neighbour (only
   // built ones with `onlyBuilt`), then sets its doors.
   void OrientPlace(C_AH_PLACE* place, bool onlyBuilt);
+  // Turns every built room of a new layout as its model will stand, whether or not
+  // the anthill is ever shown: the world's points in a room follow its turn.
+  void OrientLaidOutRooms();
   // The same towards a given built neighbour (a lattice index).
   void OrientPlaceTowards(C_AH_PLACE* place, int32_t neighbour);
   // Opens and closes the openings of a place and of the rooms a corridor joins.

@@ -166,6 +166,7 @@ void C_AH_ANTHILL::LoadAnthillLayout(cIniFile& layout, const char* name, int32_t
     if (codes[place] != -1) CreateBuiltPlace(place, codes[place], camp, 1, -1.0f);
   for (int32_t place = 0; place < NB_AH_ROOMS; ++place)
     if (codes[place] != -1) CreateBuiltPlace(place, codes[place], camp, 1, -1.0f);
+  OrientLaidOutRooms();
   const int32_t entrance = layout.GetInt("E/S", "id", 0);
   InAndOutPlaceID = entrance >= 0 && entrance < NB_PLACES && codes[entrance] != -1 && GetBuiltPlace(entrance)
                         ? entrance

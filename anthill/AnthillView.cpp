@@ -401,6 +401,15 @@ void C_AH_ANTHILL::OrientPlace(C_AH_PLACE* place, bool onlyBuilt) {
   UpdateDoors(place);
 }
 
+void C_AH_ANTHILL::OrientLaidOutRooms() {
+  for (int32_t i = 0; i < NB_AH_ROOMS; ++i) {
+    C_AH_PLACE* place = GetBuiltPlace(i);
+    if (!place || !place->IsRoom()) continue;
+    TurnPlace(place, RoomRotation(place));
+    OrientPlace(place, false);
+  }
+}
+
 void C_AH_ANTHILL::OrientPlaceTowards(C_AH_PLACE* place, int32_t neighbour) {
   const C_AH_PLACE* reference = GetBuiltPlace(neighbour);
   if (!place || !place->IsRoom() || !reference) return;

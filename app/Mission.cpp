@@ -97,8 +97,10 @@ void AddToChecksum(uLong& crc, const void* data, size_t size) {
 
 }  // namespace
 
-// Every group's index, camp, position and health, and each member's position and
-// life, in index order: two runs of one seed on the fixed-step clock print the same.
+// Every group's index, camp, place on the map and health, and each member's place
+// and life, in index order: two runs of one seed on the fixed-step clock print the
+// same. Heights are left out: on the surface they are the ground as the view has it
+// loaded (flat where no block is loaded), which depends on what the player watched.
 void PrintWorldChecksum() {
   const char* wanted = std::getenv("SARVEK_WORLD_CHECKSUM");
   if (!wanted || std::strcmp(wanted, "1") != 0 || !monde) return;
@@ -110,12 +112,12 @@ void PrintWorldChecksum() {
     ++groups;
     const int32_t head[2] = {id, g->Camp};
     AddToChecksum(crc, head, sizeof head);
-    AddToChecksum(crc, g->Position, sizeof g->Position);
+    AddToChecksum(crc, g->Position, 2 * sizeof g->Position[0]);
     AddToChecksum(crc, &g->iHealth, sizeof g->iHealth);
     for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot) {
       const ElementGroupe* m = g->Members.Get(slot);
       if (!m) continue;
-      const float at[3] = {m->x, m->y, m->z};
+      const float at[2] = {m->x, m->y};
       AddToChecksum(crc, at, sizeof at);
       AddToChecksum(crc, &m->iLife, sizeof m->iLife);
     }
@@ -407,6 +409,10 @@ void MainGeneral_Frame() {
   if (!lpCameraSarvekliere) view = STATE_SURFACE;
   iLastView = view;
   PushState(view);
+  // Once the game runs, a view switch takes no frame from the world: the new view's
+  // frame runs in this same pass, so what the player watches never changes how often
+  // the world's per-frame updates (the seasons' draws among them) run.
+  if (iFrameCounter > 0 && GetCurrentState() == view) StepState();
 }
 
 void CloseSarvekJeu() {

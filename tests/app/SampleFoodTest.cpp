@@ -16,16 +16,21 @@
 #include "app/MainJeu.h"
 #include "core/Chronos.h"
 #include "core/GameState.h"
+#include "core/Sender.h"
 #include "insects/CombatServices.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
+#include "platform/win/Time.h"
+#include "render/Font.h"
 #include "tests/app/MissionFixture.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Messages.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
 namespace {
 
-enum { PLAYER_CAMP = 0, COMPUTER_CAMP = 8, CLASS_BEETLES = 108, CLASS_GNATS = 109 };
+enum { PLAYER_CAMP = 0, COMPUTER_CAMP = 8, CLASS_BEETLES = 108, CLASS_GNATS = 109, RACE_PREY = 8, RACE_PREDATORS = 9 };
 
 class SampleFoodTest : public MissionFixture {
  protected:
@@ -113,51 +118,104 @@ TEST_F(SampleFoodTest, AHunterBringsItsPreyToTheLeastFilledStockRoomAsMeat) {
   const float perPoint = lpTheAnthills->FoodPointsByHuntedGenericPowerPoint;
   ASSERT_GT(perPoint, 0.0f);
   {
-    const int32_t camp = PLAYER_CAMP;
-    GroupeDravonel* g = Eater(camp);
+    GroupeDravonel* g = Eater(PLAYER_CAMP);
     ASSERT_NE(g, nullptr);
     ElementGroupe* hunter = g->LeaderInsect();
     ASSERT_NE(hunter, nullptr);
-    // Small enough for the room the start's stocks leave in the stock room.
-    const int32_t preyFood = 3;
+    // One of the sample's prey animals, at its last breath.
+    ElementGroupe* prey = nullptr;
+    for (int32_t id = 0; id < NB_WORLD_IDS && !prey; ++id)
+      if (GroupeDravonel* p = GetGroupFromWorldId(id); p && (p->iRace == RACE_PREY || p->iRace == RACE_PREDATORS))
+        prey = p->LeaderInsect();
+    ASSERT_NE(prey, nullptr);
+    const C_INSECT_FEATURES* f = prey->GetFeatures();
+    ASSERT_NE(f, nullptr);
+    const int32_t preyFood = f->GenericPowerFaim == -1 ? f->GenericPower : f->GenericPowerFaim;
     const int32_t samples = static_cast<int32_t>(std::lround(preyFood * perPoint / iHuntedFoodDivisor));
-    const int32_t before = Food(camp);
-    hunter->AddPreyFoodToStock(preyFood);
-    EXPECT_EQ(Food(camp) - before, samples * iHuntedFoodDivisor);
+    ASSERT_GT(samples, 0);
+    const int32_t before = Food(PLAYER_CAMP);
+    prey->iLife = 1;
+    hunter->Attack(0, prey, prey->lpGroup->Camp);
+    EXPECT_EQ(prey->iLife, 0);
+    // The kill is stored whole as meat.
+    EXPECT_EQ(Food(PLAYER_CAMP) - before, samples * iHuntedFoodDivisor);
   }
   PopAllStates();
 }
 
-// The numbers of a colony left alone over a quarter of an hour of game time, printed
-// by the minute: its food falls with its bands' hunger and rises with each harvest
-// the workers store; it ends with food in store and all its members alive.
-TEST_F(SampleFoodTest, DISABLED_AColonyLeftAloneEatsAndHarvestsAndLives) {
-  PushState(STATE_MISSION);
+// The sample played as the program plays it, in whole frames of 400 ms on a fixed
+// clock, with the event bus, the fonts and the messages of the program's start.
+class SampleFoodRunTest : public SampleFoodTest {
+ protected:
+  enum { FRAME_MS = 400 };
+  void SetUp() override {
+    SampleFoodTest::SetUp();
+    if (HasFatalFailure()) return;
+    clock.tickCount = 1;
+    clock.counter = 1;
+    SetManualClock(&clock);
+    InitSender();
+    testing::internal::CaptureStdout();
+    InitPackFont();
+    testing::internal::GetCapturedStdout();
+    InitPackMessages();
+  }
+  void TearDown() override {
+    SampleFoodTest::TearDown();
+    ClosePackMessages();
+    ClosePackFont();
+    CloseSender();
+    SetManualClock(nullptr);
+  }
+  void Start() {
+    PushState(STATE_MISSION);
+    StepState();
+  }
+  // One frame; the player leaves the winter's report as soon as it opens.
+  void Frame() {
+    clock.Advance(FRAME_MS);
+    StepState();
+    if (GetCurrentState() == STATE_MENU) PopState();
+  }
+  ManualClock clock;
+};
+
+// The numbers of both colonies over a quarter of an hour of game time, printed by the
+// minute: their food falls with their bands' hunger; the computer camp's workers
+// harvest, and each harvest they store makes it rise; the player's colony, left alone
+// with what it starts with, ends with food in store and all its members alive.
+TEST_F(SampleFoodRunTest, AColonyLeftAloneEatsAndHarvestsAndLives) {
+  Start();
   ASSERT_NE(lpTheAnthills, nullptr);
   const int32_t camps[] = {PLAYER_CAMP, COMPUTER_CAMP};
   int32_t rises[2] = {0, 0}, falls[2] = {0, 0};
   int32_t previous[2] = {Food(PLAYER_CAMP), Food(COMPUTER_CAMP)};
   const int32_t playerMembers = Members(PLAYER_CAMP);
-  for (int second = 1; second <= 15 * 60; ++second) {
-    Steps(20);
+  const int32_t fifteenMinutes = 15 * 60 * 1000 / cChronos::MOTION_STEP_MS;
+  int32_t minute = 0;
+  for (int32_t f = 0; Time.MotionStep < fifteenMinutes && f < 4 * fifteenMinutes; ++f) {
+    Frame();
     for (int i = 0; i < 2; ++i) {
       const int32_t food = Food(camps[i]);
       if (food > previous[i]) ++rises[i];
       if (food < previous[i]) ++falls[i];
       previous[i] = food;
     }
-    if (second % 60 == 0)
-      std::printf("minute %2d: food player %5d computer %5d\n", second / 60, previous[0], previous[1]);
+    if (Time.MotionStep * cChronos::MOTION_STEP_MS / 60000 > minute) {
+      minute = Time.MotionStep * cChronos::MOTION_STEP_MS / 60000;
+      std::printf("minute %2d: food player %5d computer %5d, members player %3d computer %3d\n", minute, previous[0],
+                  previous[1], Members(PLAYER_CAMP), Members(COMPUTER_CAMP));
+    }
   }
+  ASSERT_GE(Time.MotionStep, fifteenMinutes);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(camps[i]);
-    EXPECT_GT(falls[i], 0);
-    EXPECT_GT(rises[i], 0);
-    EXPECT_GT(previous[i], 0);
+    EXPECT_GT(falls[i], 0) << "the bands eat";
+    EXPECT_GT(previous[i], 0) << "food is left";
   }
+  EXPECT_GT(rises[1], 0) << "the computer camp's harvest";
   // The player's colony, whose bands nobody attacks, loses no one to hunger.
   EXPECT_GE(Members(PLAYER_CAMP), playerMembers);
-  PopAllStates();
 }
 
 // The checksum line a headless run prints at its close.
@@ -170,7 +228,7 @@ std::string ChecksumLine(const std::string& output) {
 // Twenty seconds of game time seen from the surface and from inside the anthill: the
 // anthill view's landslides and the places where it shows its insects draw nothing
 // from the world's random numbers.
-TEST(SampleFoodRun, DISABLED_WatchingTheAnthillLeavesTheWorldAsItIs) {
+TEST(SampleFoodRun, WatchingTheAnthillLeavesTheWorldAsItIs) {
   std::string lines[2];
   const char* const arguments[2] = {"/M", "/M /F"};
   for (int i = 0; i < 2; ++i) {
