@@ -64,6 +64,7 @@ class CampEightRunTest : public MissionFixture {
   void SetUp() override {
     MissionFixture::SetUp();
     if (HasFatalFailure()) return;
+    ReadTheGamesTuning();
     clock.tickCount = 1;
     clock.counter = 1;
     SetManualClock(&clock);

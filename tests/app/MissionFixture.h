@@ -30,8 +30,15 @@ class MissionFixture : public ::testing::Test {
     // run place the same units at the same points.
     setenv("SARVEK_SEED", "1", 1);
     CopyBuiltData(folder.Path());
-    savedVariables = std::make_unique<cIniVariables>(IniVariables);
     ASSERT_TRUE(StartProgramModules(wnd));
+  }
+  // The program reads its tuning values from the data folder it starts in, before
+  // anything else; a test process starts elsewhere and read none. A fixture whose
+  // mission must play as the program's does reads them from the test's data folder
+  // before the mission starts; the test's own come back at the end.
+  void ReadTheGamesTuning() {
+    savedVariables = std::make_unique<cIniVariables>(IniVariables);
+    IniVariables = cIniVariables();
   }
   void TearDown() override {
     PopAllStates();

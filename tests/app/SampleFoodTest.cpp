@@ -34,6 +34,11 @@ enum { PLAYER_CAMP = 0, COMPUTER_CAMP = 8, CLASS_BEETLES = 108, CLASS_GNATS = 10
 
 class SampleFoodTest : public MissionFixture {
  protected:
+  // The sample's hunger runs on the game's own periods.
+  void SetUp() override {
+    MissionFixture::SetUp();
+    if (!HasFatalFailure()) ReadTheGamesTuning();
+  }
   static int32_t Food(int32_t camp) {
     const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
     return anthill ? anthill->TotalFoodStock + anthill->TotalMiellatStock : -1;
@@ -154,6 +159,9 @@ class SampleFoodRunTest : public SampleFoodTest {
     clock.tickCount = 1;
     clock.counter = 1;
     SetManualClock(&clock);
+    // The game's time source reads this clock, as the program start has it read its
+    // own.
+    InitPackSynchro();
     InitSender();
     testing::internal::CaptureStdout();
     InitPackFont();
@@ -182,8 +190,8 @@ class SampleFoodRunTest : public SampleFoodTest {
 
 // The numbers of both colonies over a quarter of an hour of game time, printed by the
 // minute: their food falls with their bands' hunger; the computer camp's workers
-// harvest, and each harvest they store makes it rise; the player's colony, left alone
-// with what it starts with, ends with food in store and all its members alive.
+// harvest, each harvest they store makes it rise, and the camp grows; the player's
+// colony, left alone, ends with food in store and all its members alive.
 TEST_F(SampleFoodRunTest, AColonyLeftAloneEatsAndHarvestsAndLives) {
   Start();
   ASSERT_NE(lpTheAnthills, nullptr);
@@ -191,6 +199,7 @@ TEST_F(SampleFoodRunTest, AColonyLeftAloneEatsAndHarvestsAndLives) {
   int32_t rises[2] = {0, 0}, falls[2] = {0, 0};
   int32_t previous[2] = {Food(PLAYER_CAMP), Food(COMPUTER_CAMP)};
   const int32_t playerMembers = Members(PLAYER_CAMP);
+  const int32_t computerMembers = Members(COMPUTER_CAMP);
   const int32_t fifteenMinutes = 15 * 60 * 1000 / cChronos::MOTION_STEP_MS;
   int32_t minute = 0;
   for (int32_t f = 0; Time.MotionStep < fifteenMinutes && f < 4 * fifteenMinutes; ++f) {
@@ -214,6 +223,8 @@ TEST_F(SampleFoodRunTest, AColonyLeftAloneEatsAndHarvestsAndLives) {
     EXPECT_GT(previous[i], 0) << "food is left";
   }
   EXPECT_GT(rises[1], 0) << "the computer camp's harvest";
+  // What the computer camp harvests feeds the bands its queen lays.
+  EXPECT_GT(Members(COMPUTER_CAMP), computerMembers);
   // The player's colony, whose bands nobody attacks, loses no one to hunger.
   EXPECT_GE(Members(PLAYER_CAMP), playerMembers);
 }

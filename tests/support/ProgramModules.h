@@ -1,14 +1,12 @@
 // The program-level modules a mission runs over, started as the program start does:
 // the state table, the window, the screen and sprites, the services, the 3D scene the
 // cameras stand in and the level catalogue. For tests and fuzz targets that run a
-// mission in the current (data) folder; false when the window cannot be made. The
-// tuning values are read again from that folder: the caller restores its own.
+// mission in the current (data) folder; false when the window cannot be made.
 #pragma once
 #include "app/SarvekApp.h"
 #include "app/Services.h"
 #include "app/StateTable.h"
 #include "core/GameState.h"
-#include "core/IniVariables.h"
 #include "mission/Niveaux.h"
 #include "platform/win/Window.h"
 #include "render/CacheDMF.h"
@@ -17,9 +15,6 @@
 #include "render/Sprite.h"
 
 inline bool StartProgramModules(CWndSarvek& wnd) {
-  // The program reads its tuning values from the data folder it starts in, before
-  // anything else; a test process starts elsewhere and read nothing then.
-  IniVariables = cIniVariables();
   ClearMessageQueue();
   ResetStateMachine();
   InitStateTable();
