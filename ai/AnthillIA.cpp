@@ -10,9 +10,9 @@
 #include "anthill/RoomOfStock.h"
 #include "anthill/RoomTypes.h"
 #include "anthill/TheAnthills.h"
+#include "core/GameSettings.h"
 #include "core/IniFile.h"
 #include "core/Trace.h"
-#include "frontend/MenuEffects.h"
 #include "mission/Niveaux.h"
 
 std::string ArmyIniPath(int32_t camp) {

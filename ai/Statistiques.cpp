@@ -18,11 +18,10 @@
 #include "render/Font.h"
 #include "render/Screen.h"
 #include "surface/Seasons.h"
-#include "ui/Ihm.h"
-#include "ui/ZoneTexte.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -138,7 +137,7 @@ void cStatistiques::TakeSample() {
   const int32_t day = lpSeasons ? lpSeasons->GetDayOfYear() : 0;
   const int32_t s1 = camp->lpWorkersList ? WorldIdList_count(camp->lpWorkersList) : 0;
   const int32_t s2 = MembersOfFighters(*camp);
-  if (camp->iCamp == CampJoueur) Ihm::SetPlayerCounters(-1, -1, s1 + s2, -1);
+  if (camp->iCamp == CampJoueur) PlayerInterface->SetPlayerCounters(-1, -1, s1 + s2, -1);
   // A day outside the year (seasons longer than the ones the series were made for)
   // is not written.
   if (day < 0 || day >= iSize) return;
@@ -256,8 +255,8 @@ void cStatistiques::Draw() {
   if (!series) return;
   // The rectangles follow the text zone of the interface, which may be laid out after
   // the camps are made.
-  const int32_t x = lpTextZoneControl ? lpTextZoneControl->GetAbsX() : 0;
-  const int32_t y = lpTextZoneControl ? lpTextZoneControl->GetAbsY() : 0;
+  int32_t x = 0, y = 0;
+  PlayerInterface->GetMessageZonePosition(&x, &y);
   if (series->bPerDay && iSize >= 2) {
     DrawGraph(*series);
     if (lpScreen) {

@@ -28,14 +28,13 @@
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
-#include "ui/Ihm.h"
-#include "ui/Minimap.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 const int32_t C_AH_ANTHILL::FirstTypeOfRaceTable[8] = {0, 3, 6, 12, 16, 22, 41, 46};
@@ -248,7 +247,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32
   if (place->IsRoom()) lpStartConstructionDate[index] = Time.GetNow();
   ClearRouteTables();
   LinkToNeighbours(place, false);
-  PaintAnthillMapPlace(iCamp, index, false);
+  PlayerInterface->PaintAnthillMapPlace(iCamp, index, false);
   if (!place->BuildMarker) {
     place->BuildMarker = new C_AH_BUILD_MARKER;
     place->BuildMarker->fRotation = place->fZRotation;
@@ -263,7 +262,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t 
   if (!place) return nullptr;
   ClearRouteTables();
   LinkToNeighbours(place, true);
-  PaintAnthillMapPlace(iCamp, index, true);
+  PlayerInterface->PaintAnthillMapPlace(iCamp, index, true);
   if (auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(place)) gourds->PlaceGourdSpots(this);
   LoadPlaceModel(place);
   if (health != -1.0f) {
@@ -487,7 +486,7 @@ void C_AH_ANTHILL::UpdateUsedFoodOnLastPeriod() {
   int64_t sum = 0;
   for (const S_USED_FOOD& used : UsedFood) sum += used.amount;
   UsedFoodOnLastPeriod = static_cast<int32_t>(sum);
-  if (iCamp == CampJoueur) Ihm::RefreshPlayerCounters();
+  if (iCamp == CampJoueur) PlayerInterface->RefreshPlayerCounters();
 }
 
 // Workers kept inside.

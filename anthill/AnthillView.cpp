@@ -17,6 +17,7 @@
 #include "anthill/RoomOfQueen.h"
 #include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Maths.h"
 #include "insects/ElementGroupe.h"
@@ -25,10 +26,8 @@
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
-#include "ui/Bouton.h"
-#include "ui/Ihm.h"
-#include "ui/Minimap.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -514,9 +513,7 @@ const uint16_t DOT_DOMESTIC = 0x041F;
 const uint16_t DOT_ENNEMY = 0xF800;
 
 // The interface's map button goes off with the map.
-void SwitchOffMaxiMapButton() {
-  if (auto* button = ihm ? dynamic_cast<Bouton*>(ihm->FindByName("BoutonMaxiMap")) : nullptr) button->SetOff();
-}
+void SwitchOffMaxiMapButton() { PlayerInterface->ReleaseWholeMapButton(); }
 
 V3E_CAMERA* AnthillCamera() { return lpCameraSarvekliere ? lpCameraSarvekliere->lpCamera : nullptr; }
 
@@ -580,7 +577,7 @@ void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
     V3e_Camera_Get_Matrix(camera, &lpCameraSarvekliere->Matrix);
   }
   if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_WHOLE_ANTHILL;
-  if (ihm) ihm->HideIconZone();
+  PlayerInterface->ShowIconZone(false);
 }
 
 int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height) const {
@@ -656,7 +653,7 @@ void C_AH_ANTHILL::CenterCameraOnPlace(int32_t index) {
     }
   }
   ShowInsects(*this, true);
-  if (ihm) ihm->ShowIconZone();
+  PlayerInterface->ShowIconZone(true);
   if (lpShellModel) lpShellModel->Unhide(1);
   if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_NORMAL;
   if (lpTheAnthills) lpTheAnthills->ComputeVisiblePlaces(this);

@@ -5,8 +5,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "insects/CombatServices.h"
-#include "ui/CartridgeControl.h"
-#include "ui/Ihm.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetTypeAt(int32_t index) const {
@@ -126,21 +125,13 @@ void C_AH_THE_PREFERENCES_OF_LAYING::MoveLayPreference(int32_t to, int32_t from)
 }
 
 bool C_AH_THE_PREFERENCES_OF_LAYING::AddUnitsPanelTypes() {
-  const C_PANEL_CONTROL* panel = ihm ? ihm->lpUnitsPanel : nullptr;
-  if (!panel) return false;
-  for (int32_t row = 1; row < panel->GetCartridgeCount() - 1; ++row) AddLayPreference(panel->GetCartridge(row)->iKind);
+  const int32_t rows = PlayerInterface->GetLayingRowCount();
+  if (rows < 0) return false;
+  for (int32_t row = 0; row < rows; ++row) AddLayPreference(PlayerInterface->GetLayingRowKind(row));
   return true;
 }
 
 namespace {
-
-// The units panel's item row of a laying position: the rows follow the positions
-// after the upper arrow.
-C_CARTRIDGE_CONTROL* LayingCartridge(int32_t position) {
-  const C_PANEL_CONTROL* panel = ihm ? ihm->lpUnitsPanel : nullptr;
-  if (!panel || position < 0 || position >= panel->GetCartridgeCount() - 2) return nullptr;
-  return panel->GetCartridge(position + 1);
-}
 
 const C_AH_THE_PREFERENCES_OF_LAYING* PlayerLaying() {
   const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
@@ -149,31 +140,22 @@ const C_AH_THE_PREFERENCES_OF_LAYING* PlayerLaying() {
 
 }  // namespace
 
-int32_t GetCartridgeLayCount(int32_t row) {
-  const C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row);
-  return cartridge ? cartridge->iValueC : 0;
-}
+int32_t GetCartridgeLayCount(int32_t row) { return PlayerInterface->GetLayingRowLayCount(row); }
 
-void SetCartridgeLayingMark(int32_t row, bool shown) {
-  if (ihm && ihm->lpUnitsPanel) ihm->lpUnitsPanel->SetLayingMark(row + 1, shown ? 1 : 0);
-}
+void SetCartridgeLayingMark(int32_t row, bool shown) { PlayerInterface->SetLayingRowMark(row, shown); }
 
 void RefreshLayCounts() {
   const C_AH_THE_PREFERENCES_OF_LAYING* laying = PlayerLaying();
   if (!laying) return;
-  for (int32_t i = 0; i < laying->GetNbTypes(); ++i)
-    if (C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(i)) cartridge->iValueB = laying->GetLaidCount(i);
+  for (int32_t i = 0; i < laying->GetNbTypes(); ++i) PlayerInterface->SetLayingRowLaid(i, laying->GetLaidCount(i));
 }
 
 // A row whose caste the queen cannot lay for now shows the cross over its icon.
 void SetCartridgeLayingAvailable(int32_t row, bool available) {
-  C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row);
-  if (cartridge && cartridge->lpIcon) cartridge->lpIcon->bHighlighted = available ? 0 : 1;
+  PlayerInterface->SetLayingRowAvailable(row, available);
 }
 
-void SetCartridgeUnitCount(int32_t n, int32_t row) {
-  if (C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row)) cartridge->iValueA = n;
-}
+void SetCartridgeUnitCount(int32_t n, int32_t row) { PlayerInterface->SetLayingRowUnits(row, n); }
 
 void RefreshUnitCount(int32_t insectClass) {
   const C_AH_THE_PREFERENCES_OF_LAYING* laying = PlayerLaying();

@@ -20,12 +20,11 @@
 #include "platform/win/CrtRandom.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
-#include "ui/CartridgeControl.h"
-#include "ui/Ihm.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 int32_t WorkPreferenceDelays[NB_WORK_PREFERENCES] = {10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
@@ -96,9 +95,8 @@ int32_t NearestByRoute(C_AH_ANTHILL& anthill, int32_t from, int32_t kind) {
 }  // namespace
 
 bool PreferencePanelHasKind(int32_t kind) {
-  const C_PANEL_CONTROL* panel = ihm ? ihm->lpPreferencesPanel : nullptr;
-  if (!panel) return kind != WORK_NONE && kind != WORK_NONE_9;
-  return kind != -1 && panel->FindCartridgeByKey(kind) != -1;
+  if (!PlayerInterface->HasWorkPreferencesPanel()) return kind != WORK_NONE && kind != WORK_NONE_9;
+  return kind != -1 && PlayerInterface->HasWorkPreferenceRow(kind);
 }
 
 namespace {

@@ -24,7 +24,6 @@
 #include "core/MainWindow.h"
 #include "core/Random.h"
 #include "frontend/MenuEffects.h"
-#include "frontend/Skirmish.h"
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
@@ -98,18 +97,16 @@ void AddToChecksum(uLong& crc, const void* data, size_t size) {
 }  // namespace
 
 // Every group's index, camp, place on the map and health, and each member's place
-// and life, in index order: two runs of one seed on the fixed-step clock print the
+// and life, in index order: two runs of one seed on the fixed-step clock give the
 // same. Heights are left out: on the surface they are the ground as the view has it
 // loaded (flat where no block is loaded), which depends on what the player watched.
-void PrintWorldChecksum() {
-  const char* wanted = std::getenv("SARVEK_WORLD_CHECKSUM");
-  if (!wanted || std::strcmp(wanted, "1") != 0 || !monde) return;
+uint32_t WorldChecksum(int32_t* groups) {
   uLong crc = crc32(0L, Z_NULL, 0);
-  int32_t groups = 0;
-  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+  int32_t count = 0;
+  for (int32_t id = 0; monde && id < NB_WORLD_IDS; ++id) {
     const GroupeDravonel* g = GetGroupFromWorldId(id);
     if (!g) continue;
-    ++groups;
+    ++count;
     const int32_t head[2] = {id, g->Camp};
     AddToChecksum(crc, head, sizeof head);
     AddToChecksum(crc, g->Position, 2 * sizeof g->Position[0]);
@@ -122,6 +119,15 @@ void PrintWorldChecksum() {
       AddToChecksum(crc, &m->iLife, sizeof m->iLife);
     }
   }
+  if (groups) *groups = count;
+  return static_cast<uint32_t>(crc);
+}
+
+void PrintWorldChecksum() {
+  const char* wanted = std::getenv("SARVEK_WORLD_CHECKSUM");
+  if (!wanted || std::strcmp(wanted, "1") != 0 || !monde) return;
+  int32_t groups = 0;
+  const uint32_t crc = WorldChecksum(&groups);
   char line[96];
   std::snprintf(line, sizeof line, "World checksum : %08lX (%d groups)\n", static_cast<unsigned long>(crc), groups);
   WriteLog(line);

@@ -1,5 +1,6 @@
 // The mission state: its start, its frame and its close.
 #pragma once
+#include <cstdint>
 
 #include "render/LookAt.h"
 
@@ -11,7 +12,10 @@ void InitVars();
 // allied both ways with the player's camp as camp i + 7; when any was, the unchecked
 // computer slots are allied with each other.
 void MakeSkirmishAlliances();
-// With SARVEK_WORLD_CHECKSUM=1 and a world, prints a CRC-32 of its groups and members.
+// A CRC-32 of every group and member of the world (their groups counted into
+// `groups` when given); PrintWorldChecksum writes it to the log when
+// SARVEK_WORLD_CHECKSUM is 1.
+uint32_t WorldChecksum(int32_t* groups = nullptr);
 void PrintWorldChecksum();
 
 // Steps of the start and close order that hold no state of their own.

@@ -23,6 +23,7 @@
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Minimap.h"
+#include "ui/ScreenPlayerInterface.h"
 #include "world/GroupZoneServices.h"
 
 namespace {
@@ -43,6 +44,7 @@ cDebugConsole debugConsole;
 cEffectGround effectGround;
 cZRListZones zrListZones;
 cFallingBodies fallingBodies;
+cScreenPlayerInterface screenPlayerInterface;
 }  // namespace
 
 void InstallServices() {
@@ -60,6 +62,7 @@ void InstallServices() {
   DebugConsole.Install(&debugConsole);
   EffectGround.Install(&effectGround);
   FallingBodies.Install(&fallingBodies);
+  PlayerInterface.Install(&screenPlayerInterface);
   WildZones.Install(&zrListZones);
   GrazingZones.Install(&zrListZones);
 }

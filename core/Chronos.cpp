@@ -109,3 +109,5 @@ void cChronos::SyncToMotionTime() {
   dwBegin = dwCurrent - static_cast<DWORD>(MotionTime);
   dwPrevious = dwCurrent - MOTION_STEP_MS;
 }
+
+float fSmoothedFrameRate = 15.0f;

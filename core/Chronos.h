@@ -63,3 +63,7 @@ extern cServiceSlot<ISaveLoadState> SaveLoadState;
 // Set when the menu that covered the game is left: the next in-game frame rebases
 // the clock on the game time saved when the menu opened.
 extern int32_t bRestartClock;
+
+// Frames per second, smoothed over the last frames (the interface measures it each
+// frame); what moves once a frame divides its motion by it.
+extern float fSmoothedFrameRate;

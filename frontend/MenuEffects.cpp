@@ -7,14 +7,6 @@
 #include "platform/win/Path.h"
 #include "save/SaveLoad.h"
 
-BYTE bAloneMission = 0;
-BYTE bCampaign = 0;
-int32_t iNombreIA[NB_SKIRMISH_AI] = {};
-int32_t iNbElementInArray = 0;
-char szSavedGamePath[SAVED_GAME_PATH_LENGTH] = {};
-int32_t SkirmishAlliances[NB_SKIRMISH_SLOTS] = {};
-int32_t iNbSkirmishAlliances = 0;
-
 bool LaunchSavedGame(const char* saveName) {
   if (!lpSaveLoad || !saveName || !*saveName) return false;
   // The name comes from a text the player typed: one plain component of the folder.

@@ -3,14 +3,6 @@
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
 
-int StartPage = -1, MainPage = -1, WinterPage = -1, BriefingPage = -1, VictoryPage = -1, VictoryMultiPage = -1,
-    DefeatPage = -1, DefeatMultiPage = -1, SoloMenuPage = -1, ActorMultiMenuPage = -1, PassifMasterMultiMenuPage = -1,
-    PassifGuestMultiMenuPage = -1, InternetGuestPage = -1, InternetMasterPage = -1, DisconnectedPage = -1,
-    ResynchroPage = -1, ConfirmQuitPage = -1;
-int LOWDETAILGROUND = 0;
-int LIGHTMAP = 0;
-char szPlayerName[64] = {};
-
 void LoadMenuPreferences() {
   cIniFile preferences("MenuPreferences.ini", nullptr, 64);
   LIGHTMAP = preferences.GetInt("Parameters", "LIGHTMAP", 0);

@@ -1,21 +1,9 @@
 // The front end's preferences and the page identifiers of MENUS.INI [GENERAL]
-// (least form until the front end is built: only the page identifiers are read).
+// (least form until the front end is built: only the page identifiers are read)
+// into the settings the game reads.
 #pragma once
+#include "core/GameSettings.h"
 #include "render/S3DEngineServices.h"
-
-// Page identifiers, -1 when MENUS.INI does not name them.
-extern int StartPage, MainPage, WinterPage, BriefingPage, VictoryPage, VictoryMultiPage, DefeatPage, DefeatMultiPage,
-    SoloMenuPage, ActorMultiMenuPage, PassifMasterMultiMenuPage, PassifGuestMultiMenuPage, InternetGuestPage,
-    InternetMasterPage, DisconnectedPage, ResynchroPage, ConfirmQuitPage;
-
-// MenuPreferences.ini [Parameters] LOWDETAILGROUND: 1 shows each ground family by its
-// first kind.
-extern int LOWDETAILGROUND;
-// MenuPreferences.ini [Parameters] LIGHTMAP: 1 turns on the anthill view's light map.
-extern int LIGHTMAP;
-// MenuPreferences.ini [Parameters] PLAYERNAME: the player, whose save folder is
-// ".\SAVEGAME\" + name; empty (no player) saves nothing.
-extern char szPlayerName[64];
 
 void LoadMenuPreferences();
 void SaveMenuPreferences();

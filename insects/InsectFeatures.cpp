@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/Erreur.h"
+#include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
-#include "frontend/Difficulty.h"
 
 namespace {
 

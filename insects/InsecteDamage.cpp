@@ -23,11 +23,9 @@
 #include "render/LookAt.h"
 #include "render/S3DEngine.h"
 #include "sound/SoundKernel.h"
-#include "ui/IconeVolante.h"
-#include "ui/MapEvents.h"
-#include "ui/SelectionLights.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -129,9 +127,8 @@ void RaiseAlert(Insecte* target, int32_t localJudgeCamp, int32_t attackerCamp) {
     busEvent = animal ? 0x40020 : 0x40021;
   }
   if (mapEvent < 0) return;
-  if (lpTheMapEvents)
-    lpTheMapEvents->AddEvent(mapEvent, static_cast<int32_t>(group->Position[0]),
-                             static_cast<int32_t>(group->Position[1]));
+  PlayerInterface->AddMapEvent(mapEvent, static_cast<int32_t>(group->Position[0]),
+                               static_cast<int32_t>(group->Position[1]));
   SendBusEvent(busEvent, CampJoueur);
 }
 
@@ -284,8 +281,7 @@ void Insecte::AddPreyFoodToStock(int32_t foodValue) {
     return;
   }
   SendBusEvent(EVENT_PREY_FOOD_STORED, camp);
-  if (camp == CampJoueur && lpTheMapEvents)
-    lpTheMapEvents->AddEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  if (camp == CampJoueur) PlayerInterface->AddMapEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 // ---------------------------------------------------------------------------------
@@ -293,7 +289,8 @@ void Insecte::AddPreyFoodToStock(int32_t foodValue) {
 
 void Insecte::Kill() {
   if (status == STATE_DEAD) return;
-  if (lpGroup && lpGroup->lpIcon && lpGroup->lpIcon->bSelected) SendBusEvent(EVENT_FLYING_ICON_LOST, CampOf(this));
+  if (lpGroup && lpGroup->lpIcon && PlayerInterface->IsIconSelected(lpGroup->lpIcon))
+    SendBusEvent(EVENT_FLYING_ICON_LOST, CampOf(this));
   if (IsShown() || bUnitViewable || bFlying || IsNetworkGame()) {
     bDyingAnimation = 1;
     SetAnimation(ANIM_DEATH, 0, ANIM_NONE);
@@ -353,7 +350,7 @@ void Insecte::Die() {
   }
   if (status == STATE_DEAD || !group) return;
   if (lpModel)
-    if (auto* member = dynamic_cast<ElementGroupe*>(this)) C_SELECTION_LIGHTS::ExcludeObject(member);
+    if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerInterface->ExcludeFromSelectionLights(member);
   if (iSituation >= 1 && lpTheAnthills) {
     C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(iSituation - 1);
     if (C_AH_PLACE* place = anthill ? anthill->GetPlace(iSituation_Index) : nullptr) place->RemoveLocatedObject(this);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/IniFile.h"
-#include "frontend/Skirmish.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Insecte.h"
 #include "mission/LoadMission.h"

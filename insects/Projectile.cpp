@@ -18,8 +18,8 @@
 #include "render/QspSquare.h"
 #include "render/S3DEngine.h"
 #include "surface/Terrain.h"
-#include "ui/ViewSwitch.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 
 Projectile* lpProjectile = nullptr;
 
@@ -27,9 +27,8 @@ namespace {
 
 constexpr float PI_F = 3.14159265f;
 constexpr int32_t STEP_MS = 50;
-constexpr int32_t VIEW_SURFACE = 1;
 
-bool SurfaceViewShown() { return iLastView == VIEW_SURFACE; }
+bool SurfaceViewShown() { return PlayerInterface->IsSurfaceViewShown(); }
 
 // A model the shots need, hidden; a model that cannot be read is named.
 ObjetSarvek3D* LoadModel(const char* name) {

@@ -13,7 +13,7 @@
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
-#include "ui/SelectionLights.h"
+#include "world/PlayerInterface.h"
 
 int32_t Unit3D::iUniqueIdCounter = 0;
 
@@ -147,7 +147,7 @@ void Unit3D::UpdateModel() {
   lpModel->Unhide(1);
   dwFlags |= UNIT_SHOWN;
   if (bLit && status != STATE_DEAD)
-    if (auto* member = dynamic_cast<ElementGroupe*>(this)) C_SELECTION_LIGHTS::IncludeObject(iLightSet, member);
+    if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerInterface->IncludeInSelectionLights(iLightSet, member);
   if (iUnitSlot < 0) AddToRenderLists();
 }
 
@@ -155,7 +155,7 @@ void Unit3D::RemoveFromScene() {
   if (dwFlags & UNIT_SHOWN) {
     if (HasMeshLevels()) RestoreMeshLevels();
     if (bLit && status != STATE_DEAD)
-      if (auto* member = dynamic_cast<ElementGroupe*>(this)) C_SELECTION_LIGHTS::ExcludeObject(member);
+      if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerInterface->ExcludeFromSelectionLights(member);
     ReleaseObjet3DFromDef(lpDef, lpModel);
     dwFlags &= ~UNIT_SHOWN;
     // The texture coordinates went with the model.

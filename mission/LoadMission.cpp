@@ -12,11 +12,11 @@
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/DirList.h"
+#include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/StubCalls.h"
-#include "frontend/MenuEffects.h"
 #include "insects/ElementGroupe.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
@@ -27,13 +27,12 @@
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
-#include "ui/CurseurSouris.h"
-#include "ui/InterfaceJeu.h"
 #include "world/CampCivilized.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 cIniFile* lpUnitsAddIni = nullptr;
@@ -219,10 +218,10 @@ int32_t CountComputerFiles(const std::string& folder, const char* base, const ch
 }
 
 void BuildMinimapImage() {
-  if (InterfaceJeu && lpCodageNiveau) InterfaceJeu->MiniMap.BuildImage(*lpCodageNiveau);
+  if (lpCodageNiveau) PlayerInterface->BuildMinimapImage(*lpCodageNiveau);
 }
 // The script may have switched the mouse buttons off in the last mission.
-void EnableMouseButtons() { bMouseClick = 1; }
+void EnableMouseButtons() { PlayerInterface->EnableMouseButtons(); }
 // The camp's anthill observer counts a group placed inside its anthill by an enemy.
 void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t) {
   C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;

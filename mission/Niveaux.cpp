@@ -5,10 +5,9 @@
 
 #include "core/Erreur.h"
 #include "core/Fichier.h"
+#include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "frontend/Difficulty.h"
-#include "frontend/MenuPreferences.h"
 #include "platform/ByteStream.h"
 #include "platform/SafeFile.h"
 #include "platform/win/Afx.h"

@@ -19,15 +19,11 @@
 #include "render/Font.h"
 #include "save/SaveLoad.h"
 #include "surface/Terrain.h"
-#include "ui/CameraTrackMode.h"
-#include "ui/IconeVolante.h"
-#include "ui/Ihm.h"
-#include "ui/InterfaceJeu.h"
-#include "ui/ZoneTexte.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 void CreateScriptGroups(const char* section) {
@@ -268,31 +264,19 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
       case 7: {
         const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
         if (!group) return GiveUp();
-        if (InterfaceJeu) InterfaceJeu->CameraTrackMode.SetTrackedObject(group->GetId());
+        PlayerInterface->TrackWithCamera(group->GetId());
         break;
       }
-      case 8:
-        if (InterfaceJeu) InterfaceJeu->CameraTrackMode.StopTracking();
-        break;
+      case 8: PlayerInterface->StopCameraTracking(); break;
       case 9:
       case 10:
         if (lpCameraSarvek) lpCameraSarvek->bIsLocked = m_iEventType == 9 ? 1 : 0;
         break;
       case 11: GoToZone(); break;
       case 30:
-      case 31:
-        if (!ihm) break;
-        if (m_iEventType == 30)
-          ihm->ShowFlyingIcons();
-        else
-          ihm->HideFlyingIcons();
-        break;
-      case 35:
-        if (ihm) ihm->HideInterface();
-        break;
-      case 36:
-        if (ihm) ihm->ShowInterface();
-        break;
+      case 31: PlayerInterface->ShowFlyingIcons(m_iEventType == 30); break;
+      case 35: PlayerInterface->ShowInterface(false); break;
+      case 36: PlayerInterface->ShowInterface(true); break;
       default: break;
     }
     return SCENARIO_FIRED;
@@ -303,12 +287,7 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
     if (m_iEventType == 32 || m_iEventType == 33) {
       const ObjetMonde* object = GetObjetMonde(m_iWords[0]);
       const GroupeDravonel* group = object ? object->lpGroup : nullptr;
-      if (group && group->lpIcon) {
-        if (m_iEventType == 32)
-          group->lpIcon->Mask();
-        else
-          group->lpIcon->Unmask();
-      }
+      if (group && group->lpIcon) PlayerInterface->MaskIcon(group->lpIcon, m_iEventType == 32);
     }
     return true;
   }
@@ -365,10 +344,8 @@ class cVodizoZcenarioMessage : public cVodizoZcenarioWords {
   int Fire() override {
     const int32_t position = m_iWords[2];
     RECT box{0, 0, FontScreenWidth(), FontScreenHeight()};
-    if (position == 0 && lpZoneTexte)
-      box = lpZoneTexte->MessageRect;
-    else if (position != 1)
-      box = RECT{0, 0, FontScreenWidth() / 2, FontScreenHeight() / 2};
+    const bool inMessageZone = position == 0 && PlayerInterface->GetMessageBox(&box);
+    if (!inMessageZone && position != 1) box = RECT{0, 0, FontScreenWidth() / 2, FontScreenHeight() / 2};
     char text[1024] = {};
     cIniFile texts("SCENARII_TRAD.INI", nullptr, 1024);
     texts.GetString(std::to_string(m_iWords[0]).c_str(), "STRING", "NULL", text);

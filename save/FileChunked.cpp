@@ -67,6 +67,18 @@ void C_FILE_CHUNKED::Fail(const std::string& reason) {
   ShowError(reason.c_str());
 }
 
+bool C_FILE_CHUNKED::SkipRestOfChunk() {
+  if (bFailed || bWriting) return false;
+  const uint64_t at = Position(), end = Limit();
+  if (at >= end) return true;
+  Seek(static_cast<LONG>(end - at), 1);
+  if (Position() != end) {
+    Fail("Probleme: fin de fichier atteinte au milieu des donnees!\n");
+    return false;
+  }
+  return true;
+}
+
 bool C_FILE_CHUNKED::ReadBytes(void* data, uint32_t size) {
   if (bFailed || bWriting) return false;
   if (Position() + size > Limit()) {

@@ -84,6 +84,10 @@ class C_FILE_CHUNKED : public C_FILE_BASE {
   bool ReadBytes(void* data, uint32_t size);
   bool WriteBytes(const void* data, uint32_t size);
 
+  // Passes over what is left of the chunk being read, for a reader that keeps none of
+  // it.
+  bool SkipRestOfChunk();
+
   // Marks the stream failed; the first failure shows its box.
   void Fail(const std::string& reason);
   bool Failed() const { return bFailed; }

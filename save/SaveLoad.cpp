@@ -6,9 +6,8 @@
 #include <memory>
 
 #include "core/Fichier.h"
+#include "core/GameSettings.h"
 #include "core/IniFile.h"
-#include "frontend/Difficulty.h"
-#include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Afx.h"

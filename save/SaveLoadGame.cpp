@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "frontend/Difficulty.h"
 #include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
 #include "surface/Seasons.h"
-#include "ui/Messages.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 BYTE Save105 = 0;
@@ -116,11 +116,18 @@ int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
   return bytes;
 }
 
+namespace {
+
+// The messages shown are the interface's own record.
+int SaveLoadInterfaceMessages(C_FILE_CHUNKED* stream, void*) { return PlayerInterface->SaveLoadMessages(stream); }
+
+}  // namespace
+
 int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
   C_SAVELOAD* s = Object(object);
   int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
   bytes += s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, lpVodizoZcenarioList);
-  bytes += s->ChunkCall(CHUNK__MESSAGES, cMessages::cMessages__SaveLoad, lpMessages);
+  bytes += s->ChunkCall(CHUNK__MESSAGES, SaveLoadInterfaceMessages, nullptr);
   return bytes;
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frontend/MenuEffects.h"
+#include "core/GameSettings.h"
 #include "mission/Niveaux.h"
 #include "platform/win/Win.h"
 #include "save/FileChunked.h"

@@ -24,7 +24,6 @@
 #include "surface/Terrain.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
-#include "ui/InterfaceJeu.h"
 
 cAllResources* lpAllResources = nullptr;
 cHelix* lpHelix[5] = {};

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
@@ -18,7 +19,6 @@
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
 #include "surface/Vent.h"
-#include "ui/InterfaceJeu.h"
 
 cMeteo3D* lpMeteo3D = nullptr;
 BYTE bWeatherEffects = 0;

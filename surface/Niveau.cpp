@@ -7,8 +7,8 @@
 
 #include "core/Erreur.h"
 #include "core/Fichier.h"
+#include "core/GameSettings.h"
 #include "core/IniFile.h"
-#include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"

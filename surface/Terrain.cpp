@@ -19,7 +19,7 @@
 #include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/ZRList.h"
-#include "ui/Minimap.h"
+#include "world/PlayerInterface.h"
 
 Terrain* lpTerrain = nullptr;
 
@@ -93,7 +93,7 @@ void cSceneTerrainCamera::CenterOn(float x, float y) {
   if (lpCameraSarvek) lpCameraSarvek->CenterOn(x, y);
 }
 
-bool IsUnexploredPoint(float x, float y) { return IsUnexplored(x, y); }
+bool IsUnexploredPoint(float x, float y) { return PlayerInterface->IsUnexplored(x, y); }
 
 // ---------------------------------------------------------------------------------
 // Start and end

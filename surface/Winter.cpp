@@ -6,12 +6,12 @@
 
 #include "ai/Statistiques.h"
 #include "anthill/Anthill.h"
+#include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
 #include "core/StubCalls.h"
 #include "core/Trace.h"
-#include "frontend/MenuPreferences.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
 #include "mission/Niveaux.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "anthill/TheAnthills.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"

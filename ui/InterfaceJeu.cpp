@@ -12,7 +12,6 @@ cInterfaceJeu* InterfaceJeu = nullptr;
 BYTE bShiftKeyDown = 0;
 BYTE bControlKeyDown = 0;
 BYTE bShowBuildStamp = 0;
-float fSmoothedFrameRate = 15.0f;
 DWORD dwLastFrameTime = 0;
 
 cInterfaceJeu::cInterfaceJeu() {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Chronos.h"
 #include "render/Font.h"
 #include "render/Sprite.h"
 #include "ui/CameraTrackMode.h"
@@ -73,8 +74,6 @@ extern cInterfaceJeu* InterfaceJeu;
 extern BYTE bShiftKeyDown;
 extern BYTE bControlKeyDown;
 extern BYTE bShowBuildStamp;
-// Frames per second, smoothed over the last frames; other parts divide motion by it.
-extern float fSmoothedFrameRate;
 extern DWORD dwLastFrameTime;
 
 // Creates the controller with its interface sprite, its cursor (hidden) and its key
@@ -88,9 +87,8 @@ void UpdateInterfaceJeu(int ms);
 // The smoothed rate after a frame of `dt` ms; a 0 ms frame keeps the rate.
 float SmoothFrameRate(float rate, DWORD dt);
 
-// Whether a world point is ground on which units may stand; the same for a point picked
-// in a view (1 surface, 0 anthill).
-bool IsPointOnGround(float x, float y);
+// Whether a point picked in a view (1 surface, 0 anthill) is ground on which units may
+// stand (surface/Ground.h tests a world point).
 bool IsPointOnGroundInView(int32_t view, float x, float y, float z);
 // Merges each own fighter group of the selection with the next one.
 void MergeSelectedGroups();

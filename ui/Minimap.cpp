@@ -10,6 +10,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/Sender.h"
@@ -35,8 +36,6 @@
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
-
-uint8_t FogOfWarOption = 1;
 
 namespace {
 

@@ -22,10 +22,6 @@ class Niveau;
 class ObjetMonde;
 struct V3E_VECTOR;
 
-// The fog-of-war option: 1 at start; while it is on, the player sees nothing of what
-// the fog hides (another camp's anthill rooms stay dark until the player goes in).
-extern uint8_t FogOfWarOption;
-
 // A colour packed to the pixel mode: 1 is 5-6-5, anything else 5-5-5.
 uint16_t MakeColor16(int mode, int red, int green, int blue);
 

@@ -20,6 +20,7 @@
 #include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "surface/Ground.h"
 #include "surface/Terrain.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
@@ -262,15 +263,6 @@ void MergeSelectedGroups() {
     S_EVENEMENTSENT event{SENDER_EVENT_ID(0, 2), 0, 0};
     lpSender->Send(&event);
   }
-}
-
-bool IsPointOnGround(float x, float y) {
-  const int32_t camp = !IsNetworkGame() && lpTheAnthills ? lpTheAnthills->FindAnthillNear(x, y) : -1;
-  if (const C_AH_ANTHILL* anthill = camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr) {
-    const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->Origin[0], y - anthill->Origin[1]);
-    return index >= 0 && anthill->GetPlace(index) != nullptr;
-  }
-  return lpTerrain && lpTerrain->IsFreeGround(x, y);
 }
 
 bool IsPointOnGroundInView(int32_t view, float x, float y, float z) {

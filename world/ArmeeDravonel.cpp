@@ -1,16 +1,14 @@
 #include "world/ArmeeDravonel.h"
 
 #include "net/Reseau.h"
-#include "ui/GroundSelect.h"
-#include "ui/IconeVolante.h"
-#include "ui/Ihm.h"
 #include "world/ArmyNetwork.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 
 namespace {
 
 void SetArmyMember(GroupeDravonel* group, bool member) {
-  if (group->lpIcon) group->lpIcon->bArmyMember = member ? 1 : 0;
+  if (group->lpIcon) PlayerInterface->SetIconArmyMember(group->lpIcon, member);
 }
 
 // A group leaving its army: its icon shows again, and the orders the army and the
@@ -35,7 +33,7 @@ ArmeeDravonel::~ArmeeDravonel() {
   }
   NbGroup = 0;
   TabGroupID.clear();
-  if (lpGroundSelect && lpGroundSelect->iBoundObject == Id) lpGroundSelect->iBoundObject = WORLD_ID_NONE;
+  PlayerInterface->ForgetGroundSelectObject(Id);
 }
 
 GroupeDravonel* ArmeeDravonel::GetGroup(int32_t i) const {
@@ -60,7 +58,7 @@ void ArmeeDravonel::AddGroup(int32_t groupId) {
   UpdateCenter();
   UpdateSlowestSpeeds();
   Camp = group->Camp;
-  if (lpIcon) lpIcon->bArmyMember = 0;
+  if (lpIcon) PlayerInterface->SetIconArmyMember(lpIcon, false);
 }
 
 void ArmeeDravonel::RemoveGroup(int32_t groupId) {
@@ -78,7 +76,7 @@ void ArmeeDravonel::RemoveGroup(int32_t groupId) {
   UpdateSlowestSpeeds();
   UpdateCenter();
   // An army left without groups has nothing for its icon to stand for.
-  if (before == 1 && NbGroup == 0 && lpIcon) lpIcon->bArmyMember = 1;
+  if (before == 1 && NbGroup == 0 && lpIcon) PlayerInterface->SetIconArmyMember(lpIcon, true);
 }
 
 void ArmeeDravonel::UpdateCenter() {
@@ -190,8 +188,8 @@ void ArmeeDravonel::HideMemberIcons() {
   for (int32_t i = 0; i < NbGroup; ++i) {
     GroupeDravonel* group = GetGroup(i);
     if (!group || !group->lpIcon) continue;
-    group->lpIcon->bArmyMember = 1;
-    if (ihm) ihm->ForgetControl(group->lpIcon);
+    PlayerInterface->SetIconArmyMember(group->lpIcon, true);
+    PlayerInterface->ForgetIcon(group->lpIcon);
   }
 }
 

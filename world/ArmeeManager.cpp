@@ -6,12 +6,10 @@
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "sound/SoundKernel.h"
-#include "ui/IconeVolante.h"
-#include "ui/Ihm.h"
-#include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmyNetwork.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 ArmeeManager* lpArmeeManager = nullptr;
@@ -144,14 +142,14 @@ void ArmeeManager::BuildArmy(int32_t number, int32_t count, const int32_t* ids) 
   UpdateOrderState(army);
   if (army->Camp != CampJoueur) return;
   if (army->IsNumbered() && lpSoundKernel) lpSoundKernel->PlaySound(ARMY_CREATED_SOUND, 0);
-  ClearSelection();
+  PlayerInterface->ClearSelection();
   if (!army->lpIcon) return;
-  SelectIcon(army->lpIcon);
+  PlayerInterface->SelectIcon(army->lpIcon);
   for (int32_t i = 0; i < army->NbGroup; ++i) {
     GroupeDravonel* group = army->GetGroup(i);
     if (!group || !group->lpIcon) continue;
-    group->lpIcon->bArmyMember = 1;
-    if (ihm) ihm->ForgetControl(group->lpIcon);
+    PlayerInterface->SetIconArmyMember(group->lpIcon, true);
+    PlayerInterface->ForgetIcon(group->lpIcon);
   }
 }
 
@@ -161,12 +159,12 @@ void ArmeeManager::DissolveArmies(int32_t count, const int32_t* ids) {
     ArmeeDravonel* army = GetArmyFromWorldId(ids[i]);
     if (!army) continue;
     if (army->lpIcon) {
-      if (ihm) ihm->ForgetControl(army->lpIcon);
+      PlayerInterface->ForgetIcon(army->lpIcon);
       for (int32_t g = 0; g < army->NbGroup; ++g) {
         GroupeDravonel* group = army->GetGroup(g);
         if (!group || !group->lpIcon) continue;
-        group->lpIcon->bArmyMember = 0;
-        SelectIcon(group->lpIcon);
+        PlayerInterface->SetIconArmyMember(group->lpIcon, false);
+        PlayerInterface->SelectIcon(group->lpIcon);
       }
     }
     DeleteArmy(army);
@@ -174,10 +172,11 @@ void ArmeeManager::DissolveArmies(int32_t count, const int32_t* ids) {
 }
 
 void ArmeeManager::MakeArmyFromSelection(int32_t number) {
-  if (!lpSelection || lpSelection->IsEmpty()) return;
+  const int32_t selected = PlayerInterface->SelectionCount();
+  if (selected == 0) return;
   std::vector<int32_t> armies, fighters;
-  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
-    const ObjetMonde* object = SelectedObject(c);
+  for (const int32_t id : PlayerInterface->SelectedObjectIds()) {
+    const ObjetMonde* object = GetObjetMonde(id);
     if (!object) continue;
     if (object->HasKindFlag(KIND_ARMY))
       armies.push_back(object->Id);
@@ -186,7 +185,7 @@ void ArmeeManager::MakeArmyFromSelection(int32_t number) {
   }
   const bool network = IsNetworkGame();
   if (armies.empty()) {
-    if (lpSelection->GetCount() < 2) return;
+    if (selected < 2) return;
     const auto n = static_cast<int32_t>(fighters.size());
     if (network)
       GetNetworkArmyManager()->SendBuildArmy(number, n, fighters.data());
@@ -212,8 +211,8 @@ void ArmeeManager::Update() {
       case REQUEST_SELECT:
         for (ArmeeDravonel* army = lpFirstArmy; army; army = army->lpNextArmy) {
           if (army->numero + ARMY_KEY_BASE != parameter) continue;
-          ClearSelection();
-          if (army->lpIcon) SelectSingleIcon(army->lpIcon);
+          PlayerInterface->ClearSelection();
+          if (army->lpIcon) PlayerInterface->SelectIcon(army->lpIcon);
           break;
         }
         break;
@@ -242,6 +241,6 @@ void ArmeeManager::Update() {
 
 int32_t ArmeeManager::AnyArmyIconFlagged() const {
   for (const ArmeeDravonel* army = lpFirstArmy; army; army = army->lpNextArmy)
-    if (army->lpIcon && army->lpIcon->IsSelected()) return 0;
+    if (army->lpIcon && PlayerInterface->IsIconSelected(army->lpIcon)) return 0;
   return -1;
 }

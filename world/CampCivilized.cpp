@@ -15,12 +15,12 @@
 #include "anthill/RoomTypes.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
+#include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
 #include "core/Sender.h"
 #include "core/Trace.h"
-#include "frontend/MenuPreferences.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
@@ -29,12 +29,12 @@
 #include "render/CameraSarvekliere.h"
 #include "render/Font.h"
 #include "save/SaveLoad.h"
-#include "ui/MapEvents.h"
 #include "world/GroupOfPrincess.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ void SendCampEvent(int32_t id, int32_t camp) {
 
 // The minimap shows the local player where it gained or lost a zone.
 void AddZoneMapEvent(int32_t camp, float x, float y) {
-  if (camp != CampJoueur || (x == NO_POINT && y == NO_POINT) || !lpTheMapEvents) return;
-  lpTheMapEvents->AddEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  if (camp != CampJoueur || (x == NO_POINT && y == NO_POINT)) return;
+  PlayerInterface->AddMapEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 // Queues a timed line on one of the global fonts; nothing while the fonts do not

@@ -8,9 +8,9 @@
 #include "insects/ElementGroupe.h"
 #include "platform/engine3d/V3e.h"
 #include "render/S3DEngine.h"
-#include "ui/Ihm.h"
 #include "world/CodedAction.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void C_CORRIDOR_BLOCKING_MODE::SetDoorState(int32_t state, int32_t occupant) {
     twin->SetDoorkeeperID(occupant);
   }
   anthill->ClearRouteTableBuilt();
-  if (ihm) ihm->RefreshBlockingButton();
+  PlayerInterface->RefreshBlockingButton();
 }
 
 void C_CORRIDOR_BLOCKING_MODE::BlockWithGroup() {

@@ -15,9 +15,9 @@
 #include "insects/InsectFeatures.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
-#include "ui/MapEvents.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -285,8 +285,8 @@ void GroupeDravonel::CheckStarvingDeath(int32_t camp) {
     S_EVENEMENTSENT event{EVENT_STARVING_DEATH, camp, 0};
     lpSender->Send(&event);
   }
-  if (camp == CampJoueur && lpTheMapEvents)
-    lpTheMapEvents->AddEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
+  if (camp == CampJoueur)
+    PlayerInterface->AddMapEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
   if (civilized) civilized->dwTimeSinceLastStarvingDeath = 0;
 }
 

@@ -3,10 +3,8 @@
 #include "core/Chronos.h"
 #include "insects/Beetle.h"
 #include "net/Reseau.h"
-#include "ui/Controle.h"
-#include "ui/IconeVolante.h"
-#include "ui/Ihm.h"
 #include "world/GroupOfBurst.h"
+#include "world/PlayerInterface.h"
 
 namespace {
 
@@ -227,10 +225,7 @@ bool GroupOfBeetles::StepDropBurst(cCodedAction* action) {
       const GroupeDravonel* target = LiveGroupNamedBy(action->a);
       SetBurstDropTarget(cargo, target ? target->Id : WORLD_ID_NONE, target ? target->Barycentre[0] : 0.0f,
                          target ? target->Barycentre[1] : 0.0f, true);
-      if (cargo->lpIcon) {
-        cargo->lpIcon->Activate();
-        cargo->lpIcon->SetDropMark();
-      }
+      if (cargo->lpIcon) PlayerInterface->MarkIconDropped(cargo->lpIcon);
       const ElementGroupe* first = LeaderInsect();
       const float height = first ? first->z : 0.0f;
       for (int32_t slot = 0; slot <= cargo->Members.GetHighestSlot(); ++slot)
@@ -258,7 +253,7 @@ void GroupOfBeetles::SetCarriedGroup(int32_t id) {
     else
       first->HideLoad();
   }
-  if (Controle* button = ihm ? ihm->GetBeetleButton() : nullptr) button->SetDirty();
+  PlayerInterface->RefreshBeetleButton();
 }
 
 void GroupOfBeetles::GoHome() {

@@ -6,13 +6,13 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "surface/Terrain.h"
-#include "ui/IconeVolante.h"
+#include "world/PlayerInterface.h"
 
 namespace {
 
 // The mark the beetles' drop put on the group's icon is taken off.
 void ClearIconDropMark(GroupOfBurst* group) {
-  if (group->lpIcon) group->lpIcon->ClearDropMark();
+  if (group->lpIcon) PlayerInterface->ClearIconDropMark(group->lpIcon);
 }
 
 float ClampSteer(float v) { return std::clamp(v, -GroupOfBurst::MAX_STEER, GroupOfBurst::MAX_STEER); }

@@ -12,11 +12,11 @@
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
-#include "ui/MapEvents.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -276,8 +276,7 @@ bool GroupeDravonel::CheckFlee() {
       S_EVENEMENTSENT event = {EVENT_OWN_GROUP_FLEES, Camp, 0};
       lpSender->Send(&event);
     }
-    if (lpTheMapEvents)
-      lpTheMapEvents->AddEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
+    PlayerInterface->AddMapEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
   }
   return true;
 }

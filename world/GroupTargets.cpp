@@ -5,7 +5,6 @@
 #include "ai/ArmyManager.h"
 #include "ai/GeneraleIA.h"
 #include "render/QspSquare.h"
-#include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
@@ -15,6 +14,7 @@
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -85,7 +85,7 @@ int32_t GroupeDravonel::FindBestTarget() {
 void GroupeDravonel::RemoveFromWorld() {
   if (mort) return;
   DeleteIcon();
-  if (lpGroupSelection) lpGroupSelection->RemoveGroup(Id);
+  PlayerInterface->ForgetSelectedGroup(Id);
   if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) workers->LeaveWorkerLists();
   if (auto* pets = dynamic_cast<GroupOfPets*>(this)) pets->LeaveHomeRoom();
   if (IsFighterGroup()) {

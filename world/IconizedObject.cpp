@@ -1,8 +1,7 @@
 #include "world/IconizedObject.h"
 
-#include "ui/IconeVolante.h"
-#include "ui/Ihm.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 C_ICONIZED_OBJECT::~C_ICONIZED_OBJECT() { DeleteIcon(); }
@@ -10,10 +9,7 @@ C_ICONIZED_OBJECT::~C_ICONIZED_OBJECT() { DeleteIcon(); }
 IconeVolante* C_ICONIZED_OBJECT::CreateIcon(int32_t iconType) {
   DeleteIcon();
   IconType = iconType;
-  auto* zone = ihm ? dynamic_cast<ControleConteneur*>(ihm->FindChildByType(CONTROL_ICON_ZONE)) : nullptr;
-  // The icon zone owns the icons: without one there is nowhere to put it.
-  if (!zone) return nullptr;
-  lpIcon = new IconeVolante(zone, CONTROL_FLYING_ICON, ihm->GetIconGraphic(iconType, this), this);
+  lpIcon = PlayerInterface->CreateIcon(this, iconType);
   return lpIcon;
 }
 
@@ -22,15 +18,12 @@ void C_ICONIZED_OBJECT::DeleteIcon() {
   if (!lpIcon) return;
   IconeVolante* icon = lpIcon;
   lpIcon = nullptr;
-  if (icon->lpParent)
-    icon->lpParent->RemoveChild(icon);
-  else
-    delete icon;
+  PlayerInterface->DeleteIcon(icon);
 }
 
 void C_ICONIZED_OBJECT::HideIcon() {
   if (!lpIcon) return;
-  if (ihm) ihm->ForgetControl(lpIcon);
+  PlayerInterface->ForgetIcon(lpIcon);
   bIsUnderControl = 0;
 }
 

@@ -13,11 +13,10 @@
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
 #include "surface/Terrain.h"
-#include "ui/IconeVolante.h"
-#include "ui/Selection.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 void QspSquareMonde::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { QspSquare::Insert(node, object); }
@@ -201,8 +200,8 @@ class SelectAroundQuery : public QspBoxQuery {
     if (dx * dx + dy * dy > SELECT_AROUND_RANGE * SELECT_AROUND_RANGE) return;
     if (s->Camp != CampJoueur || !s->lpGroup || s->lpGroup->iCaste != iCaste) return;
     if (!s->lpIcon) return;
-    s->lpIcon->Highlight();
-    if (!s->mort && lpSelection) lpSelection->Add(s->lpIcon);
+    PlayerInterface->HighlightIcon(s->lpIcon);
+    if (!s->mort) PlayerInterface->AddIconToSelection(s->lpIcon);
   }
   ObjetMonde* lpClicked;
   int32_t iCaste;

@@ -7,13 +7,13 @@
 #include "sound/SoundKernel.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
-#include "ui/SelectionLights.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
 #include "world/GroupPreyPredator.h"
 #include "world/GroupeDravonel.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 
 Monde* monde = nullptr;
 
@@ -214,7 +214,7 @@ void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flag
 
   if (lastStep) {
     if (g->bLightsOn && static_cast<uint32_t>(Time.GetElapsed()) - g->dwLightsTime > SELECTION_LIGHTS_MS)
-      C_SELECTION_LIGHTS::ExcludeGroup(g);
+      PlayerInterface->ExcludeGroupFromSelectionLights(g);
     g->MetamorphoseMembers();
   }
   if (anyFlag) g->UpdateMorale(flags);

@@ -5,15 +5,15 @@
 #include "anthill/Place.h"
 #include "core/Chronos.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
 #include "core/Random.h"
-#include "frontend/Skirmish.h"
 #include "save/SaveLoad.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
-#include "ui/IconeVolante.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 ObjetMonde* ObjetMondeTable[NB_WORLD_IDS];
@@ -260,7 +260,7 @@ int32_t ObjetMonde::GetSelectionSound() const {
   }
 }
 
-bool ObjetMonde::IsIconSelectable() const { return lpIcon && lpIcon->CanBeSelected(); }
+bool ObjetMonde::IsIconSelectable() const { return lpIcon && PlayerInterface->CanIconBeSelected(lpIcon); }
 
 void ObjetMonde::ResetPerception() {
   GroupeDravonel* group = lpGroup;

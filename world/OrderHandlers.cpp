@@ -65,7 +65,7 @@ int32_t PlaceOf(const ObjetMonde* object) {
 
 // Whether units may stand at a surface point: free ground of the terrain, not water.
 // Anthill place grids are the anthill's own.
-bool IsPointOnGround(float x, float y) {
+bool IsDryFreeGround(float x, float y) {
   if (!lpTerrain) return true;
   if (!lpTerrain->IsFreeGround(x, y)) return false;
   const Niveau* grid = lpTerrain->lpNiveau;
@@ -137,7 +137,7 @@ void GroupeDravonel::Flee() {
   }
   dx *= FLEE_DISTANCE / length;
   dy *= FLEE_DISTANCE / length;
-  if (IsPointOnGround(Position[0] + dx, Position[1] + dy)) {
+  if (IsDryFreeGround(Position[0] + dx, Position[1] + dy)) {
     MoveTo(Position[0] + dx, Position[1] + dy, 1);
     return;
   }
@@ -148,7 +148,7 @@ void GroupeDravonel::Flee() {
       const float angle = base + static_cast<float>(n) * sign * EIGHTH_TURN;
       const float x = Position[0] + FLEE_DISTANCE * std::cos(angle);
       const float y = Position[1] + FLEE_DISTANCE * std::sin(angle);
-      if (IsPointOnGround(x, y)) {
+      if (IsDryFreeGround(x, y)) {
         MoveTo(x, y, 1);
         return;
       }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/GameSettings.h"
 #include "core/MultiClassList.h"
 #include "platform/win/MessageBox.h"
 #include "render/Animation.h"

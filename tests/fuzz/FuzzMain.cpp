@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/win/MessageBox.h"
+#include "ui/ScreenPlayerInterface.h"
 
 #define FUZZ_TARGET(name)                                          \
   extern "C" int FuzzOne_##name(const uint8_t* data, size_t size); \
@@ -63,6 +64,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("SARVEK_HEADLESS", "1", 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The readers run the game's code as the program does, with the screen's interface.
+  static cScreenPlayerInterface screen;
+  PlayerInterface.Install(&screen);
   return chosen->init ? chosen->init(argc, argv) : 0;
 }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniVariables.h"
-#include "frontend/Difficulty.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "support/TestSupport.h"

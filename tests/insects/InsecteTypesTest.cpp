@@ -10,7 +10,6 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
-#include "frontend/Skirmish.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Insecte.h"
 #include "insects/InsecteTypes.h"

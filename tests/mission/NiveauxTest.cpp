@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "core/GameSettings.h"
 #include "core/Globals.h"
-#include "frontend/Difficulty.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Chronos.h"
-#include "frontend/Difficulty.h"
+#include "core/GameSettings.h"
 #include "mission/Niveaux.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"

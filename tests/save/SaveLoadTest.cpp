@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/FilePacked.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "frontend/Difficulty.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"

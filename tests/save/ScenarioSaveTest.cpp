@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/Difficulty.h"
+#include "core/GameSettings.h"
 #include "mission/Niveaux.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"

@@ -4,6 +4,7 @@
 
 #include "core/GameState.h"
 #include "render/CameraSarvekliere.h"
+#include "surface/Ground.h"
 #include "tests/anthill/PlaceFixture.h"
 #include "ui/InterfaceJeu.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Chronos.h"
+#include "core/GameSettings.h"
 #include "surface/Niveau.h"
 #include "tests/render/DisplayFixture.h"
 #include "ui/InterfaceJeu.h"

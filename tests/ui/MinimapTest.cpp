@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"

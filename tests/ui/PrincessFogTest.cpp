@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/IconeVolante.h"

@@ -15,6 +15,7 @@
 #include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "world/PlayerInterface.h"
 
 namespace {
 
@@ -33,8 +34,11 @@ const float kWalkSpeed = 0.012f;  // world units per ms
 struct AntsScene {
   cCacheDMFSource textures;
   cUnit3DServices bodies;
+  // The scene shows ants and nothing of the game's interface.
+  cQuietPlayerInterface quietInterface;
   std::unique_ptr<cScopedService<IDMFSource>> textureService;
   std::unique_ptr<cScopedService<IUnit3DServices>> bodyService;
+  std::unique_ptr<cScopedService<IPlayerInterface>> interfaceService;
   std::vector<std::unique_ptr<Insecte>> ants;
   V3E_CAMERA* camera = nullptr;
   V3E_LIGHT* lamp = nullptr;
@@ -52,6 +56,7 @@ AntsScene* Ants_Create(V3A_DISPLAY* d, std::string& error) {
   auto s = std::make_unique<AntsScene>();
   s->textureService = std::make_unique<cScopedService<IDMFSource>>(DMFSource, &s->textures);
   s->bodyService = std::make_unique<cScopedService<IUnit3DServices>>(Unit3DServices, &s->bodies);
+  s->interfaceService = std::make_unique<cScopedService<IPlayerInterface>>(PlayerInterface, &s->quietInterface);
   try {
     InitPackCacheDMF();
     InitPackCacheTexture();

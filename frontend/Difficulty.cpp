@@ -1,3 +1,0 @@
-#include "frontend/Difficulty.h"
-
-int Difficulty = 2;

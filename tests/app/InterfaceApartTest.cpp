@@ -1,0 +1,78 @@
+// The game's rules do not depend on what the player's screen shows: the sample run
+// with the screen's interface and with the quiet one ends in the same world.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/Mission.h"
+#include "app/StateTable.h"
+#include "core/Chronos.h"
+#include "core/GameState.h"
+#include "core/Sender.h"
+#include "platform/win/Time.h"
+#include "render/Font.h"
+#include "tests/app/MissionFixture.h"
+#include "ui/Messages.h"
+#include "world/PlayerInterface.h"
+
+namespace {
+
+enum { FRAME_MS = 400, ONE_MINUTE = 1200 };
+
+class InterfaceApartTest : public MissionFixture {
+ protected:
+  void SetUp() override {
+    MissionFixture::SetUp();
+    if (HasFatalFailure()) return;
+    clock.tickCount = 1;
+    clock.counter = 1;
+    SetManualClock(&clock);
+    InitSender();
+    testing::internal::CaptureStdout();
+    InitPackFont();
+    testing::internal::GetCapturedStdout();
+    InitPackMessages();
+  }
+  void TearDown() override {
+    MissionFixture::TearDown();
+    ClosePackMessages();
+    ClosePackFont();
+    CloseSender();
+    SetManualClock(nullptr);
+  }
+
+  // The sample for a minute of game time; the world's checksum and group count.
+  uint32_t Play(int32_t* groups) {
+    PushState(STATE_MISSION);
+    StepState();
+    for (int32_t f = 0; Time.MotionStep < ONE_MINUTE && f < 4 * ONE_MINUTE; ++f) {
+      clock.Advance(FRAME_MS);
+      StepState();
+      if (GetCurrentState() == STATE_MENU) PopState();
+    }
+    EXPECT_GE(Time.MotionStep, ONE_MINUTE);
+    return WorldChecksum(groups);
+  }
+
+  ManualClock clock;
+};
+
+uint32_t withScreen = 0;
+int32_t groupsWithScreen = 0;
+
+TEST_F(InterfaceApartTest, TheSampleWithTheScreensInterfaceMakesItsWorld) {
+  withScreen = Play(&groupsWithScreen);
+  EXPECT_GT(groupsWithScreen, 0);
+}
+
+TEST_F(InterfaceApartTest, TheSampleWithTheQuietInterfaceMakesTheSameWorld) {
+  if (groupsWithScreen == 0) GTEST_SKIP() << "the run with the screen's interface failed";
+  cQuietPlayerInterface quiet;
+  cScopedService<IPlayerInterface> installed(PlayerInterface, &quiet);
+  int32_t groups = 0;
+  const uint32_t checksum = Play(&groups);
+  EXPECT_EQ(groups, groupsWithScreen);
+  EXPECT_EQ(checksum, withScreen);
+}
+
+}  // namespace

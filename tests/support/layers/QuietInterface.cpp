@@ -1,0 +1,20 @@
+// The simulation's test programs run without a screen: the player's interface is the
+// quiet one, which shows nothing.
+#include <gtest/gtest.h>
+
+#include "world/PlayerInterface.h"
+
+namespace {
+
+class QuietInterfaceEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { PlayerInterface.Install(&quiet); }
+  void TearDown() override { PlayerInterface.Install(nullptr); }
+
+ private:
+  cQuietPlayerInterface quiet;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QuietInterfaceEnvironment);
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include "ui/ScreenPlayerInterface.h"
+
+#include "ui/Bouton.h"
+#include "ui/CartridgeControl.h"
+#include "ui/CurseurSouris.h"
+#include "ui/GroundSelect.h"
+#include "ui/IconeVolante.h"
+#include "ui/Ihm.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/MapEvents.h"
+#include "ui/Messages.h"
+#include "ui/Minimap.h"
+#include "ui/Selection.h"
+#include "ui/SelectionLights.h"
+#include "ui/ViewSwitch.h"
+#include "ui/ZoneTexte.h"
+#include "world/IconizedObject.h"
+#include "world/ObjetMonde.h"
+
+namespace {
+
+// The units panel's item row of a laying position: the rows follow the positions
+// after the upper arrow.
+C_CARTRIDGE_CONTROL* LayingCartridge(int32_t position) {
+  const C_PANEL_CONTROL* panel = ihm ? ihm->lpUnitsPanel : nullptr;
+  if (!panel || position < 0 || position >= panel->GetCartridgeCount() - 2) return nullptr;
+  return panel->GetCartridge(position + 1);
+}
+
+constexpr int32_t VIEW_SURFACE = 1;
+
+}  // namespace
+
+IconeVolante* cScreenPlayerInterface::CreateIcon(C_ICONIZED_OBJECT* object, int32_t iconType) {
+  auto* zone = ihm ? dynamic_cast<ControleConteneur*>(ihm->FindChildByType(CONTROL_ICON_ZONE)) : nullptr;
+  // The icon zone owns the icons: without one there is nowhere to put it.
+  if (!zone) return nullptr;
+  return new IconeVolante(zone, CONTROL_FLYING_ICON, ihm->GetIconGraphic(iconType, object), object);
+}
+
+void cScreenPlayerInterface::DeleteIcon(IconeVolante* icon) {
+  if (!icon) return;
+  if (icon->lpParent)
+    icon->lpParent->RemoveChild(icon);
+  else
+    delete icon;
+}
+
+void cScreenPlayerInterface::ForgetIcon(IconeVolante* icon) {
+  if (ihm && icon) ihm->ForgetControl(icon);
+}
+
+void cScreenPlayerInterface::HighlightIcon(IconeVolante* icon) {
+  if (icon) icon->Highlight();
+}
+
+void cScreenPlayerInterface::MarkIconDropped(IconeVolante* icon) {
+  if (!icon) return;
+  icon->Activate();
+  icon->SetDropMark();
+}
+
+void cScreenPlayerInterface::ClearIconDropMark(IconeVolante* icon) {
+  if (icon) icon->ClearDropMark();
+}
+
+bool cScreenPlayerInterface::CanIconBeSelected(const IconeVolante* icon) { return icon && icon->CanBeSelected(); }
+
+bool cScreenPlayerInterface::IsIconSelected(const IconeVolante* icon) { return icon && icon->IsSelected(); }
+
+void cScreenPlayerInterface::SetIconArmyMember(IconeVolante* icon, bool member) {
+  if (icon) icon->bArmyMember = member ? 1 : 0;
+}
+
+void cScreenPlayerInterface::MaskIcon(IconeVolante* icon, bool masked) {
+  if (!icon) return;
+  if (masked)
+    icon->Mask();
+  else
+    icon->Unmask();
+}
+
+void cScreenPlayerInterface::ShowFlyingIcons(bool shown) {
+  if (!ihm) return;
+  if (shown)
+    ihm->ShowFlyingIcons();
+  else
+    ihm->HideFlyingIcons();
+}
+
+void cScreenPlayerInterface::ShowIconZone(bool shown) {
+  if (!ihm) return;
+  if (shown)
+    ihm->ShowIconZone();
+  else
+    ihm->HideIconZone();
+}
+
+void cScreenPlayerInterface::ClearSelection() { ::ClearSelection(); }
+
+void cScreenPlayerInterface::SelectIcon(IconeVolante* icon) { ::SelectIcon(icon); }
+
+void cScreenPlayerInterface::AddIconToSelection(IconeVolante* icon) {
+  if (icon && lpSelection) lpSelection->Add(icon);
+}
+
+std::vector<int32_t> cScreenPlayerInterface::SelectedObjectIds() {
+  std::vector<int32_t> ids;
+  if (!lpSelection) return ids;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c))
+    if (const ObjetMonde* object = SelectedObject(c)) ids.push_back(object->Id);
+  return ids;
+}
+
+int32_t cScreenPlayerInterface::SelectionCount() { return lpSelection ? lpSelection->GetCount() : 0; }
+
+void cScreenPlayerInterface::ForgetSelectedGroup(int32_t groupId) {
+  if (lpGroupSelection) lpGroupSelection->RemoveGroup(groupId);
+}
+
+void cScreenPlayerInterface::ForgetGroundSelectObject(int32_t objectId) {
+  if (lpGroundSelect && lpGroundSelect->iBoundObject == objectId) lpGroundSelect->iBoundObject = WORLD_ID_NONE;
+}
+
+void cScreenPlayerInterface::ExcludeGroupFromSelectionLights(GroupeDravonel* group) {
+  C_SELECTION_LIGHTS::ExcludeGroup(group);
+}
+
+void cScreenPlayerInterface::ExcludeFromSelectionLights(ElementGroupe* member) {
+  C_SELECTION_LIGHTS::ExcludeObject(member);
+}
+
+void cScreenPlayerInterface::IncludeInSelectionLights(int32_t lightSet, ElementGroupe* member) {
+  C_SELECTION_LIGHTS::IncludeObject(lightSet, member);
+}
+
+void cScreenPlayerInterface::AddMapEvent(int32_t kind, int32_t x, int32_t y) {
+  if (lpTheMapEvents) lpTheMapEvents->AddEvent(kind, x, y);
+}
+
+void cScreenPlayerInterface::RefreshPlayerCounters() { Ihm::RefreshPlayerCounters(); }
+
+void cScreenPlayerInterface::SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) {
+  Ihm::SetPlayerCounters(a, b, c, d);
+}
+
+void cScreenPlayerInterface::GetMessageZonePosition(int32_t* x, int32_t* y) {
+  *x = lpTextZoneControl ? lpTextZoneControl->GetAbsX() : 0;
+  *y = lpTextZoneControl ? lpTextZoneControl->GetAbsY() : 0;
+}
+
+bool cScreenPlayerInterface::GetMessageBox(RECT* box) {
+  if (!lpZoneTexte) return false;
+  *box = lpZoneTexte->MessageRect;
+  return true;
+}
+
+void cScreenPlayerInterface::RefreshBlockingButton() {
+  if (ihm) ihm->RefreshBlockingButton();
+}
+
+void cScreenPlayerInterface::RefreshBeetleButton() {
+  if (Controle* button = ihm ? ihm->GetBeetleButton() : nullptr) button->SetDirty();
+}
+
+void cScreenPlayerInterface::RefreshLayingList() {
+  if (ihm && ihm->GetMode() == 1) ihm->RefreshLayingList();
+}
+
+void cScreenPlayerInterface::ReleaseWholeMapButton() {
+  if (auto* button = ihm ? dynamic_cast<Bouton*>(ihm->FindByName("BoutonMaxiMap")) : nullptr) button->SetOff();
+}
+
+bool cScreenPlayerInterface::HasWorkPreferencesPanel() { return ihm && ihm->lpPreferencesPanel; }
+
+bool cScreenPlayerInterface::HasWorkPreferenceRow(int32_t kind) {
+  const C_PANEL_CONTROL* panel = ihm ? ihm->lpPreferencesPanel : nullptr;
+  return panel && panel->FindCartridgeByKey(kind) != -1;
+}
+
+int32_t cScreenPlayerInterface::GetLayingRowCount() {
+  const C_PANEL_CONTROL* panel = ihm ? ihm->lpUnitsPanel : nullptr;
+  if (!panel) return -1;
+  return panel->GetCartridgeCount() > 2 ? panel->GetCartridgeCount() - 2 : 0;
+}
+
+int32_t cScreenPlayerInterface::GetLayingRowKind(int32_t row) {
+  const C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row);
+  return cartridge ? cartridge->iKind : -1;
+}
+
+int32_t cScreenPlayerInterface::GetLayingRowLayCount(int32_t row) {
+  const C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row);
+  return cartridge ? cartridge->iValueC : 0;
+}
+
+void cScreenPlayerInterface::SetLayingRowMark(int32_t row, bool shown) {
+  if (ihm && ihm->lpUnitsPanel) ihm->lpUnitsPanel->SetLayingMark(row + 1, shown ? 1 : 0);
+}
+
+void cScreenPlayerInterface::SetLayingRowLaid(int32_t row, int32_t laid) {
+  if (C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row)) cartridge->iValueB = laid;
+}
+
+void cScreenPlayerInterface::SetLayingRowAvailable(int32_t row, bool available) {
+  C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row);
+  if (cartridge && cartridge->lpIcon) cartridge->lpIcon->bHighlighted = available ? 0 : 1;
+}
+
+void cScreenPlayerInterface::SetLayingRowUnits(int32_t row, int32_t units) {
+  if (C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row)) cartridge->iValueA = units;
+}
+
+bool cScreenPlayerInterface::IsSurfaceViewShown() { return iLastView == VIEW_SURFACE; }
+
+bool cScreenPlayerInterface::IsUnexplored(float x, float y) { return ::IsUnexplored(x, y); }
+
+void cScreenPlayerInterface::BuildMinimapImage(const Niveau& level) {
+  if (InterfaceJeu) InterfaceJeu->MiniMap.BuildImage(level);
+}
+
+void cScreenPlayerInterface::PaintAnthillMapPlace(int32_t camp, int32_t place, bool built) {
+  ::PaintAnthillMapPlace(camp, place, built);
+}
+
+void cScreenPlayerInterface::TrackWithCamera(int32_t objectId) {
+  if (InterfaceJeu) InterfaceJeu->CameraTrackMode.SetTrackedObject(objectId);
+}
+
+void cScreenPlayerInterface::StopCameraTracking() {
+  if (InterfaceJeu) InterfaceJeu->CameraTrackMode.StopTracking();
+}
+
+void cScreenPlayerInterface::ShowInterface(bool shown) {
+  if (!ihm) return;
+  if (shown)
+    ihm->ShowInterface();
+  else
+    ihm->HideInterface();
+}
+
+void cScreenPlayerInterface::EnableMouseButtons() { bMouseClick = 1; }
+
+int32_t cScreenPlayerInterface::SaveLoadMessages(C_FILE_CHUNKED* stream) {
+  return cMessages::cMessages__SaveLoad(stream, lpMessages);
+}

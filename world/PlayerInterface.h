@@ -1,0 +1,170 @@
+// What the simulation tells the player and asks of the player's screen.
+//
+// The game's rules run the same whatever one player's screen shows: a headless run,
+// a saved game's replay and every machine of a network game must compute the same
+// world. So the simulation never reaches into the interface; every call it makes to
+// the HUD, the flying icons, the selection, the minimap and the panels goes through
+// this one service, which the interface implements and the program installs. The
+// calls stay synchronous, in the order the game makes them.
+//
+// Answers the simulation reads back (whether an icon is selected, a panel's rows)
+// only ever steer what is shown or what the local player ordered, never the rules.
+// cQuietPlayerInterface is the interface of a program without a screen: it shows
+// nothing and answers as an empty screen would.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Service.h"
+#include "platform/win/Win.h"
+
+class IconeVolante;
+class C_ICONIZED_OBJECT;
+class C_FILE_CHUNKED;
+class Niveau;
+class GroupeDravonel;
+class ElementGroupe;
+
+class IPlayerInterface {
+ public:
+  virtual ~IPlayerInterface() = default;
+
+  // --- Flying icons of the world's objects. The object owns its icon through these.
+  // A new icon of `iconType` for `object` in the icon zone; nullptr without one.
+  virtual IconeVolante* CreateIcon(C_ICONIZED_OBJECT* object, int32_t iconType) = 0;
+  virtual void DeleteIcon(IconeVolante* icon) = 0;
+  // The interface lets go of the icon (hover, press, selection) without deleting it.
+  virtual void ForgetIcon(IconeVolante* icon) = 0;
+  virtual void HighlightIcon(IconeVolante* icon) = 0;
+  // Activates the icon and marks it as dropped (a beetle's cargo put down), or clears
+  // that mark.
+  virtual void MarkIconDropped(IconeVolante* icon) = 0;
+  virtual void ClearIconDropMark(IconeVolante* icon) = 0;
+  virtual bool CanIconBeSelected(const IconeVolante* icon) = 0;
+  virtual bool IsIconSelected(const IconeVolante* icon) = 0;
+  virtual void SetIconArmyMember(IconeVolante* icon, bool member) = 0;
+  virtual void MaskIcon(IconeVolante* icon, bool masked) = 0;
+  virtual void ShowFlyingIcons(bool shown) = 0;
+  virtual void ShowIconZone(bool shown) = 0;
+
+  // --- The selection.
+  virtual void ClearSelection() = 0;
+  virtual void SelectIcon(IconeVolante* icon) = 0;
+  // Adds an icon to the selection without clearing it.
+  virtual void AddIconToSelection(IconeVolante* icon) = 0;
+  // The world ids of the selected objects, in the selection's order.
+  virtual std::vector<int32_t> SelectedObjectIds() = 0;
+  virtual int32_t SelectionCount() = 0;
+  // A group that no longer exists leaves the stored selections.
+  virtual void ForgetSelectedGroup(int32_t groupId) = 0;
+  // An object that no longer exists is no longer the ground marker's.
+  virtual void ForgetGroundSelectObject(int32_t objectId) = 0;
+  // The selection lights of the 3D view.
+  virtual void ExcludeGroupFromSelectionLights(GroupeDravonel* group) = 0;
+  virtual void ExcludeFromSelectionLights(ElementGroupe* member) = 0;
+  virtual void IncludeInSelectionLights(int32_t lightSet, ElementGroupe* member) = 0;
+
+  // --- Messages, counters and marks for the player.
+  // A mark of `kind` at a world point, on the minimap and the whole map.
+  virtual void AddMapEvent(int32_t kind, int32_t x, int32_t y) = 0;
+  // The HUD counters are read again from the player's anthill and camp.
+  virtual void RefreshPlayerCounters() = 0;
+  // Sets the HUD counters given (-1 leaves one as it is).
+  virtual void SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) = 0;
+  // The screen point of the message line's zone (0, 0 without one).
+  virtual void GetMessageZonePosition(int32_t* x, int32_t* y) = 0;
+  // The box the message line's texts are written in; false without the zone.
+  virtual bool GetMessageBox(RECT* box) = 0;
+
+  // --- Panels and buttons that show the game's state.
+  virtual void RefreshBlockingButton() = 0;
+  virtual void RefreshBeetleButton() = 0;
+  // The laying list is shown again when it is open.
+  virtual void RefreshLayingList() = 0;
+  virtual void ReleaseWholeMapButton() = 0;
+  // Whether there is a work preferences panel, and whether it has a row of this work
+  // kind.
+  virtual bool HasWorkPreferencesPanel() = 0;
+  virtual bool HasWorkPreferenceRow(int32_t kind) = 0;
+  // The rows of the units panel's laying list: count (-1 without the panel), kind of
+  // each, and what each shows (its lay count, its marks and numbers).
+  virtual int32_t GetLayingRowCount() = 0;
+  virtual int32_t GetLayingRowKind(int32_t row) = 0;
+  virtual int32_t GetLayingRowLayCount(int32_t row) = 0;
+  virtual void SetLayingRowMark(int32_t row, bool shown) = 0;
+  virtual void SetLayingRowLaid(int32_t row, int32_t laid) = 0;
+  virtual void SetLayingRowAvailable(int32_t row, bool available) = 0;
+  virtual void SetLayingRowUnits(int32_t row, int32_t units) = 0;
+
+  // --- Views, maps and the camera.
+  virtual bool IsSurfaceViewShown() = 0;
+  // Whether the fog of war hides a world point from the player.
+  virtual bool IsUnexplored(float x, float y) = 0;
+  virtual void BuildMinimapImage(const Niveau& level) = 0;
+  virtual void PaintAnthillMapPlace(int32_t camp, int32_t place, bool built) = 0;
+  virtual void TrackWithCamera(int32_t objectId) = 0;
+  virtual void StopCameraTracking() = 0;
+  virtual void ShowInterface(bool shown) = 0;
+  // The mouse buttons work again (a script may have switched them off).
+  virtual void EnableMouseButtons() = 0;
+
+  // --- Saved games: the interface's own records (the messages shown).
+  virtual int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) = 0;
+};
+
+extern cServiceSlot<IPlayerInterface> PlayerInterface;
+
+// The interface of a program without a screen: shows nothing, selects nothing.
+class cQuietPlayerInterface : public IPlayerInterface {
+ public:
+  IconeVolante* CreateIcon(C_ICONIZED_OBJECT*, int32_t) override { return nullptr; }
+  void DeleteIcon(IconeVolante*) override {}
+  void ForgetIcon(IconeVolante*) override {}
+  void HighlightIcon(IconeVolante*) override {}
+  void MarkIconDropped(IconeVolante*) override {}
+  void ClearIconDropMark(IconeVolante*) override {}
+  bool CanIconBeSelected(const IconeVolante*) override { return false; }
+  bool IsIconSelected(const IconeVolante*) override { return false; }
+  void SetIconArmyMember(IconeVolante*, bool) override {}
+  void MaskIcon(IconeVolante*, bool) override {}
+  void ShowFlyingIcons(bool) override {}
+  void ShowIconZone(bool) override {}
+  void ClearSelection() override {}
+  void SelectIcon(IconeVolante*) override {}
+  void AddIconToSelection(IconeVolante*) override {}
+  std::vector<int32_t> SelectedObjectIds() override { return {}; }
+  int32_t SelectionCount() override { return 0; }
+  void ForgetSelectedGroup(int32_t) override {}
+  void ForgetGroundSelectObject(int32_t) override {}
+  void ExcludeGroupFromSelectionLights(GroupeDravonel*) override {}
+  void ExcludeFromSelectionLights(ElementGroupe*) override {}
+  void IncludeInSelectionLights(int32_t, ElementGroupe*) override {}
+  void AddMapEvent(int32_t, int32_t, int32_t) override {}
+  void RefreshPlayerCounters() override {}
+  void SetPlayerCounters(int32_t, int32_t, int32_t, int32_t) override {}
+  void GetMessageZonePosition(int32_t* x, int32_t* y) override { *x = *y = 0; }
+  bool GetMessageBox(RECT*) override { return false; }
+  void RefreshBlockingButton() override {}
+  void RefreshBeetleButton() override {}
+  void RefreshLayingList() override {}
+  void ReleaseWholeMapButton() override {}
+  bool HasWorkPreferencesPanel() override { return false; }
+  bool HasWorkPreferenceRow(int32_t) override { return false; }
+  int32_t GetLayingRowCount() override { return -1; }
+  int32_t GetLayingRowKind(int32_t) override { return -1; }
+  int32_t GetLayingRowLayCount(int32_t) override { return 0; }
+  void SetLayingRowMark(int32_t, bool) override {}
+  void SetLayingRowLaid(int32_t, int32_t) override {}
+  void SetLayingRowAvailable(int32_t, bool) override {}
+  void SetLayingRowUnits(int32_t, int32_t) override {}
+  bool IsSurfaceViewShown() override { return false; }
+  bool IsUnexplored(float, float) override { return false; }
+  void BuildMinimapImage(const Niveau&) override {}
+  void PaintAnthillMapPlace(int32_t, int32_t, bool) override {}
+  void TrackWithCamera(int32_t) override {}
+  void StopCameraTracking() override {}
+  void ShowInterface(bool) override {}
+  void EnableMouseButtons() override {}
+  int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
+};
