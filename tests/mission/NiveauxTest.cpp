@@ -9,7 +9,6 @@
 
 #include "core/GameSettings.h"
 #include "core/Globals.h"
-#include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "tests/support/TestSupport.h"

@@ -13,7 +13,6 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"

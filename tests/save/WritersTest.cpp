@@ -16,7 +16,7 @@
 #include "core/Erreur.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
-#include "frontend/MenuPreferences.h"
+#include "core/GameSettings.h"
 #include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"

@@ -6,7 +6,7 @@
 
 #include "core/Erreur.h"
 #include "core/IniFile.h"
-#include "frontend/MenuPreferences.h"
+#include "core/GameSettings.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"

@@ -14,7 +14,7 @@
 #include "anthill/WorkPreferences.h"
 #include "core/IniVariables.h"
 #include "core/Sender.h"
-#include "frontend/MenuPreferences.h"
+#include "core/GameSettings.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
