@@ -19,11 +19,11 @@
 #include "sound/SoundKernel.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
-#include "ui/Messages.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfGnats.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 void CombatPlaySound(int32_t bankIndex, int32_t) { NoteStubCall("cSoundKernel::PlaySound", bankIndex); }
@@ -111,9 +111,7 @@ int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount) {
   return std::max(need, 0);
 }
 void SendBloodLustMessage(GroupeDravonel*) { NoteStubCall("GroupeDravonel::SendBloodLustMessage"); }
-void ShowBloodLustMessage(GroupeDravonel*) {
-  if (lpMessages) lpMessages->ShowMessage(53, 51, 100, true);
-}
+void ShowBloodLustMessage(GroupeDravonel*) { PlayerInterface->ShowMessage(53, 51, 100, true); }
 void ShowBloodLustStep(GroupeDravonel* group, int32_t step) {
   // A group in an army with an icon shows it on the army's icon.
   ArmeeDravonel* army = group->GetArmy();

@@ -80,6 +80,10 @@ void cScreenPlayerInterface::MaskIcon(IconeVolante* icon, bool masked) {
     icon->Unmask();
 }
 
+void cScreenPlayerInterface::SetIconTunnelMark(IconeVolante* icon, bool inTunnel) {
+  if (icon) icon->bTunnelMark = inTunnel ? 1 : 0;
+}
+
 void cScreenPlayerInterface::ShowFlyingIcons(bool shown) {
   if (!ihm) return;
   if (shown)
@@ -136,6 +140,10 @@ void cScreenPlayerInterface::IncludeInSelectionLights(int32_t lightSet, ElementG
 
 void cScreenPlayerInterface::AddMapEvent(int32_t kind, int32_t x, int32_t y) {
   if (lpTheMapEvents) lpTheMapEvents->AddEvent(kind, x, y);
+}
+
+void cScreenPlayerInterface::ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary) {
+  if (lpMessages) lpMessages->ShowMessage(index, sound, priority, diary);
 }
 
 void cScreenPlayerInterface::RefreshPlayerCounters() { Ihm::RefreshPlayerCounters(); }

@@ -16,6 +16,7 @@ class cScreenPlayerInterface : public IPlayerInterface {
   bool IsIconSelected(const IconeVolante* icon) override;
   void SetIconArmyMember(IconeVolante* icon, bool member) override;
   void MaskIcon(IconeVolante* icon, bool masked) override;
+  void SetIconTunnelMark(IconeVolante* icon, bool inTunnel) override;
   void ShowFlyingIcons(bool shown) override;
   void ShowIconZone(bool shown) override;
   void ClearSelection() override;
@@ -29,6 +30,7 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void ExcludeFromSelectionLights(ElementGroupe* member) override;
   void IncludeInSelectionLights(int32_t lightSet, ElementGroupe* member) override;
   void AddMapEvent(int32_t kind, int32_t x, int32_t y) override;
+  void ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary) override;
   void RefreshPlayerCounters() override;
   void SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) override;
   void GetMessageZonePosition(int32_t* x, int32_t* y) override;

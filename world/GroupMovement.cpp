@@ -12,7 +12,6 @@
 #include "net/Reseau.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
-#include "ui/IconeVolante.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupOfFlying.h"
 #include "world/GroupOfWorkers.h"
@@ -20,6 +19,7 @@
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
+#include "world/PlayerInterface.h"
 
 namespace {
 
@@ -59,10 +59,9 @@ float ArmySlowest(const ArmeeDravonel* army, bool flying) {
 // The group's flying icon, and its army's when it is in one, carry the tunnel mark
 // while a member is in a tunnel.
 void MarkIconsInTunnel(GroupeDravonel* group, bool inTunnel) {
-  const uint8_t mark = inTunnel ? 1 : 0;
-  if (group->lpIcon) group->lpIcon->bTunnelMark = mark;
+  if (group->lpIcon) PlayerInterface->SetIconTunnelMark(group->lpIcon, inTunnel);
   if (ArmeeDravonel* army = group->GetArmy())
-    if (army->lpIcon) army->lpIcon->bTunnelMark = mark;
+    if (army->lpIcon) PlayerInterface->SetIconTunnelMark(army->lpIcon, inTunnel);
 }
 
 // The flight part moves an airborne member: slot 0 for the insects' own movement,

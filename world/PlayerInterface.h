@@ -45,6 +45,8 @@ class IPlayerInterface {
   virtual bool IsIconSelected(const IconeVolante* icon) = 0;
   virtual void SetIconArmyMember(IconeVolante* icon, bool member) = 0;
   virtual void MaskIcon(IconeVolante* icon, bool masked) = 0;
+  // The mark of an icon whose group has a member in a tunnel.
+  virtual void SetIconTunnelMark(IconeVolante* icon, bool inTunnel) = 0;
   virtual void ShowFlyingIcons(bool shown) = 0;
   virtual void ShowIconZone(bool shown) = 0;
 
@@ -68,6 +70,9 @@ class IPlayerInterface {
   // --- Messages, counters and marks for the player.
   // A mark of `kind` at a world point, on the minimap and the whole map.
   virtual void AddMapEvent(int32_t kind, int32_t x, int32_t y) = 0;
+  // Message `index` of the messages file on the message line, with its sound and
+  // priority, kept in the diary when asked.
+  virtual void ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary) = 0;
   // The HUD counters are read again from the player's anthill and camp.
   virtual void RefreshPlayerCounters() = 0;
   // Sets the HUD counters given (-1 leaves one as it is).
@@ -128,6 +133,7 @@ class cQuietPlayerInterface : public IPlayerInterface {
   bool IsIconSelected(const IconeVolante*) override { return false; }
   void SetIconArmyMember(IconeVolante*, bool) override {}
   void MaskIcon(IconeVolante*, bool) override {}
+  void SetIconTunnelMark(IconeVolante*, bool) override {}
   void ShowFlyingIcons(bool) override {}
   void ShowIconZone(bool) override {}
   void ClearSelection() override {}
@@ -141,6 +147,7 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void ExcludeFromSelectionLights(ElementGroupe*) override {}
   void IncludeInSelectionLights(int32_t, ElementGroupe*) override {}
   void AddMapEvent(int32_t, int32_t, int32_t) override {}
+  void ShowMessage(int32_t, int32_t, int32_t, bool) override {}
   void RefreshPlayerCounters() override {}
   void SetPlayerCounters(int32_t, int32_t, int32_t, int32_t) override {}
   void GetMessageZonePosition(int32_t* x, int32_t* y) override { *x = *y = 0; }

@@ -57,22 +57,20 @@ class InterfaceApartTest : public MissionFixture {
   ManualClock clock;
 };
 
-uint32_t withScreen = 0;
-int32_t groupsWithScreen = 0;
-
-TEST_F(InterfaceApartTest, TheSampleWithTheScreensInterfaceMakesItsWorld) {
-  withScreen = Play(&groupsWithScreen);
+// Both runs in one test, so that no shard runs one without the other.
+TEST_F(InterfaceApartTest, TheSampleEndsInTheSameWorldWithTheScreensInterfaceAndWithTheQuietOne) {
+  int32_t groupsWithScreen = 0;
+  const uint32_t withScreen = Play(&groupsWithScreen);
   EXPECT_GT(groupsWithScreen, 0);
-}
-
-TEST_F(InterfaceApartTest, TheSampleWithTheQuietInterfaceMakesTheSameWorld) {
-  if (groupsWithScreen == 0) GTEST_SKIP() << "the run with the screen's interface failed";
+  TearDown();
+  SetUp();
+  ASSERT_FALSE(HasFatalFailure());
   cQuietPlayerInterface quiet;
   cScopedService<IPlayerInterface> installed(PlayerInterface, &quiet);
   int32_t groups = 0;
-  const uint32_t checksum = Play(&groups);
+  const uint32_t withQuiet = Play(&groups);
   EXPECT_EQ(groups, groupsWithScreen);
-  EXPECT_EQ(checksum, withScreen);
+  EXPECT_EQ(withQuiet, withScreen);
 }
 
 }  // namespace
