@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer (warnings are errors), builds every benchmark (never run
-# here), runs every test program, and, when clang is here, runs each fuzz target
+# Installs what is missing, checks that the code keeps to .clang-format, builds the
+# tests with AddressSanitizer and UndefinedBehaviorSanitizer (warnings are errors),
+# builds every benchmark (never run here), runs every test program, and, when clang is
+# here, runs each fuzz target
 # deterministically over its seeds. Prints the time of each phase and the ten
 # slowest tests. Arguments are passed to ctest (for example -R core).
 set -euo pipefail
@@ -32,6 +33,11 @@ trap report EXIT
 
 scripts/deps.sh
 phase_done deps
+# The code keeps to .clang-format: a file out of style fails the run, named.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+fi
+phase_done format
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=None -DSARVEK_SANITIZE=ON -DSARVEK_WERROR=ON \
   -DSARVEK_BENCH=ON >/dev/null
 phase_done configure

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // A 16-bit TGA of w x h whose pixel at file row r, column c is Value(r, c).
 uint16_t Value(int r, int c) { return static_cast<uint16_t>((r * 200 + c) & 0x7FFF); }
 std::string Tga(int w, int h, int bpp = 16) {

@@ -61,7 +61,6 @@ struct PackImage {
   uint8_t reserved1 = 0, reserved2 = 0;
 };
 
-
 inline std::string PackBytes(const std::vector<PackImage>& images) {
   std::string data;
   for (const PackImage& im : images) {

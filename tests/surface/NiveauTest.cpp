@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/Erreur.h"
-#include "core/IniFile.h"
 #include "core/GameSettings.h"
+#include "core/IniFile.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"

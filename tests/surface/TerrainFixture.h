@@ -19,9 +19,9 @@
 
 namespace terrain_test {
 
+using ::Put32;
 using render3d_test::Block;
 using render3d_test::Bytes;
-using ::Put32;
 
 // A height map: texel (column, row) -> signed height step.
 using HeightMap = std::function<int(int column, int row)>;

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "net/Reseau.h"
+#include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/IhmControles.h"
-#include "tests/ui/Colours.h"
 
 namespace {
-
 
 std::vector<std::string> events;
 template <int N>

@@ -8,8 +8,8 @@
 #include "core/MainWindow.h"
 #include "platform/win/Cursor.h"
 #include "tests/render/DisplayFixture.h"
-#include "ui/CurseurSouris.h"
 #include "tests/ui/Colours.h"
+#include "ui/CurseurSouris.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ void Note(INPUT_EVENT* e) {
   last = *e;
 }
 void Throws(INPUT_EVENT*) { throw "zone failure"; }
-
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 

@@ -6,12 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/IconeVolante.h"
-#include "tests/ui/Colours.h"
 
 namespace {
-
 
 // An icon zone, and an icon resource of 8 frames (3 bands, thresholds 500, 1500, 3000).
 const char* kIcons = R"([ressources]

@@ -12,6 +12,7 @@
 #include "core/Service.h"
 #include "render/Font.h"
 #include "tests/render/DisplayFixture.h"
+#include "tests/ui/Colours.h"
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
 #include "ui/MessageWindow.h"
@@ -19,10 +20,8 @@
 #include "ui/MinimapSlot.h"
 #include "ui/Selection.h"
 #include "ui/ZoneTexte.h"
-#include "tests/ui/Colours.h"
 
 namespace {
-
 
 WORD Rgb565(int r, int g, int b) { return static_cast<WORD>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
 

@@ -11,13 +11,12 @@
 #include "net/Reseau.h"
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
+#include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/IconeVolante.h"
 #include "ui/InterfaceJeu.h"
-#include "tests/ui/Colours.h"
 
 namespace {
-
 
 // Icon zone first, control panel second, and two buttons with a tooltip on the board of
 // the panel's one tab.

@@ -7,14 +7,13 @@
 
 #include "core/GameState.h"
 #include "net/Reseau.h"
+#include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/TabControl.h"
-#include "tests/ui/Colours.h"
 
 namespace {
-
 
 // A block of three tabs at the bottom; each board, on the screen, holds one button of
 // its colour at (100, 100); the second board also opens a panel.
