@@ -43,7 +43,6 @@ int32_t ArmyCourante = 0, ArmyCouranteReaction = 0, ArmyCouranteActionArmee = 0,
         ArmyCouranteTerritoire = 0, ArmyCouranteInitiative = 0;
 
 namespace {
-C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
 
 using FighterList = C_SLOTLIST<GroupeCombattantesDravonel*>;
 

@@ -19,8 +19,6 @@
 namespace {
 using FighterList = C_SLOTLIST<GroupeCombattantesDravonel*>;
 
-C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
-
 GroupeCombattantesDravonel* GroupAt(const FighterList* list, int32_t slot) {
   GroupeCombattantesDravonel** entry = list ? list->C_SLOTLIST_GetPointeurOnSlot(slot) : nullptr;
   return entry ? *entry : nullptr;

@@ -26,8 +26,6 @@ namespace {
 const char* const MESSAGES_FILE = "MessagesIA_TRAD.ini";
 constexpr int64_t NEVER_SENT = -(int64_t{1} << 40);
 
-C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
-
 int32_t RaceOfCamp(int32_t camp) {
   const C_CAMP* c = lpTheCamps ? lpTheCamps->GetCamp(camp) : nullptr;
   return c ? c->iRace : -1;

@@ -21,8 +21,6 @@
 
 namespace kinds {
 
-C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
-
 GroupeDravonel* LiveGroup(int32_t id) { return id >= 0 && id < NB_WORLD_IDS ? GetLiveGroup(id) : nullptr; }
 
 GroupeCombattantesDravonel* LiveFighter(int32_t id) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/TheCamps.h"
+
 class ArmeeDravonel;
 class C_ARMY_MANAGER;
 class C_ARMY_MANAGER_INITIATIVE;
@@ -22,7 +24,6 @@ enum { ARMY_FREE = 0, ARMY_GATHERING = 1, ARMY_ATTACKING = 2, ARMY_IN_POSITION =
 // The tag of a group that the anthill defence holds.
 enum { TAG_DEFENCE = 12, TAG_NONE = -1 };
 
-C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp);
 // The live group of a world index, null for a removed or dead one.
 GroupeDravonel* LiveGroup(int32_t id);
 // The live fighter group of a world index.

@@ -30,10 +30,6 @@ void SendAIEvent(int32_t event, int32_t camp) {
   lpSender->Send(&record);
 }
 
-namespace {
-C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
-}  // namespace
-
 C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR(int32_t camp) : iCamp(camp) {
   const C_CAMP_CIVILIZED* civilized = CivilizedCamp(camp);
   bComputer = civilized && civilized->IsComputer() ? 1 : 0;

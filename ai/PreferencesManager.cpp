@@ -10,10 +10,6 @@
 #include "world/CampCivilized.h"
 #include "world/TheCamps.h"
 
-namespace {
-C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
-}  // namespace
-
 void SetPreferenceAtEmplacement(int32_t camp, int32_t preference, int32_t emplacement, bool allowed) {
   C_CAMP_CIVILIZED* civilized = CivilizedCamp(camp);
   C_AH_ANTHILL* anthill = civilized ? civilized->GetAnthill() : nullptr;

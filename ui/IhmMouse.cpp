@@ -27,6 +27,7 @@
 #include "ui/WholeMap.h"
 #include "ui/WorldClick.h"
 #include "world/ArmeeDravonel.h"
+#include "world/GroupOfBeetles.h"
 #include "world/GroupeDravonel.h"
 #include "world/TheCamps.h"
 
@@ -128,7 +129,7 @@ void GiveTargets(Ihm* root, bool anything) {
       ObjetMonde* first = root->iNbPickedUnits > 0 ? GetObjetMonde(root->PickedUnits[0]) : nullptr;
       if (first && first->IsEnemyOf(CampJoueur)) C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, first);
       const int32_t id = root->iNbPickedUnits > 0 ? root->PickedUnits[0] : WORLD_ID_NONE;
-      group->GiveOrder(32, LEVEL_PLAYER, static_cast<float>(id), 0.0f, 0);
+      group->GiveOrder(ORDER_DROP_BURST, LEVEL_PLAYER, static_cast<float>(id), 0.0f, 0);
     }
   }
 }

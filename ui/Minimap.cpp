@@ -635,20 +635,28 @@ void Minimap::DrawAnthills() {
   }
 }
 
+bool Minimap::IsMapDot(const ObjetMonde* object, int32_t* relation, bool* bright) const {
+  if (!object || object->lpArmy || !object->lpGroup || object->mort) return false;
+  const GroupeDravonel* group = object->lpGroup;
+  if (group->iSituation >= 1) return false;
+  *relation = object->GetRelationToPlayer();
+  if (*relation < 0) return false;
+  if (*relation != 0 && !IsFogInSight(object->vCurrentPos[0], object->vCurrentPos[1])) return false;
+  const bool specific = *relation == 0 && group->iCurrentAction >= 0 && group->iCurrentAction < NB_ORDER_LEVELS &&
+                        group->Actions[group->iCurrentAction].code == ORDER_SPECIFIC;
+  *bright = (object->lpIcon && object->lpIcon->IsHighlighted()) || specific;
+  return true;
+}
+
 void Minimap::DrawUnits() {
   PRIMITIVE_2D p = PrimitiveOn(Picture, XSiz, YSiz, iPixelMode);
   const uint16_t white = MakeColor16(iPixelMode, 255, 255, 255);
   for (ObjetMonde* object : ObjetMondeTable) {
-    if (!object || object->lpArmy || !object->lpGroup || object->mort) continue;
+    int32_t relation = 0;
+    bool bright = false;
+    if (!IsMapDot(object, &relation, &bright)) continue;
     const GroupeDravonel* group = object->lpGroup;
-    if (group->iSituation >= 1) continue;
-    const int32_t relation = object->GetRelationToPlayer();
-    if (relation < 0) continue;
     const float wx = object->vCurrentPos[0], wy = object->vCurrentPos[1];
-    if (relation != 0 && !IsFogInSight(wx, wy)) continue;
-    const bool ordered10 = relation == 0 && group->iCurrentAction >= 0 && group->iCurrentAction < NB_ORDER_LEVELS &&
-                           group->Actions[group->iCurrentAction].code == 10;
-    const bool bright = (object->lpIcon && object->lpIcon->IsHighlighted()) || ordered10;
     const uint16_t colour = UnitColour(relation, bright);
     int32_t x, y;
     WorldToMinimap(wx, wy, &x, &y);

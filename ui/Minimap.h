@@ -119,6 +119,11 @@ class Minimap {
   int32_t FogIndex(float x, float y) const;
   bool IsFogExplored(float x, float y) const;
   bool IsFogInSight(float x, float y) const;
+  // Whether a world object shows as a unit on the maps: a live group on the surface
+  // that the player knows of, in sight unless it is the player's own. Gives its
+  // relation to the player, and whether it is drawn bright (its icon highlighted, or
+  // one of the player's groups on its specific order).
+  bool IsMapDot(const ObjetMonde* object, int32_t* relation, bool* bright) const;
 
   // The explored grid, the sizes and the two zooms' targets in a saved game. A load
   // whose sizes differ from the running minimap's is refused.

@@ -172,16 +172,12 @@ void Minimap::DrawWholeMap() {
   }
   // 5. The units.
   for (ObjetMonde* object : ObjetMondeTable) {
-    if (!object || object->lpArmy || !object->lpGroup || object->mort) continue;
+    int32_t relation = 0;
+    bool lit = false;
+    if (!IsMapDot(object, &relation, &lit)) continue;
     const GroupeDravonel* group = object->lpGroup;
-    if (group->iSituation >= 1) continue;
-    const int32_t relation = object->GetRelationToPlayer();
-    if (relation < 0) continue;
     const float wx = object->vCurrentPos[0], wy = object->vCurrentPos[1];
-    if (relation != 0 && !IsFogInSight(wx, wy)) continue;
-    const bool ordered10 = relation == 0 && group->iCurrentAction >= 0 && group->iCurrentAction < NB_ORDER_LEVELS &&
-                           group->Actions[group->iCurrentAction].code == 10;
-    const uint16_t colour = UnitColour(relation, (object->lpIcon && object->lpIcon->IsHighlighted()) || ordered10);
+    const uint16_t colour = UnitColour(relation, lit);
     int32_t x, y;
     if (!WorldToMaxiMap(wx, wy, &x, &y)) continue;
     PRIMITIVE_2D q = p;

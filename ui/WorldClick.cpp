@@ -127,7 +127,7 @@ void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) 
           object->lpArmy->OrderAttack(id, 0);
         } else if (group && object->HasKindFlag(KIND_BEETLES)) {
           if (picked->IsEnemyOf(CampJoueur)) C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, picked);
-          group->GiveOrder(32, LEVEL_PLAYER, static_cast<float>(id), 0.0f, 0);
+          group->GiveOrder(ORDER_DROP_BURST, LEVEL_PLAYER, static_cast<float>(id), 0.0f, 0);
         }
       }
       return;

@@ -11,12 +11,6 @@
 #include "world/CampCivilized.h"
 #include "world/TheCamps.h"
 
-namespace {
-
-C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
-
-}  // namespace
-
 int32_t DecideDefenceHandOver(const S_DEFENCE_SITUATION& s) {
   if (s.intruders != 0) return DEFENCE_STAYS_IN_RESERVE;
   const bool stronger = s.ownPower + s.reservePower > s.enemyPower;

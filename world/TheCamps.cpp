@@ -339,3 +339,5 @@ char* ReplaceRacesByCampRaceCode(char* text, int32_t camp) {
 }
 
 const char* GetRoomTypesIniName(int32_t race) { return IsRace(race) ? Races[race].roomTypes : nullptr; }
+
+C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }

@@ -135,6 +135,9 @@ class C_THE_CAMPS {
 
 extern C_THE_CAMPS* lpTheCamps;
 
+// The civilized camp of that number; null without the camps or for any other camp.
+C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp);
+
 // The local player's camp.
 extern int32_t CampJoueur;
 
