@@ -84,6 +84,9 @@ class Insecte : public Unit3D {
   bool IsCellBlocked();
   // True when the insect stood inside the obstacle ahead (it is put on its rim).
   bool AvoidTerrainObstacle();
+  // The other's melee blow, then its charge, when it aims at this insect; false when
+  // this one died of them.
+  bool SufferBlowsOf(Insecte* other);
   void SeparateFrom(Insecte* other);
   void MeleeHit(Insecte* target);
   void ChargeHit(Insecte* target);

@@ -282,14 +282,7 @@ void Insecte::HandleContacts() {
     if (opponent) {
       if (charging && dwInsectCible == other) ChargeHit(other);
       if (melee && dwInsectCible == other) MeleeHit(other);
-      if (other->dwInsectCible == this && other->status == STATE_MELEE) {
-        other->MeleeHit(this);
-        if (status == STATE_DEAD) return;
-      }
-      if (other->dwInsectCible == this && other->status == STATE_CHARGING) {
-        other->ChargeHit(this);
-        if (status == STATE_DEAD) return;
-      }
+      if (!SufferBlowsOf(other)) return;
     }
     if (status == STATE_DEAD || other->status == STATE_DEAD) return;
     SeparateFrom(other);
@@ -309,18 +302,23 @@ void Insecte::HandleContactsBig() {
       // The state is read afresh: a charge that ends in melee strikes at once.
       if (status == STATE_CHARGING && dwInsectCible == other) ChargeHit(other);
       if (status == STATE_MELEE && dwInsectCible == other) MeleeHit(other);
-      if (other->dwInsectCible == this && other->status == STATE_MELEE) {
-        other->MeleeHit(this);
-        if (status == STATE_DEAD) return;
-      }
-      if (other->dwInsectCible == this && other->status == STATE_CHARGING) {
-        other->ChargeHit(this);
-        if (status == STATE_DEAD) return;
-      }
+      if (!SufferBlowsOf(other)) return;
     }
     if (status == STATE_DEAD || other->status == STATE_DEAD) return;
     SeparateFrom(other);
   }
+}
+
+bool Insecte::SufferBlowsOf(Insecte* other) {
+  if (other->dwInsectCible == this && other->status == STATE_MELEE) {
+    other->MeleeHit(this);
+    if (status == STATE_DEAD) return false;
+  }
+  if (other->dwInsectCible == this && other->status == STATE_CHARGING) {
+    other->ChargeHit(this);
+    if (status == STATE_DEAD) return false;
+  }
+  return true;
 }
 
 void Insecte::SeparateFrom(Insecte* other) {

@@ -53,15 +53,7 @@ void GroupOfBeetles::SetDefaultAction() {
 void GroupOfBeetles::SetCodedAction(int32_t code, int32_t level, float a, float b, uint8_t c) {
   if (level < 0 || level >= NB_ORDER_LEVELS) return;
   if (level == LEVEL_PLAYER || (level == LEVEL_ANTHILL_AI && bGoingHome)) ClearAllCodedActions();
-  bNewOrder = 1;
-  cCodedAction& order = Actions[level];
-  order.code = code;
-  order.time = Time.MotionTime;
-  order.level = level;
-  order.a = a;
-  order.b = b;
-  order.c = c;
-  order.extra = 0;
+  cCodedAction& order = StoreOrder(code, level, a, b, c);
   if (code == ORDER_PICK_UP || code == ORDER_UNLOAD || code == ORDER_DROP_BURST) dwBeetleState = IDLE;
   if (code == ORDER_ATTACK) {
     const ObjetMonde* target =

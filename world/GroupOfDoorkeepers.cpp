@@ -37,15 +37,7 @@ void GroupOfDoorkeepers::SetDefaultAction() {
 void GroupOfDoorkeepers::SetCodedAction(int32_t code, int32_t level, float a, float b, uint8_t c) {
   if (level < 0 || level >= NB_ORDER_LEVELS) return;
   if (level == LEVEL_PLAYER) ClearAllCodedActions();
-  bNewOrder = 1;
-  cCodedAction& order = Actions[level];
-  order.code = code;
-  order.time = Time.MotionTime;
-  order.level = level;
-  order.a = a;
-  order.b = b;
-  order.c = c;
-  order.extra = 0;
+  cCodedAction& order = StoreOrder(code, level, a, b, c);
   if (code == ORDER_BLOCK_DOOR || code == ORDER_FREE_DOOR) dwDoorkeeperState = DOORKEEPER_IDLE;
   if (code == ORDER_ATTACK) {
     const int32_t id = static_cast<int32_t>(a);

@@ -37,14 +37,7 @@ int32_t GourdCapacity() { return lpTheAnthills ? lpTheAnthills->MAX_RAW_IN_GOURD
 int32_t RawPerHoneydewUnit() { return lpTheAnthills ? lpTheAnthills->EQUI_MIELLAT_AND_RAW : 3; }
 
 GroupOfGourds::GroupOfGourds(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
-  SetKindFlag(KIND_GOURDS);
-  if (const C_INSECT_FEATURES* f = LeaderFeatures())
-    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
-  if (record) {
-    Position[0] = record->x;
-    Position[1] = record->y;
-    SetPosition(record->x, record->y);
-  }
+  TakeKindAndPlace(KIND_GOURDS, record);
   fWalkingSpeed = 0.0f;
 }
 

@@ -30,13 +30,8 @@ const C_AH_PLACE* PlaceUnder(int32_t camp, float x, float y, const C_AH_ANTHILL*
 }  // namespace
 
 GroupOfQueen::GroupOfQueen(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
-  SetKindFlag(KIND_QUEEN);
-  if (const C_INSECT_FEATURES* f = LeaderFeatures())
-    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
+  TakeKindAndPlace(KIND_QUEEN, record);
   if (record) {
-    Position[0] = record->x;
-    Position[1] = record->y;
-    SetPosition(record->x, record->y);
     const C_AH_ANTHILL* anthill = nullptr;
     const C_AH_PLACE* place = IsLoadingSavedGame() ? nullptr : PlaceUnder(record->camp, record->x, record->y, &anthill);
     if (place) {

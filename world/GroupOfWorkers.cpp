@@ -46,14 +46,7 @@ void ReleaseSlot(T_SLOTLIST* list, int32_t& slot) {
 }  // namespace
 
 GroupOfWorkers::GroupOfWorkers(const S_GROUP_CREATION* record) : GroupeDravonel(record) {
-  SetKindFlag(KIND_WORKERS);
-  if (const C_INSECT_FEATURES* f = LeaderFeatures())
-    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
-  if (record) {
-    Position[0] = record->x;
-    Position[1] = record->y;
-    SetPosition(record->x, record->y);
-  }
+  TakeKindAndPlace(KIND_WORKERS, record);
   if (!IsLoadingSavedGame()) {
     iWorkerSlot = C_THE_INSECT_TYPES::GetWorkerIndex(iClassIndex);
     if (C_CAMP_CIVILIZED* camp = CampOf(*this); camp && camp->lpWorkersList)

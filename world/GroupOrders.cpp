@@ -1,5 +1,6 @@
 // A group's orders: storing them at their levels, choosing the level to carry out,
 // running the chosen order, and the two reflexes (flee, attack what is perceived).
+#include <algorithm>
 #include <cmath>
 
 #include "ai/GeneraleIA.h"
@@ -11,6 +12,7 @@
 #include "core/Sender.h"
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
 #include "net/Reseau.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfWorkers.h"
@@ -52,14 +54,7 @@ void GroupeDravonel::GiveOrder(int32_t code, int32_t level, float a, float b, ui
   SetCodedAction(code, level, a, b, c);
 }
 
-void GroupeDravonel::SetCodedAction(int32_t code, int32_t level, float a, float b, uint8_t c) {
-  if (level < 0 || level >= NB_ORDER_LEVELS) return;
-  if (level == LEVEL_ARMY_AI && LevelHolds(LEVEL_COLONY, ORDER_SPECIFIC)) return;
-  if (code == ORDER_SPECIFIC && level == LEVEL_COLONY) {
-    if (GroupOfWorkers* workers = AsWorkers(this); workers && IsJobCode(Actions[LEVEL_ARMY_AI].code))
-      workers->AbandonJob();
-    ClearLevel(LEVEL_ARMY_AI);
-  }
+cCodedAction& GroupeDravonel::StoreOrder(int32_t code, int32_t level, float a, float b, uint8_t c) {
   bNewOrder = 1;
   cCodedAction& order = Actions[level];
   order.code = code;
@@ -68,7 +63,31 @@ void GroupeDravonel::SetCodedAction(int32_t code, int32_t level, float a, float 
   order.a = a;
   order.b = b;
   order.c = c;
-  order.extra = code == ORDER_JOIN_TIMED ? Time.GetElapsed() : 0;
+  order.extra = 0;
+  return order;
+}
+
+void GroupeDravonel::TakeKindAndPlace(int32_t kindBit, const S_GROUP_CREATION* record) {
+  SetKindFlag(kindBit);
+  if (const C_INSECT_FEATURES* f = LeaderFeatures())
+    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
+  if (record) {
+    Position[0] = record->x;
+    Position[1] = record->y;
+    SetPosition(record->x, record->y);
+  }
+}
+
+void GroupeDravonel::SetCodedAction(int32_t code, int32_t level, float a, float b, uint8_t c) {
+  if (level < 0 || level >= NB_ORDER_LEVELS) return;
+  if (level == LEVEL_ARMY_AI && LevelHolds(LEVEL_COLONY, ORDER_SPECIFIC)) return;
+  if (code == ORDER_SPECIFIC && level == LEVEL_COLONY) {
+    if (GroupOfWorkers* workers = AsWorkers(this); workers && IsJobCode(Actions[LEVEL_ARMY_AI].code))
+      workers->AbandonJob();
+    ClearLevel(LEVEL_ARMY_AI);
+  }
+  cCodedAction& order = StoreOrder(code, level, a, b, c);
+  if (code == ORDER_JOIN_TIMED) order.extra = Time.GetElapsed();
   if (code == ORDER_HOLD) iLevelOfOrder7 = level;
   if (code == ORDER_PRINCESS_TO_QUEEN) ClearLevel(LEVEL_PLAYER);
   if (level == LEVEL_PLAYER && IsFighterGroup()) {

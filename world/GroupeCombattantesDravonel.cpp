@@ -27,14 +27,7 @@ GroupeCombattantesDravonel::GroupeCombattantesDravonel(const S_GROUP_CREATION* r
   const bool loading = IsLoadingSavedGame();
   C_CAMP_CIVILIZED* camp = CivilizedCamp(record ? record->camp : Camp);
   if (!loading && camp && camp->lpFightersList) IdInFightersList = WorldIdList_add(camp->lpFightersList, Id);
-  SetKindFlag(KIND_FIGHTERS);
-  if (const C_INSECT_FEATURES* f = LeaderFeatures())
-    MaxUnitInGroup = std::clamp<int32_t>(f->MaxUnit, 0, MAX_GROUP_MEMBERS);
-  if (record) {
-    Position[0] = record->x;
-    Position[1] = record->y;
-    SetPosition(record->x, record->y);
-  }
+  TakeKindAndPlace(KIND_FIGHTERS, record);
   CreateIcon(0);
   IconType = 0;
   if (!loading && camp && camp->IsComputer() && camp->IA_General_AH && !HasKindFlag(KIND_PRINCESS))

@@ -124,6 +124,11 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   // last started. The caller starts it and remembers it in LastActionDone.
   cCodedAction* NextOrderToStart(const cCodedAction* action, bool done);
   void ClearAllCodedActions();
+  // The opening of every kind's constructor: its kind bit, the size its leader's
+  // features allow, and the creation record's point (when there is a record).
+  void TakeKindAndPlace(int32_t kindBit, const S_GROUP_CREATION* record);
+  // Stores an order at its level, its time now, as new; its extra word is 0.
+  cCodedAction& StoreOrder(int32_t code, int32_t level, float a, float b, uint8_t c);
   void ClearCurrentCodedAction();
   void ClearCodedActionCode(int32_t code);
   void ClearArmyAndPlayerOrders();
