@@ -1,8 +1,8 @@
-#include "frontend/WinLevel.h"
+#include "mission/WinLevel.h"
 
+#include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 
 void WinLevel() {
