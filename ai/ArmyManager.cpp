@@ -66,8 +66,6 @@ float Trunc(float v) {
   return static_cast<float>(static_cast<int64_t>(std::clamp(v, -2.0e9f, 2.0e9f)));
 }
 
-int32_t LevelSide() { return std::clamp<int32_t>(iTailleNiveau, 0, Niveau::MAX_SIZE); }
-
 void ReadArmyIni() {
   cIniFile ini("army.ini", nullptr, 16);
   const int32_t n = LevelSide();

@@ -42,8 +42,6 @@ bool IsTransformingPrincess(const GroupeCombattantesDravonel* group) {
   return group->HasKindFlag(KIND_PRINCESS) && group->iState == 15;
 }
 
-int32_t LevelSide() { return std::clamp<int32_t>(iTailleNiveau, 0, Niveau::MAX_SIZE); }
-
 // Map cell of a world coordinate.
 int32_t MapCell(float v) { return static_cast<int32_t>(std::floor((v + 50.0f) * 0.01f)); }
 }  // namespace

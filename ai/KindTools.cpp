@@ -30,9 +30,7 @@ GroupeCombattantesDravonel* LiveFighter(int32_t id) {
 
 int32_t MapCell(float v) { return static_cast<int32_t>((v + 50.0f) * 0.01f); }
 
-namespace {
-int32_t LevelSide() { return std::clamp<int32_t>(iTailleNiveau, 0, Niveau::MAX_SIZE); }
-}  // namespace
+namespace {}  // namespace
 
 bool IsOnMap(float x) { return x <= static_cast<float>(LevelSide()) * 100.0f; }
 

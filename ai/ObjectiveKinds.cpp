@@ -27,7 +27,6 @@
 
 namespace {
 
-int32_t LevelSide() { return std::clamp<int32_t>(iTailleNiveau, 0, Niveau::MAX_SIZE); }
 int32_t MapCell(float v) { return static_cast<int32_t>(std::floor((v + 50.0f) * 0.01f)); }
 bool OnMap(float x) { return x <= static_cast<float>(LevelSide()) * 100.0f; }
 int32_t LocalStrength(const GroupeDravonel* g) { return g->iFriendStrength; }

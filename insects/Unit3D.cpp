@@ -21,11 +21,6 @@ const int32_t MeshLevelOfAnimation[9] = {0, 0, 1, 0, 2, 2, 2, 0, 0};
 
 namespace {
 
-int32_t LevelSide() {
-  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
-  return level ? level->iSize : 0;
-}
-
 // Every node of a model's tree, the node before its children, children in order.
 template <class F>
 void ForEachNode(V3E_OBJECT* node, F&& visit) {
@@ -88,7 +83,7 @@ Unit3D::Unit3D(DefObjet3D* definition) {
 
 void Unit3D::Init(DefObjet3D* definition) {
   m_dwUniqueID = iUniqueIdCounter++;
-  const int32_t centre = LevelSide() * 100 / 2;
+  const int32_t centre = TerrainSide() * 100 / 2;
   x = y = static_cast<float>(centre);
   z = 3.0f;
   lpQspSquare = nullptr;

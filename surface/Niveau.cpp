@@ -1,5 +1,6 @@
 #include "surface/Niveau.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -283,3 +284,5 @@ void ClosePackCodageNiveau() {
   delete lpCodageNiveau;
   lpCodageNiveau = nullptr;
 }
+
+int32_t LevelSide() { return std::clamp<int32_t>(iTailleNiveau, 0, Niveau::MAX_SIZE); }

@@ -130,6 +130,8 @@ class Niveau {
 extern Niveau* lpCodageNiveau;
 // The map side N, copied after the grid loaded, for the terrain code.
 extern int32_t iTailleNiveau;
+// The level's side in blocks, held within the grid's bounds.
+int32_t LevelSide();
 
 // Creates the grid and loads the current level's grid file, named by its MISSTP.INI
 // [MAP] FILENAME; throws when it cannot.

@@ -93,6 +93,11 @@ void cSceneTerrainCamera::CenterOn(float x, float y) {
   if (lpCameraSarvek) lpCameraSarvek->CenterOn(x, y);
 }
 
+int32_t TerrainSide() {
+  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
+  return level ? level->iSize : 0;
+}
+
 bool IsUnexploredPoint(float x, float y) { return PlayerInterface->IsUnexplored(x, y); }
 
 // ---------------------------------------------------------------------------------

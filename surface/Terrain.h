@@ -273,6 +273,8 @@ void UpdateFogOfWarLight(int step);
 // Whether the fog of war still hides a point. Least body until the fog tests are
 // built: every point is explored.
 bool IsUnexploredPoint(float x, float y);
+// The side in blocks of the terrain's level; 0 before the terrain exists.
+int32_t TerrainSide();
 
 // The free ground nearest to the target on rings around a point; `onGround` is the
 // test a point must pass (the terrain's free-ground test unless the caller gives its

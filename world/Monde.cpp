@@ -28,15 +28,10 @@ const int BLOOD_LUST_DEATH_SOUND = 52;
 const int32_t DEATH_BY_BLOOD_LUST = 1;
 const int SITUATION_CARRIED = -2;
 
-int32_t LevelSide() {
-  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
-  return level ? level->iSize : 0;
-}
-
 }  // namespace
 
 void ResetQuadtreeRoot(QspSquare* root) {
-  const int32_t n = LevelSide();
+  const int32_t n = TerrainSide();
   QspSetTreeSize(n, IniVariables.SizeOfQspSquare);
   root->ResetRoot(n);
 }

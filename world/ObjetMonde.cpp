@@ -186,18 +186,9 @@ ObjetMonde::~ObjetMonde() {
   C_AH_PLACE::LeaveFiledPlace(this);
 }
 
-namespace {
-
-int32_t LevelSide() {
-  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
-  return level ? level->iSize : 0;
-}
-
-}  // namespace
-
 void ObjetMonde::SetPosition(float x, float y) {
   if (mort) return;
-  const int32_t n = LevelSide();
+  const int32_t n = TerrainSide();
   if (iSituation == 0) {
     if (!(x >= 0.0f)) x = 0.0f;
     if (!(y >= 0.0f)) y = 0.0f;
