@@ -62,9 +62,8 @@ TEST_F(InterfaceApartTest, TheSampleEndsInTheSameWorldWithTheScreensInterfaceAnd
   int32_t groupsWithScreen = 0;
   const uint32_t withScreen = Play(&groupsWithScreen);
   EXPECT_GT(groupsWithScreen, 0);
-  TearDown();
-  SetUp();
-  ASSERT_FALSE(HasFatalFailure());
+  // The mission closes, and the next one starts afresh from the same seed.
+  PopAllStates();
   cQuietPlayerInterface quiet;
   cScopedService<IPlayerInterface> installed(PlayerInterface, &quiet);
   int32_t groups = 0;
