@@ -59,22 +59,8 @@ S_HOLDINGS Holdings(int32_t campId) {
   return h;
 }
 
-class CampEightRunTest : public MissionFixture {
+class CampEightRunTest : public PlayedMissionFixture {
  protected:
-  void SetUp() override {
-    MissionFixture::SetUp();
-    if (HasFatalFailure()) return;
-    ReadTheGamesTuning();
-    clock.tickCount = 1;
-    clock.counter = 1;
-    SetManualClock(&clock);
-    // The event bus, the fonts and the messages come from the program's start.
-    InitSender();
-    testing::internal::CaptureStdout();
-    InitPackFont();
-    testing::internal::GetCapturedStdout();
-    InitPackMessages();
-  }
   void Start() {
     PushState(STATE_MISSION);
     StepState();  // the mission pushes its first view
@@ -88,22 +74,12 @@ class CampEightRunTest : public MissionFixture {
       StepState();
     }
   }
-  void TearDown() override {
-    MissionFixture::TearDown();
-    ClosePackMessages();
-    ClosePackFont();
-    CloseSender();
-    SetManualClock(nullptr);
-  }
-
   // One frame; the player leaves the winter's report as soon as it opens.
   void Frame() {
     clock.Advance(FRAME_MS);
     StepState();
     if (GetCurrentState() == STATE_MENU) PopState();
   }
-
-  ManualClock clock;
 };
 
 // The group list of the place a group's insects stand in.

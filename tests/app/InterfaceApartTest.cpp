@@ -8,39 +8,15 @@
 #include "app/StateTable.h"
 #include "core/Chronos.h"
 #include "core/GameState.h"
-#include "core/Sender.h"
-#include "platform/win/Time.h"
-#include "render/Font.h"
 #include "tests/app/MissionFixture.h"
-#include "ui/Messages.h"
 #include "world/PlayerInterface.h"
 
 namespace {
 
 enum { FRAME_MS = 400, ONE_MINUTE = 1200 };
 
-class InterfaceApartTest : public MissionFixture {
+class InterfaceApartTest : public PlayedMissionFixture {
  protected:
-  void SetUp() override {
-    MissionFixture::SetUp();
-    if (HasFatalFailure()) return;
-    clock.tickCount = 1;
-    clock.counter = 1;
-    SetManualClock(&clock);
-    InitSender();
-    testing::internal::CaptureStdout();
-    InitPackFont();
-    testing::internal::GetCapturedStdout();
-    InitPackMessages();
-  }
-  void TearDown() override {
-    MissionFixture::TearDown();
-    ClosePackMessages();
-    ClosePackFont();
-    CloseSender();
-    SetManualClock(nullptr);
-  }
-
   // The sample for a minute of game time; the world's checksum and group count.
   uint32_t Play(int32_t* groups) {
     PushState(STATE_MISSION);
@@ -53,8 +29,6 @@ class InterfaceApartTest : public MissionFixture {
     EXPECT_GE(Time.MotionStep, ONE_MINUTE);
     return WorldChecksum(groups);
   }
-
-  ManualClock clock;
 };
 
 // Both runs in one test, so that no shard runs one without the other.

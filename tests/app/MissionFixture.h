@@ -10,18 +10,23 @@
 #include "app/SarvekApp.h"
 #include "app/Services.h"
 #include "app/StateTable.h"
+#include "core/Chronos.h"
 #include "core/GameState.h"
 #include "core/IniVariables.h"
+#include "core/Sender.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
+#include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "render/CacheDMF.h"
+#include "render/Font.h"
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "tests/support/ProgramModules.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Messages.h"
 
 class MissionFixture : public ::testing::Test {
  protected:
@@ -61,4 +66,34 @@ class MissionFixture : public ::testing::Test {
   TempDataFolder folder;
   CWndSarvek wnd;
   std::unique_ptr<cIniVariables> savedVariables;
+};
+
+// A mission played as the program plays it: the game's tuning values from the data
+// folder, a fixed clock the test advances with the game's time source on it, and the
+// event bus, the fonts and the messages of the program's start.
+class PlayedMissionFixture : public MissionFixture {
+ protected:
+  void SetUp() override {
+    MissionFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ReadTheGamesTuning();
+    clock.tickCount = 1;
+    clock.counter = 1;
+    SetManualClock(&clock);
+    InitPackSynchro();
+    InitSender();
+    testing::internal::CaptureStdout();
+    InitPackFont();
+    testing::internal::GetCapturedStdout();
+    InitPackMessages();
+  }
+  void TearDown() override {
+    MissionFixture::TearDown();
+    ClosePackMessages();
+    ClosePackFont();
+    CloseSender();
+    SetManualClock(nullptr);
+  }
+
+  ManualClock clock;
 };
