@@ -39,7 +39,7 @@ void ForEachGroup(const FighterList* list, F f) {
 }
 
 bool IsTransformingPrincess(const GroupeCombattantesDravonel* group) {
-  return group->HasKindFlag(KIND_PRINCESS) && group->iState == 15;
+  return group->HasKindFlag(KIND_PRINCESS) && group->iState == STATE_PRINCESS;
 }
 
 // Map cell of a world coordinate.

@@ -14,6 +14,10 @@ class ArmeeDravonel;
 
 struct S_ARMY_OBJECTIVE {
   enum { NB_GROUPS = 256 };
+  // The life of every objective: proposed, then at its launch abandoned (deleted at the
+  // next proposal pass) or launched; a launched objective is managed from the next
+  // management pass on, by its kind, which gives the states between RUNNING and
+  // FINISHED its own meanings; a finished objective teaches its score and is deleted.
   enum { PROPOSED = 0, ABANDONED = 1, LAUNCHED = 2, RUNNING = 3, FINISHED = 10 };
   int32_t target = 0;
   int32_t targetCamp = 0;

@@ -19,7 +19,13 @@ using namespace kinds;
 namespace {
 
 enum { LURE = 7, REACTION = 11, DEFENCE_OF_INTRUDERS = 9 };
-enum { CASTE_BEAST = 9, STATE_PRINCESS = 15, STATE_THREATENING = 21, MAX_BEASTS = 2048 };
+// The states of each kind while it is managed.
+// A lure approaches the beast, provokes it until it chases the group, leads it to the
+// enemy anthill, and ends, successful or not.
+enum { LURE_APPROACH = S_ARMY_OBJECTIVE::RUNNING, LURE_PROVOKE = 4, LURE_END = 6, LURE_LEAD = 8 };
+// A reaction gives its moves, then waits until they are over.
+enum { REACTION_MOVE = S_ARMY_OBJECTIVE::RUNNING, REACTION_WAIT = 4 };
+enum { CASTE_BEAST = 9, MAX_BEASTS = 2048 };
 // Approaches of the lure that only walk up to the beast before it starts biting.
 constexpr int32_t APPROACHES_BEFORE_ATTACK = 2;
 
@@ -111,17 +117,17 @@ void ManageLure(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objecti
   GroupeCombattantesDravonel* group = LiveFighter(id);
   GroupeDravonel* beast = LiveGroup(objective->target);
   switch (objective->state) {
-    case 3: {
+    case LURE_APPROACH: {
       if (!group) {
         objective->state = S_ARMY_OBJECTIVE::FINISHED;
         return;
       }
       if (!beast) {
-        objective->state = 6;
+        objective->state = LURE_END;
         return;
       }
       if (!IsOnMap(beast->GetQspX())) {
-        objective->state = 4;
+        objective->state = LURE_PROVOKE;
         return;
       }
       float x = beast->GetQspX(), y = beast->GetQspY();
@@ -132,15 +138,15 @@ void ManageLure(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objecti
       else
         OrderAttack(group, LEVEL_OBJECTIVE, beast->Id);
       ++objective->pass;
-      objective->state = 4;
+      objective->state = LURE_PROVOKE;
       return;
     }
-    case 4: {
+    case LURE_PROVOKE: {
       if (!IsLureDone(id)) return;
       if (!beast) {
-        objective->state = 6;
+        objective->state = LURE_END;
       } else if (!IsAttacking(beast, id)) {
-        objective->state = 3;
+        objective->state = LURE_APPROACH;
       } else {
         // The beast is chasing: lead it home to the enemy.
         objective->pass = 0;
@@ -150,31 +156,31 @@ void ManageLure(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objecti
           ToFreeGround(&x, &y, group->GetQspX(), group->GetQspY());
           OrderMove(group, LEVEL_OBJECTIVE, x, y);
         }
-        objective->state = 8;
+        objective->state = LURE_LEAD;
       }
       return;
     }
-    case 8: {
+    case LURE_LEAD: {
       if (group && beast) {
         const int32_t prey = AttackTarget(beast);
         if (prey == -1) {
-          objective->state = 3;
+          objective->state = LURE_APPROACH;
         } else if (prey != id) {
           const GroupeDravonel* other = LiveGroup(prey);
           if (other && other->Camp == objective->targetCamp) {
             objective->score = 100;
-            objective->state = 6;
+            objective->state = LURE_END;
           } else {
-            objective->state = 3;
+            objective->state = LURE_APPROACH;
           }
         }
       } else if (!beast) {
-        objective->state = 6;
+        objective->state = LURE_END;
       }
-      if (IsLureDone(id)) objective->state = 6;
+      if (IsLureDone(id)) objective->state = LURE_END;
       return;
     }
-    case 6:
+    case LURE_END:
       if (group)
         ReturnToPool(initiative->lpArmyManager, group);
       else
@@ -258,7 +264,7 @@ void ManageReaction(C_ARMY_MANAGER_INITIATIVE*, S_ARMY_OBJECTIVE* objective) {
   const int32_t id = objective->nbGroups > 0 ? objective->groups[0] : -1;
   GroupeDravonel* group = LiveGroup(id);
   switch (objective->state) {
-    case 3: {
+    case REACTION_MOVE: {
       if (!group) {
         objective->state = S_ARMY_OBJECTIVE::FINISHED;
         return;
@@ -274,10 +280,10 @@ void ManageReaction(C_ARMY_MANAGER_INITIATIVE*, S_ARMY_OBJECTIVE* objective) {
         objective->state = S_ARMY_OBJECTIVE::FINISHED;
         return;
       }
-      objective->state = 4;
+      objective->state = REACTION_WAIT;
       return;
     }
-    case 4: {
+    case REACTION_WAIT: {
       for (int32_t i = 0; i < objective->nbGroups; ++i) {
         GroupeDravonel* g = LiveGroup(objective->groups[i]);
         if (g && !IsOrderEmptyOrIdle(g, LEVEL_OBJECTIVE)) return;

@@ -57,6 +57,12 @@ bool InformsAlly(const C_CAMP_CIVILIZED* own, int32_t targetCamp) {
   return own && targetCamp != CampJoueur && const_cast<C_CAMP_CIVILIZED*>(own)->IsAllied(CampJoueur);
 }
 
+// The states of an attack on one enemy group while it is managed: the groups gather
+// near the target, wait until every one has arrived and attack the target when it is
+// within reach (gathering again when it is not), then fight until the target is gone
+// or they give up.
+enum { ATTACK_GATHER = S_ARMY_OBJECTIVE::RUNNING, ATTACK_WAIT = 4, ATTACK_FIGHT = 8 };
+
 // What differs between the four kinds of attacks on one enemy group.
 struct S_GROUP_ATTACK {
   int32_t kind;
@@ -308,11 +314,11 @@ void Gather(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
     holds = TargetHolds(o, t, ini->iCamp);
   }
   if (!holds || !first) {
-    o->state = 8;
+    o->state = ATTACK_FIGHT;
     return;
   }
   if (o->kind != 9 && !OnMap(t->vCurrentPos[0])) {
-    o->state = 4;
+    o->state = ATTACK_WAIT;
     return;
   }
   float home[2] = {0.0f, 0.0f};
@@ -349,7 +355,7 @@ void Gather(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
     if (!IsPointOnGround(px, py)) FindFreeGroundPos(px, py, g->vCurrentPos[0], g->vCurrentPos[1], &gx, &gy);
     g->GiveOrder(ORDER_MOVE, LEVEL_ARMY_AI, gx, gy, 0);
   }
-  o->state = 4;
+  o->state = ATTACK_WAIT;
 }
 
 void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
@@ -362,8 +368,8 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
   const C_CAMP_CIVILIZED* own = CivilizedCamp(ini->iCamp);
   GroupeDravonel* t = GetLiveGroup(o->target);
   switch (o->state) {
-    case S_ARMY_OBJECTIVE::RUNNING: Gather(ini, o); break;
-    case 4: {
+    case ATTACK_GATHER: Gather(ini, o); break;
+    case ATTACK_WAIT: {
       bool all = true;
       for (int32_t i = 0; i < o->nbGroups; ++i) all = all && GroupDone(o, Fighter(o->groups[i], ini->iCamp));
       if (!all) break;
@@ -371,7 +377,7 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
       if (holds && o->kind == 9)
         holds = OnMap(t->vCurrentPos[0]) && InTerritory(own, t->vCurrentPos[0], t->vCurrentPos[1]);
       if (!holds) {
-        o->state = 8;
+        o->state = ATTACK_FIGHT;
         break;
       }
       if (o->kind == 9 && t->Camp == CampJoueur) ini->iRepelledAttackCamp = CampJoueur;
@@ -383,10 +389,10 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
         g->GiveOrder(ORDER_ATTACK, LEVEL_ARMY_AI, static_cast<float>(t->Id), 3.0f, 0);
         attacked = true;
       }
-      o->state = attacked ? 8 : S_ARMY_OBJECTIVE::RUNNING;
+      o->state = attacked ? ATTACK_FIGHT : ATTACK_GATHER;
       break;
     }
-    case 8: {
+    case ATTACK_FIGHT: {
       const bool enemy = t && t->IsEnemyOf(ini->iCamp);
       if (o->forced) {
         C_CAMP_CIVILIZED* targetCamp = CivilizedCamp(o->targetCamp);

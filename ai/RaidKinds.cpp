@@ -20,6 +20,14 @@ using namespace kinds;
 namespace {
 
 enum { GENERAL_ATTACK = 3, BLITZ = 4, MASSIVE_ATTACK = 5, ATTACK_GROUP = 0 };
+// The states of each kind while it is managed (the general attack has none of its own:
+// it does all its work in its first management).
+// A blitz gathers near the anthill and waits for its groups (twice), then goes to the
+// queen's room and attacks her there.
+enum { BLITZ_GATHER = S_ARMY_OBJECTIVE::RUNNING, BLITZ_WAIT = 4, BLITZ_TO_QUEEN = 8 };
+// A massive attack gathers just outside the anthill, waits for its groups, then splits
+// into the assault.
+enum { MASSIVE_GATHER = S_ARMY_OBJECTIVE::RUNNING, MASSIVE_WAIT = 4, MASSIVE_ASSAULT = 6 };
 // Groups that a massive attack hands to its blitz when defenders stand around the anthill.
 constexpr int32_t GROUPS_FOR_THE_BLITZ = 4;
 // A blitz made by a massive attack gathers this long after the hand-over.
@@ -185,15 +193,15 @@ void LaunchBlitzOnQueen(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE*
 void ManageBlitzOnQueen(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective) {
   C_ARMY_MANAGER* manager = initiative->lpArmyManager;
   switch (objective->state) {
-    case 3: {
+    case BLITZ_GATHER: {
       if (objective->forced && Now() < objective->timeMark) return;
       float x = 0.0f, y = 0.0f;
       MeetingPoint(initiative, objective, &x, &y);
       GatherAt(objective, x, y);
-      objective->state = 4;
+      objective->state = BLITZ_WAIT;
       return;
     }
-    case 4: {
+    case BLITZ_WAIT: {
       if (!HasQueenRoom(objective->targetCamp)) {
         // The enemy anthill has lost its queen: the raid has nothing left to do.
         ReturnAllToPool(manager, objective);
@@ -204,7 +212,7 @@ void ManageBlitzOnQueen(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE*
       if (!AreAllGroupsDone(objective, BLITZ)) return;
       if (objective->pass == 0) {
         objective->pass = 1;
-        objective->state = 3;
+        objective->state = BLITZ_GATHER;
         return;
       }
       const C_CAMP_CIVILIZED* target = CivilizedCamp(objective->targetCamp);
@@ -216,7 +224,7 @@ void ManageBlitzOnQueen(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE*
           group->GiveOrder(ORDER_GO_TO_PLACE, LEVEL_ARMY_AI, room, static_cast<float>(objective->targetCamp), 0);
         }
       if (objective->target != -1) {
-        objective->state = 8;
+        objective->state = BLITZ_TO_QUEEN;
         return;
       }
       // Without a known queen the groups are left to find her on their way in.
@@ -225,7 +233,7 @@ void ManageBlitzOnQueen(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE*
       objective->state = S_ARMY_OBJECTIVE::FINISHED;
       return;
     }
-    case 8: {
+    case BLITZ_TO_QUEEN: {
       if (!AreAllGroupsDone(objective, BLITZ)) return;
       GroupeDravonel* queen = LiveGroup(objective->target);
       for (int32_t i = 0; i < objective->nbGroups; ++i) {
@@ -352,7 +360,7 @@ void SplitMassiveAttack(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE*
 
 void ManageMassiveAttack(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective) {
   switch (objective->state) {
-    case 3:
+    case MASSIVE_GATHER:
       for (int32_t i = 0; i < objective->nbGroups; ++i) {
         GroupeCombattantesDravonel* group = LiveFighter(objective->groups[i]);
         if (!group) continue;
@@ -362,9 +370,9 @@ void ManageMassiveAttack(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE
         group->params_army->value = ARMY_GATHERING;
         OrderMove(group, LEVEL_ARMY_AI, x, y);
       }
-      objective->state = 4;
+      objective->state = MASSIVE_WAIT;
       return;
-    case 4: {
+    case MASSIVE_WAIT: {
       for (int32_t i = 0; i < objective->nbGroups; ++i) {
         GroupeCombattantesDravonel* group = LiveFighter(objective->groups[i]);
         if (group && IsGroupDone(group->Id, MASSIVE_ATTACK)) group->params_army->value = ARMY_ARRIVED;
@@ -373,11 +381,11 @@ void ManageMassiveAttack(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE
         objective->score = 50;
         objective->state = S_ARMY_OBJECTIVE::FINISHED;
       } else if (AreAllGroupsDone(objective, MASSIVE_ATTACK)) {
-        objective->state = 6;
+        objective->state = MASSIVE_ASSAULT;
       }
       return;
     }
-    case 6: SplitMassiveAttack(initiative, objective); return;
+    case MASSIVE_ASSAULT: SplitMassiveAttack(initiative, objective); return;
     default: return;
   }
 }

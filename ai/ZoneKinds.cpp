@@ -18,6 +18,14 @@ using namespace kinds;
 namespace {
 
 enum { CONQUEST = 1, GUERRILLA = 2, GUARD = 10 };
+// The states of each kind while it is managed.
+// A conquest gathers, waits until every group is there (twice), then storms the zone.
+enum { CONQUEST_GATHER = S_ARMY_OBJECTIVE::RUNNING, CONQUEST_WAIT = 4, CONQUEST_ASSAULT = 8 };
+// A guerrilla gathers and waits (twice), holds the zone, and hides while the enemy is
+// too strong there.
+enum { GUERRILLA_GATHER = S_ARMY_OBJECTIVE::RUNNING, GUERRILLA_WAIT = 4, GUERRILLA_HOLD = 6, GUERRILLA_HIDDEN = 7 };
+// A guard is sent to its post, is on its way until it arrives, then patrols there.
+enum { GUARD_SEND = S_ARMY_OBJECTIVE::RUNNING, GUARD_ON_THE_WAY = 4, GUARD_PATROL = 9 };
 enum { GUERRILLA_SELECTION = 5, GUERRILLA_CANDIDATES = 20 };
 constexpr float PATROL_RADIUS = 10.0f;
 // How long a guerrilla holds its zone, and how long after the last attack it saw.
@@ -159,20 +167,20 @@ void LaunchConquest(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* obj
 
 void ManageConquest(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective) {
   switch (objective->state) {
-    case 3:
+    case CONQUEST_GATHER:
       for (int32_t i = 0; i < objective->nbGroups; ++i)
         if (objective->groups[i] != -1 && !LiveFighter(objective->groups[i])) {
-          objective->state = 8;
+          objective->state = CONQUEST_ASSAULT;
           return;
         }
       Gather(initiative, objective, CONQUEST);
-      objective->state = 4;
+      objective->state = CONQUEST_WAIT;
       return;
-    case 4:
+    case CONQUEST_WAIT:
       if (!AreAllGroupsDone(objective, CONQUEST)) return;
       if (objective->pass == 0) {
         objective->pass = 1;
-        objective->state = 3;
+        objective->state = CONQUEST_GATHER;
         return;
       }
       // The assault: the groups walk into the zone ready to fight whatever holds it.
@@ -182,9 +190,9 @@ void ManageConquest(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* obj
           group->SetAgressivite(100.0f);
           OrderMove(group, LEVEL_ARMY_AI, objective->x, objective->y);
         }
-      objective->state = 8;
+      objective->state = CONQUEST_ASSAULT;
       return;
-    case 8:
+    case CONQUEST_ASSAULT:
       if (!AreAllGroupsDone(objective, CONQUEST)) return;
       ReturnAllToPool(initiative->lpArmyManager, objective);
       objective->state = S_ARMY_OBJECTIVE::FINISHED;
@@ -277,18 +285,18 @@ void LaunchGuerrilla(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* ob
 void ManageGuerrilla(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* objective) {
   const uint32_t now = Now();
   switch (objective->state) {
-    case 3:
+    case GUERRILLA_GATHER:
       Gather(initiative, objective, GUERRILLA);
       objective->score = 10;
-      objective->state = 4;
+      objective->state = GUERRILLA_WAIT;
       return;
-    case 4: {
+    case GUERRILLA_WAIT: {
       if (AllLiveGroupsGone(objective)) {
-        objective->state = 6;
+        objective->state = GUERRILLA_HOLD;
         return;
       }
       if (initiative->ZonePower(objective->target) > GUERRILLA_HIDING_POWER) {
-        objective->state = 7;
+        objective->state = GUERRILLA_HIDDEN;
         ReorderTagged(objective, ORDER_IDLE);
         return;
       }
@@ -306,15 +314,15 @@ void ManageGuerrilla(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* ob
       if (!all) return;
       if (objective->pass == 0) {
         objective->pass = 1;
-        objective->state = 3;
+        objective->state = GUERRILLA_GATHER;
       } else {
-        objective->state = 6;
+        objective->state = GUERRILLA_HOLD;
         objective->score = 30;
         objective->timeMark = now + HOLD_MS;
       }
       return;
     }
-    case 6: {
+    case GUERRILLA_HOLD: {
       if (AllLiveGroupsGone(objective)) {
         objective->state = S_ARMY_OBJECTIVE::FINISHED;
         return;
@@ -345,12 +353,12 @@ void ManageGuerrilla(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* ob
       objective->state = S_ARMY_OBJECTIVE::FINISHED;
       return;
     }
-    case 7:
+    case GUERRILLA_HIDDEN:
       if (initiative->ZonePower(objective->target) < GUERRILLA_HIDING_POWER + 1) {
-        objective->state = 4;
+        objective->state = GUERRILLA_WAIT;
         ReorderTagged(objective, ORDER_MOVE);
       }
-      if (!AnyLiveGroupTagged(objective, GUERRILLA)) objective->state = 6;
+      if (!AnyLiveGroupTagged(objective, GUERRILLA)) objective->state = GUERRILLA_HOLD;
       return;
     default: return;
   }
@@ -412,10 +420,10 @@ void ManageGuard(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* object
   if (manager && (manager->iWinterState == C_ARMY_MANAGER::WINTER_WITHDRAWN || manager->ALERT_DEFENSE_ANTHILL)) return;
   const bool anthillGuard = objective->target == -1;
   switch (objective->state) {
-    case 3: {
+    case GUARD_SEND: {
       for (int32_t i = 0; i < objective->nbGroups; ++i)
         if (objective->groups[i] != -1 && !LiveFighter(objective->groups[i])) {
-          objective->state = 9;
+          objective->state = GUARD_PATROL;
           return;
         }
       float x = objective->x, y = objective->y;
@@ -425,10 +433,10 @@ void ManageGuard(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* object
           group->params_army->value = ARMY_GATHERING;
           OrderMove(group, LEVEL_ARMY_AI, x, y);
         }
-      objective->state = 4;
+      objective->state = GUARD_ON_THE_WAY;
       return;
     }
-    case 4: {
+    case GUARD_ON_THE_WAY: {
       for (int32_t i = 0; i < objective->nbGroups; ++i) {
         GroupeCombattantesDravonel* group = LiveFighter(objective->groups[i]);
         if (group && IsCurrentOrderAtLevel(group, LEVEL_ARMY_AI) && group->iObjectiveKind == GUARD) return;
@@ -442,10 +450,10 @@ void ManageGuard(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* object
         group->fWanderRadius = PATROL_RADIUS;
         group->GiveOrder(ORDER_PATROL, LEVEL_ARMY_AI, x, y, 0);
       }
-      objective->state = 9;
+      objective->state = GUARD_PATROL;
       return;
     }
-    case 9: {
+    case GUARD_PATROL: {
       const C_AH_IA_OBSERVATOR* ours = ObserverOf(initiative->iCamp);
       for (int32_t i = 0; i < objective->nbGroups; ++i) {
         GroupeCombattantesDravonel* group = LiveFighter(objective->groups[i]);

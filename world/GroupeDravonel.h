@@ -27,8 +27,16 @@ enum {
   REFLEX_MEMORY_STEPS = 40,
 };
 
-// The idle states of a group.
-enum { STATE_NONE = 0, STATE_WANDER = 9, STATE_GUARD = 10, STATE_HOLD = 11 };
+// The idle states of a group, and two states the computer players look for: a princess
+// group in her special state, which they never send to a fight, and a threatening group.
+enum {
+  STATE_NONE = 0,
+  STATE_WANDER = 9,
+  STATE_GUARD = 10,
+  STATE_HOLD = 11,
+  STATE_PRINCESS = 15,
+  STATE_THREATENING = 21
+};
 
 // What killed the members of a group that KillAllMembers kills.
 enum { DEATH_BY_BLOOD_LUST = 1, DEATH_BY_HUNGER_OR_WINTER = 2, DEATH_BY_SCENARIO = 4 };
