@@ -4,13 +4,16 @@
 // year file, an anthill layout, the initial stocks, a race's room types, the AI's
 // files, the territory, the work preferences, the class table and a class file, the
 // look-at strips, the seasons, the messages, the wild caps of the zones, the level
-// list and a player's campaign progress. Each reader ends in bounds whatever it reads;
+// list, a player's campaign progress, the cameras, the panels' row list and row names,
+// and the icons' insects. Each reader ends in bounds whatever it reads;
 // the file is then put back, so every input meets the same mission.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ai/ArmyManager.h"
@@ -25,10 +28,15 @@
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
 #include "mission/Objectives.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
 #include "render/LookAt.h"
 #include "surface/Seasons.h"
 #include "surface/ZRList.h"
 #include "tests/fuzz/FuzzMission.h"
+#include "ui/CartridgeControl.h"
+#include "ui/IconeVolante.h"
+#include "ui/Ihm.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -101,6 +109,39 @@ void ReadProgress() {
   std::memcpy(lpNiveaux->progress, progress, sizeof progress);
 }
 
+// The two cameras read their speeds and angles; the mission's camera that was active
+// is made active again.
+void ReadCameras() {
+  const bool outdoor = lpCameraSarvek && lpCameraSarvek->bActive;
+  const bool indoor = lpCameraSarvekliere && lpCameraSarvekliere->bActive;
+  {
+    CameraSarvek surface;
+    CameraSarvekliere anthill(0);
+  }
+  if (outdoor) lpCameraSarvek->Activate();
+  if (indoor) lpCameraSarvekliere->Activate();
+}
+
+// The three anthill panels fill their rows again from the level's row list and the
+// rows' names.
+void RefillPanels() {
+  if (!ihm) std::abort();
+  for (C_PANEL_CONTROL* panel : {ihm->lpRoomsPanel, ihm->lpUnitsPanel, ihm->lpPreferencesPanel})
+    if (panel) panel->Fill();
+}
+
+// The interface's resources as the root reads them, with the insect of each icon.
+void ReadResources() {
+  cIniFile file("IHM.INI", nullptr, 0);
+  cIniFile trad("IHM_TRAD.INI", nullptr, 0);
+  cIniFile insects("IHM2INSECT.INI", nullptr, 0);
+  const int nb = std::clamp(file.GetInt("ressources", "nb", 0), 0, 512);
+  for (int i = 0; i < nb; ++i) {
+    RessourceIconeVolante resource;
+    resource.ReadFromFile(file, std::to_string(i).c_str(), trad, insects);
+  }
+}
+
 void ReadLevelList() {
   cNiveaux list;
   char name[cNiveaux::NAME_LENGTH];
@@ -138,6 +179,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       {"INI/ZonesPreyPredator.ini", [] { cZRList zones; }},
       {"INI/MNAMES.INI", ReadLevelList},
       {"SAVEGAME/J/cmp.ftc", ReadProgress},
+      {"INI/CAMERAS.INI", ReadCameras},
+      {"NIVEAUX/TEST/LIST.INI", RefillPanels},
+      {"INI/CartridgeName.ini", RefillPanels},
+      {"INI/IHM2INSECT.INI", ReadResources},
   };
   for (const Reader& r : readers) kept.push_back(std::make_unique<fuzz::KeptFile>(r.file));
   return 0;
