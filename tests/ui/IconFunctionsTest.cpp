@@ -20,6 +20,7 @@
 #include "sound/SoundKernel.h"
 #include "surface/ZoneRessource.h"
 #include "tests/render/DisplayFixture.h"
+#include "tests/ui/TestInterface.h"
 #include "tests/world/GroupsFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "ui/ControlManager.h"

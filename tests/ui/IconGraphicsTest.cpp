@@ -15,6 +15,7 @@
 #include "render/Sprite.h"
 #include "surface/ZoneRessource.h"
 #include "tests/render/DisplayFixture.h"
+#include "tests/ui/TestInterface.h"
 #include "tests/world/GroupsFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "ui/IconeVolante.h"

@@ -16,6 +16,7 @@
 #include "insects/WayPoint.h"
 #include "tests/insects/PathGrid.h"
 #include "tests/ui/SelectionFixture.h"
+#include "tests/ui/TestInterface.h"
 #include "tests/world/GroupsFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "ui/IconeVolante.h"

@@ -7,6 +7,7 @@
 #include "core/Chronos.h"
 #include "core/Random.h"
 #include "core/Sender.h"
+#include "tests/ui/TestInterface.h"
 #include "tests/world/WorldFixture.h"
 #include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"

@@ -6,17 +6,17 @@
 
 #include "core/Erreur.h"
 #include "sound/SoundKernel.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/WorldFixture.h"
-#include "ui/GroundSelect.h"
-#include "ui/IconeVolante.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
 #include "world/TheCamps.h"
 
 namespace {
 
-// The army manager of a running mission, with the interface's icon zone and selection
-// so that armies get their icons and the player's requests have a selection to read.
+// The army manager of a running mission, with an interface that records the icons and
+// keeps a selection, so that armies get their icons and the player's requests have a
+// selection to read.
 class ArmyTest : public WorldFixture {
  protected:
   void SetUp() override {
@@ -26,7 +26,6 @@ class ArmyTest : public WorldFixture {
     Log();
   }
   void TearDown() override {
-    ClosePackGroundSelection();
     ClosePackArmee();
     lpSoundKernel = nullptr;
     WorldFixture::TearDown();
@@ -48,9 +47,22 @@ class ArmyTest : public WorldFixture {
     return Group(KIND_FIGHTERS, x, y, walking, camp);
   }
 
-  static void Select(std::initializer_list<const ObjetMonde*> objects) {
-    ClearSelection();
-    for (const ObjetMonde* o : objects) SelectIcon(o->lpIcon);
+  void Select(std::initializer_list<const ObjetMonde*> objects) {
+    ui.ClearSelection();
+    for (const ObjetMonde* o : objects) ui.SelectIcon(o->lpIcon);
+  }
+  // What the interface was told of an object's icon.
+  cRecordingPlayerInterface::Icon& IconOf(const ObjetMonde* object) {
+    cRecordingPlayerInterface::Icon* icon = ui.Find(object->lpIcon);
+    EXPECT_NE(icon, nullptr);
+    static cRecordingPlayerInterface::Icon none;
+    return icon ? *icon : none;
+  }
+  bool Selected(const ObjetMonde* object) { return ui.IsIconSelected(object->lpIcon); }
+  // The object first in the interface's selection.
+  ObjetMonde* FirstSelected() {
+    const std::vector<int32_t> ids = ui.SelectedObjectIds();
+    return ids.empty() ? nullptr : GetObjetMonde(ids.front());
   }
   static void Step() { lpArmeeManager->Update(); }
   static ArmeeDravonel* Newest() { return lpArmeeManager->GetFirstArmy(); }
@@ -75,7 +87,7 @@ class ArmyTest : public WorldFixture {
     group->iCurrentAction = idle ? LEVEL_IDLE : LEVEL_ARMY;
   }
 
-  TestInterface ui;
+  cScopedRecordingInterface ui;
   cSoundKernel sound;
 };
 
@@ -96,12 +108,11 @@ TEST_F(ArmyTest, ThePlayersRequestBuildsFromTheSelectedFighterGroupsOrDissolvesS
   EXPECT_FLOAT_EQ(army->vCurrentPos[0], 100.0f);
   EXPECT_FLOAT_EQ(army->vCurrentPos[1], 200.0f);
   // Its icon alone is selected and stands for its groups'.
-  EXPECT_EQ(lpSelection->GetCount(), 1);
-  EXPECT_TRUE(army->lpIcon->IsSelected());
-  EXPECT_EQ(lpArmeeManager->iNbSelectedArmies, 1);
+  EXPECT_EQ(ui.SelectionCount(), 1);
+  EXPECT_TRUE(Selected(army));
   for (TestGroup* g : {a, b}) {
-    EXPECT_EQ(g->lpIcon->bArmyMember, 1);
-    EXPECT_FALSE(g->lpIcon->IsSelected());
+    EXPECT_TRUE(IconOf(g).armyMember);
+    EXPECT_FALSE(Selected(g));
   }
   EXPECT_EQ(lpArmeeManager->AnyArmyIconFlagged(), 0);
 
@@ -120,8 +131,8 @@ TEST_F(ArmyTest, ThePlayersRequestBuildsFromTheSelectedFighterGroupsOrDissolvesS
   EXPECT_EQ(lpArmeeManager->dwUsedNumbers, 0u);
   for (TestGroup* g : {a, b}) {
     EXPECT_EQ(g->iArmyID, WORLD_ID_NONE);
-    EXPECT_EQ(g->lpIcon->bArmyMember, 0);
-    EXPECT_TRUE(g->lpIcon->IsSelected());
+    EXPECT_FALSE(IconOf(g).armyMember);
+    EXPECT_TRUE(Selected(g));
   }
   EXPECT_EQ(lpArmeeManager->AnyArmyIconFlagged(), -1);
 }
@@ -137,8 +148,8 @@ TEST_F(ArmyTest, ANewArmyTakesItsGroupsCampAndOnlyThePlayersIsSelected) {
   lpArmeeManager->BuildArmy(ArmeeDravonel::NUMBER_NONE, 2, ours);
   EXPECT_EQ(Newest()->Camp, 3);
   // Another camp's army leaves the player's selection alone.
-  EXPECT_TRUE(Newest()->lpIcon->IsSelected());
-  EXPECT_FALSE(Newest()->lpNextArmy->lpIcon->IsSelected());
+  EXPECT_TRUE(Selected(Newest()));
+  EXPECT_FALSE(Selected(Newest()->lpNextArmy));
   CampJoueur = 0;
 }
 
@@ -208,7 +219,7 @@ TEST_F(ArmyTest, AGroupJoiningAnotherArmyLeavesItsFirstAndAnArmyOfOneGoesAtTheNe
   EXPECT_EQ(GetArmyFromWorldId(firstId), nullptr);
   EXPECT_EQ(Armies(), 1);
   EXPECT_EQ(a->iArmyID, WORLD_ID_NONE);
-  EXPECT_EQ(a->lpIcon->bArmyMember, 0);
+  EXPECT_FALSE(IconOf(a).armyMember);
   EXPECT_EQ(lpArmeeManager->dwUsedNumbers, 1u << second->numero);
 }
 
@@ -254,8 +265,8 @@ TEST_F(ArmyTest, EveryGroupTakesTheArmysOrderAtTheArmiesLevel) {
     army->bAvoidFirstIsActionGotoDone = 0;
     for (TestGroup* g : {a, b}) {
       g->ClearAllCodedActions();
-      g->lpIcon->bArmyMember = 0;
-      SelectIcon(g->lpIcon);
+      IconOf(g).armyMember = false;
+      ui.SelectIcon(g->lpIcon);
     }
     c.give(army);
     EXPECT_EQ(army->StatusCapitaine, c.status);
@@ -268,8 +279,8 @@ TEST_F(ArmyTest, EveryGroupTakesTheArmysOrderAtTheArmiesLevel) {
       EXPECT_FLOAT_EQ(order.b, c.b);
       EXPECT_EQ(order.c, c.c);
       // The army's icon stands for the groups': theirs are hidden and forgotten.
-      EXPECT_EQ(g->lpIcon->bArmyMember, 1);
-      EXPECT_FALSE(g->lpIcon->IsSelected());
+      EXPECT_TRUE(IconOf(g).armyMember);
+      EXPECT_FALSE(Selected(g));
     }
   }
   // An army without groups is left as it was.
@@ -355,25 +366,24 @@ TEST_F(ArmyTest, RequestsWaitForTheNextStepFourAtMost) {
   ASSERT_NE(one, nullptr);
   // A key posts its code: army n answers n + 29.
   m.PostRequest(ArmeeManager::REQUEST_SELECT, 32);
-  EXPECT_EQ(lpSelection->GetCount(), 0) << "not before the step";
+  EXPECT_EQ(ui.SelectionCount(), 0) << "not before the step";
   for (int i = 0; i < 3; ++i) m.PostRequest(ArmeeManager::REQUEST_SELECT, 30);
   m.PostRequest(ArmeeManager::REQUEST_SELECT, 31);  // all four slots are taken: dropped
   for (int i = 0; i < ArmeeManager::NB_REQUESTS; ++i) EXPECT_EQ(m.RequestParameter[i], i == 0 ? 32 : 30);
   Step();
   // The requests ran in their order: army 3, then army 1.
-  ASSERT_EQ(lpSelection->GetCount(), 1);
-  EXPECT_EQ(SelectedObject(lpSelection->GetFirst()), one);
+  ASSERT_EQ(ui.SelectionCount(), 1);
+  EXPECT_EQ(FirstSelected(), one);
   for (int i = 0; i < ArmeeManager::NB_REQUESTS; ++i) EXPECT_EQ(m.RequestKind[i], ArmeeManager::REQUEST_EMPTY);
   m.PostRequest(ArmeeManager::REQUEST_SELECT, 32);
   Step();
-  ASSERT_EQ(lpSelection->GetCount(), 1);
-  EXPECT_EQ(SelectedObject(lpSelection->GetFirst()), three);
-  EXPECT_EQ(m.iNbSelectedArmies, 1);
+  ASSERT_EQ(ui.SelectionCount(), 1);
+  EXPECT_EQ(FirstSelected(), three);
   // A key with no army, and a kind that means nothing, change nothing.
   m.PostRequest(ArmeeManager::REQUEST_SELECT, 37);
   m.PostRequest(7, 0);
   Step();
-  EXPECT_EQ(SelectedObject(lpSelection->GetFirst()), three);
+  EXPECT_EQ(FirstSelected(), three);
 }
 
 TEST_F(ArmyTest, IdsThatNameNoFighterGroupOrNoArmyAreSkipped) {
@@ -430,16 +440,16 @@ TEST_F(ArmyTest, TheMissionsCloseReleasesEveryGroupAndTheMarkerBoundToAnArmy) {
   TestGroup* b = Fighter();
   ArmeeDravonel* army = Bind({a, b});
   army->DoMove(1.0f, 2.0f);
-  lpGroundSelect = new cGroundSelect(0.0f, 0.0f, 10.0f);
-  lpGroundSelect->iBoundObject = army->Id;
+  const int32_t armyId = army->Id;
   ClosePackArmee();
   SetTraceHook(old);
   EXPECT_EQ(lpArmeeManager, nullptr);
-  EXPECT_EQ(lpGroundSelect->iBoundObject, WORLD_ID_NONE);
+  // The ground marker is told the army is gone.
+  EXPECT_EQ(ui.forgottenGroundSelectObjects, std::vector<int32_t>{armyId});
   for (TestGroup* g : {a, b}) {
     EXPECT_EQ(g->iArmyID, WORLD_ID_NONE);
     EXPECT_TRUE(g->Actions[LEVEL_ARMY].IsEmpty());
-    EXPECT_EQ(g->lpIcon->bArmyMember, 0);
+    EXPECT_FALSE(IconOf(g).armyMember);
   }
   EXPECT_EQ(traces,
             (std::vector<std::string>{"ClosePackArmee : OK\n", "InitPackArmee : OK\n", "ClosePackArmee : OK\n"}));

@@ -24,8 +24,8 @@
 #include "render/Font.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/CampsFixture.h"
-#include "ui/MapEvents.h"
 #include "world/GroupOfPrincess.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
@@ -295,7 +295,8 @@ TEST_F(CampsCivilizedTest, ARace5CampChoosesItsWorkerByCaste) {
 
 TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEvents) {
   InitSender();
-  lpTheMapEvents = new C_TheMapEvents;
+  cScopedRecordingInterface ui;
+  using MapEvent = cRecordingPlayerInterface::MapEvent;
   static std::vector<S_EVENEMENTSENT> received;
   received.clear();
   S_RECEIVER receiver = {[](S_EVENEMENTSENT* e, S_RECEIVER*) { received.push_back(*e); }, nullptr, nullptr, nullptr};
@@ -315,11 +316,8 @@ TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEv
   EXPECT_EQ(local->AddControlledZone(32, -10000.0f, -10000.0f), 1);
   EXPECT_EQ(local->AddControlledZone(31, -10000.0f, 5.0f), 2);
   EXPECT_EQ(local->GetControlledZoneCount(), 3);
-  // Only the local camp's zones far enough apart raise a minimap alert.
-  int32_t markX = 0, markY = 0;
-  EXPECT_EQ(lpTheMapEvents->GetCount(), 2);
-  ASSERT_TRUE(lpTheMapEvents->GetLastPosition(&markX, &markY));
-  EXPECT_EQ(std::pair(markX, markY), std::pair(-10000, 5));
+  // Only the local camp's zones that have a point mark the maps.
+  EXPECT_EQ(ui.mapEvents, (std::vector<MapEvent>{{0, 1250, 300}, {0, -10000, 5}}));
 
   EXPECT_EQ(local->RemoveControlledZone(31, 10.0f, 20.0f), 0);  // the first of two
   EXPECT_EQ(local->ControlledZones, (std::vector<int32_t>{32, 31}));
@@ -337,11 +335,8 @@ TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEv
     EXPECT_EQ(received[i].Id, sent[i].id) << i;
     EXPECT_EQ(received[i].a, sent[i].camp) << i;
   }
-  EXPECT_EQ(lpTheMapEvents->GetCount(), 3);
-  ASSERT_TRUE(lpTheMapEvents->GetLastPosition(&markX, &markY));
-  EXPECT_EQ(std::pair(markX, markY), std::pair(10, 20));
+  EXPECT_EQ(ui.mapEvents, (std::vector<MapEvent>{{0, 1250, 300}, {0, -10000, 5}, {0, 10, 20}}));
 
-  delete lpTheMapEvents, lpTheMapEvents = nullptr;
   CloseSender();
 }
 

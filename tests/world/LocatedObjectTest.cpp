@@ -10,10 +10,8 @@
 #include "anthill/TheAnthills.h"
 #include "save/SaveLoad.h"
 #include "tests/anthill/AnthillsIni.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/support/TestSupport.h"
-#include "ui/IconeVolante.h"
-#include "ui/Ihm.h"
-#include "ui/Selection.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -146,8 +144,7 @@ TEST_F(LocatedObjectTest, GroundHeightIsZeroWhileASavedGameLoads) {
 }
 
 TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround) {
-  TestInterface ui;
-  C_SELECTION& selection = ui.selection;
+  cScopedRecordingInterface ui;
   CampJoueur = 1;
 
   auto make = [&](float x, float y, int camp, int caste) {
@@ -156,6 +153,7 @@ TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround
     group->CreateIcon(0);
     return group;
   };
+  auto highlighted = [&](const TestGroup* group) { return ui.Find(group->lpIcon)->highlights > 0; };
   // Leaves are 400 units wide: y 1150 starts the next row of leaves.
   TestGroup* clicked = make(1000.0f, 1100.0f, 1, 5);
   TestGroup* near = make(1060.0f, 1020.0f, 1, 5);    // exactly 100 away
@@ -166,16 +164,18 @@ TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround
   ASSERT_NE(acrossLeaves->lpQspSquare, clicked->lpQspSquare);
   C_LOCATED_OBJECT::SelectGroupsAround(clicked);
 
-  EXPECT_EQ(selection.GetCount(), 2);
-  EXPECT_TRUE(near->lpIcon->bHighlighted);
-  EXPECT_TRUE(acrossLeaves->lpIcon->bHighlighted);
-  for (TestGroup* left : {clicked, tooFar, otherCaste, otherCamp}) EXPECT_FALSE(left->lpIcon->bHighlighted);
+  EXPECT_EQ(ui.SelectionCount(), 2);
+  EXPECT_TRUE(ui.IsIconSelected(near->lpIcon));
+  EXPECT_TRUE(ui.IsIconSelected(acrossLeaves->lpIcon));
+  EXPECT_TRUE(highlighted(near));
+  EXPECT_TRUE(highlighted(acrossLeaves));
+  for (TestGroup* left : {clicked, tooFar, otherCaste, otherCamp}) EXPECT_FALSE(highlighted(left));
 
   // Only from the surface.
   clicked->iSituation = -1;
-  selection.Clear();
+  ui.ClearSelection();
   C_LOCATED_OBJECT::SelectGroupsAround(clicked);
-  EXPECT_EQ(selection.GetCount(), 0);
+  EXPECT_EQ(ui.SelectionCount(), 0);
 
   CampJoueur = 0;
   CloseMission();

@@ -10,9 +10,7 @@
 #include "core/Globals.h"
 #include "core/Random.h"
 #include "save/SaveLoad.h"
-#include "ui/IconeVolante.h"
-#include "ui/Ihm.h"
-#include "ui/Selection.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -358,40 +356,45 @@ TEST_F(ObjetMondeTest, KindFlagsAndLayers) {
   group->iSituation = -1;
 }
 
-TEST_F(ObjetMondeTest, IconsLiveInTheIconZoneAndLeaveItWithTheirObject) {
-  TestInterface ui;
-  ControleConteneur* zone = ui.zone;
-  C_SELECTION& selection = ui.selection;
+TEST_F(ObjetMondeTest, AnObjectsIconIsTheInterfacesAndLeavesItWithTheObject) {
+  cScopedRecordingInterface ui;
 
   TestGroup* group = NewGroup();
   IconeVolante* icon = group->CreateIcon(6);
   ASSERT_NE(icon, nullptr);
+  ASSERT_NE(ui.Find(icon), nullptr);
+  EXPECT_EQ(ui.Find(icon)->object, group);
+  EXPECT_EQ(ui.Find(icon)->type, 6);
   EXPECT_EQ(group->GetIconType(), 6);
-  EXPECT_EQ(zone->GetChildCount(), 1);
-  EXPECT_EQ(icon->lpObject, group);
+  EXPECT_EQ(ui.LiveIcons(), 1);
   EXPECT_TRUE(group->IsIconSelectable());
 
-  selection.Add(icon);
+  // A hidden icon is let go of by the interface: it leaves the selection.
+  ui.AddIconToSelection(icon);
   group->HideIcon();
   EXPECT_EQ(group->IsIconShown(), 0);
-  EXPECT_EQ(selection.GetCount(), 0);
+  EXPECT_EQ(ui.Find(icon)->forgotten, 1);
+  EXPECT_EQ(ui.SelectionCount(), 0);
   group->ShowIcon();
   EXPECT_EQ(group->IsIconShown(), 1);
 
   // A new icon replaces the old one.
   group->CreateIcon(0);
-  EXPECT_EQ(zone->GetChildCount(), 1);
+  EXPECT_TRUE(ui.Find(icon)->deleted);
+  EXPECT_EQ(ui.LiveIcons(), 1);
   delete group;
-  EXPECT_EQ(zone->GetChildCount(), 0);
+  EXPECT_EQ(ui.LiveIcons(), 0);
 
   TestGroup* other = NewGroup();
-  other->CreateIcon(0);
+  IconeVolante* otherIcon = other->CreateIcon(0);
   other->DeleteIcon();
   EXPECT_EQ(other->GetIconType(), -1);
   EXPECT_EQ(other->lpIcon, nullptr);
-  EXPECT_EQ(zone->GetChildCount(), 0);
+  EXPECT_TRUE(ui.Find(otherIcon)->deleted);
+  EXPECT_EQ(ui.LiveIcons(), 0);
   other->HideIcon();  // no icon: nothing changes
   EXPECT_EQ(other->IsIconShown(), 1);
+  EXPECT_EQ(ui.Find(otherIcon)->forgotten, 0);
 }
 
 TEST_F(ObjetMondeTest, RelationToThePlayerForTheMinimap) {

@@ -15,33 +15,10 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/support/FlatCameraWorld.h"
-#include "ui/Ihm.h"
-#include "ui/Selection.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
-
-// The interface pieces world objects meet: the root with its icon zone, and the
-// player's selection, installed as the globals for the life of the object.
-struct TestInterface {
-  TestInterface() : zone(new ControleConteneur) {
-    zone->iType = CONTROL_ICON_ZONE;
-    root.AddChild(zone);
-    ihm = &root;
-    lpSelection = &selection;
-  }
-  ~TestInterface() {
-    ihm = nullptr;
-    lpSelection = nullptr;
-  }
-  TestInterface(const TestInterface&) = delete;
-  TestInterface& operator=(const TestInterface&) = delete;
-
-  Ihm root;
-  ControleConteneur* zone;  // owned by the root
-  C_SELECTION selection;
-};
 
 // A group whose position commit the tests can watch and hook into.
 class TestGroup : public GroupeDravonel {

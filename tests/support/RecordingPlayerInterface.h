@@ -1,0 +1,172 @@
+// The player's interface of the simulation's tests: it shows nothing, as the quiet
+// one, and notes what the simulation tells the player so that a test can read it at
+// the simulation's boundary. It keeps a selection as the screen does, since the
+// simulation reads the selection back.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/Service.h"
+#include "world/IconizedObject.h"
+#include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
+
+class cRecordingPlayerInterface : public cQuietPlayerInterface {
+ public:
+  // What the interface was told of one flying icon.
+  struct Icon {
+    C_ICONIZED_OBJECT* object = nullptr;
+    int32_t type = -1;
+    bool deleted = false;
+    int32_t forgotten = 0;  // times the interface was asked to let go of it
+    int32_t highlights = 0;
+    bool dropMark = false;
+    bool armyMember = false;
+    bool masked = false;
+    bool tunnelMark = false;
+  };
+  struct MapEvent {
+    int32_t kind, x, y;
+    bool operator==(const MapEvent& o) const { return kind == o.kind && x == o.x && y == o.y; }
+  };
+  struct Message {
+    int32_t index, sound, priority;
+    bool diary;
+    bool operator==(const Message& o) const {
+      return index == o.index && sound == o.sound && priority == o.priority && diary == o.diary;
+    }
+  };
+  struct Counters {
+    int32_t a, b, c, d;
+    bool operator==(const Counters& o) const { return a == o.a && b == o.b && c == o.c && d == o.d; }
+  };
+
+  // The record of an icon this interface made, nullptr for any other pointer.
+  const Icon* Find(const IconeVolante* icon) const {
+    for (const auto& i : icons)
+      if (Handle(i.get()) == icon) return i.get();
+    return nullptr;
+  }
+  Icon* Find(const IconeVolante* icon) { return const_cast<Icon*>(std::as_const(*this).Find(icon)); }
+  // The icons made and not deleted.
+  int32_t LiveIcons() const {
+    return static_cast<int32_t>(std::count_if(icons.begin(), icons.end(), [](const auto& i) { return !i->deleted; }));
+  }
+
+  IconeVolante* CreateIcon(C_ICONIZED_OBJECT* object, int32_t iconType) override {
+    icons.push_back(std::make_unique<Icon>());
+    icons.back()->object = object;
+    icons.back()->type = iconType;
+    return Handle(icons.back().get());
+  }
+  void DeleteIcon(IconeVolante* icon) override {
+    if (Icon* i = Find(icon)) i->deleted = true;
+    Deselect(icon);
+  }
+  // The screen lets go of the icon: it leaves the selection.
+  void ForgetIcon(IconeVolante* icon) override {
+    if (Icon* i = Find(icon)) ++i->forgotten;
+    Deselect(icon);
+  }
+  void HighlightIcon(IconeVolante* icon) override {
+    if (Icon* i = Find(icon)) ++i->highlights;
+  }
+  void MarkIconDropped(IconeVolante* icon) override {
+    if (Icon* i = Find(icon)) i->dropMark = true;
+  }
+  void ClearIconDropMark(IconeVolante* icon) override {
+    if (Icon* i = Find(icon)) i->dropMark = false;
+  }
+  bool CanIconBeSelected(const IconeVolante* icon) override {
+    const Icon* i = Find(icon);
+    return i && !i->deleted;
+  }
+  bool IsIconSelected(const IconeVolante* icon) override {
+    return std::find(selection.begin(), selection.end(), icon) != selection.end();
+  }
+  void SetIconArmyMember(IconeVolante* icon, bool member) override {
+    if (Icon* i = Find(icon)) i->armyMember = member;
+  }
+  void MaskIcon(IconeVolante* icon, bool masked) override {
+    if (Icon* i = Find(icon)) i->masked = masked;
+  }
+  void SetIconTunnelMark(IconeVolante* icon, bool inTunnel) override {
+    if (Icon* i = Find(icon)) i->tunnelMark = inTunnel;
+  }
+  void ShowFlyingIcons(bool shown) override { flyingIconsShown = shown; }
+  void ShowIconZone(bool shown) override { iconZoneShown = shown; }
+
+  void ClearSelection() override {
+    selection.clear();
+    ++selectionClears;
+  }
+  // As on the screen, the icon of an object whose icon is hidden is not selected.
+  void SelectIcon(IconeVolante* icon) override {
+    const Icon* i = Find(icon);
+    if (!i || (i->object && !i->object->IsIconShown())) return;
+    AddIconToSelection(icon);
+  }
+  void AddIconToSelection(IconeVolante* icon) override {
+    if (icon && !IsIconSelected(icon)) selection.push_back(icon);
+  }
+  std::vector<int32_t> SelectedObjectIds() override {
+    std::vector<int32_t> ids;
+    for (const IconeVolante* icon : selection)
+      if (const Icon* i = Find(icon))
+        if (const auto* object = dynamic_cast<const ObjetMonde*>(i->object)) ids.push_back(object->Id);
+    return ids;
+  }
+  int32_t SelectionCount() override { return static_cast<int32_t>(selection.size()); }
+  void ForgetSelectedGroup(int32_t groupId) override { forgottenSelectedGroups.push_back(groupId); }
+  void ForgetGroundSelectObject(int32_t objectId) override { forgottenGroundSelectObjects.push_back(objectId); }
+  void ExcludeFromSelectionLights(ElementGroupe* member) override { excludedFromLights.push_back(member); }
+
+  void AddMapEvent(int32_t kind, int32_t x, int32_t y) override { mapEvents.push_back({kind, x, y}); }
+  void ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary) override {
+    messages.push_back({index, sound, priority, diary});
+  }
+  void RefreshPlayerCounters() override { ++counterRefreshes; }
+  void SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) override { counters.push_back({a, b, c, d}); }
+
+  void TrackWithCamera(int32_t objectId) override { trackedObject = objectId; }
+  void StopCameraTracking() override { trackedObject = WORLD_ID_NONE; }
+  void ShowInterface(bool shown) override { interfaceShown = shown; }
+
+  std::vector<std::unique_ptr<Icon>> icons;
+  std::vector<IconeVolante*> selection;
+  int32_t selectionClears = 0;
+  std::vector<int32_t> forgottenSelectedGroups;
+  std::vector<int32_t> forgottenGroundSelectObjects;
+  std::vector<ElementGroupe*> excludedFromLights;
+  std::vector<MapEvent> mapEvents;
+  std::vector<Message> messages;
+  int32_t counterRefreshes = 0;
+  std::vector<Counters> counters;
+  bool flyingIconsShown = true;
+  bool iconZoneShown = true;
+  bool interfaceShown = true;
+  int32_t trackedObject = WORLD_ID_NONE;
+
+ private:
+  // The simulation holds an icon as an opaque pointer and never looks inside it: the
+  // pointer handed out is the record's own address.
+  static IconeVolante* Handle(Icon* icon) { return reinterpret_cast<IconeVolante*>(icon); }
+  void Deselect(const IconeVolante* icon) {
+    selection.erase(std::remove(selection.begin(), selection.end(), icon), selection.end());
+  }
+};
+
+// A recording interface installed as the player's interface for its own life.
+class cScopedRecordingInterface : public cRecordingPlayerInterface {
+ public:
+  cScopedRecordingInterface() = default;
+  cScopedRecordingInterface(const cScopedRecordingInterface&) = delete;
+  cScopedRecordingInterface& operator=(const cScopedRecordingInterface&) = delete;
+
+ private:
+  cScopedService<IPlayerInterface> installed{PlayerInterface, this};
+};

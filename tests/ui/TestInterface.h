@@ -1,0 +1,26 @@
+// The interface pieces world objects meet on the screen: the root with its icon zone,
+// and the player's selection, installed as the globals for the life of the object.
+#pragma once
+
+#include "ui/Ihm.h"
+#include "ui/Selection.h"
+#include "world/IconizedObject.h"
+
+struct TestInterface {
+  TestInterface() : zone(new ControleConteneur) {
+    zone->iType = CONTROL_ICON_ZONE;
+    root.AddChild(zone);
+    ihm = &root;
+    lpSelection = &selection;
+  }
+  ~TestInterface() {
+    ihm = nullptr;
+    lpSelection = nullptr;
+  }
+  TestInterface(const TestInterface&) = delete;
+  TestInterface& operator=(const TestInterface&) = delete;
+
+  Ihm root;
+  ControleConteneur* zone;  // owned by the root
+  C_SELECTION selection;
+};
