@@ -9,8 +9,8 @@
 #include "ai/Statistiques.h"
 #include "anthill/Anthill.h"
 #include "surface/Seasons.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/CampsFixture.h"
-#include "ui/ZoneTexte.h"
 #include "world/GroupeCombattantesDravonel.h"
 
 namespace {
@@ -26,7 +26,6 @@ class StatistiquesTest : public CampsFixture {
   }
   void TearDown() override {
     delete fighters;
-    delete lpZoneTexte, lpZoneTexte = nullptr;
     CampsFixture::TearDown();
     lpSeasons = nullptr;
   }
@@ -55,7 +54,7 @@ TEST_F(StatistiquesTest, ASampleReadsTheCampAndItsAnthillForTheDay) {
   anthill->TotalFoodStock = 7;
   anthill->TotalMaterialsSamples = 2;
   anthill->AverageOfLayCycleDuration = 4500;
-  lpZoneTexte = new cZoneTexte;
+  cScopedRecordingInterface ui;
 
   stats->TakeSample();
   EXPECT_EQ(stats->iIndice, 13);
@@ -67,7 +66,8 @@ TEST_F(StatistiquesTest, ASampleReadsTheCampAndItsAnthillForTheDay) {
                         {5, 12}, {6, 5}, {7, 7},
                         {8, 20}, {9, 4}, {0, 10 * (6 * 3 + 10 * 4 + 20 * rooms + 2 * 5 + 7 + 20)}};
   for (const Case& c : cases) EXPECT_EQ(stats->GetValue(E_STATS_GROWTH, c.series), c.value) << c.series;
-  EXPECT_EQ(lpZoneTexte->Counters[3], 7) << "the player's third counter shows workers and soldiers";
+  // The player's third counter shows workers and soldiers; the others stay.
+  EXPECT_EQ(ui.counters, (std::vector<cRecordingPlayerInterface::Counters>{{-1, -1, 7, -1}}));
 
   // A second sample on the same day overwrites it; the next day leaves it.
   WorldIdList_add(camp->lpWorkersList, 103);

@@ -9,7 +9,6 @@
 #include "render/Animation.h"
 #include "render/Lumiere.h"
 #include "tests/anthill/PlaceFixture.h"
-#include "ui/Minimap.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/LocatedObject.h"

@@ -10,7 +10,6 @@
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/insects/CombatFixture.h"
 #include "tests/support/ZoneEffectsRecorder.h"
-#include "ui/MapEvents.h"
 
 namespace {
 
@@ -22,11 +21,9 @@ class DamageTest : public CombatTest {
     receiver = sender.AddReceiver(S_RECEIVER{&DamageTest::OnEvent, this, nullptr, nullptr});
     for (int32_t category = 0; category < Sender::NB_CATEGORIES; ++category)
       sender.Subscribe(receiver, SENDER_EVENT_ID(category, 0));
-    lpTheMapEvents = &mapEvents;
     Time.MotionTime = 50000;
   }
   void TearDown() override {
-    lpTheMapEvents = nullptr;
     lpSender = nullptr;
     Time.MotionTime = 0;
     CombatTest::TearDown();
@@ -42,7 +39,6 @@ class DamageTest : public CombatTest {
 
   Sender sender;
   S_RECEIVER* receiver = nullptr;
-  C_TheMapEvents mapEvents;
   std::vector<S_EVENEMENTSENT> events;
 };
 

@@ -1,12 +1,13 @@
 // The gauges of a group: perception totals, health, aggressivity, stress, hunger and
 // starvation, blood lust and the experience that earns an upgrade.
 #include <string>
+#include <vector>
 
 #include "core/Chronos.h"
 #include "core/Sender.h"
 #include "mission/Niveaux.h"
 #include "tests/insects/CombatFixture.h"
-#include "ui/Messages.h"
+#include "tests/support/RecordingPlayerInterface.h"
 
 namespace {
 
@@ -276,8 +277,9 @@ TEST_F(GaugesTest, TheDesignatedLevelSparesTheGroupOfWorldIndex400FromHunger) {
 }
 
 TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
-  folder.Write("INI/MESSAGES_TRAD.INI", "[53]\nSTRING=\"Blood lust\"\n");
-  InitPackMessages();
+  cScopedRecordingInterface ui;
+  // Message 53, "Blood lust", with its sound, kept in the diary.
+  const std::vector<cRecordingPlayerInterface::Message> told{{53, 51, 100, true}};
   // Past the game's quiet first ten seconds.
   Time.dwBegin = 1000;
   Time.dwCurrent = 1000 + 20000;
@@ -290,19 +292,15 @@ TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
   EXPECT_FLOAT_EQ(g->Agressivite, 100.0f);
   EXPECT_FLOAT_EQ(g->Stress, 0.0f);
   // The player's own group tells him, in the diary too.
-  EXPECT_EQ(lpMessages->Diary().size(), 1u);
-  if (!lpMessages->Diary().empty()) {
-    EXPECT_EQ(lpMessages->Diary()[0].text, "Blood lust");
-  }
+  EXPECT_EQ(ui.messages, told);
   EXPECT_EQ(g->iIconBloodLustState, 0);  // the group's icon shows the first step
   g->StartBloodLust();                   // once only
-  EXPECT_EQ(lpMessages->Diary().size(), 1u);
+  EXPECT_EQ(ui.messages, told);
   // Another camp's group says nothing to the player.
   GroupeDravonel* other = Fighters(1, 3000.0f, 3000.0f);
   other->StartBloodLust();
   EXPECT_EQ(other->bIsInBloodLust, 1);
-  EXPECT_EQ(lpMessages->Diary().size(), 1u);
-  ClosePackMessages();
+  EXPECT_EQ(ui.messages, told);
   struct Step {
     int ms;
     int32_t iconStep;

@@ -6,9 +6,9 @@
 
 #include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/GroupsFixture.h"
 #include "tools/lib/SceText.h"
-#include "ui/InterfaceJeu.h"
 #include "world/CodedAction.h"
 
 namespace {
@@ -158,15 +158,12 @@ TEST_F(ScenarioOrders, ChainKindsFinishOneUpdateAfterFiringWithoutEffect) {
 }
 
 TEST_F(ScenarioOrders, TheCameraFollowsTheGroupOfTheId) {
-  cInterfaceJeu* saved = InterfaceJeu;
-  cInterfaceJeu view;
-  InterfaceJeu = &view;
+  cScopedRecordingInterface ui;
   Load("7 -1 -1 0 0 G\n");
   list.Update(50);
-  EXPECT_EQ(view.CameraTrackMode.GetTrackedObject(), group->GetId());
+  EXPECT_EQ(ui.trackedObject, group->GetId());
   list.Update(50);
   EXPECT_EQ(State(0), SCENARIO_ACTIVATED | SCENARIO_DONE);
-  InterfaceJeu = saved;
 }
 
 }  // namespace

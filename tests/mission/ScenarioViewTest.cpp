@@ -10,8 +10,8 @@
 #include "render/CameraServices.h"
 #include "tests/render/Render3DFixture.h"
 #include "tests/support/FlatCameraWorld.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tools/lib/SceText.h"
-#include "ui/InterfaceJeu.h"
 
 namespace {
 
@@ -90,13 +90,10 @@ TEST_F(ScenarioView, AnUnknownZoneTurnsTheCameraToTheOriginKeepingItsDistance) {
 }
 
 TEST_F(ScenarioView, TrackingStopsOnUnlock) {
-  cInterfaceJeu* saved = InterfaceJeu;
-  cInterfaceJeu view;
-  InterfaceJeu = &view;
-  view.CameraTrackMode.iTrackedObject = 12;
+  cScopedRecordingInterface ui;
+  ui.trackedObject = 12;
   Run("8 -1 -1 0 0");
-  EXPECT_FALSE(view.CameraTrackMode.IsTracking());
-  InterfaceJeu = saved;
+  EXPECT_EQ(ui.trackedObject, WORLD_ID_NONE);
 }
 
 TEST_F(ScenarioView, WeatherElementsWaitForTheirWeatherToEnd) {

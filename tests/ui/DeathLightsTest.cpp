@@ -1,4 +1,4 @@
-// A dying insect leaves the selection lights when it has a model.
+// A dying insect leaves the screen's selection lights when it has a model.
 #include <memory>
 
 #include "render/ObjetSarvek3D.h"

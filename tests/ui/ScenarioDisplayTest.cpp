@@ -1,5 +1,5 @@
-// Script elements that hide and show what the interface draws: every flying icon, the
-// icon of one group, and the control panel.
+// Script elements that hide and show what the screen draws, seen on the screen: every
+// flying icon, the icon of one group, and the control panel.
 #include <gtest/gtest.h>
 
 #include <string>
