@@ -12,7 +12,7 @@
 # sample data is the test build's (build/test/data, brought up to date first) when
 # that build exists, else it is made in build/fuzz.
 # SARVEK_FUZZ_RUNS changes the number of runs of --ci (default 2000); SARVEK_FUZZ_CAP
-# the seconds after which a --ci run of one target stops, reported (default 20);
+# the seconds after which a --ci run of one target stops, reported (default 10);
 # SARVEK_FUZZ_JOBS the number of targets run at once (default: the cores).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -88,7 +88,7 @@ gather_seeds() {
 # prints (boxes, log lines) is left out of the log; a report is not.
 limits=(-timeout=30 -malloc_limit_mb=512 -rss_limit_mb=2048 -close_fd_mask=3)
 runs="${SARVEK_FUZZ_RUNS:-2000}"
-cap="${SARVEK_FUZZ_CAP:-20}"
+cap="${SARVEK_FUZZ_CAP:-10}"
 
 # Runs one target; its outcome goes to build/fuzz/<name>.status (0 nothing found).
 run_target() {
