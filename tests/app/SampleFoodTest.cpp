@@ -32,36 +32,37 @@ namespace {
 
 enum { PLAYER_CAMP = 0, COMPUTER_CAMP = 8, CLASS_BEETLES = 108, CLASS_GNATS = 109, RACE_PREY = 8, RACE_PREDATORS = 9 };
 
+int32_t Food(int32_t camp) {
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  return anthill ? anthill->TotalFoodStock + anthill->TotalMiellatStock : -1;
+}
+// A band of fighters of the camp that eats from the anthill.
+GroupeDravonel* Eater(int32_t camp) {
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* g = GetGroupFromWorldId(id);
+    if (g && g->Camp == camp && !g->IsWorkerGroup() && !g->HasKindFlag(KIND_QUEEN) && g->iClassIndex != CLASS_BEETLES &&
+        g->iClassIndex != CLASS_GNATS && g->GetMemberCount() > 0)
+      return g;
+  }
+  return nullptr;
+}
+int32_t Members(int32_t camp) {
+  int32_t n = 0;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+    if (GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == camp) n += g->GetMemberCount();
+  return n;
+}
+void Steps(int n) {
+  dwStepAccumulator = 0;
+  MainJeu_Tick(n * cChronos::MOTION_STEP_MS, true);
+}
+
 class SampleFoodTest : public MissionFixture {
  protected:
   // The sample's hunger runs on the game's own periods.
   void SetUp() override {
     MissionFixture::SetUp();
     if (!HasFatalFailure()) ReadTheGamesTuning();
-  }
-  static int32_t Food(int32_t camp) {
-    const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
-    return anthill ? anthill->TotalFoodStock + anthill->TotalMiellatStock : -1;
-  }
-  // A band of fighters of the camp that eats from the anthill.
-  static GroupeDravonel* Eater(int32_t camp) {
-    for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
-      GroupeDravonel* g = GetGroupFromWorldId(id);
-      if (g && g->Camp == camp && !g->IsWorkerGroup() && !g->HasKindFlag(KIND_QUEEN) &&
-          g->iClassIndex != CLASS_BEETLES && g->iClassIndex != CLASS_GNATS && g->GetMemberCount() > 0)
-        return g;
-    }
-    return nullptr;
-  }
-  static int32_t Members(int32_t camp) {
-    int32_t n = 0;
-    for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
-      if (GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == camp) n += g->GetMemberCount();
-    return n;
-  }
-  static void Steps(int n) {
-    dwStepAccumulator = 0;
-    MainJeu_Tick(n * cChronos::MOTION_STEP_MS, true);
   }
 };
 
@@ -150,31 +151,9 @@ TEST_F(SampleFoodTest, AHunterBringsItsPreyToTheLeastFilledStockRoomAsMeat) {
 
 // The sample played as the program plays it, in whole frames of 400 ms on a fixed
 // clock, with the event bus, the fonts and the messages of the program's start.
-class SampleFoodRunTest : public SampleFoodTest {
+class SampleFoodRunTest : public PlayedMissionFixture {
  protected:
   enum { FRAME_MS = 400 };
-  void SetUp() override {
-    SampleFoodTest::SetUp();
-    if (HasFatalFailure()) return;
-    clock.tickCount = 1;
-    clock.counter = 1;
-    SetManualClock(&clock);
-    // The game's time source reads this clock, as the program start has it read its
-    // own.
-    InitPackSynchro();
-    InitSender();
-    testing::internal::CaptureStdout();
-    InitPackFont();
-    testing::internal::GetCapturedStdout();
-    InitPackMessages();
-  }
-  void TearDown() override {
-    SampleFoodTest::TearDown();
-    ClosePackMessages();
-    ClosePackFont();
-    CloseSender();
-    SetManualClock(nullptr);
-  }
   void Start() {
     PushState(STATE_MISSION);
     StepState();
@@ -185,7 +164,6 @@ class SampleFoodRunTest : public SampleFoodTest {
     StepState();
     if (GetCurrentState() == STATE_MENU) PopState();
   }
-  ManualClock clock;
 };
 
 // The numbers of both colonies over a quarter of an hour of game time, printed by the
