@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/IniVariables.h"
+#include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "ui/Minimap.h"
@@ -41,7 +43,11 @@ void BM_MinimapFrame(benchmark::State& state) {
     auto* group = new GroupeDravonel(&record);
     group->vCurrentPos[0] = coord(rng);
     group->vCurrentPos[1] = coord(rng);
-    group->fVisibilityRange = 80.0f;
+    // It sees through its leader.
+    auto* leader = new ElementGroupe("", group, nullptr);
+    leader->lpOwnFeatures = new C_INSECT_FEATURES();
+    leader->lpOwnFeatures->VisibilityRange = 80;
+    group->AddMember(leader);
     group->UpdateSituation(group->vCurrentPos[0], group->vCurrentPos[1]);
   }
   {

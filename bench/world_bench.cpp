@@ -92,6 +92,8 @@ class BenchWorld {
     LoadClassINI();
     InitPackInsecteTypes();
     lpInsecteTypes->lpFeatures[CLASS]->MaxUnit = NB_MEMBERS;
+    // The bands see through their leaders.
+    lpInsecteTypes->lpFeatures[CLASS]->VisibilityRange = 300;
     CreateRandomTableFromSeed(1);
   }
   ~BenchWorld() {
@@ -123,7 +125,6 @@ class BenchWorld {
       record.lpModel = &model;
       GroupeDravonel* group = CreateGroup(GROUP_FIGHTERS, CLASS, &record);
       if (!group) std::abort();
-      group->fVisibilityRange = 300.0f;
       if (!groups.empty()) group->iTargetID = groups.back()->GetId();
       groups.push_back(group);
     }

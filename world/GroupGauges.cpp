@@ -67,6 +67,17 @@ float OrderInfluence(const GroupeDravonel* g,
 // ---------------------------------------------------------------------------------
 // Perception
 
+float GroupeDravonel::GetVisibilityRange() const {
+  ElementGroupe* leader = LeaderInsect();
+  return leader ? static_cast<float>(leader->GetVisibilityRange()) : 0.0f;
+}
+
+float GroupeDravonel::GetFeatureVisibilityRange() const {
+  ElementGroupe* leader = LeaderInsect();
+  const C_INSECT_FEATURES* f = leader ? leader->GetFeatures() : nullptr;
+  return f ? static_cast<float>(f->VisibilityRange) : 0.0f;
+}
+
 void GroupeDravonel::PerceiveFriend(GroupeDravonel* other) {
   ++iFriendsSeen;
   iFriendStrength += other->GetStrength();

@@ -207,8 +207,10 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
 
   // --- The world manager's per-step calls. ---
   void UpdatePosition() override;
-  float GetVisibilityRange() const { return fVisibilityRange; }
-  float GetFeatureVisibilityRange() const { return fVisibilityRange; }
+  // The range its leader insect sees at, with the upgrades, and the plain one of its
+  // features; a group without members sees nothing.
+  float GetVisibilityRange() const;
+  float GetFeatureVisibilityRange() const;
   bool IsMasked() const { return bMasked != 0; }
   // --- The gauges (world/GroupGauges.cpp). ---
   void PerceiveFriend(GroupeDravonel* other);
@@ -405,8 +407,7 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   std::unique_ptr<C_SLOTLIST<int32_t>> lpslTargetID;
   std::unique_ptr<C_SLOTLIST<int32_t>> lpslOrderTargetID;
 
-  // Until the members' bodies exist: the leader's visibility range and masked state.
-  float fVisibilityRange = 0.0f;
+  // Until the members' bodies exist: the masked state.
   uint8_t bMasked = 0;
 
  private:

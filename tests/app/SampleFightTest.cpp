@@ -17,7 +17,15 @@
 
 namespace {
 
-using SampleFightTest = MissionFixture;
+// The fight runs on the game's own tuning: with it the soldiers are not big enough to
+// strike unseen, so they strike only once their group perceives the raiders.
+class SampleFightTest : public MissionFixture {
+ protected:
+  void SetUp() override {
+    MissionFixture::SetUp();
+    if (!HasFatalFailure()) ReadTheGamesTuning();
+  }
+};
 
 std::vector<int32_t> FightersOfCamp(int32_t camp, float x, float y, float radius) {
   std::vector<int32_t> ids;

@@ -191,11 +191,11 @@ class MinimapWorldTest : public MinimapSlotTest {
     for (int32_t col = 0; col < 8 * 32; ++col) n += Map().IsDiscovered[static_cast<size_t>(row) * 256 + col];
     return n;
   }
-  TestGroup* GroupOn(int camp, float x, float y, float range) {
+  TestGroup* GroupOn(int camp, float x, float y, int32_t range) {
     TestGroup* g = Group(camp, {KIND_GROUP, KIND_FIGHTERS});
     g->vCurrentPos[0] = x, g->vCurrentPos[1] = y;
     g->UpdateSituation(x, y);
-    g->fVisibilityRange = range;
+    GiveSight(g, range);
     return g;
   }
   uint16_t PicturePixel(int x, int y) { return Map().Picture[static_cast<size_t>(y) * Map().XSiz + x]; }
@@ -203,13 +203,13 @@ class MinimapWorldTest : public MinimapSlotTest {
 
 TEST_F(MinimapWorldTest, TheOwnGroupsRevealDisksOfFiveToThirtyColumns) {
   struct Case {
-    float range;
+    int32_t range;
     int width;  // 2 x diameter + 1 columns in the disk's middle row
-  } cases[] = {{1.0f, 11}, {100.0f, 57}, {5000.0f, 61}};
+  } cases[] = {{1, 11}, {100, 57}, {5000, 61}};
   for (const Case& c : cases) {
     std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0);
     TestGroup* own = GroupOn(1, 1600.0f, 1600.0f, c.range);
-    GroupOn(2, 600.0f, 600.0f, 5000.0f);  // another camp's: it reveals nothing
+    GroupOn(2, 600.0f, 600.0f, 5000);  // another camp's: it reveals nothing
     Map().UpdateVisibility();
     EXPECT_EQ(DiskWidth(1600.0f), c.width) << c.range;
     EXPECT_TRUE(IsUnexplored(600.0f, 600.0f));
@@ -224,9 +224,9 @@ TEST_F(MinimapWorldTest, TheOwnGroupsRevealDisksOfFiveToThirtyColumns) {
 }
 
 TEST_F(MinimapWorldTest, UnitsShowInTheirColoursWhereTheyAreSeen) {
-  TestGroup* own = GroupOn(1, 1600.0f, 1600.0f, 100.0f);
-  TestGroup* enemy = GroupOn(2, 1700.0f, 1600.0f, 100.0f);
-  TestGroup* hidden = GroupOn(2, 600.0f, 600.0f, 100.0f);
+  TestGroup* own = GroupOn(1, 1600.0f, 1600.0f, 100);
+  TestGroup* enemy = GroupOn(2, 1700.0f, 1600.0f, 100);
+  TestGroup* hidden = GroupOn(2, 600.0f, 600.0f, 100);
   Map().UnitColours[Minimap::UNIT_PLAYER] = 0x07E0;
   Map().UnitColours[Minimap::UNIT_ENNEMY] = 0xF800;
   std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1);

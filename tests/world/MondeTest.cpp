@@ -173,7 +173,7 @@ TEST_F(MondeTest, DeadObjectsAreNotPerceivedAndArmiesHaveNoPerception) {
 
 TEST_F(MondeTest, GroupsSeeEnemiesAndFriendsWithinTheirRange) {
   TestGroup* watcher = GroupAt(1000.0f, 1000.0f, 0);
-  watcher->fVisibilityRange = 300.0f;
+  GiveSight(watcher, 300);
   TestGroup* friendGroup = GroupAt(1100.0f, 1000.0f, 0);
   TestGroup* nearEnemy = GroupAt(1000.0f, 1150.0f, 9);
   TestGroup* farEnemy = GroupAt(1000.0f, 1250.0f, 9);
@@ -182,7 +182,7 @@ TEST_F(MondeTest, GroupsSeeEnemiesAndFriendsWithinTheirRange) {
   masked->bMasked = 1;
   (void)friendGroup, (void)farEnemy, (void)outOfRange;
 
-  C_LOCATED_OBJECT::PerceiveNeighbours(watcher, watcher->fVisibilityRange);
+  C_LOCATED_OBJECT::PerceiveNeighbours(watcher, watcher->GetVisibilityRange());
   EXPECT_EQ(watcher->iFriendsSeen, 1);
   EXPECT_EQ(watcher->iEnemiesSeen, 2);
   EXPECT_EQ(watcher->iClosestEnemy, nearEnemy->Id);
@@ -190,12 +190,12 @@ TEST_F(MondeTest, GroupsSeeEnemiesAndFriendsWithinTheirRange) {
 
   // Caste 22 sees everyone as a friend, and is seen by others as an enemy.
   watcher->iCaste = 22;
-  C_LOCATED_OBJECT::PerceiveNeighbours(watcher, watcher->fVisibilityRange);
+  C_LOCATED_OBJECT::PerceiveNeighbours(watcher, watcher->GetVisibilityRange());
   EXPECT_EQ(watcher->iFriendsSeen, 3);
   EXPECT_EQ(watcher->iEnemiesSeen, 0);
   EXPECT_EQ(watcher->iClosestEnemy, 8193);
-  friendGroup->fVisibilityRange = 300.0f;
-  C_LOCATED_OBJECT::PerceiveNeighbours(friendGroup, friendGroup->fVisibilityRange);
+  GiveSight(friendGroup, 300);
+  C_LOCATED_OBJECT::PerceiveNeighbours(friendGroup, friendGroup->GetVisibilityRange());
   EXPECT_EQ(friendGroup->iEnemiesSeen, 3);
 
   // Nowhere: the record is only reset.

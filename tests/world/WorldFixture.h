@@ -10,6 +10,8 @@
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
 #include "core/Trace.h"
+#include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
 #include "net/Reseau.h"
 #include "render/CameraServices.h"
 #include "surface/Niveau.h"
@@ -86,6 +88,15 @@ class WorldFixture : public ::testing::Test {
     group->vCurrentPos[1] = y;
     group->UpdateSituation(x, y);
     return group;
+  }
+
+  // A group sees through its leader insect: one whose eyes reach `range`.
+  static void GiveSight(GroupeDravonel* group, int32_t range) {
+    auto* leader = new ElementGroupe("", group, nullptr);
+    leader->lpOwnFeatures = new C_INSECT_FEATURES();
+    leader->lpOwnFeatures->VisibilityRange = range;
+    leader->lpOwnFeatures->VisibilityRange2 = range * range;
+    ASSERT_NE(group->AddMember(leader), GroupMemberList::NO_SLOT);
   }
 
   ArmeeDravonel* NewArmy(int wantedId = -1) {
