@@ -31,7 +31,9 @@ const int SITUATION_CARRIED = -2;
 }  // namespace
 
 void ResetQuadtreeRoot(QspSquare* root) {
-  const int32_t n = TerrainSide();
+  // The mission start files its trees once the level grid is read, before the terrain
+  // is made from it; a world set on a terrain alone takes the terrain's grid.
+  const int32_t n = lpCodageNiveau ? lpCodageNiveau->iSize : TerrainSide();
   QspSetTreeSize(n, IniVariables.SizeOfQspSquare);
   root->ResetRoot(n);
 }

@@ -12,6 +12,7 @@
 #include "mission/Niveaux.h"
 #include "platform/win/Window.h"
 #include "render/Lumiere.h"
+#include "render/QspSquare.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
@@ -20,7 +21,9 @@
 #include "tests/app/MissionFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/InterfaceJeu.h"
+#include "world/GroupeDravonel.h"
 #include "world/Monde.h"
+#include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -50,6 +53,33 @@ TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_EQ(wnd.bGameLoop, 0);
   EXPECT_EQ(lpCodageNiveau, nullptr);
   EXPECT_EQ(lpTerrain, nullptr);
+}
+
+// Both surface trees are sized on the level grid the mission reads, though the terrain
+// is made from it only later: the world's groups and the engine's insects are filed in
+// leaves of the map's squares, not all in one root that every search walks through.
+TEST_F(MissionTest, TheSurfaceTreesCoverTheLevelGridFromTheStart) {
+  ReadTheGamesTuning();
+  PushState(STATE_MISSION);
+  ASSERT_NE(lpCodageNiveau, nullptr);
+  ASSERT_NE(monde, nullptr);
+  ASSERT_NE(lpS3DEngine, nullptr);
+  const int32_t n = lpCodageNiveau->iSize;
+  ASSERT_GT(n, 0);
+  EXPECT_GT(iQspMaxDepth, 0);
+  for (const QspSquare* root : {&monde->QspRoot, &lpS3DEngine->QspRoot}) {
+    EXPECT_FLOAT_EQ(root->fCentreX, static_cast<float>(n) * 50.0f - 50.0f);
+    EXPECT_FLOAT_EQ(root->fCentreY, static_cast<float>(n) * 50.0f - 50.0f);
+    EXPECT_FLOAT_EQ(root->HalfExtent(), static_cast<float>(n) * 50.0f);
+  }
+  int32_t filed = 0;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    const GroupeDravonel* g = GetLiveGroup(id);
+    if (!g || g->iSituation != 0 || !g->lpQspSquare) continue;
+    ++filed;
+    EXPECT_EQ(g->lpQspSquare->Depth, iQspMaxDepth) << id;
+  }
+  EXPECT_GT(filed, 0);
 }
 
 // Pixels of the shown picture that are not black.
