@@ -6,8 +6,8 @@
 
 #include "mission/VodizoZcenario.h"
 #include "tests/support/RecordingPlayerInterface.h"
+#include "tests/support/ScriptElement.h"
 #include "tests/world/GroupsFixture.h"
-#include "tools/lib/SceText.h"
 
 namespace {
 
@@ -27,13 +27,7 @@ class ScenarioDisplayCalls : public GroupsFixture {
     GroupsFixture::TearDown();
   }
   // Loads one element ("A" stands for the first group's world id) and fires it.
-  void Fire(std::string line) {
-    for (size_t at; (at = line.find('A')) != std::string::npos;) line.replace(at, 1, std::to_string(a->GetId()));
-    list.Clear();
-    ASSERT_EQ(list.LoadBytes(SceFromText(line + "\n"), "SHOW.SCE"), 0);
-    list.Update(50);
-    ASSERT_EQ(State(), SCENARIO_ACTIVATED);
-  }
+  void Fire(const std::string& line) { FireScriptElement(list, line, a->GetId()); }
   uint32_t State() const { return list.lpScenariolist[0]->m_dwEventState; }
   bool Masked(const GroupeDravonel* group) { return ui.Find(group->lpIcon)->masked; }
 

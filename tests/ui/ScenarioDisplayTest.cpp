@@ -6,8 +6,8 @@
 
 #include "core/IniFile.h"
 #include "mission/VodizoZcenario.h"
+#include "tests/support/ScriptElement.h"
 #include "tests/world/GroupsFixture.h"
-#include "tools/lib/SceText.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 
@@ -46,13 +46,7 @@ class ScenarioDisplay : public GroupsFixture {
     ihm = nullptr;
   }
   // Loads one element ("A" stands for the first group's world id) and fires it.
-  void Fire(std::string line) {
-    for (size_t at; (at = line.find('A')) != std::string::npos;) line.replace(at, 1, std::to_string(a->GetId()));
-    list.Clear();
-    ASSERT_EQ(list.LoadBytes(SceFromText(line + "\n"), "SHOW.SCE"), 0);
-    list.Update(50);
-    ASSERT_EQ(State(), SCENARIO_ACTIVATED);
-  }
+  void Fire(const std::string& line) { FireScriptElement(list, line, a->GetId()); }
   uint32_t State() const { return list.lpScenariolist[0]->m_dwEventState; }
 
   cVodizoZcenarioList list;
