@@ -5,39 +5,54 @@
 #include <functional>
 #include <string>
 
+#include "anthill/Anthill.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "mission/LoadMission.h"
 #include "tests/app/MissionFixture.h"
+#include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
 
 namespace {
 
 class UnitsFileLimitsTest : public MissionFixture {
  protected:
-  // A units file of the level's folder, and its name as the loaders are given it; the
-  // scripted loaders read it as the level's UNITS_ADD.ini.
-  std::string LevelFile(const std::string& name, const std::string& text) {
-    folder.Write("NIVEAUX/TEST/" + name, text);
-    const std::string path = "..\\NIVEAUX\\TEST\\" + name;
+  // A units file of the level's folder, and its name as the loaders are given it. The
+  // scripted loaders read the section from the level's UNITS_ADD.ini, which also puts it
+  // into the first room the computer camp's anthill has built.
+  std::string LevelFile(const std::string& name, const std::string& keys) {
+    const C_CAMP_CIVILIZED* computer = lpTheCamps ? lpTheCamps->GetCivilizedCamp(COMPUTER_CAMP) : nullptr;
+    int32_t room = -1;
+    for (int32_t i = 0; computer && computer->GetAnthill() && i < C_AH_ANTHILL::NB_PLACES && room < 0; ++i)
+      if (computer->GetAnthill()->GetBuiltPlace(i)) room = i;
+    EXPECT_GE(room, 0) << "the sample level's computer camp has a room";
+    folder.Write("NIVEAUX/TEST/" + name, "[mSoldateRousse]\n" + keys);
+    folder.Write("NIVEAUX/TEST/ADD_" + name, "[mSoldateRousse]\n" + keys + "[mSoldateRousse1]\n" + keys +
+                                                 "ROOM=" + std::to_string(room) +
+                                                 "\nAHCAMP=" + std::to_string(COMPUTER_CAMP) + "\n");
     delete lpUnitsAddIni;
-    lpUnitsAddIni = new cIniFile(path.c_str(), nullptr, 64);
-    return path;
+    lpUnitsAddIni = new cIniFile(("..\\NIVEAUX\\TEST\\ADD_" + name).c_str(), nullptr, 64);
+    return "..\\NIVEAUX\\TEST\\" + name;
   }
+
+  static constexpr int32_t COMPUTER_CAMP = 8;
 
   struct Loader {
     const char* name;
     std::function<void(cLoadMission&, const std::string&)> load;
   };
-  const Loader loaders[4] = {
+  const Loader loaders[5] = {
       {"around the map centre", [](cLoadMission& l, const std::string& path) { l.LoadUnitsFile(path.c_str(), 3, 1); }},
       {"around a cell",
        [](cLoadMission& l, const std::string& path) { l.LoadUnitsFileAround(path.c_str(), 2, 20, 20); }},
       {"by the script", [](cLoadMission& l, const std::string&) { l.CreateGroupFromScript("mSoldateRousse"); }},
       {"by the script at a point",
        [](cLoadMission& l, const std::string&) { l.CreateGroupAt("mSoldateRousse", 0, 0); }},
+      {"by the script in a room",
+       [](cLoadMission& l, const std::string&) { l.CreateGroupFromScript("mSoldateRousse1"); }},
   };
 };
 
@@ -45,7 +60,7 @@ class UnitsFileLimitsTest : public MissionFixture {
 // range there is none, and the groups are made without one.
 TEST_F(UnitsFileLimitsTest, TheLastWorldIndexHasNoNext) {
   PushState(STATE_MISSION);
-  const std::string path = LevelFile("TOP.ini", "[mSoldateRousse]\nNombre=2\nID=2147483647\nPosition=-2000,-2000\n");
+  const std::string path = LevelFile("TOP.ini", "Nombre=2\nID=2147483647\nPosition=-2000,-2000\n");
   for (const Loader& l : loaders) {
     SCOPED_TRACE(l.name);
     const int32_t before = monde->Registry.GetCount();
@@ -63,7 +78,7 @@ TEST_F(UnitsFileLimitsTest, TheLastWorldIndexHasNoNext) {
 // to be found, and the run takes minutes under the sanitizers.
 TEST_F(UnitsFileLimitsTest, DISABLED_GroupsWithoutEndStopWhenTheWorldIsFull) {
   PushState(STATE_MISSION);
-  const std::string path = LevelFile("MANY.ini", "[mSoldateRousse]\nNombre=2147483647\nPosition=-2000,-2000\n");
+  const std::string path = LevelFile("MANY.ini", "Nombre=2147483647\nPosition=-2000,-2000\n");
   GroupeDravonel* holder = nullptr;
   for (int32_t id = 0; id < NB_WORLD_IDS && !holder; ++id) holder = GetGroupFromWorldId(id);
   ASSERT_NE(holder, nullptr);
