@@ -35,7 +35,15 @@ IconeVolante* cScreenPlayerInterface::CreateIcon(C_ICONIZED_OBJECT* object, int3
   auto* zone = ihm ? dynamic_cast<ControleConteneur*>(ihm->FindChildByType(CONTROL_ICON_ZONE)) : nullptr;
   // The icon zone owns the icons: without one there is nowhere to put it.
   if (!zone) return nullptr;
-  return new IconeVolante(zone, CONTROL_FLYING_ICON, ihm->GetIconGraphic(iconType, object), object);
+  auto* icon = new IconeVolante(zone, CONTROL_FLYING_ICON, ihm->GetIconGraphic(iconType, object), object);
+  // A full zone cannot own it, in sight or hidden in the fog, and an icon nobody owns
+  // would outlive the zone: a world holding as many objects as it has ids leaves the
+  // last of them without an icon.
+  if (icon->GetIndex() == -1 && !icon->IsHiddenInFog()) {
+    delete icon;
+    return nullptr;
+  }
+  return icon;
 }
 
 void cScreenPlayerInterface::DeleteIcon(IconeVolante* icon) {

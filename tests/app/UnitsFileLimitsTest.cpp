@@ -1,7 +1,9 @@
 // Units files asking for more than the world holds: every loader of groups ends, and
 // makes the groups the world can take.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -43,16 +45,19 @@ class UnitsFileLimitsTest : public MissionFixture {
   struct Loader {
     const char* name;
     std::function<void(cLoadMission&, const std::string&)> load;
+    // Its groups want the fixed indices ID + 50 x camp, from 99 on: taken or past the
+    // fixed range, so they are made without one, and only their number fills the world.
+    bool wantsFixedIds = false;
   };
   const Loader loaders[5] = {
       {"around the map centre", [](cLoadMission& l, const std::string& path) { l.LoadUnitsFile(path.c_str(), 3, 1); }},
-      {"around a cell",
-       [](cLoadMission& l, const std::string& path) { l.LoadUnitsFileAround(path.c_str(), 2, 20, 20); }},
       {"by the script", [](cLoadMission& l, const std::string&) { l.CreateGroupFromScript("mSoldateRousse"); }},
       {"by the script at a point",
        [](cLoadMission& l, const std::string&) { l.CreateGroupAt("mSoldateRousse", 0, 0); }},
       {"by the script in a room",
        [](cLoadMission& l, const std::string&) { l.CreateGroupFromScript("mSoldateRousse1"); }},
+      {"around a cell",
+       [](cLoadMission& l, const std::string& path) { l.LoadUnitsFileAround(path.c_str(), 2, 20, 20); }, true},
   };
 };
 
@@ -70,28 +75,48 @@ TEST_F(UnitsFileLimitsTest, TheLastWorldIndexHasNoNext) {
   }
 }
 
+// A load that goes on for ever ends the test program with a message instead of
+// holding it: the section of groups without end must end within the deadline.
+class LoadDeadline {
+ public:
+  explicit LoadDeadline(unsigned seconds) {
+    std::signal(SIGALRM, &Expired);
+    alarm(seconds);
+  }
+  ~LoadDeadline() {
+    alarm(0);
+    std::signal(SIGALRM, SIG_DFL);
+  }
+
+ private:
+  static void Expired(int) {
+    static const char text[] = "\nA units file's groups without end did not end: the load goes on for ever\n";
+    [[maybe_unused]] const ssize_t written = write(2, text, sizeof text - 1);
+    _exit(1);
+  }
+};
+
 // A section asking for two thousand million groups gets those the world has room for,
-// and the load goes on.
-// Disabled: with three entries left, the loaders go on making groups without an id
-// until the world holds as many objects as the table has ids (AFullWorldMakesNoGroup
-// checks that bound); why they are made without an id while entries are free is still
-// to be found, and the run takes minutes under the sanitizers.
-TEST_F(UnitsFileLimitsTest, DISABLED_GroupsWithoutEndStopWhenTheWorldIsFull) {
+// and its load ends. The world is left three free entries: a loader that lets the table
+// give the indices makes three groups; one whose groups want taken indices makes them
+// without one until the world holds as many objects as the table has ids. It runs last,
+// as it leaves the world full.
+TEST_F(UnitsFileLimitsTest, GroupsWithoutEndStopWhenTheWorldIsFull) {
   PushState(STATE_MISSION);
   const std::string path = LevelFile("MANY.ini", "Nombre=2147483647\nPosition=-2000,-2000\n");
   GroupeDravonel* holder = nullptr;
   for (int32_t id = 0; id < NB_WORLD_IDS && !holder; ++id) holder = GetGroupFromWorldId(id);
   ASSERT_NE(holder, nullptr);
+  const LoadDeadline deadline(60);
   int32_t room = 3000;
   for (const Loader& l : loaders) {
     SCOPED_TRACE(l.name);
-    // Three entries left free.
     for (int32_t id = 0; id < 8192; ++id)
       if (!ObjetMondeTable[id] && (id < room || id >= room + 3)) ObjetMondeTable[id] = holder;
     const int32_t before = monde->Registry.GetCount();
     cLoadMission loader;
     l.load(loader, path);
-    EXPECT_EQ(monde->Registry.GetCount(), before + 3);
+    EXPECT_EQ(monde->Registry.GetCount(), l.wantsFixedIds ? 8192 : before + 3);
     EXPECT_TRUE(IsWorldFull());
     for (int32_t id = 0; id < 8192; ++id)
       if (ObjetMondeTable[id] == holder && id != holder->GetId()) ObjetMondeTable[id] = nullptr;
