@@ -57,6 +57,23 @@ TEST_F(ScreenPlayerInterfaceTest, IconsLiveInTheIconZoneUntilDeletedAndLeaveTheS
   ihm = kept;
 }
 
+// A zone with no slot left cannot own another icon: the object goes without one rather
+// than hold an icon that would outlive the zone.
+TEST_F(ScreenPlayerInterfaceTest, AFullIconZoneMakesNoIcon) {
+  TestGroup* group = NewGroup();
+  std::vector<IconeVolante*> icons{screen.CreateIcon(group, 6)};
+  ASSERT_NE(icons[0], nullptr);
+  const int32_t slots = ui.zone->GetChildren()->ListMaxSize;
+  while (ui.zone->GetChildCount() < slots) {
+    icons.push_back(screen.CreateIcon(group, 6));
+    ASSERT_NE(icons.back(), nullptr);
+  }
+  EXPECT_EQ(screen.CreateIcon(group, 6), nullptr);
+  EXPECT_EQ(ui.zone->GetChildCount(), slots);
+  for (IconeVolante* icon : icons) screen.DeleteIcon(icon);
+  EXPECT_EQ(ui.zone->GetChildCount(), 0);
+}
+
 TEST_F(ScreenPlayerInterfaceTest, HighlightedAndAddedIconsShowInTheSelection) {
   TestGroup* a = Group(1);
   TestGroup* b = Group(1);
