@@ -31,7 +31,8 @@ class IPlayerInterface {
   virtual ~IPlayerInterface() = default;
 
   // --- Flying icons of the world's objects. The object owns its icon through these.
-  // A new icon of `iconType` for `object` in the icon zone; nullptr without one.
+  // A new icon of `iconType` for `object` in the icon zone; nullptr without one, or when
+  // the zone is full.
   virtual IconeVolante* CreateIcon(C_ICONIZED_OBJECT* object, int32_t iconType) = 0;
   virtual void DeleteIcon(IconeVolante* icon) = 0;
   // The interface lets go of the icon (hover, press, selection) without deleting it.
