@@ -13,6 +13,7 @@
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "tests/support/SaveOnALevel.h"
 #include "tests/support/TestSupport.h"
 #include "tools/lib/SceText.h"
 
@@ -31,12 +32,7 @@ const char* const kScript =
 class ScenarioSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.Write("NIVEAUX/A/MISSTP.INI", "");
-    std::snprintf(szMissionName, sizeof szMissionName, "%s", "A");
-    Difficulty = 2;
-    InitPackSAVELOAD();
-    SetDiskFreeSpaceForTests(1LL << 30);
-    ClearMessageBoxRecords();
+    StartSaveOnLevelA(folder);
     lpVodizoZcenarioList = &list;
   }
   void TearDown() override {

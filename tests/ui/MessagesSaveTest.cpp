@@ -15,6 +15,7 @@
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "tests/ai/SaveChunk.h"
+#include "tests/support/SaveOnALevel.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Messages.h"
 
@@ -25,12 +26,7 @@ using Entries = std::vector<cMessages::S_DIARY_ENTRY>;
 class MessagesSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.Write("NIVEAUX/A/MISSTP.INI", "");
-    std::snprintf(szMissionName, sizeof szMissionName, "%s", "A");
-    Difficulty = 2;
-    InitPackSAVELOAD();
-    SetDiskFreeSpaceForTests(1LL << 30);
-    ClearMessageBoxRecords();
+    StartSaveOnLevelA(folder);
     InitPackMessages();
   }
   void TearDown() override {
