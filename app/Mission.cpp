@@ -434,6 +434,9 @@ void CloseSarvekJeu() {
       SaveLastGame();
   }
   CloseImpact();
+  // The bodies on the ground belong to this mission's world and quadtree: they go
+  // with it, before the next mission resets the quadtree under them.
+  if (lpS3DEngine) lpS3DEngine->FreeCorpses();
   ClosePackCameraSarvekliere();
   WriteLog("ClosePackCameraSarvekliere : OK\n");
   if (lpTerrain) lpTerrain->ClearTerrains();

@@ -69,16 +69,23 @@ class CampEightRunTest : public PlayedMissionFixture {
     // step where the camps take their samples.
     clock.Advance(FRAME_MS);
     StepState();
+    AlignOnSampleStep();
+  }
+  void AlignOnSampleStep() {
     for (int32_t k = 0; k < 8 && Time.MotionStep % 8 != 0; ++k) {
       clock.Advance(50);
       StepState();
     }
   }
-  // One frame; the player leaves the winter's report as soon as it opens.
+  // One frame; the player leaves the winter's report as soon as it opens. The game's
+  // clock starts again after the report with a short frame: the frames are brought
+  // back onto the camps' sample steps in single steps, so the census below is taken on
+  // the step of the sample and not on a later one, when a fight has moved on.
   void Frame() {
     clock.Advance(FRAME_MS);
     StepState();
     if (GetCurrentState() == STATE_MENU) PopState();
+    AlignOnSampleStep();
   }
 };
 

@@ -75,4 +75,49 @@ TEST_F(SampleFightTest, SoldiersSentAtTheRaidersFightUntilOneSideIsDead) {
   EXPECT_EQ(lpS3DEngine->lpDeadBodies ? lpS3DEngine->lpDeadBodies->NbInsertedSlots : 0, 0);
 }
 
+// Whether an insect of another camp was last struck by one of `striker`'s camp.
+bool StruckBy(int32_t striker) {
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* g = GetLiveGroup(id);
+    if (!g || g->Camp == striker) continue;
+    for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
+      if (ElementGroupe* m = g->Members.Get(slot); m && m->iLastAttackerCamp == striker) return true;
+  }
+  return false;
+}
+
+// Left alone, the player's bands grow keen on the enemy they see and strike it of
+// their own accord: the gauges do not make a band panic as soon as it grows keen,
+// nor keep the stronger side calm for ever.
+TEST_F(SampleFightTest, LeftAloneThePlayersBandsStrikeTheEnemyTheySee) {
+  PushState(STATE_MISSION);
+  bool struck = false;
+  for (int32_t step = 0; step < 1500 && !struck; ++step) {
+    MainJeu_Tick(50, true);
+    struck = StruckBy(0);
+  }
+  EXPECT_TRUE(struck);
+}
+
+// The bodies on the ground are the mission's: when it closes they go with its world,
+// and a second mission in the same program starts and plays over a clean quadtree.
+TEST_F(SampleFightTest, BodiesOnTheGroundGoWithTheirMission) {
+  PushState(STATE_MISSION);
+  const std::vector<int32_t> mine = FightersOfCamp(0, 900.0f, 900.0f, 300.0f);
+  const std::vector<int32_t> raiders = FightersOfCamp(8, 1200.0f, 1200.0f, 300.0f);
+  ASSERT_FALSE(mine.empty());
+  ASSERT_FALSE(raiders.empty());
+  for (int32_t id : mine)
+    GetGroupFromWorldId(id)->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(raiders[0]), 0.0f, 0);
+  auto bodies = [] { return lpS3DEngine->lpDeadBodies ? lpS3DEngine->lpDeadBodies->NbInsertedSlots : 0; };
+  for (int32_t step = 0; step < 6000 && bodies() == 0; ++step) MainJeu_Tick(50, true);
+  ASSERT_GT(bodies(), 0);
+
+  PopAllStates();
+  EXPECT_EQ(bodies(), 0);
+  PushState(STATE_MISSION);
+  for (int i = 0; i < 100; ++i) MainJeu_Tick(50, true);
+  EXPECT_EQ(bodies(), 0);
+}
+
 }  // namespace
