@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "ui/ControlCallbacks.h"
 #include "ui/Controle.h"
 #include "ui/IconFunctions.h"
@@ -25,70 +24,57 @@ enum Record { NONE, PATROL, PUSH, SWITCH, BEETLE, BLOCKING, VIEW, SHOWN };
 struct ROW_SHAPE {
   unsigned hooks;
   int32_t callbacks;
-  unsigned events;  // bit n: event n gets a callback
   unsigned busIds;  // bit n: the receiver hears event id n of category 0
   Record record;
 };
 
-constexpr unsigned E(int from, int to) { return ((2u << to) - 1) & ~((1u << from) - 1); }
 constexpr unsigned BIT(int n) { return 1u << n; }
 
 const ROW_SHAPE Rows[NB_FONCTIONS] = {
-    {A | B | C | R | X, 11, BIT(10), BIT(1), PATROL},                  // 0 patrol button
-    {A | B | C | R | X, 11, BIT(10), BIT(1), NONE},                    // 1 army button
-    {A | B | C | R | X, 11, BIT(10), BIT(1) | BIT(2), PUSH},           // 2 merge button
-    {A | B | S | D | X, 10, E(0, 6) | BIT(9), 0, NONE},                // 3 group icon
-    {A | B | X, 10, E(0, 3), 0, NONE},                                 // 4 minimap
-    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 5 rooms cartridge
-    {A | B | X, 10, E(0, 3) | E(5, 6), 0, NONE},                       // 6 units cartridge
-    {A | B | X, 10, E(0, 3) | E(5, 6), 0, NONE},                       // 7 preferences cartridge
-    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 8 view button
-    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 9 rotate
-    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 10 rotate
-    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 11 zoom
-    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 12 zoom
-    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 13 map zoom
-    {A | B | X, 11, E(0, 3) | E(5, 6), 0, NONE},                       // 14 map zoom
-    {A | B | S | D | X, 10, E(0, 3) | BIT(9), 0, NONE},                // 15 resource zone icon
-    {A | B | S | D | X, 10, E(0, 3) | E(5, 6) | BIT(9), 0, NONE},      // 16 anthill room icon
-    {B | S | D, 10, BIT(2) | BIT(9), 0, NONE},                         // 17 compass
-    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 18 previous series
-    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 19 next series
-    {A | B | X, 11, E(0, 3), 0, SWITCH},                               // 20 statistics switch
-    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 21 statistics switch
-    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 22 statistics switch
-    {A | B | S | D | X, 10, E(0, 3) | E(5, 6) | BIT(9), 0, NONE},      // 23 army icon
-    {A | B | X, 11, E(0, 3), 0, NONE},                                 // 24 quit button
-    {A | B | C | R | X, 11, BIT(10), BIT(1), BEETLE},                  // 25 beetle button
-    {B | S | D, 10, E(0, 6) | BIT(9), 0, NONE},                        // 26 beetle group icon
-    {A | B | S | D | X, 10, E(0, 3) | E(5, 6) | BIT(9), 0, NONE},      // 27 anthill icon
-    {A | B | C | R | X, 11, BIT(10), BIT(1), BLOCKING},                // 28 corridor-blocking button
-    {A | B | X, 11, BIT(10), 0, SHOWN},                                // 29 workers-indoors button
-    {A | B | C | R | X, 11, BIT(10), BIT(1), NONE},                    // 30 blood-lust button
-    {A | B | S | D, 10, BIT(9), 0, NONE},                              // 31 worker group icon
-    {A | B | X, 11, BIT(10), 0, VIEW},                                 // 32 whole-map button
-    {B | X, 11, BIT(10), 0, NONE},                                     // 33 diary button
-    {A | B | S | D, 10, BIT(0) | BIT(1) | E(5, 6) | BIT(9), 0, NONE},  // 34 crossing icon
-    {B | S | D, 10, E(0, 3) | BIT(9), 0, NONE},                        // 35 queen group icon
+    {A | B | C | R | X, 11, BIT(1), PATROL},         // 0 patrol button
+    {A | B | C | R | X, 11, BIT(1), NONE},           // 1 army button
+    {A | B | C | R | X, 11, BIT(1) | BIT(2), PUSH},  // 2 merge button
+    {A | B | S | D | X, 10, 0, NONE},                // 3 group icon
+    {A | B | X, 10, 0, NONE},                        // 4 minimap
+    {A | B | X, 11, 0, NONE},                        // 5 rooms cartridge
+    {A | B | X, 10, 0, NONE},                        // 6 units cartridge
+    {A | B | X, 10, 0, NONE},                        // 7 preferences cartridge
+    {A | B | X, 11, 0, NONE},                        // 8 view button
+    {A | B | X, 11, 0, NONE},                        // 9 rotate
+    {A | B | X, 11, 0, NONE},                        // 10 rotate
+    {A | B | X, 11, 0, NONE},                        // 11 zoom
+    {A | B | X, 11, 0, NONE},                        // 12 zoom
+    {A | B | X, 11, 0, NONE},                        // 13 map zoom
+    {A | B | X, 11, 0, NONE},                        // 14 map zoom
+    {A | B | S | D | X, 10, 0, NONE},                // 15 resource zone icon
+    {A | B | S | D | X, 10, 0, NONE},                // 16 anthill room icon
+    {B | S | D, 10, 0, NONE},                        // 17 compass
+    {A | B | X, 11, 0, NONE},                        // 18 previous series
+    {A | B | X, 11, 0, NONE},                        // 19 next series
+    {A | B | X, 11, 0, SWITCH},                      // 20 statistics switch
+    {A | B | X, 11, 0, NONE},                        // 21 statistics switch
+    {A | B | X, 11, 0, NONE},                        // 22 statistics switch
+    {A | B | S | D | X, 10, 0, NONE},                // 23 army icon
+    {A | B | X, 11, 0, NONE},                        // 24 quit button
+    {A | B | C | R | X, 11, BIT(1), BEETLE},         // 25 beetle button
+    {B | S | D, 10, 0, NONE},                        // 26 beetle group icon
+    {A | B | S | D | X, 10, 0, NONE},                // 27 anthill icon
+    {A | B | C | R | X, 11, BIT(1), BLOCKING},       // 28 corridor-blocking button
+    {A | B | X, 11, 0, SHOWN},                       // 29 workers-indoors button
+    {A | B | C | R | X, 11, BIT(1), NONE},           // 30 blood-lust button
+    {A | B | S | D, 10, 0, NONE},                    // 31 worker group icon
+    {A | B | X, 11, 0, VIEW},                        // 32 whole-map button
+    {B | X, 11, 0, NONE},                            // 33 diary button
+    {A | B | S | D, 10, 0, NONE},                    // 34 crossing icon
+    {B | S | D, 10, 0, NONE},                        // 35 queen group icon
 };
 
 const ROW_SHAPE& ShapeOf(const C_CONTROL_MANAGER* m) { return Rows[m->iRow]; }
 
-long long RowOf(const Controle* owner) { return owner && owner->lpManager ? owner->lpManager->iRow : -1; }
-
-// What each event does belongs to the feature the row serves: least bodies until then.
-template <int EVENT>
-void LeastEvent(Controle* owner) {
-  NoteStubCall("FonctionTable event", RowOf(owner) * 100 + EVENT);
-}
-
-const CONTROL_EVENT_CALLBACK LeastEvents[11] = {LeastEvent<0>, LeastEvent<1>, LeastEvent<2>, LeastEvent<3>,
-                                                LeastEvent<4>, LeastEvent<5>, LeastEvent<6>, LeastEvent<7>,
-                                                LeastEvent<8>, LeastEvent<9>, LeastEvent<10>};
-
 // init A: the button rows whose state follows the game start hidden, the
 // workers-indoors button starts shown, and the controls the root must reach are
-// recorded there. Checking the owner's class belongs to the row's feature.
+// recorded there. A row's feature installs its own init A over this one when it has
+// more to do.
 void InitA(C_CONTROL_MANAGER* m) {
   Controle* owner = m->GetOwner();
   const ROW_SHAPE& shape = ShapeOf(m);
@@ -105,7 +91,6 @@ void InitA(C_CONTROL_MANAGER* m) {
       default: break;
     }
   }
-  NoteStubCall("FonctionTable init A", m->iRow);
 }
 
 // The army button asks the army manager for an army of the selection (or to dissolve
@@ -119,8 +104,6 @@ void ArmyButtonPressed(Controle*) {
 void InitB(C_CONTROL_MANAGER* m) {
   const ROW_SHAPE& shape = ShapeOf(m);
   m->AllocEvents(shape.callbacks);
-  for (int32_t e = 0; e < shape.callbacks; ++e)
-    if (shape.events & BIT(e)) m->SetEvent(e, LeastEvents[e]);
   if (m->iRow == ARMY_BUTTON_ROW) m->SetEvent(10, ArmyButtonPressed);
   if (m->iRow == COMPASS_ROW) {
     m->SetEvent(CONTROL_EVENT_RBUTTON_DOWN, CompassRightPress);
@@ -140,20 +123,6 @@ void InitC(C_CONTROL_MANAGER* m) {
   const unsigned ids = ShapeOf(m).busIds;
   for (int32_t id = 1; id < 32; ++id)
     if (ids & BIT(id)) lpSender->SubscribeCurrent(SENDER_EVENT_ID(0, id));
-}
-
-// The state rule of each button belongs to its feature.
-void LeastRefresh(Controle* owner) { NoteStubCall("FonctionTable refresh", RowOf(owner)); }
-
-// Whether an icon's object may be selected or dragged belongs to the icons' feature:
-// until then every icon may be selected and none dragged.
-int LeastSelectable(Controle* owner) {
-  NoteStubCall("FonctionTable selectable", RowOf(owner));
-  return 1;
-}
-int LeastDrag(Controle* owner) {
-  NoteStubCall("FonctionTable drag", RowOf(owner));
-  return 0;
 }
 
 // The compass is never selected nor dragged.
@@ -216,10 +185,9 @@ int C_CONTROL_MANAGER::CanDrag() { return lpDrag ? lpDrag(lpOwner) : 0; }
 void C_CONTROL_MANAGER_InitPack() {
   for (int32_t row = 0; row < NB_FONCTIONS; ++row) {
     const unsigned h = Rows[row].hooks;
-    FonctionTable[row] =
-        FONCTION_ROW{h & A ? InitA : nullptr,        h & B ? InitB : nullptr,           h & C ? InitC : nullptr,
-                     h & R ? LeastRefresh : nullptr, h & S ? LeastSelectable : nullptr, h & D ? LeastDrag : nullptr,
-                     h & X ? Destroy : nullptr};
+    FonctionTable[row] = FONCTION_ROW{
+        h & A ? InitA : nullptr,  h & B ? InitB : nullptr, h & C ? InitC : nullptr, nullptr, nullptr, nullptr,
+        h & X ? Destroy : nullptr};
   }
   FonctionTable[COMPASS_ROW].Selectable = Never;
   FonctionTable[COMPASS_ROW].Drag = Never;
@@ -230,3 +198,10 @@ void C_CONTROL_MANAGER_InitPack() {
 }
 
 void C_CONTROL_MANAGER_ClosePack() {}
+
+bool IsFonctionRowWhole(int32_t row) {
+  if (row < 0 || row >= NB_FONCTIONS) return false;
+  const unsigned h = Rows[row].hooks;
+  const FONCTION_ROW& r = FonctionTable[row];
+  return (!(h & R) || r.Refresh) && (!(h & S) || r.Selectable) && (!(h & D) || r.Drag) && (!(h & B) || r.InitB);
+}

@@ -87,3 +87,7 @@ class C_CONTROL_MANAGER {
 
 void C_CONTROL_MANAGER_InitPack();
 void C_CONTROL_MANAGER_ClosePack();
+// Whether a row has every hook its kind of control calls for (a refresh for the buttons
+// whose state follows the game, the selection and drag rules for the icons): each is
+// installed by the feature the row serves.
+bool IsFonctionRowWhole(int32_t row);

@@ -136,3 +136,15 @@ TEST_F(ControlManagerTest, ADeadControlHearsNothing) {
   kept->RefreshIfDirty();
   EXPECT_EQ(calls, (std::vector<std::string>{"refresh"}));
 }
+
+// Every row of the table is served by its feature: the buttons whose state follows the
+// game have their refresh, the icons their selection and drag rules, every row with
+// callbacks its init B. A row left without them would be a control that does nothing.
+TEST_F(ControlManagerTest, EveryRowHasTheHooksOfItsControl) {
+  for (int32_t row = 0; row < NB_FONCTIONS; ++row) EXPECT_TRUE(IsFonctionRowWhole(row)) << "row " << row;
+  FonctionTable[3].Selectable = nullptr;
+  EXPECT_FALSE(IsFonctionRowWhole(3));
+  FonctionTable[0].Refresh = nullptr;
+  EXPECT_FALSE(IsFonctionRowWhole(0));
+  EXPECT_FALSE(IsFonctionRowWhole(NB_FONCTIONS));
+}
