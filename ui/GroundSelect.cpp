@@ -3,8 +3,12 @@
 #include <cmath>
 
 #include "core/Chronos.h"
+#include "core/Erreur.h"
 #include "core/IniVariables.h"
 #include "core/Trace.h"
+#include "platform/engine3d/V3e.h"
+#include "render/LookAt.h"
+#include "render/S3DEngine.h"
 #include "surface/Terrain.h"
 #include "ui/Controle.h"
 #include "ui/Selection.h"
@@ -46,11 +50,27 @@ float GroundSelectPlacingRadius(float d2) { return d2 < 100.0f ? 10.0f : d2 > 25
 
 cGroundSelect::cGroundSelect(int32_t screenX, int32_t screenY) : fRadius(MinRadius()) {
   if (lpTerrain) lpTerrain->PickGroundPoint(screenX, screenY, &fCentreX, &fCentreY);
+  LoadPrototype();
   CreatePerimeterObjects();
 }
 
 cGroundSelect::cGroundSelect(float x, float y, float radius) : fCentreX(x), fCentreY(y), fRadius(radius) {
+  LoadPrototype();
   CreatePerimeterObjects();
+}
+
+cGroundSelect::~cGroundSelect() = default;
+
+void cGroundSelect::LoadPrototype() {
+  if (!lpS3DEngine || !lpS3DEngine->lpScene) return;
+  try {
+    lpPrototype = std::make_unique<cLookAt>(".\\O3D\\SELECT.O3D");
+  } catch (const char*) {
+    throw ThrowText("cGroundSelect::cGroundSelect : cLookAtObject allocation failed");
+  }
+  lpPrototype->SetFrameRate(IniVariables.FRAME_RATE > 0 ? IniVariables.FRAME_RATE : 1);
+  lpPrototype->PoseOnGround(0.0f, 0.0f);
+  lpPrototype->Hide(1);
 }
 
 void cGroundSelect::Pose(MARKER* marker, float angle) const {
@@ -59,23 +79,39 @@ void cGroundSelect::Pose(MARKER* marker, float angle) const {
   marker->z = (lpTerrain ? lpTerrain->GetHauteur(marker->x, marker->y) : 0.0f) + 5.0f;
 }
 
-void cGroundSelect::CreatePerimeterObjects() {
-  Perimeter.clear();
-  const int32_t n = GroundSelectMarkerCount(fRadius);
-  if (n == 0) return;
-  const float step = kTwoPi / static_cast<float>(n);
-  Perimeter.resize(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) Pose(&Perimeter[static_cast<size_t>(i)], fPhase + static_cast<float>(i) * step);
-}
-
-void cGroundSelect::RefreshPerimeter(int32_t) {
+void cGroundSelect::PoseRing(int32_t ms) {
   const int32_t n = GroundSelectMarkerCount(fRadius);
   // The existing markers are kept and posed again; only the difference is made or dropped.
   Perimeter.resize(static_cast<size_t>(n));
+  if (lpPrototype) {
+    if (Models.size() > Perimeter.size()) Models.resize(Perimeter.size());
+    while (Models.size() < Perimeter.size()) {
+      Models.push_back(std::make_unique<cLookAt>(*lpPrototype));
+      // The copy has the hidden prototype's flags: its whole tree is shown again.
+      Models.back()->Unhide(1);
+      V3e_Object_Unhide(Models.back()->lpObject, 1);
+    }
+  }
   if (n == 0) return;
   const float step = kTwoPi / static_cast<float>(n);
-  for (int32_t i = 0; i < n; ++i) Pose(&Perimeter[static_cast<size_t>(i)], fPhase + static_cast<float>(i) * step);
+  for (int32_t i = 0; i < n; ++i) {
+    MARKER& marker = Perimeter[static_cast<size_t>(i)];
+    Pose(&marker, fPhase + static_cast<float>(i) * step);
+    if (i < static_cast<int32_t>(Models.size())) {
+      cLookAt& model = *Models[static_cast<size_t>(i)];
+      model.PoseOnGround(marker.x, marker.y);
+      model.Update(ms, true, true);
+    }
+  }
 }
+
+void cGroundSelect::CreatePerimeterObjects() {
+  Perimeter.clear();
+  Models.clear();
+  PoseRing(0);
+}
+
+void cGroundSelect::RefreshPerimeter(int32_t ms) { PoseRing(ms); }
 
 void cGroundSelect::UpdatePlacing(int32_t ms, int32_t mouseX, int32_t mouseY) {
   float gx = fCentreX, gy = fCentreY;

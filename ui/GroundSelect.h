@@ -1,12 +1,15 @@
 // The ground marker: a ring of small markers laid on the ground around the point of a
 // hold or patrol order, turning slowly. At most one exists, in lpGroundSelect.
 //
-// Least body, until the camera-facing objects are built: the ring keeps each marker's
-// ground position; their model ".\O3D\SELECT.O3D" is not drawn (cLookAt is a least
-// form).
+// The ring keeps each marker's ground position; with the 3D scene up, each marker is a
+// copy of the model ".\O3D\SELECT.O3D" posed there, facing the camera and playing its
+// strip. Without a scene (the interface's own tests) only the positions are kept.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class cLookAt;
 
 // The phase step of the ring per frame: 2 pi / 128.
 constexpr float GROUND_SELECT_PHASE_STEP = 0.049087387f;
@@ -29,7 +32,9 @@ class cGroundSelect {
   cGroundSelect(int32_t screenX, int32_t screenY);
   // A marker at a world point; the caller binds it to the wandering object.
   cGroundSelect(float x, float y, float radius);
-  virtual ~cGroundSelect() = default;
+  virtual ~cGroundSelect();
+  cGroundSelect(const cGroundSelect&) = delete;
+  cGroundSelect& operator=(const cGroundSelect&) = delete;
 
   void CreatePerimeterObjects();
   void RefreshPerimeter(int32_t ms);
@@ -38,12 +43,18 @@ class cGroundSelect {
   int32_t GetMarkerCount() const { return static_cast<int32_t>(Perimeter.size()); }
 
   std::vector<MARKER> Perimeter;
+  // The drawn markers, one per position, and the hidden model they copy.
+  std::unique_ptr<cLookAt> lpPrototype;
+  std::vector<std::unique_ptr<cLookAt>> Models;
   float fCentreX = 0.0f, fCentreY = 0.0f;
   float fRadius = 10.0f;
   float fPhase = 0.0f;
   int32_t iBoundObject = 8193;
 
  private:
+  void LoadPrototype();
+  // Poses the first n markers around the ring and makes or drops the difference.
+  void PoseRing(int32_t ms);
   void Pose(MARKER* marker, float angle) const;
 };
 

@@ -19,6 +19,8 @@
 #include "tests/app/MissionFixture.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
+#include "render/LookAt.h"
+#include "ui/GroundSelect.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
 #include "world/CampCivilized.h"
@@ -208,6 +210,42 @@ TEST_F(ClickMovesGroupTest, ABandSelectsTheGroupsUnderItAndVanishesOnRelease) {
   bool selected = false;
   for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) selected |= SelectedObject(c) == group;
   EXPECT_TRUE(selected) << "the group under the band is selected";
+}
+
+// The ring of a hold or patrol order being placed: each marker is a shown copy of the
+// ring's model on the ground around the point, and the ring grows with the mouse's
+// distance from it; the model it copies stays hidden.
+TEST_F(ClickMovesGroupTest, TheRingOfAnOrderBeingPlacedIsDrawnAroundItsPoint) {
+  int sx = 0, sy = 0;
+  GroupeDravonel* group = OwnGroupOnScreen(&sx, &sy);
+  ASSERT_NE(group, nullptr);
+  LeftClick(sx, sy);
+  ASSERT_EQ(lpSelection->GetCount(), 1);
+
+  const int px = sx + 60, py = sy + 40;
+  lpGroundSelect = new cGroundSelect(px, py);
+  ASSERT_NE(lpGroundSelect->lpPrototype, nullptr);
+  EXPECT_TRUE(V3e_Object_Is_Hidden(lpGroundSelect->lpPrototype->lpObject));
+  const float cx = lpGroundSelect->fCentreX, cy = lpGroundSelect->fCentreY;
+  EXPECT_EQ(lpGroundSelect->Models.size(), 8u) << "a fresh ring has the click's radius";
+
+  // The mouse 30 units of ground away: the ring takes that radius at the next frame.
+  int mx = px;
+  float gx = cx, gy = cy;
+  while (std::hypot(gx - cx, gy - cy) < 30.0f && mx < px + 200) lpTerrain->PickGroundPoint(++mx, py, &gx, &gy);
+  Post(WM_MOUSEMOVE, mx, py, MK_LBUTTON);
+  Frames(1);
+  ASSERT_NE(lpGroundSelect, nullptr);
+  const float radius = lpGroundSelect->fRadius;
+  EXPECT_NEAR(radius, std::hypot(gx - cx, gy - cy), 1.5f);
+  ASSERT_EQ(lpGroundSelect->Models.size(), lpGroundSelect->Perimeter.size());
+  EXPECT_EQ(static_cast<int32_t>(lpGroundSelect->Models.size()), GroundSelectMarkerCount(radius));
+  for (const auto& model : lpGroundSelect->Models) {
+    EXPECT_FALSE(V3e_Object_Is_Hidden(model->lpObject));
+    EXPECT_NEAR(std::hypot(model->fPosX - cx, model->fPosY - cy), radius, 0.01f);
+    EXPECT_NEAR(model->fPosZ, lpTerrain->GetHauteur(model->fPosX, model->fPosY) + 5.0f, 0.01f);
+  }
+  ClosePackGroundSelection();
 }
 
 }  // namespace
