@@ -22,7 +22,7 @@ class cCameraWorld : public ICameraWorld {
   bool AnthillsExist() override;
   bool GetAnthillOrigin(int32_t camp, float origin[4]) override;
   bool GetAnthillSurfacePoint(int32_t camp, float point[2]) override;
-  // Least body: the anthill keeps no entrance place yet; false.
+  // The anthill's way in and out; false without the anthill or that place.
   bool GetEntrancePosition(int32_t camp, float position[3]) override;
   int32_t FindAnthillAt(float x, float y) override;
   int32_t GetPlaceAt(float x, float y) override;

@@ -270,8 +270,7 @@ void UpdateTerrain();
 // at once when the camera jumps (step 0).
 void UpdateFogOfWarLight(int step);
 
-// Whether the fog of war still hides a point. Least body until the fog tests are
-// built: every point is explored.
+// Whether the fog of war still hides a point: the player's map has not seen it.
 bool IsUnexploredPoint(float x, float y);
 // The side in blocks of the terrain's level; 0 before the terrain exists.
 int32_t TerrainSide();

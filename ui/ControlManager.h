@@ -3,13 +3,10 @@
 // input raises numbered events; the receivers only mark the control, which runs its
 // refresh hook the next time it is drawn or refreshed.
 //
-// The table's rows are real in their shape (which hooks, how many callbacks, which
-// events, which bus ids, which buttons start hidden, which controls the root records);
-// what each event, refresh and icon query does belongs to the feature a row serves and
-// is a least body until that feature is built: the events note "FonctionTable event"
-// (row x 100 + event), the refreshes "FonctionTable refresh", the icon queries
-// "FonctionTable selectable" (answering 1) and "FonctionTable drag" (answering 0), and
-// init A notes "FonctionTable init A".
+// The table gives each row its shape (which hooks, how many callbacks, which bus ids,
+// which buttons start hidden, which controls the root records); the feature each row
+// serves installs what its events, refresh and icon queries do (the order buttons, the
+// icons, the minimap, the panels' and cameras' controls).
 #pragma once
 #include <cstdint>
 #include <vector>

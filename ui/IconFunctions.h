@@ -5,9 +5,6 @@
 // group carry a group, sends a princess to an orphaned queen room, lets his workers
 // harvest a zone or stop, turns the camera to an object, and sees each object's state
 // drawn on its icon.
-//
-// Least body, until the minimap's image is built: rebuilding it after a zone was
-// allowed or forbidden notes "Minimap::BuildImage".
 #pragma once
 #include <cstdint>
 

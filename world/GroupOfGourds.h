@@ -45,9 +45,6 @@ class GroupOfGourds : public GroupeDravonel {
   int32_t iIndiceInRoomList = -1;
 };
 
-// Least body until the interface shows the stocks: the local player's food counters
-// are refreshed when a gourd of the local camp stores or gives a unit (GroupOfGourds.cpp).
-
 // The anthills' raw points per gourd and per honeydew unit.
 int32_t GourdCapacity();
 int32_t RawPerHoneydewUnit();

@@ -45,9 +45,6 @@ class GroupOfPrincess : public GroupeCombattantesDravonel {
   std::unique_ptr<C_ANIMATION, ReleaseAnimation> lpCurrentMorphAnimation;
 };
 
-// Least body until the queen room places its queen (GroupOfPrincess.cpp): the queen's
-// position in her room is the room's centre.
-
 // The models (and animations) of the three stages of the transformation.
 extern const char* const PRINCESS_MORPH_MODELS[3];
 // The sound of a princess turned queen.
