@@ -10,6 +10,9 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "mission/VodizoZcenario.h"
+#include "render/CameraSarvek.h"
+#include "render/S3DEngine.h"
+#include "tests/support/EngineKernel.h"
 #include "tests/world/GroupsFixture.h"
 #include "tools/lib/SceText.h"
 #include "world/CampCivilized.h"
@@ -155,6 +158,36 @@ TEST_F(ScenarioConditions, TheRectangleHoldsOnlyOnTheSurfaceView) {
     Script(std::string(c.line) + "\n");
     EXPECT_EQ(Done(), c.done);
   }
+}
+
+TEST_F(ScenarioConditions, TheBlockHoldsWhenTheSurfaceViewLooksAtIt) {
+  // The outdoor camera needs the engine's scene.
+  StartEngineKernelAsTheProgramDoes();
+  lpS3DEngine = new S3DEngine;
+  InitPackCamera();
+  lpCameraSarvek->Target.x = 349.0f;  // (349 + 50) x 0.01 = 3.99: block 3
+  lpCameraSarvek->Target.y = 150.0f;  // block 2
+  const struct {
+    const char* line;
+    int state;
+    bool done;
+  } cases[] = {
+      {"28 -1 0 0 0 3 2", STATE_SURFACE, true},
+      {"28 -1 0 0 0 4 2", STATE_SURFACE, false},
+      {"28 -1 0 0 0 3 1", STATE_SURFACE, false},
+      {"28 -1 0 0 0 3 2", STATE_ANTHILL, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetStateMachine();
+    PushState(c.state);
+    Script(std::string(c.line) + "\n");
+    EXPECT_EQ(Done(), c.done);
+  }
+  ClosePackCamera();
+  delete lpS3DEngine;
+  lpS3DEngine = nullptr;
+  V3e_Init_Ptr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(ScenarioConditions, EndObjectiveRearmsTheElementItNames) {
