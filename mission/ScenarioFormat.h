@@ -110,5 +110,6 @@ constexpr ScenarioLayout ScenarioLayoutOf(int32_t type) {
 
 // Whether word `index` of a kind's payload is a float32 (coordinates).
 constexpr bool ScenarioWordIsFloat(int32_t type, int32_t index) {
-  return (type == 5 && (index == 3 || index == 4)) || ((type == 13 || type == 113) && (index == 1 || index == 2));
+  return (type == 5 && (index == 3 || index == 4)) || ((type == 13 || type == 113) && (index == 1 || index == 2)) ||
+         (type == 29 && index >= 1 && index <= 4) || (type == 47 && index == 0);
 }

@@ -4,27 +4,22 @@
 #include <bit>
 #include <cstring>
 
-#include "anthill/Anthill.h"
-#include "anthill/TheAnthills.h"
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
 #include "mission/LoadMission.h"
 #include "mission/ScenarioFormat.h"
-#include "mission/WinLevel.h"
+#include "mission/ScenarioKindsOwn.h"
 #include "platform/ByteStream.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvek.h"
-#include "render/Font.h"
 #include "save/SaveLoad.h"
 #include "surface/Terrain.h"
-#include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
-#include "world/TheCamps.h"
 
 void CreateScriptGroups(const char* section) {
   cLoadMission loader;
@@ -184,7 +179,6 @@ void ReadBigCreateGroup(ByteReader& in, std::vector<uint8_t>& out) {
   out.assign(bytes.begin(), bytes.end());
 }
 
-enum : uint32_t { CHUNK__ARRAY_SCENGSKED = 0x444A };
 enum { SCENARIO_CONTROL_NAME_BYTES = 2048 };
 
 // Kinds not built yet: they keep their payload, note that they fired, and finish.
@@ -198,13 +192,7 @@ class cVodizoZcenarioLeast : public cVodizoZcenarioWords {
   }
   int SaveLoadOwn(C_SAVELOAD& s) override {
     switch (m_iEventType) {
-      case 3:
-      case 4: return s.Raw(m_iKept, 16);
-      case 41:
-      case 46: return s.Raw(m_iKept, 4);
       case 115: return s.Raw(m_iKept, 8);
-      case 17:
-        return s.ChunkData(CHUNK__ARRAY_SCENGSKED, m_iKept, 16) + s.ChunkData(CHUNK__ARRAY_SCENGSKED, m_iKept + 4, 16);
       case 60: {
         // The awaited control's name, within its field.
         char name[SCENARIO_CONTROL_NAME_BYTES] = {};
@@ -336,96 +324,6 @@ class cVodizoZcenarioNoFogInBox : public cVodizoZcenarioWords {
   }
 };
 
-// Type 0: a text of the script's texts file shown over the game in one of the fonts,
-// for its display time once it is wholly shown. The picture and the tutorials' voice
-// are not shown.
-class cVodizoZcenarioMessage : public cVodizoZcenarioWords {
- protected:
-  int Fire() override {
-    const int32_t position = m_iWords[2];
-    RECT box{0, 0, FontScreenWidth(), FontScreenHeight()};
-    const bool inMessageZone = position == 0 && PlayerInterface->GetMessageBox(&box);
-    if (!inMessageZone && position != 1) box = RECT{0, 0, FontScreenWidth() / 2, FontScreenHeight() / 2};
-    char text[1024] = {};
-    cIniFile texts("SCENARII_TRAD.INI", nullptr, 1024);
-    texts.GetString(std::to_string(m_iWords[0]).c_str(), "STRING", "NULL", text);
-    m_iDisplayTime = m_iWords[3];
-    const uint32_t flags = static_cast<uint32_t>(m_iWords[1]) | TEXTE_MULTILIGNES;
-    const int32_t font = m_iWords[4];
-    m_iFontSlot = -1;
-    if (font >= 0 && font < NB_POLICES && lpPolices[font]) {
-      const cTextLine line(text, &box, -1, m_iDisplayTime, flags);
-      m_iFontSlot = lpPolices[font]->AjouteTexte(&line);
-    }
-    return SCENARIO_FIRED;
-  }
-  bool IsFinished() override {
-    const int32_t font = m_iWords[4];
-    cFont* f = font >= 0 && font < NB_POLICES ? lpPolices[font] : nullptr;
-    if (m_iFontSlot < 0 || m_iFontSlot >= NB_TEXTES || !f || !f->Textes[m_iFontSlot].lpString) return true;
-    const cTextLine& line = f->Textes[m_iFontSlot];
-    // Wholly shown: the font has drawn as many characters as it lays out.
-    const int shown = std::min(line.iMaxCharOnX, static_cast<int>(line.iTaille) - 1);
-    if (line.lNumberOfCharacterToDraw < shown) return false;
-    m_iDisplayTime -= m_iElapsed;
-    if (m_iDisplayTime >= 0) return false;
-    m_iDisplayTime = -1;
-    return true;
-  }
-
- private:
-  int32_t m_iFontSlot = -1;
-  int32_t m_iDisplayTime = 0;
-};
-
-// Type 38: the first update after firing ends the mission, won when the word is not
-// 0 (the victory page), else lost (the defeat page).
-class cVodizoZcenarioEndLevel : public cVodizoZcenarioWords {
- protected:
-  bool IsFinished() override {
-    if (m_iWords[0] != 0) {
-      WinLevel();
-    } else {
-      bOpenMenusRequest = 1;
-      iNextPage = DefeatPage;
-    }
-    return true;
-  }
-};
-
-C_AH_ANTHILL* PlayerAnthill() { return lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr; }
-
-// Type 39: the player's anthill holds at least this much food and honeydew.
-class cVodizoZcenarioFoodStockReached : public cVodizoZcenarioWords {
- protected:
-  bool IsFinished() override {
-    const C_AH_ANTHILL* anthill = PlayerAnthill();
-    return anthill && anthill->TotalFoodStock + anthill->TotalMiellatStock >= m_iWords[0];
-  }
-};
-
-// Type 99: the player's colony is dead: no worker left, or, without a queen, no
-// princess left to found another.
-class cVodizoZcenarioPlayerHasLost : public cVodizoZcenarioWords {
- protected:
-  bool IsFinished() override {
-    const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
-    if (!camp) return false;
-    const int32_t workers = WorldIdList_count(camp->lpWorkersList);
-    const C_AH_ANTHILL* anthill = PlayerAnthill();
-    if (anthill && anthill->lpQueenGroup) return workers == 0;
-    int32_t princesses = 0;
-    T_SLOTLIST* fighters = camp->lpFightersList;
-    if (fighters)
-      for (int32_t slot = fighters->FirstSlot; slot != -1; slot = SlotList_next(fighters, slot)) {
-        const int32_t id = WorldIdList_get(fighters, slot);
-        const GroupeDravonel* group = id >= 0 && id <= 8192 ? GetGroupFromWorldId(id) : nullptr;
-        if (group && group->HasKindFlag(KIND_PRINCESS)) princesses += group->GetMemberCount();
-      }
-    return princesses == 0 || workers == 0;
-  }
-};
-
 }  // namespace
 
 const char* ScenarioKindName(int32_t type) { return type >= 0 && type < SCENARIO_NB_KINDS ? kKindNames[type] : ""; }
@@ -544,11 +442,36 @@ std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
     case 19:
     case 20:
     case 21: element = std::make_unique<cVodizoZcenarioGroupOrder>(); break;
-    case 0: element = std::make_unique<cVodizoZcenarioMessage>(); break;
+    case 0:
+    case 3:
+    case 4:
+    case 34:
+    case 53: element = CreateScenarioMessageKind(type); break;
     case 16: element = std::make_unique<cVodizoZcenarioGroupKilled>(); break;
-    case 38: element = std::make_unique<cVodizoZcenarioEndLevel>(); break;
-    case 39: element = std::make_unique<cVodizoZcenarioFoodStockReached>(); break;
-    case 99: element = std::make_unique<cVodizoZcenarioPlayerHasLost>(); break;
+    case 17:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 48:
+    case 49:
+    case 50:
+    case 51:
+    case 52:
+    case 99: element = CreateScenarioConditionKind(type); break;
     case 88: element = std::make_unique<cVodizoZcenarioGOBCarryGroup>(); break;
     case 89: element = std::make_unique<cVodizoZcenarioGOBUnloadGroup>(); break;
     case 90:

@@ -10,6 +10,7 @@
 #include "core/Trace.h"
 #include "mission/Niveaux.h"
 #include "mission/ScenarioKinds.h"
+#include "mission/ScenarioKindsOwn.h"
 #include "platform/ByteStream.h"
 #include "platform/win/MessageBox.h"
 
@@ -115,6 +116,7 @@ int cVodizoZcenarioList::LoadBytes(std::span<const uint8_t> bytes, const char* n
       WriteLog(line.c_str());
     }
   }
+  WarnUnknownScriptIds(*this, name);
   return 0;
 }
 

@@ -15,11 +15,11 @@
 // frame), rise <frames> (a gauge empty at frame 0, full at the last), flying (a flying
 // icon: four sizes from the given one down, nearest first, each a normal and a
 // highlighted frame), strip (one flying-icon frame of the given size per glyph of the
-// list), background (the camps' colours under the flying icons: per camp, one frame per
-// size of the flying icons); glyph: what is drawn on it ("picture+mark" on flying icons
-// adds a small mark). A gauge stands when it is taller than wide.
-// For each picture the work folder gets <name>.png and <name>.txt, the description
-// that makegrk reads. Magenta is the transparent key of every picture.
+// list), arrows (eight arrows, frame k pointing 45 x k degrees clockwise from up),
+// marker (one round target, its hot spot in the middle), background (the camps' colours under the flying icons: per
+// camp, one frame per size of the flying icons); glyph: what is drawn on it ("picture+mark" on flying icons adds a
+// small mark). A gauge stands when it is taller than wide. For each picture the work folder gets <name>.png and
+// <name>.txt, the description that makegrk reads. Magenta is the transparent key of every picture.
 #include <stb/stb_image_write.h>
 
 #include <cmath>
@@ -447,6 +447,8 @@ int main(int argc, char** argv) {
     if (kind == "tab") frames = 2;
     if (kind == "button") frames = 4;
     if (kind == "border" || kind == "row") frames = 6;
+    if (kind == "arrows") frames = 8;
+    if (kind == "marker") sx = -w / 2, sy = -h / 2;
     std::vector<std::string> glyphs = Split(glyph, ',');
     if (kind == "flying") {
       // Four distance bands, each a normal and a highlighted frame, nearest largest.
@@ -541,6 +543,27 @@ int main(int argc, char** argv) {
         const Box& b = boxes[f];
         canvas.Disc(b.x + b.w / 2.0, b.h / 2.0, (b.w < b.h ? b.w : b.h) / 2.0, CampColours[f / NB_BANDS]);
       }
+    } else if (kind == "arrows") {
+      for (int f = 0; f < frames; ++f) {
+        const double a = (90.0 - 45.0 * f) * 3.14159265358979 / 180.0, ux = std::cos(a), uy = -std::sin(a);
+        const double cx = f * w + w / 2.0, cy = h / 2.0, px = -uy, py = ux;
+        const Rgb colours[2] = {FRAME_DARK, Rgb{250, 200, 40}};
+        for (int layer = 0; layer < 2; ++layer) {
+          const double grow = layer == 0 ? side * 0.06 : 0.0;
+          const double tipX = cx + ux * (side * 0.44 + grow), tipY = cy + uy * (side * 0.44 + grow);
+          const double baseX = cx + ux * (side * 0.02 - grow), baseY = cy + uy * (side * 0.02 - grow);
+          const double half = side * 0.26 + grow;
+          canvas.Triangle(tipX, tipY, baseX + px * half, baseY + py * half, baseX - px * half, baseY - py * half,
+                          colours[layer]);
+          canvas.Line(cx - ux * (side * 0.38 + grow), cy - uy * (side * 0.38 + grow), baseX + ux * side * 0.05,
+                      baseY + uy * side * 0.05, side * 0.14 + 2 * grow, colours[layer]);
+        }
+      }
+    } else if (kind == "marker") {
+      canvas.Ring(w / 2.0, h / 2.0, side / 2 - 1, side * 0.12, FRAME_DARK);
+      canvas.Ring(w / 2.0, h / 2.0, side / 2 - 2, side * 0.08, Rgb{250, 200, 40});
+      canvas.Fill(w / 2 - 1, h / 4, 2, h / 2, Rgb{250, 200, 40});
+      canvas.Fill(w / 4, h / 2 - 1, w / 2, 2, Rgb{250, 200, 40});
     } else if (kind == "symbol") {
       for (size_t f = 0; f < boxes.size(); ++f)
         known = Glyph(canvas, glyphs[f], boxes[f].x + gx, gy, side, INK) && known;

@@ -1,0 +1,295 @@
+#include "mission/ScenarioMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Erreur.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "mission/Niveaux.h"
+#include "mission/ScenarioKindsOwn.h"
+#include "platform/engine3d/V3e.h"
+#include "render/CameraSarvek.h"
+#include "render/Font.h"
+#include "render/PakGraf.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
+#include "save/SaveLoad.h"
+#include "sound/SoundKernel.h"
+#include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
+
+namespace {
+
+enum { SCENARIO_TEXT_BYTES = 1024, SCENARIO_PLAY_LIMIT = 50, SIGN_BLINK_MS = 1000, SIGN_MARKER_MARGIN = 32 };
+
+// The height of the control panel under the 3D view.
+constexpr int32_t kPanelHeight = 90;
+
+// A sprite of a pack, or null when the pack cannot be read (the reader has logged why,
+// naming the file): the element then shows nothing of it.
+std::unique_ptr<Unit> LoadSprite(const char* path) {
+  if (!lpScreen) return nullptr;
+  try {
+    PakGraf pack(path);
+    return std::make_unique<Unit>(&pack);
+  } catch (const char*) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+bool IsScriptDataPath(const char* path) {
+  if (!path || !path[0] || path[0] == '\\' || path[0] == '/' || std::strchr(path, ':')) return false;
+  const std::string text(path);
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find_first_of("\\/", start);
+    if (text.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+int32_t VoiceRaisedDisplayTime(int32_t displayTime, int32_t voiceMs) {
+  const int32_t voice = static_cast<int32_t>(1.2f * static_cast<float>(voiceMs));
+  return voice > displayTime ? voice : displayTime;
+}
+
+float SignAngle(float sx, float sy, int32_t viewWidth, int32_t viewHeight) {
+  const float dx = static_cast<float>(viewWidth / 2) - sx;
+  const float dy = static_cast<float>(viewHeight / 2) - sy;
+  const float d = std::sqrt(dx * dx + dy * dy);
+  // The view's very middle has no direction: it points right.
+  if (d == 0.0f) return 0.0f;
+  const float t = std::acos(std::clamp(-dx / d, -1.0f, 1.0f)) * 57.295776f;
+  return dy < 0.0f ? 360.0f - t : t;
+}
+
+S_SIGN_ARROW SignArrowAt(float t, int32_t W, int32_t Hv) {
+  if (t < 22.5f || t > 337.5f) return {2, W - 64, Hv / 2 - 32};
+  if (t < 67.5f) return {1, W - 64, 0};
+  if (t < 112.5f) return {0, W / 2 - 32, 0};
+  if (t < 157.5f) return {7, 0, 0};
+  if (t < 202.5f) return {6, 0, Hv / 2 - 32};
+  if (t < 247.5f) return {5, 0, Hv - 64};
+  if (t < 292.5f) return {4, W / 2 - 32, Hv - 64};
+  return {3, W - 64, Hv - 64};
+}
+
+// ---------------------------------------------------------------------------------
+// Message
+
+cVodizoZcenarioMessage::cVodizoZcenarioMessage()
+    : m_lpTextIni(std::make_unique<cIniFile>("SCENARII_TRAD.INI", nullptr, 1024)) {}
+
+cVodizoZcenarioMessage::~cVodizoZcenarioMessage() = default;
+
+void cVodizoZcenarioMessage::ReleasePicture() { m_lpPicture.reset(); }
+
+int cVodizoZcenarioMessage::Fire() {
+  // The picture is kept while the message runs; the message does not draw it.
+  if (!m_szText.empty()) {
+    if (IsScriptDataPath(m_szText.c_str())) {
+      m_lpPicture = LoadSprite(m_szText.c_str());
+    } else {
+      WriteLog(("cVodizoZcenarioMessage : image hors du dossier du jeu refusee : " + m_szText + "\n").c_str());
+    }
+  }
+  const int32_t position = m_iWords[2];
+  RECT box{0, 0, FontScreenWidth(), FontScreenHeight()};
+  const bool inMessageZone = position == 0 && PlayerInterface->GetMessageBox(&box);
+  if (!inMessageZone && position != 1) box = RECT{0, 0, FontScreenWidth() / 2, FontScreenHeight() / 2};
+
+  char text[SCENARIO_TEXT_BYTES] = {};
+  m_lpTextIni->GetString(std::to_string(m_iWords[0]).c_str(), "STRING", "NULL", text, sizeof text);
+  m_lpText = text;
+  m_iDisplayTime = m_iWords[3];
+  PlayVoice();
+
+  m_iWords[1] = static_cast<int32_t>(static_cast<uint32_t>(m_iWords[1]) | TEXTE_MULTILIGNES);
+  const int32_t font = m_iWords[4];
+  m_iFontSlot = -1;
+  if (font >= 0 && font < NB_POLICES && lpPolices[font]) {
+    const cTextLine line(m_lpText.c_str(), &box, -1, m_iDisplayTime, static_cast<DWORD>(m_iWords[1]));
+    const int slot = lpPolices[font]->AjouteTexte(&line);
+    m_iFontSlot = slot >= 0 && slot < NB_TEXTES ? slot : -1;
+  }
+  return SCENARIO_FIRED;
+}
+
+// In a tutorial, a text of more than two characters is spoken; the text stays at least
+// as long as its voice.
+void cVodizoZcenarioMessage::PlayVoice() {
+  if (!lpSoundKernel || !lpNiveaux || lpNiveaux->iTutorial == 0 || m_lpText.size() <= 2) return;
+  char name[SCENARIO_TEXT_BYTES] = {};
+  if (GetVoiceFileName(iCurrentMission, m_iWords[0], name, sizeof name) != 1) return;
+  const int slot = lpSoundKernel->PlayFile(name, 0, SCENARIO_PLAY_LIMIT, 0, 0, 0, 0, 1);
+  if (slot == -1) return;
+  lpSoundKernel->SetVoiceSlot(slot);
+  m_iDisplayTime = VoiceRaisedDisplayTime(m_iDisplayTime, lpSoundKernel->GetSoundLength(slot));
+}
+
+bool cVodizoZcenarioMessage::IsFinished() {
+  const int32_t font = m_iWords[4];
+  cFont* f = font >= 0 && font < NB_POLICES ? lpPolices[font] : nullptr;
+  // No slot, or the font has dropped the text (its own time ran out, or a newer text
+  // took the slot).
+  if (m_iFontSlot < 0 || m_iFontSlot >= NB_TEXTES || !f || !f->Textes[m_iFontSlot].lpString) {
+    ReleasePicture();
+    return true;
+  }
+  const cTextLine& line = f->Textes[m_iFontSlot];
+  // Wholly shown: the font has drawn as many characters as it lays out.
+  const int shown = std::min(line.iMaxCharOnX, static_cast<int>(line.iTaille) - 1);
+  if (line.lNumberOfCharacterToDraw < shown) return false;
+  m_iDisplayTime -= m_iElapsed;
+  if (m_iDisplayTime >= 0) return false;
+  ReleasePicture();
+  m_iDisplayTime = -1;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Pointer signs
+
+cVodizoZcenarioCreateSign::cVodizoZcenarioCreateSign(int32_t type) {
+  m_iEventType = type;
+  m_lpArrow = LoadSprite(".\\GRK\\SIGN.GRK");
+  if (type == 4) m_lpMarker = LoadSprite(".\\GRK\\SIGN2.GRK");
+}
+
+cVodizoZcenarioCreateSign::~cVodizoZcenarioCreateSign() = default;
+
+int cVodizoZcenarioCreateSign::Fire() {
+  const GroupeDravonel* group = GetScenarioGroup(m_iID());
+  if (!group) return GiveUp();
+  m_iOnlyID = group->iUniqueId;
+  return SCENARIO_FIRED;
+}
+
+bool cVodizoZcenarioCreateSign::IsFinished() {
+  m_iMaxTime() -= m_iElapsed;
+  const GroupeDravonel* group = GetScenarioGroup(m_iID());
+  if (!group || group->iUniqueId != m_iOnlyID) {
+    m_iMaxTime() = -1;
+  } else if (lpCameraSarvek) {
+    V3E_VECTOR point{};
+    if (m_iEventType == 3) {
+      point = V3E_VECTOR{group->Position[0], group->Position[1], group->Position[2], 0.0f};
+    } else {
+      point = V3E_VECTOR{group->Barycentre[0], group->Barycentre[1], group->Barycentre[2], 0.0f};
+    }
+    float sx = 0.0f, sy = 0.0f;
+    lpCameraSarvek->ProjectPoint(&point, &sx, &sy);
+    Show(sx, sy, m_iElapsed);
+  }
+  return m_iMaxTime() <= 0;
+}
+
+void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return;
+  const int32_t W = FontScreenWidth(), Wv = W, Hv = FontScreenHeight() - kPanelHeight;
+  if (m_iEventType == 3) {
+    if (sx > 0.0f && sx < static_cast<float>(Wv) && sy > 0.0f && sy < static_cast<float>(Hv)) {
+      m_iMaxTime() = -1;
+      return;
+    }
+  } else {
+    const float m = static_cast<float>(SIGN_MARKER_MARGIN);
+    if (sx > m && sx < static_cast<float>(Wv) - m && sy > m && sy < static_cast<float>(Hv) - m) {
+      Draw(m_lpMarker.get(), static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+      return;
+    }
+  }
+  m_Arrow = SignArrowAt(SignAngle(sx, sy, Wv, Hv), W, Hv);
+  if (m_lpArrow && m_Arrow.frame < m_lpArrow->iNbAtomes) m_lpArrow->AtomCourant = m_Arrow.frame;
+  // Hidden for the first second, then shown and hidden a second each.
+  m_iBlinkingCounter += ms;
+  if (m_bBlink) {
+    if (m_lpArrow) {
+      m_lpArrow->SetPosition(m_Arrow.x, m_Arrow.y);
+      Draw(m_lpArrow.get(), m_Arrow.x, m_Arrow.y);
+    }
+    if (m_iBlinkingCounter > SIGN_BLINK_MS) {
+      m_bBlink = 0;
+      m_iBlinkingCounter = 0;
+    }
+  } else if (m_iBlinkingCounter > SIGN_BLINK_MS) {
+    m_bBlink = 1;
+    m_iBlinkingCounter = 0;
+  }
+}
+
+// The sprite's current frame with its hot spot on (x, y), on the back buffer.
+void cVodizoZcenarioCreateSign::Draw(Unit* sprite, int32_t x, int32_t y) {
+  if (!sprite || !lpScreen || !lpScreen->GetBackBuffer()) return;
+  AtomGraf* atom = sprite->AtomeCourant();
+  if (!atom || !atom->lpSurface) return;
+  atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x - atom->Header.iHotX, y - atom->Header.iHotY,
+                                  atom->dwAttributs);
+}
+
+int cVodizoZcenarioCreateSign::SaveLoadOwn(C_SAVELOAD& s) {
+  return s.Raw(&m_iWords[0], 4) + s.Raw(&m_iWords[1], 4) + s.Raw(&m_iBlinkingCounter, 4) + s.Raw(&m_iOnlyID, 4);
+}
+
+// ---------------------------------------------------------------------------------
+// Key and sound
+
+namespace {
+
+// Type 34: waits for the next key, which the keyboard hook swallows.
+class cVodizoZcenarioWait4KeyPressed : public cVodizoZcenarioWords {
+ protected:
+  int Fire() override {
+    if (lpGlobals) lpGlobals->bWaitForKey = 1;
+    return SCENARIO_FIRED;
+  }
+  bool IsFinished() override {
+    if (lpGlobals && lpGlobals->bWaitForKey) return false;
+    if (lpGlobals) lpGlobals->bWaitForKey = 0;
+    return true;
+  }
+};
+
+// Type 53: at the first update after firing, a WAV file (a text that starts with a
+// dot) or the sound bank's entry of that number.
+class cVodizoZcenarioPlaySound : public cVodizoZcenarioWords {
+ protected:
+  bool IsFinished() override {
+    if (!lpSoundKernel) return true;
+    if (!m_szText.empty() && m_szText[0] == '.') {
+      if (IsScriptDataPath(m_szText.c_str())) {
+        lpSoundKernel->PlayFile(m_szText.c_str(), 0, SCENARIO_PLAY_LIMIT, 0, 0, 0, 0, 0);
+      } else {
+        WriteLog(("cVodizoZcenarioPlaySound : son hors du dossier du jeu refuse : " + m_szText + "\n").c_str());
+      }
+      return true;
+    }
+    const int index = std::atoi(m_szText.c_str());
+    if (index >= 0) {
+      lpSoundKernel->PlaySound(index, 0);
+    } else {
+      WriteLog(("cVodizoZcenarioPlaySound : numero de son invalide : " + m_szText + "\n").c_str());
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<cVodizoZcenario> CreateScenarioMessageKind(int32_t type) {
+  switch (type) {
+    case 0: return std::make_unique<cVodizoZcenarioMessage>();
+    case 3:
+    case 4: return std::make_unique<cVodizoZcenarioCreateSign>(type);
+    case 34: return std::make_unique<cVodizoZcenarioWait4KeyPressed>();
+    case 53: return std::make_unique<cVodizoZcenarioPlaySound>();
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,83 @@
+// The script's kinds that talk to the player: a message typed out by a font (with a
+// spoken voice in the tutorials), a sound, a wait for any key, and the two pointer
+// signs that blink an arrow at the edge of the 3D view towards a group off screen.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "mission/ScenarioKinds.h"
+
+class cIniFile;
+class Unit;
+
+// Whether a path that a script names stays in the data folder: relative, no drive and
+// no ".." component.
+bool IsScriptDataPath(const char* path);
+
+// The display time of a message whose voice lasts `voiceMs`: raised to 1.2 times the
+// voice when that is longer.
+int32_t VoiceRaisedDisplayTime(int32_t displayTime, int32_t voiceMs);
+
+// The direction of a screen point seen from the middle of a view `viewWidth` by
+// `viewHeight`, in degrees: 0 to the right, 90 above, 180 to the left, 270 below.
+float SignAngle(float sx, float sy, int32_t viewWidth, int32_t viewHeight);
+
+// The arrow's frame and top-left corner for a direction, on a screen `screenWidth`
+// wide over a view `viewHeight` high.
+struct S_SIGN_ARROW {
+  int32_t frame, x, y;
+};
+S_SIGN_ARROW SignArrowAt(float angle, int32_t screenWidth, int32_t viewHeight);
+
+// Type 0. Payload words: text number, flags, position, display time (ms), font; then
+// the picture pack's name.
+class cVodizoZcenarioMessage : public cVodizoZcenarioWords {
+ public:
+  cVodizoZcenarioMessage();
+  ~cVodizoZcenarioMessage() override;
+
+  int32_t m_iFontSlot = -1;
+  int32_t m_iDisplayTime = 0;  // the time left once the text is wholly shown
+  std::string m_lpText;        // the element's copy of the text
+
+ protected:
+  int Fire() override;
+  bool IsFinished() override;
+
+ private:
+  void PlayVoice();
+  void ReleasePicture();
+  std::unique_ptr<cIniFile> m_lpTextIni;
+  std::unique_ptr<Unit> m_lpPicture;
+};
+
+// Types 3 and 4. Payload words: the group's world id, the longest time (ms).
+class cVodizoZcenarioCreateSign : public cVodizoZcenarioWords {
+ public:
+  // The arrow (and, for type 4, the marker) is loaded with the element.
+  explicit cVodizoZcenarioCreateSign(int32_t type);
+  ~cVodizoZcenarioCreateSign() override;
+
+  // One update's look at the group's screen point (sx, sy) after `ms` milliseconds:
+  // type 3 ends when the point is inside the view; type 4 puts its marker on it when
+  // it is well inside; otherwise the arrow at the view's edge turns towards it and
+  // blinks. A point that is not a number shows nothing.
+  void Show(float sx, float sy, int32_t ms);
+
+  int32_t& m_iID() { return m_iWords[0]; }
+  int32_t& m_iMaxTime() { return m_iWords[1]; }
+  int32_t m_iBlinkingCounter = 0;
+  uint8_t m_bBlink = 0;
+  int32_t m_iOnlyID = -1;
+  // The arrow's last placement.
+  S_SIGN_ARROW m_Arrow{-1, 0, 0};
+
+ protected:
+  int Fire() override;
+  bool IsFinished() override;
+  int SaveLoadOwn(C_SAVELOAD& s) override;
+
+ private:
+  static void Draw(Unit* sprite, int32_t x, int32_t y);
+  std::unique_ptr<Unit> m_lpArrow, m_lpMarker;
+};
