@@ -12,6 +12,7 @@
 #include "core/StubCalls.h"
 #include "mission/LoadMission.h"
 #include "mission/ScenarioFormat.h"
+#include "mission/ScenarioGroups.h"
 #include "mission/WinLevel.h"
 #include "platform/ByteStream.h"
 #include "platform/engine3d/V3e.h"
@@ -404,28 +405,6 @@ class cVodizoZcenarioFoodStockReached : public cVodizoZcenarioWords {
   }
 };
 
-// Type 99: the player's colony is dead: no worker left, or, without a queen, no
-// princess left to found another.
-class cVodizoZcenarioPlayerHasLost : public cVodizoZcenarioWords {
- protected:
-  bool IsFinished() override {
-    const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
-    if (!camp) return false;
-    const int32_t workers = WorldIdList_count(camp->lpWorkersList);
-    const C_AH_ANTHILL* anthill = PlayerAnthill();
-    if (anthill && anthill->lpQueenGroup) return workers == 0;
-    int32_t princesses = 0;
-    T_SLOTLIST* fighters = camp->lpFightersList;
-    if (fighters)
-      for (int32_t slot = fighters->FirstSlot; slot != -1; slot = SlotList_next(fighters, slot)) {
-        const int32_t id = WorldIdList_get(fighters, slot);
-        const GroupeDravonel* group = id >= 0 && id <= 8192 ? GetGroupFromWorldId(id) : nullptr;
-        if (group && group->HasKindFlag(KIND_PRINCESS)) princesses += group->GetMemberCount();
-      }
-    return princesses == 0 || workers == 0;
-  }
-};
-
 }  // namespace
 
 const char* ScenarioKindName(int32_t type) { return type >= 0 && type < SCENARIO_NB_KINDS ? kKindNames[type] : ""; }
@@ -548,7 +527,20 @@ std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
     case 16: element = std::make_unique<cVodizoZcenarioGroupKilled>(); break;
     case 38: element = std::make_unique<cVodizoZcenarioEndLevel>(); break;
     case 39: element = std::make_unique<cVodizoZcenarioFoodStockReached>(); break;
-    case 99: element = std::make_unique<cVodizoZcenarioPlayerHasLost>(); break;
+    case 92:
+    case 93:
+    case 96:
+    case 99:
+    case 102:
+    case 103:
+    case 106:
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 115:
+    case 116:
+    case 119: element = CreateGroupScenarioKind(type); break;
     case 88: element = std::make_unique<cVodizoZcenarioGOBCarryGroup>(); break;
     case 89: element = std::make_unique<cVodizoZcenarioGOBUnloadGroup>(); break;
     case 90:
