@@ -75,19 +75,25 @@ C_ZoneEffets::C_ZoneEffets(const S_TYPE_ZONE_EFFET& type) : LpParamZone(type) {
     // machine's random table goes on alike.
     const int32_t r = GetRandomModulo(360);
     if (lpS3DEngine && lpS3DEngine->lpScene) {
+      // What cannot be loaded is not shown; the effect goes on, and the log says why.
       try {
         lpModel = std::make_unique<ObjetSarvek3D>(LpParamZone.NameO3d.c_str());
         lpModel->SetScale(LpParamZone.Scale);
         lpModel->SetRotationZ(static_cast<float>(r) * 0.15915494f);
         lpModel->ApplyScale();
         lpModel->Hide(1);
-        if (LpParamZone.NameA3d != "NONE")
-          lpAnimation = std::make_unique<C_ANIMATION>(lpModel.get(), LpParamZone.NameA3d.c_str(), 0);
       } catch (const char* text) {
-        // The effect goes on unseen; what failed is in the log.
         WriteLog((std::string("C_ZoneEffets : ") + text + "\n").c_str());
-        lpAnimation.reset();
         lpModel.reset();
+      }
+      // The animation plays the model's own nodes: its name is given without ".a3d".
+      if (lpModel && LpParamZone.NameA3d != "NONE") {
+        try {
+          lpAnimation = std::make_unique<C_ANIMATION>(lpModel.get(), LpParamZone.NameA3d.c_str(), 0);
+        } catch (const char* text) {
+          WriteLog((std::string("C_ZoneEffets : ") + text + "\n").c_str());
+          lpAnimation.reset();
+        }
       }
     }
   }
@@ -95,7 +101,8 @@ C_ZoneEffets::C_ZoneEffets(const S_TYPE_ZONE_EFFET& type) : LpParamZone(type) {
 }
 
 C_ZoneEffets::~C_ZoneEffets() {
-  // The animation plays on the model: it goes first.
+  // The animation plays on the model: it goes first, with its frames.
+  if (lpAnimation) lpAnimation->Release();
   lpAnimation.reset();
   lpModel.reset();
 }

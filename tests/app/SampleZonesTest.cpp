@@ -3,6 +3,7 @@
 // neighbours, and the script's herds come in the far corner and graze there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,9 +70,15 @@ TEST_F(SampleZonesTest, ADeathsEffectHurtsTheDeadInsectsNeighbours) {
   members[0]->iDeathCause = 3;
   members[0]->Kill();
   ASSERT_EQ(lpZoneEffets->GetNbActive(), 1);
+  const C_ZoneEffets* burst = nullptr;
+  for (int32_t slot = 0; slot < C_The_ZoneEffets::MAX_ACTIVE && !burst; ++slot) burst = lpZoneEffets->GetActive(slot);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_NE(burst->lpModel, nullptr) << "the shipped model of the burst";
+  EXPECT_NE(burst->lpAnimation, nullptr) << "and its animation";
   std::vector<int32_t> before;
   for (size_t i = 1; i < members.size(); ++i) before.push_back(members[i]->iLife);
-  for (int step = 0; step < 10 && lpZoneEffets->GetNbActive() > 0; ++step) MainJeu_Tick(50, true);
+  // It acts once, then stays until its animation has played.
+  for (int step = 0; step < 400 && lpZoneEffets->GetNbActive() > 0; ++step) MainJeu_Tick(50, true);
   EXPECT_EQ(lpZoneEffets->GetNbActive(), 0);
   for (size_t i = 1; i < members.size(); ++i)
     EXPECT_LE(members[i]->iLife, before[i - 1] - 30 + 1) << "neighbour " << i << " (one point may grow back)";
@@ -107,8 +114,19 @@ TEST_F(SampleWavesTest, TheScriptsHerdsComeInTheFarCornerAndGrazeThere) {
     return found;
   };
   int32_t step = 0;
+  // Each herd comes in at one of the script's two offsets from the map's centre.
+  const float offsets[2][2] = {{3200.0f + 2200.0f, 3200.0f - 2200.0f}, {3200.0f + 2600.0f, 3200.0f - 2600.0f}};
+  size_t seen = 0;
   for (; step < 400 && !wave->IsDone(); ++step) {
     Step();
+    const std::vector<GroupeDravonel*> now = herds();
+    for (size_t k = seen; k < now.size(); ++k) {
+      const float* p = now[k]->Position;
+      const float d0 = std::hypot(p[0] - offsets[0][0], p[1] - offsets[0][1]);
+      const float d1 = std::hypot(p[0] - offsets[1][0], p[1] - offsets[1][1]);
+      EXPECT_LT(std::min(d0, d1), 60.0f) << "herd " << k << " at " << p[0] << ", " << p[1];
+    }
+    seen = now.size();
     if (step == 40) {
       EXPECT_TRUE(herds().empty()) << "no herd at the firing";
     }

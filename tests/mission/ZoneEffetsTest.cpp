@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "anthill/TheAnthills.h"
+#include "core/Random.h"
 #include "core/Sender.h"
 #include "insects/CombatServices.h"
 #include "mission/ZoneEffets.h"
 #include "platform/win/MessageBox.h"
+#include "render/ObjetSarvek3D.h"
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/insects/CombatFixture.h"
 
@@ -36,9 +38,11 @@ const char* const kCatalogue =
     "; 9-11: life, speed and stress on everyone within 50\n"
     "[Life]\nDef_ZoneAction=0\nRayon=50\nWhoIsAffected=4\n"
     "[Speed]\nDef_ZoneAction=1\nRayon=50\nWhoIsAffected=4\n"
-    "[Stress]\nDef_ZoneAction=2\nRayon=50\nWhoIsAffected=4\n";
+    "[Stress]\nDef_ZoneAction=2\nRayon=50\nWhoIsAffected=4\n"
+    "; 12: a model twice its size, shown for 10 s\n"
+    "[Shown]\nNameO3d=.\\O3D\\impact\\imp1.o3d\nScale=2\nTimeDuration=10000\nWhoIsAffected=4\n";
 
-enum { SPREAD = 0, LATE = 1, FOLLOW = 2, WHO0 = 3, BROKEN = 8, LIFE = 9, SPEED = 10, STRESS = 11 };
+enum { SPREAD = 0, LATE = 1, FOLLOW = 2, WHO0 = 3, BROKEN = 8, LIFE = 9, SPEED = 10, STRESS = 11, SHOWN = 12 };
 enum { EVENT_STOCK_FULL = 0x40008 };
 
 class ZoneEffects : public CombatTest {
@@ -86,7 +90,7 @@ class ZoneEffects : public CombatTest {
 };
 
 TEST_F(ZoneEffects, TheCatalogueKeepsEachSectionsIndexAndRefusesARowWithoutRepeats) {
-  ASSERT_EQ(effects->Types.size(), 12u);
+  ASSERT_EQ(effects->Types.size(), 13u);
   EXPECT_EQ(effects->Types[SPREAD].TimeToRepeat, 20u) << "1000 / 50";
   EXPECT_EQ(effects->Types[LATE].TimeToRepeat, 1u) << "the default";
   EXPECT_EQ(effects->Types[LIFE].IdTypeBase, LIFE);
@@ -99,7 +103,7 @@ TEST_F(ZoneEffects, TheCatalogueKeepsEachSectionsIndexAndRefusesARowWithoutRepea
 
   // A refused kind, a kind outside the catalogue and a full list start nothing.
   GroupeDravonel* g = Fighters(0, 1000.0f, 1000.0f);
-  for (const int32_t type : {int32_t{BROKEN}, int32_t{-1}, int32_t{12}})
+  for (const int32_t type : {int32_t{BROKEN}, int32_t{-1}, int32_t{13}})
     effects->CreateZoneEffect(type, 1.0f, 1000.0f, 1000.0f, 0, First(g));
   EXPECT_EQ(effects->GetNbActive(), 0);
   Steps(1);
@@ -241,6 +245,24 @@ TEST_F(ZoneEffects, SpeedIsImposedNegativeAndStressIsSet) {
   Steps(1);
   EXPECT_FLOAT_EQ(g->fSpeed, -2.0f);
   EXPECT_FLOAT_EQ(g->StressVariation, 7.5f);
+}
+
+TEST_F(ZoneEffects, AModelIsTurnedByOneDrawHiddenAndShownAtTheEffectFromItsFirstStep) {
+  CreateRandomTableFromSeed(5);
+  effects->CreateZoneEffect(SHOWN, 0.0f, 1200.0f, 1300.0f, 0, nullptr);
+  const int32_t next = GetRandom();
+  CreateRandomTableFromSeed(5);
+  GetRandom();
+  EXPECT_EQ(next, GetRandom()) << "one draw for the turn";
+  C_ZoneEffets* e = Live();
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->lpModel, nullptr);
+  EXPECT_TRUE(e->lpModel->bHidden);
+  Steps(1);
+  EXPECT_FALSE(e->lpModel->bHidden);
+  EXPECT_FLOAT_EQ(e->lpModel->fPosX, 1200.0f);
+  EXPECT_FLOAT_EQ(e->lpModel->fPosY, 1300.0f);
+  EXPECT_FLOAT_EQ(e->lpModel->fScale, 2.0f) << "on the surface, the kind's scale";
 }
 
 struct PreyCase {
