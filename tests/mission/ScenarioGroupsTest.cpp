@@ -9,6 +9,7 @@
 #include "anthill/Anthill.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
+#include "insects/ElementGroupe.h"
 #include "mission/ScenarioGroups.h"
 #include "mission/VodizoZcenario.h"
 #include "platform/ByteStream.h"
@@ -239,6 +240,46 @@ TEST_F(ScenarioGroups, GoingToARoomOrMutatingAPrincessDoesNothingWithoutTheAnthi
   EXPECT_EQ(princess->GetColonyOrder(), nullptr);
   list.Update(50);
   EXPECT_EQ(State(0), DONE);
+}
+
+TEST_F(ScenarioGroups, MembersAreKilledAndHiddenOrGivenALifeAndOrdersAreWaitedForByCode) {
+  // 119 sets the life, 0 included, and kills nobody.
+  GroupeDravonel* group = MovingGroup(GROUP_FIGHTERS, nullptr, 5, 3, 100, 100, 1.0f);
+  for (ElementGroupe* m : MembersOf(group)) m->iLife = 40;
+  EXPECT_EQ(FireAndTest("119 -1 -1 0 0 " + std::to_string(group->GetId()) + " 0"), DONE);
+  for (ElementGroupe* m : MembersOf(group)) {
+    EXPECT_EQ(m->iLife, 0);
+    EXPECT_NE(m->status, STATE_DEAD);
+  }
+  // 96 waits for the code of the last order the group finished.
+  list.Clear();
+  Load("96 -1 -1 0 0 G 3\n", group);
+  group->iLastCodeDone = ORDER_ATTACK;
+  list.Update(50);
+  list.Update(50);
+  EXPECT_EQ(State(), WAITING);
+  group->iLastCodeDone = ORDER_MOVE;
+  list.Update(50);
+  EXPECT_EQ(State(), DONE);
+  // 92 takes every member to the corner, kills it with the group's cause.
+  group->iDeathCause = DEATH_BY_SCENARIO;
+  const std::vector<ElementGroupe*> members = MembersOf(group);
+  list.Clear();
+  Load("92 -1 -1 0 0 G\n", group);
+  list.Update(50);
+  for (const ElementGroupe* m : members) {
+    EXPECT_EQ(m->status, STATE_DEAD);
+    EXPECT_EQ(m->x, 0.0f);
+    EXPECT_EQ(m->iDeathCause, DEATH_BY_SCENARIO);
+  }
+  list.Update(50);
+  EXPECT_EQ(State(), DONE);
+  // Without a group 92 is done at once and ends the pass.
+  list.Clear();
+  Load("92 -1 -1 0 0 999\n8 -1 -1 0 1\n");
+  list.Update(50);
+  EXPECT_EQ(State(0), DONE);
+  EXPECT_EQ(State(1), 0u);
 }
 
 // The random table's cursor after `draws` draws from a fresh table of the seed.
