@@ -32,6 +32,7 @@
 #include "mission/Niveaux.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
+#include "mission/ZoneEffets.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
@@ -350,6 +351,7 @@ void MainGeneral() {
   }
   Step();
   C_LIST_OF_OBJECTIVES_InitPack();
+  CreateZoneEffets();
   Step();
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
 
@@ -452,6 +454,7 @@ void CloseSarvekJeu() {
   ClosePackGroupSelection();
   ClosePackVodizoZcenario();
   ClosePackDebugLookAtList();
+  DeleteZoneEffets();
   ClosePackSeasons();
   ClosePackMeteo3D();
   ClosePackGroundSelection();

@@ -335,24 +335,6 @@ class cVodizoZcenarioNoPrincessLeft : public cVodizoZcenarioWords {
   }
 };
 
-// Type 99: the player's colony is dead: no worker left, or, without a queen, no
-// princess left to found another.
-class cVodizoZcenarioPlayerHasLost : public cVodizoZcenarioWords {
- protected:
-  bool IsFinished() override {
-    const C_CAMP_CIVILIZED* camp = CivilizedCamp(CampJoueur);
-    if (!camp) return false;
-    const int32_t workers = WorldIdList_count(camp->lpWorkersList);
-    const C_AH_ANTHILL* anthill = PlayerAnthill();
-    if (anthill && anthill->lpQueenGroup) return workers == 0;
-    int32_t princesses = 0;
-    ForEachFighter(*camp, [&](const GroupeDravonel& group) {
-      if (group.HasKindFlag(KIND_PRINCESS)) princesses += group.GetMemberCount();
-    });
-    return princesses == 0 || workers == 0;
-  }
-};
-
 // Kinds that name other elements by id in their first words: how many.
 int NamedIds(int32_t type) {
   if (type >= 24 && type <= 27) return SCENARIO_LIST_ENTRIES;
@@ -386,7 +368,6 @@ std::unique_ptr<cVodizoZcenario> CreateScenarioConditionKind(int32_t type) {
     case 50: return std::make_unique<cVodizoZcenarioDestroyLegionaries>();
     case 51: return std::make_unique<cVodizoZcenarioIncreaseSuccess>();
     case 52: return std::make_unique<cVodizoZcenarioNoPrincessLeft>();
-    case 99: return std::make_unique<cVodizoZcenarioPlayerHasLost>();
     default: return nullptr;
   }
 }

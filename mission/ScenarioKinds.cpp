@@ -10,6 +10,7 @@
 #include "core/StubCalls.h"
 #include "mission/LoadMission.h"
 #include "mission/ScenarioFormat.h"
+#include "mission/ScenarioGroups.h"
 #include "mission/ScenarioKindsOwn.h"
 #include "platform/ByteStream.h"
 #include "platform/engine3d/V3e.h"
@@ -470,8 +471,21 @@ std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
     case 49:
     case 50:
     case 51:
-    case 52:
-    case 99: element = CreateScenarioConditionKind(type); break;
+    case 52: element = CreateScenarioConditionKind(type); break;
+    case 92:
+    case 93:
+    case 96:
+    case 99:
+    case 102:
+    case 103:
+    case 106:
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 115:
+    case 116:
+    case 119: element = CreateGroupScenarioKind(type); break;
     case 88: element = std::make_unique<cVodizoZcenarioGOBCarryGroup>(); break;
     case 89: element = std::make_unique<cVodizoZcenarioGOBUnloadGroup>(); break;
     case 90:

@@ -102,10 +102,11 @@ int cVodizoZcenarioList::LoadBytes(std::span<const uint8_t> bytes, const char* n
       lpScenariolist[record] = element.release();
       iNbScenarii = record + 1;
     }
-  } catch (const ByteStreamError&) {
+  } catch (const ByteStreamError& e) {
     Clear();
     const std::string where = record < 0 ? std::string("en-tete") : "element " + std::to_string(record);
-    Refuse(name, where + " : fichier trop court");
+    const bool refused = dynamic_cast<const ScenarioPayloadError*>(&e) != nullptr;
+    Refuse(name, where + " : " + (refused ? e.what() : "fichier trop court"));
     return -1;
   }
   for (int32_t i = 0; i < iNbScenarii; ++i) {

@@ -7,9 +7,17 @@
 #include <span>
 #include <string>
 
-class ByteReader;
+#include "platform/ByteStream.h"
+
 class C_FILE_CHUNKED;
 class C_SAVELOAD;
+
+// A payload that holds a value its kind cannot take (a count or a length beyond what
+// the reader allows, a period of no length): the script is refused with this reason.
+class ScenarioPayloadError : public ByteStreamError {
+ public:
+  using ByteStreamError::ByteStreamError;
+};
 
 enum {
   SCENARIO_MAX_ELEMENTS = 512,
@@ -36,7 +44,7 @@ class cVodizoZcenario {
   int Update(int ms);
 
   // Reads the kind's payload, pads included, in file order. Throws ByteStreamError
-  // on a short payload.
+  // on a short payload, ScenarioPayloadError on a value the kind refuses.
   virtual void ReadPayload(ByteReader& in);
 
   // The element's run-time state in a saved game: its trigger, its delay and its

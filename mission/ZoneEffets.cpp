@@ -1,11 +1,336 @@
 #include "mission/ZoneEffets.h"
 
-#include "core/StubCalls.h"
+#include <cstring>
+#include <string>
+
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
+#include "core/Erreur.h"
+#include "core/IniFile.h"
+#include "core/Random.h"
+#include "insects/ElementGroupe.h"
+#include "insects/InsectFeatures.h"
+#include "insects/Insecte.h"
+#include "net/Reseau.h"
+#include "platform/win/MessageBox.h"
+#include "render/Animation.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/QspSquare.h"
+#include "render/S3DEngine.h"
+#include "sound/SoundKernel.h"
+#include "surface/Terrain.h"
+#include "world/GroupeDravonel.h"
+#include "world/LocatedObject.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
 
 C_The_ZoneEffets* lpZoneEffets = nullptr;
 
-void C_The_ZoneEffets::Update(int ms) { NoteStubCall("C_The_ZoneEffets::Update", ms); }
+namespace {
 
-void C_The_ZoneEffets::CreateZoneEffect(int32_t type, float, float, float, int32_t camp, Insecte*) {
-  NoteStubCall("C_The_ZoneEffets::CreateZoneEffect", type * 100LL + camp);
+// Inside an anthill the reach and the model are three times larger.
+constexpr float ANTHILL_REACH_FACTOR = 3.0f;
+enum {
+  SURFACE_SEARCH_MAX = 200,   // units collected by the surface search
+  ANIMATION_STEP_MS = 33,     // the model's animation advances by one frame period per update
+  SECTION_NAMES_BYTES = 1024  // the catalogue's section list
+};
+enum { RACE_PREY = 8, RACE_PREDATOR = 9, DEATH_BY_ZONE_EFFECT = 3, NO_GROUP_INDEX = 8193 };
+
+bool IsAnimalRace(int32_t race) { return race == RACE_PREY || race == RACE_PREDATOR; }
+
+int32_t FoodValueOf(const C_INSECT_FEATURES* f) {
+  if (!f) return 0;
+  return f->GenericPowerFaim == -1 ? f->GenericPower : f->GenericPowerFaim;
+}
+
+// The anthill whose origin lies near the point, outside network games.
+C_AH_ANTHILL* AnthillNear(float x, float y) {
+  if (IsNetworkGame() || !lpTheAnthills) return nullptr;
+  const int32_t camp = lpTheAnthills->FindAnthillNear(x, y);
+  return camp < 0 ? nullptr : lpTheAnthills->GetAnthill(camp);
+}
+
+// The lattice place of the anthill under a world point, -1 when none.
+int32_t PlaceIndexAt(const C_AH_ANTHILL& anthill, float x, float y) {
+  const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill.Origin[0], y - anthill.Origin[1]);
+  if (index < 0 || index >= C_AH_ANTHILL::NB_PLACES || !anthill.GetPlace(index)) return -1;
+  return index;
+}
+
+Insecte* InsectOf(C_LOCATED_OBJECT* object) {
+  if (!object || !object->bIsInsecte) return nullptr;
+  return dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(object)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// One effect
+
+C_ZoneEffets::C_ZoneEffets(const S_TYPE_ZONE_EFFET& type) : LpParamZone(type) {
+  if (LpParamZone.NameO3d != "NONE") {
+    // The turn is drawn whether or not this machine can show the model, so that every
+    // machine's random table goes on alike.
+    const int32_t r = GetRandomModulo(360);
+    if (lpS3DEngine && lpS3DEngine->lpScene) {
+      // What cannot be loaded is not shown; the effect goes on, and the log says why.
+      try {
+        lpModel = std::make_unique<ObjetSarvek3D>(LpParamZone.NameO3d.c_str());
+        lpModel->SetScale(LpParamZone.Scale);
+        lpModel->SetRotationZ(static_cast<float>(r) * 0.15915494f);
+        lpModel->ApplyScale();
+        lpModel->Hide(1);
+      } catch (const char* text) {
+        WriteLog((std::string("C_ZoneEffets : ") + text + "\n").c_str());
+        lpModel.reset();
+      }
+      // The animation plays the model's own nodes: its name is given without ".a3d".
+      if (lpModel && LpParamZone.NameA3d != "NONE") {
+        try {
+          lpAnimation = std::make_unique<C_ANIMATION>(lpModel.get(), LpParamZone.NameA3d.c_str(), 0);
+        } catch (const char* text) {
+          WriteLog((std::string("C_ZoneEffets : ") + text + "\n").c_str());
+          lpAnimation.reset();
+        }
+      }
+    }
+  }
+  Activated = LpParamZone.TimeToActivate == 0 ? 1 : 0;
+}
+
+C_ZoneEffets::~C_ZoneEffets() {
+  // The animation plays on the model: it goes first, with its frames.
+  if (lpAnimation) lpAnimation->Release();
+  lpAnimation.reset();
+  lpModel.reset();
+}
+
+void C_ZoneEffets::SetSource(const Insecte* source) {
+  AmIFromAInsecte = source ? 1 : 0;
+  IdWhoAmI = source ? source->m_dwUniqueID : -1;
+  iWhoAmIGroup = source ? source->GetGroupIndex() : -1;
+}
+
+Insecte* C_ZoneEffets::GetWhoAmI() const {
+  if (!AmIFromAInsecte || iWhoAmIGroup < 0 || iWhoAmIGroup >= NO_GROUP_INDEX) return nullptr;
+  const GroupeDravonel* group = GetGroupFromWorldId(iWhoAmIGroup);
+  if (!group) return nullptr;
+  for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot) {
+    ElementGroupe* member = group->Members.Get(slot);
+    if (member && member->m_dwUniqueID == IdWhoAmI) return member->status == STATE_DEAD ? nullptr : member;
+  }
+  return nullptr;
+}
+
+void C_ZoneEffets::ShowModel() {
+  float height = 0.0f;
+  const C_AH_ANTHILL* anthill = AnthillNear(PosX, PosY);
+  if (!anthill) {
+    height = lpTerrain ? lpTerrain->GetHauteurVisible(PosX, PosY) : 0.0f;
+  } else {
+    // Near an anthill but in none of its places the model stands at the anthill's level.
+    height = anthill->Origin[2];
+    const int32_t place = PlaceIndexAt(*anthill, PosX, PosY);
+    if (place != -1) {
+      height = anthill->GetGroundHeight(place, PosX, PosY);
+      lpModel->SetScale(ANTHILL_REACH_FACTOR * LpParamZone.Scale);
+    }
+  }
+  if (LpParamZone.NumSon >= 0) {
+    if (lpSoundKernel) lpSoundKernel->PlaySound3D(LpParamZone.NumSon, PosX, PosY, height, 0, nullptr);
+    LpParamZone.NumSon = -1;
+  }
+  lpModel->Unhide(1);
+  lpModel->SetPosition(PosX, PosY, height);
+  if (lpS3DEngine && lpS3DEngine->lpScene && lpModel->lpObject)
+    V3e_Scene_All_Light_Include_Object(lpS3DEngine->lpScene, lpModel->lpObject);
+}
+
+bool C_ZoneEffets::Update(uint32_t elapsed) {
+  if (LpParamZone.FlagMouvement) {
+    const Insecte* source = GetWhoAmI();
+    if (!source) return true;
+    PosX = source->x;
+    PosY = source->y;
+  }
+  if (lpModel) ShowModel();
+  if (lpAnimation) {
+    if (bFinishing && lpAnimation->Animate(ANIMATION_STEP_MS, false)) return true;
+    lpAnimation->Animate(ANIMATION_STEP_MS, false);
+  }
+  LastDt += elapsed;
+  if (!Activated && LastDt > LpParamZone.TimeToActivate) {
+    LastDt = 0;
+    Activated = 1;
+  }
+  if (bFinishing || !Activated) return false;
+  if (LastDt <= LpParamZone.TimeDuration / LpParamZone.TimeToRepeat) return false;
+  LastDt = 0;
+  ++NbRepeat;
+  Apply();
+  if (static_cast<uint32_t>(NbRepeat) != LpParamZone.TimeToRepeat) return false;
+  if (!lpAnimation) return true;
+  bFinishing = 1;
+  return false;
+}
+
+bool C_ZoneEffets::IsLeftOut(const Insecte* insect) const {
+  switch (LpParamZone.WhoIsAffected) {
+    case ZONE_WHO_ALLIES: return !CampsAllied(Camp, insect->lpGroup->Camp);
+    case ZONE_WHO_ENEMIES: return CampsAllied(Camp, insect->lpGroup->Camp);
+    case ZONE_WHO_ALL_BUT_SOURCE: return insect->m_dwUniqueID == IdWhoAmI;
+    default: return false;
+  }
+}
+
+void C_ZoneEffets::Apply() {
+  if (LpParamZone.WhoIsAffected == ZONE_WHO_SOURCE) {
+    if (Insecte* source = GetWhoAmI()) ActOn(source);
+    return;
+  }
+  std::vector<Insecte*> reached;
+  if (const C_AH_ANTHILL* anthill = AnthillNear(PosX, PosY)) {
+    const int32_t index = PlaceIndexAt(*anthill, PosX, PosY);
+    const C_AH_PLACE* place = index == -1 ? nullptr : anthill->GetPlace(index);
+    const C_SLOTLIST<C_LOCATED_OBJECT*>* objects = place ? place->lpObjectRegister : nullptr;
+    if (!objects) return;
+    const float reach = ANTHILL_REACH_FACTOR * LpParamZone.Rayon;
+    for (int32_t slot = objects->GetFirstSlot(); slot != -1; slot = objects->GetNextSlot(slot)) {
+      C_LOCATED_OBJECT* const* entry = objects->C_SLOTLIST_GetPointeurOnSlot(slot);
+      Insecte* insect = entry ? InsectOf(*entry) : nullptr;
+      if (!insect || insect->status == STATE_DEAD || !insect->lpGroup || IsLeftOut(insect)) continue;
+      const float dx = insect->x - PosX, dy = insect->y - PosY;
+      if (dx * dx + dy * dy < reach * reach) reached.push_back(insect);
+    }
+  } else if (lpS3DEngine) {
+    qsp_recherche_point search(PosX, PosY, LpParamZone.Rayon, SURFACE_SEARCH_MAX);
+    QspSquare::Recherche(&lpS3DEngine->QspRoot, &search);
+    for (int32_t i = 0; i < search.iCount; ++i) {
+      Insecte* insect = dynamic_cast<Insecte*>(search.lpResults[i]);
+      if (!insect || insect->status == STATE_DEAD || !insect->lpGroup || IsLeftOut(insect)) continue;
+      const float dx = insect->x - PosX, dy = insect->y - PosY;
+      if (dx * dx + dy * dy < LpParamZone.Rayon * LpParamZone.Rayon) reached.push_back(insect);
+    }
+  }
+  // The insects are gathered first: a death takes its insect out of the lists walked.
+  for (Insecte* insect : reached)
+    if (insect->status != STATE_DEAD && insect->lpGroup) ActOn(insect);
+}
+
+void C_ZoneEffets::ActOn(Insecte* insect) {
+  GroupeDravonel* group = insect->lpGroup;
+  switch (LpParamZone.Def_ZoneAction) {
+    case ZONE_ACTION_LIFE: {
+      const C_INSECT_FEATURES* f = insect->GetFeatures();
+      insect->iLife += static_cast<int32_t>(ParamAction);
+      if (f && insect->iLife > f->vie) insect->iLife = f->vie;
+      if (insect->iLife >= 0) break;
+      Insecte* source = GetWhoAmI();
+      if (source && source->lpGroup && !IsAnimalRace(source->lpGroup->iRace) && group && IsAnimalRace(group->iRace))
+        source->AddPreyFoodToStock(FoodValueOf(f));
+      insect->iDeathCause = DEATH_BY_ZONE_EFFECT;
+      insect->Kill();
+      break;
+    }
+    case ZONE_ACTION_SPEED: {
+      if (!group) break;
+      // A negative speed is imposed: the group keeps it until its next full update.
+      const float s = group->GetSpeed();
+      if (s >= 0.0f) group->fSpeed = -(s * ParamAction);
+      break;
+    }
+    case ZONE_ACTION_STRESS:
+      if (group) group->StressVariation = ParamAction;
+      break;
+    case ZONE_ACTION_HIT:
+      if (group) group->RegisterHit(static_cast<int32_t>(ParamAction));
+      break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// The manager
+
+C_The_ZoneEffets::C_The_ZoneEffets() { ReadCatalogue(); }
+
+C_The_ZoneEffets::~C_The_ZoneEffets() = default;
+
+void C_The_ZoneEffets::ReadCatalogue() {
+  cIniFile ini(CATALOGUE, nullptr, SECTION_NAMES_BYTES);
+  if (ini.IsNotLoaded()) return;
+  char names[SECTION_NAMES_BYTES] = {};
+  ini.ListSections(names, sizeof names);
+  int position = 0;
+  for (int32_t index = 0; position < SECTION_NAMES_BYTES && names[position]; ++index) {
+    char section[SECTION_NAMES_BYTES] = {};
+    position = ini.GetListItem(names, section, position);
+    S_TYPE_ZONE_EFFET t;
+    t.IdTypeBase = index;
+    t.Def_TypeZone = ini.GetInt(section, "Def_TypeZone", 0);
+    t.Def_ZoneAction = ini.GetInt(section, "Def_ZoneAction", 0);
+    t.Rayon = ini.GetFloat(section, "Rayon", 0.0f);
+    t.Largeur = ini.GetFloat(section, "Largeur", 0.0f);
+    t.Hauteur = ini.GetFloat(section, "Hauteur", 0.0f);
+    char name[128] = {};
+    ini.GetString(section, "NameO3d", "NONE", name);
+    t.NameO3d = name;
+    ini.GetString(section, "NameA3d", "NONE", name);
+    t.NameA3d = name;
+    t.NumSon = ini.GetInt(section, "NumSon", -1);
+    t.Scale = ini.GetFloat(section, "Scale", 1.0f);
+    t.TimeToActivate = static_cast<uint32_t>(ini.GetInt(section, "TimeToActivate", 0));
+    t.TimeDuration = static_cast<uint32_t>(ini.GetInt(section, "TimeDuration", 0));
+    t.TimeToRepeat = static_cast<uint32_t>(ini.GetInt(section, "TimeToRepeat", 1));
+    if (t.TimeToRepeat == 0) t.TimeToRepeat = t.TimeDuration / 50;
+    t.FlagMouvement = ini.GetInt(section, "FlagMouvement", 0);
+    t.WhoIsAffected = ini.GetInt(section, "WhoIsAffected", 0);
+    if (t.TimeToRepeat == 0) {
+      // Without repeats the effect has no period: the row is kept in its place, so
+      // that the following rows keep their index, and never starts.
+      t.bRefused = true;
+      const std::string text = std::string(CATALOGUE) + " [" + section + "] : TimeToRepeat 0 et TimeDuration " +
+                               std::to_string(t.TimeDuration) + " (moins de 50) : effet refuse";
+      MessageBox(nullptr, text.c_str(), "C_The_ZoneEffets", MB_OK);
+    }
+    Types.push_back(std::move(t));
+  }
+}
+
+void C_The_ZoneEffets::CreateZoneEffect(int32_t type, float parameter, float x, float y, int32_t camp,
+                                        Insecte* source) {
+  if (type < 0 || type >= static_cast<int32_t>(Types.size()) || Types[type].bRefused) return;
+  for (std::unique_ptr<C_ZoneEffets>& slot : Active) {
+    if (slot) continue;
+    slot = std::make_unique<C_ZoneEffets>(Types[type]);
+    slot->ParamAction = parameter;
+    slot->PosX = x;
+    slot->PosY = y;
+    slot->Camp = camp;
+    slot->SetSource(source);
+    ++iNbActive;
+    return;
+  }
+  // A full list starts nothing.
+}
+
+void C_The_ZoneEffets::Update(int ms) {
+  if (iNbActive == 0) return;
+  for (std::unique_ptr<C_ZoneEffets>& slot : Active) {
+    if (!slot || !slot->Update(static_cast<uint32_t>(ms))) continue;
+    slot.reset();
+    --iNbActive;
+  }
+}
+
+void CreateZoneEffets() {
+  delete lpZoneEffets;
+  lpZoneEffets = new C_The_ZoneEffets;
+}
+
+void DeleteZoneEffets() {
+  delete lpZoneEffets;
+  lpZoneEffets = nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "core/IniFile.h"
 #include "mission/Niveaux.h"
+#include "mission/ScenarioGroups.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"
 #include "platform/ByteStream.h"
@@ -94,12 +95,26 @@ TEST_F(ScenarioFile, EveryPayloadLayoutLandsInItsFieldsAndTheNextRecordFollows) 
          EXPECT_EQ(Words(e).m_szText, "Fleche");
          EXPECT_EQ(Words(e).Word(0), 9);
        }},
-      {"115 -1 0 0 5 2 \"AB\" \"C\" 1 7 8 2 4 5 0 0 1 6 6 6",
+      {"115 -1 0 0 5 2 \"AB\" \"C\" 1 7.5 -8.0 2 4 5 1000 3000 1 6.0 6.5 7.0",
        [](cVodizoZcenario& e) {
-         // n, 2 names (4+2, 4+1), m, 1 pair, k, 2 ints, 3 ints, 3 more.
-         EXPECT_EQ(Words(e).m_Variable.size(), 4u + 6 + 5 + 4 + 8 + 4 + 8 + 12 + 12);
+         auto& wave = dynamic_cast<cVodizoZcenarioBigCreateGroup&>(e);
+         EXPECT_EQ(wave.m_Sections, (std::vector<std::string>{"AB", "C"}));
+         ASSERT_EQ(wave.m_Offsets.size(), 1u);
+         EXPECT_FLOAT_EQ(wave.m_Offsets[0].dx, 7.5f);
+         EXPECT_FLOAT_EQ(wave.m_Offsets[0].dy, -8.0f);
+         EXPECT_EQ(wave.m_Anchors, (std::vector<int32_t>{4, 5}));
+         EXPECT_EQ(wave.m_iPeriod, 1000);
+         EXPECT_EQ(wave.m_iDuration, 3000);
+         EXPECT_EQ(wave.m_bPatrol, 1);
+         EXPECT_FLOAT_EQ(wave.m_fPatrolRadius, 7.0f);
        }},
-      {"115 -1 0 0 5 0 0 0 1 2 0", [](cVodizoZcenario& e) { EXPECT_EQ(Words(e).m_Variable.size(), 24u); }},
+      {"115 -1 0 0 5 0 0 0 1 2 0",
+       [](cVodizoZcenario& e) {
+         auto& wave = dynamic_cast<cVodizoZcenarioBigCreateGroup&>(e);
+         EXPECT_TRUE(wave.m_Sections.empty() && wave.m_Offsets.empty() && wave.m_Anchors.empty());
+         EXPECT_EQ(wave.m_iDuration, 2);
+         EXPECT_EQ(wave.m_bPatrol, 0);
+       }},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -126,7 +141,7 @@ TEST_F(ScenarioFile, TextRoundTripsThroughTheFile) {
       "12 1 -1 1 2 \"RENFORT\"\n"
       "13 2 0 0 3 20 3000.0 3600.0\n"
       "69 3 0 0 4 \"x\" -7\n"
-      "115 -1 0 0 5 1 \"NAME\" 1 2 3 1 4 0 0 1 5 6 7\n"
+      "115 -1 0 0 5 1 \"NAME\" 1 2 3 1 4 500 0 1 5 6 7\n"
       "119 -1 0 0 6 -1 2147483647\n";
   const std::vector<uint8_t> bytes = SceFromText(text);
   EXPECT_EQ(SceToText(bytes), text);
@@ -187,7 +202,7 @@ TEST_F(ScenarioFile, ABrokenFileRefusesTheWholeScriptWithOneBox) {
   std::vector<uint8_t> unknown = good;
   const int32_t type120 = 120;
   std::memcpy(&unknown[16 + 24], &type120, 4);
-  std::vector<uint8_t> big = SceFromText("8 -1 0 0 0\n115 -1 0 0 1 1 \"AB\" 0 0 0 0 0\n");
+  std::vector<uint8_t> big = SceFromText("8 -1 0 0 0\n115 -1 0 0 1 1 \"AB\" 0 0 1 0 0\n");
   const int32_t huge = 1000000;
   std::memcpy(&big[16 + 24 + 24 + 4], &huge, 4);  // the first name's length
   const Refusal cases[] = {

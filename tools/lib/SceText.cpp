@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "mission/ScenarioFormat.h"
+#include "mission/ScenarioGroups.h"
 #include "platform/ByteStream.h"
 
 namespace {
@@ -153,23 +154,36 @@ std::vector<uint8_t> SceFromText(const std::string& text) {
     records.I32(0);
     const ScenarioLayout layout = ScenarioLayoutOf(type);
     if (layout.variable) {
-      const int32_t n = line.Int();
+      // The game refuses a wave beyond its reader's limits: so does the tool.
+      using Wave = cVodizoZcenarioBigCreateGroup;
+      auto bounded = [&line](const char* what, int32_t limit) {
+        const int32_t n = line.Int();
+        if (n < 0 || n > limit) line.Fail(std::string(what) + " count outside 0.." + std::to_string(limit));
+        return n;
+      };
+      const int32_t n = bounded("section", Wave::MAX_SECTIONS);
       records.I32(n);
       for (int32_t i = 0; i < n; ++i) {
         const std::string name = line.Text();
+        if (name.size() > Wave::MAX_SECTION_NAME)
+          line.Fail("section name longer than " + std::to_string(Wave::MAX_SECTION_NAME) + " bytes");
         records.I32(static_cast<int32_t>(name.size()));
         records.Bytes(name.data(), name.size());
       }
-      const int32_t m = line.Int();
+      const int32_t m = bounded("offset", Wave::MAX_OFFSETS);
       records.I32(m);
-      for (int32_t i = 0; i < 2 * m; ++i) records.I32(line.Int());
-      const int32_t k = line.Int();
+      for (int32_t i = 0; i < 2 * m; ++i) records.U32(line.Word());
+      const int32_t k = bounded("anchor", Wave::MAX_ANCHORS);
       records.I32(k);
       for (int32_t i = 0; i < k; ++i) records.I32(line.Int());
-      int32_t last = 0;
-      for (int i = 0; i < 3; ++i) records.I32(last = line.Int());
-      if (last != 0)
-        for (int i = 0; i < 3; ++i) records.I32(line.Int());
+      const int32_t period = line.Int();
+      if (period <= 0) line.Fail("a wave period of " + std::to_string(period) + " ms");
+      records.I32(period);
+      records.I32(line.Int());
+      const int32_t patrol = line.Int();
+      records.I32(patrol);
+      if (patrol != 0)
+        for (int i = 0; i < 3; ++i) records.U32(line.Word());
     } else {
       for (int i = 0; i < layout.words; ++i) records.U32(line.Word());
       if (layout.pad) records.I32(0);
