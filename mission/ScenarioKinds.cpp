@@ -163,23 +163,6 @@ const char* const kKindNames[SCENARIO_NB_KINDS] = {
     "cVodizoZcenarioChangeLife",
 };
 
-// Type 115: int32 n; n {int32 length, bytes}; int32 m; m pairs; int32 k; k int32; three
-// int32, and three more when the third is not 0. Every count is checked against what
-// the file still holds.
-void ReadBigCreateGroup(ByteReader& in, std::vector<uint8_t>& out) {
-  const size_t start = in.Tell();
-  const uint32_t n = in.Count(in.U32(), 4);
-  for (uint32_t i = 0; i < n; ++i) in.Skip(in.Count(in.U32(), 1));
-  in.Skip(8ull * in.Count(in.U32(), 8));
-  in.Skip(4ull * in.Count(in.U32(), 4));
-  in.Skip(8);
-  if (in.I32() != 0) in.Skip(12);
-  const size_t end = in.Tell();
-  in.Seek(start);
-  const auto bytes = in.View(end - start);
-  out.assign(bytes.begin(), bytes.end());
-}
-
 enum { SCENARIO_CONTROL_NAME_BYTES = 2048 };
 
 // Kinds not built yet: they keep their payload, note that they fired, and finish.
@@ -193,7 +176,6 @@ class cVodizoZcenarioLeast : public cVodizoZcenarioWords {
   }
   int SaveLoadOwn(C_SAVELOAD& s) override {
     switch (m_iEventType) {
-      case 115: return s.Raw(m_iKept, 8);
       case 60: {
         // The awaited control's name, within its field.
         char name[SCENARIO_CONTROL_NAME_BYTES] = {};
@@ -205,7 +187,6 @@ class cVodizoZcenarioLeast : public cVodizoZcenarioWords {
       default: return 0;
     }
   }
-  int32_t m_iKept[8] = {};
 };
 
 // Kinds of this family that only take part in the trigger chain.
@@ -333,10 +314,6 @@ float cVodizoZcenarioWords::Float(int i) const { return std::bit_cast<float>(m_i
 
 void cVodizoZcenarioWords::ReadPayload(ByteReader& in) {
   const ScenarioLayout layout = ScenarioLayoutOf(m_iEventType);
-  if (layout.variable) {
-    ReadBigCreateGroup(in, m_Variable);
-    return;
-  }
   int w = 0;
   for (int i = 0; i < layout.words; ++i) m_iWords[w++] = in.I32();
   if (layout.pad) in.Skip(4);

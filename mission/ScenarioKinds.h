@@ -36,7 +36,6 @@ class cVodizoZcenarioWords : public cVodizoZcenario {
   float Float(int i) const;
   int32_t m_iWords[32] = {};
   std::string m_szText;
-  std::vector<uint8_t> m_Variable;  // type 115: the whole payload
 };
 
 class cVodizoZcenarioGroupOrder : public cVodizoZcenario {
