@@ -5,11 +5,13 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Globals.h"
+#include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"
 #include "surface/Riviere.h"
 #include "tests/world/GroupsFixture.h"
@@ -144,6 +146,28 @@ TEST_F(ScenarioTutorialWorld, FlyingAndRiverStepsWithoutTheirObjectDoNothingAndF
     SCOPED_TRACE(line);
     Load(line, plain);
     EXPECT_EQ(After(2), kTutoWorldDone);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScenarioTutorialNames, AControlNameEndsInsideItsFieldWhenTheFileGivesNoEnd) {
+  for (int32_t type : {60, 67, 68, 69, 97}) {
+    SCOPED_TRACE(type);
+    const std::string payload = type == 69 ? " 1000" : "";
+    std::vector<uint8_t> bytes =
+        SceFromText(std::to_string(type) + " -1 -1 0 0 \"" + std::string(2047, 'n') + "\"" + payload + "\n");
+    // The terminator of the field overwritten: the name fills all its 2048 bytes.
+    const size_t end = SCENARIO_HEADER_BYTES + SCENARIO_RECORD_HEADER_BYTES + 2047;
+    ASSERT_EQ(bytes.at(end), 0);
+    bytes[end] = 'n';
+    cVodizoZcenarioList list;
+    ASSERT_EQ(list.LoadBytes(bytes, "NAMES.SCE"), 0);
+    const auto* element = dynamic_cast<const cVodizoZcenarioWords*>(list.lpScenariolist[0]);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->m_szText.size(), 2047u);
   }
 }
 
