@@ -17,6 +17,7 @@
 #include "ui/CurseurSouris.h"
 #include "ui/Help.h"
 #include "ui/MinimapSlot.h"
+#include "ui/OrderButtons.h"
 #include "ui/ShowingArrows.h"
 #include "ui/TabControl.h"
 
@@ -276,6 +277,21 @@ TEST_F(TutorialInterface, SwitchingAControlOffReleasesTheHoveredOneFirst) {
   EXPECT_TRUE(target->IsActive());
 }
 
+TEST_F(TutorialInterface, TheInfoControlIsTheNamedOneOrNone) {
+  Start("[ihm]\n");
+  TutoReleaseProbe* shown = Probe("shown", 10, 10);
+  Load("97 -1 -1 0 0 \"shown\"\n");
+  list.Update(50);
+  EXPECT_EQ(ihm->lpInfoControl, shown);
+  Load("98 -1 -1 0 0 \"whatever\"\n");
+  list.Update(50);
+  EXPECT_EQ(ihm->lpInfoControl, nullptr);
+  ihm->lpInfoControl = shown;
+  Load("97 -1 -1 0 0 \"unknown\"\n");
+  list.Update(50);
+  EXPECT_EQ(ihm->lpInfoControl, nullptr);
+}
+
 TEST_F(TutorialInterface, TheMouseButtonsStopAfterTheHeldControlIsReleasedUntilEnabledAgain) {
   Start("[ihm]\n");
   TutoReleaseProbe* held = Probe("held", 10, 10);
@@ -311,6 +327,22 @@ TEST_F(TutorialInterface, ThePanelLockShowsOneTabAndIgnoresATabItDoesNotHave) {
   Load("79 -1 -1 0 0\n");
   list.Update(50);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(block->GetTab(i)->IsActive());
+}
+
+TEST_F(TutorialInterface, TheContextStepLeavesTheViewOfItsOwnContextAndShowsThatContextsTab) {
+  Start(kTutoTabs);
+  PushState(STATE_ANTHILL);
+  ShowControlPanelTab(1);
+  Load("64 -1 -1 0 0 1\n");
+  list.Update(50);
+  EXPECT_EQ(GetCurrentState(), STATE_ANTHILL) << "another view's context changes nothing";
+  EXPECT_EQ(ihm->iCurrentTab, 1);
+
+  Load("64 -1 -1 0 0 0\n");
+  list.Update(50);
+  EXPECT_NE(GetCurrentState(), STATE_ANTHILL) << "the anthill view is left";
+  EXPECT_EQ(ihm->iCurrentTab, 0);
+  EXPECT_EQ(ihm->lpTabBlock->GetCurrentTab(), 0);
 }
 
 TEST_F(TutorialInterface, TheMinimapFreezeLevelStaysWithinItsRangeWhateverTheAmount) {
