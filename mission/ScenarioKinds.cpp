@@ -7,10 +7,10 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "mission/LoadMission.h"
 #include "mission/ScenarioFormat.h"
 #include "mission/ScenarioGroups.h"
+#include "mission/ScenarioInterface.h"
 #include "mission/ScenarioKindsOwn.h"
 #include "platform/ByteStream.h"
 #include "platform/engine3d/V3e.h"
@@ -161,32 +161,6 @@ const char* const kKindNames[SCENARIO_NB_KINDS] = {
     "cVodizoZcenarioActivateLayingCartridge",
     "cVodizoZcenarioDeactivateLayingCartridge",
     "cVodizoZcenarioChangeLife",
-};
-
-enum { SCENARIO_CONTROL_NAME_BYTES = 2048 };
-
-// Kinds not built yet: they keep their payload, note that they fired, and finish.
-// The run-time values a saved game holds for some of them are kept as they were read,
-// so that a save keeps its layout whatever is built.
-class cVodizoZcenarioLeast : public cVodizoZcenarioWords {
- protected:
-  int Fire() override {
-    NoteStubCall(ScenarioKindName(m_iEventType), m_iEventID);
-    return SCENARIO_FIRED;
-  }
-  int SaveLoadOwn(C_SAVELOAD& s) override {
-    switch (m_iEventType) {
-      case 60: {
-        // The awaited control's name, within its field.
-        char name[SCENARIO_CONTROL_NAME_BYTES] = {};
-        m_szText.copy(name, sizeof name - 1);
-        const int bytes = s.Raw(name, sizeof name);
-        if (s.IsLoading()) m_szText.assign(name, strnlen(name, sizeof name - 1));
-        return bytes;
-      }
-      default: return 0;
-    }
-  }
 };
 
 // Kinds of this family that only take part in the trigger chain.
@@ -467,11 +441,60 @@ std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
     case 89: element = std::make_unique<cVodizoZcenarioGOBUnloadGroup>(); break;
     case 90:
     case 91: element = std::make_unique<cVodizoZcenarioNoFogInBox>(); break;
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 68:
+    case 69:
+    case 70:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 76:
+    case 77:
+    case 78:
+    case 79:
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 94:
+    case 95:
+    case 97:
+    case 98:
+    case 100:
+    case 101:
+    case 104:
+    case 105:
+    case 107:
+    case 108:
+    case 109:
+    case 110:
+    case 117:
+    case 118: element = CreateScenarioInterfaceKind(type); break;
     case 18:
     case 22:
     case 23: element = std::make_unique<cVodizoZcenarioChainOnly>(); break;
-    default: element = std::make_unique<cVodizoZcenarioLeast>(); break;
+    default: return nullptr;
   }
+  if (!element) return nullptr;
   // The payload's layout follows the type: it is set before the payload is read.
   element->m_iEventType = type;
   return element;

@@ -36,9 +36,13 @@
 #include "ui/IconsAssociations.h"
 #include "ui/IhmControles.h"
 #include "ui/InterfaceJeu.h"
+#include "ui/OrderButtons.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
+#include "ui/ShowingArrows.h"
+#include "ui/TabControl.h"
 #include "ui/UnitPick.h"
+#include "ui/ViewSwitch.h"
 #include "ui/WholeMap.h"
 #include "world/GroupeDravonel.h"
 #include "world/IconizedObject.h"
@@ -104,6 +108,8 @@ Ihm::Ihm() : ControleConteneur(nullptr, CONTROLE_IHM, nullptr, 0, 0, ControleScr
     if (loaded[p.number] && loaded[p.number]->iNbAtomes > 0) loaded[p.number]->InitPosition(0, 0);
   }
   std::unique_ptr<C_LAYING_LIST> layingList(new C_LAYING_LIST);
+  lpControlArrows = std::make_unique<C_LIST_OF_SHOWING_ARROWS>();
+  lpWorldArrows = std::make_unique<C_LIST_OF_SHOWING_ARROWS>();
   lpSelectionLights = new C_SELECTION_LIGHTS;
   lpLayingList = layingList.release();
   for (int i = 0; i < IHM_NB_SPRITES; ++i) Sprites[i] = loaded[i].release();
@@ -371,7 +377,8 @@ void Ihm::Draw(int32_t ox, int32_t oy) { Draw(ox, oy, 0); }
 
 void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
   if (bMasked) return;
-  NoteStubCall("C_LIST_OF_SHOWING_ARROWS::Update under");
+  // Arrows on the world go under the panels; arrows on controls over everything.
+  if (lpWorldArrows) lpWorldArrows->UpdateAndDraw();
   if (IsNetworkGame()) NoteStubCall("C_REINFORCEMENT_BRANCH::DrawIcon");
   ControleConteneur::Draw(ox, oy);
   AfficheTextesPolices(frameTime);
@@ -405,7 +412,7 @@ void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
   if (GetCurrentState() == STATE_ANTHILL && lpBuildMarker) lpBuildMarker->Update(frameTime);
   if (lpPressed && lpPressed->iType == CONTROLE_ONGLET && lpPressed->IsDragged())
     lpPressed->DrawDragged(iMouseX, iMouseY);
-  NoteStubCall("C_LIST_OF_SHOWING_ARROWS::Update over");
+  if (lpControlArrows) lpControlArrows->UpdateAndDraw();
 }
 
 // The minimap shows the portrait of what the hovered control stands for: a group's
@@ -487,6 +494,51 @@ void Ihm::ActivateControl(const char* name) {
 }
 void Ihm::DeactivateControl(const char* name) {
   if (Controle* c = FindByName(name)) c->Deactivate();
+}
+
+void Ihm::SwitchAndLockPanel(int32_t tab) {
+  if (!lpTabBlock || tab < 0 || tab >= lpTabBlock->GetTabCount()) return;
+  ShowControlPanelTab(tab);
+  for (int32_t i = 0; i < lpTabBlock->GetTabCount(); ++i)
+    if (C_TAB_CONTROL* other = lpTabBlock->GetTab(i); other && i != tab) other->Deactivate();
+}
+
+void Ihm::UnlockPanels() {
+  if (!lpTabBlock) return;
+  for (int32_t i = 0; i < lpTabBlock->GetTabCount(); ++i)
+    if (C_TAB_CONTROL* tab = lpTabBlock->GetTab(i)) tab->Activate();
+}
+
+void Ihm::SetObjects3DInfo(bool shown) {
+  auto* zone = dynamic_cast<ControleConteneur*>(FindChildByType(CONTROLE_ZONE_ICONES));
+  if (!zone) return;
+  for (int32_t slot = zone->FirstSlot(); slot != -1; slot = zone->NextSlot(slot))
+    if (auto* icon = dynamic_cast<IconeVolante*>(zone->GetChild(slot)); icon && icon->IsVisible())
+      icon->b3DInfo = shown ? 1 : 0;
+}
+void Ihm::HideAllObjects3DInfo() { SetObjects3DInfo(false); }
+void Ihm::ShowAllObjects3DInfo() { SetObjects3DInfo(true); }
+
+namespace {
+void ReleaseControl(Controle* control, bool drawingBox) {
+  if (!control || !control->IsUsable() || drawingBox) return;
+  control->OnLButtonUp();
+  control->OnRButtonUp();
+}
+}  // namespace
+
+void Ihm::ReleaseHoveredControl() { ReleaseControl(lpHovered, bLeftBand || bRightBand); }
+void Ihm::ReleasePressedControl() { ReleaseControl(lpPressed, bLeftBand || bRightBand); }
+
+void Ihm::ChangeContext(int32_t context) {
+  const int32_t g = context != 0 ? 1 : 0;
+  if (lpOpenPanel && lpOpenPanel->lpListButton) lpOpenPanel->lpListButton->OnLButtonDown();
+  ReleaseBuildMarker();
+  SetCurrentAnthill(CampJoueur);
+  if (GetCurrentState() != g) return;
+  ToggleView();
+  if (iCurrentTab == g) return;
+  ShowControlPanelTab(g);
 }
 
 void Ihm::ActivateAllPanels() {

@@ -3,10 +3,11 @@
 // and the mouse state of the game views. One instance, `ihm`, lives for a mission.
 //
 // Least bodies, until their features are built: the selection lights' step, the
-// tutorial arrows, the reinforcement branches' icons, the build marker and the
-// portrait of a tooltip note their calls.
+// reinforcement branches' icons, the build marker and the portrait of a tooltip note
+// their calls.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ui/Controle.h"
@@ -17,6 +18,7 @@ class C_AH_BUILD_MARKER;
 class C_ANIMATION;
 class C_SELECTION_LIGHTS;
 class C_LAYING_LIST;
+class C_LIST_OF_SHOWING_ARROWS;
 class C_PANEL_CONTROL;
 class C_TAB_BLOCK_CONTROL;
 class Unit;
@@ -124,6 +126,26 @@ class Ihm : public ControleConteneur {
   void DeactivateControl(const char* name);
   void ShowInfoControl(const char* name) { lpInfoControl = FindByName(name); }
   void HideInfoControl() { lpInfoControl = nullptr; }
+  // The tab block shows tab `tab`, and every other tab is switched off until
+  // UnlockPanels; a tab the block does not have changes nothing.
+  void SwitchAndLockPanel(int32_t tab);
+  void UnlockPanels();
+  // The 3D information of every visible flying icon is shown or hidden.
+  void HideAllObjects3DInfo();
+  void ShowAllObjects3DInfo();
+  // The hovered or the pressed control, when usable and no box is being drawn, gets
+  // both button releases, so that no button stays down on a control about to be
+  // switched off.
+  void ReleaseHoveredControl();
+  void ReleasePressedControl();
+  // What the view-switch button does before the switch, the player's anthill shown,
+  // and, when the view shown is the other one's (0 anthill, 1 surface), the view left
+  // and the interface context switched to `context`.
+  void ChangeContext(int32_t context);
+  // The tutorial arrows: on the world, drawn under the controls, and on controls,
+  // drawn over everything.
+  C_LIST_OF_SHOWING_ARROWS* GetWorldArrows() const { return lpWorldArrows.get(); }
+  C_LIST_OF_SHOWING_ARROWS* GetControlArrows() const { return lpControlArrows.get(); }
   int32_t GetMode() const { return bMode; }
   void SetMode(int32_t mode) { bMode = static_cast<uint8_t>(mode); }
   void ClearPickedUnits();
@@ -192,8 +214,10 @@ class Ihm : public ControleConteneur {
   // The room being placed in the anthill view, from a rooms cartridge's click until
   // the room is ordered or the placing is given up.
   C_AH_BUILD_MARKER* lpBuildMarker = nullptr;  // owned
+  std::unique_ptr<C_LIST_OF_SHOWING_ARROWS> lpControlArrows, lpWorldArrows;
 
  private:
+  void SetObjects3DInfo(bool shown);
   void UpdateBands();
   void UpdateHover();
   void UpdateCursorShape();

@@ -25,6 +25,7 @@ class C_FILE_CHUNKED;
 class Niveau;
 class GroupeDravonel;
 class ElementGroupe;
+class Controle;
 
 class IPlayerInterface {
  public:
@@ -115,6 +116,37 @@ class IPlayerInterface {
   // The mouse buttons work again (a script may have switched them off).
   virtual void EnableMouseButtons() = 0;
 
+  // --- The script's tutorial steps: they point at the interface, wait for the
+  // player's clicks and lock parts of it. A control is named as in IHM.INI; the one
+  // found is only handed back to these calls.
+  virtual Controle* FindControl(const char* name) = 0;
+  virtual void ClearControlStateBits(Controle* control) = 0;
+  virtual bool TestControlStateBit(const Controle* control, int32_t bit) = 0;
+  virtual void ClearIconStateBits(IconeVolante* icon) = 0;
+  virtual bool TestIconStateBit(const IconeVolante* icon, int32_t bit) = 0;
+  virtual void SetIconSelectable(IconeVolante* icon, bool selectable) = 0;
+  virtual void ChangeContext(int32_t context) = 0;
+  virtual void SetAllPanelsActive(bool active) = 0;
+  virtual void ActivateControl(const char* name) = 0;
+  // The hovered control is released first.
+  virtual void DeactivateControl(const char* name) = 0;
+  virtual void AddControlArrow(const char* name, uint32_t duration) = 0;
+  virtual void AddWorldArrow(const float point[4], uint32_t duration) = 0;
+  virtual void ShowObjects3DInfo(bool shown) = 0;
+  virtual void ResetMinimapVisibility() = 0;
+  // The minimap's click freeze level moves by n and stays within 0..3.
+  virtual void FreezeMinimapClick(int32_t n) = 0;
+  virtual void UnFreezeMinimapClick(int32_t n) = 0;
+  virtual void SwitchAndLockPanel(int32_t tab) = 0;
+  virtual void UnlockPanels() = 0;
+  virtual void ShowInfoControl(const char* name) = 0;
+  virtual void HideInfoControl() = 0;
+  // The mouse buttons stop working; the pressed control is released.
+  virtual void DisableMouseButtons() = 0;
+  virtual void SetLayingCartridgeEnabled(const char* name, bool enabled) = 0;
+  // The game's steps stop while the script and the interface keep running.
+  virtual void SetGameFrozen(bool frozen) = 0;
+
   // --- Saved games: the interface's own records (the messages shown).
   virtual int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) = 0;
 };
@@ -174,5 +206,28 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void StopCameraTracking() override {}
   void ShowInterface(bool) override {}
   void EnableMouseButtons() override {}
+  Controle* FindControl(const char*) override { return nullptr; }
+  void ClearControlStateBits(Controle*) override {}
+  bool TestControlStateBit(const Controle*, int32_t) override { return false; }
+  void ClearIconStateBits(IconeVolante*) override {}
+  bool TestIconStateBit(const IconeVolante*, int32_t) override { return false; }
+  void SetIconSelectable(IconeVolante*, bool) override {}
+  void ChangeContext(int32_t) override {}
+  void SetAllPanelsActive(bool) override {}
+  void ActivateControl(const char*) override {}
+  void DeactivateControl(const char*) override {}
+  void AddControlArrow(const char*, uint32_t) override {}
+  void AddWorldArrow(const float*, uint32_t) override {}
+  void ShowObjects3DInfo(bool) override {}
+  void ResetMinimapVisibility() override {}
+  void FreezeMinimapClick(int32_t) override {}
+  void UnFreezeMinimapClick(int32_t) override {}
+  void SwitchAndLockPanel(int32_t) override {}
+  void UnlockPanels() override {}
+  void ShowInfoControl(const char*) override {}
+  void HideInfoControl() override {}
+  void DisableMouseButtons() override {}
+  void SetLayingCartridgeEnabled(const char*, bool) override {}
+  void SetGameFrozen(bool) override {}
   int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
 };

@@ -16,6 +16,7 @@
 // icon: four sizes from the given one down, nearest first, each a normal and a
 // highlighted frame), strip (one flying-icon frame of the given size per glyph of the
 // list), arrows (eight arrows, frame k pointing 45 x k degrees clockwise from up),
+// pointers (the same eight arrows, each frame's hot spot on its tip),
 // marker (one round target, its hot spot in the middle), background (the camps' colours under the flying icons: per
 // camp, one frame per size of the flying icons); glyph: what is drawn on it ("picture+mark" on flying icons adds a
 // small mark). A gauge stands when it is taller than wide. For each picture the work folder gets <name>.png and
@@ -447,7 +448,7 @@ int main(int argc, char** argv) {
     if (kind == "tab") frames = 2;
     if (kind == "button") frames = 4;
     if (kind == "border" || kind == "row") frames = 6;
-    if (kind == "arrows") frames = 8;
+    if (kind == "arrows" || kind == "pointers") frames = 8;
     if (kind == "marker") sx = -w / 2, sy = -h / 2;
     std::vector<std::string> glyphs = Split(glyph, ',');
     if (kind == "flying") {
@@ -543,7 +544,7 @@ int main(int argc, char** argv) {
         const Box& b = boxes[f];
         canvas.Disc(b.x + b.w / 2.0, b.h / 2.0, (b.w < b.h ? b.w : b.h) / 2.0, CampColours[f / NB_BANDS]);
       }
-    } else if (kind == "arrows") {
+    } else if (kind == "arrows" || kind == "pointers") {
       for (int f = 0; f < frames; ++f) {
         const double a = (90.0 - 45.0 * f) * 3.14159265358979 / 180.0, ux = std::cos(a), uy = -std::sin(a);
         const double cx = f * w + w / 2.0, cy = h / 2.0, px = -uy, py = ux;
@@ -591,8 +592,18 @@ int main(int argc, char** argv) {
     if (!canvas.WritePng(work + name + ".png")) Fail(work + name + ".png", 0, "cannot write");
     std::ofstream txt(work + name + ".txt");
     txt << "# " << pack << ": " << kind << " " << glyph << "\npicture " << name << ".png\nkey 255 0 255\nsprite\n";
-    for (const Box& b : boxes)
-      txt << "frame " << b.x << " " << b.y << " " << b.w << " " << b.h << " " << -sx << " " << -sy << " 4\n";
+    for (size_t f = 0; f < boxes.size(); ++f) {
+      const Box& b = boxes[f];
+      int hx = -sx, hy = -sy;
+      if (kind == "pointers") {
+        // The tip of the arrow: 0.44 of the side from the frame's middle, outline included.
+        const double a = (90.0 - 45.0 * static_cast<double>(f)) * 3.14159265358979 / 180.0;
+        const double reach = (b.w < b.h ? b.w : b.h) * 0.49;
+        hx = static_cast<int>(b.w / 2.0 + std::cos(a) * reach);
+        hy = static_cast<int>(b.h / 2.0 - std::sin(a) * reach);
+      }
+      txt << "frame " << b.x << " " << b.y << " " << b.w << " " << b.h << " " << hx << " " << hy << " 4\n";
+    }
     if (!txt) Fail(work + name + ".txt", 0, "cannot write");
   }
   return 0;

@@ -11,6 +11,10 @@ endforeach()
 sarvek_generate(OUTPUT NIVEAUX/TEST/ZONES.FRS
   COMMAND $<TARGET_FILE:makeres> zones ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt ${SARVEK_DATA_DIR}/NIVEAUX/TEST/ZONES.FRS
   DEPENDS makeres ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt)
+# The outdoor tutorial has the sample level's zones.
+sarvek_generate(OUTPUT NIVEAUX/TUTO/ZONES.FRS
+  COMMAND $<TARGET_FILE:makeres> zones ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt ${SARVEK_DATA_DIR}/NIVEAUX/TUTO/ZONES.FRS
+  DEPENDS makeres ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt)
 foreach(model GRAINE BAIE BAIE1 BAIE2 BAIE3 FEUILLE FRUIT CHAMPI VIANDE BRINDILLE CAILLOU ECORCE)
   string(TOLOWER ${model} name)
   sarvek_generate(OUTPUT O3D/RES/${model}.O3D
