@@ -167,6 +167,11 @@ class cMenus {
   MenuControl* Control(int index) const;
   MenuPage* Page(int page) const { return page >= 0 && page < MENU_NB_PAGES ? Pages[page].get() : nullptr; }
   int LabelWidth(const char* text) const;
+  // The five sparks made anew round the focused control; one spark moved toward its
+  // target; one spark drawn into locked 16-bit pixels.
+  void MakeSparks();
+  void MoveSpark(int i, float tx, float ty, int elapsed);
+  void DrawSpark(const MenuSpark& spark, WORD* pixels, LONG pitch);
 
   // Input written by the main window.
   int iMouseX = 0, iMouseY = 0;
@@ -215,9 +220,6 @@ class cMenus {
   void ReadControl(cIniFile& menus, cIniFile& trad, const char* section, int pageIndex, int slot);
   void BindVariable(MenuControl& control);
   void FillTextLines(const MenuControl& control);
-  void MakeSparks();
-  void MoveSpark(int i, float tx, float ty, int elapsed);
-  void DrawSpark(const MenuSpark& spark, WORD* pixels, LONG pitch);
   void DrawLabel(const MenuControl& control, int index);
   void DrawTextLines(const MenuControl& control);
   void DrawPicture(int picture, int x, int y);
