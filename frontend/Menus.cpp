@@ -318,13 +318,9 @@ void cMenus::LoadPages() {
     if (!Pages[p]) continue;
     for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
       MenuControl* c = Pages[p]->Controls[i].get();
-      if (c && c->Link >= 0 && !Pages[c->Link < MENU_NB_PAGES ? c->Link : 0]) {
-        Report(std::to_string(p * 100 + i).c_str(), "Link " + std::to_string(c->Link) + " names no page: ignored");
-        c->Link = -1;
-      } else if (c && c->Link >= MENU_NB_PAGES) {
-        Report(std::to_string(p * 100 + i).c_str(), "Link " + std::to_string(c->Link) + " names no page: ignored");
-        c->Link = -1;
-      }
+      if (!c || c->Link < 0 || Page(c->Link)) continue;
+      Report(std::to_string(p * 100 + i).c_str(), "Link " + std::to_string(c->Link) + " names no page: ignored");
+      c->Link = -1;
     }
   }
 }

@@ -257,3 +257,23 @@ TEST_F(MenusInput, SparksLeaveTheWorldsRandomSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edit whose Enter target, list and disabled controls name empty or impossible
+// slots: none of them is any control.
+TEST_F(MenusTest, IndicesNamingNoControlAreNone) {
+  Open();
+  iNextPage = 1;
+  Make(
+      "[100]\nType=EDITTEXT\nTypeParam1=8\nTypeParam2=40\nTypeParam3=9\nTypeParam4=-7\nTypeParam5=16\n"
+      "Selected=1\nLink=2\n[200]\nType=TITLE\n");
+  ASSERT_EQ(menus->iFocus, 0);
+  Key('b');
+  Key(13);
+  Key(8);
+  EXPECT_EQ(menus->iCurrentPage, 1) << "Enter activates no control";
+  EXPECT_STREQ(menus->Control(0)->szText, "");
+}
+
+}  // namespace
