@@ -154,6 +154,17 @@ std::unique_ptr<Unit> LoadPicture(const char* path) {
   return std::make_unique<Unit>(&pack);
 }
 
+// The background onto the back buffer: a plain copy of the pixels when both have the
+// same layout.
+void CopyBackground(AtomSurface& background) {
+  LPDIRECTDRAWSURFACE back = lpScreen->GetBackBuffer(), from = background.lpSurface;
+  if (!back || !from) return;
+  if (back->Width() == from->Width() && back->Height() == from->Height() && back->Pitch() == from->Pitch())
+    IDirectDrawSurface::CopyPixels(back, from);
+  else
+    background.AfficheSurface(back, 0, 0, 0);
+}
+
 void DrawUnit(Unit* unit, int x, int y) {
   if (!unit || !lpScreen) return;
   AtomGraf* atom = unit->AtomeCourant();
@@ -260,7 +271,7 @@ void cMenus::GraphicFreezeGame(int grey) {
     throw ThrowText("cMenus::GraphicFreezeGame : in create surface");
   }
   LPDIRECTDRAWSURFACE back = lpScreen->GetBackBuffer(), front = lpScreen->GetFrontBuffer();
-  if (back && front && back != front) back->BltFast(0, 0, front, nullptr, DDBLTFAST_WAIT);
+  if (back && front) IDirectDrawSurface::CopyPixels(back, front);
   if (grey && back) {
     for (int y = 0; y < back->Height(); ++y)
       for (int x = 0; x < back->Width(); ++x) {
@@ -647,10 +658,11 @@ void cMenus::PreparePage() {
 int cMenus::Frame(int elapsed) {
   if (elapsed > 600) elapsed = 600;
   if (elapsed < 0) elapsed = 0;
-  // Key repeat: a key acts when it comes, then every 200 ms while it is held.
+  // Key repeat: a key acts when it comes, then every 200 ms while it is held. A key
+  // pressed and let go between two frames still acts once.
   iRepeatTotal += elapsed;
   int key = 0;
-  if (!bKeyPressed && !bNewKey) {
+  if (!bKeyPressed && !bNewKey && !iKeyCode) {
     iRepeatTotal = 0;
     iPreviousKey = 0;
   } else {
@@ -662,7 +674,7 @@ int cMenus::Frame(int elapsed) {
       iRepeatTotal -= 200;
       key = k;
     }
-    iPreviousKey = k;
+    iPreviousKey = bKeyPressed ? k : 0;
     bNewKey = 0;
   }
   iMouseX = std::clamp(iMouseX, 0, std::max(0, ScreenWidth() - PictureWidth(PIC_CURSOR)));
@@ -675,7 +687,7 @@ int cMenus::Frame(int elapsed) {
     if (encyclopedia || !lpBackground)
       lpScreen->ClearScreen();
     else
-      lpBackground->AfficheSurface(lpScreen->GetBackBuffer(), 0, 0, 0);
+      CopyBackground(*lpBackground);
   }
 
   // Each mission's briefing and victory voices play once per menu object.

@@ -133,6 +133,16 @@ TEST_F(MenusInput, KeyRepeatActsAtThePressThenEveryTwoHundredMilliseconds) {
     focus = menus->iFocus;
   }
   EXPECT_EQ(moves, 3);
+  // Keys pressed and let go between two frames each act once, the same key too.
+  menus->bKeyPressed = 0;
+  moves = 0;
+  for (int frame = 0; frame < 2; ++frame) {
+    menus->iKeyCode = 9;
+    Frame(50);
+    if (menus->iFocus != focus) ++moves;
+    focus = menus->iFocus;
+  }
+  EXPECT_EQ(moves, 2);
 }
 
 TEST_F(MenusInput, TheWheelStepsActAtOnceAsUpAndDown) {

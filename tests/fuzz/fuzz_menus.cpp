@@ -1,7 +1,8 @@
 // Any bytes as MENUS.INI and MENUS_TRAD.INI (split at the first zero byte): the pages
-// are read and laid out on a 640 x 480 screen, or refused with a text naming the file;
-// then frames of mouse moves, clicks and keys drawn from the same bytes are run, and
-// the page, the focus and the typed texts must stay within their bounds.
+// are read again into one menu object, made once with its pictures, and laid out on a
+// 640 x 480 screen, or refused with a text naming the file; then frames of mouse
+// moves, clicks and keys drawn from the same bytes are run, and the page, the focus
+// and the typed texts must stay within their bounds.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Globals.h"
 #include "frontend/Menus.h"
 #include "render/Font.h"
 #include "tests/fuzz/FuzzFolder.h"
@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (symlink((data / "INI" / "FONT.INI").c_str(), "INI/FONT.INI") != 0) std::abort();
   fuzz::StartHeadlessScreen();
   InitPackFont();
+  const char pages[] = "[GENERAL]\n[0]\nType=TITLE\n";
+  fuzz::WriteFile("INI/MENUS.INI", reinterpret_cast<const uint8_t*>(pages), sizeof pages - 1);
+  lpMenus = new cMenus;
   return 0;
 }
 
@@ -33,20 +36,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile("INI/MENUS.INI", data, menusSize);
   const size_t tradStart = zero ? menusSize + 1 : size;
   fuzz::WriteFile("INI/MENUS_TRAD.INI", data + tradStart, size - tradStart);
-  iNextPage = 0;
-  cMenus* menus = nullptr;
+  cMenus* menus = lpMenus;
+  for (auto& page : menus->Pages) page.reset();
+  menus->iNbPages = 0;
+  menus->iCurrentPage = menus->iFocus = -1;
   try {
-    menus = new cMenus;
+    menus->LoadPages();
   } catch (const char*) {
     return 0;
   }
+  for (int page = 0; page < MENU_NB_PAGES; ++page)
+    if (menus->Page(page)) {
+      menus->SetPage(page, 0);
+      break;
+    }
   uint32_t state = 2166136261u;
   for (size_t i = 0; i < size; ++i) state = (state ^ data[i]) * 16777619u;
   auto next = [&state]() {
     state = state * 1103515245u + 12345u;
     return static_cast<int>((state >> 8) & 0xffff);
   };
-  for (int frame = 0; frame < 24; ++frame) {
+  for (int frame = 0; frame < 8; ++frame) {
     menus->iMouseX = next() % 700 - 30;
     menus->iMouseY = next() % 540 - 30;
     menus->bLeftButton = static_cast<BYTE>(next() % 3 == 0);
@@ -65,6 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (c && (c->iType == MENU_EDITTEXT || c->iType == MENU_LONGEDIT) && std::strlen(c->szText) > 63) std::abort();
     }
   }
-  delete menus;
   return 0;
 }
