@@ -19,3 +19,9 @@ int LIGHTMAP = 0;
 char szPlayerName[64] = {};
 
 uint8_t FogOfWarOption = 1;
+
+char MenuTextLines[NB_MENU_TEXT_LINES][MENU_TEXT_LINE_LENGTH] = {};
+
+void ClearMenuTextLines() {
+  for (auto& line : MenuTextLines) line[0] = 0;
+}

@@ -48,3 +48,9 @@ extern char szPlayerName[64];
 // The fog-of-war option: 1 at start; while it is on, the player sees nothing of what
 // the fog hides (another camp's anthill rooms stay dark until the player goes in).
 extern uint8_t FogOfWarOption;
+
+// The 25 text lines of 128 characters that a menu page's TEXT control shows as they are:
+// the winter report fills them before the menus open on its page.
+enum { NB_MENU_TEXT_LINES = 25, MENU_TEXT_LINE_LENGTH = 128 };
+extern char MenuTextLines[NB_MENU_TEXT_LINES][MENU_TEXT_LINE_LENGTH];
+void ClearMenuTextLines();

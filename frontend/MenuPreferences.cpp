@@ -1,7 +1,11 @@
 #include "frontend/MenuPreferences.h"
 
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
+
+int EncyclopediaPage = -1, CampaignChoicePage = -1, Campaign1Page = -1, Campaign2Page = -1, Campaign3Page = -1,
+    SkirmishConfigPage = -1;
 
 void LoadMenuPreferences() {
   cIniFile preferences("MenuPreferences.ini", nullptr, 64);
@@ -28,8 +32,15 @@ void LoadMenuPreferences() {
                {"InternetMasterPage", &InternetMasterPage},
                {"DisconnectedPage", &DisconnectedPage},
                {"ResynchroPage", &ResynchroPage},
-               {"ConfirmQuitPage", &ConfirmQuitPage}};
+               {"ConfirmQuitPage", &ConfirmQuitPage},
+               {"EncyclopediaPage", &EncyclopediaPage},
+               {"CampaignChoicePage", &CampaignChoicePage},
+               {"Campaign1Page", &Campaign1Page},
+               {"Campaign2Page", &Campaign2Page},
+               {"Campaign3Page", &Campaign3Page},
+               {"SkirmishConfigPage", &SkirmishConfigPage}};
   for (auto& p : pages) *p.page = menus.GetInt("GENERAL", p.key, -1);
+  iNextPage = StartPage;
 }
 
 void SaveMenuPreferences() {}

@@ -5,6 +5,10 @@
 #include "core/GameSettings.h"
 #include "render/S3DEngineServices.h"
 
+// The page identifiers that only the front end looks for, -1 when MENUS.INI does not
+// name them.
+extern int EncyclopediaPage, CampaignChoicePage, Campaign1Page, Campaign2Page, Campaign3Page, SkirmishConfigPage;
+
 void LoadMenuPreferences();
 void SaveMenuPreferences();
 

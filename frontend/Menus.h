@@ -1,10 +1,179 @@
-// The front-end menu object and the menu state (least form until the front end is
-// built): the input record the main window writes while the menus exist.
+// The front end's menu object: the pages and controls read from MENUS.INI and
+// MENUS_TRAD.INI, their layout on the screen, the input the main window writes into
+// it, and one menu frame (hover, focus, keys, clicks, drawing, the focus sparks).
+// The lists, the lobby, the encyclopedia and most effects are least bodies: an
+// activated control only follows its link.
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "platform/win/Win.h"
+
+class Unit;
+class AtomSurface;
+class cIniFile;
+
+enum {
+  MENU_NB_PAGES = 128,
+  MENU_NB_CONTROLS = 16,
+  MENU_NB_SPARKS = 5,
+  MENU_NB_PICTURES = 37,
+  MENU_LABEL_LENGTH = 64,
+  MENU_TEXT_LENGTH = 256,
+  MENU_LOCKED_LENGTH = 128,
+  MENU_RACE_NAMES = 9,
+  MENU_SLOT_NAMES = 3,
+};
+
+// Control types, the number kept in a control.
+enum {
+  MENU_TITLE = 0,
+  MENU_BUTTON,
+  MENU_SPRITE,
+  MENU_EDITTEXT,
+  MENU_LONGEDIT,
+  MENU_CHECKBOX,
+  MENU_HSCROLLBAR,
+  MENU_CHECKSCROLL,
+  MENU_FILELIST,
+  MENU_LIST,
+  MENU_IALIST,
+  MENU_PLAYERCONNECTLIST,
+  MENU_MESSAGEBOX,
+  MENU_CHOICEBOX,
+  MENU_TEXT,
+  MENU_WAITINGFORMASTER,
+  MENU_PAGE_ENCYCLOPEDIE,
+  MENU_NB_TYPES
+};
+
+// The shared pictures, in the order they are loaded.
+enum {
+  PIC_ENCYCLO_TOP,
+  PIC_ENCYCLO_BOTTOM,
+  PIC_CURSOR,
+  PIC_BAR,
+  PIC_DRAG,
+  PIC_CHECK_NO,
+  PIC_CHECK_OK,
+  PIC_CHECKSCROLL_NO,
+  PIC_CHECKSCROLL_OK,
+  PIC_EDITBOX,
+  PIC_UP,
+  PIC_UP_DISABLED,
+  PIC_UP_PRESSED,
+  PIC_DOWN,
+  PIC_DOWN_DISABLED,
+  PIC_DOWN_PRESSED,
+  PIC_RIGHT,
+  PIC_LEFT,
+  PIC_LIST,
+  PIC_LIST_SELECT,
+  PIC_TEXT_CURSOR,
+  PIC_LONG_TEXT_CURSOR,
+  PIC_LONGEDIT,
+  PIC_PLAYER_LIST,
+  PIC_IA_LIST,
+  PIC_MESSAGEBOX,
+  PIC_CHOICEBOX,
+  PIC_SELECT_CHOICE,
+  PIC_LIANE,
+  PIC_EJECT,
+  PIC_EJECT2,
+  PIC_EJECT_HOVER,
+  PIC_CACHE,
+  PIC_STEM,
+  PIC_STEM_KNOB,
+  PIC_TEAM_BACK,
+  PIC_TEAM,
+};
+
+// The effect words of a control, indexed by the number kept in it.
+extern const char MenuEffectNames[39][64];
+enum { EFFECT_RESUME = 1, EFFECT_MODIFYVARIABLE = 34, EFFECT_MODIFYMULTIVARIABLE = 35 };
+
+struct MenuControl {
+  int iType = -1;
+  int TypeParam1 = -1, TypeParam2 = -1, TypeParam3 = -1, TypeParam4 = -1, TypeParam5 = -1;
+  int iEffect = -1;
+  int EffectParam = -1;
+  char szVariable[MENU_LABEL_LENGTH] = {};
+  char szLabel[MENU_LABEL_LENGTH] = {};
+  char szText2[MENU_LABEL_LENGTH] = {};
+  char szText[MENU_TEXT_LENGTH] = {};
+  int iValue = -1;
+  int iValue2 = -1;
+  int Link = -1;
+  int KeyValue = -1;
+  int Delay = 0;
+  int DeactivateInMP = 0;
+  DWORD dwDelayStart = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  BYTE bActive = 1;
+  BYTE bEnabled = 1;
+  std::unique_ptr<Unit> lpSprite;
+  int* lpVariable = nullptr;
+  int* lpVariable2 = nullptr;
+  char* lpTextVariable = nullptr;
+
+  MenuControl();
+  ~MenuControl();
+  MenuControl(const MenuControl&) = delete;
+  MenuControl& operator=(const MenuControl&) = delete;
+};
+
+struct MenuPage {
+  std::unique_ptr<MenuControl> Controls[MENU_NB_CONTROLS];
+  int iPreviousPage = -1;
+  int iSelected = -1;
+};
+
+struct MenuSpark {
+  float x = 0, y = 0, vx = 0, vy = 0;
+  float fBrightness = 1.5f;
+  int iHalfPitch = 0;
+};
 
 class cMenus {
  public:
+  cMenus();
+  virtual ~cMenus();
+  cMenus(const cMenus&) = delete;
+  cMenus& operator=(const cMenus&) = delete;
+
+  // Reads every page of MENUS.INI with its texts from MENUS_TRAD.INI.
+  void LoadPages();
+  // Turns the control's keys into its screen rectangle and moves the page's running y.
+  void LayoutControl(MenuPage& page, MenuControl& control, int x0, int y0, int centreX, int centreY, int newDecal,
+                     int onlyButtons);
+  void SetPage(int page, int mode);
+  void PreparePage();
+  void GraphicFreezeGame(int grey);
+
+  int Frame(int elapsed);
+  void UpdateHover();
+  void HandleKey(int key);
+  void HandleInput();
+  int DoEffect();
+  void DrawControl(int index);
+  void DrawFocusAndCursor(int elapsed);
+  // Draws the menu background picture of the current page and takes it as the
+  // background surface (the start of a menu object, and after a failed
+  // resynchronisation).
+  void DrawBackground();
+
+  // The control in that slot of the current page, or null.
+  MenuControl* Control(int index) const;
+  MenuPage* Page(int page) const { return page >= 0 && page < MENU_NB_PAGES ? Pages[page].get() : nullptr; }
+  int LabelWidth(const char* text) const;
+  // The five sparks made anew round the focused control; one spark moved toward its
+  // target; one spark drawn into locked 16-bit pixels.
+  void MakeSparks();
+  void MoveSpark(int i, float tx, float ty, int elapsed);
+  void DrawSpark(const MenuSpark& spark, WORD* pixels, LONG pitch);
+
+  // Input written by the main window.
   int iMouseX = 0, iMouseY = 0;
   BYTE bLeftButton = 0;
   BYTE bRightButton = 0;
@@ -14,6 +183,52 @@ class cMenus {
   BYTE bNewKey = 0;
   // Set by whoever pushed the menus over an ended game: the page to show is loaded.
   BYTE bLoadPage = 0;
+
+  std::unique_ptr<MenuPage> Pages[MENU_NB_PAGES];
+  int iNbPages = 0;
+  int iCurrentPage = -1;
+  int iFocus = -1, iHover = -1, iActivated = -1, iPressed = -1, iDoubleClicked = -1, iRightDrag = -1;
+  // The list state of the page (filled by the lists, which are not built yet).
+  int iListControl = -1, iListRow = -1, iHoverRow = -1, iHoverArrow = -1, iHoverChoice = -1, iHoverTeam = -1;
+  BYTE bInputEnabled = 1;
+  BYTE bStartGame = 0;
+  int iRunningY = 80;
+  int iGap = 20;
+  std::unique_ptr<Unit> Pictures[MENU_NB_PICTURES];
+  int iTrackStart = 0, iTrackEnd = 0;
+  int iListRows = 0;
+  char RaceNames[MENU_RACE_NAMES][MENU_LABEL_LENGTH] = {};
+  char SlotNames[MENU_SLOT_NAMES][MENU_LABEL_LENGTH] = {};
+  char szLocked[MENU_LOCKED_LENGTH] = {};
+  std::vector<BYTE> BriefingVoicePlayed, VictoryVoicePlayed;
+  std::unique_ptr<AtomSurface> lpBackground;
+  int FontHeights[20] = {};
+  BYTE bRgb555 = 0;
+
+  // Frame state.
+  int iRepeatTotal = 0;
+  int iPreviousKey = 0;
+  BYTE bBlink = 0;
+  DWORD dwBlinkTick = 0;
+  MenuSpark Sparks[MENU_NB_SPARKS];
+  float SparkAngles[MENU_NB_SPARKS][2] = {};
+  float SparkTargets[MENU_NB_SPARKS][2] = {};
+  BYTE bSparksMade = 0;
+  BYTE bFocusChanged = 0;
+
+ private:
+  void ReadControl(cIniFile& menus, cIniFile& trad, const char* section, int pageIndex, int slot);
+  void BindVariable(MenuControl& control);
+  void FillTextLines(const MenuControl& control);
+  void DrawLabel(const MenuControl& control, int index);
+  void DrawTextLines(const MenuControl& control);
+  void DrawPicture(int picture, int x, int y);
+  bool Focusable(int index) const;
+  void MoveFocus(int step);
+  void Activate(int index);
+  void SetFocus(int index);
+  int PictureWidth(int picture) const;
+  int PictureHeight(int picture) const;
 };
 
 // The global menu object; null while no menu exists.

@@ -8,7 +8,8 @@
 void WinLevel() {
   bOpenMenusRequest = 1;
   iNextPage = VictoryPage;
-  if (bSkirmish || !lpNiveaux) return;
+  // Only a mission of the level list has a place in the player's progress.
+  if (bSkirmish || !lpNiveaux || iCurrentMission < 0 || iCurrentMission >= lpNiveaux->nb) return;
   lpNiveaux->SetMissionCompleted(iCurrentMission);
   lpNiveaux->SaveProgress();
 }

@@ -2,5 +2,6 @@
 #pragma once
 
 // Opens the menus at the end of the frame on the victory page; outside a skirmish the
-// current mission is marked completed and the player's progress written.
+// current mission, when it is one of the level list, is marked completed and the
+// player's progress written.
 void WinLevel();

@@ -10,7 +10,6 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
@@ -39,9 +38,12 @@ void ClearStatistics(int32_t camp) {
   C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
   if (c && c->lpStatistiques) c->lpStatistiques->Clear();
 }
-// Hands the report's lines to the winter page (least body until the menus are built).
+// Hands the report's lines to the winter page: the first 25, each cut to the width of a
+// text line.
 void FillWinterPage(const std::vector<std::string>& lines) {
-  NoteStubCall("WinterPage lines", static_cast<long long>(lines.size()));
+  ClearMenuTextLines();
+  for (size_t i = 0; i < lines.size() && i < NB_MENU_TEXT_LINES; ++i)
+    std::snprintf(MenuTextLines[i], MENU_TEXT_LINE_LENGTH, "%s", lines[i].c_str());
 }
 
 bool Inside(const GroupeDravonel* group) { return group->iSituation >= 1; }

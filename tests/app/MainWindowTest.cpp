@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, MenuInputRecord) {
       {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 17, 0, 1},
   };
   for (const auto& c : cases) {
-    *lpMenus = cMenus();
+    lpMenus->iKeyCode = lpMenus->bKeyPressed = lpMenus->bNewKey = 0;
     wnd->SendMessage(c.message, c.wParam, 0);
     EXPECT_EQ(lpMenus->iKeyCode, c.keyCode) << "message " << c.message << " key " << c.wParam;
     EXPECT_EQ(lpMenus->bKeyPressed, c.keyPressed) << "message " << c.message << " key " << c.wParam;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "render/S3DEngine.h"
 #include "surface/Seasons.h"
 #include "tests/world/GroupsFixture.h"
@@ -102,3 +106,20 @@ TEST_F(WinterSweep, HungerKillsOneMemberPerGroupAndPassInsideOnly) {
   EXPECT_EQ(KillFightersForWinter(10, 0), 1) << "a pass that kills none ends it";
   EXPECT_EQ(Dead(a), 3);
 }
+
+namespace {
+
+// The report reaches the winter page's text lines whole, and nothing of an older text
+// stays below it.
+TEST_F(WinterSweep, TheReportFillsTheMenuTextLines) {
+  for (auto& line : MenuTextLines) std::snprintf(line, MENU_TEXT_LINE_LENGTH, "stale");
+  lpSeasons->WinterReport();
+  const std::vector<std::string>& lines = lpSeasons->WinterLines;
+  ASSERT_FALSE(lines.empty());
+  ASSERT_LE(lines.size(), static_cast<size_t>(NB_MENU_TEXT_LINES));
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(MenuTextLines[i], lines[i].substr(0, 127)) << i;
+  for (size_t i = lines.size(); i < NB_MENU_TEXT_LINES; ++i) EXPECT_STREQ(MenuTextLines[i], "") << i;
+  bOpenMenusRequest = 0;
+}
+
+}  // namespace

@@ -17,7 +17,10 @@
 // highlighted frame), strip (one flying-icon frame of the given size per glyph of the
 // list), arrows (eight arrows, frame k pointing 45 x k degrees clockwise from up),
 // pointers (the same eight arrows, each frame's hot spot on its tip),
-// marker (one round target, its hot spot in the middle), background (the camps' colours under the flying icons: per
+// marker (one round target, its hot spot in the middle), box, boxlit, boxgrey (a menu
+// field: sunk, lit or greyed, with its glyph), caret (a plain bar), cursor (the menus'
+// mouse pointer), backdrop (a menu background, "menu" or "briefing", drawn scaled to
+// the screen), background (the camps' colours under the flying icons: per
 // camp, one frame per size of the flying icons); glyph: what is drawn on it ("picture+mark" on flying icons adds a
 // small mark). A gauge stands when it is taller than wide. For each picture the work folder gets <name>.png and
 // <name>.txt, the description that makegrk reads. Magenta is the transparent key of every picture.
@@ -207,6 +210,15 @@ bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb 
            static_cast<int>(s * 0.7), INK);
     for (int i = 0; i < 3; ++i)
       c.Line(x0 + s * 0.3, y0 + s * (0.35 + 0.15 * i), x0 + s * 0.7, y0 + s * (0.35 + 0.15 * i), 1, FRAME_DARK);
+  } else if (g == "left" || g == "right") {
+    // A triangle pointing left or right.
+    for (int col = 0; col < static_cast<int>(s * 0.6); ++col) {
+      const double half = (g == "left" ? col : s * 0.6 - col) * 0.6;
+      c.Fill(static_cast<int>(x0 + s * 0.2 + col), static_cast<int>(cy - half), 1, static_cast<int>(2 * half) + 1, ink);
+    }
+  } else if (g == "tick") {
+    c.Line(x0 + s * 0.2, cy, x0 + s * 0.42, y0 + s * 0.78, t, ink);
+    c.Line(x0 + s * 0.42, y0 + s * 0.78, x0 + s * 0.82, y0 + s * 0.2, t, ink);
   } else if (g == "up" || g == "down") {
     // A triangle pointing up or down.
     for (int row = 0; row < static_cast<int>(s * 0.6); ++row) {
@@ -498,6 +510,47 @@ int main(int argc, char** argv) {
     } else if (kind == "bar") {
       if (w < 40 || h < 30) Fail(descPath, lineNo, "a bar needs at least 40 x 30");
       canvas.Bevel(8, h - 26, w - 32, 22, Rgb{58, 44, 26}, true);
+    } else if (kind == "box" || kind == "boxlit" || kind == "boxgrey") {
+      // A sunk field of the menus with its glyph centred: plain, lit (chosen, pressed)
+      // or greyed (disabled).
+      const Rgb face = kind == "boxlit" ? FACE_ON : kind == "boxgrey" ? FACE_GREY : Rgb{58, 44, 26};
+      canvas.Bevel(0, 0, w, h, face, kind != "boxlit");
+      const double inset = side * 0.15;
+      known = Glyph(canvas, glyph, gx + inset, gy + inset, side - 2 * inset, kind == "boxgrey" ? INK_GREY : INK);
+    } else if (kind == "caret") {
+      canvas.Fill(0, 0, w, h, INK);
+    } else if (kind == "cursor") {
+      // A pointer whose tip is the hot spot at the top left.
+      canvas.Triangle(1, 1, 1, h * 0.85, w * 0.85, h * 0.6, FRAME_DARK);
+      canvas.Triangle(2.5, 3.5, 2.5, h * 0.75, w * 0.7, h * 0.58, INK);
+      canvas.Line(w * 0.3, h * 0.6, w * 0.55, h - 1.5, 2.5, FRAME_DARK);
+    } else if (kind == "backdrop") {
+      // A menu's background: a sky over the hills, an anthill in the middle and a
+      // column of ants walking up to it; the briefing's is a darker dusk.
+      const bool dusk = glyph == "briefing";
+      known = glyph == "menu" || dusk;
+      for (int y = 0; y < h; ++y) {
+        const double f = static_cast<double>(y) / h;
+        const Rgb sky = dusk ? Rgb{static_cast<uint8_t>(40 + 60 * f), static_cast<uint8_t>(30 + 30 * f),
+                                   static_cast<uint8_t>(70 - 20 * f)}
+                             : Rgb{static_cast<uint8_t>(70 + 90 * f), static_cast<uint8_t>(120 + 80 * f),
+                                   static_cast<uint8_t>(200 - 20 * f)};
+        canvas.Fill(0, y, w, 1, sky);
+      }
+      for (int x = 0; x < w; ++x) {
+        const double hill = h * 0.68 + std::sin(x * 0.013) * h * 0.04 + std::sin(x * 0.041 + 1) * h * 0.015;
+        for (int y = static_cast<int>(hill); y < h; ++y)
+          canvas.Set(x, y, dusk ? Rgb{50, 40, 25} : Rgb{static_cast<uint8_t>(80 + (y - hill) * 0.2), 110, 50});
+      }
+      canvas.Dome(w * 0.5, h * 0.8, h * 0.22, Rgb{120, 84, 46});
+      canvas.Disc(w * 0.5, h * 0.74, h * 0.03, Rgb{40, 25, 10});
+      for (int i = 0; i < 7; ++i) {
+        const double ax = w * (0.08 + 0.05 * i), ay = h * (0.9 - 0.012 * i);
+        Glyph(canvas, "ant", ax, ay - h * 0.025, h * 0.05, Rgb{30, 20, 12});
+      }
+      // The plank behind the title of a page.
+      canvas.Bevel(static_cast<int>(w * 0.25), static_cast<int>(h * 0.145), static_cast<int>(w * 0.5),
+                   static_cast<int>(h * 0.075), FACE, false);
     } else if (kind == "tab" || kind == "button") {
       const Rgb faces[4] = {FACE, FACE_ON, FACE_GREY, FACE_ON};
       const Rgb inks[4] = {INK, Rgb{255, 255, 160}, INK_GREY, INK};
@@ -592,6 +645,8 @@ int main(int argc, char** argv) {
     if (!canvas.WritePng(work + name + ".png")) Fail(work + name + ".png", 0, "cannot write");
     std::ofstream txt(work + name + ".txt");
     txt << "# " << pack << ": " << kind << " " << glyph << "\npicture " << name << ".png\nkey 255 0 255\nsprite\n";
+    // A backdrop covers the screen whatever its size, without see-through pixels.
+    const char* flags = kind == "backdrop" ? " 32\n" : " 4\n";
     for (size_t f = 0; f < boxes.size(); ++f) {
       const Box& b = boxes[f];
       int hx = -sx, hy = -sy;
@@ -602,7 +657,7 @@ int main(int argc, char** argv) {
         hx = static_cast<int>(b.w / 2.0 + std::cos(a) * reach);
         hy = static_cast<int>(b.h / 2.0 - std::sin(a) * reach);
       }
-      txt << "frame " << b.x << " " << b.y << " " << b.w << " " << b.h << " " << hx << " " << hy << " 4\n";
+      txt << "frame " << b.x << " " << b.y << " " << b.w << " " << b.h << " " << hx << " " << hy << flags;
     }
     if (!txt) Fail(work + name + ".txt", 0, "cannot write");
   }
