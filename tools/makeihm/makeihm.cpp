@@ -651,7 +651,7 @@ int main(int argc, char** argv) {
       const Box& b = boxes[f];
       int hx = -sx, hy = -sy;
       if (kind == "pointers") {
-        // The tip of the arrow: 0.44 of the side from the frame's middle, outline included.
+        // The tip of the arrow: 0.49 of the side from the frame's middle, outline included.
         const double a = (90.0 - 45.0 * static_cast<double>(f)) * 3.14159265358979 / 180.0;
         const double reach = (b.w < b.h ? b.w : b.h) * 0.49;
         hx = static_cast<int>(b.w / 2.0 + std::cos(a) * reach);
