@@ -56,5 +56,6 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void StopCameraTracking() override;
   void ShowInterface(bool shown) override;
   void EnableMouseButtons() override;
+  void SetCurrentAnthill(int32_t camp) override;
   int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
 };

@@ -115,6 +115,9 @@ class IPlayerInterface {
   // The mouse buttons work again (a script may have switched them off).
   virtual void EnableMouseButtons() = 0;
 
+  // The anthill the interface's anthill view shows (a camp).
+  virtual void SetCurrentAnthill(int32_t camp) = 0;
+
   // --- Saved games: the interface's own records (the messages shown).
   virtual int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) = 0;
 };
@@ -174,5 +177,6 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void StopCameraTracking() override {}
   void ShowInterface(bool) override {}
   void EnableMouseButtons() override {}
+  void SetCurrentAnthill(int32_t) override {}
   int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
 };
