@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,8 @@ int cGlobals__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
   cGlobals* g = object ? static_cast<cGlobals*>(object) : lpGlobals;
-  if (!g) return 0;
+  std::unique_ptr<cGlobals> scratch;
+  if (!g) g = (scratch = std::make_unique<cGlobals>()).get();
   uint8_t image[GLOBALS_IMAGE_SIZE] = {};
   // The shared random cursor and the C run-time sequence go in the record's unused
   // words, so that a loaded game draws the numbers the saved one would have drawn.
@@ -209,6 +211,9 @@ int cGlobals__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: enregistrement global invalide\n");
     return 0;
   }
+  // A record read where the game holds none (outside a mission) is checked and kept
+  // nowhere: nothing remembers the scratch record.
+  if (scratch) return 0;
   FromImage(s, image, fields);
   if (!Within(g->iReserved0, 0, RANDOM_TABLE_SIZE - 1)) g->iReserved0 = 0;
   if (RandomTable) {
@@ -271,7 +276,8 @@ int CameraSarvek__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
   auto* camera = object ? static_cast<CameraSarvek*>(object) : lpCameraSarvek;
-  if (!camera) return 0;
+  std::unique_ptr<CameraSarvek> scratch;
+  if (!camera) camera = (scratch = std::make_unique<CameraSarvek>(CameraSarvek::S_RECORD_ONLY{})).get();
   uint8_t image[CAMERA_OUTDOOR_IMAGE_SIZE] = {};
   const std::vector<S_IMAGE_FIELD> fields = OutdoorCameraFields(*camera);
   int bytes = 0;
@@ -284,6 +290,7 @@ int CameraSarvek__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: camera exterieure invalide\n");
     return 0;
   }
+  if (scratch) return 0;
   FromImage(s, image, fields);
   s.Remember(&camera->bIsLocked, 1);
   camera->bIsLocked = locked;
@@ -300,7 +307,8 @@ int CameraSarvekliere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
   auto* camera = object ? static_cast<CameraSarvekliere*>(object) : lpCameraSarvekliere;
-  if (!camera) return 0;
+  std::unique_ptr<CameraSarvekliere> scratch;
+  if (!camera) camera = (scratch = std::make_unique<CameraSarvekliere>()).get();
   uint8_t first[CAMERA_ANTHILL_FIRST_RUN] = {}, second[CAMERA_ANTHILL_SECOND_RUN] = {};
   const std::vector<S_IMAGE_FIELD> firstFields = AnthillCameraFirstRun(*camera);
   const std::vector<S_IMAGE_FIELD> secondFields = AnthillCameraSecondRun(*camera);
@@ -318,6 +326,7 @@ int CameraSarvekliere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: camera de fourmiliere invalide: le camp " + std::to_string(iAnthillId) + "\n");
     return 0;
   }
+  if (scratch) return 0;
   FromImage(s, first, firstFields);
   FromImage(s, second, secondFields);
   s.Remember(&camera->iAnthillId, 4);

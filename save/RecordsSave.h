@@ -5,7 +5,10 @@
 // The records that go as byte images (the global record, the cameras, the
 // animation) are written field by field at the offsets of those images, padding and
 // pointer words as zeros; what is read is checked before it reaches the record, and
-// a value out of its bounds fails the load.
+// a value out of its bounds fails the load. Where the game holds no such record (the
+// global record or a camera, outside a mission), a default one is written, and what
+// a load reads is checked all the same, then kept nowhere: every saved game holds
+// every chunk whole.
 #pragma once
 #include <cstdint>
 

@@ -167,6 +167,9 @@ TEST_F(RecordsSave, TheOutdoorCameraKeepsItsStateAtItsPlacesInTheImage) {
   EXPECT_EQ(loaded.iShakeTime, 300);
   EXPECT_EQ(loaded.bIsLocked, 1);
   EXPECT_EQ(Save(CameraSarvek__SaveLoad, &loaded), stream);
+  // Outside a mission there is no camera: the state is read and checked all the same.
+  ASSERT_EQ(lpCameraSarvek, nullptr);
+  EXPECT_TRUE(Load(stream, CameraSarvek__SaveLoad, nullptr));
 
   struct Case {
     const char* name;
@@ -188,6 +191,7 @@ TEST_F(RecordsSave, TheOutdoorCameraKeepsItsStateAtItsPlacesInTheImage) {
       Put32(forged, c.offset, static_cast<int32_t>(c.bits));
     CameraSarvek kept{CameraSarvek::S_RECORD_ONLY{}};
     EXPECT_FALSE(Load(forged, CameraSarvek__SaveLoad, &kept)) << c.name;
+    EXPECT_FALSE(Load(forged, CameraSarvek__SaveLoad, nullptr)) << c.name;
     EXPECT_EQ(kept.Eye.x, 0.0f) << c.name;
     EXPECT_EQ(kept.bIsLocked, 0) << c.name;
   }
