@@ -51,6 +51,14 @@ enum {
 // Kinds 0 to 16.
 #define MULTICLASS_NB_KINDS 17
 
+// The request of SetReverseOrder: when bit 0 of the flags is set, the value becomes
+// the list's reverse-order flag.
+struct S_MULTICLASS_REVERSE_ORDER {
+  enum { SET = 1 };
+  uint32_t dwFlags;
+  int32_t iValue;
+};
+
 typedef void* (*MULTICLASS_CREATE)();
 typedef void (*MULTICLASS_DELETE)(void* object);
 
@@ -89,6 +97,11 @@ class C_MULTICLASSLIST {
   int32_t Clear();
   // Deletes every object and frees the slots.
   void DeleteAll();
+  // A list with the reverse order set is saved from its last used slot to its first,
+  // so that a load creates its objects again from the highest slot down.
+  void SetReverseOrder(const S_MULTICLASS_REVERSE_ORDER& request) {
+    if (request.dwFlags & S_MULTICLASS_REVERSE_ORDER::SET) bReverseOrder = request.iValue;
+  }
 
   void* GetObject(int32_t slot) const;
   // The object as its kind's class, null for a free slot or one outside the table.
@@ -150,6 +163,7 @@ class C_MULTICLASSLIST {
   int32_t m_iNbSlotInserted = 0;
   int32_t iCapacity = 0;
   Lien* m_lplien = nullptr;
+  int32_t bReverseOrder = 0;
 
  private:
   bool IsUsed(int32_t slot) const;

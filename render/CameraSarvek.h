@@ -24,6 +24,10 @@ class CameraSarvek {
   // Reads [Outdoor Camera], creates the engine camera and makes it the active one.
   // Throws "CameraSarvek::CameraSarvek : V3e_Scene_Create_Camera" without a scene.
   CameraSarvek();
+  // A camera record without engine camera, as the anthill camera has one: what a
+  // saved game's state is read into when no scene stands.
+  struct S_RECORD_ONLY {};
+  explicit CameraSarvek(S_RECORD_ONLY) {}
   // Releases the engine camera.
   ~CameraSarvek();
   CameraSarvek(const CameraSarvek&) = delete;

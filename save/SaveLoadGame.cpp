@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "anthill/TheAnthills.h"
+#include "core/Chronos.h"
 #include "core/GameSettings.h"
 #include "core/GameState.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
+#include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
 #include "surface/Seasons.h"
 #include "world/PlayerInterface.h"
@@ -121,13 +126,37 @@ namespace {
 // The messages shown are the interface's own record.
 int SaveLoadInterfaceMessages(C_FILE_CHUNKED* stream, void*) { return PlayerInterface->SaveLoadMessages(stream); }
 
+// A loaded game's anthill camera is made here, on the player's anthill, before its
+// views and its state are read (the mission's set-up makes none for a saved game); a
+// player without an anthill has none.
+void SetUpAnthillCameraForLoad() {
+  if (!lpCameraSarvekliere && lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur))
+    InitPackCameraSarvekliere(CampJoueur);
+}
+
+// In the anthill view, the interface shows the anthill the camera showed, or the
+// player's own.
+void SetInterfaceAnthill() {
+  if (i_LocalOptionLancement != 0) return;
+  PlayerInterface->SetCurrentAnthill(iCurrentFocusedAH == -1 ? CampJoueur : iCurrentFocusedAH);
+}
+
 }  // namespace
 
 int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
   C_SAVELOAD* s = Object(object);
   int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
+  bytes += s->ChunkCall(CHUNK__GLOBALS, cGlobals__SaveLoad, lpGlobals);
+  bytes += s->ChunkCall(CHUNK__TIME, cChronos__SaveLoad, &Time);
+  bytes += s->ChunkCall(CHUNK__CAMERAS_OUTDOOR, CameraSarvek__SaveLoad, lpCameraSarvek);
+  if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad();
+  bytes += AHPosFromCamp__SaveLoad(stream, nullptr);
+  bytes += s->ChunkCall(CHUNK__CAMERAS_ANTHILL, CameraSarvekliere__SaveLoad, lpCameraSarvekliere);
+  if (!stream->Failed()) SetInterfaceAnthill();
   bytes += s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, lpVodizoZcenarioList);
   bytes += s->ChunkCall(CHUNK__MESSAGES, SaveLoadInterfaceMessages, nullptr);
+  bytes += s->ChunkCall(CHUNK__SELECTION, C_Selection__SaveLoad, nullptr);
+  PlayerInterface->RefreshPlayerCounters();
   return bytes;
 }

@@ -257,6 +257,8 @@ void cScreenPlayerInterface::ShowInterface(bool shown) {
 
 void cScreenPlayerInterface::EnableMouseButtons() { bMouseClick = 1; }
 
+void cScreenPlayerInterface::SetCurrentAnthill(int32_t camp) { IhmSetCurrentAnthill(camp); }
+
 int32_t cScreenPlayerInterface::SaveLoadMessages(C_FILE_CHUNKED* stream) {
   return cMessages::cMessages__SaveLoad(stream, lpMessages);
 }

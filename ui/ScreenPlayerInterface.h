@@ -80,5 +80,6 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void DisableMouseButtons() override;
   void SetLayingCartridgeEnabled(const char* name, bool enabled) override;
   void SetGameFrozen(bool frozen) override;
+  void SetCurrentAnthill(int32_t camp) override;
   int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
 };

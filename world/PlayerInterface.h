@@ -146,6 +146,8 @@ class IPlayerInterface {
   virtual void SetLayingCartridgeEnabled(const char* name, bool enabled) = 0;
   // The game's steps stop while the script and the interface keep running.
   virtual void SetGameFrozen(bool frozen) = 0;
+  // The anthill the interface's anthill view shows (a camp).
+  virtual void SetCurrentAnthill(int32_t camp) = 0;
 
   // --- Saved games: the interface's own records (the messages shown).
   virtual int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) = 0;
@@ -229,5 +231,6 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void DisableMouseButtons() override {}
   void SetLayingCartridgeEnabled(const char*, bool) override {}
   void SetGameFrozen(bool) override {}
+  void SetCurrentAnthill(int32_t) override {}
   int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
 };

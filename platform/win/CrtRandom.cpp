@@ -15,4 +15,8 @@ int rand() {
   return static_cast<int>((randState >> 16) & 0x7fffu);
 }
 
+unsigned int GetRandState() { return randState; }
+
+void SetRandState(unsigned int state) { randState = static_cast<uint32_t>(state); }
+
 }  // namespace win

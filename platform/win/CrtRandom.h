@@ -17,4 +17,9 @@ void srand(unsigned int seed);
 // The next number of the calling thread's sequence, 0 to RandMax.
 int rand();
 
+// The calling thread's state of the sequence: a saved game keeps it, so that a loaded
+// game goes on drawing the numbers the saved one would have drawn.
+unsigned int GetRandState();
+void SetRandState(unsigned int state);
+
 }  // namespace win

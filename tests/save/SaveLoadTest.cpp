@@ -21,6 +21,7 @@
 #include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "tests/support/FlatCameraWorld.h"
 #include "tests/support/TestSupport.h"
 #include "world/TheCamps.h"
 
@@ -119,6 +120,9 @@ class SaveLoadFixture : public ::testing::Test {
   }
 
   TempDataFolder folder;
+  // The saved anthill camera is pointed at its anthill again when it loads.
+  FlatCameraWorld cameraWorld;
+  cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
 };
 
 // A routine that writes a 4-byte raw value and a chunk of 4 bytes of data.
@@ -180,9 +184,11 @@ TEST_F(SaveLoadFixture, TheSavedViewIsTheOneOnTopOrBelowTheMenu) {
       // with the focused anthill as it was.
       {{STATE_MISSION, STATE_ANTHILL}, 1, 1, 9},
   };
-  lpCameraSarvekliere = new CameraSarvekliere;
-  lpCameraSarvekliere->iAnthillId = 5;
   for (const Case& c : cases) {
+    // A camera record on camp 5 (the loaded one has taken a step of its own).
+    delete lpCameraSarvekliere;
+    lpCameraSarvekliere = new CameraSarvekliere;
+    lpCameraSarvekliere->iAnthillId = 5;
     kSaved.Apply();
     iCurrentFocusedAH = 9;
     bLastGamePending = c.pending;
@@ -190,7 +196,8 @@ TEST_F(SaveLoadFixture, TheSavedViewIsTheOneOnTopOrBelowTheMenu) {
     for (int s : c.stack) PushState(s);
     ASSERT_TRUE(lpSaveLoad->Save("view.sav").Done());
     kRunning.Apply();
-    ASSERT_TRUE(lpSaveLoad->Load("view.sav").Done());
+    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("view.sav");
+    ASSERT_TRUE(loaded.Done()) << loaded.szReason;
     EXPECT_EQ(i_LocalOptionLancement, c.view) << c.stack.size() << " " << int(c.pending);
     EXPECT_EQ(iCurrentFocusedAH, c.focusedAH) << c.stack.size() << " " << int(c.pending);
   }
