@@ -33,7 +33,6 @@ constexpr int kChunkFrames = 512;
 // read on the main thread only; the finished flag is also set by the mixer's thread.
 struct Output {
   bool Open = false;
-  bool QuitAudio = false;
   int Channels = 0;
   int Rate = 0;
   int OutputChannels = 0;
@@ -109,27 +108,27 @@ void CloseMixer() {
 // the "dummy" driver.
 bool OpenOutput(int rate, int channels) {
   const bool named = std::getenv("SDL_AUDIODRIVER") != nullptr;
-  const bool started = SDL_WasInit(SDL_INIT_AUDIO) != 0;
   if (!named && IsHeadlessRun()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    if (OpenMixer(rate, channels)) {
-      gOutput.QuitAudio = !started;
-      return true;
-    }
+  bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (ok && !OpenMixer(rate, channels)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ok = false;
   }
-  if (named) return false;
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer(rate, channels);
-  if (ok) gOutput.QuitAudio = true;
+  if (!ok && !named) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ok && !OpenMixer(rate, channels)) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      ok = false;
+    }
+  }
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   return ok;
 }
 
 void CloseOutput() {
   CloseMixer();
-  if (gOutput.QuitAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  gOutput.QuitAudio = false;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   gOutput.Open = false;
 }
 

@@ -38,6 +38,11 @@ class SoundMixTest : public ::testing::Test {
   // Records while `ms` of output are mixed.
   std::vector<SoundPeak> Record(int ms) {
     StartSoundRecord();
+    return Recorded(ms);
+  }
+  // Goes on with a record started before, so that a busy machine loses none of a sound
+  // started between.
+  std::vector<SoundPeak> Recorded(int ms) {
     EXPECT_TRUE(WaitForMixedMs(ms, 10000));
     return StopSoundRecord();
   }
@@ -107,19 +112,21 @@ TEST_F(SoundMixTest, DurationsAtOtherRatesAndLoops) {
   for (uint32_t rate : {11025u, 44100u}) {
     SCOPED_TRACE(rate);
     IDirectSoundBuffer* tone = Buffer(Tone(200, rate, 2, 16, 0.5, 700));
+    StartSoundRecord();
     ASSERT_EQ(tone->Play(0, 0, 0), DS_OK);
     DWORD status = 0;
     tone->GetStatus(&status);
     EXPECT_EQ(status, DSBSTATUS_PLAYING);
-    const int blocks = Sounding(Record(400));
+    const int blocks = Sounding(Recorded(400));
     EXPECT_GE(blocks, 17);
     EXPECT_LE(blocks, 22);
     tone->GetStatus(&status);
     EXPECT_EQ(status, 0u);
   }
   IDirectSoundBuffer* loop = Buffer(Tone(50, 22050, 1, 16, 0.5, 700));
+  StartSoundRecord();
   ASSERT_EQ(loop->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
-  const std::vector<SoundPeak> looped = Record(300);
+  const std::vector<SoundPeak> looped = Recorded(300);
   EXPECT_GE(Sounding(looped), 25);
   DWORD status = 0;
   loop->GetStatus(&status);
@@ -139,8 +146,9 @@ TEST_F(SoundMixTest, DuplicatesPlayOnTheirOwn) {
   ASSERT_NE(copy, nullptr);
   buffers.pop_back();
   original->Release();
+  StartSoundRecord();
   ASSERT_EQ(copy->Play(0, 0, 0), DS_OK);
-  EXPECT_GE(Sounding(Record(200)), 15);
+  EXPECT_GE(Sounding(Recorded(200)), 15);
   buffers.push_back(copy);
 }
 
