@@ -1,13 +1,421 @@
 #include "sound/SoundKernel.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <span>
+
+#include "core/Fichier.h"
+#include "core/File.h"
+#include "core/IniFile.h"
 #include "core/StubCalls.h"
+#include "platform/ByteStream.h"
+#include "platform/win/MessageBox.h"
+#include "sound/Sound.h"
+#include "sound/SoundBankElement.h"
 
 cSoundKernel* lpSoundKernel = nullptr;
 
-void UpdateSoundKernel(int ms) { NoteStubCall("UpdateSoundKernel", ms); }
+namespace {
 
-void InitPack_cSoundKernel(HWND) {}
-void ClosePack_cSoundKernel() {}
+constexpr uint32_t kBankMagic = 0x20544144;  // "DAT "
+constexpr size_t kBankHeaderBytes = 16;
+constexpr size_t kBankEntryBytes = 24;
+
+uint32_t FourCC(const char* id) { return ByteReader::Load32(reinterpret_cast<const uint8_t*>(id)); }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper >= 'A' && upper <= 'F') return upper - 'A' + 10;
+  return -1;
+}
+
+// The value of `digits` hex digits at `text`, or false.
+bool HexField(const char* text, int digits, uint32_t* value) {
+  *value = 0;
+  for (int i = 0; i < digits; ++i) {
+    const int d = HexDigit(text[i]);
+    if (d < 0) return false;
+    *value = *value << 4 | static_cast<uint32_t>(d);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseSoundGuid(const char* text, GUID* guid) {
+  if (!text || std::strlen(text) != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' ||
+      text[19] != '-' || text[24] != '-')
+    return false;
+  uint32_t v = 0;
+  if (!HexField(text + 1, 8, &v)) return false;
+  guid->Data1 = v;
+  if (!HexField(text + 10, 4, &v)) return false;
+  guid->Data2 = static_cast<uint16_t>(v);
+  if (!HexField(text + 15, 4, &v)) return false;
+  guid->Data3 = static_cast<uint16_t>(v);
+  const int positions[8] = {20, 22, 25, 27, 29, 31, 33, 35};
+  for (int i = 0; i < 8; ++i) {
+    if (!HexField(text + positions[i], 2, &v)) return false;
+    guid->Data4[i] = static_cast<uint8_t>(v);
+  }
+  return true;
+}
+
+cSoundKernel::cSoundKernel(HWND hwnd, const S_SOUND_KERNEL_CONFIG& config) : hWnd(hwnd) {
+  if (config.dwFlags & SOUND_KERNEL_DIRECTSOUND) OpenDirectSound(config);
+  // There is no music synthesizer: the DirectMusic flag is never set and stays unready.
+  // The CD device and the mixer lines belong to the music and volume code.
+  if (config.szBankPath[0]) LoadBank(config.szBankPath);
+  if (config.dwSlotCount == 0) {
+    ShowKernelError(E_SOUND_KERNEL_EMPTY_PLAYING_SOUNDS_LIST);
+  } else {
+    iSlotCount = static_cast<int>(std::min<uint32_t>(config.dwSlotCount, 4096));
+    lpSlots = new cSound*[static_cast<size_t>(iSlotCount)]();
+  }
+}
+
+void cSoundKernel::OpenDirectSound(const S_SOUND_KERNEL_CONFIG& config) {
+  char text[64] = {};
+  {
+    cIniFile zedi("ZEDI.INI", nullptr, 1024);
+    zedi.GetString("INIT", "SOUNDGUID", "NULL", text);
+  }
+  // "NULL" and a text that is no GUID both mean the default device.
+  GUID device{};
+  const bool named = strcasecmp(text, "NULL") != 0 && ParseSoundGuid(text, &device);
+
+  HRESULT result = DirectSoundCreate(named ? &device : nullptr, &lpDirectSound, nullptr);
+  if (SUCCEEDED(result)) result = lpDirectSound->SetCooperativeLevel(hWnd, config.dwCooperativeLevel);
+  if (SUCCEEDED(result)) {
+    DSBUFFERDESC description{};
+    description.dwSize = sizeof(DSBUFFERDESC);
+    description.dwFlags = DSBCAPS_PRIMARYBUFFER;
+    result = lpDirectSound->CreateSoundBuffer(&description, &lpPrimaryBuffer, nullptr);
+  }
+  if (SUCCEEDED(result)) {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = static_cast<WORD>(config.dwChannels);
+    format.nSamplesPerSec = config.dwSampleRate;
+    format.nBlockAlign = static_cast<WORD>(config.dwBlockAlign);
+    format.nAvgBytesPerSec = config.dwSampleRate * config.dwBlockAlign;
+    format.wBitsPerSample = static_cast<WORD>(config.dwBitsPerSample);
+    result = lpPrimaryBuffer->SetFormat(&format);
+  }
+  if (SUCCEEDED(result)) {
+    dwSampleRate = config.dwSampleRate;
+    dwBitsPerSample = config.dwBitsPerSample;
+    dwChannels = config.dwChannels;
+    bDirectSoundReady = true;
+    return;
+  }
+  ShowDirectSoundError(result);
+  if (lpPrimaryBuffer) {
+    lpPrimaryBuffer->Stop();
+    lpPrimaryBuffer->Release();
+    lpPrimaryBuffer = nullptr;
+  }
+  if (lpDirectSound) {
+    lpDirectSound->Release();
+    lpDirectSound = nullptr;
+  }
+}
+
+cSoundKernel::~cSoundKernel() {
+  StopAllSounds();
+  delete[] lpSlots;
+  lpSlots = nullptr;
+  iSlotCount = 0;
+  for (int i = 0; i < iBankCount; ++i) delete lpBankElements[i];
+  delete[] lpBankElements;
+  delete[] lpBankTimers;
+  lpBankElements = nullptr;
+  lpBankTimers = nullptr;
+  iBankCount = 0;
+  if (lpPrimaryBuffer) {
+    lpPrimaryBuffer->Stop();
+    lpPrimaryBuffer->Release();
+  }
+  if (lpDirectSound) lpDirectSound->Release();
+}
+
+int cSoundKernel::Update(int ms) {
+  const uint32_t elapsed = ms > 0 ? static_cast<uint32_t>(ms) : 0;
+  for (int i = 0; i < iBankCount; ++i)
+    lpBankTimers[i] = lpBankTimers[i] > std::numeric_limits<uint32_t>::max() - elapsed
+                          ? std::numeric_limits<uint32_t>::max()
+                          : lpBankTimers[i] + elapsed;
+  iActiveCount = 0;
+  if (bDirectSoundReady) {
+    for (int slot = 0; slot < iSlotCount; ++slot) {
+      if (!lpSlots[slot]) continue;
+      if (lpSlots[slot]->Update(ms)) {
+        ReleaseSound(slot);
+      } else {
+        ++iActiveCount;
+      }
+    }
+  }
+  return iActiveCount;
+}
+
+int cSoundKernel::FindFreeSlot() const {
+  for (int slot = 0; slot < iSlotCount; ++slot)
+    if (!lpSlots[slot]) return slot;
+  return -1;
+}
+
+cSound* cSoundKernel::GetSound(int slot) const { return slot >= 0 && slot < iSlotCount ? lpSlots[slot] : nullptr; }
+
+void cSoundKernel::ReleaseSound(int slot) {
+  if (slot < 0 || slot >= iSlotCount) return;
+  delete lpSlots[slot];
+  lpSlots[slot] = nullptr;
+  if (iVoiceSlot == slot) iVoiceSlot = -1;
+}
+
+bool cSoundKernel::IsSlotUsed(int slot) const { return GetSound(slot) != nullptr; }
+
+bool cSoundKernel::IsSoundPlaying(int slot) const {
+  const cSound* sound = GetSound(slot);
+  return sound && sound->IsPlaying();
+}
+
+void cSoundKernel::StopAllSounds() {
+  for (int slot = 0; slot < iSlotCount; ++slot) {
+    delete lpSlots[slot];
+    lpSlots[slot] = nullptr;
+  }
+  iVoiceSlot = -1;
+}
+
+cSoundBankElement* cSoundKernel::GetBankElement(int index) const {
+  return index >= 0 && index < iBankCount ? lpBankElements[index] : nullptr;
+}
+
+IDirectSoundBuffer* cSoundKernel::DuplicateBuffer(IDirectSoundBuffer* buffer) {
+  if (!lpDirectSound || !buffer) return nullptr;
+  IDirectSoundBuffer* duplicate = nullptr;
+  const HRESULT result = lpDirectSound->DuplicateSoundBuffer(buffer, &duplicate);
+  if (FAILED(result)) {
+    ShowDirectSoundError(result);
+    return nullptr;
+  }
+  return duplicate;
+}
+
+bool cSoundKernel::LoadBank(const char* path) {
+  cFile file(path);
+  if (!file.lpBuffer) {
+    ShowKernelError(E_SOUND_KERNEL_DTA_LOADING);
+    return false;
+  }
+  ByteReader reader(file.lpBuffer, file.dwSize, path);
+  // A header cut short reads as zeros, which is no "DAT ".
+  uint32_t magic = 0, count = 0;
+  if (reader.Remaining() >= kBankHeaderBytes) {
+    magic = reader.U32();
+    count = reader.U32();
+    reader.Skip(8);
+  }
+  // Every sound has at least its entry: a count the file cannot hold is no bank.
+  if (magic != kBankMagic || !reader.Holds(count, kBankEntryBytes)) {
+    ShowKernelError(E_SOUND_KERNEL_DTA_BAD_HEADER);
+    return false;
+  }
+  iBankCount = static_cast<int>(count);
+  lpBankElements = new cSoundBankElement*[count]();
+  lpBankTimers = new uint32_t[count]();
+  bool cut = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t dataSize = 0, playLimit = 0, volume = 0;
+    uint8_t loop = 0, volumeControl = 0, panControl = 0, hardware = 0;
+    if (!cut && reader.Remaining() >= kBankEntryBytes) {
+      dataSize = reader.U32();
+      playLimit = reader.U32();
+      volume = reader.U32();
+      reader.Skip(8);
+      loop = reader.U8();
+      volumeControl = reader.U8();
+      panControl = reader.U8();
+      hardware = reader.U8();
+      // A sound whose data runs past the end of the file ends the bank here.
+      cut = dataSize > reader.Remaining();
+    } else {
+      cut = true;
+    }
+    const int percent = static_cast<int>(std::min<uint32_t>(volume, 100));
+    if (cut) {
+      lpBankElements[i] = new cSoundBankElement(this, nullptr, 0, SoundVolumeFromPercent(percent), playLimit,
+                                                volumeControl, panControl, loop, hardware);
+      continue;
+    }
+    const std::span<const uint8_t> image = reader.View(dataSize);
+    // The data is padded to 8 bytes; the padding of the last sound may be missing.
+    const size_t padding = ((static_cast<size_t>(dataSize) + 7) & ~size_t{7}) - dataSize;
+    reader.Skip(std::min(padding, reader.Remaining()));
+    lpBankElements[i] = new cSoundBankElement(this, image.data(), image.size(), SoundVolumeFromPercent(percent),
+                                              playLimit, volumeControl, panControl, loop, hardware);
+  }
+  return true;
+}
+
+IDirectSoundBuffer* cSoundKernel::CreateBuffer(const BYTE* image, size_t size, int* lengthMs, uint8_t volumeControl,
+                                               uint8_t panControl, uint8_t hardware) {
+  if (!lpDirectSound || !image) return nullptr;
+  // The chunk walk, held to the image: a chunk that claims more than the image holds
+  // ends it without a sound.
+  ByteReader reader(image, size, "RIFF/WAVE image");
+  if (reader.Remaining() < 12 || reader.U32() != FourCC("RIFF")) return nullptr;
+  reader.Skip(4);
+  if (reader.U32() != FourCC("WAVE")) return nullptr;
+  bool haveFormat = false;
+  uint16_t formatTag = 0, channels = 0, bits = 0;
+  uint32_t rate = 0;
+  std::span<const uint8_t> samples;
+  bool haveData = false;
+  while (reader.Remaining() >= 8) {
+    const uint32_t id = reader.U32();
+    const uint32_t chunkSize = reader.U32();
+    if (id == FourCC("data")) {
+      if (chunkSize > reader.Remaining()) return nullptr;
+      samples = reader.View(chunkSize);
+      haveData = true;
+      break;
+    }
+    if (chunkSize > reader.Remaining()) return nullptr;
+    if (id == FourCC("fmt ")) {
+      if (chunkSize < 16) return nullptr;
+      ByteReader format(reader.View(chunkSize), "fmt chunk");
+      formatTag = format.U16();
+      channels = format.U16();
+      rate = format.U32();
+      format.Skip(6);
+      bits = format.U16();
+      haveFormat = true;
+    } else {
+      reader.Skip(chunkSize);
+    }
+    if (chunkSize & 1) reader.Skip(std::min<size_t>(1, reader.Remaining()));
+  }
+  if (!haveData || !haveFormat || formatTag != WAVE_FORMAT_PCM || channels < 1 || channels > 2 ||
+      (bits != 8 && bits != 16) || rate < 1 || rate > 192000)
+    return nullptr;
+  const uint32_t blockAlign = bits * channels / 8u;
+  const uint32_t dataLength = static_cast<uint32_t>(samples.size()) / blockAlign * blockAlign;
+  if (dataLength == 0) return nullptr;
+  if (lengthMs) *lengthMs = static_cast<int>(static_cast<double>(dataLength) / (channels * (bits / 8)) / rate * 1000.0);
+
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = channels;
+  format.nSamplesPerSec = rate;
+  format.nBlockAlign = static_cast<WORD>(blockAlign);
+  format.nAvgBytesPerSec = blockAlign * rate;
+  format.wBitsPerSample = bits;
+  DSBUFFERDESC description{};
+  description.dwSize = sizeof(DSBUFFERDESC);
+  description.dwFlags = DSBCAPS_STATIC | (volumeControl ? DSBCAPS_CTRLVOLUME : 0u) |
+                        (panControl ? DSBCAPS_CTRLPAN : 0u) | (hardware ? DSBCAPS_LOCHARDWARE : 0u);
+  description.dwBufferBytes = dataLength;
+  description.lpwfxFormat = &format;
+  IDirectSoundBuffer* buffer = nullptr;
+  HRESULT result = lpDirectSound->CreateSoundBuffer(&description, &buffer, nullptr);
+  if (FAILED(result) && hardware) {
+    description.dwFlags &= ~DSBCAPS_LOCHARDWARE;
+    result = lpDirectSound->CreateSoundBuffer(&description, &buffer, nullptr);
+  }
+  if (FAILED(result)) {
+    ShowDirectSoundError(result);
+    return nullptr;
+  }
+  void* part1 = nullptr;
+  void* part2 = nullptr;
+  DWORD bytes1 = 0, bytes2 = 0;
+  result = buffer->Lock(0, dataLength, &part1, &bytes1, &part2, &bytes2, 0);
+  if (FAILED(result) || bytes1 < dataLength) {
+    // A lock that gave less than the data shows the code 0.
+    ShowDirectSoundError(FAILED(result) ? result : 0);
+    buffer->Release();
+    return nullptr;
+  }
+  std::memcpy(part1, samples.data(), dataLength);
+  result = buffer->Unlock(part1, bytes1, part2, bytes2);
+  if (FAILED(result)) {
+    ShowDirectSoundError(result);
+    buffer->Release();
+    return nullptr;
+  }
+  return buffer;
+}
+
+const char* cSoundKernel::KernelErrorText(int code) {
+  switch (code) {
+    case E_SOUND_KERNEL_DTA_LOADING: return "E_SOUND_KERNEL_DTA_LOADING";
+    case E_SOUND_KERNEL_DTA_BAD_HEADER: return "E_SOUND_KERNEL_DTA_BAD_HEADER";
+    case E_SOUND_KERNEL_NO_PERFORMANCE: return "Unable to create a performance object";
+    case E_SOUND_KERNEL_EMPTY_PLAYING_SOUNDS_LIST: return "E_SOUND_KERNEL_EMPTY_PLAYING_SOUNDS_LIST";
+    default: return "E_SOUND_KERNEL_UNKNOWN_ERROR";
+  }
+}
+
+const char* cSoundKernel::DirectSoundErrorText(HRESULT code) {
+  switch (code) {
+    case DSERR_UNSUPPORTED: return "DSERR_UNSUPPORTED";
+    case DSERR_GENERIC: return "DSERR_GENERIC";
+    case DSERR_NOAGGREGATION: return "DSERR_NOAGGREGATION";
+    case DSERR_OUTOFMEMORY: return "DSERR_OUTOFMEMORY";
+    case DSERR_INVALIDPARAM: return "DSERR_INVALIDPARAM";
+    case DSERR_ALLOCATED: return "DSERR_ALLOCATED";
+    case DSERR_INVALIDCALL: return "DSERR_INVALIDCALL";
+    case DSERR_PRIOLEVELNEEDED: return "DSERR_PRIOLEVELNEEDED";
+    case DSERR_BADFORMAT: return "DSERR_BADFORMAT";
+    case DSERR_NODRIVER: return "DSERR_NODRIVER";
+    case DSERR_BUFFERLOST: return "DSERR_BUFFERLOST";
+    case DSERR_UNINITIALIZED: return "DSERR_UNINITIALIZED";
+    default: return "UNKNOWN_DIRECT_X_ERROR";
+  }
+}
+
+void cSoundKernel::ShowKernelError(int code) const {
+  MessageBox(hWnd, KernelErrorText(code), SOUND_KERNEL_ERROR_CAPTION, MB_OK | MB_ICONERROR);
+}
+
+void cSoundKernel::ShowDirectSoundError(HRESULT code) const {
+  MessageBox(hWnd, DirectSoundErrorText(code), SOUND_KERNEL_ERROR_CAPTION, MB_OK | MB_ICONERROR);
+}
+
+int UpdateSoundKernel(int ms) { return lpSoundKernel ? lpSoundKernel->Update(ms) : 0; }
+
+bool InitPack_cSoundKernel(HWND hwnd) {
+  auto config = std::make_unique<S_SOUND_KERNEL_CONFIG>();
+  std::memset(config.get(), 0, sizeof(S_SOUND_KERNEL_CONFIG));
+  config->dwSize = sizeof(S_SOUND_KERNEL_CONFIG);
+  config->dwFlags = SOUND_KERNEL_DIRECTSOUND | SOUND_KERNEL_CD | SOUND_KERNEL_MIXER;
+  config->dwCooperativeLevel = 3;
+  config->dwChannels = 2;
+  config->dwSampleRate = 22050;
+  config->dwBlockAlign = 4;
+  config->dwBitsPerSample = 16;
+  std::strcpy(config->szBankPath, ".\\DTA\\SOUNDS.DTA");
+  config->dwSlotCount = 64;
+  if (lpAlternateDataPrefix) std::snprintf(config->szCDPath, sizeof(config->szCDPath), "%s", lpAlternateDataPrefix);
+  delete lpSoundKernel;
+  lpSoundKernel = new cSoundKernel(hwnd, *config);
+  return true;
+}
+
+void ClosePack_cSoundKernel() {
+  delete lpSoundKernel;
+  lpSoundKernel = nullptr;
+}
 
 void cSoundKernel::PlaySound3D(int bankIndex, float, float, float, int, void*) {
   NoteStubCall("cSoundKernel::PlaySound3D", bankIndex);

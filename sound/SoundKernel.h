@@ -1,12 +1,94 @@
-// The sound kernel (least form until sound is built).
+// The sound kernel: the one sound system of the program. It owns the DirectSound
+// device and its primary buffer, the sound bank of ".\DTA\SOUNDS.DTA" and the table
+// of playing-sound slots; every other part plays sounds through it and finds it
+// through `lpSoundKernel`, null before start-up and after shut-down.
+//
+// The playing operations (PlaySound, PlaySound3D, PlayFile), the voice slot's setter,
+// the sound lengths, the CD and the mixer lines are least forms until playing is
+// built; the kernel's own update, slots and bank are real.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/sound/DSound.h"
 #include "platform/win/Win.h"
+
+class cSound;
+class cSoundBankElement;
+
+// The start-up record handed to the kernel (4256 bytes as the program lays it out).
+struct S_SOUND_KERNEL_CONFIG {
+  uint32_t dwSize;
+  uint32_t dwFlags;  // SOUND_KERNEL_* below
+  uint32_t dwCooperativeLevel;
+  uint32_t dwChannels;
+  uint32_t dwSampleRate;
+  uint32_t dwBlockAlign;
+  uint32_t dwBitsPerSample;
+  char szBankPath[4096];  // empty: no bank
+  uint32_t dwSlotCount;
+  char szCDPath[128];
+};
+static_assert(sizeof(S_SOUND_KERNEL_CONFIG) == 4256);
+
+inline constexpr uint32_t SOUND_KERNEL_DIRECTSOUND = 1;
+inline constexpr uint32_t SOUND_KERNEL_DIRECTMUSIC = 2;  // never set: there is no music synthesizer
+inline constexpr uint32_t SOUND_KERNEL_CD = 4;
+inline constexpr uint32_t SOUND_KERNEL_MIXER = 8;
+
+// Kernel error codes.
+inline constexpr int E_SOUND_KERNEL_DTA_LOADING = -10000;
+inline constexpr int E_SOUND_KERNEL_DTA_BAD_HEADER = -9999;
+inline constexpr int E_SOUND_KERNEL_NO_PERFORMANCE = -9998;
+inline constexpr int E_SOUND_KERNEL_EMPTY_PLAYING_SOUNDS_LIST = -9997;
+
+// The caption of every box the kernel shows.
+inline constexpr const char* SOUND_KERNEL_ERROR_CAPTION = "SoundKernel error";
 
 class cSoundKernel {
  public:
+  cSoundKernel(HWND hwnd, const S_SOUND_KERNEL_CONFIG& config);
+  // A kernel with no device, no bank and no slots: it refuses every sound.
+  cSoundKernel() = default;
+  virtual ~cSoundKernel();
+  cSoundKernel(const cSoundKernel&) = delete;
+  cSoundKernel& operator=(const cSoundKernel&) = delete;
+
+  // The per-frame step: bank repeat timers advance, finished sounds are deleted and
+  // their slots freed. Returns the count of sounds still playing (the active count).
+  int Update(int ms);
+
+  // First free slot, -1 when the table is full or has no slots.
+  int FindFreeSlot() const;
+  // The slot's sound; null for a free slot or one outside the table.
+  cSound* GetSound(int slot) const;
+  // Deletes the slot's sound and frees the slot (and the voice slot when it is this one).
+  void ReleaseSound(int slot);
+  bool IsSlotUsed(int slot) const;
+  // Whether the slot holds a sound that has started and not stopped.
+  bool IsSoundPlaying(int slot) const;
+  // Deletes every playing sound, frees every slot, clears the voice slot.
+  void StopAllSounds();
+  // The element of a sound of the loaded bank; null outside it.
+  cSoundBankElement* GetBankElement(int index) const;
+  // A new buffer sharing the buffer's samples, or null after an error box.
+  IDirectSoundBuffer* DuplicateBuffer(IDirectSoundBuffer* buffer);
+
+  // Reads the bank file: true when it was read (a file cut short keeps the sounds
+  // read before the cut).
+  bool LoadBank(const char* path);
+  // A static buffer holding the samples of a RIFF/WAVE image of `size` bytes, and
+  // its length in ms when asked; null without a device or for an image that holds no
+  // playable PCM sound (1 or 2 channels, 8 or 16 bits, 1 to 192000 Hz).
+  IDirectSoundBuffer* CreateBuffer(const BYTE* image, size_t size, int* lengthMs, uint8_t volumeControl,
+                                   uint8_t panControl, uint8_t hardware);
+
+  // Error boxes, titled "SoundKernel error".
+  void ShowKernelError(int code) const;
+  void ShowDirectSoundError(HRESULT code) const;
+  static const char* KernelErrorText(int code);
+  static const char* DirectSoundErrorText(HRESULT code);
+
   // Plays an unpositioned sound of the sound bank at a volume of 1 to 100, or 0 for
   // the sound's own.
   void PlaySound(int bankIndex, int volume);
@@ -21,7 +103,32 @@ class cSoundKernel {
   void SetVoiceSlot(int slot);
   // The length in ms of the sound in the slot (its extension included), 0 when none.
   int GetSoundLength(int slot) const;
+
+  HWND hWnd = nullptr;
+  bool bDirectSoundReady = false;
+  bool bDirectMusicReady = false;
+  bool bCDOpen = false;
+  bool bMixerOpen = false;
+  IDirectSoundBuffer* lpPrimaryBuffer = nullptr;
+  IDirectSound* lpDirectSound = nullptr;
+  DWORD dwSampleRate = 0;
+  DWORD dwBitsPerSample = 0;
+  DWORD dwChannels = 0;
+  cSoundBankElement** lpBankElements = nullptr;
+  uint32_t* lpBankTimers = nullptr;
+  int iBankCount = 0;
+  cSound** lpSlots = nullptr;
+  int iSlotCount = 0;
+  int iActiveCount = 0;
+  int iVoiceSlot = -1;
+
+ private:
+  void OpenDirectSound(const S_SOUND_KERNEL_CONFIG& config);
 };
+
+// Reads a device GUID in its text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hex
+// digits in either case); false for any other text.
+bool ParseSoundGuid(const char* text, GUID* guid);
 
 // The voice file of a mission's page (in a tutorial, of its text page) written into
 // `out`: 1, or -1 when there is none.
@@ -29,9 +136,11 @@ int GetVoiceFileName(int32_t mission, int32_t page, char* out, size_t size);
 
 extern cSoundKernel* lpSoundKernel;
 
-// Per-frame update of the sound kernel, with the raw frame time.
-void UpdateSoundKernel(int ms);
+// Per-frame update of the sound kernel, with the raw frame time: the active count,
+// 0 without a kernel.
+int UpdateSoundKernel(int ms);
 
-// The sound kernel's program-level start (with the main window) and close.
-void InitPack_cSoundKernel(HWND hwnd);
+// The sound kernel's program-level start (with the main window) and close. True
+// when the kernel was created.
+bool InitPack_cSoundKernel(HWND hwnd);
 void ClosePack_cSoundKernel();
