@@ -9,10 +9,13 @@
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "platform/win/CrtRandom.h"
+#include "render/Animation.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
 #include "tests/app/MissionFixture.h"
+#include "tests/save/MemorySave.h"
 
 namespace {
 
@@ -69,6 +72,42 @@ TEST_F(SaveBetweenFramesTest, TheSavedRecordsComeBackAndTheWorldDrawsAsTheSavedG
   // And the game goes on from there.
   Frame();
   EXPECT_GT(Time.MotionStep, steps);
+}
+
+// An animation's place and frame come back from its record; one whose frame lies past
+// its length, or whose period is not positive, is refused and keeps what it had.
+TEST_F(SaveBetweenFramesTest, AnAnimationComesBackAtItsFrameAndAForgedOneIsRefused) {
+  PushState(STATE_MISSION);
+  StepState();
+  C_ANIMATION saved(".\\O3D\\Desti", ".\\O3D\\Desti", 3);
+  ASSERT_GT(saved.iNbFrames, 2);
+  const V3E_VECTOR at{120.0f, 340.0f, 5.0f, 1.0f};
+  saved.SetPosition(&at, nullptr);
+  saved.Animate(2 * C_ANIMATION::FRAME_PERIOD + 5, true);
+  const std::vector<BYTE> stream = memory_save::Save(C_ANIMATION__SaveLoad, &saved);
+
+  C_ANIMATION loaded(".\\O3D\\Desti", ".\\O3D\\Desti", 3);
+  ASSERT_TRUE(memory_save::Load(stream, C_ANIMATION__SaveLoad, &loaded));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded.Position[i], saved.Position[i]) << i;
+  EXPECT_EQ(loaded.iCurrentFrame, saved.iCurrentFrame);
+  EXPECT_EQ(loaded.iHoldFrames, saved.iHoldFrames);
+  EXPECT_EQ(loaded.iFramePeriod, saved.iFramePeriod);
+  EXPECT_EQ(loaded.iTime, saved.iTime);
+  EXPECT_EQ(memory_save::Save(C_ANIMATION__SaveLoad, &loaded), stream) << "saved again, the same bytes";
+
+  struct FORGED {
+    size_t offset;
+    int32_t value;
+  };
+  for (const FORGED& f : {FORGED{28, saved.iNbFrames + 4}, FORGED{28, -1}, FORGED{32, 0}, FORGED{36, -5},
+                          FORGED{20, saved.iNbFrames + 1}}) {
+    std::vector<BYTE> forged = stream;
+    memory_save::Put32(forged, f.offset, f.value);
+    C_ANIMATION kept(".\\O3D\\Desti", ".\\O3D\\Desti", 3);
+    const int32_t frame = kept.iCurrentFrame;
+    EXPECT_FALSE(memory_save::Load(forged, C_ANIMATION__SaveLoad, &kept)) << f.offset << " " << f.value;
+    EXPECT_EQ(kept.iCurrentFrame, frame) << f.offset;
+  }
 }
 
 }  // namespace
