@@ -43,7 +43,9 @@ const char* const kPages =
     "[113]\nType=BUTTON\nEffect=LAUNCHNEWCAMPAIGN_HARD\n"
     "[114]\nType=BUTTON\nEffect=LAUNCHCURRENTCAMPAIGN\n"
     "[115]\nType=BUTTON\nLink=-2\n"
-    "[200]\nType=TITLE\n[300]\nType=TITLE\n[400]\nType=TITLE\n[500]\nType=TITLE\n"
+    "[200]\nType=TITLE\n[201]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=LIGHTMAP\n"
+    "[202]\nType=EDITTEXT\nTypeParam1=32\nEffect=MODIFYVARIABLE\nEffectParam=PLAYERNAME\n[300]\nType=TITLE\n[400]"
+    "\nType=TITLE\n[500]\nType=TITLE\n"
     "[600]\nType=TITLE\n[700]\nType=TITLE\n";
 
 class MenuState : public MenusTest {
@@ -232,6 +234,24 @@ TEST_F(MenuState, EffectsOfTheMenusThemselves) {
   EXPECT_EQ(iMapNumber, 7);
 }
 
+// A bound control writes its value or its text into its preference at once.
+TEST_F(MenuState, AVariableControlWritesItsPreference) {
+  const int savedLightMap = LIGHTMAP;
+  char savedName[64];
+  std::snprintf(savedName, sizeof savedName, "%s", szPlayerName);
+  OpenMenus(false);
+  lpMenus->SetPage(2, 1);
+  LIGHTMAP = 0;
+  lpMenus->Control(1)->iValue = 1;
+  Fire(1);
+  EXPECT_EQ(LIGHTMAP, 1);
+  std::snprintf(lpMenus->Control(2)->szText, MENU_TEXT_LENGTH, "Bea");
+  Fire(2);
+  EXPECT_STREQ(szPlayerName, "Bea");
+  LIGHTMAP = savedLightMap;
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", savedName);
+}
+
 // The current campaign goes on only from the player's last game.
 TEST_F(MenuState, TheCurrentCampaignNeedsTheLastSave) {
   char savedName[64];
@@ -247,4 +267,18 @@ TEST_F(MenuState, TheCurrentCampaignNeedsTheLastSave) {
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", savedName);
 }
 
+}  // namespace
+
+namespace {
+// A frame that left the menus shows nothing more; any other frame shows its picture.
+TEST_F(MenuState, OnlyAFrameThatStaysInTheMenusSwapsTheScreen) {
+  OpenMenus(true);
+  int flips = GetV3aHost().flips;
+  Fire(0);
+  EXPECT_EQ(GetV3aHost().flips, flips + 1) << "no result: the frame is shown";
+  flips = GetV3aHost().flips;
+  Fire(10);
+  EXPECT_EQ(Stack(), "2 1");
+  EXPECT_EQ(GetV3aHost().flips, flips) << "back to the game: no swap";
+}
 }  // namespace
