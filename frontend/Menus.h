@@ -1,8 +1,10 @@
 // The front end's menu object: the pages and controls read from MENUS.INI and
 // MENUS_TRAD.INI, their layout on the screen, the input the main window writes into
 // it, and one menu frame (hover, focus, keys, clicks, drawing, the focus sparks).
-// The lists, the lobby, the encyclopedia and most effects are least bodies: an
-// activated control only follows its link.
+// An activated control does its effect and follows its link; the menu state turns the
+// result into missions, videos, the main menu or the end of the program. The lists,
+// the lobby, the encyclopedia and the network, skirmish, player-name and save effects
+// are least bodies.
 #pragma once
 #include <cstdint>
 #include <memory>
