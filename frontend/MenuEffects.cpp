@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/MainWindow.h"
+#include "core/StubCalls.h"
+#include "platform/win/File.h"
 #include "platform/win/Path.h"
 #include "save/SaveLoad.h"
 
@@ -17,3 +19,27 @@ bool LaunchSavedGame(const char* saveName) {
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
   return true;
 }
+
+int iMapNumber = 0;
+
+bool SaveNamedGame(const char* saveName) {
+  NoteStubCall("SaveNamedGame", saveName && *saveName ? 1 : 0);
+  return false;
+}
+
+bool LastSaveExists() {
+  const std::string path = PlayerSavePath("LastSave.SAV");
+  if (path.empty()) return false;
+  WIN32_FIND_DATA data;
+  HANDLE find = FindFirstFile(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return true;
+}
+
+void StopAllSoundsForMenus() { NoteStubCall("cSoundKernel::StopAllSounds"); }
+void ResetSoundManageForMenus() { NoteStubCall("cSoundManage::Reset"); }
+void MenuNetworkEffect(int effect) { NoteStubCall("cMenus::DoEffect", effect); }
+void SendMenuSignal() { NoteStubCall("Reseau::SendMenuSignal"); }
+void LaunchSkirmishMap() { NoteStubCall("LaunchSkirmishMap"); }
+void LaunchMultiGame() { NoteStubCall("LaunchMultiGame"); }

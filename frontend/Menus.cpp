@@ -10,21 +10,27 @@
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameSettings.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
+#include "core/Options.h"
 #include "core/StubCalls.h"
+#include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "render/Font.h"
+#include "render/FontTexts.h"
 #include "render/PakGraf.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
 #include "surface/CosmeticRandom.h"
+#include "ui/CurseurSouris.h"
+#include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
 
 cMenus* lpMenus = nullptr;
@@ -989,8 +995,8 @@ void cMenus::HandleInput() {
   }
 }
 
-// Only the part of an effect that leads between pages is built: the effects' own work
-// is left to the menu effects.
+// What the activated control does: the control rules of the page first, then the
+// effect's own work, then its link. -2 when the menus were left during the frame.
 int cMenus::DoEffect() {
   MenuPage* p = Page(iCurrentPage);
   if (!p) return -1;
@@ -1015,17 +1021,58 @@ int cMenus::DoEffect() {
       if (MenuControl* c = p->Controls[i].get())
         c->bActive = c->bActive && lpNiveaux->IsCampaignCompleted(i - 2, Difficulty);
   for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
-    const MenuControl* c = p->Controls[i].get();
-    if (!c || c->iType != MENU_EDITTEXT || c->szText[0]) continue;
-    for (int target : {c->TypeParam4, c->TypeParam5})
-      if (MenuControl* t = Control(target)) t->bActive = 0;
+    MenuControl* c = p->Controls[i].get();
+    if (!c) continue;
+    if (c->iEffect == EFFECT_LAUNCHCURRENTCAMPAIGN && !LastSaveExists()) c->bActive = 0;
+    if (c->iType == MENU_EDITTEXT && !c->szText[0])
+      for (int target : {c->TypeParam4, c->TypeParam5})
+        if (MenuControl* t = Control(target)) t->bActive = 0;
+    if ((c->iType == MENU_FILELIST || c->iType == MENU_LIST) && (iListControl != i || iListRow < 0))
+      if (MenuControl* t = Control(c->TypeParam4)) t->bActive = 0;
   }
-  int result = -1, link = -1;
+  int result = -1, link = -1, param = -1;
   if (const MenuControl* a = Control(iActivated)) {
     result = a->iEffect;
     link = a->Link;
+    param = a->EffectParam;
   }
-  if (result > 0 && result != 2 && (result < 4 || result > 8) && result != 15) NoteStubCall("cMenus::DoEffect", result);
+  const MenuControl* named = Control(param);
+  switch (result) {
+    case EFFECT_RESUME:
+      if (NetworkGame()) {
+        SendMenuSignal();
+        break;
+      }
+      if (ResumeGame()) return -2;
+      break;
+    case EFFECT_EXIT:
+      PopAllStates();
+      if (lpWndSarvek) lpWndSarvek->PostMessage(WM_USER, 0, 0);
+      return -2;
+    case EFFECT_LAUNCHNEWCAMPAIGN_EASY:
+    case EFFECT_LAUNCHNEWCAMPAIGN_MEDIUM:
+    case EFFECT_LAUNCHNEWCAMPAIGN_HARD: Difficulty = result - EFFECT_LAUNCHNEWCAMPAIGN_EASY + 1; break;
+    case EFFECT_LAUNCHCURRENTCAMPAIGN: LaunchSavedGame("LastSave"); break;
+    case EFFECT_LAUNCHCURRENTMAP:
+      if (lpNiveaux && named) lpNiveaux->SelectLevelByName(named->szText);
+      break;
+    case EFFECT_LAUNCHSAVEDGAME:
+      if (named) LaunchSavedGame(named->szText);
+      break;
+    case EFFECT_SAVEGAME:
+      // A refused save leaves the menus all the same.
+      if (named) SaveNamedGame(named->szText);
+      if (!NetworkGame() && ResumeGame()) return -2;
+      break;
+    case EFFECT_MODIFYVARIABLE:
+      if (const MenuControl* a = Control(iActivated)) ModifyVariable(*a);
+      break;
+    case EFFECT_LAUNCH_MAP_BY_NUMBER: iMapNumber = param; break;
+    default:
+      // The skirmish, lobby, connection and player-name effects are not built yet.
+      if (result == 9 || (result >= 16 && result <= 37 && result != 19 && result != 20)) MenuNetworkEffect(result);
+      break;
+  }
   if (link >= 0) {
     if (Page(link)) SetPage(link, 1);
   } else if (link < -1) {
@@ -1035,14 +1082,37 @@ int cMenus::DoEffect() {
       if (previous == 6) bSkirmish = 0;
     } else if (link == -2) {
       SetPage(MainPage, 2);
-    } else {
-      NoteStubCall("cMenus::DoEffect back to the game");
+    } else if (ResumeGame()) {
+      return -2;
     }
   }
   if (!bLeftButton) iPressed = -1;
   if (!bDoubleClick) iDoubleClicked = -1;
   iActivated = -1;
   return result;
+}
+
+bool cMenus::ResumeGame() {
+  // Without a game below the menus there is nothing to go back to.
+  if (!IsStateActive(STATE_MISSION)) return false;
+  // Leaving the menu state deletes this object: nothing of it is touched afterwards.
+  PopState();
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+  if (InterfaceJeu && InterfaceJeu->Curseur) InterfaceJeu->Curseur->Show(1);
+  ActiveTextesPolices();
+  return true;
+}
+
+void cMenus::ModifyVariable(const MenuControl& c) {
+  if (c.lpTextVariable && (c.iType == MENU_EDITTEXT || c.iType == MENU_LONGEDIT)) {
+    // The preference texts hold 64 bytes; a longer text is cut.
+    const size_t n = std::min(std::strlen(c.szText), static_cast<size_t>(MENU_LABEL_LENGTH - 1));
+    std::memcpy(c.lpTextVariable, c.szText, n);
+    c.lpTextVariable[n] = 0;
+  }
+  if (c.lpVariable && (c.iType == MENU_CHECKBOX || c.iType == MENU_HSCROLLBAR || c.iType == MENU_CHECKSCROLL))
+    *c.lpVariable = c.iValue;
+  if (c.lpVariable2 && c.iType == MENU_CHECKSCROLL) *c.lpVariable2 = c.iValue2;
 }
 
 // ---------------------------------------------------------------------------------
@@ -1292,27 +1362,177 @@ void ClosePackMenus() {
   lpMenus = nullptr;
 }
 
+bool IsCDMusicPage(int page) {
+  if (lpNiveaux && lpNiveaux->iTutorial != 0) return false;
+  if (page < 0) return false;
+  const int pages[] = {StartPage, SoloMenuPage, ActorMultiMenuPage, PassifMasterMultiMenuPage, PassifGuestMultiMenuPage,
+                       MainPage};
+  for (int p : pages)
+    if (p == page) return true;
+  return false;
+}
+
+BYTE bMenuMusic = 0;
+
+namespace {
+// The view the mission opens first: the surface, or the anthill with /F.
+void ChooseStartView() { i_LocalOptionLancement = bMissionsStartUnderground ? 0 : 1; }
+
+// The menu state gives way to the video of the chosen level, which starts the mission
+// with its briefing over it.
+void StartLevelWithBriefing() {
+  bCampaign = 1;
+  bAloneMission = 1;
+  PopState();
+  ChooseStartView();
+  iNextPage = BriefingPage;
+  bMenusActive = 0;
+  PushState(STATE_MISSION_VIDEO);
+}
+
+// A video over the menus: they take no input while it plays, and their music starts
+// again when it ends.
+void PushVideoOverMenus(int state) {
+  StopAllSoundsForMenus();
+  bMenusActive = 0;
+  PushState(state);
+  bMenuMusic = 1;
+}
+
+// After a won mission: the menus open on the page where the next mission is chosen, or
+// on the main page with the credits after the campaign's last one.
+void LaunchFollowingScenario() {
+  char name[cNiveaux::NAME_LENGTH] = {};
+  int index = -1;
+  if (lpNiveaux) {
+    lpNiveaux->GetCurrentLevelName(name);
+    index = lpNiveaux->FindLevel(name);
+  }
+  PopAllStates();
+  i_LocalOptionLancement = 2;
+  if (lpNiveaux && index == lpNiveaux->end) {
+    iNextPage = MainPage;
+    PushState(STATE_MENU);
+    bMenusActive = 0;
+    PushState(STATE_CREDITS_VIDEO);
+    return;
+  }
+  int page = CampaignChoicePage;
+  if (lpNiveaux && lpNiveaux->iTutorial != 0) {
+    page = MainPage;
+  } else {
+    // Only the three campaigns have completion: past them the choice page opens.
+    const int chapter = index / cNiveaux::NB_CAMPAIGN_MISSIONS;
+    const int chapters[] = {Campaign1Page, Campaign2Page, Campaign3Page};
+    if (index >= 0 && chapter < cNiveaux::NB_CAMPAIGNS &&
+        !(lpNiveaux && lpNiveaux->IsCampaignCompleted(chapter, Difficulty)))
+      page = chapters[chapter];
+  }
+  iNextPage = page;
+  PushState(STATE_MENU);
+}
+
+// Acts on a menu result that changes the game state: true when the frame must end at
+// once (the menus were left).
+bool ActOnMenuResult(int code) {
+  switch (code) {
+    case EFFECT_GOTOMAINMENU:
+      ResetSoundManageForMenus();
+      StopAllSoundsForMenus();
+      PopAllStates();
+      iNextPage = MainPage;
+      PushState(STATE_MENU);
+      return true;
+    case EFFECT_DISPLAYCREDITS: PushVideoOverMenus(STATE_CREDITS_VIDEO); return false;
+    case EFFECT_DISPLAYINTRO: PushVideoOverMenus(STATE_INTRO_VIDEOS); return false;
+    case EFFECT_STARTAGAIN:
+      PopAllStates();
+      ChooseStartView();
+      PushState(STATE_MISSION);
+      return true;
+    case EFFECT_LAUNCHTUTORIAL1:
+    case EFFECT_LAUNCHTUTORIAL2:
+      if (!lpNiveaux) return false;
+      bCampaign = 1;
+      bAloneMission = 1;
+      PopState();
+      lpNiveaux->SelectLevel(code == EFFECT_LAUNCHTUTORIAL1 ? lpNiveaux->tutorialOutdoor : lpNiveaux->tutorialIndoor);
+      ChooseStartView();
+      PushState(STATE_MISSION);
+      return true;
+    case EFFECT_LAUNCHSKIRMISHMAP: LaunchSkirmishMap(); return false;
+    case EFFECT_LAUNCHCURRENTCAMPAIGN:
+    case EFFECT_LAUNCHSAVEDGAME:
+      PopAllStates();
+      PushState(STATE_MISSION);
+      return false;
+    case EFFECT_LAUNCHCURRENTMAP: {
+      // An unknown level keeps the menus: leaving them would leave no state to run.
+      if (!lpNiveaux || lpNiveaux->SelectLevelByName(szMissionName) < 0) return false;
+      bCampaign = 1;
+      bAloneMission = 1;
+      if (iCurrentMission >= lpNiveaux->start && iCurrentMission <= lpNiveaux->end) {
+        StartLevelWithBriefing();
+      } else {
+        // A known level outside the campaign starts without its briefing.
+        PopState();
+        ChooseStartView();
+        PushState(STATE_MISSION);
+      }
+      return true;
+    }
+    case EFFECT_LAUNCHFOLLOWINGSCENARIO: LaunchFollowingScenario(); return true;
+    case EFFECT_LAUNCHMULTIGAME: LaunchMultiGame(); return false;
+    case EFFECT_LAUNCH_MAP_BY_NUMBER:
+      // A number outside the level list keeps the menus.
+      if (!lpNiveaux || !lpNiveaux->SelectLevel(iMapNumber)) return false;
+      StartLevelWithBriefing();
+      return true;
+    default: return false;
+  }
+}
+
+void StartMenuMusic() {
+  if (!bMenuMusic) return;
+  bMenuMusic = 0;
+  if (!lpSoundKernel || !lpMenus) return;
+  StopAllSoundsForMenus();
+  const int page = lpMenus->iCurrentPage;
+  if (WinterPage >= 0 && page == WinterPage)
+    lpSoundKernel->PlayFile(".\\WAVES\\Tempete de neige.wav", 0, 50, 0, 0, 1, 0, 0);
+  else if (!IsCDMusicPage(page))
+    lpSoundKernel->PlayFile(".\\WAVES\\LSDMenu.wav", 0, 50, 0, 0, 1, 0, 0);
+}
+}  // namespace
+
 void MainMenu() {
   const int elapsed = Time.GetFrameDelta();
   bMenusActive = 1;
+  UpdateSoundKernel(elapsed);
+  StartMenuMusic();
+  AfficheTextesPolices(elapsed);
+  if (lpReseau && (lpReseau->bNetworkSession || lpReseau->bGameStarted)) lpReseau->ProcessIncoming();
   if (!lpMenus) return;
   const int code = lpMenus->Frame(elapsed);
   if (code == -2) return;
-  // What the result asks of the game states is carried out by the menu state.
-  if (code >= 0) NoteStubCall("MainMenu result", code);
+  if (ActOnMenuResult(code)) return;
   if (lpScreen && (lpScreen->dwEtat & SCREEN_MODE_SET)) lpScreen->SwapScreen();
 }
 
 void MainMenu_Init() {
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
   InitPackMenus();
   if (lpMenus->iNbPages == 0) throw ThrowText("MainMenu_Init : MENUS.INI holds no menu page");
-  if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+  bMenuMusic = 1;
+  ResetSoundManageForMenus();
+  if (lpSoundKernel) StopAllSoundsForMenus();
 }
 
 void MainMenu_Close() {
+  if (lpSoundKernel) StopAllSoundsForMenus();
   ClosePackMenus();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
-  // The game below resumes where the menu stopped it.
+  // The game that follows begins with a fresh frame clock.
   bRestartClock = 1;
   bAfterMenuNetwork = 1;
 }

@@ -1,8 +1,10 @@
 // The front end's menu object: the pages and controls read from MENUS.INI and
 // MENUS_TRAD.INI, their layout on the screen, the input the main window writes into
 // it, and one menu frame (hover, focus, keys, clicks, drawing, the focus sparks).
-// The lists, the lobby, the encyclopedia and most effects are least bodies: an
-// activated control only follows its link.
+// An activated control does its effect and follows its link; the menu state turns the
+// result into missions, videos, the main menu or the end of the program. The lists,
+// the lobby, the encyclopedia and the network, skirmish, player-name and save effects
+// are least bodies.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -91,7 +93,30 @@ enum {
 
 // The effect words of a control, indexed by the number kept in it.
 extern const char MenuEffectNames[39][64];
-enum { EFFECT_RESUME = 1, EFFECT_MODIFYVARIABLE = 34, EFFECT_MODIFYMULTIVARIABLE = 35 };
+enum {
+  EFFECT_NONE = 0,
+  EFFECT_RESUME = 1,
+  EFFECT_GOTOMAINMENU = 2,
+  EFFECT_EXIT = 3,
+  EFFECT_DISPLAYCREDITS = 4,
+  EFFECT_DISPLAYINTRO = 5,
+  EFFECT_STARTAGAIN = 6,
+  EFFECT_LAUNCHTUTORIAL1 = 7,
+  EFFECT_LAUNCHTUTORIAL2 = 8,
+  EFFECT_LAUNCHSKIRMISHMAP = 9,
+  EFFECT_LAUNCHNEWCAMPAIGN_EASY = 10,
+  EFFECT_LAUNCHNEWCAMPAIGN_MEDIUM = 11,
+  EFFECT_LAUNCHNEWCAMPAIGN_HARD = 12,
+  EFFECT_LAUNCHCURRENTCAMPAIGN = 13,
+  EFFECT_LAUNCHCURRENTMAP = 14,
+  EFFECT_LAUNCHFOLLOWINGSCENARIO = 15,
+  EFFECT_LAUNCHMULTIGAME = 16,
+  EFFECT_LAUNCHSAVEDGAME = 19,
+  EFFECT_SAVEGAME = 20,
+  EFFECT_MODIFYVARIABLE = 34,
+  EFFECT_MODIFYMULTIVARIABLE = 35,
+  EFFECT_LAUNCH_MAP_BY_NUMBER = 38
+};
 
 struct MenuControl {
   int iType = -1;
@@ -224,6 +249,11 @@ class cMenus {
   void DrawTextLines(const MenuControl& control);
   void DrawPicture(int picture, int x, int y);
   bool Focusable(int index) const;
+  // Back to the game below the menus (the menu state is left and this object with
+  // it): false, with nothing done, when no game lies below.
+  bool ResumeGame();
+  // A bound control's text or value into its preference variable.
+  void ModifyVariable(const MenuControl& control);
   void MoveFocus(int step);
   void Activate(int index);
   void SetFocus(int index);
@@ -242,7 +272,11 @@ extern BYTE bSkipQuitOnce;
 void InitPackMenus();
 void ClosePackMenus();
 
-// The menu state's operations.
+// The menu state's operations. The menu music starts at the next menu frame after
+// the menus are entered or a video was pushed over them.
+extern BYTE bMenuMusic;
+// The six pages that play the CD instead of the menu loop.
+bool IsCDMusicPage(int page);
 void MainMenu();
 void MainMenu_Init();
 void MainMenu_Close();

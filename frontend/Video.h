@@ -1,4 +1,5 @@
-// The video states (least form until the front end is built).
+// The video states. No video is played yet: each playlist ends as it does with the
+// videos turned off, giving way to the state that follows it.
 #pragma once
 
 void Video_Frame();

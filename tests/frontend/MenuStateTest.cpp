@@ -1,0 +1,284 @@
+// The menu state: what a menu result does to the game-state stack and to the page the
+// menus open on, over a level list of three campaigns, two tutorials and a level past
+// the campaigns. The mission and view states are stand-ins that only count.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Chronos.h"
+#include "core/GameState.h"
+#include "core/Options.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/Menus.h"
+#include "frontend/Video.h"
+#include "mission/Niveaux.h"
+#include "tests/frontend/MenusFixture.h"
+
+namespace {
+
+int missionsEntered = 0, missionsLeft = 0;
+void EnterMission() { ++missionsEntered; }
+void LeaveMission() { ++missionsLeft; }
+
+// Page ids of the test's MENUS.INI.
+enum { MAIN = 1, BRIEFING = 3, CHOICE = 4, CAMPAIGN1 = 5, CAMPAIGN2 = 6, CAMPAIGN3 = 7 };
+
+// Page 1 holds one control per result; control 6 is the edit that names a level.
+const char* const kPages =
+    "[100]\nType=TITLE\n"
+    "[101]\nType=BUTTON\nEffect=GOTOMAINMENU\n"
+    "[102]\nType=BUTTON\nEffect=DISPLAYCREDITS\n"
+    "[103]\nType=BUTTON\nEffect=STARTAGAIN\n"
+    "[104]\nType=BUTTON\nEffect=LAUNCHTUTORIAL1\n"
+    "[105]\nType=BUTTON\nEffect=LAUNCHCURRENTMAP\nEffectParam=6\n"
+    "[106]\nType=EDITTEXT\nTypeParam1=32\n"
+    "[107]\nType=BUTTON\nEffect=LAUNCHFOLLOWINGSCENARIO\n"
+    "[108]\nType=BUTTON\nEffect=LAUNCH_MAP_BY_NUMBER\nEffectParam=7\n"
+    "[109]\nType=BUTTON\nEffect=LAUNCH_MAP_BY_NUMBER\nEffectParam=40\n"
+    "[110]\nType=BUTTON\nEffect=RESUME\n"
+    "[111]\nType=BUTTON\nLink=-3\n"
+    "[112]\nType=BUTTON\nEffect=EXIT\n"
+    "[113]\nType=BUTTON\nEffect=LAUNCHNEWCAMPAIGN_HARD\n"
+    "[114]\nType=BUTTON\nEffect=LAUNCHCURRENTCAMPAIGN\n"
+    "[115]\nType=BUTTON\nLink=-2\n"
+    "[200]\nType=TITLE\n[201]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=LIGHTMAP\n"
+    "[202]\nType=EDITTEXT\nTypeParam1=32\nEffect=MODIFYVARIABLE\nEffectParam=PLAYERNAME\n[300]\nType=TITLE\n[400]"
+    "\nType=TITLE\n[500]\nType=TITLE\n"
+    "[600]\nType=TITLE\n[700]\nType=TITLE\n";
+
+class MenuState : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    Open();
+    folder.Write("INI/MENUS.INI", Crlf("[GENERAL]\n" + std::string(kPages)));
+    // Campaign levels 0-14, the tutorials 15 (outdoor) and 16 (indoor), and level 17
+    // after everything.
+    std::string names = "[Levels]\nnb=18\nstart=0\nend=14\ntutorialOutdoor=15\ntutorialIndoor=16\n";
+    for (int i = 0; i < 18; ++i) names += "[" + std::to_string(i) + "]\nNAME=L" + std::to_string(i) + "\n";
+    folder.Write("INI/MNAMES.INI", Crlf(names));
+    // The briefing's background of the levels that open their briefing.
+    // The folders the tests write into are the test's own, not the built data's.
+    for (const char* linked : {"NIVEAUX", "SAVEGAME"}) {
+      std::filesystem::remove(linked);
+      std::filesystem::create_directory(linked);
+    }
+    for (const char* level : {"L3", "L7"}) {
+      std::filesystem::create_directories(std::string("NIVEAUX/") + level);
+      std::filesystem::copy_file("GRK/Menu.GRK", std::string("NIVEAUX/") + level + "/FondBriefing.GRK");
+    }
+    InitPackNiveaux();
+    for (int i = 0; i < NB_GAME_STATES; ++i) savedTable[i] = GameStateTable[i];
+    ResetStateMachine();
+    GameStateTable[STATE_MENU] = {MainMenu, MainMenu_Init, MainMenu_Close};
+    GameStateTable[STATE_MISSION] = {nullptr, EnterMission, LeaveMission};
+    GameStateTable[STATE_SURFACE] = {nullptr, nullptr, nullptr};
+    GameStateTable[STATE_INTRO_VIDEOS] = {Video_Frame, IntroVideos_Init, Video_Close};
+    GameStateTable[STATE_CREDITS_VIDEO] = {Video_Frame, CreditsVideo_Init, Video_Close};
+    GameStateTable[STATE_MISSION_VIDEO] = {Video_Frame, MissionVideo_Init, Video_Close};
+    MainPage = MAIN;
+    BriefingPage = BRIEFING;
+    CampaignChoicePage = CHOICE;
+    Campaign1Page = CAMPAIGN1;
+    Campaign2Page = CAMPAIGN2;
+    Campaign3Page = CAMPAIGN3;
+    missionsEntered = missionsLeft = 0;
+    savedDifficulty = Difficulty;
+    savedView = i_LocalOptionLancement;
+    Difficulty = 2;
+    bMissionsStartUnderground = 0;
+  }
+  void TearDown() override {
+    PopAllStates();
+    ResetStateMachine();
+    for (int i = 0; i < NB_GAME_STATES; ++i) GameStateTable[i] = savedTable[i];
+    ClosePackNiveaux();
+    Difficulty = savedDifficulty;
+    i_LocalOptionLancement = savedView;
+    bMissionsStartUnderground = 0;
+    bMenuMusic = 0;
+    MenusTest::TearDown();
+  }
+
+  // The menus on the main page, over a game or alone.
+  void OpenMenus(bool overAGame) {
+    if (overAGame) {
+      PushState(STATE_MISSION);
+      PushState(STATE_SURFACE);
+    }
+    iNextPage = MAIN;
+    PushState(STATE_MENU);
+    ASSERT_NE(lpMenus, nullptr);
+  }
+  // One menu frame in which control `index` of the page was activated.
+  void Fire(int index) {
+    clock.Advance(50);
+    lpMenus->iActivated = index;
+    MainMenu();
+  }
+  static std::string Stack() {
+    std::string s;
+    for (int i = 0; i < GetStateDepth(); ++i) s += (s.empty() ? "" : " ") + std::to_string(GetStackedState(i));
+    return s;
+  }
+
+  GameStateRow savedTable[NB_GAME_STATES];
+  struct Services : IFontServices {
+    int ModeInterface() override { return 0; }
+    int VitesseJeu() override { return 1; }
+  } services;
+  cScopedService<IFontServices> installed{FontServices, &services};
+  int savedDifficulty = 2, savedView = 2;
+};
+
+TEST_F(MenuState, ResultsChangeTheStackAndThePage) {
+  struct Case {
+    const char* name;
+    bool overAGame;
+    int control;
+    const char* levelName;  // typed into control 6, or null
+    int level;              // the current level before, -1 to leave it
+    bool secondCampaignDone;
+    const char* stack;
+    int page;  // the menus' page after, -1 when no menu is left
+    int view;  // i_LocalOptionLancement after, -9 when not asked
+  } cases[] = {
+      {"main menu from a game", true, 1, nullptr, -1, false, "4", MAIN, -9},
+      {"start again", true, 3, nullptr, -1, false, "2", -1, 1},
+      {"outdoor tutorial", false, 4, nullptr, -1, false, "2", -1, 1},
+      {"a campaign map by name opens its briefing", false, 5, "L3", -1, false, "2 4", BRIEFING, 1},
+      {"a known level outside the campaign starts", false, 5, "L15", -1, false, "2", -1, 1},
+      {"an unknown level keeps the menus", false, 5, "NOPE", -1, false, "4", MAIN, -9},
+      {"a map by number opens its briefing", false, 8, nullptr, -1, false, "2 4", BRIEFING, 1},
+      {"a number outside the list keeps the menus", false, 9, nullptr, -1, false, "4", MAIN, -9},
+      {"after the last mission the credits play over the main page", true, 7, nullptr, 14, false, "4 4", MAIN, 2},
+      {"after mission 7 the second campaign's page", true, 7, nullptr, 7, false, "4", CAMPAIGN2, 2},
+      {"after mission 7 of a done campaign the choice", true, 7, nullptr, 7, true, "4", CHOICE, 2},
+      {"after a tutorial the main page", true, 7, nullptr, 15, false, "4", MAIN, 2},
+      {"after a level past the campaigns the choice", true, 7, nullptr, 17, false, "4", CHOICE, 2},
+      {"resume without a game does nothing", false, 10, nullptr, -1, false, "4", MAIN, -9},
+      {"resume goes back to the game", true, 10, nullptr, -1, false, "2 1", -1, -9},
+      {"back without a page or a game does nothing", false, 11, nullptr, -1, false, "4", MAIN, -9},
+      {"back without a page returns to the game", true, 11, nullptr, -1, false, "2 1", -1, -9},
+      {"exit leaves every state", true, 12, nullptr, -1, false, "", -1, -9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.level >= 0) {
+      ASSERT_TRUE(lpNiveaux->SelectLevel(c.level));
+    }
+    lpNiveaux->progress[1][4][Difficulty - 1] = c.secondCampaignDone ? 1 : 0;
+    for (int m = 0; m < 4; ++m) lpNiveaux->progress[1][m][Difficulty - 1] = c.secondCampaignDone ? 1 : 0;
+    OpenMenus(c.overAGame);
+    if (c.levelName) std::snprintf(lpMenus->Control(6)->szText, MENU_TEXT_LENGTH, "%s", c.levelName);
+    i_LocalOptionLancement = -9;
+    Fire(c.control);
+    EXPECT_EQ(Stack(), c.stack);
+    if (c.page >= 0) {
+      ASSERT_NE(lpMenus, nullptr);
+      EXPECT_EQ(lpMenus->iCurrentPage, c.page);
+    } else {
+      EXPECT_EQ(lpMenus, nullptr);
+    }
+    if (c.view != -9) {
+      EXPECT_EQ(i_LocalOptionLancement, c.view);
+    }
+    PopAllStates();
+    ResetStateMachine();
+  }
+}
+
+// With /F the maps open in the anthill; starting again leaves the game below and
+// enters a new one.
+TEST_F(MenuState, UndergroundStartAndTheGameBelowIsLeft) {
+  bMissionsStartUnderground = 1;
+  OpenMenus(false);
+  Fire(8);
+  EXPECT_EQ(i_LocalOptionLancement, 0);
+  PopAllStates();
+  ResetStateMachine();
+  missionsEntered = missionsLeft = 0;
+  OpenMenus(true);
+  Fire(3);
+  EXPECT_EQ(i_LocalOptionLancement, 0);
+  EXPECT_EQ(missionsLeft, 1) << "the game below is left";
+  EXPECT_EQ(missionsEntered, 2) << "and a new one entered";
+}
+
+// The credits play over the same menus, which then start their music again.
+TEST_F(MenuState, CreditsComeBackToTheSameMenus) {
+  OpenMenus(false);
+  cMenus* before = lpMenus;
+  bMenuMusic = 0;
+  Fire(2);
+  EXPECT_EQ(Stack(), "4 4");
+  EXPECT_EQ(lpMenus, before);
+  EXPECT_EQ(lpMenus->iCurrentPage, MAIN);
+  EXPECT_EQ(bMenuMusic, 1);
+  EXPECT_EQ(bMenusActive, 0) << "the video takes the messages";
+  Fire(0);
+  EXPECT_EQ(bMenusActive, 1);
+  EXPECT_EQ(bMenuMusic, 0);
+}
+
+TEST_F(MenuState, EffectsOfTheMenusThemselves) {
+  OpenMenus(false);
+  Difficulty = 1;
+  Fire(13);
+  EXPECT_EQ(Difficulty, 3);
+  Fire(15);
+  EXPECT_EQ(lpMenus->iCurrentPage, MAIN) << "back without a previous page: the main page";
+  Fire(8);
+  EXPECT_EQ(iMapNumber, 7);
+}
+
+// A bound control writes its value or its text into its preference at once.
+TEST_F(MenuState, AVariableControlWritesItsPreference) {
+  const int savedLightMap = LIGHTMAP;
+  char savedName[64];
+  std::snprintf(savedName, sizeof savedName, "%s", szPlayerName);
+  OpenMenus(false);
+  lpMenus->SetPage(2, 1);
+  LIGHTMAP = 0;
+  lpMenus->Control(1)->iValue = 1;
+  Fire(1);
+  EXPECT_EQ(LIGHTMAP, 1);
+  std::snprintf(lpMenus->Control(2)->szText, MENU_TEXT_LENGTH, "Bea");
+  Fire(2);
+  EXPECT_STREQ(szPlayerName, "Bea");
+  LIGHTMAP = savedLightMap;
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", savedName);
+}
+
+// The current campaign goes on only from the player's last game.
+TEST_F(MenuState, TheCurrentCampaignNeedsTheLastSave) {
+  char savedName[64];
+  std::snprintf(savedName, sizeof savedName, "%s", szPlayerName);
+  std::snprintf(szPlayerName, sizeof szPlayerName, "Ann");
+  OpenMenus(false);
+  Fire(0);
+  EXPECT_EQ(lpMenus->Control(14)->bActive, 0);
+  std::filesystem::create_directories("SAVEGAME/Ann");
+  std::ofstream("SAVEGAME/Ann/LastSave.SAV") << "x";
+  Fire(0);
+  EXPECT_EQ(lpMenus->Control(14)->bActive, 1);
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", savedName);
+}
+
+}  // namespace
+
+namespace {
+// A frame that left the menus shows nothing more; any other frame shows its picture.
+TEST_F(MenuState, OnlyAFrameThatStaysInTheMenusSwapsTheScreen) {
+  OpenMenus(true);
+  int flips = GetV3aHost().flips;
+  Fire(0);
+  EXPECT_EQ(GetV3aHost().flips, flips + 1) << "no result: the frame is shown";
+  flips = GetV3aHost().flips;
+  Fire(10);
+  EXPECT_EQ(Stack(), "2 1");
+  EXPECT_EQ(GetV3aHost().flips, flips) << "back to the game: no swap";
+}
+}  // namespace
