@@ -8,6 +8,7 @@
 #include "platform/win/File.h"
 #include "platform/win/Path.h"
 #include "save/SaveLoad.h"
+#include "sound/SoundKernel.h"
 
 bool LaunchSavedGame(const char* saveName) {
   if (!lpSaveLoad || !saveName || !*saveName) return false;
@@ -37,7 +38,9 @@ bool LastSaveExists() {
   return true;
 }
 
-void StopAllSoundsForMenus() { NoteStubCall("cSoundKernel::StopAllSounds"); }
+void StopAllSoundsForMenus() {
+  if (lpSoundKernel) lpSoundKernel->StopAllSounds();
+}
 void ResetSoundManageForMenus() { NoteStubCall("cSoundManage::Reset"); }
 void MenuNetworkEffect(int effect) { NoteStubCall("cMenus::DoEffect", effect); }
 void SendMenuSignal() { NoteStubCall("Reseau::SendMenuSignal"); }

@@ -20,9 +20,10 @@ bool SaveNamedGame(const char* saveName);
 // Whether the player's "LastSave.SAV" exists, so that the current campaign can go on.
 bool LastSaveExists();
 
-// Least bodies until their subsystems are built; each records its call.
-// The sound kernel's and the ambient manager's stop of every sound.
+// The sound kernel's stop of every sound (nothing without a kernel).
 void StopAllSoundsForMenus();
+// Least bodies until their subsystems are built; each records its call.
+// The ambient manager's reset.
 void ResetSoundManageForMenus();
 // The skirmish, lobby, connection and player-name effects of the menus (by effect index).
 void MenuNetworkEffect(int effect);

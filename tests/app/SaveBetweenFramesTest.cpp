@@ -107,7 +107,11 @@ TEST_F(SaveBetweenFramesTest, AnAnimationComesBackAtItsFrameAndAForgedOneIsRefus
     const int32_t frame = kept.iCurrentFrame;
     EXPECT_FALSE(memory_save::Load(forged, C_ANIMATION__SaveLoad, &kept)) << f.offset << " " << f.value;
     EXPECT_EQ(kept.iCurrentFrame, frame) << f.offset;
+    kept.Release();
   }
+  // An animation's owner releases it.
+  loaded.Release();
+  saved.Release();
 }
 
 }  // namespace
