@@ -115,3 +115,15 @@ TEST_F(ScenarioSteps, AnOffSlotTriggerIsFoundAndHonoured) {
 }
 
 }  // namespace
+
+// Every kind of the script's 120 is made, of its own type, by one family or another;
+// a type outside them is none.
+TEST(ScenarioKindFactory, EveryKindIsMadeAndNoneOutside) {
+  for (int32_t type = 0; type < SCENARIO_NB_KINDS; ++type) {
+    const std::unique_ptr<cVodizoZcenario> element = CreateVodizoZcenario(type);
+    ASSERT_NE(element, nullptr) << type;
+    EXPECT_EQ(element->m_iEventType, type);
+  }
+  EXPECT_EQ(CreateVodizoZcenario(-1), nullptr);
+  EXPECT_EQ(CreateVodizoZcenario(SCENARIO_NB_KINDS), nullptr);
+}
