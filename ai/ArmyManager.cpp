@@ -6,6 +6,7 @@
 
 #include "ai/AnthillIA.h"
 #include "ai/EggsManager.h"
+#include "ai/FighterList.h"
 #include "ai/IASFile.h"
 #include "ai/Initiative.h"
 #include "ai/ObjectiveKinds.h"
@@ -43,21 +44,6 @@ int32_t ArmyCourante = 0, ArmyCouranteReaction = 0, ArmyCouranteActionArmee = 0,
         ArmyCouranteTerritoire = 0, ArmyCouranteInitiative = 0;
 
 namespace {
-
-using FighterList = C_SLOTLIST<GroupeCombattantesDravonel*>;
-
-// A new slot of the list holding the group, -1 when the list is full.
-int32_t AddToList(FighterList* list, GroupeCombattantesDravonel* group) {
-  const int32_t slot = list->InsertElement();
-  if (slot != -1) *list->C_SLOTLIST_GetPointeurOnSlot(slot) = group;
-  return slot;
-}
-
-// The group of a used slot, null otherwise.
-GroupeCombattantesDravonel* GroupAt(const FighterList* list, int32_t slot) {
-  GroupeCombattantesDravonel** entry = list ? list->C_SLOTLIST_GetPointeurOnSlot(slot) : nullptr;
-  return entry ? *entry : nullptr;
-}
 
 // Truncation toward zero; values beyond the int range (from extreme coefficients)
 // stop at its ends.
@@ -201,9 +187,9 @@ void C_ARMY_MANAGER::LaunchObjective(S_ARMY_OBJECTIVE* objective) {
 
 void C_ARMY_MANAGER::EngageGroup(int32_t poolSlot) {
   C_CAMP_CIVILIZED* camp = CivilizedCamp(Camp);
-  GroupeCombattantesDravonel* group = camp ? GroupAt(camp->lpFreeFightersListForExt, poolSlot) : nullptr;
+  GroupeCombattantesDravonel* group = camp ? FighterAt(camp->lpFreeFightersListForExt, poolSlot) : nullptr;
   if (!group || !camp->lpNotFreeFightersListForExt) return;
-  const int32_t slot = AddToList(camp->lpNotFreeFightersListForExt, group);
+  const int32_t slot = AddFighter(camp->lpNotFreeFightersListForExt, group);
   if (slot == -1) return;
   camp->lpFreeFightersListForExt->DeleteElement(poolSlot);
   group->IdInFreeFightersListInExt = -1;
@@ -212,9 +198,9 @@ void C_ARMY_MANAGER::EngageGroup(int32_t poolSlot) {
 
 int32_t C_ARMY_MANAGER::ReleaseGroup(int32_t engagedSlot) {
   C_CAMP_CIVILIZED* camp = CivilizedCamp(Camp);
-  GroupeCombattantesDravonel* group = camp ? GroupAt(camp->lpNotFreeFightersListForExt, engagedSlot) : nullptr;
+  GroupeCombattantesDravonel* group = camp ? FighterAt(camp->lpNotFreeFightersListForExt, engagedSlot) : nullptr;
   if (!group || !camp->lpFreeFightersListForExt) return -1;
-  const int32_t slot = AddToList(camp->lpFreeFightersListForExt, group);
+  const int32_t slot = AddFighter(camp->lpFreeFightersListForExt, group);
   if (slot == -1) return -1;
   camp->lpNotFreeFightersListForExt->DeleteElement(engagedSlot);
   group->IdInNotFreeFightersListInExt = -1;
@@ -224,9 +210,9 @@ int32_t C_ARMY_MANAGER::ReleaseGroup(int32_t engagedSlot) {
 
 void C_ARMY_MANAGER::ReturnToDefence(int32_t poolSlot) {
   C_CAMP_CIVILIZED* camp = CivilizedCamp(Camp);
-  GroupeCombattantesDravonel* group = camp ? GroupAt(camp->lpFreeFightersListForExt, poolSlot) : nullptr;
+  GroupeCombattantesDravonel* group = camp ? FighterAt(camp->lpFreeFightersListForExt, poolSlot) : nullptr;
   if (!group || !camp->lpFreeFightersListForAH) return;
-  const int32_t slot = AddToList(camp->lpFreeFightersListForAH, group);
+  const int32_t slot = AddFighter(camp->lpFreeFightersListForAH, group);
   if (slot == -1) return;
   camp->lpFreeFightersListForExt->DeleteElement(poolSlot);
   group->IdInFreeFightersListInAH = slot;
@@ -236,7 +222,7 @@ void C_ARMY_MANAGER::ReturnToDefence(int32_t poolSlot) {
 
 void C_ARMY_MANAGER::RemoveFromPool(int32_t poolSlot) {
   C_CAMP_CIVILIZED* camp = CivilizedCamp(Camp);
-  GroupeCombattantesDravonel* group = camp ? GroupAt(camp->lpFreeFightersListForExt, poolSlot) : nullptr;
+  GroupeCombattantesDravonel* group = camp ? FighterAt(camp->lpFreeFightersListForExt, poolSlot) : nullptr;
   if (!group) return;
   group->IdInFreeFightersListInExt = -1;
   camp->lpFreeFightersListForExt->DeleteElement(poolSlot);

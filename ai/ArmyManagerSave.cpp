@@ -4,12 +4,11 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/Initiative.h"
+#include "core/Maths.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
 
 namespace {
-
-bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
 // The objective record as it lies on disk (1092 bytes): its fields in their order, the
 // flag with three bytes of padding, and a 4-byte slot where the army was (written 0,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ai/FighterList.h"
 #include "ai/GeneraleIA.h"
 #include "ai/Initiative.h"
 #include "anthill/Anthill.h"
@@ -17,13 +18,6 @@
 #include "world/TheCamps.h"
 
 namespace {
-using FighterList = C_SLOTLIST<GroupeCombattantesDravonel*>;
-
-GroupeCombattantesDravonel* GroupAt(const FighterList* list, int32_t slot) {
-  GroupeCombattantesDravonel** entry = list ? list->C_SLOTLIST_GetPointeurOnSlot(slot) : nullptr;
-  return entry ? *entry : nullptr;
-}
-
 int32_t CountOf(const FighterList* list) { return list ? list->iNb_Slot_Inserted : 0; }
 
 // Calls f(slot, group) for every group of a list, in its walk order; the next slot is
@@ -33,7 +27,7 @@ void ForEachGroup(const FighterList* list, F f) {
   if (!list) return;
   for (int32_t slot = list->GetFirstSlot(); slot != -1;) {
     const int32_t next = list->GetNextSlot(slot);
-    if (GroupeCombattantesDravonel* group = GroupAt(list, slot)) f(slot, group);
+    if (GroupeCombattantesDravonel* group = FighterAt(list, slot)) f(slot, group);
     slot = next;
   }
 }
@@ -41,10 +35,9 @@ void ForEachGroup(const FighterList* list, F f) {
 bool IsTransformingPrincess(const GroupeCombattantesDravonel* group) {
   return group->HasKindFlag(KIND_PRINCESS) && group->iState == STATE_PRINCESS;
 }
-
-// Map cell of a world coordinate.
-int32_t MapCell(float v) { return static_cast<int32_t>(std::floor((v + 50.0f) * 0.01f)); }
 }  // namespace
+
+int32_t FloorMapCell(float v) { return static_cast<int32_t>(std::floor((v + 50.0f) * 0.01f)); }
 
 bool GetAnthillPosition(int32_t camp, float* x, float* y) {
   const C_AH_ANTHILL* anthill = lpTheAnthills && camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr;
@@ -183,9 +176,9 @@ void C_ARMY_MANAGER::ManageAlert(int ms) {
     const C_CAMP_CIVILIZED* enemy = CivilizedCamp(c);
     if (!enemy || camp->IsAllied(c) || !enemy->lpFightersList) continue;
     for (GroupeCombattantesDravonel* g = enemy->GetFirstFighterGroup(); g; g = enemy->GetNextFighterGroup(g)) {
-      const int32_t column = MapCell(g->vCurrentPos[0]);
+      const int32_t column = FloorMapCell(g->vCurrentPos[0]);
       const bool counts = column <= side ? std::abs(column - PosSarvekliereX) < 2 &&
-                                               std::abs(MapCell(g->vCurrentPos[1]) - PosSarvekliereY) < 2
+                                               std::abs(FloorMapCell(g->vCurrentPos[1]) - PosSarvekliereY) < 2
                                          : g->iSituation == Camp + 1;
       if (!counts) continue;
       theirs += g->GetStrength();

@@ -12,6 +12,10 @@
 
 #include "ai/ArmyManager.h"
 
+// The map cell of a world coordinate, rounded down (a point left of the map is in a
+// negative cell).
+int32_t FloorMapCell(float v);
+
 // One group considered by a choice.
 struct _TriFighter {
   int32_t id = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/ArmyManager.h"
+#include "ai/FighterList.h"
 #include "ai/Initiative.h"
 #include "anthill/Anthill.h"
 #include "anthill/Junction.h"
@@ -16,19 +17,6 @@
 int32_t iEntranceJunctionCounter = 0;
 
 namespace {
-using FighterList = C_SLOTLIST<GroupeCombattantesDravonel*>;
-
-GroupeCombattantesDravonel* GroupAt(const FighterList* list, int32_t slot) {
-  GroupeCombattantesDravonel** entry = list ? list->C_SLOTLIST_GetPointeurOnSlot(slot) : nullptr;
-  return entry ? *entry : nullptr;
-}
-
-int32_t AddToList(FighterList* list, GroupeCombattantesDravonel* group) {
-  const int32_t slot = list ? list->InsertElement() : -1;
-  if (slot != -1) *list->C_SLOTLIST_GetPointeurOnSlot(slot) = group;
-  return slot;
-}
-
 // Walks a slot list, the next slot read first so that the body may free the slot.
 template <class T, class F>
 void ForEachSlot(const C_SLOTLIST<T>* list, F f) {
@@ -62,12 +50,12 @@ C_AH_ANTHILL* C_AH_IA_GENERALE::Anthill() const {
 
 GroupeCombattantesDravonel* C_AH_IA_GENERALE::ReserveGroup(int32_t slot) const {
   const C_CAMP_CIVILIZED* camp = Camp();
-  return camp ? GroupAt(camp->lpFreeFightersListForAH, slot) : nullptr;
+  return camp ? FighterAt(camp->lpFreeFightersListForAH, slot) : nullptr;
 }
 
 GroupeCombattantesDravonel* C_AH_IA_GENERALE::Guard(int32_t slot) const {
   const C_CAMP_CIVILIZED* camp = Camp();
-  return camp ? GroupAt(camp->lpNotFreeFightersListForAH, slot) : nullptr;
+  return camp ? FighterAt(camp->lpNotFreeFightersListForAH, slot) : nullptr;
 }
 
 S_place_and_level_of_danger_in_AH* C_AH_IA_GENERALE::DangerOf(int32_t place) const {
@@ -81,7 +69,7 @@ S_place_and_level_of_danger_in_AH* C_AH_IA_GENERALE::DangerOf(int32_t place) con
 int32_t C_AH_IA_GENERALE::AddDefenceGroup(GroupeCombattantesDravonel* group) {
   C_CAMP_CIVILIZED* camp = Camp();
   if (!group || !camp || group->HasKindFlag(KIND_PRINCESS)) return -1;
-  const int32_t slot = AddToList(camp->lpFreeFightersListForAH, group);
+  const int32_t slot = AddFighter(camp->lpFreeFightersListForAH, group);
   if (slot == -1) return -1;
   group->IdInFreeFightersListInAH = slot;
   ++iNbDefenceGroups;
@@ -131,7 +119,7 @@ void C_AH_IA_GENERALE::GiveGroupToArmy(int32_t reserveSlot) {
   C_CAMP_CIVILIZED* camp = Camp();
   GroupeCombattantesDravonel* group = ReserveGroup(reserveSlot);
   if (!group) return;
-  const int32_t slot = AddToList(camp->lpFreeFightersListForExt, group);
+  const int32_t slot = AddFighter(camp->lpFreeFightersListForExt, group);
   if (slot == -1) return;
   camp->lpFreeFightersListForAH->DeleteElement(reserveSlot);
   group->IdInFreeFightersListInExt = slot;
@@ -146,7 +134,7 @@ int32_t C_AH_IA_GENERALE::AssignGuard(int32_t place, int32_t reserveSlot) {
   C_CAMP_CIVILIZED* camp = Camp();
   GroupeCombattantesDravonel* group = ReserveGroup(reserveSlot);
   if (!group) return -1;
-  const int32_t slot = AddToList(camp->lpNotFreeFightersListForAH, group);
+  const int32_t slot = AddFighter(camp->lpNotFreeFightersListForAH, group);
   if (slot == -1) return -1;
   if (!group->HasKindFlag(KIND_PRINCESS))
     group->GiveOrder(ORDER_GO_TO_PLACE, LEVEL_ANTHILL_AI, static_cast<float>(place), static_cast<float>(group->Camp),
@@ -161,7 +149,7 @@ int32_t C_AH_IA_GENERALE::SendAgainstIntruder(int32_t reserveSlot, int32_t intru
   C_CAMP_CIVILIZED* camp = Camp();
   GroupeCombattantesDravonel* group = ReserveGroup(reserveSlot);
   if (!group) return -1;
-  const int32_t slot = AddToList(camp->lpNotFreeFightersListForAH, group);
+  const int32_t slot = AddFighter(camp->lpNotFreeFightersListForAH, group);
   if (slot == -1) return -1;
   group->GiveOrder(ORDER_ATTACK, LEVEL_ANTHILL_AI, static_cast<float>(intruder), 3.0f, 0);
   ForEachSlot(lp_slotlist_of_id_of_opponant_group, [&](int32_t, S_id_opponent_and_his_situation_index& r) {
@@ -180,7 +168,7 @@ bool C_AH_IA_GENERALE::ReleaseGuard(int32_t guardSlot, bool forced) {
   if (!group) return false;
   const bool queenGuard = IsQueenGuard(guardSlot);
   if (queenGuard && !forced) return false;
-  const int32_t slot = AddToList(camp->lpFreeFightersListForAH, group);
+  const int32_t slot = AddFighter(camp->lpFreeFightersListForAH, group);
   if (slot == -1) return false;
   camp->lpNotFreeFightersListForAH->DeleteElement(guardSlot);
   group->IdInNotFreeFightersListInAH = -1;
@@ -269,7 +257,7 @@ int32_t C_AH_IA_GENERALE::NearestReserveGroup(int32_t place) {
   int32_t chosen = -1;
   int32_t best = C_AH_ROUTE_TABLES::FAR_HOPS;
   for (int32_t slot = reserve->GetFirstSlot(); slot != -1; slot = reserve->GetNextSlot(slot)) {
-    const GroupeCombattantesDravonel* group = GroupAt(reserve, slot);
+    const GroupeCombattantesDravonel* group = FighterAt(reserve, slot);
     if (!group) continue;
     if (group->iSituation_Index == place) return slot;
     if (group->iSituation_Index == -1 || !anthill) continue;

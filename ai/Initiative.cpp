@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ai/IniSections.h"
+#include "ai/KindTools.h"
 #include "ai/ObjectiveKinds.h"
 #include "ai/ResourceZones.h"
 #include "ai/Territoire.h"
@@ -25,11 +26,6 @@ bool C_ARMY_MANAGER_INITIATIVE::bRaceNamesRead = false;
 namespace {
 const char* const MESSAGES_FILE = "MessagesIA_TRAD.ini";
 constexpr int64_t NEVER_SENT = -(int64_t{1} << 40);
-
-int32_t RaceOfCamp(int32_t camp) {
-  const C_CAMP* c = lpTheCamps ? lpTheCamps->GetCamp(camp) : nullptr;
-  return c ? c->iRace : -1;
-}
 
 std::string RaceName(int32_t race) {
   return race >= 0 && race < C_ARMY_MANAGER_INITIATIVE::NB_RACES ? C_ARMY_MANAGER_INITIATIVE::RaceNames[race]
@@ -86,7 +82,7 @@ C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE(C_ARMY_MANAGER* manager)
     }
     bRaceNamesRead = true;
   }
-  const int32_t race = RaceOfCamp(iCamp);
+  const int32_t race = kinds::RaceOfCamp(iCamp);
   for (int32_t k = 0; k < NB_MESSAGE_KINDS; ++k) {
     char section[32];
     std::snprintf(section, sizeof section, "%d%02d", static_cast<int>(race + 1), static_cast<int>(k));
@@ -312,6 +308,6 @@ void C_ARMY_MANAGER_INITIATIVE::SendChatMessage(int32_t kind, int32_t race) {
   if (GetRandomModulo(100) >= MessagesIAchancetohappen[kind]) return;
   const int32_t variant = GetRandomModulo(2);
   const S_CHAT_TEXT& text = ChatTexts[kind][variant == 1 ? 1 : 0];
-  AddChatLine(RaceName(RaceOfCamp(iCamp)), ComposeChatLine(text, RaceName(race)));
+  AddChatLine(RaceName(kinds::RaceOfCamp(iCamp)), ComposeChatLine(text, RaceName(race)));
   LastSent[kind] = now;
 }

@@ -27,7 +27,6 @@
 
 namespace {
 
-int32_t MapCell(float v) { return static_cast<int32_t>(std::floor((v + 50.0f) * 0.01f)); }
 bool OnMap(float x) { return x <= static_cast<float>(LevelSide()) * 100.0f; }
 int32_t LocalStrength(const GroupeDravonel* g) { return g->iFriendStrength; }
 float Distance2(const GroupeDravonel* a, const GroupeDravonel* b) {
@@ -41,7 +40,7 @@ GroupeCombattantesDravonel* Fighter(int32_t id, int32_t camp) {
   return g && g->Camp == camp ? g->lpFighterPart : nullptr;
 }
 bool InTerritory(const C_CAMP_CIVILIZED* camp, float x, float y) {
-  return camp && camp->lpTerritoire && camp->lpTerritoire->IsInside(MapCell(x), MapCell(y));
+  return camp && camp->lpTerritoire && camp->lpTerritoire->IsInside(FloorMapCell(x), FloorMapCell(y));
 }
 bool ArmyExists(const ArmeeDravonel* army) {
   for (const ArmeeDravonel* a = lpArmeeManager && army ? lpArmeeManager->GetFirstArmy() : nullptr; a; a = a->lpNextArmy)
@@ -118,8 +117,8 @@ void RankCandidates(std::vector<S_CANDIDATE>& c, bool strongestFirst) {
 }
 
 int64_t CellDistance2(const C_ARMY_MANAGER* manager, const GroupeDravonel* g) {
-  const int64_t dx = MapCell(g->vCurrentPos[0]) - manager->PosSarvekliereX;
-  const int64_t dy = MapCell(g->vCurrentPos[1]) - manager->PosSarvekliereY;
+  const int64_t dx = FloorMapCell(g->vCurrentPos[0]) - manager->PosSarvekliereX;
+  const int64_t dy = FloorMapCell(g->vCurrentPos[1]) - manager->PosSarvekliereY;
   return dx * dx + dy * dy;
 }
 
@@ -308,7 +307,7 @@ void Gather(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
   if (o->kind == 9) {
     // Its strength is tested when attacking; on the map it must stand on the own ground.
     holds = t && t->IsEnemyOf(ini->iCamp);
-    if (holds && OnMap(t->vCurrentPos[0]) && MapCell(t->vCurrentPos[0]) >= 1 && t->iCaste != 8 && t->iCaste != 9)
+    if (holds && OnMap(t->vCurrentPos[0]) && FloorMapCell(t->vCurrentPos[0]) >= 1 && t->iCaste != 8 && t->iCaste != 9)
       holds = InTerritory(own, t->vCurrentPos[0], t->vCurrentPos[1]);
   } else {
     holds = TargetHolds(o, t, ini->iCamp);

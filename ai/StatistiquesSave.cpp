@@ -2,12 +2,9 @@
 #include <string>
 
 #include "ai/Statistiques.h"
+#include "core/Maths.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
-
-namespace {
-bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
-}  // namespace
 
 int cStatistiques::cStatistiques__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;

@@ -50,9 +50,6 @@ const float LATTICE_EDGE = 247.0f;
 const float PI_2 = 1.57079633f;
 // Code of the rooms that only lie on the way to an ordered one.
 const int32_t WAY_ROOM_CODE = 13;
-const int32_t LAST_ROOM_CODE = 14;
-
-bool IsRace(int32_t race) { return race >= 0 && race < 8; }
 
 C_AH_ROOM* AsRoom(C_AH_PLACE* place) { return dynamic_cast<C_AH_ROOM*>(place); }
 

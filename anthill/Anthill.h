@@ -15,6 +15,10 @@
 #include "platform/engine3d/V3e.h"
 #include "world/IconizedObject.h"
 
+// The highest room code a layout or an order names (13 lies on the way to an ordered
+// room).
+constexpr int32_t LAST_ROOM_CODE = 14;
+
 class C_AH_LIGHT;
 class C_AH_PLACE;
 class C_AH_ROOM;

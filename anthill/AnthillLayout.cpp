@@ -19,7 +19,6 @@
 
 namespace {
 
-const int32_t LAST_ROOM_CODE = 14;
 const int32_t LAYOUT_CORRIDORS = 183;
 const float LAYOUT_DEFAULT = 42.0f;
 // `xdebut` is read with this default to tell whether it is there.
@@ -28,8 +27,6 @@ const float NO_XDEBUT = 4000000.0f;
 const int32_t MAX_LAYOUT_ROOMS = 4096;
 const char* const INITIAL_STOCKS = "InitialStocks.ini";
 const char* const RaceCodes[8] = {"ABEIL", "GUEPE", "MOISS", "NAINE", "ROUGE", "ROUSS", "TERMI", "TISSE"};
-
-bool IsRace(int32_t race) { return race >= 0 && race < 8; }
 
 void Report(const std::string& name, const std::string& why) {
   const std::string text = name + " : " + why;

@@ -6,11 +6,6 @@
 #include "render/CameraSarvekliere.h"
 #include "surface/CosmeticRandom.h"
 
-namespace {
-// Where an object stands in its place is cosmetic: it never changes the world.
-int32_t CosmeticDraw(int32_t n) { return CosmeticRandom.Modulo(n); }
-}  // namespace
-
 C_AH_LIGHT* cPlaceServices::GetFirstLight(C_AH_PLACE* place) { return place ? place->GetFirstLight() : nullptr; }
 
 bool cPlaceServices::IsPlaceShown(C_AH_PLACE* place) { return place && IsAnthillWatched(place->iCamp); }

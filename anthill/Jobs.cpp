@@ -29,10 +29,6 @@ namespace {
 
 const float PI = 3.14159265f;
 
-C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
-  return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
-}
-
 // Jobs 14 and 26: a group given one stays on it until another order replaces it.
 bool NoJob(GroupOfWorkers&, const cCodedAction&) { return false; }
 
@@ -41,6 +37,10 @@ V3E_VECTOR WorldPoint(const C_AH_ANTHILL& anthill, float x, float y, float z) {
 }
 
 }  // namespace
+
+C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
+  return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
+}
 
 // One line a job code.
 const JOB_OPERATION WorkerJobOperations[JOB_NB_OPERATIONS] = {

@@ -65,3 +65,6 @@ void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs);
 // The queen-room egg (job 18) or the mushroom (job 27) the group worked on in the
 // room where it stands no longer has it as its worker.
 void ReleaseJobHold(GroupOfWorkers& group, int32_t code);
+
+// The anthill of a group of workers' camp, null without one.
+C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group);

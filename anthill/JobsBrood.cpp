@@ -20,10 +20,6 @@ namespace {
 // The two sounds of work, one drawn at random.
 enum { WORK_SOUND = 43 };
 
-C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
-  return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
-}
-
 // Ends the job now.
 bool End(GroupOfWorkers& group) {
   group.Job.iJobStep = JOB_STEP_FINISHED;

@@ -34,10 +34,6 @@ constexpr int32_t STEP_INTO_A = 18;
 constexpr int32_t STEP_INTO_B = 19;
 constexpr int32_t STEP_BACK_INTO_A = 20;
 
-C_AH_ANTHILL* AnthillOf(const GroupOfWorkers& group) {
-  return lpTheAnthills ? lpTheAnthills->GetAnthill(group.Camp) : nullptr;
-}
-
 template <class T>
 T* BuiltAs(const GroupOfWorkers& group, int32_t index) {
   C_AH_ANTHILL* anthill = AnthillOf(group);
@@ -46,7 +42,7 @@ T* BuiltAs(const GroupOfWorkers& group, int32_t index) {
 
 bool Carrying(const GroupOfWorkers& group) { return group.Job.iNbLoad > 0; }
 
-bool End(GroupOfWorkers& group) {
+bool EndCarry(GroupOfWorkers& group) {
   group.Job.iJobStep = JOB_STEP_FINISHED;
   return false;
 }
@@ -55,7 +51,7 @@ bool End(GroupOfWorkers& group) {
 bool ToCircle(GroupOfWorkers& group, int32_t index, int32_t next) {
   const C_AH_ANTHILL* anthill = AnthillOf(group);
   V3E_VECTOR point{};
-  if (!anthill || JobPointOnCircle(*anthill, index, &point) == -1) return End(group);
+  if (!anthill || JobPointOnCircle(*anthill, index, &point) == -1) return EndCarry(group);
   JobMoveTo(group, point, next);
   return false;
 }
@@ -67,7 +63,7 @@ bool StoreBack(GroupOfWorkers& group, bool counted, int32_t room) {
     const int32_t type = group.Job.Load[group.Job.iNbLoad - 1];
     if (stock->Store(type, counted ? 1 : 0, 1, &group) != 1) break;
   }
-  return End(group);
+  return EndCarry(group);
 }
 
 // Steps 8, 20 and 15 of the material jobs: what is still carried goes back to the
@@ -138,7 +134,7 @@ float BuildPointsPerMaterialPoint() { return lpZRList ? lpZRList->BuildPointsPer
 namespace {
 
 template <class T>
-T* RoomOfCamp(int32_t camp, int32_t room) {
+T* CarryRoomOfCamp(int32_t camp, int32_t room) {
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
   return anthill && room != -1 ? dynamic_cast<T*>(anthill->GetBuiltPlace(room)) : nullptr;
 }
@@ -152,14 +148,14 @@ const ElementGroupe* NthMember(const GroupeDravonel& group, int32_t n) {
 
 // The greenfly the group reserved; null when it went.
 S_AH_GREENFLY* ReservedGreenfly(const GroupOfWorkers& group) {
-  auto* room = RoomOfCamp<C_AH_ROOM_OF_GREENFLIES>(group.Camp, group.Job.iRoomA);
+  auto* room = CarryRoomOfCamp<C_AH_ROOM_OF_GREENFLIES>(group.Camp, group.Job.iRoomA);
   return room ? room->GetGreenfly(group.Job.iGreenflySlot, group.Job.iGreenflyMember) : nullptr;
 }
 
 }  // namespace
 
 bool FindGreenflyToMilk(int32_t camp, int32_t room, GroupOfWorkers& group, V3E_VECTOR* position) {
-  auto* greenflies = RoomOfCamp<C_AH_ROOM_OF_GREENFLIES>(camp, room);
+  auto* greenflies = CarryRoomOfCamp<C_AH_ROOM_OF_GREENFLIES>(camp, room);
   int32_t number = -1;
   const int32_t slot = greenflies ? greenflies->FindFullGreenfly(&number) : -1;
   S_AH_GREENFLY* greenfly = slot != -1 ? greenflies->GetGreenfly(slot, number) : nullptr;
@@ -192,12 +188,12 @@ void ReleaseGreenfly(GroupOfWorkers& group) {
 }
 
 int32_t ChooseMushroomHeap(int32_t camp, int32_t room, V3E_VECTOR* position) {
-  auto* mycelium = RoomOfCamp<C_AH_ROOM_OF_MYCELIUM>(camp, room);
+  auto* mycelium = CarryRoomOfCamp<C_AH_ROOM_OF_MYCELIUM>(camp, room);
   return mycelium ? mycelium->GetHeapToFill(position, false) : -1;
 }
 
 bool TakeMushroom(int32_t camp, int32_t room, int32_t heap) {
-  auto* mycelium = RoomOfCamp<C_AH_ROOM_OF_MYCELIUM>(camp, room);
+  auto* mycelium = CarryRoomOfCamp<C_AH_ROOM_OF_MYCELIUM>(camp, room);
   const C_AH_HEAP* samples = mycelium ? mycelium->GetHeap(heap) : nullptr;
   if (!samples || samples->GetCount() <= 0) return false;
   mycelium->TakeSampleFromHeap(heap);
@@ -205,7 +201,8 @@ bool TakeMushroom(int32_t camp, int32_t room, int32_t heap) {
 }
 
 void FeedPetRoom(int32_t camp, int32_t room, int32_t food) {
-  if (auto* pets = RoomOfCamp<C_AH_ROOM_OF_GENERATION>(camp, room)) pets->fAvailableFood += static_cast<float>(food);
+  if (auto* pets = CarryRoomOfCamp<C_AH_ROOM_OF_GENERATION>(camp, room))
+    pets->fAvailableFood += static_cast<float>(food);
 }
 
 // Job 13: to the zone's items, extract points, store them in a stock room.
@@ -217,7 +214,7 @@ bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
       SetJob(group, order.code);
       group.ClearCarriedItems();
       job.iZone = order.a >= 0.0f && order.a < 1.0e6f ? static_cast<int32_t>(order.a) : -1;
-      if (job.iZone == -1) return End(group);
+      if (job.iZone == -1) return EndCarry(group);
       [[fallthrough]];
     case STEP_FIND: {
       V3E_VECTOR point{};
@@ -264,12 +261,12 @@ bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
       if (job.iRoomA == -1 && anthill && !anthill->StockRooms.empty())
         job.iRoomA =
             anthill->StockRooms[static_cast<size_t>(GetRandomModulo(static_cast<int32_t>(anthill->StockRooms.size())))];
-      if (job.iRoomA == -1) return End(group);
+      if (job.iRoomA == -1) return EndCarry(group);
       JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
       return false;
     }
     case STEP_INTO_A:
-      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) return End(group);
+      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) return EndCarry(group);
       return ToCircle(group, job.iRoomA, STEP_DELIVER);
     case STEP_DELIVER: return StoreBack(group, true, job.iRoomA);
     default: return false;
@@ -288,7 +285,7 @@ bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
     case STEP_INTO_A: return ToCircle(group, job.iRoomA, STEP_TAKE);
     case STEP_TAKE: {
       auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA);
-      if (!stock) return End(group);
+      if (!stock) return EndCarry(group);
       const int32_t max = group.GetMaxNbMaterialSamplesCarried();
       for (int32_t i = 0; i < max && stock->GiveMaterialTo(&group); ++i) {
       }
@@ -330,7 +327,7 @@ bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
         job.iJobStep = Carrying(group) ? STEP_BACK_TO_A : JOB_STEP_FINISHED;
         return false;
       }
-      if (!Carrying(group)) return End(group);
+      if (!Carrying(group)) return EndCarry(group);
       const C_AH_PLACE* built = anthill ? anthill->GetBuiltPlace(job.iRoomB) : nullptr;
       if (!built) {
         job.iJobStep = STEP_BACK_TO_A;
@@ -378,10 +375,10 @@ bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
     case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
     case STEP_INTO_B: {
       const C_AH_ROOM* room = anthill ? anthill->GetBuiltRoom(job.iRoomB) : nullptr;
-      if (!room) return End(group);
+      if (!room) return EndCarry(group);
       if (room->Efficiency < 100 || !Carrying(group)) {
         V3E_VECTOR point{};
-        if (JobPointInRoom(*anthill, job.iRoomB, &point) == -1) return End(group);
+        if (JobPointInRoom(*anthill, job.iRoomB, &point) == -1) return EndCarry(group);
         JobMoveTo(group, point, STEP_AT_SOURCE);
       } else {
         job.iJobStep = STEP_BACK_TO_A;
@@ -394,7 +391,7 @@ bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
       return false;
     case STEP_REPAIRING: {
       C_AH_ROOM* room = anthill ? anthill->GetBuiltRoom(job.iRoomB) : nullptr;
-      if (!room) return End(group);
+      if (!room) return EndCarry(group);
       JobWorkDone(group, 0);
       if (job.iWorkedTime <= group.GetTimeToRepairRoom()) return false;
       if (room->Efficiency >= 100 && Carrying(group)) {
@@ -424,7 +421,7 @@ bool JobMilkGreenflies(GroupOfWorkers& group, const cCodedAction& order) {
     case JOB_STEP_START:
       group.ClearCarriedItems();
       if (!JobBegin(group, order, true, true)) return false;
-      if (!BuiltAs<C_AH_ROOM_OF_GREENFLIES>(group, job.iRoomA)) return End(group);
+      if (!BuiltAs<C_AH_ROOM_OF_GREENFLIES>(group, job.iRoomA)) return EndCarry(group);
       Raise(group, job.iRoomA, &C_AH_ROOM::NbWorkersOnHeaps);
       JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
       return false;
@@ -443,14 +440,14 @@ bool JobMilkGreenflies(GroupOfWorkers& group, const cCodedAction& order) {
       return false;
     case STEP_GO_TO_B: JobGoToPlace(group, job.iRoomB, STEP_INTO_B); return false;
     case STEP_INTO_B:
-      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) return End(group);
+      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) return EndCarry(group);
       return ToCircle(group, job.iRoomB, STEP_DELIVER);
     case STEP_DELIVER: {
       const int32_t units = job.iNbLoad;
       group.ClearCarriedItems();
       if (auto* stock = BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) stock->Store(HONEYDEW, 1, 2 * units, nullptr);
       if (job.iGreenflySlot != -1) ReleaseGreenfly(group);
-      return End(group);
+      return EndCarry(group);
     }
     default: return false;
   }
@@ -470,7 +467,7 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
     case JOB_STEP_START:
       if (code != 19) group.ClearCarriedItems();
       if (!JobBegin(group, order, true, true)) return false;
-      if (!isFedRoom(job.iRoomB)) return End(group);
+      if (!isFedRoom(job.iRoomB)) return EndCarry(group);
       Raise(group, job.iRoomB, &C_AH_ROOM::NbWorkersBringingFood);
       JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
       return false;
@@ -479,7 +476,7 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
       auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomA);
       float spot[4] = {};
       const int32_t slot = gourds ? gourds->GetSpotToTake(spot) : -1;
-      if (slot == -1) return End(group);
+      if (slot == -1) return EndCarry(group);
       group.SetJobParam(slot);
       JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_TAKE);
       return false;
@@ -493,7 +490,7 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
         for (int32_t i = 0; i < max && gourds->GiveUnitTo(&group, job.iSlot); ++i) {
         }
       } else if (code != 23) {
-        return End(group);
+        return EndCarry(group);
       } else {
         job.iJobStep = STEP_GO_TO_B;
         return false;
@@ -505,12 +502,12 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
     case STEP_INTO_B: {
       if (!isFedRoom(job.iRoomB)) {
         if (code == 19) group.ClearCarriedItems();
-        return End(group);
+        return EndCarry(group);
       }
       V3E_VECTOR point{};
       const int32_t found = code == 19 ? JobPointRandomAHPos(*anthill, job.iRoomB, 19, &point)
                                        : JobPointAtObject(*anthill, job.iRoomB, &point);
-      if (found == -1) return End(group);
+      if (found == -1) return EndCarry(group);
       JobMoveTo(group, point, STEP_DELIVER);
       return false;
     }
@@ -521,7 +518,7 @@ bool JobFeed(GroupOfWorkers& group, const cCodedAction& order) {
         queen->fAvailableFood += static_cast<float>(food);
       else if (code != 19)
         FeedPetRoom(group.Camp, job.iRoomB, food);
-      return End(group);
+      return EndCarry(group);
     }
     default: return false;
   }
@@ -539,7 +536,7 @@ bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
       JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
       return false;
     case STEP_INTO_A:
-      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) return End(group);
+      if (!BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomA)) return EndCarry(group);
       return ToCircle(group, job.iRoomA, STEP_TAKE);
     case STEP_TAKE: {
       // A source that is no stock room any more gives nothing: the job ends.
@@ -555,7 +552,7 @@ bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
       auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomB);
       float spot[4] = {};
       const int32_t slot = gourds ? gourds->GetSpotToFill(spot) : -1;
-      if (slot == -1) return End(group);
+      if (slot == -1) return EndCarry(group);
       group.SetJobParam(slot);
       JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_DELIVER);
       return false;
@@ -566,7 +563,7 @@ bool JobFillGourds(GroupOfWorkers& group, const cCodedAction& order) {
         for (int32_t i = 0; i < job.iNbLoad; ++i) gourds->AddFoodToGourd(job.iSlot, job.Load[i]);
       group.ClearCarriedItems();
       const C_AH_PLACE* room = anthill ? anthill->GetBuiltPlace(job.iRoomB) : nullptr;
-      if (!room) return End(group);
+      if (!room) return EndCarry(group);
       JobMoveTo(group, V3E_VECTOR{room->fXWorld, room->fYWorld, room->fZWorld, 0.0f}, JOB_STEP_FINISHED);
       return false;
     }
@@ -583,7 +580,7 @@ bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
       JobGoToPlace(group, job.iRoomA, STEP_INTO_A);
       return false;
     case STEP_INTO_A: {
-      if (!BuiltAs<C_AH_ROOM_OF_MYCELIUM>(group, job.iRoomA)) return End(group);
+      if (!BuiltAs<C_AH_ROOM_OF_MYCELIUM>(group, job.iRoomA)) return EndCarry(group);
       V3E_VECTOR point{};
       const int32_t heap = ChooseMushroomHeap(group.Camp, job.iRoomA, &point);
       if (heap == -1) {
@@ -612,7 +609,7 @@ bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
       auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomB);
       float spot[4] = {};
       const int32_t slot = gourds ? gourds->GetSpotToFill(spot) : -1;
-      if (slot == -1) return End(group);
+      if (slot == -1) return EndCarry(group);
       group.SetJobParam(slot);
       JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_DELIVER);
       return false;
@@ -628,7 +625,7 @@ bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
         }
         group.RemoveCarriedItem();
       }
-      return End(group);
+      return EndCarry(group);
     }
     default: return false;
   }

@@ -56,10 +56,6 @@ const char* ConstructionBase(int32_t code) {
   }
 }
 
-// Landslides play only where someone watches: what they draw must not move the
-// world's random numbers.
-int32_t CosmeticDraw(int32_t n) { return CosmeticRandom.Modulo(n); }
-
 }  // namespace
 
 C_AH_PLACE::~C_AH_PLACE() {

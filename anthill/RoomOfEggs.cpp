@@ -37,17 +37,6 @@ const float OEU1_HOLE_FACTORS[4] = {0.178f, 0.171f, 0.149f, 0.215f};
 const float OEU2_HOLE_FACTORS[7] = {0.165f, 0.092f, 0.110f, 0.098f, 0.120f, 0.115f, 0.139f};
 enum { CODE_OEU2 = 1, CODE_ECL2 = 4 };
 
-void SendCampEvent(int32_t id, int32_t camp) {
-  if (!lpSender) return;
-  S_EVENEMENTSENT event = {id, camp, 0};
-  lpSender->Send(&event);
-}
-
-bool IsComputerCamp(int32_t camp) {
-  const C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
-  return civilized && civilized->IsComputer();
-}
-
 void Erase(std::vector<int32_t>& list, int32_t slot) {
   list.erase(std::remove(list.begin(), list.end(), slot), list.end());
 }
@@ -68,8 +57,6 @@ int32_t FillEggHeap(C_AH_ROOM_WITH_HEAPS& room, int32_t slot, int32_t filled) {
   UpdateCycleOf(room, *heap);
   return filled;
 }
-
-const C_AH_ROOM_TYPES* RaceValues(int32_t race) { return lpTheAnthills ? lpTheAnthills->GetRoomTypes(race) : nullptr; }
 
 float NursePercent(int32_t workerId) {
   const auto* nurse = dynamic_cast<const GroupeDravonel*>(GetGroupFromWorldId(workerId));

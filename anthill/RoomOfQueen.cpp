@@ -37,19 +37,6 @@ enum {
 // The queen's animations that nothing interrupts.
 bool IsUninterrupted(int32_t animation) { return animation == 2 || animation == 3; }
 
-void SendCampEvent(int32_t id, int32_t camp) {
-  if (!lpSender) return;
-  S_EVENEMENTSENT event = {id, camp, 0};
-  lpSender->Send(&event);
-}
-
-bool IsComputerCamp(int32_t camp) {
-  const C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
-  return civilized && civilized->IsComputer();
-}
-
-const C_AH_ROOM_TYPES* RaceValues(int32_t race) { return lpTheAnthills ? lpTheAnthills->GetRoomTypes(race) : nullptr; }
-
 }  // namespace
 
 namespace {

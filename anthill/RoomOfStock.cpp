@@ -33,12 +33,6 @@ bool IsPilePart(const char* name) {
   return true;
 }
 
-void SendCampEvent(int32_t id, int32_t camp) {
-  if (!lpSender) return;
-  S_EVENEMENTSENT event{id, camp, 0};
-  lpSender->Send(&event);
-}
-
 void RemoveKind(std::vector<int32_t>& kinds, int32_t type) {
   kinds.erase(std::remove(kinds.begin(), kinds.end(), type), kinds.end());
 }

@@ -28,7 +28,7 @@ namespace {
 const char* const INI_NAME = "THE_ANTHILLS.INI";
 const char* const FIRST_RACE_ROOM_TYPES = "ROUSSES_ROOM_TYPES.INI";
 const int32_t INI_SECTIONS = 1024;
-const float EDGE = 247.0f;
+const float FAR_EDGE_Y = 247.0f;
 // The grid covers -2500 to 2500 in x and y with 256 cells a side.
 const float GRID_HALF = 2500.0f;
 const float GRID_SCALE = 0.0512f;
@@ -90,7 +90,7 @@ void DeleteAnthill(void* anthill) { delete static_cast<C_AH_ANTHILL*>(anthill); 
 
 // The grid cell of one coordinate; false outside the grid (each coordinate is tested
 // alone, so a point beside the grid never reads a cell of the next row).
-bool GridCell(float v, int32_t* cell) {
+bool LatticeGridCell(float v, int32_t* cell) {
   const float c = (v + GRID_HALF) * GRID_SCALE;
   if (!(c > -1.0f && c < static_cast<float>(C_AH_THE_ANTHILLS::GRID))) return false;
   *cell = static_cast<int32_t>(c);
@@ -212,7 +212,7 @@ void C_AH_THE_ANTHILLS::BuildLattice() {
   }
   places[0]->x = places[0]->y = 0.0f;
   places[1]->x = 0.0f;
-  places[1]->y = EDGE;
+  places[1]->y = FAR_EDGE_Y;
   for (int32_t c = NB_AH_ROOMS; c < NB_AH_PLACES; ++c) {
     C_AH_PATTERN_OF_PLACE& upper = *places[LatticeLinks[c - NB_AH_ROOMS][0]];
     C_AH_PATTERN_OF_PLACE& lower = *places[LatticeLinks[c - NB_AH_ROOMS][1]];
@@ -220,7 +220,7 @@ void C_AH_THE_ANTHILLS::BuildLattice() {
     upper.AddLowerLink(lower, c, places);
     if (c == NB_AH_ROOMS) {
       places[1]->x = 0.0f;
-      places[1]->y = EDGE;
+      places[1]->y = FAR_EDGE_Y;
     }
     places[c]->LinkCorridor(upper, lower);
     lower.AddUpperLink(upper.INT_ID, c);
@@ -236,7 +236,7 @@ void C_AH_THE_ANTHILLS::FillPositionGrid() {
   static const int32_t HalfWidth[7] = {1, 2, 3, 3, 3, 2, 1};
   for (int32_t i = 0; i < NB_AH_ROOMS; ++i) {
     int32_t c, r;
-    if (!GridCell(Lattice[i]->x, &c) || !GridCell(Lattice[i]->y, &r)) continue;
+    if (!LatticeGridCell(Lattice[i]->x, &c) || !LatticeGridCell(Lattice[i]->y, &r)) continue;
     for (int32_t dr = -3; dr <= 3; ++dr)
       for (int32_t dc = -HalfWidth[dr + 3]; dc <= HalfWidth[dr + 3]; ++dc) {
         const int32_t row = r + dr, col = c + dc;
@@ -254,7 +254,8 @@ void C_AH_THE_ANTHILLS::FillPositionGrid() {
         for (int32_t s = 0; s <= CORRIDOR_SAMPLES; ++s) {
           const float t = static_cast<float>(s) / static_cast<float>(CORRIDOR_SAMPLES);
           int32_t c, r;
-          if (!GridCell(a.x + (b.x - a.x) * t + sx, &c) || !GridCell(a.y + (b.y - a.y) * t + sy, &r)) continue;
+          if (!LatticeGridCell(a.x + (b.x - a.x) * t + sx, &c) || !LatticeGridCell(a.y + (b.y - a.y) * t + sy, &r))
+            continue;
           if (PositionGrid[r][c] == -1) PositionGrid[r][c] = i;
         }
       }
@@ -294,7 +295,7 @@ int32_t C_AH_THE_ANTHILLS::GetLevelOfPlace(int32_t index) const {
 
 int32_t C_AH_THE_ANTHILLS::GetPlaceIndexFromPos(float x, float y) const {
   int32_t column, row;
-  if (!GridCell(x, &column) || !GridCell(y, &row)) return -1;
+  if (!LatticeGridCell(x, &column) || !LatticeGridCell(y, &row)) return -1;
   return PositionGrid[row][column];
 }
 
@@ -435,3 +436,13 @@ void C_AH_THE_ANTHILLS_ClosePack() {
   delete lpTheAnthills;
   lpTheAnthills = nullptr;
 }
+
+C_AH_ANTHILL* AnthillOfCamp(int32_t camp) {
+  return lpTheAnthills && camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr;
+}
+
+C_AH_ANTHILL* PlayerAnthill() { return AnthillOfCamp(CampJoueur); }
+
+C_AH_ANTHILL* ViewedAnthill() { return lpCameraSarvekliere ? AnthillOfCamp(lpCameraSarvekliere->iAnthillId) : nullptr; }
+
+C_AH_ANTHILL* AnthillOfSituation(int32_t situation) { return situation >= 1 ? AnthillOfCamp(situation - 1) : nullptr; }

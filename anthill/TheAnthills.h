@@ -143,6 +143,17 @@ class C_AH_THE_ANTHILLS {
 };
 
 extern C_AH_THE_ANTHILLS* lpTheAnthills;
+// The anthill of a camp; the local player's; the one the anthill camera shows. Null
+// when there is none.
+C_AH_ANTHILL* AnthillOfCamp(int32_t camp);
+C_AH_ANTHILL* PlayerAnthill();
+C_AH_ANTHILL* ViewedAnthill();
+// The anthill of an object's situation (1 + the anthill's camp), null on the surface.
+C_AH_ANTHILL* AnthillOfSituation(int32_t situation);
+// The room-type database of a race, null before the anthills exist.
+inline const C_AH_ROOM_TYPES* RaceValues(int32_t race) {
+  return lpTheAnthills ? lpTheAnthills->GetRoomTypes(race) : nullptr;
+}
 // The lattice place under the mouse cursor at the last look-up, -1 none.
 extern int32_t iPlaceUnderCursor;
 

@@ -36,12 +36,6 @@ enum { EVENT_NO_FOOD_ZONE = 0x40018, EVENT_NO_MATERIAL_ZONE = 0x40019 };
 const int32_t SIDE_WITH_BUILDING = 1;
 const int32_t MAX_WORKERS_ON_A_ROOM = 3;
 
-void SendCampEvent(int32_t id, int32_t camp) {
-  if (!lpSender) return;
-  S_EVENEMENTSENT event = {id, camp, 0};
-  lpSender->Send(&event);
-}
-
 template <class T>
 T* Built(const C_AH_ANTHILL* anthill, int32_t index) {
   return anthill && index != -1 ? dynamic_cast<T*>(anthill->GetBuiltPlace(index)) : nullptr;

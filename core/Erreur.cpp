@@ -110,3 +110,9 @@ void ShowDirectDrawError(int operation, HRESULT error) {
   }
   MessageBox(owner, second, "DX ERROR", MB_OK | MB_ICONERROR);
 }
+
+void ThrowLogged(const char* message) {
+  const char* text = ThrowText(message);
+  LogException(text);
+  throw text;
+}

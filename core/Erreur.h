@@ -23,6 +23,8 @@ void LogFatal();
 // The message is handed back untouched, so the catch block sees the text of the
 // throw site.
 const char* ThrowText(const char* message);
+// Logs the error's text, then throws it.
+[[noreturn]] void ThrowLogged(const char* message);
 // The text to throw for an error about a file: the thrown text followed by the file
 // (and the section or entry) that is wrong, "<message> : <where>". The text stays
 // valid while a few more are made after it, so a catch block may name its own file

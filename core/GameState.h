@@ -34,6 +34,8 @@ void PopAllStates();
 void StepState();
 void CallStateFrame(int state);
 int GetCurrentState();
+inline bool InAnthillView() { return GetCurrentState() == STATE_ANTHILL; }
+inline bool InSurfaceView() { return GetCurrentState() == STATE_SURFACE; }
 int GetStateDepth();
 int GetTopStateIndex();
 int GetStackedState(int i);

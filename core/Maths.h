@@ -6,6 +6,29 @@
 
 constexpr float PI_F = 3.1415927f;
 constexpr float TWO_PI_F = 6.2831855f;
+constexpr float HALF_PI_F = PI_F / 2.0f;
+// Radians in a degree.
+constexpr float DEGREES_F = PI_F / 180.0f;
+
+// Moves `value` toward `target` by at most `step`, stopping at it; true when it moved.
+inline bool Approach(float& value, float target, float step) {
+  if (value == target) return false;
+  if (value < target)
+    value = value + step > target ? target : value + step;
+  else
+    value = value - step < target ? target : value - step;
+  return true;
+}
+
+// A wide value cut to 32 bits as the hardware wraps it: sums and products of values
+// read from files are made wide, then wrapped, never overflowing.
+constexpr int Wrap(long long v) { return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(v))); }
+
+// Rounds half away from zero.
+constexpr int RoundAway(float v) { return static_cast<int>(v >= 0.0f ? v + 0.5f : v - 0.5f); }
+
+// A value within [low, high]: the bounds check of every reader of outside data.
+constexpr bool Within(long long value, long long low, long long high) { return value >= low && value <= high; }
 
 // A four-float point or vector (x, y, z and a fourth component).
 struct S_POINT4 {

@@ -88,5 +88,12 @@ class Sender {
 // The program's bus, from InitSender to CloseSender.
 extern Sender* lpSender;
 
+// Sends an event about a camp (nothing before the bus exists).
+inline void SendCampEvent(int32_t id, int32_t camp) {
+  if (!lpSender) return;
+  S_EVENEMENTSENT event = {id, camp, 0};
+  lpSender->Send(&event);
+}
+
 void InitSender();
 void CloseSender();

@@ -6,6 +6,7 @@
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/IniVariables.h"
+#include "core/Maths.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
@@ -17,11 +18,6 @@
 #include "world/IconizedObject.h"
 
 namespace {
-
-const int32_t SITUATION_NOWHERE = -1;
-const int32_t SITUATION_CARRIED = -2;
-
-int32_t RoundAway(float v) { return static_cast<int32_t>(v >= 0.0f ? v + 0.5f : v - 0.5f); }
 
 C_AH_PLACE* PlaceOf(int32_t situation, int32_t index) {
   if (situation < 1 || !lpTheAnthills) return nullptr;

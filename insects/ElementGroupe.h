@@ -30,3 +30,8 @@ class ElementGroupe : public Insecte {
   int32_t iBeetleID = -1;
   void* lpReserved = nullptr;
 };
+
+// A member's situation outside any place: nowhere yet, or carried by another.
+enum { SITUATION_NOWHERE = -1, SITUATION_CARRIED = -2 };
+// A member that is not dead.
+inline bool IsAlive(const ElementGroupe* member) { return member->status != STATE_DEAD; }

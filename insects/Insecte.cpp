@@ -25,9 +25,6 @@
 
 namespace {
 
-// Rounds half away from zero.
-int32_t RoundAway(float v) { return static_cast<int32_t>(v >= 0.0f ? v + 0.5f : v - 0.5f); }
-
 // What an animation record's words mean to an insect: the first motion value is the
 // walking (or flying) speed, the second the turn rate, which is also the tilt speed
 // in radians per ms; the word at offset 4 is the spline's period and the word at

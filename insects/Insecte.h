@@ -192,3 +192,10 @@ class Insecte : public Unit3D {
   const S_ANIM3D* RecordOf(int32_t n) const;
   bool HasAnimation(int32_t n) const;
 };
+
+// The camp of an insect's group, -1 outside a group.
+int32_t CampOf(const Insecte* m);
+// A fighting state: melee, shooting or charging.
+constexpr bool IsFighting(int32_t state) {
+  return state == STATE_MELEE || state == STATE_SHOOTING || state == STATE_CHARGING;
+}

@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "anthill/Anthill.h"
+#include "anthill/PatternOfPlace.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
+#include "core/Maths.h"
 #include "core/Trace.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Insecte.h"
@@ -22,23 +24,17 @@
 
 namespace {
 
-constexpr int32_t FIRST_CORRIDOR = 136;
 constexpr float NO_FLOOR = -99.98f;
-constexpr float PI_F = 3.14159265f;
 // A group of this caste, or an insect of this model kind, fights everyone.
 constexpr int32_t FIGHTS_EVERYONE = 22;
 constexpr int32_t RAMMING_MODEL_KIND = 9;
 constexpr int32_t DROWNING_BLOW = 100;
-
-int32_t CellOf(float v) { return static_cast<int32_t>((v + 50.0f) / 100.0f); }
 
 int32_t OrderCode(const Insecte* m) {
   if (!m->lpGroup) return ORDER_NONE;
   const cCodedAction* action = m->lpGroup->GetCodedAction(m->lpGroup->iCurrentAction);
   return action ? action->code : ORDER_NONE;
 }
-
-int32_t CampOf(const Insecte* m) { return m->lpGroup ? m->lpGroup->Camp : -1; }
 
 bool IsOpponent(const Insecte* self, const Insecte* other) {
   if (other->lpGroup && other->lpGroup->iCaste == FIGHTS_EVERYONE) return true;
@@ -82,6 +78,8 @@ void PlanDetour(GroupeDravonel* group, float cx, float cy, float dx, float dy) {
 float Cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
 
 }  // namespace
+
+int32_t CampOf(const Insecte* m) { return m->lpGroup ? m->lpGroup->Camp : -1; }
 
 // ---------------------------------------------------------------------------------
 // Water
@@ -402,7 +400,7 @@ void Insecte::SetPositionChecked(float px, float py) {
     y = py;
     return;
   }
-  if (iSituation_Index >= FIRST_CORRIDOR) {
+  if (iSituation_Index >= NB_AH_ROOMS) {
     // A corridor: only along its floor.
     const float floor = GetPlaceFloorHeight(px, py);
     if (floor != NO_FLOOR && std::fabs(floor - z) < 0.5f) {

@@ -46,8 +46,6 @@ enum {
 };
 constexpr uint32_t ALERT_INTERVAL_MS = 10000;
 
-int32_t CampOf(const Insecte* m) { return m->lpGroup ? m->lpGroup->Camp : -1; }
-
 // 0 human, 1 computer, 2 predators, 3 prey.
 int32_t CampKind(int32_t camp) {
   if (lpTheCamps)
@@ -65,8 +63,6 @@ bool IsAnimalCamp(int32_t camp) {
   const int32_t kind = CampKind(camp);
   return kind == CAMP_PREDATORS || kind == CAMP_PREY;
 }
-
-bool IsFighting(int32_t state) { return state == STATE_MELEE || state == STATE_SHOOTING || state == STATE_CHARGING; }
 
 void SendBusEvent(int32_t id, int32_t camp) {
   if (!lpSender) return;

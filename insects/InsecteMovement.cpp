@@ -3,6 +3,7 @@
 // destination, its speed and the turn of its heading.
 #include <cmath>
 
+#include "anthill/PatternOfPlace.h"
 #include "core/Maths.h"
 #include "core/Options.h"
 #include "core/StubCalls.h"
@@ -24,12 +25,10 @@ constexpr float SIDE_STEP = 0.78539816f;
 constexpr float TWO_PI = 6.2831853f;
 constexpr float CHARGE_GAIN = 0.005f;
 constexpr float HEADING_TURN_FACTOR = 400.0f;
-constexpr int32_t FIRST_CORRIDOR = 136;
 constexpr int32_t WANDER_TRIES = 5;
 
 bool GroupHas(const Insecte* m, int32_t kind) { return m->lpGroup && m->lpGroup->HasKindFlag(kind); }
 bool HasSteerTarget(const Insecte* m) { return m->SteerTarget[0] != NO_STEER_TARGET; }
-bool IsFighting(int32_t state) { return state == STATE_MELEE || state == STATE_SHOOTING || state == STATE_CHARGING; }
 
 bool SameSituation(const Insecte* a, const Insecte* b) {
   if (a->iSituation != b->iSituation) return false;
@@ -114,7 +113,7 @@ float Insecte::ComputeStep(float* vx, float* vy) {
         Destination[0] = target->x;
         Destination[1] = target->y;
         const bool inside = iSituation >= 1;
-        if (inside && (target->GetModelKind() == 9 || iSituation_Index >= FIRST_CORRIDOR)) {
+        if (inside && (target->GetModelKind() == 9 || iSituation_Index >= NB_AH_ROOMS)) {
           *vx = target->x - x;
           *vy = target->y - y;
         } else {

@@ -7,6 +7,7 @@
 
 #include "core/Erreur.h"
 #include "core/IniFile.h"
+#include "core/Maths.h"
 #include "core/Random.h"
 #include "insects/CombatServices.h"
 #include "insects/ElementGroupe.h"
@@ -25,7 +26,6 @@ Projectile* lpProjectile = nullptr;
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 constexpr int32_t STEP_MS = 50;
 
 bool SurfaceViewShown() { return PlayerInterface->IsSurfaceViewShown(); }

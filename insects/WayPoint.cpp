@@ -108,8 +108,6 @@ enum { OUTSIDE = 0, LAND = 1, WATER = 3, MARKED_WATER = 7 };
 
 Niveau* Grid() { return lpCodageNiveau; }
 
-int32_t CellOf(float coordinate) { return static_cast<int32_t>((coordinate + 50.0f) / 100.0f); }
-
 // Water bars the way unless the ground there stands at least 2 above its surface.
 bool IsBarred(const NiveauCell& cell, float x, float y) {
   if (!IsWaterKind(cell.kind)) return false;

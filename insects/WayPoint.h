@@ -85,6 +85,10 @@ int32_t StraightPathLength(int32_t* column, int32_t* row, int32_t toColumn, int3
 // The point on the land edge of a shore cell, the centre of any other cell.
 void WaterCellEdgePoint(int32_t column, int32_t row, float* x, float* y);
 
+// The level-grid cell of a world coordinate (cells are 100 wide, centred on their
+// multiples of 100).
+inline int32_t CellOf(float coordinate) { return static_cast<int32_t>((coordinate + 50.0f) / 100.0f); }
+
 // A cell of the level grid.
 struct GridCell {
   int32_t column;

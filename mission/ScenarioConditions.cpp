@@ -36,8 +36,6 @@ constexpr int32_t kPrincessClass = 32;
 // edge only.
 constexpr int32_t kRoadFirst = 180, kRoadLast = 181, kRoadEdgeFirst = 182, kRoadEdgeLast = 187;
 
-C_AH_ANTHILL* PlayerAnthill() { return lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr; }
-
 C_CAMP_CIVILIZED* CivilizedCamp(int32_t id) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(id) : nullptr; }
 
 // Calls `visit` with each camp id below 16, in the camps' own order.

@@ -22,8 +22,6 @@ namespace {
 
 enum { PLACE_KIND_QUEEN_ROOM = 1, FIRST_HUMAN_CAMP = 0, NB_CAMP_IDS_TESTED = 16 };
 
-C_AH_ANTHILL* PlayerAnthill() { return lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr; }
-
 // The members of the princess groups among a list of group ids.
 int32_t PrincessMembers(const T_SLOTLIST* groups) {
   int32_t members = 0;

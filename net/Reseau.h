@@ -31,6 +31,7 @@ extern Reseau* lpReseau;
 
 // True while a network game runs.
 inline bool IsNetworkGame() { return lpReseau && lpReseau->bGameStarted; }
+inline bool IsSoloGame() { return !IsNetworkGame(); }
 
 // 1 while the loading steps of a network game must keep the players in step.
 extern BYTE bChargementSynchronise;

@@ -16,9 +16,7 @@ CameraSarvek* lpCameraSarvek = nullptr;
 
 namespace {
 
-const char* const kSection = "Outdoor Camera";
-constexpr float kDegrees = PI_F / 180.0f;
-constexpr float kHalfPi = PI_F / 2.0f;
+const char* const kOutdoorSection = "Outdoor Camera";
 // The target keeps this far from the map's edges.
 constexpr float kEdgeLow = 250.0f;
 constexpr float kEdgeHigh = 350.0f;
@@ -26,22 +24,9 @@ constexpr int32_t kShakeMs = 1000;
 // A point is on view from the surface when the eye is this close on x and on y.
 constexpr float kViewReach = 150.0f;
 
-V3E_SCENE* Scene() { return lpS3DEngine ? lpS3DEngine->lpScene : nullptr; }
-
 // Anthill entrances keep the ground height that the camera had before.
 bool IsSpecialBlock(int32_t kind) {
   return (kind >= 122 && kind <= 129) || (kind >= 134 && kind <= 141) || (kind >= 142 && kind <= 172);
-}
-
-// Moves `speed` toward `target` by `step`, stopping at it.
-void Approach(float& speed, float target, float step) {
-  if (speed < target) {
-    speed += step;
-    if (speed > target) speed = target;
-  } else if (speed > target) {
-    speed -= step;
-    if (speed < target) speed = target;
-  }
 }
 
 void Clamp(float& value, float low, float high) {
@@ -81,26 +66,26 @@ int32_t ReadWheelDivisions(cIniFile& ini, const char* section) {
 void ProjectWithMatrix(const V3E_MATRIX& matrix, const V3E_VECTOR* point, float* x, float* y) {
   V3E_VECTOR c = ToCameraSpace(matrix, *point);
   if (c.z < 0.0f) c.z = -c.z;
-  V3e_Scene_Convert_Camera_To_2d(Scene(), &c, x, y);
+  V3e_Scene_Convert_Camera_To_2d(EngineScene(), &c, x, y);
 }
 
 CameraSarvek::CameraSarvek() {
   cIniFile ini("CAMERAS.INI", nullptr, 2);
-  OUTCAM_ZOOM_SPEED = ReadCameraValue(ini, kSection, "OUTCAM_ZOOM_SPEED", 0.001f);
-  OUTCAM_SCROLL_SPEED = ReadCameraValue(ini, kSection, "OUTCAM_SCROLL_SPEED", 0.8f);
-  OUTCAM_SCROLL_ACC = ReadCameraValue(ini, kSection, "OUTCAM_SCROLL_ACC", 0.005f);
-  OUTCAM_ROT_SPEED = ReadCameraValue(ini, kSection, "OUTCAM_ROT_SPEED", 0.002f);
-  OUTCAM_ROT_ACC = ReadCameraValue(ini, kSection, "OUTCAM_ROT_ACC", 0.00002f);
-  OUTCAM_PHI = ReadCameraValue(ini, kSection, "OUTCAM_PHI", 50.0f);
-  OUTCAM_MAX_ZOOM = ReadCameraValue(ini, kSection, "OUTCAM_MAX_ZOOM", 1.5f);
-  OUTCAM_MIN_ZOOM = ReadCameraValue(ini, kSection, "OUTCAM_MIN_ZOOM", 0.1f);
-  fFov = ReadCameraValue(ini, kSection, "FOV", 60.0f);
-  OUTCAM_HEIGHT = ReadCameraValue(ini, kSection, "OUTCAM_HEIGHT", 700.0f);
-  NB_DIV_MOUSE_WHEEL = ReadWheelDivisions(ini, kSection);
+  OUTCAM_ZOOM_SPEED = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_ZOOM_SPEED", 0.001f);
+  OUTCAM_SCROLL_SPEED = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_SCROLL_SPEED", 0.8f);
+  OUTCAM_SCROLL_ACC = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_SCROLL_ACC", 0.005f);
+  OUTCAM_ROT_SPEED = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_ROT_SPEED", 0.002f);
+  OUTCAM_ROT_ACC = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_ROT_ACC", 0.00002f);
+  OUTCAM_PHI = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_PHI", 50.0f);
+  OUTCAM_MAX_ZOOM = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_MAX_ZOOM", 1.5f);
+  OUTCAM_MIN_ZOOM = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_MIN_ZOOM", 0.1f);
+  fFov = ReadCameraValue(ini, kOutdoorSection, "FOV", 60.0f);
+  OUTCAM_HEIGHT = ReadCameraValue(ini, kOutdoorSection, "OUTCAM_HEIGHT", 700.0f);
+  NB_DIV_MOUSE_WHEEL = ReadWheelDivisions(ini, kOutdoorSection);
   fWheelStep = NB_DIV_MOUSE_WHEEL > 0 ? (OUTCAM_MAX_ZOOM - OUTCAM_MIN_ZOOM) / float(NB_DIV_MOUSE_WHEEL) : 0.0f;
-  fPhi = OUTCAM_PHI * kDegrees;
+  fPhi = OUTCAM_PHI * DEGREES_F;
 
-  lpCamera = V3e_Scene_Create_Camera(Scene());
+  lpCamera = V3e_Scene_Create_Camera(EngineScene());
   if (!lpCamera) throw ThrowText("CameraSarvek::CameraSarvek : V3e_Scene_Create_Camera");
   V3e_Camera_Set_Fov(lpCamera, fFov);
   V3e_Camera_Set_Type(lpCamera, V3E_CAMERA_OUTDOOR);
@@ -110,11 +95,11 @@ CameraSarvek::CameraSarvek() {
 }
 
 CameraSarvek::~CameraSarvek() {
-  if (lpCamera) V3e_Camera_Release(Scene(), lpCamera);
+  if (lpCamera) V3e_Camera_Release(EngineScene(), lpCamera);
 }
 
 void CameraSarvek::Activate() {
-  V3e_Scene_Set_Active_Camera(Scene(), lpCamera);
+  V3e_Scene_Set_Active_Camera(EngineScene(), lpCamera);
   bActive = 1;
   if (lpCameraSarvekliere) lpCameraSarvekliere->bActive = 0;
 }
@@ -150,7 +135,7 @@ void CameraSarvek::Update(int32_t ms) {
     while (fHeading > PI_F) fHeading -= TWO_PI_F;
     while (fHeading < -PI_F) fHeading += TWO_PI_F;
     // The view must not look exactly along an axis.
-    if (fHeading == kHalfPi || fHeading == -kHalfPi) fHeading -= 0.001f;
+    if (fHeading == HALF_PI_F || fHeading == -HALF_PI_F) fHeading -= 0.001f;
   }
   if (bShaking) {
     iShakeTime += ms;

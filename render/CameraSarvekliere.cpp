@@ -20,25 +20,13 @@ S_ANTHILL_WATCHING AnthillWatching[NB_WATCHING_ENTRIES] = {{-1, 0}, {-1, 0}, {-1
 
 namespace {
 
-const char* const kSection = "Anthill Camera";
-constexpr float kDegrees = PI_F / 180.0f;
-constexpr float kHalfPi = PI_F / 2.0f;
+const char* const kAnthillSection = "Anthill Camera";
 // The heading the camera starts with: looking along +y.
 constexpr float kStartHeading = 4.712389f;
 // The steepest elevation, where the tangent of the file's angle has no sense.
 constexpr float kSteepestPhi = 1.5697963f;
 // The longest step of the per-frame update, in ms.
 constexpr float kLongestStep = 100.0f;
-
-V3E_SCENE* Scene() { return lpS3DEngine ? lpS3DEngine->lpScene : nullptr; }
-
-void Approach(float& speed, float target, float step) {
-  if (speed < target) {
-    speed = std::min(speed + step, target);
-  } else if (speed > target) {
-    speed = std::max(speed - step, target);
-  }
-}
 
 }  // namespace
 
@@ -51,17 +39,17 @@ bool IsAnthillWatched(int32_t anthill, int32_t players) {
 
 CameraSarvekliere::CameraSarvekliere(int32_t anthill) {
   cIniFile ini("CAMERAS.INI", nullptr, 2);
-  fPhi = ReadCameraValue(ini, kSection, "PHI_AH_CAM", 55.0f) * kDegrees;
+  fPhi = ReadCameraValue(ini, kAnthillSection, "PHI_AH_CAM", 55.0f) * DEGREES_F;
   if (std::fabs(std::tan(fPhi)) > 1000.0f) fPhi = kSteepestPhi;
-  DCAM_CONE_MIN = ReadCameraValue(ini, kSection, "DCAM_CONE_MIN", 300.0f);
-  DCAM_CONE_MAX = ReadCameraValue(ini, kSection, "DCAM_CONE_MAX", 1200.0f);
-  AH_ZSPEED = ReadCameraValue(ini, kSection, "AH_ZSPEED", 0.3f);
-  AH_ROT_LIN_SPEED = ReadCameraValue(ini, kSection, "AH_ROT_LIN_SPEED", 0.2f);
-  AH_ZOOMSPEED = ReadCameraValue(ini, kSection, "AH_ZOOMSPEED", 0.5f);
-  AH_ZACC = ReadCameraValue(ini, kSection, "AH_ZACC", 0.005f);
-  AH_THETAACC = ReadCameraValue(ini, kSection, "AH_THETAACC", 0.00002f);
-  fFov = ReadCameraValue(ini, kSection, "FOV", 60.0f);
-  NB_DIV_MOUSE_WHEEL = ReadWheelDivisions(ini, kSection);
+  DCAM_CONE_MIN = ReadCameraValue(ini, kAnthillSection, "DCAM_CONE_MIN", 300.0f);
+  DCAM_CONE_MAX = ReadCameraValue(ini, kAnthillSection, "DCAM_CONE_MAX", 1200.0f);
+  AH_ZSPEED = ReadCameraValue(ini, kAnthillSection, "AH_ZSPEED", 0.3f);
+  AH_ROT_LIN_SPEED = ReadCameraValue(ini, kAnthillSection, "AH_ROT_LIN_SPEED", 0.2f);
+  AH_ZOOMSPEED = ReadCameraValue(ini, kAnthillSection, "AH_ZOOMSPEED", 0.5f);
+  AH_ZACC = ReadCameraValue(ini, kAnthillSection, "AH_ZACC", 0.005f);
+  AH_THETAACC = ReadCameraValue(ini, kAnthillSection, "AH_THETAACC", 0.00002f);
+  fFov = ReadCameraValue(ini, kAnthillSection, "FOV", 60.0f);
+  NB_DIV_MOUSE_WHEEL = ReadWheelDivisions(ini, kAnthillSection);
   fWheelStep = NB_DIV_MOUSE_WHEEL > 0 ? (DCAM_CONE_MAX - DCAM_CONE_MIN) / float(NB_DIV_MOUSE_WHEEL) : 0.0f;
 
   fCosPhi = std::cos(fPhi);
@@ -73,7 +61,7 @@ CameraSarvekliere::CameraSarvekliere(int32_t anthill) {
   for (S_ANTHILL_WATCHING& entry : AnthillWatching) entry = {-1, 0};
 
   SetAnthill(anthill);
-  lpCamera = V3e_Scene_Create_Camera(Scene());
+  lpCamera = V3e_Scene_Create_Camera(EngineScene());
   if (!lpCamera) throw ThrowText("CameraSarvekliere::CameraSarvekliere : V3e_Scene_Create_Camera");
   V3e_Camera_Set_Fov(lpCamera, fFov);
   V3e_Camera_Set_Type(lpCamera, V3E_CAMERA_ANTHILL);
@@ -86,7 +74,7 @@ CameraSarvekliere::CameraSarvekliere(int32_t anthill) {
 }
 
 CameraSarvekliere::~CameraSarvekliere() {
-  if (lpCamera) V3e_Camera_Release(Scene(), lpCamera);
+  if (lpCamera) V3e_Camera_Release(EngineScene(), lpCamera);
 }
 
 void CameraSarvekliere::SetAnthill(int32_t anthill) {
@@ -96,7 +84,7 @@ void CameraSarvekliere::SetAnthill(int32_t anthill) {
 }
 
 void CameraSarvekliere::Activate() {
-  V3e_Scene_Set_Active_Camera(Scene(), lpCamera);
+  V3e_Scene_Set_Active_Camera(EngineScene(), lpCamera);
   bActive = 1;
   if (lpCameraSarvek) lpCameraSarvek->bActive = 0;
 }
@@ -114,7 +102,7 @@ void CameraSarvekliere::SetPolar(float height, float heading, float distance) {
   // The engine's view must not look along an axis: a yaw within 0.02 of a multiple of
   // pi/2, on either side, moves away from zero.
   fYaw = -fTheta - PI_F;
-  const float remainder = std::remainder(fYaw, kHalfPi);
+  const float remainder = std::remainder(fYaw, HALF_PI_F);
   if (remainder >= -0.02f && remainder <= 0.02f) fYaw += fYaw >= 0.0f ? 0.03f : -0.03f;
   Offset[0] = fRadius * std::cos(fTheta);
   Offset[1] = fRadius * std::sin(fTheta);

@@ -12,12 +12,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* message) {
-  const char* text = ThrowText(message);
-  LogException(text);
-  throw text;
-}
-
 // Logs which pack is broken and how, then fails with the pack's own text.
 [[noreturn]] void Refuse(const char* message, const char* path, const char* detail) {
   LogException((std::string(message) + " : " + (path ? path : "") + " (" + detail + ")").c_str());
@@ -35,7 +29,7 @@ struct PackBytes {
 PackBytes ReadPack(Fichier& file, const char* magic, const char* error) {
   PackBytes pack;
   file.Lecture(pack.header, 16);
-  if (std::memcmp(pack.header, magic, 4) != 0) Fail(error);
+  if (std::memcmp(pack.header, magic, 4) != 0) ThrowLogged(error);
   const uint64_t size = file.GetSize();
   pack.rest.resize(static_cast<size_t>(size < 16 ? 0 : size - 16));
   if (!pack.rest.empty()) file.Lecture(pack.rest.data(), static_cast<DWORD>(pack.rest.size()));

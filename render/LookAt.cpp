@@ -6,6 +6,7 @@
 #include "core/Erreur.h"
 #include "core/IniFile.h"
 #include "core/MaillonObjet3D.h"
+#include "core/Maths.h"
 #include "core/Random.h"
 #include "core/Trace.h"
 #include "render/CacheDMF.h"
@@ -24,7 +25,6 @@ int32_t RESOURCE_SMOKE_FR = 15;
 
 namespace {
 
-constexpr float PI_F = 3.14159265f;
 constexpr int32_t DEFAULT_FRAME_RATE = 15;
 
 // Every node of the model: the node, its children, then its next siblings.

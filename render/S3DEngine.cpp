@@ -29,12 +29,6 @@ cServiceSlot<IPlaceServices> PlaceServices("anthill places");
 
 namespace {
 
-[[noreturn]] void Fail(const char* message) {
-  const char* text = ThrowText(message);
-  LogException(text);
-  throw text;
-}
-
 const char* const kMpkError = "S3DEngine::LoadData3D : MPK NON RECONNU";
 
 // Logs which pack is broken and how, then fails with the packs' own text.
@@ -126,7 +120,7 @@ S3DEngine::S3DEngine(Screen* screen)
       lpUnitList(nullptr),
       lpFallingList(nullptr) {
   lpScene = V3e_Scene_Create();
-  if (!lpScene) Fail("S3DEngine::S3DEngine : V3e_Scene_Create");
+  if (!lpScene) ThrowLogged("S3DEngine::S3DEngine : V3e_Scene_Create");
   if (screen) {
     int row = screen->GetWidth();
     if (screen->LockBack()) {
@@ -138,7 +132,7 @@ S3DEngine::S3DEngine(Screen* screen)
     if (!V3e_Scene_Init_Render(lpScene, screen->GetDisplay(), 0)) {
       V3e_Scene_Release(lpScene);
       lpScene = nullptr;
-      Fail("S3DEngine::S3DEngine : V3e_Scene_Init_Render");
+      ThrowLogged("S3DEngine::S3DEngine : V3e_Scene_Init_Render");
     }
   }
   V3e_Scene_Set_Ambient_Light(lpScene, 0, 0, 0);
@@ -280,7 +274,7 @@ void S3DEngine::LoadData3D(const char* path) {
         const uint64_t at = f.SetPosition(0, 1);
         if (size > fileSize - at) RefusePack(path, "animation of " + std::to_string(size) + " bytes past the end");
         a.lpAnimation = V3e_Load_Sdk_a3d(lpScene, "");
-        if (!a.lpAnimation) Fail("S3DEngine::LoadData3D : V3e_Load_Sdk_a3d");
+        if (!a.lpAnimation) ThrowLogged("S3DEngine::LoadData3D : V3e_Load_Sdk_a3d");
         f.SetPosition(LONG(at + size), 0);
         a.iNbFrames = V3e_Animation_Get_Frame_Count(a.lpAnimation);
       }
@@ -467,14 +461,14 @@ void InitPackS3DEngine() {
   int depth = 16;
   if (lpScreen) {
     int kind = lpScreen->GetFormatPixel().iKind;
-    if (kind != 0 && kind != 1) Fail("InitPackS3DEngine : MAUVAIS FORMAT 16BITS");
+    if (kind != 0 && kind != 1) ThrowLogged("InitPackS3DEngine : MAUVAIS FORMAT 16BITS");
     depth = kind == 0 ? 15 : 16;
   }
-  if (!V3e_Init_Mathlib(0)) Fail("InitPackS3DEngine : V3e_Init_Mathlib");
+  if (!V3e_Init_Mathlib(0)) ThrowLogged("InitPackS3DEngine : V3e_Init_Mathlib");
   V3e_Init_Kernel(depth);
   V3e_Init_Ptr(Open_File, Read_File, nullptr, Close_File, AllocHeaderBlock, CallocHeaderBlock, ReallocHeaderBlock,
                FreeHeaderBlock);
-  if (!V3e_Init_Vtbl(0)) Fail("InitPackS3DEngine : V3e_Init_Vtbl");
+  if (!V3e_Init_Vtbl(0)) ThrowLogged("InitPackS3DEngine : V3e_Init_Vtbl");
   lpS3DEngine = new S3DEngine(lpScreen);
   lpS3DEngine->LoadPacks();
 }

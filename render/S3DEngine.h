@@ -134,6 +134,8 @@ class S3DEngine {
 };
 
 extern S3DEngine* lpS3DEngine;
+// The engine's scene, null before the engine or its scene exist.
+inline V3E_SCENE* EngineScene() { return lpS3DEngine ? lpS3DEngine->lpScene : nullptr; }
 
 // Instances of a model for a unit's body: a copy of the newest live instance, or the
 // model read from its pack.

@@ -46,5 +46,18 @@ class UnitClignotant {
   AtomGraf* lpPremierAtome;
 };
 
+// Frame k of a sprite, null outside its frames; its width and height, 0 outside.
+inline const AtomGraf* Picture(const Unit* unit, int k) {
+  return unit && k >= 0 && k < unit->iNbAtomes ? unit->TabAtomes[k] : nullptr;
+}
+inline int PictureWidth(const Unit* unit, int k) {
+  const AtomGraf* atom = Picture(unit, k);
+  return atom ? atom->Header.iWidth : 0;
+}
+inline int PictureHeight(const Unit* unit, int k) {
+  const AtomGraf* atom = Picture(unit, k);
+  return atom ? atom->Header.iHeight : 0;
+}
+
 void InitPackSprite();
 void ClosePackSprite();

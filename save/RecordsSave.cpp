@@ -10,6 +10,7 @@
 
 #include "core/Chronos.h"
 #include "core/Globals.h"
+#include "core/Maths.h"
 #include "core/Random.h"
 #include "platform/win/CrtRandom.h"
 #include "render/Animation.h"
@@ -20,8 +21,6 @@
 #include "world/PlayerInterface.h"
 
 namespace {
-
-bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
 
 // One field of a byte image: where it lies in the image and how it is checked.
 struct S_IMAGE_FIELD {

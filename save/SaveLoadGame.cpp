@@ -8,6 +8,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/Maths.h"
 #include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "render/CameraSarvek.h"
@@ -39,7 +40,6 @@ int32_t SavedContext() {
   return 0;
 }
 
-bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
 }  // namespace
 
 const char* SavedLevelsFolder(BYTE skirmish) { return skirmish ? "NIVEAUX\\SKIRMISH\\" : ".\\NIVEAUX\\"; }

@@ -25,3 +25,6 @@ class cCosmeticRandom {
 
 // The views' cosmetic stream.
 extern cCosmeticRandom CosmeticRandom;
+
+// A cosmetic draw of 0 to n - 1.
+inline int32_t CosmeticDraw(int32_t n) { return CosmeticRandom.Modulo(n); }

@@ -32,8 +32,6 @@ void SendWeatherEvent(int32_t id) {
   lpSender->Send(&event);
 }
 
-bool InSurfaceView() { return GetCurrentState() == STATE_SURFACE; }
-
 float GroundUnder(float x, float y) { return lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f; }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/Erreur.h"
 #include "core/IniFile.h"
+#include "core/Maths.h"
 #include "core/Random.h"
 #include "core/Sender.h"
 #include "core/StubCalls.h"
@@ -28,7 +29,6 @@ namespace {
 
 // Results of the curves are 32-bit values whatever the INI holds: sums and products
 // are made wide and wrapped, so that no value of the file is undefined behaviour.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
 
 const char* const kSeasonNames[cSeasons::NB_SEASONS] = {"Spring", "Summer", "Autumn"};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Maths.h"
 #include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 // A draw of the cosmetic stream as a change within -0.01 .. 0.01.
 float SmallChange() { return static_cast<float>(CosmeticRandom.Next()) * 6.103702e-7f - 0.01f; }
-
-// Moves `value` toward `target` by at most `step`; true when it moved.
-bool Approach(float& value, float target, float step) {
-  if (value == target) return false;
-  if (value < target)
-    value = value + step > target ? target : value + step;
-  else
-    value = value - step < target ? target : value - step;
-  return true;
-}
 
 }  // namespace
 

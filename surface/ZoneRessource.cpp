@@ -10,6 +10,7 @@
 #include "anthill/WorkPreferences.h"
 #include "core/Globals.h"
 #include "core/IniVariables.h"
+#include "core/Maths.h"
 #include "core/Options.h"
 #include "core/Sender.h"
 #include "insects/InsectFeatures.h"
@@ -77,9 +78,6 @@ int32_t TruncInt(float v) {
   if (v <= -2147483648.0f) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
-
-// Sums of points values, which come from the INI files, wrap instead of overflowing.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 // The most insect types one zone draws for a year: a forged quantity or coefficient
 // must not make the list as long as it asks.

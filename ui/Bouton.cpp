@@ -13,18 +13,7 @@
 #include "ui/IhmControles.h"
 #include "world/TheCamps.h"
 
-namespace {
-
-Unit* SpriteOf(const Controle* control) { return control->lpRessource ? control->lpRessource->lpUnit : nullptr; }
-
-void SizeFromSprite(Controle* control) {
-  if (const Unit* unit = SpriteOf(control)) {
-    control->iDX = unit->iMaxWidth;
-    control->iDY = unit->iMaxHeight;
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // ---------------------------------------------------------------------------------
 // Bouton

@@ -85,26 +85,6 @@ const char* const SymbolPacks[4] = {
 const char* const RowSpritePack = ".\\IHMGRK\\LISTE\\ICARTN.GRK";
 const int32_t OUT_OF_SIGHT = 2000;
 
-char* CopyText(const char* text) {
-  if (!text) return nullptr;
-  const size_t n = std::strlen(text) + 1;
-  char* copy = new char[n];
-  std::memcpy(copy, text, n);
-  return copy;
-}
-
-const AtomGraf* Picture(const Unit* unit, int32_t k) {
-  return unit && k >= 0 && k < unit->iNbAtomes ? unit->TabAtomes[k] : nullptr;
-}
-int32_t PictureWidth(const Unit* unit, int32_t k) {
-  const AtomGraf* atom = Picture(unit, k);
-  return atom ? atom->Header.iWidth : 0;
-}
-int32_t PictureHeight(const Unit* unit, int32_t k) {
-  const AtomGraf* atom = Picture(unit, k);
-  return atom ? atom->Header.iHeight : 0;
-}
-
 cFont* Font(int n) { return n >= 0 && n < NB_POLICES ? lpPolices[n] : nullptr; }
 
 // The width of a text in a font: each character's width plus 2 pixels.

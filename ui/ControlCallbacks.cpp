@@ -49,11 +49,6 @@ enum {
   QUIT_ROW = 24,
 };
 
-enum { SURFACE_MAP = 0, ANTHILL_MAP = 1 };
-
-C_AH_ANTHILL* PlayerAnthill() { return lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr; }
-bool InAnthillView() { return GetCurrentState() == STATE_ANTHILL; }
-
 // ---------------------------------------------------------------------------------
 // Cartridges
 

@@ -125,15 +125,14 @@ void InitC(C_CONTROL_MANAGER* m) {
     if (ids & BIT(id)) lpSender->SubscribeCurrent(SENDER_EVENT_ID(0, id));
 }
 
-// The compass is never selected nor dragged.
-int Never(Controle*) { return 0; }
-
 // destroy: a button hides itself; the others do nothing.
 void Destroy(C_CONTROL_MANAGER* m) {
   if (ShapeOf(m).callbacks == 11) m->GetOwner()->Hide();
 }
 
 }  // namespace
+
+int Never(Controle*) { return 0; }
 
 C_CONTROL_MANAGER::C_CONTROL_MANAGER(int32_t row, Controle* owner) : iRow(row), lpOwner(owner) {
   if (row < 0 || row >= NB_FONCTIONS) return;

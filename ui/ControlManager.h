@@ -88,3 +88,6 @@ void C_CONTROL_MANAGER_ClosePack();
 // whose state follows the game, the selection and drag rules for the icons): each is
 // installed by the feature the row serves.
 bool IsFonctionRowWhole(int32_t row);
+
+// A selection or drag hook that never takes the control (the compass, most icons).
+int Never(Controle*);

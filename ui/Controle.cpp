@@ -34,14 +34,6 @@ int32_t ControleScreenHeight() { return lpScreen && lpScreen->GetHeight() > 0 ? 
 
 namespace {
 
-char* CopyText(const char* text) {
-  if (!text) return nullptr;
-  const size_t n = std::strlen(text) + 1;
-  char* copy = new (std::nothrow) char[n];
-  if (copy) std::memcpy(copy, text, n);
-  return copy;
-}
-
 // Positions and sizes far beyond any screen are cut back to this, so that the sums of
 // hit tests and drawing stay within an int whatever a file says.
 const int64_t kCoordMax = 65536;
@@ -80,6 +72,14 @@ void ReadSize(int n, int32_t full, int32_t position, int32_t& size) {
 }
 
 }  // namespace
+
+char* CopyText(const char* text) {
+  if (!text) return nullptr;
+  const size_t n = std::strlen(text) + 1;
+  char* copy = new (std::nothrow) char[n];
+  if (copy) std::memcpy(copy, text, n);
+  return copy;
+}
 
 // ---------------------------------------------------------------------------------
 // RessourceControle
@@ -453,4 +453,13 @@ Controle* DeclareControleFromFile(ControleConteneur* parent, cIniFile& file, con
   std::unique_ptr<Controle> owned(control);
   owned->SetFromFile(file, section);
   return owned.release();
+}
+
+Unit* SpriteOf(const Controle* control) { return control->lpRessource ? control->lpRessource->lpUnit : nullptr; }
+
+void SizeFromSprite(Controle* control) {
+  if (const Unit* unit = SpriteOf(control)) {
+    control->iDX = unit->iMaxWidth;
+    control->iDY = unit->iMaxHeight;
+  }
 }

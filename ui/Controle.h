@@ -37,6 +37,14 @@ enum {
 #define CONTROLE_TAILLE_ABSENTE 10000
 
 // A description shared by the controls that name it: sprite, tooltip, paragraph.
+class Controle;
+
+// A copy of a text on the heap (delete[]), null for a null text or without memory.
+char* CopyText(const char* text);
+// The picture of a control's resource, null without one; its size sets the control's.
+Unit* SpriteOf(const Controle* control);
+void SizeFromSprite(Controle* control);
+
 class RessourceControle {
  public:
   RessourceControle() = default;

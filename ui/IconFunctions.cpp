@@ -142,10 +142,6 @@ void ClickActionsOnto(IconeVolante* icon) {
   }
 }
 
-C_AH_ANTHILL* ViewedAnthill() {
-  return lpTheAnthills && lpCameraSarvekliere ? lpTheAnthills->GetAnthill(lpCameraSarvekliere->iAnthillId) : nullptr;
-}
-
 // The camera turns to the icon's object: in the surface view the outdoor camera centres
 // on the icon's world point, in the anthill view the anthill camera looks at the object
 // from the shown anthill's origin.
@@ -166,17 +162,6 @@ void CameraToObject(IconeVolante* icon, bool surface) {
 // ---------------------------------------------------------------------------------
 // Drawing helpers
 
-const AtomGraf* Picture(const Unit* unit, int32_t k) {
-  return unit && k >= 0 && k < unit->iNbAtomes ? unit->TabAtomes[k] : nullptr;
-}
-int32_t PictureWidth(const Unit* unit, int32_t k) {
-  const AtomGraf* p = Picture(unit, k);
-  return p ? p->Header.iWidth : 0;
-}
-int32_t PictureHeight(const Unit* unit, int32_t k) {
-  const AtomGraf* p = Picture(unit, k);
-  return p ? p->Header.iHeight : 0;
-}
 int32_t FrameCount(const Unit* unit) { return unit ? unit->iNbAtomes : 0; }
 
 Unit* RootSprite(int32_t n) { return ihm ? ihm->GetSprite(n) : nullptr; }
@@ -184,11 +169,6 @@ Unit* RootSprite(int32_t n) { return ihm ? ihm->GetSprite(n) : nullptr; }
 int32_t BandCount(const IconeVolante* icon) {
   const auto* resource = dynamic_cast<const RessourceIconeVolante*>(icon->lpRessource);
   return resource ? resource->iNbThresholds : 1;
-}
-
-int32_t CampKind(int32_t camp) {
-  const C_CAMP* c = lpTheCamps ? lpTheCamps->GetCamp(camp) : nullptr;
-  return c ? c->iCampType : -1;
 }
 
 void DrawTooltipAt(IconeVolante* icon, int32_t x, int32_t y) {
@@ -217,7 +197,7 @@ void DrawFighterIcon(IconeVolante* icon, int32_t x, int32_t y, int32_t* frameOut
     const int32_t dy = (PictureHeight(overlay, step) - PictureHeight(sprite, frame)) / 2;
     DrawPicture(overlay, step, x - dx, y - dy);
   }
-  if (CampKind(o->Camp) == CAMP_HUMAN) DrawPicture(RootSprite(IHM_IFD), background, x, y);
+  if (CampTypeOf(o->Camp) == CAMP_HUMAN) DrawPicture(RootSprite(IHM_IFD), background, x, y);
   DrawPicture(sprite, frame, x, y);
   DrawTooltipAt(icon, x, y);
   DrawLifeGauge(icon, x + icon->iDX - 1, y);
@@ -623,7 +603,7 @@ void AnthillDraw(Controle* c) {
       ProjectIcon(icon, 0);
       if (!icon->bOnScreen) {
         const int32_t camp = CampOf(o);
-        if (CampKind(camp) == CAMP_HUMAN)
+        if (CampTypeOf(camp) == CAMP_HUMAN)
           DrawPicture(RootSprite(IHM_IFD), (BandCount(icon) + 1) * camp + icon->iBand, x, y);
         DrawPicture(icon->GetSprite(), icon->GetFrame(), x, y);
         DrawTooltipAt(icon, x, y);
@@ -868,7 +848,7 @@ void InitHiddenPreyPredator(C_CONTROL_MANAGER* m) {
   IconeVolante* icon = IconOf(m->GetOwner());
   if (icon && icon->lpObject && icon->lpObject->HasKindFlag(KIND_PREY_PREDATOR)) icon->HideInFog();
 }
-void InitHidden(C_CONTROL_MANAGER* m) {
+void InitHiddenInFog(C_CONTROL_MANAGER* m) {
   if (IconeVolante* icon = IconOf(m->GetOwner())) icon->HideInFog();
 }
 // A food or material zone's icon starts hidden by the fog, any other zone's masked.
@@ -895,7 +875,6 @@ int ShownAndOwn(Controle* c) {
   const C_ICONIZED_OBJECT* o = icon ? icon->lpObject : nullptr;
   return o && o->IsIconShown() && IsOwn(o) ? 1 : 0;
 }
-int Never(Controle*) { return 0; }
 
 void Nothing(Controle*) {}
 
@@ -943,7 +922,7 @@ const ICON_ROW IconRows[] = {
      {Nothing, RoomLeftRelease, RoomRightPress, Nothing, nullptr, RoomMouseEnter, RoomMouseLeave, nullptr, nullptr,
       RoomDraw}},
     {34,
-     InitHidden,
+     InitHiddenInFog,
      Never,
      {CrossingLeftPress, CrossingLeftRelease, nullptr, nullptr, nullptr, CrossingMouseEnter, CrossingMouseLeave,
       nullptr, nullptr, CrossingDraw}},

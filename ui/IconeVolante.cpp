@@ -35,16 +35,6 @@ int32_t View3DHeight() { return ControleScreenHeight() - 90; }
 
 namespace {
 
-const AtomGraf* Picture(const Unit* unit, int32_t k) {
-  return unit && k >= 0 && k < unit->iNbAtomes ? unit->TabAtomes[k] : nullptr;
-}
-
-// The kind of a camp: human, computer, predators, prey; -1 for no camp.
-int32_t CampKind(int32_t camp) {
-  const C_CAMP* c = lpTheCamps ? lpTheCamps->GetCamp(camp) : nullptr;
-  return c ? c->iCampType : -1;
-}
-
 // A projection the camera could not make (behind it, degenerate) is sent far off on the
 // near side, where the clamp pins it to the view's border.
 float Finite(float v) {
@@ -136,7 +126,7 @@ void IconeVolante::Draw(int32_t, int32_t) {
 void IconeVolante::DrawDragged(int32_t mx, int32_t my) {
   if (bMasked) return;
   const int32_t x = bDragMark ? mx : mx - iDragX, y = bDragMark ? my : my - iDragY;
-  if (lpObject && CampKind(lpObject->Camp) == CAMP_HUMAN && ihm)
+  if (lpObject && CampTypeOf(lpObject->Camp) == CAMP_HUMAN && ihm)
     DrawPicture(ihm->GetSprite(IHM_IFD), CampJoueur + 1, x, y);
   DrawPicture(GetSprite(), 3, x, y);
 }
@@ -554,7 +544,7 @@ void ZoneIcones::UpdateFogVisibility() {
       float x, y;
       FogPosition(object, &x, &y);
       const int32_t layer = object->GetLayer();
-      const int32_t kind = CampKind(object->Camp);
+      const int32_t kind = CampTypeOf(object->Camp);
       bool back;
       if (object->HasKindFlag(KIND_PASSAGE))
         back = !IsUnexplored(x, y);
@@ -577,7 +567,7 @@ void ZoneIcones::RevealCampIcons() {
     const int32_t next = SlotList_next(zone->lpHidden, slot);
     IconeVolante* icon = zone->GetHiddenIcon(slot);
     if (icon && icon->lpObject) {
-      const int32_t kind = CampKind(icon->lpObject->Camp);
+      const int32_t kind = CampTypeOf(icon->lpObject->Camp);
       if (kind == CAMP_HUMAN || kind == CAMP_COMPUTER) icon->RevealFromFog();
     }
     slot = next;

@@ -83,13 +83,6 @@ const int kTooltipHeight = 18;
 
 int32_t Now() { return Time.GetElapsed(); }
 
-char* CopyText(const char* text) {
-  const size_t n = std::strlen(text) + 1;
-  char* copy = new char[n];
-  std::memcpy(copy, text, n);
-  return copy;
-}
-
 // A sprite's current frame where its position puts it.
 void DrawSprite(Unit* unit) {
   AtomGraf* atom = unit ? unit->AtomeCourant() : nullptr;

@@ -12,17 +12,6 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 
-namespace {
-
-void SizeFromSprite(Controle* control) {
-  const Unit* unit = control->lpRessource ? control->lpRessource->lpUnit : nullptr;
-  if (!unit) return;
-  control->iDX = unit->iMaxWidth;
-  control->iDY = unit->iMaxHeight;
-}
-
-}  // namespace
-
 ControleSimple::ControleSimple(ControleConteneur* parent, int32_t type, RessourceControle* resource)
     : Controle(parent, type, resource, 0, 0, 0, 0, true) {
   SizeFromSprite(this);

@@ -69,5 +69,6 @@ void GoToMapPoint(float x, float y);
 // (to the allies, or to every player), the zoom speed of the surface map (0) or of
 // the anthill map (1), and the map events' last point (none) note their calls.
 void OpenChatInput(bool toAll);
+enum { SURFACE_MAP = 0, ANTHILL_MAP = 1 };
 void SetMapZoomSpeed(int32_t map, int32_t speed);
 bool GetLastMapEventPosition(float* x, float* y);

@@ -41,11 +41,7 @@ namespace {
 // A press is a kind without bit 1 (8, 24), a release one with it (10, 26); bit 4 is Alt.
 bool IsPress(const INPUT_EVENT* e) { return (e->iKind & 2) == 0; }
 bool IsAlt(const INPUT_EVENT* e) { return (e->iKind & 16) != 0; }
-bool Solo() { return !IsNetworkGame(); }
 bool MapEditing() { return lpMapModifs && lpMapModifs->bEdit; }
-bool InAnthillView() { return GetCurrentState() == STATE_ANTHILL; }
-bool InSurfaceView() { return GetCurrentState() == STATE_SURFACE; }
-C_AH_ANTHILL* PlayerAnthill() { return lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr; }
 bool PlayerAnthillViewed() { return InAnthillView() && Ihm::GetCurrentAnthill() == CampJoueur; }
 
 Controle* Named(const char* name) { return ihm ? ihm->FindByName(name) : nullptr; }
@@ -72,7 +68,7 @@ void OnMenuKey(INPUT_EVENT* e) {
 }
 
 void OnNextTabKey(INPUT_EVENT* e) {
-  if (!Solo() || !IsPress(e) || !ihm || !ihm->lpTabBlock) return;
+  if (!IsSoloGame() || !IsPress(e) || !ihm || !ihm->lpTabBlock) return;
   const int32_t count = ihm->lpTabBlock->GetTabCount();
   if (count > 0) ShowControlPanelTab((ihm->lpTabBlock->GetCurrentTab() + 1) % count);
 }
@@ -101,7 +97,7 @@ void OnPatrolKey(INPUT_EVENT* e) {
 }
 
 void OnGatherKey(INPUT_EVENT* e) {
-  if (!IsPress(e) && Solo()) PressOrderButton("BoutonRassembleRappel");
+  if (!IsPress(e) && IsSoloGame()) PressOrderButton("BoutonRassembleRappel");
 }
 
 void OnShiftKey(INPUT_EVENT* e) {
@@ -194,7 +190,6 @@ void OnBuildStampKey(INPUT_EVENT* e) {
 }
 
 enum { ACTION_MAP_ZOOM_IN = 21 };
-enum { SURFACE_MAP = 0, ANTHILL_MAP = 1 };
 
 void OnMapZoomKey(INPUT_EVENT* e) {
   if (!IsPress(e)) {
@@ -237,7 +232,7 @@ void OnCameraTrackKey(INPUT_EVENT* e) {
 
 // The panel keys open or close a panel of tab 1 as its button does.
 void PressPanelButton(const char* name) {
-  if (!Solo() || !ihm || ihm->bLeftDown) return;
+  if (!IsSoloGame() || !ihm || ihm->bLeftDown) return;
   auto* button = dynamic_cast<C_LISTBUTTON_CONTROL*>(Named(name));
   if (!button || !button->IsUsable()) return;
   if (!button->IsOn() && ihm->iCurrentTab != 1) ShowControlPanelTab(1);
@@ -261,7 +256,7 @@ void OnBuildingKey(INPUT_EVENT* e) {
 }
 
 void OnViewKey(INPUT_EVENT* e) {
-  if (!Solo() || IsPress(e)) return;
+  if (!IsSoloGame() || IsPress(e)) return;
   Controle* button = Named("BoutonInter");
   if (button && button->IsUsable()) button->OnLButtonUp();
 }
@@ -285,7 +280,7 @@ void OnArmyKey(INPUT_EVENT* e) {
 }
 
 void OnQuitKey(INPUT_EVENT* e) {
-  if (!Solo()) return;
+  if (!IsSoloGame()) return;
   // Straight to the mission there is no menu to confirm in: the key closes the
   // program, as the quit button does.
   if (bStraightToMission) {
@@ -317,7 +312,7 @@ void OnConsoleKey(INPUT_EVENT* e) {
 }
 
 void OnHomeKey(INPUT_EVENT* e) {
-  if (!Solo() || !IsPress(e)) return;
+  if (!IsSoloGame() || !IsPress(e)) return;
   if (InAnthillView() && ihm) ihm->SwitchView();
   if (lpCameraSarvek) lpCameraSarvek->LookAtAnthill(CampJoueur);
 }

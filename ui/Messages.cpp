@@ -50,8 +50,6 @@ void OnMessagesEvent(S_EVENEMENTSENT* event, S_RECEIVER* receiver) {
   if (receiver && receiver->Owner) static_cast<cMessages*>(receiver->Owner)->OnEvent(event);
 }
 
-int32_t Now() { return Time.GetElapsed(); }
-
 }  // namespace
 
 cMessages::cMessages() {
@@ -66,7 +64,7 @@ cMessages::cMessages() {
     Texts[i] = buffer;
     const int32_t gap = texts.GetInt(section.c_str(), "MinTimeBetweenSameMessages", -2);
     MinGaps[i] = gap == -1 || gap == -2 ? NO_GAP : gap;
-    LastShown[i] = Now();
+    LastShown[i] = Time.GetElapsed();
   }
   if (lpSender) {
     lpReceiver = lpSender->AddReceiver(S_RECEIVER{OnMessagesEvent, this, nullptr, nullptr});
@@ -81,7 +79,7 @@ cMessages::~cMessages() {
 
 void cMessages::ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary) {
   if (index < 0 || index >= NB_MESSAGES) return;
-  const int32_t now = Now();
+  const int32_t now = Time.GetElapsed();
   if (now <= QUIET_START_MS) return;
   if (MinGaps[index] != NO_GAP) {
     // Unsigned: a last-shown time later than now counts as long ago.

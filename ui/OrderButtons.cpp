@@ -34,9 +34,7 @@ enum {
   DIARY_ROW = 33,
 };
 
-bool Solo() { return !IsNetworkGame(); }
 bool SelectionEmpty() { return !lpSelection || lpSelection->IsEmpty(); }
-C_AH_ANTHILL* PlayerAnthill() { return lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr; }
 Bouton* AsBouton(Controle* c) { return dynamic_cast<Bouton*>(c); }
 bool IsOn(Controle* c) {
   const Bouton* b = AsBouton(c);
@@ -118,7 +116,7 @@ void BlockingPressed(Controle* owner) {
 
 void WorkersIndoorsPressed(Controle* owner) {
   C_AH_ANTHILL* anthill = PlayerAnthill();
-  if (!Solo() || !anthill) return;
+  if (!IsSoloGame() || !anthill) return;
   if (IsOn(owner)) {
     if (lpSoundKernel) lpSoundKernel->PlaySound(WORKERS_INDOORS_SOUND, 0);
     anthill->KeepWorkersInAnthill();

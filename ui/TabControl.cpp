@@ -13,15 +13,6 @@
 
 namespace {
 
-Unit* SpriteOf(const Controle* control) { return control->lpRessource ? control->lpRessource->lpUnit : nullptr; }
-
-void SizeFromSprite(Controle* control) {
-  if (const Unit* unit = SpriteOf(control)) {
-    control->iDX = unit->iMaxWidth;
-    control->iDY = unit->iMaxHeight;
-  }
-}
-
 // The first name of a key's value: up to its first blank.
 std::string FirstName(cIniFile& file, const char* section, const char* key) {
   char text[256];

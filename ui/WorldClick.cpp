@@ -46,11 +46,6 @@ void RevealFromFog(ObjetMonde* object) {
   if (object->lpIcon) object->lpIcon->RevealFromFog();
 }
 
-// The anthill that the anthill camera shows; null for none.
-C_AH_ANTHILL* ViewedAnthill() {
-  return lpTheAnthills && lpCameraSarvekliere ? lpTheAnthills->GetAnthill(lpCameraSarvekliere->iAnthillId) : nullptr;
-}
-
 // The destination marker of a move: a third of its size on the surface, on the floor of
 // the built place under the point near an anthill (hidden when there is none), played
 // out by the root's marker list. One that cannot be read is only written to the log.

@@ -15,7 +15,7 @@ cZoneTexte* lpZoneTexte = nullptr;
 C_TEXTZONE_CONTROL* lpTextZoneControl = nullptr;
 
 namespace {
-const int32_t MESSAGE_FONT = 12;
+const int32_t ZONE_MESSAGE_FONT = 12;
 const int32_t COUNTER_FONT = 10;
 const LONG TEXT_TIME_MS = 0x100000;
 const DWORD MESSAGE_FLAGS = 204;
@@ -72,7 +72,7 @@ cZoneTexte::~cZoneTexte() {
 
 bool cZoneTexte::MessageShowing() {
   if (iMessageSlot < 0) return false;
-  const cFont* font = lpPolices[MESSAGE_FONT];
+  const cFont* font = lpPolices[ZONE_MESSAGE_FONT];
   if (font && iMessageSlot < NB_TEXTES && font->Textes[iMessageSlot].lpString &&
       SameRect(font->Textes[iMessageSlot].rc, MessageRect))
     return true;
@@ -82,7 +82,7 @@ bool cZoneTexte::MessageShowing() {
 }
 
 int32_t cZoneTexte::SetText(const char* text, int32_t priority, int32_t delay) {
-  cFont* font = lpPolices[MESSAGE_FONT];
+  cFont* font = lpPolices[ZONE_MESSAGE_FONT];
   if (!font || !text) return -1;
   if (MessageShowing()) {
     if (priority < iMessagePriority) return -1;
@@ -97,7 +97,7 @@ int32_t cZoneTexte::SetText(const char* text, int32_t priority, int32_t delay) {
 
 void cZoneTexte::RemoveMessageLine() {
   if (MessageShowing())
-    if (cFont* font = lpPolices[MESSAGE_FONT]) font->SupprimeTexte(iMessageSlot);
+    if (cFont* font = lpPolices[ZONE_MESSAGE_FONT]) font->SupprimeTexte(iMessageSlot);
   iMessageSlot = -1;
   iMessagePriority = -1;
 }

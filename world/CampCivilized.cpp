@@ -74,12 +74,6 @@ T* FirstGroupOf(const T_SLOTLIST* list) {
   return GroupOfId<T>(WorldIdList_get(list, list->FirstSlot));
 }
 
-void SendCampEvent(int32_t id, int32_t camp) {
-  if (!lpSender) return;
-  S_EVENEMENTSENT event = {id, camp, 0};
-  lpSender->Send(&event);
-}
-
 // The minimap shows the local player where it gained or lost a zone.
 void AddZoneMapEvent(int32_t camp, float x, float y) {
   if (camp != CampJoueur || (x == NO_POINT && y == NO_POINT)) return;
@@ -354,6 +348,11 @@ int32_t C_CAMP_CIVILIZED::RemoveControlledZone(int32_t zone, float x, float y) {
   SendCampEvent(EVENT_CONTROLLED_ZONE_LOST, iCamp);
   AddZoneMapEvent(iCamp, x, y);
   return index;
+}
+
+bool IsComputerCamp(int32_t camp) {
+  const C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+  return civilized && civilized->IsComputer();
 }
 
 void UpdateCivilizedCamps(int ms) {

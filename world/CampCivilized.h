@@ -108,6 +108,9 @@ class C_CAMP_CIVILIZED : public C_CAMP {
   void Release();
 };
 
+// A civilized camp that the computer plays.
+bool IsComputerCamp(int32_t camp);
+
 // Per-frame update of the civilized camps, with the frame's game time.
 void UpdateCivilizedCamps(int ms);
 // The camps' heavy update, on every eighth 50 ms step with 400 ms; in a skirmish it

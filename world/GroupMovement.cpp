@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/IniVariables.h"
+#include "core/Maths.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteVolant.h"
@@ -23,13 +24,10 @@
 
 namespace {
 
-enum { MOVE_PENDING = 1, SITUATION_CARRIED = -2 };
 // A member closer than this to its steer target has reached it (squared 16).
 constexpr float ARRIVAL_DISTANCE = 4.0f;
 constexpr float SMOOTHING = 0.125f;
-constexpr float HALF_PI = 1.5707963f;
 
-bool IsAlive(const ElementGroupe* member) { return member->status != STATE_DEAD; }
 int32_t CellIndexOf(float coordinate) { return static_cast<int32_t>((coordinate + 50.0f) / 100.0f); }
 bool IsWild(const GroupeDravonel* group) { return group->iRace == 8 || group->iRace == 9; }
 bool HasSteerTarget(const Insecte* m) { return m->SteerTarget[0] != NO_STEER_TARGET; }
@@ -329,7 +327,7 @@ void GroupeDravonel::UpdateIdleWander() {
     return;
   }
   iWanderPause = 0;
-  fHeading += static_cast<float>(Random() & 15) / 16.0f * HALF_PI * fTurnSign;
+  fHeading += static_cast<float>(Random() & 15) / 16.0f * HALF_PI_F * fTurnSign;
   if (iTurnSteps < 1) {
     iTurnSteps = Random() & 15;
     fTurnSign = (Random() & 1) ? 1.0f : -1.0f;

@@ -24,7 +24,6 @@
 
 namespace {
 
-enum { PLAN_GO = 3, MOVE_PENDING = 1, MOVE_FOLLOW = 2 };
 // A member within this distance of its point makes its last approach.
 constexpr float NEAR2 = 625.0f;
 constexpr float FAR_STEP = 25.0f;
@@ -36,8 +35,6 @@ constexpr float SPOT_TURN = 1.0471976f;
 constexpr int32_t ORDER_BEETLE_LAND = 31;
 constexpr float SHADOW_HEIGHT = 15.0f;
 
-bool IsAlive(const ElementGroupe* m) { return m->status != STATE_DEAD; }
-bool IsFighting(int32_t state) { return state == STATE_MELEE || state == STATE_SHOOTING || state == STATE_CHARGING; }
 bool IsGnatClass(int32_t classIndex) { return classIndex >= 64 && classIndex <= 66; }
 
 template <class F>

@@ -19,8 +19,6 @@ namespace {
 
 enum { HONEYDEW = 79 };
 
-C_AH_ANTHILL* AnthillOfCamp(int32_t camp) { return lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr; }
-
 C_AH_ROOM_OF_GOURDS* RoomOf(const GroupOfGourds& gourd) {
   C_AH_ANTHILL* anthill = AnthillOfCamp(gourd.Camp);
   return anthill ? dynamic_cast<C_AH_ROOM_OF_GOURDS*>(anthill->GetBuiltPlace(gourd.iRoomPlace)) : nullptr;

@@ -5,6 +5,7 @@
 #include "anthill/RoomKinds.h"
 #include "anthill/TheAnthills.h"
 #include "core/IniVariables.h"
+#include "core/Maths.h"
 #include "insects/CombatServices.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
@@ -19,13 +20,10 @@ const char* const PRINCESS_MORPH_MODELS[3] = {".\\O3D\\AH\\Q\\cmant\\XformA30", 
 
 namespace {
 
-constexpr float HALF_PI = 1.5707964f;
 constexpr float HIDDEN_SCALE = 0.01f;
 constexpr float GROWN_SCALE = 9.0f;
 constexpr float LAST_STAGE_SCALE = 2.0f;
 enum { STEP_START = 0, STEP_GO_TO_ROOM = 1, STEP_IN_ROOM = 2, STEP_TURN = 3, STEP_MUTATE = 4, STEP_END = 5 };
-
-C_AH_ANTHILL* AnthillOfCamp(int32_t camp) { return lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr; }
 
 C_AH_ROOM_OF_QUEEN* QueenRoom(const C_AH_ANTHILL* anthill, float place) {
   if (!anthill || !(place >= 0.0f && place < static_cast<float>(NB_AH_PLACES))) return nullptr;
@@ -157,7 +155,7 @@ bool GroupOfPrincess::StepMutate(cCodedAction* action) {
       if (anthill->iMutatingPrincess != -1 && anthill->iMutatingPrincess != Id) break;
       anthill->iMutatingPrincess = Id;
       if (ElementGroupe* leader = LeaderInsect()) {
-        leader->TurnTo(room->fZRotation - HALF_PI);
+        leader->TurnTo(room->fZRotation - HALF_PI_F);
         if (leader->bTurning) return false;
         leader->bCanMove = 0;
       }
@@ -215,7 +213,7 @@ void GroupOfPrincess::UpdateMutation(int ms) {
     animation.SetPosition(&at, room);
   }
   if (ObjetSarvek3D* model = animation.lpModel) {
-    if (room) model->SetRotationZ(room->fZRotation - HALF_PI);
+    if (room) model->SetRotationZ(room->fZRotation - HALF_PI_F);
     model->SetScale(iMutationStage == 2 ? LAST_STAGE_SCALE : indoor);
   }
 }

@@ -7,6 +7,7 @@
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "core/Maths.h"
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "render/ObjetSarvek3D.h"
@@ -15,8 +16,6 @@
 #include "world/TheCamps.h"
 
 namespace {
-
-constexpr float HALF_PI = 1.5707964f;
 
 // The built place of the camp's anthill under a world point, with the anthill.
 const C_AH_PLACE* PlaceUnder(int32_t camp, float x, float y, const C_AH_ANTHILL** anthillOut) {
@@ -51,7 +50,7 @@ void GroupOfQueen::CreateMembers(S_GROUP_CREATION* record) {
   const C_AH_ANTHILL* anthill = nullptr;
   const C_AH_PLACE* place = PlaceUnder(Camp, record->x, record->y, &anthill);
   if (!place) return;
-  const float heading = place->fZRotation - HALF_PI;
+  const float heading = place->fZRotation - HALF_PI_F;
   for (int32_t slot = 0; slot <= Members.GetHighestSlot(); ++slot) {
     ElementGroupe* queen = Members.Get(slot);
     if (!queen) continue;

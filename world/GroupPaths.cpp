@@ -61,26 +61,14 @@ void LeavePlace(GroupeDravonel* group) {
 
 namespace {
 
-enum { PLAN_FOLLOW = 1, PLAN_GO = 3, PLAN_GUARD = 5, PLAN_WANDER = 6, PLAN_HOLD = 7 };
-enum { NO_WAYPOINT_AIMED = 2048, MOVE_PENDING = 1, MOVE_STILL = 4 };
 // An anthill's route has at most one link per place.
 enum { MAX_ROUTE_LINKS = C_AH_ANTHILL::NB_PLACES };
-
-template <class F>
-void ForEachMember(GroupeDravonel* group, F f) {
-  for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
-    if (ElementGroupe* member = group->Members.Get(slot)) f(member);
-}
-
-bool IsAlive(const ElementGroupe* member) { return member->status != STATE_DEAD; }
 
 bool HasMemberInTunnel(GroupeDravonel* group) {
   bool inTunnel = false;
   ForEachMember(group, [&](ElementGroupe* m) { inTunnel = inTunnel || m->bInTunnel; });
   return inTunnel;
 }
-
-C_AH_ANTHILL* AnthillOf(int32_t camp) { return lpTheAnthills && camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr; }
 
 // The anthill whose origin lies near the point, -1 for none (and in network games).
 int32_t AnthillNear(float x, float y) {
@@ -112,7 +100,7 @@ int32_t EntranceAnthillAt(float x, float y) {
   const int32_t kind = grid ? grid->GetCellKind(column, row) : 0;
   if (kind < 142 || kind > 173) return -1;
   for (int32_t k = 0; k < C_AH_THE_ANTHILLS::NB_CAMPS; ++k) {
-    const C_AH_ANTHILL* anthill = AnthillOf(k);
+    const C_AH_ANTHILL* anthill = AnthillOfCamp(k);
     if (anthill && anthill->iMapX == column && anthill->iMapY == row) return k;
   }
   return -1;
@@ -161,7 +149,7 @@ void GroupeDravonel::PlanMove(int32_t type, float x, float y, int32_t target, in
   // Only ants go into any anthill; other groups into their own camp's, or as the
   // local player's. A refused plan keeps the path the group had.
   if (iSituation < 1 && goal >= 0 && !IsAnt(this) && goal != Camp && Camp != CampJoueur) return;
-  C_AH_ANTHILL* goalAnthill = goal >= 0 ? AnthillOf(goal) : nullptr;
+  C_AH_ANTHILL* goalAnthill = goal >= 0 ? AnthillOfCamp(goal) : nullptr;
   if (iSituation < 1 && goal >= 0 && !goalAnthill) goal = -1;
 
   iPlanApproach = approach;
@@ -189,7 +177,7 @@ void GroupeDravonel::PlanMove(int32_t type, float x, float y, int32_t target, in
     return;
   }
 
-  C_AH_ANTHILL* anthill = AnthillOf(iSituation - 1);
+  C_AH_ANTHILL* anthill = AnthillOfCamp(iSituation - 1);
   if (!anthill) return;
   const bool goingOut = goal < 0;
   int32_t goalPlace = -1;
@@ -421,7 +409,7 @@ int32_t GroupeDravonel::StepWaypoints() {
 }
 
 bool GroupeDravonel::DoorReached(const WAYPOINT* point) {
-  C_AH_ANTHILL* anthill = point ? AnthillOf(point->AnthillNum) : nullptr;
+  C_AH_ANTHILL* anthill = point ? AnthillOfCamp(point->AnthillNum) : nullptr;
   const C_AH_PLACE* place = anthill ? anthill->GetPlace(point->PlaceNum) : nullptr;
   const C_AH_JUNCTION* door = place ? place->GetJunction(point->JunctionNum) : nullptr;
   GroupeDravonel* keepers = door ? GetLiveGroup(door->GetDoorkeeperID()) : nullptr;
@@ -484,7 +472,7 @@ void GroupeDravonel::UpdateWaypoints() {
 
 void GroupeDravonel::EnterAnthillByBlock() {
   const int32_t k = EntranceAnthillAt(Position[0], Position[1]);
-  C_AH_ANTHILL* anthill = AnthillOf(k);
+  C_AH_ANTHILL* anthill = AnthillOfCamp(k);
   if (!anthill) return;
   ForEachMember(this, [](ElementGroupe* m) {
     if (m->lpModel) m->lpModel->Unhide(1);
@@ -496,7 +484,7 @@ void GroupeDravonel::EnterAnthillByBlock() {
 void GroupeDravonel::HideNearTunnel(ElementGroupe* member) {
   if (!bPathEndsInTransition || !member->lpModel || member->lpModel->bHidden) return;
   if (iSituation >= 1) {
-    C_AH_ANTHILL* anthill = AnthillOf(iSituation - 1);
+    C_AH_ANTHILL* anthill = AnthillOfCamp(iSituation - 1);
     float entry[3];
     if (!anthill || member->lpGroupLocation == nullptr) return;
     if (iSituation_Index != anthill->InAndOutPlaceID || !PlacePoint(anthill, anthill->InAndOutPlaceID, entry)) return;
@@ -507,7 +495,7 @@ void GroupeDravonel::HideNearTunnel(ElementGroupe* member) {
     return;
   }
   const int32_t k = EntranceAnthillAt(member->x, member->y);
-  const C_AH_ANTHILL* anthill = AnthillOf(k);
+  const C_AH_ANTHILL* anthill = AnthillOfCamp(k);
   if (!anthill) return;
   const int32_t reach = static_cast<int32_t>(fSpreadRadius);
   if (std::abs(static_cast<int32_t>(member->x - static_cast<float>(anthill->iMapX) * 100.0f)) <= reach &&
@@ -519,7 +507,7 @@ void GroupeDravonel::HideNearTunnel(ElementGroupe* member) {
 
 void GroupeDravonel::EnterAnthill(int32_t anthillIndex, int32_t place) {
   if (iSituation != 0) return;
-  C_AH_ANTHILL* anthill = AnthillOf(anthillIndex);
+  C_AH_ANTHILL* anthill = AnthillOfCamp(anthillIndex);
   float spot[3];
   if (!anthill || !PlacePoint(anthill, place, spot)) return;
   bAirborne = 0;
@@ -551,7 +539,7 @@ void GroupeDravonel::EnterAnthill(int32_t anthillIndex, int32_t place) {
 
 void GroupeDravonel::LeaveAnthill(int32_t anthillIndex) {
   if (iSituation < 1) return;
-  C_AH_ANTHILL* anthill = AnthillOf(anthillIndex);
+  C_AH_ANTHILL* anthill = AnthillOfCamp(anthillIndex);
   if (!anthill) return;
   if (anthill->iCamp != Camp && lpTheCamps && lpTheCamps->GetCivilizedCamp(anthill->iCamp) &&
       !lpTheCamps->AreAllied(anthill->iCamp, Camp))
@@ -585,7 +573,7 @@ void GroupeDravonel::LeaveAnthill(int32_t anthillIndex) {
 void GroupeDravonel::PlaceAt(float x, float y, int32_t place) {
   const int32_t near = AnthillNear(x, y);
   float point[3] = {x, y, 0.0f};
-  if (near >= 0 && PlacePoint(AnthillOf(near), place, point)) bAirborne = 0;
+  if (near >= 0 && PlacePoint(AnthillOfCamp(near), place, point)) bAirborne = 0;
   Position[0] = Barycentre[0] = Destination[0] = point[0];
   Position[1] = Barycentre[1] = Destination[1] = point[1];
   Position[2] = Barycentre[2] = point[2];

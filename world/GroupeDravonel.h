@@ -38,6 +38,11 @@ enum {
   STATE_THREATENING = 21
 };
 
+// The kinds of a group's movement plan.
+enum { PLAN_FOLLOW = 1, PLAN_GO = 3, PLAN_GUARD = 5, PLAN_WANDER = 6, PLAN_HOLD = 7 };
+// A member's movement state, and the way point of a group that aims at none.
+enum { MOVE_PENDING = 1, MOVE_FOLLOW = 2, MOVE_STILL = 4, NO_WAYPOINT_AIMED = 2048 };
+
 // What killed the members of a group that KillAllMembers kills.
 enum { DEATH_BY_BLOOD_LUST = 1, DEATH_BY_HUNGER_OR_WINTER = 2, DEATH_BY_SCENARIO = 4 };
 
@@ -426,3 +431,10 @@ extern int32_t NbCollectedMembers;
 
 // The group that a world id names, when it is a live one (not removed).
 GroupeDravonel* GetLiveGroup(int32_t id);
+
+// Calls f(member) for every member of a group, in slot order; f may not remove members.
+template <class F>
+void ForEachMember(GroupeDravonel* group, F f) {
+  for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+    if (ElementGroupe* member = group->Members.Get(slot)) f(member);
+}

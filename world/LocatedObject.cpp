@@ -29,10 +29,6 @@ namespace {
 
 const float NO_ATTITUDE = 3.1415f;
 
-C_AH_ANTHILL* AnthillOf(int32_t situation) {
-  return situation >= 1 && lpTheAnthills ? lpTheAnthills->GetAnthill(situation - 1) : nullptr;
-}
-
 // The place under a world point of that anthill.
 int32_t PlaceUnder(const C_AH_ANTHILL* anthill, float x, float y) {
   return lpTheAnthills->GetPlaceIndexFromPos(x - anthill->Origin[0], y - anthill->Origin[1]);
@@ -64,7 +60,7 @@ int32_t C_LOCATED_OBJECT::UpdateSituation(float x, float y) {
 int32_t C_LOCATED_OBJECT::UpdatePlace(float x, float y) {
   if (iSituation < 1 && Old_iSituation < 1) return iSituation;
   int32_t p = -1;
-  C_AH_ANTHILL* anthill = AnthillOf(iSituation);
+  C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
   if (iSituation >= 1) {
     if (!anthill) return iSituation;
     p = PlaceUnder(anthill, x, y);
@@ -76,7 +72,7 @@ int32_t C_LOCATED_OBJECT::UpdatePlace(float x, float y) {
   if (bIsInsecte) {
     Insecte* insect = dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(this)));
     GroupeDravonel* group = insect ? insect->lpGroup : nullptr;
-    C_AH_ANTHILL* oldAnthill = AnthillOf(Old_iSituation);
+    C_AH_ANTHILL* oldAnthill = AnthillOfSituation(Old_iSituation);
     C_AH_PLACE* oldPlace = oldAnthill ? oldAnthill->GetPlace(Old_iSituation_Index) : nullptr;
     if (oldPlace) {
       oldPlace->RemoveLocatedObject(this);
@@ -100,7 +96,7 @@ float C_LOCATED_OBJECT::GetGroundHeight(float x, float y) {
   if (IsLoadingSavedGame()) return 0.0f;
   if (iSituation == 0) return lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f;
   if (iSituation < 0) return 0.0f;
-  C_AH_ANTHILL* anthill = AnthillOf(iSituation);
+  C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
   if (anthill && PlaceUnder(anthill, x, y) != iSituation_Index) UpdatePlace(x, y);
   if (anthill && anthill->GetPlace(iSituation_Index)) {
     const float h = anthill->GetGroundHeight(iSituation_Index, x, y);
@@ -114,14 +110,14 @@ float C_LOCATED_OBJECT::GetGroundHeight(float x, float y) {
 
 float C_LOCATED_OBJECT::GetPlaceFloorHeight(float x, float y) {
   if (iSituation_Index < 0) return 0.0f;
-  C_AH_ANTHILL* anthill = AnthillOf(iSituation);
+  C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
   return anthill ? anthill->GetGroundHeight(iSituation_Index, x, y) : 0.0f;
 }
 
 void C_LOCATED_OBJECT::ProbeAttitude(float x, float y, float* height, float* pitch, float* roll) {
   *height = AH_NO_FLOOR;
   *pitch = *roll = NO_ATTITUDE;
-  C_AH_ANTHILL* anthill = AnthillOf(iSituation);
+  C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
   C_AH_PLACE* place = anthill ? anthill->GetPlace(iSituation_Index) : nullptr;
   if (!place) return;
   float lx, ly;
@@ -146,7 +142,7 @@ void C_LOCATED_OBJECT::ProbeAttitude(float x, float y, float* height, float* pit
 }
 
 void C_LOCATED_OBJECT::GetHeightAndAttitude(float x, float y, float* height, float* pitch, float* roll) {
-  C_AH_ANTHILL* anthill = AnthillOf(iSituation);
+  C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
   if (anthill) {
     const int32_t p = PlaceUnder(anthill, x, y);
     if ((p != iSituation_Index && p != -1) || iSituation_Index == -1) UpdatePlace(x, y);

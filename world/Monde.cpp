@@ -26,7 +26,6 @@ const int GROUP_TURNS = 8;
 const uint32_t SELECTION_LIGHTS_MS = 1000;
 const int BLOOD_LUST_DEATH_SOUND = 52;
 const int32_t DEATH_BY_BLOOD_LUST = 1;
-const int SITUATION_CARRIED = -2;
 
 }  // namespace
 

@@ -26,20 +26,11 @@
 
 namespace {
 
-enum { PLAN_FOLLOW = 1, PLAN_GO = 3, PLAN_GUARD = 5, PLAN_WANDER = 6, MOVE_PENDING = 1, MOVE_FOLLOW = 2 };
 constexpr float MAX_ANTHILL = 15.0f, MAX_PLACE = 318.0f, BOARDING_DISTANCE2 = 289.0f;
 constexpr float FLEE_DISTANCE = 50.0f;
 constexpr float EIGHTH_TURN = 0.78539816f;
 constexpr int32_t FLEE_REFRESH_MS = 3000;
 constexpr int32_t JOIN_REFRESH_MS = 2500;
-
-bool IsAlive(const ElementGroupe* m) { return m->status != STATE_DEAD; }
-
-template <class F>
-void ForEachMember(GroupeDravonel* group, F f) {
-  for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
-    if (ElementGroupe* m = group->Members.Get(slot)) f(m);
-}
 
 bool AnyMemberInTunnel(GroupeDravonel* group) {
   bool inTunnel = false;
@@ -52,10 +43,6 @@ ObjetMonde* ShownObject(float id) {
   if (!(id >= 0.0f && id <= static_cast<float>(WORLD_ID_NONE - 1))) return nullptr;
   ObjetMonde* object = GetObjetMonde(static_cast<int32_t>(id));
   return object && !object->mort ? object : nullptr;
-}
-
-const C_AH_ANTHILL* AnthillOfSituation(int32_t situation) {
-  return situation >= 1 && lpTheAnthills ? lpTheAnthills->GetAnthill(situation - 1) : nullptr;
 }
 
 int32_t PlaceOf(const ObjetMonde* object) {

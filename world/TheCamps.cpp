@@ -40,7 +40,6 @@ const S_RACE Races[NB_RACES] = {
     {"TERMI", false, "TERMITES_ROOM_TYPES.INI"},      {"TISSE", false, "TISSERANDES_ROOM_TYPES.INI"},
 };
 
-bool IsRace(int32_t race) { return race >= 0 && race < NB_RACES; }
 bool IsCampId(int32_t id) { return id >= 0 && id < NB_CAMPS; }
 
 void* MakeCivilizedCamp() { return static_cast<C_CAMP*>(new (std::nothrow) C_CAMP_CIVILIZED); }
@@ -341,3 +340,8 @@ char* ReplaceRacesByCampRaceCode(char* text, int32_t camp) {
 const char* GetRoomTypesIniName(int32_t race) { return IsRace(race) ? Races[race].roomTypes : nullptr; }
 
 C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp) { return lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr; }
+
+int32_t CampTypeOf(int32_t camp) {
+  const C_CAMP* c = lpTheCamps ? lpTheCamps->GetCamp(camp) : nullptr;
+  return c ? c->iCampType : -1;
+}

@@ -140,6 +140,10 @@ C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp);
 
 // The local player's camp.
 extern int32_t CampJoueur;
+// A race of the race tables (0-7; 8 and 9 are the wild animals).
+constexpr bool IsRace(int32_t race) { return race >= 0 && race < 8; }
+// The kind of a camp: human, computer, predators, prey; -1 for no camp.
+int32_t CampTypeOf(int32_t camp);
 
 // Creates the manager into lpTheCamps (null when memory fails) and returns it.
 C_THE_CAMPS* C_THE_CAMPS_InitPack();

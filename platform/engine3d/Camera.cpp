@@ -7,8 +7,6 @@ using namespace v3e;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 // The camera's axes in world space: right, up, forward.
 struct Axes {
   V3E_VECTOR right, up, forward;

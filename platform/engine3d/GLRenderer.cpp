@@ -18,7 +18,6 @@ using namespace v3e;
 namespace {
 
 constexpr int kMaxLights = 8;  // a node
-constexpr float kPi = 3.14159265358979f;
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;

@@ -10,6 +10,8 @@
 
 namespace v3e {
 
+constexpr float kPi = 3.14159265358979f;
+
 // Zeroed memory from the kernel's callbacks (all engine records are plain data).
 void* Alloc(size_t bytes);
 void Free(void* block);
