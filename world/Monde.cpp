@@ -3,6 +3,7 @@
 #include "core/Chronos.h"
 #include "core/IniVariables.h"
 #include "core/Trace.h"
+#include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "sound/SoundKernel.h"
 #include "surface/Niveau.h"
