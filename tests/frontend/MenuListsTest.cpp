@@ -128,6 +128,11 @@ TEST_F(MenuListsTest, DownAndUpKeysKeepTheChosenRowInView) {
   Key(17);
   EXPECT_EQ(menus->iListRow, 6);
   EXPECT_EQ(menus->iListScroll, 6);
+  // ... and one row is there to be clicked.
+  ClickRow(0);
+  EXPECT_EQ(menus->iHoverRow, 6);
+  ClickRow(1);
+  EXPECT_EQ(menus->iHoverRow, -1);
 }
 
 TEST_F(MenuListsTest, AHeldArrowScrollsARowEvery100Ms) {
