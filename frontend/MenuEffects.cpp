@@ -1,19 +1,32 @@
 #include "frontend/MenuEffects.h"
 
-#include <cstdio>
-#include <string>
+#include <strings.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Erreur.h"
+#include "core/File.h"
 #include "core/MainWindow.h"
 #include "core/StubCalls.h"
+#include "frontend/MenuLists.h"
+#include "mission/Niveaux.h"
+#include "platform/SafeFile.h"
+#include "platform/win/Afx.h"
 #include "platform/win/File.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Path.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 
+bool IsSafeSaveName(const char* name) { return name && *name && SafePathComponent(name) == name; }
+
 bool LaunchSavedGame(const char* saveName) {
-  if (!lpSaveLoad || !saveName || !*saveName) return false;
   // The name comes from a text the player typed: one plain component of the folder.
-  const std::string path = PlayerSavePath((SafePathComponent(saveName) + ".SAV").c_str());
+  if (!lpSaveLoad || !IsSafeSaveName(saveName)) return false;
+  const std::string path = PlayerSavePath((std::string(saveName) + ".SAV").c_str());
   if (path.empty() || path.size() >= sizeof szSavedGamePath) return false;
   std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", path.c_str());
   lpSaveLoad->bLoadingSavedGame = 1;
@@ -24,8 +37,103 @@ bool LaunchSavedGame(const char* saveName) {
 int iMapNumber = 0;
 
 bool SaveNamedGame(const char* saveName) {
-  NoteStubCall("SaveNamedGame", saveName && *saveName ? 1 : 0);
+  if (!lpSaveLoad || !IsSafeSaveName(saveName)) return false;
+  const std::string path = PlayerSavePath((std::string(saveName) + ".SAV").c_str());
+  if (path.empty() || path.size() >= sizeof szSavedGamePath) return false;
+  const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(path.c_str());
+  std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", path.c_str());
+  if (!outcome.Done() && !outcome.bBoxShown) {
+    CWnd* main = AfxGetMainWnd();
+    const char* what = outcome.iResult == S_SAVELOAD_OUTCOME::REFUSED ? "GAME NOT SAVED" : "CHUNK FILE ERROR";
+    char caption[320];
+    std::snprintf(caption, sizeof caption, "%s: %s", what, path.c_str());
+    MessageBox(main ? main->m_hWnd : nullptr, outcome.szReason.c_str(), caption, MB_OK);
+  }
+  return outcome.Done();
+}
+
+namespace {
+const char kPlayerNames[] = ".\\INI\\PlayerNames.txt";
+
+// The lines of the names file (backslashes dropped, at most 63 characters each); false
+// when it holds more than the names the menus keep.
+bool ReadPlayerNames(std::vector<std::string>& names) {
+  names.clear();
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!ReadWholeFile(kPlayerNames, &data, &size)) return true;
+  std::string line;
+  bool tooMany = false;
+  for (DWORD i = 0; i <= size && !tooMany; ++i) {
+    const char c = i < size ? static_cast<char>(data[i]) : '\n';
+    if (c == '\n') {
+      if (i < size || !line.empty()) {
+        if (names.size() >= PLAYER_NAMES_MAX)
+          tooMany = true;
+        else
+          names.push_back(line.substr(0, 63));
+      }
+      line.clear();
+    } else if (c != '\\' && c != '\r') {
+      line += c;
+    }
+  }
+  delete[] data;
+  return !tooMany;
+}
+
+bool WritePlayerNames(const std::string& text) {
+  std::string error;
+  if (WriteFileSafely(kPlayerNames, text.data(), text.size(), &error)) return true;
+  WriteLog((error + "\n").c_str());
   return false;
+}
+}  // namespace
+
+bool NewPlayerName(const char* name, bool pickedFromList) {
+  if (!IsSafeSaveName(name)) return false;
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", name);
+  if (lpNiveaux) lpNiveaux->LoadProgress();
+  if (pickedFromList) return true;
+  CreateDirectory(".\\SAVEGAME", nullptr);
+  CreateDirectory((std::string(".\\SAVEGAME\\") + name).c_str(), nullptr);
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  std::string text;
+  if (ReadWholeFile(kPlayerNames, &data, &size)) {
+    text.assign(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+  }
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  text += std::string(name) + "\n";
+  WritePlayerNames(text);
+  return true;
+}
+
+bool ErasePlayerName() {
+  const std::string player = szPlayerName;
+  if (!IsSafeSaveName(player.c_str())) return false;
+  std::vector<std::string> names;
+  if (!ReadPlayerNames(names)) return false;
+  std::string text;
+  for (const std::string& n : names)
+    if (strcasecmp(n.c_str(), player.c_str()) != 0) text += n + "\n";
+  WritePlayerNames(text);
+  const std::string folder = ".\\SAVEGAME\\" + player + "\\";
+  WIN32_FIND_DATA found;
+  std::vector<std::string> saves;
+  HANDLE find = FindFirstFile((folder + "*.SAV").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) saves.emplace_back(found.cFileName);
+    } while (FindNextFile(find, &found));
+    FindClose(find);
+  }
+  for (const std::string& save : saves) DeleteFile((folder + save).c_str());
+  // The folder goes when nothing else is left in it.
+  std::error_code ignored;
+  std::filesystem::remove(ResolvePath(".\\SAVEGAME\\" + player), ignored);
+  return true;
 }
 
 bool LastSaveExists() {

@@ -17,6 +17,7 @@
 #include "core/Options.h"
 #include "core/StubCalls.h"
 #include "frontend/MenuEffects.h"
+#include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "mission/Niveaux.h"
@@ -140,7 +141,7 @@ constexpr int kMaxEditLength = 63;
 constexpr int kAbsent = -1024;
 // Display states of a label: fonts of the global table.
 constexpr int kFontNormal = 4, kFontFocused = 5, kFontInactive = 6, kFontHovered = 7;
-enum { SOUND_FOCUS = 126, SOUND_CLICK = 127, SOUND_HOVER = 128 };
+enum { SOUND_FOCUS = 126, SOUND_CLICK = 127, SOUND_HOVER = 128, SOUND_LIST = 129 };
 
 void PlayMenuSound(int index) {
   if (lpSoundKernel) lpSoundKernel->PlaySound(index, 0);
@@ -205,7 +206,9 @@ cMenus::cMenus() {
   const int cx = ScreenWidth() / 2, track = PictureWidth(PIC_BAR);
   iTrackStart = cx - track / 2 + 10;
   iTrackEnd = cx + track / 2 - 10;
+  // A list shows at least one row, whatever its picture.
   iListRows = FontHeights[kFontNormal] > 0 ? (PictureHeight(PIC_LIST) - 80) / FontHeights[kFontNormal] : 0;
+  iListRows = std::max(1, iListRows);
 
   cIniFile races("RACEMENU_TRAD.INI", nullptr, 16);
   const char* raceKeys[MENU_RACE_NAMES] = {"Closed",     "Random",  "Bees", "Wasps",      "Termites",
@@ -578,6 +581,12 @@ void cMenus::LayoutControl(MenuPage& page, MenuControl& c, int gx0, int gy0, int
 void cMenus::SetPage(int page, int mode) {
   MenuPage* p = Page(page);
   if (!p) return;
+  // The skirmish set-up takes the map that the page before it chose.
+  if (mode == 1 && SkirmishConfigPage >= 0 && page == SkirmishConfigPage && page != iCurrentPage)
+    if (MenuControl* map = p->Controls[1].get(); map && map->iType == MENU_EDITTEXT) {
+      std::snprintf(map->szText, sizeof map->szText, "%s", ListEditText().c_str());
+      map->iValue = static_cast<int>(std::strlen(map->szText));
+    }
   bSparksMade = 0;
   iListControl = iListRow = iHoverRow = iHoverArrow = iHoverChoice = iHoverTeam = -1;
   iHover = iPressed = iDoubleClicked = iRightDrag = iActivated = -1;
@@ -586,14 +595,17 @@ void cMenus::SetPage(int page, int mode) {
   if (mode == 1) p->iPreviousPage = iCurrentPage;
   iFocus = p->iSelected;
   iCurrentPage = page;
-  for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
-    const MenuControl* c = p->Controls[i].get();
-    if (!c) continue;
-    if (c->iType >= MENU_FILELIST && c->iType <= MENU_CHOICEBOX) NoteStubCall("cMenus::FillLists", c->iType);
-    if (c->iType == MENU_PAGE_ENCYCLOPEDIE) NoteStubCall("cMenus::LoadEncyclopediaPage");
-  }
+  FillPageLists(page, mode != 2);
+  LoadEncyclopediaPage(page);
   PreparePage();
   if (page == MainPage) bSkirmish = 0;
+}
+
+std::string cMenus::ListEditText() const {
+  const MenuControl* list = Control(iListControl);
+  if (!list || (list->iType != MENU_FILELIST && list->iType != MENU_LIST)) return std::string();
+  const MenuControl* edit = Control(list->TypeParam3);
+  return edit && edit->iType == MENU_EDITTEXT ? std::string(edit->szText) : std::string();
 }
 
 void cMenus::FillTextLines(const MenuControl& c) {
@@ -720,6 +732,13 @@ int cMenus::Frame(int elapsed) {
   }
 
   const DWORD now = GetTickCount();
+  // A sessions list finds the sessions again every 30 s.
+  if (const MenuControl* list = Control(iListControl);
+      list && list->iType == MENU_LIST && !list->szText[0] && now - dwSessionTick >= 30000) {
+    dwSessionTick = now;
+    if (lpReseau) lpReseau->EnumSessions();
+    RefreshSessionList();
+  }
   if (now - dwBlinkTick > 300) {
     bBlink = !bBlink;
     dwBlinkTick = now;
@@ -736,7 +755,7 @@ int cMenus::Frame(int elapsed) {
 // Hover, keys and mouse
 
 void cMenus::UpdateHover() {
-  const int previous = iHover;
+  const int previous = iHover, previousRow = iHoverRow, previousArrow = iHoverArrow;
   iHover = iHoverRow = iHoverArrow = iHoverChoice = iHoverTeam = -1;
   if (!bRightButton) iRightDrag = -1;
   const int mx = iMouseX, my = iMouseY;
@@ -761,7 +780,11 @@ void cMenus::UpdateHover() {
     if (inside) iHover = i;
   }
   if (iRightDrag != -1) iHover = iRightDrag;
-  if (iHover != -1 && iHover != previous) PlayMenuSound(SOUND_HOVER);
+  UpdateListHover();
+  UpdateEncyclopediaHover();
+  const bool rowMoved = iHoverRow != -1 && iHoverRow != previousRow;
+  const bool arrowMoved = iHoverArrow != -1 && iHoverArrow != previousArrow;
+  if ((iHover != -1 && iHover != previous) || rowMoved || arrowMoved) PlayMenuSound(SOUND_HOVER);
 }
 
 bool cMenus::Focusable(int index) const {
@@ -809,94 +832,103 @@ void cMenus::HandleKey(int key) {
   };
   const int length = c ? static_cast<int>(std::strlen(c->szText)) : 0;
   if (c && type == MENU_EDITTEXT) c->iValue = std::clamp(c->iValue, 0, length);
-  switch (key) {
-    case 8:
-      if (type == MENU_EDITTEXT && c->iValue > 0) {
-        std::memmove(c->szText + c->iValue - 1, c->szText + c->iValue, static_cast<size_t>(length - c->iValue + 1));
-        --c->iValue;
-      } else if (type == MENU_LONGEDIT && length > 0) {
-        c->szText[length - 1] = 0;
-      }
-      break;
-    case 9: MoveFocus(1); break;
-    case 13:
-      switch (type) {
-        case MENU_EDITTEXT:
-        case MENU_LONGEDIT:
-          if (c->TypeParam3 == -1) {
+  // A list's rows and an encyclopedia article take the arrow keys before the focus.
+  const bool taken = HandleListKey(key) || HandleEncyclopediaKey(key);
+  if (!taken) switch (key) {
+      case 8:
+        if (type == MENU_EDITTEXT && c->iValue > 0) {
+          std::memmove(c->szText + c->iValue - 1, c->szText + c->iValue, static_cast<size_t>(length - c->iValue + 1));
+          --c->iValue;
+        } else if (type == MENU_LONGEDIT && length > 0) {
+          c->szText[length - 1] = 0;
+        }
+        break;
+      case 9: MoveFocus(1); break;
+      case 13:
+        switch (type) {
+          case MENU_EDITTEXT:
+          case MENU_LONGEDIT:
+            if (c->TypeParam3 == -1) {
+              activateWithClick(iFocus);
+            } else if (const MenuControl* target = Control(c->TypeParam3); target && target->bActive) {
+              activateWithClick(c->TypeParam3);
+            }
+            break;
+          case MENU_BUTTON: activateWithClick(iFocus); break;
+          case MENU_CHECKBOX:
+          case MENU_CHECKSCROLL:
+            if (bLeftButton || (type == MENU_CHECKSCROLL && c->TypeParam4 != 1)) break;
+            c->iValue = c->iValue == 1 ? 0 : 1;
             activateWithClick(iFocus);
-          } else if (const MenuControl* target = Control(c->TypeParam3); target && target->bActive) {
-            activateWithClick(c->TypeParam3);
-          }
-          break;
-        case MENU_BUTTON: activateWithClick(iFocus); break;
-        case MENU_CHECKBOX:
-        case MENU_CHECKSCROLL:
-          if (bLeftButton || (type == MENU_CHECKSCROLL && c->TypeParam4 != 1)) break;
-          c->iValue = c->iValue == 1 ? 0 : 1;
-          activateWithClick(iFocus);
-          break;
-        // Enter on a bar activates it and leaves its value.
-        case MENU_HSCROLLBAR: activateWithClick(iFocus); break;
-        default: break;
-      }
-      break;
-    case 17: MoveFocus(1); break;
-    case 18: MoveFocus(-1); break;
-    case 19:
-      if (type == MENU_HSCROLLBAR) {
-        c->iValue = std::max(0, c->iValue - 1);
-        Activate(iFocus);
-      } else if (type == MENU_EDITTEXT) {
-        c->iValue = std::max(0, c->iValue - 1);
-      } else if (type == MENU_CHECKSCROLL) {
-        c->iValue2 = std::max(c->TypeParam1, c->iValue2 - 1);
-        Activate(iFocus);
-      }
-      break;
-    case 20:
-      if (type == MENU_HSCROLLBAR) {
-        c->iValue = std::min(c->TypeParam1, c->iValue + 1);
-        Activate(iFocus);
-      } else if (type == MENU_EDITTEXT) {
-        c->iValue = std::min(length, c->iValue + 1);
-      } else if (type == MENU_CHECKSCROLL) {
-        c->iValue2 = std::min(c->TypeParam2, c->iValue2 + 1);
-        Activate(iFocus);
-      }
-      break;
-    case 21:
-      if (type == MENU_EDITTEXT && c->iValue < length)
-        std::memmove(c->szText + c->iValue, c->szText + c->iValue + 1, static_cast<size_t>(length - c->iValue));
-      break;
-    case 22:
-    case 23:
-      if (type == MENU_HSCROLLBAR) {
-        c->iValue = key == 22 ? 0 : c->TypeParam1;
-        Activate(iFocus);
-      } else if (type == MENU_CHECKSCROLL) {
-        c->iValue2 = key == 22 ? c->TypeParam1 : c->TypeParam2;
-        Activate(iFocus);
-      }
-      break;
-    case 24:
-    case 25: break;
-    default:
-      // Control characters are never typed into a text.
-      if (key < 32) break;
-      if (type == MENU_EDITTEXT) {
-        if (key == ' ' && c->iValue == 0) break;
-        if (length >= c->TypeParam1) break;
-        std::memmove(c->szText + c->iValue + 1, c->szText + c->iValue, static_cast<size_t>(length - c->iValue + 1));
-        c->szText[c->iValue++] = static_cast<char>(key);
-        if (c->iEffect == EFFECT_MODIFYVARIABLE) Activate(iFocus);
-      } else if (type == MENU_LONGEDIT) {
-        if (length >= c->TypeParam1) break;
-        c->szText[length] = static_cast<char>(key);
-        c->szText[length + 1] = 0;
-        if (c->iEffect == EFFECT_MODIFYVARIABLE) Activate(iFocus);
-      }
-      break;
+            break;
+          // Enter on a bar activates it and leaves its value.
+          case MENU_HSCROLLBAR: activateWithClick(iFocus); break;
+          default: break;
+        }
+        break;
+      case 17: MoveFocus(1); break;
+      case 18: MoveFocus(-1); break;
+      case 19:
+        if (type == MENU_HSCROLLBAR) {
+          c->iValue = std::max(0, c->iValue - 1);
+          Activate(iFocus);
+        } else if (type == MENU_EDITTEXT) {
+          c->iValue = std::max(0, c->iValue - 1);
+        } else if (type == MENU_CHECKSCROLL) {
+          c->iValue2 = std::max(c->TypeParam1, c->iValue2 - 1);
+          Activate(iFocus);
+        }
+        break;
+      case 20:
+        if (type == MENU_HSCROLLBAR) {
+          c->iValue = std::min(c->TypeParam1, c->iValue + 1);
+          Activate(iFocus);
+        } else if (type == MENU_EDITTEXT) {
+          c->iValue = std::min(length, c->iValue + 1);
+        } else if (type == MENU_CHECKSCROLL) {
+          c->iValue2 = std::min(c->TypeParam2, c->iValue2 + 1);
+          Activate(iFocus);
+        }
+        break;
+      case 21:
+        if (type == MENU_EDITTEXT && c->iValue < length)
+          std::memmove(c->szText + c->iValue, c->szText + c->iValue + 1, static_cast<size_t>(length - c->iValue));
+        break;
+      case 22:
+      case 23:
+        if (type == MENU_HSCROLLBAR) {
+          c->iValue = key == 22 ? 0 : c->TypeParam1;
+          Activate(iFocus);
+        } else if (type == MENU_CHECKSCROLL) {
+          c->iValue2 = key == 22 ? c->TypeParam1 : c->TypeParam2;
+          Activate(iFocus);
+        }
+        break;
+      case 24:
+      case 25: break;
+      default:
+        // Control characters are never typed into a text.
+        if (key < 32) break;
+        if (type == MENU_EDITTEXT) {
+          if (key == ' ' && c->iValue == 0) break;
+          if (length >= c->TypeParam1) break;
+          std::memmove(c->szText + c->iValue + 1, c->szText + c->iValue, static_cast<size_t>(length - c->iValue + 1));
+          c->szText[c->iValue++] = static_cast<char>(key);
+          if (c->iEffect == EFFECT_MODIFYVARIABLE) Activate(iFocus);
+        } else if (type == MENU_LONGEDIT) {
+          if (length >= c->TypeParam1) break;
+          c->szText[length] = static_cast<char>(key);
+          c->szText[length + 1] = 0;
+          if (c->iEffect == EFFECT_MODIFYVARIABLE) Activate(iFocus);
+        }
+        break;
+    }
+  // The list linked to an edit chooses the row that reads as the edit does.
+  if (!taken && type == MENU_EDITTEXT && (key == 8 || key == 21 || key >= 32) && c->TypeParam2 >= 0 &&
+      c->TypeParam2 == iListControl) {
+    const int before = iListRow;
+    ChooseListRowByText(c->szText);
+    if (iListRow != before) PlayMenuSound(SOUND_LIST);
   }
   for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
     const MenuControl* k = Control(i);
@@ -917,6 +949,8 @@ void cMenus::HandleInput() {
     }
   }
   if (bLeftButton && iHover == -1 && iHoverRow == -1 && iHoverArrow == -1 && iHoverChoice == -1) SetFocus(-1);
+  HandleListInput();
+  HandleEncyclopediaInput();
   const int mx = iMouseX, my = iMouseY;
   MenuControl* h = Control(iHover);
   if (h && h->iType == MENU_CHECKSCROLL && bRightButton) {
@@ -1029,14 +1063,52 @@ int cMenus::DoEffect() {
         if (MenuControl* t = Control(target)) t->bActive = 0;
     if ((c->iType == MENU_FILELIST || c->iType == MENU_LIST) && (iListControl != i || iListRow < 0))
       if (MenuControl* t = Control(c->TypeParam4)) t->bActive = 0;
+    if (c->iType == MENU_IALIST) {
+      bool anyOpen = false;
+      for (int s = 1; s < MENU_NB_SLOTS; ++s) anyOpen = anyOpen || Slots[s].iCode != -2;
+      if (!anyOpen)
+        if (MenuControl* t = Control(c->TypeParam4)) t->bActive = 0;
+    }
   }
+  UpdateAllianceBoxes();
   int result = -1, link = -1, param = -1;
   if (const MenuControl* a = Control(iActivated)) {
     result = a->iEffect;
     link = a->Link;
     param = a->EffectParam;
   }
+  // A chosen row flows into the list's edit; a double click goes on to what the edit's
+  // Enter would do.
+  if (const MenuControl* list = Control(iActivated); list && iActivated == iListControl &&
+                                                     (list->iType == MENU_FILELIST || list->iType == MENU_LIST) &&
+                                                     iListRow >= 0 && iListRow < static_cast<int>(ListTexts.size())) {
+    MenuControl* edit = Control(list->TypeParam3);
+    if (edit && edit->iType == MENU_EDITTEXT) {
+      const size_t room = static_cast<size_t>(std::clamp(edit->TypeParam1, 0, kMaxEditLength));
+      const std::string text = ListTexts[static_cast<size_t>(iListRow)].substr(0, room);
+      std::snprintf(edit->szText, sizeof edit->szText, "%s", text.c_str());
+      edit->iValue = static_cast<int>(text.size());
+      if (edit->iEffect == EFFECT_MODIFYVARIABLE) ModifyVariable(*edit);
+      const MenuControl* next = Control(edit->TypeParam3);
+      if (bDoubleClick && next && next->bActive) {
+        iActivated = edit->TypeParam3;
+        result = next->iEffect;
+        link = next->Link;
+        param = next->EffectParam;
+      }
+    }
+  }
   const MenuControl* named = Control(param);
+  // A link into the skirmish set-up with a map that has no room for its camps stays
+  // on the page.
+  if (link >= 0 && link == SkirmishConfigPage && iCurrentPage != SkirmishConfigPage) {
+    const std::string map = ListEditText();
+    const BYTE skirmish = bSkirmish;
+    bSkirmish = 1;
+    const bool playable = !map.empty() && IsPlayableMaxCamps(ReadMapMaxCampsOf(map.c_str()));
+    bSkirmish = skirmish;
+    if (!playable) link = -1;
+  }
   switch (result) {
     case EFFECT_RESUME:
       if (NetworkGame()) {
@@ -1057,12 +1129,30 @@ int cMenus::DoEffect() {
       if (lpNiveaux && named) lpNiveaux->SelectLevelByName(named->szText);
       break;
     case EFFECT_LAUNCHSAVEDGAME:
-      if (named) LaunchSavedGame(named->szText);
+      // A name that cannot be a file of the player's folder loads nothing.
+      if (!named || !LaunchSavedGame(named->szText)) result = link = -1;
       break;
-    case EFFECT_SAVEGAME:
-      // A refused save leaves the menus all the same.
-      if (named) SaveNamedGame(named->szText);
+    case EFFECT_SAVEGAME: {
+      // A refused or failed save says why, and leaves the menus all the same; a name
+      // that cannot be a file of the player's folder saves nothing and stays.
+      if (!named || !IsSafeSaveName(named->szText)) {
+        result = link = -1;
+        break;
+      }
+      SaveNamedGame(named->szText);
       if (!NetworkGame() && ResumeGame()) return -2;
+      break;
+    }
+    case EFFECT_LAUNCHSKIRMISHMAP:
+      if (!LaunchSkirmishEffect()) result = link = -1;
+      break;
+    case EFFECT_NEWPLAYERNAME: {
+      const bool picked = named && named->TypeParam2 >= 0 && named->TypeParam2 == iListControl && iListRow >= 0;
+      if (!named || !NewPlayerName(named->szText, picked)) link = -1;
+      break;
+    }
+    case EFFECT_ERASEPLAYERNAME:
+      if (!ErasePlayerName()) link = -1;
       break;
     case EFFECT_MODIFYVARIABLE:
       if (const MenuControl* a = Control(iActivated)) ModifyVariable(*a);
@@ -1070,7 +1160,7 @@ int cMenus::DoEffect() {
     case EFFECT_LAUNCH_MAP_BY_NUMBER: iMapNumber = param; break;
     default:
       // The skirmish, lobby, connection and player-name effects are not built yet.
-      if (result == 9 || (result >= 16 && result <= 37 && result != 19 && result != 20)) MenuNetworkEffect(result);
+      if (result >= 16 && result <= 33) MenuNetworkEffect(result);
       break;
   }
   if (link >= 0) {
@@ -1209,6 +1299,9 @@ void cMenus::DrawControl(int index) {
       break;
     }
     case MENU_CHECKBOX: {
+      // A skirmish alliance box that cannot be used is not shown.
+      if (!c.bActive && c.lpVariable >= SkirmishAlliances && c.lpVariable < SkirmishAlliances + NB_SKIRMISH_SLOTS)
+        break;
       DrawLabel(c, index);
       const int picture = c.iValue == 1 ? PIC_CHECK_OK : PIC_CHECK_NO;
       DrawPicture(picture, c.x0 - PictureWidth(picture), (c.y0 + c.y1) / 2 - PictureHeight(picture) / 2);
@@ -1252,6 +1345,11 @@ void cMenus::DrawControl(int index) {
       break;
     }
     case MENU_TEXT: DrawTextLines(c); break;
+    case MENU_FILELIST:
+    case MENU_LIST: DrawList(c); break;
+    case MENU_IALIST: DrawComputerList(c); break;
+    case MENU_CHOICEBOX: DrawChoiceBox(c); break;
+    case MENU_PAGE_ENCYCLOPEDIE: DrawEncyclopedia(c); break;
     default: break;
   }
 }

@@ -2,14 +2,17 @@
 // MENUS_TRAD.INI, their layout on the screen, the input the main window writes into
 // it, and one menu frame (hover, focus, keys, clicks, drawing, the focus sparks).
 // An activated control does its effect and follows its link; the menu state turns the
-// result into missions, videos, the main menu or the end of the program. The lists,
-// the lobby, the encyclopedia and the network, skirmish, player-name and save effects
-// are least bodies.
+// result into missions, videos, the main menu or the end of the program. The page's
+// list (saved games, maps, rows of a file, sessions, the skirmish's computer players)
+// and its encyclopedia article are filled at each entry. The lobby and the network
+// effects are least bodies.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "frontend/Encyclopedia.h"
 #include "platform/win/Win.h"
 
 class Unit;
@@ -115,6 +118,8 @@ enum {
   EFFECT_SAVEGAME = 20,
   EFFECT_MODIFYVARIABLE = 34,
   EFFECT_MODIFYMULTIVARIABLE = 35,
+  EFFECT_NEWPLAYERNAME = 36,
+  EFFECT_ERASEPLAYERNAME = 37,
   EFFECT_LAUNCH_MAP_BY_NUMBER = 38
 };
 
@@ -154,6 +159,20 @@ struct MenuPage {
   int iSelected = -1;
 };
 
+// A list holds at most 256 rows of at most 63 characters.
+enum { MENU_LIST_MAX_ROWS = 256, MENU_LIST_TEXT_LENGTH = 63, MENU_NB_SLOTS = 8 };
+
+// One slot of the lobby or of the skirmish's computer players (slot i is camp i).
+struct MenuSlot {
+  char szName[MENU_LABEL_LENGTH] = {};
+  // Player list: 5 open, -2 closed, -3 waiting. Computer players: -2 closed, -1 a random
+  // race, 0-7 a race.
+  int iCode = -2;
+  BYTE bEnabled = 1;
+  int iPlayerId = 0;
+  int iTeam = 0;
+};
+
 struct MenuSpark {
   float x = 0, y = 0, vx = 0, vy = 0;
   float fBrightness = 1.5f;
@@ -188,6 +207,15 @@ class cMenus {
   // resynchronisation).
   void DrawBackground();
 
+  // The page's list, filled at every page entry: its rows, the edit that follows the
+  // typed text, the chosen row kept in view, the sessions list's rebuild.
+  void FillPageLists(int page, bool fresh);
+  void RefreshSessionList();
+  void KeepListRowInView();
+  void ChooseListRowByText(const char* text);
+  // The encyclopedia article of each such control of the page, laid out anew.
+  void LoadEncyclopediaPage(int page);
+
   // The control in that slot of the current page, or null.
   MenuControl* Control(int index) const;
   MenuPage* Page(int page) const { return page >= 0 && page < MENU_NB_PAGES ? Pages[page].get() : nullptr; }
@@ -213,8 +241,25 @@ class cMenus {
   int iNbPages = 0;
   int iCurrentPage = -1;
   int iFocus = -1, iHover = -1, iActivated = -1, iPressed = -1, iDoubleClicked = -1, iRightDrag = -1;
-  // The list state of the page (filled by the lists, which are not built yet).
+  // The list state of the page: the list control, the chosen and hovered rows, the
+  // hovered arrow (0 up, 1 down), the first row shown, the rows and their second column.
   int iListControl = -1, iListRow = -1, iHoverRow = -1, iHoverArrow = -1, iHoverChoice = -1, iHoverTeam = -1;
+  int iListScroll = 0;
+  int iListFirstY = 0;
+  std::vector<std::string> ListTexts, ListColumn;
+  RECT ArrowUp{}, ArrowDown{};
+  DWORD dwArrowTick = 0, dwSessionTick = 0;
+  // The left button and the double click were down at the last frame: a row or an
+  // arrow acts on a fresh press.
+  BYTE bListHeld = 0, bListDoubleHeld = 0;
+  // The skirmish map's MAXCAMPS, as the set-up page read it.
+  int iSkirmishCamps = -1;
+  // The lobby's slots, and on the skirmish set-up page the computer players.
+  MenuSlot Slots[MENU_NB_SLOTS];
+  // The encyclopedia control of the page (-1 none) and its laid-out article.
+  int iEncyclopedia = -1;
+  int iEncyclopediaLimit = 0;
+  std::vector<std::unique_ptr<EncyclopediaItem>> EncyclopediaItems;
   BYTE bInputEnabled = 1;
   BYTE bStartGame = 0;
   int iRunningY = 80;
@@ -243,6 +288,26 @@ class cMenus {
 
  private:
   void ReadControl(cIniFile& menus, cIniFile& trad, const char* section, int pageIndex, int slot);
+  // The lists' and encyclopedia's parts of hover, mouse, keys and drawing (false: not
+  // theirs).
+  void UpdateListHover();
+  void HandleListInput();
+  bool HandleListKey(int key);
+  void DrawList(const MenuControl& control);
+  void DrawComputerList(const MenuControl& control);
+  void DrawChoiceBox(const MenuControl& control);
+  void DrawEncyclopedia(const MenuControl& control);
+  void UpdateEncyclopediaHover();
+  void HandleEncyclopediaInput();
+  bool HandleEncyclopediaKey(int key);
+  // The text of the edit that the current page's list fills, or empty.
+  std::string ListEditText() const;
+  void ScrollEncyclopedia(int by);
+  void FillComputerList(MenuControl& control);
+  void RebuildAllianceBoxes(int camps);
+  void UpdateAllianceBoxes();
+  // The skirmish's computer players from the slots. False, with nothing set, when the chosen map cannot be played.
+  bool LaunchSkirmishEffect();
   void BindVariable(MenuControl& control);
   void FillTextLines(const MenuControl& control);
   void DrawLabel(const MenuControl& control, int index);

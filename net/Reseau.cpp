@@ -47,3 +47,8 @@ bool straightsynch1() {
   NoteStubCall("straightsynch1");
   return true;
 }
+
+bool Reseau::EnumSessions() {
+  NoteStubCall("Reseau::EnumSessions");
+  return true;
+}

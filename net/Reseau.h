@@ -1,9 +1,18 @@
 // The network session manager (least form until network play is built).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/win/Win.h"
 #include "render/LoadingBar.h"
+
+// One session found by the last enumeration.
+struct S_SESSION_ENTRY {
+  std::string szName;
+  BYTE guidInstance[16] = {};
+  int32_t dwMaxPlayers = 0;
+  int32_t dwCurrentPlayers = 0;
+};
 
 class Reseau {
  public:
@@ -25,6 +34,14 @@ class Reseau {
   void ProcessIncoming();
   // Stops the receiving and lobby threads: a game that is not networked needs none.
   void StopThreads();
+
+  // The sessions found (at most 16) and the players of the session in use. Least
+  // body until network play is built: the enumeration records its call and finds
+  // nothing new.
+  bool EnumSessions();
+  int32_t NbSessions = 0;
+  S_SESSION_ENTRY Sessions[16];
+  int32_t NbPlayers = 0;
 };
 
 extern Reseau* lpReseau;

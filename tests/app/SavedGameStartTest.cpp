@@ -162,8 +162,12 @@ TEST(LaunchSavedGame, NeedsAPlayerAndANameAndKeepsTheNameOneFile) {
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "J");
   EXPECT_FALSE(LaunchSavedGame(""));
   EXPECT_FALSE(IsLoadingSavedGame());
-  EXPECT_TRUE(LaunchSavedGame("..\\..\\Other"));
-  EXPECT_EQ(std::string(szSavedGamePath), ".\\SAVEGAME\\J\\_.._Other.SAV");
+  // A name that is not one plain file name of the player's folder loads nothing.
+  EXPECT_FALSE(LaunchSavedGame("..\\..\\Other"));
+  EXPECT_EQ(std::string(szSavedGamePath), "");
+  EXPECT_FALSE(IsLoadingSavedGame());
+  EXPECT_TRUE(LaunchSavedGame("Other"));
+  EXPECT_EQ(std::string(szSavedGamePath), ".\\SAVEGAME\\J\\Other.SAV");
   EXPECT_TRUE(IsLoadingSavedGame());
   ClosePackSAVELOAD();
   szPlayerName[0] = 0;

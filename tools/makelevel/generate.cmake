@@ -6,3 +6,9 @@ sarvek_generate(OUTPUT NIVEAUX/TEST/TEST.NIV
 sarvek_generate(OUTPUT NIVEAUX/TUTO/TUTO.NIV
   COMMAND $<TARGET_FILE:makelevel> ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt ${SARVEK_DATA_DIR}/NIVEAUX/TUTO/TUTO.NIV
   DEPENDS makelevel ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt)
+# The skirmish maps play on the sample level's grid too.
+foreach(map DUEL TRIO)
+  sarvek_generate(OUTPUT NIVEAUX/SKIRMISH/${map}/${map}.NIV
+    COMMAND $<TARGET_FILE:makelevel> ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt ${SARVEK_DATA_DIR}/NIVEAUX/SKIRMISH/${map}/${map}.NIV
+    DEPENDS makelevel ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt)
+endforeach()

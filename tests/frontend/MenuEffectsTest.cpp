@@ -1,0 +1,250 @@
+// What the menus' effects do in a one-player game: the skirmish's computer players and
+// its map, saving and loading under a typed name, new and erased players.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Random.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/MenuLists.h"
+#include "platform/win/MessageBox.h"
+#include "save/SaveLoad.h"
+#include "tests/frontend/MenuListsFixture.h"
+
+namespace {
+
+// Page 6 chooses a skirmish map, page 7 sets up its players.
+const char kSkirmishPages[] =
+    "[600]\nType=FILELIST\nTypeParam1=NIVEAUX\\SKIRMISH\nTypeParam2=/d\nTypeParam3=1\n"
+    "[601]\nType=EDITTEXT\nTypeParam1=32\nTypeParam2=0\n"
+    "[602]\nType=BUTTON\nLink=7\n"
+    "[701]\nType=EDITTEXT\nTypeParam1=32\nInactive=1\n"
+    "[702]\nType=IALIST\nTypeParam3=3\nTypeParam4=4\n"
+    "[703]\nType=CHOICEBOX\nx0=460\ny0=150\n"
+    "[704]\nType=BUTTON\nEffect=LAUNCHSKIRMISHMAP\n"
+    "[705]\nType=BUTTON\nLink=-2\n";
+
+class MenuSkirmishTest : public MenuListsTest {
+ protected:
+  void SetUp() override {
+    MenuListsTest::SetUp();
+    SkirmishConfigPage = 7;
+    iNextPage = 6;
+    Level("NIVEAUX/SKIRMISH/TRIO", 3);
+    Level("NIVEAUX/SKIRMISH/BAD", 9);
+    Level("NIVEAUX/SKIRMISH/NONE", -1);
+    CreateRandomTableFromSeed(7);
+    Open();
+    Make(kSkirmishPages);
+  }
+  void TearDown() override {
+    FreeRandomTable();
+    MenuListsTest::TearDown();
+  }
+  // Chooses the map on page 6 and goes on to page 7.
+  void ChooseMap(const char* map) {
+    std::snprintf(menus->Control(1)->szText, MENU_TEXT_LENGTH, "%s", map);
+    Point(2);
+    menus->bLeftButton = 1;
+    Frame();
+    menus->bLeftButton = 0;
+    Frame();
+  }
+  // Clicks on the name of a computer-player slot, then on a row of the choice box.
+  void ChooseRace(int slot, int row) {
+    const MenuControl* list = menus->Control(2);
+    const int F = 15 * lpPolices[4]->iLargeurCellule;
+    Click(list->x0 - 10 + F / 2, list->y0 + 30 + slot * menus->FontHeights[4] + 1);
+    ASSERT_EQ(menus->iFocus, 3);
+    const MenuControl* box = menus->Control(3);
+    Click(box->x0 + 25, box->y0 + 40 + row * menus->FontHeights[0] + 1);
+  }
+  int ActiveAllianceBoxes() const {
+    int n = 0;
+    for (int i = 0; i < MENU_NB_CONTROLS; ++i)
+      if (const MenuControl* c = menus->Control(i); c && c->iType == MENU_CHECKBOX && c->bActive) ++n;
+    return n;
+  }
+};
+
+TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
+  EXPECT_EQ(Sorted(menus->ListTexts), (std::vector<std::string>{"BAD", "NONE", "TRIO"}));
+  ChooseMap("TRIO");
+  ASSERT_EQ(menus->iCurrentPage, 7);
+  EXPECT_STREQ(menus->Control(1)->szText, "TRIO");
+  EXPECT_STREQ(szSkirmishMap, "TRIO");
+  EXPECT_EQ(bSkirmish, 1);
+  for (int s = 1; s < MENU_NB_SLOTS; ++s) {
+    EXPECT_EQ(menus->Slots[s].iCode, -2) << s;
+    EXPECT_EQ(menus->Slots[s].bEnabled, s < 3 ? 1 : 0) << s;
+  }
+  EXPECT_EQ(menus->Slots[0].iCode, 5);
+  EXPECT_STREQ(menus->Slots[0].szName, "J");
+  // One box per camp, none usable while the slots are closed; nor can the game start.
+  int boxes = 0;
+  for (int i = 0; i < MENU_NB_CONTROLS; ++i)
+    if (const MenuControl* c = menus->Control(i); c && c->iType == MENU_CHECKBOX) ++boxes;
+  EXPECT_EQ(boxes, 3);
+  Frame();
+  EXPECT_EQ(ActiveAllianceBoxes(), 0);
+  EXPECT_FALSE(menus->Control(4)->bActive);
+
+  ChooseRace(2, 4);
+  EXPECT_EQ(menus->Slots[2].iCode, 6);
+  EXPECT_STREQ(menus->Slots[2].szName, menus->RaceNames[4]);
+  EXPECT_EQ(menus->iFocus, -1);
+  Frame();
+  EXPECT_EQ(ActiveAllianceBoxes(), 1);
+  EXPECT_TRUE(menus->Control(4)->bActive);
+
+  Point(4);
+  menus->bLeftButton = 1;
+  Frame();
+  menus->bLeftButton = 0;
+  EXPECT_EQ(Frame(), EFFECT_LAUNCHSKIRMISHMAP);
+  EXPECT_EQ(iNbElementInArray, 1);
+  EXPECT_EQ(iNombreIA[0], 6);
+}
+
+TEST_F(MenuSkirmishTest, OpponentsAreTheOpenSlotsInOrderWithRandomRacesDrawn) {
+  ChooseMap("TRIO");
+  menus->iSkirmishCamps = 8;
+  const int codes[MENU_NB_SLOTS] = {5, -1, 0, -2, -2, 6, -2, -2};
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) menus->Slots[s].iCode = codes[s];
+  menus->iFocus = 4;
+  EXPECT_EQ(Key(13), EFFECT_LAUNCHSKIRMISHMAP);
+  ASSERT_EQ(iNbElementInArray, 3);
+  EXPECT_GE(iNombreIA[0], 0);
+  EXPECT_LE(iNombreIA[0], 7);
+  EXPECT_EQ(iNombreIA[1], 0);
+  EXPECT_EQ(iNombreIA[2], 6);
+}
+
+TEST_F(MenuSkirmishTest, AMapWithoutRoomForItsCampsCannotBePlayed) {
+  for (const char* map : {"BAD", "NONE", ""}) {
+    ChooseMap(map);
+    EXPECT_EQ(menus->iCurrentPage, 6) << map;
+  }
+  // Entered all the same, the set-up has every slot closed and starts nothing.
+  std::snprintf(menus->Page(7)->Controls[1]->szText, MENU_TEXT_LENGTH, "BAD");
+  menus->SetPage(7, 0);
+  for (int s = 1; s < MENU_NB_SLOTS; ++s) EXPECT_FALSE(menus->Slots[s].bEnabled) << s;
+  iNbElementInArray = 5;
+  menus->Slots[1].iCode = 0;
+  menus->iFocus = 4;
+  EXPECT_EQ(Key(13), -1);
+  EXPECT_EQ(iNbElementInArray, 5);
+  // A set-up page without its map control has no map.
+  menus->Page(7)->Controls[1].reset();
+  menus->SetPage(7, 0);
+  EXPECT_EQ(menus->iSkirmishCamps, -1);
+  for (int s = 1; s < MENU_NB_SLOTS; ++s) EXPECT_FALSE(menus->Slots[s].bEnabled) << s;
+}
+
+class MenuPlayerTest : public MenuListsTest {
+ protected:
+  void SetUp() override {
+    MenuListsTest::SetUp();
+    folder.Write("INI/PlayerNames.txt", "J\n");
+    InitPackSAVELOAD();
+    ClearMessageBoxRecords();
+  }
+  void TearDown() override {
+    ClosePackSAVELOAD();
+    szSavedGamePath[0] = 0;
+    MenuListsTest::TearDown();
+  }
+  bool Exists(const char* path) const { return std::filesystem::exists(path); }
+};
+
+TEST_F(MenuPlayerTest, ATypedNameIsAddedOnceAndGetsItsFolder) {
+  Open();
+  Make(
+      "[0]\nType=LIST\nTypeParam1=.\\INI\\PlayerNames.txt\nTypeParam3=1\n"
+      "[1]\nType=EDITTEXT\nTypeParam1=20\nTypeParam2=0\nTypeParam3=2\nSelected=1\n"
+      "[2]\nType=BUTTON\nEffect=NEWPLAYERNAME\nEffectParam=1\n");
+  ASSERT_EQ(menus->ListTexts, std::vector<std::string>{"J"});
+  for (char c : std::string("Anna")) Key(c);
+  EXPECT_EQ(Key(13), EFFECT_NEWPLAYERNAME);
+  EXPECT_STREQ(szPlayerName, "Anna");
+  EXPECT_TRUE(Exists("SAVEGAME/Anna"));
+  EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), "J\nAnna\n");
+  // A name picked in the list is already there.
+  ClickRow(0);
+  EXPECT_STREQ(menus->Control(1)->szText, "J");
+  menus->iFocus = 1;
+  EXPECT_EQ(Key(13), EFFECT_NEWPLAYERNAME);
+  EXPECT_STREQ(szPlayerName, "J");
+  EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), "J\nAnna\n");
+}
+
+TEST_F(MenuPlayerTest, UnsafeNamesNeverReachAPath) {
+  const char* names[] = {"", "../x", "a/b", "a\\b", ".hidden", "trail.", "c:d", "tab\there"};
+  folder.Write("SAVEGAME/J/Game1.SAV", "x");
+  for (const char* name : names) {
+    EXPECT_FALSE(IsSafeSaveName(name)) << name;
+    EXPECT_FALSE(NewPlayerName(name, false)) << name;
+    EXPECT_FALSE(SaveNamedGame(name)) << name;
+    EXPECT_FALSE(LaunchSavedGame(name)) << name;
+  }
+  EXPECT_STREQ(szPlayerName, "J");
+  EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), "J\n");
+  EXPECT_EQ(szSavedGamePath[0], 0);
+  EXPECT_EQ(lpSaveLoad->bLoadingSavedGame, 0);
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+  // Through the page: the load button does nothing with such a name.
+  Open();
+  Make(
+      "[0]\nType=EDITTEXT\nTypeParam1=32\nTypeParam3=1\nSelected=1\n"
+      "[1]\nType=BUTTON\nEffect=LAUNCHSAVEDGAME\nEffectParam=0\nLink=0\n");
+  for (char c : std::string("../Game1")) Key(c);
+  EXPECT_EQ(Key(13), -1);
+  EXPECT_EQ(lpSaveLoad->bLoadingSavedGame, 0);
+  std::snprintf(menus->Control(0)->szText, MENU_TEXT_LENGTH, "Game1");
+  EXPECT_EQ(Key(13), EFFECT_LAUNCHSAVEDGAME);
+  EXPECT_STREQ(szSavedGamePath, ".\\SAVEGAME\\J\\Game1.SAV");
+  EXPECT_EQ(lpSaveLoad->bLoadingSavedGame, 1);
+}
+
+TEST_F(MenuPlayerTest, AFailedSaveSaysWhy) {
+  std::snprintf(szPlayerName, sizeof szPlayerName, "Nobody");
+  EXPECT_FALSE(SaveNamedGame("Game1"));
+  ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+  EXPECT_NE(GetMessageBoxRecords()[0].caption.find("SAVEGAME\\Nobody\\Game1.SAV"), std::string::npos);
+  EXPECT_FALSE(GetMessageBoxRecords()[0].text.empty());
+  EXPECT_FALSE(Exists("SAVEGAME/Nobody/Game1.SAV"));
+}
+
+TEST_F(MenuPlayerTest, ErasingAPlayerRemovesItsNameSavesAndFolder) {
+  folder.Write("INI/PlayerNames.txt", "J\nAnna\nj\nBo\\b\n");
+  folder.Write("SAVEGAME/J/a.SAV", "x");
+  folder.Write("SAVEGAME/J/LastSave.SAV", "x");
+  ASSERT_TRUE(ErasePlayerName());
+  EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), "Anna\nBob\n");
+  EXPECT_FALSE(Exists("SAVEGAME/J"));
+  EXPECT_TRUE(Exists("SAVEGAME"));
+}
+
+TEST_F(MenuPlayerTest, ErasingRefusesAnEmptyOrUnsafeNameAndAnOverlongNamesFile) {
+  folder.Write("SAVEGAME/J/a.SAV", "x");
+  for (const char* player : {"", "..", "a/b"}) {
+    std::snprintf(szPlayerName, sizeof szPlayerName, "%s", player);
+    EXPECT_FALSE(ErasePlayerName()) << player;
+  }
+  EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), "J\n");
+  std::snprintf(szPlayerName, sizeof szPlayerName, "J");
+  std::string names;
+  for (int i = 0; i < 1025; ++i) names += (i == 1024 ? "J" : "P" + std::to_string(i)) + "\n";
+  folder.Write("INI/PlayerNames.txt", names);
+  EXPECT_FALSE(ErasePlayerName());
+  EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), names);
+  EXPECT_TRUE(Exists("SAVEGAME/J/a.SAV"));
+  // 1024 names are kept whole.
+  names.erase(0, names.find('\n') + 1);
+  folder.Write("INI/PlayerNames.txt", names);
+  EXPECT_TRUE(ErasePlayerName());
+  EXPECT_EQ(folder.Read("INI/PlayerNames.txt").size(), names.size() - 2);
+}
+
+}  // namespace
