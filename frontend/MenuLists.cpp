@@ -26,8 +26,6 @@ char szSkirmishMap[64] = {};
 
 namespace {
 
-constexpr int kFontNormal = 4, kFontFocused = 5, kFontInactive = 6, kFontHovered = 7;
-enum { SOUND_FOCUS = 126, SOUND_CLICK = 127, SOUND_HOVER = 128, SOUND_LIST = 129 };
 // The codes of the computer-player choice, in the order of its rows and of the names.
 const int kRaceCodes[MENU_RACE_NAMES] = {-2, -1, 0, 1, 6, 2, 3, 4, 7};
 

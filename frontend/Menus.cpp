@@ -139,9 +139,6 @@ const char* const kPictures[MENU_NB_PICTURES] = {".\\GRK\\EncycloH.GRK",
 // The edit texts are kept in the preference texts of 64 bytes.
 constexpr int kMaxEditLength = 63;
 constexpr int kAbsent = -1024;
-// Display states of a label: fonts of the global table.
-constexpr int kFontNormal = 4, kFontFocused = 5, kFontInactive = 6, kFontHovered = 7;
-enum { SOUND_FOCUS = 126, SOUND_CLICK = 127, SOUND_HOVER = 128, SOUND_LIST = 129 };
 
 void PlayMenuSound(int index) {
   if (lpSoundKernel) lpSoundKernel->PlaySound(index, 0);

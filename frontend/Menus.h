@@ -15,6 +15,11 @@
 #include "frontend/Encyclopedia.h"
 #include "platform/win/Win.h"
 
+// Display states of a label: fonts of the global table.
+constexpr int kFontNormal = 4, kFontFocused = 5, kFontInactive = 6, kFontHovered = 7;
+// The menus' sounds in the bank.
+enum { SOUND_FOCUS = 126, SOUND_CLICK = 127, SOUND_HOVER = 128, SOUND_LIST = 129 };
+
 class Unit;
 class AtomSurface;
 class cIniFile;
