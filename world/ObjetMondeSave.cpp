@@ -1,18 +1,23 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "anthill/Anthill.h"
+#include "anthill/RoomOfPets.h"
+#include "anthill/TheAnthills.h"
 #include "core/Globals.h"
-#include "insects/InsectFeatures.h"
+#include "core/Random.h"
 #include "insects/InsectSave.h"
-#include "insects/InsecteTypes.h"
+#include "platform/win/CrtRandom.h"
 #include "render/S3DEngine.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
+#include "world/GroupOfQueen.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
@@ -210,12 +215,9 @@ int CreationRecord(C_SAVELOAD& s, S_GROUP_CREATION& r) {
   return MovePortion(s, SAVED_CREATION_RECORD_SIZE, fields);
 }
 
-// The most members a group of that class holds.
-int32_t MostMembers(int32_t classIndex) {
-  const C_INSECT_FEATURES* f = lpInsecteTypes ? lpInsecteTypes->GetFeatures(classIndex) : nullptr;
-  const int32_t most = f ? f->MaxUnit : MAX_GROUP_MEMBERS;
-  return most < 0 ? 0 : most > MAX_GROUP_MEMBERS ? MAX_GROUP_MEMBERS : most;
-}
+// The most members a saved group may hold: what its member list takes. A level may
+// make a group larger than its class's own size (`MaxUnit`), so that is no bound.
+int32_t MostMembers(int32_t) { return MAX_GROUP_MEMBERS; }
 
 // The objects a load has made, each at the index it will take.
 struct S_STAGED {
@@ -251,9 +253,11 @@ void Discard(std::vector<S_STAGED>& staged) {
 // armies take their numbers and icons.
 void Commit(std::vector<S_STAGED>& staged) {
   std::vector<ObjetMonde*> old;
+  std::unordered_map<const GroupeDravonel*, int32_t> indexOf;
   for (ObjetMonde*& entry : ObjetMondeTable) {
     if (!entry) continue;
     old.push_back(entry);
+    if (entry->lpGroup) indexOf[entry->lpGroup] = entry->Id;
     entry->Id = WORLD_ID_NONE;
     entry = nullptr;
   }
@@ -274,6 +278,24 @@ void Commit(std::vector<S_STAGED>& staged) {
     if (entry.object->lpArmy && lpArmeeManager) lpArmeeManager->EnterLoadedArmy(entry.object->lpArmy);
   }
   staged.clear();
+  // What the anthills hold of the groups, the queen and the breeding rooms' groups,
+  // is the group now at the same index (the anthills' own load, when it follows,
+  // names them again).
+  const auto now = [&indexOf](const GroupeDravonel* group) -> GroupeDravonel* {
+    const auto found = indexOf.find(group);
+    return found == indexOf.end() ? nullptr : GetGroupFromWorldId(found->second);
+  };
+  for (int32_t camp = 0; lpTheAnthills && camp < NB_CAMPS; ++camp) {
+    C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
+    if (!anthill) continue;
+    if (anthill->lpQueenGroup) anthill->lpQueenGroup = dynamic_cast<GroupOfQueen*>(now(anthill->lpQueenGroup));
+    for (int32_t place = 0; place < C_AH_ANTHILL::NB_PLACES; ++place) {
+      auto* room = dynamic_cast<C_AH_ROOM_OF_GENERATION*>(anthill->GetBuiltPlace(place));
+      if (!room || !room->lpGroups) continue;
+      for (int32_t slot = room->lpGroups->GetFirstSlot(); slot != -1; slot = room->lpGroups->GetNextSlot(slot))
+        if (S_AH_PET_GROUP* pets = room->GetPetGroup(slot); pets && pets->lpGroup) pets->lpGroup = now(pets->lpGroup);
+    }
+  }
 }
 
 // One army's record after its flag: its number and the army.
@@ -386,7 +408,25 @@ int SaveTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   return bytes;
 }
 
+// The shared generators as the records before the table left them: making the
+// objects of a save draws nothing a saved game would not have drawn.
+class SharedDraws {
+ public:
+  SharedDraws() : cursor(RandomTable ? RandomTable->Cursor : 0), crt(win::GetRandState()) {}
+  ~SharedDraws() {
+    if (RandomTable) RandomTable->Cursor = cursor;
+    win::SetRandState(crt);
+  }
+  SharedDraws(const SharedDraws&) = delete;
+  SharedDraws& operator=(const SharedDraws&) = delete;
+
+ private:
+  int32_t cursor;
+  unsigned int crt;
+};
+
 void LoadTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
+  SharedDraws draws;
   int32_t used = 0;
   s.Scratch(&used, 4);
   std::vector<S_STAGED> staged;

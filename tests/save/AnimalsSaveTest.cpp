@@ -30,9 +30,7 @@ class AnimalsSaveTest : public GroupsFixture {
     GroupsFixture::SetUp();
     InitPackSAVELOAD();
     InitPackArmee();
-    lpInsecteTypes->lpFeatures[CLASS]->MaxUnit = MAX_UNIT;
   }
-  enum { MAX_UNIT = 6 };
   void TearDown() override {
     ClosePackArmee();
     ClosePackSAVELOAD();
@@ -385,7 +383,7 @@ TEST_F(AnimalsSaveTest, AForgedOrCutTableIsRefusedAndTheRunningWorldStays) {
                           FORGED{record + 5, 7, "the abstract flying pets"}, FORGED{record + 5, 0, "code 0"},
                           FORGED{record + 5, 21, "code 21"}, FORGED{record + 9, NB_INSECT_CLASSES, "a class"},
                           FORGED{record + 9, -1, "a negative class"},
-                          FORGED{record + 25, MAX_UNIT + 1, "a member count beyond the class"},
+                          FORGED{record + 25, MAX_GROUP_MEMBERS + 1, "a member count beyond the list"},
                           FORGED{record + 25, -1, "a negative count"}, FORGED{record + 13, 300, "a camp"},
                           FORGED{record + 29, 12, "a wanted index"}}) {
     std::vector<BYTE> forged = stream;
