@@ -422,4 +422,23 @@ TEST_F(AnimalsSaveTest, AnArmyNumberOutOfRangeOrTakenIsRefused) {
   }
 }
 
+// The network state carries the world objects too, relinked at once.
+TEST_F(AnimalsSaveTest, TheNetworkStateCarriesTheGroupsAndTheirTargets) {
+  GroupeDravonel* a = Make(GROUP_FIGHTERS, 8, 2, 100.0f, 100.0f);
+  GroupeDravonel* b = Make(GROUP_WORKERS, 9, 3, 150.0f, 100.0f);
+  ASSERT_TRUE(a && b);
+  MembersOf(a)[1]->dwInsectCible = MembersOf(b)[2];
+  std::vector<BYTE> buffer(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
+  lpSaveLoad->SaveNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));
+  monde->DeleteObjetsMonde();
+  ASSERT_EQ(GetGroupFromWorldId(8), nullptr);
+  lpSaveLoad->LoadNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));
+  GroupeDravonel* a2 = GetGroupFromWorldId(8);
+  GroupeDravonel* b2 = GetGroupFromWorldId(9);
+  ASSERT_TRUE(a2 && b2);
+  EXPECT_EQ(b2->GetMemberCount(), 3);
+  EXPECT_EQ(MembersOf(a2)[1]->dwInsectCible, MembersOf(b2)[2]);
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+}
+
 }  // namespace animals_save
