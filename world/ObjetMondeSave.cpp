@@ -19,6 +19,7 @@
 #include "world/ArmeeManager.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupeDravonel.h"
+#include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 #include "world/WorldSave.h"
@@ -468,7 +469,9 @@ void LoadTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   s.Scratch(&next, 4);
   if (!Failed(stream) && (generator < 0 || !Within(next, 0, NB_WORLD_IDS - 1)))
     Refuse(s, "les compteurs d'index " + std::to_string(generator) + ", " + std::to_string(next));
-  if (Failed(stream)) {
+  // Outside a mission the table is read and checked, then kept nowhere: there is no
+  // world to take it.
+  if (Failed(stream) || !monde) {
     Discard(staged);
     return;
   }

@@ -441,4 +441,19 @@ TEST_F(AnimalsSaveTest, TheNetworkStateCarriesTheGroupsAndTheirTargets) {
   EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
 }
 
+// Outside a mission there is no world to take a table: it is read, checked and kept
+// nowhere.
+TEST_F(AnimalsSaveTest, WithoutAWorldATableIsCheckedAndKeptNowhere) {
+  ASSERT_NE(Make(GROUP_FIGHTERS, 8, 2, 100.0f, 100.0f), nullptr);
+  const std::vector<BYTE> stream = SaveWorld();
+  monde->DeleteObjetsMonde();
+  ClosePackMonde();
+  EXPECT_TRUE(LoadWorld(stream));
+  EXPECT_EQ(GetObjetMonde(8), nullptr);
+  std::vector<BYTE> forged = stream;
+  Put32(forged, kBody + 4 + 8 * 4 + 5, GROUP_PETS);
+  EXPECT_FALSE(LoadWorld(forged));
+  InitPackMonde();
+}
+
 }  // namespace animals_save
