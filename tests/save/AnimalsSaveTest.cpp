@@ -456,4 +456,27 @@ TEST_F(AnimalsSaveTest, WithoutAWorldATableIsCheckedAndKeptNowhere) {
   InitPackMonde();
 }
 
+// The group's own block follows its base fields (665 bytes in): its tunnel flag at
+// byte 128, the float a load resets at byte 168, the class at byte 324.
+TEST_F(AnimalsSaveTest, TheGroupBlockHoldsItsFieldsAtTheirOffsets) {
+  GroupeDravonel* g = Make(GROUP_FIGHTERS, 8, 1, 100.0f, 100.0f);
+  ASSERT_NE(g, nullptr);
+  g->bInTunnel = 1;
+  g->iGroupCode = GROUP_FIGHTERS;
+  const size_t block = kBody + 665;
+  std::vector<BYTE> stream = Save(1, GroupeDravonel__SaveLoad, g);
+  EXPECT_EQ(stream[block + GROUP_PORTION_TUNNEL_FLAG], 1);
+  EXPECT_EQ(Get32(stream, block + 324), CLASS);
+  EXPECT_EQ(Get32(stream, block + 364), GROUP_FIGHTERS);
+  const float forged = 1.5f;
+  std::memcpy(stream.data() + block + GROUP_PORTION_RESET_FLOAT, &forged, 4);
+  g->bInTunnel = 0;
+  ASSERT_TRUE(Load(stream, 1, GroupeDravonel__SaveLoad, g));
+  EXPECT_EQ(g->bInTunnel, 1);
+  EXPECT_EQ(Get32(Save(1, GroupeDravonel__SaveLoad, g), block + GROUP_PORTION_RESET_FLOAT), 0);
+  // A class other than the group's own is refused.
+  Put32(stream, block + 324, CLASS + 1);
+  EXPECT_FALSE(Load(stream, 1, GroupeDravonel__SaveLoad, g));
+}
+
 }  // namespace animals_save
