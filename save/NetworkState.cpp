@@ -3,8 +3,10 @@
 
 #include "core/Erreur.h"
 #include "core/StubCalls.h"
+#include "insects/InsectSave.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
+#include "world/WorldSave.h"
 
 namespace {
 
@@ -12,12 +14,16 @@ const int CHUNK__NETWORK = 0x4E20;
 // The signature and the end marker, which the count leaves out.
 const int NETWORK_STATE_MARGIN = 200;
 
-// The body: the clock, seasons, weather, animals, camps, projectiles and fog of war
-// (least body until those parts save themselves).
-int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void*) {
+// The body: the clock, seasons, weather, animals, camps, projectiles and fog of war.
+// The world objects go with their insects, relinked at once; the other parts are a
+// least body until they save themselves.
+int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
+  C_SAVELOAD* s = object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad;
   NoteStubCall("C_SAVELOAD__SaveLoad_ChunkNetwork");
-  return 0;
+  int bytes = s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
+  RelinkInsectsAfterLoad();
+  return bytes;
 }
 
 }  // namespace

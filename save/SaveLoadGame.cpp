@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Maths.h"
+#include "insects/InsectSave.h"
 #include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "render/CameraSarvek.h"
@@ -18,6 +19,7 @@
 #include "surface/Seasons.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
+#include "world/WorldSave.h"
 
 BYTE Save105 = 0;
 int32_t iCurrentFocusedAH = -1;
@@ -149,6 +151,8 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
   bytes += s->ChunkCall(CHUNK__GLOBALS, cGlobals__SaveLoad, lpGlobals);
   bytes += s->ChunkCall(CHUNK__TIME, cChronos__SaveLoad, &Time);
+  bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
+  RelinkInsectsAfterLoad();
   bytes += s->ChunkCall(CHUNK__CAMERAS_OUTDOOR, CameraSarvek__SaveLoad, lpCameraSarvek);
   if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad();
   bytes += AHPosFromCamp__SaveLoad(stream, nullptr);

@@ -90,6 +90,15 @@ bool ArmeeManager::CreateArmyNumber(int32_t number) {
   return number != ArmeeDravonel::NUMBER_NONE && MakeArmy(number);
 }
 
+void ArmeeManager::EnterLoadedArmy(ArmeeDravonel* army) {
+  if (!army) return;
+  army->lpNextArmy = lpFirstArmy;
+  lpFirstArmy = army;
+  if (!army->IsNumbered()) return;
+  dwUsedNumbers |= 1u << army->numero;
+  army->CreateIcon(ARMY_ICON_TYPE);
+}
+
 bool ArmeeManager::MakeArmy(int32_t number) {
   S_GROUP_CREATION record;
   record.id = -1;

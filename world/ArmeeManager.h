@@ -28,6 +28,9 @@ class ArmeeManager {
   // As CreateArmy (numbered) with that number when it is free, the lowest free one
   // otherwise; false for a number outside 0..8.
   bool CreateArmyNumber(int32_t number);
+  // An army a saved game made, at its index already: it heads the list and, numbered,
+  // takes its number and its flying icon.
+  void EnterLoadedArmy(ArmeeDravonel* army);
   // Unlinks, deletes and frees the number; an army not in the list is left alone.
   void DeleteArmy(ArmeeDravonel* army);
   // An army of the fighter groups among the ids (a number 0..8, or 0xffff for the

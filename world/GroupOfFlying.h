@@ -8,6 +8,7 @@
 #include "world/GroupPreyPredator.h"
 #include "world/GroupeCombattantesDravonel.h"
 
+class C_FILE_CHUNKED;
 class InsecteVolant;
 
 class GroupeInsectesVolants : public virtual GroupeDravonel {
@@ -37,6 +38,8 @@ class GroupeInsectesVolants : public virtual GroupeDravonel {
   void SetIdleWander(float x, float y) override;
   void SetGuardState(float x, float y) override;
 
+  // Saved by the flying part's routine.
+  friend int GroupeInsectesVolants__SaveLoad(C_FILE_CHUNKED* stream, void* object);
   uint8_t bAccesParAir = 0;
   uint8_t bLandAtTarget = 0;
   uint8_t bNearTarget = 0;

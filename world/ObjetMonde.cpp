@@ -165,7 +165,11 @@ void TakeWorldId(ObjetMonde* object, int32_t w) {
 ObjetMonde::ObjetMonde(const S_GROUP_CREATION* record) {
   for (S_PERCEIVED& p : TabObjetMondePercus) p = {static_cast<int16_t>(WORLD_ID_NONE), -9999.0f};
   lpQspOwner = this;
-  if (!IsLoadingSavedGame()) TakeWorldId(this, record ? record->id : -1);
+  // A saved game's load gives the index and the unique id itself.
+  if (!IsLoadingSavedGame())
+    TakeWorldId(this, record ? record->id : -1);
+  else
+    Id = WORLD_ID_NONE;
   if (monde) monde->RegisterObject(this);
   bIsObjetMonde = 1;
 }

@@ -90,7 +90,7 @@ TEST_F(SavedGameStartTest, ASavedGameReadsItsHeaderFirstPlacesNoStartUnitsAndLoa
 
   EXPECT_STREQ(szMissionName, "TEST");
   EXPECT_NE(lpTerrain, nullptr);
-  EXPECT_EQ(Groups(), 0) << "the save, not the level, gives the units";
+  EXPECT_EQ(Groups(), startGroups) << "the save's units, none of the level's beside them";
   // The start sets the player's camp to 0 before the level; the save read last
   // gives back the camp it was made with.
   EXPECT_EQ(CampJoueur, 1);

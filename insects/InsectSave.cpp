@@ -1,0 +1,441 @@
+#include "insects/InsectSave.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "core/Globals.h"
+#include "core/Maths.h"
+#include "insects/Beetle.h"
+#include "insects/ElementGroupe.h"
+#include "insects/GroundInsects.h"
+#include "insects/InsecteVolant.h"
+#include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "world/ArmeeDravonel.h"
+#include "world/GroupeDravonel.h"
+#include "world/Monde.h"
+#include "world/PlayerInterface.h"
+#include "world/WorldSave.h"
+
+using world_save::ChunkValue;
+using world_save::MovePortion;
+using world_save::S_PORTION_FIELD;
+
+namespace {
+
+int Refuse(C_SAVELOAD& s, const std::string& what) {
+  s.Refuse("Probleme: insecte invalide: " + what + "\n");
+  return 0;
+}
+
+bool Loaded(C_SAVELOAD& s, C_FILE_CHUNKED* stream) { return s.IsLoading() && !stream->Failed(); }
+
+bool Finite(const float* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// The targets read by a load, by insect, until the relink turns them into insects.
+std::unordered_map<const Insecte*, int32_t> PendingTargets;
+
+ElementGroupe* Member(void* object) { return static_cast<ElementGroupe*>(object); }
+
+bool IsInsectState(int32_t status) {
+  return status == STATE_IDLE || status == STATE_MOVING || status == STATE_MELEE || status == STATE_DEAD ||
+         status == STATE_SHOOTING || status == STATE_CHARGING;
+}
+
+// The insect's first block (44 bytes): the animation it plays, its turn rate and the
+// big shooter's mark; the animation record, target, group and own features are
+// pointers and go as zeros.
+int FirstPortion(C_SAVELOAD& s, Insecte& i) {
+  const S_PORTION_FIELD fields[] = {{0, &i.dwAnimFlags, 4},
+                                    {8, &i.OrdreAnim.Anim_after, 4},
+                                    {12, &i.iCurrentAnimation, 4},
+                                    {16, &i.fTurnRate, 4},
+                                    {28, &i.bBigShooter, 1}};
+  return MovePortion(s, INSECT_FIRST_PORTION_SIZE, fields);
+}
+
+// The second block (204 bytes): scales, movement, life, cooldowns, flight flags, class,
+// hunger and the smoothing of the group's full update.
+int SecondPortion(C_SAVELOAD& s, Insecte& i) {
+  const S_PORTION_FIELD fields[] = {{0, &i.fGrowthScale, 4},
+                                    {4, &i.fClassModelScale, 4},
+                                    {8, &i.fAdultModelScale, 4},
+                                    {12, i.NextPosition, 16},
+                                    {28, &i.fSpeed, 4},
+                                    {32, &i.fBaseSpeed, 4},
+                                    {36, &i.fBaseSize, 4},
+                                    {40, &i.iScaledFireRange, 4},
+                                    {44, i.AnimValues, 12},
+                                    {56, &i.iWayPointIndex, 4},
+                                    {60, &i.bNewMove, 1},
+                                    {61, &i.bCanMove, 1},
+                                    {62, &i.bHoldsDoor, 1},
+                                    {63, &i.bSavedCanMove, 1},
+                                    {64, &i.bTurning, 1},
+                                    {65, &i.bDyingAnimation, 1},
+                                    {66, &i.bBigInsect, 1},
+                                    {67, &i.bPushed, 1},
+                                    {68, i.Destination, 8},
+                                    {76, i.SteerTarget, 8},
+                                    {84, i.SavedTarget, 8},
+                                    {92, i.Velocity, 8},
+                                    {100, &i.iPauseTimer, 4},
+                                    {104, &i.iAvoidSide, 4},
+                                    {108, &i.iSavedState, 4},
+                                    {112, &i.iChargeCounter, 4},
+                                    {116, &i.iLife, 4},
+                                    {120, i.Cooldowns, 12},
+                                    {132, &i.iRegenerationTimer, 4},
+                                    {136, &i.fFlightSpan, 4},
+                                    {140, &i.bFlying, 1},
+                                    {141, &i.bLandingRequest, 1},
+                                    {142, &i.bTakeOffPending, 1},
+                                    {143, &i.bFlyer, 1},
+                                    {144, &i.bHold, 1},
+                                    {148, &i.iClassIndex, 4},
+                                    {152, &i.fHunger, 4},
+                                    {156, &i.fHungerPeriod, 4},
+                                    {160, &i.iLastAttackerCamp, 4},
+                                    {164, &i.iDeathCause, 4},
+                                    {168, &i.iUpdateSituation, 4},
+                                    {172, i.StepIncrement, 12},
+                                    {184, &i.bSkipUpdate, 1}};
+  return MovePortion(s, INSECT_SECOND_PORTION_SIZE, fields);
+}
+
+std::string BadInsect(const Insecte& i) {
+  if (!Within(i.iClassIndex, 0, CLASS_NONE)) return "la classe " + std::to_string(i.iClassIndex);
+  if (!IsInsectState(i.status)) return "l'etat " + std::to_string(i.status);
+  if (!Within(i.iWayPointIndex, -1, MAX_SAVED_WAYPOINTS)) return "le point de passage";
+  if (!Within(i.iLastAttackerCamp, -1, 255)) return "le camp de l'agresseur";
+  if (!Finite(&i.x, 3) || !Finite(i.NextPosition, 4) || !Finite(i.Destination, 2) || !Finite(i.SteerTarget, 2) ||
+      !Finite(i.SavedTarget, 2) || !Finite(i.Velocity, 2) || !Finite(i.Angle, 4) || !Finite(i.AngleCourant, 4))
+    return "la position";
+  return "";
+}
+
+}  // namespace
+
+int Unit3D__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  auto* u = static_cast<Unit3D*>(object);
+  Point3D& p = *u;
+  int bytes = s.Scratch(&p.x, 4) + s.Scratch(&p.y, 4) + s.Scratch(&p.z, 4) + s.Scratch(&p.iUnused, 4);
+  bytes += C_LOCATED_OBJECT__SaveLoad(stream, static_cast<C_LOCATED_OBJECT*>(u));
+  bytes += world_save::SelfRandom(s, stream, *u);
+  bytes += s.Scratch(&u->m_dwUniqueID, 4);
+  bytes += s.Scratch(&u->FrameCouranteMap, 4);
+  bytes += s.Scratch(u->orientation, 12);
+  bytes += s.Scratch(&u->UnitVusCourant, 4);
+  bytes += s.Scratch(&u->FrameCourante, 4);
+  bytes += s.Scratch(&u->TimeSinceDeath, 4);
+  bytes += s.Scratch(&u->bMustBeFreed, 1);
+  bytes += s.Scratch(&u->Vitesse, 4);
+  bytes += s.Scratch(u->Angle, 16);
+  bytes += s.Scratch(u->AngleCourant, 16);
+  bytes += s.Scratch(&u->bUnitViewable, 1);
+  bytes += s.Scratch(&u->bGestionComplete, 1);
+  bytes += s.Scratch(&u->bInTunnel, 1);
+  bytes += s.Scratch(&u->status, 4);
+  return bytes;
+}
+
+int Insecte__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  auto* i = static_cast<Insecte*>(object);
+  int bytes = Unit3D__SaveLoad(stream, static_cast<Unit3D*>(i));
+  bytes += FirstPortion(s, *i);
+  bytes += SecondPortion(s, *i);
+  for (int32_t* field : {&i->m_iAdultTypeInsect, &i->m_dwGrowthTime, &i->m_dwDateOfBirth, &i->m_iGenPowerFaimMax,
+                         &i->m_iGenPowerFaimEaten, &i->m_iCurrentGrowingMaxLife})
+    bytes += s.Scratch(field, 4);
+  if (s.IsSaving()) {
+    int32_t ordered = i->OrdreAnim.anim ? 1 : 0;
+    bytes += s.Scratch(&ordered, 4);
+    if (ordered) {
+      bytes += s.Scratch(&i->OrdreAnim.anim->iFlags, 4);
+      bytes += s.Scratch(&i->OrdreAnim.Anim_after, 4);
+    }
+    int32_t target = EncodeInsectRef(i->dwInsectCible);
+    return bytes + s.Scratch(&target, 4);
+  }
+  int32_t ordered = 0, flags = 0, after = ANIM_NONE, target = -1;
+  s.Scratch(&ordered, 4);
+  if (ordered) {
+    s.Scratch(&flags, 4);
+    s.Scratch(&after, 4);
+  }
+  s.Scratch(&target, 4);
+  if (stream->Failed()) return 0;
+  const std::string bad = BadInsect(*i);
+  if (!bad.empty()) return Refuse(s, bad);
+  if (!Within(i->m_iAdultTypeInsect, -1, CLASS_NONE)) return Refuse(s, "la classe adulte");
+  // The animation that was playing is ordered again from the model's own record.
+  const int32_t playing = i->iCurrentAnimation;
+  i->OrdreAnim.anim = nullptr;
+  if (ordered && playing != ANIM_NONE) {
+    i->iCurrentAnimation = ANIM_NONE;
+    i->SetAnimation(playing, (flags & ANIMATION_ONCE) ? 0 : 1, after);
+  }
+  // The target stays a reference until the relink.
+  i->dwInsectCible = nullptr;
+  if (target != -1) PendingTargets[i] = target;
+  return 0;
+}
+
+int InsecteVolant__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  auto* v = object ? dynamic_cast<InsecteVolant*>(Member(object)) : nullptr;
+  if (!v) {
+    Refuse(s, "un insecte sans partie volante");
+    return 0;
+  }
+  if (s.IsLoading() && !v->bFlying) v->Land();
+  const S_PORTION_FIELD fields[] = {{0, &v->fCruiseHeight, 4},
+                                    {4, v->HoverCentre, 16},
+                                    {20, v->PreviousVelocity, 16},
+                                    {36, v->Velocity, 16},
+                                    {52, v->PreviousFlightTarget, 16},
+                                    {68, v->FlightTarget, 16},
+                                    {84, &v->fCurveT, 4},
+                                    {88, v->LastStep, 16},
+                                    {104, &v->fPitch, 4},
+                                    {108, &v->fFlightHeading, 4},
+                                    {112, &v->bDeferredLanding, 1},
+                                    {113, &v->bFinalApproach, 1},
+                                    {114, &v->bFalling, 1}};
+  const int bytes = MovePortion(s, FLYING_PORTION_SIZE, fields);
+  if (Loaded(s, stream) && (!Finite(v->FlightTarget, 4) || !Finite(v->HoverCentre, 4) || !std::isfinite(v->fCurveT)))
+    return Refuse(s, "le vol");
+  return bytes;
+}
+
+int ElementGroupe__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  ElementGroupe* e = Member(object);
+  int bytes = ChunkValue(s, CHUNK__B_IS_DISAPPEARED, &e->bIsDisappeared);
+  bytes += ChunkValue(s, CHUNK__I_BEETLE_ID, &e->iBeetleID);
+  if (Loaded(s, stream) && (!Within(e->bIsDisappeared, 0, 1) || !Within(e->iBeetleID, -1, NB_WORLD_IDS - 1)))
+    return Refuse(s, "le scarabee porteur");
+  return bytes + Insecte__SaveLoad(stream, static_cast<Insecte*>(e));
+}
+
+int CombattanteDravonel__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  return ElementGroupe__SaveLoad(stream, object);
+}
+int cPet__SaveLoad(C_FILE_CHUNKED* stream, void* object) { return ElementGroupe__SaveLoad(stream, object); }
+int cQueen__SaveLoad(C_FILE_CHUNKED* stream, void* object) { return ElementGroupe__SaveLoad(stream, object); }
+int cPreyPredator__SaveLoad(C_FILE_CHUNKED* stream, void* object) { return ElementGroupe__SaveLoad(stream, object); }
+int cGourd__SaveLoad(C_FILE_CHUNKED* stream, void* object) { return ElementGroupe__SaveLoad(stream, object); }
+
+int cPredator__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  return ElementGroupe__SaveLoad(stream, object) + cPreyPredator__SaveLoad(stream, object);
+}
+int cPrey__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  return ElementGroupe__SaveLoad(stream, object) + cPreyPredator__SaveLoad(stream, object);
+}
+int cFlyingFighter__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  return CombattanteDravonel__SaveLoad(stream, object) + InsecteVolant__SaveLoad(stream, object);
+}
+int cFlyingPet__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  return cPet__SaveLoad(stream, object) + InsecteVolant__SaveLoad(stream, object);
+}
+int cFlyingPredator__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  return cPredator__SaveLoad(stream, object) + InsecteVolant__SaveLoad(stream, object);
+}
+int cFlyingPrey__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  return cPrey__SaveLoad(stream, object) + InsecteVolant__SaveLoad(stream, object);
+}
+int cFlyingWorker__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  return cWorker__SaveLoad(stream, object) + InsecteVolant__SaveLoad(stream, object);
+}
+int cBeetle__SaveLoad(C_FILE_CHUNKED* stream, void* object) { return cFlyingPet__SaveLoad(stream, object); }
+int cGnat__SaveLoad(C_FILE_CHUNKED* stream, void* object) { return cFlyingPet__SaveLoad(stream, object); }
+
+int cWorker__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  auto* w = dynamic_cast<cWorker*>(Member(object));
+  if (!w) return Refuse(s, "un ouvrier d'un autre type");
+  int bytes = ElementGroupe__SaveLoad(stream, object);
+  bytes += s.Scratch(&w->iSampleTexture, 4);
+  if (Loaded(s, stream) && !Within(w->iSampleTexture, 0, SAMPLE_TEXTURE_EMPTY)) return Refuse(s, "la charge montree");
+  return bytes;
+}
+
+int cGreenfly__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  auto* g = dynamic_cast<cGreenfly*>(Member(object));
+  if (!g) return Refuse(s, "un puceron d'un autre type");
+  int bytes = cPet__SaveLoad(stream, object);
+  bytes += s.Scratch(&g->iIsGreenflyIsFull, 4);
+  bytes += s.Scratch(&g->iPositionInGroup, 4);
+  if (s.IsSaving()) {
+    bytes += ChunkValue(s, CHUNK__GREENFLIE_S_WORKER, &g->iIdOfWorkerWhichOnMe);
+    bytes += ChunkValue(s, CHUNK__GREENFLIE_S_WORKER, &g->iUniqueIdOfWorkerWhichOnMe);
+    int32_t worker = g->iIdOfWorkerWhichOnMe;
+    if (worker == GREENFLY_NO_WORKER) worker = g->lpMilkingWorkers ? g->lpMilkingWorkers->GetId() : -1;
+    return bytes + s.Scratch(&worker, 4);
+  }
+  if (stream->Failed()) return 0;
+  g->iIdOfWorkerWhichOnMe = GREENFLY_NO_WORKER;
+  g->iUniqueIdOfWorkerWhichOnMe = GREENFLY_NO_WORKER;
+  // A greenfly saved without its worker's two chunks keeps them unrecorded: the
+  // chunk is looked for where it would start, and the stream stays where it was.
+  const int at = stream->Tell();
+  uint32_t header = 0;
+  stream->ReadBytes(&header, 4);
+  stream->Seek(at, 0);
+  if (header == ((CHUNK__GREENFLIE_S_WORKER << 16) | CHUNK_MAGIC)) {
+    ChunkValue(s, CHUNK__GREENFLIE_S_WORKER, &g->iIdOfWorkerWhichOnMe);
+    ChunkValue(s, CHUNK__GREENFLIE_S_WORKER, &g->iUniqueIdOfWorkerWhichOnMe);
+  }
+  int32_t worker = -1;
+  s.Scratch(&worker, 4);
+  g->lpMilkingWorkers = nullptr;
+  return 0;
+}
+
+int CWayPoint__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  auto* w = static_cast<CWayPoint*>(object);
+  const auto point = [&s](WAYPOINT& p) {
+    return s.Scratch(&p.x, 4) + s.Scratch(&p.y, 4) + s.Scratch(&p.bIsTunnelIO, 1) + s.Scratch(&p.AnthillNum, 4) +
+           s.Scratch(&p.PlaceNum, 4) + s.Scratch(&p.JunctionNum, 4);
+  };
+  if (s.IsSaving()) {
+    int32_t count = w->NbWayPoints < 0 ? 0 : std::min<int32_t>(w->NbWayPoints, static_cast<int32_t>(w->Entries.size()));
+    int bytes = s.Scratch(&count, 4) + s.Scratch(&w->NextWayPoint, 4);
+    for (int32_t i = 0; i < count; ++i) bytes += point(w->Entries[static_cast<size_t>(i)]);
+    return bytes;
+  }
+  int32_t count = 0, next = -1;
+  s.Scratch(&count, 4);
+  s.Scratch(&next, 4);
+  if (stream->Failed()) return 0;
+  if (!Within(count, 0, MAX_SAVED_WAYPOINTS) || !Within(next, -1, count))
+    return Refuse(s, std::to_string(count) + " points de passage, le prochain " + std::to_string(next));
+  std::vector<WAYPOINT> read(static_cast<size_t>(count));
+  for (WAYPOINT& p : read) point(p);
+  if (stream->Failed()) return 0;
+  for (const WAYPOINT& p : read)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.bIsTunnelIO > 1 || !Within(p.AnthillNum, -1, 15) ||
+        !Within(p.PlaceNum, -1, 318) || !Within(p.JunctionNum, -1, 2))
+      return Refuse(s, "un point de passage");
+  w->Entries.clear();
+  w->NbWayPoints = 0;
+  w->NextWayPoint = -1;
+  for (const WAYPOINT& p : read) {
+    w->AddPlacePoint(p.x, p.y, p.AnthillNum, p.PlaceNum, p.JunctionNum);
+    if (p.bIsTunnelIO) w->SetLastTunnelIO();
+  }
+  // The next point is the saved one, even -1 before saved points.
+  w->NextWayPoint = next;
+  return 0;
+}
+
+int32_t EncodeInsectRef(Insecte* insect) {
+  GroupeDravonel* group = insect ? insect->lpGroup : nullptr;
+  if (!group || !group->HasWorldId()) return -1;
+  GroupMemberList& list = group->Members;
+  const int32_t cursor = list.GetCursor();
+  int32_t position = 0;
+  ElementGroupe* member = nullptr;
+  for (bool more = list.First(&member); more && static_cast<Insecte*>(member) != insect; more = list.Next(&member))
+    ++position;
+  list.SetCursor(cursor);
+  return (group->GetId() << 16) | position;
+}
+
+Insecte* DecodeInsectRef(int32_t ref) {
+  if (ref == -1) return nullptr;
+  const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(ref) >> 16);
+  const int32_t position = ref & 0xFFFF;
+  if (index >= NB_WORLD_IDS) return nullptr;
+  // Only a group that lives has members a target may name.
+  GroupeDravonel* group = GetLiveGroup(index);
+  if (!group) return nullptr;
+  GroupMemberList& list = group->Members;
+  const int32_t cursor = list.GetCursor();
+  ElementGroupe* member = nullptr;
+  bool more = list.First(&member);
+  for (int32_t step = 0; more && step < position; ++step) more = list.Next(&member);
+  list.SetCursor(cursor);
+  return more ? static_cast<Insecte*>(member) : nullptr;
+}
+
+void ForgetPendingInsectTargets() { PendingTargets.clear(); }
+
+namespace {
+
+// The army takes back the groups its load listed, as joining does, without losing the
+// orders the groups were saved with.
+void RelinkArmy(ArmeeDravonel& army) {
+  std::vector<int32_t> ids;
+  ids.swap(army.TabGroupIDSavedTmp);
+  army.NbGroup = 0;
+  for (int32_t id : ids) {
+    GroupeDravonel* group = GetGroupFromWorldId(id);
+    if (!group) continue;
+    cCodedAction kept[NB_ORDER_LEVELS];
+    for (int l = 0; l < NB_ORDER_LEVELS; ++l) kept[l] = group->Actions[l];
+    group->iArmyID = WORLD_ID_NONE;
+    army.AddGroup(id);
+    for (int l = 0; l < NB_ORDER_LEVELS; ++l) group->Actions[l] = kept[l];
+  }
+}
+
+void RelinkGroup(GroupeDravonel& group) {
+  group.Old_iSituation_Index = group.Old_iSituation = group.iSituation = group.iSituation_Index = -1;
+  group.UpdateSituation(group.vCurrentPos[0], group.vCurrentPos[1]);
+  const bool carried = group.iCarrierID != -1;
+  if (carried) group.RemoveFromLocation();
+  if (group.bInTunnel && group.lpIcon) PlayerInterface->SetIconTunnelMark(group.lpIcon, true);
+  for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot) {
+    ElementGroupe* member = group.Members.Get(slot);
+    if (!member) continue;
+    member->Old_iSituation_Index = member->Old_iSituation = member->iSituation = member->iSituation_Index = -1;
+    member->UpdateLocation();
+    member->UpdateQuadtree();
+    const auto pending = PendingTargets.find(member);
+    member->dwInsectCible = pending == PendingTargets.end() ? nullptr : DecodeInsectRef(pending->second);
+    if (carried) {
+      member->RemoveFromPlace();
+      member->iBeetleID = group.iCarrierID;
+      member->bIsDisappeared = 1;
+    } else {
+      member->iBeetleID = -1;
+      member->bIsDisappeared = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void RelinkInsectsAfterLoad() {
+  if (!lpSaveLoad || !lpSaveLoad->IsLoading()) return;
+  if (lpSaveLoad->lpCurrentFile && lpSaveLoad->lpCurrentFile->Failed()) {
+    PendingTargets.clear();
+    return;
+  }
+  if (monde) {
+    monde->ForEachRegistered([](ObjetMonde* object) {
+      if (object->lpArmy == object)
+        RelinkArmy(*object->lpArmy);
+      else if (object->lpGroup)
+        RelinkGroup(*object->lpGroup);
+    });
+  }
+  PendingTargets.clear();
+}

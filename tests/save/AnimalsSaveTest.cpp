@@ -1,0 +1,482 @@
+// The world objects of a save: every army and group comes back at its index with its
+// insects in order, their links rebuilt; a forged or cut table is refused and leaves
+// the running world as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "insects/GroundInsects.h"
+#include "insects/InsectSave.h"
+#include "insects/InsecteVolant.h"
+#include "save/SaveLoad.h"
+#include "tests/world/GroupsFixture.h"
+#include "world/ArmeeDravonel.h"
+#include "world/ArmeeManager.h"
+#include "world/GroupKinds.h"
+#include "world/WorldSave.h"
+
+namespace animals_save {
+
+// The body of the table begins after the signature and the chunk's header.
+constexpr size_t kBody = CHUNK_SIGNATURE_SIZE + CHUNK_HEADER_SIZE;
+
+class AnimalsSaveTest : public GroupsFixture {
+ protected:
+  void SetUp() override {
+    GroupsFixture::SetUp();
+    InitPackSAVELOAD();
+    InitPackArmee();
+  }
+  void TearDown() override {
+    ClosePackArmee();
+    ClosePackSAVELOAD();
+    GroupsFixture::TearDown();
+  }
+
+  // A routine's stream in memory: signature, one chunk, end marker.
+  static std::vector<BYTE> Save(uint32_t id, CHUNK_ROUTINE routine, void* object) {
+    std::vector<BYTE> buffer(1 << 22);
+    lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const int bytes = lpSaveLoad->ChunkCall(static_cast<int>(id), routine, object);
+    lpSaveLoad->lpCurrentFile->Close();
+    EXPECT_FALSE(lpSaveLoad->lpCurrentFile->Failed()) << lpSaveLoad->lpCurrentFile->Reason();
+    lpSaveLoad->Reset();
+    buffer.resize(CHUNK_SIGNATURE_SIZE + static_cast<size_t>(bytes) + 4);
+    return buffer;
+  }
+  static bool Load(std::vector<BYTE> stream, uint32_t id, CHUNK_ROUTINE routine, void* object) {
+    lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, stream.data(), static_cast<DWORD>(stream.size()));
+    lpSaveLoad->ChunkCall(static_cast<int>(id), routine, object);
+    const bool read = !lpSaveLoad->lpCurrentFile->Failed() && lpSaveLoad->lpCurrentFile->ReadEndMarker();
+    lpSaveLoad->Reset();
+    return read;
+  }
+
+  static std::vector<BYTE> SaveWorld() { return Save(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr); }
+  // The table read, then the relink, as the game's rows run them.
+  static bool LoadWorld(std::vector<BYTE> stream) {
+    lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, stream.data(), static_cast<DWORD>(stream.size()));
+    lpSaveLoad->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
+    RelinkInsectsAfterLoad();
+    const bool read = !lpSaveLoad->lpCurrentFile->Failed() && lpSaveLoad->lpCurrentFile->ReadEndMarker();
+    lpSaveLoad->Reset();
+    return read;
+  }
+
+  // A group of that code made by the factory at its index, `count` members.
+  GroupeDravonel* Make(int32_t code, int32_t w, int32_t count, float x, float y, int32_t camp = 0) {
+    S_GROUP_CREATION record;
+    record.camp = camp;
+    record.x = x;
+    record.y = y;
+    record.count = count;
+    record.id = w;
+    GroupeDravonel* g = CreateGroup(code, CLASS, &record);
+    // Without a model the class comes from no definition: the test gives it.
+    if (g) g->iClassIndex = CLASS;
+    return g;
+  }
+
+  // The objects of the table by index.
+  static std::map<int32_t, ObjetMonde*> Table() {
+    std::map<int32_t, ObjetMonde*> out;
+    for (int32_t w = 0; w < NB_WORLD_IDS; ++w)
+      if (ObjetMondeTable[w]) out[w] = ObjetMondeTable[w];
+    return out;
+  }
+};
+
+// Where two streams first differ (their common length when one ends first); -1 when
+// they are the same.
+int64_t FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] != b[i]) return static_cast<int64_t>(i);
+  return a.size() == b.size() ? -1 : static_cast<int64_t>(std::min(a.size(), b.size()));
+}
+
+int32_t Get32(const std::vector<BYTE>& s, size_t at) {
+  int32_t v;
+  std::memcpy(&v, s.data() + at, 4);
+  return v;
+}
+void Put32(std::vector<BYTE>& s, size_t at, int32_t v) { std::memcpy(s.data() + at, &v, 4); }
+
+TEST_F(AnimalsSaveTest, AnEmptyWorldWritesEveryIndexAsEmpty) {
+  const std::vector<BYTE> stream = SaveWorld();
+  EXPECT_EQ(stream.size() - kBody - 4, 4u + 8193u * 4u + 8u);
+  EXPECT_EQ(Get32(stream, kBody), 0);
+  EXPECT_EQ(Get32(stream, kBody + 4), -1);
+  EXPECT_EQ(Get32(stream, kBody + 4 + 8192 * 4), -1);
+}
+
+// Which codes the fixture's world can make: the kinds a test table uses.
+TEST_F(AnimalsSaveTest, EveryCodeComesBackAtItsIndexWithItsMembersInOrder) {
+  std::vector<int32_t> made;
+  int32_t w = 0;
+  for (int32_t code = 1; code <= 20; ++code) {
+    if (!IsSavedGroupCode(code)) continue;
+    GroupeDravonel* g = Make(code, w, 3, 100.0f + 10.0f * code, 200.0f);
+    if (!g) continue;
+    made.push_back(code);
+    // A gourd's scale follows its fill, as a load recomputes it.
+    if (auto* gourds = dynamic_cast<GroupOfGourds*>(g)) gourds->UpdateFillScale();
+    int i = 0;
+    for (ElementGroupe* m : MembersOf(g)) {
+      m->iLife = 10 * code + i;
+      m->x = 100.0f + code + i++;
+    }
+    ++w;
+  }
+  ASSERT_GE(made.size(), 10u) << "the fixture makes most kinds";
+  const std::vector<BYTE> stream = SaveWorld();
+  const std::map<int32_t, ObjetMonde*> before = Table();
+  std::map<int32_t, std::vector<int32_t>> lives;
+  for (const auto& [index, object] : before)
+    for (ElementGroupe* m : MembersOf(object->lpGroup)) lives[index].push_back(m->iLife);
+
+  ASSERT_TRUE(LoadWorld(stream));
+  const std::map<int32_t, ObjetMonde*> after = Table();
+
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [index, object] : after) {
+    ASSERT_NE(object->lpGroup, nullptr) << index;
+    EXPECT_EQ(object->Id, index);
+    EXPECT_EQ(object->lpGroup->iGroupCode, made[static_cast<size_t>(index)]) << index;
+    std::vector<int32_t> read;
+    for (ElementGroupe* m : MembersOf(object->lpGroup)) read.push_back(m->iLife);
+    EXPECT_EQ(read, lives[index]) << "members in saved order, code " << made[static_cast<size_t>(index)];
+  }
+  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1) << "saved again, the same bytes";
+}
+
+// A stream whose chunk holds only the first n bytes of the body.
+std::vector<BYTE> Cut(const std::vector<BYTE>& stream, size_t n) {
+  std::vector<BYTE> out(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(kBody + n));
+  Put32(out, CHUNK_SIGNATURE_SIZE + 4, static_cast<int32_t>(n));
+  const BYTE end[4] = {0x43, 0x4B, 0xFF, 0xFF};
+  out.insert(out.end(), end, end + 4);
+  return out;
+}
+
+TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
+  GroupeDravonel* a = Make(GROUP_FIGHTERS, 10, 2, 100.0f, 100.0f);
+  GroupeDravonel* b = Make(GROUP_FIGHTERS, 11, 2, 150.0f, 100.0f);
+  GroupeDravonel* c = Make(GROUP_FIGHTERS, 12, 2, 200.0f, 100.0f);
+  ASSERT_TRUE(a && b && c);
+  ASSERT_TRUE(lpArmeeManager->CreateArmyNumber(3));
+  ArmeeDravonel* numbered = lpArmeeManager->lpFirstArmy;
+  numbered->AddGroup(c->Id);
+  numbered->AddGroup(a->Id);
+  ASSERT_TRUE(lpArmeeManager->CreateArmy(false));
+  ArmeeDravonel* plain = lpArmeeManager->lpFirstArmy;
+  plain->AddGroup(b->Id);
+  a->GiveOrder(ORDER_MOVE, LEVEL_ARMY, 300.0f, 300.0f, 0);
+  const int32_t numberedId = numbered->Id, plainId = plain->Id;
+  const cCodedAction order = a->Actions[LEVEL_ARMY];
+  const std::vector<BYTE> stream = SaveWorld();
+
+  ASSERT_TRUE(LoadWorld(stream));
+  ArmeeDravonel* n = GetArmyFromWorldId(numberedId);
+  ArmeeDravonel* p = GetArmyFromWorldId(plainId);
+  ASSERT_TRUE(n && p);
+  EXPECT_EQ(n->numero, 3);
+  EXPECT_TRUE(lpArmeeManager->dwUsedNumbers & (1u << 3));
+  EXPECT_EQ(p->numero, static_cast<int32_t>(ArmeeDravonel::NUMBER_NONE));
+  ASSERT_EQ(n->GetNbGroups(), 2);
+  EXPECT_EQ(n->GetGroup(0)->Id, 12);
+  EXPECT_EQ(n->GetGroup(1)->Id, 10);
+  EXPECT_EQ(GetGroupFromWorldId(10)->iArmyID, numberedId);
+  EXPECT_EQ(p->GetNbGroups(), 1);
+  EXPECT_EQ(GetGroupFromWorldId(10)->Actions[LEVEL_ARMY], order) << "joining again keeps the saved orders";
+  int armies = 0;
+  for (ArmeeDravonel* army = lpArmeeManager->lpFirstArmy; army; army = army->lpNextArmy) ++armies;
+  EXPECT_EQ(armies, 2) << "the running world's armies gave way to the saved ones";
+  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1);
+}
+
+TEST_F(AnimalsSaveTest, TargetsAcrossGroupsAndReferencesFollowTheMemberList) {
+  NextIdToAllow = 1030;
+  GroupeDravonel* low = Make(GROUP_FIGHTERS, 5, 2, 100.0f, 100.0f);
+  GroupeDravonel* high = Make(GROUP_FIGHTERS, -1, 4, 300.0f, 100.0f);
+  ASSERT_TRUE(low && high);
+  ASSERT_EQ(high->Id, 1030);
+  std::vector<ElementGroupe*> lows = MembersOf(low), highs = MembersOf(high);
+  EXPECT_EQ(EncodeInsectRef(highs[2]), 0x04060002);
+  EXPECT_EQ(EncodeInsectRef(nullptr), -1);
+  // Decoding in the middle of an iteration of the same list leaves it where it was.
+  ElementGroupe* m = nullptr;
+  ASSERT_TRUE(high->Members.First(&m));
+  ASSERT_TRUE(high->Members.Next(&m));
+  const int32_t cursor = high->Members.GetCursor();
+  EXPECT_EQ(DecodeInsectRef(0x04060003), highs[3]);
+  EXPECT_EQ(EncodeInsectRef(highs[1]), 0x04060001);
+  EXPECT_EQ(high->Members.GetCursor(), cursor);
+  EXPECT_EQ(DecodeInsectRef(0x04060004), nullptr) << "past the last member";
+  EXPECT_EQ(DecodeInsectRef(0x20010000), nullptr) << "beyond the world";
+  EXPECT_EQ(DecodeInsectRef(0x00070000), nullptr) << "an empty entry";
+
+  lows[0]->dwInsectCible = highs[2];
+  highs[0]->dwInsectCible = lows[1];
+  // An insect that has left its group is no target a save can name.
+  ElementGroupe* stray = highs[3];
+  high->Members.Remove(stray);
+  stray->lpGroup = nullptr;
+  lows[1]->dwInsectCible = stray;
+  const std::vector<BYTE> stream = SaveWorld();
+  high->Members.Add(stray);
+  stray->lpGroup = high;
+
+  ASSERT_TRUE(LoadWorld(stream));
+  GroupeDravonel* l = GetGroupFromWorldId(5);
+  GroupeDravonel* h = GetGroupFromWorldId(1030);
+  ASSERT_TRUE(l && h);
+  ASSERT_EQ(h->GetMemberCount(), 3);
+  EXPECT_EQ(MembersOf(l)[0]->dwInsectCible, MembersOf(h)[2]) << "a target in a group of a higher index";
+  EXPECT_EQ(MembersOf(h)[0]->dwInsectCible, MembersOf(l)[1]);
+  EXPECT_EQ(MembersOf(l)[1]->dwInsectCible, nullptr);
+  // A group taken out of the world names no target any more.
+  h->mort = 1;
+  EXPECT_EQ(DecodeInsectRef(0x04060000), nullptr);
+  h->mort = 0;
+}
+
+TEST_F(AnimalsSaveTest, ACarriedGroupComesBackHiddenAboardItsBeetles) {
+  GroupeDravonel* beetles = Make(GROUP_BEETLES, 3, 2, 100.0f, 100.0f);
+  GroupeDravonel* riders = Make(GROUP_FIGHTERS, 4, 3, 100.0f, 100.0f);
+  ASSERT_TRUE(beetles && riders);
+  riders->iCarrierID = 3;
+  riders->bAboard = 1;
+  ASSERT_TRUE(LoadWorld(SaveWorld()));
+  GroupeDravonel* r = GetGroupFromWorldId(4);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->iSituation, -2) << "out of its location lists";
+  for (ElementGroupe* m : MembersOf(r)) {
+    EXPECT_EQ(m->bIsDisappeared, 1);
+    EXPECT_EQ(m->iBeetleID, 3);
+  }
+  for (ElementGroupe* m : MembersOf(GetGroupFromWorldId(3))) {
+    EXPECT_EQ(m->bIsDisappeared, 0);
+    EXPECT_EQ(m->iBeetleID, -1);
+  }
+}
+
+TEST_F(AnimalsSaveTest, WayPointsKeepTheirAnthillPlacesAndTheirNextPoint) {
+  CWayPoint empty;
+  const std::vector<BYTE> none = Save(1, CWayPoint__SaveLoad, &empty);
+  EXPECT_EQ(none.size() - kBody - 4, 8u);
+  CWayPoint path;
+  path.AddPoint(10.0f, 20.0f);
+  path.AddPlacePoint(30.0f, 40.0f, 2, 14, -1);
+  path.SetLastTunnelIO();
+  path.NextWayPoint = -1;
+  const std::vector<BYTE> stream = Save(1, CWayPoint__SaveLoad, &path);
+  EXPECT_EQ(stream.size() - kBody - 4, 8u + 2u * WAYPOINT_SAVED_SIZE);
+  CWayPoint read;
+  read.AddPoint(1.0f, 1.0f);
+  ASSERT_TRUE(Load(stream, 1, CWayPoint__SaveLoad, &read));
+  ASSERT_EQ(read.NbWayPoints, 2);
+  EXPECT_EQ(read.NextWayPoint, -1) << "the saved next point, not the one appending gives";
+  const WAYPOINT* p = read.GetPointRecord(1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->AnthillNum, 2);
+  EXPECT_EQ(p->PlaceNum, 14);
+  EXPECT_EQ(p->JunctionNum, -1);
+  EXPECT_EQ(p->bIsTunnelIO, 1);
+  EXPECT_EQ(read.GetPointRecord(0)->bIsTunnelIO, 0);
+
+  // Count, next point, anthill, place and junction out of their ranges.
+  struct FORGED {
+    size_t at;
+    int32_t value;
+  };
+  const size_t second = kBody + 8 + WAYPOINT_SAVED_SIZE;
+  for (const FORGED& f :
+       {FORGED{kBody, -1}, FORGED{kBody, MAX_SAVED_WAYPOINTS + 1}, FORGED{kBody + 4, 3}, FORGED{kBody + 4, -2},
+        FORGED{second + 9, 16}, FORGED{second + 9, -2}, FORGED{second + 13, 319}, FORGED{second + 17, 3}}) {
+    std::vector<BYTE> forged = stream;
+    Put32(forged, f.at, f.value);
+    CWayPoint kept;
+    kept.AddPoint(5.0f, 6.0f);
+    EXPECT_FALSE(Load(forged, 1, CWayPoint__SaveLoad, &kept)) << f.at << " " << f.value;
+    EXPECT_EQ(kept.NbWayPoints, 1) << f.at;
+  }
+}
+
+TEST_F(AnimalsSaveTest, AGreenflyRecordsItsMilkingWorker) {
+  GroupeDravonel* flies = Make(GROUP_GREENFLIES, 6, 2, 100.0f, 100.0f);
+  GroupeDravonel* workers = Make(GROUP_WORKERS, 7, 1, 100.0f, 100.0f);
+  ASSERT_TRUE(flies && workers);
+  auto* free = dynamic_cast<cGreenfly*>(MembersOf(flies)[0]);
+  auto* milked = dynamic_cast<cGreenfly*>(MembersOf(flies)[1]);
+  ASSERT_TRUE(free && milked);
+  free->iIdOfWorkerWhichOnMe = free->iUniqueIdOfWorkerWhichOnMe = GREENFLY_NO_WORKER;
+  free->lpMilkingWorkers = nullptr;
+  milked->iIdOfWorkerWhichOnMe = milked->iUniqueIdOfWorkerWhichOnMe = GREENFLY_NO_WORKER;
+  milked->lpMilkingWorkers = workers;
+  const std::vector<BYTE> a = Save(1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(free));
+  const std::vector<BYTE> b = Save(1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(milked));
+  // The two chunks and the worker's id close the record.
+  const size_t end = a.size() - 4;
+  EXPECT_EQ(Get32(a, end - 4), -1);
+  EXPECT_EQ(Get32(a, end - 8), GREENFLY_NO_WORKER);
+  EXPECT_EQ(Get32(a, end - 20), GREENFLY_NO_WORKER);
+  EXPECT_EQ(Get32(b, end - 4), 7);
+
+  // A record without the two chunks leaves both ids unrecorded.
+  std::vector<BYTE> older(a.begin(), a.end() - 4 - 28);
+  older.insert(older.end(), a.end() - 8, a.end());
+  Put32(older, CHUNK_SIGNATURE_SIZE + 4, Get32(a, CHUNK_SIGNATURE_SIZE + 4) - 24);
+  milked->iIdOfWorkerWhichOnMe = 3;
+  ASSERT_TRUE(Load(older, 1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(milked)));
+  EXPECT_EQ(milked->iIdOfWorkerWhichOnMe, GREENFLY_NO_WORKER);
+  EXPECT_EQ(milked->iUniqueIdOfWorkerWhichOnMe, GREENFLY_NO_WORKER);
+  EXPECT_EQ(milked->lpMilkingWorkers, nullptr);
+}
+
+TEST_F(AnimalsSaveTest, KindRoutinesMoveTheirPartsAsTheirChainsSay) {
+  GroupeDravonel* beetles = Make(GROUP_BEETLES, 1, 1, 100.0f, 100.0f);
+  GroupeDravonel* fighters = Make(GROUP_FIGHTERS, 2, 2, 100.0f, 100.0f);
+  GroupeDravonel* flyers = Make(GROUP_FLYING_FIGHTERS, 3, 2, 100.0f, 100.0f);
+  ASSERT_TRUE(beetles && fighters && flyers);
+  ElementGroupe* beetle = MembersOf(beetles)[0];
+  auto size = [](CHUNK_ROUTINE routine, void* object) { return Save(1, routine, object).size() - kBody - 4; };
+  const size_t element = size(ElementGroupe__SaveLoad, beetle);
+  EXPECT_EQ(size(cFlyingPet__SaveLoad, beetle), element + FLYING_PORTION_SIZE);
+  EXPECT_EQ(size(cBeetle__SaveLoad, beetle), size(cFlyingPet__SaveLoad, beetle));
+  EXPECT_EQ(size(cPredator__SaveLoad, beetle), 2 * element) << "the element part twice";
+
+  C_GROUP_CONSTRUCTOR walking{GROUP_FIGHTERS, fighters};
+  C_GROUP_CONSTRUCTOR flying{GROUP_FLYING_FIGHTERS, flyers};
+  const size_t fighter = size(CombattanteDravonel__SaveLoad, MembersOf(flyers)[0]);
+  const size_t walkingPart = size(C_GROUP_CONSTRUCTOR__SaveLoad, &flying) - 1 - 2 * (fighter + FLYING_PORTION_SIZE);
+  const size_t base = size(GroupeDravonel__SaveLoad, static_cast<GroupeDravonel*>(flyers));
+  EXPECT_EQ(walkingPart, base + 8 + 5 * 4 + 2 * fighter) << "the flying byte, code 1 whole, a second pass";
+  EXPECT_EQ(size(C_GROUP_CONSTRUCTOR__SaveLoad, &walking),
+            size(GroupeDravonel__SaveLoad, static_cast<GroupeDravonel*>(fighters)) + 28 + 2 * fighter);
+  C_GROUP_CONSTRUCTOR unknown{GROUP_PETS + 100, fighters};
+  EXPECT_EQ(size(C_GROUP_CONSTRUCTOR__SaveLoad, &unknown), 0u);
+}
+
+TEST_F(AnimalsSaveTest, AForgedOrCutTableIsRefusedAndTheRunningWorldStays) {
+  ASSERT_NE(Make(GROUP_FIGHTERS, 0, 2, 100.0f, 100.0f), nullptr);
+  ASSERT_NE(Make(GROUP_WORKERS, 1, 2, 120.0f, 100.0f), nullptr);
+  const std::vector<BYTE> stream = SaveWorld();
+  const std::map<int32_t, ObjetMonde*> world = Table();
+  auto unchanged = [&world]() {
+    if (Table() != world) return false;
+    for (const auto& [index, object] : world)
+      if (object->Id != index) return false;
+    return true;
+  };
+  // The first record: index, army flag, code, class, creation record.
+  const size_t record = kBody + 4;
+  struct FORGED {
+    size_t at;
+    int32_t value;
+    const char* what;
+  };
+  for (const FORGED& f : {FORGED{record, 5, "an index out of place"}, FORGED{record + 5, 6, "the abstract pets"},
+                          FORGED{record + 5, 7, "the abstract flying pets"}, FORGED{record + 5, 0, "code 0"},
+                          FORGED{record + 5, 21, "code 21"}, FORGED{record + 9, NB_INSECT_CLASSES, "a class"},
+                          FORGED{record + 9, -1, "a negative class"},
+                          FORGED{record + 25, MAX_GROUP_MEMBERS + 1, "a member count beyond the list"},
+                          FORGED{record + 25, -1, "a negative count"}, FORGED{record + 13, 300, "a camp"},
+                          FORGED{record + 29, 12, "a wanted index"}}) {
+    std::vector<BYTE> forged = stream;
+    Put32(forged, f.at, f.value);
+    EXPECT_FALSE(LoadWorld(forged)) << f.what;
+    EXPECT_TRUE(unchanged()) << f.what;
+  }
+  std::vector<BYTE> flagged = stream;
+  flagged[record + 4] = 2;
+  EXPECT_FALSE(LoadWorld(flagged));
+  for (size_t n = 0; n + 1 < stream.size() - kBody - 4; n += 61) {
+    EXPECT_FALSE(LoadWorld(Cut(stream, n))) << n;
+    ASSERT_TRUE(unchanged()) << n;
+  }
+  ASSERT_TRUE(LoadWorld(stream));
+}
+
+TEST_F(AnimalsSaveTest, AnArmyNumberOutOfRangeOrTakenIsRefused) {
+  ASSERT_TRUE(lpArmeeManager->CreateArmyNumber(3));
+  ASSERT_TRUE(lpArmeeManager->CreateArmyNumber(4));
+  const std::vector<BYTE> stream = SaveWorld();
+  const std::map<int32_t, ObjetMonde*> world = Table();
+  ASSERT_EQ(world.size(), 2u);
+  const size_t first = kBody + 4 + 4 * static_cast<size_t>(world.begin()->first);
+  // The second record follows the first army's 301 bytes.
+  const size_t second = first + 9 + 301;
+  ASSERT_EQ(Get32(stream, second), world.rbegin()->first);
+  // A record's number (after its index and flag), the second army taking the first's
+  // number, and a member count beyond the world (after the world-object part).
+  for (const auto& [at, value] : std::vector<std::pair<size_t, int32_t>>{
+           {first + 5, 9}, {first + 5, -1}, {second + 5, 3}, {first + 9 + 235, 100000}}) {
+    std::vector<BYTE> forged = stream;
+    Put32(forged, at, value);
+    EXPECT_FALSE(LoadWorld(forged)) << at << " " << value;
+    EXPECT_EQ(Table(), world);
+  }
+}
+
+// The network state carries the world objects too, relinked at once.
+TEST_F(AnimalsSaveTest, TheNetworkStateCarriesTheGroupsAndTheirTargets) {
+  GroupeDravonel* a = Make(GROUP_FIGHTERS, 8, 2, 100.0f, 100.0f);
+  GroupeDravonel* b = Make(GROUP_WORKERS, 9, 3, 150.0f, 100.0f);
+  ASSERT_TRUE(a && b);
+  MembersOf(a)[1]->dwInsectCible = MembersOf(b)[2];
+  std::vector<BYTE> buffer(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
+  lpSaveLoad->SaveNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));
+  monde->DeleteObjetsMonde();
+  ASSERT_EQ(GetGroupFromWorldId(8), nullptr);
+  lpSaveLoad->LoadNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));
+  GroupeDravonel* a2 = GetGroupFromWorldId(8);
+  GroupeDravonel* b2 = GetGroupFromWorldId(9);
+  ASSERT_TRUE(a2 && b2);
+  EXPECT_EQ(b2->GetMemberCount(), 3);
+  EXPECT_EQ(MembersOf(a2)[1]->dwInsectCible, MembersOf(b2)[2]);
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+}
+
+// Outside a mission there is no world to take a table: it is read, checked and kept
+// nowhere.
+TEST_F(AnimalsSaveTest, WithoutAWorldATableIsCheckedAndKeptNowhere) {
+  ASSERT_NE(Make(GROUP_FIGHTERS, 8, 2, 100.0f, 100.0f), nullptr);
+  const std::vector<BYTE> stream = SaveWorld();
+  monde->DeleteObjetsMonde();
+  ClosePackMonde();
+  EXPECT_TRUE(LoadWorld(stream));
+  EXPECT_EQ(GetObjetMonde(8), nullptr);
+  std::vector<BYTE> forged = stream;
+  Put32(forged, kBody + 4 + 8 * 4 + 5, GROUP_PETS);
+  EXPECT_FALSE(LoadWorld(forged));
+  InitPackMonde();
+}
+
+// The group's own block follows its base fields (665 bytes in): its tunnel flag at
+// byte 128, the float a load resets at byte 168, the class at byte 324.
+TEST_F(AnimalsSaveTest, TheGroupBlockHoldsItsFieldsAtTheirOffsets) {
+  GroupeDravonel* g = Make(GROUP_FIGHTERS, 8, 1, 100.0f, 100.0f);
+  ASSERT_NE(g, nullptr);
+  g->bInTunnel = 1;
+  g->iGroupCode = GROUP_FIGHTERS;
+  const size_t block = kBody + 665;
+  std::vector<BYTE> stream = Save(1, GroupeDravonel__SaveLoad, g);
+  EXPECT_EQ(stream[block + GROUP_PORTION_TUNNEL_FLAG], 1);
+  EXPECT_EQ(Get32(stream, block + 324), CLASS);
+  EXPECT_EQ(Get32(stream, block + 364), GROUP_FIGHTERS);
+  const float forged = 1.5f;
+  std::memcpy(stream.data() + block + GROUP_PORTION_RESET_FLOAT, &forged, 4);
+  g->bInTunnel = 0;
+  ASSERT_TRUE(Load(stream, 1, GroupeDravonel__SaveLoad, g));
+  EXPECT_EQ(g->bInTunnel, 1);
+  EXPECT_EQ(Get32(Save(1, GroupeDravonel__SaveLoad, g), block + GROUP_PORTION_RESET_FLOAT), 0);
+  // A class other than the group's own is refused.
+  Put32(stream, block + 324, CLASS + 1);
+  EXPECT_FALSE(Load(stream, 1, GroupeDravonel__SaveLoad, g));
+}
+
+}  // namespace animals_save
