@@ -35,6 +35,7 @@ cUnit3DServices unit3DServices;
 cTerrainVisibility terrainVisibility;
 cWindState windState;
 cDrawingPreferences drawingPreferences;
+cMenuMusicState menuMusicState;
 cPlaceServices placeServices;
 cFontServices fontServices;
 cMinimapPixelMode minimapPixelMode;
@@ -54,6 +55,7 @@ void InstallServices() {
   TerrainVisibility.Install(&terrainVisibility);
   WindState.Install(&windState);
   DrawingPreferences.Install(&drawingPreferences);
+  MenuMusicState.Install(&menuMusicState);
   PlaceServices.Install(&placeServices);
   FontServices.Install(&fontServices);
   MinimapPixelMode.Install(&minimapPixelMode);

@@ -20,6 +20,7 @@
 #include "platform/win/Path.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
+#include "sound/SoundManage.h"
 
 bool IsSafeSaveName(const char* name) { return name && *name && SafePathComponent(name) == name; }
 
@@ -149,7 +150,9 @@ bool LastSaveExists() {
 void StopAllSoundsForMenus() {
   if (lpSoundKernel) lpSoundKernel->StopAllSounds();
 }
-void ResetSoundManageForMenus() { NoteStubCall("cSoundManage::Reset"); }
+void ResetSoundManageForMenus() {
+  if (lpSoundManage) lpSoundManage->Reset();
+}
 void MenuNetworkEffect(int effect) { NoteStubCall("cMenus::DoEffect", effect); }
 void SendMenuSignal() { NoteStubCall("Reseau::SendMenuSignal"); }
 void LaunchSkirmishMap() { NoteStubCall("LaunchSkirmishMap"); }

@@ -37,9 +37,9 @@ bool LastSaveExists();
 
 // The sound kernel's stop of every sound (nothing without a kernel).
 void StopAllSoundsForMenus();
-// Least bodies until their subsystems are built; each records its call.
-// The ambient manager's reset.
+// The ambient manager's reset (nothing without one).
 void ResetSoundManageForMenus();
+// Least bodies until their subsystems are built; each records its call.
 // The lobby, connection and session effects of the menus (by effect index).
 void MenuNetworkEffect(int effect);
 // RESUME in a network game: the menu signal to every player.

@@ -1,17 +1,86 @@
 #include "frontend/MenuPreferences.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
+#include "frontend/Menus.h"
+#include "platform/win/Profile.h"
 
 int EncyclopediaPage = -1, CampaignChoicePage = -1, Campaign1Page = -1, Campaign2Page = -1, Campaign3Page = -1,
     SkirmishConfigPage = -1;
 
+int WEATHEREFFECTS = 0, NIGHTEFFECTS = 0, SELFILLUMMODE = 0, HIGHMINIMAPDETAILS = 0, ACTIONCOMMENTS = 0,
+    INVERTEDROTATION = 0, DEACTIVATEPLANTS = 0;
+char szSessionName[MENU_PREFERENCE_TEXT_LENGTH] = "GAME";
+char szIPAddress[MENU_PREFERENCE_TEXT_LENGTH] = "255.255.255.255";
+char szPhoneNumber[MENU_PREFERENCE_TEXT_LENGTH] = "00.00.00.00.00";
+int BFOGOFWAR = 0, BHUNGER = 0, BUNITGENERATION = 0, BSTARTINGUNITS = 0, BPREDATORKILL = 0, BQUEENKILL = 0;
+int STARTINGUNITS = 0, PREDATORKILL = 0, QUEENKILL = 0;
+
+namespace {
+
+// One key of [Parameters]: a number with its bounds, or a text with its default.
+struct Preference {
+  const char* key;
+  int* number;
+  int low;
+  int high;
+  char* text;
+  const char* textDefault;
+};
+
+constexpr int kPercent = 100;
+
+// In the order the file is written.
+const Preference kPreferences[] = {
+    {"GLOBALSOUNDVOLUME", &GLOBALSOUNDVOLUME, 0, kPercent, nullptr, nullptr},
+    {"SFXSOUNDVOLUME", &SFXSOUNDVOLUME, 0, kPercent, nullptr, nullptr},
+    {"CDSOUNDVOLUME", &CDSOUNDVOLUME, 0, kPercent, nullptr, nullptr},
+    {"WEATHEREFFECTS", &WEATHEREFFECTS, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"NIGHTEFFECTS", &NIGHTEFFECTS, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"SELFILLUMMODE", &SELFILLUMMODE, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"LIGHTMAP", &LIGHTMAP, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"HIGHMINIMAPDETAILS", &HIGHMINIMAPDETAILS, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"ACTIONCOMMENTS", &ACTIONCOMMENTS, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"INVERTEDROTATION", &INVERTEDROTATION, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"DEACTIVATEPLANTS", &DEACTIVATEPLANTS, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"LOWDETAILGROUND", &LOWDETAILGROUND, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"PLAYERNAME", nullptr, 0, 0, szPlayerName, ""},
+    {"SESSIONNAME", nullptr, 0, 0, szSessionName, "GAME"},
+    {"IPADDRESS", nullptr, 0, 0, szIPAddress, "255.255.255.255"},
+    {"PHONENUMBER", nullptr, 0, 0, szPhoneNumber, "00.00.00.00.00"},
+    {"BFOGOFWAR", &BFOGOFWAR, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"BHUNGER", &BHUNGER, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"BUNITGENERATION", &BUNITGENERATION, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"BSTARTINGUNITS", &BSTARTINGUNITS, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"BPREDATORKILL", &BPREDATORKILL, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"BQUEENKILL", &BQUEENKILL, INT_MIN, INT_MAX, nullptr, nullptr},
+    {"STARTINGUNITS", &STARTINGUNITS, 0, INT_MAX, nullptr, nullptr},
+    {"PREDATORKILL", &PREDATORKILL, 0, INT_MAX, nullptr, nullptr},
+    {"QUEENKILL", &QUEENKILL, 0, MAX_QUEENKILL_MINUTES, nullptr, nullptr},
+};
+
+// Every text setting holds 63 characters and its end.
+static_assert(sizeof(szPlayerName) == MENU_PREFERENCE_TEXT_LENGTH);
+
+}  // namespace
+
 void LoadMenuPreferences() {
-  cIniFile preferences("MenuPreferences.ini", nullptr, 64);
-  LIGHTMAP = preferences.GetInt("Parameters", "LIGHTMAP", 0);
-  LOWDETAILGROUND = preferences.GetInt("Parameters", "LOWDETAILGROUND", 0);
-  preferences.GetString("Parameters", "PLAYERNAME", "", szPlayerName);
+  {
+    cIniFile preferences("MenuPreferences.ini", nullptr, 64);
+    for (const Preference& p : kPreferences) {
+      if (p.number) {
+        *p.number = std::clamp(preferences.GetInt("Parameters", p.key, 0), p.low, p.high);
+      } else {
+        preferences.GetString("Parameters", p.key, p.textDefault, p.text, MENU_PREFERENCE_TEXT_LENGTH);
+      }
+      if (p.number == &CDSOUNDVOLUME) ApplySoundVolumes();
+    }
+  }
   cIniFile menus("MENUS.INI", nullptr, 1024);
   struct {
     const char* key;
@@ -43,9 +112,35 @@ void LoadMenuPreferences() {
   iNextPage = StartPage;
 }
 
-void SaveMenuPreferences() {}
-
-int cDrawingPreferences::GetNightEffects() {
-  NoteStubCall("cDrawingPreferences::GetNightEffects");
-  return 0;
+void SaveMenuPreferences() {
+  const char* file = ".\\ini\\MenuPreferences.ini";
+  char value[MENU_PREFERENCE_TEXT_LENGTH + 8];
+  for (const Preference& p : kPreferences) {
+    if (p.number) {
+      std::snprintf(value, sizeof value, "%d", *p.number);
+    } else {
+      std::snprintf(value, sizeof value, "\"%.*s\"", MENU_PREFERENCE_TEXT_LENGTH - 1, p.text);
+    }
+    WritePrivateProfileString("Parameters", p.key, value, file);
+  }
 }
+
+int* FindMenuPreferenceNumber(const char* key) {
+  if (!key) return nullptr;
+  for (const Preference& p : kPreferences)
+    if (p.number && std::strcmp(p.key, key) == 0) return p.number;
+  return nullptr;
+}
+
+char* FindMenuPreferenceText(const char* key) {
+  if (!key) return nullptr;
+  for (const Preference& p : kPreferences)
+    if (p.text && std::strcmp(p.key, key) == 0) return p.text;
+  return nullptr;
+}
+
+int cDrawingPreferences::GetNightEffects() { return NIGHTEFFECTS; }
+
+bool cMenuMusicState::AreMenusActive() const { return bMenusActive != 0; }
+
+int cMenuMusicState::GetCurrentMenuPage() const { return lpMenus ? lpMenus->iCurrentPage : -1; }

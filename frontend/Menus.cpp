@@ -713,7 +713,7 @@ int cMenus::Frame(int elapsed) {
     if (played && !(*played)[static_cast<size_t>(iCurrentMission)]) {
       char voice[260];
       if (GetVoiceFileName(iCurrentMission, iCurrentPage, voice, sizeof voice) == 1) {
-        lpSoundKernel->SetVoiceSlot(lpSoundKernel->PlayFile(voice, 50, 0, 0, 0, 0, 0, 0));
+        lpSoundKernel->SetVoiceSlot(lpSoundKernel->PlayFile(voice, 0, 50, 0, 0, 0, 0, 1));
         (*played)[static_cast<size_t>(iCurrentMission)] = 1;
       }
     }

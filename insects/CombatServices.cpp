@@ -26,11 +26,12 @@
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
-void CombatPlaySound(int32_t bankIndex, int32_t) { NoteStubCall("cSoundKernel::PlaySound", bankIndex); }
+void CombatPlaySound(int32_t bankIndex, int32_t volume) {
+  if (lpSoundKernel) lpSoundKernel->PlaySound(bankIndex, volume);
+}
 
 void PlaySoundIfVisible(int32_t bankIndex, float x, float y) {
-  if (!IsPointInView(x, y, -1)) return;
-  CombatPlaySound3D(bankIndex, x, y, 0.0f);
+  if (lpSoundKernel && IsPointInView(x, y, -1)) lpSoundKernel->PlaySound(bankIndex, 0);
 }
 
 void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z) {

@@ -12,14 +12,23 @@
 
 #include "core/Fichier.h"
 #include "core/File.h"
+#include "core/GameSettings.h"
+#include "core/GameState.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
+#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "platform/win/MessageBox.h"
+#include "render/CameraSarvek.h"
+#include "save/SaveLoad.h"
 #include "sound/Sound.h"
 #include "sound/SoundBankElement.h"
+#include "surface/CosmeticRandom.h"
 
 cSoundKernel* lpSoundKernel = nullptr;
+int GLOBALSOUNDVOLUME = 0;
+int SFXSOUNDVOLUME = 0;
+int CDSOUNDVOLUME = 0;
+cServiceSlot<IMenuMusicState> MenuMusicState("MenuMusicState");
 
 namespace {
 
@@ -71,7 +80,8 @@ bool ParseSoundGuid(const char* text, GUID* guid) {
 cSoundKernel::cSoundKernel(HWND hwnd, const S_SOUND_KERNEL_CONFIG& config) : hWnd(hwnd) {
   if (config.dwFlags & SOUND_KERNEL_DIRECTSOUND) OpenDirectSound(config);
   // There is no music synthesizer: the DirectMusic flag is never set and stays unready.
-  // The CD device and the mixer lines belong to the music and volume code.
+  if (config.dwFlags & SOUND_KERNEL_CD) OpenCD();
+  if (config.dwFlags & SOUND_KERNEL_MIXER) InitMixer();
   if (config.szBankPath[0]) LoadBank(config.szBankPath);
   if (config.dwSlotCount == 0) {
     ShowKernelError(E_SOUND_KERNEL_EMPTY_PLAYING_SOUNDS_LIST);
@@ -144,9 +154,12 @@ cSoundKernel::~cSoundKernel() {
     lpPrimaryBuffer->Release();
   }
   if (lpDirectSound) lpDirectSound->Release();
+  if (bCDOpen) CloseCD();
+  if (bMixerOpen) RestoreMixer();
 }
 
 int cSoundKernel::Update(int ms) {
+  if (bCDOpen) UpdateCDMusic(ms);
   const uint32_t elapsed = ms > 0 ? static_cast<uint32_t>(ms) : 0;
   for (int i = 0; i < iBankCount; ++i)
     lpBankTimers[i] = lpBankTimers[i] > std::numeric_limits<uint32_t>::max() - elapsed
@@ -417,27 +430,279 @@ void ClosePack_cSoundKernel() {
   lpSoundKernel = nullptr;
 }
 
-void cSoundKernel::PlaySound3D(int bankIndex, float, float, float, int, void*) {
-  NoteStubCall("cSoundKernel::PlaySound3D", bankIndex);
+void cSoundKernel::PutSound(int slot, cSound* sound) {
+  lpSlots[slot] = sound;
+  // Numbers skip 0, which stands for a free slot.
+  if (++dwStartCount == 0) ++dwStartCount;
+  sound->dwNumber = dwStartCount;
 }
 
-void cSoundKernel::PlaySound(int bankIndex, int) { NoteStubCall("cSoundKernel::PlaySound", bankIndex); }
-
-int cSoundKernel::PlayFile(const char* path, int, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {
-  (void)path;
-  NoteStubCall("cSoundKernel::PlayFile");
-  return -1;
+uint32_t cSoundKernel::GetSoundNumber(int slot) const {
+  const cSound* sound = GetSound(slot);
+  return sound ? sound->dwNumber : 0;
 }
 
-void cSoundKernel::SetVoiceSlot(int slot) { NoteStubCall("cSoundKernel::SetVoiceSlot", slot); }
+int cSoundKernel::PlaySound(int bankIndex, int volume) {
+  if (lpSaveLoad && (lpSaveLoad->IsSaving() || lpSaveLoad->IsLoading())) return -1;
+  if (!bDirectSoundReady || bankIndex < 0 || bankIndex >= iBankCount) return -1;
+  if (lpBankTimers[bankIndex] < 150) return -1;
+  lpBankTimers[bankIndex] = 0;
+  const int slot = FindFreeSlot();
+  if (slot < 0) return -1;
+  auto* sound = new cSound(this, bankIndex);
+  PutSound(slot, sound);
+  if (volume != 0) sound->SetVolume(SoundVolumeFromPercent(volume));
+  if (sound->Play() != 0) {
+    ReleaseSound(slot);
+    return -1;
+  }
+  return slot;
+}
+
+int cSoundKernel::PlayFile(const char* path, int volume, uint32_t playLimit, uint8_t volumeControl, uint8_t panControl,
+                           uint8_t loop, uint8_t hardware, uint8_t extend) {
+  if (!bDirectSoundReady || !path) return -1;
+  const int slot = FindFreeSlot();
+  if (slot < 0) return -1;
+  auto* sound =
+      new cSound(this, path, SoundVolumeFromPercent(volume), playLimit, volumeControl, panControl, loop, hardware);
+  if (sound->Play() != 0) {
+    delete sound;
+    return -1;
+  }
+  if (extend) sound->lpElement->iLength += 1000;
+  PutSound(slot, sound);
+  return slot;
+}
+
+int cSoundKernel::PlaySound3D(int bankIndex, float x, float y, float z, uint8_t visibilityTest,
+                              SOUND3D_CALLBACK callback) {
+  if (!bDirectSoundReady || bankIndex < 0 || bankIndex >= iBankCount) return -1;
+  if (lpBankTimers[bankIndex] < 150) return -1;
+  lpBankTimers[bankIndex] = 0;
+  const int slot = FindFreeSlot();
+  if (slot < 0) return -1;
+  if (visibilityTest) {
+    if (!IsPointInView(x, y, -1)) return -1;
+  } else {
+    float lx = 0.0f, ly = 0.0f, ax = 0.0f, ay = 0.0f;
+    if (!GetSoundListener(&lx, &ly, &ax, &ay)) return -1;
+    const float dx = x - lx;
+    const float dy = y - ly;
+    // Written so that a source at no finite place is refused too.
+    if (!(dx * dx + dy * dy <= 160000.0f)) return -1;
+  }
+  auto* sound = new cSound3D(this, bankIndex, x, y, z, callback ? callback : Sound3D_DefaultCallback);
+  PutSound(slot, sound);
+  if (sound->Play() != 0) {
+    ReleaseSound(slot);
+    return -1;
+  }
+  return slot;
+}
+
+void cSoundKernel::SetVoiceSlot(int slot) { iVoiceSlot = slot; }
 
 int cSoundKernel::GetSoundLength(int slot) const {
-  NoteStubCall("cSoundKernel::GetSoundLength", slot);
+  const cSound* sound = GetSound(slot);
+  return sound && sound->lpElement ? sound->lpElement->iLength : 0;
+}
+
+bool cSoundKernel::OpenCD() {
+  szCDDrive[0] = 0;
+  if (lpAlternateDataPrefix && lpAlternateDataPrefix[0]) {
+    szCDDrive[0] = lpAlternateDataPrefix[0];
+    szCDDrive[1] = lpAlternateDataPrefix[1];
+    szCDDrive[2] = 0;
+  }
+  const MCIERROR error = CDAudioOpen(szCDDrive);
+  if (error) {
+    ShowMultimediaError(error);
+    return false;
+  }
+  bCDOpen = true;
+  iCDTrackCount = CDAudioTrackCount();
+  return true;
+}
+
+void cSoundKernel::CloseCD() {
+  CDAudioClose();
+  bCDOpen = false;
+}
+
+bool cSoundKernel::CD_PlayTrack(int track, uint8_t loop) {
+  if (!bCDOpen) return false;
+  int minutes = 0, seconds = 0, frames = 0;
+  const MCIERROR lengthError = CDAudioTrackLength(track, &minutes, &seconds, &frames);
+  if (lengthError) {
+    // A track that cannot be measured is not played: it would never be seen to end.
+    ShowMultimediaError(lengthError);
+    return false;
+  }
+  iCDTrack = track;
+  iCDPlayed = 0;
+  bCDLoop = loop;
+  iCDLength = minutes * 60000 + seconds * 1000 + frames * 1000 / 75;
+  const MCIERROR error = CDAudioPlay(track);
+  if (error) ShowMultimediaError(error);
+  bCDPaused = 0;
+  return true;
+}
+
+void cSoundKernel::StopCD() {
+  if (iCDTrack == -1) return;
+  const MCIERROR error = CDAudioStop();
+  if (error) ShowMultimediaError(error);
+  iCDTrack = -1;
+  bCDPaused = 0;
+}
+
+namespace {
+
+bool IsMusicMenuPage(int page) {
+  if (page < 0) return false;
+  for (int p :
+       {StartPage, SoloMenuPage, ActorMultiMenuPage, PassifMasterMultiMenuPage, PassifGuestMultiMenuPage, MainPage})
+    if (p == page) return true;
+  return false;
+}
+
+}  // namespace
+
+bool cSoundKernel::IsCDMusicAllowed(int state, bool menus, int page) const {
+  if (CDSOUNDVOLUME <= 0) return false;
+  if (menus && !IsMusicMenuPage(page)) return false;
+  if (state == STATE_INTRO_VIDEOS || state == STATE_CREDITS_VIDEO || state == STATE_MISSION_VIDEO) return false;
+  return !(bCDMusicHeld && state == iCDHeldState && menus == bCDHeldMenus && page == iCDHeldPage);
+}
+
+void cSoundKernel::UpdateCDMusic(int ms) {
+  if (lpNiveaux && lpNiveaux->iTutorial != 0) return;
+  const int state = GetCurrentState();
+  const bool menus = MenuMusicState->AreMenusActive();
+  const int page = MenuMusicState->GetCurrentMenuPage();
+  if (bCDMusicHeld && (state != iCDHeldState || menus != bCDHeldMenus || page != iCDHeldPage)) bCDMusicHeld = false;
+  const bool allowed = IsCDMusicAllowed(state, menus, page);
+  auto play = [&](int track) {
+    if (CD_PlayTrack(track, 0)) return;
+    bCDMusicHeld = true;
+    iCDHeldState = state;
+    bCDHeldMenus = menus;
+    iCDHeldPage = page;
+  };
+  if (iCDTrack == -1) {
+    if (allowed) play(2 + CosmeticRandom.Next() % 2);
+    return;
+  }
+  if (bCDPaused) {
+    if (allowed) play(iCDTrack);
+    return;
+  }
+  iCDPlayed += ms > 0 ? ms : 0;
+  if (iCDPlayed >= iCDLength) {
+    if (bCDLoop) {
+      CD_PlayTrack(iCDTrack, 1);
+    } else {
+      iCDTrack = -1;
+      iCDPlayed = 0;
+      iCDLength = 0;
+    }
+  }
+  if (!allowed) StopCD();
+}
+
+bool cSoundKernel::InitMixer() {
+  for (int line = 0; line < NB_MIXER_LINES; ++line) {
+    DWORD value = 0;
+    const MMRESULT error = MixerGetLineVolume(line, &value);
+    if (error) {
+      ShowMultimediaError(error);
+      iMixerSavedVolumes[line] = -1;
+    } else {
+      iMixerSavedVolumes[line] = static_cast<int>(value);
+    }
+  }
+  bMixerOpen = true;
+  return true;
+}
+
+void cSoundKernel::RestoreMixer() {
+  for (int line = 0; line < NB_MIXER_LINES; ++line) {
+    if (iMixerSavedVolumes[line] < 0) continue;
+    const MMRESULT error = MixerSetLineVolume(line, static_cast<DWORD>(iMixerSavedVolumes[line]));
+    if (error) ShowMultimediaError(error);
+  }
+  bMixerOpen = false;
+}
+
+int cSoundKernel::SetMixerVolume(int line, int value) {
+  if (!bMixerOpen) return -1;
+  const MMRESULT error = MixerSetLineVolume(line, static_cast<DWORD>(std::clamp(value, 0, 65535)));
+  if (error) {
+    ShowMultimediaError(error);
+    return -1;
+  }
   return 0;
 }
 
+const char* cSoundKernel::MultimediaErrorText(uint32_t code) {
+  switch (code) {
+    case 1: return "MMSYSERR_ERROR";
+    case 2: return "The hmxobj parameter specifies an invalid device identifier.";
+    case 3: return "MMSYSERR_NOTENABLED";
+    case 4: return "The specified resource is already allocated by the maximum number of clients possible.";
+    case 5: return "The hmxobj parameter specifies an invalid handle.";
+    case 6: return "No mixer device is available for the object specified by hmxobj.";
+    case 7: return "Unable to allocate resources.";
+    case 8: return "MMSYSERR_NOTSUPPORTED";
+    case 9: return "MMSYSERR_BADERRNUM";
+    case 10: return "One or more flags are invalid.";
+    case 11: return "One or more parameters are invalid.";
+    case 12: return "MMSYSERR_HANDLEBUSY";
+    case 13: return "MMSYSERR_INVALIDALIAS";
+    case 14: return "MMSYSERR_BADDB";
+    case 15: return "MMSYSERR_KEYNOTFOUND";
+    case 16: return "MMSYSERR_READERROR";
+    case 17: return "MMSYSERR_WRITEERROR";
+    case 18: return "MMSYSERR_DELETEERROR";
+    case 19: return "MMSYSERR_VALNOTFOUND";
+    case 20: return "MMSYSERR_NODRIVERCB";
+    case MCIERR_DEVICE_NOT_OPEN: return "The specified device is not open nor recognized by MCI. ";
+    case MCIERR_FILE_NOT_FOUND:
+      return "The requested file was not found. Check that the path and filename are correct. ";
+    default: return "UNKNOWN_MMSYSERR";
+  }
+}
+
+void cSoundKernel::ShowMultimediaError(uint32_t code) const {
+  MessageBox(hWnd, MultimediaErrorText(code), SOUND_KERNEL_ERROR_CAPTION, MB_OK | MB_ICONERROR);
+}
+
+void ApplySoundVolumes() {
+  if (!lpSoundKernel) return;
+  lpSoundKernel->SetMixerVolume(MIXER_LINE_SPEAKERS, GLOBALSOUNDVOLUME * 65535 / 100);
+  lpSoundKernel->SetMixerVolume(MIXER_LINE_COMPACTDISC, CDSOUNDVOLUME * 65535 / 100);
+  lpSoundKernel->SetMixerVolume(MIXER_LINE_WAVEOUT, SFXSOUNDVOLUME * 65535 / 100);
+}
+
 int GetVoiceFileName(int32_t mission, int32_t page, char* out, size_t size) {
-  NoteStubCall("GetVoiceFileName", static_cast<long long>(mission) * 1000 + page);
-  if (out && size) out[0] = 0;
+  if (!out || size == 0) return -1;
+  out[0] = 0;
+  if (!lpNiveaux || mission < 0 || mission >= lpNiveaux->nb) return -1;
+  char folder[64];
+  std::snprintf(folder, sizeof folder, "%s%s", ".\\", "WAVES\\VOICES\\");
+  if (lpNiveaux->iTutorial != 0) {
+    if (page == BriefingPage || page == VictoryPage) return -1;
+    std::snprintf(out, size, "%s%s%d%s", folder, "scenarii_", page, ".wav");
+    return 1;
+  }
+  if (page == BriefingPage) {
+    std::snprintf(out, size, "%s%s%02d%s", folder, "briefing_", mission + 1, ".wav");
+    return 1;
+  }
+  if (page == VictoryPage) {
+    std::snprintf(out, size, "%s%s%02d%s", folder, "debriefing_", mission + 1, ".wav");
+    return 1;
+  }
   return -1;
 }

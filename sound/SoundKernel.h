@@ -1,20 +1,34 @@
 // The sound kernel: the one sound system of the program. It owns the DirectSound
-// device and its primary buffer, the sound bank of ".\DTA\SOUNDS.DTA" and the table
-// of playing-sound slots; every other part plays sounds through it and finds it
-// through `lpSoundKernel`, null before start-up and after shut-down.
-//
-// The playing operations (PlaySound, PlaySound3D, PlayFile), the voice slot's setter,
-// the sound lengths, the CD and the mixer lines are least forms until playing is
-// built; the kernel's own update, slots and bank are real.
+// device and its primary buffer, the sound bank of ".\DTA\SOUNDS.DTA", the table of
+// playing-sound slots, the CD audio device and the mixer's volume lines; every other
+// part plays sounds through it and finds it through `lpSoundKernel`, null before
+// start-up and after shut-down.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "core/Service.h"
 #include "platform/sound/DSound.h"
 #include "platform/win/Win.h"
+#include "sound/Sound.h"
 
-class cSound;
 class cSoundBankElement;
+
+// MenuPreferences.ini [Parameters]: the volumes in percent (0..100) of the master, CD
+// and effects lines.
+extern int GLOBALSOUNDVOLUME;
+extern int SFXSOUNDVOLUME;
+extern int CDSOUNDVOLUME;
+
+// What the CD music asks of the menus, which sit above the sound: whether they are
+// active and the page they show.
+class IMenuMusicState {
+ public:
+  virtual ~IMenuMusicState() = default;
+  virtual bool AreMenusActive() const = 0;
+  virtual int GetCurrentMenuPage() const = 0;
+};
+extern cServiceSlot<IMenuMusicState> MenuMusicState;
 
 // The start-up record handed to the kernel (4256 bytes as the program lays it out).
 struct S_SOUND_KERNEL_CONFIG {
@@ -89,12 +103,15 @@ class cSoundKernel {
   static const char* KernelErrorText(int code);
   static const char* DirectSoundErrorText(HRESULT code);
 
-  // Plays an unpositioned sound of the sound bank at a volume of 1 to 100, or 0 for
-  // the sound's own.
-  void PlaySound(int bankIndex, int volume);
-  // Plays a positional sound of the sound bank; with a test flag of 0 it is refused
-  // beyond 400 units of the listener.
-  void PlaySound3D(int bankIndex, float x, float y, float z, int testFlag, void* positionCallback);
+  // Plays an unpositioned sound of the bank at a volume of 1 to 100 (clamped), or 0
+  // for the sound's own: the slot, or -1 when refused (a save or load running, no
+  // device, no such sound, the same sound started less than 150 ms ago, no free slot,
+  // the play limit).
+  int PlaySound(int bankIndex, int volume);
+  // Plays a sound of the bank heard from a point of the world: with the visibility
+  // test only when the point is on view, without it only within 400 units of the
+  // listener. A null callback is the default one. The slot, or -1.
+  int PlaySound3D(int bankIndex, float x, float y, float z, uint8_t visibilityTest, SOUND3D_CALLBACK callback);
   // Plays a WAV file once or looped; the slot, or -1 when refused (no device, no free
   // slot, no such file). With the extend flag the slot stays busy 1000 ms longer.
   int PlayFile(const char* path, int volume, uint32_t playLimit, uint8_t volumeControl, uint8_t panControl,
@@ -103,6 +120,26 @@ class cSoundKernel {
   void SetVoiceSlot(int slot);
   // The length in ms of the sound in the slot (its extension included), 0 when none.
   int GetSoundLength(int slot) const;
+  // The number of the start that put the slot's sound there (each start has a new
+  // one), 0 for a free slot: a slot freed and taken again holds another number.
+  uint32_t GetSoundNumber(int slot) const;
+
+  // CD music: the device, a track played from its start (a track whose length cannot
+  // be read is not played: false), the stop, and the per-update music step.
+  bool OpenCD();
+  void CloseCD();
+  bool CD_PlayTrack(int track, uint8_t loop);
+  void StopCD();
+  void UpdateCDMusic(int ms);
+
+  // The mixer lines: their volumes saved at opening and written back at closing; one
+  // line set to 0..65535 (0, or -1 after an error box).
+  bool InitMixer();
+  void RestoreMixer();
+  int SetMixerVolume(int line, int value);
+
+  void ShowMultimediaError(uint32_t code) const;
+  static const char* MultimediaErrorText(uint32_t code);
 
   HWND hWnd = nullptr;
   bool bDirectSoundReady = false;
@@ -120,10 +157,28 @@ class cSoundKernel {
   cSound** lpSlots = nullptr;
   int iSlotCount = 0;
   int iActiveCount = 0;
+  uint32_t dwStartCount = 0;
+  int iMixerSavedVolumes[NB_MIXER_LINES] = {-1, -1, -1, -1, -1};
+  char szCDDrive[3] = {};
+  int iCDTrackCount = 0;
+  int iCDTrack = -1;
+  int iCDPlayed = 0;
+  int iCDLength = 0;
+  uint8_t bCDLoop = 0;
+  uint8_t bCDPaused = 0;
   int iVoiceSlot = -1;
+  // A track that could not be played keeps the music off until the state, the menus'
+  // activity or their page changes: what they were then.
+  bool bCDMusicHeld = false;
+  int iCDHeldState = 0;
+  bool bCDHeldMenus = false;
+  int iCDHeldPage = 0;
 
  private:
   void OpenDirectSound(const S_SOUND_KERNEL_CONFIG& config);
+  // Takes the slot for a new sound and numbers it.
+  void PutSound(int slot, cSound* sound);
+  bool IsCDMusicAllowed(int state, bool menus, int page) const;
 };
 
 // Reads a device GUID in its text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hex
@@ -133,6 +188,9 @@ bool ParseSoundGuid(const char* text, GUID* guid);
 // The voice file of a mission's page (in a tutorial, of its text page) written into
 // `out`: 1, or -1 when there is none.
 int GetVoiceFileName(int32_t mission, int32_t page, char* out, size_t size);
+
+// Sets the master, CD and effects lines from the volume preferences.
+void ApplySoundVolumes();
 
 extern cSoundKernel* lpSoundKernel;
 

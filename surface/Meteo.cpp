@@ -8,12 +8,12 @@
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "render/LookAt.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "sound/SoundKernel.h"
 #include "surface/CosmeticRandom.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
@@ -279,7 +279,7 @@ void ClosePackSonVodizoz_SENDER() {
 }
 
 void PlaySoundFile(const char* path, int volume) {
-  NoteStubCall((std::string("PlaySoundFile ") + path).c_str(), volume);
+  if (lpSoundKernel) lpSoundKernel->PlayFile(path, volume, 50, 0, 0, 0, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------

@@ -113,7 +113,7 @@ void UpdateMeteo(int ms);
 // thunder sound.
 void InitPackSonVodizoz_SENDER();
 void ClosePackSonVodizoz_SENDER();
-// Plays a sound file once (least body until the sound files are built).
+// Plays a sound file once.
 void PlaySoundFile(const char* path, int volume);
 
 // The wind's change period that the plants sway by: the wind's period while the

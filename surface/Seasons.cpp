@@ -17,6 +17,8 @@
 #include "core/Trace.h"
 #include "render/Font.h"
 #include "render/Screen.h"
+#include "sound/SoundKernel.h"
+#include "sound/SoundManage.h"
 #include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
 #include "surface/ZRList.h"
@@ -330,4 +332,7 @@ void RenewPreyPredatorZones() {
   if (lpZRList) lpZRList->RenewPreyPredatorZones();
 }
 
-void StopAmbientSounds() { NoteStubCall("StopAmbientSounds"); }
+void StopAmbientSounds() {
+  if (lpSoundKernel) lpSoundKernel->StopAllSounds();
+  if (lpSoundManage) lpSoundManage->Reset();
+}

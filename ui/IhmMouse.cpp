@@ -9,11 +9,11 @@
 #include "anthill/BuildMarker.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "render/S3DEngine.h"
+#include "sound/SoundKernel.h"
 #include "surface/Terrain.h"
 #include "ui/CartridgeControl.h"
 #include "ui/GroundSelect.h"
@@ -99,7 +99,7 @@ void GiveMarkerOrders(Ihm* root) {
 // The right band's targets, given to each selected own fighter group, army and beetle
 // group.
 void GiveTargets(Ihm* root, bool anything) {
-  if (anything) NoteStubCall("cSoundKernel::PlaySound", 0);
+  if (anything && lpSoundKernel) lpSoundKernel->PlaySound(0, 0);
   const bool network = IsNetworkGame();
   for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
     ObjetMonde* object = SelectedObject(c);
@@ -176,7 +176,7 @@ void OrderPlacedRoom(Ihm* root) {
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(shown) : nullptr;
   if (!anthill || anthill->iCamp != CampJoueur) return;
   anthill->OrderBuildPlace(marker->GetPlaceIndex(), marker->RoomCode, CampJoueur);
-  NoteStubCall("cSoundKernel::PlaySound", 11);
+  if (lpSoundKernel) lpSoundKernel->PlaySound(11, 0);
   marker->SetConfirmed();
   if (root->lpRoomsPanel) root->lpRoomsPanel->SelectCartridge(-1);
   root->ReleaseBuildMarker();
@@ -221,7 +221,7 @@ void Ihm::OnLButtonDown() {
   if (lpHovered) {
     lpPressed = lpHovered;
     if (lpPressed->IsUsable()) lpPressed->OnLButtonDown();
-    NoteStubCall("cSoundKernel::PlaySound", 128);
+    if (lpSoundKernel) lpSoundKernel->PlaySound(128, 0);
     return;
   }
   if (IsWholeMapHeldOpen() && lpSelection && !lpSelection->IsEmpty()) {

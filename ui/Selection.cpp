@@ -1,7 +1,7 @@
 #include "ui/Selection.h"
 
 #include "core/Sender.h"
-#include "core/StubCalls.h"
+#include "sound/SoundKernel.h"
 #include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
@@ -56,9 +56,8 @@ void PlaceGroundSelect(const WANDER& w, int32_t id) {
   lpGroundSelect->iBoundObject = id;
 }
 
-// Least body: the interface sounds come with the sound bank.
 void PlaySelectionSound(int32_t sound) {
-  if (sound >= 0) NoteStubCall("cSoundKernel::PlaySound", sound);
+  if (sound >= 0 && lpSoundKernel) lpSoundKernel->PlaySound(sound, 0);
 }
 
 bool IsCarrying(ObjetMonde* beetles) {

@@ -1,9 +1,6 @@
 // The player's selection: the flying icons every order of the interface goes to, the
 // operations that select and forget them, the queries the buttons and the cursor make,
 // and the nine stored selections of cGroupSelection.
-//
-// Least bodies, until their subsystems are built: the selection sound
-// (cSoundKernel::PlaySound) and the armies' order state note their calls.
 #pragma once
 #include <cstdint>
 

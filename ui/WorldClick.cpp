@@ -12,7 +12,6 @@
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "render/Animation.h"
@@ -20,6 +19,7 @@
 #include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "sound/SoundKernel.h"
 #include "surface/Ground.h"
 #include "surface/Terrain.h"
 #include "ui/IconeVolante.h"
@@ -38,8 +38,9 @@
 
 namespace {
 
-// Least body, until its subsystem is built: the interface sounds.
-void PlayInterfaceSound(int32_t sound) { NoteStubCall("cSoundKernel::PlaySound", sound); }
+void PlayInterfaceSound(int32_t sound) {
+  if (lpSoundKernel) lpSoundKernel->PlaySound(sound, 0);
+}
 
 // A clicked object's icon comes back from the fog-hidden list.
 void RevealFromFog(ObjetMonde* object) {

@@ -7,11 +7,15 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "platform/ByteStream.h"
+#include "platform/win/Path.h"
 #include "platform/win/Window.h"
 
 // The samples of a secondary buffer and, once unlocked, the mixer's chunk of them.
@@ -52,6 +56,32 @@ struct Recorder {
   std::atomic<uint64_t> MixedFrames{0};
 };
 Recorder gRecorder;
+
+// The mixer lines' values, main thread only.
+DWORD gLines[NB_MIXER_LINES] = {65535, 65535, 65535, 65535, 65535};
+
+// The CD device: open or not, and the track playing (0 none) with its stream.
+struct CDAudio {
+  bool Open = false;
+  int Track = 0;
+  Mix_Music* Music = nullptr;
+};
+CDAudio gCD;
+
+// A gain of 0..128 scaled by mixer lines.
+int LineGain(int gain, DWORD line) {
+  return static_cast<int>(static_cast<int64_t>(gain) * gLines[MIXER_LINE_SPEAKERS] / 65535 * line / 65535);
+}
+
+int MusicGain() { return LineGain(MIX_MAX_VOLUME, gLines[MIXER_LINE_COMPACTDISC]); }
+
+void FreeMusic() {
+  if (gCD.Music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(gCD.Music);
+    gCD.Music = nullptr;
+  }
+}
 
 void ChannelFinished(int channel) {
   if (channel >= 0 && channel < kMaxChannels) gOutput.Finished[channel].store(true);
@@ -96,6 +126,7 @@ bool OpenMixer(int rate, int channels) {
 }
 
 void CloseMixer() {
+  FreeMusic();
   Mix_HaltChannel(-1);
   Mix_SetPostMix(nullptr, nullptr);
   Mix_ChannelFinished(nullptr);
@@ -324,7 +355,7 @@ HRESULT IDirectSoundBuffer::Play(DWORD, DWORD, DWORD flags) {
   gOutput.Owner[channel] = this;
   gOutput.Finished[channel].store(false);
   Channel = channel;
-  Mix_Volume(channel, (Flags & DSBCAPS_CTRLVOLUME) ? DirectSoundVolumeToGain(Volume) : MIX_MAX_VOLUME);
+  Mix_Volume(channel, ChannelGain());
   uint8_t left = 255, right = 255;
   if (Flags & DSBCAPS_CTRLPAN) DirectSoundPanToGains(Pan, &left, &right);
   Mix_SetPanning(channel, left, right);
@@ -335,6 +366,11 @@ HRESULT IDirectSoundBuffer::Play(DWORD, DWORD, DWORD flags) {
     return DSERR_GENERIC;
   }
   return DS_OK;
+}
+
+int IDirectSoundBuffer::ChannelGain() const {
+  const int gain = (Flags & DSBCAPS_CTRLVOLUME) ? DirectSoundVolumeToGain(Volume) : MIX_MAX_VOLUME;
+  return LineGain(gain, gLines[MIXER_LINE_WAVEOUT]);
 }
 
 HRESULT IDirectSoundBuffer::Stop() {
@@ -350,7 +386,7 @@ HRESULT IDirectSoundBuffer::SetVolume(LONG volume) {
   if (!(Flags & DSBCAPS_CTRLVOLUME)) return DSERR_INVALIDCALL;
   if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
   Volume = volume;
-  if (Channel >= 0 && gOutput.Owner[Channel] == this) Mix_Volume(Channel, DirectSoundVolumeToGain(volume));
+  if (Channel >= 0 && gOutput.Owner[Channel] == this) Mix_Volume(Channel, ChannelGain());
   return DS_OK;
 }
 
@@ -363,6 +399,20 @@ HRESULT IDirectSoundBuffer::SetPan(LONG pan) {
     DirectSoundPanToGains(pan, &left, &right);
     Mix_SetPanning(Channel, left, right);
   }
+  return DS_OK;
+}
+
+HRESULT IDirectSoundBuffer::GetVolume(LONG* volume) const {
+  if (!volume) return DSERR_INVALIDPARAM;
+  if (!(Flags & DSBCAPS_CTRLVOLUME)) return DSERR_INVALIDCALL;
+  *volume = Volume;
+  return DS_OK;
+}
+
+HRESULT IDirectSoundBuffer::GetPan(LONG* pan) const {
+  if (!pan) return DSERR_INVALIDPARAM;
+  if (!(Flags & DSBCAPS_CTRLPAN)) return DSERR_INVALIDCALL;
+  *pan = Pan;
   return DS_OK;
 }
 
@@ -397,3 +447,140 @@ bool WaitForMixedMs(int ms, int timeoutMs) {
   }
   return true;
 }
+
+MMRESULT MixerGetLineVolume(int line, DWORD* value) {
+  if (line < 0 || line >= NB_MIXER_LINES) return MMSYSERR_BADDEVICEID;
+  if (!value) return MMSYSERR_INVALPARAM;
+  *value = gLines[line];
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT MixerSetLineVolume(int line, DWORD value) {
+  if (line < 0 || line >= NB_MIXER_LINES) return MMSYSERR_BADDEVICEID;
+  if (value > 65535) return MMSYSERR_INVALPARAM;
+  gLines[line] = value;
+  if (gOutput.Open) {
+    for (int channel = 0; channel < kMaxChannels; ++channel)
+      if (gOutput.Owner[channel]) Mix_Volume(channel, gOutput.Owner[channel]->ChannelGain());
+    Mix_VolumeMusic(MusicGain());
+  }
+  return MMSYSERR_NOERROR;
+}
+
+bool ReadWaveHeader(const uint8_t* head, size_t size, WaveHeaderInfo* info) {
+  if (!head || !info) return false;
+  ByteReader reader(head, size, "RIFF/WAVE header");
+  if (reader.Remaining() < 12 || reader.U32() != 0x46464952u) return false;  // "RIFF"
+  reader.Skip(4);
+  if (reader.U32() != 0x45564157u) return false;  // "WAVE"
+  bool haveFormat = false;
+  uint16_t tag = 0;
+  *info = {};
+  while (reader.Remaining() >= 8) {
+    const uint32_t id = reader.U32();
+    const uint32_t chunk = reader.U32();
+    if (id == 0x61746164u) {  // "data": its samples may lie past the head
+      if (!haveFormat || tag != WAVE_FORMAT_PCM || (info->Channels != 1 && info->Channels != 2) ||
+          (info->Bits != 8 && info->Bits != 16) || info->Rate < 1 || info->Rate > 192000)
+        return false;
+      info->DataBytes = chunk;
+      return true;
+    }
+    if (chunk > reader.Remaining()) return false;
+    if (id == 0x20746d66u) {  // "fmt "
+      if (chunk < 16) return false;
+      ByteReader format(reader.View(chunk), "fmt chunk");
+      tag = format.U16();
+      info->Channels = format.U16();
+      info->Rate = format.U32();
+      format.Skip(6);
+      info->Bits = format.U16();
+      haveFormat = true;
+    } else {
+      reader.Skip(chunk);
+    }
+    if (chunk & 1) reader.Skip(std::min<size_t>(1, reader.Remaining()));
+  }
+  return false;
+}
+
+namespace {
+
+std::string TrackPath(int track) {
+  char name[32];
+  std::snprintf(name, sizeof name, ".\\CDAUDIO\\TRACK%02d.WAV", track);
+  return ResolvePath(name);
+}
+
+// The track's sound, read from the head of its file.
+bool TrackHeader(int track, WaveHeaderInfo* info) {
+  if (track < 1 || track > 99) return false;
+  std::FILE* file = std::fopen(TrackPath(track).c_str(), "rb");
+  if (!file) return false;
+  uint8_t head[4096];
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return ReadWaveHeader(head, got, info);
+}
+
+}  // namespace
+
+MCIERROR CDAudioOpen(const char*) {
+  gCD.Open = true;
+  gCD.Track = 0;
+  return 0;
+}
+
+void CDAudioClose() {
+  CDAudioStop();
+  gCD.Open = false;
+}
+
+int CDAudioTrackCount() {
+  if (!gCD.Open) return 0;
+  for (int track = 99; track >= 1; --track) {
+    std::FILE* file = std::fopen(TrackPath(track).c_str(), "rb");
+    if (file) {
+      std::fclose(file);
+      return track;
+    }
+  }
+  return 0;
+}
+
+MCIERROR CDAudioTrackLength(int track, int* minutes, int* seconds, int* frames) {
+  if (!gCD.Open) return MCIERR_DEVICE_NOT_OPEN;
+  WaveHeaderInfo info{};
+  if (!TrackHeader(track, &info)) return MCIERR_FILE_NOT_FOUND;
+  const uint64_t frameBytes = static_cast<uint64_t>(info.Channels) * (info.Bits / 8);
+  const uint64_t ms = info.DataBytes / frameBytes * 1000 / info.Rate;
+  if (minutes) *minutes = static_cast<int>(ms / 60000);
+  if (seconds) *seconds = static_cast<int>(ms / 1000 % 60);
+  if (frames) *frames = static_cast<int>(ms % 1000 * 75 / 1000);
+  return 0;
+}
+
+MCIERROR CDAudioPlay(int track) {
+  if (!gCD.Open) return MCIERR_DEVICE_NOT_OPEN;
+  WaveHeaderInfo info{};
+  if (!TrackHeader(track, &info)) return MCIERR_FILE_NOT_FOUND;
+  FreeMusic();
+  gCD.Track = track;
+  if (!gOutput.Open) return 0;
+  gCD.Music = Mix_LoadMUS(TrackPath(track).c_str());
+  if (!gCD.Music) return MCIERR_FILE_NOT_FOUND;
+  Mix_VolumeMusic(MusicGain());
+  if (Mix_PlayMusic(gCD.Music, 1) != 0) FreeMusic();
+  return 0;
+}
+
+MCIERROR CDAudioStop() {
+  if (!gCD.Open) return MCIERR_DEVICE_NOT_OPEN;
+  if (gOutput.Open) FreeMusic();
+  gCD.Track = 0;
+  return 0;
+}
+
+int CDAudioPlayingTrack() { return gCD.Track; }
+
+int CDAudioGain() { return MusicGain(); }

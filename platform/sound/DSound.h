@@ -12,6 +12,7 @@
 // driver unless SDL_AUDIODRIVER names one: the game then runs as on a machine whose
 // speakers nobody hears.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,8 +100,12 @@ class IDirectSoundBuffer {
   HRESULT Stop();
   HRESULT SetVolume(LONG volume);
   HRESULT SetPan(LONG pan);
+  HRESULT GetVolume(LONG* volume) const;
+  HRESULT GetPan(LONG* pan) const;
   HRESULT GetStatus(DWORD* status);
   DWORD Release();
+  // The mixer channel's gain: the buffer's volume under the master and wave lines.
+  int ChannelGain() const;
 
  private:
   friend class IDirectSound;
@@ -153,3 +158,56 @@ std::vector<SoundPeak> StopSoundRecord();
 // Blocks until `ms` more milliseconds of output have been mixed since the call, or
 // `timeoutMs` of wall time have passed; false on time-out (no device open).
 bool WaitForMixedMs(int ms, int timeoutMs);
+
+// The five volume lines of the mixer, the program's own gains over its output (the
+// system's volumes are never touched): the master line scales everything, the wave
+// line the buffers, the compact-disc line the CD music. Values run 0..65535 and start
+// at 65535; they outlive the device.
+enum {
+  MIXER_LINE_SPEAKERS = 0,
+  MIXER_LINE_WAVEOUT = 1,
+  MIXER_LINE_SYNTHESIZER = 2,
+  MIXER_LINE_COMPACTDISC = 3,
+  MIXER_LINE_MICROPHONE = 4,
+  NB_MIXER_LINES = 5
+};
+typedef uint32_t MMRESULT;
+#define MMSYSERR_NOERROR 0u
+#define MMSYSERR_BADDEVICEID 2u
+#define MMSYSERR_INVALPARAM 11u
+MMRESULT MixerGetLineVolume(int line, DWORD* value);
+MMRESULT MixerSetLineVolume(int line, DWORD value);
+
+// The game's CD audio: track nn is the file ".\CDAUDIO\TRACKnn.WAV" of the data
+// folder, streamed by the mixer at the gain of the master and compact-disc lines.
+// Errors are MCI codes: a track whose file is missing or holds no PCM sound is
+// MCIERR_FILE_NOT_FOUND, a call before the device is open MCIERR_DEVICE_NOT_OPEN.
+typedef uint32_t MCIERROR;
+#define MCIERR_DEVICE_NOT_OPEN 263u
+#define MCIERR_FILE_NOT_FOUND 275u
+MCIERROR CDAudioOpen(const char* drive);
+void CDAudioClose();
+// The number of the last track on the disc (the highest nn of TRACK01 to TRACK99
+// found), 0 when there is none.
+int CDAudioTrackCount();
+// The track's length as minutes, seconds and frames (75 a second).
+MCIERROR CDAudioTrackLength(int track, int* minutes, int* seconds, int* frames);
+// Plays the track from its start to its end without waiting; without an output device
+// it plays to nobody.
+MCIERROR CDAudioPlay(int track);
+MCIERROR CDAudioStop();
+// The track heard now, 0 when none (tests).
+int CDAudioPlayingTrack();
+// The gain (0..128) the music is mixed at now (tests).
+int CDAudioGain();
+
+// What the header of a RIFF/WAVE file says of its sound: its format and the size of
+// its "data" chunk (which may lie beyond `head`, the first bytes of the file). False
+// for a file that is no PCM WAVE of 1 or 2 channels, 8 or 16 bits.
+struct WaveHeaderInfo {
+  uint16_t Channels;
+  uint16_t Bits;
+  uint32_t Rate;
+  uint32_t DataBytes;
+};
+bool ReadWaveHeader(const uint8_t* head, size_t size, WaveHeaderInfo* info);

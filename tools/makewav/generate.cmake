@@ -1,10 +1,14 @@
-# The WAV files of WAVES\ and the sounds of the bank, synthesised from their
-# descriptions; the bank's sounds go to the build tree, whence makebank packs them
-# into the bank.
-foreach(description waves bank_waves)
+# The WAV files of WAVES\, of its voices and of the CD's tracks, and the sounds of the
+# bank, synthesised from their descriptions; the bank's sounds go to the build tree,
+# whence makebank packs them into the bank.
+foreach(description waves voices cdaudio bank_waves)
   set(source ${PROJECT_SOURCE_DIR}/data/src/sound/${description}.txt)
   if(description STREQUAL "waves")
     set(folder ${SARVEK_DATA_DIR}/WAVES)
+  elseif(description STREQUAL "voices")
+    set(folder ${SARVEK_DATA_DIR}/WAVES/VOICES)
+  elseif(description STREQUAL "cdaudio")
+    set(folder ${SARVEK_DATA_DIR}/CDAUDIO)
   else()
     set(folder ${CMAKE_BINARY_DIR}/sound-bank)
   endif()
@@ -20,7 +24,7 @@ foreach(description waves bank_waves)
     COMMAND $<TARGET_FILE:makewav> ${source} ${folder}
     DEPENDS makewav ${source}
     VERBATIM)
-  if(description STREQUAL "waves")
+  if(NOT description STREQUAL "bank_waves")
     list(APPEND SARVEK_GENERATED ${outputs})
   else()
     set(SARVEK_BANK_WAVES ${outputs})
