@@ -45,8 +45,9 @@ class ScenarioKindsSave : public GroupsFixture {
 };
 
 TEST_F(ScenarioKindsSave, EachKindsSaveReadsBackByteEqual) {
-  GroupeDravonel* a = Group(0, 100.0f, 100.0f);
-  GroupeDravonel* b = Group(0, 200.0f, 100.0f);
+  // Groups of a kind the game makes, since a whole save carries them too.
+  GroupeDravonel* a = MovingGroup(GROUP_FIGHTERS, nullptr, 5, 1, 100.0f, 100.0f, 1.0f);
+  GroupeDravonel* b = MovingGroup(GROUP_FIGHTERS, nullptr, 5, 1, 200.0f, 100.0f, 1.0f);
   const std::string script = "0 -1 -1 0 0 7 0 1 5000 5 \"\"\n" + ("3 -1 -1 0 1 " + std::to_string(a->GetId())) +
                              " 30000\n" + ("4 -1 -1 0 2 " + std::to_string(b->GetId())) + " 40000\n" + "17 -1 -1 0 3 " +
                              std::to_string(a->GetId()) + " -1 " + std::to_string(b->GetId()) + " 8000\n" +
@@ -56,6 +57,8 @@ TEST_F(ScenarioKindsSave, EachKindsSaveReadsBackByteEqual) {
   auto* sign = static_cast<cVodizoZcenarioCreateSign*>(list.lpScenariolist[1]);
   sign->Show(-10.0f, -10.0f, 700);
   list.iMissionPercentSuccessCounter = 35;
+  // The load makes the groups anew: what is asked of them afterwards is known now.
+  const int32_t signedGroup = a->iUniqueId;
   ASSERT_TRUE(lpSaveLoad->Save("first.sav").Done());
 
   // The level's script anew: its run-time values are the defaults until the load.
@@ -65,7 +68,7 @@ TEST_F(ScenarioKindsSave, EachKindsSaveReadsBackByteEqual) {
   const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("first.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   const auto* back = static_cast<cVodizoZcenarioCreateSign*>(fresh.lpScenariolist[1]);
-  EXPECT_EQ(back->m_iOnlyID, a->iUniqueId);
+  EXPECT_EQ(back->m_iOnlyID, signedGroup);
   EXPECT_EQ(back->m_iBlinkingCounter, 700);
   ASSERT_TRUE(lpSaveLoad->Save("second.sav").Done());
   const std::string first = FileBytes("first.sav"), second = FileBytes("second.sav");
