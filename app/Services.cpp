@@ -38,6 +38,7 @@ cDrawingPreferences drawingPreferences;
 cPlaceServices placeServices;
 cFontServices fontServices;
 cMinimapPixelMode minimapPixelMode;
+cSurfaceSaveInterface surfaceSaveInterface;
 cLoadingNetwork loadingNetwork;
 cCameraWorld cameraWorld;
 cDebugConsole debugConsole;
@@ -57,6 +58,7 @@ void InstallServices() {
   PlaceServices.Install(&placeServices);
   FontServices.Install(&fontServices);
   MinimapPixelMode.Install(&minimapPixelMode);
+  SurfaceSaveInterface.Install(&surfaceSaveInterface);
   LoadingNetwork.Install(&loadingNetwork);
   CameraWorld.Install(&cameraWorld);
   DebugConsole.Install(&debugConsole);

@@ -3,8 +3,11 @@
 
 #include "core/Erreur.h"
 #include "core/StubCalls.h"
+#include "insects/Projectile.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "surface/SurfaceSave.h"
 
 namespace {
 
@@ -13,11 +16,16 @@ const int CHUNK__NETWORK = 0x4E20;
 const int NETWORK_STATE_MARGIN = 200;
 
 // The body: the clock, seasons, weather, animals, camps, projectiles and fog of war
-// (least body until those parts save themselves).
-int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void*) {
+// (the clock, the animals and the camps a least body until they save themselves).
+int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
+  C_SAVELOAD* s = object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad;
   NoteStubCall("C_SAVELOAD__SaveLoad_ChunkNetwork");
-  return 0;
+  int bytes = s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__METEO, cMeteo3D__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__PROJECTILES, Projectile::Projectile__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__FOW, Niveau__SaveLoad, nullptr);
+  return bytes;
 }
 
 }  // namespace
