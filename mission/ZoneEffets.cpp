@@ -361,11 +361,14 @@ int MoveEffect(C_SAVELOAD& s, S_SAVED_EFFECT& e) {
   return bytes;
 }
 
-bool EffectFits(const S_SAVED_EFFECT& e, const std::vector<S_TYPE_ZONE_EFFET>& types) {
-  return e.IdTypeBase >= 0 && e.IdTypeBase < static_cast<int32_t>(types.size()) &&
-         !types[static_cast<size_t>(e.IdTypeBase)].bRefused && std::isfinite(e.ParamAction) && std::isfinite(e.PosX) &&
-         std::isfinite(e.PosY) && e.Camp >= -1 && e.Camp <= 255 && (e.AmIFromAInsecte == 0 || e.AmIFromAInsecte == 1) &&
-         e.iGroup >= -1 && e.iGroup < NO_GROUP_INDEX && (e.Activated == 0 || e.Activated == 1);
+// The kind is checked against the catalogue, when the game holds one.
+bool EffectFits(const S_SAVED_EFFECT& e, const std::vector<S_TYPE_ZONE_EFFET>* types) {
+  const bool kind = types ? e.IdTypeBase >= 0 && e.IdTypeBase < static_cast<int32_t>(types->size()) &&
+                                !(*types)[static_cast<size_t>(e.IdTypeBase)].bRefused
+                          : e.IdTypeBase >= 0;
+  return kind && std::isfinite(e.ParamAction) && std::isfinite(e.PosX) && std::isfinite(e.PosY) && e.Camp >= -1 &&
+         e.Camp <= 255 && (e.AmIFromAInsecte == 0 || e.AmIFromAInsecte == 1) && e.iGroup >= -1 &&
+         e.iGroup < NO_GROUP_INDEX && (e.Activated == 0 || e.Activated == 1);
 }
 
 }  // namespace
@@ -402,14 +405,14 @@ int C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(C_FILE_CHUNKED* stream, void* o
              " au plus\n");
     return 0;
   }
+  // Without a list (outside a mission) the effects are read, checked and kept nowhere.
   std::vector<S_SAVED_EFFECT> effects;
-  static const std::vector<S_TYPE_ZONE_EFFET> kNoTypes;
   for (int32_t i = 0; i < count; ++i) {
     S_SAVED_EFFECT& e = effects.emplace_back();
     s.Scratch(&e.IdTypeBase, 4);
     MoveEffect(s, e);
     if (stream->Failed()) return 0;
-    if (!EffectFits(e, list ? list->Types : kNoTypes)) {
+    if (!EffectFits(e, list ? &list->Types : nullptr)) {
       s.Refuse("Probleme: effet de zone " + std::to_string(i) + " invalide\n");
       return 0;
     }

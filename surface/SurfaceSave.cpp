@@ -127,12 +127,19 @@ int Niveau__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   int bytes = s.Scratch(&square, 4);
   if (s.IsLoading()) {
     if (Failed(stream)) return 0;
-    // Without a level a default body of no cell goes, and only such a body is read.
-    if (square != side * side ||
-        (level && (level->UnknownArea.size() != bitmap || level->OldUnknownArea.size() != bitmap))) {
+    // Without a level the body of any level is read, checked and kept nowhere.
+    const int64_t savedSide = std::llround(std::sqrt(static_cast<double>(std::max(square, 0))));
+    const bool fits =
+        level ? square == side * side && level->UnknownArea.size() == bitmap && level->OldUnknownArea.size() == bitmap
+              : savedSide * savedSide == square && savedSide <= Niveau::MAX_SIZE;
+    if (!fits) {
       s.Refuse("Probleme: brouillard de guerre sauve pour " + std::to_string(square) + " cases, le niveau en a " +
                std::to_string(side * side) + "\n");
       return 0;
+    }
+    if (!level) {
+      std::vector<uint8_t> bits(static_cast<size_t>((int64_t{square} + 7) / 8) * 2);
+      s.Scratch(bits.data(), static_cast<int>(bits.size()));
     }
   }
   if (level) {
@@ -470,6 +477,8 @@ bool MoveRecord(C_SAVELOAD& s, C_FILE_CHUNKED* stream, S_SAVED_ZONE& r, int& byt
   bytes += s.Scratch(&r.Random[0], 4) + s.Scratch(&r.Random[1], 4);
   bytes += r.State.Move(s);
   bytes += r.Place.Move(s);
+  // Read where the game holds no zone list: the record says its own kind.
+  if (r.iKind == 0) r.iKind = r.State.I(4);
   if (r.iKind == ZONE_FOOD || r.iKind == ZONE_MATERIAL) {
     bytes += r.Camps.Move(s);
     bytes += r.Ownership.Move(s);
@@ -503,10 +512,10 @@ bool MoveRecord(C_SAVELOAD& s, C_FILE_CHUNKED* stream, S_SAVED_ZONE& r, int& byt
 }
 
 // What in a zone's record a loaded zone cannot hold; null when it all fits.
-const char* CheckRecord(const S_SAVED_ZONE& r, const cZoneRessource* existing, const cZRList& list) {
+const char* CheckRecord(const S_SAVED_ZONE& r, const cZoneRessource* existing, const cZRList* list) {
   for (float f : r.Rect)
     if (!std::isfinite(f)) return "rectangle";
-  const float side = static_cast<float>(std::max(list.iCellSide, 1)) * 100.0f;
+  const float side = static_cast<float>(list ? std::max(list->iCellSide, 1) : Niveau::MAX_SIZE) * 100.0f;
   if (r.Rect[0] > r.Rect[1] || r.Rect[2] > r.Rect[3] || r.Rect[1] < -50.0f || r.Rect[3] < -50.0f || r.Rect[0] > side ||
       r.Rect[2] > side)
     return "rectangle";
@@ -610,7 +619,8 @@ int cZRList__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
 
   if (Failed(stream)) return 0;
-  if (slots != (list ? list->GetNbSlots() : 0)) {
+  // Without a zone list, the saved zones are read, checked and kept nowhere.
+  if (list ? slots != list->GetNbSlots() : !Within(slots, 0, 65536)) {
     s.Refuse("Probleme: liste de " + std::to_string(slots) + " zones de ressources, le niveau en a " +
              std::to_string(list ? list->GetNbSlots() : 0) + "\n");
     return 0;
@@ -625,17 +635,18 @@ int cZRList__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       return 0;
     }
     if (!valid) continue;
-    const cZoneRessource* existing = list->GetZone(i);
+    const cZoneRessource* existing = list ? list->GetZone(i) : nullptr;
     S_SAVED_ZONE& r = records.emplace_back();
     r.iSlot = i;
     // A slot the level left empty held a food zone made during play.
     r.bCreate = !existing;
-    r.iKind = existing ? existing->iType : ZONE_FOOD;
+    r.iKind = existing ? existing->iType : list ? ZONE_FOOD : 0;
     if (!MoveRecord(s, stream, r, bytes)) return 0;
-    if (const char* bad = CheckRecord(r, existing, *list)) {
+    if (const char* bad = CheckRecord(r, existing, list)) {
       s.Refuse(std::string("Probleme: zone de ressources ") + std::to_string(i) + " invalide (" + bad + ")\n");
       return 0;
     }
+    if (!list) records.pop_back();
   }
   uint8_t active = 1;
   s.Scratch(&active, 1);
@@ -689,13 +700,17 @@ cImage ItemRecord(const cResourceInstance& item) {
   return t;
 }
 
-const char* CheckItem(const cImage& t, const cZRList& list, std::vector<int32_t>& room) {
+// The item's zone is checked against the list, when the game holds one.
+const char* CheckItem(const cImage& t, const cZRList* list, std::vector<int32_t>& room) {
   const int32_t zone = t.I(0);
-  const cZoneRessource* z = Within(zone, 0, list.GetNbSlots() - 1) ? list.GetZone(zone) : nullptr;
-  const auto* fm = dynamic_cast<const cZRFoodMaterial*>(z);
-  if (!fm) return "zone";
-  if (room[static_cast<size_t>(zone)] <= 0) return "zone pleine";
-  --room[static_cast<size_t>(zone)];
+  if (list) {
+    const cZoneRessource* z = Within(zone, 0, list->GetNbSlots() - 1) ? list->GetZone(zone) : nullptr;
+    if (!dynamic_cast<const cZRFoodMaterial*>(z)) return "zone";
+    if (room[static_cast<size_t>(zone)] <= 0) return "zone pleine";
+    --room[static_cast<size_t>(zone)];
+  } else if (zone < 0) {
+    return "zone";
+  }
   if (!t.Finite(4, 4) || !t.Finite(28, 1) || !t.Finite(36, 4) || !t.Finite(85, 1)) return "position";
   if (!Within(t.I(20), 0, RANDOM_TABLE_SIZE - 1) || !Within(t.I(24), 0, RANDOM_TABLE_SIZE - 1))
     return "index aleatoire";
@@ -744,8 +759,9 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   s.Scratch(&count, 4);
   if (Failed(stream)) return 0;
   const cZRList* list = lpZRList;
-  // No zone holds more than its item table.
-  const int64_t most = list ? int64_t{list->GetNbSlots()} * MAX_ZONE_ITEMS : 0;
+  // No zone holds more than its item table; without a zone list the items are read,
+  // checked and kept nowhere.
+  const int64_t most = int64_t{list ? list->GetNbSlots() : 65536} * MAX_ZONE_ITEMS;
   if (!Within(count, 0, most)) {
     s.Refuse("Probleme: " + std::to_string(count) + " ressources sauvees\n");
     return 0;
@@ -766,10 +782,11 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     cImage& record = records.emplace_back(ITEM_RECORD_SIZE);
     record.Move(s);
     if (Failed(stream)) return 0;
-    if (const char* bad = CheckItem(record, *list, room)) {
+    if (const char* bad = CheckItem(record, list, room)) {
       s.Refuse("Probleme: ressource " + std::to_string(i) + " invalide (" + bad + ")\n");
       return 0;
     }
+    if (!list) records.pop_back();
   }
   for (int32_t& v : tail) s.Scratch(&v, 4);
   if (Failed(stream)) return 0;
@@ -778,7 +795,7 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     return 0;
   }
   // The zones make their items in the mission's item list: only that list takes them.
-  if (!all || all != lpAllResources) return 0;
+  if (!all || all != lpAllResources || !list) return 0;
   s.Remember(&C_SELFRANDOM::iOuOnEnEst, 4);
   s.Remember(&all->dwMaxInGameObjectsList, 4);
   // A saved game's set-up makes no item; a game loaded over a running one drops its.

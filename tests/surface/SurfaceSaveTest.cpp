@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -437,6 +438,37 @@ TEST_F(ZonesSave, AnItemOfNoHarvestZoneOfAFullZoneOrOfAnUnknownTypeIsRefused) {
   }
   EXPECT_FALSE(Load(stream, cAllResources__SaveLoad, &Items()));
   EXPECT_EQ(Items().First(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZonesSave, OutsideAMissionTheBodiesAreReadCheckedAndKeptNowhere) {
+  MakeLevel();
+  Play();
+  Niveau level;
+  level.SetSize(8);
+  const std::vector<BYTE> zones = Save(cZRList__SaveLoad, &List());
+  const std::vector<BYTE> items = Save(cAllResources__SaveLoad, &Items());
+  const std::vector<BYTE> fog = Save(Niveau__SaveLoad, &level);
+  ClosePackAllResources();
+  ClosePackZRList();
+  Niveau* running = lpCodageNiveau;
+  lpCodageNiveau = nullptr;
+  EXPECT_TRUE(Load(zones, cZRList__SaveLoad, nullptr));
+  EXPECT_TRUE(Load(items, cAllResources__SaveLoad, nullptr));
+  EXPECT_TRUE(Load(fog, Niveau__SaveLoad, nullptr));
+  std::vector<BYTE> forged = items;
+  Put32(forged, 4 + 61, 88);
+  EXPECT_FALSE(Load(forged, cAllResources__SaveLoad, nullptr)) << "an item of no type";
+  forged = zones;
+  Put32(forged, 8, std::bit_cast<int32_t>(std::numeric_limits<float>::infinity()));
+  EXPECT_FALSE(Load(forged, cZRList__SaveLoad, nullptr)) << "a rectangle not finite";
+  forged = fog;
+  Put32(forged, 0, 63);
+  EXPECT_FALSE(Load(forged, Niveau__SaveLoad, nullptr)) << "no square level";
+  lpCodageNiveau = running;
 }
 
 }  // namespace
