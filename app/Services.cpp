@@ -39,6 +39,7 @@ cMenuMusicState menuMusicState;
 cPlaceServices placeServices;
 cFontServices fontServices;
 cMinimapPixelMode minimapPixelMode;
+cSurfaceSaveInterface surfaceSaveInterface;
 cLoadingNetwork loadingNetwork;
 cCameraWorld cameraWorld;
 cDebugConsole debugConsole;
@@ -59,6 +60,7 @@ void InstallServices() {
   PlaceServices.Install(&placeServices);
   FontServices.Install(&fontServices);
   MinimapPixelMode.Install(&minimapPixelMode);
+  SurfaceSaveInterface.Install(&surfaceSaveInterface);
   LoadingNetwork.Install(&loadingNetwork);
   CameraWorld.Install(&cameraWorld);
   DebugConsole.Install(&debugConsole);

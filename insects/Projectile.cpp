@@ -1,9 +1,12 @@
 #include "insects/Projectile.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/Erreur.h"
 #include "core/IniFile.h"
@@ -18,6 +21,7 @@
 #include "render/ObjetSarvek3D.h"
 #include "render/QspSquare.h"
 #include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
 #include "surface/Terrain.h"
 #include "world/GroupeDravonel.h"
 #include "world/PlayerInterface.h"
@@ -226,4 +230,106 @@ void InitPackProjectiles() {
 void ClosePackProjectiles() {
   delete lpProjectile;
   lpProjectile = nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Saved games
+
+namespace {
+
+// The saved fields of a shot, as they lie in the record.
+float* ShotFloats(S_TIR& shot, int i) {
+  float* floats[] = {&shot.xdep, &shot.ydep, &shot.zdep,      &shot.xdst, &shot.ydst, &shot.zdst, &shot.dx,
+                     &shot.dy,   &shot.dz,   &shot.pos_ligne, &shot.l,    &shot.px,   &shot.py,   &shot.pz};
+  return floats[i];
+}
+constexpr int NB_SHOT_FLOATS = 14;
+
+void PutShot(S_TIR& shot, uint8_t* record) {
+  auto put = [record](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) record[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  for (int i = 0; i < NB_SHOT_FLOATS; ++i) put(4 * i, std::bit_cast<uint32_t>(*ShotFloats(shot, i)));
+  put(56, static_cast<uint32_t>(shot.Camp));
+  put(60, static_cast<uint32_t>(shot.impacte));
+  put(64, static_cast<uint32_t>(shot.force));
+  put(68, static_cast<uint32_t>(shot.prechargetime));
+  record[72] = shot.bBigAcidFire;
+}
+
+// The record into a shot; false when a point is not finite or the flag not 0 or 1.
+bool GetShot(const uint8_t* record, S_TIR& shot) {
+  auto get = [record](int at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(record[at + i]) << (8 * i);
+    return v;
+  };
+  for (int i = 0; i < NB_SHOT_FLOATS; ++i) {
+    *ShotFloats(shot, i) = std::bit_cast<float>(get(4 * i));
+    if (!std::isfinite(*ShotFloats(shot, i))) return false;
+  }
+  shot.Camp = static_cast<int32_t>(get(56));
+  shot.impacte = static_cast<int32_t>(get(60));
+  shot.force = static_cast<int32_t>(get(64));
+  shot.prechargetime = static_cast<int32_t>(get(68));
+  shot.bBigAcidFire = record[72];
+  return shot.bBigAcidFire <= 1;
+}
+
+}  // namespace
+
+int Projectile::Projectile__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  Projectile* p = object ? static_cast<Projectile*>(object) : lpProjectile;
+  uint8_t record[SAVED_SHOT_SIZE];
+  if (s.IsSaving()) {
+    int32_t count = 0;
+    S_TIR* last = nullptr;
+    for (S_TIR* shot = p ? p->lpFirstShot : nullptr; shot; shot = shot->lpNext) ++count, last = shot;
+    int bytes = s.Scratch(&count, 4);
+    for (S_TIR* shot = last; shot; shot = shot->lpPrev) {
+      PutShot(*shot, record);
+      bytes += s.Scratch(record, SAVED_SHOT_SIZE);
+    }
+    return bytes;
+  }
+  int32_t count = 0;
+  s.Scratch(&count, 4);
+  if (stream->Failed()) return 0;
+  if (count < 0 || count > MAX_SAVED_SHOTS) {
+    s.Refuse("Probleme: " + std::to_string(count) + " tirs sauves\n");
+    return 0;
+  }
+  std::vector<S_TIR> shots;
+  for (int32_t i = 0; i < count; ++i) {
+    s.Scratch(record, SAVED_SHOT_SIZE);
+    if (stream->Failed()) return 0;
+    S_TIR& shot = shots.emplace_back();
+    if (!GetShot(record, shot)) {
+      s.Refuse("Probleme: tir " + std::to_string(i) + " invalide\n");
+      return 0;
+    }
+  }
+  if (!p) return 0;
+  // The saved shots replace those of a game running when the load came.
+  while (p->lpFirstShot) p->DeleteShot(p->lpFirstShot);
+  for (const S_TIR& saved : shots) {
+    S_TIR* shot = p->NewShot();
+    S_TIR* prev = shot->lpPrev;
+    S_TIR* next = shot->lpNext;
+    *shot = saved;
+    shot->lpPrev = prev;
+    shot->lpNext = next;
+    // No group is registered under a negative world index: the shot has no shooter.
+    shot->iGroupIndex = -1;
+    shot->lpModel = nullptr;
+    const ObjetSarvek3D* model = shot->bBigAcidFire ? p->lpBigShotModel : p->lpShotModel;
+    if (shot->prechargetime <= 0 && model) {
+      shot->lpModel = new ObjetSarvek3D(*model);
+      shot->lpModel->Unhide(1);
+      shot->lpModel->SetPosition(shot->px, shot->py, shot->pz);
+    }
+  }
+  return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+class C_FILE_CHUNKED;
 class Insecte;
 class ObjetSarvek3D;
 class cLookAt;
@@ -59,6 +60,15 @@ class Projectile {
   void CalculeTrajectoireTirs(bool moveModels);
 
   S_TIR* GetFirstShot() const { return lpFirstShot; }
+
+  // The shots in flight in a saved game (on a Projectile): their count, then each of
+  // 73 bytes from the last to the first. The loaded shots replace those in flight,
+  // each put at the head, so the list comes back in its order; a shot that has left
+  // its shooter gets its model again.
+  // A loaded shot has no shooter. A count beyond MAX_SAVED_SHOTS, a point that is not
+  // finite or a flag other than 0 or 1 refuses the load.
+  enum { SAVED_SHOT_SIZE = 73, MAX_SAVED_SHOTS = 65536 };
+  static int Projectile__SaveLoad(C_FILE_CHUNKED* stream, void* object);
   int32_t iParticulesNumber = 0;
   int32_t NbParticulesParTir = 1;
   int32_t iBigAttackFactor = 1000 * 256 / 100;  // 8 fraction bits

@@ -1,7 +1,10 @@
 #include "mission/ZoneEffets.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
@@ -18,6 +21,7 @@
 #include "render/ObjetSarvek3D.h"
 #include "render/QspSquare.h"
 #include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "surface/Terrain.h"
 #include "world/GroupeDravonel.h"
@@ -333,4 +337,112 @@ void CreateZoneEffets() {
 void DeleteZoneEffets() {
   delete lpZoneEffets;
   lpZoneEffets = nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Saved games
+
+namespace {
+
+// One effect as it lies in a saved game, read whole before any of it is used.
+struct S_SAVED_EFFECT {
+  int32_t IdTypeBase = 0;
+  float ParamAction = 0.0f, PosX = 0.0f, PosY = 0.0f;
+  int32_t Camp = 0, AmIFromAInsecte = 0, IdWhoAmI = -1, iGroup = -1, Activated = 0;
+  uint32_t LastDt = 0;
+  int32_t NbRepeat = 0;
+};
+
+int MoveEffect(C_SAVELOAD& s, S_SAVED_EFFECT& e) {
+  int bytes = s.Scratch(&e.ParamAction, 4) + s.Scratch(&e.PosX, 4) + s.Scratch(&e.PosY, 4);
+  bytes += s.Scratch(&e.Camp, 4) + s.Scratch(&e.AmIFromAInsecte, 4) + s.Scratch(&e.IdWhoAmI, 4);
+  if (e.AmIFromAInsecte) bytes += s.Scratch(&e.iGroup, 4);
+  bytes += s.Scratch(&e.Activated, 4) + s.Scratch(&e.LastDt, 4) + s.Scratch(&e.NbRepeat, 4);
+  return bytes;
+}
+
+// The kind is checked against the catalogue, when the game holds one.
+bool EffectFits(const S_SAVED_EFFECT& e, const std::vector<S_TYPE_ZONE_EFFET>* types) {
+  const bool kind = types ? e.IdTypeBase >= 0 && e.IdTypeBase < static_cast<int32_t>(types->size()) &&
+                                !(*types)[static_cast<size_t>(e.IdTypeBase)].bRefused
+                          : e.IdTypeBase >= 0;
+  return kind && std::isfinite(e.ParamAction) && std::isfinite(e.PosX) && std::isfinite(e.PosY) && e.Camp >= -1 &&
+         e.Camp <= 255 && (e.AmIFromAInsecte == 0 || e.AmIFromAInsecte == 1) && e.iGroup >= -1 &&
+         e.iGroup < NO_GROUP_INDEX && (e.Activated == 0 || e.Activated == 1);
+}
+
+}  // namespace
+
+int C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  C_The_ZoneEffets* list = object ? static_cast<C_The_ZoneEffets*>(object) : lpZoneEffets;
+  int32_t count = list ? list->iNbActive : 0;
+  int bytes = s.Scratch(&count, 4);
+  if (s.IsSaving()) {
+    if (!list) return bytes;
+    for (const std::unique_ptr<C_ZoneEffets>& effect : list->Active) {
+      if (!effect) continue;
+      S_SAVED_EFFECT e{effect->LpParamZone.IdTypeBase,
+                       effect->ParamAction,
+                       effect->PosX,
+                       effect->PosY,
+                       effect->Camp,
+                       effect->AmIFromAInsecte,
+                       effect->IdWhoAmI,
+                       effect->iWhoAmIGroup,
+                       effect->Activated,
+                       effect->LastDt,
+                       effect->NbRepeat};
+      bytes += s.Scratch(&e.IdTypeBase, 4);
+      bytes += MoveEffect(s, e);
+    }
+    return bytes;
+  }
+  if (stream->Failed()) return 0;
+  if (count < 0 || count > MAX_ACTIVE) {
+    s.Refuse("Probleme: " + std::to_string(count) + " effets de zone sauves, " + std::to_string(MAX_ACTIVE) +
+             " au plus\n");
+    return 0;
+  }
+  // Without a list (outside a mission) the effects are read, checked and kept nowhere.
+  std::vector<S_SAVED_EFFECT> effects;
+  for (int32_t i = 0; i < count; ++i) {
+    S_SAVED_EFFECT& e = effects.emplace_back();
+    s.Scratch(&e.IdTypeBase, 4);
+    MoveEffect(s, e);
+    if (stream->Failed()) return 0;
+    if (!EffectFits(e, list ? &list->Types : nullptr)) {
+      s.Refuse("Probleme: effet de zone " + std::to_string(i) + " invalide\n");
+      return 0;
+    }
+  }
+  if (!list) return 0;
+  // The saved effects replace those of a game running when the load came.
+  for (std::unique_ptr<C_ZoneEffets>& slot : list->Active) slot.reset();
+  list->iNbActive = 0;
+  for (const S_SAVED_EFFECT& e : effects) {
+    for (std::unique_ptr<C_ZoneEffets>& slot : list->Active) {
+      if (slot) continue;
+      {
+        // The model's turn takes no draw from the saved game's random numbers.
+        const int32_t cursor = RandomTable ? RandomTable->Cursor : 0;
+        slot = std::make_unique<C_ZoneEffets>(list->Types[static_cast<size_t>(e.IdTypeBase)]);
+        if (RandomTable) RandomTable->Cursor = cursor;
+      }
+      slot->ParamAction = e.ParamAction;
+      slot->PosX = e.PosX;
+      slot->PosY = e.PosY;
+      slot->Camp = e.Camp;
+      slot->AmIFromAInsecte = e.AmIFromAInsecte;
+      slot->IdWhoAmI = e.IdWhoAmI;
+      slot->iWhoAmIGroup = e.AmIFromAInsecte ? e.iGroup : -1;
+      slot->Activated = e.Activated;
+      slot->LastDt = e.LastDt;
+      slot->NbRepeat = e.NbRepeat;
+      ++list->iNbActive;
+      break;
+    }
+  }
+  return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class C_ANIMATION;
+class C_FILE_CHUNKED;
 class GroupeDravonel;
 class Insecte;
 class ObjetSarvek3D;
@@ -106,6 +107,15 @@ class C_The_ZoneEffets {
   C_ZoneEffets* GetActive(int32_t slot) const { return slot >= 0 && slot < MAX_ACTIVE ? Active[slot].get() : nullptr; }
 
   std::vector<S_TYPE_ZONE_EFFET> Types;
+
+  // The live effects in a saved game (on a C_The_ZoneEffets, called with the stream):
+  // their count, then each in slot order as its kind, its parameter, centre, camp,
+  // source (the insect's id and, for an insect's effect, its group's world index),
+  // and its timers. The loaded effects replace the live ones; each is made anew from
+  // its kind and finds its source insect again by those two numbers. A kind outside
+  // the catalogue, more effects than the list holds or a value out of its bounds
+  // refuses the load.
+  static int C_The_ZoneEffets__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
  private:
   void ReadCatalogue();

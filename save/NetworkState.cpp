@@ -4,8 +4,11 @@
 #include "core/Erreur.h"
 #include "core/StubCalls.h"
 #include "insects/InsectSave.h"
+#include "insects/Projectile.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "surface/SurfaceSave.h"
 #include "world/WorldSave.h"
 
 namespace {
@@ -15,14 +18,18 @@ const int CHUNK__NETWORK = 0x4E20;
 const int NETWORK_STATE_MARGIN = 200;
 
 // The body: the clock, seasons, weather, animals, camps, projectiles and fog of war.
-// The world objects go with their insects, relinked at once; the other parts are a
-// least body until they save themselves.
+// The world objects go with their insects, relinked at once; the clock and the camps
+// are a least body until they save themselves.
 int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
   C_SAVELOAD* s = object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad;
   NoteStubCall("C_SAVELOAD__SaveLoad_ChunkNetwork");
-  int bytes = s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
+  int bytes = s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__METEO, cMeteo3D__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
   RelinkInsectsAfterLoad();
+  bytes += s->ChunkCall(CHUNK__PROJECTILES, Projectile::Projectile__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__FOW, Niveau__SaveLoad, nullptr);
   return bytes;
 }
 

@@ -10,13 +10,16 @@
 #include "core/IniFile.h"
 #include "core/Maths.h"
 #include "insects/InsectSave.h"
+#include "insects/Projectile.h"
 #include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
+#include "mission/ZoneEffets.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
 #include "surface/Seasons.h"
+#include "surface/SurfaceSave.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 #include "world/WorldSave.h"
@@ -151,16 +154,24 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
   bytes += s->ChunkCall(CHUNK__GLOBALS, cGlobals__SaveLoad, lpGlobals);
   bytes += s->ChunkCall(CHUNK__TIME, cChronos__SaveLoad, &Time);
+  bytes += s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__METEO, cMeteo3D__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__RESOURCES_LIST, cZRList__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__ALL_RESOURCES, cAllResources__SaveLoad, nullptr);
   RelinkInsectsAfterLoad();
   bytes += s->ChunkCall(CHUNK__CAMERAS_OUTDOOR, CameraSarvek__SaveLoad, lpCameraSarvek);
   if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad();
   bytes += AHPosFromCamp__SaveLoad(stream, nullptr);
   bytes += s->ChunkCall(CHUNK__CAMERAS_ANTHILL, CameraSarvekliere__SaveLoad, lpCameraSarvekliere);
   if (!stream->Failed()) SetInterfaceAnthill();
+  bytes += s->ChunkCall(CHUNK__PROJECTILES, Projectile::Projectile__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__FOW, Niveau__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, lpVodizoZcenarioList);
   bytes += s->ChunkCall(CHUNK__MESSAGES, SaveLoadInterfaceMessages, nullptr);
   bytes += s->ChunkCall(CHUNK__SELECTION, C_Selection__SaveLoad, nullptr);
   PlayerInterface->RefreshPlayerCounters();
+  bytes += C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(stream, nullptr);
+  bytes += Riviere__SaveLoad(stream, nullptr);
   return bytes;
 }

@@ -22,6 +22,16 @@ enum : uint32_t {
   CHUNK__MESSAGES = 0xFD03
 };
 
+// The surface world's chunks.
+enum : uint32_t {
+  CHUNK__SEASONS = 0xFC00,
+  CHUNK__METEO = 0xFC01,
+  CHUNK__RESOURCES_LIST = 0xFD01,
+  CHUNK__ALL_RESOURCES = 0xFD00,
+  CHUNK__PROJECTILES = 0xBBBC,
+  CHUNK__FOW = 0xF00A
+};
+
 // 1 when the save holds the newer layout of the anthill work preferences.
 extern BYTE Save105;
 // The camp whose anthill the anthill camera shows, -1 for none.

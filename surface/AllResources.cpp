@@ -260,6 +260,16 @@ void cAllResources::Link(cResourceInstance* item, int32_t section) {
   item->iSection = section;
 }
 
+void cAllResources::Refile(cResourceInstance* item) {
+  const int32_t type = item->iDiversity;
+  int32_t section = STATIC;
+  if (IsFallingType(type) && !item->bOK2Extract)
+    section = FALLING;
+  else if (type >= 48 && type <= 77 && !item->bStopGrowth && item->dwCurrentMesh == 0)
+    section = GROWING;
+  MoveTo(item, section);
+}
+
 void cAllResources::Unlink(cResourceInstance* item) {
   if (item->iSection < 0) return;
   S_SECTION& s = Sections[static_cast<size_t>(item->iSection)];

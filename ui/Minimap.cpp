@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
@@ -780,6 +781,46 @@ int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   bytes += s.Raw(&map->ZoomDest, 4);
   bytes += s.Raw(&map->ZoomDestAH, 4);
   return bytes;
+}
+
+int cSurfaceSaveInterface::SaveLoadMinimap(C_FILE_CHUNKED* stream) {
+  if (!stream || !lpSaveLoad) return 0;
+  if (InterfaceJeu) return Minimap::MiniMap__SaveLoad(stream, &InterfaceJeu->MiniMap);
+  // Without a minimap a default record goes, all unexplored; one read is checked and
+  // kept nowhere.
+  C_SAVELOAD& s = *lpSaveLoad;
+  int32_t w = 180, h = 78, zoom = Minimap::FIRST_ZOOM, zoomAH = 512;
+  int bytes = s.Scratch(&w, 4) + s.Scratch(&h, 4);
+  if (s.IsLoading() && !stream->Failed() &&
+      (w < Minimap::MIN_SIDE || w > Minimap::MAX_SIDE || h < Minimap::MIN_SIDE || h > Minimap::MAX_SIDE)) {
+    s.Refuse("Probleme: minimap sauvee de " + std::to_string(w) + " x " + std::to_string(h) + "\n");
+    return 0;
+  }
+  if (stream->Failed()) return 0;
+  std::vector<uint8_t> cells(static_cast<size_t>(w) * static_cast<size_t>(h) * 32, 0);
+  bytes += s.Scratch(cells.data(), static_cast<int>(cells.size()));
+  bytes += s.Scratch(&zoom, 4) + s.Scratch(&zoomAH, 4);
+  return bytes;
+}
+
+bool cSurfaceSaveInterface::GetSeasonStrip(int32_t first[6], int32_t second[6]) {
+  const MinimapSlot* slot = GetMiniMapControl();
+  if (!slot) return false;
+  for (auto [part, out] : {std::pair{slot->lpRect1, first}, std::pair{slot->lpRect2, second}}) {
+    const int32_t values[6] = {part->rect.left, part->rect.top, part->rect.right, part->rect.bottom, part->x, part->y};
+    std::copy(values, values + 6, out);
+  }
+  return true;
+}
+
+void cSurfaceSaveInterface::SetSeasonStrip(const int32_t first[6], const int32_t second[6]) {
+  MinimapSlot* slot = GetMiniMapControl();
+  if (!slot) return;
+  for (auto [part, in] : {std::pair{slot->lpRect1, first}, std::pair{slot->lpRect2, second}}) {
+    part->rect = RECT{in[0], in[1], in[2], in[3]};
+    part->x = in[4];
+    part->y = in[5];
+  }
 }
 
 // ---------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/BMPInfo.h"
+#include "surface/SurfaceSave.h"
 #include "ui/MapEvents.h"
 
 class C_FILE_CHUNKED;
@@ -219,6 +220,15 @@ bool IsHiddenFromPlayer(float x, float y, int32_t camp);
 // A princess group on its way to become a queen: its icon stays in the fog in the
 // anthill view, whatever the player's troops see.
 bool IsPrincessFlyingOff(const C_ICONIZED_OBJECT* object);
+
+// The surface saves' view of the interface: the running minimap's routine (a default
+// record without a minimap) and the minimap control's season strip.
+class cSurfaceSaveInterface : public ISurfaceSaveInterface {
+ public:
+  int SaveLoadMinimap(C_FILE_CHUNKED* stream) override;
+  bool GetSeasonStrip(int32_t first[6], int32_t second[6]) override;
+  void SetSeasonStrip(const int32_t first[6], const int32_t second[6]) override;
+};
 
 // The minimap's pixel mode, which the portraits are blended for: 1 on a 5-6-5
 // screen, 0 on a 5-5-5 one.

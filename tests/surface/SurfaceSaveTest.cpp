@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "core/Random.h"
+#include "core/Service.h"
+#include "save/SaveLoad.h"
+#include "surface/AllResources.h"
+#include "surface/Meteo.h"
+#include "surface/Niveau.h"
+#include "surface/Seasons.h"
+#include "surface/SurfaceSave.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
+#include "tests/save/MemorySave.h"
+#include "tests/support/TestSupport.h"
+#include "tests/surface/ResourceWorld.h"
+
+using namespace resource_test;
+using memory_save::Body;
+using memory_save::Get32;
+using memory_save::Put32;
+
+namespace {
+
+// The interface's part of the surface saves: a season strip the test sets, and a
+// minimap record of one word.
+class cFakeSurfaceInterface : public ISurfaceSaveInterface {
+ public:
+  int SaveLoadMinimap(C_FILE_CHUNKED*) override { return lpSaveLoad->Scratch(&iMinimapWord, 4); }
+  bool GetSeasonStrip(int32_t first[6], int32_t second[6]) override {
+    std::memcpy(first, Strip[0], sizeof Strip[0]);
+    std::memcpy(second, Strip[1], sizeof Strip[1]);
+    return true;
+  }
+  void SetSeasonStrip(const int32_t first[6], const int32_t second[6]) override {
+    std::memcpy(Strip[0], first, sizeof Strip[0]);
+    std::memcpy(Strip[1], second, sizeof Strip[1]);
+  }
+  int32_t iMinimapWord = 0x5A5A;
+  int32_t Strip[2][6] = {{10, 0, 100, 20, 300, 40}, {0, 0, 10, 20, 390, 40}};
+};
+
+// The resource world of the surface tests with a save/load object and the
+// interface's part.
+class SurfaceSave : public ResourceWorld {
+ protected:
+  void SetUp() override {
+    ResourceWorld::SetUp();
+    ClosePackSAVELOAD();
+    InitPackSAVELOAD();
+  }
+  void TearDown() override {
+    ClosePackSAVELOAD();
+    ResourceWorld::TearDown();
+  }
+  std::vector<BYTE> Save(CHUNK_ROUTINE routine, void* object) { return memory_save::Save(routine, object); }
+  bool Load(const std::vector<BYTE>& stream, CHUNK_ROUTINE routine, void* object) {
+    return memory_save::Load(stream, routine, object);
+  }
+
+  TempDataFolder folder;
+  cFakeSurfaceInterface ui;
+  cScopedService<ISurfaceSaveInterface> installed{SurfaceSaveInterface, &ui};
+};
+
+// ---------------------------------------------------------------------------------
+// The fog of war
+
+TEST_F(SurfaceSave, TheFogOfA128LevelGoesAsTwo2048ByteBitmapsThenTheMinimapAndComesBackWhole) {
+  Niveau saved, loaded, smaller;
+  saved.SetSize(128), loaded.SetSize(128), smaller.SetSize(64);
+  for (size_t i = 0; i < saved.UnknownArea.size(); ++i) {
+    saved.UnknownArea[i] = static_cast<uint8_t>(i * 7);
+    saved.OldUnknownArea[i] = static_cast<uint8_t>(i * 13 + 1);
+  }
+  const std::vector<BYTE> stream = Save(Niveau__SaveLoad, &saved);
+  const std::vector<BYTE> body = Body(stream);
+  ASSERT_EQ(body.size(), 4u + 2048 + 2048 + 4);
+  EXPECT_EQ(Get32(stream, 0), 128 * 128);
+  EXPECT_EQ(body[4 + 5], saved.UnknownArea[5]);
+  EXPECT_EQ(body[4 + 2048 + 5], saved.OldUnknownArea[5]);
+  EXPECT_EQ(Get32(stream, 4 + 4096), 0x5A5A) << "the minimap's record ends the body";
+
+  ASSERT_TRUE(Load(stream, Niveau__SaveLoad, &loaded));
+  EXPECT_EQ(loaded.UnknownArea, saved.UnknownArea);
+  EXPECT_EQ(loaded.OldUnknownArea, saved.OldUnknownArea);
+  EXPECT_EQ(Save(Niveau__SaveLoad, &loaded), stream);
+
+  // The bitmaps are the running level's own: another size is refused untouched.
+  const std::vector<uint8_t> before = smaller.UnknownArea;
+  EXPECT_FALSE(Load(stream, Niveau__SaveLoad, &smaller));
+  EXPECT_EQ(smaller.UnknownArea, before);
+  std::vector<BYTE> forged = stream;
+  Put32(forged, 0, 128 * 127);
+  EXPECT_FALSE(Load(forged, Niveau__SaveLoad, &loaded));
+}
+
+// ---------------------------------------------------------------------------------
+// The calendar
+
+struct SeasonsSave : SurfaceSave {
+  void Fill(cSeasons& c) {
+    for (int s = 0; s < 3; ++s) {
+      for (int k = 0; k < 3; ++k) c.Temperature[s][k] = 10 * s + k, c.Hydrometry[s][k] = 100 + 10 * s + k;
+      c.RainMaxTime[s] = 1000 * (s + 1);
+      c.StormMaxTime[s] = 2000 * (s + 1);
+    }
+    c.bFirstUpdate = 0;
+    c.iYearCount = 2, c.iSeason = 2, c.iDay = 7, c.iNbDayPerSeason = 10, c.iDayDuration = 6000;
+    c.iSeasonDuration = 60000, c.iDayTime = 1234, c.iYearTimeLeft = 17000, c.iTemperature = 12;
+    c.iHydrometry = 55, c.iRainScore = 5, c.iStormScore = 3, c.iRainThreshold = 40, c.iStormThreshold = 70;
+    c.bWinterPending = 1;
+  }
+  static void ExpectSameCalendar(const cSeasons& a, const cSeasons& b) {
+    EXPECT_EQ(std::memcmp(a.Temperature, b.Temperature, sizeof a.Temperature), 0);
+    EXPECT_EQ(std::memcmp(a.Hydrometry, b.Hydrometry, sizeof a.Hydrometry), 0);
+    EXPECT_EQ(std::memcmp(a.RainMaxTime, b.RainMaxTime, sizeof a.RainMaxTime), 0);
+    EXPECT_EQ(std::memcmp(a.StormMaxTime, b.StormMaxTime, sizeof a.StormMaxTime), 0);
+    const int32_t left[] = {a.iYearCount,           a.iSeason,         a.iDay,           a.iNbDayPerSeason,
+                            a.iDayDuration,         a.iSeasonDuration, a.iDayTime,       a.iYearTimeLeft,
+                            a.iTemperature,         a.iHydrometry,     a.iRainScore,     a.iStormScore,
+                            a.iRainThreshold,       a.iStormThreshold, a.bWinterPending, a.bFirstUpdate,
+                            a.bWinterCounterStarted};
+    const int32_t right[] = {b.iYearCount,           b.iSeason,         b.iDay,           b.iNbDayPerSeason,
+                             b.iDayDuration,         b.iSeasonDuration, b.iDayTime,       b.iYearTimeLeft,
+                             b.iTemperature,         b.iHydrometry,     b.iRainScore,     b.iStormScore,
+                             b.iRainThreshold,       b.iStormThreshold, b.bWinterPending, b.bFirstUpdate,
+                             b.bWinterCounterStarted};
+    for (size_t i = 0; i < std::size(left); ++i) EXPECT_EQ(left[i], right[i]) << "calendar value " << i;
+  }
+  // Where the calendar run begins in the body: the tables, two flags, two rectangles.
+  static constexpr size_t kCalendar = 120 + 2 + 48;
+};
+
+TEST_F(SeasonsSave, TheCalendarComesBackWholeWithItsCountdownAndSavesAgainByteForByte) {
+  cSeasons saved, loaded;
+  Fill(saved);
+  saved.StartWinterCounter();
+  loaded.iNbDayPerSeason = 10;
+  const std::vector<BYTE> stream = Save(cSeasons__SaveLoad, &saved);
+  ASSERT_EQ(Body(stream).size(), kCalendar + 64);
+  EXPECT_EQ(Get32(stream, 0), 0) << "spring's minimum";
+  EXPECT_EQ(Get32(stream, 48 + 16 + 4), 111) << "summer's maximum hydrometry";
+  EXPECT_EQ(Body(stream)[121], 1) << "the countdown is shown";
+  EXPECT_EQ(Get32(stream, kCalendar + 8), 2) << "autumn";
+  EXPECT_EQ(Get32(stream, kCalendar + 16), 10) << "NbDayPerSeason";
+  EXPECT_EQ(Body(stream)[kCalendar + 60], 1) << "winter pending";
+
+  ASSERT_TRUE(Load(stream, cSeasons__SaveLoad, &loaded));
+  ExpectSameCalendar(saved, loaded);
+  EXPECT_NE(loaded.lpWinterCounter, nullptr) << "the countdown is made again";
+  EXPECT_EQ(Save(cSeasons__SaveLoad, &loaded), stream);
+}
+
+TEST_F(SeasonsSave, TheStripKeepsItsOffsetAtTheRunningControlsPlaceAndRows) {
+  cSeasons saved, loaded;
+  Fill(saved);
+  loaded.iNbDayPerSeason = 10;
+  // Saved on a screen whose control stood at x 300: the second part 90 to the right.
+  const std::vector<BYTE> stream = Save(cSeasons__SaveLoad, &saved);
+  // Loaded where the control stands at x 500, on row 60.
+  ui.Strip[0][0] = 0, ui.Strip[0][2] = 100, ui.Strip[0][4] = 500, ui.Strip[0][5] = 60;
+  ui.Strip[1][2] = 0, ui.Strip[1][4] = 500, ui.Strip[1][5] = 60;
+  ASSERT_TRUE(Load(stream, cSeasons__SaveLoad, &loaded));
+  EXPECT_EQ(ui.Strip[0][0], 10) << "the saved progress";
+  EXPECT_EQ(ui.Strip[0][4], 500);
+  EXPECT_EQ(ui.Strip[1][4], 590);
+  EXPECT_EQ(ui.Strip[0][5], 60);
+  EXPECT_EQ(ui.Strip[1][5], 60);
+}
+
+TEST_F(SeasonsSave, ACalendarOfAnotherDayCountOrOutOfItsBoundsIsRefusedUntouched) {
+  cSeasons saved;
+  Fill(saved);
+  const std::vector<BYTE> stream = Save(cSeasons__SaveLoad, &saved);
+  const struct {
+    size_t at;
+    int32_t value;
+    int32_t running;
+  } cases[] = {{kCalendar + 16, 10, 12},  // the running calendar has 12 days a season
+               {kCalendar + 8, 3, 10},    // a fourth season
+               {kCalendar + 12, 10, 10},  // a day past the season's last
+               {kCalendar + 28, -1, 10}};
+  for (const auto& c : cases) {
+    cSeasons loaded;
+    loaded.iNbDayPerSeason = c.running;
+    loaded.iSeason = 1;
+    std::vector<BYTE> forged = stream;
+    Put32(forged, c.at, c.value);
+    EXPECT_FALSE(Load(forged, cSeasons__SaveLoad, &loaded)) << c.at;
+    EXPECT_EQ(loaded.iSeason, 1) << c.at;
+    EXPECT_EQ(loaded.Temperature[0][1], 0) << c.at;
+  }
+  // The strip's rectangles must lie in the control's frame.
+  cSeasons loaded;
+  loaded.iNbDayPerSeason = 10;
+  std::vector<BYTE> forged = stream;
+  Put32(forged, 122 + 8, 5000);
+  EXPECT_FALSE(Load(forged, cSeasons__SaveLoad, &loaded));
+}
+
+// ---------------------------------------------------------------------------------
+// The weather
+
+TEST_F(SurfaceSave, TheWeatherAndItsThirtyTwoDropsComeBackAndNoRainWritesNoDrop) {
+  cMeteo3D saved, loaded;
+  saved.StartStorm(3000);
+  saved.iStormState = 700;
+  saved.iRainDuration = 5000, saved.iRainState = 100, saved.lWaitTimeBeforeRain = 40;
+  saved.lpRain = new cRain;
+  saved.lpRain->iNbDrops = cRain::NB_DROPS;
+  for (int i = 0; i < cRain::NB_DROPS; ++i)
+    saved.lpRain->Drops[i] = V3E_VECTOR{float(i), float(2 * i), 300.0f + float(i), 1.0f};
+  const std::vector<BYTE> stream = Save(cMeteo3D__SaveLoad, &saved);
+  ASSERT_EQ(Body(stream).size(), 40u + 8 + 4 + 32 * 20);
+  EXPECT_EQ(Get32(stream, 4), 500) << "the flash period of a storm";
+  EXPECT_EQ(Get32(stream, 36), -1);
+  EXPECT_EQ(Get32(stream, 40), 40);
+  EXPECT_EQ(Get32(stream, 48), 32);
+
+  ASSERT_TRUE(Load(stream, cMeteo3D__SaveLoad, &loaded));
+  ASSERT_NE(loaded.lpRain, nullptr) << "a rain is made for its drops";
+  EXPECT_EQ(loaded.lpRain->iNbDrops, 32);
+  EXPECT_EQ(loaded.lpRain->Drops[31].z, 331.0f);
+  EXPECT_EQ(loaded.iStormState, 700);
+  EXPECT_EQ(loaded.iRainDuration, 5000);
+  EXPECT_EQ(loaded.lWaitTimeBeforeRain, 40);
+  EXPECT_EQ(Save(cMeteo3D__SaveLoad, &loaded), stream);
+
+  // No rain falling: a count of 0 and nothing after it; loading it ends the drops.
+  cMeteo3D dry;
+  const std::vector<BYTE> none = Save(cMeteo3D__SaveLoad, &dry);
+  ASSERT_EQ(Body(none).size(), 52u);
+  EXPECT_EQ(Get32(none, 48), 0);
+  ASSERT_TRUE(Load(none, cMeteo3D__SaveLoad, &loaded));
+  EXPECT_EQ(loaded.lpRain->iNbDrops, 0);
+}
+
+TEST_F(SurfaceSave, MoreThanThirtyTwoDropsOrAPointOutOfTheWorldIsRefusedUntouched) {
+  cMeteo3D saved;
+  saved.lpRain = new cRain;
+  saved.lpRain->iNbDrops = cRain::NB_DROPS;
+  const std::vector<BYTE> stream = Save(cMeteo3D__SaveLoad, &saved);
+  for (auto [at, value] :
+       {std::pair<size_t, int32_t>{48, 33}, {48 + 4, 2}, {48 + 8, static_cast<int32_t>(0x7FC00000)}, {16, -2}}) {
+    cMeteo3D loaded;
+    loaded.iRainDuration = 77;
+    std::vector<BYTE> forged = stream;
+    Put32(forged, at, value);
+    EXPECT_FALSE(Load(forged, cMeteo3D__SaveLoad, &loaded)) << at;
+    EXPECT_EQ(loaded.lpRain, nullptr) << at;
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// The resource zones and their items
+
+struct ZonesSave : SurfaceSave {
+  // A food zone, a prey and a predator zone; the items the level places in the food
+  // zone; then a food zone made during play in slot 5.
+  void MakeLevel() {
+    ASSERT_EQ(ResourceWorld::Load(Level()), 0);
+    List().CreateFoodZone(300.0f, 320.0f, 400.0f, 420.0f, 5);
+  }
+  static std::vector<S_ZONE_RECORD> Level() {
+    return {Zone(ZONE_FOOD, 11, 0, 0, 200, 200, 40), Zone(ZONE_PREY, 12, 400, 400, 600, 600, 4),
+            Zone(ZONE_PREDATOR, 13, 0, 500, 100, 700, 3)};
+  }
+  // The same level as a saved game finds it: zones made, their items not.
+  void FreshLevel() {
+    Make();
+    ASSERT_EQ(ResourceWorld::Load(Level()), 0);
+    Items().ClearAllItems();
+  }
+  void Play() {
+    auto* food = FoodZone(0);
+    food->Discovered[2] = 1, food->Presence[3] = 42, food->iOwner = 3, food->iPointsLeft = 17;
+    food->bIsUnderControl = 0;
+    auto* made = dynamic_cast<cZRFood*>(List().GetZone(5));
+    made->bDestroyZoneWhenEmpty = 1, made->iCurrentQuantity = 9, made->Forbidden[1] = 0;
+    auto* prey = dynamic_cast<cZRPrey*>(List().GetZone(1));
+    prey->Types = {80, 81, 80}, prey->iNextType = 2, prey->iSpawnTimer = 555, prey->iResourceZoneList[0] = 4;
+  }
+};
+
+TEST_F(ZonesSave, EveryZoneAndAZoneMadeDuringPlayComeBackInTheirSlotsAndSaveAgainByteForByte) {
+  MakeLevel();
+  Play();
+  const std::vector<BYTE> stream = Save(cZRList__SaveLoad, &List());
+  EXPECT_EQ(Get32(stream, 0), List().GetNbSlots());
+  EXPECT_EQ(Get32(stream, 4), 1) << "slot 0 holds a zone";
+
+  FreshLevel();
+  ASSERT_EQ(List().GetZone(5), nullptr);
+  const int32_t drawsBefore = RandomTable->Cursor;
+  ASSERT_TRUE(Load(stream, cZRList__SaveLoad, &List()));
+  auto* made = dynamic_cast<cZRFood*>(List().GetZone(5));
+  ASSERT_NE(made, nullptr) << "the zone made during play is made again";
+  EXPECT_EQ(made->fXMin, 300.0f);
+  EXPECT_EQ(made->fYMax, 420.0f);
+  EXPECT_EQ(made->iIndex, 5);
+  EXPECT_EQ(made->bDestroyZoneWhenEmpty, 1);
+  EXPECT_EQ(made->iCurrentQuantity, 9);
+  EXPECT_EQ(List().GetCellZones(3 + 3 * 8), (std::vector<int32_t>{5})) << "and registered in its cells";
+  auto* food = FoodZone(0);
+  EXPECT_EQ(food->Presence[3], 42);
+  EXPECT_EQ(food->iOwner, 3);
+  EXPECT_EQ(food->iPointsLeft, 17);
+  EXPECT_EQ(food->bIsUnderControl, 0);
+  EXPECT_EQ(food->iShowCount, 0) << "loaded items have no model to show";
+  auto* prey = dynamic_cast<cZRPrey*>(List().GetZone(1));
+  EXPECT_EQ(prey->Types, (std::vector<int32_t>{80, 81, 80}));
+  EXPECT_EQ(prey->iNextType, 2);
+  EXPECT_EQ(prey->iResourceZoneList[0], 4);
+  EXPECT_EQ(RandomTable->Cursor, drawsBefore) << "making the zone spent none of the game's draws";
+  EXPECT_EQ(Save(cZRList__SaveLoad, &List()), stream);
+}
+
+TEST_F(ZonesSave, ASlotSavedEmptyLeavesTheLevelsZoneAsTheLevelMadeIt) {
+  MakeLevel();
+  delete List().Zones[0];
+  List().Zones[0] = nullptr;
+  const std::vector<BYTE> stream = Save(cZRList__SaveLoad, &List());
+  FreshLevel();
+  FoodZone(0)->iPointsLeft = 1234;
+  ASSERT_TRUE(Load(stream, cZRList__SaveLoad, &List()));
+  ASSERT_NE(FoodZone(0), nullptr);
+  EXPECT_EQ(FoodZone(0)->iPointsLeft, 1234);
+}
+
+TEST_F(ZonesSave, AListOfAnotherSizeAZoneOffTheMapOrOfAnotherKindIsRefusedUntouched) {
+  MakeLevel();
+  Play();
+  const std::vector<BYTE> stream = Save(cZRList__SaveLoad, &List());
+  {
+    // One zone fewer in the level: one slot fewer.
+    Make();
+    ASSERT_EQ(ResourceWorld::Load({Zone(ZONE_FOOD, 11, 0, 0, 200, 200, 40)}), 0);
+    EXPECT_FALSE(Load(stream, cZRList__SaveLoad, &List()));
+  }
+  {
+    // The level's slot 1 holds a predator zone where the game saved a prey zone.
+    Make();
+    ASSERT_EQ(
+        ResourceWorld::Load({Zone(ZONE_FOOD, 11, 0, 0, 200, 200, 40), Zone(ZONE_PREDATOR, 12, 400, 400, 600, 600, 4),
+                             Zone(ZONE_PREDATOR, 13, 0, 500, 100, 700, 3)}),
+        0);
+    EXPECT_FALSE(Load(stream, cZRList__SaveLoad, &List()));
+    EXPECT_EQ(FoodZone(0)->iOwner, -1) << "the zones read before it are not touched";
+  }
+  // Zone 0's rectangle moved far off the map, and a presence past its ceiling.
+  for (auto [at, value] :
+       {std::pair<size_t, int32_t>{8, std::bit_cast<int32_t>(1.0e9f)}, {8 + 16 + 53 + 8 + 32 + 24 + 52 + 92, 82}}) {
+    FreshLevel();
+    std::vector<BYTE> forged = stream;
+    Put32(forged, at, value);
+    EXPECT_FALSE(Load(forged, cZRList__SaveLoad, &List())) << at;
+    EXPECT_EQ(List().GetZone(5), nullptr) << at;
+    EXPECT_EQ(FoodZone(0)->iOwner, -1) << at;
+  }
+}
+
+TEST_F(ZonesSave, ItemsComeBackInTheirZonesAndSectionsWithoutSpendingDraws) {
+  MakeLevel();
+  cZRFoodMaterial* zone = FoodZone(0);
+  cResourceInstance* falling = zone->AddItem(30.0f, 40.0f, 20, 1, false, 0);
+  cResourceInstance* growing = zone->AddItem(50.0f, 60.0f, 48, 1, false, 0);
+  growing->fCurrentScale = 0.5f, growing->dwGrowthCounter = 9, growing->iPoints = 0;
+  falling->iGroupCarrierOMId = 77;
+  Items().lResourceFallingTimeSynchro = 99;
+  const int32_t items = zone->GetItemCount();
+  // The falling section goes last: its item is the last record.
+  const std::vector<BYTE> carried = Save(cAllResources__SaveLoad, &Items());
+  EXPECT_EQ(Get32(carried, 4 + size_t(items - 1) * 93 + 89), 77);
+  EXPECT_EQ(falling->iGroupCarrierOMId, -1) << "the carrier's index lives only while a save runs";
+  // What each section holds, in its order: type, x, scale, growth, random cursor.
+  auto snapshot = [this] {
+    std::vector<std::vector<std::vector<float>>> out(3);
+    for (int s = 0; s < 3; ++s)
+      for (const cResourceInstance* i : SectionItems(s))
+        out[static_cast<size_t>(s)].push_back({float(i->iDiversity), i->vSavedVector[0], i->fCurrentScale,
+                                               float(i->dwGrowthCounter), float(i->Self_RndIndex),
+                                               float(i->iGroupCarrierOMId)});
+    return out;
+  };
+  const auto sections = snapshot();
+  ASSERT_EQ(sections[0].size(), 1u) << "the falling item";
+  ASSERT_EQ(sections[1].size(), 1u) << "the growing item";
+  const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
+  EXPECT_EQ(Get32(stream, 0), items);
+  const std::vector<BYTE> zones = Save(cZRList__SaveLoad, &List());
+
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  const int32_t drawsBefore = RandomTable->Cursor, zoneDraws = FoodZone(0)->Self_RndIndex;
+  ASSERT_TRUE(Load(stream, cAllResources__SaveLoad, &Items()));
+  EXPECT_EQ(FoodZone(0)->GetItemCount(), items);
+  EXPECT_EQ(RandomTable->Cursor, drawsBefore);
+  EXPECT_EQ(FoodZone(0)->Self_RndIndex, zoneDraws);
+  EXPECT_EQ(Items().lResourceFallingTimeSynchro, 99);
+  EXPECT_EQ(snapshot(), sections) << "every item in its section, in its order";
+  EXPECT_EQ(Save(cAllResources__SaveLoad, &Items()), stream);
+
+  // Loaded over a running game, the saved items replace the world's.
+  ASSERT_TRUE(Load(stream, cAllResources__SaveLoad, &Items()));
+  EXPECT_EQ(FoodZone(0)->GetItemCount(), items);
+  EXPECT_EQ(snapshot(), sections);
+}
+
+TEST_F(ZonesSave, AnItemOfNoHarvestZoneOfAFullZoneOrOfAnUnknownTypeIsRefused) {
+  MakeLevel();
+  const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
+  ASSERT_GT(Get32(stream, 0), 0);
+  const struct {
+    size_t at;
+    int32_t value;
+  } cases[] = {{4, 1},         // the prey zone holds no item
+               {4, 3},         // an empty slot
+               {4, 5000},      // no slot
+               {4 + 61, 88},   // a type past the catalogue
+               {4 + 81, 4},    // a model stage past the last
+               {4 + 32, -1}};  // a point before the fall's path
+  for (const auto& c : cases) {
+    FreshLevel();
+    std::vector<BYTE> forged = stream;
+    Put32(forged, c.at, c.value);
+    EXPECT_FALSE(Load(forged, cAllResources__SaveLoad, &Items())) << c.at << " = " << c.value;
+    EXPECT_EQ(FoodZone(0)->GetItemCount(), 0) << c.at;
+  }
+  // A zone with no free slot takes no item.
+  FreshLevel();
+  while (SlotList_alloc(FoodZone(0)->lpItems) >= 0) {
+  }
+  EXPECT_FALSE(Load(stream, cAllResources__SaveLoad, &Items()));
+  EXPECT_EQ(Items().First(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZonesSave, OutsideAMissionTheBodiesAreReadCheckedAndKeptNowhere) {
+  MakeLevel();
+  Play();
+  Niveau level;
+  level.SetSize(8);
+  const std::vector<BYTE> zones = Save(cZRList__SaveLoad, &List());
+  const std::vector<BYTE> items = Save(cAllResources__SaveLoad, &Items());
+  const std::vector<BYTE> fog = Save(Niveau__SaveLoad, &level);
+  ClosePackAllResources();
+  ClosePackZRList();
+  Niveau* running = lpCodageNiveau;
+  lpCodageNiveau = nullptr;
+  EXPECT_TRUE(Load(zones, cZRList__SaveLoad, nullptr));
+  EXPECT_TRUE(Load(items, cAllResources__SaveLoad, nullptr));
+  EXPECT_TRUE(Load(fog, Niveau__SaveLoad, nullptr));
+  std::vector<BYTE> forged = items;
+  Put32(forged, 4 + 61, 88);
+  EXPECT_FALSE(Load(forged, cAllResources__SaveLoad, nullptr)) << "an item of no type";
+  forged = zones;
+  Put32(forged, 8, std::bit_cast<int32_t>(std::numeric_limits<float>::infinity()));
+  EXPECT_FALSE(Load(forged, cZRList__SaveLoad, nullptr)) << "a rectangle not finite";
+  forged = fog;
+  Put32(forged, 0, 63);
+  EXPECT_FALSE(Load(forged, Niveau__SaveLoad, nullptr)) << "no square level";
+  lpCodageNiveau = running;
+}
+
+}  // namespace
