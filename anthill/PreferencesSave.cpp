@@ -1,0 +1,104 @@
+// The laying list and the work preferences of an anthill in a saved game. Both are
+// made by the anthill's set-up for its camp and race; a load reads the saved state
+// into them.
+#include <cstdint>
+#include <string>
+
+#include "anthill/PreferencesOfLaying.h"
+#include "anthill/SaveInternal.h"
+#include "anthill/WorkPreferences.h"
+#include "save/SaveLoadGame.h"
+
+namespace {
+using anthill_save::Refuse;
+using anthill_save::Within;
+
+template <class V>
+int Move(C_SAVELOAD& s, V& value) {
+  static_assert(sizeof(V) == 1 || sizeof(V) == 4, "a saved field is 1 or 4 bytes");
+  return s.Scratch(&value, sizeof(V));
+}
+
+enum { FIRST_SAVED = 1, LAST_SAVED = 8 };
+}  // namespace
+
+int C_AH_THE_PREFERENCES_OF_LAYING::C_AH_THE_PREFERENCES_OF_LAYING__SaveLoad(C_FILE_CHUNKED* stream,
+                                                                             C_AH_THE_PREFERENCES_OF_LAYING* list) {
+  if (!stream || !list || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  int bytes = 0;
+  for (C_AH_PREFERENCE_OF_LAYING& entry : list->Types) {
+    if (entry.type == -1) continue;
+    C_AH_PREFERENCE_OF_LAYING read = entry;
+    bytes += Move(s, read.iFirstWord) + Move(s, read.type) + Move(s, read.iLaidCount) + Move(s, read.iFourthWord) +
+             Move(s, read.population);
+    if (s.IsSaving()) continue;
+    if (stream->Failed()) return 0;
+    // The format has no count: a list of another race or another length shows here.
+    if (read.type != entry.type)
+      return Refuse(
+          s, "la liste de ponte: le type " + std::to_string(read.type) + " au lieu de " + std::to_string(entry.type));
+    if (read.iLaidCount < 0 || read.population < 0) return Refuse(s, "la liste de ponte: un compte negatif");
+    entry = read;
+  }
+  int32_t position = list->CurrentLayingPosition;
+  bytes += Move(s, position);
+  if (s.IsSaving() || stream->Failed()) return bytes;
+  if (!Within(position, -1, list->GetNbTypes() - 1))
+    return Refuse(s, "la position de ponte " + std::to_string(position));
+  list->CurrentLayingPosition = position;
+  return 0;
+}
+
+int C_AH_WORK_PREFERENCE::C_AH_WORK_PREFERENCE__SaveLoad(C_FILE_CHUNKED* stream, C_AH_WORK_PREFERENCE* preference) {
+  if (!stream || !preference || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  C_AH_WORK_PREFERENCE& p = *preference;
+  int32_t emplacement = p.Emplacement;
+  const int bytes = Move(s, p.bAllowThisPreference) + Move(s, p.dwTimeSinceLastPref) + Move(s, emplacement) +
+                    Move(s, p.RoomWhereTheWorkIs) + Move(s, p.RoomWhereStockIs) + Move(s, p.TypeOfRWTWI) +
+                    Move(s, p.RoomOfQueen) + Move(s, p.RoomOfEggsOrSolariumToMatureEggs) +
+                    Move(s, p.RoomOfHatchingToMatureEggs) + Move(s, p.NextActionToBeDone) + Move(s, p.RoomOfGourds) +
+                    Move(s, p.RoomOfGreenflies);
+  if (s.IsSaving() || stream->Failed()) return bytes;
+  // Saves without the layout marker hold the emplacement one lower.
+  if (!Save105) ++emplacement;
+  if (!Within(emplacement, FIRST_SAVED, LAST_SAVED) || !Within(p.bAllowThisPreference, 0, 1))
+    return Refuse(s,
+                  "la preference de travail " + std::to_string(p.iKind) + " en place " + std::to_string(emplacement));
+  if (p.lpOwner)
+    p.lpOwner->SetPreferenceAtEmplacement(emplacement, p.iKind);
+  else
+    p.Emplacement = emplacement;
+  return 0;
+}
+
+int C_AH_THE_WORK_PREFERENCES::C_AH_THE_WORK_PREFERENCES__SaveLoad(C_FILE_CHUNKED* stream,
+                                                                   C_AH_THE_WORK_PREFERENCES* preferences) {
+  if (!stream || !preferences || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  C_AH_THE_WORK_PREFERENCES& w = *preferences;
+  int bytes = Move(s, w.fPtPref);
+  // The table read here is rebuilt from the preferences' own emplacements below.
+  int32_t atEmplacement[NB_WORK_PREFERENCES];
+  for (int32_t e = FIRST_SAVED; e <= LAST_SAVED; ++e) {
+    atEmplacement[e] = w.lpiPreferencesAtEmplacements[e];
+    bytes += Move(s, atEmplacement[e]);
+  }
+  bytes += Move(s, w.Lastdt);
+  for (int32_t k = FIRST_SAVED; k <= LAST_SAVED; ++k) bytes += Move(s, w.NbOfAppropriateWorkersAffectedToPreference[k]);
+  for (int32_t k = FIRST_SAVED; k <= LAST_SAVED; ++k) bytes += Move(s, w.NbOfOtherWorkersAffectedToPreference[k]);
+  for (int32_t k = FIRST_SAVED; k <= LAST_SAVED && !stream->Failed(); ++k)
+    bytes += C_AH_WORK_PREFERENCE::C_AH_WORK_PREFERENCE__SaveLoad(stream, &w.Tab_Pref[k]);
+  if (s.IsSaving() || stream->Failed()) return bytes;
+  for (int32_t k = FIRST_SAVED; k <= LAST_SAVED; ++k)
+    if (w.NbOfAppropriateWorkersAffectedToPreference[k] < 0 || w.NbOfOtherWorkersAffectedToPreference[k] < 0)
+      return Refuse(s, "les preferences de travail: un compte negatif");
+  // Each emplacement 1 to 8 holds one kind 1 to 8, the one that names it.
+  for (int32_t e = FIRST_SAVED; e <= LAST_SAVED; ++e) {
+    const int32_t kind = w.lpiPreferencesAtEmplacements[e];
+    if (!Within(kind, FIRST_SAVED, LAST_SAVED) || w.Tab_Pref[kind].Emplacement != e)
+      return Refuse(s, "les preferences de travail: la place " + std::to_string(e));
+  }
+  return 0;
+}
