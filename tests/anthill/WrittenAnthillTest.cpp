@@ -4,18 +4,22 @@
 // streams are refused and leave the running anthill as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ai/Statistiques.h"
 #include "anthill/Corridor.h"
 #include "anthill/LayCycle.h"
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/WorkPreferences.h"
 #include "save/SaveLoadGame.h"
 #include "tests/anthill/SavedAnthillFixture.h"
+#include "world/CampCivilized.h"
+#include "world/CodedAction.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfGourds.h"
 #include "world/GroupOfQueen.h"
@@ -104,6 +108,9 @@ class AnthillSaveTest : public SavedAnthillFixture {
     const int32_t c1 = anthill->LayCycles->AddLayCycle(11, QUEEN_ROOM, -1, -1, -1, -1);
     anthill->LayCycles->GetLayCycle(c0)->iState = 5;
     anthill->LayCycles->GetLayCycle(c1)->iState = 1;
+    // A batch in every state besides.
+    for (int32_t state = C_AH_LAY_CYCLE::STATE_CREATED; state <= C_AH_LAY_CYCLE::STATE_HATCHING_FULL; ++state)
+      anthill->LayCycles->GetLayCycle(anthill->LayCycles->AddLayCycle(12, QUEEN_ROOM, -1, -1, -1, -1))->iState = state;
     anthill->LayCycles->SortByPriority();
     for (int32_t i = 0; i < 8; ++i) queen->lpManageObjectEggs->InsertElement();
     for (int32_t slot = 0; slot < 8; ++slot) {
@@ -411,6 +418,23 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
        [](AnthillSaveTest& t) {
          dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->GetHeap(0)->iIndice_SlotList = 1;
        }},
+      {"a heap's model",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->GetHeap(1)->iIndexedFile = 5;
+       }},
+      {"a heap's lay cycle beyond the list",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->GetHeap(1)->iLayCycle = 512;
+       }},
+      {"a heap fuller than full",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->GetHeap(1)->iNumberElements = 9;
+       }},
+      {"a material kind out of its range",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_OF_STOCK*>(t.anthill->GetBuiltRoom(STOCK_ROOM))->MaterialKinds.push_back(34);
+       }},
+      {"a stock room that is not one", [](AnthillSaveTest& t) { t.anthill->StockRooms.push_back(GUARD_ROOM); }},
       {"an egg's slot field",
        [](AnthillSaveTest& t) {
          dynamic_cast<C_AH_ROOM_OF_QUEEN*>(t.anthill->GetBuiltRoom(QUEEN_ROOM))->GetEgg(7)->iSlotInROQEggsList = 2;
@@ -608,6 +632,38 @@ TEST_F(AnthillSaveTest, OlderSavesHoldTheWorkEmplacementsOneLower) {
   Save105 = 0;
   EXPECT_FALSE(LoadAnthills(newer));
   Save105 = 1;
+}
+
+TEST_F(AnthillSaveTest, WorkersKeptInsideAreCalledBackToTheSavedEntrance) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  // The entrance is not room 0, which the anthill's set-up would name before row 43.
+  anthill->InAndOutPlaceID = STOCK_ROOM;
+  anthill->bWorkersStayInAnthill = 1;
+  worker->iSituation = 0;
+  ASSERT_TRUE(LoadAnthills(SaveAnthills()));
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  const C_AH_PLACE* entrance = anthill->GetBuiltPlace(STOCK_ROOM);
+  const C_AH_PLACE* roomZero = anthill->GetBuiltPlace(QUEEN_ROOM);
+  const cCodedAction& order = worker->Actions[LEVEL_COLONY];
+  ASSERT_EQ(order.code, ORDER_MOVE);
+  const auto distance = [&order](const C_AH_PLACE* p) {
+    return std::hypot(order.a - p->fXWorld, order.b - p->fYWorld);
+  };
+  EXPECT_LT(distance(entrance), 60.0f);
+  EXPECT_LT(distance(entrance), distance(roomZero));
+  EXPECT_FALSE(anthill->lpWorkPreferences->Tab_Pref[WORK_HARVEST_FOOD].bAllowThisPreference);
+}
+
+TEST_F(AnthillSaveTest, LoadedRoomsAreNotScoredAgain) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  const cStatistiques* stats = lpTheCamps->GetCivilizedCamp(CAMP)->lpStatistiques;
+  ASSERT_NE(stats, nullptr);
+  const int32_t built = stats->GetValue(2, STATS_SCORE_BUILT);
+  EXPECT_EQ(built, 12) << "the rooms built in play";
+  ASSERT_TRUE(LoadAnthills(SaveAnthills()));
+  EXPECT_EQ(stats->GetValue(2, STATS_SCORE_BUILT), built);
 }
 
 TEST(SavedSiteAnimation, TheNameFollowsTheRoomCodeAndACorridorsBuiltNeighbour) {
