@@ -268,6 +268,11 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
 }
 
 namespace {
+int SkipAnthills(C_FILE_CHUNKED* stream, void*) {
+  if (stream) stream->SkipRestOfChunk();
+  return 0;
+}
+
 void SwapTables(C_MULTICLASSLIST& a, C_MULTICLASSLIST& b) {
   std::swap(a.HeadOfKind, b.HeadOfKind);
   std::swap(a.m_iNbSlotInserted, b.m_iNbSlotInserted);
@@ -278,7 +283,9 @@ void SwapTables(C_MULTICLASSLIST& a, C_MULTICLASSLIST& b) {
 }  // namespace
 
 int SaveLoadAnthillsChunk(C_SAVELOAD& s) {
-  if (!s.lpCurrentFile || !lpTheAnthills) return 0;
+  if (!s.lpCurrentFile) return 0;
+  // A game read where no anthills were set up has nowhere to put them: it reads past.
+  if (!lpTheAnthills) return s.IsLoading() ? s.ChunkCall(CHUNK__ANTHILLS, SkipAnthills, nullptr) : 0;
   C_AH_THE_ANTHILLS& all = *lpTheAnthills;
   if (s.IsSaving()) return s.ChunkCall(CHUNK__ANTHILLS, C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad, &all);
   // The running anthills step aside while the saved ones are read in their table.

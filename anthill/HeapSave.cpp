@@ -53,6 +53,8 @@ bool DisplayValid(C_SAVELOAD& s, const R& r, const char* what) {
   return ok || Refuse(s, std::string(what) + ": modele ou position");
 }
 
+constexpr int32_t kMostInHeap = 100000;
+
 bool LayCycleValid(int32_t slot) { return Within(slot, -1, C_AH_THE_LAY_CYCLES::MAX_LAY_CYCLES - 1); }
 }  // namespace
 
@@ -72,7 +74,9 @@ int C_AH_HEAP::C_AH_HEAP__SaveLoad(C_FILE_CHUNKED* stream, C_AH_HEAP* heap, int3
   if (slot != -1 && h.iIndice_SlotList != slot)
     return Refuse(
         s, "le tas de la case " + std::to_string(slot) + " se dit en case " + std::to_string(h.iIndice_SlotList));
-  if (!Within(h.iNumberElementsToBeFull, 0, 1000000) || !Within(h.iNumberElements, 0, h.iNumberElementsToBeFull) ||
+  // A batch that lost eggs may hold a heap above its lowered capacity: both are only
+  // held to a count a heap can reach.
+  if (!Within(h.iNumberElementsToBeFull, 0, kMostInHeap) || !Within(h.iNumberElements, 0, kMostInHeap) ||
       !LayCycleValid(h.iLayCycle) || !Within(h.bEggHeapOnIntermediaryThreshold, 0, 1) ||
       !Within(h.bIsMaturedByAWorker, 0, 1) || !Finite(h.fMaturity) || !Finite(h.VectAhPos[0]) ||
       !Finite(h.VectAhPos[1]) || !Finite(h.VectAhPos[2]))

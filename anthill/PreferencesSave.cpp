@@ -63,7 +63,8 @@ int C_AH_WORK_PREFERENCE::C_AH_WORK_PREFERENCE__SaveLoad(C_FILE_CHUNKED* stream,
   if (s.IsSaving() || stream->Failed()) return bytes;
   // Saves without the layout marker hold the emplacement one lower.
   if (!Save105) ++emplacement;
-  if (!Within(emplacement, FIRST_SAVED, LAST_SAVED) || !Within(p.bAllowThisPreference, 0, 1))
+  // A kind may stand at any of the ten emplacements (the top one included).
+  if (!Within(emplacement, 0, NB_WORK_PREFERENCES - 1) || !Within(p.bAllowThisPreference, 0, 1))
     return Refuse(s,
                   "la preference de travail " + std::to_string(p.iKind) + " en place " + std::to_string(emplacement));
   if (p.lpOwner)
@@ -79,7 +80,8 @@ int C_AH_THE_WORK_PREFERENCES::C_AH_THE_WORK_PREFERENCES__SaveLoad(C_FILE_CHUNKE
   C_SAVELOAD& s = *lpSaveLoad;
   C_AH_THE_WORK_PREFERENCES& w = *preferences;
   int bytes = Move(s, w.fPtPref);
-  // The table read here is rebuilt from the preferences' own emplacements below.
+  // The kinds at emplacements 1 to 8, read aside: the order is rebuilt below from the
+  // preferences' own emplacements, this table only placing the two kinds not saved.
   int32_t atEmplacement[NB_WORK_PREFERENCES];
   for (int32_t e = FIRST_SAVED; e <= LAST_SAVED; ++e) {
     atEmplacement[e] = w.lpiPreferencesAtEmplacements[e];
@@ -94,11 +96,35 @@ int C_AH_THE_WORK_PREFERENCES::C_AH_THE_WORK_PREFERENCES__SaveLoad(C_FILE_CHUNKE
   for (int32_t k = FIRST_SAVED; k <= LAST_SAVED; ++k)
     if (w.NbOfAppropriateWorkersAffectedToPreference[k] < 0 || w.NbOfOtherWorkersAffectedToPreference[k] < 0)
       return Refuse(s, "les preferences de travail: un compte negatif");
-  // Each emplacement 1 to 8 holds one kind 1 to 8, the one that names it.
-  for (int32_t e = FIRST_SAVED; e <= LAST_SAVED; ++e) {
-    const int32_t kind = w.lpiPreferencesAtEmplacements[e];
-    if (!Within(kind, FIRST_SAVED, LAST_SAVED) || w.Tab_Pref[kind].Emplacement != e)
-      return Refuse(s, "les preferences de travail: la place " + std::to_string(e));
+  // One kind at each emplacement: the saved kinds where they say, each alone; the two
+  // kinds not saved (0 and 9) where the saved table names them, else on the
+  // emplacements left, in order.
+  int32_t order[NB_WORK_PREFERENCES];
+  for (int32_t& kind : order) kind = -1;
+  for (int32_t k = FIRST_SAVED; k <= LAST_SAVED; ++k) {
+    int32_t& held = order[w.Tab_Pref[k].Emplacement];
+    if (held != -1)
+      return Refuse(s, "les preferences de travail: deux a la place " + std::to_string(w.Tab_Pref[k].Emplacement));
+    held = k;
   }
+  const int32_t unsaved[2] = {WORK_NONE, WORK_NONE_9};
+  bool placed[2] = {false, false};
+  for (int32_t e = FIRST_SAVED; e <= LAST_SAVED && Save105; ++e) {
+    if (order[e] != -1) {
+      if (atEmplacement[e] != order[e]) return Refuse(s, "les preferences de travail: la place " + std::to_string(e));
+      continue;
+    }
+    const int32_t which = atEmplacement[e] == unsaved[0] ? 0 : atEmplacement[e] == unsaved[1] ? 1 : -1;
+    if (which == -1 || placed[which]) return Refuse(s, "les preferences de travail: la place " + std::to_string(e));
+    order[e] = unsaved[which];
+    placed[which] = true;
+  }
+  for (int32_t which = 0; which < 2; ++which)
+    for (int32_t e = 0; e < NB_WORK_PREFERENCES && !placed[which]; ++e)
+      if (order[e] == -1) {
+        order[e] = unsaved[which];
+        placed[which] = true;
+      }
+  for (int32_t e = 0; e < NB_WORK_PREFERENCES; ++e) w.SetPreferenceAtEmplacement(e, order[e]);
   return 0;
 }

@@ -3,7 +3,6 @@
 // then the kind's own fields. The order differs between kinds and is the format's.
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <string>
 
 #include "anthill/Anthill.h"
@@ -165,16 +164,12 @@ int C_AH_ROOM_OF_STOCK::C_AH_ROOM_OF_STOCK__SaveLoad(C_FILE_CHUNKED* stream, voi
                                          present(r.MaterialKinds, IsMaterialKind));
   bytes += Move(s, r.TimeSinceLastEfficiencyTest) + Move(s, r.ScaleActu) + Move(s, r.ScaleToGo);
   if (!Loaded(s, stream)) return bytes;
-  // Counts the room can hold: none negative, their sum the total, the total within
-  // the room's capacity.
-  int64_t sum = 0;
-  for (int32_t n : r.NbSamples) {
-    if (n < 0) return Refuse(s, Name(r) + ": un compte negatif");
-    sum += n;
-  }
+  // Counts the room can hold: each, and the total, within the room's capacity.
   const int32_t capacity = r.Features ? r.Features->Heapnumber : 0;
-  if (sum != r.TotalNbSamples || r.TotalNbSamples > capacity || r.StockMiellat < 0 || r.StockFood < 0 ||
-      r.StockMaterials < 0 || residue < 0 || !Finite(r.ScaleActu) || !Finite(r.ScaleToGo))
+  for (int32_t n : r.NbSamples)
+    if (!Within(n, 0, capacity)) return Refuse(s, Name(r) + ": " + std::to_string(n) + " echantillons d'un type");
+  if (!Within(r.TotalNbSamples, 0, capacity) || r.StockMiellat < 0 || r.StockFood < 0 || r.StockMaterials < 0 ||
+      residue < 0 || !Finite(r.ScaleActu) || !Finite(r.ScaleToGo))
     return Refuse(s, Name(r) + ": " + std::to_string(r.TotalNbSamples) + " echantillons");
   FoodValueResidueToDestroy = residue;
   return 0;
@@ -207,7 +202,7 @@ int C_AH_ROOM_OF_GENERATION::C_AH_ROOM_OF_GENERATION__SaveLoad(C_FILE_CHUNKED* s
            s.Scratch(&most, 4) + Move(s, g.NbOfGroupsAttachedToRoom) + Move(s, g.NbOfGroupsPresentInRoom);
   if (!Loaded(s, stream)) return bytes;
   if (most != g.MaxNbOfGroups || !Within(g.NbOfGroupsAttachedToRoom, 0, most) ||
-      !Within(g.NbOfGroupsPresentInRoom, 0, g.NbOfGroupsAttachedToRoom) || g.iNbOfUnsatisfiedLunches < 0 ||
+      !Within(g.NbOfGroupsPresentInRoom, 0, most) || g.iNbOfUnsatisfiedLunches < 0 ||
       !Finite(g.PenaltyPerUnsatisfiedLunch) || !Finite(g.fAvailableFood) || !Finite(g.fMaxFoodInRoom))
     return Refuse(s, Name(g) + ": " + std::to_string(most) + " groupes");
   return 0;
