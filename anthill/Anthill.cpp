@@ -171,13 +171,15 @@ C_AH_PLACE* C_AH_ANTHILL::NewPlace(C_MULTICLASSLIST& table, int32_t index, int32
   }
   C_AH_PLACE* place = table.GetObjectAsPlace(index);
   if (!place) return nullptr;
+  m_isaveIndiceSlotRoom = index;
   if (corridor) {
     place->Init(index, ROOM_CODE_CORRIDOR, camp);
   } else if (C_AH_ROOM* room = AsRoom(place)) {
     if (create) ++(built ? NbBuiltRooms : NbBuildingRooms);
     room->InitRoom(index, code, camp, built ? 1 : 0);
     const C_CAMP_CIVILIZED* owner = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
-    if (built && owner && owner->lpStatistiques) owner->lpStatistiques->AddValue(STATS_SCORE_BUILT, 1);
+    // A room a saved game brings back was counted when it was first built.
+    if (create && built && owner && owner->lpStatistiques) owner->lpStatistiques->AddValue(STATS_SCORE_BUILT, 1);
   } else {
     if (create) ++(built ? NbBuiltRooms : NbBuildingRooms);
     place->Init(index, code, camp);
@@ -273,9 +275,10 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t 
   if (!place->GetFirstLight()) place->CreateLight();
   if (place->IsCorridor()) static_cast<C_AH_CORRIDOR*>(place)->UpdateHealth(this);
   RefreshDoors(index);
-  // A computer camp's defence keeps a danger record for every built place.
+  // A computer camp's defence keeps a danger record for every built place; a saved
+  // game brings its records back with the computer player.
   C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(iCamp) : nullptr;
-  if (civilized && civilized->IA_General_AH) civilized->IA_General_AH->AddPlace(index);
+  if (create && civilized && civilized->IA_General_AH) civilized->IA_General_AH->AddPlace(index);
   return place;
 }
 

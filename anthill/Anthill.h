@@ -27,6 +27,7 @@ class C_AH_THE_LAY_CYCLES;
 class C_AH_THE_PREFERENCES_OF_LAYING;
 class C_AH_THE_WORK_PREFERENCES;
 class cIniFile;
+class C_FILE_CHUNKED;
 class GroupOfQueen;
 class ObjetSarvek3D;
 
@@ -207,6 +208,16 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // their job and walk to a random point of the entrance place.
   void OrderWorkersBackInside();
 
+  // Saved games: the anthill's 43 rows, its places through its two tables, its
+  // preferences and its lay cycles. Loading runs Init with the first six values and
+  // reads the rest into what Init made; every count, index and world index is
+  // checked against its range and against what it names.
+  static int C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* anthill);
+  // What a load does once the whole anthills chunk was accepted: the princess's
+  // animation in her place, the workers called back when they are kept inside (with
+  // the real entrance), and the player's laying panel refilled.
+  void AfterLoad();
+
   // Origin in world coordinates (x, y, z and a fourth value).
   float Origin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   int32_t iCamp = 0;
@@ -223,6 +234,11 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   int32_t InAndOutPlaceID = 0;
   int32_t NbBuildingRooms = 0;
   int32_t NbBuiltRooms = 0;
+  // Kept for saved games: two words nothing reads, and the place most recently
+  // registered in either table.
+  int32_t m_isaveIndiceSlotBuilding = 0;
+  int32_t m_isaveIndiceSlotBuilt = 0;
+  int32_t m_isaveIndiceSlotRoom = -1;
   // The places by lattice index, owned.
   C_MULTICLASSLIST m_lpmclPlacesBuilding;
   C_MULTICLASSLIST m_lpmclPlacesBuilt;

@@ -20,6 +20,9 @@ class C_AH_CORRIDOR : public C_AH_PLACE {
   // Health follows the built end rooms; unchanged when none is built.
   void UpdateHealth(C_AH_ANTHILL* anthill);
 
+  // Saved games: the place header, then the place's body.
+  static int C_AH_CORRIDOR__SaveLoad(C_FILE_CHUNKED* stream, void* corridor);
+
   float fLightPhase = 0.0f;
   float LightBase[4] = {-1.0f, -1.0f, 0.0f, 0.0f};  // x = -1: not taken yet
 };

@@ -10,6 +10,7 @@
 class C_AH_ANTHILL;
 class C_AH_HEAP;
 class C_AH_THE_LAY_CYCLES;
+class C_FILE_CHUNKED;
 class GroupOfWorkers;
 
 class C_AH_LAY_CYCLE {
@@ -39,6 +40,11 @@ class C_AH_LAY_CYCLE {
   // The heap of the cycle in a room, null when released or taken by another cycle.
   C_AH_HEAP* GetOwnHeap(int32_t room, int32_t slot) const;
   C_AH_ANTHILL* GetAnthill() const;
+
+  // Saved games: the record's bytes 0-43 and 48-59, then the slots of its eggs on the
+  // queen's floor. Loading checks the cycle against its slot (-1: not checked) and
+  // its rooms, heaps and eggs against the anthill being read.
+  static int C_AH_LAY_CYCLE__SaveLoad(C_FILE_CHUNKED* stream, C_AH_LAY_CYCLE* cycle, int32_t slot = -1);
 
   int32_t iType = -1;
   int32_t iNbEggs = 0;
@@ -81,6 +87,9 @@ class C_AH_THE_LAY_CYCLES {
   C_AH_LAY_CYCLE* GetLayCycle(int32_t id) const { return Cycles.C_SLOTLIST_GetPointeurOnSlot(id); }
   // A group carrying eggs gave up its job: its cycle loses those eggs.
   void OnEggsTaken(const GroupOfWorkers& group);
+
+  // Saved games: the priority order, the camp and the 512-slot list of cycles.
+  static int C_AH_THE_LAY_CYCLES__SaveLoad(C_FILE_CHUNKED* stream, C_AH_THE_LAY_CYCLES* cycles);
 
   std::vector<int32_t> Order;
   int32_t iCamp;

@@ -47,6 +47,9 @@ class C_AH_ROOM_OF_MYCELIUM : public C_AH_ROOM_WITH_HEAPS {
   // A new empty heap of samples at a world point: its slot, -1 when none is free.
   int32_t AddSampleHeap(const V3E_VECTOR& point);
 
+  // Saved games: the header, the room's own fields, then the base.
+  static int C_AH_ROOM_OF_MYCELIUM__SaveLoad(C_FILE_CHUNKED* stream, void* room);
+
   int32_t iNbMaxOfSamplesInAHeap = 0;
   float fStepOfScaleGrowth = 0.0f;
   float fValMycWhenLastUpdateAllPlaces = 0.0f;

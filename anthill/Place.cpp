@@ -58,6 +58,23 @@ const char* ConstructionBase(int32_t code) {
 
 }  // namespace
 
+void C_AH_PLACE::GetSavedSiteAnimationName(const C_AH_ANTHILL* anthill, char name[128]) const {
+  if (PlaceType == ROOM_CODE_CORRIDOR) {
+    // A corridor read from a save climbs toward its first built neighbour when that
+    // one lies deeper.
+    const C_AH_PLACE* neighbour = nullptr;
+    for (int32_t i = 0; anthill && i < 2 && !neighbour; ++i)
+      if (const C_AH_JUNCTION* junction = GetJunction(i)) neighbour = anthill->GetBuiltPlace(junction->Adjacent);
+    const bool up = neighbour && neighbour->level > level;
+    std::strcpy(name, up ? ".\\O3D\\AH\\R\\RACES\\COU_MONT" : ".\\O3D\\AH\\R\\RACES\\COU_DESC");
+  } else {
+    std::strcpy(name, ConstructionBase(PlaceType));
+  }
+  ReplaceRacesByRaceCode(name, CONSTRUCTION_MODEL_RACE);
+}
+
+namespace {}  // namespace
+
 C_AH_PLACE::~C_AH_PLACE() {
   if (BMustDeleteMyC_SlotLists) {
     delete lpObjectRegister;

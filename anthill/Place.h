@@ -14,6 +14,7 @@
 class C_AH_ANTHILL;
 class C_AH_BUILD_MARKER;
 class C_AH_HEAP;
+class C_FILE_CHUNKED;
 class C_AH_LIGHT;
 class C_AH_ROOM_FEATURES;
 class C_ANIMATION;
@@ -109,6 +110,19 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   // Takes a mushroom out of the list with its object.
   void RemoveMushroom(int32_t slot);
   bool IsMushroomRoom() const { return PlaceType == ROOM_CODE_MUSHROOMS; }
+
+  // The construction animation of a site read from a saved game, by room code (every
+  // race shows race 5's): a corridor's climbs when its first built neighbour (of its
+  // first two junctions) lies on a deeper level, and goes down otherwise.
+  void GetSavedSiteAnimationName(const C_AH_ANTHILL* anthill, char name[128]) const;
+
+  // Saved games. The header: lattice index, room code and camp; loading re-registers
+  // the place in the anthill being read (it must stand in that slot of one of its
+  // tables, with the table's kind for the code, in that anthill's camp). Then the
+  // place's own body, the room's body (the place's and the 52-byte block), and the
+  // routines of a corridor and of the plain kinds.
+  static int SaveLoadHeader(C_FILE_CHUNKED* stream, C_AH_PLACE* place);
+  static int C_AH_PLACE__SaveLoad(C_FILE_CHUNKED* stream, void* place);
 
   uint8_t BMustDeleteMyC_SlotLists = 0;
   float fMyceliumValue = 0.0f;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class C_FILE_CHUNKED;
+
 // One entry of the list, saved as its five words.
 struct C_AH_PREFERENCE_OF_LAYING {
   int32_t iFirstWord = 0;
@@ -50,6 +52,11 @@ class C_AH_THE_PREFERENCES_OF_LAYING {
   void SyncWithInterface(int32_t type);
   // The entry at `from` moves to `to`; the current position follows its entry.
   void MoveLayPreference(int32_t to, int32_t from);
+
+  // Saved games: each entry whose type is not -1 as its five words, then the current
+  // position. There is no count: loading reads into the entries the anthill's set-up
+  // made, and an entry whose saved type is not the one made refuses the load.
+  static int C_AH_THE_PREFERENCES_OF_LAYING__SaveLoad(C_FILE_CHUNKED* stream, C_AH_THE_PREFERENCES_OF_LAYING* list);
 
   int32_t iCamp = -1;
   int32_t CurrentLayingPosition = -1;

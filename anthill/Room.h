@@ -11,6 +11,7 @@
 #include "world/IconizedObject.h"
 
 class C_AH_ROOM_WITH_HEAPS;
+class C_FILE_CHUNKED;
 
 class C_AH_ROOM : public C_AH_PLACE, public C_ICONIZED_OBJECT {
  public:
@@ -49,6 +50,10 @@ class C_AH_ROOM : public C_AH_PLACE, public C_ICONIZED_OBJECT {
   int32_t ComputeDegradationPeriod();
   // Shows the covers of the openings and hides the openings.
   void ResetDoorParts();
+
+  // Saved games: the place's body, then the 52-byte block of the room's timers and
+  // work counters (read back as they were, never recomputed).
+  static int C_AH_ROOM__SaveLoad(C_FILE_CHUNKED* stream, void* room);
 
   int32_t iIconCamp = -1;
   float fIconX = 0.0f, fIconY = 0.0f;
@@ -90,6 +95,13 @@ class C_AH_HEAP {
   void SetMaturity(float maturity) { fMaturity = maturity; }
   float GetMaturity() const { return fMaturity; }
 
+  // Saved games: the heap's 23 fields. Loading checks them, its own slot field
+  // against `slot` (-1: not checked), and keeps a worker only when the world index
+  // names a worker group.
+  static int C_AH_HEAP__SaveLoad(C_FILE_CHUNKED* stream, C_AH_HEAP* heap, int32_t slot = -1);
+  // A mushroom's record: the display fields of an egg's record, then its worker.
+  static int S_MUSHROOM__SaveLoad(C_FILE_CHUNKED* stream, C_AH_HEAP* mushroom, int32_t slot = -1);
+
   int32_t iIndice_SlotList = -1;
   int32_t iHeapsType = TYPE_EGGS;
   int32_t iNumberElements = 0;
@@ -127,6 +139,10 @@ class C_MANAGE_OBJECT_SETTING {
   void MakeObject(C_AH_HEAP* heap);
   void ReleaseObject(C_AH_HEAP* heap);
 
+  // Saved games: the slot list alone, its elements as heaps or as mushrooms.
+  static int C_MANAGE_OBJECT_SETTING__SaveLoad(C_FILE_CHUNKED* stream, C_MANAGE_OBJECT_SETTING* manager,
+                                               bool mushrooms);
+
   // The heaps, owned.
   C_SLOTLIST<C_AH_HEAP> Elements;
   C_AH_ROOM* lpRoom;
@@ -153,6 +169,11 @@ class C_AH_ROOM_WITH_HEAPS : public C_AH_ROOM {
   void IncludeHeapInLight(int32_t slot);
   void ExcludeHeapFromLight(int32_t slot);
   void SetHeapScale(C_AH_HEAP* heap, float scale);
+
+  // Saved games, the base of the rooms with heaps: the room's body, the number of
+  // heap places (which must be the room's), the heaps (not for a queen room) and the
+  // lay cycles that use the room.
+  static int C_AH_ROOM_WITH_HEAPS__SaveLoad(C_FILE_CHUNKED* stream, void* room);
 
   int32_t iMaxNbHeaps = -1;
   C_AH_LIGHT* lpHeapLight = nullptr;  // owned; the local player's rooms only

@@ -6,6 +6,7 @@
 #include <memory>
 
 class cIniFile;
+class C_FILE_CHUNKED;
 
 // No floor at that point.
 constexpr float AH_NO_FLOOR = -99.98f;
@@ -31,6 +32,9 @@ class C_AH_ROOM_FEATURES {
   // Takes a grid and its header (the race's floor file); cell counts outside 1 to 128
   // leave the record without floor.
   bool SetGrid(float x0, float y0, int32_t sizeX, int32_t sizeY, int32_t cellsX, int32_t cellsY, const float* heights);
+
+  // Saved games hold nothing of a room type: it comes from the race's files.
+  static int C_AH_ROOM_FEATURES__SaveLoad(C_FILE_CHUNKED* stream, void* features);
 
   int32_t Heapnumber = 0;
   char name[NAME_LENGTH] = {};

@@ -22,6 +22,10 @@ class C_AH_ROOM_OF_EGGS : public C_AH_ROOM_WITH_HEAPS {
   // Ripening, once per action time.
   void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;
 
+  // Saved games: the header, the base, the heaps dropped at each hole and the two
+  // lists of ripe heaps.
+  static int C_AH_ROOM_OF_EGGS__SaveLoad(C_FILE_CHUNKED* stream, void* room);
+
   int32_t iNbEggSpots = 0;
   float EggSpots[MAX_EGG_SPOTS][2] = {};
   int32_t iHeapsInHole[MAX_EGG_SPOTS] = {};
@@ -48,6 +52,9 @@ class C_AH_ROOM_OF_HATCHING : public C_AH_ROOM_WITH_HEAPS {
   void Hatch(int32_t type, int32_t slot);
   // The next gourd room that takes one more gourd; false when none.
   bool FindGourdRoomWithSpace();
+
+  // Saved games: the header, the room's own fields, then the base.
+  static int C_AH_ROOM_OF_HATCHING__SaveLoad(C_FILE_CHUNKED* stream, void* room);
 
   int32_t LastRoomOfGourds = -1;
   std::vector<int32_t> HeapsToTend;

@@ -40,6 +40,10 @@ class C_AH_ROOM_OF_GOURDS : public C_AH_ROOM {
   // The gourds' mean fill in percent over every place, at most 100.
   int32_t GetAverageFill() const;
 
+  // Saved games: the header, the room's body, its honeydew, the residue shared by
+  // every gourd room and its gourds by world index.
+  static int C_AH_ROOM_OF_GOURDS__SaveLoad(C_FILE_CHUNKED* stream, void* room);
+
   int32_t iNbGourdPlaces = 0;
   float GourdSpots[MAX_GOURDS][4] = {};
   int32_t iStockMiellat = 0;

@@ -97,10 +97,17 @@ class C_AH_ROOM_OF_GENERATION : public C_AH_ROOM {
   void CountPresent();
   void LeaveRoom(int32_t slot, uint8_t moveValue);
   void SpawnPets(int32_t slot, int32_t groupCode, const char* model, bool wholeGroup);
+
+ public:
+  // Saved games, the base of the breeding rooms: the room's body and the room's
+  // food, lunches, departures and group counts.
+  static int C_AH_ROOM_OF_GENERATION__SaveLoad(C_FILE_CHUNKED* stream, void* room);
 };
 
 class C_AH_ROOM_OF_BEETLES : public C_AH_ROOM_OF_GENERATION {
  public:
+  // Saved games: the header, the base and the room's beetle groups by world index.
+  static int C_AH_ROOM_OF_BEETLES__SaveLoad(C_FILE_CHUNKED* stream, void* room);
   void InitRoom(int32_t index, int32_t roomCode, int32_t camp, int32_t bCreate) override;
   void SpawnGroup(int32_t slot) override;
   void MakeGroupLeave(int32_t slot) override;
@@ -111,6 +118,8 @@ class C_AH_ROOM_OF_BEETLES : public C_AH_ROOM_OF_GENERATION {
 
 class C_AH_ROOM_OF_GNATS : public C_AH_ROOM_OF_GENERATION {
  public:
+  // Saved games: the header, the base and the room's gnat groups by world index.
+  static int C_AH_ROOM_OF_GNATS__SaveLoad(C_FILE_CHUNKED* stream, void* room);
   void InitRoom(int32_t index, int32_t roomCode, int32_t camp, int32_t bCreate) override;
   void SpawnGroup(int32_t slot) override;
   void MakeGroupLeave(int32_t slot) override;
@@ -121,6 +130,8 @@ class C_AH_ROOM_OF_GNATS : public C_AH_ROOM_OF_GENERATION {
 
 class C_AH_ROOM_OF_GREENFLIES : public C_AH_ROOM_OF_GENERATION {
  public:
+  // Saved games: the header, the base and the room's greenfly groups by world index.
+  static int C_AH_ROOM_OF_GREENFLIES__SaveLoad(C_FILE_CHUNKED* stream, void* room);
   // The outing of a milked group.
   enum { ORDER_GRAZE = 10 };
 

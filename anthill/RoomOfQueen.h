@@ -24,6 +24,10 @@ struct S_EGGS {
   int32_t iSlotInROQEggsList = -1;
   int32_t TypeHeapEggs = -1;
   int32_t WorkerID = -1;  // the group taking it, -1 when free
+
+  // Saved games: the egg's 14 fields; loading checks its slot field against `slot`
+  // (-1: not checked).
+  static int S_EGGS__SaveLoad(C_FILE_CHUNKED* stream, S_EGGS* egg, int32_t slot = -1);
 };
 
 class C_AH_ROOM_OF_QUEEN : public C_AH_ROOM_WITH_HEAPS {
@@ -65,6 +69,10 @@ class C_AH_ROOM_OF_QUEEN : public C_AH_ROOM_WITH_HEAPS {
 
   // The batch, the egg step, the lunch and the happiness test.
   void ManageLaying(C_AH_ANTHILL* anthill, int32_t ms);
+
+  // Saved games: the header, the base without heaps, the laying state and the eggs
+  // on the floor.
+  static int C_AH_ROOM_OF_QUEEN__SaveLoad(C_FILE_CHUNKED* stream, void* room);
 
   int32_t DtLunch = 0;
   float FoodForLunch = 0.0f;

@@ -41,6 +41,10 @@ class C_AH_ROOM_OF_STOCK : public C_AH_ROOM {
   bool GiveMaterialTo(GroupOfWorkers* worker);
   void UpdatePileTarget();
 
+  // Saved games: the header, the room's body, the samples by type, the stocks, the
+  // residue shared by every stock room and the kinds present.
+  static int C_AH_ROOM_OF_STOCK__SaveLoad(C_FILE_CHUNKED* stream, void* room);
+
   // The class of a resource type: 0 material, 1 food, 2 honeydew; -1 none.
   static int32_t ClassOfType(int32_t type);
   // A sample's value: its material value for materials, its food value otherwise.

@@ -141,6 +141,7 @@ C_AH_THE_ANTHILLS::~C_AH_THE_ANTHILLS() {
   RipeningThresholds.reset();
   for (C_AH_ROOM_TYPES*& types : RoomTypesOfRace) Delete(types);
   Anthills.DeleteAll();
+  RefusedAnthills.DeleteAll();
   for (auto& place : Lattice) place.reset();
 }
 

@@ -14,6 +14,8 @@ class C_AH_ANTHILL;
 class C_AH_ROOM_TYPES;
 class C_ANIMATION;
 class Niveau;
+class C_FILE_CHUNKED;
+class C_SAVELOAD;
 
 // Installs the place and anthill kinds of the place tables (corridor, anthill, plain
 // place); done by the container and the anthills, so any table can make them.
@@ -75,6 +77,10 @@ class C_AH_THE_ANTHILLS {
   // Levels 0 and 1 at the outdoor temperature, each deeper level DT_LEVEL colder,
   // all within [TminAH, TmaxAH].
   void UpdateLevelTemperatures(int32_t outdoor);
+  // Saved games, the body of the anthills chunk: the table of anthills, slot = camp,
+  // every entry an anthill. Loading deletes the anthills there first.
+  static int C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void* anthills);
+
   // Registers the anthill entrances of the level grid with the camps.
   void PlaceAnthillsFromMap(const Niveau* levelGrid);
 
@@ -102,6 +108,10 @@ class C_AH_THE_ANTHILLS {
   int32_t PlaceKindOfRoomCode[NB_ROOM_CODES] = {0, 0, 1, 2, 2, 0, 3, 3, 4, 5, 6, 7, 8, 9, 9, 11};
   int32_t LevelTemperature[NB_AH_LEVELS] = {};
   C_MULTICLASSLIST Anthills;  // slot = camp
+  // The anthills of a load that was refused: the running ones went back in their
+  // place; these wait for the next load or the end, since the save object may still
+  // put bytes back into them.
+  C_MULTICLASSLIST RefusedAnthills;
   int32_t MAX_RAW_IN_GOURD = 50;
   int32_t EQUI_MIELLAT_AND_RAW = 3;
   int32_t MAX_MURISSEMENT = 100;
@@ -156,6 +166,12 @@ inline const C_AH_ROOM_TYPES* RaceValues(int32_t race) {
 }
 // The lattice place under the mouse cursor at the last look-up, -1 none.
 extern int32_t iPlaceUnderCursor;
+
+// The anthills chunk of a saved game (id 0xAAAA) on the save object's stream. A load
+// either replaces every anthill with the saved ones or, refused, leaves the running
+// anthills as they were; the loaded ones then do their after-load work.
+enum : uint32_t { CHUNK__ANTHILLS = 0xAAAA, CHUNK__AH_CHECK = 0xCCAA, CHUNK__AH_ROOM_ES = 0x4445 };
+int SaveLoadAnthillsChunk(C_SAVELOAD& saveLoad);
 
 void C_AH_THE_ANTHILLS_InitPack();
 void C_AH_THE_ANTHILLS_ClosePack();

@@ -13,6 +13,7 @@ class C_AH_THE_WORK_PREFERENCES;
 class C_CAMP_CIVILIZED;
 class GroupOfWorkers;
 class cZoneRessource;
+class C_FILE_CHUNKED;
 
 // The kinds of work; the kind is also the preference's index in the table.
 enum {
@@ -36,6 +37,10 @@ class C_AH_WORK_PREFERENCE {
   void Update(int32_t dt, int32_t e);
   // The counts of a group sent to work for this kind.
   void RegisterWorkerAttribution(int32_t job, GroupOfWorkers* group);
+
+  // Saved games: the twelve fields; loading places the preference at its
+  // emplacement (stored one lower in saves of the older layout).
+  static int C_AH_WORK_PREFERENCE__SaveLoad(C_FILE_CHUNKED* stream, C_AH_WORK_PREFERENCE* preference);
 
   int32_t dwTimeSinceLastPref = 0;
   int32_t Emplacement = 0;
@@ -130,6 +135,10 @@ class C_AH_THE_WORK_PREFERENCES {
 
   C_AH_ANTHILL* GetAnthill() const;
   C_CAMP_CIVILIZED* GetCamp() const;
+
+  // Saved games: kinds and emplacements 1 to 8 (0 and 9 keep the set-up's). Loading
+  // refuses emplacements that do not pair one to one with the kinds 1 to 8.
+  static int C_AH_THE_WORK_PREFERENCES__SaveLoad(C_FILE_CHUNKED* stream, C_AH_THE_WORK_PREFERENCES* preferences);
 
   uint32_t fPtPref = 0;
   int32_t lpiPreferencesAtEmplacements[NB_WORK_PREFERENCES];

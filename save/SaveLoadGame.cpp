@@ -159,6 +159,7 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__RESOURCES_LIST, cZRList__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__ALL_RESOURCES, cAllResources__SaveLoad, nullptr);
+  bytes += SaveLoadAnthillsChunk(*s);
   RelinkInsectsAfterLoad();
   bytes += s->ChunkCall(CHUNK__CAMERAS_OUTDOOR, CameraSarvek__SaveLoad, lpCameraSarvek);
   if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad();

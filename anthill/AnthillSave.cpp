@@ -1,0 +1,305 @@
+// The anthills in a saved game: the table of anthills by camp, and each anthill's
+// rows in their fixed order. A load builds new anthills beside the running ones and
+// only puts them in their place once the whole chunk was accepted.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "anthill/Anthill.h"
+#include "anthill/Corridor.h"
+#include "anthill/LayCycle.h"
+#include "anthill/PreferencesOfLaying.h"
+#include "anthill/RoomKinds.h"
+#include "anthill/SaveInternal.h"
+#include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
+#include "core/GameSettings.h"
+#include "insects/CombatServices.h"
+#include "insects/ElementGroupe.h"
+#include "render/Animation.h"
+#include "world/GroupOfPrincess.h"
+#include "world/GroupOfQueen.h"
+#include "world/PlayerInterface.h"
+#include "world/TheCamps.h"
+
+namespace {
+using anthill_save::Finite;
+using anthill_save::MoveRaw;
+using anthill_save::Refuse;
+
+// Values that live only while a row moves, kept where a failed load may still put
+// their bytes back.
+struct S_ROW_VALUES {
+  int32_t BuildFifoCounter;
+  int32_t iQueenId;
+} Rows;
+
+// The place kinds of the place tables: the ten room kinds and the corridor. Plain
+// rooms and plain places are never made by a room code.
+constexpr uint32_t kPlaceKinds = ((1u << 10) - 1) | (1u << MULTICLASS_CORRIDOR);
+
+// The routines of the kinds of the tables an anthill keeps.
+void InstallSaveRoutines() {
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_EGGS, C_AH_ROOM_OF_EGGS::C_AH_ROOM_OF_EGGS__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_QUEEN, C_AH_ROOM_OF_QUEEN::C_AH_ROOM_OF_QUEEN__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_HATCHING, C_AH_ROOM_OF_HATCHING::C_AH_ROOM_OF_HATCHING__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_STOCK, C_AH_ROOM_OF_STOCK::C_AH_ROOM_OF_STOCK__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_MYCELIUM, C_AH_ROOM_OF_MYCELIUM::C_AH_ROOM_OF_MYCELIUM__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_BEETLES, C_AH_ROOM_OF_BEETLES::C_AH_ROOM_OF_BEETLES__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_GREENFLIES,
+                                   C_AH_ROOM_OF_GREENFLIES::C_AH_ROOM_OF_GREENFLIES__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_GNATS, C_AH_ROOM_OF_GNATS::C_AH_ROOM_OF_GNATS__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_GOURDS, C_AH_ROOM_OF_GOURDS::C_AH_ROOM_OF_GOURDS__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_OF_GUARD, C_AH_ROOM_OF_GUARD::C_AH_ROOM_OF_GUARD__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM, C_AH_ROOM::C_AH_ROOM__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_CORRIDOR, C_AH_CORRIDOR::C_AH_CORRIDOR__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ANTHILL, C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_PLACE, C_AH_PLACE::C_AH_PLACE__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_ROOM_FEATURES, C_AH_ROOM_FEATURES::C_AH_ROOM_FEATURES__SaveLoad);
+}
+
+int BuildQueue__SaveLoad(C_FILE_CHUNKED* stream, void* fifo) {
+  return C_FIFO__SaveLoad(stream, static_cast<C_FIFO<int32_t>*>(fifo));
+}
+
+// A place index that the anthill has built, in a table of `kinds`.
+bool BuiltOfKind(const C_AH_ANTHILL& anthill, int32_t place, int32_t kind) {
+  return Within(place, 0, NB_AH_PLACES - 1) && anthill.m_lpmclPlacesBuilt.GetType(place) == kind;
+}
+
+// The build queues: how many exist, then each with its index.
+int BuildQueues(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_AH_ANTHILL& a) {
+  int bytes = 0;
+  Rows.BuildFifoCounter = 0;
+  for (const auto& queue : a.ListIndiceOfPlaceToBuild) Rows.BuildFifoCounter += queue ? 1 : 0;
+  bytes += s.ChunkData(CHUNK__AH_CHECK, &Rows.BuildFifoCounter, 4);
+  if (s.IsSaving()) {
+    for (int32_t i = 0; i < C_AH_ANTHILL::NB_BUILD_LISTS; ++i) {
+      if (!a.ListIndiceOfPlaceToBuild[i]) continue;
+      int32_t iSlotInListOfFifos = i;
+      bytes += s.Scratch(&iSlotInListOfFifos, 4);
+      bytes += s.ChunkCall(CHUNK__AH_CHECK, BuildQueue__SaveLoad, a.ListIndiceOfPlaceToBuild[i].get());
+    }
+    return bytes;
+  }
+  if (stream->Failed()) return 0;
+  if (!Within(Rows.BuildFifoCounter, 0, C_AH_ANTHILL::NB_BUILD_LISTS))
+    return Refuse(s, std::to_string(Rows.BuildFifoCounter) + " files de construction");
+  int32_t previous = -1;
+  for (int32_t n = 0; n < Rows.BuildFifoCounter && !stream->Failed(); ++n) {
+    int32_t index = -1;
+    s.Scratch(&index, 4);
+    if (stream->Failed()) return 0;
+    // The queues come in ascending order, each once.
+    if (!Within(index, previous + 1, C_AH_ANTHILL::NB_BUILD_LISTS - 1))
+      return Refuse(s, "la file de construction " + std::to_string(index));
+    previous = index;
+    auto& queue = a.ListIndiceOfPlaceToBuild[index];
+    queue = std::make_unique<C_FIFO<int32_t>>(C_AH_ANTHILL::BUILD_LIST_ENTRIES);
+    s.ChunkCall(CHUNK__AH_CHECK, BuildQueue__SaveLoad, queue.get());
+    if (stream->Failed()) return 0;
+    for (int32_t slot = queue->GetFirstSlot(); slot != -1; slot = queue->GetNextSlot(slot))
+      if (!Within(*queue->C_SLOTLIST_GetPointeurOnSlot(slot), 0, NB_AH_PLACES - 1))
+        return Refuse(s, "une place de la file de construction " + std::to_string(index));
+  }
+  return 0;
+}
+}  // namespace
+
+int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  auto* anthill = static_cast<C_AH_ANTHILL*>(object);
+  if (!stream || !anthill || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  C_AH_ANTHILL& a = *anthill;
+  C_AH_ANTHILL* outer = anthill_save::lpCurrentAnthill;
+  anthill_save::lpCurrentAnthill = anthill;
+  struct Restore {
+    C_AH_ANTHILL* outer;
+    ~Restore() { anthill_save::lpCurrentAnthill = outer; }
+  } restore{outer};
+  const bool loading = s.IsLoading();
+
+  // Rows 1 to 6, then Init with them.
+  int bytes = s.ChunkData(CHUNK__AH_CHECK, &a.iMapX, 4);
+  bytes += MoveRaw(s, a.iMapY) + MoveRaw(s, a.iCamp) + MoveRaw(s, a.fRadius) + MoveRaw(s, a.Origin[0]) +
+           MoveRaw(s, a.Origin[1]);
+  if (loading) {
+    if (stream->Failed()) return 0;
+    if (!lpTheAnthills || !Within(a.iCamp, 0, C_AH_THE_ANTHILLS::NB_CAMPS - 1) ||
+        lpTheAnthills->GetAnthill(a.iCamp) != anthill)
+      return Refuse(s, "la fourmiliere du camp " + std::to_string(a.iCamp) + " hors de sa case");
+    if (!Finite(a.fRadius) || a.fRadius < 0.0f || !Finite(a.Origin[0]) || !Finite(a.Origin[1]))
+      return Refuse(s, "l'origine de la fourmiliere du camp " + std::to_string(a.iCamp));
+    a.Init(a.iMapX, a.iMapY, a.iCamp, a.fRadius, a.Origin[0], a.Origin[1]);
+  }
+  bytes += MoveRaw(s, a.bWorkersStayInAnthill) + MoveRaw(s, a.bIsDiscoveredByPlayer);
+  bytes += BuildQueues(s, stream, a);
+  if (stream->Failed()) return 0;
+
+  Rows.iQueenId = a.lpQueenGroup ? static_cast<ObjetMonde*>(a.lpQueenGroup)->GetId() : -1;
+  bytes += s.ChunkData(CHUNK__AH_CHECK, &Rows.iQueenId, 4);
+  if (loading && !stream->Failed()) {
+    if (Rows.iQueenId != -1 && !Within(Rows.iQueenId, 0, NB_WORLD_IDS - 1))
+      return Refuse(s, "la reine " + std::to_string(Rows.iQueenId));
+    a.lpQueenGroup = anthill_save::GroupOrNone<GroupOfQueen>(Rows.iQueenId);
+  }
+
+  // The places under construction first, then the built ones from the highest slot:
+  // while the sites load, nothing is built yet.
+  bytes += MoveRaw(s, a.NbBuildingRooms);
+  bytes += C_MULTICLASSLIST__SaveLoad(stream, &a.m_lpmclPlacesBuilding, kPlaceKinds);
+  bytes += s.ChunkData(CHUNK__AH_CHECK, &a.NbBuiltRooms, 4);
+  a.m_lpmclPlacesBuilt.SetReverseOrder({S_MULTICLASS_REVERSE_ORDER::SET, 1});
+  bytes += C_MULTICLASSLIST__SaveLoad(stream, &a.m_lpmclPlacesBuilt, kPlaceKinds);
+  if (stream->Failed()) return 0;
+
+  bytes += s.ChunkData(CHUNK__AH_CHECK, a.IndicePlaceBuildingEnCours, sizeof a.IndicePlaceBuildingEnCours);
+  bytes += MoveRaw(s, a.m_isaveIndiceSlotBuilding) + MoveRaw(s, a.m_isaveIndiceSlotBuilt) +
+           MoveRaw(s, a.m_isaveIndiceSlotRoom);
+  if (loading && !stream->Failed()) {
+    for (int32_t place : a.IndicePlaceBuildingEnCours)
+      if (!Within(place, -1, NB_AH_PLACES - 1)) return Refuse(s, "la place en construction " + std::to_string(place));
+    if (!Within(a.NbBuildingRooms, 0, 1000000) || !Within(a.NbBuiltRooms, 0, 1000000) ||
+        !Within(a.m_isaveIndiceSlotRoom, -1, NB_AH_PLACES - 1))
+      return Refuse(s, "les comptes de salles");
+  }
+  bytes += C_AH_THE_WORK_PREFERENCES::C_AH_THE_WORK_PREFERENCES__SaveLoad(stream, a.lpWorkPreferences);
+  if (stream->Failed()) return 0;
+  bytes += C_AH_THE_LAY_CYCLES::C_AH_THE_LAY_CYCLES__SaveLoad(stream, a.LayCycles.get());
+  if (stream->Failed()) return 0;
+
+  // The stock and gourd rooms, each a built room of its kind, once, in build order.
+  const auto once = [&a](const std::vector<int32_t>& list, int32_t kind) {
+    return [&a, &list, kind](int32_t place) {
+      return BuiltOfKind(a, place, kind) && std::count(list.begin(), list.end(), place) == 1;
+    };
+  };
+  bytes += anthill_save::SaveLoadIndices(stream, &a.StockRooms, NB_AH_ROOMS, "une salle de stock",
+                                         once(a.StockRooms, MULTICLASS_ROOM_OF_STOCK));
+  bytes += anthill_save::SaveLoadIndices(stream, &a.GourdRooms, NB_AH_ROOMS, "une salle de gourdes",
+                                         once(a.GourdRooms, MULTICLASS_ROOM_OF_GOURDS));
+  bytes += s.ChunkData(CHUNK__AH_CHECK, &a.bAlreadyOneStockBuilt, 1);
+  bytes += MoveRaw(s, a.TotalFoodStock) + MoveRaw(s, a.TotalFoodSamples) + MoveRaw(s, a.TotalMiellatStock) +
+           MoveRaw(s, a.TotalMiellatSamples) + MoveRaw(s, a.TotalMaterialsStock) + MoveRaw(s, a.TotalMaterialsSamples);
+  if (stream->Failed()) return 0;
+
+  // The food used, as {amount, time} pairs.
+  std::vector<std::pair<int32_t, int32_t>> used;
+  if (!loading)
+    for (const S_USED_FOOD& u : a.UsedFood) used.emplace_back(u.amount, static_cast<int32_t>(u.time));
+  bytes += CT_SAVELOAD__STL_VECTOR__SaveLoad(stream, &used, 1 << 16);
+  if (loading && !stream->Failed()) {
+    a.UsedFood.clear();
+    for (const auto& [amount, time] : used) a.UsedFood.push_back({amount, static_cast<uint32_t>(time)});
+  }
+  bytes += MoveRaw(s, a.TimeSinceLastAHFoodNeedsUpdate) + MoveRaw(s, a.UsedFoodOnLastPeriod) +
+           MoveRaw(s, a.AverageOfLayCycleDuration);
+  // The ring has the length THE_ANTHILLS.INI gives: a save of another length goes
+  // out of step here and the next check chunk refuses it.
+  for (int32_t& duration : a.DurationsOfLastLayCycles) bytes += MoveRaw(s, duration);
+  bytes += s.ChunkData(CHUNK__AH_CHECK, &a.iIndexOnDurationsOfLayCycles, 4);
+  if (loading && !stream->Failed()) {
+    const int32_t ring = static_cast<int32_t>(a.DurationsOfLastLayCycles.size());
+    if (!Within(a.iIndexOnDurationsOfLayCycles, 0, std::max(ring - 1, 0)) || a.TotalFoodStock < 0 ||
+        a.TotalFoodSamples < 0 || a.TotalMiellatStock < 0 || a.TotalMiellatSamples < 0 || a.TotalMaterialsStock < 0 ||
+        a.TotalMaterialsSamples < 0 || !Within(a.bAlreadyOneStockBuilt, 0, 1))
+      return Refuse(s, "les stocks ou les durees de ponte");
+  }
+  bytes += cStatCollection__SaveLoad(stream, a.lpStatCollectionAdaptWorker.get());
+  bytes += cStatCollection__SaveLoad(stream, a.lpStatCollectionBuildRoomTime.get());
+  bytes += s.ChunkData(CHUNK__AH_CHECK, a.lpStartConstructionDate, sizeof a.lpStartConstructionDate);
+  bytes += C_AH_THE_PREFERENCES_OF_LAYING::C_AH_THE_PREFERENCES_OF_LAYING__SaveLoad(stream, a.lpPreferencesOfLaying);
+  if (stream->Failed()) return 0;
+
+  bytes += MoveRaw(s, a.RoomOfQueenWhereQueenIs);
+  bytes += s.ChunkData(CHUNK__AH_CHECK, &a.iMutatingPrincess, 4);
+  if (loading && !stream->Failed()) {
+    if (a.RoomOfQueenWhereQueenIs != -1 && !BuiltOfKind(a, a.RoomOfQueenWhereQueenIs, MULTICLASS_ROOM_OF_QUEEN))
+      return Refuse(s, "la salle de la reine " + std::to_string(a.RoomOfQueenWhereQueenIs));
+    if (a.iMutatingPrincess != -1 && !Within(a.iMutatingPrincess, 0, NB_WORLD_IDS - 1))
+      return Refuse(s, "la princesse " + std::to_string(a.iMutatingPrincess));
+  }
+  if (loading) a.InAndOutPlaceID = 0;
+  bytes += s.ChunkData(CHUNK__AH_ROOM_ES, &a.InAndOutPlaceID, 4);
+  if (loading && !stream->Failed() && !Within(a.InAndOutPlaceID, 0, NB_AH_PLACES - 1))
+    return Refuse(s, "l'entree " + std::to_string(a.InAndOutPlaceID));
+  return bytes;
+}
+
+void C_AH_ANTHILL::AfterLoad() {
+  // The princess becoming a queen: her animation where her first insect stands.
+  if (auto* princess = anthill_save::GroupOrNone<GroupOfPrincess>(iMutatingPrincess)) {
+    const ElementGroupe* leader = princess->LeaderInsect();
+    C_AH_PLACE* place = leader ? GetBuiltPlace(leader->iSituation_Index) : nullptr;
+    if (C_ANIMATION* animation = princess->lpCurrentMorphAnimation.get(); animation && place) {
+      const V3E_VECTOR position{animation->Position[0], animation->Position[1], animation->Position[2],
+                                animation->Position[3]};
+      animation->SetPosition(&position, place);
+    }
+  }
+  // Run once the entrance is read, so that the workers walk back to the real one.
+  if (bWorkersStayInAnthill) KeepWorkersInAnthill();
+  if (iCamp == CampJoueur) {
+    RefreshLayCounts();
+    for (const C_AH_PREFERENCE_OF_LAYING& entry : lpPreferencesOfLaying->Types)
+      if (entry.type != -1) RefreshUnitCount(entry.type);
+    PlayerInterface->RefreshLayingList();
+  }
+}
+
+int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  auto* anthills = static_cast<C_AH_THE_ANTHILLS*>(object);
+  if (!stream || !anthills || !lpSaveLoad) return 0;
+  InstallAnthillKinds();
+  InstallSaveRoutines();
+  if (lpSaveLoad->IsLoading()) {
+    anthills->Anthills.DeleteAll();
+    anthills->Anthills.Init(NB_CAMPS);
+  }
+  const int bytes = C_MULTICLASSLIST__SaveLoad(stream, &anthills->Anthills, 1u << MULTICLASS_ANTHILL);
+  if (lpSaveLoad->IsLoading()) anthills->NbAnthills = anthills->Anthills.m_iNbSlotInserted;
+  return bytes;
+}
+
+namespace {
+int SkipAnthills(C_FILE_CHUNKED* stream, void*) {
+  if (stream) stream->SkipRestOfChunk();
+  return 0;
+}
+
+void SwapTables(C_MULTICLASSLIST& a, C_MULTICLASSLIST& b) {
+  std::swap(a.HeadOfKind, b.HeadOfKind);
+  std::swap(a.m_iNbSlotInserted, b.m_iNbSlotInserted);
+  std::swap(a.iCapacity, b.iCapacity);
+  std::swap(a.m_lplien, b.m_lplien);
+  std::swap(a.bReverseOrder, b.bReverseOrder);
+}
+}  // namespace
+
+int SaveLoadAnthillsChunk(C_SAVELOAD& s) {
+  if (!s.lpCurrentFile) return 0;
+  // A game read where no anthills were set up has nowhere to put them: it reads past.
+  if (!lpTheAnthills) return s.IsLoading() ? s.ChunkCall(CHUNK__ANTHILLS, SkipAnthills, nullptr) : 0;
+  C_AH_THE_ANTHILLS& all = *lpTheAnthills;
+  if (s.IsSaving()) return s.ChunkCall(CHUNK__ANTHILLS, C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad, &all);
+  // The running anthills step aside while the saved ones are read in their table.
+  all.RefusedAnthills.DeleteAll();
+  C_MULTICLASSLIST running;
+  SwapTables(running, all.Anthills);
+  const int32_t runningCount = all.NbAnthills;
+  const uint8_t wasLoadingGame = s.bLoadingSavedGame;
+  s.bLoadingSavedGame = 1;
+  s.ChunkCall(CHUNK__ANTHILLS, C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad, &all);
+  if (s.lpCurrentFile->Failed()) {
+    SwapTables(all.RefusedAnthills, all.Anthills);
+    SwapTables(all.Anthills, running);
+    all.NbAnthills = runningCount;
+  } else {
+    for (int32_t camp = all.Anthills.GetFirstSlot(); camp != -1; camp = all.Anthills.GetNextSlot(camp))
+      all.Anthills.GetObjectAsAnthill(camp)->AfterLoad();
+  }
+  s.bLoadingSavedGame = wasLoadingGame;
+  return 0;
+}

@@ -1,0 +1,128 @@
+// What the anthill's save routines share: the anthill being read, the element pass of
+// the slot lists that hold heaps, eggs, mushrooms and lay cycles (which knows each
+// element's slot, so that the element can be checked against it), the lists of
+// groups the breeding rooms keep, and the checks of what is read.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/Maths.h"
+#include "core/SlotList.h"
+#include "save/ContainerSave.h"
+#include "save/FileChunked.h"
+#include "save/SaveLoad.h"
+#include "world/ObjetMonde.h"
+
+class C_AH_ANTHILL;
+class GroupeDravonel;
+
+namespace anthill_save {
+
+// The anthill whose rows are being read or written, null outside its routine: the
+// places read check against it, the lay cycles against its rooms.
+extern C_AH_ANTHILL* lpCurrentAnthill;
+
+// Fails the load with a reason naming what was wrong.
+bool Refuse(C_SAVELOAD& s, const std::string& what);
+// One field of 1 or 4 bytes, moved whole: Move into a value nothing rolls back (a new
+// element, a scratch value), MoveRaw into a live one that a failed load restores.
+template <class V>
+int Move(C_SAVELOAD& s, V& value) {
+  static_assert(sizeof(V) == 1 || sizeof(V) == 4, "a saved field is 1 or 4 bytes");
+  return s.Scratch(&value, sizeof(V));
+}
+template <class V>
+int MoveRaw(C_SAVELOAD& s, V& value) {
+  static_assert(sizeof(V) == 1 || sizeof(V) == 4, "a saved field is 1 or 4 bytes");
+  return s.Raw(&value, sizeof(V));
+}
+inline bool Finite(float value) { return std::isfinite(value); }
+
+// A world index read for a worker: kept when it names a worker group, else -1.
+int32_t WorkerOrNone(int32_t id);
+// A world index read for a group of class G: the group, or null.
+template <class G>
+G* GroupOrNone(int32_t id) {
+  ObjetMonde* object = id >= 0 && id < NB_WORLD_IDS ? GetObjetMonde(id) : nullptr;
+  return dynamic_cast<G*>(object);
+}
+
+// A slot list: its id, count and table, then each used slot as its index and its
+// element, moved by routine(s, element, slot). Loading puts a new element at each
+// saved index; the element routine checks the element against its slot. A failed
+// load leaves what was made where it is: the anthill being read is thrown away whole.
+template <class T, class R>
+int SaveLoadSlotList(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list, R routine) {
+  if (!stream || !list || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  int bytes = 0;
+  const int32_t count = container_save::Head(s, stream, *list, bytes);
+  if (s.IsSaving()) {
+    for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
+      int32_t index = slot;
+      bytes += s.Scratch(&index, 4);
+      T* element = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      T empty{};
+      bytes += routine(s, element ? *element : empty, slot);
+    }
+    return bytes;
+  }
+  for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
+    int32_t slot = -1;
+    s.Scratch(&slot, 4);
+    if (stream->Failed() || !container_save::FreshUsedSlot(s, *list, slot)) break;
+    list->CreateElementAt(slot);
+    routine(s, *list->C_SLOTLIST_GetPointeurOnSlot(slot), slot);
+  }
+  return 0;
+}
+
+// A list of groups of class G in the form of a list of group pointers: each used
+// slot as its index and the world index of its group (8193 for none). `cell` gives
+// the group pointer of an element. Loading points each slot at the group that index
+// names now when it is of class G, else at none.
+template <class G, class T, class Cell>
+int SaveLoadGroupList(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list, Cell cell) {
+  if (!stream || !list || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  int bytes = 0;
+  const int32_t count = container_save::Head(s, stream, *list, bytes);
+  if (s.IsSaving()) {
+    for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
+      T* element = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      auto* group = element ? cell(*element) : nullptr;
+      int32_t iSlotInSlotlist = slot;
+      int32_t iGroupId = group ? static_cast<ObjetMonde*>(group)->GetId() : static_cast<int32_t>(WORLD_ID_NONE);
+      bytes += s.Scratch(&iSlotInSlotlist, 4);
+      bytes += s.Scratch(&iGroupId, 4);
+    }
+    return bytes;
+  }
+  for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
+    int32_t iSlotInSlotlist = -1, iGroupId = WORLD_ID_NONE;
+    s.Scratch(&iSlotInSlotlist, 4);
+    s.Scratch(&iGroupId, 4);
+    if (stream->Failed() || !container_save::FreshUsedSlot(s, *list, iSlotInSlotlist)) break;
+    list->CreateElementAt(iSlotInSlotlist);
+    cell(*list->C_SLOTLIST_GetPointeurOnSlot(iSlotInSlotlist)) = GroupOrNone<G>(iGroupId);
+  }
+  return 0;
+}
+
+// A growable array of slots of int: loading checks each entry with `valid` and
+// refuses the array when one fails it or when it has more than `most` entries.
+template <class Valid>
+int SaveLoadIndices(C_FILE_CHUNKED* stream, std::vector<int32_t>* vector, int32_t most, const char* what, Valid valid) {
+  C_SAVELOAD& s = *lpSaveLoad;
+  const int bytes = CT_SAVELOAD__STL_VECTOR__SaveLoad(stream, vector, most);
+  if (s.IsLoading() && !stream->Failed())
+    for (int32_t entry : *vector)
+      if (!valid(entry)) {
+        Refuse(s, std::string(what) + " " + std::to_string(entry));
+        break;
+      }
+  return bytes;
+}
+
+}  // namespace anthill_save

@@ -1,0 +1,696 @@
+// Anthills in a saved game: a colony with a room of every kind, sites, build queues,
+// heaps, eggs, mushrooms, lay cycles and preferences goes through the anthills chunk
+// and comes back field by field, and saves the same bytes again; forged and cut
+// streams are refused and leave the running anthill as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ai/Statistiques.h"
+#include "anthill/Corridor.h"
+#include "anthill/LayCycle.h"
+#include "anthill/PreferencesOfLaying.h"
+#include "anthill/WorkPreferences.h"
+#include "save/SaveLoadGame.h"
+#include "tests/anthill/SavedAnthillFixture.h"
+#include "world/CampCivilized.h"
+#include "world/CodedAction.h"
+#include "world/GroupOfBeetles.h"
+#include "world/GroupOfGourds.h"
+#include "world/GroupOfQueen.h"
+#include "world/GroupOfWorkers.h"
+
+namespace written_anthill_test {
+
+enum {
+  QUEEN_ROOM = 0,
+  EGGS_ROOM = 1,
+  HATCHING_ROOM = 2,
+  STOCK_ROOM = 3,
+  MUSHROOM_ROOM = 4,
+  BEETLE_ROOM = 5,
+  GREENFLY_ROOM = 6,
+  GNAT_ROOM = 7,
+  GOURD_ROOM = 8,
+  GUARD_ROOM = 9,
+  GUARD2_ROOM = 10,
+  STOCK2_ROOM = 11,
+  EGGS_SITE = 20,
+  GUARD_SITE = 21
+};
+enum { EGGS = 0, QUEEN = 2, HATCHING = 3, STOCK = 6, MUSHROOMS = 8, BEETLES = 9, GREENFLIES = 10, GNATS = 11 };
+enum { GOURDS = 12, GUARD = 13, GUARD2 = 14, CORRIDOR = 15 };
+// Where the anthills chunk's body starts: the signature and the chunk's header.
+constexpr size_t kBody = CHUNK_SIGNATURE_SIZE + CHUNK_HEADER_SIZE;
+// In the body: the count, the camp's slot and type, row 1 as a check chunk, rows 2
+// to 8, then row 9's check chunk.
+constexpr size_t kFifoCounter = 12 + CHUNK_HEADER_SIZE + 4 + 20 + 2 + CHUNK_HEADER_SIZE;
+
+// A corridor of the lattice that leads to `room`, other than `other`.
+int32_t CorridorAt(int32_t room, int32_t other = -1) {
+  for (int32_t c = NB_AH_ROOMS; c < NB_AH_PLACES; ++c) {
+    const C_AH_PATTERN_OF_PLACE* p = lpTheAnthills->GetLatticePlace(c);
+    if (c == other || !p) continue;
+    for (int32_t i = 0; i < 2; ++i)
+      if (p->GetJunction(i) && p->GetJunction(i)->Adjacent == room) return c;
+  }
+  return -1;
+}
+
+class AnthillSaveTest : public SavedAnthillFixture {
+ public:
+  // Every room kind built, two rooms and a corridor under construction, a built
+  // corridor, queues 3 and 17, heaps with and without workers, eggs in slots 2 and
+  // 7, lay cycles, mushrooms, stocks, pets, gourds, reordered work and laying lists;
+  // the queen is dead.
+  void BuildColony() {
+    worker = NewGroup<GroupOfWorkers>();
+    const int32_t codes[][2] = {{QUEEN_ROOM, QUEEN},         {EGGS_ROOM, EGGS},          {HATCHING_ROOM, HATCHING},
+                                {STOCK_ROOM, STOCK},         {MUSHROOM_ROOM, MUSHROOMS}, {BEETLE_ROOM, BEETLES},
+                                {GREENFLY_ROOM, GREENFLIES}, {GNAT_ROOM, GNATS},         {GOURD_ROOM, GOURDS},
+                                {GUARD_ROOM, GUARD},         {GUARD2_ROOM, GUARD2},      {STOCK2_ROOM, STOCK}};
+    for (const auto& [index, code] : codes) ASSERT_NE(Built(index, code), nullptr) << index;
+    builtCorridor = CorridorAt(EGGS_ROOM);
+    siteCorridor = CorridorAt(QUEEN_ROOM, builtCorridor);
+    ASSERT_NE(anthill->CreateBuiltPlace(builtCorridor, CORRIDOR, CAMP, 1, -1.0f), nullptr);
+    ASSERT_NE(anthill->CreateBuildingPlace(EGGS_SITE, EGGS, CAMP, 1), nullptr);
+    ASSERT_NE(anthill->CreateBuildingPlace(GUARD_SITE, GUARD, CAMP, 1), nullptr);
+    ASSERT_NE(anthill->CreateBuildingPlace(siteCorridor, CORRIDOR, CAMP, 1), nullptr);
+    anthill->GetBuildingPlace(GUARD_SITE)->NbMaterialForConstruction = 4;
+    anthill->GetBuildingPlace(GUARD_SITE)->EtapeConstruction = 0.5f;
+    Queue(3, {EGGS_SITE});
+    Queue(17, {siteCorridor, GUARD_SITE});
+    anthill->IndicePlaceBuildingEnCours[17] = siteCorridor;
+
+    const float at[4] = {1.0f, 2.0f, 3.0f, 0.0f};
+    auto* eggs = anthill->GetBuiltRoom(EGGS_ROOM);
+    auto* eggsRoom = dynamic_cast<C_AH_ROOM_OF_EGGS*>(eggs);
+    const int32_t h0 = eggsRoom->AddHeap(C_AH_HEAP::TYPE_EGGS, 10, 8, 0, 1.5f, at);
+    const int32_t h1 = eggsRoom->AddHeap(C_AH_HEAP::TYPE_EGGS, 11, 8, 0, 1.0f, at);
+    eggsRoom->GetHeap(h0)->WorkerID = worker->GetId();
+    eggsRoom->GetHeap(h0)->AddElements(5);
+    eggsRoom->GetHeap(h0)->SetMaturity(12.5f);
+    eggsRoom->HeapsAtThreshold = {h0};
+    eggsRoom->MatureHeaps = {h1};
+    eggsRoom->iHeapsInHole[1] = 2;
+    auto* hatching = dynamic_cast<C_AH_ROOM_OF_HATCHING*>(anthill->GetBuiltRoom(HATCHING_ROOM));
+    const int32_t hh0 = hatching->AddHeap(C_AH_HEAP::TYPE_EGGS, 10, 8, 1, 1.0f, at);
+    hatching->HeapsToTend = {hh0};
+    hatching->LastRoomOfGourds = GOURD_ROOM;
+
+    auto* queen = dynamic_cast<C_AH_ROOM_OF_QUEEN*>(anthill->GetBuiltRoom(QUEEN_ROOM));
+    const int32_t c0 = anthill->LayCycles->AddLayCycle(10, QUEEN_ROOM, EGGS_ROOM, HATCHING_ROOM, h0, hh0);
+    const int32_t c1 = anthill->LayCycles->AddLayCycle(11, QUEEN_ROOM, -1, -1, -1, -1);
+    anthill->LayCycles->GetLayCycle(c0)->iState = 5;
+    anthill->LayCycles->GetLayCycle(c1)->iState = 1;
+    // A batch in every state besides.
+    for (int32_t state = C_AH_LAY_CYCLE::STATE_CREATED; state <= C_AH_LAY_CYCLE::STATE_HATCHING_FULL; ++state)
+      anthill->LayCycles->GetLayCycle(anthill->LayCycles->AddLayCycle(12, QUEEN_ROOM, -1, -1, -1, -1))->iState = state;
+    anthill->LayCycles->SortByPriority();
+    for (int32_t i = 0; i < 8; ++i) queen->lpManageObjectEggs->InsertElement();
+    for (int32_t slot = 0; slot < 8; ++slot) {
+      if (slot == 2 || slot == 7) continue;
+      queen->lpManageObjectEggs->DeleteElement(slot);
+    }
+    for (int32_t slot : {2, 7}) {
+      S_EGGS* egg = queen->GetEgg(slot);
+      egg->iSlotInROQEggsList = slot;
+      egg->iLayCycle = c1;
+      egg->TypeHeapEggs = 11;
+      egg->vPosition[0] = static_cast<float>(slot);
+    }
+    queen->GetEgg(7)->WorkerID = worker->GetId();
+    queen->EggOrder = {7, 2};
+    anthill->LayCycles->GetLayCycle(c1)->EggsOfCycle = {7, 2};
+    queen->iCurrentLayCycleForQueen = c1;
+    queen->iNbEggsToLayInGroup = 4;
+    queen->bQueenReallyLaying = 1;
+
+    auto* mushrooms = dynamic_cast<C_AH_ROOM_OF_MYCELIUM*>(anthill->GetBuiltRoom(MUSHROOM_ROOM));
+    mushrooms->AddHeap(C_AH_HEAP::TYPE_SAMPLES, -1, 6, 3, 1.0f, at);
+    mushrooms->fValMycWhenLastUpdateAllPlaces = 3.5f;
+    C_AH_PLACE* corridor = anthill->GetBuiltPlace(builtCorridor);
+    const int32_t m = corridor->lpMushroomManager->Elements.InsertElement();
+    corridor->lpMushroomManager->Elements.C_SLOTLIST_GetPointeurOnSlot(m)->fScale = 0.75f;
+    corridor->lpMushroomManager->Elements.C_SLOTLIST_GetPointeurOnSlot(m)->WorkerID = worker->GetId();
+    corridor->fMyceliumValue = 2.0f;
+    corridor->GetJunction(0)->SetDoorkeeperID(worker->GetId());
+
+    auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltRoom(STOCK_ROOM));
+    stock->Store(34, 0, 5, nullptr);
+    stock->Store(5, 0, 3, nullptr);
+    C_AH_ROOM_OF_STOCK::FoodValueResidueToDestroy = 7;
+    C_AH_ROOM_OF_GOURDS::FoodValueResidueToDestroy = 3;
+    auto* beetles = dynamic_cast<C_AH_ROOM_OF_BEETLES*>(anthill->GetBuiltRoom(BEETLE_ROOM));
+    beetles->AttachGroup(beetles->ReserveGroupSlot(), NewGroup<GroupOfBeetles>());
+    beetles->fAvailableFood = 42.0f;
+    auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(anthill->GetBuiltRoom(GOURD_ROOM));
+    gourds->Gourds[2] = NewGroup<GroupOfGourds>();
+    gourds->iStockMiellat = 9;
+
+    anthill->GetBuiltRoom(GUARD2_ROOM)->Efficiency = 37;
+    anthill->GetBuiltRoom(GUARD2_ROOM)->bFull = 1;
+    anthill->GetBuiltRoom(GUARD2_ROOM)->NbWorkersForMaintenance = 2;
+    anthill->lpWorkPreferences->ReorderPreference(1, 6);
+    // A kind at the top: kind 0, which is not saved, moves to emplacement 1.
+    anthill->lpWorkPreferences->ReorderPreference(5, 0);
+    anthill->lpWorkPreferences->Tab_Pref[3].RoomWhereTheWorkIs = EGGS_ROOM;
+    anthill->lpWorkPreferences->NbOfOtherWorkersAffectedToPreference[4] = 2;
+    ASSERT_GT(anthill->lpPreferencesOfLaying->GetNbTypes(), 1);
+    anthill->lpPreferencesOfLaying->Types[1].iLaidCount = 3;
+    anthill->lpPreferencesOfLaying->Types[1].population = 4;
+    anthill->lpPreferencesOfLaying->CurrentLayingPosition = 1;
+    anthill->bIsDiscoveredByPlayer = 1;
+    anthill->TotalFoodStock = 50;
+    anthill->UsedFood.push_back({5, 1000});
+    anthill->DurationsOfLastLayCycles[1] = 700;
+    anthill->iIndexOnDurationsOfLayCycles = 2;
+    anthill->lpStatCollectionAdaptWorker->AddValue(5);
+    anthill->lpStatCollectionBuildRoomTime->AddValue(900);
+    anthill->lpStartConstructionDate[EGGS_SITE] = 1234;
+    anthill->RoomOfQueenWhereQueenIs = QUEEN_ROOM;
+    anthill->InAndOutPlaceID = STOCK_ROOM;
+  }
+
+  void Queue(int32_t list, std::initializer_list<int32_t> places) {
+    anthill->ListIndiceOfPlaceToBuild[list] = std::make_unique<C_FIFO<int32_t>>(C_AH_ANTHILL::BUILD_LIST_ENTRIES);
+    for (int32_t place : places) {
+      C_FIFO<int32_t>& queue = *anthill->ListIndiceOfPlaceToBuild[list];
+      *queue.C_SLOTLIST_GetPointeurOnSlot(queue.Push()) = place;
+    }
+  }
+
+  // Everything the chunk carries, as text.
+  static std::string Dump(const C_AH_ANTHILL& a) {
+    std::ostringstream o;
+    o << "anthill " << a.iMapX << ' ' << a.iMapY << ' ' << a.iCamp << ' ' << a.fRadius << ' ' << a.Origin[0] << ' '
+      << a.Origin[1] << ' ' << int(a.bWorkersStayInAnthill) << int(a.bIsDiscoveredByPlayer) << " queen "
+      << (a.lpQueenGroup ? 1 : 0) << " rooms " << a.NbBuildingRooms << '/' << a.NbBuiltRooms << '\n';
+    for (int32_t i = 0; i < C_AH_ANTHILL::NB_BUILD_LISTS; ++i) {
+      o << a.IndicePlaceBuildingEnCours[i] << ' ';
+      if (const auto& q = a.ListIndiceOfPlaceToBuild[i]) {
+        o << "queue " << i << ':';
+        for (auto* l = q->lpFirst; l; l = l->next)
+          o << l->i_Indice << '=' << *q->C_SLOTLIST_GetPointeurOnSlot(l->i_Indice) << ' ';
+      }
+    }
+    o << "\nslots " << a.m_isaveIndiceSlotBuilding << a.m_isaveIndiceSlotBuilt << ' ' << a.m_isaveIndiceSlotRoom;
+    for (const auto* table : {&a.m_lpmclPlacesBuilding, &a.m_lpmclPlacesBuilt})
+      for (int32_t s = table->GetFirstSlot(); s != -1; s = table->GetNextSlot(s)) {
+        // Only the kinds a room code makes are places that were set up.
+        const int32_t kind = table->GetType(s);
+        o << '\n' << kind << ' ' << s;
+        if (kind <= MULTICLASS_ROOM_OF_GUARD || kind == MULTICLASS_CORRIDOR)
+          o << ' ' << DumpPlace(*table->GetObjectAsPlace(s));
+      }
+    const C_AH_THE_WORK_PREFERENCES& w = *a.lpWorkPreferences;
+    o << "\nwork " << w.fPtPref << ' ' << w.Lastdt;
+    for (int32_t k = 0; k < NB_WORK_PREFERENCES; ++k) {
+      const C_AH_WORK_PREFERENCE& p = w.Tab_Pref[k];
+      o << " [" << w.lpiPreferencesAtEmplacements[k] << ' ' << w.NbOfAppropriateWorkersAffectedToPreference[k] << ' '
+        << w.NbOfOtherWorkersAffectedToPreference[k] << ' ' << int(p.bAllowThisPreference) << ' '
+        << p.dwTimeSinceLastPref << ' ' << p.Emplacement << ' ' << p.RoomWhereTheWorkIs << ' ' << p.RoomWhereStockIs
+        << ' ' << p.TypeOfRWTWI << ' ' << p.RoomOfQueen << ' ' << p.RoomOfEggsOrSolariumToMatureEggs << ' '
+        << p.RoomOfHatchingToMatureEggs << ' ' << p.NextActionToBeDone << ' ' << p.RoomOfGourds << ' '
+        << p.RoomOfGreenflies << ']';
+    }
+    o << "\ncycles " << a.LayCycles->iCamp << ':';
+    for (int32_t id : a.LayCycles->Order) o << id << ' ';
+    for (int32_t s = a.LayCycles->Cycles.GetFirstSlot(); s != -1; s = a.LayCycles->Cycles.GetNextSlot(s)) {
+      const C_AH_LAY_CYCLE& c = *a.LayCycles->GetLayCycle(s);
+      o << " {" << s << ' ' << c.iType << ' ' << c.iNbEggs << ' ' << c.iRoomOfQueen << ' ' << c.iRoomOfEggs << ' '
+        << c.iRoomOfHatching << ' ' << c.iEggsHeap << ' ' << c.iHatchingHeap << ' ' << c.iId << ' ' << c.iCamp << ' '
+        << c.iState << ' ' << c.dwStartTime << ' ' << c.dwEndTime << " eggs";
+      for (int32_t e : c.EggsOfCycle) o << ' ' << e;
+      o << '}';
+    }
+    o << "\nstocks";
+    for (int32_t r : a.StockRooms) o << ' ' << r;
+    o << " gourds";
+    for (int32_t r : a.GourdRooms) o << ' ' << r;
+    o << ' ' << int(a.bAlreadyOneStockBuilt) << ' ' << a.TotalFoodStock << ' ' << a.TotalFoodSamples << ' '
+      << a.TotalMiellatStock << ' ' << a.TotalMiellatSamples << ' ' << a.TotalMaterialsStock << ' '
+      << a.TotalMaterialsSamples << " used";
+    for (const auto& u : a.UsedFood) o << ' ' << u.amount << '@' << u.time;
+    o << ' ' << a.TimeSinceLastAHFoodNeedsUpdate << ' ' << a.UsedFoodOnLastPeriod << ' ' << a.AverageOfLayCycleDuration
+      << " ring";
+    for (int32_t d : a.DurationsOfLastLayCycles) o << ' ' << d;
+    o << ' ' << a.iIndexOnDurationsOfLayCycles << " stats " << a.lpStatCollectionAdaptWorker->iCurrentNbElements << ' '
+      << a.lpStatCollectionAdaptWorker->TabValues[0] << ' ' << a.lpStatCollectionBuildRoomTime->TabValues[0]
+      << " dates";
+    for (uint32_t d : a.lpStartConstructionDate) o << ' ' << d;
+    o << "\nlaying " << a.lpPreferencesOfLaying->CurrentLayingPosition;
+    for (const auto& e : a.lpPreferencesOfLaying->Types)
+      o << " [" << e.iFirstWord << ' ' << e.type << ' ' << e.iLaidCount << ' ' << e.iFourthWord << ' ' << e.population
+        << ']';
+    o << "\nend " << a.RoomOfQueenWhereQueenIs << ' ' << a.iMutatingPrincess << ' ' << a.InAndOutPlaceID;
+    return o.str();
+  }
+
+  static void DumpHeap(std::ostringstream& o, const C_AH_HEAP& h) {
+    o << " (" << h.iIndice_SlotList << ' ' << h.iHeapsType << ' ' << h.iNumberElements << ' '
+      << h.iNumberElementsToBeFull << ' ' << h.iFutureType << ' ' << h.fMaturity << ' '
+      << int(h.bEggHeapOnIntermediaryThreshold) << ' ' << h.WorkerID << ' ' << int(h.bIsMaturedByAWorker) << ' '
+      << h.dwFlags << ' ' << h.iCamp << ' ' << h.iIndexedFile << ' ' << h.vPosition[0] << ' ' << h.vPosition[1] << ' '
+      << h.vPosition[2] << ' ' << h.fScale << ' ' << h.fAssiette << ' ' << h.fInclinaison << ' ' << h.fAngleZ << ' '
+      << h.iLayCycle << ' ' << h.VectAhPos[0] << ')';
+  }
+
+  static std::string DumpPlace(const C_AH_PLACE& p) {
+    std::ostringstream o;
+    o << p.INT_ID << ' ' << p.PlaceType << ' ' << p.iCamp << ' ' << int(p.BMustDeleteMyC_SlotLists) << ' '
+      << p.fMyceliumValue << ' ' << p.fXWorld << ' ' << p.fYWorld << ' ' << p.fZWorld << ' ' << p.fHealth << ' '
+      << p.iDegradationStep << ' ' << p.TimeBetweenTwoLandslides << ' ' << p.TimeSinceLastLandslide << ' '
+      << p.NbMaterialForConstruction << ' ' << p.NbMaterialForGraphics << ' ' << p.EtapeConstruction << ' '
+      << p.StepFrameConstruction << ' ' << (p.AnimationPlaceBuilding ? 1 : 0) << ' '
+      << p.fMycValueWhenLastGraphicalUpdate << ' ' << p.IdInListOfGeneralAH << ' ' << int(p.bIndicMycChanged) << ' '
+      << p.fZRotation << " j";
+    for (int32_t i = 0; i < NB_JUNCTIONS; ++i)
+      if (const C_AH_JUNCTION* j = p.GetJunction(i)) o << ' ' << j->StateTemp << '/' << j->GetDoorkeeperID();
+    o << " m";
+    const auto& mush = p.lpMushroomManager->Elements;
+    for (int32_t s = mush.GetFirstSlot(); s != -1; s = mush.GetNextSlot(s))
+      DumpHeap(o, *mush.C_SLOTLIST_GetPointeurOnSlot(s));
+    if (const auto* r = dynamic_cast<const C_AH_ROOM*>(&p))
+      o << " room " << r->DegradationPeriod << ' ' << r->ActionTime << ' ' << r->TimeSinceLastDegradation << ' '
+        << r->ActionTimer << ' ' << r->PeriodTimer << ' ' << r->ActionTimeTimer << ' ' << r->Efficiency << ' '
+        << r->bFull << ' ' << r->NbWorkersForMaintenance << ' ' << r->NbWorkersBringingFood << ' '
+        << r->NbWorkersTakingEggs << ' ' << r->NbWorkersOnHeaps;
+    if (const auto* h = dynamic_cast<const C_AH_ROOM_WITH_HEAPS*>(&p)) {
+      o << " heaps " << h->iMaxNbHeaps;
+      const auto& list = h->lpHeapManager->Elements;
+      for (int32_t s = list.GetFirstSlot(); s != -1; s = list.GetNextSlot(s))
+        DumpHeap(o, *list.C_SLOTLIST_GetPointeurOnSlot(s));
+      o << " cycles";
+      for (int32_t c : h->LayCyclesOfRoom) o << ' ' << c;
+    }
+    if (const auto* e = dynamic_cast<const C_AH_ROOM_OF_EGGS*>(&p)) {
+      for (int32_t n : e->iHeapsInHole) o << ' ' << n;
+      for (int32_t n : e->MatureHeaps) o << " m" << n;
+      for (int32_t n : e->HeapsAtThreshold) o << " t" << n;
+    }
+    if (const auto* q = dynamic_cast<const C_AH_ROOM_OF_QUEEN*>(&p)) {
+      o << " queen " << q->QueenStopsLayingThreshold << ' ' << q->fAvailableFood << ' ' << q->iNbOfUnsatisfiedLunches
+        << ' ' << q->TimeSinceLastLunch << ' ' << q->TimeSinceLastHappinessTest << ' ' << q->iCurrentLayCycleForQueen
+        << ' ' << q->iLastROE << ' ' << q->iLastROH << ' ' << int(q->bRoomMissingToLay) << int(q->bQueenReallyLaying)
+        << ' ' << q->iNbEggsToLayInGroup << ' ' << q->iNbEggsDoneInThisGroup << ' ' << q->DtBetweenTwoEggs << ' '
+        << q->TimeSinceLastEgg << ' ' << q->InsecTypeToLay << ' ' << int(q->bIsQueenPresent) << int(q->bLayingAsked)
+        << int(q->QueenTooUnhappyToLay) << " eggs";
+      for (int32_t s = q->lpManageObjectEggs->GetFirstSlot(); s != -1; s = q->lpManageObjectEggs->GetNextSlot(s)) {
+        const S_EGGS& g = *q->GetEgg(s);
+        o << " <" << s << ' ' << g.dwFlags << ' ' << g.iCamp << ' ' << g.iIndexedFile << ' ' << g.vPosition[0] << ' '
+          << g.fScale << ' ' << g.iLayCycle << ' ' << g.iSlotInROQEggsList << ' ' << g.TypeHeapEggs << ' ' << g.WorkerID
+          << '>';
+      }
+      for (int32_t n : q->EggOrder) o << ' ' << n;
+    }
+    if (const auto* h = dynamic_cast<const C_AH_ROOM_OF_HATCHING*>(&p)) {
+      o << " hatch " << h->LastRoomOfGourds << ' ' << h->iHeapInDrain1;
+      for (int32_t n : h->HeapsToTend) o << ' ' << n;
+    }
+    if (const auto* s = dynamic_cast<const C_AH_ROOM_OF_STOCK*>(&p)) {
+      o << " stock";
+      for (int32_t n : s->NbSamples) o << ' ' << n;
+      o << ' ' << s->TotalNbSamples << ' ' << s->StockMiellat << ' ' << s->StockFood << ' ' << s->StockMaterials
+        << " f";
+      for (int32_t n : s->FoodKinds) o << ' ' << n;
+      o << " m";
+      for (int32_t n : s->MaterialKinds) o << ' ' << n;
+      o << ' ' << s->TimeSinceLastEfficiencyTest << ' ' << s->ScaleActu << ' ' << s->ScaleToGo << ' '
+        << C_AH_ROOM_OF_STOCK::FoodValueResidueToDestroy;
+    }
+    if (const auto* m = dynamic_cast<const C_AH_ROOM_OF_MYCELIUM*>(&p))
+      o << " myc " << m->iNbMaxOfSamplesInAHeap << ' ' << m->fStepOfScaleGrowth << ' '
+        << m->fValMycWhenLastUpdateAllPlaces;
+    if (const auto* g = dynamic_cast<const C_AH_ROOM_OF_GENERATION*>(&p)) {
+      o << " gen " << g->DtLeave << ' ' << g->PenaltyPerUnsatisfiedLunch << ' ' << g->TimeStarvingBeforeLeaving << ' '
+        << g->fAvailableFood << ' ' << g->fMaxFoodInRoom << ' ' << g->iNbOfUnsatisfiedLunches << ' '
+        << g->TimeSinceLastLunch << ' ' << g->TimeSinceLastLeave << ' ' << g->TimeSinceLastManageLunch << ' '
+        << g->MaxNbOfGroups << ' ' << g->NbOfGroupsAttachedToRoom << ' ' << g->NbOfGroupsPresentInRoom;
+      for (int32_t s = g->lpGroups->GetFirstSlot(); s != -1; s = g->lpGroups->GetNextSlot(s))
+        if (const GroupeDravonel* group = g->GetPetGroup(s)->lpGroup)
+          o << ' ' << s << '=' << static_cast<const ObjetMonde*>(group)->GetId();
+    }
+    if (const auto* g = dynamic_cast<const C_AH_ROOM_OF_GOURDS*>(&p)) {
+      o << " gourds " << g->iStockMiellat << ' ' << C_AH_ROOM_OF_GOURDS::FoodValueResidueToDestroy;
+      for (const GroupOfGourds* gourd : g->Gourds)
+        o << ' ' << (gourd ? static_cast<const ObjetMonde*>(gourd)->GetId() : -1);
+    }
+    return o.str();
+  }
+
+  GroupOfWorkers* worker = nullptr;
+  int32_t builtCorridor = -1;
+  int32_t siteCorridor = -1;
+};
+
+TEST_F(AnthillSaveTest, AColonyComesBackFieldByFieldAndSavesTheSameBytes) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(anthill->NbBuiltRooms, 12);
+  EXPECT_EQ(anthill->NbBuildingRooms, 2);
+  const std::string before = Dump(*anthill);
+  const std::vector<BYTE> saved = SaveAnthills();
+  std::string reason;
+  ASSERT_TRUE(LoadAnthills(saved, &reason)) << reason;
+  C_AH_ANTHILL* loaded = lpTheAnthills->GetAnthill(CAMP);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded, anthill) << "the anthill is made again";
+  anthill = loaded;
+  EXPECT_EQ(Dump(*loaded), before);
+  EXPECT_EQ(loaded->NbBuiltRooms, 12);
+  EXPECT_EQ(loaded->NbBuildingRooms, 2);
+  EXPECT_EQ(loaded->lpQueenGroup, nullptr) << "a dead queen stays dead";
+  EXPECT_EQ(SaveAnthills(), saved);
+}
+
+TEST_F(AnthillSaveTest, TheQueuesAndTablesLieInTheFormatsOrder) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  const std::vector<BYTE> saved = SaveAnthills();
+  const auto at = [&saved](size_t offset) {
+    int32_t v;
+    std::memcpy(&v, saved.data() + kBody + offset, 4);
+    return v;
+  };
+  EXPECT_EQ(at(0), 1) << "one anthill";
+  EXPECT_EQ(at(4), CAMP);
+  EXPECT_EQ(at(8), MULTICLASS_ANTHILL);
+  EXPECT_EQ(at(kFifoCounter), 2);
+  EXPECT_EQ(at(kFifoCounter + 4), 3) << "queue 3 first";
+  // The built places run from the highest slot: find the table by its count of 13
+  // and the corridor's slot after it.
+  std::vector<int32_t> words;
+  for (size_t i = kBody; i + 4 <= saved.size(); i += 1) {
+    int32_t v;
+    std::memcpy(&v, saved.data() + i, 4);
+    words.push_back(v);
+  }
+  bool found = false;
+  for (size_t i = 0; i + 8 < words.size() && !found; ++i)
+    found = words[i] == 13 && words[i + 4] == builtCorridor && words[i + 8] == MULTICLASS_CORRIDOR;
+  EXPECT_TRUE(found) << "13 built places, the corridor " << builtCorridor << " first";
+}
+
+TEST_F(AnthillSaveTest, ALoadLeavesExactlyTheSavedAnthills) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  const std::vector<BYTE> saved = SaveAnthills();
+  lpTheAnthills->CreateAnthill(3, 3, 100.0f, 100.0f, 8);
+  ASSERT_NE(lpTheAnthills->GetAnthill(8), nullptr);
+  ASSERT_TRUE(LoadAnthills(saved));
+  EXPECT_EQ(lpTheAnthills->GetAnthill(8), nullptr);
+  EXPECT_NE(lpTheAnthills->GetAnthill(CAMP), nullptr);
+  EXPECT_EQ(lpTheAnthills->NbAnthills, 1);
+}
+
+// A running colony spoiled before it is saved: the load refuses what the format
+// cannot hold and keeps the running anthill.
+TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
+  const struct {
+    const char* name;
+    std::function<void(AnthillSaveTest&)> spoil;
+  } cases[] = {
+      {"a heap's slot field",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->GetHeap(0)->iIndice_SlotList = 1;
+       }},
+      {"a heap's model",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->GetHeap(1)->iIndexedFile = 5;
+       }},
+      {"a heap's lay cycle beyond the list",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->GetHeap(1)->iLayCycle = 512;
+       }},
+      {"a heap beyond any count",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->GetHeap(1)->iNumberElements = 200000;
+       }},
+      {"a material kind out of its range",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_OF_STOCK*>(t.anthill->GetBuiltRoom(STOCK_ROOM))->MaterialKinds.push_back(34);
+       }},
+      {"a stock room that is not one", [](AnthillSaveTest& t) { t.anthill->StockRooms.push_back(GUARD_ROOM); }},
+      {"an egg's slot field",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_OF_QUEEN*>(t.anthill->GetBuiltRoom(QUEEN_ROOM))->GetEgg(7)->iSlotInROQEggsList = 2;
+       }},
+      {"a lay cycle's slot field", [](AnthillSaveTest& t) { t.anthill->LayCycles->GetLayCycle(0)->iId = 1; }},
+      {"a lay cycle in a guard room",
+       [](AnthillSaveTest& t) { t.anthill->LayCycles->GetLayCycle(0)->iRoomOfEggs = GUARD_ROOM; }},
+      {"a lay cycle's heap beyond its room",
+       [](AnthillSaveTest& t) { t.anthill->LayCycles->GetLayCycle(0)->iEggsHeap = 3; }},
+      {"a lay cycle's egg that is not there",
+       [](AnthillSaveTest& t) { t.anthill->LayCycles->GetLayCycle(1)->EggsOfCycle = {5}; }},
+      {"heap places unlike the room's",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(t.anthill->GetBuiltRoom(HATCHING_ROOM))->iMaxNbHeaps = 5;
+       }},
+      {"a ripe heap that is not there",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_OF_EGGS*>(t.anthill->GetBuiltRoom(EGGS_ROOM))->MatureHeaps = {2};
+       }},
+      {"a material listed as food",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_OF_STOCK*>(t.anthill->GetBuiltRoom(STOCK_ROOM))->FoodKinds.push_back(5);
+       }},
+      {"a food kind with no sample",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_OF_STOCK*>(t.anthill->GetBuiltRoom(STOCK_ROOM))->FoodKinds.push_back(40);
+       }},
+      {"samples beyond the room",
+       [](AnthillSaveTest& t) {
+         auto* s = dynamic_cast<C_AH_ROOM_OF_STOCK*>(t.anthill->GetBuiltRoom(STOCK_ROOM));
+         s->NbSamples[34] += 200;
+         s->TotalNbSamples += 200;
+       }},
+      {"a laying entry of another type",
+       [](AnthillSaveTest& t) { t.anthill->lpPreferencesOfLaying->Types[0].type = 99; }},
+      {"two kinds of work at one place",
+       [](AnthillSaveTest& t) {
+         t.anthill->lpWorkPreferences->Tab_Pref[2].Emplacement = t.anthill->lpWorkPreferences->Tab_Pref[1].Emplacement;
+       }},
+      {"a saved order naming another kind",
+       [](AnthillSaveTest& t) { t.anthill->lpWorkPreferences->lpiPreferencesAtEmplacements[2] = 7; }},
+      {"a queued place outside the lattice",
+       [](AnthillSaveTest& t) {
+         C_FIFO<int32_t>& q = *t.anthill->ListIndiceOfPlaceToBuild[3];
+         *q.C_SLOTLIST_GetPointeurOnSlot(q.FrontSlot()) = 400;
+       }},
+      {"a place under construction outside the lattice",
+       [](AnthillSaveTest& t) { t.anthill->IndicePlaceBuildingEnCours[2] = 319; }},
+      {"the queen in a stock room", [](AnthillSaveTest& t) { t.anthill->RoomOfQueenWhereQueenIs = STOCK_ROOM; }},
+      {"an entrance outside the lattice", [](AnthillSaveTest& t) { t.anthill->InAndOutPlaceID = 400; }},
+      {"a princess outside the world", [](AnthillSaveTest& t) { t.anthill->iMutatingPrincess = 9000; }},
+      {"a doorkeeper outside the world",
+       [](AnthillSaveTest& t) { t.anthill->GetBuiltPlace(t.builtCorridor)->GetJunction(0)->SetDoorkeeperID(9000); }},
+      {"a place's own index", [](AnthillSaveTest& t) { t.anthill->GetBuiltPlace(GUARD_ROOM)->INT_ID = GUARD2_ROOM; }},
+      {"a code of another kind", [](AnthillSaveTest& t) { t.anthill->GetBuiltPlace(GUARD_ROOM)->PlaceType = EGGS; }},
+      {"a corridor's code on a room",
+       [](AnthillSaveTest& t) { t.anthill->GetBuiltPlace(GUARD_ROOM)->PlaceType = CORRIDOR; }},
+      {"a place of another camp", [](AnthillSaveTest& t) { t.anthill->GetBuildingPlace(GUARD_SITE)->iCamp = 3; }},
+      {"a plain room in the table",
+       [](AnthillSaveTest& t) { t.anthill->m_lpmclPlacesBuilt.CreateObject(30, MULTICLASS_ROOM); }},
+      {"a plain place in the table",
+       [](AnthillSaveTest& t) { t.anthill->m_lpmclPlacesBuilding.CreateObject(31, MULTICLASS_PLACE); }},
+
+      {"a place among the anthills",
+       [](AnthillSaveTest&) { lpTheAnthills->Anthills.CreateObject(5, MULTICLASS_PLACE); }},
+      {"an anthill out of its camp's slot", [](AnthillSaveTest& t) { t.anthill->iCamp = 4; }},
+      {"the rooms' efficiency", [](AnthillSaveTest& t) { t.anthill->GetBuiltRoom(GUARD_ROOM)->Efficiency = 101; }},
+      {"a pet room's group count",
+       [](AnthillSaveTest& t) {
+         dynamic_cast<C_AH_ROOM_OF_GENERATION*>(t.anthill->GetBuiltRoom(GNAT_ROOM))->NbOfGroupsAttachedToRoom = 9;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    BuildColony();
+    ASSERT_FALSE(HasFailure());
+    c.spoil(*this);
+    const std::vector<BYTE> saved = SaveAnthills();
+    const C_AH_ANTHILL* running = anthill;
+    const std::string before = Dump(*anthill);
+    std::string reason;
+    EXPECT_FALSE(LoadAnthills(saved, &reason));
+    EXPECT_NE(reason, "");
+    EXPECT_EQ(lpTheAnthills->GetAnthill(CAMP), running);
+    if (lpTheAnthills->GetAnthill(CAMP) == running) {
+      EXPECT_EQ(Dump(*anthill), before);
+    }
+  }
+}
+
+TEST_F(AnthillSaveTest, ForgedCountsAndOrdersOfTheQueuesAreRefused) {
+  const struct {
+    const char* name;
+    size_t offset;
+    int32_t value;
+  } cases[] = {{"31 queues", kFifoCounter, 31},    {"a negative count", kFifoCounter, -1},
+               {"queue 30", kFifoCounter + 4, 30}, {"queue 17 before queue 3", kFifoCounter + 4, 17},
+               {"an anthill in slot 16", 4, 16},   {"two anthills for one", 0, 2}};
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  const std::vector<BYTE> saved = SaveAnthills();
+  const std::string before = Dump(*anthill);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<BYTE> forged = saved;
+    std::memcpy(forged.data() + kBody + c.offset, &c.value, 4);
+    EXPECT_FALSE(LoadAnthills(forged));
+    EXPECT_EQ(lpTheAnthills->GetAnthill(CAMP), anthill);
+    EXPECT_EQ(Dump(*anthill), before);
+  }
+}
+
+TEST_F(AnthillSaveTest, ACutStreamIsRefusedWhereverItEnds) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  const std::vector<BYTE> saved = SaveAnthills();
+  const std::string before = Dump(*anthill);
+  for (size_t length = kBody; length < saved.size() - 4; length += 37) {
+    std::vector<BYTE> cut(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_FALSE(LoadAnthills(cut)) << length;
+  }
+  EXPECT_EQ(lpTheAnthills->GetAnthill(CAMP), anthill);
+  EXPECT_EQ(Dump(*anthill), before);
+}
+
+TEST_F(AnthillSaveTest, ARingOfAnotherLengthIsCaughtByItsCheckChunk) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  const std::vector<BYTE> saved = SaveAnthills();
+  for (int32_t length : {3, 5}) {
+    SCOPED_TRACE(length);
+    lpTheAnthills->iNbOfLayCyclesForAverageLayDuration = length;
+    std::string reason;
+    EXPECT_FALSE(LoadAnthills(saved, &reason));
+    EXPECT_EQ(lpTheAnthills->GetAnthill(CAMP), anthill);
+  }
+}
+
+TEST_F(AnthillSaveTest, ReferencesComeBackOnlyToGroupsOfTheirClass) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  GroupOfQueen* queen = NewGroup<GroupOfQueen>();
+  anthill->lpQueenGroup = queen;
+  auto* eggs = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(anthill->GetBuiltRoom(EGGS_ROOM));
+  eggs->GetHeap(1)->WorkerID = queen->GetId();  // not a worker group
+  const std::vector<BYTE> saved = SaveAnthills();
+  ASSERT_TRUE(LoadAnthills(saved));
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  eggs = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(anthill->GetBuiltRoom(EGGS_ROOM));
+  EXPECT_EQ(anthill->lpQueenGroup, queen);
+  EXPECT_EQ(eggs->GetHeap(0)->WorkerID, worker->GetId());
+  EXPECT_EQ(eggs->GetHeap(1)->WorkerID, -1);
+  auto* beetles = dynamic_cast<C_AH_ROOM_OF_BEETLES*>(anthill->GetBuiltRoom(BEETLE_ROOM));
+  ASSERT_EQ(beetles->CountGroups(), 1);
+  EXPECT_NE(dynamic_cast<GroupOfBeetles*>(beetles->GetPetGroup(beetles->lpGroups->GetFirstSlot())->lpGroup), nullptr);
+  // Once the groups are gone, their indices name nothing.
+  const std::vector<BYTE> again = SaveAnthills();
+  anthill->lpQueenGroup = nullptr;
+  for (int32_t s = beetles->lpGroups->GetFirstSlot(); s != -1; s = beetles->lpGroups->GetNextSlot(s))
+    beetles->GetPetGroup(s)->lpGroup = nullptr;
+  dynamic_cast<C_AH_ROOM_OF_GOURDS*>(anthill->GetBuiltRoom(GOURD_ROOM))->Gourds[2] = nullptr;
+  groups.clear();
+  ASSERT_TRUE(LoadAnthills(again));
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  EXPECT_EQ(anthill->lpQueenGroup, nullptr);
+  eggs = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(anthill->GetBuiltRoom(EGGS_ROOM));
+  EXPECT_EQ(eggs->GetHeap(0)->WorkerID, -1);
+  beetles = dynamic_cast<C_AH_ROOM_OF_BEETLES*>(anthill->GetBuiltRoom(BEETLE_ROOM));
+  EXPECT_EQ(beetles->GetPetGroup(beetles->lpGroups->GetFirstSlot())->lpGroup, nullptr);
+  EXPECT_EQ(dynamic_cast<C_AH_ROOM_OF_GOURDS*>(anthill->GetBuiltRoom(GOURD_ROOM))->Gourds[2], nullptr);
+}
+
+TEST_F(AnthillSaveTest, OlderSavesHoldTheWorkEmplacementsOneLower) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  C_AH_THE_WORK_PREFERENCES& w = *anthill->lpWorkPreferences;
+  int32_t placed[NB_WORK_PREFERENCES];
+  for (int32_t k = 1; k <= 8; ++k) placed[k] = w.Tab_Pref[k].Emplacement;
+  // A save of the older layout: every emplacement stored one lower.
+  for (int32_t k = 1; k <= 8; ++k) --w.Tab_Pref[k].Emplacement;
+  const std::vector<BYTE> older = SaveAnthills();
+  for (int32_t k = 1; k <= 8; ++k) ++w.Tab_Pref[k].Emplacement;
+  const std::vector<BYTE> newer = SaveAnthills();
+  for (const auto& [bytes, marker] : {std::pair{older, BYTE{0}}, std::pair{newer, BYTE{1}}}) {
+    SCOPED_TRACE(int(marker));
+    Save105 = marker;
+    ASSERT_TRUE(LoadAnthills(bytes));
+    const C_AH_THE_WORK_PREFERENCES& loaded = *lpTheAnthills->GetAnthill(CAMP)->lpWorkPreferences;
+    for (int32_t k = 1; k <= 8; ++k) {
+      EXPECT_EQ(loaded.Tab_Pref[k].Emplacement, placed[k]) << k;
+      EXPECT_EQ(loaded.lpiPreferencesAtEmplacements[placed[k]], k);
+    }
+  }
+  Save105 = 1;
+}
+
+TEST_F(AnthillSaveTest, WorkersKeptInsideAreCalledBackToTheSavedEntrance) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  // The entrance is not room 0, which the anthill's set-up would name before row 43.
+  anthill->InAndOutPlaceID = STOCK_ROOM;
+  anthill->bWorkersStayInAnthill = 1;
+  worker->iSituation = 0;
+  ASSERT_TRUE(LoadAnthills(SaveAnthills()));
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  const C_AH_PLACE* entrance = anthill->GetBuiltPlace(STOCK_ROOM);
+  const C_AH_PLACE* roomZero = anthill->GetBuiltPlace(QUEEN_ROOM);
+  const cCodedAction& order = worker->Actions[LEVEL_COLONY];
+  ASSERT_EQ(order.code, ORDER_MOVE);
+  const auto distance = [&order](const C_AH_PLACE* p) {
+    return std::hypot(order.a - p->fXWorld, order.b - p->fYWorld);
+  };
+  EXPECT_LT(distance(entrance), 60.0f);
+  EXPECT_LT(distance(entrance), distance(roomZero));
+  EXPECT_FALSE(anthill->lpWorkPreferences->Tab_Pref[WORK_HARVEST_FOOD].bAllowThisPreference);
+}
+
+TEST_F(AnthillSaveTest, LoadedRoomsAreNotScoredAgain) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  const cStatistiques* stats = lpTheCamps->GetCivilizedCamp(CAMP)->lpStatistiques;
+  ASSERT_NE(stats, nullptr);
+  const int32_t built = stats->GetValue(2, STATS_SCORE_BUILT);
+  EXPECT_EQ(built, 12) << "the rooms built in play";
+  ASSERT_TRUE(LoadAnthills(SaveAnthills()));
+  EXPECT_EQ(stats->GetValue(2, STATS_SCORE_BUILT), built);
+}
+
+TEST(SavedSiteAnimation, TheNameFollowsTheRoomCodeAndACorridorsBuiltNeighbour) {
+  struct {
+    int32_t code, corridorLevel, neighbourLevel;
+    const char* name;
+  } cases[] = {{CORRIDOR, 3, 4, ".\\O3D\\AH\\R\\ROUSS\\COU_MONT"},  {CORRIDOR, 3, 2, ".\\O3D\\AH\\R\\ROUSS\\COU_DESC"},
+               {CORRIDOR, 3, -1, ".\\O3D\\AH\\R\\ROUSS\\COU_DESC"}, {GUARD, 0, -1, ".\\O3D\\AH\\R\\ROUSS\\S1_CONST"},
+               {GUARD2, 0, -1, ".\\O3D\\AH\\R\\ROUSS\\S1_CONST"},   {STOCK, 0, -1, ".\\O3D\\AH\\R\\ROUSS\\S2_CONST"},
+               {1, 0, -1, ".\\O3D\\AH\\R\\ROUSS\\S3_CONST"},        {7, 0, -1, ".\\O3D\\AH\\R\\ROUSS\\S3_CONST"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    C_AH_ANTHILL anthill;
+    C_AH_CORRIDOR place;
+    place.PlaceType = c.code;
+    place.level = c.corridorLevel;
+    place.Junctions[0] = std::make_unique<C_AH_JUNCTION>();
+    place.Junctions[0]->Adjacent = 7;
+    if (c.neighbourLevel != -1) {
+      anthill.m_lpmclPlacesBuilt.CreateObject(7, MULTICLASS_PLACE);
+      anthill.GetBuiltPlace(7)->level = c.neighbourLevel;
+    }
+    char name[128];
+    place.GetSavedSiteAnimationName(&anthill, name);
+    EXPECT_STREQ(name, c.name);
+  }
+}
+
+}  // namespace written_anthill_test
