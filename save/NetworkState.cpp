@@ -5,6 +5,8 @@
 #include "core/StubCalls.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -13,11 +15,14 @@ const int CHUNK__NETWORK = 0x4E20;
 const int NETWORK_STATE_MARGIN = 200;
 
 // The body: the clock, seasons, weather, animals, camps, projectiles and fog of war
-// (least body until those parts save themselves).
-int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void*) {
+// (least body for the parts that do not save themselves yet).
+int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
+  C_SAVELOAD* s = object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad;
   NoteStubCall("C_SAVELOAD__SaveLoad_ChunkNetwork");
-  return 0;
+  int bytes = 0;
+  bytes += s->ChunkCall(CHUNK__CAMPS, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
+  return bytes;
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
   bytes += s->ChunkCall(CHUNK__GLOBALS, cGlobals__SaveLoad, lpGlobals);
   bytes += s->ChunkCall(CHUNK__TIME, cChronos__SaveLoad, &Time);
+  bytes += s->ChunkCall(CHUNK__CAMPS, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
   bytes += s->ChunkCall(CHUNK__CAMERAS_OUTDOOR, CameraSarvek__SaveLoad, lpCameraSarvek);
   if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad();
   bytes += AHPosFromCamp__SaveLoad(stream, nullptr);
