@@ -236,7 +236,12 @@ int C_CAMP_UNCIVILIZED::C_CAMP_UNCIVILIZED__SaveLoad(C_FILE_CHUNKED* stream, voi
 }
 
 int C_THE_CAMPS::C_THE_CAMPS__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
-  if (!stream || !object || !lpSaveLoad) return 0;
+  if (!stream || !lpSaveLoad) return 0;
+  // A game read while no mission stands has no camps to hold: they are passed over.
+  if (!object) {
+    if (lpSaveLoad->IsLoading()) stream->SkipRestOfChunk();
+    return 0;
+  }
   auto* camps = static_cast<C_THE_CAMPS*>(object);
   C_SAVELOAD& s = *lpSaveLoad;
   auto refuse = [&s](const std::string& bad) {

@@ -138,7 +138,8 @@ class C_THE_CAMPS {
 
   // The camps in a saved game: the last ids given, every camp by its id, the wild
   // camp of each insect class and the anthill sites not taken. A counter, camp, type
-  // table entry or site that the game cannot hold fails the load.
+  // table entry or site that the game cannot hold fails the load. Read with no
+  // manager (no mission stands), the camps are passed over.
   static int C_THE_CAMPS__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   C_SELFRANDOM Random;

@@ -274,6 +274,13 @@ TEST_F(CampSaveTest, AWildCampOfAnotherClassThanTheSetUpsIsRefused) {
       std::string::npos);
 }
 
+TEST_F(CampSaveTest, WithNoMissionStandingTheCampsArePassedOver) {
+  std::vector<BYTE> stream = Save(C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
+  EXPECT_EQ(Load(stream, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, nullptr), "");
+  SetBody32(stream, COUNTERS, 8);
+  EXPECT_NE(Load(stream, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps), "") << "read when there are camps";
+}
+
 TEST_F(CampSaveTest, ASkirmishLoadMarksEachEntranceOverItsPlainCell) {
   lpTerrain->lpNiveau->SetCellKind(10, 10, 9);
   lpTerrain->lpNiveau->SetCellKind(3, 3, 5);
