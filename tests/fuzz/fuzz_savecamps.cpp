@@ -18,6 +18,7 @@
 #include "platform/win/MessageBox.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
+#include "surface/Niveau.h"
 #include "tests/fuzz/FuzzFolder.h"
 #include "world/CampCivilized.h"
 #include "world/ObjetMonde.h"
