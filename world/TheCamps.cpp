@@ -62,7 +62,6 @@ void C_CAMP_UNCIVILIZED::Init(const S_CAMP_INIT& init) {
   iCamp = init.id;
   iCampType = init.kind;
   iRace = init.race;
-  delete lpGroups;
   CreateGroupList();
 }
 

@@ -5,7 +5,6 @@
 // lists whole.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "ai/AnthillIA.h"
