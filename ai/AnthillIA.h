@@ -6,6 +6,7 @@
 #include <string>
 
 class C_AH_ANTHILL;
+class C_FILE_CHUNKED;
 
 class C_AH_IA {
  public:
@@ -28,6 +29,10 @@ class C_AH_IA {
   int32_t ChooseRoomType();
   // The lattice place for a room of that code, -1 for none.
   int32_t ChoosePlace(int32_t code);
+
+  // The planner in a saved game: its tier table, tiers and timings. A load finds the
+  // anthill of its camp again; a tier beyond the table fails it.
+  static int C_AH_IA__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   int32_t tbPalierRoomToBuild[NB_PALIERS] = {};
   int32_t PalierEnCours = 0;

@@ -5,6 +5,7 @@
 #include "ai/ArmyManager.h"
 #include "ai/Initiative.h"
 #include "core/Maths.h"
+#include "net/Reseau.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
 
@@ -102,8 +103,11 @@ int C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad(C_FILE_CHUNKED* stream, void* objec
     if (stream->Failed()) return 0;
     const int32_t side = m->Nb_MapCaseXY;
     auto cellOk = [side](int32_t v, int32_t before) { return v == before || Within(v, 0, side - 1); };
-    if (NbArmyManager != managers)
+    // A network load makes each camp's manager as it reads the camp: the managers of
+    // the camps still to come are not there yet, and the registry keeps its own count.
+    if (IsNetworkGame() ? !Within(NbArmyManager, managers, MAX_ARMY_MANAGERS) : NbArmyManager != managers)
       return refuse(std::to_string(NbArmyManager) + " gestionnaires au lieu de " + std::to_string(managers));
+    NbArmyManager = managers;
     if (m->Nb_MapCase != cells || !Within(side, 0, 0x7FFF) || side * side != cells)
       return refuse(std::to_string(m->Nb_MapCase) + " cases au lieu de " + std::to_string(cells));
     if (!cellOk(m->PosSarvekliereX, anthillX) || !cellOk(m->PosSarvekliereY, anthillY))

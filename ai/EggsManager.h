@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+class C_FILE_CHUNKED;
 class cIniFile;
 
 class C_AH_IA_EggsManager {
@@ -28,6 +29,11 @@ class C_AH_IA_EggsManager {
   void CountLaid();
   // n eggs of a type have hatched.
   void RemoveLaid(int32_t insectType, int32_t n);
+
+  // The planner in a saved game: ratios, fighter shares and types, and the eggs laid
+  // and not yet hatched. A load fails on another camp, a race, fighter type or
+  // insect class outside its table, or a ratio that is no number.
+  static int C_AH_IA_EggsManager__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   int32_t iCamp;
   int32_t CurrentRace = -1;

@@ -12,6 +12,7 @@
 class C_AH_ANTHILL;
 class C_AH_PLACE;
 class C_CAMP_CIVILIZED;
+class C_FILE_CHUNKED;
 class GroupeCombattantesDravonel;
 
 // The danger of one built place: the strength of the intruders standing in it.
@@ -76,6 +77,11 @@ class C_AH_IA_GENERALE {
 
   // The danger record of a built place, null when it has none.
   S_place_and_level_of_danger_in_AH* DangerOf(int32_t place) const;
+
+  // The general in a saved game: its record as two images (the guards, the intruders'
+  // power, the flags, the queen's room, the reserve), then its two lists. A load fails
+  // on another camp or on a slot, place, count or group index outside its table.
+  static int C_AH_IA_GENERALE__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   int32_t iCamp;
   C_SLOTLIST<S_place_and_level_of_danger_in_AH>* lp_slotlist_of_places_and_their_level;

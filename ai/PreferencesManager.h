@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class C_ARMY_MANAGER;
+class C_FILE_CHUNKED;
 
 class C_AH_IA_Preferences_Manager {
  public:
@@ -23,6 +24,10 @@ class C_AH_IA_Preferences_Manager {
   void SetFlag(int32_t i);
   // Orders the anthill's work preferences by the priorities.
   void Apply();
+
+  // The six priorities and the camp in a saved game; the flags stay as they are. A
+  // save of another camp fails the load.
+  static int C_AH_IA_Preferences_Manager__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   int32_t TabPreference[2 * NB_PREFERENCES] = {};  // the priorities, then the flags
   int32_t Camp;

@@ -1,14 +1,16 @@
 // The network state: one chunk, in a memory buffer, sized by a counting pass first.
 #include <string>
 
+#include "core/Chronos.h"
 #include "core/Erreur.h"
-#include "core/StubCalls.h"
 #include "insects/InsectSave.h"
 #include "insects/Projectile.h"
 #include "save/FileChunked.h"
+#include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "surface/SurfaceSave.h"
+#include "world/TheCamps.h"
 #include "world/WorldSave.h"
 
 namespace {
@@ -17,17 +19,17 @@ const int CHUNK__NETWORK = 0x4E20;
 // The signature and the end marker, which the count leaves out.
 const int NETWORK_STATE_MARGIN = 200;
 
-// The body: the clock, seasons, weather, animals, camps, projectiles and fog of war.
-// The world objects go with their insects, relinked at once; the clock and the camps
-// are a least body until they save themselves.
+// The body: the clock, seasons, weather, animals, camps, projectiles and fog of war;
+// the world objects go with their insects, relinked at once.
 int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
   C_SAVELOAD* s = object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad;
-  NoteStubCall("C_SAVELOAD__SaveLoad_ChunkNetwork");
-  int bytes = s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
+  int bytes = s->ChunkCall(CHUNK__TIME, cChronos__SaveLoad, &Time);
+  bytes += s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__METEO, cMeteo3D__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
   RelinkInsectsAfterLoad();
+  bytes += s->ChunkCall(CHUNK__CAMPS, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
   bytes += s->ChunkCall(CHUNK__PROJECTILES, Projectile::Projectile__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__FOW, Niveau__SaveLoad, nullptr);
   return bytes;

@@ -161,6 +161,7 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   bytes += s->ChunkCall(CHUNK__ALL_RESOURCES, cAllResources__SaveLoad, nullptr);
   bytes += SaveLoadAnthillsChunk(*s);
   RelinkInsectsAfterLoad();
+  bytes += s->ChunkCall(CHUNK__CAMPS, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
   bytes += s->ChunkCall(CHUNK__CAMERAS_OUTDOOR, CameraSarvek__SaveLoad, lpCameraSarvek);
   if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad();
   bytes += AHPosFromCamp__SaveLoad(stream, nullptr);

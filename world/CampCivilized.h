@@ -22,6 +22,9 @@ class GroupeCombattantesDravonel;
 class GroupOfPrincess;
 class GroupOfWorkers;
 
+// The chunks of a civilized camp in a saved game: every part but the princesses'.
+enum : uint32_t { CHUNK__CAMP = 0xCCCC, CHUNK__CAMP_PRINCESS_LST = 0x444D };
+
 enum {
   NB_CAMP_LIST_SLOTS = 512,
   // The race whose free workers are also listed by caste (castes 5 to 8).
@@ -78,6 +81,13 @@ class C_CAMP_CIVILIZED : public C_CAMP {
   int32_t RemoveControlledZone(int32_t zone, float x, float y);
 
   int32_t GetFoodNeedPerPeriod() const;
+
+  // The camp in a saved game: its id, site, team and alliances, the computer
+  // player's parts, the observer, statistics and territory (outside network games),
+  // its group lists and controlled zones. A camp the set-up did not make is
+  // initialised before its parts are read; one whose id, kind or race differs from
+  // the set-up's, or whose site is off the level, fails the load.
+  static int C_CAMP_CIVILIZED__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   int32_t iMapX = 0;
   int32_t iMapY = 0;

@@ -54,6 +54,12 @@ GroupPreyPredator::GroupPreyPredator(const S_GROUP_CREATION* record) : GroupeDra
   iMigrationCountdown = Random() & 63;
 }
 
+GroupPreyPredator::~GroupPreyPredator() {
+  C_CAMP* camp = lpTheCamps ? lpTheCamps->GetCamp(Camp) : nullptr;
+  auto* wild = dynamic_cast<C_CAMP_UNCIVILIZED*>(camp);
+  if (wild && iCampSlot != -1 && wild->GetGroup(iCampSlot) == this) wild->RemoveGroup(iCampSlot);
+}
+
 void GroupPreyPredator::Settle(int32_t kindBit, int32_t campKind, const S_GROUP_CREATION* record) {
   SetKindFlag(kindBit);
   if (record && record->count >= 1) {

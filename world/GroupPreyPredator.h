@@ -9,6 +9,8 @@
 class GroupPreyPredator : public virtual GroupeDravonel {
  public:
   explicit GroupPreyPredator(const S_GROUP_CREATION* record);
+  // A group that goes leaves its wild camp's list.
+  ~GroupPreyPredator() override;
 
   // The roaming rectangle: the position +-200 on each axis, kept inside the map.
   void SetRoamRectAroundPosition();

@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "net/Reseau.h"
+#include "save/ContainerSave.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/CampCivilized.h"
@@ -47,7 +48,6 @@ void* MakeUncivilizedCamp() { return static_cast<C_CAMP*>(new (std::nothrow) C_C
 void DeleteCamp(void* camp) { delete static_cast<C_CAMP*>(camp); }
 
 // The level grid the sites are written into; null before a level is loaded.
-Niveau* SiteGrid() { return lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr; }
 
 }  // namespace
 
@@ -60,6 +60,10 @@ void C_CAMP_UNCIVILIZED::Init(const S_CAMP_INIT& init) {
   iCamp = init.id;
   iCampType = init.kind;
   iRace = init.race;
+  CreateGroupList();
+}
+
+void C_CAMP_UNCIVILIZED::CreateGroupList() {
   delete lpGroups;
   lpGroups = new C_SLOTLIST<GroupPreyPredator*>(NB_WILD_CAMP_GROUPS);
 }
@@ -91,6 +95,8 @@ GroupPreyPredator* C_CAMP_UNCIVILIZED::GetGroup(int32_t slot) const {
 C_THE_CAMPS::C_THE_CAMPS() {
   C_MULTICLASSLIST::SetKind(MULTICLASS_CAMP_CIVILIZED, MakeCivilizedCamp, DeleteCamp);
   C_MULTICLASSLIST::SetKind(MULTICLASS_CAMP_UNCIVILIZED, MakeUncivilizedCamp, DeleteCamp);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_CAMP_CIVILIZED, C_CAMP_CIVILIZED::C_CAMP_CIVILIZED__SaveLoad);
+  C_MULTICLASSLIST_SetKindSaveLoad(MULTICLASS_CAMP_UNCIVILIZED, C_CAMP_UNCIVILIZED::C_CAMP_UNCIVILIZED__SaveLoad);
   m_lpmclList = new C_MULTICLASSLIST;
   m_lpmclList->Init(NB_CAMPS);
   CorrespondTableBetweenTypeAndCampForUncivilized = new int32_t[NB_INSECT_CLASSES];
@@ -170,14 +176,21 @@ int32_t C_THE_CAMPS::AddCamp(int32_t kind, int32_t race, int32_t mapX, int32_t m
     }
   }
 
-  C_CAMP* camp = GetCamp(id);
-  if (id == CampJoueur)
-    camp->iManagingPlayer = id;
-  else if (IsNetworkGame() && lpReseau->iNbPlayers > 0)
-    camp->iManagingPlayer = id % lpReseau->iNbPlayers;
-  else
-    camp->iManagingPlayer = 0;
+  GetCamp(id)->iManagingPlayer = DefaultManagingPlayer(id);
   return id;
+}
+
+int32_t C_THE_CAMPS::DefaultManagingPlayer(int32_t id) const {
+  if (id == CampJoueur) return id;
+  if (IsNetworkGame() && lpReseau->iNbPlayers > 0) return id % lpReseau->iNbPlayers;
+  return 0;
+}
+
+int32_t C_THE_CAMPS::SlotOf(const C_CAMP* camp) const {
+  if (!camp || !m_lpmclList) return -1;
+  for (int32_t slot = m_lpmclList->GetFirstSlot(); slot != -1; slot = m_lpmclList->GetNextSlot(slot))
+    if (static_cast<const C_CAMP*>(m_lpmclList->GetObject(slot)) == camp) return slot;
+  return -1;
 }
 
 C_CAMP* C_THE_CAMPS::GetCamp(int32_t id) const {
@@ -345,3 +358,5 @@ int32_t CampTypeOf(int32_t camp) {
   const C_CAMP* c = lpTheCamps ? lpTheCamps->GetCamp(camp) : nullptr;
   return c ? c->iCampType : -1;
 }
+
+Niveau* SiteGrid() { return lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr; }

@@ -11,6 +11,7 @@
 #include "core/Random.h"
 #include "core/SlotList.h"
 
+class C_FILE_CHUNKED;
 class GroupPreyPredator;
 class C_CAMP_CIVILIZED;
 
@@ -45,6 +46,9 @@ class C_CAMP {
   // The camp's decisions are taken on this machine.
   bool IsManagedLocally() const;
 
+  // The id, kind and race in a saved game.
+  static int C_CAMP__SaveLoad(C_FILE_CHUNKED* stream, void* object);
+
   int32_t iCamp = 0;
   int32_t iCampType = 0;
   int32_t iRace = 0;
@@ -72,6 +76,12 @@ class C_CAMP_UNCIVILIZED : public C_CAMP {
   // Frees the slot; -1 only returns the count, a slot without a group gives -1.
   int32_t RemoveGroup(int32_t slot);
   GroupPreyPredator* GetGroup(int32_t slot) const;
+
+  // A new empty group list in place of the camp's own.
+  void CreateGroupList();
+  // The camp part, then its groups by world index. A load fails on an id, kind or
+  // insect class that a wild camp cannot have or that differs from the set-up's.
+  static int C_CAMP_UNCIVILIZED__SaveLoad(C_FILE_CHUNKED* stream, void* object);
   int32_t GetGroupCount() const { return lpGroups ? lpGroups->iNb_Slot_Inserted : 0; }
 
   C_SLOTLIST<GroupPreyPredator*>* lpGroups = nullptr;
@@ -121,6 +131,16 @@ class C_THE_CAMPS {
   void ClearUnusedSiteBlocks();
 
   int32_t GetCampRace(int32_t camp) const;
+  // The network player whose machine runs a camp made now.
+  int32_t DefaultManagingPlayer(int32_t id) const;
+  // The slot of the camp in the table, -1 when it is not there.
+  int32_t SlotOf(const C_CAMP* camp) const;
+
+  // The camps in a saved game: the last ids given, every camp by its id, the wild
+  // camp of each insect class and the anthill sites not taken. A counter, camp, type
+  // table entry or site that the game cannot hold fails the load. Read with no
+  // manager (no mission stands), the camps are passed over.
+  static int C_THE_CAMPS__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
   C_SELFRANDOM Random;
   C_MULTICLASSLIST* m_lpmclList = nullptr;
@@ -140,6 +160,9 @@ C_CAMP_CIVILIZED* CivilizedCamp(int32_t camp);
 
 // The local player's camp.
 extern int32_t CampJoueur;
+// The level grid the camps' sites lie on, null before the terrain.
+class Niveau;
+Niveau* SiteGrid();
 // A race of the race tables (0-7; 8 and 9 are the wild animals).
 constexpr bool IsRace(int32_t race) { return race >= 0 && race < 8; }
 // The kind of a camp: human, computer, predators, prey; -1 for no camp.
