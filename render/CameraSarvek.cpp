@@ -29,9 +29,13 @@ bool IsSpecialBlock(int32_t kind) {
   return (kind >= 122 && kind <= 129) || (kind >= 134 && kind <= 141) || (kind >= 142 && kind <= 172);
 }
 
+// The low bound is tested first: a fence given crosswise holds the target at its low
+// bound rather than at whichever was tested last.
 void Clamp(float& value, float low, float high) {
-  if (value < low) value = low;
-  if (value > high) value = high;
+  if (value < low)
+    value = low;
+  else if (value > high)
+    value = high;
 }
 
 void ReportKey(const char* section, const char* key, const std::string& use) {

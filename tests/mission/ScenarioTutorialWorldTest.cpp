@@ -1,6 +1,6 @@
 // The script's tutorial kinds that act on the world: a job forced on a worker group,
 // the waits on the laying requests and on the rooms being built, and the flying and
-// river steps on a level without what they need.
+// river steps on a level without what they need, and the blinking of a resource zone.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,9 +11,14 @@
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Globals.h"
+#include "core/Random.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"
 #include "surface/Riviere.h"
+#include "surface/ZRBlinkingMode.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
+#include "tests/surface/ResourceBytes.h"
 #include "tests/world/GroupsFixture.h"
 #include "tools/lib/SceText.h"
 #include "world/CampCivilized.h"
@@ -169,6 +174,58 @@ TEST(ScenarioTutorialNames, AControlNameEndsInsideItsFieldWhenTheFileGivesNoEnd)
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->m_szText.size(), 2047u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A zone list of one food zone, whose id is not its index, and the blinking module.
+class ScenarioBlinkingZone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateRandomTableFromSeed(5);
+    lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>(NB_RESOURCE_TYPES, resource_test::Type(1)));
+    ASSERT_EQ(lpZRList->LoadZonesBytes(resource_test::ZonesFile({}), "ZONES.FRS"), 0);
+    index = lpZRList->CreateFoodZone(1000, 1000, 1040, 1040, -1);
+    ASSERT_GE(index, 0);
+    lpZRList->GetZone(index)->iId = kZoneId;
+    C_ZR_BLINKING_MODE_InitPack();
+    lpVodizoZcenarioList = &list;
+  }
+  void TearDown() override {
+    list.Clear();
+    lpVodizoZcenarioList = nullptr;
+    C_ZR_BLINKING_MODE_ClosePack();
+    ClosePackZRList();
+    FreeRandomTable();
+  }
+  void Run(const std::string& line) {
+    list.Clear();
+    ASSERT_EQ(list.LoadBytes(SceFromText(line + "\n"), "BLINK.SCE"), 0);
+    list.Update(50);
+  }
+
+  static constexpr int32_t kZoneId = 4077;
+  int32_t index = -1;
+  cVodizoZcenarioList list;
+};
+
+TEST_F(ScenarioBlinkingZone, TheZoneOfTheIdBlinksForTheTimeGivenAndAnUnknownIdTouchesNoZone) {
+  Run("100 -1 -1 0 0 4077 2500");
+  ASSERT_EQ(lpZRBlinkingMode->Entries.size(), 1u);
+  EXPECT_EQ(lpZRBlinkingMode->Entries[0].iZoneId, kZoneId);
+  EXPECT_EQ(lpZRBlinkingMode->Entries[0].iZoneIndex, index);
+  EXPECT_EQ(lpZRBlinkingMode->Entries[0].iDuration, 2500);
+  list.Update(50);
+  EXPECT_EQ(list.lpScenariolist[0]->m_dwEventState, SCENARIO_ACTIVATED | SCENARIO_DONE);
+
+  Run("100 -1 -1 0 0 4078 2500");
+  ASSERT_EQ(lpZRBlinkingMode->Entries.size(), 2u);
+  EXPECT_EQ(lpZRBlinkingMode->Entries[1].iZoneIndex, -1) << "an entry that names no zone";
+  C_ZR_BLINKING_MODE_Update();
+  list.Update(50);
+  EXPECT_EQ(list.lpScenariolist[0]->m_dwEventState, SCENARIO_ACTIVATED | SCENARIO_DONE);
 }
 
 }  // namespace

@@ -1,21 +1,34 @@
 // Tutorial arrows over the interface, and the script's tutorial steps on a small
 // interface: waits for a click, releases of the hovered and pressed controls before
-// they are switched off, panel locks, minimap freeze levels and the mouse buttons.
+// they are switched off, panel locks, minimap freeze levels and the mouse buttons, the
+// icons of resource zones and their 3D information, the minimap's fog reset, and the
+// laying rows switched off and on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/Random.h"
+#include "core/Sender.h"
+#include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "render/Sprite.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
+#include "tests/surface/ResourceBytes.h"
 #include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
+#include "tests/ui/MinimapFixture.h"
 #include "tools/lib/SceText.h"
+#include "ui/CartridgeControl.h"
 #include "ui/CurseurSouris.h"
 #include "ui/Help.h"
+#include "ui/IconeVolante.h"
 #include "ui/MinimapSlot.h"
 #include "ui/OrderButtons.h"
 #include "ui/ShowingArrows.h"
@@ -385,6 +398,249 @@ TEST_F(TutorialInterface, TheFreezeStepsHoldAndReleaseTheGame) {
   list.Update(50);
   EXPECT_EQ(lpHelp->bMode, 0);
   ClosePackHelp();
+}
+
+// A zone list of two food zones whose ids are not their indices, each with a flying
+// icon in the interface's icon zone.
+const char* kTutoIconZone = R"([ressources]
+nb=2
+[0]
+type=9
+[1]
+type=10
+graf=tutoicon.grk
+[ihm]
+controles=zone
+[zone]
+ressource=0
+)";
+
+class TutorialZoneIcons : public TutorialInterface {
+ protected:
+  void SetUp() override {
+    TutorialInterface::SetUp();
+    folder.Write("IHMGRK/tutoicon.grk", PackBytes({Solid(8, 8, RED)}));
+    Start(kTutoIconZone);
+    iconZone = dynamic_cast<ControleConteneur*>(ihm->FindChildByType(CONTROLE_ZONE_ICONES));
+    ASSERT_NE(iconZone, nullptr);
+    CreateRandomTableFromSeed(9);
+    lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>(NB_RESOURCE_TYPES, resource_test::Type(1)));
+    ASSERT_EQ(lpZRList->LoadZonesBytes(resource_test::ZonesFile({}), "ZONES.FRS"), 0);
+    for (int i = 0; i < 2; ++i) {
+      const int32_t index = lpZRList->CreateFoodZone(1000.0f + 500 * i, 1000, 1040.0f + 500 * i, 1040, -1);
+      ASSERT_GE(index, 0);
+      zones[i] = lpZRList->GetZone(index);
+      zones[i]->iId = 300 + i;
+      zones[i]->lpIcon = new IconeVolante(iconZone, CONTROLE_ICONE_VOLANTE, 1, zones[i]);
+    }
+  }
+  void TearDown() override {
+    ClosePackZRList();
+    FreeRandomTable();
+    TutorialInterface::TearDown();
+  }
+  void Run(const std::string& line) {
+    Load(line + "\n");
+    list.Update(50);
+  }
+
+  ControleConteneur* iconZone = nullptr;
+  cZoneRessource* zones[2] = {};
+};
+
+TEST_F(TutorialZoneIcons, TheIconOfTheZoneOfTheIdIsMaskedAndUnmaskedAndAnUnknownIdDoesNothing) {
+  IconeVolante* first = zones[0]->lpIcon;
+  IconeVolante* second = zones[1]->lpIcon;
+  const struct {
+    const char* line;
+    bool first, second;  // masked after the line
+  } steps[] = {
+      {"71 -1 -1 0 0 301", false, true}, {"71 -1 -1 0 0 1", false, true},  // an index is not an id
+      {"71 -1 -1 0 0 300", true, true},  {"72 -1 -1 0 0 999", true, true},
+      {"72 -1 -1 0 0 301", true, false}, {"72 -1 -1 0 0 300", false, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    Run(step.line);
+    EXPECT_EQ(first->IsMasked(), step.first);
+    EXPECT_EQ(second->IsMasked(), step.second);
+    list.Update(50);
+    EXPECT_EQ(list.lpScenariolist[0]->m_dwEventState, kTutoDone);
+  }
+}
+
+TEST_F(TutorialZoneIcons, The3DInfoOfEveryVisibleIconIsHiddenAndShown) {
+  IconeVolante* shown = zones[0]->lpIcon;
+  IconeVolante* hidden = zones[1]->lpIcon;
+  shown->Show();
+  hidden->Hide();
+  shown->b3DInfo = hidden->b3DInfo = 1;
+  Run("73 -1 -1 0 0");
+  EXPECT_EQ(shown->b3DInfo, 0);
+  EXPECT_EQ(hidden->b3DInfo, 1) << "an icon out of sight keeps its flag";
+  hidden->b3DInfo = 0;
+  Run("74 -1 -1 0 0");
+  EXPECT_EQ(shown->b3DInfo, 1);
+  EXPECT_EQ(hidden->b3DInfo, 0);
+}
+
+// The script's fog reset on the minimap of the running interface.
+class TutorialMinimap : public MinimapTest {
+ protected:
+  void SetUp() override {
+    MinimapTest::SetUp();
+    lpVodizoZcenarioList = &list;
+  }
+  void TearDown() override {
+    list.Clear();
+    lpVodizoZcenarioList = nullptr;
+    MinimapTest::TearDown();
+  }
+  cVodizoZcenarioList list;
+};
+
+TEST_F(TutorialMinimap, TheMapStepForgetsTheFogAndRevealsThePlayersZones) {
+  Start(false, 32);
+  CreateRandomTableFromSeed(4);
+  InitSender();
+  lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>(NB_RESOURCE_TYPES, resource_test::Type(1)));
+  ASSERT_EQ(lpZRList->LoadZonesBytes(resource_test::ZonesFile({}), "ZONES.FRS"), 0);
+  auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(lpZRList->CreateFoodZone(2500, 2500, 2540, 2540, -1)));
+  ASSERT_NE(zone, nullptr);
+  ASSERT_FALSE(zone->IsDiscovered(CampJoueur));
+  ASSERT_GT(std::count(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0), 0);
+
+  ASSERT_EQ(list.LoadBytes(SceFromText("75 -1 -1 0 0\n"), "TUTO.SCE"), 0);
+  list.Update(50);
+  EXPECT_EQ(FogOfWarOption, 0);
+  EXPECT_EQ(std::count(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0), 0);
+  EXPECT_EQ(std::count(Map().InSight.begin(), Map().InSight.end(), 0), 0);
+  for (uint8_t bits : level.UnknownArea) EXPECT_EQ(bits, 0xFF);
+  EXPECT_TRUE(zone->IsDiscovered(CampJoueur));
+  list.Update(50);
+  EXPECT_EQ(list.lpScenariolist[0]->m_dwEventState, kTutoDone);
+
+  ClosePackZRList();
+  CloseSender();
+  FreeRandomTable();
+}
+
+// The units panel of a level that offers every caste; the gunner's row is named by
+// the test.
+const char* kTutoUnitsPanel = R"([ressources]
+nb=129
+[0]
+type=21
+graf=list.grk
+[1]
+type=20
+graf=border.grk
+[127]
+graf=arrow.grk
+[128]
+graf=arrow.grk
+[ihm]
+controles="units"
+[units]
+ressource=0
+x=g100
+y=h440
+Panel=unitsPanel
+[unitsPanel]
+ressource=1
+type=1
+)";
+
+// A pack of solid pictures of those sizes.
+std::string TutoPack(const std::vector<std::pair<int, int>>& sizes) {
+  std::vector<PackImage> images;
+  for (size_t i = 0; i < sizes.size(); ++i)
+    images.push_back(Solid(sizes[i].first, sizes[i].second, RED, i + 1 < sizes.size() ? 1 : 0));
+  return PackBytes(images);
+}
+
+// The 32 words of a laying row's name field: the bytes of the name, then zeros.
+std::string CartridgeWords(const std::string& name) {
+  unsigned char field[128] = {};
+  std::memcpy(field, name.data(), std::min(name.size(), sizeof field));
+  std::string words;
+  for (size_t w = 0; w < 32; ++w) {
+    const uint32_t word =
+        field[4 * w] | field[4 * w + 1] << 8 | field[4 * w + 2] << 16 | static_cast<uint32_t>(field[4 * w + 3]) << 24;
+    words += " " + std::to_string(word);
+  }
+  return words;
+}
+
+class TutorialLayingRows : public TutorialInterface {
+ protected:
+  void SetUp() override {
+    TutorialInterface::SetUp();
+    std::strcpy(szLevelsFolder, ".\\NIVEAUX\\");
+    std::strcpy(szMissionName, "TUTO");
+    folder.Write("NIVEAUX/TUTO/LIST.INI", Crlf("[unite]\nnbr=1\n"));
+    folder.Write("INI/CartridgeName.ini",
+                 Crlf("[Cartridge Name]\nCartouvriere=worker\nCartartilleuse=" + kLongName + "\n"));
+    folder.Write("IHMGRK/list.grk", TutoPack({{30, 30}}));
+    folder.Write("IHMGRK/border.grk", TutoPack({{10, 24}, {10, 10}, {10, 24}, {10, 17}, {10, 24}, {10, 24}}));
+    folder.Write("IHMGRK/LISTE/ICARTN.GRK", TutoPack({{6, 17}, {4, 17}, {6, 17}, {6, 17}, {4, 17}, {6, 17}}));
+    folder.Write("IHMGRK/arrow.grk", TutoPack({{8, 8}, {8, 8}, {8, 8}}));
+    Start(kTutoUnitsPanel);
+    ASSERT_NE(ihm->lpUnitsPanel, nullptr);
+    worker = ihm->lpUnitsPanel->GetCartridge(ihm->lpUnitsPanel->FindCartridgeByKey(31));
+    gunner = ihm->lpUnitsPanel->GetCartridge(ihm->lpUnitsPanel->FindCartridgeByKey(22));
+    ASSERT_NE(worker, nullptr);
+    ASSERT_NE(gunner, nullptr);
+  }
+  void TearDown() override {
+    TutorialInterface::TearDown();
+    szMissionName[0] = 0;
+  }
+  void Run(int32_t type, const std::string& name) {
+    Load(std::to_string(type) + " -1 -1 0 0" + CartridgeWords(name) + "\n");
+    list.Update(50);
+  }
+
+  // A name that fills its field but for the terminator.
+  inline static const std::string kLongName = std::string(127, 'g');
+  C_CARTRIDGE_CONTROL* worker = nullptr;
+  C_CARTRIDGE_CONTROL* gunner = nullptr;
+};
+
+TEST_F(TutorialLayingRows, TheNamedRowIsSwitchedOffWithItsRequestAndOnAgain) {
+  worker->iValueC = 3;
+  gunner->iValueC = 2;
+  Run(118, "worker");
+  EXPECT_EQ(worker->bEnabled, 0);
+  EXPECT_EQ(worker->iValueC, 0) << "a row switched off asks for no more eggs";
+  EXPECT_EQ(gunner->bEnabled, 1);
+  EXPECT_EQ(gunner->iValueC, 2);
+  list.Update(50);
+  EXPECT_EQ(list.lpScenariolist[0]->m_dwEventState, kTutoDone);
+
+  Run(117, "worker");
+  EXPECT_EQ(worker->bEnabled, 1);
+  EXPECT_EQ(worker->iValueC, 0);
+}
+
+TEST_F(TutorialLayingRows, AnUnknownNameChangesNoRow) {
+  for (int32_t type : {118, 117}) {
+    SCOPED_TRACE(type);
+    gunner->SetEnabled(type == 117 ? false : true);
+    for (const char* name : {"work", "workers", "NULL", ""}) Run(type, name);
+    EXPECT_EQ(worker->bEnabled, 1);
+    EXPECT_EQ(gunner->bEnabled, type == 117 ? 0 : 1);
+  }
+}
+
+TEST_F(TutorialLayingRows, ANameThatFillsItsWholeFieldEndsInsideIt) {
+  // All 128 bytes written, no terminator: the name read is the first 127.
+  Run(118, kLongName + "g");
+  EXPECT_EQ(gunner->bEnabled, 0);
+  Run(117, kLongName + "g");
+  EXPECT_EQ(gunner->bEnabled, 1);
+  Run(118, kLongName.substr(1));
+  EXPECT_EQ(gunner->bEnabled, 1) << "a shorter name is another name";
 }
 
 }  // namespace
