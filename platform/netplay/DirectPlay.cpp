@@ -696,7 +696,9 @@ void DirectPlay::HandleEvent(const ENetEvent& event) {
     case ENET_EVENT_TYPE_CONNECT: {
       const DWORD silence = std::max<DWORD>(Netplay_Settings().silenceMs, 100);
       enet_peer_ping_interval(event.peer, silence / 10);
-      enet_peer_timeout(event.peer, 1024, silence - silence / 10, silence - silence / 10);
+      // The library notices a time-out only when it resends, at doubling intervals:
+      // half the silence time makes sure a silent member is gone within it.
+      enet_peer_timeout(event.peer, 1024, silence / 2, silence / 2);
       if (event.peer == JoinPeer) {
         Control join;
         join.kind = ControlKind::Join;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/netplay/DirectPlay.h"
 
@@ -38,6 +39,19 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return done();
+}
+
+// A TCP/IP compound address for "host[:port]".
+inline std::vector<uint8_t> TcpAddress(const std::string& inet) {
+  const uint8_t provider[16] = {0xE0, 0x5E, 0xE9, 0x36, 0x77, 0x85, 0xCF, 0x11,
+                                0x96, 0x0C, 0x00, 0x80, 0xC7, 0x53, 0x4E, 0x82};
+  DPCOMPOUNDADDRESSELEMENT elements[2] = {{DPAID_ServiceProvider, 16, provider},
+                                          {DPAID_INet, static_cast<DWORD>(inet.size() + 1), inet.c_str()}};
+  DWORD size = 0;
+  EXPECT_EQ(CreateCompoundAddress(elements, 2, nullptr, &size), DPERR_BUFFERTOOSMALL);
+  std::vector<uint8_t> bytes(size);
+  EXPECT_EQ(CreateCompoundAddress(elements, 2, bytes.data(), &size), DP_OK);
+  return bytes;
 }
 
 }  // namespace nettest

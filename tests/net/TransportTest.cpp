@@ -23,18 +23,6 @@ using nettest::WaitUntil;
 
 constexpr GUID kApplication = {0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
 
-std::vector<uint8_t> Address(const std::string& inet) {
-  const uint8_t provider[16] = {0xE0, 0x5E, 0xE9, 0x36, 0x77, 0x85, 0xCF, 0x11,
-                                0x96, 0x0C, 0x00, 0x80, 0xC7, 0x53, 0x4E, 0x82};
-  DPCOMPOUNDADDRESSELEMENT elements[2] = {{DPAID_ServiceProvider, 16, provider},
-                                          {DPAID_INet, static_cast<DWORD>(inet.size() + 1), inet.c_str()}};
-  DWORD size = 0;
-  EXPECT_EQ(CreateCompoundAddress(elements, 2, nullptr, &size), DPERR_BUFFERTOOSMALL);
-  std::vector<uint8_t> bytes(size);
-  EXPECT_EQ(CreateCompoundAddress(elements, 2, bytes.data(), &size), DP_OK);
-  return bytes;
-}
-
 BOOL Collect(const DPSESSIONDESC2* session, DWORD*, DWORD flags, void* context) {
   if (!(flags & DPESC_TIMEDOUT)) static_cast<std::vector<DPSESSIONDESC2>*>(context)->push_back(*session);
   return TRUE;
@@ -47,7 +35,7 @@ struct Program {
   DPID id = 0;
 
   explicit Program(const std::string& inet) {
-    const std::vector<uint8_t> address = Address(inet);
+    const std::vector<uint8_t> address = nettest::TcpAddress(inet);
     EXPECT_EQ(play->InitializeConnection(address.data(), static_cast<DWORD>(address.size())), DP_OK);
   }
   ~Program() {
@@ -256,6 +244,9 @@ TEST(Transport, ALostHostMigratesOrEndsTheSession) {
       for (auto& m : second.Drain()) secondGot.push_back(m);
       return first.PlayerIds().size() == 2 && second.PlayerIds().size() == 2;
     }));
+    // What came with the last change of the tables.
+    for (auto& m : first.Drain()) firstGot.push_back(m);
+    for (auto& m : second.Drain()) secondGot.push_back(m);
     if (migrate) {
       EXPECT_TRUE(HasSystem(firstGot, DPSYS_HOST)) << "the first to join hosts on";
       EXPECT_FALSE(HasSystem(secondGot, DPSYS_HOST));
