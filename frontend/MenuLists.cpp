@@ -213,9 +213,9 @@ void cMenus::RefreshSessionList() {
   ListTexts.clear();
   ListColumn.clear();
   if (lpReseau) {
-    const int n = std::clamp(lpReseau->NbSessions, 0, 16);
+    const int n = std::clamp(lpReseau->NbSessions, 0, static_cast<int>(Reseau::MAX_SESSIONS));
     for (int s = 0; s < n; ++s) {
-      const S_SESSION_ENTRY& e = lpReseau->Sessions[s];
+      const S_SESSIONENTRY& e = lpReseau->Sessions[s];
       ListTexts.push_back(Cut(e.szName));
       ListColumn.push_back(std::to_string(e.dwCurrentPlayers) + "/" + std::to_string(e.dwMaxPlayers));
     }

@@ -1,47 +1,202 @@
-// The network session manager (least form until network play is built).
+// The network session manager: the connection kind, the sessions (listed, created,
+// joined, renamed, closed and left), the receive thread, the two message queues and
+// their locks, and the player table.
+//
+// Threads: the receive thread only appends to queue A under lock A (reading the player
+// table under lock A to name each sender) and the session-lost marker to queue B under
+// lock B. Everything else runs on the main thread; code that changes the player table
+// takes lock A, then lock B.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "net/NetMessage.h"
+#include "platform/netplay/DirectPlay.h"
+#include "platform/win/Threads.h"
 #include "platform/win/Win.h"
 #include "render/LoadingBar.h"
 
-// One session found by the last enumeration.
-struct S_SESSION_ENTRY {
+// A message sent to a player and not yet acknowledged.
+struct S_PENDING {
+  S_NETMESSAGE* lpMessage = nullptr;  // owned
+  DWORD dwLastSent = 0;
+  DWORD dwCreated = 0;
+  S_PENDING* lpNext = nullptr;
+  std::vector<DWORD> MessageIds;  // the transport's ids of its sendings
+};
+
+// A message received from a player.
+struct S_HISTORY {
+  int32_t iTimesReceived = 0;
+  int32_t iFirstStep = 0;
+  int32_t iSendCount = 0;
+  int32_t iSequence = 0;
+  BYTE bInTime = 0;
+  DWORD dwLastAck = 0;
+  S_HISTORY* lpNext = nullptr;
+};
+
+// One record of the player table: during a game the index is the same on every
+// machine and is that player's camp.
+struct S_NETPLAYER {
+  std::string szName;  // empty when the record is free
+  DPID dwId = 0;       // 0: no player
+  int32_t iMark = -1;
+  BYTE bServerPlayer = 0;
+  S_PENDING* lpPendingHead = nullptr;
+  S_PENDING* lpPendingCursor = nullptr;
+  S_HISTORY* lpHistoryHead = nullptr;
+  S_HISTORY* lpHistoryCursor = nullptr;
+  int32_t iHistoryCount = 0;
+  int32_t iSendSequence = -1;
+  int32_t iPurgedSequence = -1;
+  int32_t iActionDelay = 0;
+  int32_t iRetransmitDelay = 0;
+  int32_t iLastStep = 0;
+
+  // Frees the name and both lists; the history count and purged sequence start again.
+  void FreeLists();
+};
+
+// One session of the last listing.
+struct S_SESSIONENTRY {
   std::string szName;
-  BYTE guidInstance[16] = {};
+  GUID guidInstance = {};
   int32_t dwMaxPlayers = 0;
   int32_t dwCurrentPlayers = 0;
 };
 
+// The game's sessions carry this application id, the same in every copy.
+inline constexpr GUID SARVEK_APPLICATION_GUID = {
+    0x5A7E0C13, 0x2B8D, 0x4E61, {0x9F, 0x02, 0x6C, 0xD4, 0x1B, 0x77, 0xA3, 0x58}};
+
 class Reseau {
  public:
+  enum { MAX_PLAYERS = 16, MAX_SESSIONS = 16, MAX_CONNECTIONS = 16 };
+  static constexpr DWORD SESSION_FLAGS = DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE | DPSESSION_DIRECTPLAYPROTOCOL |
+                                         DPSESSION_NOPRESERVEORDER | DPSESSION_OPTIMIZELATENCY;  // 0xE044
+  static constexpr DWORD STARTED_FLAGS =
+      DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED | DPSESSION_PRIVATE;  // 0x221
+
+  Reseau();
+  ~Reseau();
+  Reseau(const Reseau&) = delete;
+  Reseau& operator=(const Reseau&) = delete;
+
+  BYTE bStarted = 0;
+  std::unique_ptr<DirectPlay> lpDirectPlay;
+  HANDLE hReceiveEvent = nullptr;
+  DPID dwLocalPlayerId = 0;
+  BYTE bInLobby = 0;
+  // The session's game has started: set while a network game runs.
+  BYTE bGameStarted = 0;
+  std::vector<uint8_t> lpAddress;
+  BYTE bHasProvider[4] = {0, 0, 0, 0};
+  int32_t iConnectionType = 0;
+  CRITICAL_SECTION csReceived;  // lock A
+  CRITICAL_SECTION csLocal;     // lock B
+  S_NETMESSAGE* lpLocalHead = nullptr;
+  S_NETMESSAGE* lpLocalTail = nullptr;
+  S_NETMESSAGE* lpReceivedHead = nullptr;
+  S_NETMESSAGE* lpReceivedTail = nullptr;
   // A network session is in use (lobby or game): the rest of the program tests this
   // byte to know that a game is networked.
   BYTE bNetworkSession = 0;
+  int32_t iTurnDelay = 100;
+  int32_t NbMessagesProcessed[16] = {};
+  char szIpAddress[256] = {};
+  char szPhoneNumber[256] = {};
+  int32_t iMaxCamps = 0;
+  int32_t CampPlayerIds[8] = {};
+  BYTE bLobbyConnected = 0;
+  HANDLE hReceiveThread = nullptr;
+  HANDLE hStopReceive = nullptr;
+  HANDLE hLobbyThread = nullptr;
+  HANDLE hStopLobby = nullptr;
+  BYTE bLobbyFailed = 0;
+  int32_t NbConnections = 0;
+  int32_t NbSessions = 0;
+  S_SESSIONENTRY Sessions[MAX_SESSIONS];
+  int32_t NbPlayers = 0;
+  int32_t iSessionMaxPlayers = 0;
+  int16_t iHostIndex = 0;
+  int16_t iLocalIndex = 0;
+  S_NETPLAYER Players[MAX_PLAYERS];
   // The local player is the host.
   BYTE bHost = 0;
-  // The session's game has started: set while a network game runs.
-  BYTE bGameStarted = 0;
+  BYTE bSessionChanged = 0;
+  char szSessionName[64] = {};
+  char szPlayerName[128] = {};
+  BYTE bServerPlayerSeen = 0;
+  int32_t iLocalIndexCopy = 0;
+  BYTE bGo1 = 0;
+  int32_t NbArrived1 = 0;
+  BYTE bGo2 = 0;
+  int32_t NbArrived2 = 0;
+  int32_t NbRoundArrived = 0;
+
   // The local player's index and the number of players of the network game.
   int32_t iLocalPlayer = 0;
   int32_t iNbPlayers = 1;
+
+  void Start();
+  void Close();
+  void Clear();
+  void StopThreads();
+  void StopLobbyThread();
+  BYTE HasConnectionType(int kind) const;
+  bool InitConnection(int kind);
+  HRESULT BuildAddress(int kind);
+  bool EnumSessions();
+  bool CreateSession(int maxPlayers);
+  bool JoinSession(int session);
+  bool SetSessionName();
+  bool SetMaxPlayers(int n);
+  void LeaveSession();
+  bool StartGame(int ids[], int count);
+  bool MarkGameStarted(BYTE flag);
+  bool ConnectFromLobby();
+  int ReadMaxCamps();
+  int ReadMaxCampsOf(const char* mission);
+
+  // The player table.
+  BYTE RefreshPlayers();
+  void CompactPlayers();
+  void ClearPlayers();
+  int FindPlayer(DPID id) const;
+  void RemovePlayer(int index);
+  void PurgePlayerMessages(int index);
+  void RenumberPlayerMessages(int oldIndex, int newIndex);
+
+  // The receive thread's pass: every message the transport holds into queue A.
+  void ReceiveAll();
+  // Queue primitives: appends under the queue's lock; the head of A or B removed and
+  // freed under its lock; every message of B, then of A, freed.
+  void AppendReceived(S_NETMESSAGE* message);
+  void AppendLocal(S_NETMESSAGE* message);
+  void RemoveReceivedHead();
+  void RemoveLocalHead();
+  void FlushQueues();
 
   // The first connection check of a network game; with `restartClock` the game clock
   // restarts. False when it failed.
   BOOL CheckConnection(BYTE restartClock);
   // Processes the messages received since the last call.
   void ProcessIncoming();
-  // Stops the receiving and lobby threads: a game that is not networked needs none.
-  void StopThreads();
 
-  // The sessions found (at most 16) and the players of the session in use. Least
-  // body until network play is built: the enumeration records its call and finds
-  // nothing new.
-  bool EnumSessions();
-  int32_t NbSessions = 0;
-  S_SESSION_ENTRY Sessions[16];
-  int32_t NbPlayers = 0;
+  // Transport callbacks.
+  static BOOL OnEnumConnection(const GUID* serviceProvider, void* context);
+  static BOOL OnEnumSession(const DPSESSIONDESC2* session, DWORD* timeOut, DWORD flags, void* context);
+  static BOOL OnEnumPlayer(DPID id, DWORD playerType, const char* shortName, DWORD flags, void* context);
+
+ private:
+  bool ReadSessionDesc(DPSESSIONDESC2& session);
+  bool CreateLocalPlayer(DWORD flags);
+  void ResetRecord(int index);
+
+  // What the receive thread reuses between passes.
+  std::vector<uint8_t> ReceiveBuffer;
 };
 
 extern Reseau* lpReseau;
@@ -52,6 +207,21 @@ inline bool IsSoloGame() { return !IsNetworkGame(); }
 
 // 1 while the loading steps of a network game must keep the players in step.
 extern BYTE bChargementSynchronise;
+
+// Read from "Network.ini" by `ReadNetworkIni`.
+extern int32_t NetParMaxTabPlayerSize;
+extern int32_t NetParMinTabPlayerSize;
+extern int32_t NetParDefaultRetransmissionDelay;
+extern int32_t NetParActionDefaultDelay;
+extern int32_t NetParActionConst1;
+extern int32_t NetParActionConst2;
+extern int32_t NetParTabSize;
+extern int32_t NetParInitDuration;
+void ReadNetworkIni();
+
+// The receive thread: drains the transport each time the receive event is set, until
+// the stop event is.
+DWORD NetReceiveThread(LPVOID reseau);
 
 // The first barrier of a network game: true when every player arrived in time.
 bool straightsynch1();

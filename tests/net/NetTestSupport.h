@@ -1,0 +1,57 @@
+// Shared by the network tests: short transport times, a port of each test's own, and
+// waiting for a condition with a limit.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/netplay/DirectPlay.h"
+
+namespace nettest {
+
+// Ports from the process id, so that parallel test programs do not meet.
+inline WORD TestPort(int offset) { return static_cast<WORD>(30000 + (getpid() % 2000) * 8 + offset); }
+
+// Times a loopback test can wait for: a member silent 1 s has left.
+struct ShortTimes {
+  NetplaySettings saved = Netplay_Settings();
+  explicit ShortTimes(WORD port) {
+    NetplaySettings& settings = Netplay_Settings();
+    settings.port = port;
+    settings.silenceMs = 1000;
+    settings.enumPassMs = 20;
+    settings.enumLimitMs = 400;
+    settings.joinWaitMs = 2000;
+    settings.faults = NetplayFaults{};
+  }
+  ~ShortTimes() { Netplay_Settings() = saved; }
+};
+
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+// A TCP/IP compound address for "host[:port]".
+inline std::vector<uint8_t> TcpAddress(const std::string& inet) {
+  const uint8_t provider[16] = {0xE0, 0x5E, 0xE9, 0x36, 0x77, 0x85, 0xCF, 0x11,
+                                0x96, 0x0C, 0x00, 0x80, 0xC7, 0x53, 0x4E, 0x82};
+  DPCOMPOUNDADDRESSELEMENT elements[2] = {{DPAID_ServiceProvider, 16, provider},
+                                          {DPAID_INet, static_cast<DWORD>(inet.size() + 1), inet.c_str()}};
+  DWORD size = 0;
+  EXPECT_EQ(CreateCompoundAddress(elements, 2, nullptr, &size), DPERR_BUFFERTOOSMALL);
+  std::vector<uint8_t> bytes(size);
+  EXPECT_EQ(CreateCompoundAddress(elements, 2, bytes.data(), &size), DP_OK);
+  return bytes;
+}
+
+}  // namespace nettest

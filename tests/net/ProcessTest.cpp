@@ -1,0 +1,218 @@
+// Two programs: this test program hosts, and runs itself again as a guest that echoes
+// every message back through its faults. Then the guest is killed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/NetTestSupport.h"
+#include "platform/netplay/DirectPlay.h"
+#include "platform/win/Threads.h"
+
+extern char** environ;
+
+namespace {
+
+using nettest::WaitUntil;
+
+constexpr GUID kEchoApplication = {0x44444444, 0x5555, 0x6666, {8, 7, 6, 5, 4, 3, 2, 1}};
+constexpr const char* kPeerVariable = "SARVEK_NET_TEST_PEER";
+
+struct FaultMode {
+  const char* name;
+  NetplayFaults faults;
+};
+
+std::vector<FaultMode> Modes() {
+  std::vector<FaultMode> modes(5);
+  modes[0].name = "none";
+  modes[1].name = "loss";
+  modes[1].faults.loss = 0.3;
+  modes[2].name = "duplication";
+  modes[2].faults.duplicate = 0.3;
+  modes[3].name = "reordering";
+  modes[3].faults.reorder = 0.3;
+  modes[4].name = "delay";
+  modes[4].faults.delayMs = 40;
+  for (FaultMode& mode : modes) mode.faults.seed = 17;
+  return modes;
+}
+
+// Message i: its number, then bytes that depend on it.
+std::vector<uint8_t> Payload(int i) {
+  std::vector<uint8_t> bytes(48);
+  bytes[0] = static_cast<uint8_t>(i);
+  for (size_t k = 1; k < bytes.size(); ++k) bytes[k] = static_cast<uint8_t>(i * 31 + k * 7);
+  return bytes;
+}
+
+// The guest: joins, then sends back every message it receives until its session ends.
+TEST(NetPeer, Guest) {
+  const char* arguments = std::getenv(kPeerVariable);
+  if (!arguments) GTEST_SKIP() << "run by NetProcess only";
+  int port = 0, mode = 0;
+  ASSERT_EQ(std::sscanf(arguments, "%d %d", &port, &mode), 2);
+  nettest::ShortTimes times(static_cast<WORD>(port));
+  Netplay_Settings().faults = Modes().at(static_cast<size_t>(mode)).faults;
+  DirectPlay play;
+  const std::vector<uint8_t> address = nettest::TcpAddress("127.0.0.1:" + std::to_string(port));
+  ASSERT_EQ(play.InitializeConnection(address.data(), static_cast<DWORD>(address.size())), DP_OK);
+  DPSESSIONDESC2 wanted, found;
+  wanted.guidApplication = kEchoApplication;
+  bool listed = false;
+  ASSERT_TRUE(WaitUntil([&] {
+    play.EnumSessions(
+        &wanted, 0,
+        [](const DPSESSIONDESC2* session, DWORD*, DWORD flags, void* context) -> BOOL {
+          if (!(flags & DPESC_TIMEDOUT)) *static_cast<DPSESSIONDESC2*>(context) = *session;
+          return TRUE;
+        },
+        &found, DPENUMSESSIONS_AVAILABLE | DPENUMSESSIONS_ASYNC);
+    listed = found.dwMaxPlayers != 0;
+    return listed;
+  }));
+  ASSERT_EQ(play.Open(&found, DPOPEN_JOIN), DP_OK);
+  HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  DPID self = 0;
+  ASSERT_EQ(play.CreatePlayer(&self, "echo", event, 0), DP_OK);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<uint8_t> buffer(1 << 16);
+  while (std::chrono::steady_clock::now() < end) {
+    WaitForSingleObject(event, 50);
+    for (;;) {
+      DPID from = 0, to = 0;
+      DWORD size = static_cast<DWORD>(buffer.size());
+      if (play.Receive(&from, &to, DPRECEIVE_ALL, buffer.data(), &size) != DP_OK) break;
+      if (from == DPID_SYSMSG) {
+        if (size >= 4 && buffer[0] == DPSYS_SESSIONLOST) return;
+        continue;
+      }
+      DWORD id = 0;
+      play.SendEx(self, from, DPSEND_ASYNC, buffer.data(), size, 0, 0, nullptr, &id);
+    }
+  }
+  CloseHandle(event);
+}
+
+struct Guest {
+  pid_t pid = -1;
+  Guest(int port, int mode) {
+    const std::string variable = std::string(kPeerVariable) + "=" + std::to_string(port) + " " + std::to_string(mode);
+    std::vector<std::string> environment = {variable};
+    for (char** entry = environ; *entry; ++entry)
+      if (std::strncmp(*entry, kPeerVariable, std::strlen(kPeerVariable)) != 0 &&
+          std::strncmp(*entry, "GTEST_", 6) != 0)
+        environment.push_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=NetPeer.Guest";
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, filter.data(), nullptr};
+    EXPECT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+  }
+  ~Guest() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+int PlayerCount(DirectPlay& play) {
+  int count = 0;
+  play.EnumPlayers(
+      [](DPID, DWORD, const char*, DWORD, void* context) -> BOOL {
+        ++*static_cast<int*>(context);
+        return TRUE;
+      },
+      &count, 0);
+  return count;
+}
+
+TEST(NetProcess, EchoesArriveUnalteredOrNotAtAllAndAKilledGuestIsNoticed) {
+  const WORD port = nettest::TestPort(7);
+  const std::vector<FaultMode> modes = Modes();
+  for (size_t mode = 0; mode < modes.size(); ++mode) {
+    SCOPED_TRACE(modes[mode].name);
+    nettest::ShortTimes times(port);
+    DirectPlay host;
+    const std::vector<uint8_t> address = nettest::TcpAddress("");
+    ASSERT_EQ(host.InitializeConnection(address.data(), static_cast<DWORD>(address.size())), DP_OK);
+    DPSESSIONDESC2 session;
+    session.dwFlags = DPSESSION_MIGRATEHOST;
+    session.guidApplication = kEchoApplication;
+    session.dwMaxPlayers = 2;
+    ASSERT_EQ(host.Open(&session, DPOPEN_CREATE), DP_OK);
+    HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    DPID self = 0;
+    ASSERT_EQ(host.CreatePlayer(&self, "host", event, DPPLAYER_SERVERPLAYER), DP_OK);
+
+    Guest guest(port, static_cast<int>(mode));
+    ASSERT_TRUE(WaitUntil([&] { return PlayerCount(host) == 2; }, 8000));
+    DPID other = 0;
+    host.EnumPlayers(
+        [](DPID id, DWORD, const char*, DWORD flags, void* context) -> BOOL {
+          if (!(flags & DPENUMPLAYERS_SERVERPLAYER)) *static_cast<DPID*>(context) = id;
+          return TRUE;
+        },
+        &other, 0);
+
+    constexpr int kMessages = 60;
+    for (int i = 0; i < kMessages; ++i) {
+      const std::vector<uint8_t> bytes = Payload(i);
+      DWORD id = 0;
+      host.SendEx(self, other, DPSEND_ASYNC, bytes.data(), static_cast<DWORD>(bytes.size()), 0, 0, nullptr, &id);
+    }
+    std::map<int, int> received;
+    std::vector<uint8_t> buffer(1 << 16);
+    WaitUntil(
+        [&] {
+          for (;;) {
+            DPID from = 0, to = 0;
+            DWORD size = static_cast<DWORD>(buffer.size());
+            if (host.Receive(&from, &to, DPRECEIVE_ALL, buffer.data(), &size) != DP_OK) break;
+            if (from != other) continue;
+            const std::vector<uint8_t> bytes(buffer.begin(), buffer.begin() + size);
+            EXPECT_EQ(bytes, Payload(bytes.empty() ? 0 : bytes[0])) << "a message arrives whole or not at all";
+            ++received[bytes.empty() ? -1 : bytes[0]];
+          }
+          return false;
+        },
+        600);
+    EXPECT_FALSE(received.empty());
+    if (mode == 0) {
+      EXPECT_EQ(received.size(), static_cast<size_t>(kMessages));
+      for (const auto& [number, times_seen] : received) EXPECT_EQ(times_seen, 1) << number;
+    }
+    if (mode == 1) {
+      EXPECT_LT(received.size(), static_cast<size_t>(kMessages)) << "some were lost";
+    }
+    if (mode == 2) {
+      int twice = 0;
+      for (const auto& [number, times_seen] : received) twice += times_seen > 1;
+      EXPECT_GT(twice, 0) << "some came twice";
+    }
+
+    if (mode == 0) {
+      // A killed guest says nothing: its silence removes it within the silence time.
+      kill(guest.pid, SIGKILL);
+      const auto killed = std::chrono::steady_clock::now();
+      ASSERT_TRUE(WaitUntil([&] { return PlayerCount(host) == 1; }, 4000));
+      EXPECT_LE(std::chrono::steady_clock::now() - killed,
+                std::chrono::milliseconds(Netplay_Settings().silenceMs + 300));
+    }
+    host.Close();
+    CloseHandle(event);
+  }
+}
+
+}  // namespace
