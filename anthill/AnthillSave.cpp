@@ -280,8 +280,9 @@ void SwapTables(C_MULTICLASSLIST& a, C_MULTICLASSLIST& b) {
 
 int SaveLoadAnthillsChunk(C_SAVELOAD& s) {
   if (!s.lpCurrentFile) return 0;
-  // A game read where no anthills were set up has nowhere to put them: it reads past.
-  if (!lpTheAnthills) return s.IsLoading() ? s.ChunkCall(CHUNK__ANTHILLS, SkipAnthills, nullptr) : 0;
+  // Without anthills the chunk stays empty, and a game read where no anthills were set
+  // up has nowhere to put them: it reads past.
+  if (!lpTheAnthills) return s.ChunkCall(CHUNK__ANTHILLS, SkipAnthills, nullptr);
   C_AH_THE_ANTHILLS& all = *lpTheAnthills;
   if (s.IsSaving()) return s.ChunkCall(CHUNK__ANTHILLS, C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad, &all);
   // The running anthills step aside while the saved ones are read in their table.

@@ -9,13 +9,16 @@
 namespace {
 
 // One lock and one condition for every event and thread.
+// Never destroyed: a thread may still wait on them while the program exits (a fatal
+// error ends the program with its threads running), and destroying a condition a
+// thread waits on blocks the exit for ever.
 std::mutex& StateLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 std::condition_variable& StateChanged() {
-  static std::condition_variable changed;
-  return changed;
+  static auto* changed = new std::condition_variable;
+  return *changed;
 }
 
 // The events and threads not yet closed: a handle closed while another thread still

@@ -197,8 +197,11 @@ TEST_F(MenuListsTest, SessionsFollowTheEnumerationAndKeepTheChoiceByName) {
       lpReseau->Sessions[i].dwMaxPlayers = 4;
     }
   };
-  sessions({"Alpha", "Beta"});
+  // Entering the page enumerates: without a connection nothing is found.
   Make("[0]\nType=LIST\n");
+  EXPECT_TRUE(Rows().empty());
+  sessions({"Alpha", "Beta"});
+  menus->RefreshSessionList();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Alpha", "Beta"}));
   EXPECT_EQ(menus->ListColumn[1], "2/4");
   menus->iListRow = 1;
@@ -210,12 +213,13 @@ TEST_F(MenuListsTest, SessionsFollowTheEnumerationAndKeepTheChoiceByName) {
   sessions({"Gamma"});
   menus->RefreshSessionList();
   EXPECT_EQ(menus->iListRow, -1);
-  // The list is rebuilt every 30 s.
+  // The sessions are enumerated again every 30 s (here, without a connection, none).
   sessions({"Gamma", "Delta"});
+  menus->RefreshSessionList();
   Frame(20000);
-  EXPECT_EQ(Rows().size(), 1u);
-  Frame(10000);
   EXPECT_EQ(Rows().size(), 2u);
+  Frame(10000);
+  EXPECT_TRUE(Rows().empty());
 }
 
 }  // namespace
