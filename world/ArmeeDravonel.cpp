@@ -37,7 +37,8 @@ ArmeeDravonel::~ArmeeDravonel() {
 }
 
 GroupeDravonel* ArmeeDravonel::GetGroup(int32_t i) const {
-  if (i < 0 || i >= NbGroup) return nullptr;
+  // A count read from a save may stand before its table does.
+  if (i < 0 || i >= NbGroup || static_cast<size_t>(i) >= TabGroupID.size()) return nullptr;
   return GetGroupFromWorldId(TabGroupID[static_cast<size_t>(i)]);
 }
 

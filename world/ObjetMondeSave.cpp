@@ -146,10 +146,15 @@ int ObjetMonde__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   bytes += MovePortion(s, 8 * NB_PERCEIVED, perceived);
   bytes += s.Scratch(&o->iUniqueId, 4);
   bytes += s.Scratch(&o->bCheatStop, 1);
-  bytes += s.Scratch(&o->bMustBeFreed, 1);
-  bytes += s.Scratch(&o->bMustBeRemovedFromWorld, 1);
+  // The two bookkeeping flags say how the running world holds the object (its
+  // registration, its place on the deletion list): an object a load makes keeps those
+  // its creation gave, whatever the file says.
+  uint8_t mustBeFreed = o->bMustBeFreed, mustBeRemoved = o->bMustBeRemovedFromWorld;
+  bytes += s.Scratch(&mustBeFreed, 1);
+  bytes += s.Scratch(&mustBeRemoved, 1);
   if (s.IsLoading()) {
     if (Failed(stream)) return 0;
+    if (!Within(mustBeFreed, 0, 1) || !Within(mustBeRemoved, 0, 1)) return RefuseObject(s, "un drapeau du monde");
     if (!Within(o->NbObjetMondePercus, 0, NB_PERCEIVED))
       return RefuseObject(s, std::to_string(o->NbObjetMondePercus) + " objets percus");
     // The place list's slot is the one field creation gives that no save holds.
