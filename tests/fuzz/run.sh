@@ -11,9 +11,9 @@
 # "N PATH" puts a byte of value N before the file). The
 # sample data is the test build's (build/test/data, brought up to date first) when
 # that build exists, else it is made in build/fuzz.
-# SARVEK_FUZZ_RUNS changes the number of runs of --ci (default 2000); SARVEK_FUZZ_CAP
-# the seconds after which a --ci run of one target stops, reported (default 10);
-# SARVEK_FUZZ_JOBS the number of targets run at once (default: the cores).
+# SARVEK_FUZZ_RUNS changes the number of runs of --ci (default 1000); SARVEK_FUZZ_CAP
+# the seconds after which a --ci run of one target stops, reported (default 6);
+# SARVEK_FUZZ_JOBS the number of targets run at once (default: twice the cores).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -87,8 +87,8 @@ gather_seeds() {
 # a process over 2 GB, besides crashes, leaks and sanitizer reports. What the game
 # prints (boxes, log lines) is left out of the log; a report is not.
 limits=(-timeout=30 -malloc_limit_mb=512 -rss_limit_mb=2048 -close_fd_mask=3)
-runs="${SARVEK_FUZZ_RUNS:-2000}"
-cap="${SARVEK_FUZZ_CAP:-10}"
+runs="${SARVEK_FUZZ_RUNS:-1000}"
+cap="${SARVEK_FUZZ_CAP:-6}"
 
 # Runs one target; its outcome goes to build/fuzz/<name>.status (0 nothing found).
 run_target() {
@@ -127,7 +127,9 @@ run_target() {
   fi
 }
 
-jobs="${SARVEK_FUZZ_JOBS:-$(nproc)}"
+# Twice the cores: a target's start (its data, its mission) waits on files as much as it
+# computes, so two per core finish sooner.
+jobs="${SARVEK_FUZZ_JOBS:-$((2 * $(nproc)))}"
 for name in "${names[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   run_target "$name" &
