@@ -152,7 +152,7 @@ void QspSquare::ForEachInBox(QspSquare* node, QspBoxQuery& query) {
   if (!node) return;
   if (node->Depth >= iQspMaxDepth) {
     if (!node->lpList) return;
-    QspItem* other;
+    QspItem* other = nullptr;
     for (bool more = node->lpList->GetFirst(other); more; more = node->lpList->GetNext(other)) {
       if (other == query.lpAsking || other->IsQspDead()) continue;
       query.Visit(other);
@@ -172,7 +172,7 @@ void QspSquare::Recherche(QspSquare* cell, qsp_recherche_point* search) {
   if (!cell->lpParent) search->iCount = 0;
   if (cell->Depth >= iQspMaxDepth) {
     if (!cell->lpList) return;
-    QspItem* item;
+    QspItem* item = nullptr;
     for (bool more = cell->lpList->GetFirst(item); more; more = cell->lpList->GetNext(item)) {
       if (item->IsQspDead()) continue;
       const float dx = item->GetQspX() - search->fCentreX;
@@ -242,7 +242,7 @@ class VisibilityPass {
 
   void ShowLeaf(QspSquare* leaf) {
     if (!leaf->lpList) return;
-    QspItem* item;
+    QspItem* item = nullptr;
     for (bool more = leaf->lpList->GetFirst(item); more; more = leaf->lpList->GetNext(item)) {
       QspUnit* unit = static_cast<QspUnit*>(item);
       if (TerrainVisibility->IsBlockVisible(unit->GetQspX(), unit->GetQspY())) {
@@ -259,7 +259,7 @@ class VisibilityPass {
   void Hide(QspSquare* cell) {
     if (cell->Depth >= iQspMaxDepth) {
       if (!cell->lpList) return;
-      QspItem* item;
+      QspItem* item = nullptr;
       for (bool more = cell->lpList->GetFirst(item); more; more = cell->lpList->GetNext(item)) {
         QspUnit* unit = static_cast<QspUnit*>(item);
         if (!bOverBudget) unit->RemoveFromScene();
