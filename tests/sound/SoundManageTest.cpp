@@ -8,6 +8,8 @@
 
 #include "anthill/DiscoMode.h"
 #include "core/GameState.h"
+#include "core/Random.h"
+#include "platform/win/CrtRandom.h"
 #include "sound/SoundBankElement.h"
 #include "sound/SoundManage.h"
 #include "surface/CosmeticRandom.h"
@@ -191,6 +193,26 @@ TEST_F(SoundManageTest, SeasonAndDayPhase) {
   EXPECT_GE(rare.size(), 5u);
   EXPECT_LE(rare.size(), 60u);
   EXPECT_EQ(FileIn(lpSoundManage->AmbientSound), "");
+}
+
+// What the manager draws (weather variants, birds, the rare sounds) is the view's own:
+// the world's shared table and the C run-time's sequence never move, or two machines of
+// a network game, or a game and its saved copy, would part.
+TEST_F(SoundManageTest, EveryDrawIsCosmetic) {
+  ASSERT_NE(RandomTable, nullptr);
+  const int32_t cursor = RandomTable->Cursor;
+  const unsigned crt = win::GetRandState();
+  const uint32_t cosmetic = CosmeticRandom.State;
+  for (int i = 0; i < 400; ++i) {
+    lpMeteo3D->iRainState = i % 3 == 0 ? 0 : -1;
+    lpMeteo3D->iStormState = i % 7 == 0 ? 0 : -1;
+    lpGlobals->iDayPeriod = (i / 50) % 5;
+    lpGlobals->bDayPeriodChanged = i % 50 == 0 ? 1 : 0;
+    Frame(100);
+  }
+  EXPECT_EQ(RandomTable->Cursor, cursor);
+  EXPECT_EQ(win::GetRandState(), crt);
+  EXPECT_NE(CosmeticRandom.State, cosmetic);
 }
 
 // A weather sound that ended leaves its slot to another caller: the manager neither
