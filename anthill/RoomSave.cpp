@@ -215,7 +215,7 @@ int BreedingRoom(C_FILE_CHUNKED* stream, void* object) {
   if (!Header(stream, room, bytes)) return bytes;
   bytes += C_AH_ROOM_OF_GENERATION::C_AH_ROOM_OF_GENERATION__SaveLoad(stream, room);
   if (stream->Failed() || !room->lpGroups) return bytes;
-  return bytes + anthill_save::SaveLoadGroupList<G>(
+  return bytes + C_SLOTLIST__SaveLoadGroupsPointers<G>(
                      stream, room->lpGroups, [](S_AH_PET_GROUP & pet) -> auto& { return pet.lpGroup; });
 }
 }  // namespace
@@ -248,8 +248,7 @@ int C_AH_ROOM_OF_GOURDS::C_AH_ROOM_OF_GOURDS__SaveLoad(C_FILE_CHUNKED* stream, v
     for (int32_t i = 0; i < spots; ++i)
       if (!room->Gourds[i]) list.DeleteElement(i);
   }
-  bytes += anthill_save::SaveLoadGroupList<GroupOfGourds>(
-      stream, &list, [](GroupOfGourds * &g) -> auto& { return g; });
+  bytes += C_SLOTLIST__SaveLoadGroupsPointers(stream, &list);
   if (!Loaded(s, stream)) return bytes;
   if (room->iStockMiellat < 0 || residue < 0) return Refuse(s, Name(*room));
   for (int32_t i = 0; i < spots; ++i) {

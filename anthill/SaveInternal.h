@@ -78,38 +78,6 @@ int SaveLoadSlotList(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list, R routine) {
   return 0;
 }
 
-// A list of groups of class G in the form of a list of group pointers: each used
-// slot as its index and the world index of its group (8193 for none). `cell` gives
-// the group pointer of an element. Loading points each slot at the group that index
-// names now when it is of class G, else at none.
-template <class G, class T, class Cell>
-int SaveLoadGroupList(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list, Cell cell) {
-  if (!stream || !list || !lpSaveLoad) return 0;
-  C_SAVELOAD& s = *lpSaveLoad;
-  int bytes = 0;
-  const int32_t count = container_save::Head(s, stream, *list, bytes);
-  if (s.IsSaving()) {
-    for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
-      T* element = list->C_SLOTLIST_GetPointeurOnSlot(slot);
-      auto* group = element ? cell(*element) : nullptr;
-      int32_t iSlotInSlotlist = slot;
-      int32_t iGroupId = group ? static_cast<ObjetMonde*>(group)->GetId() : static_cast<int32_t>(WORLD_ID_NONE);
-      bytes += s.Scratch(&iSlotInSlotlist, 4);
-      bytes += s.Scratch(&iGroupId, 4);
-    }
-    return bytes;
-  }
-  for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
-    int32_t iSlotInSlotlist = -1, iGroupId = WORLD_ID_NONE;
-    s.Scratch(&iSlotInSlotlist, 4);
-    s.Scratch(&iGroupId, 4);
-    if (stream->Failed() || !container_save::FreshUsedSlot(s, *list, iSlotInSlotlist)) break;
-    list->CreateElementAt(iSlotInSlotlist);
-    cell(*list->C_SLOTLIST_GetPointeurOnSlot(iSlotInSlotlist)) = GroupOrNone<G>(iGroupId);
-  }
-  return 0;
-}
-
 // A growable array of slots of int: loading checks each entry with `valid` and
 // refuses the array when one fails it or when it has more than `most` entries.
 template <class Valid>

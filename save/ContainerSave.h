@@ -150,18 +150,20 @@ int C_SLOTLIST__SaveLoad(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list) {
 // A list of pointers to groups of one kind: each used slot as its index and the world
 // index of its group (8193 for none). Loading points each slot at the group that
 // index names now, or at nothing when the index is out of the world's range, names
-// an empty entry or a group of another kind.
-template <class G>
-int C_SLOTLIST__SaveLoadGroupsPointers(C_FILE_CHUNKED* stream, C_SLOTLIST<G*>* list) {
+// an empty entry or a group of another kind. `cell` gives the group pointer of an
+// element, for lists whose elements hold more than the pointer.
+template <class G, class T, class Cell>
+int C_SLOTLIST__SaveLoadGroupsPointers(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list, Cell cell) {
   if (!stream || !list || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
   int bytes = 0;
   const int32_t count = container_save::Head(s, stream, *list, bytes);
   if (s.IsSaving()) {
     for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
-      G** cell = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      T* element = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      auto* group = element ? cell(*element) : nullptr;
       int32_t iSlotInSlotlist = slot;
-      int32_t iGroupId = cell && *cell ? static_cast<ObjetMonde*>(*cell)->GetId() : static_cast<int32_t>(WORLD_ID_NONE);
+      int32_t iGroupId = group ? static_cast<ObjetMonde*>(group)->GetId() : static_cast<int32_t>(WORLD_ID_NONE);
       bytes += s.Scratch(&iSlotInSlotlist, 4);
       bytes += s.Scratch(&iGroupId, 4);
     }
@@ -174,10 +176,15 @@ int C_SLOTLIST__SaveLoadGroupsPointers(C_FILE_CHUNKED* stream, C_SLOTLIST<G*>* l
     if (stream->Failed() || !container_save::FreshUsedSlot(s, *list, iSlotInSlotlist)) break;
     list->CreateElementAt(iSlotInSlotlist);
     ObjetMonde* object = iGroupId >= 0 && iGroupId < NB_WORLD_IDS ? GetObjetMonde(iGroupId) : nullptr;
-    *list->C_SLOTLIST_GetPointeurOnSlot(iSlotInSlotlist) = dynamic_cast<G*>(object);
+    cell(*list->C_SLOTLIST_GetPointeurOnSlot(iSlotInSlotlist)) = dynamic_cast<G*>(object);
   }
   if (count >= 0 && stream->Failed()) container_save::Empty(*list);
   return 0;
+}
+
+template <class G>
+int C_SLOTLIST__SaveLoadGroupsPointers(C_FILE_CHUNKED* stream, C_SLOTLIST<G*>* list) {
+  return C_SLOTLIST__SaveLoadGroupsPointers<G>(stream, list, [](G*& group) -> G*& { return group; });
 }
 
 // A FIFO: its slot list, then the length of its chain and each link's slot from the
