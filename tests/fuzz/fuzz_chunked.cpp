@@ -14,6 +14,7 @@
 #include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ void LoadBoth(const char* name) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SARVEK_HEADLESS", "1", 1);
   // A folder of its own, holding the one level the sample saves name.
-  char folder[] = "/tmp/fuzz_chunked_XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-  if (system("mkdir -p NIVEAUX/TEST") != 0) std::abort();
+  fuzz::EnterFolder("chunked", {"NIVEAUX", "NIVEAUX/TEST"});
   InitPackSAVELOAD();
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/anthill/AnthillsIni.h"
+#include "tests/fuzz/FuzzFolder.h"
 #include "tests/support/FlatCameraWorld.h"
 #include "world/ArmeeManager.h"
 #include "world/GroupeDravonel.h"
@@ -78,12 +79,10 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SARVEK_HEADLESS", "1", 1);
-  char folder[] = "/tmp/fuzz_savegroups_XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  fuzz::EnterFolder("savegroups", {"INI"});
   bAutomaticSave = 0;
   // A mission's worth of world: the anthills' lattice, a small level grid, the camps,
   // the world manager, the class table and the insect classes.
-  if (system("mkdir -p INI") != 0) std::abort();
   if (FILE* ini = std::fopen("INI/THE_ANTHILLS.INI", "w")) {
     std::fputs(kWorkingAnthillsIni, ini);
     std::fclose(ini);

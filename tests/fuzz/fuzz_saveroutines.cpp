@@ -22,6 +22,7 @@
 #include "save/ContainerSave.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
+#include "tests/fuzz/FuzzFolder.h"
 #include "tests/support/FlatCameraWorld.h"
 #include "world/ObjetMonde.h"
 
@@ -133,8 +134,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SARVEK_HEADLESS", "1", 1);
-  char folder[] = "/tmp/fuzz_saveroutines_XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  fuzz::EnterFolder("saveroutines", {});
   bAutomaticSave = 0;
   InitPackObjetMonde();
   CameraWorld.Install(&cameraWorld);

@@ -24,6 +24,7 @@
 #include "surface/SurfaceSave.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
+#include "tests/fuzz/FuzzFolder.h"
 #include "tests/surface/ResourceBytes.h"
 
 namespace {
@@ -123,8 +124,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SARVEK_HEADLESS", "1", 1);
-  char folder[] = "/tmp/fuzz_savesurface_XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  fuzz::EnterFolder("savesurface", {});
   bAutomaticSave = 0;
   iTailleNiveau = 8;
   CreateRandomTableFromSeed(7);
