@@ -17,6 +17,8 @@
 #include "platform/win/Win.h"
 #include "render/LoadingBar.h"
 
+class cNetworkedObject;
+
 // A message sent to a player and not yet acknowledged.
 struct S_PENDING {
   S_NETMESSAGE* lpMessage = nullptr;  // owned
@@ -178,6 +180,23 @@ class Reseau {
   void RemoveReceivedHead();
   void RemoveLocalHead();
   void FlushQueues();
+
+  // Sending. The caller keeps the message it passes and frees it afterwards.
+  bool SendTo(int player, const S_NETMESSAGE* message);
+  int SendToAll(const S_NETMESSAGE* message, BYTE alsoLocal);
+  bool SendToHost(const S_NETMESSAGE* message);
+  void PostLocal(const S_NETMESSAGE* message);
+  // A new object message (type 5) from the local player for `object`, due at the
+  // current motion step + iTurnDelay.
+  S_NETMESSAGE* NewMessage(int subType, const cNetworkedObject* object, const void* payload, int length);
+  int Broadcast(const S_NETMESSAGE* message, BYTE alsoLocal);
+  void DeliverLocal(const S_NETMESSAGE* message);
+  bool SendAck(int player, const S_HISTORY* record);
+  int SendRefreshSignal();
+  void SendGameSettings(const int slotStates[8], const int slotIds[8], const int teamKeys[8], const int options[9]);
+  int SendMenuSignal();
+  // Drops every message of a type from both queues and from every pending list.
+  void PurgeMessagesOfType(int type);
 
   // The first connection check of a network game; with `restartClock` the game clock
   // restarts. False when it failed.

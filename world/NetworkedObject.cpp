@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/StubCalls.h"
+#include "net/NetMessage.h"
 
 cNetworkedObject* lpNetworkedRoot = nullptr;
 
@@ -40,3 +41,29 @@ bool cNetworkedObject::ProcessMessages() {
   NoteStubCall("cNetworkedObject::ProcessMessages");
   return true;
 }
+
+// Until the inboxes are built, a message handed over is dropped at once.
+bool cNetworkedObject::PostMessage(S_NETMESSAGE* message, int turn) {
+  NoteStubCall("cNetworkedObject::PostMessage", turn);
+  delete message;
+  return true;
+}
+
+bool cNetworkedObject::PopMessage(int, S_NETMESSAGE** message) {
+  *message = nullptr;
+  return true;
+}
+
+void cNetworkedObject::ClearInbox() {}
+
+void cNetworkedObject::ClearAllInboxes() {}
+
+cNetworkedObject* FindNetworkedObject(const uint8_t*) {
+  NoteStubCall("FindNetworkedObject");
+  return nullptr;
+}
+
+void RegisterNetworkedObjectTypes() { NoteStubCall("RegisterNetworkedObjectTypes"); }
+void InitPackNetworkedObjects() { NoteStubCall("InitPackNetworkedObjects"); }
+void ClosePackNetworkedObjects() { NoteStubCall("ClosePackNetworkedObjects"); }
+void SendPlayerLeft(int player) { NoteStubCall("SendPlayerLeft", player); }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct S_NETMESSAGE;
+
 enum { NETWORK_ADDRESS_SIZE = 8 };
 enum { NETWORKED_ROOT = 0, NETWORKED_GROUP = 1, NETWORKED_ARMY_MANAGER = 2 };
 
@@ -22,6 +24,16 @@ class cNetworkedObject {
   // handed over after its turn.
   virtual bool ProcessMessages();
 
+  // Puts a received or locally delivered message (owned from now on) in the inbox,
+  // ordered by turn, sender and sequence; false when its turn is before `turn`.
+  bool PostMessage(S_NETMESSAGE* message, int turn);
+  // The next message due at `turn` (turn -1 is due at once), or null; false when the
+  // message taken was late.
+  bool PopMessage(int turn, S_NETMESSAGE** message);
+  void ClearInbox();
+  // This object's inbox and those of every object after it in the list.
+  void ClearAllInboxes();
+
   uint16_t GetTypeId() const { return iTypeId; }
   cNetworkedObject* GetNextNetworked() const { return lpNextNetworked; }
 
@@ -36,3 +48,11 @@ class cNetworkedObject {
 // The root object, head of the list of networked objects.
 extern cNetworkedObject* lpNetworkedRoot;
 cNetworkedObject* GetNetworkedRoot();
+// The object an 8-byte address names, or null.
+cNetworkedObject* FindNetworkedObject(const uint8_t address[NETWORK_ADDRESS_SIZE]);
+void RegisterNetworkedObjectTypes();
+void InitPackNetworkedObjects();
+void ClosePackNetworkedObjects();
+// Tells every player (and the local inbox), 80 steps later than an order, that a
+// player has left.
+void SendPlayerLeft(int player);
