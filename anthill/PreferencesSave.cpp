@@ -8,6 +8,8 @@
 #include "anthill/SaveInternal.h"
 #include "anthill/WorkPreferences.h"
 #include "save/SaveLoadGame.h"
+#include "world/PlayerInterface.h"
+#include "world/TheCamps.h"
 
 namespace {
 using anthill_save::Move;
@@ -120,5 +122,13 @@ int C_AH_THE_WORK_PREFERENCES::C_AH_THE_WORK_PREFERENCES__SaveLoad(C_FILE_CHUNKE
         placed[which] = true;
       }
   for (int32_t e = 0; e < NB_WORK_PREFERENCES; ++e) w.SetPreferenceAtEmplacement(e, order[e]);
+  // The player's panel shows the loaded order: each kind's cartridge at the next row.
+  if (w.iCamp == CampJoueur) {
+    int32_t row = 1;
+    for (int32_t e = FIRST_SAVED; e <= LAST_SAVED; ++e) {
+      const int32_t kind = order[e];
+      if (PlayerInterface->PlaceWorkPreferenceCartridge(row, kind, w.Tab_Pref[kind].bAllowThisPreference)) ++row;
+    }
+  }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "surface/AllResources.h"
 #include "surface/SurfaceSave.h"
 #include "world/TheCamps.h"
 #include "world/WorldSave.h"
@@ -28,6 +29,7 @@ int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   bytes += s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__METEO, cMeteo3D__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
+  if (s->IsSaving() && lpAllResources) lpAllResources->ClearCarrierMarks();
   RelinkInsectsAfterLoad();
   bytes += s->ChunkCall(CHUNK__CAMPS, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
   bytes += s->ChunkCall(CHUNK__PROJECTILES, Projectile::Projectile__SaveLoad, nullptr);

@@ -367,6 +367,11 @@ void cAllResources::HideItemModel(cResourceInstance* item) {
   item->lpModel = nullptr;
 }
 
+void cAllResources::ClearCarrierMarks() {
+  for (S_SECTION& s : Sections)
+    for (cResourceInstance* item = s.lpHead; item; item = item->lpNext) item->iGroupCarrierOMId = -1;
+}
+
 void cAllResources::ClearAllItems() {
   for (S_SECTION& s : Sections) {
     for (cResourceInstance* item = s.lpHead; item;) {

@@ -124,6 +124,9 @@ class cAllResources {
   void UpdateDeterioration(int32_t dt);
   void StopAllGrowth();
   void ClearAllItems();
+  // Every item back to no carrier: a save that writes no item must not leave the
+  // marks its groups made.
+  void ClearCarrierMarks();
 
   int32_t GetPoints(int32_t type) const;
   int32_t GetStageCount(int32_t type) const;

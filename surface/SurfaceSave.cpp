@@ -21,13 +21,20 @@
 #include "surface/Seasons.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
+#include "world/GroupOfPets.h"
 #include "world/IconizedObject.h"
+#include "world/ObjetMonde.h"
 
 cServiceSlot<ISurfaceSaveInterface> SurfaceSaveInterface("surface save interface");
 
 namespace {
 
 bool Flag(uint8_t value) { return value <= 1; }
+
+void GiveItemBackToCarrier(cResourceInstance* item, int32_t carrier) {
+  if (carrier < 0 || carrier >= NB_WORLD_IDS) return;
+  if (auto* pets = dynamic_cast<GroupOfPets*>(GetGroupFromWorldId(carrier))) pets->lpItemNode = item;
+}
 
 // A run of a saved record: fields put at their byte offsets, little-endian, the
 // words between them zeros.
@@ -832,8 +839,9 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     item->dwDegradationCounter = static_cast<uint32_t>(t.I(77));
     item->dwCurrentMesh = t.I(81);
     item->fRotationAngle = t.F(85);
-    // This game's groups name the items they work on by zone and slot: a carrier's
-    // index has nothing to restore, and lives only while a save runs.
+    // A grazing group gets back the item it fed on; workers name theirs by zone and
+    // slot. The carrier's index lives only while a save runs.
+    GiveItemBackToCarrier(item, t.I(89));
     item->iGroupCarrierOMId = -1;
     all->Refile(item);
   }

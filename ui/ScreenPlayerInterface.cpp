@@ -194,6 +194,11 @@ bool cScreenPlayerInterface::HasWorkPreferenceRow(int32_t kind) {
   return panel && panel->FindCartridgeByKey(kind) != -1;
 }
 
+bool cScreenPlayerInterface::PlaceWorkPreferenceCartridge(int32_t row, int32_t kind, int32_t mark) {
+  C_PANEL_CONTROL* panel = ihm ? ihm->lpPreferencesPanel : nullptr;
+  return panel && panel->PlaceCartridge(row, kind, mark) != 0;
+}
+
 int32_t cScreenPlayerInterface::GetLayingRowCount() {
   const C_PANEL_CONTROL* panel = ihm ? ihm->lpUnitsPanel : nullptr;
   if (!panel) return -1;

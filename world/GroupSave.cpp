@@ -13,6 +13,7 @@
 #include "save/SaveLoad.h"
 #include "world/CorridorBlocking.h"
 #include "world/GroupKinds.h"
+#include "world/GroupZoneServices.h"
 #include "world/TheCamps.h"
 #include "world/WorldSave.h"
 
@@ -249,6 +250,7 @@ int PetPart(C_SAVELOAD& s, C_FILE_CHUNKED* stream, GroupOfPets& g) {
   bytes += ChunkValue(s, CHUNK__GPETS_COORD2GO, &g.fYToGoToEat);
   if (Loaded(s, stream) && (!std::isfinite(g.fXToGoToEat) || !std::isfinite(g.fYToGoToEat)))
     return RefuseGroup(s, "le point ou manger");
+  if (s.IsSaving()) MarkCarriedItem(g.lpItemNode, g.GetId());
   return bytes;
 }
 
@@ -314,6 +316,8 @@ int Workers(C_FILE_CHUNKED* stream, void* object) {
     // The greenfly being milked is found again by its place.
     g->lpGreenfly = nullptr;
   }
+  if (s.IsSaving() && j.iJobStep != 0 && j.iJobStep != S_AH_WORKER_JOB::FINISHED)
+    MarkZoneItem(j.iZone, j.iResourceItem, g->GetId());
   return bytes + MemberPass(stream, *g, cWorker__SaveLoad);
 }
 

@@ -19,7 +19,25 @@ cResourceInstance* FirstItem(int32_t zone, int32_t* slot) {
   return *slot >= 0 ? z->GetItem(*slot) : nullptr;
 }
 
+// The item when a zone still holds it.
+cResourceInstance* HeldItem(void* node) {
+  auto* item = static_cast<cResourceInstance*>(node);
+  if (!item || !lpZRList) return nullptr;
+  for (int32_t zone = 0; zone < lpZRList->GetNbSlots(); ++zone)
+    if (lpZRList->FindItemInZone(zone, item) >= 0) return item;
+  return nullptr;
+}
+
 }  // namespace
+
+void MarkCarriedItem(void* node, int32_t group) {
+  if (cResourceInstance* item = HeldItem(node)) item->iGroupCarrierOMId = group;
+}
+
+void MarkZoneItem(int32_t zone, int32_t slot, int32_t group) {
+  auto* z = lpZRList ? dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(zone)) : nullptr;
+  if (cResourceInstance* item = z ? z->GetItem(slot) : nullptr) item->iGroupCarrierOMId = group;
+}
 
 int32_t cZRListZones::GetNbZones() { return lpZRList ? lpZRList->GetNbSlots() : 0; }
 
@@ -87,10 +105,7 @@ bool cZRListZones::GetFirstItem(int32_t zone, S_GRAZING_ITEM* item) {
 
 bool cZRListZones::ExtractPoint(void* node) {
   if (!node || !lpZRList || !lpAllResources) return false;
-  auto* item = static_cast<cResourceInstance*>(node);
   // The trip kept the item for a while: it may have been eaten up and deleted since.
-  bool held = false;
-  for (int32_t zone = 0; zone < lpZRList->GetNbSlots() && !held; ++zone)
-    held = lpZRList->FindItemInZone(zone, item) >= 0;
-  return held && lpAllResources->ExtractPoint(item) >= 0;
+  cResourceInstance* item = HeldItem(node);
+  return item && lpAllResources->ExtractPoint(item) >= 0;
 }

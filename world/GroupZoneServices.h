@@ -25,3 +25,9 @@ class cZRListZones : public IWildZones, public IGrazingZones {
   // list keeps its size.
   std::vector<S_WILD_ZONE> Views;
 };
+
+// While a save runs, the item a group feeds on or works at records the group's world
+// index, so the load can give it back to the group; an item no zone holds any more
+// records nothing.
+void MarkCarriedItem(void* node, int32_t group);
+void MarkZoneItem(int32_t zone, int32_t slot, int32_t group);

@@ -94,6 +94,9 @@ class IPlayerInterface {
   // kind.
   virtual bool HasWorkPreferencesPanel() = 0;
   virtual bool HasWorkPreferenceRow(int32_t kind) = 0;
+  // Puts the kind's cartridge at that row of the work preferences panel, with its
+  // mark; false when the panel placed nothing.
+  virtual bool PlaceWorkPreferenceCartridge(int32_t row, int32_t kind, int32_t mark) = 0;
   // The rows of the units panel's laying list: count (-1 without the panel), kind of
   // each, and what each shows (its lay count, its marks and numbers).
   virtual int32_t GetLayingRowCount() = 0;
@@ -193,6 +196,7 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void ReleaseWholeMapButton() override {}
   bool HasWorkPreferencesPanel() override { return false; }
   bool HasWorkPreferenceRow(int32_t) override { return false; }
+  bool PlaceWorkPreferenceCartridge(int32_t, int32_t, int32_t) override { return false; }
   int32_t GetLayingRowCount() override { return -1; }
   int32_t GetLayingRowKind(int32_t) override { return -1; }
   int32_t GetLayingRowLayCount(int32_t) override { return 0; }

@@ -4,6 +4,7 @@
 // streams are refused and leave the running anthill as it was.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "world/GroupOfGourds.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
+#include "world/PlayerInterface.h"
 
 namespace written_anthill_test {
 
@@ -633,6 +635,45 @@ TEST_F(AnthillSaveTest, OlderSavesHoldTheWorkEmplacementsOneLower) {
     }
   }
   Save105 = 1;
+}
+
+// The player's work preferences panel shows the loaded order, a computer camp's load
+// leaves it alone.
+TEST_F(AnthillSaveTest, ThePlayersWorkPanelTakesTheLoadedOrder) {
+  struct PANEL : cQuietPlayerInterface {
+    std::vector<std::array<int32_t, 3>> placed;
+    // The panel of the sample has no cartridge of kind 5.
+    bool PlaceWorkPreferenceCartridge(int32_t row, int32_t kind, int32_t mark) override {
+      placed.push_back({row, kind, mark});
+      return kind != 5;
+    }
+  } panel;
+  const cScopedService<IPlayerInterface> shown(PlayerInterface, &panel);
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  C_AH_THE_WORK_PREFERENCES& w = *anthill->lpWorkPreferences;
+  for (int32_t k = 1; k <= 8; ++k) w.Tab_Pref[k].bAllowThisPreference = k % 2;
+  const std::vector<BYTE> bytes = SaveAnthills();
+  for (const int32_t player : {CAMP, CAMP + 1}) {
+    SCOPED_TRACE(player);
+    CampJoueur = player;
+    panel.placed.clear();
+    ASSERT_TRUE(LoadAnthills(bytes));
+    if (player != CAMP) {
+      EXPECT_TRUE(panel.placed.empty());
+      continue;
+    }
+    const C_AH_THE_WORK_PREFERENCES& loaded = *lpTheAnthills->GetAnthill(CAMP)->lpWorkPreferences;
+    ASSERT_EQ(panel.placed.size(), 8u);
+    int32_t row = 1;
+    for (int32_t e = 1; e <= 8; ++e) {
+      const int32_t kind = loaded.lpiPreferencesAtEmplacements[e];
+      EXPECT_EQ(panel.placed[size_t(e - 1)], (std::array<int32_t, 3>{row, kind, kind % 2})) << e;
+      // A kind the panel could not place does not take a row.
+      if (kind != 5) ++row;
+    }
+  }
+  CampJoueur = CAMP;
 }
 
 TEST_F(AnthillSaveTest, WorkersKeptInsideAreCalledBackToTheSavedEntrance) {

@@ -14,8 +14,13 @@
 #include "render/CameraSarvekliere.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
+#include "surface/AllResources.h"
+#include "surface/ZRList.h"
 #include "tests/app/MissionFixture.h"
 #include "tests/save/MemorySave.h"
+#include "world/GroupCreation.h"
+#include "world/GroupOfPets.h"
+#include "world/ObjetMonde.h"
 
 namespace {
 
@@ -72,6 +77,47 @@ TEST_F(SaveBetweenFramesTest, TheSavedRecordsComeBackAndTheWorldDrawsAsTheSavedG
   // And the game goes on from there.
   Frame();
   EXPECT_GT(Time.MotionStep, steps);
+}
+
+// A grazing group gets back the item it fed on; the carrier's mark on the items lives
+// only while the save runs.
+TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
+  PushState(STATE_MISSION);
+  StepState();
+  Frame();
+  S_GROUP_CREATION record;
+  record.camp = 0;
+  record.x = 100.0f, record.y = 100.0f;
+  record.count = 2;
+  auto* pets = dynamic_cast<GroupOfPets*>(CreateGroup(GROUP_GREENFLIES, 1, &record));
+  ASSERT_NE(pets, nullptr);
+  const int32_t id = pets->GetId();
+  S_GRAZING_ITEM item;
+  bool found = false;
+  for (int32_t zone = 0; zone < lpZRList->GetNbSlots() && !found; ++zone)
+    found = GrazingZones->GetFirstItem(zone, &item);
+  ASSERT_TRUE(found) << "the sample's food zones hold items";
+  pets->lpItemNode = item.node;
+  ASSERT_TRUE(lpSaveLoad->Save("grazing.sav").Done());
+  auto marks = [] {
+    int32_t marked = 0;
+    for (int32_t section = 0; section < 3; ++section)
+      for (const cResourceInstance* i = lpAllResources->Section(section).lpHead; i; i = i->lpNext)
+        marked += i->iGroupCarrierOMId != -1;
+    return marked;
+  };
+  EXPECT_EQ(marks(), 0);
+
+  pets->lpItemNode = nullptr;
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("grazing.sav");
+  ASSERT_TRUE(loaded.Done()) << loaded.szReason;
+  auto* back = dynamic_cast<GroupOfPets*>(GetGroupFromWorldId(id));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->lpItemNode, nullptr);
+  const auto* eaten = static_cast<const cResourceInstance*>(back->lpItemNode);
+  EXPECT_EQ(eaten->vSavedVector[0], item.x);
+  EXPECT_EQ(eaten->vSavedVector[1], item.y);
+  EXPECT_EQ(marks(), 0);
 }
 
 // An animation's place and frame come back from its record; one whose frame lies past

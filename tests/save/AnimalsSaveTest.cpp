@@ -337,6 +337,66 @@ TEST_F(AnimalsSaveTest, AGreenflyRecordsItsMilkingWorker) {
   EXPECT_EQ(milked->lpMilkingWorkers, nullptr);
 }
 
+// The door a guard group holds is read from its blocking record and written back to it.
+TEST_F(AnimalsSaveTest, ADoorkeeperGroupGivesItsDoorBack) {
+  struct DOOR {
+    int32_t engaged, anthill, place, junction;
+  };
+  for (const DOOR d : {DOOR{1, 2, 14, 2}, DOOR{0, 1, 7, 0}, DOOR{0, -1, -1, -1}}) {
+    GroupeDravonel* g = Make(GROUP_DOORKEEPERS, 4, 2, 100.0f, 100.0f);
+    ASSERT_NE(g, nullptr);
+    auto* keepers = dynamic_cast<GroupOfDoorkeepers*>(g);
+    ASSERT_NE(keepers, nullptr);
+    keepers->dwDoorkeeperState = 2;
+    C_CORRIDOR_BLOCKING_MODE& door = *keepers->lpBlocking;
+    door.SetAnthill(d.anthill), door.SetPlace(d.place), door.SetDoor(d.junction);
+    d.engaged ? door.Activate() : door.Deactivate();
+    const std::vector<BYTE> stream = SaveWorld();
+    ASSERT_TRUE(LoadWorld(stream));
+    auto* loaded = dynamic_cast<GroupOfDoorkeepers*>(GetGroupFromWorldId(4));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded, keepers) << "the load makes the group anew";
+    const C_CORRIDOR_BLOCKING_MODE& read = *loaded->lpBlocking;
+    EXPECT_EQ(read.IsActive(), d.engaged == 1) << d.place;
+    EXPECT_EQ(read.GetAnthillIndex(), d.anthill);
+    EXPECT_EQ(read.GetPlaceIndex(), d.place);
+    EXPECT_EQ(read.GetDoorIndex(), d.junction);
+    EXPECT_EQ(loaded->dwDoorkeeperState, 2);
+    EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1) << "saved again, the same bytes";
+    delete GetObjetMonde(4);
+  }
+}
+
+// A princess between stages saves her transformation's record; where the
+// transformation's files are missing the load goes on without showing it.
+TEST_F(AnimalsSaveTest, APrincessKeepsHerStageAndStepWithoutTheTransformationFiles) {
+  auto* princess = dynamic_cast<GroupOfPrincess*>(Make(GROUP_PRINCESS, 5, 1, 100.0f, 100.0f));
+  ASSERT_NE(princess, nullptr);
+  princess->iMutationStage = 1;
+  princess->bMutating = 1;
+  princess->iPrincessActionStep = 6;
+  const std::vector<BYTE> stream = SaveWorld();
+  ASSERT_TRUE(LoadWorld(stream));
+  auto* loaded = dynamic_cast<GroupOfPrincess*>(GetGroupFromWorldId(5));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->iMutationStage, 1);
+  EXPECT_EQ(loaded->bMutating, 1);
+  EXPECT_EQ(loaded->iPrincessActionStep, 6) << "the step after the transformation's record is read in step";
+  EXPECT_EQ(loaded->lpCurrentMorphAnimation, nullptr);
+
+  // A stage outside the three is refused.
+  std::vector<BYTE> forged = stream;
+  const std::vector<BYTE> stageTwo = [&] {
+    loaded->iMutationStage = 2;
+    return SaveWorld();
+  }();
+  // Only the stage differs between the two streams.
+  const int64_t at = FirstDifference(stream, stageTwo);
+  ASSERT_GT(at, 0);
+  Put32(forged, static_cast<size_t>(at), 3);
+  EXPECT_FALSE(LoadWorld(forged));
+}
+
 TEST_F(AnimalsSaveTest, KindRoutinesMoveTheirPartsAsTheirChainsSay) {
   GroupeDravonel* beetles = Make(GROUP_BEETLES, 1, 1, 100.0f, 100.0f);
   GroupeDravonel* fighters = Make(GROUP_FIGHTERS, 2, 2, 100.0f, 100.0f);
