@@ -17,7 +17,9 @@
 #include "mission/ZoneEffets.h"
 #include "render/CameraSarvek.h"
 #include "sound/SoundKernel.h"
+#include "surface/NetworkModules.h"
 #include "surface/Niveau.h"
+#include "surface/SpawnPoints.h"
 #include "surface/Terrain.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
@@ -79,8 +81,13 @@ bool EatOwnWay(GroupeDravonel* group) {
     beetles->GoHome();
   return true;
 }
-bool FeedFromFoodBudget(GroupeDravonel*) {
-  NoteStubCall("C_LEVEL_SETUP::FoodBudget");
+bool FeedFromFoodBudget(GroupeDravonel* group) {
+  C_SPAWN_POINTS_PREY* prey = GetNetworkLevelModules().lpPreySpawn;
+  // Without the hunger option a network game's groups count as fed.
+  if (!prey) return true;
+  const float hunger = group->fHunger;
+  if (!prey->ConsumeBudget(group->Camp, static_cast<int32_t>(hunger))) return false;
+  group->FeedMembers(hunger);
   return true;
 }
 int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount) {
