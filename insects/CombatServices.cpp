@@ -82,13 +82,7 @@ bool EatOwnWay(GroupeDravonel* group) {
   return true;
 }
 bool FeedFromFoodBudget(GroupeDravonel* group) {
-  C_SPAWN_POINTS_PREY* prey = GetNetworkLevelModules().lpPreySpawn;
-  // Without the hunger option a network game's groups count as fed.
-  if (!prey) return true;
-  const float hunger = group->fHunger;
-  if (!prey->ConsumeBudget(group->Camp, static_cast<int32_t>(hunger))) return false;
-  group->FeedMembers(hunger);
-  return true;
+  return FeedFromPreyBudget(GetNetworkLevelModules().lpPreySpawn, *group);
 }
 int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount) {
   // A camp without an anthill has nothing to give.

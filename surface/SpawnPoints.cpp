@@ -158,6 +158,14 @@ void C_SPAWN_POINTS_PREY::UnpackBudget(ByteReader& in) {
   std::copy(read, read + iCampCount, PlayerValues);
 }
 
+bool FeedFromPreyBudget(C_SPAWN_POINTS_PREY* prey, GroupeDravonel& group) {
+  if (!prey) return true;
+  const float hunger = group.fHunger;
+  if (!prey->ConsumeBudget(group.Camp, static_cast<int32_t>(hunger))) return false;
+  group.FeedMembers(hunger);
+  return true;
+}
+
 // ---------------------------------------------------------------------------------
 // Predators
 

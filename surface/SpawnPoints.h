@@ -11,6 +11,7 @@
 class ByteReader;
 class ByteWriter;
 class C_SELFRANDOM;
+class GroupeDravonel;
 class C_LEVEL_SETUP_SERVICES;
 
 class C_SPAWN_POINTS {
@@ -96,6 +97,11 @@ class C_SPAWN_POINTS_PREY : public C_SPAWN_POINTS {
   // A negative budget throws ByteStreamError and no budget changes.
   void UnpackBudget(ByteReader& in);
 };
+
+// A hungry group of a network game eats from its camp's prey budget: it is fed its
+// hunger when the budget grants that much, else not at all. Without the prey module
+// (the hunger option off) it counts as fed.
+bool FeedFromPreyBudget(C_SPAWN_POINTS_PREY* prey, GroupeDravonel& group);
 
 class C_SPAWN_POINTS_PREDATOR : public C_SPAWN_POINTS {
  public:

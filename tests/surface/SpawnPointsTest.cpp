@@ -7,12 +7,13 @@
 
 #include "core/Random.h"
 #include "core/Service.h"
+#include "insects/ElementGroupe.h"
 #include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "surface/NetworkModules.h"
 #include "surface/SpawnPoints.h"
 #include "tests/support/RecordingPlayerInterface.h"
-#include "tests/world/CampsFixture.h"
+#include "tests/world/GroupsFixture.h"
 
 namespace {
 
@@ -300,5 +301,61 @@ TEST_F(SpawnTest, TheMaleTimersPackedState) {
     ByteWriter now;
     other.Pack(now);
     EXPECT_EQ(now.Data(), out.Data()) << field;
+  }
+}
+
+namespace {
+
+// A group of two hungry members of camp 1.
+class PreyMealTest : public GroupsFixture {
+ protected:
+  void SetUp() override {
+    GroupsFixture::SetUp();
+    CreateRandomTableFromSeed(1);
+    for (int32_t c = 0; c < 2; ++c) ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0), c);
+    S_GROUP_CREATION record;
+    record.camp = 1;
+    record.count = 2;
+    group = CreateGroup(GROUP_FIGHTERS, CLASS, &record);
+    ASSERT_NE(group, nullptr);
+    for (ElementGroupe* m : MembersOf(group)) m->fHunger = 40.0f;
+    group->fHunger = 40.0f;
+  }
+  void TearDown() override {
+    FreeRandomTable();
+    GroupsFixture::TearDown();
+  }
+  GroupeDravonel* group = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PreyMealTest, AHungryGroupEatsFromItsCampsPreyBudget) {
+  C_SELFRANDOM random;
+  const struct {
+    const char* what;
+    bool module;
+    int32_t budget;
+    bool fed;
+    int32_t budgetAfter;
+    float hungerAfter;
+  } cases[] = {
+      {"the budget grants half the hunger: 20 taken, 40 shared out", true, 10000, true, 9980, 20.0f},
+      {"exactly enough", true, 20, true, 0, 20.0f},
+      {"too little: nothing taken, not fed", true, 19, false, 19, 40.0f},
+      {"the hunger option off: counts as fed", false, 0, true, 0, 40.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (ElementGroupe* m : MembersOf(group)) m->fHunger = 40.0f;
+    group->fHunger = 40.0f;
+    C_SPAWN_POINTS_PREY prey(2, random);
+    ASSERT_EQ(prey.ConsumeBudget(1, 2 * (10000 - c.budget)), 1);
+    EXPECT_EQ(FeedFromPreyBudget(c.module ? &prey : nullptr, *group), c.fed);
+    if (c.module) {
+      EXPECT_EQ(prey.GetPlayerValue(1), c.budgetAfter);
+    }
+    EXPECT_FLOAT_EQ(group->fHunger, c.hungerAfter);
+    EXPECT_EQ(prey.GetPlayerValue(0), 10000) << "another camp's budget";
   }
 }
