@@ -17,7 +17,9 @@
 #include "mission/ZoneEffets.h"
 #include "render/CameraSarvek.h"
 #include "sound/SoundKernel.h"
+#include "surface/NetworkModules.h"
 #include "surface/Niveau.h"
+#include "surface/SpawnPoints.h"
 #include "surface/Terrain.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
@@ -79,9 +81,8 @@ bool EatOwnWay(GroupeDravonel* group) {
     beetles->GoHome();
   return true;
 }
-bool FeedFromFoodBudget(GroupeDravonel*) {
-  NoteStubCall("C_LEVEL_SETUP::FoodBudget");
-  return true;
+bool FeedFromFoodBudget(GroupeDravonel* group) {
+  return FeedFromPreyBudget(GetNetworkLevelModules().lpPreySpawn, *group);
 }
 int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount) {
   // A camp without an anthill has nothing to give.

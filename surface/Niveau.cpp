@@ -15,6 +15,7 @@
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
 #include "surface/MapModifs.h"
+#include "surface/NetworkModules.h"
 
 Niveau* lpCodageNiveau = nullptr;
 int32_t iTailleNiveau = 0;
@@ -173,6 +174,7 @@ void Niveau::ReadMapObjects(ByteReader& file, const char* name) {
   static const uint32_t recordBytes[4] = {8, 12, 12, 12};
   static const char* const lists[4] = {"start point", "reinforcement branch", "prey spawn point",
                                        "predator spawn point"};
+  const S_NETWORK_LEVEL_MODULES modules = GetNetworkLevelModules();
   for (int list = 0; list < 4; ++list) {
     const int32_t count = file.I32();
     if (count < 0) Refuse(name, std::string("negative count of ") + lists[list] + "s");
@@ -180,10 +182,11 @@ void Niveau::ReadMapObjects(ByteReader& file, const char* name) {
     for (uint32_t i = 0; i < n; ++i) {
       const int32_t column = file.I32();
       const int32_t row = file.I32();
-      if (recordBytes[list] == 12) file.I32();  // the type, for the modules to come
+      const int32_t type = recordBytes[list] == 12 ? file.I32() : 0;
       if (!IsInside(column, row))
         Refuse(name, std::string("a ") + lists[list] + " at " + CellText(column, row) + " lies off the map");
       if (list == 0 && lpLevelSetup) lpLevelSetup->AddStartPoint(column, row);
+      modules.AddMapObject(list, column, row, type);
     }
   }
 }

@@ -15,7 +15,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "net/Reseau.h"
 #include "render/Animation.h"
@@ -26,6 +25,8 @@
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
+#include "surface/NetworkModules.h"
+#include "surface/ReinforcementBranches.h"
 #include "surface/Terrain.h"
 #include "surface/ZoneRessource.h"
 #include "ui/Bouton.h"
@@ -89,6 +90,34 @@ void DrawSprite(Unit* unit) {
   if (!atom || !atom->lpSurface || !lpScreen || !lpScreen->GetBackBuffer()) return;
   atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), unit->iCoinX, unit->iCoinY, atom->dwAttributs);
 }
+
+// The branches' icons where the outdoor camera shows them: the icon background, then
+// the picture of the branch's insect class.
+class BranchIconScreen : public C_BRANCH_ICON_SCREEN {
+ public:
+  explicit BranchIconScreen(const Ihm& root) : Root(root) {}
+  bool ProjectToScreen(const V3E_VECTOR& point, int32_t* x, int32_t* y) override {
+    if (!lpCameraSarvek) return false;
+    float sx = 0, sy = 0;
+    lpCameraSarvek->ProjectPoint(&point, &sx, &sy);
+    *x = static_cast<int32_t>(sx), *y = static_cast<int32_t>(sy);
+    return sx >= 0.0f && sy >= 0.0f && *x < ControleScreenWidth() && *y < ControleScreenHeight();
+  }
+  void DrawBranchIcon(int32_t x, int32_t y, int32_t iconClass) override {
+    DrawCentred(Root.GetSprite(IHM_IFD), x, y);
+    if (iconClass >= 0 && iconClass < Root.GetRessourceCount())
+      DrawCentred(Root.Ressources[static_cast<size_t>(iconClass)]->lpUnit, x, y);
+  }
+
+ private:
+  static void DrawCentred(Unit* unit, int32_t x, int32_t y) {
+    AtomGraf* atom = unit ? unit->AtomeCourant() : nullptr;
+    if (!atom || !atom->lpSurface || !lpScreen || !lpScreen->GetBackBuffer()) return;
+    atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x - unit->iMaxWidth / 2, y - unit->iMaxHeight / 2,
+                                    atom->dwAttributs);
+  }
+  const Ihm& Root;
+};
 
 }  // namespace
 
@@ -372,7 +401,11 @@ void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
   if (bMasked) return;
   // Arrows on the world go under the panels; arrows on controls over everything.
   if (lpWorldArrows) lpWorldArrows->UpdateAndDraw();
-  if (IsNetworkGame()) NoteStubCall("C_REINFORCEMENT_BRANCH::DrawIcon");
+  if (IsNetworkGame())
+    if (const C_REINFORCEMENT_BRANCHES* branches = GetNetworkLevelModules().lpReinforcements) {
+      BranchIconScreen screen(*this);
+      branches->DrawIcons(screen);
+    }
   ControleConteneur::Draw(ox, oy);
   AfficheTextesPolices(frameTime);
   AfficheTextesMultiLignesPolices(frameTime);

@@ -2,9 +2,8 @@
 // table of control resources of IHM.INI, the pictures shared by the icons and the HUD,
 // and the mouse state of the game views. One instance, `ihm`, lives for a mission.
 //
-// Least bodies, until their features are built: the selection lights' step, the
-// reinforcement branches' icons, the build marker and the portrait of a tooltip note
-// their calls.
+// Least bodies, until their features are built: the selection lights' step, the build
+// marker and the portrait of a tooltip note their calls.
 #pragma once
 #include <cstdint>
 #include <memory>

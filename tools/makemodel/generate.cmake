@@ -81,7 +81,7 @@ foreach(n RANGE 1 3)
 endforeach()
 
 # The interface's markers: the destination of a move order (model and animation), the
-# posts of the ground ring and the branch of the selection lights.
+# posts of the ground ring and the branch of the selection lights and of network levels.
 sarvek_generate(OUTPUT O3D/Desti.O3D
   COMMAND $<TARGET_FILE:makemodel> marker desti ${SARVEK_DATA_DIR}/O3D/Desti.O3D -
   DEPENDS makemodel)
@@ -93,6 +93,10 @@ sarvek_generate(OUTPUT O3D/SELECT.O3D
   DEPENDS makemodel)
 sarvek_generate(OUTPUT O3D/Branche.O3d
   COMMAND $<TARGET_FILE:makemodel> marker branche ${SARVEK_DATA_DIR}/O3D/Branche.O3d -
+  DEPENDS makemodel)
+# The reinforcement branch of network levels plays the same model with its bud's climb.
+sarvek_generate(OUTPUT O3D/Branche.A3d
+  COMMAND $<TARGET_FILE:makemodel> marker branche - ${SARVEK_DATA_DIR}/O3D/Branche.A3d
   DEPENDS makemodel)
 
 # The anthill seen in its view: the earth it is dug in, its way out, each room code's

@@ -48,15 +48,40 @@ ModelDescription Select() {
   return model;
 }
 
-// A twig with two side shoots.
+const int kBrancheFrames = 24;
+const int kBrancheFramesPerSecond = 24;
+const float kBudStart = -18.0f;
+const float kBudEnd = 18.0f;
+
+// A twig with two side shoots, and a bud that carries the branch's light: the first
+// node under the root, where the game hangs the light in its owner's colour.
 ModelDescription Branche() {
   ModelDescription model;
   model.materials.push_back({"bark", 110, 75, 40, ""});
+  model.materials.push_back({"bud", 240, 230, 150, ""});
   AddModelNode(model, "branche", -1, 0.0f, 0.0f, 0.0f);
+  AddModelNode(model, "light", 0, kBudStart, 0.0f, 4.0f);
+  AddModelPrism(model, "bud", 1, 1, 0.0f, 0.0f, -1.0f, 2.0f, 3.0f, 6);
   AddModelBox(model, "stem", 0, 0, 0.0f, 0.0f, 0.0f, 40.0f, 3.0f, 3.0f);
   AddModelBox(model, "shoot1", 0, 0, -8.0f, 6.0f, 0.0f, 2.0f, 12.0f, 2.0f);
   AddModelBox(model, "shoot2", 0, 0, 10.0f, -5.0f, 0.0f, 2.0f, 10.0f, 2.0f);
   return model;
+}
+
+// The bud, and its light, climb along the stem as the next unit grows: the game shows
+// the frame of its progress.
+std::vector<uint8_t> BrancheAnimation(const ModelDescription& model) {
+  KeyframeAnimation animation(model, "branche", kBrancheFrames, kBrancheFramesPerSecond);
+  std::vector<float> position, scale;
+  for (int f = 0; f <= kBrancheFrames; ++f) {
+    const float t = float(f) / float(kBrancheFrames);
+    position.insert(position.end(), {kBudStart + (kBudEnd - kBudStart) * t, 0.0f, 4.0f});
+    const float s = 1.0f + t;
+    scale.insert(scale.end(), {s, s, s});
+  }
+  animation.Channel(1, "translation", position);
+  animation.Channel(1, "scale", scale);
+  return animation.File();
 }
 
 bool Write(const char* path, const std::vector<uint8_t>& bytes) {
@@ -81,11 +106,13 @@ int MakeMarker(const char* kind, const char* modelPath, const char* animationPat
     std::fprintf(stderr, "makemodel: no marker %s\n", kind);
     return 2;
   }
-  if (!desti && std::strcmp(animationPath, "-") != 0) {
+  const bool branche = std::strcmp(kind, "branche") == 0;
+  if (!desti && !branche && std::strcmp(animationPath, "-") != 0) {
     std::fprintf(stderr, "makemodel: the marker %s has no animation\n", kind);
     return 2;
   }
   if (!Write(modelPath, WriteModelFile(model))) return 1;
   if (desti && !Write(animationPath, DestinationAnimation(model))) return 1;
+  if (branche && !Write(animationPath, BrancheAnimation(model))) return 1;
   return 0;
 }
