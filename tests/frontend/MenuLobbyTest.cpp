@@ -274,6 +274,35 @@ TEST_F(GuestLobbyTest, ForgedSettingsStayWithinTheLobbysBounds) {
   EXPECT_EQ(MultiGameSetup.iQueenKillMs, MAX_QUEENKILL_MINUTES * 60000);
 }
 
+TEST_F(GuestLobbyTest, ALobbyWhoseSessionIsGoneGoesBack) {
+  // Without a session no host answers the refresh of the players.
+  Frame();
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
+  EXPECT_EQ(menus->bInputEnabled, 1);
+}
+
+TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
+  Make(std::string(kLobbyPages) + "[300]\nType=WAITINGFORMASTER\nLink=2\n");
+  SetManualClock(nullptr);
+  InitPackReseau();
+  const struct {
+    const char* name;
+    BYTE connected, failed;
+    int page;
+  } cases[] = {{"waiting", 0, 0, 3}, {"connected", 1, 0, 2}, {"failed", 0, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    menus->SetPage(3, 0);
+    lpReseau->bNetworkSession = 0;
+    lpReseau->bLobbyConnected = c.connected;
+    lpReseau->bLobbyFailed = c.failed;
+    menus->NetworkTick();
+    EXPECT_EQ(menus->iCurrentPage, c.page);
+    EXPECT_EQ(lpReseau->bNetworkSession, 1);
+  }
+}
+
 // ---------------------------------------------------------------------------------
 // The lobby's text
 
@@ -449,6 +478,25 @@ TEST_F(MenuListsTest, AConnectionButtonActsOnlyWhenItsKindIsHere) {
   Frame();
   EXPECT_TRUE(menus->Control(0)->bActive) << "TCP/IP is always here";
   for (int i = 1; i < 4; ++i) EXPECT_FALSE(menus->Control(i)->bActive) << i;
+}
+
+TEST_F(MenuListsTest, AllianceBoxesTakeOnlyTheSetUpPagesFreeSlots) {
+  Level("NIVEAUX/SKIRMISH/TRIO", 3);
+  SkirmishConfigPage = 7;
+  iNextPage = 7;
+  std::string pages = "[701]\nType=EDITTEXT\nTypeParam1=32\n[702]\nType=IALIST\n";
+  for (int i = 3; i < 16; ++i) pages += "[7" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "]\nType=TITLE\n";
+  Open();
+  Make(pages);
+  std::snprintf(menus->Page(7)->Controls[1]->szText, MENU_TEXT_LENGTH, "TRIO");
+  menus->SetPage(7, 0);
+  EXPECT_EQ(menus->iSkirmishCamps, 3);
+  ASSERT_NE(menus->Control(0), nullptr);
+  EXPECT_EQ(menus->Control(0)->iType, MENU_CHECKBOX) << "the one free slot";
+  for (int i = 3; i < 16; ++i) EXPECT_EQ(menus->Control(i)->iType, MENU_TITLE) << i;
+  // Entered again, the boxes are made anew, not added.
+  menus->SetPage(7, 0);
+  EXPECT_EQ(menus->Control(0)->iType, MENU_CHECKBOX);
 }
 
 TEST_F(MenuListsTest, TheSkirmishStartsOnItsMapOnTheSurface) {
