@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -522,6 +523,88 @@ TEST_F(MenuListsTest, TheSkirmishStartsOnItsMapOnTheSurface) {
   GameStateTable[STATE_MISSION] = saved;
   i_LocalOptionLancement = savedView;
   szSkirmishMap[0] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's own pages: every preference has a control that edits it, every binding
+// name is known, and every page fits the smallest screen.
+TEST_F(MenusTest, TheSamplesPagesEditEveryPreferenceAndFitTheScreen) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"MENUS.INI", "MENUS_TRAD.INI", "RACEMENU_TRAD.INI"})
+    fs::copy_file(fs::path(BuiltDataFolder()) / "INI" / name, fs::path("INI") / name);
+  Open();
+  menus = std::make_unique<cMenus>();
+  std::vector<const void*> bound;
+  for (int p = 0; p < MENU_NB_PAGES; ++p) {
+    if (!menus->Page(p)) continue;
+    menus->SetPage(p, 0);
+    for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
+      const MenuControl* c = menus->Control(i);
+      if (!c) continue;
+      SCOPED_TRACE(p * 100 + i);
+      EXPECT_NE(c->iType, -1);
+      if (c->iEffect == EFFECT_MODIFYVARIABLE || c->iEffect == EFFECT_MODIFYMULTIVARIABLE) {
+        EXPECT_TRUE(c->lpVariable || c->lpTextVariable) << c->szVariable;
+      }
+      for (const void* v : {static_cast<const void*>(c->lpVariable), static_cast<const void*>(c->lpVariable2),
+                            static_cast<const void*>(c->lpTextVariable)})
+        if (v) bound.push_back(v);
+      // A text's rows are as many as the screen holds.
+      if (c->iType == MENU_TEXT) continue;
+      EXPECT_LE(c->x1, 640);
+      EXPECT_LE(c->y1, 480);
+      EXPECT_GE(c->x0, 0);
+      EXPECT_GE(c->y0, 0);
+    }
+  }
+  const char* keys[] = {"GLOBALSOUNDVOLUME", "SFXSOUNDVOLUME",   "CDSOUNDVOLUME",    "WEATHEREFFECTS",
+                        "NIGHTEFFECTS",      "SELFILLUMMODE",    "LIGHTMAP",         "HIGHMINIMAPDETAILS",
+                        "ACTIONCOMMENTS",    "INVERTEDROTATION", "DEACTIVATEPLANTS", "LOWDETAILGROUND",
+                        "SESSIONNAME",       "IPADDRESS",        "PHONENUMBER",      "BFOGOFWAR",
+                        "BHUNGER",           "BUNITGENERATION",  "BSTARTINGUNITS",   "BPREDATORKILL",
+                        "BQUEENKILL",        "STARTINGUNITS",    "PREDATORKILL",     "QUEENKILL"};
+  for (const char* key : keys) {
+    const void* v = FindMenuPreferenceNumber(key);
+    if (!v) v = FindMenuPreferenceText(key);
+    EXPECT_NE(std::find(bound.begin(), bound.end(), v), bound.end()) << key << " has no control";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenusTest, ABackLinkReturnsToThePageThatLedThere) {
+  Open();
+  MainPage = 1;
+  Make(
+      "[100]\nType=TITLE\n[400]\nType=BUTTON\nLink=5\n[500]\nType=BUTTON\nLink=-2\n"
+      "[600]\nType=BUTTON\nLink=5\n");
+  const struct {
+    int from;
+    int back;
+    BYTE skirmish;
+  } cases[] = {{4, 4, 1}, {6, 6, 0}, {-1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    bSkirmish = 1;
+    if (c.from >= 0) {
+      menus->SetPage(c.from, 0);
+      menus->iActivated = 0;
+      Frame();
+    } else {
+      menus->SetPage(5, 0);
+    }
+    ASSERT_EQ(menus->iCurrentPage, 5);
+    menus->iActivated = 0;
+    Frame();
+    EXPECT_EQ(menus->iCurrentPage, c.back);
+    EXPECT_EQ(bSkirmish, c.back == 1 ? 0 : c.skirmish) << "the skirmish ends with its map page or the main page";
+  }
+  bSkirmish = 0;
 }
 
 }  // namespace
