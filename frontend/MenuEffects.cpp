@@ -3,16 +3,20 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/Erreur.h"
 #include "core/File.h"
+#include "core/GameState.h"
 #include "core/MainWindow.h"
 #include "core/StubCalls.h"
 #include "frontend/MenuLists.h"
+#include "frontend/Menus.h"
 #include "mission/Niveaux.h"
+#include "net/Reseau.h"
 #include "platform/SafeFile.h"
 #include "platform/win/Afx.h"
 #include "platform/win/File.h"
@@ -153,7 +157,35 @@ void StopAllSoundsForMenus() {
 void ResetSoundManageForMenus() {
   if (lpSoundManage) lpSoundManage->Reset();
 }
-void MenuNetworkEffect(int effect) { NoteStubCall("cMenus::DoEffect", effect); }
-void SendMenuSignal() { NoteStubCall("Reseau::SendMenuSignal"); }
-void LaunchSkirmishMap() { NoteStubCall("LaunchSkirmishMap"); }
+
+S_MULTIGAME_SETUP MultiGameSetup;
+BYTE bGameSettingsChanged = 0;
+
+bool LaunchSkirmishMap() {
+  // Without a map chosen on the set-up page there is nothing to start.
+  if (!szSkirmishMap[0]) return false;
+  if (lpNiveaux)
+    lpNiveaux->SelectLevelByName(szSkirmishMap);
+  else
+    std::snprintf(szMissionName, sizeof szMissionName, "%s", szSkirmishMap);
+  bCampaign = 1;
+  bAloneMission = 1;
+  PopState();
+  // A skirmish always opens on the surface.
+  i_LocalOptionLancement = 1;
+  PushState(STATE_MISSION);
+  return true;
+}
+
+void SendMenuSignal() {
+  if (lpReseau) lpReseau->SendMenuSignal();
+}
+
 void LaunchMultiGame() { NoteStubCall("LaunchMultiGame"); }
+
+void SendLobbyText(const char* text) {
+  NoteStubCall("Reseau::SendText");
+  if (lpMenus && text) lpMenus->AddLobbyMessage(szPlayerName, text, static_cast<int>(std::strlen(text)) + 1);
+}
+
+void PrepareResynchRestartForMenus() { NoteStubCall("Resynchro::PrepareResynchRestart"); }

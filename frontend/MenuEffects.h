@@ -39,11 +39,41 @@ bool LastSaveExists();
 void StopAllSoundsForMenus();
 // The ambient manager's reset (nothing without one).
 void ResetSoundManageForMenus();
-// Least bodies until their subsystems are built; each records its call.
-// The lobby, connection and session effects of the menus (by effect index).
-void MenuNetworkEffect(int effect);
+// The network game's set-up that the lobby builds and the start of a network game
+// hands on: option flags (1 unit generation, 2 hunger, 4 predator kill, 8 queen kill),
+// the players, the starting units, the predator kills, the queen-kill time in ms and
+// the teams of the eight slots.
+enum {
+  MULTI_UNITGENERATION = 1,
+  MULTI_HUNGER = 2,
+  MULTI_PREDATORKILL = 4,
+  MULTI_QUEENKILL = 8,
+};
+struct S_MULTIGAME_SETUP {
+  int iFlags = 0;
+  int iNbPlayers = 0;
+  int iStartingUnits = 0;
+  int iPredatorKill = 0;
+  int iQueenKillMs = 0;
+  int Teams[8] = {};
+};
+extern S_MULTIGAME_SETUP MultiGameSetup;
+// A network game's option was changed: the host's settings go to every player at the
+// end of the frame (once a check-scroll is no longer dragged).
+extern BYTE bGameSettingsChanged;
+
+// The menu state's start of the skirmish map chosen on the set-up page: false, with
+// the menus kept, when the level list does not know it.
+bool LaunchSkirmishMap();
+
 // RESUME in a network game: the menu signal to every player.
 void SendMenuSignal();
-// The menu state's start of a skirmish map and of a network game.
-void LaunchSkirmishMap();
+// Least bodies until their subsystems are built; each records its call.
+// The menu state's start of a network game.
 void LaunchMultiGame();
+// A lobby text to every other player; until the chat is built it is only shown in the
+// local lobby under the player's name.
+void SendLobbyText(const char* text);
+// The network resynchronisation prepared when another player's menu signal sends the
+// menus back to the game.
+void PrepareResynchRestartForMenus();

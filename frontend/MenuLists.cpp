@@ -172,7 +172,10 @@ void cMenus::FillPageLists(int page, bool fresh) {
         iListControl = i;
         if (fresh) FillComputerList(*c);
         break;
-      case MENU_PLAYERCONNECTLIST: iListControl = i; break;
+      case MENU_PLAYERCONNECTLIST:
+        iListControl = i;
+        if (fresh) FillPlayerList(*c);
+        break;
       default: break;
     }
   }

@@ -447,11 +447,37 @@ void cMenus::ReadControl(cIniFile& menus, cIniFile& trad, const char* section, i
   if (menus.GetInt(section, "Selected", -1) == 1) page.iSelected = slot;
 }
 
-// The preference variables that exist so far; the other names bind nothing yet.
+// A binding name gives the control its preference variable(s); an unknown name binds
+// nothing.
 void cMenus::BindVariable(MenuControl& control) {
-  if (std::strcmp(control.szVariable, "LIGHTMAP") == 0) control.lpVariable = &LIGHTMAP;
-  if (std::strcmp(control.szVariable, "LOWDETAILGROUND") == 0) control.lpVariable = &LOWDETAILGROUND;
-  if (std::strcmp(control.szVariable, "PLAYERNAME") == 0) control.lpTextVariable = szPlayerName;
+  const char* name = control.szVariable;
+  if (control.iEffect == EFFECT_MODIFYVARIABLE) {
+    static const char* const kNumbers[] = {"GLOBALSOUNDVOLUME", "CDSOUNDVOLUME",      "SFXSOUNDVOLUME",
+                                           "WEATHEREFFECTS",    "NIGHTEFFECTS",       "SELFILLUMMODE",
+                                           "LIGHTMAP",          "HIGHMINIMAPDETAILS", "ACTIONCOMMENTS",
+                                           "INVERTEDROTATION",  "DEACTIVATEPLANTS",   "LOWDETAILGROUND"};
+    static const char* const kTexts[] = {"PLAYERNAME", "SESSIONNAME", "IPADDRESS", "PHONENUMBER"};
+    for (const char* key : kNumbers)
+      if (std::strcmp(name, key) == 0) control.lpVariable = FindMenuPreferenceNumber(key);
+    for (const char* key : kTexts)
+      if (std::strcmp(name, key) == 0) control.lpTextVariable = FindMenuPreferenceText(key);
+    return;
+  }
+  static const struct {
+    const char* name;
+    int* flag;
+    int* number;
+  } kMulti[] = {{"FOGOFWAR", &BFOGOFWAR, nullptr},
+                {"HUNGER", &BHUNGER, nullptr},
+                {"UNITGENERATION", &BUNITGENERATION, nullptr},
+                {"STARTINGUNITS", &BSTARTINGUNITS, &STARTINGUNITS},
+                {"PREDATORKILL", &BPREDATORKILL, &PREDATORKILL},
+                {"QUEENKILL", &BQUEENKILL, &QUEENKILL}};
+  for (const auto& m : kMulti)
+    if (std::strcmp(name, m.name) == 0) {
+      control.lpVariable = m.flag;
+      control.lpVariable2 = m.number;
+    }
 }
 
 void cMenus::LayoutControl(MenuPage& page, MenuControl& c, int gx0, int gy0, int centreX, int centreY, int newDecal,
@@ -728,14 +754,8 @@ int cMenus::Frame(int elapsed) {
     if (result == -2) return -2;
   }
 
+  if (NetworkTick() == -2) return -2;
   const DWORD now = GetTickCount();
-  // A sessions list finds the sessions again every 30 s.
-  if (const MenuControl* list = Control(iListControl);
-      list && list->iType == MENU_LIST && !list->szText[0] && now - dwSessionTick >= 30000) {
-    dwSessionTick = now;
-    if (lpReseau) lpReseau->EnumSessions();
-    RefreshSessionList();
-  }
   if (now - dwBlinkTick > 300) {
     bBlink = !bBlink;
     dwBlinkTick = now;
@@ -752,7 +772,7 @@ int cMenus::Frame(int elapsed) {
 // Hover, keys and mouse
 
 void cMenus::UpdateHover() {
-  const int previous = iHover, previousRow = iHoverRow, previousArrow = iHoverArrow;
+  const int previous = iHover, previousRow = iHoverRow, previousArrow = iHoverArrow, previousTeam = iHoverTeam;
   iHover = iHoverRow = iHoverArrow = iHoverChoice = iHoverTeam = -1;
   if (!bRightButton) iRightDrag = -1;
   const int mx = iMouseX, my = iMouseY;
@@ -778,10 +798,12 @@ void cMenus::UpdateHover() {
   }
   if (iRightDrag != -1) iHover = iRightDrag;
   UpdateListHover();
+  UpdateLobbyHover();
   UpdateEncyclopediaHover();
   const bool rowMoved = iHoverRow != -1 && iHoverRow != previousRow;
   const bool arrowMoved = iHoverArrow != -1 && iHoverArrow != previousArrow;
-  if ((iHover != -1 && iHover != previous) || rowMoved || arrowMoved) PlayMenuSound(SOUND_HOVER);
+  const bool teamMoved = iHoverTeam != -1 && iHoverTeam != previousTeam;
+  if ((iHover != -1 && iHover != previous) || rowMoved || arrowMoved || teamMoved) PlayMenuSound(SOUND_HOVER);
 }
 
 bool cMenus::Focusable(int index) const {
@@ -945,8 +967,10 @@ void cMenus::HandleInput() {
       newDoubleClick = iHover != -1;
     }
   }
-  if (bLeftButton && iHover == -1 && iHoverRow == -1 && iHoverArrow == -1 && iHoverChoice == -1) SetFocus(-1);
+  if (bLeftButton && iHover == -1 && iHoverRow == -1 && iHoverArrow == -1 && iHoverChoice == -1 && iHoverTeam == -1)
+    SetFocus(-1);
   HandleListInput();
+  HandleLobbyInput();
   HandleEncyclopediaInput();
   const int mx = iMouseX, my = iMouseY;
   MenuControl* h = Control(iHover);
@@ -1066,6 +1090,20 @@ int cMenus::DoEffect() {
       if (!anyOpen)
         if (MenuControl* t = Control(c->TypeParam4)) t->bActive = 0;
     }
+    if (c->iType == MENU_PLAYERCONNECTLIST && (c->TypeParam5 == 1 || c->TypeParam5 == 2)) {
+      // The game can start when a guest sits in an open slot, or when every player
+      // of the session does.
+      int seated = 0, guests = 0;
+      for (int s = 0; s < MENU_NB_SLOTS; ++s)
+        if (Slots[s].iCode == SLOT_OPEN && Slots[s].iPlayerId != 0) {
+          ++seated;
+          if (s > 0) ++guests;
+        }
+      const bool ready = c->TypeParam5 == 1 ? guests > 0 : lpReseau && seated == lpReseau->NbPlayers;
+      if (!ready)
+        if (MenuControl* t = Control(c->TypeParam4)) t->bActive = 0;
+    }
+    if (!ConnectionAvailable(*c)) c->bActive = 0;
   }
   UpdateAllianceBoxes();
   int result = -1, link = -1, param = -1;
@@ -1152,12 +1190,13 @@ int cMenus::DoEffect() {
       if (!ErasePlayerName()) link = -1;
       break;
     case EFFECT_MODIFYVARIABLE:
+    case EFFECT_MODIFYMULTIVARIABLE:
       if (const MenuControl* a = Control(iActivated)) ModifyVariable(*a);
+      if (result == EFFECT_MODIFYMULTIVARIABLE) bGameSettingsChanged = 1;
       break;
     case EFFECT_LAUNCH_MAP_BY_NUMBER: iMapNumber = param; break;
     default:
-      // The skirmish, lobby, connection and player-name effects are not built yet.
-      if (result >= 16 && result <= 33) MenuNetworkEffect(result);
+      if (result >= EFFECT_LAUNCHMULTIGAME && result <= EFFECT_CLOSECONNECTION) NetworkEffect(result, link, param);
       break;
   }
   if (link >= 0) {
@@ -1175,6 +1214,11 @@ int cMenus::DoEffect() {
   }
   if (!bLeftButton) iPressed = -1;
   if (!bDoubleClick) iDoubleClicked = -1;
+  // A dragged check-scroll sends the options once, when it is let go.
+  if (bGameSettingsChanged && iRightDrag == -1) {
+    SendLobbySettings();
+    bGameSettingsChanged = 0;
+  }
   iActivated = -1;
   return result;
 }
@@ -1200,6 +1244,7 @@ void cMenus::ModifyVariable(const MenuControl& c) {
   if (c.lpVariable && (c.iType == MENU_CHECKBOX || c.iType == MENU_HSCROLLBAR || c.iType == MENU_CHECKSCROLL))
     *c.lpVariable = c.iValue;
   if (c.lpVariable2 && c.iType == MENU_CHECKSCROLL) *c.lpVariable2 = c.iValue2;
+  ApplyPreference(c.lpVariable, c.lpTextVariable);
 }
 
 // ---------------------------------------------------------------------------------
@@ -1345,6 +1390,8 @@ void cMenus::DrawControl(int index) {
     case MENU_FILELIST:
     case MENU_LIST: DrawList(c); break;
     case MENU_IALIST: DrawComputerList(c); break;
+    case MENU_PLAYERCONNECTLIST: DrawPlayerList(c); break;
+    case MENU_MESSAGEBOX: DrawMessageBox(c); break;
     case MENU_CHOICEBOX: DrawChoiceBox(c); break;
     case MENU_PAGE_ENCYCLOPEDIE: DrawEncyclopedia(c); break;
     default: break;

@@ -3,9 +3,8 @@
 // it, and one menu frame (hover, focus, keys, clicks, drawing, the focus sparks).
 // An activated control does its effect and follows its link; the menu state turns the
 // result into missions, videos, the main menu or the end of the program. The page's
-// list (saved games, maps, rows of a file, sessions, the skirmish's computer players)
-// and its encyclopedia article are filled at each entry. The lobby and the network
-// effects are least bodies.
+// list (saved games, maps, rows of a file, sessions, the skirmish's computer players,
+// the lobby's players) and its encyclopedia article are filled at each entry.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -119,8 +118,23 @@ enum {
   EFFECT_LAUNCHCURRENTMAP = 14,
   EFFECT_LAUNCHFOLLOWINGSCENARIO = 15,
   EFFECT_LAUNCHMULTIGAME = 16,
+  EFFECT_CREATEMULTIGAME = 17,
+  EFFECT_JOINMULTIGAME = 18,
   EFFECT_LAUNCHSAVEDGAME = 19,
   EFFECT_SAVEGAME = 20,
+  EFFECT_CHOSEMULTIMAPINLOBBY = 21,
+  EFFECT_DIRECTCONNECTION = 22,
+  EFFECT_IPXCONNECTION = 23,
+  EFFECT_TCPIPCONNECTION = 24,
+  EFFECT_MODEMCONNECTION = 25,
+  EFFECT_MODEMMASTER = 26,
+  EFFECT_MODEMSLAVE = 27,
+  EFFECT_INITPACKRESEAU = 28,
+  EFFECT_CLOSEPACKRESEAU = 29,
+  EFFECT_SENDMESSAGE = 30,
+  EFFECT_REFRESHSESSION = 31,
+  EFFECT_CLOSESESSION = 32,
+  EFFECT_CLOSECONNECTION = 33,
   EFFECT_MODIFYVARIABLE = 34,
   EFFECT_MODIFYMULTIVARIABLE = 35,
   EFFECT_NEWPLAYERNAME = 36,
@@ -166,6 +180,14 @@ struct MenuPage {
 
 // A list holds at most 256 rows of at most 63 characters.
 enum { MENU_LIST_MAX_ROWS = 256, MENU_LIST_TEXT_LENGTH = 63, MENU_NB_SLOTS = 8 };
+// The lobby's slot codes: a player list's open, closed and waiting slots.
+enum { SLOT_OPEN = 5, SLOT_CLOSED = -2, SLOT_WAITING = -3 };
+// The options of a network game in the settings message, in their order: fog of war,
+// hunger, unit generation, the starting-units, predator-kill and queen-kill flags, the
+// starting units, the predator kills and the queen-kill minutes.
+enum { MENU_NB_GAME_OPTIONS = 9 };
+// The lobby's text: at most seven lines of 70 characters, the oldest dropped first.
+enum { LOBBY_NB_LINES = 7, LOBBY_LINE_LENGTH = 70, LOBBY_LINE_PIXELS = 330 };
 
 // One slot of the lobby or of the skirmish's computer players (slot i is camp i).
 struct MenuSlot {
@@ -261,6 +283,32 @@ class cMenus {
   int iSkirmishCamps = -1;
   // The lobby's slots, and on the skirmish set-up page the computer players.
   MenuSlot Slots[MENU_NB_SLOTS];
+  // The lobby: its text, the ticks of the last slot click and player refresh, the team
+  // cell's press (a click acts once per press), and the flags that the network's
+  // messages raise: the host started the game, another player closed its menus.
+  char LobbyLines[LOBBY_NB_LINES][LOBBY_LINE_LENGTH + 1] = {};
+  int iNbLobbyLines = 0;
+  DWORD dwSlotTick = 0, dwPlayersTick = 0;
+  BYTE bTeamHeld = 0;
+  BYTE bResume = 0;
+
+  // A chat text received in the menus (bytes and their count, terminated or not).
+  void AddLobbyMessage(const char* sender, const char* text, int length);
+  // One message into the lobby's text, cut into lines under the message box's width.
+  void AddLobbyText(const char* sender, const char* text);
+  // A guest's table from the host's settings: the slots' codes, players and teams and
+  // the nine options.
+  void RefreshLobby(const int slotCodes[MENU_NB_SLOTS], const int slotIds[MENU_NB_SLOTS],
+                    const int slotTeams[MENU_NB_SLOTS], const int options[MENU_NB_GAME_OPTIONS]);
+  // The host fits the session's players into the open slots.
+  void SyncPlayerSlots();
+  // The network's part of a frame: -2 when the menus were left.
+  int NetworkTick();
+  // The host's slots, teams and options to every player.
+  void SendLobbySettings();
+  // The name an empty slot shows for its code.
+  const char* SlotCodeName(int code) const;
+
   // The encyclopedia control of the page (-1 none) and its laid-out article.
   int iEncyclopedia = -1;
   int iEncyclopediaLimit = 0;
@@ -309,6 +357,26 @@ class cMenus {
   std::string ListEditText() const;
   void ScrollEncyclopedia(int by);
   void FillComputerList(MenuControl& control);
+  // The lobby's player list at a fresh entry of its page.
+  void FillPlayerList(MenuControl& control);
+  // Slots 0 to camps - 1 open and enabled, the others closed and disabled, none with a
+  // player.
+  void ResetLobbySlots(int camps);
+  // Every slot empty and disabled, waiting for the host's settings.
+  void ClearLobbySlots();
+  // The network game's set-up from the lobby, as the start of the game hands it on.
+  void BuildMultiGameSetup();
+  // The connection, session and chat effects; the link is -1 when the page must stay.
+  void NetworkEffect(int effect, int& link, int param);
+  // Whether the control's connection kind can be used here (true for other controls).
+  bool ConnectionAvailable(const MenuControl& control) const;
+  void UpdateLobbyHover();
+  void HandleLobbyInput();
+  void DrawPlayerList(const MenuControl& control);
+  void DrawMessageBox(const MenuControl& control);
+  void WaitForMaster();
+  // Leaves a session that is gone and goes back a page.
+  void LeaveLobby();
   void RebuildAllianceBoxes(int camps);
   void UpdateAllianceBoxes();
   // The skirmish's computer players from the slots. False, with nothing set, when the chosen map cannot be played.
@@ -322,8 +390,11 @@ class cMenus {
   // Back to the game below the menus (the menu state is left and this object with
   // it): false, with nothing done, when no game lies below.
   bool ResumeGame();
-  // A bound control's text or value into its preference variable.
+  // A bound control's text or value into its preference variable, and what follows
+  // from the new value (volumes, lights, weather, the network's names).
   void ModifyVariable(const MenuControl& control);
+  // What a preference's new value changes at once.
+  void ApplyPreference(int* variable, const char* text);
   void MoveFocus(int step);
   void Activate(int index);
   void SetFocus(int index);

@@ -141,7 +141,7 @@ TEST_F(MenuJourneyTest, FromTheStartPageIntoTheMissionAndOut) {
   EXPECT_EQ(Page(), MainPage);
 
   ClearMessageQueue();
-  Click(7);
+  Click(8);
   EXPECT_EQ(Stack(), "") << "quitting leaves every state";
   bool quit = false;
   MSG msg;

@@ -1,0 +1,622 @@
+// The lobby of a network game in the menus: the eight slots of the player list (the
+// host opens and closes them, gives teams and ejects players; a guest sees the host's
+// table), the message box of the players' texts, the page that waits for an outside
+// lobby program, the network's part of each menu frame, and the connection, session
+// and chat effects.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/GameSettings.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/MenuLists.h"
+#include "frontend/MenuPreferences.h"
+#include "frontend/Menus.h"
+#include "mission/Niveaux.h"
+#include "net/Reseau.h"
+#include "net/Resynchro.h"
+#include "platform/sound/DSound.h"
+#include "platform/win/Time.h"
+#include "render/CameraSarvekliere.h"
+#include "render/Font.h"
+#include "render/Lumiere.h"
+#include "render/Screen.h"
+#include "render/Sprite.h"
+#include "sound/SoundKernel.h"
+#include "surface/Meteo.h"
+#include "ui/InterfaceJeu.h"
+
+namespace {
+
+void PlayLobbySound(int index) {
+  if (lpSoundKernel) lpSoundKernel->PlaySound(index, 0);
+}
+
+void CopyLobbyText(char* destination, size_t capacity, const char* text) {
+  std::snprintf(destination, capacity, "%s", text ? text : "");
+}
+
+// A text's width in the lobby's font: each glyph and two pixels.
+int LobbyWidth(const std::string& text) {
+  const cFont* font = lpPolices[0];
+  if (!font) return 0;
+  int width = 0;
+  for (unsigned char c : text) width += font->LargeurCaractere(c) + 2;
+  return width;
+}
+
+// Where a lobby line may be cut: after a blank or a punctuation mark.
+bool IsLobbyBreak(char c) { return c != 0 && std::strchr(" !*+,-./:;?\\", c) != nullptr; }
+
+// One frame of a picture of several, when it has that frame.
+void DrawFrame(const Unit* unit, int frame, int x, int y) {
+  const AtomGraf* atom = Picture(unit, frame);
+  if (!atom || !atom->lpSurface || !lpScreen) return;
+  atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x, y, atom->dwAttributs);
+}
+
+bool IsPlayerListCode(int code) { return code == SLOT_OPEN || code == SLOT_CLOSED || code == SLOT_WAITING; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// The slots
+
+const char* cMenus::SlotCodeName(int code) const {
+  switch (code) {
+    case SLOT_CLOSED: return SlotNames[0];
+    case SLOT_OPEN: return SlotNames[1];
+    case SLOT_WAITING: return SlotNames[2];
+    default: return "";
+  }
+}
+
+namespace {
+// The name a slot shows: its player's, else the name of its code.
+void NameSlot(const cMenus& menus, MenuSlot& slot) {
+  if (slot.iPlayerId != 0 && lpReseau) {
+    const int index = lpReseau->FindPlayer(static_cast<DPID>(slot.iPlayerId));
+    if (index >= 0) {
+      CopyLobbyText(slot.szName, sizeof slot.szName, lpReseau->Players[index].szName.c_str());
+      return;
+    }
+    if (static_cast<DPID>(slot.iPlayerId) == lpReseau->dwLocalPlayerId) {
+      CopyLobbyText(slot.szName, sizeof slot.szName, szPlayerName);
+      return;
+    }
+  }
+  CopyLobbyText(slot.szName, sizeof slot.szName, menus.SlotCodeName(slot.iCode));
+}
+}  // namespace
+
+void cMenus::FillPlayerList(MenuControl& control) {
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+    Slots[s] = MenuSlot{};
+    Slots[s].iTeam = s;
+  }
+  iNbLobbyLines = 0;
+  for (auto& line : LobbyLines) line[0] = 0;
+  const int camps = lpReseau ? lpReseau->ReadMaxCamps() : -1;
+  // A map without room for its camps leaves every other slot closed.
+  const int open = IsPlayableMaxCamps(camps) ? camps : 1;
+  if (lpReseau && lpReseau->bHost) {
+    Slots[0].iCode = SLOT_OPEN;
+    Slots[0].iPlayerId = static_cast<int>(lpReseau->dwLocalPlayerId);
+    for (int s = 1; s < MENU_NB_SLOTS; ++s) {
+      Slots[s].iCode = s < open ? SLOT_OPEN : SLOT_CLOSED;
+      if (s >= open) Slots[s].bEnabled = 0;
+    }
+  } else {
+    for (MenuSlot& slot : Slots) slot.iCode = SLOT_WAITING;
+  }
+  for (MenuSlot& slot : Slots) {
+    NameSlot(*this, slot);
+    if (control.TypeParam1 != 1) slot.bEnabled = 0;
+  }
+  if (lpReseau && lpReseau->bHost) {
+    lpReseau->RefreshPlayers();
+    SyncPlayerSlots();
+  }
+}
+
+void cMenus::ResetLobbySlots(int camps) {
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+    MenuSlot& slot = Slots[s];
+    slot.iPlayerId = 0;
+    slot.iCode = s < camps ? SLOT_OPEN : SLOT_CLOSED;
+    slot.bEnabled = s < camps ? 1 : 0;
+    NameSlot(*this, slot);
+  }
+}
+
+void cMenus::ClearLobbySlots() {
+  for (MenuSlot& slot : Slots) {
+    slot.iPlayerId = 0;
+    slot.iCode = 0;
+    slot.bEnabled = 0;
+    slot.szName[0] = 0;
+  }
+}
+
+void cMenus::SendLobbySettings() {
+  if (!lpReseau) return;
+  int codes[MENU_NB_SLOTS], ids[MENU_NB_SLOTS], teams[MENU_NB_SLOTS];
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+    codes[s] = Slots[s].iCode;
+    ids[s] = Slots[s].iPlayerId;
+    teams[s] = Slots[s].iTeam;
+  }
+  const int options[MENU_NB_GAME_OPTIONS] = {BFOGOFWAR,  BHUNGER,       BUNITGENERATION, BSTARTINGUNITS, BPREDATORKILL,
+                                             BQUEENKILL, STARTINGUNITS, PREDATORKILL,    QUEENKILL};
+  lpReseau->SendGameSettings(codes, ids, teams, options);
+}
+
+void cMenus::SyncPlayerSlots() {
+  if (!lpReseau) return;
+  bool changed = false;
+  for (MenuSlot& slot : Slots)
+    if (slot.iPlayerId != 0 && lpReseau->FindPlayer(static_cast<DPID>(slot.iPlayerId)) < 0) {
+      slot.iPlayerId = 0;
+      NameSlot(*this, slot);
+      changed = true;
+    }
+  const int players = std::clamp(lpReseau->NbPlayers, 0, static_cast<int>(Reseau::MAX_PLAYERS));
+  for (int i = 0; i < players; ++i) {
+    const int id = static_cast<int>(lpReseau->Players[i].dwId);
+    if (id == 0) continue;
+    bool seated = false;
+    for (const MenuSlot& slot : Slots) seated = seated || slot.iPlayerId == id;
+    if (seated) continue;
+    for (MenuSlot& slot : Slots)
+      if (slot.iCode == SLOT_OPEN && slot.iPlayerId == 0) {
+        slot.iPlayerId = id;
+        NameSlot(*this, slot);
+        changed = true;
+        break;
+      }
+  }
+  if (changed) SendLobbySettings();
+}
+
+void cMenus::RefreshLobby(const int slotCodes[MENU_NB_SLOTS], const int slotIds[MENU_NB_SLOTS],
+                          const int slotTeams[MENU_NB_SLOTS], const int options[MENU_NB_GAME_OPTIONS]) {
+  if (lpReseau) lpReseau->RefreshPlayers();
+  // The table comes from another machine: a code the lobby does not know is a closed
+  // slot, and a team outside 0 to 8 the nearest one.
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+    MenuSlot& slot = Slots[s];
+    slot.iCode = IsPlayerListCode(slotCodes[s]) ? slotCodes[s] : SLOT_CLOSED;
+    slot.iPlayerId = slotIds[s];
+    slot.iTeam = std::clamp(slotTeams[s], 0, 8);
+    NameSlot(*this, slot);
+  }
+  int* flags[] = {&BFOGOFWAR, &BHUNGER, &BUNITGENERATION, &BSTARTINGUNITS, &BPREDATORKILL, &BQUEENKILL};
+  for (int i = 0; i < 6; ++i) *flags[i] = std::clamp(options[i], 0, 1);
+  STARTINGUNITS = std::max(0, options[6]);
+  PREDATORKILL = std::max(0, options[7]);
+  QUEENKILL = std::clamp(options[8], 0, MAX_QUEENKILL_MINUTES);
+  bInputEnabled = 1;
+  const int local = lpReseau ? static_cast<int>(lpReseau->dwLocalPlayerId) : 0;
+  bool seated = false;
+  for (const MenuSlot& slot : Slots) seated = seated || (local != 0 && slot.iPlayerId == local);
+  if (!seated) {
+    LeaveLobby();
+    return;
+  }
+  BuildMultiGameSetup();
+  PreparePage();
+}
+
+void cMenus::LeaveLobby() {
+  if (lpReseau) lpReseau->LeaveSession();
+  bInputEnabled = 1;
+  const MenuPage* page = Page(iCurrentPage);
+  const int previous = page ? page->iPreviousPage : -1;
+  if (Page(previous))
+    SetPage(previous, 2);
+  else if (Page(MainPage))
+    SetPage(MainPage, 2);
+  PlayLobbySound(SOUND_HOVER);
+}
+
+void cMenus::BuildMultiGameSetup() {
+  MultiGameSetup = S_MULTIGAME_SETUP{};
+  int players = 0;
+  for (const MenuSlot& slot : Slots) {
+    if (slot.iPlayerId == 0) continue;
+    if (lpReseau) lpReseau->CampPlayerIds[players] = slot.iPlayerId;
+    ++players;
+  }
+  if (lpReseau)
+    for (int s = players; s < MENU_NB_SLOTS; ++s) lpReseau->CampPlayerIds[s] = 0;
+  MultiGameSetup.iNbPlayers = players;
+  MultiGameSetup.iStartingUnits = STARTINGUNITS;
+  MultiGameSetup.iPredatorKill = PREDATORKILL;
+  MultiGameSetup.iQueenKillMs = std::clamp(QUEENKILL, 0, MAX_QUEENKILL_MINUTES) * 60000;
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) MultiGameSetup.Teams[s] = Slots[s].iTeam;
+  if (BHUNGER == 1) MultiGameSetup.iFlags |= MULTI_HUNGER;
+  if (BUNITGENERATION == 1) MultiGameSetup.iFlags |= MULTI_UNITGENERATION;
+  if (BPREDATORKILL == 1) MultiGameSetup.iFlags |= MULTI_PREDATORKILL;
+  if (BQUEENKILL == 1) MultiGameSetup.iFlags |= MULTI_QUEENKILL;
+}
+
+// ---------------------------------------------------------------------------------
+// The lobby's text
+
+void cMenus::AddLobbyMessage(const char* sender, const char* text, int length) {
+  // The bytes come from another machine: at most a text's worth, up to the first zero.
+  std::string message;
+  if (text && length > 0) {
+    const size_t limit = std::min(static_cast<size_t>(length), static_cast<size_t>(MENU_TEXT_LENGTH - 1));
+    message.assign(text, strnlen(text, limit));
+  }
+  AddLobbyText(sender, message.c_str());
+}
+
+void cMenus::AddLobbyText(const char* sender, const char* text) {
+  std::string name = sender ? sender : "";
+  name.resize(std::min(name.size(), static_cast<size_t>(MENU_LABEL_LENGTH - 1)));
+  std::string prefix = name + "> ", line;
+  auto store = [this](const std::string& stored) {
+    if (iNbLobbyLines >= LOBBY_NB_LINES) {
+      for (int i = 1; i < LOBBY_NB_LINES; ++i) std::memcpy(LobbyLines[i - 1], LobbyLines[i], sizeof LobbyLines[i]);
+      iNbLobbyLines = LOBBY_NB_LINES - 1;
+    }
+    CopyLobbyText(LobbyLines[iNbLobbyLines++], sizeof LobbyLines[0], stored.substr(0, LOBBY_LINE_LENGTH).c_str());
+  };
+  for (const char* p = text ? text : ""; *p; ++p) {
+    line += *p;
+    const bool tooWide = LobbyWidth(prefix) + LobbyWidth(line) > LOBBY_LINE_PIXELS;
+    if (!tooWide && prefix.size() + line.size() <= LOBBY_LINE_LENGTH) continue;
+    // Cut after the last break before the character that did not fit; a line without
+    // one is cut before that character.
+    size_t keep = line.size() - 1;
+    for (size_t k = line.size() - 1; k-- > 1;)
+      if (IsLobbyBreak(line[k])) {
+        keep = k + 1;
+        break;
+      }
+    store(prefix + line.substr(0, keep));
+    prefix = "    ";
+    line.erase(0, keep);
+  }
+  store(prefix + line);
+}
+
+// ---------------------------------------------------------------------------------
+// Each frame
+
+int cMenus::NetworkTick() {
+  if (lpReseau && lpReseau->bNetworkSession) TheResynchro.DispatchLocal();
+  if (bResume) {
+    bResume = 0;
+    // Another player closed the menus: back to the game, whose keys and cursor act
+    // again. Leaving the menu state deletes this object.
+    if (ResumeGame()) {
+      if (InterfaceJeu) InterfaceJeu->KeyActionTable.SetActive(1);
+      PrepareResynchRestartForMenus();
+      return -2;
+    }
+  }
+  WaitForMaster();
+  const DWORD now = GetTickCount();
+  const MenuControl* list = Control(iListControl);
+  if (list && list->iType == MENU_PLAYERCONNECTLIST && lpReseau && now - dwPlayersTick >= 1000) {
+    dwPlayersTick = now;
+    if (lpReseau->RefreshPlayers()) {
+      if (lpReseau->bHost) SyncPlayerSlots();
+    } else {
+      // The session is gone.
+      LeaveLobby();
+    }
+  }
+  // A sessions list finds the sessions again every 30 s.
+  list = Control(iListControl);
+  if (list && list->iType == MENU_LIST && !list->szText[0] && now - dwSessionTick >= 30000) {
+    dwSessionTick = now;
+    if (lpReseau) lpReseau->EnumSessions();
+    RefreshSessionList();
+  }
+  return 0;
+}
+
+void cMenus::WaitForMaster() {
+  MenuControl* wait = nullptr;
+  for (int i = 0; i < MENU_NB_CONTROLS && !wait; ++i)
+    if (MenuControl* c = Control(i); c && c->iType == MENU_WAITINGFORMASTER) wait = c;
+  if (!wait || !lpReseau) return;
+  // The lobby-wait thread writes its flags under lock B; it is let go before the
+  // thread is stopped, which may be waiting for it.
+  EnterCriticalSection(&lpReseau->csLocal);
+  lpReseau->bNetworkSession = 1;
+  const BYTE connected = lpReseau->bLobbyConnected, failed = lpReseau->bLobbyFailed;
+  LeaveCriticalSection(&lpReseau->csLocal);
+  if (connected) {
+    wait->bActive = 1;
+    lpReseau->StopLobbyThread();
+    lpReseau->RefreshPlayers();
+    ClearLobbySlots();
+    if (Page(wait->Link)) SetPage(wait->Link, 0);
+  } else if (failed) {
+    lpReseau->StopLobbyThread();
+    lpReseau->RefreshPlayers();
+    if (Page(0)) SetPage(0, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// Hover, mouse and drawing
+
+void cMenus::UpdateLobbyHover() {
+  const MenuControl* list = Control(iListControl);
+  const int H = FontHeights[kFontNormal];
+  if (!list || list->iType != MENU_PLAYERCONNECTLIST || !list->bActive || H <= 0) return;
+  const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
+  const int mx = iMouseX, my = iMouseY, x = list->x0 - 10;
+  if (mx >= x && mx <= x + F && my >= list->y0 + 40) {
+    const int slot = (my - list->y0 - 40) / H;
+    if (slot > 0 && slot < MENU_NB_SLOTS && Slots[slot].bEnabled && Slots[slot].iPlayerId == 0) {
+      const int w = LabelWidth(Slots[slot].szName), middle = x + F / 2;
+      if (mx >= middle - w / 2 && mx <= middle + w / 2) {
+        iHoverRow = slot;
+        return;
+      }
+    }
+  }
+  if (list->TypeParam2 == 1 && mx >= x && mx <= x + PictureWidth(PIC_EJECT) / 2 && my >= list->y0 + 37) {
+    const int slot = (my - list->y0 - 37) / H;
+    if (slot >= 1 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) iHoverArrow = slot;
+  }
+  const int cell = list->x0 + 240;
+  if (list->TypeParam1 == 1 && mx >= cell && mx <= cell + PictureWidth(PIC_TEAM_BACK) && my >= list->y0 + 40) {
+    const int slot = (my - list->y0 - 40) / H;
+    if (slot >= 0 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) iHoverTeam = slot;
+  }
+}
+
+void cMenus::HandleLobbyInput() {
+  const bool pressed = bLeftButton || bRightButton;
+  const bool fresh = pressed && !bTeamHeld;
+  bTeamHeld = pressed ? 1 : 0;
+  const MenuControl* list = Control(iListControl);
+  if (!list || list->iType != MENU_PLAYERCONNECTLIST || !fresh) return;
+  const DWORD now = GetTickCount();
+  if (bLeftButton && iHoverRow > 0 && iHoverRow < MENU_NB_SLOTS && now - dwSlotTick >= 100) {
+    dwSlotTick = now;
+    iListRow = iHoverRow;
+    MenuSlot& slot = Slots[iHoverRow];
+    slot.iCode = slot.iCode == SLOT_CLOSED ? SLOT_OPEN : SLOT_CLOSED;
+    NameSlot(*this, slot);
+    SendLobbySettings();
+    PlayLobbySound(SOUND_CLICK);
+  } else if (iHoverTeam >= 0 && iHoverTeam < MENU_NB_SLOTS) {
+    MenuSlot& slot = Slots[iHoverTeam];
+    int team = std::clamp(slot.iTeam, 0, 8) + (bLeftButton ? 1 : -1);
+    if (team > 8) team = 0;
+    if (team < 0) team = 8;
+    slot.iTeam = team;
+    SendLobbySettings();
+    PlayLobbySound(SOUND_LIST);
+  } else if (bLeftButton && iHoverArrow >= 1 && iHoverArrow < MENU_NB_SLOTS) {
+    MenuSlot& slot = Slots[iHoverArrow];
+    slot.iPlayerId = 0;
+    NameSlot(*this, slot);
+    SendLobbySettings();
+    PlayLobbySound(SOUND_HOVER);
+  }
+}
+
+void cMenus::DrawPlayerList(const MenuControl& c) {
+  DrawPicture(PIC_PLAYER_LIST, c.x0, c.y0);
+  const int H = FontHeights[kFontNormal];
+  const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
+  const int cellW = PictureWidth(PIC_TEAM_BACK), cellH = PictureHeight(PIC_TEAM_BACK);
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+    const MenuSlot& slot = Slots[s];
+    const int y = c.y0 + 40 + s * H;
+    if (slot.iPlayerId != 0) {
+      if (s >= 1 && c.TypeParam2 == 1) DrawPicture(iHoverArrow == s ? PIC_EJECT_HOVER : PIC_EJECT, c.x0 - 10, y - 3);
+      const int lit = iHoverTeam == s ? 0 : 1;
+      DrawFrame(Pictures[PIC_TEAM_BACK].get(), 4 * s + lit, c.x0 + 240, y);
+      if (slot.iTeam > 0) {
+        const Unit* icons = Pictures[PIC_TEAM].get();
+        const int frame = 4 * slot.iTeam - 4 + lit;
+        DrawFrame(icons, frame, c.x0 + 240 + (cellW - ::PictureWidth(icons, frame)) / 2,
+                  y + (cellH - ::PictureHeight(icons, frame)) / 2);
+      }
+    }
+    const int font = !slot.bEnabled ? kFontInactive : s == iHoverRow ? kFontHovered : kFontNormal;
+    if (!lpPolices[font]) continue;
+    RECT r{c.x0 - 10, y, c.x0 - 10 + F, y + H};
+    lpPolices[font]->AfficheChaineRect(slot.szName, &r, TEXTE_CENTRE_X);
+  }
+}
+
+void cMenus::DrawMessageBox(const MenuControl& c) {
+  DrawPicture(PIC_MESSAGEBOX, c.x0, c.y0);
+  if (!lpPolices[10]) return;
+  for (int i = 0; i < std::min(iNbLobbyLines, static_cast<int>(LOBBY_NB_LINES)); ++i)
+    lpPolices[10]->AfficheChaine(LobbyLines[i], c.x0 + 30, c.y0 + 15 + i * FontHeights[0]);
+}
+
+// ---------------------------------------------------------------------------------
+// The connection, session and chat effects
+
+bool cMenus::ConnectionAvailable(const MenuControl& c) const {
+  int kind = -1;
+  switch (c.iEffect) {
+    case EFFECT_DIRECTCONNECTION: kind = 3; break;
+    case EFFECT_IPXCONNECTION: kind = 0; break;
+    case EFFECT_TCPIPCONNECTION: kind = 1; break;
+    case EFFECT_MODEMCONNECTION: kind = 2; break;
+    default: return true;
+  }
+  return lpReseau && lpReseau->HasConnectionType(kind);
+}
+
+void cMenus::NetworkEffect(int effect, int& link, int param) {
+  MenuControl* named = Control(param);
+  switch (effect) {
+    case EFFECT_LAUNCHMULTIGAME: BuildMultiGameSetup(); break;
+    case EFFECT_CREATEMULTIGAME: {
+      // The level comes from a typed text: one plain folder name with room for its
+      // camps, else the page stays.
+      if (!lpReseau || !named || !IsSafeSaveName(named->szText)) {
+        link = -1;
+        break;
+      }
+      if (lpNiveaux)
+        lpNiveaux->SelectLevelByName(named->szText);
+      else
+        CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
+      const int camps = lpReseau->ReadMaxCamps();
+      if (!IsPlayableMaxCamps(camps)) {
+        link = -1;
+        break;
+      }
+      ResetLobbySlots(camps);
+      if (!lpReseau->CreateSession(camps)) {
+        link = -1;
+        break;
+      }
+      lpReseau->RefreshPlayers();
+      lpReseau->bNetworkSession = 1;
+      break;
+    }
+    case EFFECT_JOINMULTIGAME:
+      if (!lpReseau || !lpReseau->JoinSession(iListRow)) {
+        link = -1;
+        break;
+      }
+      lpReseau->ReadMaxCamps();
+      ClearLobbySlots();
+      bInputEnabled = 0;
+      lpReseau->bNetworkSession = 1;
+      break;
+    case EFFECT_CHOSEMULTIMAPINLOBBY: {
+      if (!lpReseau || !named || !IsSafeSaveName(named->szText)) {
+        link = -1;
+        break;
+      }
+      const int camps = lpReseau->ReadMaxCampsOf(named->szText);
+      if (!IsPlayableMaxCamps(camps)) {
+        link = -1;
+        break;
+      }
+      CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
+      lpReseau->SetSessionName();
+      lpReseau->ReadMaxCamps();
+      ResetLobbySlots(camps);
+      lpReseau->RefreshPlayers();
+      lpReseau->bNetworkSession = 1;
+      break;
+    }
+    case EFFECT_DIRECTCONNECTION:
+    case EFFECT_IPXCONNECTION:
+    case EFFECT_TCPIPCONNECTION:
+    case EFFECT_MODEMMASTER: {
+      const int kind = effect == EFFECT_DIRECTCONNECTION  ? 3
+                       : effect == EFFECT_IPXCONNECTION   ? 0
+                       : effect == EFFECT_TCPIPCONNECTION ? 1
+                                                          : 2;
+      // A connection that cannot be made keeps the page.
+      if (!lpReseau || !lpReseau->InitConnection(kind)) {
+        link = -1;
+        break;
+      }
+      bAloneMission = 0;
+      if (kind == 3) lpReseau->EnumSessions();
+      break;
+    }
+    case EFFECT_MODEMSLAVE: {
+      if (!lpReseau || !lpReseau->InitConnection(2)) {
+        link = -1;
+        break;
+      }
+      // The host's session is looked for again until it answers, for 30 s at most.
+      const DWORD start = GetTickCount();
+      while (lpReseau->EnumSessions() && lpReseau->NbSessions == 0 && GetTickCount() - start < 30000) {
+      }
+      if (lpReseau->NbSessions == 0 || !lpReseau->JoinSession(0)) {
+        link = -1;
+        break;
+      }
+      bAloneMission = 0;
+      lpReseau->ReadMaxCamps();
+      ClearLobbySlots();
+      bInputEnabled = 0;
+      lpReseau->bNetworkSession = 1;
+      break;
+    }
+    case EFFECT_INITPACKRESEAU:
+      InitPackReseau();
+      SetLevelsFolderMP();
+      CopyLobbyText(lpReseau->szPlayerName, sizeof lpReseau->szPlayerName, szPlayerName);
+      CopyLobbyText(lpReseau->szSessionName, sizeof lpReseau->szSessionName, szSessionName);
+      CopyLobbyText(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, szIPAddress);
+      CopyLobbyText(lpReseau->szPhoneNumber, sizeof lpReseau->szPhoneNumber, szPhoneNumber);
+      break;
+    case EFFECT_CLOSEPACKRESEAU:
+      if (lpReseau) lpReseau->Close();
+      SetLevelsFolderSolo();
+      ClosePackReseau();
+      break;
+    case EFFECT_SENDMESSAGE: {
+      MenuControl* edit = Control(iActivated);
+      if (!edit || !edit->szText[0]) break;
+      if (bAloneMission)
+        AddLobbyText(szPlayerName, edit->szText);
+      else
+        SendLobbyText(edit->szText);
+      edit->szText[0] = 0;
+      edit->iValue = 0;
+      break;
+    }
+    case EFFECT_REFRESHSESSION:
+      if (lpReseau) lpReseau->EnumSessions();
+      RefreshSessionList();
+      break;
+    case EFFECT_CLOSESESSION:
+      SetLevelsFolderSolo();
+      if (lpReseau) lpReseau->LeaveSession();
+      break;
+    case EFFECT_CLOSECONNECTION:
+      SetLevelsFolderSolo();
+      bAloneMission = 1;
+      break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// What a preference changes at once
+
+void cMenus::ApplyPreference(int* variable, const char* text) {
+  const struct {
+    int* volume;
+    int line;
+  } kVolumes[] = {{&GLOBALSOUNDVOLUME, MIXER_LINE_SPEAKERS},
+                  {&CDSOUNDVOLUME, MIXER_LINE_COMPACTDISC},
+                  {&SFXSOUNDVOLUME, MIXER_LINE_WAVEOUT}};
+  for (const auto& v : kVolumes)
+    if (variable == v.volume) {
+      // A bar longer than the percent's 100 sets no louder a mixer.
+      *variable = std::clamp(*variable, 0, 100);
+      if (lpSoundKernel) lpSoundKernel->SetMixerVolume(v.line, *variable * 65535 / 100);
+    }
+  if (variable == &LIGHTMAP) bAnthillLightMap = LIGHTMAP == 1 ? 1 : 0;
+  if (variable == &NIGHTEFFECTS) bNightEffects = NIGHTEFFECTS == 1 ? 1 : 0;
+  if (variable == &WEATHEREFFECTS) {
+    bWeatherEffects = WEATHEREFFECTS == 1 ? 1 : 0;
+    if (!bWeatherEffects && lpMeteo3D) {
+      lpMeteo3D->StopStorm();
+      lpMeteo3D->StopRain();
+    }
+  }
+  if (!text || !lpReseau) return;
+  if (text == szPlayerName) CopyLobbyText(lpReseau->szPlayerName, sizeof lpReseau->szPlayerName, text);
+  if (text == szSessionName) CopyLobbyText(lpReseau->szSessionName, sizeof lpReseau->szSessionName, text);
+  if (text == szIPAddress) CopyLobbyText(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, text);
+  if (text == szPhoneNumber) CopyLobbyText(lpReseau->szPhoneNumber, sizeof lpReseau->szPhoneNumber, text);
+}

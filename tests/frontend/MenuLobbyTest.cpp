@@ -1,0 +1,610 @@
+// The lobby of a network game in the menus: the host's slots over a loopback session,
+// the table a guest takes from the host's settings (forged ones included), the lobby's
+// text, the bindings of the preference controls and the network effects' enabling.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/GameState.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/MenuLists.h"
+#include "frontend/MenuPreferences.h"
+#include "render/CameraSarvekliere.h"
+#include "render/Lumiere.h"
+#include "surface/Meteo.h"
+#include "tests/frontend/MenuListsFixture.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace {
+
+// Page 0 creates a session on the typed map; page 1 is the host's lobby (its start
+// button needs a guest), page 2 a guest's, which shows the table and changes nothing.
+const char kLobbyPages[] =
+    "[0]\nType=EDITTEXT\nTypeParam1=32\n"
+    "[1]\nType=BUTTON\nEffect=CREATEMULTIGAME\nEffectParam=0\nLink=1\n"
+    "[100]\nType=PLAYERCONNECTLIST\nTypeParam1=1\nTypeParam2=1\nTypeParam4=3\nTypeParam5=1\n"
+    "[101]\nType=MESSAGEBOX\n"
+    "[102]\nType=LONGEDIT\nTypeParam1=60\nEffect=SENDMESSAGE\nSelected=1\n"
+    "[103]\nType=BUTTON\nEffect=LAUNCHMULTIGAME\n"
+    "[104]\nType=BUTTON\nEffect=CLOSESESSION\nLink=-2\n"
+    "[200]\nType=PLAYERCONNECTLIST\nTypeParam1=0\n"
+    "[201]\nType=MESSAGEBOX\n";
+
+const char kSlotNames[] = "[PLAYERCONNECTLIST]\nClosed=Shut\nOpen=Free\nWait=Hold\n";
+
+class LobbyTest : public MenuListsTest {
+ protected:
+  void SetUp() override {
+    MenuListsTest::SetUp();
+    Level("NIVEAUX/MP/QUAD", 4);
+    Level("NIVEAUX/MP/HUGE", 9);
+    folder.Write("INI/RACEMENU_TRAD.INI", Crlf(kSlotNames));
+    SetLevelsFolderMP();
+    Open();
+    Make(kLobbyPages);
+    std::memcpy(savedMission, szMissionName, sizeof savedMission);
+    // The network's waits and the players' refresh run on the real clock.
+    SetManualClock(nullptr);
+  }
+  void TearDown() override {
+    menus.reset();
+    guest.reset();
+    std::memcpy(szMissionName, savedMission, sizeof savedMission);
+    for (int* v : {&BFOGOFWAR, &BHUNGER, &BUNITGENERATION, &BSTARTINGUNITS, &BPREDATORKILL, &BQUEENKILL, &STARTINGUNITS,
+                   &PREDATORKILL, &QUEENKILL})
+      *v = 0;
+    MultiGameSetup = S_MULTIGAME_SETUP{};
+    bAloneMission = 1;
+    MenuListsTest::TearDown();
+  }
+  // A session manager listening on TCP/IP, as the connection page leaves it.
+  void Connect() {
+    InitPackReseau();
+    // Network.ini names the game's port; the test keeps its own.
+    Netplay_Settings().port = nettest::TestPort(0);
+    std::strcpy(lpReseau->szPlayerName, "J");
+    std::strcpy(lpReseau->szSessionName, "nest");
+    ASSERT_TRUE(lpReseau->InitConnection(1));
+  }
+  // The map typed on page 0 and the session created.
+  void Create(const char* map) {
+    std::snprintf(menus->Control(0)->szText, MENU_TEXT_LENGTH, "%s", map);
+    menus->iActivated = 1;
+    Frame();
+  }
+  // Another machine's manager joins the session.
+  void JoinAsGuest() {
+    guest = std::make_unique<Reseau>();
+    guest->Start();
+    std::strcpy(guest->szPlayerName, "worker");
+    std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
+    ASSERT_TRUE(guest->InitConnection(1));
+    nettest::WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 2000);
+    ASSERT_EQ(guest->NbSessions, 1);
+    ASSERT_TRUE(guest->JoinSession(0));
+  }
+  // Presses a button for one frame at a point and lets it go the next.
+  void Press(int x, int y, bool right = false) {
+    menus->iMouseX = x;
+    menus->iMouseY = y;
+    (right ? menus->bRightButton : menus->bLeftButton) = 1;
+    Frame();
+    (right ? menus->bRightButton : menus->bLeftButton) = 0;
+    Frame();
+  }
+  int RowY(int slot, int offset = 40) const {
+    return menus->Control(0)->y0 + offset + slot * menus->FontHeights[4] + 1;
+  }
+
+  nettest::ShortTimes times{nettest::TestPort(0)};
+  std::unique_ptr<Reseau> guest;
+  char savedMission[sizeof szMissionName] = {};
+};
+
+TEST_F(LobbyTest, TheHostOpensTheMapsCampsAndSeatsTeamsAndEjectsItsGuest) {
+  Connect();
+  Create("QUAD");
+  ASSERT_EQ(menus->iCurrentPage, 1);
+  EXPECT_TRUE(lpReseau->bHost);
+  EXPECT_EQ(lpReseau->bNetworkSession, 1);
+  const int hostId = static_cast<int>(lpReseau->dwLocalPlayerId);
+  ASSERT_NE(hostId, 0);
+  EXPECT_EQ(menus->Slots[0].iPlayerId, hostId);
+  EXPECT_STREQ(menus->Slots[0].szName, "J");
+  for (int s = 1; s < MENU_NB_SLOTS; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(menus->Slots[s].iCode, s < 4 ? SLOT_OPEN : SLOT_CLOSED);
+    EXPECT_STREQ(menus->Slots[s].szName, s < 4 ? "Free" : "Shut");
+    EXPECT_EQ(menus->Slots[s].bEnabled, s < 4 ? 1 : 0);
+    EXPECT_EQ(menus->Slots[s].iTeam, s);
+  }
+  Frame();
+  EXPECT_FALSE(menus->Control(3)->bActive) << "no guest yet";
+
+  // The guest takes the first open slot at the next refresh of the players.
+  JoinAsGuest();
+  ASSERT_TRUE(nettest::WaitUntil(
+      [&] {
+        Frame();
+        return menus->Slots[1].iPlayerId != 0;
+      },
+      5000));
+  EXPECT_EQ(menus->Slots[1].iPlayerId, static_cast<int>(guest->dwLocalPlayerId));
+  EXPECT_STREQ(menus->Slots[1].szName, "worker");
+  Frame();
+  EXPECT_TRUE(menus->Control(3)->bActive);
+
+  // Its team cell: left clicks from team 1 go round to 0, a right click back to 8.
+  const int cellX = menus->Control(0)->x0 + 240 + 2;
+  std::vector<int> teams;
+  for (int i = 0; i < 8; ++i) {
+    Press(cellX, RowY(1));
+    teams.push_back(menus->Slots[1].iTeam);
+  }
+  EXPECT_EQ(teams, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 0}));
+  Press(cellX, RowY(1), true);
+  EXPECT_EQ(menus->Slots[1].iTeam, 8);
+  // A held button changes the team once.
+  menus->iMouseX = cellX;
+  menus->iMouseY = RowY(1);
+  menus->bLeftButton = 1;
+  for (int i = 0; i < 4; ++i) Frame(200);
+  menus->bLeftButton = 0;
+  Frame();
+  EXPECT_EQ(menus->Slots[1].iTeam, 0);
+
+  // An empty open slot closes and opens again under the host's clicks.
+  const MenuControl* list = menus->Control(0);
+  const int nameX = list->x0 - 10 + 15 * lpPolices[4]->iLargeurCellule / 2;
+  Press(nameX, RowY(2));
+  EXPECT_EQ(menus->Slots[2].iCode, SLOT_CLOSED);
+  EXPECT_STREQ(menus->Slots[2].szName, "Shut");
+  std::this_thread::sleep_for(std::chrono::milliseconds(110));
+  Press(nameX, RowY(2));
+  EXPECT_EQ(menus->Slots[2].iCode, SLOT_OPEN);
+  // A slot that holds a player is not toggled.
+  Press(nameX, RowY(1));
+  EXPECT_EQ(menus->Slots[1].iCode, SLOT_OPEN);
+
+  // The eject button empties the guest's slot.
+  Press(list->x0 - 10 + 1, RowY(1, 37));
+  EXPECT_EQ(menus->Slots[1].iPlayerId, 0);
+  EXPECT_STREQ(menus->Slots[1].szName, "Free");
+  Frame();
+  EXPECT_FALSE(menus->Control(3)->bActive);
+}
+
+TEST_F(LobbyTest, AMapWithoutRoomForItsCampsCreatesNoSession) {
+  Connect();
+  for (const char* map : {"HUGE", "NOWHERE", "..\\QUAD", ""}) {
+    SCOPED_TRACE(map);
+    Create(map);
+    EXPECT_EQ(menus->iCurrentPage, 0);
+    EXPECT_FALSE(lpReseau->bInLobby);
+    EXPECT_EQ(lpReseau->bNetworkSession, 0);
+  }
+  // A host's lobby entered on such a map keeps every slot but its own closed.
+  std::strcpy(szMissionName, "HUGE");
+  lpReseau->bHost = 1;
+  menus->SetPage(1, 1);
+  for (int s = 1; s < MENU_NB_SLOTS; ++s) {
+    EXPECT_EQ(menus->Slots[s].iCode, SLOT_CLOSED) << s;
+    EXPECT_FALSE(menus->Slots[s].bEnabled) << s;
+  }
+}
+
+// A guest's page, entered from page 0, with the local player's id 77.
+class GuestLobbyTest : public LobbyTest {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    InitPackReseau();
+    lpReseau->dwLocalPlayerId = 77;
+    lpReseau->bInLobby = 1;
+    lpReseau->bNetworkSession = 1;
+    menus->SetPage(2, 1);
+    menus->bInputEnabled = 0;
+  }
+  void Refresh(const std::vector<int>& codes, const std::vector<int>& ids, const std::vector<int>& teams,
+               const std::vector<int>& options) {
+    menus->RefreshLobby(codes.data(), ids.data(), teams.data(), options.data());
+  }
+};
+
+TEST_F(GuestLobbyTest, AGuestWaitsForTheHostThenTakesItsTable) {
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+    EXPECT_EQ(menus->Slots[s].iCode, SLOT_WAITING) << s;
+    EXPECT_STREQ(menus->Slots[s].szName, "Hold") << s;
+    EXPECT_FALSE(menus->Slots[s].bEnabled) << "the guest changes nothing";
+  }
+  Refresh({5, 5, 5, -2, -2, -2, -2, -2}, {12, 77, 0, 0, 0, 0, 0, 0}, {1, 2, 2, 3, 4, 5, 6, 7},
+          {0, 1, 1, 1, 0, 1, 20, 3, 15});
+  EXPECT_EQ(menus->iCurrentPage, 2);
+  EXPECT_EQ(menus->bInputEnabled, 1);
+  EXPECT_STREQ(menus->Slots[1].szName, "J") << "the local player";
+  EXPECT_STREQ(menus->Slots[0].szName, "Free") << "a player this machine does not list shows its slot";
+  EXPECT_STREQ(menus->Slots[3].szName, "Shut");
+  EXPECT_EQ(BHUNGER, 1);
+  EXPECT_EQ(STARTINGUNITS, 20);
+  // The set-up of the game follows the table.
+  EXPECT_EQ(MultiGameSetup.iNbPlayers, 2);
+  EXPECT_EQ(lpReseau->CampPlayerIds[0], 12);
+  EXPECT_EQ(lpReseau->CampPlayerIds[1], 77);
+  EXPECT_EQ(MultiGameSetup.iFlags, MULTI_HUNGER | MULTI_UNITGENERATION | MULTI_QUEENKILL);
+  EXPECT_EQ(MultiGameSetup.iQueenKillMs, 15 * 60000);
+  EXPECT_EQ(MultiGameSetup.Teams[2], 2);
+}
+
+TEST_F(GuestLobbyTest, AGuestNoLongerListedLeavesTheSession) {
+  Refresh({5, 5, -2, -2, -2, -2, -2, -2}, {12, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7},
+          {0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(lpReseau->bInLobby, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
+  EXPECT_EQ(menus->bInputEnabled, 1);
+}
+
+TEST_F(GuestLobbyTest, ForgedSettingsStayWithinTheLobbysBounds) {
+  Refresh({5, 99, -3, -2, -7, 5, 0, 5}, {77, 0, 0, 0, 0, 0, 0, 0}, {-5, 9, 3, 100, 0, 8, 1, 2},
+          {7, -1, 1, 2, 0, 1, -5, -9, 99999});
+  const int codes[MENU_NB_SLOTS] = {5, -2, -3, -2, -2, 5, -2, 5};
+  const int teams[MENU_NB_SLOTS] = {0, 8, 3, 8, 0, 8, 1, 2};
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+    EXPECT_EQ(menus->Slots[s].iCode, codes[s]) << s;
+    EXPECT_EQ(menus->Slots[s].iTeam, teams[s]) << s;
+  }
+  const struct {
+    const char* name;
+    int value, expected;
+  } options[] = {{"fog of war", BFOGOFWAR, 1},
+                 {"hunger", BHUNGER, 0},
+                 {"generation", BUNITGENERATION, 1},
+                 {"starting flag", BSTARTINGUNITS, 1},
+                 {"predator flag", BPREDATORKILL, 0},
+                 {"queen flag", BQUEENKILL, 1},
+                 {"starting units", STARTINGUNITS, 0},
+                 {"predator kills", PREDATORKILL, 0},
+                 {"queen minutes", QUEENKILL, MAX_QUEENKILL_MINUTES}};
+  for (const auto& o : options) EXPECT_EQ(o.value, o.expected) << o.name;
+  EXPECT_EQ(MultiGameSetup.iQueenKillMs, MAX_QUEENKILL_MINUTES * 60000);
+}
+
+TEST_F(GuestLobbyTest, ALobbyWhoseSessionIsGoneGoesBack) {
+  // Without a session no host answers the refresh of the players.
+  Frame();
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
+  EXPECT_EQ(menus->bInputEnabled, 1);
+}
+
+TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
+  Make(std::string(kLobbyPages) + "[300]\nType=WAITINGFORMASTER\nLink=2\n");
+  SetManualClock(nullptr);
+  InitPackReseau();
+  const struct {
+    const char* name;
+    BYTE connected, failed;
+    int page;
+  } cases[] = {{"waiting", 0, 0, 3}, {"connected", 1, 0, 2}, {"failed", 0, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    menus->SetPage(3, 0);
+    lpReseau->bNetworkSession = 0;
+    lpReseau->bLobbyConnected = c.connected;
+    lpReseau->bLobbyFailed = c.failed;
+    menus->NetworkTick();
+    EXPECT_EQ(menus->iCurrentPage, c.page);
+    EXPECT_EQ(lpReseau->bNetworkSession, 1);
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// The lobby's text
+
+std::string Lines(const cMenus& menus) {
+  std::string all;
+  for (int i = 0; i < menus.iNbLobbyLines; ++i) all += std::string(menus.LobbyLines[i]) + "|";
+  return all;
+}
+
+int Width(const std::string& text) {
+  int w = 0;
+  for (unsigned char c : text) w += lpPolices[0]->LargeurCaractere(c) + 2;
+  return w;
+}
+
+TEST_F(LobbyTest, ALongTextIsCutAfterItsLastBreakUnderTheBoxsWidth) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"words", "the queen asks every worker to carry seeds back to the nest before the rain comes down"},
+               {"one long word", std::string(90, 'w')},
+               {"punctuation", "north,south,east,west;up/down-left+right!where?here:there*" + std::string(20, 'x')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    menus->iNbLobbyLines = 0;
+    menus->AddLobbyText("Ann", c.text.c_str());
+    ASSERT_GE(menus->iNbLobbyLines, 2);
+    std::string joined;
+    for (int i = 0; i < menus->iNbLobbyLines; ++i) {
+      const std::string line = menus->LobbyLines[i];
+      const std::string prefix = i == 0 ? "Ann> " : "    ";
+      ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
+      EXPECT_LE(Width(line), LOBBY_LINE_PIXELS) << line;
+      joined += line.substr(prefix.size());
+      if (i + 1 < menus->iNbLobbyLines && c.text.find_first_of(" ,;/-+!?:*") != std::string::npos) {
+        EXPECT_NE(std::string(" !*+,-./:;?\\").find(line.back()), std::string::npos) << "cut after a break: " << line;
+      }
+    }
+    EXPECT_EQ(joined, c.text) << "nothing lost, nothing added";
+  }
+}
+
+TEST_F(LobbyTest, TheEighthLineDropsTheOldest) {
+  for (int i = 0; i < 8; ++i) menus->AddLobbyText("A", ("m" + std::to_string(i)).c_str());
+  EXPECT_EQ(Lines(*menus), "A> m1|A> m2|A> m3|A> m4|A> m5|A> m6|A> m7|");
+  // Received bytes: up to the count or the first zero, a long sender cut.
+  menus->iNbLobbyLines = 0;
+  const char bytes[] = {'h', 'i', 0, 'x', 'y'};
+  menus->AddLobbyMessage("B", bytes, 5);
+  menus->AddLobbyMessage("B", "abcdef", 3);
+  menus->AddLobbyMessage(std::string(100, 'n').c_str(), "z", -4);
+  EXPECT_EQ(Lines(*menus), "B> hi|B> abc|" + std::string(63, 'n') + "> |");
+}
+
+TEST_F(LobbyTest, AMessageTypedInAOnePlayerStateIsShownUnderThePlayersName) {
+  menus->SetPage(1, 1);
+  bAloneMission = 1;
+  menus->iFocus = 2;
+  for (char c : std::string("hello")) Key(c);
+  EXPECT_EQ(Key(13), EFFECT_SENDMESSAGE);
+  EXPECT_EQ(Lines(*menus), "J> hello|");
+  EXPECT_STREQ(menus->Control(2)->szText, "");
+  EXPECT_EQ(Key(13), EFFECT_SENDMESSAGE);
+  EXPECT_EQ(menus->iNbLobbyLines, 1) << "an empty text sends nothing";
+}
+
+// ---------------------------------------------------------------------------------
+// Preference bindings and connections
+
+TEST_F(MenuListsTest, EveryPreferenceNameBindsItsVariable) {
+  Open();
+  std::string pages;
+  const char* numbers[] = {"GLOBALSOUNDVOLUME", "CDSOUNDVOLUME",    "SFXSOUNDVOLUME",   "WEATHEREFFECTS",
+                           "NIGHTEFFECTS",      "SELFILLUMMODE",    "LIGHTMAP",         "HIGHMINIMAPDETAILS",
+                           "ACTIONCOMMENTS",    "INVERTEDROTATION", "DEACTIVATEPLANTS", "lowdetailground"};
+  const char* texts[] = {"PLAYERNAME", "SessionName", "IPADDRESS", "PHONENUMBER"};
+  int n = 0;
+  for (const char* name : numbers)
+    pages += "[" + std::to_string(n++) + "]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=" + name + "\n";
+  for (const char* name : texts)
+    pages += "[" + std::to_string(n++) + "]\nType=EDITTEXT\nTypeParam1=20\nEffect=MODIFYVARIABLE\nEffectParam=" + name +
+             "\n";
+  pages +=
+      "[100]\nType=CHECKSCROLL\nTypeParam1=1\nTypeParam2=50\nTypeParam4=1\nEffect=MODIFYMULTIVARIABLE\n"
+      "EffectParam=QUEENKILL\n"
+      "[101]\nType=CHECKBOX\nEffect=MODIFYMULTIVARIABLE\nEffectParam=HUNGER\n"
+      "[102]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=BHUNGER\n"
+      "[103]\nType=CHECKBOX\nEffect=MODIFYMULTIVARIABLE\nEffectParam=LIGHTMAP\n";
+  Make(pages);
+  for (int i = 0; i < 12; ++i) {
+    std::string key = numbers[i];
+    for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(menus->Control(i)->lpVariable, FindMenuPreferenceNumber(key.c_str())) << numbers[i];
+    EXPECT_NE(menus->Control(i)->lpVariable, nullptr) << numbers[i];
+  }
+  EXPECT_EQ(menus->Control(11)->lpVariable, &LOWDETAILGROUND);
+  for (int i = 0; i < 4; ++i) EXPECT_NE(menus->Control(12 + i)->lpTextVariable, nullptr) << texts[i];
+  EXPECT_EQ(menus->Control(13)->lpTextVariable, szSessionName);
+  const MenuPage* multi = menus->Page(1);
+  EXPECT_EQ(multi->Controls[0]->lpVariable, &BQUEENKILL);
+  EXPECT_EQ(multi->Controls[0]->lpVariable2, &QUEENKILL);
+  EXPECT_EQ(multi->Controls[1]->lpVariable, &BHUNGER);
+  EXPECT_EQ(multi->Controls[2]->lpVariable, nullptr) << "an option is no single preference";
+  EXPECT_EQ(multi->Controls[3]->lpVariable, nullptr) << "a preference is no option";
+}
+
+TEST_F(MenuListsTest, APreferenceActsAsSoonAsItChanges) {
+  Open();
+  Make(
+      "[0]\nType=HSCROLLBAR\nTypeParam1=150\nEffect=MODIFYVARIABLE\nEffectParam=GLOBALSOUNDVOLUME\nSelected=1\n"
+      "[1]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=LIGHTMAP\n"
+      "[2]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=NIGHTEFFECTS\n"
+      "[3]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=WEATHEREFFECTS\n"
+      "[4]\nType=EDITTEXT\nTypeParam1=32\nEffect=MODIFYVARIABLE\nEffectParam=SESSIONNAME\n");
+  const int savedVolume = GLOBALSOUNDVOLUME, savedLight = LIGHTMAP, savedNight = NIGHTEFFECTS,
+            savedWeather = WEATHEREFFECTS;
+  const std::string savedSession = szSessionName;
+  InitPackReseau();
+  Key(23);
+  EXPECT_EQ(GLOBALSOUNDVOLUME, 100) << "a volume is a percent";
+  const struct {
+    int control;
+    int* variable;
+    BYTE* flag;
+  } toggles[] = {
+      {1, &LIGHTMAP, &bAnthillLightMap}, {2, &NIGHTEFFECTS, &bNightEffects}, {3, &WEATHEREFFECTS, &bWeatherEffects}};
+  for (const auto& t : toggles)
+    for (int value : {1, 0}) {
+      SCOPED_TRACE(t.control);
+      menus->iFocus = t.control;
+      menus->Control(t.control)->iValue = value == 1 ? 0 : 1;
+      Key(13);
+      EXPECT_EQ(*t.variable, value);
+      EXPECT_EQ(*t.flag, value);
+    }
+  menus->iFocus = 4;
+  for (char c : std::string("den")) Key(c);
+  EXPECT_STREQ(lpReseau->szSessionName, szSessionName);
+  EXPECT_NE(std::strstr(lpReseau->szSessionName, "den"), nullptr);
+  GLOBALSOUNDVOLUME = savedVolume;
+  LIGHTMAP = savedLight;
+  NIGHTEFFECTS = savedNight;
+  WEATHEREFFECTS = savedWeather;
+  bAnthillLightMap = bNightEffects = bWeatherEffects = 0;
+  std::snprintf(szSessionName, sizeof szSessionName, "%s", savedSession.c_str());
+}
+
+TEST_F(MenuListsTest, ADraggedOptionIsSentOnlyOnceItIsLetGo) {
+  Open();
+  Make(
+      "[0]\nType=CHECKSCROLL\nTypeParam1=1\nTypeParam2=50\nTypeParam4=1\nEffect=MODIFYMULTIVARIABLE\n"
+      "EffectParam=STARTINGUNITS\n");
+  Point(0);
+  menus->bRightButton = 1;
+  Frame();
+  Frame();
+  EXPECT_EQ(bGameSettingsChanged, 1) << "still dragged";
+  EXPECT_EQ(BSTARTINGUNITS, 1);
+  menus->bRightButton = 0;
+  Frame();
+  EXPECT_EQ(bGameSettingsChanged, 0);
+  BSTARTINGUNITS = STARTINGUNITS = 0;
+}
+
+TEST_F(MenuListsTest, AConnectionButtonActsOnlyWhenItsKindIsHere) {
+  Open();
+  Make(
+      "[0]\nType=BUTTON\nEffect=TCPIPCONNECTION\n[1]\nType=BUTTON\nEffect=IPXCONNECTION\n"
+      "[2]\nType=BUTTON\nEffect=MODEMCONNECTION\n[3]\nType=BUTTON\nEffect=DIRECTCONNECTION\n");
+  Frame();
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(menus->Control(i)->bActive) << "no network yet: " << i;
+  InitPackReseau();
+  Frame();
+  EXPECT_TRUE(menus->Control(0)->bActive) << "TCP/IP is always here";
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(menus->Control(i)->bActive) << i;
+}
+
+TEST_F(MenuListsTest, AllianceBoxesTakeOnlyTheSetUpPagesFreeSlots) {
+  Level("NIVEAUX/SKIRMISH/TRIO", 3);
+  SkirmishConfigPage = 7;
+  iNextPage = 7;
+  std::string pages = "[701]\nType=EDITTEXT\nTypeParam1=32\n[702]\nType=IALIST\n";
+  for (int i = 3; i < 16; ++i) pages += "[7" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "]\nType=TITLE\n";
+  Open();
+  Make(pages);
+  std::snprintf(menus->Page(7)->Controls[1]->szText, MENU_TEXT_LENGTH, "TRIO");
+  menus->SetPage(7, 0);
+  EXPECT_EQ(menus->iSkirmishCamps, 3);
+  ASSERT_NE(menus->Control(0), nullptr);
+  EXPECT_EQ(menus->Control(0)->iType, MENU_CHECKBOX) << "the one free slot";
+  for (int i = 3; i < 16; ++i) EXPECT_EQ(menus->Control(i)->iType, MENU_TITLE) << i;
+  // Entered again, the boxes are made anew, not added.
+  menus->SetPage(7, 0);
+  EXPECT_EQ(menus->Control(0)->iType, MENU_CHECKBOX);
+}
+
+TEST_F(MenuListsTest, TheSkirmishStartsOnItsMapOnTheSurface) {
+  const int savedView = i_LocalOptionLancement;
+  i_LocalOptionLancement = 2;
+  szSkirmishMap[0] = 0;
+  EXPECT_FALSE(LaunchSkirmishMap());
+  EXPECT_EQ(i_LocalOptionLancement, 2);
+  std::snprintf(szSkirmishMap, sizeof szSkirmishMap, "TRIO");
+  bCampaign = bAloneMission = 0;
+  ResetStateMachine();
+  GameStateRow saved = GameStateTable[STATE_MISSION];
+  GameStateTable[STATE_MISSION] = {nullptr, nullptr, nullptr};
+  EXPECT_TRUE(LaunchSkirmishMap());
+  EXPECT_EQ(GetStateDepth(), 1);
+  EXPECT_EQ(GetStackedState(0), STATE_MISSION);
+  EXPECT_STREQ(szMissionName, "TRIO");
+  EXPECT_EQ(bCampaign, 1);
+  EXPECT_EQ(bAloneMission, 1);
+  EXPECT_EQ(i_LocalOptionLancement, 1);
+  PopAllStates();
+  ResetStateMachine();
+  GameStateTable[STATE_MISSION] = saved;
+  i_LocalOptionLancement = savedView;
+  szSkirmishMap[0] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's own pages: every preference has a control that edits it, every binding
+// name is known, and every page fits the smallest screen.
+TEST_F(MenusTest, TheSamplesPagesEditEveryPreferenceAndFitTheScreen) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"MENUS.INI", "MENUS_TRAD.INI", "RACEMENU_TRAD.INI"})
+    fs::copy_file(fs::path(BuiltDataFolder()) / "INI" / name, fs::path("INI") / name);
+  Open();
+  menus = std::make_unique<cMenus>();
+  std::vector<const void*> bound;
+  for (int p = 0; p < MENU_NB_PAGES; ++p) {
+    if (!menus->Page(p)) continue;
+    menus->SetPage(p, 0);
+    for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
+      const MenuControl* c = menus->Control(i);
+      if (!c) continue;
+      SCOPED_TRACE(p * 100 + i);
+      EXPECT_NE(c->iType, -1);
+      if (c->iEffect == EFFECT_MODIFYVARIABLE || c->iEffect == EFFECT_MODIFYMULTIVARIABLE) {
+        EXPECT_TRUE(c->lpVariable || c->lpTextVariable) << c->szVariable;
+      }
+      for (const void* v : {static_cast<const void*>(c->lpVariable), static_cast<const void*>(c->lpVariable2),
+                            static_cast<const void*>(c->lpTextVariable)})
+        if (v) bound.push_back(v);
+      // A text's rows are as many as the screen holds.
+      if (c->iType == MENU_TEXT) continue;
+      EXPECT_LE(c->x1, 640);
+      EXPECT_LE(c->y1, 480);
+      EXPECT_GE(c->x0, 0);
+      EXPECT_GE(c->y0, 0);
+    }
+  }
+  const char* keys[] = {"GLOBALSOUNDVOLUME", "SFXSOUNDVOLUME",   "CDSOUNDVOLUME",    "WEATHEREFFECTS",
+                        "NIGHTEFFECTS",      "SELFILLUMMODE",    "LIGHTMAP",         "HIGHMINIMAPDETAILS",
+                        "ACTIONCOMMENTS",    "INVERTEDROTATION", "DEACTIVATEPLANTS", "LOWDETAILGROUND",
+                        "SESSIONNAME",       "IPADDRESS",        "PHONENUMBER",      "BFOGOFWAR",
+                        "BHUNGER",           "BUNITGENERATION",  "BSTARTINGUNITS",   "BPREDATORKILL",
+                        "BQUEENKILL",        "STARTINGUNITS",    "PREDATORKILL",     "QUEENKILL"};
+  for (const char* key : keys) {
+    const void* v = FindMenuPreferenceNumber(key);
+    if (!v) v = FindMenuPreferenceText(key);
+    EXPECT_NE(std::find(bound.begin(), bound.end(), v), bound.end()) << key << " has no control";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenusTest, ABackLinkReturnsToThePageThatLedThere) {
+  Open();
+  MainPage = 1;
+  Make(
+      "[100]\nType=TITLE\n[400]\nType=BUTTON\nLink=5\n[500]\nType=BUTTON\nLink=-2\n"
+      "[600]\nType=BUTTON\nLink=5\n");
+  const struct {
+    int from;
+    int back;
+    BYTE skirmish;
+  } cases[] = {{4, 4, 1}, {6, 6, 0}, {-1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    bSkirmish = 1;
+    if (c.from >= 0) {
+      menus->SetPage(c.from, 0);
+      menus->iActivated = 0;
+      Frame();
+    } else {
+      menus->SetPage(5, 0);
+    }
+    ASSERT_EQ(menus->iCurrentPage, 5);
+    menus->iActivated = 0;
+    Frame();
+    EXPECT_EQ(menus->iCurrentPage, c.back);
+    EXPECT_EQ(bSkirmish, c.back == 1 ? 0 : c.skirmish) << "the skirmish ends with its map page or the main page";
+  }
+  bSkirmish = 0;
+}
+
+}  // namespace
