@@ -102,6 +102,9 @@ TEST_F(MenuJourneyTest, FromTheStartPageIntoTheMissionAndOut) {
   Click(1);
   ASSERT_EQ(Page(), Campaign1Page);
   Click(1);
+  // The mission's video plays first; Space skips it.
+  ASSERT_EQ(Stack(), "7");
+  Key(VK_SPACE);
   // The mission loads and its briefing opens over it.
   ASSERT_EQ(Stack(), "2 4");
   ASSERT_EQ(Page(), BriefingPage);
