@@ -19,6 +19,7 @@
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "tests/render/DisplayFixture.h"
+#include "tools/lib/ModelWriter.h"
 #include "ui/Minimap.h"
 
 namespace {
@@ -327,6 +328,34 @@ TEST_F(SampleTextTest, TheCreditsVideoRepeatsWhileItsTextRolls) {
   EXPECT_EQ(lpScrollTextAnimation, nullptr);
   EXPECT_EQ(lpScrollTextCamera, nullptr);
   EXPECT_EQ(EngineScene()->active, nullptr);
+}
+
+// A text model of fewer than 24 plates rolls without a text and without a walk past
+// its last plate.
+TEST_F(SampleTextTest, AModelOfFewerPlatesRollsWithoutText) {
+  namespace fs = std::filesystem;
+  fs::remove("O3D");
+  ModelDescription model;
+  model.materials.push_back({"plate", 255, 255, 255, "LETEXTE00.dmf"});
+  AddModelNode(model, "LETEXTE", -1, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    AddModelBox(model, "plate" + std::to_string(i), 0, 0, float(i) * 10, 0, 0, 8, 1, 8);
+    model.nodes.back().leg = true;
+  }
+  model.walkFrames = 10;
+  model.walkSwingDegrees = 5;
+  const std::vector<uint8_t> o3d = WriteModelFile(model), a3d = WriteAnimationFile(model);
+  folder.Write("O3D/LETEXTE.o3d", std::string(o3d.begin(), o3d.end()));
+  folder.Write("O3D/LETEXTE.a3d", std::string(a3d.begin(), a3d.end()));
+  ShowScrollingText();
+  ASSERT_NE(lpScrollTextAnimation, nullptr) << "the model still rolls";
+  V3E_MAP* map = V3e_Material_Get_Texture_Map(
+      V3e_Object_Find_First_Material(V3e_Object_Get_First_Child(lpScrollTextAnimation->lpModel->lpObject)));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->updates, 0);
+  int lit = 0;
+  for (int p = 0; p < map->width * map->height; ++p) lit += map->pixels[p] != 0;
+  EXPECT_EQ(lit, 0);
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ const int PLATES = 24, ACROSS = 3;
 const int MAP_SIDE = 256;
 // A plate's side: three across fill most of the picture's width at the camera's
 // distance of 130 with its field of view of 70 degrees.
-const float PLATE = 56.0f;
+const float PLATE = 48.0f;
 const float TILT_DEGREES = 35.0f;
 // Along the plane, where the text's top edge enters the picture at the bottom and
 // where a point leaves it at the top.
-const float ENTER = -65.0f, LEAVE = 137.0f;
+const float ENTER = -62.0f, LEAVE = 137.0f;
 
 struct Kind {
   const char* kind;  // as the command line names it
