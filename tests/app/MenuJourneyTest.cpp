@@ -86,9 +86,12 @@ class MenuJourneyTest : public PlayedMissionFixture {
 };
 
 TEST_F(MenuJourneyTest, FromTheStartPageIntoTheMissionAndOut) {
-  // Without /M the start-up videos, which there are none of, give way to the menus.
+  // Without /M the start-up videos play first: Space skips each.
   PushState(STATE_INTRO_VIDEOS);
   Frames(1);
+  ASSERT_EQ(Stack(), "5");
+  Key(VK_SPACE);
+  Key(VK_SPACE);
   ASSERT_EQ(Stack(), "4");
   ASSERT_EQ(Page(), StartPage);
 
@@ -99,6 +102,9 @@ TEST_F(MenuJourneyTest, FromTheStartPageIntoTheMissionAndOut) {
   Click(1);
   ASSERT_EQ(Page(), Campaign1Page);
   Click(1);
+  // The mission's video plays first; Space skips it.
+  ASSERT_EQ(Stack(), "7");
+  Key(VK_SPACE);
   // The mission loads and its briefing opens over it.
   ASSERT_EQ(Stack(), "2 4");
   ASSERT_EQ(Page(), BriefingPage);
@@ -136,7 +142,10 @@ TEST_F(MenuJourneyTest, FromTheStartPageIntoTheMissionAndOut) {
   // The credits play over the menus and come back to the same ones.
   cMenus* menus = lpMenus;
   Click(6);
-  EXPECT_EQ(Stack(), "4 4");
+  EXPECT_EQ(Stack(), "4 6");
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(Stack(), "4");
   EXPECT_EQ(lpMenus, menus);
   EXPECT_EQ(Page(), MainPage);
 

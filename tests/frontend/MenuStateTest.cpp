@@ -89,8 +89,13 @@ class MenuState : public MenusTest {
     savedView = i_LocalOptionLancement;
     Difficulty = 2;
     bMissionsStartUnderground = 0;
+    // The video states give way at once, as with the videos off: these tests follow
+    // the menus' results, not the videos.
+    savedVideosOn = bVideosOn;
+    bVideosOn = 0;
   }
   void TearDown() override {
+    bVideosOn = savedVideosOn;
     PopAllStates();
     ResetStateMachine();
     for (int i = 0; i < NB_GAME_STATES; ++i) GameStateTable[i] = savedTable[i];
@@ -131,6 +136,7 @@ class MenuState : public MenusTest {
   } services;
   cScopedService<IFontServices> installed{FontServices, &services};
   int savedDifficulty = 2, savedView = 2;
+  uint8_t savedVideosOn = 1;
 };
 
 TEST_F(MenuState, ResultsChangeTheStackAndThePage) {
@@ -153,7 +159,7 @@ TEST_F(MenuState, ResultsChangeTheStackAndThePage) {
       {"an unknown level keeps the menus", false, 5, "NOPE", -1, false, "4", MAIN, -9},
       {"a map by number opens its briefing", false, 8, nullptr, -1, false, "2 4", BRIEFING, 1},
       {"a number outside the list keeps the menus", false, 9, nullptr, -1, false, "4", MAIN, -9},
-      {"after the last mission the credits play over the main page", true, 7, nullptr, 14, false, "4 4", MAIN, 2},
+      {"after the last mission the credits play over the main page", true, 7, nullptr, 14, false, "4", MAIN, 2},
       {"after mission 7 the second campaign's page", true, 7, nullptr, 7, false, "4", CAMPAIGN2, 2},
       {"after mission 7 of a done campaign the choice", true, 7, nullptr, 7, true, "4", CHOICE, 2},
       {"after a tutorial the main page", true, 7, nullptr, 15, false, "4", MAIN, 2},
@@ -213,7 +219,7 @@ TEST_F(MenuState, CreditsComeBackToTheSameMenus) {
   cMenus* before = lpMenus;
   bMenuMusic = 0;
   Fire(2);
-  EXPECT_EQ(Stack(), "4 4");
+  EXPECT_EQ(Stack(), "4");
   EXPECT_EQ(lpMenus, before);
   EXPECT_EQ(lpMenus->iCurrentPage, MAIN);
   EXPECT_EQ(bMenuMusic, 1);

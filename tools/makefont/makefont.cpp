@@ -3,6 +3,7 @@
 //
 //   makefont font <ttf file> <pixel height> <r> <g> <b> <output pack>
 //   makefont mask <width> <height> <r> <g> <b> <output pack>
+//   makefont picture <ttf file> <pixel height> <r> <g> <b> <output bitmap>
 //
 // A glyph sheet is one image of 16 x 16 cells, one per Windows-1252 code, W x H pixels
 // each, separated by one-pixel lines of a separator colour: cell (c mod 16, c / 16)
@@ -11,6 +12,10 @@
 // first column, which is why cell 0 (the typing cursor) keeps its top row and left
 // column black. Codes 32 to 255 hold the font's glyphs; codes 0x81, 0x8D, 0x8F, 0x90
 // and 0x9D have none in Windows-1252 and stay empty.
+//
+// The font picture of the rolling 3D texts is a Windows bitmap of 256 x 256 pixels in
+// 24 bits: 16 x 16 cells of 16 x 16 pixels, the glyph of code c in cell (c mod 16,
+// c / 16) from the top left, centred in its cell on a black ground.
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
@@ -24,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/Bitmap.h"
 #include "tools/lib/PakGrafWriter.h"
 
 namespace {
@@ -135,6 +141,51 @@ int MakeFont(const char* ttf, int size, int r, int g, int b, const char* out) {
   return WritePack(out, sheetW, sheetH, px) ? 0 : Fail(std::string("cannot write ") + out);
 }
 
+int MakeFontPicture(const char* ttf, int size, int r, int g, int b, const char* out) {
+  const int cell = 16, side = 256;
+  if (size < 6 || size > cell) return Fail("bad pixel height");
+  std::ifstream in(ttf, std::ios::binary);
+  if (!in) return Fail(std::string("cannot open ") + ttf);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  stbtt_fontinfo font;
+  if (!stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)))
+    return Fail(std::string("not a font: ") + ttf);
+  const float scale = stbtt_ScaleForPixelHeight(&font, static_cast<float>(size));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  // The line's height centred in the cell.
+  const int lineH = static_cast<int>(std::lround((ascent - descent) * scale));
+  const int baseline = (cell - lineH) / 2 + static_cast<int>(std::lround(ascent * scale));
+  Bitmap picture;
+  picture.width = side;
+  picture.height = side;
+  picture.pixels.assign(static_cast<size_t>(side) * side, 0xFF000000u);
+  for (int code = 33; code < 256; ++code) {
+    const int cp = CodePoint(code);
+    if (!cp || !stbtt_FindGlyphIndex(&font, cp)) continue;
+    int ix0, iy0, ix1, iy1;
+    stbtt_GetCodepointBitmapBox(&font, cp, scale, scale, &ix0, &iy0, &ix1, &iy1);
+    const int w = ix1 - ix0, h = iy1 - iy0;
+    if (w <= 0 || h <= 0) continue;
+    std::vector<unsigned char> coverage(static_cast<size_t>(w) * h, 0);
+    stbtt_MakeCodepointBitmap(&font, coverage.data(), w, h, w, scale, scale, cp);
+    const int left = (code % 16) * cell + (cell - w) / 2, top = (code / 16) * cell + baseline + iy0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int px = left + x, py = top + y;
+        // Nothing leaves its own cell.
+        if (px < (code % 16) * cell || px >= (code % 16 + 1) * cell || py < (code / 16) * cell ||
+            py >= (code / 16 + 1) * cell)
+          continue;
+        const int a = coverage[static_cast<size_t>(y) * w + x];
+        picture.pixels[static_cast<size_t>(py) * side + px] = 0xFF000000u | static_cast<uint32_t>(r * a / 255) << 16 |
+                                                              static_cast<uint32_t>(g * a / 255) << 8 |
+                                                              static_cast<uint32_t>(b * a / 255);
+      }
+  }
+  return WriteBmpFile(out, picture) ? 0 : Fail(std::string("cannot write ") + out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +194,11 @@ int main(int argc, char** argv) {
   if (argc == 8 && std::string(argv[1]) == "mask")
     return MakeMask(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
                     argv[7]);
+  if (argc == 8 && std::string(argv[1]) == "picture")
+    return MakeFontPicture(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                           argv[7]);
   std::cerr << "usage: makefont font <ttf> <pixel height> <r> <g> <b> <output>\n"
-               "       makefont mask <width> <height> <r> <g> <b> <output>\n";
+               "       makefont mask <width> <height> <r> <g> <b> <output>\n"
+               "       makefont picture <ttf> <pixel height> <r> <g> <b> <output>\n";
   return 2;
 }

@@ -15,6 +15,7 @@
 //   makemodel contents <part> <model file>      (tools/makemodel/contents.h)
 //   makemodel castes <pack description> <pack file>  (tools/makemodel/castes.h)
 //   makemodel xform <XformA30|XformB18|XformC30> <model file or -> <animation file or ->
+//   makemodel scrolltext <letexte|lescredits> <model or -> <animation or -> <texture folder or ->
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include "tools/makemodel/markers.h"
 #include "tools/makemodel/output.h"
 #include "tools/makemodel/plants.h"
+#include "tools/makemodel/scrolltext.h"
 #include "tools/makemodel/tile.h"
 #include "tools/makemodel/tunnel.h"
 
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "weather") == 0) return MakeWeatherModel(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "impact") == 0) return MakeImpact(std::atoi(argv[2]), argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "contents") == 0) return MakeContentModel(argv[2], argv[3]);
+  if (argc == 6 && std::strcmp(argv[1], "scrolltext") == 0) return MakeScrollText(argv[2], argv[3], argv[4], argv[5]);
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "usage: makemodel <description> <model file> [<animation file>]\n");
     return 2;
