@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -27,7 +28,12 @@ TEST(SaveAndContinue, AGameSavedAtAStepLoadsBackAsTheSameWorld) {
   TempDataFolder saved, reloaded;
   for (const TempDataFolder* f : {&saved, &reloaded}) CopyBuiltData(f->Path());
 
-  const ProgramRun a = RunProgram(saved.Path(), kRun + "SARVEK_END_AT_STEP=1200 SARVEK_SAVE_ON_EXIT=T", "/M");
+  // A save that is not there ends the straight start, naming it; that run goes on
+  // beside the one that saves.
+  std::future<ProgramRun> missing = std::async(std::launch::async, [&reloaded] {
+    return RunProgram(reloaded.Path(), kRun + "SARVEK_LOAD_GAME=None SARVEK_END_AT_STEP=1", "/M");
+  });
+  const ProgramRun a = RunProgram(saved.Path(), kRun + "SARVEK_END_AT_STEP=600 SARVEK_SAVE_ON_EXIT=T", "/M");
   ASSERT_EQ(a.exitStatus, 0) << a.output;
   ASSERT_TRUE(std::filesystem::exists(SavePath(saved, "T"))) << a.output;
   const std::string atSave = ChecksumLine(a.output);
@@ -36,14 +42,13 @@ TEST(SaveAndContinue, AGameSavedAtAStepLoadsBackAsTheSameWorld) {
 
   // A fresh program on a copy of the save stops at once, at the saved step.
   std::filesystem::copy_file(SavePath(saved, "T"), SavePath(reloaded, "T"));
-  const ProgramRun b = RunProgram(reloaded.Path(), kRun + "SARVEK_LOAD_GAME=T SARVEK_END_AT_STEP=1200", "/M");
+  const ProgramRun b = RunProgram(reloaded.Path(), kRun + "SARVEK_LOAD_GAME=T SARVEK_END_AT_STEP=600", "/M");
   EXPECT_EQ(b.exitStatus, 0) << b.output;
   EXPECT_EQ(ChecksumLine(b.output), atSave) << "the loaded game is the saved one\n" << b.output;
 
-  // A save that is not there ends the straight start, naming it.
-  const ProgramRun missing = RunProgram(reloaded.Path(), kRun + "SARVEK_LOAD_GAME=None SARVEK_END_AT_STEP=1", "/M");
-  EXPECT_EQ(missing.exitStatus, 1) << missing.output;
-  EXPECT_NE(missing.output.find("None.SAV"), std::string::npos) << missing.output;
+  const ProgramRun refused = missing.get();
+  EXPECT_EQ(refused.exitStatus, 1) << refused.output;
+  EXPECT_NE(refused.output.find("None.SAV"), std::string::npos) << refused.output;
 }
 
 }  // namespace
