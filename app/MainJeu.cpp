@@ -2,6 +2,7 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/IASFile.h"
+#include "app/RunHooks.h"
 #include "app/SarvekApp.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -51,6 +52,7 @@
 int32_t iFrameCounter = 0;
 uint32_t dwStepAccumulator = 0;
 int32_t nbManage = 0;
+uint8_t bMissionOnSave = 0;
 
 namespace {
 const int STEP_MS = cChronos::MOTION_STEP_MS;
@@ -99,14 +101,19 @@ void GoToMenuAfterDisconnection() {
 }  // namespace
 
 void MainJeu_Frame() {
+  if (CloseAtEndStep()) return;
   int elapsed;
   int realElapsed;
   if (iFrameCounter == 0) {
-    // Loading time does not count as game time.
+    // Loading time does not count as game time. A game loaded from a save goes on at
+    // its step, so that the steps' turns (perception, the camps' updates) keep their
+    // phase, and its first frame is one step long: it plays on as if it had never
+    // been saved.
     Time.Restart();
-    Time.SetMotionStep(0);
+    if (!bMissionOnSave) Time.SetMotionStep(0);
     Time.StartFrame();
-    elapsed = realElapsed = REBASE_FRAME_MS;
+    elapsed = realElapsed = bMissionOnSave ? STEP_MS : REBASE_FRAME_MS;
+    bMissionOnSave = 0;
     bRestartClock = 0;
     ShowGameCursor(1);
   } else if (bRestartClock) {

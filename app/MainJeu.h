@@ -9,6 +9,8 @@ extern int32_t iFrameCounter;
 extern uint32_t dwStepAccumulator;
 // Steps simulated since the last resynchronisation request.
 extern int32_t nbManage;
+// Set by a mission started on a saved game: its first frame keeps the loaded step.
+extern uint8_t bMissionOnSave;
 
 void MainJeu_Frame();
 // One frame of updates: `dt` is the frame time scaled by the game speed, `rawDt` the

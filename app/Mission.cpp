@@ -12,6 +12,7 @@
 #include "ai/ArmyManager.h"
 #include "ai/PreferencesManager.h"
 #include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "app/Globals.h"
@@ -19,9 +20,12 @@
 #include "app/Views.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
+#include "core/Options.h"
 #include "core/Random.h"
 #include "frontend/MenuEffects.h"
 #include "insects/Crossing.h"
@@ -35,6 +39,9 @@
 #include "mission/ZoneEffets.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
+#include "platform/win/Afx.h"
+#include "platform/win/CrtRandom.h"
+#include "platform/win/MessageBox.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Font.h"
@@ -56,6 +63,7 @@
 #include "surface/Terrain.h"
 #include "surface/ZRBlinkingMode.h"
 #include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "ui/FlyingIconsFilter.h"
 #include "ui/GroundSelect.h"
 #include "ui/Ihm.h"
@@ -97,12 +105,56 @@ void AddToChecksum(uLong& crc, const void* data, size_t size) {
 
 }  // namespace
 
-// Every group's index, camp, place on the map and health, and each member's place
-// and life, in index order: two runs of one seed on the fixed-step clock give the
-// same. Heights are left out: on the surface they are the ground as the view has it
+namespace {
+
+// Each anthill's stocks, then its places under construction and built, by lattice
+// index: kind and health.
+void AddAnthillsToChecksum(uLong& crc) {
+  for (int32_t camp = 0; lpTheAnthills && camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp) {
+    const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
+    if (!anthill) continue;
+    const int32_t stocks[7] = {camp,
+                               anthill->TotalFoodStock,
+                               anthill->TotalFoodSamples,
+                               anthill->TotalMiellatStock,
+                               anthill->TotalMiellatSamples,
+                               anthill->TotalMaterialsStock,
+                               anthill->TotalMaterialsSamples};
+    AddToChecksum(crc, stocks, sizeof stocks);
+    for (int32_t index = 0; index < C_AH_ANTHILL::NB_PLACES; ++index) {
+      for (const C_AH_PLACE* place : {anthill->GetBuildingPlace(index), anthill->GetBuiltPlace(index)}) {
+        if (!place) continue;
+        const int32_t head[2] = {index, place->PlaceType};
+        AddToChecksum(crc, head, sizeof head);
+        AddToChecksum(crc, &place->fHealth, sizeof place->fHealth);
+      }
+    }
+  }
+}
+
+// What each resource zone holds.
+void AddZonesToChecksum(uLong& crc) {
+  for (int32_t slot = 0; lpZRList && slot < lpZRList->GetNbSlots(); ++slot) {
+    const cZoneRessource* zone = lpZRList->GetZone(slot);
+    if (!zone) continue;
+    const int32_t amounts[4] = {slot, zone->iType, zone->iCurrentQuantity, zone->iPointsLeft};
+    AddToChecksum(crc, amounts, sizeof amounts);
+  }
+}
+
+}  // namespace
+
+// The game's step count and both random sequences' places; every group's index,
+// camp, place on the map and health, and each member's place and life, in index
+// order; each anthill's stocks and places; the resource zones' amounts. Two runs of
+// one seed on the fixed-step clock give the same, and so does a game played on from
+// a save. Heights are left out: on the surface they are the ground as the view has it
 // loaded (flat where no block is loaded), which depends on what the player watched.
 uint32_t WorldChecksum(int32_t* groups) {
   uLong crc = crc32(0L, Z_NULL, 0);
+  const uint32_t clock[3] = {static_cast<uint32_t>(Time.MotionStep),
+                             static_cast<uint32_t>(RandomTable ? RandomTable->Cursor : -1), win::GetRandState()};
+  AddToChecksum(crc, clock, sizeof clock);
   int32_t count = 0;
   for (int32_t id = 0; monde && id < NB_WORLD_IDS; ++id) {
     const GroupeDravonel* g = GetGroupFromWorldId(id);
@@ -120,6 +172,8 @@ uint32_t WorldChecksum(int32_t* groups) {
       AddToChecksum(crc, &m->iLife, sizeof m->iLife);
     }
   }
+  AddAnthillsToChecksum(crc);
+  AddZonesToChecksum(crc);
   if (groups) *groups = count;
   return static_cast<uint32_t>(crc);
 }
@@ -171,17 +225,52 @@ void ShowLoadingPicture() {
   lpLoadingBar = new cLoadingBar(LOADING_PACK, LOADING_STEPS, &back);
 }
 
+// A saved game the mission start refused, and why: the mission's first frame leaves
+// for the menus and says so. Whether the refusal came before anything of the mission
+// was set up (the preview), so that its close has nothing to close.
+struct S_REFUSED_LOAD {
+  bool bRefused = false;
+  bool bBeforeSetUp = false;
+  bool bBoxShown = false;
+  std::string szPath;
+  std::string szReason;
+};
+S_REFUSED_LOAD RefusedLoad;
+
 // The saved game chosen in the menus: its header before the level (preview), or the
-// whole game once every module stands. A save that cannot be read ends the start with
-// the file and its reason: the level it names, or its state, is unknown.
-void LoadSavedGame(bool preview) {
+// whole game once every module stands. A save that cannot be read stops the start
+// (false), its file and reason kept for the menus. Straight to the mission there are
+// no menus to go back to: the start ends with the file and its reason.
+bool LoadSavedGame(bool preview) {
+  // The whole game must be the one its header's preview set the level up for.
+  bHeaderMustMatchSetUp = preview ? 0 : 1;
   const S_SAVELOAD_OUTCOME outcome =
       preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(szSavedGamePath);
-  if (outcome.Done()) return;
+  bHeaderMustMatchSetUp = 0;
+  if (outcome.Done()) return true;
   lpSaveLoad->bLoadingSavedGame = 0;
   std::string reason = outcome.szReason;
   while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-  throw std::runtime_error(std::string("MainGeneral : ") + szSavedGamePath + " : " + reason);
+  if (bStraightToMission) throw std::runtime_error(std::string("MainGeneral : ") + szSavedGamePath + " : " + reason);
+  WriteLog((std::string("MainGeneral : ") + szSavedGamePath + " : " + reason + "\n").c_str());
+  RefusedLoad = S_REFUSED_LOAD{true, preview, outcome.bBoxShown, szSavedGamePath, reason};
+  // The mission's first frame must run to leave it.
+  if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+  return false;
+}
+
+// The refused save's mission is left for fresh menus on the main page, and the player
+// is told which file was refused and why (unless the file's own box said it).
+void LeaveRefusedMission() {
+  const S_REFUSED_LOAD refused = RefusedLoad;
+  PopAllStates();
+  RefusedLoad = S_REFUSED_LOAD{};
+  iNextPage = MainPage;
+  PushState(STATE_MENU);
+  if (refused.bBoxShown) return;
+  CWnd* main = AfxGetMainWnd();
+  const std::string caption = "GAME NOT LOADED: " + refused.szPath;
+  MessageBox(main ? main->m_hWnd : nullptr, refused.szReason.c_str(), caption.c_str(), MB_OK);
 }
 
 // The network manager's per-game values; in a network game the players are numbered
@@ -235,8 +324,9 @@ void MakeSkirmishAlliances() {
 // out the level's camps, units and anthills and points the cameras.
 void MainGeneral() {
   bChargementSynchronise = 1;
+  RefusedLoad = S_REFUSED_LOAD{};
   // The save names the level: its header is read before anything of the level is.
-  if (IsLoadingSavedGame()) LoadSavedGame(true);
+  if (IsLoadingSavedGame() && !LoadSavedGame(true)) return;
   InitVars();
   ShowLoadingPicture();
   ClearPackFont();
@@ -381,11 +471,13 @@ void MainGeneral() {
   // A saved game is loaded over the set-up; otherwise each civilized camp's anthill is
   // laid out from the level.
   if (!IsNetworkGame()) {
-    if (IsLoadingSavedGame())
-      LoadSavedGame(false);
-    else if (lpTheAnthills)
+    if (IsLoadingSavedGame()) {
+      // A refused save leaves the level as it was set up, which the close takes down.
+      if (!LoadSavedGame(false)) return;
+    } else if (lpTheAnthills) {
       for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
         if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
+    }
   }
   // Without an anthill (network games) there is no anthill camera.
   if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
@@ -396,6 +488,7 @@ void MainGeneral() {
 
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
   if (IsNetworkGame()) StartNetworkLevel();
+  bMissionOnSave = IsLoadingSavedGame() ? 1 : 0;
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
   // After a victory the game saved now is the start of the next mission.
   if (bLastGamePending) {
@@ -408,6 +501,10 @@ void MainGeneral() {
 // Whenever the mission state is on top, the view to play goes over it; when a view
 // is popped the other one comes next.
 void MainGeneral_Frame() {
+  if (RefusedLoad.bRefused) {
+    LeaveRefusedMission();
+    return;
+  }
   int32_t view;
   if (iLastView == -1) {
     view = i_LocalOptionLancement != 0 ? STATE_SURFACE : STATE_ANTHILL;
@@ -424,12 +521,15 @@ void MainGeneral_Frame() {
 }
 
 void CloseSarvekJeu() {
-  PrintWorldChecksum();
   bFinMission = 1;
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
+  // A start refused at the save's header set nothing up.
+  if (RefusedLoad.bRefused && RefusedLoad.bBeforeSetUp) return;
+  // A refused save's level was never played: it is neither told nor kept.
+  if (!RefusedLoad.bRefused) PrintWorldChecksum();
   // A mission left neither won nor lost is kept as the last game; after a victory the
   // next mission's start is.
-  if (!(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
+  if (!RefusedLoad.bRefused && !(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
     if (IsMissionWon())
       bLastGamePending = 1;
     else if (!IsMissionLost())

@@ -12,8 +12,9 @@ void InitVars();
 // allied both ways with the player's camp as camp i + 7; when any was, the unchecked
 // computer slots are allied with each other.
 void MakeSkirmishAlliances();
-// A CRC-32 of every group and member of the world (their groups counted into
-// `groups` when given); PrintWorldChecksum writes it to the log when
+// A CRC-32 of the game's step, the random sequences, every group and member of the
+// world (their groups counted into `groups` when given), the anthills' stocks and
+// places and the resource zones; PrintWorldChecksum writes it to the log when
 // SARVEK_WORLD_CHECKSUM is 1.
 uint32_t WorldChecksum(int32_t* groups = nullptr);
 void PrintWorldChecksum();

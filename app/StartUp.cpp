@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/RunHooks.h"
 #include "app/SarvekApp.h"
 #include "app/Services.h"
 #include "core/Chronos.h"
@@ -237,6 +238,7 @@ void ParseLaunchOptions(const char* commandLine) {
   try {
     if (bStraightToMission) {
       i_LocalOptionLancement = bMissionsStartUnderground ? 0 : 1;
+      StartOnNamedSave();
       PushState(STATE_MISSION);
     } else {
       i_LocalOptionLancement = 2;

@@ -22,7 +22,9 @@
 #include "frontend/MenuText.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
+#include "net/Resynchro.h"
 #include "platform/win/Time.h"
+#include "platform/win/WindowPos.h"
 #include "render/Font.h"
 #include "render/FontTexts.h"
 #include "render/PakGraf.h"
@@ -1645,6 +1647,40 @@ void StartMenuMusic() {
   else if (!IsCDMusicPage(page))
     lpSoundKernel->PlayFile(".\\WAVES\\LSDMenu.wav", 0, 50, 0, 0, 1, 0, 0);
 }
+
+// Least bodies until network games are built: the turn delays of a session between
+// games and during one, and the restart of a game from the host's state.
+void ResetDelaysForGame() { NoteStubCall("Reseau::ResetDelaysForGame"); }
+void SetDelaysForGame() { NoteStubCall("Reseau::SetDelaysForGame"); }
+bool ResynchRestart() {
+  NoteStubCall("ResynchRestart");
+  return false;
+}
+
+void ShowGameCursor(BYTE show) {
+  if (InterfaceJeu && InterfaceJeu->Curseur) InterfaceJeu->Curseur->Show(show);
+}
+
+// A network game whose players asked for a resynchronisation goes on under the menus
+// once it is restarted from the host's state; when that fails the player is sent to
+// the disconnection page in fresh menus.
+void RunRequestedResynchronisation() {
+  if (!TheResynchro.bRequested) return;
+  ShowGameCursor(0);
+  // The request is served, whatever comes of it.
+  const bool restarted = ResynchRestart();
+  TheResynchro.bRequested = 0;
+  if (restarted) {
+    PopState();
+    if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+    ShowGameCursor(1);
+    return;
+  }
+  iNextPage = DisconnectedPage;
+  PopAllStates();
+  PushState(STATE_MENU);
+  if (lpMenus) lpMenus->bLoadPage = 1;
+}
 }  // namespace
 
 void MainMenu() {
@@ -1653,18 +1689,24 @@ void MainMenu() {
   UpdateSoundKernel(elapsed);
   StartMenuMusic();
   AfficheTextesPolices(elapsed);
-  if (lpReseau && (lpReseau->bNetworkSession || lpReseau->bGameStarted)) lpReseau->ProcessIncoming();
+  if (lpReseau && (lpReseau->bNetworkSession || lpReseau->bInLobby || lpReseau->bGameStarted))
+    lpReseau->ProcessIncoming();
   if (!lpMenus) return;
   const int code = lpMenus->Frame(elapsed);
   if (code == -2) return;
   if (ActOnMenuResult(code)) return;
+  // The 3D scene is drawn straight to the display: there is no engine buffer to copy
+  // under the menus' picture.
   if (lpScreen && (lpScreen->dwEtat & SCREEN_MODE_SET)) lpScreen->SwapScreen();
+  RunRequestedResynchronisation();
 }
 
 void MainMenu_Init() {
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
   InitPackMenus();
   if (lpMenus->iNbPages == 0) throw ThrowText("MainMenu_Init : MENUS.INI holds no menu page");
+  if (lpWndSarvek) SetFocus(lpWndSarvek->m_hWnd);
+  if (NetworkGame()) ResetDelaysForGame();
   bMenuMusic = 1;
   ResetSoundManageForMenus();
   if (lpSoundKernel) StopAllSoundsForMenus();
@@ -1673,6 +1715,7 @@ void MainMenu_Init() {
 void MainMenu_Close() {
   if (lpSoundKernel) StopAllSoundsForMenus();
   ClosePackMenus();
+  if (NetworkGame()) SetDelaysForGame();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
   // The game that follows begins with a fresh frame clock.
   bRestartClock = 1;

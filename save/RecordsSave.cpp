@@ -410,8 +410,11 @@ int C_ANIMATION__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   const int32_t frames = static_cast<int32_t>(Get32(image, 20)), hold = static_cast<int32_t>(Get32(image, 24));
   const int32_t current = static_cast<int32_t>(Get32(image, 28)), period = static_cast<int32_t>(Get32(image, 32));
   const int32_t time = static_cast<int32_t>(Get32(image, 36));
-  if (frames != a->iNbFrames || !Within(hold, 0, 1000000) || !Within(current, 0, int64_t(frames) + hold) ||
-      period <= 0 || time < 0) {
+  // A long frame moves the animation on by several frames at once, past its held
+  // frames: the next step then ends it or starts it again.
+  constexpr int64_t kFramesOfOneStep = 1000000;
+  if (frames != a->iNbFrames || !Within(hold, 0, 1000000) ||
+      !Within(current, 0, int64_t(frames) + hold + kFramesOfOneStep) || period <= 0 || time < 0) {
     s.Refuse("Probleme: animation invalide: image " + std::to_string(current) + " de " + std::to_string(frames) + "\n");
     return 0;
   }

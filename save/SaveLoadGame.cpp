@@ -1,5 +1,8 @@
 #include "save/SaveLoadGame.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "anthill/TheAnthills.h"
@@ -26,6 +29,7 @@
 
 BYTE Save105 = 0;
 int32_t iCurrentFocusedAH = -1;
+BYTE bHeaderMustMatchSetUp = 0;
 
 namespace {
 C_SAVELOAD* Object(void* object) { return object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad; }
@@ -44,6 +48,37 @@ int32_t SavedContext() {
   iCurrentFocusedAH = lpCameraSarvekliere ? lpCameraSarvekliere->iAnthillId : -1;
   return 0;
 }
+
+// The header values a mission's set-up was made for.
+struct S_SET_UP {
+  std::string name;
+  BYTE skirmish;
+  int32_t aiCount;
+  int32_t ais[NB_SKIRMISH_AI];
+  int32_t difficulty;
+  int32_t camp;
+
+  static S_SET_UP Now() {
+    S_SET_UP s{std::string(szMissionName, strnlen(szMissionName, sizeof szMissionName)),
+               bSkirmish,
+               iNbElementInArray,
+               {},
+               Difficulty,
+               CampJoueur};
+    std::copy(std::begin(iNombreIA), std::end(iNombreIA), s.ais);
+    return s;
+  }
+  // The first value that differs from the other's, or null.
+  const char* Unlike(const S_SET_UP& o) const {
+    if (name != o.name) return "le nom du niveau";
+    if (skirmish != o.skirmish) return "CHUNK__B_SKIRMISH";
+    if (aiCount != o.aiCount || !std::equal(std::begin(ais), std::end(ais), std::begin(o.ais)))
+      return "CHUNK__SKIRMISH_AIS";
+    if (difficulty != o.difficulty) return "la difficulte";
+    if (camp != o.camp) return "CHUNK__PLAYER_CAMP";
+    return nullptr;
+  }
+};
 
 }  // namespace
 
@@ -88,6 +123,7 @@ int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
   C_SAVELOAD* s = Object(object);
   const bool loading = s->IsLoading();
+  const S_SET_UP setUp = S_SET_UP::Now();
   int bytes = 0;
   bytes += s->ChunkData(CHUNK__MISSION_NAME, szMissionName, sizeof szMissionName);
   s->Remember(&bSkirmish, 1);
@@ -123,6 +159,9 @@ int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
   if (loading) bSkirmish = 0;
   bytes += s->ChunkData(CHUNK__B_SKIRMISH, &bSkirmish, 1);
   if (loading) CheckSavedHeader(*s, false);
+  if (loading && bHeaderMustMatchSetUp && !stream->Failed())
+    if (const char* unlike = S_SET_UP::Now().Unlike(setUp))
+      s->Refuse(std::string("Probleme: la partie sauvee n'est pas celle qui a ete preparee: ") + unlike + "\n");
   return bytes;
 }
 

@@ -44,6 +44,11 @@ extern int32_t iCurrentFocusedAH;
 // be one folder of the levels folder; a bad one fails the load.
 int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object);
 
+// Set by the mission start around the full load of the save it was set up for: the
+// header must then hold what the set-up used (the level, its kind, the skirmish's
+// computer players, the difficulty and the player's camp), or the load is refused.
+extern BYTE bHeaderMustMatchSetUp;
+
 class C_SAVELOAD;
 // Checks the header values read so far (the preview's six, or the whole header):
 // each within its bounds, the level name one folder of the save's levels folder. A

@@ -1,12 +1,16 @@
 // The player's way through the sample from the start page into the mission and back out,
 // end to end: mouse and keys go through the window's queue, the menu and game frames
-// run on a fixed-step clock, as in the program. Saving and loading whole games are left
-// out until games are saved.
+// run on a fixed-step clock, as in the program; a game saved from the in-game menu is
+// loaded back from the main menu's load page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/MainJeu.h"
+#include "app/Mission.h"
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
@@ -14,9 +18,15 @@
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "mission/Niveaux.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
+#include "save/SaveLoad.h"
+#include "sound/SoundBankElement.h"
+#include "sound/SoundKernel.h"
 #include "tests/app/MissionFixture.h"
+#include "ui/Controle.h"
+#include "ui/Ihm.h"
 
 namespace {
 
@@ -156,6 +166,178 @@ TEST_F(MenuJourneyTest, FromTheStartPageIntoTheMissionAndOut) {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) quit |= msg.message == WM_USER && msg.wParam == 0;
   EXPECT_TRUE(quit) << "and asks the main window to close";
+}
+
+// The journey with the sound kernel and the save/load object of the program's start.
+class SavedJourneyTest : public MenuJourneyTest {
+ protected:
+  void SetUp() override {
+    MenuJourneyTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(InitPack_cSoundKernel(wnd.m_hWnd));
+    InitPackSAVELOAD();
+    ClearMessageBoxRecords();
+  }
+  void TearDown() override {
+    PopAllStates();
+    ClosePackSAVELOAD();
+    ClosePack_cSoundKernel();
+    MenuJourneyTest::TearDown();
+    szSavedGamePath[0] = 0;
+  }
+
+  // What the player hears: "loop" while a looping sound file plays (the menus' own
+  // music), "cd" while a CD track plays; "" in silence.
+  static std::string Heard() {
+    std::string heard;
+    for (int slot = 0; lpSoundKernel && slot < 64; ++slot) {
+      const cSound* sound = lpSoundKernel->GetSound(slot);
+      if (sound && sound->IsPlaying() && sound->lpElement && sound->lpElement->bLoop) heard = "loop";
+    }
+    if (lpSoundKernel && lpSoundKernel->iCDTrack != -1) heard += heard.empty() ? "cd" : " cd";
+    return heard;
+  }
+
+  // Types into the focused edit of the menus, one key a frame, then Enter.
+  void Type(int edit, const std::string& text) {
+    ASSERT_NE(lpMenus, nullptr);
+    lpMenus->iFocus = edit;
+    for (char c : text + "\r") {
+      PostMessage(wnd.m_hWnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+      Frames(1);
+    }
+  }
+
+  // The in-game menu through the interface's quit button.
+  void PressQuitButton() {
+    ASSERT_NE(ihm, nullptr);
+    Controle* quit = ihm->FindByName("BoutonMenu");
+    ASSERT_NE(quit, nullptr) << "the interface has its quit button";
+    const int x = quit->GetAbsX() + quit->iDX / 2, y = quit->GetAbsY() + quit->iDY / 2;
+    Post(WM_MOUSEMOVE, x, y, 0);
+    Frames(1);
+    Post(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    Frames(1);
+    Post(WM_LBUTTONUP, x, y, 0);
+    Frames(2);
+  }
+};
+
+TEST_F(SavedJourneyTest, AGameSavedInPlayComesBackFromTheMainMenusLoadPage) {
+  PushState(STATE_INTRO_VIDEOS);
+  Frames(1);
+  ASSERT_EQ(Stack(), "4");
+  ASSERT_EQ(Page(), StartPage);
+  Click(1);
+  Click(1);
+  Click(1);
+  Click(1);
+  ASSERT_EQ(Stack(), "2 4");
+  ASSERT_EQ(Page(), BriefingPage);
+  Frames(1);
+  EXPECT_EQ(Heard(), "loop") << "the menus' music plays over the briefing";
+  Click(2);
+  Frames(1);
+  ASSERT_EQ(Stack(), "2 1");
+  EXPECT_EQ(Heard().find("loop"), std::string::npos) << "the menus' music stops with them";
+  Frames(100);
+
+  // The quit button opens the in-game menu; its save page saves under a typed name
+  // and goes back to the game.
+  PressQuitButton();
+  ASSERT_EQ(Stack(), "2 1 4");
+  ASSERT_EQ(Page(), SoloMenuPage);
+  EXPECT_EQ(Heard(), "cd") << "the in-game menu plays the CD, not its loop";
+  Click(2);
+  ASSERT_EQ(Page(), 13);
+  Type(2, "Journey");
+  ASSERT_EQ(Stack(), "2 1") << "saved, and back in the game";
+  ASSERT_TRUE(std::filesystem::exists(folder.Path() + "/SAVEGAME/J/Journey.SAV"));
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+  int32_t savedGroups = 0;
+  const uint32_t saved = WorldChecksum(&savedGroups);
+  ASSERT_GT(savedGroups, 0);
+  Frames(20);
+  EXPECT_NE(WorldChecksum(), saved) << "the game went on after the save";
+
+  // The main menu, then its load page: the saved game is listed and loads.
+  PressQuitButton();
+  ASSERT_EQ(Page(), SoloMenuPage);
+  Click(4);
+  ASSERT_EQ(Stack(), "4");
+  ASSERT_EQ(Page(), MainPage);
+  EXPECT_EQ(Heard(), "cd");
+  Click(3);
+  ASSERT_EQ(Page(), 14);
+  bool listed = false;
+  for (const std::string& row : lpMenus->ListTexts) listed = listed || row == "Journey";
+  EXPECT_TRUE(listed);
+  Type(2, "Journey");
+  ASSERT_EQ(Stack(), "2") << "the mission starts on the save";
+  int32_t loadedGroups = 0;
+  EXPECT_EQ(WorldChecksum(&loadedGroups), saved) << "the loaded world is the saved one";
+  EXPECT_EQ(loadedGroups, savedGroups);
+  Frames(1);
+  EXPECT_EQ(Stack(), "2 1") << "in the view it was saved in";
+  EXPECT_EQ(Heard().find("loop"), std::string::npos);
+  const int32_t resumed = iFrameCounter;
+  Frames(10);
+  EXPECT_GT(iFrameCounter, resumed) << "the loaded game plays";
+
+  // And back to the main menu.
+  PressQuitButton();
+  Click(4);
+  EXPECT_EQ(Stack(), "4");
+  EXPECT_EQ(Page(), MainPage);
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+// A saved game the mission start refuses (cut short, or made for another player's camp
+// than the set-up's) stops the start: the main menu opens again and a box names the
+// file and says why; the refused game is not kept as the last one.
+TEST_F(SavedJourneyTest, ARefusedSaveReturnsToTheMainMenuAndSaysWhy) {
+  PushState(STATE_MISSION);
+  Frames(5);
+  const std::string folderOfSaves = folder.Path() + "/SAVEGAME/J/";
+  ASSERT_TRUE(lpSaveLoad->Save(".\\SAVEGAME\\J\\Good.SAV").Done());
+  PopAllStates();
+  std::filesystem::remove(folderOfSaves + "LastSave.SAV");
+  std::string bytes;
+  {
+    std::ifstream in(folderOfSaves + "Good.SAV", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string campChunk("CK\xA2\x0C\x04\0\0\0", 8);
+  const size_t camp = bytes.find(campChunk);
+  ASSERT_NE(camp, std::string::npos);
+  std::string otherCamp = bytes;
+  otherCamp[camp + 8] = 1;
+  std::ofstream(folderOfSaves + "Camp.SAV", std::ios::binary) << otherCamp;
+  std::ofstream(folderOfSaves + "Cut.SAV", std::ios::binary) << bytes.substr(0, 40);
+
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"Camp", "CHUNK__PLAYER_CAMP"}, {"Cut", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMessageBoxRecords();
+    iNextPage = MainPage;
+    PushState(STATE_MENU);
+    Click(3);
+    ASSERT_EQ(Page(), 14);
+    Type(2, c.name);
+    Frames(1);
+    EXPECT_EQ(Stack(), "4");
+    EXPECT_EQ(Page(), MainPage);
+    ASSERT_FALSE(GetMessageBoxRecords().empty());
+    const MessageBoxRecord& box = GetMessageBoxRecords().back();
+    EXPECT_NE(box.caption.find(std::string(c.name) + ".SAV"), std::string::npos) << box.caption;
+    EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+    EXPECT_FALSE(IsLoadingSavedGame());
+    EXPECT_FALSE(std::filesystem::exists(folderOfSaves + "LastSave.SAV"));
+    PopAllStates();
+  }
 }
 
 }  // namespace

@@ -120,8 +120,9 @@ TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
   EXPECT_EQ(marks(), 0);
 }
 
-// An animation's place and frame come back from its record; one whose frame lies past
-// its length, or whose period is not positive, is refused and keeps what it had.
+// An animation's place and frame come back from its record, also one that a long frame
+// moved past its held frames; one whose frame lies further than any frame can move it,
+// or whose period is not positive, is refused and keeps what it had.
 TEST_F(SaveBetweenFramesTest, AnAnimationComesBackAtItsFrameAndAForgedOneIsRefused) {
   PushState(STATE_MISSION);
   StepState();
@@ -141,11 +142,23 @@ TEST_F(SaveBetweenFramesTest, AnAnimationComesBackAtItsFrameAndAForgedOneIsRefus
   EXPECT_EQ(loaded.iTime, saved.iTime);
   EXPECT_EQ(memory_save::Save(C_ANIMATION__SaveLoad, &loaded), stream) << "saved again, the same bytes";
 
+  C_ANIMATION overshot(".\\O3D\\Desti", ".\\O3D\\Desti", 0);
+  overshot.Animate(0, false);
+  while (overshot.iCurrentFrame < overshot.iNbFrames) overshot.Animate(C_ANIMATION::FRAME_PERIOD, false);
+  overshot.Animate(3 * C_ANIMATION::FRAME_PERIOD, false);
+  ASSERT_GT(overshot.iCurrentFrame, overshot.iNbFrames + overshot.iHoldFrames) << "moved past its end";
+  C_ANIMATION reloaded(".\\O3D\\Desti", ".\\O3D\\Desti", 0);
+  EXPECT_TRUE(memory_save::Load(memory_save::Save(C_ANIMATION__SaveLoad, &overshot), C_ANIMATION__SaveLoad, &reloaded));
+  EXPECT_EQ(reloaded.iCurrentFrame, overshot.iCurrentFrame);
+  EXPECT_TRUE(reloaded.Animate(C_ANIMATION::FRAME_PERIOD, false)) << "and ends at its next step";
+  overshot.Release();
+  reloaded.Release();
+
   struct FORGED {
     size_t offset;
     int32_t value;
   };
-  for (const FORGED& f : {FORGED{28, saved.iNbFrames + 4}, FORGED{28, -1}, FORGED{32, 0}, FORGED{36, -5},
+  for (const FORGED& f : {FORGED{28, saved.iNbFrames + 3 + 1000001}, FORGED{28, -1}, FORGED{32, 0}, FORGED{36, -5},
                           FORGED{20, saved.iNbFrames + 1}}) {
     std::vector<BYTE> forged = stream;
     memory_save::Put32(forged, f.offset, f.value);

@@ -1,6 +1,7 @@
 // A mission started on a saved game: the save names the level, the level's start
-// units stay out, and the save is read over the finished set-up. A save that cannot
-// be read ends the start with the file and the reason.
+// units stay out, and the save is read over the finished set-up. Straight to the
+// mission, a save that cannot be read, or that is not the game the start set up, ends
+// the start with the file and the reason.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "app/StateTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/Options.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
@@ -77,7 +79,7 @@ class SavedGameStartTest : public MissionFixture {
 };
 
 TEST_F(SavedGameStartTest, ASavedGameReadsItsHeaderFirstPlacesNoStartUnitsAndLoadsLast) {
-  const int32_t startGroups = PlayAndLeaveAs(1);
+  const int32_t startGroups = PlayAndLeaveAs(0);
   ASSERT_GT(startGroups, 0) << "the level alone starts with units";
   ASSERT_TRUE(std::filesystem::exists(SaveFile("LastSave.SAV")));
 
@@ -91,9 +93,7 @@ TEST_F(SavedGameStartTest, ASavedGameReadsItsHeaderFirstPlacesNoStartUnitsAndLoa
   EXPECT_STREQ(szMissionName, "TEST");
   EXPECT_NE(lpTerrain, nullptr);
   EXPECT_EQ(Groups(), startGroups) << "the save's units, none of the level's beside them";
-  // The start sets the player's camp to 0 before the level; the save read last
-  // gives back the camp it was made with.
-  EXPECT_EQ(CampJoueur, 1);
+  EXPECT_EQ(CampJoueur, 0);
   EXPECT_FALSE(IsLoadingSavedGame()) << "the flag ends with the start";
   EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
   EXPECT_TRUE(GetMessageBoxRecords().empty());
@@ -124,9 +124,11 @@ TEST_F(SavedGameStartTest, ASaveThatCannotBeReadEndsTheStartNamingTheFile) {
   PlayAndLeaveAs(0);
   const std::vector<char> good = ReadBytes(SaveFile("LastSave.SAV"));
   ASSERT_FALSE(good.empty());
-  std::vector<char> badLevel = good, badView = good;
-  // The preview reads the level's name; only the whole load reads the view.
+  std::vector<char> badLevel = good, badView = good, otherCamp = good;
+  // The preview reads the level's name; only the whole load reads the view, and the
+  // player's camp, which must be the one the start chose.
   ASSERT_TRUE(SetChunkValue(badView, CHUNK__CONTEXT, 7));
+  ASSERT_TRUE(SetChunkValue(otherCamp, CHUNK__PLAYER_CAMP, 1));
   const char* const header = "CHUNKED";
   std::memcpy(badLevel.data(), "BROKEN!", std::strlen(header));
 
@@ -138,7 +140,10 @@ TEST_F(SavedGameStartTest, ASaveThatCannotBeReadEndsTheStartNamingTheFile) {
       {"Missing", nullptr, "Probleme a l'ouverture du fichier!"},
       {"BadSignature", &badLevel, ""},
       {"BadView", &badView, "CHUNK__CONTEXT"},
+      {"OtherCamp", &otherCamp, "CHUNK__PLAYER_CAMP"},
   };
+  const uint8_t straight = bStraightToMission;
+  bStraightToMission = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.bytes) WriteBytes(SaveFile((std::string(c.name) + ".SAV").c_str()), *c.bytes);
@@ -153,6 +158,7 @@ TEST_F(SavedGameStartTest, ASaveThatCannotBeReadEndsTheStartNamingTheFile) {
       GameStateTable[STATE_MISSION].leave();
     }
   }
+  bStraightToMission = straight;
 }
 
 TEST(LaunchSavedGame, NeedsAPlayerAndANameAndKeepsTheNameOneFile) {

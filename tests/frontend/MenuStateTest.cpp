@@ -14,6 +14,7 @@
 #include "frontend/Menus.h"
 #include "frontend/Video.h"
 #include "mission/Niveaux.h"
+#include "net/Resynchro.h"
 #include "tests/frontend/MenusFixture.h"
 
 namespace {
@@ -286,5 +287,28 @@ TEST_F(MenuState, OnlyAFrameThatStaysInTheMenusSwapsTheScreen) {
   Fire(10);
   EXPECT_EQ(Stack(), "2 1");
   EXPECT_EQ(GetV3aHost().flips, flips) << "back to the game: no swap";
+}
+
+// A network game's resynchronisation waits for a frame that stays in the menus; when
+// it cannot restart the game, the player is sent to the disconnection page in fresh
+// menus and the game is left.
+TEST_F(MenuState, ARequestedResynchronisationRunsAtTheEndOfAFrameThatStays) {
+  const int savedDisconnected = DisconnectedPage;
+  DisconnectedPage = 2;
+  OpenMenus(true);
+  TheResynchro.bRequested = 1;
+  Fire(10);
+  EXPECT_EQ(Stack(), "2 1") << "a frame that left the menus runs none";
+  iNextPage = MAIN;
+  PushState(STATE_MENU);
+  missionsLeft = 0;
+  Fire(0);
+  EXPECT_EQ(Stack(), "4");
+  ASSERT_NE(lpMenus, nullptr);
+  EXPECT_EQ(lpMenus->iCurrentPage, 2);
+  EXPECT_EQ(missionsLeft, 1);
+  EXPECT_EQ(TheResynchro.bRequested, 0) << "the request was served";
+  TheResynchro.bRequested = 0;
+  DisconnectedPage = savedDisconnected;
 }
 }  // namespace

@@ -210,6 +210,14 @@ bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb 
            static_cast<int>(s * 0.7), INK);
     for (int i = 0; i < 3; ++i)
       c.Line(x0 + s * 0.3, y0 + s * (0.35 + 0.15 * i), x0 + s * 0.7, y0 + s * (0.35 + 0.15 * i), 1, FRAME_DARK);
+  } else if (g == "quit") {
+    // A door left open, an arrow going out of it.
+    c.Fill(static_cast<int>(x0 + s * 0.12), static_cast<int>(y0 + s * 0.12), static_cast<int>(s * 0.42),
+           static_cast<int>(s * 0.76), FRAME_DARK);
+    c.Triangle(x0 + s * 0.12, y0 + s * 0.12, x0 + s * 0.36, y0 + s * 0.22, x0 + s * 0.12, y0 + s * 0.88, ink);
+    c.Triangle(x0 + s * 0.36, y0 + s * 0.22, x0 + s * 0.36, y0 + s * 0.8, x0 + s * 0.12, y0 + s * 0.88, ink);
+    c.Line(cx - s * 0.05, cy, x0 + s * 0.72, cy, t, Rgb{220, 40, 30});
+    c.Triangle(x0 + s * 0.92, cy, x0 + s * 0.7, cy - s * 0.18, x0 + s * 0.7, cy + s * 0.18, Rgb{220, 40, 30});
   } else if (g == "left" || g == "right") {
     // A triangle pointing left or right.
     for (int col = 0; col < static_cast<int>(s * 0.6); ++col) {
