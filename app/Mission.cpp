@@ -33,6 +33,7 @@
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
+#include "net/Chat.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
@@ -395,6 +396,7 @@ void MainGeneral() {
   Step();
 
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+  CreateChat();
   if (IsNetworkGame()) StartNetworkLevel();
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
   // After a victory the game saved now is the start of the next mission.
@@ -436,6 +438,7 @@ void CloseSarvekJeu() {
       SaveLastGame();
   }
   CloseImpact();
+  DeleteChat();
   // The bodies on the ground belong to this mission's world and quadtree: they go
   // with it, before the next mission resets the quadtree under them.
   if (lpS3DEngine) lpS3DEngine->FreeCorpses();
