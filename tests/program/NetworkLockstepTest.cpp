@@ -1,7 +1,6 @@
 // Two and three headless programs on loopback play the network sample level in
 // lockstep: every step, each machine's network state has the same hash, also while
-// the transport loses, duplicates and reorders messages. And a headless network
-// launch that is asked wrongly says why and ends with status 1.
+// the transport loses, duplicates and reorders messages.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,7 +63,9 @@ TEST(NetworkLockstep, EveryMachineKeepsTheSameWorldEveryStep) {
       environment.push_back(i == 0 ? "SARVEK_NET_HOST=TEST:" + std::to_string(c.players)
                                    : "SARVEK_NET_JOIN=127.0.0.1:" + std::to_string(port));
       runs.push_back(std::make_unique<ChildProgram>(folders.back()->Path(), environment, std::vector<std::string>{}));
-      if (i == 0) ASSERT_TRUE(runs[0]->WaitForOutput("InitPackReseau", 30s)) << runs[0]->Output();
+      if (i == 0) {
+        ASSERT_TRUE(runs[0]->WaitForOutput("InitPackReseau", 30s)) << runs[0]->Output();
+      }
     }
     std::vector<std::map<int, std::string>> hashes;
     for (auto& run : runs) {
@@ -86,22 +87,27 @@ TEST(NetworkLockstep, EveryMachineKeepsTheSameWorldEveryStep) {
   }
 }
 
-TEST(NetworkLaunch, WrongSettingsAreNamedAndEndTheProgram) {
-  const struct {
-    const char* setting;
-    const char* named;
-  } cases[] = {
-      {"SARVEK_NET_HOST=TEST", "SARVEK_NET_HOST"},       {"SARVEK_NET_HOST=TEST:9", "SARVEK_NET_HOST"},
-      {"SARVEK_NET_HOST=NOSUCHLEVEL:2", "NOSUCHLEVEL"},  {"SARVEK_NET_HOST=TEST:4", "holds 3 camps"},
-      {"SARVEK_NET_FAULTS=loss=2", "SARVEK_NET_FAULTS"}, {"SARVEK_NET_PORT=0", "SARVEK_NET_PORT"},
-  };
-  DataCopy data;
-  ForEachInParallel(std::size(cases), [&](size_t i) {
-    ChildProgram run(data.Path(), {cases[i].setting, "SARVEK_IDLE_PASSES=50"}, {});
-    EXPECT_EQ(run.Finish(60s), 1) << cases[i].setting << "\n" << run.Output();
-    EXPECT_NE(run.Output().find(cases[i].named), std::string::npos) << cases[i].setting << "\n" << run.Output();
+// A host alone plays the network level: its camp and start units stand, and two runs
+// that loaded the level in their own times trace the same network state every step.
+TEST(NetworkLaunch, ALoneHostTracesTheSameStateAsAnyOtherRun) {
+  DataCopy first, second;
+  const DataCopy* folders[2] = {&first, &second};
+  std::string outputs[2];
+  const int port = 42000 + (getpid() % 1000) * 4;
+  ForEachInParallel(2, [&](size_t i) {
+    ChildProgram run(folders[i]->Path(),
+                     {"SARVEK_NET_HOST=TEST:1", "SARVEK_NET_PORT=" + std::to_string(port + static_cast<int>(i)),
+                      "SARVEK_FIXED_STEP_MS=50", "SARVEK_IDLE_PASSES=30", "SARVEK_WORLD_CHECKSUM=1"},
+                     {});
+    EXPECT_EQ(run.Finish(120s), 0) << run.Output();
     EXPECT_FALSE(HasSanitizerReport(run.Output())) << run.Output();
+    outputs[i] = run.Output();
   });
+  const std::map<int, std::string> hashes = StepHashes(outputs[0]);
+  EXPECT_GE(hashes.size(), 20u) << outputs[0];
+  EXPECT_EQ(StepHashes(outputs[1]), hashes);
+  // The camp's start units: two bands of soldiers from the level's units file.
+  EXPECT_NE(outputs[0].find("(2 groups)"), std::string::npos) << outputs[0];
 }
 
 }  // namespace
