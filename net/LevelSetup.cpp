@@ -233,11 +233,15 @@ std::string C_LEVEL_SETUP::CheckCamps() const {
 }
 
 int C_LEVEL_SETUP::TeamKeyOfCamp(int camp) const {
-  if (camp < 0 || camp >= NB_TEAM_KEYS) return -1;
-  int empty = 0;
-  for (int k = 0; k < camp; ++k)
-    if (TeamKeys[k] == -1) ++empty;
-  return TeamKeys[camp - empty];
+  // The players hold the lobby's positions in camp order, skipping the empty ones
+  // (key -1): camp c has the key of the c-th position that holds a player. A camp
+  // past them has no team: a key of its own that no other camp has.
+  int players = 0;
+  for (int k = 0; k < NB_TEAM_KEYS; ++k) {
+    if (TeamKeys[k] == -1) continue;
+    if (players++ == camp) return TeamKeys[k];
+  }
+  return -2 - camp;
 }
 
 void C_LEVEL_SETUP::ShuffleStartPoints() {

@@ -90,7 +90,8 @@ class C_LEVEL_SETUP : public C_SELFRANDOM {
   std::vector<S_START_UNITS> StartUnitsIn(const std::string& file) const;
   // Camps with the same team key become allies both ways.
   void MakeTeamAlliances();
-  // The team key of a camp from the lobby's position keys (empty positions hold -1).
+  // The team key of a camp from the lobby's position keys (empty positions hold -1):
+  // that of the camp-th position that holds a player.
   int TeamKeyOfCamp(int camp) const;
   // A group of the model's class for the camp, at (x, y) world units or, when x is 0,
   // at the camp's start point; its world index, or -1.

@@ -225,6 +225,31 @@ TEST_F(SetupCampsTest, CampsWithOneTeamKeyBecomeAlliesBothWays) {
     }
 }
 
+// The players hold the lobby's positions in camp order; empty positions (-1) are
+// skipped, so that a gap in the lobby gives no camp another camp's team.
+TEST_F(SetupCampsTest, EachCampTakesTheKeyOfItsLobbyPosition) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    std::vector<int> expected;  // camps 0, 1, 2
+  };
+  const Case cases[] = {
+      {"no gap", {4, 5, 4, 0, 0, 0, 0, 0}, {4, 5, 4}},
+      {"the first position empty", {-1, 2, 3, -1, 3, 0, 0, 0}, {2, 3, 3}},
+      {"gaps everywhere", {-1, -1, 1, -1, 6, -1, 1, -1}, {1, 6, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    C_LEVEL_SETUP setup(0, 3, 0, 0, 0, c.keys.data());
+    for (int camp = 0; camp < 3; ++camp) EXPECT_EQ(setup.TeamKeyOfCamp(camp), c.expected[camp]) << camp;
+  }
+  // Camps past the players have no team, not even together.
+  const int empty[8] = {-1, -1, -1, -1, -1, -1, -1, 3};
+  C_LEVEL_SETUP setup(0, 3, 0, 0, 0, empty);
+  EXPECT_EQ(setup.TeamKeyOfCamp(0), 3);
+  EXPECT_NE(setup.TeamKeyOfCamp(1), setup.TeamKeyOfCamp(2));
+}
+
 // The Part's victory and defeat cases, local camp 0 unless said.
 TEST_F(SetupCampsTest, VictoryAndDefeatCases) {
   enum { NONE, VICTORY, DEFEAT };
