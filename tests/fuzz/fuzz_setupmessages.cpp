@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HandleTextMessage(m);
     if (lpChat->NbHistory > cChat::NB_HISTORY) std::abort();
     for (int i = 0; i < lpChat->NbHistory; ++i)
-      if (lpChat->History[i].size() > 4 + cChat::MAX_LINE) std::abort();
+      if (lpChat->History[i].size() > std::strlen("Unknown> ") + cChat::MAX_LINE) std::abort();
     return 0;
   }
   if (!HandleLevelSetupMessage(m)) std::abort();
