@@ -131,16 +131,10 @@ bool HandleLevelSetupMessage(const S_NETMESSAGE& message) {
   return true;
 }
 
+// What the exchanges received is kept until they use it: the host's list or name may
+// come while a guest is still in the menus. Each exchange clears its own once done.
 void Reseau_InitVars() {
-  if (!lpReseau) return;
-  Reseau& r = *lpReseau;
-  r.bIdListReceived = 0;
-  r.NbIdListAcks = 0;
-  r.IdListAckedBy = 0;
-  r.bLevelNameReceived = 0;
-  r.lpIdList.clear();
-  r.lpLevelName.clear();
-  if (r.bNetworkSession && !r.bHost) szMissionName[0] = 0;
+  if (lpReseau && lpReseau->bNetworkSession && !lpReseau->bHost) szMissionName[0] = 0;
 }
 
 bool DistributionNumero() {
@@ -178,6 +172,10 @@ bool DistributionNumero() {
     }
   }
   if (!done) WriteLog("DistributionNumero : time-out\n");
+  r.bIdListReceived = 0;
+  r.lpIdList.clear();
+  r.NbIdListAcks = 0;
+  r.IdListAckedBy = 0;
   r.iLocalIndexCopy = r.iLocalIndex;
   r.iLocalPlayer = r.iLocalIndex;
   r.iNbPlayers = r.NbPlayers;
@@ -199,11 +197,12 @@ bool ExchangeLevelName() {
       if (i != r.iLocalIndex && r.Players[i].dwId) r.SendTo(i, &name);
     return true;
   }
-  if (!SetupWait(r, [&r] { return r.bLevelNameReceived != 0; })) {
+  const bool done = SetupWait(r, [&r] { return r.bLevelNameReceived != 0; });
+  if (done)
+    std::memcpy(szMissionName, r.lpLevelName.c_str(), r.lpLevelName.size() + 1);
+  else
     WriteLog("ExchangeLevelName : time-out\n");
-    return false;
-  }
-  std::memcpy(szMissionName, r.lpLevelName.c_str(), r.lpLevelName.size() + 1);
+  r.bLevelNameReceived = 0;
   r.lpLevelName.clear();
-  return true;
+  return done;
 }

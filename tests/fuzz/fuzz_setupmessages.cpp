@@ -37,7 +37,11 @@ void ResetTable(Reseau& r, bool host) {
   r.bHost = host ? 1 : 0;
   r.iLocalIndex = host ? 1 : 0;
   r.dwLocalPlayerId = host ? 101 : 100;
-  Reseau_InitVars();
+  r.bIdListReceived = r.bLevelNameReceived = 0;
+  r.NbIdListAcks = 0;
+  r.IdListAckedBy = 0;
+  r.lpIdList.clear();
+  r.lpLevelName.clear();
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ class SetupExchangeTest : public testing::Test {
     }
     r.dwLocalPlayerId = static_cast<DPID>(100 + local);
     r.iLocalIndex = static_cast<int16_t>(local);
+    r.bIdListReceived = r.bLevelNameReceived = 0;
+    r.NbIdListAcks = 0;
+    r.IdListAckedBy = 0;
     Reseau_InitVars();
   }
 
@@ -101,6 +104,25 @@ TEST_F(SetupExchangeTest, TheGuestTakesTheHostsOrder) {
       EXPECT_EQ(r.Players[m->iFrom].dwId, static_cast<DPID>(m->iParam)) << "a message keeps its sender";
     EXPECT_EQ(seen, 3);
   }
+}
+
+// The host may be quicker: what a guest hears while still in the menus is kept for
+// its mission start, and used once.
+TEST_F(SetupExchangeTest, WhatComesBeforeTheMissionStartIsKeptAndUsedOnce) {
+  TempDataFolder folder;
+  folder.Write("NIVEAUX/MP/TEST/MISSTP.INI", "");
+  Table(2, 0, 1);
+  HandleLevelSetupMessage(IdList(1, {101, 100}));
+  HandleLevelSetupMessage(LevelName(1, std::string("TEST") + '\0'));
+  Reseau_InitVars();
+  EXPECT_TRUE(DistributionNumero());
+  EXPECT_TRUE(ExchangeLevelName());
+  EXPECT_STREQ(szMissionName, "TEST");
+  EXPECT_EQ(lpReseau->iLocalIndexCopy, 1);
+  EXPECT_EQ(lpReseau->bIdListReceived, 0);
+  EXPECT_EQ(lpReseau->bLevelNameReceived, 0);
+  EXPECT_FALSE(DistributionNumero()) << "the next game waits for a list of its own";
+  EXPECT_FALSE(ExchangeLevelName());
 }
 
 TEST_F(SetupExchangeTest, AForgedListIsRefusedAndTheGuestTimesOut) {
