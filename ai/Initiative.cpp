@@ -12,6 +12,7 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/StubCalls.h"
+#include "net/Chat.h"
 #include "render/QspSquare.h"
 #include "world/ArmeeManager.h"
 #include "world/CampCivilized.h"
@@ -50,8 +51,8 @@ std::string ComposeChatLine(const S_CHAT_TEXT& text, const std::string& raceName
   return text.hasPercent ? text.before + raceName + text.after + "\n" : text.before + text.after + "\n";
 }
 
-void AddChatLine(const std::string&, const std::string& line) {
-  NoteStubCall("cChat::AddLine", static_cast<long long>(line.size()));
+void AddChatLine(const std::string& sender, const std::string& line) {
+  if (lpChat) lpChat->AddLine(sender.c_str(), line.c_str());
 }
 
 C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE(C_ARMY_MANAGER* manager)

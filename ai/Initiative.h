@@ -110,5 +110,5 @@ class C_ARMY_MANAGER_INITIATIVE {
   static bool bRaceNamesRead;
 };
 
-// The chat display takes a line from a sender. Least body: the chat is not built yet.
+// The chat display takes a line from a sender (shown as "sender> line"), when it exists.
 void AddChatLine(const std::string& sender, const std::string& line);

@@ -2,6 +2,7 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/IASFile.h"
+#include "app/NetworkLaunch.h"
 #include "app/RunHooks.h"
 #include "app/SarvekApp.h"
 #include "core/Chronos.h"
@@ -311,6 +312,7 @@ void MainJeu_Tick(int dt, bool simulate) {
       if (step % 8 == 0) UpdateCamps(8 * STEP_MS);
       if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
       if (monde) monde->DeleteScheduledObjects();
+      if (bNetworkStateHash) TraceNetworkStateHash(step);
     }
   }
 }

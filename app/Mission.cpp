@@ -37,6 +37,7 @@
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
+#include "net/Chat.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "platform/win/Afx.h"
@@ -487,6 +488,7 @@ void MainGeneral() {
   Step();
 
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+  CreateChat();
   if (IsNetworkGame()) StartNetworkLevel();
   bMissionOnSave = IsLoadingSavedGame() ? 1 : 0;
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
@@ -536,6 +538,7 @@ void CloseSarvekJeu() {
       SaveLastGame();
   }
   CloseImpact();
+  DeleteChat();
   // The bodies on the ground belong to this mission's world and quadtree: they go
   // with it, before the next mission resets the quadtree under them.
   if (lpS3DEngine) lpS3DEngine->FreeCorpses();

@@ -22,6 +22,7 @@
 #include "surface/Meteo.h"
 #include "surface/Terrain.h"
 #include "ui/InterfaceJeu.h"
+#include "ui/KeyActionTable.h"
 #include "ui/Minimap.h"
 #include "ui/ScreenPlayerInterface.h"
 #include "world/GroupZoneServices.h"
@@ -47,6 +48,7 @@ cEffectGround effectGround;
 cZRListZones zrListZones;
 cFallingBodies fallingBodies;
 cScreenPlayerInterface screenPlayerInterface;
+cChatControls chatControls;
 }  // namespace
 
 void InstallServices() {
@@ -69,6 +71,7 @@ void InstallServices() {
   PlayerInterface.Install(&screenPlayerInterface);
   WildZones.Install(&zrListZones);
   GrazingZones.Install(&zrListZones);
+  ChatControls.Install(&chatControls);
 }
 
 void CheckServices() {

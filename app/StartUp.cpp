@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/NetworkLaunch.h"
 #include "app/RunHooks.h"
 #include "app/SarvekApp.h"
 #include "app/Services.h"
@@ -236,7 +237,9 @@ void ParseLaunchOptions(const char* commandLine) {
   }
   ShowCursor(FALSE);
   try {
-    if (bStraightToMission) {
+    if (StartHeadlessNetworkGame()) {
+      // The environment chose a network game: its mission is pushed.
+    } else if (bStraightToMission) {
       i_LocalOptionLancement = bMissionsStartUnderground ? 0 : 1;
       StartOnNamedSave();
       PushState(STATE_MISSION);

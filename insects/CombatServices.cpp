@@ -15,6 +15,7 @@
 #include "core/StubCalls.h"
 #include "insects/InsecteVolant.h"
 #include "mission/ZoneEffets.h"
+#include "net/LevelSetup.h"
 #include "render/CameraSarvek.h"
 #include "sound/SoundKernel.h"
 #include "surface/NetworkModules.h"
@@ -49,11 +50,15 @@ void SendArmyChatMessage(int32_t camp, int32_t kind) {
   // The line names the race of the local player, whose workers were struck.
   if (initiative) initiative->SendChatMessage(kind, lpTheCamps->GetCampRace(CampJoueur));
 }
-int32_t GetMultiplayerModuleFlags() {
-  NoteStubCall("C_LEVEL_SETUP::GetModuleFlags");
-  return 0;
+int32_t GetMultiplayerModuleFlags() { return lpLevelSetup ? lpLevelSetup->iModules : 0; }
+void AddToScore(int32_t camp, int32_t counter, int32_t amount) {
+  // Counter 9 is the camp's prey budget, counter 10 its predator score.
+  if (!lpLevelSetup || camp < 0 || camp >= C_LEVEL_SETUP::NB_CAMP_COUNTERS) return;
+  C_LEVEL_SETUP_MODULE* module = counter == 9    ? lpLevelSetup->lpPreySpawn.get()
+                                 : counter == 10 ? lpLevelSetup->lpPredatorSpawn.get()
+                                                 : nullptr;
+  if (int32_t* counters = module ? module->CampCounters() : nullptr) counters[camp] += amount;
 }
-void AddToScore(int32_t, int32_t counter, int32_t) { NoteStubCall("C_LEVEL_SETUP::AddToScore", counter); }
 int8_t iHuntedFoodDivisor = 0;
 
 bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amount) {

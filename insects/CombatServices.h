@@ -21,8 +21,8 @@ void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z);
 void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source);
 // The camp's army initiative sends its chat line of that kind (computer camps only).
 void SendArmyChatMessage(int32_t camp, int32_t kind);
-// Least bodies until network play is built: the set-up's module flags (none) and a
-// camp's score counter.
+// The network set-up's module flags (0 outside network games), and a camp's score
+// counter: 9 its prey budget, 10 its predator score.
 int32_t GetMultiplayerModuleFlags();
 void AddToScore(int32_t camp, int32_t counter, int32_t amount);
 // The resource type of the meat a hunter brings home.

@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/StubCalls.h"
 #include "mission/Niveaux.h"
+#include "net/LevelSetup.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Path.h"
 #include "platform/win/Time.h"
@@ -139,6 +140,7 @@ void InitPackReseau() {
 
 void ClosePackReseau() {
   SetLevelsFolderSolo();
+  DeleteLevelSetup();
   delete lpReseau;
   lpReseau = nullptr;
   C_SELFRANDOM::ResetCounter();
@@ -787,18 +789,6 @@ BOOL Reseau::CheckConnection(BYTE restartClock) {
 }
 
 void Reseau::ProcessIncoming() { NoteStubCall("Reseau::ProcessIncoming"); }
-
-void Reseau_InitVars() { NoteStubCall("Reseau_InitVars"); }
-
-bool DistributionNumero() {
-  NoteStubCall("DistributionNumero");
-  return true;
-}
-
-bool ExchangeLevelName() {
-  NoteStubCall("ExchangeLevelName");
-  return true;
-}
 
 bool straightsynch1() {
   NoteStubCall("straightsynch1");

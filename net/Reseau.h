@@ -137,6 +137,15 @@ class Reseau {
   BYTE bGo2 = 0;
   int32_t NbArrived2 = 0;
   int32_t NbRoundArrived = 0;
+  // The set-up exchanges of the mission start: the host's list of player ids (a
+  // guest), the guests that acknowledged it (the host: a bit per player index), the
+  // level name (a guest).
+  BYTE bIdListReceived = 0;
+  int32_t NbIdListAcks = 0;
+  uint32_t IdListAckedBy = 0;
+  BYTE bLevelNameReceived = 0;
+  std::vector<DPID> lpIdList;
+  std::string lpLevelName;
 
   // The local player's index and the number of players of the network game.
   int32_t iLocalPlayer = 0;
@@ -195,6 +204,9 @@ class Reseau {
   int SendRefreshSignal();
   void SendGameSettings(const int slotStates[8], const int slotIds[8], const int teamKeys[8], const int options[9]);
   int SendMenuSignal();
+  // A text to every other player, or to the allied players only, shown locally too.
+  void SendText(const char* text);
+  void SendTextToAllies(const char* text);
   // Drops every message of a type from both queues and from every pending list.
   void PurgeMessagesOfType(int type);
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "net/Chat.h"
 #include "platform/win/Win.h"
 #include "ui/CurseurSouris.h"
 
@@ -65,10 +66,19 @@ void SelectGroupsOnScreen();
 // otherwise the anthill view looks at the place of the player's anthill there.
 void GoToMapPoint(float x, float y);
 
-// Least bodies, until network play and the maps are built: the chat's input line
-// (to the allies, or to every player), the zoom speed of the surface map (0) or of
-// the anthill map (1), and the map events' last point (none) note their calls.
+// The chat's input line opens at its next update, for the allies or every player.
 void OpenChatInput(bool toAll);
+
+// What the chat asks of the interface and the menus.
+class cChatControls : public IChatControls {
+ public:
+  void SetKeyActionsActive(BYTE on) override;
+  void ResetMouseCursor() override;
+  bool AddLobbyMessage(const char* name, const char* text, int length) override;
+};
+
+// Least bodies, until the maps are built: the zoom speed of the surface map (0) or of
+// the anthill map (1), and the map events' last point (none) note their calls.
 enum { SURFACE_MAP = 0, ANTHILL_MAP = 1 };
 void SetMapZoomSpeed(int32_t map, int32_t speed);
 bool GetLastMapEventPosition(float* x, float* y);

@@ -14,6 +14,8 @@
 #include "core/RegistryValues.h"
 #include "core/StubCalls.h"
 #include "frontend/MenuPreferences.h"
+#include "frontend/Menus.h"
+#include "net/Chat.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -22,6 +24,7 @@
 #include "surface/Terrain.h"
 #include "ui/Bouton.h"
 #include "ui/ControlManager.h"
+#include "ui/CurseurSouris.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
@@ -492,7 +495,28 @@ void GoToMapPoint(float x, float y) {
   lpCameraSarvekliere->LookAtPosition(centre);
 }
 
-void OpenChatInput(bool toAll) { NoteStubCall("cChat::OpenInput", toAll ? 1 : 0); }
+void OpenChatInput(bool toAll) {
+  if (!lpChat) return;
+  lpChat->bOpenRequest = 1;
+  lpChat->bToAllies = toAll ? 0 : 1;
+}
+
+void cChatControls::SetKeyActionsActive(BYTE on) {
+  if (InterfaceJeu) InterfaceJeu->KeyActionTable.SetActive(on);
+}
+
+void cChatControls::ResetMouseCursor() {
+  if (!InterfaceJeu || !InterfaceJeu->Curseur) return;
+  InterfaceJeu->Curseur->ActiveCurseur(0);
+  InterfaceJeu->Curseur->ActiveCurseur(1);
+}
+
+bool cChatControls::AddLobbyMessage(const char* name, const char*, int length) {
+  if (!lpMenus) return false;
+  // Least body until the lobby page lists its messages.
+  NoteStubCall("cMenus::AddLobbyMessage", length);
+  return name != nullptr;
+}
 
 void SetMapZoomSpeed(int32_t map, int32_t speed) {
   if (!InterfaceJeu) return;

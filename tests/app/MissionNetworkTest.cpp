@@ -11,6 +11,8 @@
 #include "app/Mission.h"
 #include "core/GameState.h"
 #include "frontend/MenuEffects.h"
+#include "mission/Niveaux.h"
+#include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "tests/app/MissionFixture.h"
 #include "tests/world/CampsFixture.h"
@@ -41,19 +43,26 @@ TEST_F(MissionNetworkTest, AOnePlayerStartStopsTheThreadsAndCountsOnePlayer) {
 }
 
 TEST_F(MissionNetworkTest, ANetworkStartKeepsThePlayersAndTakesTheLocalPlayersCamp) {
-  // Network levels lie in their own folder.
-  std::filesystem::create_directories(folder.Path() + "/NIVEAUX/MP");
-  std::filesystem::copy(folder.Path() + "/NIVEAUX/TEST", folder.Path() + "/NIVEAUX/MP/TEST",
-                        std::filesystem::copy_options::recursive);
-  // A network map ends with its lists of start and spawn points: none here.
-  std::ofstream(folder.Path() + "/NIVEAUX/MP/TEST/TEST.NIV", std::ios::binary | std::ios::app)
-      .write(std::string(16, '\0').data(), 16);
-  // The lobby's manager, the game marked running.
+  // The lobby's manager, the game marked running: a guest, third of three players,
+  // that already heard the host's numbering and level name (the sample's network level).
   InitPackReseau();
   lpReseau->bNetworkSession = 1;
   lpReseau->bGameStarted = 1;
-  lpReseau->iLocalPlayer = 2;
-  lpReseau->iNbPlayers = 3;
+  lpReseau->NbPlayers = 3;
+  for (int i = 0; i < 3; ++i) lpReseau->Players[i].dwId = static_cast<DPID>(10 + i);
+  lpReseau->Players[0].bServerPlayer = 1;
+  lpReseau->dwLocalPlayerId = 12;
+  S_NETMESSAGE list, name;
+  list.sType = 12;
+  list.iParam = 3;
+  list.Data = {10, 0, 0, 0, 11, 0, 0, 0, 12, 0, 0, 0};
+  list.iLength = 12;
+  name.sType = 14;
+  name.Data = {'T', 'E', 'S', 'T', 0};
+  name.iLength = 5;
+  SetLevelsFolderMP();
+  HandleLevelSetupMessage(list);
+  HandleLevelSetupMessage(name);
   PushState(STATE_MISSION);
   EXPECT_EQ(GetCurrentState(), STATE_MISSION);
   EXPECT_EQ(bChargementSynchronise, 1) << "the players stayed together";

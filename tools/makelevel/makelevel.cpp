@@ -1,7 +1,8 @@
 // makelevel: writes a level grid file ("NIV ") from a text map.
-//   makelevel <description> <grid file>
+//   makelevel <description>... <grid file>
 //
-// The description, one statement a line ("#" starts a comment):
+// The descriptions are read in turn as one (a network level adds its lists to the map
+// of another level), one statement a line ("#" starts a comment):
 //   size <N>                  side of the grid in cells, 1..1024
 //   density <plants per cell> clustered <percent>
 //   legend <character> <kind> a map character stands for a block kind 0..255
@@ -162,22 +163,26 @@ bool Build(const std::string& path, const Level& level, ByteWriter& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: makelevel <description> <grid file>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: makelevel <description>... <grid file>\n");
     return 2;
   }
-  std::string text;
-  if (!ReadText(argv[1], text)) {
-    std::fprintf(stderr, "makelevel: cannot read %s\n", argv[1]);
-    return 1;
-  }
   Level level;
+  for (int i = 1; i < argc - 1; ++i) {
+    std::string text;
+    if (!ReadText(argv[i], text)) {
+      std::fprintf(stderr, "makelevel: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    if (!Parse(argv[i], text, level)) return 1;
+  }
+  const char* output = argv[argc - 1];
   ByteWriter out;
-  if (!Parse(argv[1], text, level) || !Build(argv[1], level, out)) return 1;
-  std::FILE* file = std::fopen(argv[2], "wb");
+  if (!Build(argv[1], level, out)) return 1;
+  std::FILE* file = std::fopen(output, "wb");
   const std::vector<uint8_t>& bytes = out.Data();
   const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file && std::fclose(file) != 0) return Fail(argv[2], "cannot write"), 1;
-  if (!written) return Fail(argv[2], "cannot write"), 1;
+  if (file && std::fclose(file) != 0) return Fail(output, "cannot write"), 1;
+  if (!written) return Fail(output, "cannot write"), 1;
   return 0;
 }

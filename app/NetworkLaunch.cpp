@@ -1,0 +1,239 @@
+#include "app/NetworkLaunch.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "core/Chronos.h"
+#include "core/Erreur.h"
+#include "core/GameSettings.h"
+#include "core/GameState.h"
+#include "frontend/MenuPreferences.h"
+#include "mission/Niveaux.h"
+#include "net/LevelSetup.h"
+#include "net/Reseau.h"
+#include "net/Resynchro.h"
+#include "platform/netplay/DirectPlay.h"
+#include "platform/win/Threads.h"
+#include "platform/win/Time.h"
+#include "save/SaveLoad.h"
+
+bool bNetworkStateHash = false;
+
+namespace {
+
+const char* const NETWORK_LEVELS = ".\\NIVEAUX\\MP\\";
+// How long the host waits for its players, and a guest for a host and its start.
+constexpr DWORD GATHERING_MS = 60000;
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+[[noreturn]] void Fail(const std::string& text) { throw std::runtime_error("SARVEK_NET : " + text); }
+
+template <size_t N>
+void CopyText(char (&destination)[N], const std::string& text) {
+  const size_t length = text.size() < N ? text.size() : N - 1;
+  std::memcpy(destination, text.data(), length);
+  destination[length] = 0;
+}
+
+// Services the session until `done` holds; false after `limit` ms.
+template <class Done>
+bool Gather(DWORD limit, Done done) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > limit) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+void HostSession(Reseau& r, const S_NETWORK_LAUNCH& launch, DWORD limit) {
+  if (!IsLevelFolderName(launch.szLevel.c_str(), 16, NETWORK_LEVELS))
+    Fail("\"" + launch.szLevel + "\" is no network level of this data folder");
+  CopyText(szMissionName, launch.szLevel);
+  const int camps = r.ReadMaxCamps();
+  if (camps < launch.iPlayers)
+    Fail("the level " + launch.szLevel + " holds " + std::to_string(camps) + " camps, not " +
+         std::to_string(launch.iPlayers));
+  r.szIpAddress[0] = 0;
+  if (!r.InitConnection(1)) Fail("no TCP/IP connection");
+  CopyText(r.szSessionName, launch.szLevel);
+  if (!r.CreateSession(launch.iPlayers)) Fail("the session cannot be created");
+  r.bNetworkSession = 1;
+  if (!Gather(limit, [&r, &launch] { return r.RefreshPlayers(), r.NbPlayers >= launch.iPlayers; }))
+    Fail(std::to_string(r.NbPlayers) + " of " + std::to_string(launch.iPlayers) + " players came");
+}
+
+void JoinSession(Reseau& r, const S_NETWORK_LAUNCH& launch, DWORD limit) {
+  CopyText(r.szIpAddress, launch.szAddress);
+  if (!r.InitConnection(1)) Fail("no host answers at " + launch.szAddress);
+  if (!Gather(limit, [&r] { return r.NbSessions > 0 || (r.EnumSessions() && r.NbSessions > 0); }))
+    Fail("no game at " + launch.szAddress);
+  if (!r.JoinSession(0)) Fail("the game at " + launch.szAddress + " cannot be joined");
+  r.bNetworkSession = 1;
+  // The host's refresh signal starts the game here too.
+  if (!Gather(limit, [&r] {
+        r.ProcessIncoming();
+        TheResynchro.DispatchLocal();
+        return r.bGameStarted != 0;
+      }))
+    Fail("the host at " + launch.szAddress + " did not start the game");
+  r.RefreshPlayers();
+}
+
+}  // namespace
+
+bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error) {
+  launch = S_NETWORK_LAUNCH{};
+  const std::string host = Variable("SARVEK_NET_HOST"), join = Variable("SARVEK_NET_JOIN");
+  if (!host.empty() && !join.empty()) {
+    error = "SARVEK_NET_HOST and SARVEK_NET_JOIN both given";
+    return false;
+  }
+  if (!host.empty()) {
+    const size_t colon = host.rfind(':');
+    const std::string count = colon == std::string::npos ? "" : host.substr(colon + 1);
+    char* end = nullptr;
+    const long players = std::strtol(count.c_str(), &end, 10);
+    if (count.empty() || *end || players < 1 || players > 8) {
+      error = "SARVEK_NET_HOST=\"" + host + "\": <level>:<players> with 1 to 8 players";
+      return false;
+    }
+    launch.szLevel = host.substr(0, colon);
+    launch.iPlayers = static_cast<int>(players);
+    if (launch.szLevel.empty() || launch.szLevel.size() > 15) {
+      error = "SARVEK_NET_HOST=\"" + host + "\": a level name of 1 to 15 characters";
+      return false;
+    }
+  }
+  if (join.size() > 255) {
+    error = "SARVEK_NET_JOIN: an address of 255 characters at most";
+    return false;
+  }
+  launch.szAddress = join;
+  launch.szName = Variable("SARVEK_NET_NAME");
+  if (launch.szName.empty()) launch.szName = host.empty() ? "Guest" : "Host";
+  const std::string port = Variable("SARVEK_NET_PORT");
+  if (!port.empty()) {
+    char* end = nullptr;
+    const long n = std::strtol(port.c_str(), &end, 10);
+    if (*end || n < 1 || n > 65535) {
+      error = "SARVEK_NET_PORT=\"" + port + "\": 1 to 65535";
+      return false;
+    }
+    launch.iPort = static_cast<int>(n);
+  }
+  // "loss=0.2,duplicate=0.1,reorder=0.3,seed=7": each a probability 0..1, the seed a number.
+  const std::string faults = Variable("SARVEK_NET_FAULTS");
+  for (size_t at = 0; at < faults.size();) {
+    size_t comma = faults.find(',', at);
+    if (comma == std::string::npos) comma = faults.size();
+    const std::string item = faults.substr(at, comma - at);
+    at = comma + 1;
+    const size_t equal = item.find('=');
+    const std::string key = item.substr(0, equal), value = equal == std::string::npos ? "" : item.substr(equal + 1);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    const bool probability = !value.empty() && !*end && number >= 0 && number <= 1;
+    if (key == "loss" && probability)
+      launch.fLoss = number;
+    else if (key == "duplicate" && probability)
+      launch.fDuplicate = number;
+    else if (key == "reorder" && probability)
+      launch.fReorder = number;
+    else if (key == "seed" && !value.empty() && !*end && number >= 0 && number <= 4294967295.0)
+      launch.dwFaultSeed = static_cast<uint32_t>(number);
+    else {
+      error = "SARVEK_NET_FAULTS: \"" + item + "\" is not loss, duplicate or reorder=<0..1> or seed=<n>";
+      return false;
+    }
+  }
+  const std::string scale = Variable("SARVEK_NET_WAIT_SCALE");
+  if (!scale.empty()) {
+    char* end = nullptr;
+    const long n = std::strtol(scale.c_str(), &end, 10);
+    if (*end || n < 1 || n > 1000) {
+      error = "SARVEK_NET_WAIT_SCALE=\"" + scale + "\": 1 to 1000";
+      return false;
+    }
+    launch.iWaitScale = static_cast<int>(n);
+  }
+  return true;
+}
+
+bool StartHeadlessNetworkGame() {
+  S_NETWORK_LAUNCH launch;
+  std::string error;
+  if (!ReadNetworkLaunch(launch, error)) Fail(error);
+  if (launch.szLevel.empty() && launch.szAddress.empty()) return false;
+  bNetworkStateHash = true;
+  iSetupWaitLimitMs = 30000 / launch.iWaitScale;
+  const DWORD limit = GATHERING_MS / static_cast<DWORD>(launch.iWaitScale);
+  NetplaySettings& transport = Netplay_Settings();
+  if (launch.iPort) transport.port = static_cast<WORD>(launch.iPort);
+  transport.faults.loss = launch.fLoss;
+  transport.faults.duplicate = launch.fDuplicate;
+  transport.faults.reorder = launch.fReorder;
+  transport.faults.seed = launch.dwFaultSeed;
+  transport.enumPassMs = std::max<DWORD>(transport.enumPassMs / static_cast<DWORD>(launch.iWaitScale), 10);
+  if (!lpReseau) InitPackReseau();
+  Reseau& r = *lpReseau;
+  SetLevelsFolderMP();
+  CopyText(r.szPlayerName, launch.szName);
+  if (!launch.szLevel.empty())
+    HostSession(r, launch, limit);
+  else
+    JoinSession(r, launch, limit);
+
+  // What the lobby's launch does: the level, the set-up (every camp its own team, no
+  // module), the game started for the players of the table, then the mission.
+  if (lpNiveaux) lpNiveaux->SelectLevelByName(szMissionName);
+  bCampaign = 0;
+  bAloneMission = 0;
+  int teams[C_LEVEL_SETUP::NB_TEAM_KEYS];
+  for (int i = 0; i < C_LEVEL_SETUP::NB_TEAM_KEYS; ++i) teams[i] = i;
+  DeleteLevelSetup();
+  lpLevelSetup = new C_LEVEL_SETUP(0, r.NbPlayers, 0, 0, 0, teams);
+  if (r.bHost) {
+    int ids[Reseau::MAX_PLAYERS] = {};
+    for (int i = 0; i < r.NbPlayers; ++i) ids[i] = static_cast<int>(r.Players[i].dwId);
+    if (!r.StartGame(ids, r.NbPlayers)) Fail("the game cannot be started");
+    r.SendRefreshSignal();
+  }
+  r.bNetworkSession = 1;
+  lpLevelSetup->SaveGameFlags(BFOGOFWAR, &DEACTIVATEPLANTS);
+  i_LocalOptionLancement = 1;
+  PushState(STATE_MISSION);
+  return true;
+}
+
+void TraceNetworkStateHash(int32_t step) {
+  if (!bNetworkStateHash || !lpSaveLoad) return;
+  const int size = lpSaveLoad->SizeNetworkState();
+  if (size <= 0) return;
+  std::vector<uint8_t> state(static_cast<size_t>(size), 0);
+  const int32_t kept = Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad;
+  lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  // The clock's record begins with the time this machine has run the game, which the
+  // machines do not share (each loaded the level in its own time): it is left out of
+  // the hash, and the clock keeps its own value.
+  const int32_t record[3] = {Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, Time.MotionStep, Time.MotionTime};
+  Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = kept;
+  uint8_t bytes[12];
+  for (int i = 0; i < 12; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(record[i / 4]) >> (8 * (i % 4)));
+  const auto at = std::search(state.begin(), state.end(), bytes, bytes + 12);
+  if (at != state.end()) std::fill(at, at + 4, 0);
+  const uLong crc = crc32(crc32(0L, Z_NULL, 0), state.data(), static_cast<uInt>(state.size()));
+  char line[64];
+  std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
+  WriteLog(line);
+}

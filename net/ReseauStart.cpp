@@ -1,0 +1,208 @@
+// The network steps of a mission start: the per-game variables, the numbering of the
+// players (the host's table order becomes every machine's) and the level name sent by
+// the host; and the handlers of their messages (types 12, 13 and 14).
+#include <algorithm>
+#include <cstring>
+
+#include "core/Erreur.h"
+#include "mission/Niveaux.h"
+#include "net/LevelSetup.h"
+#include "net/Reseau.h"
+#include "net/Resynchro.h"
+#include "platform/ByteStream.h"
+#include "platform/win/Threads.h"
+#include "platform/win/Time.h"
+
+int32_t iSetupWaitLimitMs = 30000;
+
+namespace {
+
+// The folder every network level lies in.
+const char* const NETWORK_LEVELS_FOLDER = ".\\NIVEAUX\\MP\\";
+// A network level's name travels in 16 bytes with its NUL.
+constexpr size_t LEVEL_NAME_CAPACITY = 16;
+
+// Services the network until `done` holds (true) or the wait's limit has passed.
+template <class Done>
+bool SetupWait(Reseau& r, Done done) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > static_cast<DWORD>(iSetupWaitLimitMs)) return false;
+    r.ProcessIncoming();
+    TheResynchro.DispatchLocal();
+    if (!done()) Sleep(1);
+  }
+  return true;
+}
+
+bool FromHost(const Reseau& r, const S_NETMESSAGE& m) {
+  return m.iFrom >= 0 && m.iFrom < r.NbPlayers && m.iFrom < Reseau::MAX_PLAYERS && r.Players[m.iFrom].dwId &&
+         r.Players[m.iFrom].bServerPlayer;
+}
+
+// The list names every player of the table once and nothing else.
+bool ListsTheTable(const Reseau& r, const std::vector<DPID>& ids) {
+  if (static_cast<int>(ids.size()) != r.NbPlayers) return false;
+  for (int i = 0; i < r.NbPlayers; ++i) {
+    if (!r.Players[i].dwId) return false;
+    if (std::count(ids.begin(), ids.end(), r.Players[i].dwId) != 1) return false;
+  }
+  return true;
+}
+
+// The guest's table in the host's order: each record moved whole, and the queued
+// messages of every moved player renumbered in one pass (so that two players that
+// exchange places keep their own messages).
+void ReorderTable(Reseau& r, const std::vector<DPID>& ids) {
+  EnterCriticalSection(&r.csReceived);
+  EnterCriticalSection(&r.csLocal);
+  const int n = r.NbPlayers;
+  S_NETPLAYER old[Reseau::MAX_PLAYERS];
+  int newIndex[Reseau::MAX_PLAYERS];
+  for (int i = 0; i < n; ++i) old[i] = r.Players[i];
+  for (int i = 0; i < n; ++i) {
+    int from = 0;
+    while (old[from].dwId != ids[static_cast<size_t>(i)]) ++from;
+    r.Players[i] = old[from];
+    r.Players[i].iMark = i;
+    newIndex[from] = i;
+  }
+  for (S_NETMESSAGE* head : {r.lpReceivedHead, r.lpLocalHead})
+    for (S_NETMESSAGE* m = head; m; m = m->lpNext)
+      if (m->iFrom >= 0 && m->iFrom < n) m->iFrom = newIndex[m->iFrom];
+  r.iHostIndex = 0;
+  for (int i = 0; i < n; ++i)
+    if (r.Players[i].bServerPlayer) r.iHostIndex = static_cast<int16_t>(i);
+  for (int i = 0; i < n; ++i)
+    if (r.Players[i].dwId == r.dwLocalPlayerId) r.iLocalIndex = static_cast<int16_t>(i);
+  LeaveCriticalSection(&r.csLocal);
+  LeaveCriticalSection(&r.csReceived);
+}
+
+void HandleIdList(Reseau& r, const S_NETMESSAGE& m) {
+  if (r.bHost || r.bIdListReceived || !FromHost(r, m)) return;
+  if (m.iParam < 1 || m.iParam > Reseau::MAX_PLAYERS || m.iLength != 4 * m.iParam ||
+      m.Data.size() != static_cast<size_t>(m.iLength))
+    return;
+  ByteReader in(m.Data.data(), m.Data.size(), "player-id list");
+  std::vector<DPID> ids(static_cast<size_t>(m.iParam));
+  for (DPID& id : ids) id = in.U32();
+  if (!ListsTheTable(r, ids)) {
+    WriteLog("DistributionNumero : the host's list does not name the players of the table\n");
+    return;
+  }
+  r.lpIdList = std::move(ids);
+  r.bIdListReceived = 1;
+}
+
+void HandleIdListAck(Reseau& r, const S_NETMESSAGE& m) {
+  if (!r.bHost || m.iLength != 0 || m.iFrom < 0 || m.iFrom >= r.NbPlayers || m.iFrom >= Reseau::MAX_PLAYERS ||
+      m.iFrom == r.iLocalIndex || !r.Players[m.iFrom].dwId)
+    return;
+  const uint32_t bit = 1u << m.iFrom;
+  if (r.IdListAckedBy & bit) return;
+  r.IdListAckedBy |= bit;
+  ++r.NbIdListAcks;
+}
+
+void HandleLevelName(Reseau& r, const S_NETMESSAGE& m) {
+  if (r.bHost || r.bLevelNameReceived || !FromHost(r, m)) return;
+  const size_t length = std::min<size_t>(std::max<int32_t>(m.iLength, 0), m.Data.size());
+  if (length == 0 || length > LEVEL_NAME_CAPACITY || m.Data[length - 1] != 0) return;
+  const char* name = reinterpret_cast<const char*>(m.Data.data());
+  if (std::strlen(name) + 1 != length || !IsLevelFolderName(name, length, NETWORK_LEVELS_FOLDER)) {
+    WriteLog("ExchangeLevelName : the host's level name is not a network level of this machine\n");
+    return;
+  }
+  r.lpLevelName = name;
+  r.bLevelNameReceived = 1;
+}
+
+}  // namespace
+
+bool HandleLevelSetupMessage(const S_NETMESSAGE& message) {
+  if (message.sType < 12 || message.sType > 14) return false;
+  if (!lpReseau) return true;
+  switch (message.sType) {
+    case 12: HandleIdList(*lpReseau, message); break;
+    case 13: HandleIdListAck(*lpReseau, message); break;
+    case 14: HandleLevelName(*lpReseau, message); break;
+  }
+  return true;
+}
+
+// What the exchanges received is kept until they use it: the host's list or name may
+// come while a guest is still in the menus. Each exchange clears its own once done.
+void Reseau_InitVars() {
+  if (lpReseau && lpReseau->bNetworkSession && !lpReseau->bHost) szMissionName[0] = 0;
+}
+
+bool DistributionNumero() {
+  if (!lpReseau || !lpReseau->bNetworkSession) return true;
+  Reseau& r = *lpReseau;
+  bool done;
+  if (r.bHost) {
+    for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+      if (r.Players[i].bServerPlayer) r.iHostIndex = static_cast<int16_t>(i);
+    r.iLocalIndex = r.iHostIndex;
+    r.NbIdListAcks += 1;
+    r.IdListAckedBy |= 1u << r.iLocalIndex;
+    S_NETMESSAGE list;
+    list.sType = 12;
+    list.iParam = r.NbPlayers;
+    list.iFrom = r.iLocalIndex;
+    ByteWriter ids;
+    for (int i = 0; i < r.NbPlayers; ++i) ids.U32(r.Players[i].dwId);
+    list.Data = ids.Take();
+    list.iLength = static_cast<int32_t>(list.Data.size());
+    for (int i = 0; i < r.NbPlayers; ++i)
+      if (i != r.iLocalIndex && r.Players[i].dwId) r.SendTo(i, &list);
+    done = SetupWait(r, [&r] { return r.NbIdListAcks >= r.NbPlayers; });
+  } else {
+    done = SetupWait(r, [&r] { return r.bIdListReceived != 0; });
+    // A player that left since the list came makes the list unlike the table.
+    if (done && !ListsTheTable(r, r.lpIdList)) done = false;
+    if (done) {
+      ReorderTable(r, r.lpIdList);
+      r.lpIdList.clear();
+      S_NETMESSAGE ack;
+      ack.sType = 13;
+      ack.iFrom = r.iLocalIndex;
+      r.SendToHost(&ack);
+    }
+  }
+  if (!done) WriteLog("DistributionNumero : time-out\n");
+  r.bIdListReceived = 0;
+  r.lpIdList.clear();
+  r.NbIdListAcks = 0;
+  r.IdListAckedBy = 0;
+  r.iLocalIndexCopy = r.iLocalIndex;
+  r.iLocalPlayer = r.iLocalIndex;
+  r.iNbPlayers = r.NbPlayers;
+  return done;
+}
+
+bool ExchangeLevelName() {
+  if (!lpReseau || !lpReseau->bNetworkSession) return true;
+  Reseau& r = *lpReseau;
+  if (r.bHost) {
+    S_NETMESSAGE name;
+    name.sType = 14;
+    name.iFrom = r.iLocalIndex;
+    const size_t length = strnlen(szMissionName, sizeof szMissionName - 1);
+    name.Data.assign(szMissionName, szMissionName + length);
+    name.Data.push_back(0);
+    name.iLength = static_cast<int32_t>(name.Data.size());
+    for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+      if (i != r.iLocalIndex && r.Players[i].dwId) r.SendTo(i, &name);
+    return true;
+  }
+  const bool done = SetupWait(r, [&r] { return r.bLevelNameReceived != 0; });
+  if (done)
+    std::memcpy(szMissionName, r.lpLevelName.c_str(), r.lpLevelName.size() + 1);
+  else
+    WriteLog("ExchangeLevelName : time-out\n");
+  r.bLevelNameReceived = 0;
+  r.lpLevelName.clear();
+  return done;
+}
