@@ -31,7 +31,7 @@ const char* const NETWORK_LEVELS = ".\\NIVEAUX\\MP\\";
 // How long the host waits for its players, and a guest for a host and its start.
 constexpr DWORD GATHERING_MS = 60000;
 
-std::string Variable(const char* name) {
+std::string LaunchVariable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
@@ -94,7 +94,7 @@ void JoinSession(Reseau& r, const S_NETWORK_LAUNCH& launch, DWORD limit) {
 
 bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error) {
   launch = S_NETWORK_LAUNCH{};
-  const std::string host = Variable("SARVEK_NET_HOST"), join = Variable("SARVEK_NET_JOIN");
+  const std::string host = LaunchVariable("SARVEK_NET_HOST"), join = LaunchVariable("SARVEK_NET_JOIN");
   if (!host.empty() && !join.empty()) {
     error = "SARVEK_NET_HOST and SARVEK_NET_JOIN both given";
     return false;
@@ -120,9 +120,9 @@ bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error) {
     return false;
   }
   launch.szAddress = join;
-  launch.szName = Variable("SARVEK_NET_NAME");
+  launch.szName = LaunchVariable("SARVEK_NET_NAME");
   if (launch.szName.empty()) launch.szName = host.empty() ? "Guest" : "Host";
-  const std::string port = Variable("SARVEK_NET_PORT");
+  const std::string port = LaunchVariable("SARVEK_NET_PORT");
   if (!port.empty()) {
     char* end = nullptr;
     const long n = std::strtol(port.c_str(), &end, 10);
@@ -133,7 +133,7 @@ bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error) {
     launch.iPort = static_cast<int>(n);
   }
   // "loss=0.2,duplicate=0.1,reorder=0.3,seed=7": each a probability 0..1, the seed a number.
-  const std::string faults = Variable("SARVEK_NET_FAULTS");
+  const std::string faults = LaunchVariable("SARVEK_NET_FAULTS");
   for (size_t at = 0; at < faults.size();) {
     size_t comma = faults.find(',', at);
     if (comma == std::string::npos) comma = faults.size();
@@ -157,7 +157,7 @@ bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error) {
       return false;
     }
   }
-  const std::string scale = Variable("SARVEK_NET_WAIT_SCALE");
+  const std::string scale = LaunchVariable("SARVEK_NET_WAIT_SCALE");
   if (!scale.empty()) {
     char* end = nullptr;
     const long n = std::strtol(scale.c_str(), &end, 10);

@@ -14,7 +14,7 @@ namespace {
 // handles its close do nothing.
 bool bClosingAtEndStep = false;
 
-const char* Variable(const char* name) {
+const char* HookVariable(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
 }
@@ -36,18 +36,18 @@ void SaveOnExit(const char* name) {
 
 bool CloseAtEndStep() {
   if (bClosingAtEndStep) return true;
-  const char* end = Variable("SARVEK_END_AT_STEP");
+  const char* end = HookVariable("SARVEK_END_AT_STEP");
   if (!end) return false;
   const long step = std::strtol(end, nullptr, 10);
   if (step <= 0 || Time.MotionStep < step) return false;
   bClosingAtEndStep = true;
-  if (const char* name = Variable("SARVEK_SAVE_ON_EXIT")) SaveOnExit(name);
+  if (const char* name = HookVariable("SARVEK_SAVE_ON_EXIT")) SaveOnExit(name);
   if (lpWndSarvek) lpWndSarvek->PostMessage(WM_USER, 0, 0);
   return true;
 }
 
 void StartOnNamedSave() {
-  const char* name = Variable("SARVEK_LOAD_GAME");
+  const char* name = HookVariable("SARVEK_LOAD_GAME");
   if (!name || LaunchSavedGame(name)) return;
   throw NamedText("SARVEK_LOAD_GAME : no saved game of the player can have that name", name);
 }

@@ -38,67 +38,6 @@ constexpr int32_t NETWORK_RACE = 5;
 
 const char* const PRINCESS_SECTION = "mpk_rousse_princess";
 
-// ---------------------------------------------------------------------------------
-// The modules in their least form: each holds what its packed form needs and notes
-// its steps.
-
-class cLeastReinforcements : public C_LEVEL_SETUP_MODULE {
- public:
-  void Update(int elapsed) override { NoteStubCall("C_REINFORCEMENT_BRANCHES::Update", elapsed); }
-  int PackedSize(int) const override { return 0; }
-  void Pack(ByteWriter&, int) const override {}
-  void Unpack(ByteReader&, int) override {}
-};
-
-class cLeastSpawnPoints : public C_LEVEL_SETUP_MODULE {
- public:
-  cLeastSpawnPoints(bool prey, int goal) : bPrey(prey), iGoal(goal) {
-    std::fill(std::begin(Counters), std::end(Counters), prey ? 10000 : 0);
-  }
-  void Update(int elapsed) override {
-    NoteStubCall(bPrey ? "C_SPAWN_POINTS_PREY::Update" : "C_SPAWN_POINTS_PREDATOR::Update", elapsed);
-  }
-  void LoadIni() override { NoteStubCall(bPrey ? "C_SPAWN_POINTS_PREY::LoadIni" : "C_SPAWN_POINTS_PREDATOR::LoadIni"); }
-  // No point yet; the prey module packs its budgets.
-  int PackedSize(int camps) const override { return bPrey ? 4 * camps : 0; }
-  void Pack(ByteWriter& out, int camps) const override {
-    if (bPrey)
-      for (int i = 0; i < camps; ++i) out.I32(Counters[i]);
-  }
-  void Unpack(ByteReader& in, int camps) override {
-    if (bPrey)
-      for (int i = 0; i < camps; ++i) Counters[i] = in.I32();
-  }
-  int32_t* CampCounters() override { return Counters; }
-
- private:
-  bool bPrey;
-  int iGoal;
-  int32_t Counters[C_LEVEL_SETUP::NB_CAMP_COUNTERS];
-};
-
-class cLeastMaleTimer : public C_LEVEL_SETUP_MODULE {
- public:
-  explicit cLeastMaleTimer(int delay) : iDelay(delay) {}
-  void Update(int elapsed) override { NoteStubCall("C_MALE_TIMER::Update", elapsed); }
-  int PackedSize(int) const override { return 12; }
-  void Pack(ByteWriter& out, int) const override {
-    out.I32(iAccumulator);
-    out.I32(iTotal);
-    out.I32(iDelay);
-  }
-  void Unpack(ByteReader& in, int) override {
-    iAccumulator = in.I32();
-    iTotal = in.I32();
-    iDelay = in.I32();
-  }
-
- private:
-  int32_t iAccumulator = 0;
-  int32_t iTotal = 0;
-  int32_t iDelay;
-};
-
 // A camp stands while it has a fighter group or a princess group.
 bool CampStands(int32_t camp) {
   const C_CAMP_CIVILIZED* c = CivilizedCamp(camp);
@@ -148,15 +87,6 @@ void EndOnDisconnection(const std::string& reason) {
 
 }  // namespace
 
-std::unique_ptr<C_LEVEL_SETUP_MODULE> CreateReinforcementModule() { return std::make_unique<cLeastReinforcements>(); }
-std::unique_ptr<C_LEVEL_SETUP_MODULE> CreatePreySpawnModule() { return std::make_unique<cLeastSpawnPoints>(true, 0); }
-std::unique_ptr<C_LEVEL_SETUP_MODULE> CreatePredatorSpawnModule(int goal) {
-  return std::make_unique<cLeastSpawnPoints>(false, goal);
-}
-std::unique_ptr<C_LEVEL_SETUP_MODULE> CreateMaleTimerModule(int delay, int) {
-  return std::make_unique<cLeastMaleTimer>(delay);
-}
-
 // ---------------------------------------------------------------------------------
 // Construction and the game options.
 
@@ -168,10 +98,10 @@ C_LEVEL_SETUP::C_LEVEL_SETUP(int modules, int camps, int startUnitsSet, int pred
       iPredatorGoal(predatorGoal),
       iMaleDelay(maleDelay) {
   if (teamKeys) std::copy(teamKeys, teamKeys + NB_TEAM_KEYS, TeamKeys);
-  if (modules & SETUP_REINFORCEMENTS) lpReinforcements = CreateReinforcementModule();
-  if (modules & SETUP_PREY_SPAWN) lpPreySpawn = CreatePreySpawnModule();
-  if (modules & SETUP_PREDATOR_SPAWN) lpPredatorSpawn = CreatePredatorSpawnModule(predatorGoal);
-  if (modules & SETUP_MALE_TIMER) lpMaleTimer = CreateMaleTimerModule(maleDelay, camps);
+  if (modules & SETUP_REINFORCEMENTS) lpReinforcements = CreateReinforcementModule(*this);
+  if (modules & SETUP_PREY_SPAWN) lpPreySpawn = CreatePreySpawnModule(*this);
+  if (modules & SETUP_PREDATOR_SPAWN) lpPredatorSpawn = CreatePredatorSpawnModule(*this);
+  if (modules & SETUP_MALE_TIMER) lpMaleTimer = CreateMaleTimerModule(*this);
 }
 
 C_LEVEL_SETUP::~C_LEVEL_SETUP() = default;
@@ -453,13 +383,21 @@ void C_LEVEL_SETUP::Pack(std::vector<uint8_t>& out) const {
 
 bool C_LEVEL_SETUP::Unpack(const uint8_t* buffer, size_t size) {
   if (!buffer || size != static_cast<size_t>(PackedSize())) return false;
-  ByteReader reader(buffer, size, "network set-up state");
-  try {
+  // All or nothing: a module refusing its part puts back what the others read.
+  std::vector<uint8_t> kept;
+  Pack(kept);
+  auto read = [this](const uint8_t* bytes, size_t n) {
+    ByteReader reader(bytes, n, "network set-up state");
     for (const auto* module : {&lpReinforcements, &lpPreySpawn, &lpPredatorSpawn, &lpMaleTimer})
       if (*module) (*module)->Unpack(reader, iNbCamps);
+    if (!reader.AtEnd()) throw ByteStreamError("network set-up state: bytes left over");
+  };
+  try {
+    read(buffer, size);
+    return true;
   } catch (const ByteStreamError& e) {
     WriteLog((std::string("C_LEVEL_SETUP::Unpack : ") + e.what() + "\n").c_str());
+    read(kept.data(), kept.size());
     return false;
   }
-  return reader.AtEnd();
 }

@@ -11,6 +11,7 @@
 
 #include "core/Random.h"
 #include "platform/win/Win.h"
+#include "surface/NetworkModules.h"
 
 class ByteReader;
 class ByteWriter;
@@ -58,7 +59,7 @@ struct S_START_POINT {
   int32_t iCamp = -1;
 };
 
-class C_LEVEL_SETUP : public C_SELFRANDOM {
+class C_LEVEL_SETUP : public C_SELFRANDOM, public C_LEVEL_SETUP_SERVICES {
  public:
   enum { MAX_START_POINTS = 32, NB_TEAM_KEYS = 8, MAX_CAMPS = 8, NB_CAMP_COUNTERS = 32 };
 
@@ -95,7 +96,7 @@ class C_LEVEL_SETUP : public C_SELFRANDOM {
   int TeamKeyOfCamp(int camp) const;
   // A group of the model's class for the camp, at (x, y) world units or, when x is 0,
   // at the camp's start point; its world index, or -1.
-  int CreateStartUnit(const char* model, int camp, int x, int y);
+  int CreateStartUnit(const char* model, int camp, int x, int y) override;
   // Why the game cannot be set up (camps, players, start points), or empty.
   std::string CheckCamps() const;
 
@@ -151,9 +152,9 @@ bool HandleLevelSetupMessage(const S_NETMESSAGE& message);
 // How long DistributionNumero and ExchangeLevelName wait for the other machines (ms).
 extern int32_t iSetupWaitLimitMs;
 
-// The set-up's modules as far as the surface world has built them: each keeps only
-// the state its packed form needs.
-std::unique_ptr<C_LEVEL_SETUP_MODULE> CreateReinforcementModule();
-std::unique_ptr<C_LEVEL_SETUP_MODULE> CreatePreySpawnModule();
-std::unique_ptr<C_LEVEL_SETUP_MODULE> CreatePredatorSpawnModule(int goal);
-std::unique_ptr<C_LEVEL_SETUP_MODULE> CreateMaleTimerModule(int delay, int camps);
+// The set-up's modules, drawing from the set-up's random stream and making their units
+// through it.
+std::unique_ptr<C_LEVEL_SETUP_MODULE> CreateReinforcementModule(C_LEVEL_SETUP& setup);
+std::unique_ptr<C_LEVEL_SETUP_MODULE> CreatePreySpawnModule(C_LEVEL_SETUP& setup);
+std::unique_ptr<C_LEVEL_SETUP_MODULE> CreatePredatorSpawnModule(C_LEVEL_SETUP& setup);
+std::unique_ptr<C_LEVEL_SETUP_MODULE> CreateMaleTimerModule(C_LEVEL_SETUP& setup);

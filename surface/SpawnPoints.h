@@ -65,6 +65,9 @@ class C_SPAWN_POINTS {
   int32_t GetCampCount() const { return iCampCount; }
   // The player's entry of the table (0 outside the game's players).
   int32_t GetPlayerValue(int32_t player) const;
+  // The whole table, one entry per camp of the set-up (the HUD's counters and the
+  // victory test read it; scores are added to it).
+  int32_t* GetPlayerValues() { return PlayerValues; }
 
  protected:
   C_SPAWN_POINTS(const S_KIND& kind, int32_t campCount, int32_t playerValue, C_SELFRANDOM& random);

@@ -15,5 +15,6 @@ endforeach()
 # The network sample level: the sample level's map with its network lists.
 sarvek_generate(OUTPUT NIVEAUX/MP/TEST/TEST.NIV
   COMMAND $<TARGET_FILE:makelevel> ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt
-          ${PROJECT_SOURCE_DIR}/data/src/niveaux/mp_test.txt ${SARVEK_DATA_DIR}/NIVEAUX/MP/TEST/TEST.NIV
-  DEPENDS makelevel ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt ${PROJECT_SOURCE_DIR}/data/src/niveaux/mp_test.txt)
+          ${PROJECT_SOURCE_DIR}/data/src/niveaux/mp_test.txt ${PROJECT_SOURCE_DIR}/data/src/niveaux/mp_test_modules.txt ${SARVEK_DATA_DIR}/NIVEAUX/MP/TEST/TEST.NIV
+  DEPENDS makelevel ${PROJECT_SOURCE_DIR}/data/src/niveaux/test.txt ${PROJECT_SOURCE_DIR}/data/src/niveaux/mp_test.txt
+          ${PROJECT_SOURCE_DIR}/data/src/niveaux/mp_test_modules.txt)
