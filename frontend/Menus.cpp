@@ -22,6 +22,7 @@
 #include "frontend/MenuText.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
+#include "net/Resynchro.h"
 #include "platform/win/Time.h"
 #include "render/Font.h"
 #include "render/FontTexts.h"
@@ -1612,6 +1613,19 @@ void MainMenu() {
   if (code == -2) return;
   if (ActOnMenuResult(code)) return;
   if (lpScreen && (lpScreen->dwEtat & SCREEN_MODE_SET)) lpScreen->SwapScreen();
+  // A network game's resynchronisation runs over its page: the game resumes below, or
+  // every state goes and the menus show the disconnection.
+  if (!TheResynchro.bRequested) return;
+  cCurseurSouris* cursor = InterfaceJeu ? InterfaceJeu->Curseur : nullptr;
+  if (cursor) cursor->Show(0);
+  if (ResynchRestart()) {
+    PopState();
+    if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
+    if (cursor) cursor->Show(1);
+  } else {
+    TheResynchro.EndOnDisconnect();
+    if (lpMenus) lpMenus->DrawBackground();
+  }
 }
 
 void MainMenu_Init() {

@@ -1,5 +1,7 @@
 // The set-up of a network game (least form until network play is built).
 #pragma once
+#include <cstdint>
+#include <vector>
 
 class C_LEVEL_SETUP {
  public:
@@ -7,6 +9,10 @@ class C_LEVEL_SETUP {
   void Update(int ms);
   // A start point of the level's network lists, in cells.
   void AddStartPoint(int column, int row);
+  // The modules' state, as a resynchronisation hands it from the host to every
+  // machine: written into `buffer` (its size is the state's), and read back.
+  void Pack(std::vector<uint8_t>& buffer);
+  void Unpack(const uint8_t* buffer, int size);
 };
 
 // Null outside network games.
