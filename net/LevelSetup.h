@@ -1,5 +1,6 @@
 // The set-up of a network game (least form until network play is built).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,10 +10,11 @@ class C_LEVEL_SETUP {
   void Update(int ms);
   // A start point of the level's network lists, in cells.
   void AddStartPoint(int column, int row);
-  // The modules' state, as a resynchronisation hands it from the host to every
-  // machine: written into `buffer` (its size is the state's), and read back.
-  void Pack(std::vector<uint8_t>& buffer);
-  void Unpack(const uint8_t* buffer, int size);
+  // The state of the modules for a resynchronisation. Unpack takes only a buffer of
+  // the size Pack gives for the set-up's camps, else changes nothing and is false.
+  int PackedSize() const;
+  void Pack(std::vector<uint8_t>& out) const;
+  bool Unpack(const uint8_t* buffer, size_t size);
 };
 
 // Null outside network games.

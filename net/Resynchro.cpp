@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -113,12 +114,13 @@ std::unique_ptr<cLoadingBar> MakeBar() {
   return std::make_unique<cLoadingBar>(LOADING_PACK, BAR_STEPS, &back);
 }
 
-// What the host's set-up packs now: its size is what a zone state must have.
+// What the host's set-up packs now, and the size a zone state must have here.
 std::vector<uint8_t> PackZones() {
   std::vector<uint8_t> zones;
   if (lpLevelSetup) lpLevelSetup->Pack(zones);
   return zones;
 }
+size_t ZoneStateSize() { return lpLevelSetup ? static_cast<size_t>(std::max(lpLevelSetup->PackedSize(), 0)) : 0; }
 
 void SetLoadingSavedGame(uint8_t value) {
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = value;
@@ -261,7 +263,7 @@ void Resynchro::HandleGameStatePiece(const S_NETMESSAGE& m) {
 
 void Resynchro::HandleZoneState(const S_NETMESSAGE& m) {
   if (!FromHostDuringRun(m) || bStateRefused) return;
-  if (bZoneState || static_cast<size_t>(m.iLength) != m.Data.size() || m.Data.size() != PackZones().size()) {
+  if (bZoneState || static_cast<size_t>(m.iLength) != m.Data.size() || m.Data.size() != ZoneStateSize()) {
     bStateRefused = 1;
     return;
   }
@@ -398,8 +400,9 @@ bool ManageResynchMPZones() {
     const S_NETMESSAGE message = MakeMessage(MSG_ZONE_STATE, 0, zones.data(), zones.size());
     lpReseau->SendToAll(&message, 1);
   }
-  const bool ok = r.WaitFor(r.bZoneState);
-  if (ok && lpLevelSetup) lpLevelSetup->Unpack(r.lpZoneState.data(), r.iZoneStateSize);
+  bool ok = r.WaitFor(r.bZoneState);
+  // A state the set-up will not take fails like one that never came.
+  if (ok && lpLevelSetup) ok = lpLevelSetup->Unpack(r.lpZoneState.data(), r.lpZoneState.size());
   std::vector<uint8_t>().swap(r.lpZoneState);
   r.iZoneStateSize = 0;
   Trace(ok ? "reseau : end ManageResynchMPZones Ok" : "reseau : end ManageResynchMPZones ERROR");

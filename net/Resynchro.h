@@ -49,7 +49,7 @@ class Resynchro {
 
   // The checkpoint wait.
   BYTE bScreenCaptured = 0;
-  std::vector<uint16_t> lpCapture;  // grey copy of the screen
+  std::vector<WORD> CaptureBuffer;  // grey copy of the screen
   int32_t iCaptureWidth = 0;
   int32_t iCaptureHeight = 0;
   int32_t iCheckpointStep = 0;
@@ -71,6 +71,9 @@ class Resynchro {
   void ResetWaitStates();
   // Waits for lagging players (every tenth step).
   void WaitPlayers();
+  void SetPlayerLeft(int index);
+  // Copies the screen (in grey when asked) for the waiting screen.
+  void CaptureScreen(BYTE grey);
 
   // Host: the state saved, compressed and sent as a header and 100 pieces, one bar
   // step each.
