@@ -40,6 +40,9 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     InitPackSAVELOAD();
     peers = new ScriptedPeers(clock);
     SetWindowBackend(peers);
+    // A network game is played on the surface.
+    savedLaunchView = i_LocalOptionLancement;
+    i_LocalOptionLancement = 1;
     PushState(STATE_MISSION);
     Frame();
     // This machine is the guest of a game of two.
@@ -58,6 +61,7 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     // The mission started as a one-player game closes as one.
     if (lpReseau) lpReseau->bGameStarted = 0;
     PopAllStates();
+    i_LocalOptionLancement = savedLaunchView;
     ClosePackSAVELOAD();
     SetWindowBackend(nullptr);
     TheResynchro = Resynchro();
@@ -110,6 +114,7 @@ class ResynchroMissionTest : public PlayedMissionFixture {
   }
 
   ScriptedPeers* peers = nullptr;  // owned by the window layer
+  int savedLaunchView = 0;
 };
 
 // The guest resumes on the host's world with its own camp's selection; at the next
@@ -137,7 +142,7 @@ TEST_F(ResynchroMissionTest, TheGuestResumesOnTheHostsWorldThenASilentHostEndsTh
   peers->queue.assign(stream.begin(), stream.end());
 
   RequestFromTheHost();
-  EXPECT_NE(GetCurrentState(), STATE_MENU) << "the game resumed";
+  EXPECT_EQ(GetCurrentState(), STATE_SURFACE) << "the game resumed";
   EXPECT_TRUE(IsStateActive(STATE_MISSION));
   EXPECT_TRUE(peers->queue.empty());
   EXPECT_EQ(Time.MotionStep, hostStep);
