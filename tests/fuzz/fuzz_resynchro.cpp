@@ -140,7 +140,9 @@ void Deliver(const S_NETMESSAGE& m) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::StartSampleMission("resynchro");
-  if (!lpReseau || !lpSaveLoad) std::abort();
+  // What the program's start makes besides the mission.
+  if (!lpSaveLoad) InitPackSAVELOAD();
+  if (!lpReseau) InitPackReseau();
   lpReseau->iHostIndex = HOST;
   lpReseau->iLocalIndex = GUEST;
   SampleState.resize(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
