@@ -23,6 +23,7 @@
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
 #include "net/Reseau.h"
+#include "net/Resynchro.h"
 #include "render/Font.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/QspSquare.h"
@@ -344,29 +345,6 @@ void SetCartridge(const char* line, int32_t skip, bool enable) {
 }
 void CheatEnableCart(const char* line) { SetCartridge(line, 10, true); }
 void CheatDisableCart(const char* line) { SetCartridge(line, 11, false); }
-
-// The running world emptied and its containers made anew, as a network game's state
-// transfer needs before it reads a state back.
-void TearDownWorld() {
-  CloseImpact();
-  ClosePackProjectiles();
-  ClosePackArmee();
-  if (monde) {
-    monde->DeleteObjetsMonde();
-    monde->DeleteScheduledObjects();
-    QspSquare::ClearObjetsMonde(&monde->QspRoot);
-  }
-  if (lpS3DEngine) {
-    lpS3DEngine->UpdateCorpses();
-    QspSquare::ClearUnits(&lpS3DEngine->QspRoot);
-  }
-  ClosePackMonde();
-  InitPackMonde();
-  Objet_Monde__InitPack();
-  InitPackObjetSarvek3D();
-  InitPackArmee();
-  InitPackProjectiles();
-}
 
 void CheatSynchroSave(const char*) {
   if (!lpSaveLoad) return;

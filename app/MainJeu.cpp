@@ -252,8 +252,6 @@ void MainJeu_Update(int dt, int rawDt) {
   Drain();
 
   if (winterStarted && lpSeasons && lpSeasons->iYearCount != 0) StopAmbientSounds();
-
-  if (TheResynchro.bFailed) TheResynchro.EndOnDisconnect();
 }
 
 void MainJeu_Tick(int dt, bool simulate) {

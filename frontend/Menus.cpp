@@ -1649,13 +1649,9 @@ void StartMenuMusic() {
 }
 
 // Least bodies until network games are built: the turn delays of a session between
-// games and during one, and the restart of a game from the host's state.
+// games and during one.
 void ResetDelaysForGame() { NoteStubCall("Reseau::ResetDelaysForGame"); }
 void SetDelaysForGame() { NoteStubCall("Reseau::SetDelaysForGame"); }
-bool ResynchRestart() {
-  NoteStubCall("ResynchRestart");
-  return false;
-}
 
 void ShowGameCursor(BYTE show) {
   if (InterfaceJeu && InterfaceJeu->Curseur) InterfaceJeu->Curseur->Show(show);
@@ -1676,10 +1672,12 @@ void RunRequestedResynchronisation() {
     ShowGameCursor(1);
     return;
   }
-  iNextPage = DisconnectedPage;
-  PopAllStates();
-  PushState(STATE_MENU);
-  if (lpMenus) lpMenus->bLoadPage = 1;
+  // Every state goes and the menus show the disconnection.
+  TheResynchro.EndOnDisconnect();
+  if (lpMenus) {
+    lpMenus->bLoadPage = 1;
+    lpMenus->DrawBackground();
+  }
 }
 }  // namespace
 

@@ -794,3 +794,8 @@ bool straightsynch1() {
   NoteStubCall("straightsynch1");
   return true;
 }
+
+bool RoundSynch() {
+  NoteStubCall("RoundSynch");
+  return true;
+}

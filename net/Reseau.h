@@ -256,6 +256,8 @@ DWORD NetReceiveThread(LPVOID reseau);
 
 // The first barrier of a network game: true when every player arrived in time.
 bool straightsynch1();
+// The all-players barrier: true when every player arrived in time.
+bool RoundSynch();
 
 // The network steps of the mission start: the per-game variables are reset, the
 // players numbered alike on every machine, the level name sent by the host. The two

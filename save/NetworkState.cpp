@@ -55,18 +55,21 @@ void C_SAVELOAD::SaveNetworkState(BYTE* buffer, DWORD size) {
   iMode = SAVELOAD_IDLE;
 }
 
-void C_SAVELOAD::LoadNetworkState(BYTE* buffer, DWORD size) {
+bool C_SAVELOAD::LoadNetworkState(BYTE* buffer, DWORD size) {
+  // A state that breaks off or does not fill its chunk exactly is refused whole: the
+  // fields it reached are put back and the caller learns of it.
+  std::string thrown;
+  Kept.clear();
   try {
     Open(SAVELOAD_READ_NETWORK, nullptr, buffer, size);
+    ChunkCall(CHUNK__NETWORK, C_SAVELOAD__SaveLoad_ChunkNetwork, this);
+    lpCurrentFile->ReadEndMarker();
   } catch (const char* text) {
-    // A buffer that cannot be opened loads nothing.
-    WriteLog((std::string(text) + "\n").c_str());
-    CloseCurrent();
-    iMode = SAVELOAD_IDLE;
-    return;
+    thrown = text ? text : "LoadNetworkState";
+  } catch (const std::exception& e) {
+    thrown = e.what();
   }
-  ChunkCall(CHUNK__NETWORK, C_SAVELOAD__SaveLoad_ChunkNetwork, this);
-  if (lpCurrentFile) lpCurrentFile->Close();
-  CloseCurrent();
-  iMode = SAVELOAD_IDLE;
+  const S_SAVELOAD_OUTCOME outcome = EndLoad(nullptr, thrown, false);
+  if (!outcome.Done()) WriteLog(("LoadNetworkState : " + outcome.szReason + "\n").c_str());
+  return outcome.Done();
 }

@@ -497,17 +497,6 @@ TEST_F(MainJeuTest, NetworkStepStopsOnTheMenuRequest) {
   EXPECT_EQ(GetCurrentState(), STATE_MENU);
 }
 
-// A failed resynchronisation is dealt with once the frame's work is done: the frame
-// still steps, presents and counts itself.
-TEST_F(MainJeuTest, FailedResynchronisationEndsTheFrame) {
-  Frame(0);
-  TheResynchro.bFailed = 1;
-  Log l = Frame(50);
-  EXPECT_EQ(Steps(l), 1);
-  EXPECT_TRUE(CallsInOrder(l, {"Screen::SwapScreen", "RenderS3DEngine", "cMapModifs::Draw"}));
-  EXPECT_EQ(iFrameCounter, 2);
-}
-
 // The surface view's frame reaches the common frame through the state machine.
 TEST_F(MainJeuTest, SurfaceViewRunsTheCommonFrame) {
   GameStateTable[STATE_SURFACE] = {MainSurface_Frame, nullptr, nullptr};
