@@ -50,7 +50,6 @@
 
 int32_t iFrameCounter = 0;
 uint32_t dwStepAccumulator = 0;
-int32_t nbManage = 0;
 
 namespace {
 const int STEP_MS = cChronos::MOTION_STEP_MS;

@@ -15,6 +15,7 @@
 #include "render/LoadingBar.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
+#include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
 
 Reseau* lpReseau = nullptr;
@@ -135,9 +136,12 @@ void InitPackReseau() {
   ReadZediNetworkKeys();
   lpReseau = new Reseau;
   lpReseau->Start();
+  RegisterNetworkedObjectTypes();
+  InitPackNetworkedObjects();
 }
 
 void ClosePackReseau() {
+  ClosePackNetworkedObjects();
   SetLevelsFolderSolo();
   delete lpReseau;
   lpReseau = nullptr;
