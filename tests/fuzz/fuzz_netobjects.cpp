@@ -32,12 +32,14 @@
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
 
 constexpr int32_t CLASS = 1;
 FlatCameraWorld cameraWorld{true};
+cQuietPlayerInterface quietInterface;
 DefObjet3D model{};
 
 void SetPlayers() {
@@ -113,6 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   CreateRandomTableFromSeed(1);
   InitPackArmee();
   CameraWorld.Install(&cameraWorld);
+  PlayerInterface.Install(&quietInterface);
   Time.MotionStep = 1000;
   return 0;
 }
