@@ -224,7 +224,11 @@ void InitPackNetworkedObjects() {
 
 void ClosePackNetworkedObjects() {
   cNetworkedObject* root = lpNetworkedRoot;
-  if (!root) return;
+  if (!root) {
+    // A root deleted on its own left the manager standing alone.
+    delete GetNetworkArmyManager();
+    return;
+  }
   for (cNetworkedObject* o = root->lpNextNetworked; o;) {
     cNetworkedObject* next = o->lpNextNetworked;
     o->lpPrevNetworked = o->lpNextNetworked = nullptr;
