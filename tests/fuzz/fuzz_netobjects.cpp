@@ -1,6 +1,6 @@
 // Any bytes as a networked-object message of a network game of three players, handed
-// to the object its address names and run at its turn: the root, groups of the host,
-// of a guest and of a computer camp, their armies and the network army manager.
+// to the object its address names and run at its turn: the root, groups of the camps
+// of players 0, 1 and 2, their armies and the network army manager.
 // Input: the sender (byte 0, players 0..3, 3 being no player), the kind (byte 1), the
 // turn (byte 2: due, at once or late), the address (byte 3 picks one of the objects
 // below, or 255 takes the next 8 bytes as it is), then the payload. A message must be
@@ -102,10 +102,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetPlayers();
   CampJoueur = 0;
   if (!C_THE_CAMPS_InitPack()) std::abort();
-  // The host's camp 0, the guest's camp 1, camp 8 of the computer that player 2 runs.
-  lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0);
-  lpTheCamps->AddCamp(CAMP_HUMAN, 4, 1, 0, -1, 0);
-  lpTheCamps->AddCamp(CAMP_COMPUTER, 5, 3, 0, -1, 0);
+  // The camps 0, 1 and 2 of the players 0, 1 and 2.
+  for (int32_t x : {0, 1, 3}) lpTheCamps->AddCamp(CAMP_HUMAN, 4, x, 0, -1, 0);
   InitPackMonde();
   lpGlobals = new cGlobals;
   InitPackInsecteTypes();
@@ -125,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Objet_Monde__InitPack();
   std::vector<cNetworkedObject*> objects = {GetNetworkedRoot()};
   std::vector<GroupeDravonel*> groups;
-  for (int32_t camp : {0, 0, 1, 1, 8, 8}) groups.push_back(Fighters(camp, 100.0f * static_cast<float>(groups.size())));
+  for (int32_t camp : {0, 0, 1, 1, 2, 2}) groups.push_back(Fighters(camp, 100.0f * static_cast<float>(groups.size())));
   for (GroupeDravonel* g : groups) objects.push_back(g);
   objects.push_back(GetNetworkArmyManager());
   for (size_t i = 0; i < groups.size(); i += 2) {
