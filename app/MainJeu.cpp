@@ -52,7 +52,6 @@
 
 int32_t iFrameCounter = 0;
 uint32_t dwStepAccumulator = 0;
-int32_t nbManage = 0;
 uint8_t bMissionOnSave = 0;
 
 namespace {

@@ -50,8 +50,8 @@ bool FeedFromFoodBudget(GroupeDravonel* group);
 // A hungry group's meal from its camp's anthill: what was not found (all of it for
 // a camp without an anthill).
 int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount);
-// The blood-lust message over the network (a least body until the network is
-// built); the player's own group going into blood lust shows message 53 with its
+// The blood-lust message to every machine, which starts the group's blood lust at
+// its turn; the player's own group going into blood lust shows message 53 with its
 // sound, kept in the diary.
 void SendBloodLustMessage(GroupeDravonel* group);
 void ShowBloodLustMessage(GroupeDravonel* group);

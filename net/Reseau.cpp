@@ -16,6 +16,7 @@
 #include "render/LoadingBar.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
+#include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
 
 Reseau* lpReseau = nullptr;
@@ -136,9 +137,12 @@ void InitPackReseau() {
   ReadZediNetworkKeys();
   lpReseau = new Reseau;
   lpReseau->Start();
+  RegisterNetworkedObjectTypes();
+  InitPackNetworkedObjects();
 }
 
 void ClosePackReseau() {
+  ClosePackNetworkedObjects();
   SetLevelsFolderSolo();
   DeleteLevelSetup();
   delete lpReseau;

@@ -9,7 +9,6 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -89,10 +88,10 @@ IconeVolante::~IconeVolante() {
 int32_t IconeVolante::GetFrame() const { return 2 * iBand + (bHighlighted ? 1 : 0); }
 
 const char* IconeVolante::GetInfoBulle() {
-  if (IsNetworkGame() && lpObject && lpObject->lpGroup && lpReseau && lpObject->Camp < lpReseau->iNbPlayers &&
-      lpObject->Camp != CampJoueur)
-    // Least body: the network layer keeps no player names yet.
-    NoteStubCall("Reseau player name", lpObject->Camp);
+  // Another human player's group shows that player's name: player c plays camp c.
+  if (IsNetworkGame() && lpObject && lpObject->lpGroup && lpObject->Camp >= 0 &&
+      lpObject->Camp < lpReseau->iNbPlayers && lpObject->Camp < Reseau::MAX_PLAYERS && lpObject->Camp != CampJoueur)
+    return lpReseau->Players[lpObject->Camp].szName.c_str();
   return Controle::GetInfoBulle();
 }
 

@@ -143,39 +143,39 @@ void ArmeeDravonel::SetWanderRadius(float r) {
 // Orders
 
 void ArmeeDravonel::OrderMove(float x, float y) {
-  if (IsNetworkGame())
-    GetNetworkArmyManager()->SendArmyMove(this, x, y);
-  else
+  if (!IsNetworkGame())
     DoMove(x, y);
+  else if (cNetworkArmyManager* manager = GetNetworkArmyManager())
+    manager->SendArmyMove(this, x, y);
 }
 
 void ArmeeDravonel::OrderAttack(int32_t target, uint8_t flag) {
-  if (IsNetworkGame())
-    GetNetworkArmyManager()->SendArmyAttack(this, target, flag);
-  else
+  if (!IsNetworkGame())
     DoAttack(target, flag);
+  else if (cNetworkArmyManager* manager = GetNetworkArmyManager())
+    manager->SendArmyAttack(this, target, flag);
 }
 
 void ArmeeDravonel::OrderPatrol(float x, float y) {
-  if (IsNetworkGame())
-    GetNetworkArmyManager()->SendArmyPatrol(this, x, y);
-  else
+  if (!IsNetworkGame())
     // Outside network games the groups keep their own wander centre and radius.
     DoPatrol(x, y, 0.0f, 0.0f, 0.0f);
+  else if (cNetworkArmyManager* manager = GetNetworkArmyManager())
+    manager->SendArmyPatrol(this, x, y);
 }
 
 void ArmeeDravonel::Order7(float x, float y) {
-  if (IsNetworkGame())
-    GetNetworkArmyManager()->SendArmyOrder7(this, x, y);
-  else
+  if (!IsNetworkGame())
     DoOrder7(x, y);
+  else if (cNetworkArmyManager* manager = GetNetworkArmyManager())
+    manager->SendArmyOrder7(this, x, y);
 }
 
 void ArmeeDravonel::OrderStop() {
-  if (IsNetworkGame())
-    GetNetworkArmyManager()->SendArmyStop(this);
-  else
+  if (!IsNetworkGame())
     DoStop();
+  else if (cNetworkArmyManager* manager = GetNetworkArmyManager())
+    manager->SendArmyStop(this);
 }
 
 bool ArmeeDravonel::BeginOrder(int32_t status, uint8_t autoReact) {

@@ -196,17 +196,17 @@ void ArmeeManager::MakeArmyFromSelection(int32_t number) {
   if (armies.empty()) {
     if (selected < 2) return;
     const auto n = static_cast<int32_t>(fighters.size());
-    if (network)
-      GetNetworkArmyManager()->SendBuildArmy(number, n, fighters.data());
-    else
+    if (!network)
       BuildArmy(number, n, fighters.data());
+    else if (cNetworkArmyManager* manager = GetNetworkArmyManager())
+      manager->SendBuildArmy(number, n, fighters.data());
     return;
   }
   const auto n = static_cast<int32_t>(armies.size());
-  if (network)
-    GetNetworkArmyManager()->SendDissolveArmies(n, armies.data());
-  else
+  if (!network)
     DissolveArmies(n, armies.data());
+  else if (cNetworkArmyManager* manager = GetNetworkArmyManager())
+    manager->SendDissolveArmies(n, armies.data());
 }
 
 void ArmeeManager::Update() {

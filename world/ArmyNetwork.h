@@ -1,15 +1,35 @@
 // The network army manager, which carries the army orders and army changes of a
-// network game to every machine so that they run there at the same step.
-//
-// Least form until network play is built: each sender notes its call and sends
-// nothing, so an army order in a network game changes nothing anywhere.
+// network game to every machine so that they run there at the same step. Armies are
+// no networked objects: the messages name them by world id.
 #pragma once
 #include <cstdint>
 
+#include "world/NetworkedObject.h"
+
 class ArmeeDravonel;
 
-class cNetworkArmyManager {
+// The army messages.
+enum {
+  NET_BUILD_ARMY = 7,
+  NET_DISSOLVE_ARMIES = 8,
+  NET_ARMY_MOVE = 9,
+  NET_ARMY_ATTACK = 10,
+  NET_ARMY_PATROL = 11,
+  NET_ARMY_HOLD = 13,
+  NET_ARMY_STOP = 14,
+};
+// The most ids one build or dissolve message carries.
+enum { NET_MAX_ARMY_IDS = 50 };
+
+class cNetworkArmyManager : public cNetworkedObject {
  public:
+  // Linked after the root; GetNetworkArmyManager gives it until it is deleted.
+  cNetworkArmyManager();
+  ~cNetworkArmyManager() override;
+
+  // Runs the due army messages of players who manage the camps they name.
+  bool ProcessMessages() override;
+
   // A number 0..8, or 0xffff for the lowest free one; n group ids.
   void SendBuildArmy(int32_t number, int32_t n, const int32_t* groupIds);
   void SendDissolveArmies(int32_t n, const int32_t* armyIds);
@@ -22,4 +42,5 @@ class cNetworkArmyManager {
   void SendArmyStop(const ArmeeDravonel* army);
 };
 
+// The manager while the network module runs, else null.
 cNetworkArmyManager* GetNetworkArmyManager();

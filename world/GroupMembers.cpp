@@ -146,8 +146,10 @@ bool GroupeDravonel::CanMergeWith(int32_t id) const {
 
 bool GroupeDravonel::MergeWith(int32_t id) {
   if (IsNetworkGame()) {
+    // Every machine merges at the message's turn; here only whether one was sent.
+    if (id == Id || !GetGroupFromWorldId(id)) return false;
     SendMergeMessage(id);
-    return false;
+    return true;
   }
   return DoMerge(id);
 }

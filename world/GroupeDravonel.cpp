@@ -61,14 +61,8 @@ void GroupeDravonel::GetNetworkId(uint8_t address[NETWORK_ADDRESS_SIZE]) const {
 }
 
 // ---------------------------------------------------------------------------------
-// Least bodies until the order handlers, gauges, movement, paths and order messages
-// are built: each notes its call (with the group's world id) and does nothing else.
-// A step that is not built never reports its order finished.
+// The base kind's member creation (none) and guard start.
 
-bool GroupeDravonel::ProcessMessages() {
-  NoteStubCall("GroupeDravonel::ProcessMessages", Id);
-  return true;
-}
 void GroupeDravonel::CreateMembers(S_GROUP_CREATION*) {}
 void GroupeDravonel::StartGuard(cCodedAction* action) { GuardAt(action->a, action->b); }
 

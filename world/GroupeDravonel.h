@@ -243,8 +243,7 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   void RecoverFromBlocking();
   // A group stuck at still water: a way round it, or back to its shore.
   void Unstick();
-  // Least bodies until the order messages are built: an order or a merge sent to
-  // every machine and applied at its execution turn.
+  // An order or a merge sent to every machine and applied at its execution turn.
   void SendOrderMessage(int32_t code, int32_t level, float a, float b, uint8_t c);
   void SendMergeMessage(int32_t id);
   void SmoothMembers();

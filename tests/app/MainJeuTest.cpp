@@ -462,6 +462,8 @@ TEST_F(MainJeuTest, NetworkGameStepDuties) {
 TEST_F(MainJeuTest, LateNetworkMessageRequestsResynchronisation) {
   StartNetworkGame();
   Frame(0);
+  // The module's root gives way to one that reports a late message.
+  ClosePackNetworkedObjects();
   lpNetworkedRoot = new LateRoot(Time.MotionStep + 2);
   Log l = Frame(200);
   EXPECT_EQ(Steps(l), 2);
