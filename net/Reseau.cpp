@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/StubCalls.h"
 #include "mission/Niveaux.h"
+#include "net/Resynchro.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Path.h"
 #include "platform/win/Time.h"
@@ -189,6 +190,8 @@ void Reseau::Clear() {
   iLocalIndexCopy = 0;
   bGo1 = bGo2 = 0;
   NbArrived1 = NbArrived2 = NbRoundArrived = 0;
+  std::fill(std::begin(ArrivedMask), std::end(ArrivedMask), 0);
+  std::fill(std::begin(EarlyMask), std::end(EarlyMask), 0);
 }
 
 void Reseau::Start() {
@@ -628,6 +631,7 @@ void Reseau::RemovePlayer(int index) {
   PurgePlayerMessages(index);
   Players[index].FreeLists();
   Players[index].dwId = 0;
+  TheResynchro.SetPlayerLeft(index);
   // The host passes to the next index that still holds a player (after the last,
   // back to the first).
   if (index == iHostIndex) {
@@ -779,14 +783,7 @@ DWORD NetReceiveThread(LPVOID parameter) {
 }
 
 // ---------------------------------------------------------------------------------
-// The game's exchanges, not built yet.
-
-BOOL Reseau::CheckConnection(BYTE restartClock) {
-  NoteStubCall("Reseau::CheckConnection", restartClock);
-  return TRUE;
-}
-
-void Reseau::ProcessIncoming() { NoteStubCall("Reseau::ProcessIncoming"); }
+// The network steps of the mission start, not built yet.
 
 void Reseau_InitVars() { NoteStubCall("Reseau_InitVars"); }
 
@@ -797,10 +794,5 @@ bool DistributionNumero() {
 
 bool ExchangeLevelName() {
   NoteStubCall("ExchangeLevelName");
-  return true;
-}
-
-bool straightsynch1() {
-  NoteStubCall("straightsynch1");
   return true;
 }

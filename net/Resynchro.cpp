@@ -4,10 +4,6 @@
 
 Resynchro TheResynchro;
 
-void Resynchro::DispatchLocal() { NoteStubCall("Resynchro::DispatchLocal"); }
-void Resynchro::ResetWaitStates() { NoteStubCall("Resynchro::ResetWaitStates"); }
-void Resynchro::WaitPlayers() { NoteStubCall("Resynchro::WaitPlayers"); }
-
 void Resynchro::EndOnDisconnect() {
   NoteStubCall("Resynchro::EndOnDisconnect");
   bFailed = 0;

@@ -2,6 +2,7 @@
 // network play is built).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/Win.h"
 
@@ -13,12 +14,26 @@ class Resynchro {
   // accumulator once and clears it.
   int32_t iWaitedMs = 0;
 
+  // The checkpoint wait: the waiting screen's grey picture, the step at which the last
+  // wait ended, and per player index its state (0 awaited, 1 reported, 2 left) and
+  // the seconds of waiting left before it is dropped.
+  BYTE bScreenCaptured = 0;
+  std::vector<WORD> CaptureBuffer;
+  int32_t iCaptureWidth = 0;
+  int32_t iCaptureHeight = 0;
+  int32_t iCheckpointStep = 0;
+  int32_t PlayerState[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  int32_t PlayerCountdown[16] = {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40};
+
   // Dispatches the local message queue (each step).
   void DispatchLocal();
-  // Resets the players' wait states.
+  // Every player that has not left is reported, with its whole countdown.
   void ResetWaitStates();
   // Waits for lagging players (every tenth step).
   void WaitPlayers();
+  void SetPlayerLeft(int index);
+  // Copies the screen (in grey when asked) for the waiting screen.
+  void CaptureScreen(BYTE grey);
   // After a failed resynchronisation: page "DisconnectedPage", every state popped,
   // the menu state pushed, the transfer reset.
   void EndOnDisconnect();
