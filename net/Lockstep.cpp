@@ -455,6 +455,7 @@ void HandleGameSettings(Reseau& reseau, const S_NETMESSAGE& message) {
 
 void HandleCheckpoint(Reseau& reseau, Resynchro& resynchro, const S_NETMESSAGE& message) {
   const int own = reseau.iLocalIndexCopy;
+  if (!reseau.bHost && message.iFrom == reseau.iHostIndex) resynchro.bHostHeard = 1;
   if (static_cast<uint32_t>(message.iParam) >= static_cast<uint32_t>(resynchro.iCheckpointStep)) {
     if (reseau.bHost) {
       if (message.Data.empty())
@@ -634,6 +635,7 @@ void Resynchro::WaitPlayers() {
   bool waited = false;
   DWORD waitStart = 0;
   iWaitedMs = 0;
+  bHostHeard = 0;
   for (;;) {
     // 1. Ready when no player is awaited; a guest that only lacks its own report
     // goes on. The host waits for every awaited player.
@@ -694,6 +696,10 @@ void Resynchro::WaitPlayers() {
       if (hostValid && !reseau.bHost && PlayerState[host] == 0) {
         // The first player after a silent host drops it; each player after that
         // one leaves the ones before it their own whole countdown.
+        if (bHostHeard) {
+          bHostHeard = 0;
+          continue;
+        }
         const int32_t left = --PlayerCountdown[host];
         if (ownValid && left == -CHECKPOINT_COUNTDOWN * PlayersBetweenHostAnd(reseau, own)) {
           const S_NETMESSAGE drop = DropPlayerMessage(host);

@@ -24,6 +24,9 @@ class Resynchro {
   int32_t iCheckpointStep = 0;
   int32_t PlayerState[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   int32_t PlayerCountdown[16] = {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40};
+  // A guest heard its host's checkpoint report in the last second of its wait: a host
+  // that reports, even an older checkpoint, is behind, not silent.
+  BYTE bHostHeard = 0;
 
   // Dispatches the local message queue (each step).
   void DispatchLocal();

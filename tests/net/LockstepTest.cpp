@@ -21,6 +21,15 @@ using Barriers = LockstepTest;
 using Checkpoints = LockstepTest;
 using Dispatch = LockstepTest;
 
+// Game settings naming players 10, 11 and 12 in the first slots, and a level.
+std::vector<uint8_t> Settings(const std::string& level) {
+  std::vector<uint8_t> settings = Ints({0, 0, 0, 0, 0, 0, 0, 0, 10, 11, 12, 0, 0, 0, 0, 0});
+  settings.resize(132);
+  settings.insert(settings.end(), level.begin(), level.end());
+  settings.push_back(0);
+  return settings;
+}
+
 std::vector<int> Types(const std::vector<S_NETMESSAGE>& messages) {
   std::vector<int> types;
   for (const S_NETMESSAGE& m : messages) types.push_back(m.sType);
@@ -268,6 +277,27 @@ TEST_F(Checkpoints, ASilentHostIsDroppedByTheFirstPlayerAfterIt) {
   }
 }
 
+// A host that keeps reporting, if only an older checkpoint, is behind, not silent:
+// its guest waits on without counting it down.
+TEST_F(Checkpoints, AHostThatReportsIsNotCountedDown) {
+  Table(2, 1, 0);
+  passMs = 100;
+  Time.SetMotionStep(30);
+  TheResynchro.iCheckpointStep = 20;
+  TheResynchro.PlayerState[0] = TheResynchro.PlayerState[1] = 0;
+  const DWORD start = clock.tickCount;
+  onPass = [&] {
+    const DWORD at = clock.tickCount - start;
+    if (at % 500 == 0 && at < 45000)
+      Deliver(0, Message(NETMSG_CHECKPOINT, 10, Ints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+    if (at == 45000) Deliver(0, Message(NETMSG_CHECKPOINT, 20, Ints(std::vector<int32_t>(16, 1))));
+  };
+  TheResynchro.WaitPlayers();
+  EXPECT_GE(clock.tickCount - start, 45000u);
+  EXPECT_EQ(reseau->Players[0].dwId, 10u) << "not dropped";
+  EXPECT_EQ(TheResynchro.PlayerCountdown[0], 40);
+}
+
 // A guest that reports an older checkpoint than the host's last is let go at once.
 TEST_F(Checkpoints, ABehindGuestGetsTheAllReportedAnswer) {
   Table(2, 0, 0);
@@ -411,6 +441,8 @@ TEST_F(Dispatch, HostOnlyMessagesFromAGuestChangeNothing) {
       {"departure naming its sender", 2, Message(NETMSG_PLAYER_LEFT, 12), true},
       {"departure naming another", 2, Message(NETMSG_PLAYER_LEFT, 11), false},
       {"refresh from a guest", 2, Message(NETMSG_REFRESH), false},
+      {"settings from a guest", 2, Message(NETMSG_GAME_SETTINGS, 0, Settings("MAP2")), false},
+      {"settings from the host", 0, Message(NETMSG_GAME_SETTINGS, 0, Settings("MAP2")), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,16 +454,17 @@ TEST_F(Dispatch, HostOnlyMessagesFromAGuestChangeNothing) {
     TheResynchro.PlayerState[1] = 1;  // heard from: alive
     TheResynchro.PlayerState[3] = 1;  // this machine
     TheResynchro.iCheckpointStep = 40;
-    menus.launches = 0;
+    menus.launches = menus.refreshes = 0;
     Deliver(c.from, c.message);
     TheResynchro.DispatchLocal();
     const bool changed = reseau->bGo1 || reseau->bGo2 || TheResynchro.PlayerState[0] != 0 ||
                          TheResynchro.PlayerState[2] != 0 || reseau->Players[0].dwId == 0 ||
                          reseau->Players[2].dwId == 0 || reseau->Players[1].dwId == 0 || bEndOfGame ||
-                         menus.launches != 0;
+                         menus.launches != 0 || menus.refreshes != 0;
     EXPECT_EQ(changed, c.acts);
     EXPECT_EQ(reseau->lpLocalHead, nullptr);
   }
+  szMissionName[0] = 0;
 }
 
 // Messages that reach the menus, and the menus' answers to a departure.
@@ -440,10 +473,7 @@ TEST_F(Dispatch, TheMenusHearTheSignalsAndDepartures) {
   reseau->bInLobby = 1;
   menus.exist = true;
   Deliver(0, Message(NETMSG_MENU_SIGNAL));
-  std::vector<uint8_t> settings = Ints({0, 0, 0, 0, 0, 0, 0, 0, 10, 11, 12, 0, 0, 0, 0, 0});
-  settings.resize(132);
-  for (char ch : std::string("MAP2")) settings.push_back(static_cast<uint8_t>(ch));
-  settings.push_back(0);
+  const std::vector<uint8_t> settings = Settings("MAP2");
   Deliver(0, Message(NETMSG_GAME_SETTINGS, 0, settings));
   std::vector<uint8_t> unsafe = settings;
   std::memcpy(&unsafe[132], "..\\\\", 4);
