@@ -333,12 +333,22 @@ void Reseau::EndBarrier(int barrier) {
 
 namespace {
 
+// No other player is left to meet: a barrier succeeds at once.
+bool MeetsNobody(const Reseau& reseau) {
+  for (int i = 0; i < reseau.NbPlayers; ++i)
+    if (i != reseau.iLocalIndex && reseau.HoldsPlayer(i)) return false;
+  return true;
+}
+
 // The host's side of a barrier of go and arrival messages, or the guest's.
 bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*go, int32_t Reseau::*arrived) {
   Reseau& reseau = *lpReseau;
   const DWORD start = GetTickCount();
   bool ok = false;
-  if (reseau.bHost) {
+  if (MeetsNobody(reseau)) {
+    reseau.CountArrival(barrier, reseau.iLocalIndex);
+    ok = true;
+  } else if (reseau.bHost) {
     reseau.CountArrival(barrier, reseau.iLocalIndex);
     for (;;) {
       reseau.ProcessIncoming();
@@ -399,8 +409,8 @@ bool RoundSynch() {
   const S_NETMESSAGE message = BarrierSignal(NETMSG_ROUND_ARRIVED);
   reseau.SendToAll(&message, 0);
   reseau.CountArrival(Reseau::BARRIER_ROUND, reseau.iLocalIndex);
-  bool ok = false;
-  for (;;) {
+  bool ok = MeetsNobody(reseau);
+  while (!ok) {
     reseau.ProcessIncoming();
     TheResynchro.DispatchLocal();
     RunNetworkWaitPass(true);
