@@ -10,6 +10,7 @@
 #include "core/Erreur.h"
 #include "core/Service.h"
 #include "frontend/MenuPreferences.h"
+#include "frontend/NetworkMenus.h"
 #include "insects/CombatServices.h"
 #include "insects/Unit3DServices.h"
 #include "net/Reseau.h"
@@ -37,6 +38,7 @@ cTerrainVisibility terrainVisibility;
 cWindState windState;
 cDrawingPreferences drawingPreferences;
 cMenuMusicState menuMusicState;
+cNetworkMenus networkMenus;
 cPlaceServices placeServices;
 cFontServices fontServices;
 cMinimapPixelMode minimapPixelMode;
@@ -59,6 +61,7 @@ void InstallServices() {
   WindState.Install(&windState);
   DrawingPreferences.Install(&drawingPreferences);
   MenuMusicState.Install(&menuMusicState);
+  NetworkMenus.Install(&networkMenus);
   PlaceServices.Install(&placeServices);
   FontServices.Install(&fontServices);
   MinimapPixelMode.Install(&minimapPixelMode);

@@ -9,7 +9,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/MainWindow.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
@@ -74,7 +73,7 @@ void EnterSurface() {
   }
   if (lpTerrain) lpTerrain->UpdateLoadTerrain();
   UpdateTerrain();
-  if (IsNetworkGame()) NoteStubCall("Reseau::SetPlayerDelays");
+  if (IsNetworkGame()) lpReseau->SetDelaysForGame();
   if (lpCameraSarvek) lpCameraSarvek->Activate();
   UpdateObjectsVisibility();
 }
@@ -148,7 +147,7 @@ void MainSurface_Close() {
     for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
       if (ElementGroupe* member = group->Members.Get(slot)) member->RemoveFromScene();
   }
-  if (IsNetworkGame()) NoteStubCall("Reseau::ResetPlayerDelays");
+  if (IsNetworkGame()) lpReseau->ResetDelaysForGame();
   ClosePackLumiere();
   ClosePackVent();
 }

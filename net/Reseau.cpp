@@ -9,6 +9,7 @@
 #include "core/StubCalls.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
+#include "net/Resynchro.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Path.h"
 #include "platform/win/Time.h"
@@ -195,6 +196,8 @@ void Reseau::Clear() {
   iLocalIndexCopy = 0;
   bGo1 = bGo2 = 0;
   NbArrived1 = NbArrived2 = NbRoundArrived = 0;
+  std::fill(std::begin(ArrivedMask), std::end(ArrivedMask), 0);
+  std::fill(std::begin(EarlyMask), std::end(EarlyMask), 0);
 }
 
 void Reseau::Start() {
@@ -634,6 +637,7 @@ void Reseau::RemovePlayer(int index) {
   PurgePlayerMessages(index);
   Players[index].FreeLists();
   Players[index].dwId = 0;
+  TheResynchro.SetPlayerLeft(index);
   // The host passes to the next index that still holds a player (after the last,
   // back to the first).
   if (index == iHostIndex) {
@@ -784,22 +788,3 @@ DWORD NetReceiveThread(LPVOID parameter) {
   }
 }
 
-// ---------------------------------------------------------------------------------
-// The game's exchanges, not built yet.
-
-BOOL Reseau::CheckConnection(BYTE restartClock) {
-  NoteStubCall("Reseau::CheckConnection", restartClock);
-  return TRUE;
-}
-
-void Reseau::ProcessIncoming() { NoteStubCall("Reseau::ProcessIncoming"); }
-
-bool straightsynch1() {
-  NoteStubCall("straightsynch1");
-  return true;
-}
-
-bool RoundSynch() {
-  NoteStubCall("RoundSynch");
-  return true;
-}

@@ -146,6 +146,11 @@ class Reseau {
   BYTE bLevelNameReceived = 0;
   std::vector<DPID> lpIdList;
   std::string lpLevelName;
+  // Per barrier (BARRIER_1, BARRIER_2, BARRIER_ROUND): the players counted in the one
+  // under way, and those that already arrived at the next one.
+  enum { BARRIER_1 = 0, BARRIER_2 = 1, BARRIER_ROUND = 2, NB_BARRIERS = 3 };
+  uint16_t ArrivedMask[NB_BARRIERS] = {};
+  uint16_t EarlyMask[NB_BARRIERS] = {};
 
   // The local player's index and the number of players of the network game.
   int32_t iLocalPlayer = 0;
@@ -215,6 +220,21 @@ class Reseau {
   BOOL CheckConnection(BYTE restartClock);
   // Processes the messages received since the last call.
   void ProcessIncoming();
+  // Retransmission delays and the turn delay of the connection kind.
+  void SetDelaysForGame();
+  void ResetDelaysForGame();
+  // An arrival at a barrier: counted once per player and barrier; a second one is
+  // kept for the next barrier.
+  void CountArrival(int barrier, int player);
+  // The end of a barrier: arrivals beyond the count, empty records and early
+  // arrivals carry over to the next one.
+  void EndBarrier(int barrier);
+  // Records without a player among the first NbPlayers.
+  int EmptyRecords() const;
+  // The player is in the table with an id.
+  bool HoldsPlayer(int index) const {
+    return index >= 0 && index < NbPlayers && index < MAX_PLAYERS && Players[index].dwId != 0;
+  }
 
   // Transport callbacks.
   static BOOL OnEnumConnection(const GUID* serviceProvider, void* context);
@@ -223,6 +243,16 @@ class Reseau {
 
  private:
   bool ReadSessionDesc(DPSESSIONDESC2& session);
+  // The delivery of received messages.
+  void TakeAck(int from, const S_NETMESSAGE& ack);
+  void TakeMessage(int from, S_NETMESSAGE* message, DWORD now);
+  void Retransmit();
+  void TrimHistories();
+  bool SendBytes(int player, S_PENDING* record);
+  // The transport's count of messages waiting to go to a player; false when unknown.
+  bool WaitingFor(int player, DWORD* count);
+  // The head of queue A taken out of it, or null.
+  S_NETMESSAGE* TakeReceivedHead();
   bool CreateLocalPlayer(DWORD flags);
   void ResetRecord(int index);
 

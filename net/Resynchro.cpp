@@ -35,10 +35,6 @@
 
 Resynchro TheResynchro;
 
-void Resynchro::DispatchLocal() { NoteStubCall("Resynchro::DispatchLocal"); }
-void Resynchro::ResetWaitStates() { NoteStubCall("Resynchro::ResetWaitStates"); }
-void Resynchro::WaitPlayers() { NoteStubCall("Resynchro::WaitPlayers"); }
-
 namespace {
 
 enum {

@@ -65,9 +65,13 @@ class Resynchro {
   BYTE bStateRefused = 0;
   BYTE bRunning = 0;
 
+  // A guest heard its host's checkpoint report in the last second of its wait: a host
+  // that reports, even an older checkpoint, is behind, not silent.
+  BYTE bHostHeard = 0;
+
   // Dispatches the local message queue (each step).
   void DispatchLocal();
-  // Resets the players' wait states.
+  // Every player that has not left is reported, with its whole countdown.
   void ResetWaitStates();
   // Waits for lagging players (every tenth step).
   void WaitPlayers();

@@ -13,7 +13,6 @@
 #include "core/Globals.h"
 #include "core/MainWindow.h"
 #include "core/Options.h"
-#include "core/StubCalls.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
@@ -26,6 +25,7 @@
 #include "ui/KeyActionTable.h"
 #include "ui/OrderButtons.h"
 #include "world/CampCivilized.h"
+#include "world/NetworkedObject.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -497,4 +497,11 @@ void InstallControlCallbackRows() {
   Install(QUIT_ROW, nullptr, EVENTS(11, QuitEvents));
 }
 
-void SendGameOver() { NoteStubCall("SendGameOver"); }
+// This player ends the game: an order for the root object without payload, which
+// every machine carries out at its turn.
+void SendGameOver() {
+  if (!lpReseau) return;
+  S_NETMESSAGE* message = lpReseau->NewMessage(1, GetNetworkedRoot(), nullptr, 0);
+  lpReseau->Broadcast(message, 1);
+  delete message;
+}

@@ -1,0 +1,71 @@
+// Lockstep turns of a network game: the delivery of received messages (duplicates,
+// acknowledgements, resends), the dispatcher of the local queue, the barriers at which
+// every machine meets, the checkpoint wait of every tenth step with its waiting screen,
+// and the end of a game by one player.
+//
+// Everything here runs on the main thread; the receive thread only fills queue A.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/Service.h"
+#include "net/NetMessage.h"
+
+class cNetworkedObject;
+
+// What the network layer asks of the menus, which sit above it.
+class INetworkMenus {
+ public:
+  virtual ~INetworkMenus() = default;
+  // The menu object exists.
+  virtual bool MenusExist() = 0;
+  // The menus take the input.
+  virtual bool MenusActive() = 0;
+  // The next menu frame launches the network game the host started.
+  virtual void RaiseLaunchFlag() = 0;
+  // The next menu frame goes back to the game.
+  virtual void RaiseResumeFlag() = 0;
+  // The lobby shows the host's slots, teams and options.
+  virtual void RefreshLobby(const int slotStates[8], const int slotIds[8], const int teamKeys[8],
+                            const int options[9]) = 0;
+};
+extern cServiceSlot<INetworkMenus> NetworkMenus;
+
+// Where object messages go: the inbox of the networked object their address names.
+// The program uses the objects' own lookup and inboxes; a test may put a stand-in here.
+class INetworkInboxes {
+ public:
+  virtual ~INetworkInboxes() = default;
+  virtual cNetworkedObject* Find(const uint8_t* address) = 0;
+  // The object takes the message, whatever its turn.
+  virtual void Post(cNetworkedObject* object, S_NETMESSAGE* message, int step) = 0;
+};
+// Null puts back the objects' own.
+void SetNetworkInboxes(INetworkInboxes* inboxes);
+INetworkInboxes& NetworkInboxes();
+
+// What a network wait does on each pass besides servicing the network: the window
+// takes its messages (a barrier takes mouse moves only). A test puts its own pass
+// here to step its clock; null puts back the window's.
+using NetworkWaitPass = void (*)(bool mouseMovesOnly);
+void SetNetworkWaitPass(NetworkWaitPass pass);
+void RunNetworkWaitPass(bool mouseMovesOnly);
+
+// Every network wait gives up after this long.
+enum { NETWORK_WAIT_LIMIT_MS = 30000 };
+// A message far beyond what a sender has delivered is not taken.
+enum { NETWORK_SEQUENCE_WINDOW = 1024 };
+// Seconds of checkpoint waits before a silent player is dropped.
+enum { CHECKPOINT_COUNTDOWN = 40 };
+
+// The barriers: true when every player arrived in time.
+bool straightsynch2();
+bool RoundSynch();
+
+// The index of the player whose game-over message was processed last (-1: none); the
+// root networked object records it.
+extern int32_t iGameOverPlayer;
+
+// One line of the waiting screen for player `index`, and the font it is drawn in;
+// false when the player has no line (left, or no player).
+bool WaitingScreenLine(int index, char* text, size_t size, int* font);

@@ -1,0 +1,198 @@
+// Two managers of one process in a session over loopback, the transport's faults on:
+// every message is handed over once and every sending is acknowledged in the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/LockstepSupport.h"
+#include "net/NetTestSupport.h"
+
+namespace lockstep_test {
+namespace {
+
+using nettest::WaitUntil;
+
+struct Fault {
+  const char* name;
+  NetplayFaults faults;
+};
+
+std::vector<Fault> Faults() {
+  std::vector<Fault> modes(5);
+  modes[0].name = "none";
+  modes[1].name = "loss";
+  modes[1].faults.loss = 0.3;
+  modes[2].name = "duplication";
+  modes[2].faults.duplicate = 0.5;
+  modes[3].name = "reordering";
+  modes[3].faults.reorder = 0.4;
+  modes[4].name = "delay";
+  modes[4].faults.delayMs = 60;
+  for (Fault& mode : modes) mode.faults.seed = 23;
+  return modes;
+}
+
+struct Pair {
+  std::unique_ptr<Reseau, FreeingReseau> host{new Reseau}, guest{new Reseau};
+  int hostIndex = -1, guestIndex = -1;  // each one's index of the other
+
+  bool Meet(WORD port) {
+    host->Start();
+    guest->Start();
+    std::strcpy(host->szSessionName, "nest");
+    std::strcpy(host->szPlayerName, "queen");
+    std::strcpy(guest->szPlayerName, "worker");
+    if (!host->InitConnection(1) || !host->CreateSession(2)) return false;
+    std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%u", static_cast<unsigned>(port));
+    if (!guest->InitConnection(1)) return false;
+    WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 2000);
+    if (guest->NbSessions != 1 || !guest->JoinSession(0)) return false;
+    if (!WaitUntil([&] {
+          return host->RefreshPlayers() && host->NbPlayers == 2 && guest->RefreshPlayers() && guest->NbPlayers == 2;
+        }))
+      return false;
+    for (Reseau* r : {host.get(), guest.get()}) {
+      r->iLocalIndex = static_cast<int16_t>(r->FindPlayer(r->dwLocalPlayerId));
+      r->iLocalIndexCopy = r->iLocalIndex;
+    }
+    guestIndex = 1 - host->iLocalIndex;
+    hostIndex = 1 - guest->iLocalIndex;
+    return true;
+  }
+  void SetFaults(const NetplayFaults& faults) {
+    host->lpDirectPlay->SetFaults(faults);
+    guest->lpDirectPlay->SetFaults(faults);
+  }
+  // Services both; what reached each queue B, by first payload byte.
+  void Service(std::map<int, int>& atHost, std::map<int, int>& atGuest) {
+    for (auto [reseau, seen] : {std::pair{host.get(), &atHost}, std::pair{guest.get(), &atGuest}}) {
+      reseau->ProcessIncoming();
+      while (S_NETMESSAGE* m = reseau->lpLocalHead) {
+        ++(*seen)[m->Data.empty() ? -1 : m->Data[0]];
+        reseau->RemoveLocalHead();
+      }
+    }
+  }
+  static bool NothingPending(const Reseau& r) {
+    for (const S_NETPLAYER& p : r.Players)
+      if (p.lpPendingHead) return false;
+    return true;
+  }
+};
+
+class Loopback : public ::testing::Test {
+ protected:
+  RecordingInboxes inboxes;
+  void SetUp() override { SetNetworkInboxes(&inboxes); }
+  void TearDown() override { SetNetworkInboxes(nullptr); }
+};
+
+TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
+  const std::vector<Fault> modes = Faults();
+  for (size_t k = 0; k < modes.size(); ++k) {
+    SCOPED_TRACE(modes[k].name);
+    const WORD port = nettest::TestPort(5 + static_cast<int>(k % 2));
+    nettest::ShortTimes times(port);
+    Pair pair;
+    ASSERT_TRUE(pair.Meet(port));
+    pair.SetFaults(modes[k].faults);
+    inboxes.posted.clear();
+    Time.SetMotionStep(0);
+    constexpr int kTexts = 30, kOrders = 15;
+    for (int i = 0; i < kTexts; ++i) {
+      const S_NETMESSAGE text = Message(NETMSG_TEXT, 0, {static_cast<uint8_t>(i), 0});
+      pair.host->SendTo(pair.guestIndex, &text);
+      pair.guest->SendTo(pair.hostIndex, &text);
+    }
+    for (int i = 0; i < kOrders; ++i) {
+      const S_NETMESSAGE order = ObjectMessage(100, static_cast<uint8_t>(i));
+      pair.host->SendTo(pair.guestIndex, &order);
+    }
+    std::map<int, int> atHost, atGuest;
+    const bool done = WaitUntil(
+        [&] {
+          pair.Service(atHost, atGuest);
+          return atHost.size() == kTexts && atGuest.size() == kTexts && inboxes.posted.size() >= kOrders &&
+                 Pair::NothingPending(*pair.host) && Pair::NothingPending(*pair.guest);
+        },
+        8000);
+    EXPECT_TRUE(done);
+    for (int i = 0; i < kTexts; ++i) {
+      EXPECT_EQ(atHost[i], 1) << i;
+      EXPECT_EQ(atGuest[i], 1) << i;
+    }
+    std::map<int, int> orders;
+    for (const Posted& p : inboxes.posted) ++orders[p.payload.at(0)];
+    EXPECT_EQ(orders.size(), static_cast<size_t>(kOrders));
+    for (auto [payload, count] : orders) EXPECT_EQ(count, 1) << payload;
+  }
+}
+
+// With 16 messages waiting in the transport for a player, a sending still answers true
+// and goes out at a later pass once the queue moves again.
+TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
+  const WORD port = nettest::TestPort(7);
+  nettest::ShortTimes times(port);
+  Pair pair;
+  ASSERT_TRUE(pair.Meet(port));
+  NetplayFaults stalled;
+  stalled.stalled = true;
+  pair.host->lpDirectPlay->SetFaults(stalled);
+  for (int i = 0; i < 20; ++i) {
+    const S_NETMESSAGE text = Message(NETMSG_TEXT, 0, {static_cast<uint8_t>(i), 0});
+    EXPECT_TRUE(pair.host->SendTo(pair.guestIndex, &text)) << i;
+  }
+  int unsent = 0, pending = 0;
+  for (S_PENDING* p = pair.host->Players[pair.guestIndex].lpPendingHead; p; p = p->lpNext, ++pending)
+    unsent += p->MessageIds.empty();
+  EXPECT_EQ(pending, 20);
+  EXPECT_EQ(unsent, 4);
+
+  pair.host->lpDirectPlay->SetFaults(NetplayFaults{});
+  std::map<int, int> atHost, atGuest;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        pair.Service(atHost, atGuest);
+        return atGuest.size() == 20 && Pair::NothingPending(*pair.host);
+      },
+      5000));
+  for (auto [payload, count] : atGuest) EXPECT_EQ(count, 1) << payload;
+}
+
+// An order that arrives after its turn is acknowledged as late, with what the
+// receiver saw of it.
+TEST_F(Loopback, ALateOrderIsAcknowledgedAsLate) {
+  const WORD port = nettest::TestPort(6);
+  nettest::ShortTimes times(port);
+  Pair pair;
+  ASSERT_TRUE(pair.Meet(port));
+  Time.SetMotionStep(50);
+  const S_NETMESSAGE order = ObjectMessage(49, 1);
+  pair.host->SendTo(pair.guestIndex, &order);
+  ASSERT_TRUE(WaitUntil([&] {
+    pair.guest->ProcessIncoming();
+    EnterCriticalSection(&pair.host->csReceived);
+    const bool arrived = pair.host->lpReceivedHead != nullptr;
+    LeaveCriticalSection(&pair.host->csReceived);
+    return arrived;
+  }));
+  EnterCriticalSection(&pair.host->csReceived);
+  const S_NETMESSAGE ack = *pair.host->lpReceivedHead;
+  LeaveCriticalSection(&pair.host->csReceived);
+  EXPECT_EQ(ack.sType, NETMSG_ACK);
+  EXPECT_EQ(ack.sSubType, 1);
+  EXPECT_EQ(ack.iSequence, 0);
+  EXPECT_EQ(ack.Data, Ints({1, 50, 1}));
+  ASSERT_EQ(inboxes.posted.size(), 1u) << "posted all the same";
+  pair.host->ProcessIncoming();
+  EXPECT_TRUE(Pair::NothingPending(*pair.host));
+}
+
+}  // namespace
+}  // namespace lockstep_test

@@ -1,0 +1,253 @@
+// Three programs on loopback, the transport's faults on: this test program runs
+// itself three times as the players of one game, which meet at barriers and
+// checkpoints; then a guest and later the host are killed and dropped.
+//
+// The players' clocks run 40 times faster than real time while they are killed, so
+// that the 40-second countdowns pass in about a second.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/LockstepSupport.h"
+#include "net/NetTestSupport.h"
+
+extern char** environ;
+
+namespace lockstep_test {
+namespace {
+
+constexpr const char* kPeerVariable = "SARVEK_LOCKSTEP_PEER";
+enum Scenario { kMeet = 0, kKills = 1 };
+
+// Every player's clock follows real time, times `peerScale`, so that the players keep
+// their pace to one another whatever each one's passes cost. The kills run 40 times
+// faster than real time, so that the 40-second countdowns pass in about a second.
+int peerScale = 1;
+ManualClock peerClock;
+auto peerReal = std::chrono::steady_clock::now();
+
+void SyncPeerClock() {
+  const auto now = std::chrono::steady_clock::now();
+  const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(now - peerReal);
+  if (real.count() <= 0) return;
+  peerReal += real;
+  peerClock.Advance(static_cast<DWORD>(real.count() * peerScale));
+}
+
+void PeerPass(bool) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  SyncPeerClock();
+}
+
+// Puts the players in the order of their ids, the same on every machine.
+void NumberPlayers(Reseau& reseau) {
+  std::sort(reseau.Players, reseau.Players + reseau.NbPlayers,
+            [](const S_NETPLAYER& a, const S_NETPLAYER& b) { return a.dwId < b.dwId; });
+  for (int i = 0; i < reseau.NbPlayers; ++i) {
+    reseau.Players[i].iMark = i;
+    if (reseau.Players[i].bServerPlayer) reseau.iHostIndex = static_cast<int16_t>(i);
+  }
+  reseau.iLocalIndex = static_cast<int16_t>(reseau.FindPlayer(reseau.dwLocalPlayerId));
+  reseau.iLocalIndexCopy = reseau.iLocalIndex;
+  reseau.bHost = reseau.iLocalIndex == reseau.iHostIndex;
+  reseau.MarkGameStarted(1);
+  reseau.bNetworkSession = 1;
+}
+
+int Holding(const Reseau& reseau) {
+  int count = 0;
+  for (int i = 0; i < reseau.NbPlayers; ++i) count += reseau.HoldsPlayer(i);
+  return count;
+}
+
+// One player: meets the others, then plays its scenario. Its result goes to a file.
+TEST(LockstepPeer, Player) {
+  const char* arguments = std::getenv(kPeerVariable);
+  if (!arguments) GTEST_SKIP() << "run by LockstepPrograms only";
+  int port = 0, role = 0, players = 0, scenario = 0;
+  char outPath[512] = {};
+  ASSERT_EQ(std::sscanf(arguments, "%d %d %d %d %511s", &port, &role, &players, &scenario, outPath), 5);
+  nettest::ShortTimes times(static_cast<WORD>(port));
+  Netplay_Settings().silenceMs = 3000;
+  RecordingInboxes inboxes;
+  RecordingMenus menus;
+  cScopedService<INetworkMenus> menusInstalled(NetworkMenus, &menus);
+  SetNetworkInboxes(&inboxes);
+
+  auto* reseau = new Reseau;
+  lpReseau = reseau;
+  reseau->Start();
+  std::snprintf(reseau->szPlayerName, sizeof reseau->szPlayerName, "p%d", role);
+  if (role == 0) {
+    std::strcpy(reseau->szSessionName, "nest");
+    ASSERT_TRUE(reseau->InitConnection(1));
+    ASSERT_TRUE(reseau->CreateSession(players));
+  } else {
+    std::snprintf(reseau->szIpAddress, sizeof reseau->szIpAddress, "127.0.0.1:%d", port);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return reseau->InitConnection(1) && reseau->NbSessions == 1; }, 8000));
+    ASSERT_TRUE(reseau->JoinSession(0));
+  }
+  ASSERT_TRUE(nettest::WaitUntil([&] { return reseau->RefreshPlayers(), reseau->NbPlayers == players; }, 10000));
+  NumberPlayers(*reseau);
+  NetplayFaults faults;
+  faults.seed = static_cast<uint32_t>(11 + role);
+  faults.loss = 0.15;
+  faults.duplicate = 0.15;
+  faults.reorder = 0.15;
+  reseau->lpDirectPlay->SetFaults(faults);
+  reseau->SetDelaysForGame();
+  TheResynchro.ResetWaitStates();
+  TheResynchro.iCheckpointStep = 0;
+  Time.SetMotionStep(0);
+  SyncPeerClock();
+  SetManualClock(&peerClock);
+  SetNetworkWaitPass(&PeerPass);
+
+  std::ofstream out(outPath);
+  ASSERT_TRUE(straightsynch1()) << "everyone starts together";
+  if (scenario == kKills) peerScale = 40;
+  const int me = reseau->iLocalIndex;
+  bool killedGuestGone = false;
+  int stepsAlone = 0, afterDrop = 0;
+  for (int step = 1; step <= 400; ++step) {
+    Time.NextMotionStep();
+    reseau->ProcessIncoming();
+    TheResynchro.DispatchLocal();
+    if (step % 10 == 0) TheResynchro.WaitPlayers();
+    ASSERT_FALSE(bEndOfGame) << "dropped at step " << step;
+    // Everyone gives an order every tenth step, for its turn.
+    if (scenario == kMeet && step % 10 == 5 && step < 60) {
+      const uint8_t payload[2] = {static_cast<uint8_t>(me), static_cast<uint8_t>(step)};
+      S_NETMESSAGE* order = reseau->NewMessage(3, &inboxes.object, payload, 2);
+      reseau->Broadcast(order, 1);
+      delete order;
+    }
+    if (scenario == kMeet && step % 25 == 0) {
+      ASSERT_TRUE(straightsynch1()) << "barrier at step " << step;
+    }
+    if (scenario == kMeet && step == 100) break;
+    if (scenario == kKills) {
+      if (role == 2 && step == 30) raise(SIGKILL);
+      if (role == 0 && Holding(*reseau) == 2) killedGuestGone = true;
+      if (role == 0 && killedGuestGone && ++afterDrop == 30) raise(SIGKILL);
+      if (role == 1 && Holding(*reseau) == 1 && ++stepsAlone == 30) break;
+    }
+    PeerPass(false);
+  }
+  if (scenario == kMeet) {
+    ASSERT_TRUE(RoundSynch());
+    // The last orders and acknowledgements.
+    for (int pass = 0; pass < 200; ++pass) {
+      reseau->ProcessIncoming();
+      TheResynchro.DispatchLocal();
+      PeerPass(false);
+    }
+    std::vector<std::string> lines;
+    for (const Posted& p : inboxes.posted)
+      lines.push_back(std::to_string(p.turn) + " " + std::to_string(p.from) + " " + std::to_string(p.payload.at(1)));
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines) out << line << "\n";
+    for (int i = 0; i < players; ++i) EXPECT_NE(reseau->Players[i].dwId, 0u) << "nobody was dropped";
+  } else {
+    EXPECT_EQ(role, 1) << "only the first guest lives to the end";
+    EXPECT_EQ(Holding(*reseau), 1);
+    EXPECT_EQ(reseau->iHostIndex, me);
+    EXPECT_EQ(reseau->bHost, 1);
+    out << "host\n";
+  }
+  out.close();
+  SetManualClock(nullptr);
+  SetNetworkWaitPass(nullptr);
+  SetNetworkInboxes(nullptr);
+  lpReseau = nullptr;
+  delete reseau;
+}
+
+struct Peer {
+  pid_t pid = 0;
+  std::string out;
+  int status = 0;
+};
+
+std::vector<Peer> RunPeers(int players, int scenario, WORD port) {
+  std::vector<Peer> peers(static_cast<size_t>(players));
+  for (int role = 0; role < players; ++role) {
+    Peer& peer = peers[static_cast<size_t>(role)];
+    peer.out = "/tmp/sarvek_lockstep_" + std::to_string(getpid()) + "_" + std::to_string(role);
+    std::remove(peer.out.c_str());
+    const std::string variable = std::string(kPeerVariable) + "=" + std::to_string(port) + " " + std::to_string(role) +
+                                 " " + std::to_string(players) + " " + std::to_string(scenario) + " " + peer.out;
+    std::vector<std::string> environment = {variable};
+    for (char** entry = environ; *entry; ++entry)
+      if (std::strncmp(*entry, kPeerVariable, std::strlen(kPeerVariable)) != 0) environment.push_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=LockstepPeer.Player";
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, filter.data(), nullptr};
+    EXPECT_EQ(posix_spawn(&peer.pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+    if (role == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (Peer& peer : peers) {
+    while (waitpid(peer.pid, &peer.status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(peer.pid, SIGKILL);
+        waitpid(peer.pid, &peer.status, 0);
+        ADD_FAILURE() << "a player did not finish";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  return peers;
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(path.c_str());
+  return text.str();
+}
+
+TEST(LockstepPrograms, ThreePlayersMeetAtBarriersAndCheckpoints) {
+  std::vector<Peer> peers = RunPeers(3, kMeet, nettest::TestPort(3));
+  std::vector<std::string> orders;
+  for (Peer& peer : peers) {
+    EXPECT_TRUE(WIFEXITED(peer.status) && WEXITSTATUS(peer.status) == 0) << peer.status;
+    orders.push_back(Contents(peer.out));
+  }
+  // 3 players, 6 orders each, every one handed to every machine's inbox once.
+  EXPECT_EQ(std::count(orders[0].begin(), orders[0].end(), '\n'), 18);
+  EXPECT_EQ(orders[1], orders[0]);
+  EXPECT_EQ(orders[2], orders[0]);
+}
+
+TEST(LockstepPrograms, AKilledGuestThenTheKilledHostAreDropped) {
+  std::vector<Peer> peers = RunPeers(3, kKills, nettest::TestPort(4));
+  EXPECT_TRUE(WIFSIGNALED(peers[2].status) && WTERMSIG(peers[2].status) == SIGKILL);
+  EXPECT_TRUE(WIFSIGNALED(peers[0].status) && WTERMSIG(peers[0].status) == SIGKILL)
+      << "the host lived on after dropping the guest";
+  EXPECT_TRUE(WIFEXITED(peers[1].status) && WEXITSTATUS(peers[1].status) == 0) << peers[1].status;
+  EXPECT_EQ(Contents(peers[1].out), "host\n");
+  Contents(peers[0].out);
+  Contents(peers[2].out);
+}
+
+}  // namespace
+}  // namespace lockstep_test

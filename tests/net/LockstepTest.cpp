@@ -1,0 +1,549 @@
+// Barriers and checkpoint waits of one machine on a stepped clock: the other players'
+// messages are put in its local queue at chosen passes of the wait, and what it sends
+// is read from its pending lists.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/GameSettings.h"
+#include "core/GameState.h"
+#include "mission/Niveaux.h"
+#include "net/LockstepSupport.h"
+#include "platform/display/V3a.h"
+#include "render/Screen.h"
+
+namespace lockstep_test {
+namespace {
+
+using Barriers = LockstepTest;
+using Checkpoints = LockstepTest;
+using Dispatch = LockstepTest;
+
+// Game settings naming players 10, 11 and 12 in the first slots, and a level.
+std::vector<uint8_t> Settings(const std::string& level) {
+  std::vector<uint8_t> settings = Ints({0, 0, 0, 0, 0, 0, 0, 0, 10, 11, 12, 0, 0, 0, 0, 0});
+  settings.resize(132);
+  settings.insert(settings.end(), level.begin(), level.end());
+  settings.push_back(0);
+  return settings;
+}
+
+std::vector<int> Types(const std::vector<S_NETMESSAGE>& messages) {
+  std::vector<int> types;
+  for (const S_NETMESSAGE& m : messages) types.push_back(m.sType);
+  return types;
+}
+
+TEST_F(Barriers, MeetOrRunOutOfTime) {
+  struct Arrival {
+    int pass, from, type;
+  };
+  struct Case {
+    const char* name;
+    int players, local, host;
+    int gone;    // a record without a player (-1: none), the counter one higher
+    bool round;  // RoundSynch, else straightsynch1
+    std::vector<Arrival> arrivals;
+    bool ok;
+    int counterAfter;
+  };
+  const Case cases[] = {
+      {"alone", 1, 0, 0, -1, false, {}, true, 0},
+      {"host, both guests arrive", 3, 0, 0, -1, false, {{2, 1, 8}, {5, 2, 8}}, true, 0},
+      {"host, a guest left before", 3, 0, 0, 2, false, {{2, 1, 8}}, true, 1},
+      {"host, one guest arrives twice", 3, 0, 0, -1, false, {{2, 1, 8}, {3, 1, 8}}, false, 0},
+      {"guest, the host's go", 3, 1, 0, -1, false, {{4, 0, 7}}, true, 0},
+      {"guest, a go from another guest", 3, 1, 0, -1, false, {{4, 2, 7}}, false, 0},
+      {"round, everyone", 3, 1, 0, -1, true, {{1, 0, 10}, {2, 2, 10}}, true, 0},
+      {"round, one arrives at the next too", 2, 0, 0, -1, true, {{1, 1, 10}, {1, 1, 10}}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(c.players, c.local, c.host);
+    if (c.gone >= 0) {
+      reseau->Players[c.gone].dwId = 0;
+      reseau->NbArrived1 = reseau->NbRoundArrived = 1;
+    }
+    passes = 0;
+    onPass = [&] {
+      for (const Arrival& a : c.arrivals)
+        if (a.pass == passes) Deliver(a.from, Message(a.type));
+    };
+    const DWORD start = clock.tickCount;
+    EXPECT_EQ(c.round ? RoundSynch() : straightsynch1(), c.ok);
+    const DWORD took = clock.tickCount - start;
+    if (c.ok) {
+      EXPECT_LT(took, 100u);
+      EXPECT_EQ(c.round ? reseau->NbRoundArrived : reseau->NbArrived1, c.counterAfter);
+    } else {
+      EXPECT_GT(took, static_cast<DWORD>(NETWORK_WAIT_LIMIT_MS));
+    }
+    EXPECT_EQ(reseau->bGo1, 0);
+    // Who was told: the host's go, a guest's arrival, everyone's round.
+    if (c.round) {
+      for (int i = 0; i < c.players; ++i)
+        if (i != c.local) {
+          EXPECT_EQ(Types(Pending(i)), (std::vector<int>{10}));
+        }
+    } else if (c.local == c.host) {
+      for (int i = 1; i < c.players; ++i)
+        if (i != c.gone) {
+          EXPECT_EQ(Types(Pending(i)), c.ok ? std::vector<int>{7} : std::vector<int>{});
+        }
+    } else {
+      EXPECT_EQ(Types(Pending(c.host)), (std::vector<int>{8}));
+    }
+  }
+}
+
+// The carried arrival lets the next round go at once.
+TEST_F(Barriers, AnEarlyArrivalCountsAtTheNextRound) {
+  Table(2, 0, 0);
+  onPass = [&] {
+    if (passes == 1) {
+      Deliver(1, Message(NETMSG_ROUND_ARRIVED));
+      Deliver(1, Message(NETMSG_ROUND_ARRIVED));
+    }
+  };
+  ASSERT_TRUE(RoundSynch());
+  onPass = nullptr;
+  passes = 0;
+  EXPECT_TRUE(RoundSynch());
+  EXPECT_LE(passes, 1) << "no waiting";
+  EXPECT_EQ(reseau->NbRoundArrived, 0);
+}
+
+TEST_F(Barriers, TheConnectionCheckRestartsTheClockBetweenItsBarriers) {
+  struct NotLoading : ISaveLoadState {
+    bool IsLoading() const override { return false; }
+  } notLoading;
+  cScopedService<ISaveLoadState> installed(SaveLoadState, &notLoading);
+  Table(1, 0, 0);
+  EXPECT_TRUE(reseau->CheckConnection(1));
+  Table(2, 0, 0);
+  EXPECT_FALSE(reseau->CheckConnection(1)) << "the other player never comes";
+}
+
+// --- Checkpoints.
+
+struct Wait {
+  DWORD took;
+  std::vector<S_NETMESSAGE> toPlayer[3];
+};
+
+// The host meets at a checkpoint: it waits for every awaited player, however many
+// others reported.
+TEST_F(Checkpoints, TheHostWaitsForEveryAwaitedPlayer) {
+  struct Case {
+    const char* name;
+    int players;
+    std::vector<int> states;
+    std::vector<int> reportAt;  // per guest: the pass of its report (-1 never)
+    int passesAtLeast;
+  };
+  const Case cases[] = {
+      {"everyone reported", 3, {1, 1, 1}, {-1, -1, -1}, 0},
+      {"two players, the guest reports later", 2, {1, 0}, {-1, 7}, 7},
+      {"no guest reported yet", 3, {1, 0, 0}, {-1, 3, 9}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(c.players, 0, 0);
+    Time.SetMotionStep(40);
+    TheResynchro.iCheckpointStep = 30;
+    for (size_t i = 0; i < c.states.size(); ++i) TheResynchro.PlayerState[i] = c.states[i];
+    passes = 0;
+    onPass = [&] {
+      for (size_t i = 0; i < c.reportAt.size(); ++i)
+        if (c.reportAt[i] == passes) Deliver(static_cast<int>(i), Message(NETMSG_CHECKPOINT, 30));
+    };
+    TheResynchro.WaitPlayers();
+    EXPECT_GE(passes, c.passesAtLeast);
+    EXPECT_LE(passes, c.passesAtLeast + 1);
+    EXPECT_EQ(TheResynchro.iCheckpointStep, 40);
+    EXPECT_EQ(TheResynchro.iWaitedMs, c.passesAtLeast ? static_cast<int32_t>(passes * passMs) : 0);
+    for (int i = 0; i < c.players; ++i) EXPECT_EQ(TheResynchro.PlayerState[i], 0) << i;
+    // The end: the states with its own reported, to every guest and to itself.
+    const std::vector<S_NETMESSAGE> sent = Pending(1);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().sType, NETMSG_CHECKPOINT);
+    EXPECT_EQ(sent.back().iParam, 40);
+    EXPECT_EQ(sent.back().Data.size(), 64u);
+    ASSERT_NE(reseau->lpLocalTail, nullptr);
+    EXPECT_EQ(reseau->lpLocalTail->iParam, 40);
+    EXPECT_EQ(reseau->lpLocalTail->Data.size(), 64u);
+    EXPECT_EQ(reseau->lpLocalTail->Data[0], 1) << "its own state";
+  }
+}
+
+// A silent guest of a two-player game is dropped after 40 s of waits, counted over
+// every wait until the states are reset.
+TEST_F(Checkpoints, ASilentGuestIsDroppedAfterFortySecondsOfWaits) {
+  Table(3, 0, 0);
+  passMs = 100;
+  Time.SetMotionStep(10);
+  // The first wait: both guests silent 15 s, then guest 1 reports; guest 2 left.
+  TheResynchro.PlayerState[1] = 0;
+  reseau->Players[2].dwId = 0;
+  TheResynchro.PlayerState[2] = 2;
+  DWORD start = clock.tickCount;
+  onPass = [&] {
+    if (clock.tickCount - start == 15000) Deliver(1, Message(NETMSG_CHECKPOINT, 0));
+  };
+  TheResynchro.WaitPlayers();
+  EXPECT_EQ(TheResynchro.PlayerCountdown[1], 25);
+  EXPECT_EQ(reseau->Players[1].dwId, 11u);
+  EXPECT_GE(TheResynchro.iWaitedMs, 15000);
+
+  // The second: guest 1 silent for good, dropped when its 25 s are gone.
+  Time.SetMotionStep(20);
+  start = clock.tickCount;
+  onPass = nullptr;
+  TheResynchro.WaitPlayers();
+  const DWORD took = clock.tickCount - start;
+  EXPECT_GE(took, 25000u);
+  EXPECT_LT(took, 26500u);
+  EXPECT_EQ(reseau->Players[1].dwId, 0u) << "dropped";
+  EXPECT_EQ(TheResynchro.PlayerState[1], 2);
+  EXPECT_FALSE(bEndOfGame);
+  bool dropSent = false;
+  for (const S_NETMESSAGE& m : Pending(1)) dropSent = dropSent || (m.sType == NETMSG_DROP_PLAYER && m.iParam == 1);
+  EXPECT_FALSE(dropSent) << "the dropped player's pending messages went with it";
+
+  // Reset after a resynchronisation request: a whole countdown again, the left stay left.
+  TheResynchro.PlayerCountdown[0] = 3;
+  TheResynchro.ResetWaitStates();
+  EXPECT_EQ(TheResynchro.PlayerCountdown[0], 40);
+  EXPECT_EQ(TheResynchro.PlayerState[0], 1);
+  EXPECT_EQ(TheResynchro.PlayerState[1], 2);
+}
+
+// A silent host is dropped by the first player after it; the one after that waits
+// another whole countdown, in case the first is alive and drops it.
+TEST_F(Checkpoints, ASilentHostIsDroppedByTheFirstPlayerAfterIt) {
+  struct Case {
+    const char* name;
+    int local;
+    bool firstGuestDrops;  // guest 1 is alive and drops the host after 40 s
+    DWORD dropAfter;       // when this machine sees the host go
+    bool dropsItself;
+  };
+  const Case cases[] = {
+      {"the first after the host", 1, false, 40000, true},
+      {"the second, the first alive", 2, true, 40000, false},
+      {"the second, the first silent too", 2, false, 80000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(3, c.local, 0);
+    passMs = 100;
+    Time.SetMotionStep(10);
+    TheResynchro.iCheckpointStep = 0;
+    for (int i = 0; i < 3; ++i) {
+      TheResynchro.PlayerState[i] = 0;
+      TheResynchro.PlayerCountdown[i] = 40;
+    }
+    const DWORD start = clock.tickCount;
+    bool delivered = false;
+    onPass = [&] {
+      if (c.firstGuestDrops && !delivered && clock.tickCount - start >= 40000) {
+        Deliver(1, Message(NETMSG_DROP_PLAYER, 0));
+        delivered = true;
+      }
+      // Once the host is gone, the new host hears the others, or tells this machine.
+      if (reseau->Players[0].dwId == 0) {
+        if (reseau->bHost)
+          Deliver(3 - c.local, Message(NETMSG_CHECKPOINT, 0));
+        else
+          Deliver(reseau->iHostIndex,
+                  Message(NETMSG_CHECKPOINT, 0, Ints({2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})));
+      }
+    };
+    TheResynchro.WaitPlayers();
+    const DWORD took = clock.tickCount - start;
+    EXPECT_GE(took, c.dropAfter);
+    EXPECT_LT(took, c.dropAfter + 2000);
+    EXPECT_EQ(reseau->Players[0].dwId, 0u);
+    EXPECT_EQ(reseau->iHostIndex, 1);
+    EXPECT_EQ(reseau->bHost, c.local == 1);
+    bool sent = false;
+    for (const S_NETMESSAGE& m : Pending(3 - c.local)) sent = sent || m.sType == NETMSG_DROP_PLAYER;
+    EXPECT_EQ(sent, c.dropsItself);
+  }
+}
+
+// A host that keeps reporting, if only an older checkpoint, is behind, not silent:
+// its guest waits on without counting it down.
+TEST_F(Checkpoints, AHostThatReportsIsNotCountedDown) {
+  Table(2, 1, 0);
+  passMs = 100;
+  Time.SetMotionStep(30);
+  TheResynchro.iCheckpointStep = 20;
+  TheResynchro.PlayerState[0] = TheResynchro.PlayerState[1] = 0;
+  const DWORD start = clock.tickCount;
+  onPass = [&] {
+    const DWORD at = clock.tickCount - start;
+    if (at % 500 == 0 && at < 45000)
+      Deliver(0, Message(NETMSG_CHECKPOINT, 10, Ints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+    if (at == 45000) Deliver(0, Message(NETMSG_CHECKPOINT, 20, Ints(std::vector<int32_t>(16, 1))));
+  };
+  TheResynchro.WaitPlayers();
+  EXPECT_GE(clock.tickCount - start, 45000u);
+  EXPECT_EQ(reseau->Players[0].dwId, 10u) << "not dropped";
+  EXPECT_EQ(TheResynchro.PlayerCountdown[0], 40);
+}
+
+// A guest that reports an older checkpoint than the host's last is let go at once.
+TEST_F(Checkpoints, ABehindGuestGetsTheAllReportedAnswer) {
+  Table(2, 0, 0);
+  TheResynchro.iCheckpointStep = 20;
+  TheResynchro.PlayerState[0] = 0;
+  TheResynchro.PlayerState[1] = 0;
+  Deliver(1, Message(NETMSG_CHECKPOINT, 10));
+  TheResynchro.DispatchLocal();
+  EXPECT_EQ(TheResynchro.PlayerState[0], 1);
+  ASSERT_EQ(Pending(1).size(), 1u);
+  EXPECT_EQ(Pending(1)[0].iParam, 30);
+  EXPECT_EQ(Pending(1)[0].Data, Ints(std::vector<int32_t>(16, 1)));
+
+  // The guest's side: that answer ends its wait at once.
+  Fresh();
+  Table(2, 1, 0);
+  Time.SetMotionStep(20);
+  TheResynchro.iCheckpointStep = 10;
+  TheResynchro.PlayerState[0] = TheResynchro.PlayerState[1] = 0;
+  passes = 0;
+  onPass = [&] {
+    if (passes == 1) Deliver(0, Message(NETMSG_CHECKPOINT, 30, Ints(std::vector<int32_t>(16, 1))));
+  };
+  TheResynchro.WaitPlayers();
+  EXPECT_LE(passes, 2) << "no waiting beyond the answer";
+  EXPECT_EQ(TheResynchro.iCheckpointStep, 20);
+}
+
+// The waiting screen comes after 2 s of waiting, once per wait, with a line per player.
+TEST_F(Checkpoints, TheWaitingScreenShowsFromTwoSeconds) {
+  Table(3, 0, 0);
+  reseau->Players[2].dwId = 0;
+  TheResynchro.PlayerState[1] = 0;
+  TheResynchro.PlayerState[2] = 2;
+  TheResynchro.PlayerCountdown[1] = 37;
+  passMs = 50;
+  const DWORD start = clock.tickCount;
+  DWORD firstShown = 0;
+  onPass = [&] {
+    if (TheResynchro.bScreenCaptured && !firstShown) firstShown = clock.tickCount - start;
+    if (clock.tickCount - start == 3000) Deliver(1, Message(NETMSG_CHECKPOINT, 0));
+  };
+  TheResynchro.WaitPlayers();
+  EXPECT_GT(firstShown, 2000u);
+  EXPECT_LE(firstShown, 2100u);
+  EXPECT_EQ(TheResynchro.bScreenCaptured, 0) << "the next wait captures again";
+
+  TheResynchro.PlayerCountdown[1] = 35;
+  struct Line {
+    bool host;
+    int index, state;
+    const char* text;
+    int font;
+  };
+  const Line lines[] = {
+      {true, 1, 0, "p1 : 35 s", 16},
+      {true, 1, 1, "p1 : 35 s", 17},
+      {false, 0, 1, "p0   Waiting ... ", 17},
+      {false, 1, 0, "p1   Waiting ... ", 16},
+  };
+  for (const Line& l : lines) {
+    reseau->bHost = l.host;
+    TheResynchro.PlayerState[l.index] = l.state;
+    char text[64];
+    int font = -1;
+    ASSERT_TRUE(WaitingScreenLine(l.index, text, sizeof text, &font));
+    EXPECT_STREQ(text, l.text);
+    EXPECT_EQ(font, l.font);
+  }
+  int font = 0;
+  char text[64];
+  TheResynchro.PlayerState[1] = 2;
+  EXPECT_FALSE(WaitingScreenLine(1, text, sizeof text, &font)) << "left";
+  EXPECT_FALSE(WaitingScreenLine(2, text, sizeof text, &font)) << "no player";
+}
+
+// The grey picture of the waiting screen, on both kinds of 16-bit screens.
+TEST_F(Checkpoints, TheCapturedScreenIsGrey) {
+  struct Case {
+    bool rgb555;
+    WORD pixel, grey;
+  };
+  const Case cases[] = {
+      {false, 0xF800, static_cast<WORD>((31 / 4) * 0x841)},              // red
+      {false, 0x07E0, static_cast<WORD>((63 / 4) * 0x841)},              // green, 6 bits
+      {false, 0xFFFF, static_cast<WORD>(((31 + 63 + 31) / 4) * 0x841)},  // white
+      {true, 0x7C00, static_cast<WORD>((31 / 4) * 0x421)},               // red
+      {true, 0x03E0, static_cast<WORD>((2 * 31 / 4) * 0x421)},           // green counts twice
+      {true, 0x4210, static_cast<WORD>(((16 + 32 + 16) / 4) * 0x421)},   // mid grey stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixel);
+    ResetV3aHost();
+    GetV3aHost().rgb555 = c.rgb555;
+    InitPackScreen(nullptr);
+    lpScreen->iResolution = 0;
+    lpScreen->InitModeEcran();
+    LPDIRECTDRAWSURFACE back = lpScreen->Display.lpBackBuffer;
+    for (int y = 0; y < back->Height(); ++y)
+      for (int x = 0; x < back->Width(); ++x) back->SetPixel(x, y, c.pixel);
+    back->SetPixel(3, 2, 0);
+    TheResynchro.iCaptureWidth = TheResynchro.iCaptureHeight = 0;
+    TheResynchro.CaptureScreen(1);
+    ASSERT_EQ(TheResynchro.iCaptureWidth, lpScreen->GetWidth());
+    const std::vector<WORD>& picture = TheResynchro.CaptureBuffer;
+    ASSERT_EQ(picture.size(), static_cast<size_t>(lpScreen->GetWidth() * lpScreen->GetHeight()));
+    EXPECT_EQ(picture[0], c.grey);
+    EXPECT_EQ(picture[static_cast<size_t>(2 * lpScreen->GetWidth() + 3)], 0);
+    EXPECT_EQ(picture.back(), c.grey);
+    ClosePackScreen();
+    ResetV3aHost();
+  }
+  TheResynchro.CaptureBuffer.clear();
+  TheResynchro.iCaptureWidth = TheResynchro.iCaptureHeight = 0;
+}
+
+// --- The dispatcher: what each message does, and forgeries that change nothing.
+
+TEST_F(Dispatch, HostOnlyMessagesFromAGuestChangeNothing) {
+  struct Case {
+    const char* name;
+    int from;
+    S_NETMESSAGE message;
+    bool acts;
+  };
+  const std::vector<uint8_t> states = Ints({1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  const Case cases[] = {
+      {"go 1 from the host", 0, Message(NETMSG_GO1), true},
+      {"go 1 from a guest", 2, Message(NETMSG_GO1), false},
+      {"go 2 from a guest", 2, Message(NETMSG_GO2), false},
+      {"states from the host", 0, Message(NETMSG_CHECKPOINT, 50, states), true},
+      {"states from a guest", 2, Message(NETMSG_CHECKPOINT, 50, states), false},
+      {"states out of range", 0, Message(NETMSG_CHECKPOINT, 50, Ints(std::vector<int32_t>(16, 7))), false},
+      {"drop from the host", 0, Message(NETMSG_DROP_PLAYER, 2), true},
+      {"drop of this machine by a guest", 2, Message(NETMSG_DROP_PLAYER, 3), false},
+      {"drop of a guest by a guest", 1, Message(NETMSG_DROP_PLAYER, 2), false},
+      {"drop of the host by the guest after it", 1, Message(NETMSG_DROP_PLAYER, 0), true},
+      {"drop of the host by a guest after a live one", 2, Message(NETMSG_DROP_PLAYER, 0), false},
+      {"drop naming nobody", 0, Message(NETMSG_DROP_PLAYER, 9), false},
+      {"drop naming a negative index", 0, Message(NETMSG_DROP_PLAYER, -1), false},
+      {"departure naming its sender", 2, Message(NETMSG_PLAYER_LEFT, 12), true},
+      {"departure naming another", 2, Message(NETMSG_PLAYER_LEFT, 11), false},
+      {"refresh from a guest", 2, Message(NETMSG_REFRESH), false},
+      {"settings from a guest", 2, Message(NETMSG_GAME_SETTINGS, 0, Settings("MAP2")), false},
+      {"settings from the host", 0, Message(NETMSG_GAME_SETTINGS, 0, Settings("MAP2")), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(4, 3, 0);
+    reseau->bInLobby = 1;
+    menus.active = true;
+    for (int i = 0; i < 4; ++i) TheResynchro.PlayerState[i] = 0;
+    TheResynchro.PlayerState[1] = 1;  // heard from: alive
+    TheResynchro.PlayerState[3] = 1;  // this machine
+    TheResynchro.iCheckpointStep = 40;
+    menus.launches = menus.refreshes = 0;
+    Deliver(c.from, c.message);
+    TheResynchro.DispatchLocal();
+    const bool changed = reseau->bGo1 || reseau->bGo2 || TheResynchro.PlayerState[0] != 0 ||
+                         TheResynchro.PlayerState[2] != 0 || reseau->Players[0].dwId == 0 ||
+                         reseau->Players[2].dwId == 0 || reseau->Players[1].dwId == 0 || bEndOfGame ||
+                         menus.launches != 0 || menus.refreshes != 0;
+    EXPECT_EQ(changed, c.acts);
+    EXPECT_EQ(reseau->lpLocalHead, nullptr);
+  }
+  szMissionName[0] = 0;
+}
+
+// Messages that reach the menus, and the menus' answers to a departure.
+TEST_F(Dispatch, TheMenusHearTheSignalsAndDepartures) {
+  Table(3, 1, 0);
+  reseau->bInLobby = 1;
+  menus.exist = true;
+  Deliver(0, Message(NETMSG_MENU_SIGNAL));
+  const std::vector<uint8_t> settings = Settings("MAP2");
+  Deliver(0, Message(NETMSG_GAME_SETTINGS, 0, settings));
+  std::vector<uint8_t> unsafe = settings;
+  std::memcpy(&unsafe[132], "..\\\\", 4);
+  Deliver(0, Message(NETMSG_GAME_SETTINGS, 0, unsafe));
+  TheResynchro.DispatchLocal();
+  EXPECT_EQ(menus.resumes, 1);
+  EXPECT_EQ(menus.refreshes, 1) << "a level name that is not one folder is refused";
+  EXPECT_EQ(menus.slotIds[2], 12);
+  EXPECT_STREQ(szMissionName, "MAP2");
+  szMissionName[0] = 0;
+
+  // A departure in the menus over a game: removed at once; the host tells the
+  // others to resume when it was the player who ended the game.
+  struct Case {
+    const char* name;
+    bool active, gameBelow, host;
+    int gameOverPlayer;
+    bool removed, resumeSent;
+  };
+  const Case cases[] = {
+      {"in game", false, true, false, -1, false, false},
+      {"menus over the game", true, true, false, -1, true, false},
+      {"host, the one who ended", true, true, true, 2, true, true},
+      {"menus alone", true, false, false, -1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(3, c.host ? 0 : 1, 0);
+    menus.active = c.active;
+    iGameOverPlayer = c.gameOverPlayer;
+    ResetStateMachine();
+    PushState(STATE_MENU);
+    if (c.gameBelow) PushState(STATE_MENU);
+    TheResynchro.PlayerState[2] = 0;
+    Deliver(2, Message(NETMSG_PLAYER_LEFT, 12));
+    TheResynchro.DispatchLocal();
+    EXPECT_EQ(reseau->Players[2].dwId == 0, c.removed);
+    EXPECT_EQ(TheResynchro.PlayerState[2] == 2, c.active);
+    bool resume = false;
+    for (const S_NETMESSAGE& m : Pending(1)) resume = resume || m.sType == NETMSG_MENU_SIGNAL;
+    EXPECT_EQ(resume, c.resumeSent);
+    ResetStateMachine();
+  }
+}
+
+// A machine that finds itself dropped ends its game on the disconnection page.
+TEST_F(Dispatch, ADroppedMachineEndsItsGame) {
+  Table(2, 1, 0);
+  Deliver(0, Message(NETMSG_DROP_PLAYER, 1));
+  TheResynchro.DispatchLocal();
+  EXPECT_EQ(bEndOfGame, 1);
+  EXPECT_EQ(iNextPage, DisconnectedPage);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(TheResynchro.PlayerState[i], 2);
+  EXPECT_EQ(reseau->Players[1].dwId, 11u);
+}
+
+// The refresh signal launches a guest's game from the lobby, once.
+TEST_F(Dispatch, TheRefreshSignalLaunchesTheGuestFromTheLobby) {
+  Table(2, 1, 0);
+  reseau->Players[0].bServerPlayer = 1;
+  reseau->iHostIndex = 1;  // not numbered yet: the server player is the host
+  reseau->bInLobby = 1;
+  Deliver(0, Message(NETMSG_REFRESH));
+  Deliver(0, Message(NETMSG_REFRESH));
+  TheResynchro.DispatchLocal();
+  EXPECT_EQ(menus.launches, 1);
+  EXPECT_EQ(reseau->bGameStarted, 1);
+  EXPECT_EQ(reseau->bInLobby, 0);
+}
+
+}  // namespace
+}  // namespace lockstep_test
