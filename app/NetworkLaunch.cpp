@@ -210,6 +210,7 @@ bool StartHeadlessNetworkGame() {
     r.SendRefreshSignal();
   }
   r.bNetworkSession = 1;
+  TheResynchro.SetMessageLists(1);
   lpLevelSetup->SaveGameFlags(BFOGOFWAR, &DEACTIVATEPLANTS);
   i_LocalOptionLancement = 1;
   PushState(STATE_MISSION);

@@ -17,6 +17,7 @@
 #include "frontend/Menus.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
+#include "net/Resynchro.h"
 #include "platform/SafeFile.h"
 #include "platform/win/Afx.h"
 #include "platform/win/File.h"
@@ -183,9 +184,9 @@ void SendMenuSignal() {
 
 void LaunchMultiGame() { NoteStubCall("LaunchMultiGame"); }
 
+// The text goes to the other players and shows in the lobby's list.
 void SendLobbyText(const char* text) {
-  NoteStubCall("Reseau::SendText");
-  if (lpMenus && text) lpMenus->AddLobbyMessage(szPlayerName, text, static_cast<int>(std::strlen(text)) + 1);
+  if (lpReseau && text) lpReseau->SendText(text);
 }
 
-void PrepareResynchRestartForMenus() { NoteStubCall("Resynchro::PrepareResynchRestart"); }
+void PrepareResynchRestartForMenus() { TheResynchro.PrepareResynchRestart(); }

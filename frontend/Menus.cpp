@@ -1648,11 +1648,6 @@ void StartMenuMusic() {
     lpSoundKernel->PlayFile(".\\WAVES\\LSDMenu.wav", 0, 50, 0, 0, 1, 0, 0);
 }
 
-// Least bodies until network games are built: the turn delays of a session between
-// games and during one.
-void ResetDelaysForGame() { NoteStubCall("Reseau::ResetDelaysForGame"); }
-void SetDelaysForGame() { NoteStubCall("Reseau::SetDelaysForGame"); }
-
 void ShowGameCursor(BYTE show) {
   if (InterfaceJeu && InterfaceJeu->Curseur) InterfaceJeu->Curseur->Show(show);
 }
@@ -1704,7 +1699,7 @@ void MainMenu_Init() {
   InitPackMenus();
   if (lpMenus->iNbPages == 0) throw ThrowText("MainMenu_Init : MENUS.INI holds no menu page");
   if (lpWndSarvek) SetFocus(lpWndSarvek->m_hWnd);
-  if (NetworkGame()) ResetDelaysForGame();
+  if (NetworkGame()) lpReseau->ResetDelaysForGame();
   bMenuMusic = 1;
   ResetSoundManageForMenus();
   if (lpSoundKernel) StopAllSoundsForMenus();
@@ -1713,7 +1708,7 @@ void MainMenu_Init() {
 void MainMenu_Close() {
   if (lpSoundKernel) StopAllSoundsForMenus();
   ClosePackMenus();
-  if (NetworkGame()) SetDelaysForGame();
+  if (NetworkGame()) lpReseau->SetDelaysForGame();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
   // The game that follows begins with a fresh frame clock.
   bRestartClock = 1;

@@ -1,12 +1,17 @@
 #include "frontend/NetworkMenus.h"
 
-#include "core/StubCalls.h"
 #include "frontend/Menus.h"
 
 bool cNetworkMenus::MenusExist() { return lpMenus != nullptr; }
 bool cNetworkMenus::MenusActive() { return bMenusActive != 0; }
-void cNetworkMenus::RaiseLaunchFlag() { NoteStubCall("cNetworkMenus::RaiseLaunchFlag"); }
-void cNetworkMenus::RaiseResumeFlag() { NoteStubCall("cNetworkMenus::RaiseResumeFlag"); }
-void cNetworkMenus::RefreshLobby(const int*, const int*, const int*, const int*) {
-  NoteStubCall("cMenus::RefreshLobby");
+// The next menu frame launches the network game on this machine too.
+void cNetworkMenus::RaiseLaunchFlag() {
+  if (lpMenus) lpMenus->bStartGame = 1;
+}
+// The next menu frame leaves the page and returns to the game.
+void cNetworkMenus::RaiseResumeFlag() {
+  if (lpMenus) lpMenus->bResume = 1;
+}
+void cNetworkMenus::RefreshLobby(const int* slotCodes, const int* slotIds, const int* teamKeys, const int* options) {
+  if (lpMenus) lpMenus->RefreshLobby(slotCodes, slotIds, teamKeys, options);
 }

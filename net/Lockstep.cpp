@@ -9,6 +9,8 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "mission/Niveaux.h"
+#include "net/Chat.h"
+#include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/ByteStream.h"
@@ -21,7 +23,6 @@
 #include "world/NetworkedObject.h"
 
 cServiceSlot<INetworkMenus> NetworkMenus("NetworkMenus");
-int32_t iGameOverPlayer = -1;
 
 namespace {
 
@@ -543,6 +544,15 @@ void Resynchro::DispatchLocal() {
         case NETMSG_GAME_SETTINGS: HandleGameSettings(reseau, *message); break;
         case NETMSG_CHECKPOINT: HandleCheckpoint(reseau, *this, *message); break;
         case NETMSG_DROP_PLAYER: HandleDropPlayer(reseau, *this, *message); break;
+        case NETMSG_ID_LIST:
+        case NETMSG_LIST_RECEIVED:
+        case NETMSG_LEVEL_NAME: HandleLevelSetupMessage(*message); break;
+        case NETMSG_TEXT: HandleTextMessage(*message); break;
+        case NETMSG_RESYNCHRO_REQUEST: HandleResynchroRequest(*message); break;
+        case NETMSG_RESTART_STEP: HandleRestartStep(*message); break;
+        case NETMSG_STATE_HEADER: HandleGameStateHeader(*message); break;
+        case NETMSG_STATE_PIECE: HandleGameStatePiece(*message); break;
+        case NETMSG_ZONE_STATE: HandleZoneState(*message); break;
         default: break;  // the session-lost marker, and what no handler takes
       }
     }

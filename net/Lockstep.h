@@ -62,10 +62,6 @@ enum { CHECKPOINT_COUNTDOWN = 40 };
 bool straightsynch2();
 bool RoundSynch();
 
-// The index of the player whose game-over message was processed last (-1: none); the
-// root networked object records it.
-extern int32_t iGameOverPlayer;
-
 // One line of the waiting screen for player `index`, and the font it is drawn in;
 // false when the player has no line (left, or no player).
 bool WaitingScreenLine(int index, char* text, size_t size, int* font);

@@ -787,4 +787,3 @@ DWORD NetReceiveThread(LPVOID parameter) {
       return woken == WAIT_OBJECT_0 + 1 ? 0 : 1;
   }
 }
-

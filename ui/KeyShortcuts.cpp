@@ -511,11 +511,10 @@ void cChatControls::ResetMouseCursor() {
   InterfaceJeu->Curseur->ActiveCurseur(1);
 }
 
-bool cChatControls::AddLobbyMessage(const char* name, const char*, int length) {
+bool cChatControls::AddLobbyMessage(const char* name, const char* text, int length) {
   if (!lpMenus) return false;
-  // Least body until the lobby page lists its messages.
-  NoteStubCall("cMenus::AddLobbyMessage", length);
-  return name != nullptr;
+  lpMenus->AddLobbyMessage(name, text, length);
+  return true;
 }
 
 void SetMapZoomSpeed(int32_t map, int32_t speed) {

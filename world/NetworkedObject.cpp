@@ -8,6 +8,7 @@
 #include "core/Chronos.h"
 #include "core/GameSettings.h"
 #include "core/Globals.h"
+#include "net/Chat.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
@@ -155,6 +156,7 @@ void RunGameOver(const S_NETMESSAGE& message) {
   const int length = std::snprintf(line, sizeof line, "nbManage:%d", nbManage);
   // A file that cannot be written costs nothing but the file.
   WriteFileSafely(".\\Txt\\TREZO.txt", line, static_cast<size_t>(length));
+  if (lpChat) lpChat->EndInput();
   bEndOfGame = 1;
   iGameOverPlayer = message.iFrom;
   if (lpReseau && message.iFrom == lpReseau->iLocalIndex)

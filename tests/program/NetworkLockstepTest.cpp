@@ -20,7 +20,7 @@ namespace {
 // The games' messages travel through the delivery layer (sending, acknowledgements,
 // the dispatcher of the refresh signal, the barriers and the checkpoint waits), which
 // is still in its least form: a guest never hears the host start the game.
-constexpr bool kDeliveryBuilt = false;
+constexpr bool kDeliveryBuilt = true;
 
 // "Network state <step> : <hash>" lines of a run, by step.
 std::map<int, std::string> StepHashes(const std::string& output) {
