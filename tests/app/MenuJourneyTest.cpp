@@ -226,12 +226,15 @@ class SavedJourneyTest : public MenuJourneyTest {
 TEST_F(SavedJourneyTest, AGameSavedInPlayComesBackFromTheMainMenusLoadPage) {
   PushState(STATE_INTRO_VIDEOS);
   Frames(1);
+  Key(VK_SPACE);
+  Key(VK_SPACE);
   ASSERT_EQ(Stack(), "4");
   ASSERT_EQ(Page(), StartPage);
   Click(1);
   Click(1);
   Click(1);
   Click(1);
+  Key(VK_SPACE);
   ASSERT_EQ(Stack(), "2 4");
   ASSERT_EQ(Page(), BriefingPage);
   Frames(1);
