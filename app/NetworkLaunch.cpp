@@ -80,8 +80,11 @@ void JoinSession(Reseau& r, const S_NETWORK_LAUNCH& launch, DWORD limit) {
     Fail("no game at " + launch.szAddress);
   if (!r.JoinSession(0)) Fail("the game at " + launch.szAddress + " cannot be joined");
   r.bNetworkSession = 1;
-  // The host's refresh signal starts the game here too.
+  // The host's refresh signal starts the game here too. The player table is kept
+  // fresh as the lobby page keeps it: a message from a player the table does not
+  // hold yet is not taken.
   if (!Gather(limit, [&r] {
+        r.RefreshPlayers();
         r.ProcessIncoming();
         TheResynchro.DispatchLocal();
         return r.bGameStarted != 0;
@@ -223,7 +226,9 @@ void TraceNetworkStateHash(int32_t step) {
   if (size <= 0) return;
   std::vector<uint8_t> state(static_cast<size_t>(size), 0);
   const int32_t kept = Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad;
+  lpSaveLoad->bDigest = 1;
   lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  lpSaveLoad->bDigest = 0;
   // The clock's record begins with the time this machine has run the game, which the
   // machines do not share (each loaded the level in its own time): it is left out of
   // the hash, and the clock keeps its own value.

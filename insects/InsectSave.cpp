@@ -130,15 +130,24 @@ int Unit3D__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   bytes += C_LOCATED_OBJECT__SaveLoad(stream, static_cast<C_LOCATED_OBJECT*>(u));
   bytes += world_save::SelfRandom(s, stream, *u);
   bytes += s.Scratch(&u->m_dwUniqueID, 4);
-  bytes += s.Scratch(&u->FrameCouranteMap, 4);
+  // The frames of the animations advance only while the unit is shown: the digest
+  // leaves them out.
+  float noFrame = 0.0f;
+  bytes += s.Scratch(s.bDigest ? &noFrame : &u->FrameCouranteMap, 4);
   bytes += s.Scratch(u->orientation, 12);
   bytes += s.Scratch(&u->UnitVusCourant, 4);
-  bytes += s.Scratch(&u->FrameCourante, 4);
+  bytes += s.Scratch(s.bDigest ? &noFrame : &u->FrameCourante, 4);
   bytes += s.Scratch(&u->TimeSinceDeath, 4);
   bytes += s.Scratch(&u->bMustBeFreed, 1);
   bytes += s.Scratch(&u->Vitesse, 4);
   bytes += s.Scratch(u->Angle, 16);
-  bytes += s.Scratch(u->AngleCourant, 16);
+  if (s.bDigest) {
+    // So does the tilt as drawn ease toward the ground's.
+    float drawn[4] = {0.0f, 0.0f, u->AngleCourant[2], u->AngleCourant[3]};
+    bytes += s.Scratch(drawn, 16);
+  } else {
+    bytes += s.Scratch(u->AngleCourant, 16);
+  }
   bytes += s.Scratch(&u->bUnitViewable, 1);
   bytes += s.Scratch(&u->bGestionComplete, 1);
   bytes += s.Scratch(&u->bInTunnel, 1);

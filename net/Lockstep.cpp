@@ -16,6 +16,7 @@
 #include "platform/ByteStream.h"
 #include "platform/win/MessagePump.h"
 #include "platform/win/Path.h"
+#include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "render/Font.h"
@@ -38,13 +39,16 @@ class cObjectInboxes : public INetworkInboxes {
 cObjectInboxes ObjectInboxes;
 INetworkInboxes* lpInboxes = &ObjectInboxes;
 
+// A pass gives the processor up for a millisecond: a wait neither spins nor, on a
+// stepped clock, stands still.
 void WindowWaitPass(bool mouseMovesOnly) {
   if (mouseMovesOnly) {
     PumpMouseMoves();
-    return;
+  } else {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   }
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  Sleep(1);
 }
 NetworkWaitPass lpWaitPass = WindowWaitPass;
 

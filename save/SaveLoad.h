@@ -116,6 +116,10 @@ class C_SAVELOAD {
   int32_t iAutomaticSavePeriod = 60000;
   // Set while a saved game is being loaded at the start of a mission.
   uint8_t bLoadingSavedGame = 0;
+  // Set while the network state is written for the per-step digest that the machines
+  // of a game compare: what only drawing advances (a unit's pose as drawn is moved
+  // only where that unit is on screen) goes as zeros there.
+  uint8_t bDigest = 0;
   C_FILE_CHUNKED* lpCurrentFile = nullptr;
 
  private:

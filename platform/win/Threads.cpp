@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/win/Time.h"
+
 namespace {
 
 // One lock and one condition for every event and thread.
@@ -190,7 +192,12 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
   }
 }
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  // On a hand-stepped clock the time slept passes too: a wait that sleeps until a
+  // peer answers or a time limit passes would otherwise never see either.
+  AdvanceManualClock(milliseconds);
+}
 
 void InitializeCriticalSection(CRITICAL_SECTION* section) {
   if (section) section->lock = std::make_unique<std::recursive_mutex>();

@@ -37,6 +37,7 @@ BOOL ResetEvent(HANDLE event);
 // WAIT_TIMEOUT, or WAIT_FAILED for a handle that is not an event or a thread.
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 
+// Also moves a hand-stepped clock (platform/win/Time.h) on by the time slept.
 void Sleep(DWORD milliseconds);
 
 // A lock the same thread may take again; it must be initialised before use.

@@ -17,6 +17,10 @@ LONGLONG HostNanoseconds() {
 
 void SetManualClock(ManualClock* clock) { g_manual = clock; }
 
+void AdvanceManualClock(DWORD ms) {
+  if (g_manual) g_manual->Advance(ms);
+}
+
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
   if (!count) return FALSE;
   count->QuadPart = g_manual ? g_manual->counter : HostNanoseconds() / (1000000000 / HOST_FREQUENCY);

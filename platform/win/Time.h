@@ -29,3 +29,5 @@ struct ManualClock {
 // Installs a hand-stepped clock (null goes back to the host's clock). The caller
 // keeps the object alive while it is installed.
 void SetManualClock(ManualClock* clock);
+// Moves an installed hand-stepped clock on by `ms`; nothing without one.
+void AdvanceManualClock(DWORD ms);

@@ -17,11 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The games' messages travel through the delivery layer (sending, acknowledgements,
-// the dispatcher of the refresh signal, the barriers and the checkpoint waits), which
-// is still in its least form: a guest never hears the host start the game.
-constexpr bool kDeliveryBuilt = false;
-
 // "Network state <step> : <hash>" lines of a run, by step.
 std::map<int, std::string> StepHashes(const std::string& output) {
   std::map<int, std::string> hashes;
@@ -32,9 +27,6 @@ std::map<int, std::string> StepHashes(const std::string& output) {
 }
 
 TEST(NetworkLockstep, EveryMachineKeepsTheSameWorldEveryStep) {
-  if (!kDeliveryBuilt)
-    GTEST_SKIP() << "the joined programs do not yet keep step on loopback (a run waits out its barriers); "
-                    "see the open network issues";
   struct Case {
     const char* name;
     int players;
@@ -48,14 +40,16 @@ TEST(NetworkLockstep, EveryMachineKeepsTheSameWorldEveryStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int port = 40000 + (getpid() % 1000) * 8 + round++;
-    // Every machine in a data folder of its own, on a fixed-step clock: 1200 passes of
-    // 50 ms make a minute of game time.
+    // Every machine in a data folder of its own, on a fixed-step clock: 600 steps of
+    // 50 ms make half a minute of game time. Every machine ends at the same step (the
+    // first one to leave would otherwise be a departure in the others' last steps).
     std::vector<std::unique_ptr<DataCopy>> folders;
     std::vector<std::unique_ptr<ChildProgram>> runs;
     for (int i = 0; i < c.players; ++i) {
       folders.push_back(std::make_unique<DataCopy>());
       std::vector<std::string> environment = {"SARVEK_FIXED_STEP_MS=50",
-                                              "SARVEK_IDLE_PASSES=1200",
+                                              "SARVEK_END_AT_STEP=600",
+                                              "SARVEK_IDLE_PASSES=2000",
                                               "SARVEK_NET_WAIT_SCALE=10",
                                               "SARVEK_NET_PORT=" + std::to_string(port),
                                               std::string("SARVEK_NET_FAULTS=") + c.faults,
