@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
+#include "core/Erreur.h"
 #include "core/Globals.h"
 #include "core/IniVariables.h"
 #include "core/Maths.h"
@@ -485,15 +487,23 @@ void cZRPreyPredator::SpawnGroup(float x, float y, int32_t type, int32_t) {
   if (predator ? list.iLivePredators > list.Max_Predator : list.iLivePreys > list.MaxPrey) return;
   if (!lpGlobals || !lpS3DEngine || type < 0 || type >= NB_INSECT_CLASSES) return;
   DefObjet3D* definition = nullptr;
-  if (!lpS3DEngine->FindDefObjet3D(lpGlobals->ClassTable.Names[type][S_CLASS_TABLE::MODEL], &definition) || !definition)
+  const char* model = lpGlobals->ClassTable.Names[type][S_CLASS_TABLE::MODEL];
+  if (!lpS3DEngine->FindDefObjet3D(model, &definition) || !definition) return;
+  // The pack gives each model its class; a model of a class outside the table is as
+  // unusable as a missing one.
+  const int32_t classIndex = definition->iClasse;
+  if (classIndex < 0 || classIndex >= NB_INSECT_CLASSES) {
+    WriteLog(("cZRPreyPredator::SpawnGroup : " + std::string(model) + " : class " + std::to_string(classIndex) +
+              " is not in the class table\n")
+                 .c_str());
     return;
+  }
   ++(predator ? list.iLivePredators : list.iLivePreys);
   S_GROUP_CREATION record;
   record.x = x;
   record.y = y;
   record.count = 1;
   record.lpModel = definition;
-  const int32_t classIndex = FindClassIndex(definition->iRace, definition->iClasse);
   GroupeDravonel* group = CreateGroup(GroupCodeOfClass(classIndex), classIndex, &record);
   auto* wild = dynamic_cast<GroupPreyPredator*>(group);
   if (!wild) return;

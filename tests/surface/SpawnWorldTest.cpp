@@ -1,13 +1,17 @@
-// Spawn points sending out the sample game's wild animals: the camp of the class, the
-// group at the point, its insects in the unit tree; and what spawns nothing.
+// Spawn points and wild zones sending out the sample game's wild animals: the camp of
+// the class, the group at the point, its insects in the unit tree; and what spawns
+// nothing.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
 #include "surface/SpawnPoints.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "tests/insects/InsectFixture.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
@@ -96,4 +100,61 @@ TEST_F(SpawnWorldTest, APointSendsOutAGroupOfItsClassInTheClasssCamp) {
         EXPECT_NE(m->lpQspSquare, nullptr) << "in the unit tree";
       }
   }
+}
+
+TEST_F(SpawnWorldTest, AWildZoneSpawnsTheClassItsModelsPackGives) {
+  const uint8_t savedSwitch = bPreysAndPredators;
+  bPreysAndPredators = 1;
+  lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>(NB_RESOURCE_TYPES));
+  cZRPrey prey(10);
+  cZRPredator predator(10);
+  // The sample's packs give the wild aphid class 53 (race 8, caste 0) and the wolf
+  // spider class 54 (race 9, caste 0): a class is not its race and caste.
+  const struct {
+    const char* what;
+    cZRPreyPredator* zone;
+    int32_t type;
+    int32_t packClass;      // what the model's pack is made to give; -2 as shipped
+    int32_t expectedClass;  // -1: nothing spawns
+    int32_t expectedKind;
+  } cases[] = {
+      {"a prey as shipped", &prey, 53, -2, 53, CAMP_PREY},
+      {"a predator as shipped", &predator, 54, -2, 54, CAMP_PREDATORS},
+      {"the pack's class, not the type's", &predator, 54, 53, 53, CAMP_PREY},
+      {"a class beyond the table", &predator, 54, NB_INSECT_CLASSES, -1, 0},
+      {"a negative class", &predator, 54, -1, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = lpGlobals->ClassTable.Names[c.type][S_CLASS_TABLE::MODEL];
+    DefObjet3D* model = nullptr;
+    ASSERT_TRUE(lpS3DEngine->FindDefObjet3D(name.c_str(), &model));
+    const int16_t shipped = model->iClasse;
+    if (c.packClass != -2) model->iClasse = static_cast<int16_t>(c.packClass);
+    const int32_t lives = lpZRList->iLivePreys + lpZRList->iLivePredators;
+    testing::internal::CaptureStdout();
+    c.zone->SpawnGroup(500.0f, 700.0f, c.type, 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    model->iClasse = shipped;
+
+    const std::vector<GroupeDravonel*> groups = Groups();
+    if (c.expectedClass == -1) {
+      EXPECT_TRUE(groups.empty());
+      EXPECT_EQ(lpZRList->iLivePreys + lpZRList->iLivePredators, lives) << "no animal counted";
+      EXPECT_NE(log.find("cZRPreyPredator::SpawnGroup : " + name + " : class " + std::to_string(c.packClass) +
+                         " is not in the class table"),
+                std::string::npos)
+          << log;
+      continue;
+    }
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->iClassIndex, c.expectedClass);
+    const C_CAMP* camp = lpTheCamps->GetCamp(groups[0]->Camp);
+    ASSERT_NE(camp, nullptr);
+    EXPECT_EQ(camp->iCampType, c.expectedKind);
+    EXPECT_EQ(lpZRList->iLivePreys + lpZRList->iLivePredators, lives + 1);
+    monde->DeleteObjetsMonde();
+  }
+  ClosePackZRList();
+  bPreysAndPredators = savedSwitch;
 }
