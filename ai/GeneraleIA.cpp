@@ -301,6 +301,26 @@ void C_AH_IA_GENERALE::OnGroupDestroyed(GroupeCombattantesDravonel* group) {
   RemoveDefenceGroup(group->IdInFreeFightersListInAH);
 }
 
+void C_AH_IA_GENERALE::ForgetDeletedGroup(GroupeCombattantesDravonel* group) {
+  C_CAMP_CIVILIZED* camp = Camp();
+  if (!group || !camp) return;
+  const int32_t guardSlot = group->IdInNotFreeFightersListInAH;
+  if (Guard(guardSlot) == group) {
+    const cCodedAction* attack = group->GetCodedAction(LEVEL_ANTHILL_AI);
+    if (attack && attack->code == ORDER_ATTACK) ForgetIntruder(static_cast<int32_t>(attack->a));
+    RemoveQueenGuard(guardSlot);
+    camp->lpNotFreeFightersListForAH->DeleteElement(guardSlot);
+    --iNbDefenceGroups;
+  }
+  const int32_t reserveSlot = group->IdInFreeFightersListInAH;
+  if (ReserveGroup(reserveSlot) == group) {
+    camp->lpFreeFightersListForAH->DeleteElement(reserveSlot);
+    --iNbDefenceGroups;
+  }
+  group->IdInNotFreeFightersListInAH = -1;
+  group->IdInFreeFightersListInAH = -1;
+}
+
 void C_AH_IA_GENERALE::Update() {
   C_CAMP_CIVILIZED* camp = Camp();
   C_AH_ANTHILL* anthill = Anthill();

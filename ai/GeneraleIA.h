@@ -74,6 +74,12 @@ class C_AH_IA_GENERALE {
   // The group code's calls: a guard whose order ended, and a group destroyed.
   void OnGuardOrderEnded(GroupeCombattantesDravonel* group);
   void OnGroupDestroyed(GroupeCombattantesDravonel* group);
+  // A group object deleted while still in the defence, its world being torn down,
+  // leaves the reserve or the guards (a queen guard its slot) so that no list keeps
+  // it. It was not destroyed in the game, so the defence power is left alone: a new
+  // group joins with no strength (its members come after), and counting its full
+  // strength out at every tear-down would run the power down without end.
+  void ForgetDeletedGroup(GroupeCombattantesDravonel* group);
 
   // The danger record of a built place, null when it has none.
   S_place_and_level_of_danger_in_AH* DangerOf(int32_t place) const;

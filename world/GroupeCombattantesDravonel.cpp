@@ -36,7 +36,7 @@ GroupeCombattantesDravonel::GroupeCombattantesDravonel(const S_GROUP_CREATION* r
 
 GroupeCombattantesDravonel::~GroupeCombattantesDravonel() {
   C_CAMP_CIVILIZED* camp = CivilizedCamp(Camp);
-  if (camp && camp->IA_General_AH) camp->IA_General_AH->OnGroupDestroyed(this);
+  if (camp && camp->IA_General_AH) camp->IA_General_AH->ForgetDeletedGroup(this);
   if (camp && camp->lpFightersList && IdInFightersList >= 0 && IdInFightersList < camp->lpFightersList->ListMaxSize)
     SlotList_release(camp->lpFightersList, IdInFightersList);
   IdInFightersList = -1;

@@ -122,6 +122,57 @@ TEST_F(GeneraleIATest, TwoGuardsStayAtTheQueensRoomWhenTheRestGoesToTheArmy) {
   EXPECT_EQ(dying->IdInFreeFightersListInAH, -1);
 }
 
+// The world torn down while the camp's groups live, again and again as the fuzzing of
+// the units files does it: each new group joins the defence before its members exist,
+// so with no strength, and its deletion takes nothing away either. Counting the full
+// strength out would run the power past the smallest int by the second round (the
+// sanitizers stop there).
+TEST_F(GeneraleIATest, TearingDownTheWorldEmptiesTheDefenceAndLeavesItsPower) {
+  anthill->RoomOfQueenWhereQueenIs = 4;
+  defence->Update();
+  ASSERT_EQ(defence->GetQueenRoom(), 4);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    manager->PowerEnnemi = 0;
+    manager->iNbEnemyGroups = 0;
+    // Made as the group code makes them: the defence takes each group, then its
+    // members come, here a quarter of the int range each.
+    std::vector<GroupeCombattantesDravonel*> made;
+    for (int i = 0; i < 4; ++i) {
+      if (i == 2) Threatened();  // the first two guard the queen, the others stay
+      S_GROUP_CREATION record;
+      record.camp = COMPUTER;
+      made.push_back(new GroupeCombattantesDravonel(&record));
+      GroupeCombattantesDravonel* g = made.back();
+      g->Members.Add(nullptr, 0);
+      g->iClassIndex = CLASS;
+      g->MaxUnitInGroup = 1;
+      g->iHealth = 1 << 29;
+      g->iSituation = 0;
+    }
+    ASSERT_TRUE(defence->HasQueenGuards());
+    ASSERT_NE(made[3]->IdInFreeFightersListInAH, -1);
+    // One reserve group goes for an intruder.
+    GroupeCombattantesDravonel* enemy = Intruder(20, 3);
+    ASSERT_NE(defence->SendAgainstIntruder(made[2]->IdInFreeFightersListInAH, enemy->Id), -1);
+    EXPECT_EQ(defence->iNbDefenceGroups, 4);
+    const int32_t power = defence->iDefencePower;
+
+    for (GroupeCombattantesDravonel* g : made) delete g;
+    EXPECT_EQ(defence->iNbDefenceGroups, 0);
+    EXPECT_EQ(defence->iDefencePower, power);
+    EXPECT_EQ(camp->lpFreeFightersListForAH->iNb_Slot_Inserted, 0);
+    EXPECT_EQ(camp->lpNotFreeFightersListForAH->iNb_Slot_Inserted, 0);
+    EXPECT_EQ(defence->QueenGuards[0], -1);
+    EXPECT_EQ(defence->QueenGuards[1], -1);
+    const auto* record = defence->lp_slotlist_of_id_of_opponant_group->C_SLOTLIST_GetPointeurOnSlot(
+        defence->lp_slotlist_of_id_of_opponant_group->GetFirstSlot());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->sender, -1) << "the intruder is nobody's again";
+    defence->RemoveIntruder(enemy->Id);
+  }
+}
+
 TEST_F(GeneraleIATest, TheNearestReserveGroupStandsInThePlaceElseTheFirstOfTheReserve) {
   EXPECT_EQ(defence->NearestReserveGroup(3), -1) << "an empty reserve";
   GroupeCombattantesDravonel* outside = Reserve(5);
