@@ -10,18 +10,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
-#include "core/Globals.h"
 #include "core/Random.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
-#include "surface/Niveau.h"
-#include "surface/Terrain.h"
-#include "tests/anthill/AnthillsIni.h"
+#include "tests/fuzz/FuzzAnthillWorld.h"
 #include "tests/fuzz/FuzzFolder.h"
 #include "tests/support/FlatCameraWorld.h"
 #include "world/ArmeeDravonel.h"
@@ -84,35 +80,20 @@ void Check() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SARVEK_HEADLESS", "1", 1);
   fuzz::EnterFolder("netobjects", {"INI", "Txt"});
-  if (FILE* ini = std::fopen("INI/THE_ANTHILLS.INI", "w")) {
-    std::fputs(kWorkingAnthillsIni, ini);
-    std::fclose(ini);
-  }
-  InitPackObjetMonde();
-  Objet_Monde__InitPack();
-  lpTheAnthills = new C_AH_THE_ANTHILLS;
-  lpTheAnthills->BuildLattice();
-  lpTerrain = new Terrain;
-  lpTerrain->lpNiveau = new Niveau;
-  lpTerrain->lpNiveau->SetSize(16);
   InitPackReseau();
   lpReseau->bNetworkSession = 1;
   lpReseau->bGameStarted = 1;
   lpReseau->iTurnDelay = 20;
   SetPlayers();
   CampJoueur = 0;
-  if (!C_THE_CAMPS_InitPack()) std::abort();
   // The camps 0, 1 and 2 of the players 0, 1 and 2.
-  for (int32_t x : {0, 1, 3}) lpTheCamps->AddCamp(CAMP_HUMAN, 4, x, 0, -1, 0);
-  InitPackMonde();
-  lpGlobals = new cGlobals;
-  InitPackInsecteTypes();
+  fuzz::MakeAnthillWorld(cameraWorld, [] {
+    for (int32_t x : {0, 1, 3}) lpTheCamps->AddCamp(CAMP_HUMAN, 4, x, 0, -1, 0);
+  });
   model.iClasse = CLASS;
   lpInsecteTypes->lpFeatures[CLASS]->MaxUnit = 20;
   lpInsecteTypes->lpFeatures[CLASS]->vie = 30;
   CreateRandomTableFromSeed(1);
-  InitPackArmee();
-  CameraWorld.Install(&cameraWorld);
   PlayerInterface.Install(&quietInterface);
   Time.MotionStep = 1000;
   return 0;
@@ -163,11 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The next input meets the same world.
   GetNetworkedRoot()->ClearAllInboxes();
-  ClosePackArmee();
-  monde->DeleteScheduledObjects();
-  monde->DeleteObjetsMonde();
-  InitPackObjetMonde();
-  InitPackArmee();
+  fuzz::EmptyAnthillWorld();
   SetPlayers();
   bEndOfGame = 0;
   iNextPage = -1;

@@ -8,24 +8,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "anthill/TheAnthills.h"
-#include "core/Globals.h"
 #include "insects/InsectSave.h"
-#include "insects/InsecteTypes.h"
 #include "insects/WayPoint.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
-#include "surface/Niveau.h"
-#include "surface/Terrain.h"
-#include "tests/anthill/AnthillsIni.h"
+#include "tests/fuzz/FuzzAnthillWorld.h"
 #include "tests/fuzz/FuzzFolder.h"
 #include "tests/support/FlatCameraWorld.h"
-#include "world/ArmeeManager.h"
 #include "world/GroupeDravonel.h"
-#include "world/Monde.h"
 #include "world/ObjetMonde.h"
-#include "world/TheCamps.h"
 #include "world/WorldSave.h"
 
 namespace {
@@ -41,11 +33,7 @@ void CheckAndEmptyWorld() {
     if (object->Id != w) std::abort();
     if (GroupeDravonel* group = object->lpGroup; group && group->GetMemberCount() > MAX_GROUP_MEMBERS) std::abort();
   }
-  ClosePackArmee();
-  monde->DeleteScheduledObjects();
-  monde->DeleteObjetsMonde();
-  InitPackObjetMonde();
-  InitPackArmee();
+  fuzz::EmptyAnthillWorld();
 }
 
 void CheckPath(const CWayPoint& path) {
@@ -81,25 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SARVEK_HEADLESS", "1", 1);
   fuzz::EnterFolder("savegroups", {"INI"});
   bAutomaticSave = 0;
-  // A mission's worth of world: the anthills' lattice, a small level grid, the camps,
-  // the world manager, the class table and the insect classes.
-  if (FILE* ini = std::fopen("INI/THE_ANTHILLS.INI", "w")) {
-    std::fputs(kWorkingAnthillsIni, ini);
-    std::fclose(ini);
-  }
-  InitPackObjetMonde();
-  Objet_Monde__InitPack();
-  lpTheAnthills = new C_AH_THE_ANTHILLS;
-  lpTheAnthills->BuildLattice();
-  lpTerrain = new Terrain;
-  lpTerrain->lpNiveau = new Niveau;
-  lpTerrain->lpNiveau->SetSize(16);
-  if (!C_THE_CAMPS_InitPack()) std::abort();
-  InitPackMonde();
-  lpGlobals = new cGlobals;
-  InitPackInsecteTypes();
-  InitPackArmee();
-  CameraWorld.Install(&cameraWorld);
+  fuzz::MakeAnthillWorld(cameraWorld);
   return 0;
 }
 
