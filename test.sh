@@ -2,7 +2,7 @@
 # Installs what is missing, checks that the code keeps to .clang-format, builds the
 # tests with AddressSanitizer and UndefinedBehaviorSanitizer (warnings are errors),
 # builds every benchmark (never run here), runs every test program, and, when clang is
-# here, builds the fuzz targets while the tests run and then runs each fuzz target
+# here, builds the fuzz targets beside all that and then runs each fuzz target
 # deterministically over its seeds. Prints the time of each phase and the ten
 # slowest tests. Arguments are passed to ctest (for example -R core).
 set -euo pipefail
@@ -18,7 +18,7 @@ report() {
   local status=$?
   # The listing below must not change the status: head closes its pipe early.
   set +e +o pipefail
-  # A failed test stops the run: the fuzz build going on beside it stops too.
+  # A failed build or test stops the run: the fuzz build going on beside it stops too.
   if [ -n "$fuzz_builder" ]; then kill -- -"$fuzz_builder" 2>/dev/null; fi
   if ((${#phases[@]})); then
     echo "test.sh: time of each phase"
@@ -44,17 +44,18 @@ phase_done format
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=None -DSARVEK_SANITIZE=ON -DSARVEK_WERROR=ON \
   -DSARVEK_BENCH=ON >/dev/null
 phase_done configure
-cmake --build build/test
-phase_done build
-# The fuzz targets are built (with clang, in a tree of their own) while the tests run,
-# at the lowest priority: the build takes the time that the tests leave the cores (a
-# test waiting on its clock or its peer, the last shards running alone) and the rest
-# of it is done before the targets run.
+# The fuzz targets are built (with clang, in a tree of their own) beside the test build
+# and the tests, at the lowest priority: that build takes the time they leave the cores
+# (a step waiting on another, data made by one tool at a time, a test waiting on its
+# clock or its peer, the last shards running alone), and what is left of it is done
+# before the targets run.
 if command -v clang++ >/dev/null; then
   mkdir -p build/fuzz
   CMAKE_BUILD_PARALLEL_LEVEL="$(nproc)" setsid nice -n 19 tests/fuzz/run.sh --build >build/fuzz/background.log 2>&1 &
   fuzz_builder=$!
 fi
+cmake --build build/test
+phase_done build
 rm -f build/test/tests/logs/*.log
 (cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
 phase_done tests

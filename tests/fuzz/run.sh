@@ -7,7 +7,7 @@
 #                                         seed and a fixed number of runs over the
 #                                         committed seeds, keeping nothing it makes
 #   tests/fuzz/run.sh --build             builds the targets and runs none (./test.sh
-#                                         builds them while the tests run)
+#                                         builds them beside its own build and tests)
 # A target's seeds: the files in tests/fuzz/seeds/<name>/ and the sample files listed
 # in tests/fuzz/seeds/<name>.data (paths relative to the built data folder; a line
 # "N PATH" puts a byte of value N before the file). The
@@ -34,7 +34,11 @@ if [ "$mode" = "--build" ] && [ $# -gt 0 ]; then usage; fi
 mkdir -p "$build"
 data_option=()
 if [ -f "$root/build/test/build.ninja" ]; then
-  cmake --build "$root/build/test" --target gamedata >"$build/data.log" 2>&1 || { tail -n 30 "$build/data.log"; exit 1; }
+  # Building the targets needs only the folder's name: --build runs while the test
+  # build may still be making the data.
+  if [ "$mode" != "--build" ]; then
+    cmake --build "$root/build/test" --target gamedata >"$build/data.log" 2>&1 || { tail -n 30 "$build/data.log"; exit 1; }
+  fi
   data_option=(-DSARVEK_FUZZ_DATA="$root/build/test/data")
 else
   data_option=(-DSARVEK_FUZZ_DATA=)
