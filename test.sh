@@ -2,7 +2,7 @@
 # Installs what is missing, checks that the code keeps to .clang-format, builds the
 # tests with AddressSanitizer and UndefinedBehaviorSanitizer (warnings are errors),
 # builds every benchmark (never run here), runs every test program, and, when clang is
-# here, runs each fuzz target
+# here, builds the fuzz targets beside all that and then runs each fuzz target
 # deterministically over its seeds. Prints the time of each phase and the ten
 # slowest tests. Arguments are passed to ctest (for example -R core).
 set -euo pipefail
@@ -18,6 +18,8 @@ report() {
   local status=$?
   # The listing below must not change the status: head closes its pipe early.
   set +e +o pipefail
+  # A failed build or test stops the run: the fuzz build going on beside it stops too.
+  if [ -n "$fuzz_builder" ]; then kill -- -"$fuzz_builder" 2>/dev/null; fi
   if ((${#phases[@]})); then
     echo "test.sh: time of each phase"
     printf '  %s\n' "${phases[@]}"
@@ -29,6 +31,7 @@ report() {
   fi
   exit "$status"
 }
+fuzz_builder=""
 trap report EXIT
 
 scripts/deps.sh
@@ -41,12 +44,26 @@ phase_done format
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=None -DSARVEK_SANITIZE=ON -DSARVEK_WERROR=ON \
   -DSARVEK_BENCH=ON >/dev/null
 phase_done configure
+# The fuzz targets are built (with clang, in a tree of their own) beside the test build
+# and the tests, at the lowest priority: that build takes the time they leave the cores
+# (a step waiting on another, data made by one tool at a time, a test waiting on its
+# clock or its peer, the last shards running alone), and what is left of it is done
+# before the targets run.
+if command -v clang++ >/dev/null; then
+  mkdir -p build/fuzz
+  CMAKE_BUILD_PARALLEL_LEVEL="$(nproc)" setsid nice -n 19 tests/fuzz/run.sh --build >build/fuzz/background.log 2>&1 &
+  fuzz_builder=$!
+fi
 cmake --build build/test
 phase_done build
 rm -f build/test/tests/logs/*.log
 (cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
 phase_done tests
-if command -v clang++ >/dev/null; then
+if [ -n "$fuzz_builder" ]; then
+  builder=$fuzz_builder
+  fuzz_builder=""
+  wait "$builder" || { cat build/fuzz/background.log; exit 1; }
+  phase_done "fuzz build"
   tests/fuzz/run.sh --ci
   phase_done fuzz
 fi

@@ -6,6 +6,8 @@
 #   tests/fuzz/run.sh --ci [NAME...]      runs each target deterministically: a fixed
 #                                         seed and a fixed number of runs over the
 #                                         committed seeds, keeping nothing it makes
+#   tests/fuzz/run.sh --build             builds the targets and runs none (./test.sh
+#                                         builds them beside its own build and tests)
 # A target's seeds: the files in tests/fuzz/seeds/<name>/ and the sample files listed
 # in tests/fuzz/seeds/<name>.data (paths relative to the built data folder; a line
 # "N PATH" puts a byte of value N before the file). The
@@ -20,18 +22,23 @@ root="$(cd "$here/../.." && pwd)"
 build="$root/build/fuzz"
 
 usage() {
-  echo "usage: tests/fuzz/run.sh SECONDS [NAME...] | tests/fuzz/run.sh --ci [NAME...]" >&2
+  echo "usage: tests/fuzz/run.sh SECONDS [NAME...] | tests/fuzz/run.sh --ci [NAME...] | tests/fuzz/run.sh --build" >&2
   exit 2
 }
 [ $# -ge 1 ] || usage
 mode="$1"
 shift
-if [ "$mode" != "--ci" ] && ! [[ "$mode" =~ ^[1-9][0-9]*$ ]]; then usage; fi
+if [ "$mode" != "--ci" ] && [ "$mode" != "--build" ] && ! [[ "$mode" =~ ^[1-9][0-9]*$ ]]; then usage; fi
+if [ "$mode" = "--build" ] && [ $# -gt 0 ]; then usage; fi
 
 mkdir -p "$build"
 data_option=()
 if [ -f "$root/build/test/build.ninja" ]; then
-  cmake --build "$root/build/test" --target gamedata >"$build/data.log" 2>&1 || { tail -n 30 "$build/data.log"; exit 1; }
+  # Building the targets needs only the folder's name: --build runs while the test
+  # build may still be making the data.
+  if [ "$mode" != "--build" ]; then
+    cmake --build "$root/build/test" --target gamedata >"$build/data.log" 2>&1 || { tail -n 30 "$build/data.log"; exit 1; }
+  fi
   data_option=(-DSARVEK_FUZZ_DATA="$root/build/test/data")
 else
   data_option=(-DSARVEK_FUZZ_DATA=)
@@ -39,6 +46,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None "${data_option[@]}" \
   >"$build/configure.log" 2>&1 || { tail -n 30 "$build/configure.log"; exit 1; }
 cmake --build "$build" --target fuzz_all >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
+[ "$mode" != "--build" ] || exit 0
 data="$(cat "$build/datadir.txt")"
 
 if [ $# -gt 0 ]; then
