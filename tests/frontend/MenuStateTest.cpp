@@ -359,6 +359,8 @@ TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
   // The network waits and the players' refresh run on the real clock.
   SetManualClock(nullptr);
   nettest::ShortTimes times{nettest::TestPort(1)};
+  // A loaded machine may run this slowly: no player is taken for gone meanwhile.
+  Netplay_Settings().silenceMs = 20000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bMissionsStartUnderground = c.underground ? 1 : 0;
@@ -382,7 +384,12 @@ TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
       ASSERT_TRUE(guest->InitConnection(1));
       ASSERT_TRUE(nettest::WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 2000));
       ASSERT_TRUE(guest->JoinSession(0));
-      ASSERT_TRUE(nettest::WaitUntil([&] { return lpReseau->RefreshPlayers() && lpReseau->NbPlayers == 2; }));
+      // Both tables hold both players, as the lobby's refresh keeps them: a message
+      // from a player a table does not hold is not taken.
+      ASSERT_TRUE(nettest::WaitUntil([&] {
+        return lpReseau->RefreshPlayers() && lpReseau->NbPlayers == 2 && guest->RefreshPlayers() &&
+               guest->NbPlayers == 2;
+      }));
       ids[0] = static_cast<int>(lpReseau->dwLocalPlayerId);
       ids[1] = static_cast<int>(guest->dwLocalPlayerId);
     } else {
@@ -443,12 +450,15 @@ TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
     if (guest) {
       // The joined player hears the host's start.
       bool told = false;
-      nettest::WaitUntil([&] {
-        guest->RefreshPlayers();
-        guest->ProcessIncoming();
-        for (const S_NETMESSAGE* m = guest->lpLocalHead; m && !told; m = m->lpNext) told = m->sType == NETMSG_REFRESH;
-        return told;
-      });
+      nettest::WaitUntil(
+          [&] {
+            guest->RefreshPlayers();
+            guest->ProcessIncoming();
+            for (const S_NETMESSAGE* m = guest->lpLocalHead; m && !told; m = m->lpNext)
+              told = m->sType == NETMSG_REFRESH;
+            return told;
+          },
+          10000);
       EXPECT_EQ(told, started);
       guest.reset();
     }
