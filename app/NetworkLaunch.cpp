@@ -11,9 +11,7 @@
 
 #include "core/Chronos.h"
 #include "core/Erreur.h"
-#include "core/GameSettings.h"
-#include "core/GameState.h"
-#include "frontend/MenuPreferences.h"
+#include "frontend/MenuEffects.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
@@ -197,26 +195,14 @@ bool StartHeadlessNetworkGame() {
   else
     JoinSession(r, launch, limit);
 
-  // What the lobby's launch does: the level, the set-up (every camp its own team, no
-  // module), the game started for the players of the table, then the mission.
-  if (lpNiveaux) lpNiveaux->SelectLevelByName(szMissionName);
-  bCampaign = 0;
-  bAloneMission = 0;
-  int teams[C_LEVEL_SETUP::NB_TEAM_KEYS];
-  for (int i = 0; i < C_LEVEL_SETUP::NB_TEAM_KEYS; ++i) teams[i] = i;
-  DeleteLevelSetup();
-  lpLevelSetup = new C_LEVEL_SETUP(0, r.NbPlayers, 0, 0, 0, teams);
-  if (r.bHost) {
-    int ids[Reseau::MAX_PLAYERS] = {};
-    for (int i = 0; i < r.NbPlayers; ++i) ids[i] = static_cast<int>(r.Players[i].dwId);
-    if (!r.StartGame(ids, r.NbPlayers)) Fail("the game cannot be started");
-    r.SendRefreshSignal();
-  }
-  r.bNetworkSession = 1;
-  TheResynchro.SetMessageLists(1);
-  lpLevelSetup->SaveGameFlags(BFOGOFWAR, &DEACTIVATEPLANTS);
-  i_LocalOptionLancement = 1;
-  PushState(STATE_MISSION);
+  // The lobby's launch for the players of the table: every camp its own team, no
+  // module.
+  S_MULTIGAME_SETUP setup;
+  setup.iNbPlayers = r.NbPlayers;
+  for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) setup.Teams[s] = s;
+  int ids[MULTIGAME_NB_SLOTS] = {};
+  for (int i = 0; i < r.NbPlayers && i < MULTIGAME_NB_SLOTS; ++i) ids[i] = static_cast<int>(r.Players[i].dwId);
+  if (!StartMultiGame(setup, ids)) Fail("the game cannot be started");
   return true;
 }
 

@@ -12,10 +12,12 @@
 #include "core/File.h"
 #include "core/GameState.h"
 #include "core/MainWindow.h"
-#include "core/StubCalls.h"
+#include "core/Options.h"
 #include "frontend/MenuLists.h"
+#include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "mission/Niveaux.h"
+#include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/SafeFile.h"
@@ -182,7 +184,40 @@ void SendMenuSignal() {
   if (lpReseau) lpReseau->SendMenuSignal();
 }
 
-void LaunchMultiGame() { NoteStubCall("LaunchMultiGame"); }
+bool StartMultiGame(const S_MULTIGAME_SETUP& setup, const int ids[MULTIGAME_NB_SLOTS]) {
+  if (!lpReseau) return false;
+  Reseau& r = *lpReseau;
+  if (lpNiveaux) lpNiveaux->SelectLevelByName(szMissionName);
+  bCampaign = 0;
+  bAloneMission = 0;
+  // The lobby's options are the set-up's modules bit for bit: unit generation the
+  // reinforcement branches, hunger the prey, predator kill the predators, queen kill
+  // the male timer.
+  DeleteLevelSetup();
+  lpLevelSetup = new C_LEVEL_SETUP(setup.iFlags, setup.iNbPlayers, setup.iStartingUnits, setup.iPredatorKill,
+                                   setup.iQueenKillMs, setup.Teams);
+  if (r.bHost) {
+    int players[MULTIGAME_NB_SLOTS];
+    for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) players[s] = ids ? ids[s] : 0;
+    // A refused start keeps the host in the lobby.
+    if (!r.StartGame(players, MULTIGAME_NB_SLOTS)) return false;
+    r.SendRefreshSignal();
+  }
+  r.bNetworkSession = 1;
+  TheResynchro.SetMessageLists(1);
+  lpLevelSetup->SaveGameFlags(BFOGOFWAR, &DEACTIVATEPLANTS);
+  PopState();
+  i_LocalOptionLancement = bMissionsStartUnderground ? 0 : 1;
+  PushState(STATE_MISSION);
+  return true;
+}
+
+bool LaunchMultiGame() {
+  int ids[MULTIGAME_NB_SLOTS] = {};
+  if (lpMenus)
+    for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) ids[s] = lpMenus->Slots[s].iPlayerId;
+  return StartMultiGame(MultiGameSetup, ids);
+}
 
 // The text goes to the other players and shows in the lobby's list.
 void SendLobbyText(const char* text) {

@@ -48,6 +48,7 @@ enum {
   MULTI_HUNGER = 2,
   MULTI_PREDATORKILL = 4,
   MULTI_QUEENKILL = 8,
+  MULTIGAME_NB_SLOTS = 8,
 };
 struct S_MULTIGAME_SETUP {
   int iFlags = 0;
@@ -55,7 +56,7 @@ struct S_MULTIGAME_SETUP {
   int iStartingUnits = 0;
   int iPredatorKill = 0;
   int iQueenKillMs = 0;
-  int Teams[8] = {};
+  int Teams[MULTIGAME_NB_SLOTS] = {};
 };
 extern S_MULTIGAME_SETUP MultiGameSetup;
 // A network game's option was changed: the host's settings go to every player at the
@@ -68,9 +69,15 @@ bool LaunchSkirmishMap();
 
 // RESUME in a network game: the menu signal to every player.
 void SendMenuSignal();
-// Least bodies until their subsystems are built; each records its call.
-// The menu state's start of a network game.
-void LaunchMultiGame();
+// The start of a network game on this machine, from the lobby or without the menus:
+// the level named by the mission name, the game's set-up built from `setup`, on the
+// host the game started for the players `ids` (the eight lobby slots, 0 where empty)
+// and the other machines told, then the mission in place of the menus. False, with
+// the menus kept, without a session manager or when the host cannot start the game.
+bool StartMultiGame(const S_MULTIGAME_SETUP& setup, const int ids[MULTIGAME_NB_SLOTS]);
+// The lobby's launch on the host, and the launch flag on a guest: the game of the
+// lobby's set-up and slots.
+bool LaunchMultiGame();
 // A lobby text to every other player; until the chat is built it is only shown in the
 // local lobby under the player's name.
 void SendLobbyText(const char* text);

@@ -35,6 +35,7 @@
 #include "ui/CurseurSouris.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
+#include "world/NetworkedObject.h"
 
 cMenus* lpMenus = nullptr;
 BYTE bMenusActive = 0;
@@ -1626,7 +1627,7 @@ bool ActOnMenuResult(int code) {
       return true;
     }
     case EFFECT_LAUNCHFOLLOWINGSCENARIO: LaunchFollowingScenario(); return true;
-    case EFFECT_LAUNCHMULTIGAME: LaunchMultiGame(); return false;
+    case EFFECT_LAUNCHMULTIGAME: return LaunchMultiGame();
     case EFFECT_LAUNCH_MAP_BY_NUMBER:
       // A number outside the level list keeps the menus.
       if (!lpNiveaux || !lpNiveaux->SelectLevel(iMapNumber)) return false;
@@ -1708,7 +1709,11 @@ void MainMenu_Init() {
 void MainMenu_Close() {
   if (lpSoundKernel) StopAllSoundsForMenus();
   ClosePackMenus();
-  if (NetworkGame()) lpReseau->SetDelaysForGame();
+  if (NetworkGame()) {
+    lpReseau->SetDelaysForGame();
+    // The game that follows waits for no player's earlier game over.
+    iGameOverPlayer = -1;
+  }
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
   // The game that follows begins with a fresh frame clock.
   bRestartClock = 1;

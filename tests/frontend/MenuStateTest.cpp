@@ -3,19 +3,29 @@
 // the campaigns. The mission and view states are stand-ins that only count.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/Chronos.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Options.h"
 #include "frontend/MenuEffects.h"
+#include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "frontend/Video.h"
 #include "mission/Niveaux.h"
+#include "net/LevelSetup.h"
+#include "net/NetMessage.h"
+#include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "tests/frontend/MenusFixture.h"
+#include "tests/net/NetTestSupport.h"
+#include "world/NetworkedObject.h"
 
 namespace {
 
@@ -45,7 +55,8 @@ const char* const kPages =
     "[114]\nType=BUTTON\nEffect=LAUNCHCURRENTCAMPAIGN\n"
     "[115]\nType=BUTTON\nLink=-2\n"
     "[200]\nType=TITLE\n[201]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=LIGHTMAP\n"
-    "[202]\nType=EDITTEXT\nTypeParam1=32\nEffect=MODIFYVARIABLE\nEffectParam=PLAYERNAME\n[300]\nType=TITLE\n[400]"
+    "[202]\nType=EDITTEXT\nTypeParam1=32\nEffect=MODIFYVARIABLE\nEffectParam=PLAYERNAME\n"
+    "[203]\nType=BUTTON\nEffect=LAUNCHMULTIGAME\n[300]\nType=TITLE\n[400]"
     "\nType=TITLE\n[500]\nType=TITLE\n"
     "[600]\nType=TITLE\n[700]\nType=TITLE\n";
 
@@ -312,5 +323,158 @@ TEST_F(MenuState, ARequestedResynchronisationRunsAtTheEndOfAFrameThatStays) {
   EXPECT_EQ(TheResynchro.bRequested, 0) << "the request was served";
   TheResynchro.bRequested = 0;
   DisconnectedPage = savedDisconnected;
+}
+}  // namespace
+
+namespace {
+// The lobby's launch. The host starts its session's game for the lobby's players and
+// tells them; a guest starts when the host's signal raised its launch flag. Either
+// leaves the menus for the mission, with the set-up of the lobby's teams and options,
+// and forgets the last game over of the network game before. A host whose start is
+// refused stays in the lobby.
+TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
+  // Page 2 stands for the lobby, its control 3 the launch button.
+  enum { LOBBY = 2, LAUNCH = 3, GUEST_ID = 77 };
+  struct Case {
+    const char* name;
+    bool host;         // else a guest whose launch flag was raised
+    bool session;      // the host's session is open and a guest joined it
+    bool underground;  // "/F"
+    const char* stack;
+    int view;
+  } cases[] = {
+      {"the host starts its session's game", true, true, false, "2", 1},
+      {"with /F the game opens in the anthill", true, true, true, "2", 0},
+      {"a guest starts on the host's signal", false, false, false, "2", 1},
+      {"a host whose start is refused stays in the lobby", true, false, false, "4", -9},
+  };
+  // The lobby's table: two players, both of team 1; hunger, predator kill (5) and
+  // queen kill (3 minutes) on, unit generation off, starting units 2, the fog shared.
+  const int teams[MENU_NB_SLOTS] = {1, 1, 2, 3, 4, 5, 6, 7};
+  const int options[9] = {1, 1, 0, 1, 1, 1, 2, 5, 3};
+  int* const variables[9] = {&BFOGOFWAR,  &BHUNGER,       &BUNITGENERATION, &BSTARTINGUNITS, &BPREDATORKILL,
+                             &BQUEENKILL, &STARTINGUNITS, &PREDATORKILL,    &QUEENKILL};
+  const BYTE savedFog = FogOfWarOption;
+  const BYTE savedCampaign = bCampaign, savedAlone = bAloneMission;
+  // The network waits and the players' refresh run on the real clock.
+  SetManualClock(nullptr);
+  nettest::ShortTimes times{nettest::TestPort(1)};
+  // A loaded machine may run this slowly: no player is taken for gone meanwhile.
+  Netplay_Settings().silenceMs = 20000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bMissionsStartUnderground = c.underground ? 1 : 0;
+    bCampaign = bAloneMission = 1;
+    FogOfWarOption = 0;
+    iGameOverPlayer = 1;
+    InitPackReseau();
+    Netplay_Settings().port = nettest::TestPort(1);
+    std::unique_ptr<Reseau> guest;
+    int ids[MENU_NB_SLOTS] = {};
+    if (c.session) {
+      std::strcpy(lpReseau->szPlayerName, "J");
+      std::strcpy(lpReseau->szSessionName, "nest");
+      ASSERT_TRUE(lpReseau->InitConnection(1));
+      ASSERT_TRUE(lpReseau->CreateSession(2));
+      lpReseau->bNetworkSession = 1;
+      guest = std::make_unique<Reseau>();
+      guest->Start();
+      std::strcpy(guest->szPlayerName, "worker");
+      std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%d", nettest::TestPort(1));
+      ASSERT_TRUE(guest->InitConnection(1));
+      ASSERT_TRUE(nettest::WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 2000));
+      ASSERT_TRUE(guest->JoinSession(0));
+      // Both tables hold both players, as the lobby's refresh keeps them: a message
+      // from a player a table does not hold is not taken.
+      ASSERT_TRUE(nettest::WaitUntil([&] {
+        return lpReseau->RefreshPlayers() && lpReseau->NbPlayers == 2 && guest->RefreshPlayers() &&
+               guest->NbPlayers == 2;
+      }));
+      ids[0] = static_cast<int>(lpReseau->dwLocalPlayerId);
+      ids[1] = static_cast<int>(guest->dwLocalPlayerId);
+    } else {
+      // A lobby without a session of its own: a guest's, or a host whose session is gone.
+      lpReseau->bHost = c.host ? 1 : 0;
+      lpReseau->bInLobby = 1;
+      lpReseau->dwLocalPlayerId = c.host ? 12 : GUEST_ID;
+      ids[0] = 12;
+      ids[1] = GUEST_ID;
+    }
+    OpenMenus(false);
+    lpMenus->SetPage(LOBBY, 1);
+    if (c.host) {
+      for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+        lpMenus->Slots[s].iPlayerId = ids[s];
+        lpMenus->Slots[s].iTeam = teams[s];
+      }
+      for (int i = 0; i < 9; ++i) *variables[i] = options[i];
+      Fire(LAUNCH);
+    } else {
+      // The host's table, then its start signal.
+      const int codes[MENU_NB_SLOTS] = {5, 5, -2, -2, -2, -2, -2, -2};
+      lpMenus->RefreshLobby(codes, ids, teams, options);
+      lpMenus->bStartGame = 1;
+      Fire(0);
+    }
+    EXPECT_EQ(Stack(), c.stack);
+    const bool started = std::string(c.stack) == "2";
+    EXPECT_EQ(missionsEntered, started ? 1 : 0);
+    if (!started) {
+      ASSERT_NE(lpMenus, nullptr);
+      EXPECT_EQ(lpMenus->iCurrentPage, LOBBY);
+      EXPECT_EQ(lpReseau->bGameStarted, 0);
+      EXPECT_EQ(iGameOverPlayer, 1) << "the menus stay open";
+      EXPECT_EQ(FogOfWarOption, 0) << "the game's flags are kept only when it starts";
+    } else {
+      EXPECT_EQ(lpMenus, nullptr);
+      EXPECT_EQ(i_LocalOptionLancement, c.view);
+      EXPECT_EQ(bCampaign, 0);
+      EXPECT_EQ(bAloneMission, 0);
+      EXPECT_EQ(lpReseau->bNetworkSession, 1);
+      EXPECT_EQ(iGameOverPlayer, -1) << "no game over carries into the new game";
+      EXPECT_NE(TheResynchro.PlayerMessageLists[0], nullptr) << "the players' message lists";
+      EXPECT_EQ(FogOfWarOption, 1) << "every machine plays with the lobby's fog";
+      ASSERT_NE(lpLevelSetup, nullptr);
+      EXPECT_EQ(lpLevelSetup->iModules, SETUP_PREY_SPAWN | SETUP_PREDATOR_SPAWN | SETUP_MALE_TIMER);
+      EXPECT_EQ(lpLevelSetup->iNbCamps, 2);
+      EXPECT_EQ(lpLevelSetup->iStartUnitsSet, 2);
+      EXPECT_EQ(lpLevelSetup->iPredatorGoal, 5);
+      EXPECT_EQ(lpLevelSetup->iMaleDelay, 3 * 60000);
+      for (int s = 0; s < MENU_NB_SLOTS; ++s) EXPECT_EQ(lpLevelSetup->TeamKeys[s], teams[s]) << s;
+      EXPECT_EQ(lpReseau->CampPlayerIds[0], ids[0]);
+      EXPECT_EQ(lpReseau->CampPlayerIds[1], ids[1]);
+      EXPECT_EQ(lpReseau->CampPlayerIds[2], 0);
+      // Only the host starts the session's game.
+      EXPECT_EQ(lpReseau->bGameStarted, c.host ? 1 : 0);
+    }
+    if (guest) {
+      // The joined player hears the host's start.
+      bool told = false;
+      nettest::WaitUntil(
+          [&] {
+            guest->RefreshPlayers();
+            guest->ProcessIncoming();
+            for (const S_NETMESSAGE* m = guest->lpLocalHead; m && !told; m = m->lpNext)
+              told = m->sType == NETMSG_REFRESH;
+            return told;
+          },
+          10000);
+      EXPECT_EQ(told, started);
+      guest.reset();
+    }
+    PopAllStates();
+    ResetStateMachine();
+    missionsEntered = missionsLeft = 0;
+    DeleteLevelSetup();
+    TheResynchro.SetMessageLists(0);
+    ClosePackReseau();
+    for (int* v : variables) *v = 0;
+    MultiGameSetup = S_MULTIGAME_SETUP{};
+  }
+  bMissionsStartUnderground = 0;
+  FogOfWarOption = savedFog;
+  bCampaign = savedCampaign;
+  bAloneMission = savedAlone;
+  iGameOverPlayer = -1;
 }
 }  // namespace
