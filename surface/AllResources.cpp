@@ -263,7 +263,9 @@ void cAllResources::Link(cResourceInstance* item, int32_t section) {
 void cAllResources::Refile(cResourceInstance* item) {
   const int32_t type = item->iDiversity;
   int32_t section = STATIC;
-  if (IsFallingType(type) && !item->bOK2Extract)
+  // A falling item leaves the falling list only once it has landed with a model: one
+  // without a model (every loaded item) stays there, landed or not.
+  if (IsFallingType(type) && (!item->bOK2Extract || !item->lpModel))
     section = FALLING;
   else if (type >= 48 && type <= 77 && !item->bStopGrowth && item->dwCurrentMesh == 0)
     section = GROWING;
