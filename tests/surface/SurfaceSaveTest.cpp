@@ -368,7 +368,12 @@ TEST_F(ZonesSave, AListOfAnotherSizeAZoneOffTheMapOrOfAnotherKindIsRefusedUntouc
 TEST_F(ZonesSave, ItemsComeBackInTheirZonesAndSectionsWithoutSpendingDraws) {
   MakeLevel();
   cZRFoodMaterial* zone = FoodZone(0);
-  // Landed without a model, an item stays in the falling section.
+  // A landed item whose model filed it with the lying ones stays there; landed without
+  // a model, an item stays in the falling section.
+  cResourceInstance* shown = zone->AddItem(10.0f, 40.0f, 12, 1, false, 0);
+  shown->bOK2Extract = 1, shown->bObjectOnGround = 1;
+  Items().StopAllGrowth();
+  ASSERT_EQ(shown->iSection, cAllResources::STATIC);
   cResourceInstance* landed = zone->AddItem(20.0f, 40.0f, 22, 1, false, 0);
   landed->bOK2Extract = 1, landed->bObjectOnGround = 1;
   cResourceInstance* falling = zone->AddItem(30.0f, 40.0f, 20, 1, false, 0);
