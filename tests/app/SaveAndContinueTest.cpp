@@ -62,9 +62,10 @@ std::string ReadFile(const std::string& path) {
 // Saved at step 1200 and played on to 2400 (run C), a game is the game played straight
 // to 2400 (run D): the same world, and a save of it byte for byte the same. (The
 // sample's game with this seed is won before step 3600.)
-// Disabled until a load restores what the file holds of the resource items' slots and
-// sections, the camps' lists, the outdoor camera and the growth clock: run C still wins
-// the mission before step 2400, run D does not.
+// Disabled until a loaded game plays on as the saved one would: one step after the
+// load, the day period, the minimap's rectangles, the anthill places' landslide clocks,
+// the outdoor camera and two entries of the camps' lists already differ, and run C wins
+// the mission before step 2400 while run D does not.
 TEST(SaveAndContinue, DISABLED_AGameSavedAndPlayedOnIsTheGamePlayedStraight) {
   const std::string saveAt = "1200", endAt = "2400";
   TempDataFolder saved, continued, straight;
