@@ -4,6 +4,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
 #include "core/Globals.h"
 #include "core/Maths.h"
 #include "insects/Beetle.h"
@@ -169,7 +172,9 @@ int Insecte__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     int32_t ordered = i->OrdreAnim.anim ? 1 : 0;
     bytes += s.Scratch(&ordered, 4);
     if (ordered) {
-      bytes += s.Scratch(&i->OrdreAnim.anim->iFlags, 4);
+      // The flags say whether the animation plays once: the insect holds that bit.
+      int32_t flags = (i->OrdreAnim.anim->iFlags & ~ANIMATION_ONCE) | (i->dwAnimFlags & ANIMATION_ONCE);
+      bytes += s.Scratch(&flags, 4);
       bytes += s.Scratch(&i->OrdreAnim.Anim_after, 4);
     }
     int32_t target = EncodeInsectRef(i->dwInsectCible);
@@ -190,8 +195,16 @@ int Insecte__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   const int32_t playing = i->iCurrentAnimation;
   i->OrdreAnim.anim = nullptr;
   if (ordered && playing != ANIM_NONE) {
+    // Ordering it starts it over: the frame, speeds and turn rate it had go back.
+    const float frame = i->FrameCourante, speed = i->Vitesse, base = i->fBaseSpeed, turn = i->fTurnRate;
     i->iCurrentAnimation = ANIM_NONE;
     i->SetAnimation(playing, (flags & ANIMATION_ONCE) ? 0 : 1, after);
+    if (i->iCurrentAnimation == playing) {
+      i->FrameCourante = frame;
+      i->Vitesse = speed;
+      i->fBaseSpeed = base;
+      i->fTurnRate = turn;
+    }
   }
   // The target stays a reference until the relink.
   i->dwInsectCible = nullptr;
@@ -405,17 +418,52 @@ void RelinkArmy(ArmeeDravonel& army) {
   }
 }
 
+// An anthill's place of a situation and place index, or null.
+C_AH_PLACE* PlaceOfSituation(int32_t situation, int32_t index) {
+  if (situation < 1 || !lpTheAnthills) return nullptr;
+  C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(situation - 1);
+  return anthill ? anthill->GetPlace(index) : nullptr;
+}
+
+// The located part is filed again from the position: the places' lists and the
+// quadtree hold pointers. What the object last left (its previous situation and place)
+// is what it was saved with: the next moves out of a place read it.
+void RelocateFromPosition(C_LOCATED_OBJECT& object, float x, float y) {
+  const int32_t oldIndex = object.Old_iSituation_Index, old = object.Old_iSituation;
+  const int32_t situation = object.iSituation, index = object.iSituation_Index;
+  object.Old_iSituation_Index = object.Old_iSituation = object.iSituation = object.iSituation_Index = -1;
+  object.UpdateSituation(x, y);
+  object.Old_iSituation_Index = oldIndex;
+  object.Old_iSituation = old;
+  // An insect is listed in the place it last walked into, which may not be the one
+  // under it yet: it goes back to the place it was saved in.
+  if (!object.bIsInsecte || object.iSituation != situation || object.iSituation_Index == index) return;
+  C_AH_PLACE* saved = PlaceOfSituation(situation, index);
+  if (!saved) return;
+  if (C_AH_PLACE* now = PlaceOfSituation(object.iSituation, object.iSituation_Index)) now->RemoveLocatedObject(&object);
+  saved->AddLocatedObject(&object);
+}
+
+// A group in an anthill is filed in the place its members last walked into, not in
+// the one under its centre: it goes back to the place it was saved in.
+void RefileGroupInSavedPlace(GroupeDravonel& group, int32_t situation, int32_t index) {
+  if (group.iSituation != situation || group.iSituation_Index == index) return;
+  C_AH_PLACE* saved = PlaceOfSituation(situation, index);
+  if (!saved) return;
+  if (C_AH_PLACE* now = PlaceOfSituation(group.iSituation, group.iSituation_Index)) now->RemoveInsect(&group);
+  saved->AddInsect(&group);
+}
+
 void RelinkGroup(GroupeDravonel& group) {
-  group.Old_iSituation_Index = group.Old_iSituation = group.iSituation = group.iSituation_Index = -1;
-  group.UpdateSituation(group.vCurrentPos[0], group.vCurrentPos[1]);
+  const int32_t savedSituation = group.iSituation, savedPlace = group.iSituation_Index;
+  RelocateFromPosition(group, group.vCurrentPos[0], group.vCurrentPos[1]);
   const bool carried = group.iCarrierID != -1;
   if (carried) group.RemoveFromLocation();
   if (group.bInTunnel && group.lpIcon) PlayerInterface->SetIconTunnelMark(group.lpIcon, true);
   for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot) {
     ElementGroupe* member = group.Members.Get(slot);
     if (!member) continue;
-    member->Old_iSituation_Index = member->Old_iSituation = member->iSituation = member->iSituation_Index = -1;
-    member->UpdateLocation();
+    RelocateFromPosition(*member, member->x, member->y);
     member->UpdateQuadtree();
     const auto pending = PendingTargets.find(member);
     member->dwInsectCible = pending == PendingTargets.end() ? nullptr : DecodeInsectRef(pending->second);
@@ -428,6 +476,7 @@ void RelinkGroup(GroupeDravonel& group) {
       member->bIsDisappeared = 0;
     }
   }
+  if (!carried) RefileGroupInSavedPlace(group, savedSituation, savedPlace);
 }
 
 }  // namespace

@@ -260,10 +260,12 @@ void cAllResources::Link(cResourceInstance* item, int32_t section) {
   item->iSection = section;
 }
 
-void cAllResources::Refile(cResourceInstance* item) {
+void cAllResources::Refile(cResourceInstance* item, bool lying) {
   const int32_t type = item->iDiversity;
   int32_t section = STATIC;
-  if (IsFallingType(type) && !item->bOK2Extract)
+  // A falling item leaves the falling list only once it has landed with a model: one
+  // without a model (every loaded item) stays there, landed or not.
+  if (IsFallingType(type) && (!item->bOK2Extract || (!item->lpModel && !lying)))
     section = FALLING;
   else if (type >= 48 && type <= 77 && !item->bStopGrowth && item->dwCurrentMesh == 0)
     section = GROWING;

@@ -139,9 +139,10 @@ class cAllResources {
   static bool IsVerticalFall(int32_t type) { return type == 10 || type == 11 || (type >= 34 && type <= 47); }
 
   const S_SECTION& Section(int32_t s) const { return Sections[s]; }
-  // Files a loaded item in the section its state says: still falling, still growing,
-  // or lying.
-  void Refile(cResourceInstance* item);
+  // Files a loaded item in the section its state says: still falling (or landed with
+  // no model yet), still growing, or lying. `lying` files a landed falling item with
+  // the lying ones, as its model put it there.
+  void Refile(cResourceInstance* item, bool lying = false);
   // The chain from its first item: the falling, growing, then static section.
   cResourceInstance* First() const;
 

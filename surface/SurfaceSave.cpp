@@ -808,7 +808,15 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   // A saved game's set-up makes no item; a game loaded over a running one drops its.
   all->ClearAllItems();
   all->dwMaxInGameObjectsList = 0;
+  // The lying items were saved first: a landed falling item saved before the last item
+  // of another kind was lying (its model had put it there), one after it still waits in
+  // the falling list.
+  size_t lastOfOtherKind = 0;
+  for (size_t k = 0; k < records.size(); ++k)
+    if (!cAllResources::IsFallingType(records[k].I(61))) lastOfOtherKind = k + 1;
+  size_t index = 0;
   for (const cImage& t : records) {
+    const bool lying = index++ < lastOfOtherKind;
     auto* zone = static_cast<cZRFoodMaterial*>(list->GetZone(t.I(0)));
     cResourceInstance* item = nullptr;
     {
@@ -843,7 +851,7 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     // slot. The carrier's index lives only while a save runs.
     GiveItemBackToCarrier(item, t.I(89));
     item->iGroupCarrierOMId = -1;
-    all->Refile(item);
+    all->Refile(item, lying);
   }
   s.Remember(&all->lResourceFallingTimeSynchro, 4);
   s.Remember(&all->fGrowthStepTimePerFrame, 4);

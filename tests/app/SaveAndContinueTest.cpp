@@ -1,10 +1,13 @@
 // A game saved by one headless run of the sample, at a given step, and loaded by a
 // fresh one is the game that was saved: the same world, down to the step count, the
-// random sequences, the anthills and the resource zones.
+// random sequences, the anthills and the resource zones. Played on, it should be the
+// game that was never saved.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -49,6 +52,43 @@ TEST(SaveAndContinue, AGameSavedAtAStepLoadsBackAsTheSameWorld) {
   const ProgramRun refused = missing.get();
   EXPECT_EQ(refused.exitStatus, 1) << refused.output;
   EXPECT_NE(refused.output.find("None.SAV"), std::string::npos) << refused.output;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Saved at step 1200 and played on to 2400 (run C), a game is the game played straight
+// to 2400 (run D): the same world, and a save of it byte for byte the same. (The
+// sample's game with this seed is won before step 3600.)
+// Disabled until a loaded game plays on as the saved one would: one step after the
+// load, the day period, the minimap's rectangles, the anthill places' landslide clocks,
+// the outdoor camera and two entries of the camps' lists already differ, and run C wins
+// the mission before step 2400 while run D does not.
+TEST(SaveAndContinue, DISABLED_AGameSavedAndPlayedOnIsTheGamePlayedStraight) {
+  const std::string saveAt = "1200", endAt = "2400";
+  TempDataFolder saved, continued, straight;
+  for (const TempDataFolder* f : {&saved, &continued, &straight}) CopyBuiltData(f->Path());
+
+  std::future<ProgramRun> d = std::async(std::launch::async, [&] {
+    return RunProgram(straight.Path(), kRun + "SARVEK_END_AT_STEP=" + endAt + " SARVEK_SAVE_ON_EXIT=E", "/M");
+  });
+  const ProgramRun a = RunProgram(saved.Path(), kRun + "SARVEK_END_AT_STEP=" + saveAt + " SARVEK_SAVE_ON_EXIT=T", "/M");
+  ASSERT_EQ(a.exitStatus, 0) << a.output;
+  ASSERT_TRUE(std::filesystem::exists(SavePath(saved, "T"))) << a.output;
+  std::filesystem::copy_file(SavePath(saved, "T"), SavePath(continued, "T"));
+  const ProgramRun c = RunProgram(
+      continued.Path(), kRun + "SARVEK_LOAD_GAME=T SARVEK_END_AT_STEP=" + endAt + " SARVEK_SAVE_ON_EXIT=E", "/M");
+  const ProgramRun playedStraight = d.get();
+  ASSERT_EQ(c.exitStatus, 0) << c.output;
+  ASSERT_EQ(playedStraight.exitStatus, 0) << playedStraight.output;
+  ASSERT_FALSE(ChecksumLine(playedStraight.output).empty()) << playedStraight.output;
+  EXPECT_EQ(ChecksumLine(c.output), ChecksumLine(playedStraight.output));
+  const std::string onFile = ReadFile(SavePath(continued, "E")), straightFile = ReadFile(SavePath(straight, "E"));
+  EXPECT_FALSE(straightFile.empty()) << playedStraight.output;
+  EXPECT_TRUE(onFile == straightFile) << "the saves at the end differ (" << onFile.size() << " and "
+                                      << straightFile.size() << " bytes)";
 }
 
 }  // namespace

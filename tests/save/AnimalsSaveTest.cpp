@@ -244,6 +244,33 @@ TEST_F(AnimalsSaveTest, TargetsAcrossGroupsAndReferencesFollowTheMemberList) {
   h->mort = 0;
 }
 
+// The relink files every object again from its position, but what each last left (the
+// situation and place it came from) is the one it was saved with.
+TEST_F(AnimalsSaveTest, ObjectsKeepTheSituationTheyCameFrom) {
+  GroupeDravonel* group = Make(GROUP_FIGHTERS, 6, 2, 100.0f, 100.0f);
+  ASSERT_NE(group, nullptr);
+  group->Old_iSituation = 3;
+  group->Old_iSituation_Index = 12;
+  std::vector<ElementGroupe*> members = MembersOf(group);
+  members[0]->Old_iSituation = 2;
+  members[0]->Old_iSituation_Index = 7;
+  members[1]->Old_iSituation = 0;
+  members[1]->Old_iSituation_Index = -1;
+  const int32_t situation = members[0]->iSituation;
+  ASSERT_TRUE(LoadWorld(SaveWorld()));
+  GroupeDravonel* g = GetGroupFromWorldId(6);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Old_iSituation, 3);
+  EXPECT_EQ(g->Old_iSituation_Index, 12);
+  members = MembersOf(g);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0]->Old_iSituation, 2);
+  EXPECT_EQ(members[0]->Old_iSituation_Index, 7);
+  EXPECT_EQ(members[1]->Old_iSituation, 0);
+  EXPECT_EQ(members[1]->Old_iSituation_Index, -1);
+  EXPECT_EQ(members[0]->iSituation, situation) << "filed again from its position";
+}
+
 TEST_F(AnimalsSaveTest, ACarriedGroupComesBackHiddenAboardItsBeetles) {
   GroupeDravonel* beetles = Make(GROUP_BEETLES, 3, 2, 100.0f, 100.0f);
   GroupeDravonel* riders = Make(GROUP_FIGHTERS, 4, 3, 100.0f, 100.0f);

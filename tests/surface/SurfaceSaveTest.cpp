@@ -368,6 +368,14 @@ TEST_F(ZonesSave, AListOfAnotherSizeAZoneOffTheMapOrOfAnotherKindIsRefusedUntouc
 TEST_F(ZonesSave, ItemsComeBackInTheirZonesAndSectionsWithoutSpendingDraws) {
   MakeLevel();
   cZRFoodMaterial* zone = FoodZone(0);
+  // A landed item whose model filed it with the lying ones stays there; landed without
+  // a model, an item stays in the falling section.
+  cResourceInstance* shown = zone->AddItem(10.0f, 40.0f, 12, 1, false, 0);
+  shown->bOK2Extract = 1, shown->bObjectOnGround = 1;
+  Items().StopAllGrowth();
+  ASSERT_EQ(shown->iSection, cAllResources::STATIC);
+  cResourceInstance* landed = zone->AddItem(20.0f, 40.0f, 22, 1, false, 0);
+  landed->bOK2Extract = 1, landed->bObjectOnGround = 1;
   cResourceInstance* falling = zone->AddItem(30.0f, 40.0f, 20, 1, false, 0);
   cResourceInstance* growing = zone->AddItem(50.0f, 60.0f, 48, 1, false, 0);
   growing->fCurrentScale = 0.5f, growing->dwGrowthCounter = 9, growing->iPoints = 0;
@@ -389,7 +397,7 @@ TEST_F(ZonesSave, ItemsComeBackInTheirZonesAndSectionsWithoutSpendingDraws) {
     return out;
   };
   const auto sections = snapshot();
-  ASSERT_EQ(sections[0].size(), 1u) << "the falling item";
+  ASSERT_EQ(sections[0].size(), 2u) << "the falling items, one landed";
   ASSERT_EQ(sections[1].size(), 1u) << "the growing item";
   const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
   EXPECT_EQ(Get32(stream, 0), items);
