@@ -75,17 +75,19 @@ inline std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
   return b;
 }
 
-// The other machines, met once per pass of a wait while a resynchronisation runs
-// (outside it the window's pumps leave the clock and the queue alone). While this
-// machine waits at the all-players barrier, a pass is the others' arrival there;
-// the host's next message comes at the passes of the other waits. In the game, the
-// others' checkpoint reports come at the first pass of a checkpoint wait.
+// The other machines, met once per pass of a wait while a resynchronisation runs:
+// while this machine waits at the all-players barrier, a pass is the others' arrival
+// there; the host's next message comes at the passes of the other waits. Outside a
+// resynchronisation the others answer the game's waits at once, leaving the clock
+// alone: the connection check's barriers and the checkpoint reports.
 class ScriptedPeers : public HeadlessBackend {
  public:
   explicit ScriptedPeers(ManualClock& c) : clock(c) {}
   void PumpEvents() override {
-    ReportCheckpoints();
-    if (!TheResynchro.bRunning) return;
+    if (!TheResynchro.bRunning) {
+      AnswerTheGamesWaits();
+      return;
+    }
     clock.Advance(250);
     ++passes;
     if (ArriveAtTheRoundBarrier()) return;
@@ -94,14 +96,16 @@ class ScriptedPeers : public HeadlessBackend {
       queue.pop_front();
     }
   }
-  void ReportCheckpoints() {
-    if (!lpReseau || TheResynchro.bRunning) return;
+  void AnswerTheGamesWaits() {
+    if (!lpReseau) return;
+    ArriveAtTheRoundBarrier();
+    if (!lpReseau->bHost) lpReseau->bGo2 = 1;
     for (int i = 0; i < lpReseau->NbPlayers && i < 16; ++i)
       if (i != lpReseau->iLocalIndex && TheResynchro.PlayerState[i] == 0) TheResynchro.PlayerState[i] = 1;
   }
   // The players who have not arrived at the barrier this machine waits at arrive.
   bool ArriveAtTheRoundBarrier() {
-    if (!lpReseau || !roundBarrier) return false;
+    if (!lpReseau) return false;
     Reseau& r = *lpReseau;
     const uint16_t arrived = r.ArrivedMask[Reseau::BARRIER_ROUND];
     if (r.iLocalIndex < 0 || r.iLocalIndex >= 16 || !(arrived & (1u << r.iLocalIndex))) return false;
@@ -113,11 +117,10 @@ class ScriptedPeers : public HeadlessBackend {
     }
     return counted;
   }
+
   ManualClock& clock;
   std::deque<S_NETMESSAGE> queue;
   int passes = 0;
-  // Whether the others meet this machine at the all-players barrier.
-  bool roundBarrier = true;
 };
 
 }  // namespace resynchro_test
