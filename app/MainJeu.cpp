@@ -102,6 +102,7 @@ void GoToMenuAfterDisconnection() {
 
 void MainJeu_Frame() {
   if (CloseAtEndStep()) return;
+  RunOrderScript();
   int elapsed;
   int realElapsed;
   if (iFrameCounter == 0) {

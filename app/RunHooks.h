@@ -1,6 +1,7 @@
 // The environment's hooks of a headless run that stops at a given motion step, saves
 // the game it leaves, or starts on a saved game: two runs can then compare a game
-// played on from a save with the same game played straight.
+// played on from a save with the same game played straight. A network run can also
+// be given a script of the orders its player gives.
 #pragma once
 
 // SARVEK_END_AT_STEP=N: once the game's motion step has reached N the program closes
@@ -13,3 +14,24 @@ bool CloseAtEndStep();
 // "name" through the menus' load effect; a name that cannot name one (no player, not
 // a plain file name) throws its text. Nothing when the variable is not set.
 void StartOnNamedSave();
+
+// SARVEK_NET_ORDERS=path: a script of the orders this machine's player gives for the
+// local camp, one "<step> <order> <arguments>" a line (blank lines and lines from "#"
+// on are skipped), given through the same calls as the interface's once the game's
+// motion step has reached their step:
+//   <step> order <g> <code> <a> <b>    the order at the player's level to group g
+//   <step> targets <g> <e>...           group g attacks the listed enemy groups
+//   <step> merge <g> <h>                group h joins group g
+//   <step> bloodlust <g>                group g falls into blood lust
+//   <step> army <g> <h>...              an army of the listed groups
+//   <step> dissolve <a>                 army a is dissolved
+//   <step> move|patrol|hold <a> <x> <y> the army order to army a
+//   <step> attack <a> <e>               army a attacks enemy group e
+//   <step> stop <a>                     army a stops
+//   <step> late <player>                the next order's copy for that player is sent
+//                                       only 40 steps after its turn
+// g and h count the camp's groups, a its armies, e the other camps' groups, each from
+// 0 in the order of their world ids. A script that cannot be read throws its text
+// naming the file and line; an order whose group or army is not there is told on the
+// log and skipped. Called once per game frame.
+void RunOrderScript();

@@ -397,8 +397,11 @@ bool ManageResynchMPZones() {
     lpReseau->SendToAll(&message, 1);
   }
   bool ok = r.WaitFor(r.bZoneState);
-  // A state the set-up will not take fails like one that never came.
-  if (ok && lpLevelSetup) ok = lpLevelSetup->Unpack(r.lpZoneState.data(), r.lpZoneState.size());
+  // A state the set-up will not take fails like one that never came. A set-up
+  // without modules packs nothing: its empty state is whole too.
+  static const uint8_t nothing = 0;
+  const uint8_t* zones = r.lpZoneState.empty() ? &nothing : r.lpZoneState.data();
+  if (ok && lpLevelSetup) ok = lpLevelSetup->Unpack(zones, r.lpZoneState.size());
   std::vector<uint8_t>().swap(r.lpZoneState);
   r.iZoneStateSize = 0;
   Trace(ok ? "reseau : end ManageResynchMPZones Ok" : "reseau : end ManageResynchMPZones ERROR");

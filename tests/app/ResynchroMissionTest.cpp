@@ -119,8 +119,9 @@ class ResynchroMissionTest : public PlayedMissionFixture {
 
 // The guest resumes on the host's world with its own camp's selection; at the next
 // resynchronisation the host stays silent and the game ends on the disconnection page.
-// Disabled: with the joined delivery and checkpoint waits, the fixture's scripted host
-// never answers and the first frames wait for it; see the open network issues.
+// Disabled: the scripted host now answers the game's connection check and its
+// checkpoints, but the resynchronisation run from the menu frame does not resume yet
+// (six of the host's messages are left unread).
 TEST_F(ResynchroMissionTest, DISABLED_TheGuestResumesOnTheHostsWorldThenASilentHostEndsTheGame) {
   ASSERT_NE(lpSaveLoad, nullptr);
   ObjetMonde* own = GroupWithIcon(true);

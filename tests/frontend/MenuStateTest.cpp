@@ -17,9 +17,11 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
+#include "frontend/NetworkMenus.h"
 #include "frontend/Video.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
+#include "net/Lockstep.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
@@ -300,14 +302,30 @@ TEST_F(MenuState, OnlyAFrameThatStaysInTheMenusSwapsTheScreen) {
   EXPECT_EQ(GetV3aHost().flips, flips) << "back to the game: no swap";
 }
 
+// The waits of the network layer on the test's clock: each pass is a second.
+ManualClock* lpWaitClock = nullptr;
+void SecondLongWaitPass(bool) { lpWaitClock->Advance(1000); }
+
 // A network game's resynchronisation waits for a frame that stays in the menus; when
-// it cannot restart the game, the player is sent to the disconnection page in fresh
-// menus and the game is left.
+// it cannot restart the game (the host never meets this guest at the first barrier),
+// the player is sent to the disconnection page in fresh menus and the game is left.
 TEST_F(MenuState, ARequestedResynchronisationRunsAtTheEndOfAFrameThatStays) {
-  GTEST_SKIP()
-      << "The joined delivery, barriers and resynchronisation do not yet run this in step: see the open network issues";
   const int savedDisconnected = DisconnectedPage;
   DisconnectedPage = 2;
+  // The guest of a game of two whose host stays silent. (A machine left alone
+  // resumes at once: there is no one to take a state from.)
+  InitPackReseau();
+  lpReseau->bNetworkSession = 1;
+  lpReseau->bGameStarted = 1;
+  lpReseau->NbPlayers = 2;
+  lpReseau->Players[0].dwId = 100;
+  lpReseau->Players[1].dwId = 101;
+  lpReseau->iHostIndex = 0;
+  lpReseau->iLocalIndex = 1;
+  lpWaitClock = &clock;
+  SetNetworkWaitPass(SecondLongWaitPass);
+  cNetworkMenus networkMenus;
+  cScopedService<INetworkMenus> installedMenus{NetworkMenus, &networkMenus};
   OpenMenus(true);
   TheResynchro.bRequested = 1;
   Fire(10);
@@ -323,6 +341,9 @@ TEST_F(MenuState, ARequestedResynchronisationRunsAtTheEndOfAFrameThatStays) {
   EXPECT_EQ(TheResynchro.bRequested, 0) << "the request was served";
   TheResynchro.bRequested = 0;
   DisconnectedPage = savedDisconnected;
+  SetNetworkWaitPass(nullptr);
+  lpReseau->bGameStarted = 0;
+  ClosePackReseau();
 }
 }  // namespace
 

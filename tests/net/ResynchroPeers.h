@@ -11,6 +11,7 @@
 
 #include "core/FilePacked.h"
 #include "net/NetMessage.h"
+#include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
@@ -74,20 +75,49 @@ inline std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
   return b;
 }
 
-// The other machines, met once per pass of a wait while a resynchronisation runs
-// (outside it the window's pumps leave the clock and the queue alone).
+// The other machines, met once per pass of a wait while a resynchronisation runs:
+// while this machine waits at the all-players barrier, a pass is the others' arrival
+// there; the host's next message comes at the passes of the other waits. Outside a
+// resynchronisation the others answer the game's waits at once, leaving the clock
+// alone: the connection check's barriers and the checkpoint reports.
 class ScriptedPeers : public HeadlessBackend {
  public:
   explicit ScriptedPeers(ManualClock& c) : clock(c) {}
   void PumpEvents() override {
-    if (!TheResynchro.bRunning) return;
+    if (!TheResynchro.bRunning) {
+      AnswerTheGamesWaits();
+      return;
+    }
     clock.Advance(250);
     ++passes;
+    if (ArriveAtTheRoundBarrier()) return;
     if (!queue.empty()) {
       Deliver(queue.front());
       queue.pop_front();
     }
   }
+  void AnswerTheGamesWaits() {
+    if (!lpReseau) return;
+    ArriveAtTheRoundBarrier();
+    if (!lpReseau->bHost) lpReseau->bGo2 = 1;
+    for (int i = 0; i < lpReseau->NbPlayers && i < 16; ++i)
+      if (i != lpReseau->iLocalIndex && TheResynchro.PlayerState[i] == 0) TheResynchro.PlayerState[i] = 1;
+  }
+  // The players who have not arrived at the barrier this machine waits at arrive.
+  bool ArriveAtTheRoundBarrier() {
+    if (!lpReseau) return false;
+    Reseau& r = *lpReseau;
+    const uint16_t arrived = r.ArrivedMask[Reseau::BARRIER_ROUND];
+    if (r.iLocalIndex < 0 || r.iLocalIndex >= 16 || !(arrived & (1u << r.iLocalIndex))) return false;
+    bool counted = false;
+    for (int i = 0; i < r.NbPlayers && i < 16; ++i) {
+      if (i == r.iLocalIndex || !r.HoldsPlayer(i) || (arrived & (1u << i))) continue;
+      r.CountArrival(Reseau::BARRIER_ROUND, i);
+      counted = true;
+    }
+    return counted;
+  }
+
   ManualClock& clock;
   std::deque<S_NETMESSAGE> queue;
   int passes = 0;

@@ -332,8 +332,6 @@ class ResynchroWorldTest : public ResynchroTest {
 // A guest rebuilds its world from the host's state and takes its motion step; when
 // any wait runs out the resynchronisation fails and leaves no transfer behind.
 TEST_F(ResynchroWorldTest, AGuestRebuildsFromTheHostsStateOrFailsWhenAWaitRunsOut) {
-  GTEST_SKIP()
-      << "The joined delivery, barriers and resynchronisation do not yet run this in step: see the open network issues";
   const std::vector<uint8_t> hostState = State();
   struct Case {
     const char* name;
@@ -377,8 +375,6 @@ TEST_F(ResynchroWorldTest, AGuestRebuildsFromTheHostsStateOrFailsWhenAWaitRunsOu
 
 // A refused transfer fails at once: nothing is loaded and no wait runs out.
 TEST_F(ResynchroWorldTest, ARefusedTransferFailsAtOnceWithNothingLoaded) {
-  GTEST_SKIP()
-      << "The joined delivery, barriers and resynchronisation do not yet run this in step: see the open network issues";
   std::deque<S_NETMESSAGE> run = HostRun(State(), 300);
   run[40].iParam += 1;
   peers->queue = run;
@@ -426,8 +422,6 @@ TEST_F(ResynchroWorldTest, AStateThatDoesNotInflateToItsSizeLeavesTheWorldAlone)
 
 // The host sends its state in 101 paced steps and rebuilds its own world from it.
 TEST_F(ResynchroWorldTest, TheHostRebuildsFromItsOwnStateInPacedSteps) {
-  GTEST_SKIP()
-      << "The joined delivery, barriers and resynchronisation do not yet run this in step: see the open network issues";
   BecomeHost();
   const std::vector<uint8_t> state = State();
   // The host's own copy of the zone state.
@@ -445,8 +439,6 @@ TEST_F(ResynchroWorldTest, TheHostRebuildsFromItsOwnStateInPacedSteps) {
 // A barrier of the bar that fails makes the host's transfer fail: no further
 // barrier runs and the world stays as it was.
 TEST_F(ResynchroWorldTest, AFailedBarrierStopsTheHostsTransfer) {
-  GTEST_SKIP()
-      << "The joined delivery, barriers and resynchronisation do not yet run this in step: see the open network issues";
   BecomeHost();
   barriers.failAt = 30;
   Monde* before = monde;
