@@ -73,7 +73,9 @@ void HostSession(Reseau& r, const S_NETWORK_LAUNCH& launch, DWORD limit) {
 
 void JoinSession(Reseau& r, const S_NETWORK_LAUNCH& launch, DWORD limit) {
   CopyText(r.szIpAddress, launch.szAddress);
-  if (!r.InitConnection(1)) Fail("no host answers at " + launch.szAddress);
+  // A guest started with its host may knock before the host listens: it knocks
+  // again until the gathering time is up.
+  if (!Gather(limit, [&r] { return r.InitConnection(1); })) Fail("no host answers at " + launch.szAddress);
   if (!Gather(limit, [&r] { return r.NbSessions > 0 || (r.EnumSessions() && r.NbSessions > 0); }))
     Fail("no game at " + launch.szAddress);
   if (!r.JoinSession(0)) Fail("the game at " + launch.szAddress + " cannot be joined");
@@ -178,7 +180,9 @@ bool StartHeadlessNetworkGame() {
   if (launch.szLevel.empty() && launch.szAddress.empty()) return false;
   bNetworkStateHash = true;
   iSetupWaitLimitMs = 30000 / launch.iWaitScale;
-  const DWORD limit = GATHERING_MS / static_cast<DWORD>(launch.iWaitScale);
+  // The gathering is not one of the game's waits: machines that start slowly (a
+  // loaded machine, a sanitized build) still meet, whatever the wait scale.
+  const DWORD limit = GATHERING_MS;
   NetplaySettings& transport = Netplay_Settings();
   if (launch.iPort) transport.port = static_cast<WORD>(launch.iPort);
   transport.faults.loss = launch.fLoss;
