@@ -66,12 +66,12 @@ Runs StartGame(std::vector<std::unique_ptr<DataCopy>>& folders, int players, int
   return runs;
 }
 
-// Three machines; the third is killed at step 30, the host once it has played on past
+// Three machines; the third is killed at step 20, the host once it has played on past
 // the step at which the third one's groups were given up; the second plays alone to
 // the end. Countdowns last 40 s / 10.
 TEST(NetworkDrop, AKilledGuestThenAKilledHostAreDroppedAndTheGameGoesOn) {
   const int port = 44000 + (getpid() % 1000) * 4;
-  const int endStep = 240, hostKilledAt = 200;
+  const int endStep = 200, hostKilledAt = 175;
   std::vector<std::unique_ptr<DataCopy>> folders;
   Runs runs =
       StartGame(folders, 3, port,
@@ -81,7 +81,7 @@ TEST(NetworkDrop, AKilledGuestThenAKilledHostAreDroppedAndTheGameGoesOn) {
   ChildProgram &host = *runs[0], &guest = *runs[1], &killed = *runs[2];
 
   ASSERT_TRUE(ReadUntil(
-      runs, [&] { return killed.Output().find(StepLine(30)) != std::string::npos; }, 180s))
+      runs, [&] { return killed.Output().find(StepLine(20)) != std::string::npos; }, 180s))
       << killed.Output();
   killed.Signal(SIGKILL);
   // The host waits out the guest's countdown, drops it and plays on; the groups of
