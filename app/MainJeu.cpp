@@ -145,7 +145,9 @@ void MainJeu_Frame() {
     MainJeu_Update(elapsed, realElapsed);
   }
 
-  if (iFrameCounter == 0 && IsNetworkGame()) {
+  // A game over at its very first step checks no connection: the players it beat have
+  // left every table at that step and meet nobody any more.
+  if (iFrameCounter == 0 && IsNetworkGame() && !bEndOfGame) {
     if (!lpReseau->CheckConnection(1)) {
       GoToMenuAfterDisconnection();
       return;
@@ -157,6 +159,7 @@ void MainJeu_Frame() {
   ++iFrameCounter;
 
   if (MenuRequested()) {
+    if (bEndOfGame && IsNetworkGame()) TraceNetworkGameEnd();
     bEndOfGame = 0;
     bOpenMenusRequest = 0;
     // Straight to the mission there is no menu to open: the request is dropped, and a

@@ -11,9 +11,14 @@
 
 #include "core/Chronos.h"
 #include "core/Erreur.h"
+#include "core/GameSettings.h"
+#include "core/GameState.h"
+#include "core/Globals.h"
 #include "frontend/MenuEffects.h"
+#include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
+#include "net/Lockstep.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/netplay/DirectPlay.h"
@@ -180,6 +185,7 @@ bool StartHeadlessNetworkGame() {
   if (launch.szLevel.empty() && launch.szAddress.empty()) return false;
   bNetworkStateHash = true;
   iSetupWaitLimitMs = 30000 / launch.iWaitScale;
+  SetNetworkWaitScale(launch.iWaitScale);
   // The gathering is not one of the game's waits: machines that start slowly (a
   // loaded machine, a sanitized build) still meet, whatever the wait scale.
   const DWORD limit = GATHERING_MS;
@@ -232,4 +238,25 @@ void TraceNetworkStateHash(int32_t step) {
   char line[64];
   std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
   WriteLog(line);
+}
+
+void TraceNetworkGameEnd() {
+  // A resynchronisation goes through the menus too, and the game goes on after it.
+  if (!bNetworkStateHash || (ResynchroPage >= 0 && iNextPage == ResynchroPage)) return;
+  const struct {
+    const char* name;
+    int page;
+  } pages[] = {{"VictoryMultiPage", VictoryMultiPage},
+               {"DefeatMultiPage", DefeatMultiPage},
+               {"ActorMultiMenuPage", ActorMultiMenuPage},
+               {"PassifMasterMultiMenuPage", PassifMasterMultiMenuPage},
+               {"PassifGuestMultiMenuPage", PassifGuestMultiMenuPage},
+               {"DisconnectedPage", DisconnectedPage}};
+  std::string name = "page " + std::to_string(iNextPage);
+  for (const auto& page : pages)
+    if (page.page >= 0 && page.page == iNextPage) {
+      name = page.name;
+      break;
+    }
+  WriteLog(("End of the network game : " + name + "\n").c_str());
 }

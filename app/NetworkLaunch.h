@@ -39,3 +39,7 @@ bool StartHeadlessNetworkGame();
 // network state, while the per-step hash is on.
 void TraceNetworkStateHash(int32_t step);
 extern bool bNetworkStateHash;
+
+// The trace line of a network game's end in such a run, naming the page the menus
+// open on: "End of the network game : VictoryMultiPage".
+void TraceNetworkGameEnd();

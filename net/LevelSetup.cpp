@@ -46,8 +46,11 @@ bool CampStands(int32_t camp) {
 
 bool Allied(int32_t a, int32_t b) { return a == b || (lpTheCamps && lpTheCamps->AreAllied(a, b)); }
 
-bool PlayerInTable(int32_t index) {
-  return lpReseau && index >= 0 && index < Reseau::MAX_PLAYERS && lpReseau->Players[index].dwId != 0;
+// The camp's player has not left yet as the world knows it. A player dropped for its
+// silence leaves the table when each machine hears of it, but its camp is given up
+// at one step everywhere: the test asks the world's answer, the same on every machine.
+bool PlayerStillIn(int32_t index) {
+  return lpReseau && index >= 0 && index < Reseau::MAX_PLAYERS && !lpReseau->bCampGivenUp[index];
 }
 
 int32_t LocalCamp() { return lpReseau ? lpReseau->iLocalIndexCopy : CampJoueur; }
@@ -314,7 +317,7 @@ void C_LEVEL_SETUP::TestVictory() {
     if (c == local) continue;
     const bool stands = CampStands(c);
     if (stands && !Allied(c, local)) victory = false;
-    if (!stands && PlayerInTable(c)) lpReseau->RemovePlayer(c);
+    if (!stands && PlayerStillIn(c)) lpReseau->RemovePlayer(c);
   }
   if (CampStands(local)) defeat = false;
 
@@ -341,7 +344,7 @@ void C_LEVEL_SETUP::TestVictory() {
           g->DoStartBloodLust();
           g->ClearInbox();
         }
-      if (PlayerInTable(c)) lpReseau->RemovePlayer(c);
+      if (PlayerStillIn(c)) lpReseau->RemovePlayer(c);
     }
     if (!enemyMaleLeft) victory = true;
     if (!ownMaleLeft) defeat = true;

@@ -51,6 +51,7 @@ void WindowWaitPass(bool mouseMovesOnly) {
   Sleep(1);
 }
 NetworkWaitPass lpWaitPass = WindowWaitPass;
+int iWaitScale = 1;
 
 // Fonts of the waiting screen: awaited players in red, reported ones in green.
 constexpr int kFontAwaited = 16, kFontReported = 17;
@@ -75,10 +76,14 @@ S_NETMESSAGE CheckpointReport(int32_t step, const int32_t* states) {
   return message;
 }
 
-S_NETMESSAGE DropPlayerMessage(int index) {
+// The dropped player's groups are given up at one step on every machine: as late as
+// a departure's own object message would be, so that the drop reaches every machine
+// before.
+S_NETMESSAGE DropPlayerMessage(const Reseau& reseau, int index) {
   S_NETMESSAGE message;
   message.sType = NETMSG_DROP_PLAYER;
   message.iParam = index;
+  message.iTurn = Time.MotionStep + reseau.iTurnDelay + PLAYER_LEFT_EXTRA_TURNS;
   return message;
 }
 
@@ -151,6 +156,8 @@ void SetNetworkInboxes(INetworkInboxes* inboxes) { lpInboxes = inboxes ? inboxes
 INetworkInboxes& NetworkInboxes() { return *lpInboxes; }
 void SetNetworkWaitPass(NetworkWaitPass pass) { lpWaitPass = pass ? pass : WindowWaitPass; }
 void RunNetworkWaitPass(bool mouseMovesOnly) { lpWaitPass(mouseMovesOnly); }
+void SetNetworkWaitScale(int divisor) { iWaitScale = std::max(divisor, 1); }
+DWORD ScaledWaitMs(DWORD ms) { return std::max<DWORD>(ms / static_cast<DWORD>(iWaitScale), 1); }
 
 // ---------------------------------------------------------------------------------
 // Delivery of received messages.
@@ -365,7 +372,7 @@ bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*
         ok = true;
         break;
       }
-      if (GetTickCount() - start > NETWORK_WAIT_LIMIT_MS) break;
+      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
     }
   } else {
     const S_NETMESSAGE message = BarrierSignal(arrivalType);
@@ -378,7 +385,7 @@ bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*
         ok = true;
         break;
       }
-      if (GetTickCount() - start > NETWORK_WAIT_LIMIT_MS) break;
+      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
     }
   }
   reseau.*go = 0;
@@ -423,7 +430,7 @@ bool RoundSynch() {
       ok = true;
       break;
     }
-    if (GetTickCount() - start > NETWORK_WAIT_LIMIT_MS) break;
+    if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
   }
   reseau.EndBarrier(Reseau::BARRIER_ROUND);
   return ok;
@@ -506,7 +513,7 @@ void HandleDropPlayer(Reseau& reseau, Resynchro& resynchro, const S_NETMESSAGE& 
     iNextPage = DisconnectedPage;
     return;
   }
-  reseau.RemovePlayer(index);
+  reseau.DropPlayer(index, message.iTurn);
   resynchro.SetPlayerLeft(index);
 }
 
@@ -562,6 +569,9 @@ void Resynchro::DispatchLocal() {
     }
     delete message;
   }
+  // The first pass of a step, before its world update, gives up the groups of the
+  // players dropped for this step.
+  reseau.GiveUpDueCamps();
 }
 
 // ---------------------------------------------------------------------------------
@@ -654,6 +664,8 @@ void Resynchro::WaitPlayers() {
   const bool ownValid = own >= 0 && own < 16;
   const DWORD start = GetTickCount();
   DWORD previous = start, sinceReport = 0, sinceCountdown = 0, elapsed = 0;
+  const DWORD reportMs = ScaledWaitMs(kReportMs), countdownMs = ScaledWaitMs(kCountdownMs),
+              screenAfterMs = ScaledWaitMs(kScreenAfterMs);
   // The first pass that found a player awaited: the time waited from then on is not
   // caught up by the step driver afterwards.
   bool waited = false;
@@ -701,8 +713,8 @@ void Resynchro::WaitPlayers() {
     elapsed += step;
 
     // 4. The reports.
-    while (sinceReport >= kReportMs) {
-      sinceReport -= kReportMs;
+    while (sinceReport >= reportMs) {
+      sinceReport -= reportMs;
       if (reseau.bHost) {
         if (ownValid) PlayerState[own] = 1;
         const S_NETMESSAGE report = CheckpointReport(iCheckpointStep, PlayerState);
@@ -715,8 +727,8 @@ void Resynchro::WaitPlayers() {
     }
 
     // 5. The countdowns.
-    while (sinceCountdown >= kCountdownMs) {
-      sinceCountdown -= kCountdownMs;
+    while (sinceCountdown >= countdownMs) {
+      sinceCountdown -= countdownMs;
       if (hostValid && !reseau.bHost && PlayerState[host] == 0) {
         // The first player after a silent host drops it; each player after that
         // one leaves the ones before it their own whole countdown.
@@ -726,14 +738,14 @@ void Resynchro::WaitPlayers() {
         }
         const int32_t left = --PlayerCountdown[host];
         if (ownValid && left == -CHECKPOINT_COUNTDOWN * PlayersBetweenHostAnd(reseau, own)) {
-          const S_NETMESSAGE drop = DropPlayerMessage(host);
+          const S_NETMESSAGE drop = DropPlayerMessage(reseau, host);
           reseau.SendToAll(&drop, 1);
         }
       } else if (reseau.bHost) {
         for (int i = 0; i < reseau.NbPlayers && i < 16; ++i) {
           if (PlayerState[i] != 0) continue;
           if (--PlayerCountdown[i] == 0) {
-            const S_NETMESSAGE drop = DropPlayerMessage(i);
+            const S_NETMESSAGE drop = DropPlayerMessage(reseau, i);
             reseau.SendToAll(&drop, 1);
           }
         }
@@ -744,7 +756,7 @@ void Resynchro::WaitPlayers() {
     }
 
     // 6. The waiting screen.
-    if (elapsed > kScreenAfterMs) {
+    if (elapsed > screenAfterMs) {
       if (!bScreenCaptured) {
         CaptureScreen(1);
         bScreenCaptured = 1;

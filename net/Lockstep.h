@@ -53,6 +53,10 @@ void RunNetworkWaitPass(bool mouseMovesOnly);
 
 // Every network wait gives up after this long.
 enum { NETWORK_WAIT_LIMIT_MS = 30000 };
+// The waits of a game, its checkpoint reports and countdowns last 1/divisor of their
+// time: a headless run on loopback shortens them (1, the game's own, by default).
+void SetNetworkWaitScale(int divisor);
+DWORD ScaledWaitMs(DWORD ms);
 // A message far beyond what a sender has delivered is not taken.
 enum { NETWORK_SEQUENCE_WINDOW = 1024 };
 // Seconds of checkpoint waits before a silent player is dropped.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Chronos.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/StubCalls.h"
@@ -198,6 +199,7 @@ void Reseau::Clear() {
   NbArrived1 = NbArrived2 = NbRoundArrived = 0;
   std::fill(std::begin(ArrivedMask), std::end(ArrivedMask), 0);
   std::fill(std::begin(EarlyMask), std::end(EarlyMask), 0);
+  ClearDepartures();
 }
 
 void Reseau::Start() {
@@ -632,15 +634,40 @@ void Reseau::CompactPlayers() {
 
 void Reseau::RemovePlayer(int index) {
   if (index < 0 || index >= MAX_PLAYERS) return;
+  LeaveTable(index);
+  GiveUpCamp(index);
+}
+
+void Reseau::DropPlayer(int index, int32_t step) {
+  if (index < 0 || index >= MAX_PLAYERS) return;
+  LeaveTable(index);
+  // The table changes when this machine hears of the drop, which differs from machine
+  // to machine; the world changes at the step the dropping machine chose.
+  if (!bCampGivenUp[index] && GiveUpStep[index] < 0) GiveUpStep[index] = std::max(step, 0);
+  GiveUpDueCamps();
+}
+
+void Reseau::GiveUpDueCamps() {
+  for (int i = 0; i < MAX_PLAYERS; ++i)
+    if (GiveUpStep[i] >= 0 && GiveUpStep[i] <= Time.MotionStep) GiveUpCamp(i);
+}
+
+void Reseau::ClearDepartures() {
+  std::fill(std::begin(bCampGivenUp), std::end(bCampGivenUp), 0);
+  std::fill(std::begin(GiveUpStep), std::end(GiveUpStep), -1);
+}
+
+bool Reseau::LeaveTable(int index) {
   Lock(csReceived);
   Lock(csLocal);
+  const bool held = Players[index].dwId != 0;
   PurgePlayerMessages(index);
   Players[index].FreeLists();
   Players[index].dwId = 0;
   TheResynchro.SetPlayerLeft(index);
   // The host passes to the next index that still holds a player (after the last,
   // back to the first).
-  if (index == iHostIndex) {
+  if (held && index == iHostIndex) {
     for (int step = 1; step <= NbPlayers; ++step) {
       const int next = (index + step) % std::max(NbPlayers, 1);
       if (Players[next].dwId) {
@@ -652,9 +679,19 @@ void Reseau::RemovePlayer(int index) {
   }
   Unlock(csLocal);
   Unlock(csReceived);
-  ++NbArrived1;
-  ++NbArrived2;
-  ++NbRoundArrived;
+  // A player leaves the barriers once, however many paths report its departure.
+  if (held) {
+    ++NbArrived1;
+    ++NbArrived2;
+    ++NbRoundArrived;
+  }
+  return held;
+}
+
+void Reseau::GiveUpCamp(int index) {
+  GiveUpStep[index] = -1;
+  if (bCampGivenUp[index]) return;
+  bCampGivenUp[index] = 1;
   if (monde)
     monde->ForEachRegistered([index](ObjetMonde* object) {
       if (object && object->lpGroup && object->lpGroup->Camp == index) object->lpGroup->DoStartBloodLust();
@@ -729,8 +766,16 @@ void Reseau::RemoveLocalHead() {
 }
 
 void Reseau::FlushQueues() {
-  while (lpLocalHead) RemoveLocalHead();
-  while (lpReceivedHead) RemoveReceivedHead();
+  // The receive thread may be appending meanwhile (a session left from the lobby):
+  // each head is read under its queue's lock.
+  auto empty = [](CRITICAL_SECTION& lock, S_NETMESSAGE* const& head) {
+    Lock(lock);
+    const bool none = head == nullptr;
+    Unlock(lock);
+    return none;
+  };
+  while (!empty(csLocal, lpLocalHead)) RemoveLocalHead();
+  while (!empty(csReceived, lpReceivedHead)) RemoveReceivedHead();
 }
 
 void Reseau::ReceiveAll() {

@@ -151,6 +151,11 @@ class Reseau {
   enum { BARRIER_1 = 0, BARRIER_2 = 1, BARRIER_ROUND = 2, NB_BARRIERS = 3 };
   uint16_t ArrivedMask[NB_BARRIERS] = {};
   uint16_t EarlyMask[NB_BARRIERS] = {};
+  // The departures of a game as the world sees them, the same on every machine: the
+  // camps whose groups were given up to blood lust, and the step at which a dropped
+  // player's groups will be (-1: none due).
+  BYTE bCampGivenUp[MAX_PLAYERS] = {};
+  int32_t GiveUpStep[MAX_PLAYERS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
   // The local player's index and the number of players of the network game.
   int32_t iLocalPlayer = 0;
@@ -182,6 +187,14 @@ class Reseau {
   void ClearPlayers();
   int FindPlayer(DPID id) const;
   void RemovePlayer(int index);
+  // A player dropped for its silence: it leaves the table at once, so that no wait
+  // awaits it any more, and its groups are given up at `step` on every machine (at
+  // once when that step has passed).
+  void DropPlayer(int index, int32_t step);
+  // The dropped players' groups whose step has come are given up.
+  void GiveUpDueCamps();
+  // The departures of the last game forgotten.
+  void ClearDepartures();
   void PurgePlayerMessages(int index);
   void RenumberPlayerMessages(int oldIndex, int newIndex);
 
@@ -255,6 +268,11 @@ class Reseau {
   S_NETMESSAGE* TakeReceivedHead();
   bool CreateLocalPlayer(DWORD flags);
   void ResetRecord(int index);
+  // The table's part of a departure: the record emptied, the host passed on, the
+  // barriers no longer waiting for it. False when the record held no player.
+  bool LeaveTable(int index);
+  // The world's part: the camp's groups fight on their own, once a game.
+  void GiveUpCamp(int index);
 
   // What the receive thread reuses between passes.
   std::vector<uint8_t> ReceiveBuffer;

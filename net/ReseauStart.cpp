@@ -134,7 +134,10 @@ bool HandleLevelSetupMessage(const S_NETMESSAGE& message) {
 // What the exchanges received is kept until they use it: the host's list or name may
 // come while a guest is still in the menus. Each exchange clears its own once done.
 void Reseau_InitVars() {
-  if (lpReseau && lpReseau->bNetworkSession && !lpReseau->bHost) szMissionName[0] = 0;
+  if (!lpReseau) return;
+  // A new game has no departures yet.
+  lpReseau->ClearDepartures();
+  if (lpReseau->bNetworkSession && !lpReseau->bHost) szMissionName[0] = 0;
 }
 
 bool DistributionNumero() {

@@ -13,6 +13,7 @@
 #include "frontend/MenuEffects.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
+#include "net/Lockstep.h"
 #include "net/Reseau.h"
 #include "tests/app/MissionFixture.h"
 #include "tests/world/CampsFixture.h"
@@ -20,9 +21,19 @@
 
 namespace {
 
+// The host of the game as the guest's loading barriers see it: its go comes at the
+// first pass of each wait.
+void HostGivesTheGo(bool) {
+  auto* go = new S_NETMESSAGE;
+  go->sType = NETMSG_GO1;
+  go->iFrom = 0;
+  lpReseau->AppendLocal(go);
+}
+
 class MissionNetworkTest : public MissionFixture {
  protected:
   void TearDown() override {
+    SetNetworkWaitPass(nullptr);
     PopAllStates();
     ClosePackReseau();
     MissionFixture::TearDown();
@@ -43,8 +54,6 @@ TEST_F(MissionNetworkTest, AOnePlayerStartStopsTheThreadsAndCountsOnePlayer) {
 }
 
 TEST_F(MissionNetworkTest, ANetworkStartKeepsThePlayersAndTakesTheLocalPlayersCamp) {
-  GTEST_SKIP()
-      << "The joined delivery, barriers and resynchronisation do not yet run this in step: see the open network issues";
   // The lobby's manager, the game marked running: a guest, third of three players,
   // that already heard the host's numbering and level name (the sample's network level).
   InitPackReseau();
@@ -63,6 +72,7 @@ TEST_F(MissionNetworkTest, ANetworkStartKeepsThePlayersAndTakesTheLocalPlayersCa
   name.Data = {'T', 'E', 'S', 'T', 0};
   name.iLength = 5;
   SetLevelsFolderMP();
+  SetNetworkWaitPass(HostGivesTheGo);
   HandleLevelSetupMessage(list);
   HandleLevelSetupMessage(name);
   PushState(STATE_MISSION);

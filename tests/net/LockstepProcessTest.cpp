@@ -73,6 +73,12 @@ int Holding(const Reseau& reseau) {
   return count;
 }
 
+bool Unacknowledged(const Reseau& reseau) {
+  for (int i = 0; i < reseau.NbPlayers; ++i)
+    if (reseau.Players[i].lpPendingHead) return true;
+  return false;
+}
+
 // One player: meets the others, then plays its scenario. Its result goes to a file.
 TEST(LockstepPeer, Player) {
   const char* arguments = std::getenv(kPeerVariable);
@@ -149,8 +155,10 @@ TEST(LockstepPeer, Player) {
   }
   if (scenario == kMeet) {
     ASSERT_TRUE(RoundSynch());
-    // The last orders and acknowledgements.
-    for (int pass = 0; pass < 200; ++pass) {
+    // The last orders and acknowledgements: a machine leaves only once what it sent is
+    // acknowledged (a barrier message lost on its way is sent again meanwhile), or
+    // after two seconds, for an acknowledgement lost to a machine gone already.
+    for (int pass = 0; pass < 2000 && (pass < 200 || Unacknowledged(*reseau)); ++pass) {
       reseau->ProcessIncoming();
       TheResynchro.DispatchLocal();
       PeerPass(false);
@@ -225,9 +233,7 @@ std::string Contents(const std::string& path) {
   return text.str();
 }
 
-// Disabled: with the other network layers joined, a peer's all-players barrier no
-// longer completes on loopback; see the open network issues.
-TEST(LockstepPrograms, DISABLED_ThreePlayersMeetAtBarriersAndCheckpoints) {
+TEST(LockstepPrograms, ThreePlayersMeetAtBarriersAndCheckpoints) {
   std::vector<Peer> peers = RunPeers(3, kMeet, nettest::TestPort(3));
   std::vector<std::string> orders;
   for (Peer& peer : peers) {

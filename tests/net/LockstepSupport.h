@@ -138,6 +138,7 @@ class LockstepTest : public ::testing::Test {
     lpReseau = savedReseau;
     SetNetworkInboxes(nullptr);
     SetNetworkWaitPass(nullptr);
+    SetNetworkWaitScale(1);
     SetManualClock(nullptr);
     bEndOfGame = 0;
     iNextPage = savedPage;

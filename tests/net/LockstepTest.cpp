@@ -210,6 +210,9 @@ TEST_F(Checkpoints, ASilentGuestIsDroppedAfterFortySecondsOfWaits) {
   EXPECT_EQ(reseau->Players[1].dwId, 0u) << "dropped";
   EXPECT_EQ(TheResynchro.PlayerState[1], 2);
   EXPECT_FALSE(bEndOfGame);
+  // Its groups are given up later, at the step the drop named for every machine.
+  EXPECT_EQ(reseau->GiveUpStep[1], 20 + reseau->iTurnDelay + 80);
+  EXPECT_EQ(reseau->bCampGivenUp[1], 0);
   bool dropSent = false;
   for (const S_NETMESSAGE& m : Pending(1)) dropSent = dropSent || (m.sType == NETMSG_DROP_PLAYER && m.iParam == 1);
   EXPECT_FALSE(dropSent) << "the dropped player's pending messages went with it";
@@ -220,6 +223,21 @@ TEST_F(Checkpoints, ASilentGuestIsDroppedAfterFortySecondsOfWaits) {
   EXPECT_EQ(TheResynchro.PlayerCountdown[0], 40);
   EXPECT_EQ(TheResynchro.PlayerState[0], 1);
   EXPECT_EQ(TheResynchro.PlayerState[1], 2);
+}
+
+// A run that shortens its network waits shortens the countdowns with them.
+TEST_F(Checkpoints, TheWaitScaleShortensTheCountdown) {
+  Table(2, 0, 0);
+  passMs = 50;
+  SetNetworkWaitScale(4);
+  Time.SetMotionStep(10);
+  TheResynchro.PlayerState[1] = 0;
+  const DWORD start = clock.tickCount;
+  TheResynchro.WaitPlayers();
+  const DWORD took = clock.tickCount - start;
+  EXPECT_GE(took, 10000u);
+  EXPECT_LT(took, 10500u);
+  EXPECT_EQ(reseau->Players[1].dwId, 0u);
 }
 
 // A silent host is dropped by the first player after it; the one after that waits
@@ -517,6 +535,43 @@ TEST_F(Dispatch, TheMenusHearTheSignalsAndDepartures) {
     for (const S_NETMESSAGE& m : Pending(1)) resume = resume || m.sType == NETMSG_MENU_SIGNAL;
     EXPECT_EQ(resume, c.resumeSent);
     ResetStateMachine();
+  }
+}
+
+// A dropped player leaves the table as soon as the drop is heard, which differs from
+// machine to machine, but its camp's groups are given up at the step the drop names:
+// the same step everywhere, or at once when this machine heard of it too late.
+TEST_F(Dispatch, ADroppedPlayersCampIsGivenUpAtTheStepTheDropNames) {
+  const struct {
+    const char* name;
+    int heardAt, named, givenUpAt;
+  } cases[] = {
+      {"heard before its step", 100, 140, 140},
+      {"heard at its step", 140, 140, 140},
+      {"heard late", 150, 140, 150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(3, 1, 0);
+    S_NETMESSAGE drop = Message(NETMSG_DROP_PLAYER, 2);
+    drop.iTurn = c.named;
+    Time.SetMotionStep(c.heardAt);
+    Deliver(0, drop);
+    int givenUpAt = -1;
+    for (int step = c.heardAt; step <= 160 && givenUpAt < 0; ++step) {
+      Time.SetMotionStep(step);
+      TheResynchro.DispatchLocal();
+      EXPECT_EQ(reseau->Players[2].dwId, 0u) << "out of the table at once";
+      if (reseau->bCampGivenUp[2]) givenUpAt = step;
+    }
+    EXPECT_EQ(givenUpAt, c.givenUpAt);
+    // Another path reporting the same departure changes nothing more.
+    reseau->RemovePlayer(2);
+    EXPECT_EQ(reseau->NbArrived1, 1);
+    EXPECT_EQ(reseau->NbRoundArrived, 1);
+    EXPECT_EQ(reseau->GiveUpStep[2], -1);
+    TheResynchro.PlayerState[2] = 1;
   }
 }
 
