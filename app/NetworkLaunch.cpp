@@ -170,6 +170,20 @@ bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error) {
     }
     launch.iWaitScale = static_cast<int>(n);
   }
+  const std::string modules = LaunchVariable("SARVEK_NET_MODULES");
+  if (!modules.empty()) {
+    const size_t colon = modules.find(':');
+    const std::string bits = modules.substr(0, colon);
+    const std::string delay = colon == std::string::npos ? "0" : modules.substr(colon + 1);
+    char *bitsEnd = nullptr, *delayEnd = nullptr;
+    const long b = std::strtol(bits.c_str(), &bitsEnd, 10), d = std::strtol(delay.c_str(), &delayEnd, 10);
+    if (bits.empty() || delay.empty() || *bitsEnd || *delayEnd || b < 0 || b > 15 || d < 0 || d > 2147483647L) {
+      error = "SARVEK_NET_MODULES=\"" + modules + "\": <bits 0 to 15>[:<male delay in ms>]";
+      return false;
+    }
+    launch.iModules = static_cast<int>(b);
+    launch.iMaleDelay = static_cast<int>(d);
+  }
   return true;
 }
 
@@ -197,15 +211,15 @@ bool StartHeadlessNetworkGame() {
   else
     JoinSession(r, launch, limit);
 
-  // What the lobby's launch does: the level, the set-up (every camp its own team, no
-  // module), the game started for the players of the table, then the mission.
+  // What the lobby's launch does: the level, the set-up (every camp its own team, the
+  // modules asked for), the game started for the players of the table, then the mission.
   if (lpNiveaux) lpNiveaux->SelectLevelByName(szMissionName);
   bCampaign = 0;
   bAloneMission = 0;
   int teams[C_LEVEL_SETUP::NB_TEAM_KEYS];
   for (int i = 0; i < C_LEVEL_SETUP::NB_TEAM_KEYS; ++i) teams[i] = i;
   DeleteLevelSetup();
-  lpLevelSetup = new C_LEVEL_SETUP(0, r.NbPlayers, 0, 0, 0, teams);
+  lpLevelSetup = new C_LEVEL_SETUP(launch.iModules, r.NbPlayers, 0, 0, launch.iMaleDelay, teams);
   if (r.bHost) {
     int ids[Reseau::MAX_PLAYERS] = {};
     for (int i = 0; i < r.NbPlayers; ++i) ids[i] = static_cast<int>(r.Players[i].dwId);
