@@ -175,6 +175,20 @@ bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error) {
     }
     launch.iWaitScale = static_cast<int>(n);
   }
+  const std::string modules = LaunchVariable("SARVEK_NET_MODULES");
+  if (!modules.empty()) {
+    const size_t colon = modules.find(':');
+    const std::string bits = modules.substr(0, colon);
+    const std::string delay = colon == std::string::npos ? "0" : modules.substr(colon + 1);
+    char *bitsEnd = nullptr, *delayEnd = nullptr;
+    const long b = std::strtol(bits.c_str(), &bitsEnd, 10), d = std::strtol(delay.c_str(), &delayEnd, 10);
+    if (bits.empty() || delay.empty() || *bitsEnd || *delayEnd || b < 0 || b > 15 || d < 0 || d > 2147483647L) {
+      error = "SARVEK_NET_MODULES=\"" + modules + "\": <bits 0 to 15>[:<male delay in ms>]";
+      return false;
+    }
+    launch.iModules = static_cast<int>(b);
+    launch.iMaleDelay = static_cast<int>(d);
+  }
   return true;
 }
 
@@ -205,9 +219,11 @@ bool StartHeadlessNetworkGame() {
   else
     JoinSession(r, launch, limit);
 
-  // The lobby's launch for the players of the table: every camp its own team, no
-  // module.
+  // The lobby's launch for the players of the table: every camp its own team, the
+  // modules asked for.
   S_MULTIGAME_SETUP setup;
+  setup.iFlags = launch.iModules;
+  setup.iQueenKillMs = launch.iMaleDelay;
   setup.iNbPlayers = r.NbPlayers;
   for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) setup.Teams[s] = s;
   int ids[MULTIGAME_NB_SLOTS] = {};

@@ -9,6 +9,11 @@
 //   SARVEK_NET_FAULTS=loss=<p>,duplicate=<p>,reorder=<p>,seed=<n>
 //                                       faults the transport injects (tests)
 //   SARVEK_NET_WAIT_SCALE=<n>           the set-up's waits last 1/n of their time
+//   SARVEK_NET_MODULES=<bits>[:<ms>]    the level's optional modules as the lobby's
+//                                       options turn them on (1 reinforcement
+//                                       branches, 2 prey, 4 predators, 8 male timer)
+//                                       and the male timer's delay; every machine of
+//                                       the game is given the same
 //   SARVEK_NET_HASH=1                   a trace line per step with the hash of the
 //                                       network state (hosting or joining sets it)
 #pragma once
@@ -25,6 +30,8 @@ struct S_NETWORK_LAUNCH {
   int iPort = 0;  // 0: the transport's own
   double fLoss = 0, fDuplicate = 0, fReorder = 0;
   uint32_t dwFaultSeed = 1;
+  int iModules = 0;    // the set-up's module bits
+  int iMaleDelay = 0;  // ms
 };
 
 // Reads the environment; false with the reason in `error` when the settings are wrong.

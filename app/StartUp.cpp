@@ -22,6 +22,7 @@
 #include "frontend/MenuPreferences.h"
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
+#include "net/LevelSetup.h"
 #include "net/Lobby.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
@@ -129,6 +130,9 @@ void CloseSarvek() {
   Trace("ClosePackSAVELOAD");
   ClosePackNiveaux();
   Trace("ClosePackNiveaux");
+  // A network game's set-up goes before the engine: its reinforcement branches hold
+  // models and lights of the engine's scene.
+  DeleteLevelSetup();
   S3DEngine_UnloadData3D();
   Trace("UnloadData3D");
   ClosePackCacheTexture();

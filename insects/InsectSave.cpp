@@ -165,8 +165,12 @@ int Insecte__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   int bytes = Unit3D__SaveLoad(stream, static_cast<Unit3D*>(i));
   bytes += FirstPortion(s, *i);
   bytes += SecondPortion(s, *i);
-  for (int32_t* field : {&i->m_iAdultTypeInsect, &i->m_dwGrowthTime, &i->m_dwDateOfBirth, &i->m_iGenPowerFaimMax,
-                         &i->m_iGenPowerFaimEaten, &i->m_iCurrentGrowingMaxLife})
+  // The date of birth reads this machine's own clock, which the machines of a network
+  // game do not share (each loaded the level in its own time): the digest leaves it
+  // out, as it leaves out the clock's own record; what growth makes of it is kept.
+  int32_t noDate = 0;
+  for (int32_t* field : {&i->m_iAdultTypeInsect, &i->m_dwGrowthTime, s.bDigest ? &noDate : &i->m_dwDateOfBirth,
+                         &i->m_iGenPowerFaimMax, &i->m_iGenPowerFaimEaten, &i->m_iCurrentGrowingMaxLife})
     bytes += s.Scratch(field, 4);
   if (s.IsSaving()) {
     int32_t ordered = i->OrdreAnim.anim ? 1 : 0;

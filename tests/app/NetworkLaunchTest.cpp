@@ -14,8 +14,8 @@
 
 namespace {
 
-const char* const kVariables[] = {"SARVEK_NET_HOST", "SARVEK_NET_JOIN",   "SARVEK_NET_NAME",
-                                  "SARVEK_NET_PORT", "SARVEK_NET_FAULTS", "SARVEK_NET_WAIT_SCALE"};
+const char* const kVariables[] = {"SARVEK_NET_HOST",   "SARVEK_NET_JOIN",       "SARVEK_NET_NAME",   "SARVEK_NET_PORT",
+                                  "SARVEK_NET_FAULTS", "SARVEK_NET_WAIT_SCALE", "SARVEK_NET_MODULES"};
 
 class NetworkLaunchTest : public testing::Test {
  protected:
@@ -63,6 +63,20 @@ TEST_F(NetworkLaunchTest, TheEnvironmentChoosesHostOrGuest) {
   EXPECT_EQ(launch.szAddress, "127.0.0.1:4321");
   EXPECT_EQ(launch.szName, "Ann");
   EXPECT_TRUE(launch.szLevel.empty());
+  EXPECT_EQ(launch.iModules, 0);
+
+  // The lobby's module options and male delay, the same on every machine.
+  const struct {
+    const char* value;
+    int modules, maleDelay;
+  } modules[] = {{"15:20000", 15, 20000}, {"3", 3, 0}, {"8:0", 8, 0}};
+  for (const auto& m : modules) {
+    SCOPED_TRACE(m.value);
+    Set({{"SARVEK_NET_JOIN", "127.0.0.1"}, {"SARVEK_NET_MODULES", m.value}});
+    ASSERT_TRUE(ReadNetworkLaunch(launch, error)) << error;
+    EXPECT_EQ(launch.iModules, m.modules);
+    EXPECT_EQ(launch.iMaleDelay, m.maleDelay);
+  }
 }
 
 TEST_F(NetworkLaunchTest, WrongSettingsAreNamed) {
@@ -85,6 +99,12 @@ TEST_F(NetworkLaunchTest, WrongSettingsAreNamed) {
       {"SARVEK_NET_FAULTS", "lag=0.1"},
       {"SARVEK_NET_FAULTS", "seed=-1"},
       {"SARVEK_NET_WAIT_SCALE", "0"},
+      {"SARVEK_NET_MODULES", "16"},
+      {"SARVEK_NET_MODULES", "-1"},
+      {"SARVEK_NET_MODULES", "8:"},
+      {"SARVEK_NET_MODULES", "8:-5"},
+      {"SARVEK_NET_MODULES", "8:3000000000"},
+      {"SARVEK_NET_MODULES", "all"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);
