@@ -50,7 +50,7 @@ TEST(NetworkLockstep, EveryMachineKeepsTheSameWorldEveryStep) {
       std::vector<std::string> environment = {"SARVEK_FIXED_STEP_MS=50",
                                               "SARVEK_END_AT_STEP=600",
                                               "SARVEK_IDLE_PASSES=2000",
-                                              "SARVEK_NET_WAIT_SCALE=10",
+                                              "SARVEK_NET_WAIT_SCALE=1",
                                               "SARVEK_NET_PORT=" + std::to_string(port),
                                               std::string("SARVEK_NET_FAULTS=") + c.faults,
                                               "SARVEK_NET_NAME=P" + std::to_string(i)};

@@ -46,7 +46,7 @@ TEST(NetworkModules, BranchesSpawnPointsAndMalesGiveTheSameUnitsOnEveryMachine) 
     std::vector<std::string> environment = {"SARVEK_FIXED_STEP_MS=50",
                                             "SARVEK_END_AT_STEP=" + std::to_string(STEPS),
                                             "SARVEK_IDLE_PASSES=2000",
-                                            "SARVEK_NET_WAIT_SCALE=10",
+                                            "SARVEK_NET_WAIT_SCALE=1",
                                             "SARVEK_NET_MODULES=15:15000",
                                             "SARVEK_WORLD_CHECKSUM=1",
                                             "SARVEK_NET_PORT=" + std::to_string(port),
