@@ -10,6 +10,7 @@
 
 #include "core/Service.h"
 #include "net/NetMessage.h"
+#include "platform/win/Win.h"
 
 class cNetworkedObject;
 
