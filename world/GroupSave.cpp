@@ -52,6 +52,11 @@ bool ActionOk(const cCodedAction& a) {
 int GroupPortion(C_SAVELOAD& s, GroupeDravonel& g) {
   int32_t target = g.iTargetID, army = g.iArmyID, enemy = g.iClosestEnemy;
   auto& d = g.DeferredPlan;
+  // The selection's lights shine only on the machine of the player who gave the order:
+  // the network digest leaves them out.
+  uint32_t noLightsTime = 0;
+  uint8_t noLights = 0;
+  const bool drawnOnly = s.IsSaving() && s.bDigest;
   const S_PORTION_FIELD fields[] = {
       {0, &g.iReserved, 4},
       {4, &g.iObjectiveKind, 4},
@@ -121,8 +126,8 @@ int GroupPortion(C_SAVELOAD& s, GroupeDravonel& g) {
       {356, &g.bAboard, 4},
       {360, &g.iCarrierID, 4},
       {364, &g.iGroupCode, 4},
-      {368, &g.dwLightsTime, 4},
-      {372, &g.bLightsOn, 1},
+      {368, drawnOnly ? &noLightsTime : &g.dwLightsTime, 4},
+      {372, drawnOnly ? &noLights : &g.bLightsOn, 1},
       {373, &g.bMovedByPlayer, 1},
       {404, &g.iLastAttacker, 4},
       {408, &g.iLastHitStep, 4},
