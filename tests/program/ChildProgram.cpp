@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -186,4 +187,12 @@ void ForEachInParallel(size_t count, const std::function<void(size_t)>& f) {
 bool HasSanitizerReport(const std::string& output) {
   return output.find("ERROR: AddressSanitizer") != std::string::npos ||
          output.find("ERROR: LeakSanitizer") != std::string::npos || output.find("runtime error:") != std::string::npos;
+}
+
+std::map<int, std::string> StepHashes(const std::string& output) {
+  std::map<int, std::string> hashes;
+  static const std::regex line("Network state (\\d+) : ([0-9A-F]{8})");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+    hashes[std::stoi((*it)[1])] = (*it)[2];
+  return hashes;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,3 +81,6 @@ void ForEachInParallel(size_t count, const std::function<void(size_t)>& f);
 // True when the output holds a report of AddressSanitizer, LeakSanitizer or
 // UndefinedBehaviorSanitizer.
 bool HasSanitizerReport(const std::string& output);
+
+// The "Network state <step> : <hash>" lines of a network run's output, by step.
+std::map<int, std::string> StepHashes(const std::string& output);

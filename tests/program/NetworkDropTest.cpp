@@ -23,15 +23,6 @@ namespace {
 
 using Runs = std::vector<std::unique_ptr<ChildProgram>>;
 
-// "Network state <step> : <hash>" lines of a run, by step.
-std::map<int, std::string> StepHashes(const std::string& output) {
-  std::map<int, std::string> hashes;
-  static const std::regex line("Network state (\\d+) : ([0-9A-F]{8})");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-    hashes[std::stoi((*it)[1])] = (*it)[2];
-  return hashes;
-}
-
 std::string StepLine(int step) { return "Network state " + std::to_string(step) + " : "; }
 
 // Reads every run's output until `done` holds: no run stalls on a full pipe while the

@@ -17,15 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// "Network state <step> : <hash>" lines of a run, by step.
-std::map<int, std::string> StepHashes(const std::string& output) {
-  std::map<int, std::string> hashes;
-  static const std::regex line("Network state (\\d+) : ([0-9A-F]{8})");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-    hashes[std::stoi((*it)[1])] = (*it)[2];
-  return hashes;
-}
-
 TEST(NetworkLockstep, EveryMachineKeepsTheSameWorldEveryStep) {
   struct Case {
     const char* name;

@@ -19,15 +19,6 @@ using namespace std::chrono_literals;
 // Named apart: the program tests are compiled together.
 namespace network_modules_test {
 
-// "Network state <step> : <hash>" lines of a run, by step.
-std::map<int, std::string> StepHashes(const std::string& output) {
-  std::map<int, std::string> hashes;
-  static const std::regex line("Network state (\\d+) : ([0-9A-F]{8})");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-    hashes[std::stoi((*it)[1])] = (*it)[2];
-  return hashes;
-}
-
 // The groups of the world at the end of a run, -1 when it did not tell.
 int GroupsAtTheEnd(const std::string& output) {
   static const std::regex line("World checksum : [0-9A-F]{8} \\((\\d+) groups\\)");

@@ -23,15 +23,6 @@ using namespace std::chrono_literals;
 // Named: the folder's files are built as one unit, beside the lockstep test's helpers.
 namespace network_orders {
 
-// "Network state <step> : <hash>" lines of a stretch of a run's output, by step.
-std::map<int, std::string> StepHashes(const std::string& output) {
-  std::map<int, std::string> hashes;
-  static const std::regex line("Network state (\\d+) : ([0-9A-F]{8})");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-    hashes[std::stoi((*it)[1])] = (*it)[2];
-  return hashes;
-}
-
 int Count(const std::string& output, const std::string& text) {
   int n = 0;
   for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
