@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Erreur.h"
+#include "core/IniFile.h"
 #include "core/Random.h"
 #include "platform/ByteStream.h"
 #include "render/Animation.h"
@@ -457,4 +458,17 @@ TEST_F(ShownBranchTest, TheBranchGlowsInItsOwnersColour) {
   Steps(8001);
   ASSERT_FALSE(b.IsExhausted());
   EXPECT_TRUE(V3e_Light_Is_Object_Included(b.lpLight->lpLight, object)) << "lit again";
+}
+
+// The sample's network level places princess and soldier branches: the interface has a
+// picture for each of their icon classes, or the branch shows a bare marker.
+TEST_F(BranchTest, TheSampleInterfaceHasTheIconOfEachPlacedBranchType) {
+  folder->Write("INI/IHM.INI", ReadBuiltFile("INI/IHM.INI"));
+  cIniFile file("IHM.INI", nullptr, 0);
+  for (const int32_t type : {0, 2}) {
+    const std::string section = std::to_string(C_REINFORCEMENT_BRANCH::IconClassOfType(type));
+    char graf[256] = {};
+    file.GetString(section.c_str(), "graf", "", graf);
+    EXPECT_NE(std::string(graf), "") << "type " << type << ", resource " << section;
+  }
 }
