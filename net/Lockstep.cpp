@@ -45,8 +45,7 @@ void WindowWaitPass(bool mouseMovesOnly) {
   if (mouseMovesOnly) {
     PumpMouseMoves();
   } else {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    DispatchMessagesButClose();
   }
   Sleep(1);
 }
@@ -699,6 +698,8 @@ void Resynchro::WaitPlayers() {
     // A dropped machine stops waiting.
     if (bEndOfGame && ownValid && PlayerState[own] == 2) break;
     RunNetworkWaitPass(false);
+    // The program closes: the main loop does it once the wait has given up.
+    if (IsCloseRequestPending()) break;
 
     // The host may have changed during the wait.
     const int host = reseau.iHostIndex;

@@ -360,9 +360,8 @@ bool Reseau::EnumSessions() {
     if (!lpDirectPlay) return false;
     result = lpDirectPlay->EnumSessions(&wanted, 0, OnEnumSession, this,
                                         DPENUMSESSIONS_AVAILABLE | DPENUMSESSIONS_ASYNC | DPENUMSESSIONS_RETURNSTATUS);
-    MSG msg;
-    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (result != DPERR_CONNECTING) break;
+    DispatchMessagesButClose();
+    if (result != DPERR_CONNECTING || IsCloseRequestPending()) break;
     Sleep(settings.enumPassMs);
   } while (GetTickCount() - first <= settings.enumLimitMs);
   // Still connecting when the time is up is a failure, not a list.

@@ -177,15 +177,9 @@ bool Resynchro::WaitFor(const BYTE& flag) {
     if (bStateRefused || GetTickCount() - start > static_cast<DWORD>(WAIT_MS)) return false;
     if (lpReseau) lpReseau->ProcessIncoming();
     DispatchLocal();
-    MSG msg;
-    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        // The program closes: the wait gives up and leaves the request to the loop.
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        return false;
-      }
-      DispatchMessage(&msg);
-    }
+    // The program closes: the wait gives up and leaves the request to the loop.
+    if (IsCloseRequestPending()) return false;
+    DispatchMessagesButClose();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -132,6 +133,23 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   }
   // A window waiting to be painted gets its paint message once the queue is empty.
   return FALSE;
+}
+
+bool IsCloseRequestPending() {
+  TakeCloseRequest();
+  const auto& queue = State().queue;
+  return std::any_of(queue.begin(), queue.end(),
+                     [](const MSG& m) { return m.message == WM_CLOSE || m.message == WM_QUIT; });
+}
+
+void DispatchMessagesButClose() {
+  GetWindowBackend()->PumpEvents();
+  while (!IsCloseRequestPending() && !State().queue.empty()) {
+    const MSG msg = State().queue.front();
+    State().queue.pop_front();
+    State().messageTime = msg.time;
+    DispatchMessage(&msg);
+  }
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {

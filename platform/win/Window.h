@@ -105,6 +105,13 @@ void RequestProgramClose();
 // loop does not run.
 void EnterModalWait();
 void LeaveModalWait();
+// True while a close request (WM_CLOSE, WM_QUIT, or a close signal not yet turned into
+// one) waits in the queue.
+bool IsCloseRequestPending();
+// Looks at the window system once and dispatches the pending messages until a close
+// request is met, which stays in the queue: closing frees what a wait nested in the
+// game's loop still uses, so such a wait gives up instead and the main loop closes.
+void DispatchMessagesButClose();
 
 // Message queue.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,7 @@
 #include "mission/Niveaux.h"
 #include "net/LockstepSupport.h"
 #include "platform/display/V3a.h"
+#include "platform/win/Window.h"
 #include "render/Screen.h"
 
 namespace lockstep_test {
@@ -223,6 +224,23 @@ TEST_F(Checkpoints, ASilentGuestIsDroppedAfterFortySecondsOfWaits) {
   EXPECT_EQ(TheResynchro.PlayerCountdown[0], 40);
   EXPECT_EQ(TheResynchro.PlayerState[0], 1);
   EXPECT_EQ(TheResynchro.PlayerState[1], 2);
+}
+
+// Closing the program during a wait (Ctrl+C, the close button) ends the wait at once
+// and leaves the close to the main loop; the silent player is not dropped for it.
+TEST_F(Checkpoints, AClosingProgramStopsWaiting) {
+  Table(2, 0, 0);
+  Time.SetMotionStep(10);
+  TheResynchro.PlayerState[1] = 0;
+  onPass = [&] {
+    if (passes == 3) PostQuitMessage(0);
+  };
+  TheResynchro.WaitPlayers();
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(reseau->Players[1].dwId, 11u);
+  MSG msg;
+  EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "left for the main loop";
+  ClearMessageQueue();
 }
 
 // A run that shortens its network waits shortens the countdowns with them.

@@ -134,6 +134,52 @@ TEST(CloseRequestDeathTest, ASecondSignalOrOneDuringAMessageBoxEndsAtOnce) {
       ::testing::KilledBySignal(SIGTERM), "");
 }
 
+// A wait nested in the game's loop dispatches the window's messages up to a close
+// request, which it leaves to the main loop: closing under the wait would free what it
+// still uses.
+TEST(CloseRequestTest, AWaitLeavesTheCloseRequestToTheMainLoop) {
+  struct Case {
+    const char* name;
+    void (*request)();
+  } cases[] = {
+      {"close button", [] { ::PostMessage(AfxGetMainWnd()->m_hWnd, WM_CLOSE, 0, 0); }},
+      {"loop's end", [] { PostQuitMessage(0); }},
+      {"SIGINT", [] { std::raise(SIGINT); }},
+      {"quit event", [] { RequestProgramClose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMessageQueue();
+    InstallCloseSignals();
+    CountingApp app;
+    app.stopAfter = 50;  // a close lost by the wait still ends the test
+    auto* wnd = new ClosingWnd;
+    ASSERT_TRUE(wnd->CreateEx(0, "c", "main", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr));
+    app.m_pMainWnd = wnd;
+    ClearMessageQueue();
+    wnd->seen.clear();
+    PostMessage(wnd->m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(IsCloseRequestPending());
+    DispatchMessagesButClose();
+    const std::vector<RecordingWnd::Seen> pressed = {{WM_KEYDOWN, 0}};
+    EXPECT_EQ(wnd->seen, pressed);
+
+    c.request();
+    PostMessage(wnd->m_hWnd, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_TRUE(IsCloseRequestPending());
+    DispatchMessagesButClose();
+    EXPECT_EQ(wnd->seen, pressed) << "nothing more is dispatched once the program closes";
+    EXPECT_EQ(GetQueuedMessageCount(), 2u);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_LT(app.passes, 50) << "the main loop met the request";
+    if (app.m_pMainWnd) wnd->DestroyWindow();
+    delete wnd;
+    ClearMessageQueue();
+  }
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
 // A backend with a display that refreshes every 20 ms; its waits sleep for real.
 class PacedBackend : public HeadlessBackend {
  public:
