@@ -3,7 +3,7 @@
 // page and run the transfer, and the game resumes on the host's world with the local
 // camp's selection kept; when the host stays silent the menus show the disconnection
 // page and the game is gone. The host is played by the window backend, which hands
-// over its next message at each pass of a wait.
+// over its next message at each pass of a wait and answers the guest's barriers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +40,11 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     InitPackSAVELOAD();
     peers = new ScriptedPeers(clock);
     SetWindowBackend(peers);
+    // The sample's menus have neither page: two of theirs stand in for them.
+    savedPages[0] = ResynchroPage;
+    savedPages[1] = DisconnectedPage;
+    ResynchroPage = 3;
+    DisconnectedPage = 5;
     // A network game is played on the surface.
     savedLaunchView = i_LocalOptionLancement;
     i_LocalOptionLancement = 1;
@@ -54,6 +59,7 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     lpReseau->Players[GUEST].dwId = 101;
     lpReseau->iHostIndex = HOST;
     lpReseau->iLocalIndex = GUEST;
+    lpReseau->iLocalIndexCopy = GUEST;
     lpReseau->bHost = 0;
     for (int i = 0; i < 3; ++i) Frame();
   }
@@ -62,6 +68,8 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     if (lpReseau) lpReseau->bGameStarted = 0;
     PopAllStates();
     i_LocalOptionLancement = savedLaunchView;
+    ResynchroPage = savedPages[0];
+    DisconnectedPage = savedPages[1];
     ClosePackSAVELOAD();
     SetWindowBackend(nullptr);
     TheResynchro = Resynchro();
@@ -109,20 +117,20 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     Frame();
     ASSERT_EQ(GetCurrentState(), STATE_MENU);
     ASSERT_TRUE(IsStateActive(STATE_MISSION));
+    ASSERT_NE(lpMenus, nullptr);
+    EXPECT_EQ(lpMenus->iCurrentPage, ResynchroPage);
     if (closesAsOnePlayerGame) lpReseau->bGameStarted = 0;
     for (int i = 0; i < 5 && GetCurrentState() == STATE_MENU && IsStateActive(STATE_MISSION); ++i) Frame();
   }
 
   ScriptedPeers* peers = nullptr;  // owned by the window layer
   int savedLaunchView = 0;
+  int savedPages[2] = {-1, -1};
 };
 
 // The guest resumes on the host's world with its own camp's selection; at the next
 // resynchronisation the host stays silent and the game ends on the disconnection page.
-// Disabled: the scripted host now answers the game's connection check and its
-// checkpoints, but the resynchronisation run from the menu frame does not resume yet
-// (six of the host's messages are left unread).
-TEST_F(ResynchroMissionTest, DISABLED_TheGuestResumesOnTheHostsWorldThenASilentHostEndsTheGame) {
+TEST_F(ResynchroMissionTest, TheGuestResumesOnTheHostsWorldThenASilentHostEndsTheGame) {
   ASSERT_NE(lpSaveLoad, nullptr);
   ObjetMonde* own = GroupWithIcon(true);
   ObjetMonde* other = GroupWithIcon(false);
@@ -179,11 +187,8 @@ TEST_F(ResynchroMissionTest, DISABLED_TheGuestResumesOnTheHostsWorldThenASilentH
   EXPECT_EQ(GetStateDepth(), 1);
   EXPECT_FALSE(IsStateActive(STATE_MISSION)) << "the game does not resume";
   ASSERT_NE(lpMenus, nullptr);
-  // The sample's menus may have no such page: they then open on their main page.
-  if (DisconnectedPage >= 0) {
-    EXPECT_EQ(iNextPage, DisconnectedPage);
-    EXPECT_EQ(lpMenus->iCurrentPage, DisconnectedPage);
-  }
+  EXPECT_EQ(iNextPage, DisconnectedPage);
+  EXPECT_EQ(lpMenus->iCurrentPage, DisconnectedPage);
   EXPECT_EQ(TheResynchro.bRequested, 0);
 }
 

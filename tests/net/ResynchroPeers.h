@@ -77,9 +77,11 @@ inline std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
 
 // The other machines, met once per pass of a wait while a resynchronisation runs:
 // while this machine waits at the all-players barrier, a pass is the others' arrival
-// there; the host's next message comes at the passes of the other waits. Outside a
-// resynchronisation the others answer the game's waits at once, leaving the clock
-// alone: the connection check's barriers and the checkpoint reports.
+// there; while a guest waits at a loading step's barrier, a pass is the host's go,
+// as the host sends it on hearing the guest's arrival; the host's next message comes
+// at the passes of the other waits. Outside a resynchronisation the others answer
+// the game's waits at once, leaving the clock alone: the connection check's barriers,
+// the barrier of the game's first frame after the menus and the checkpoint reports.
 class ScriptedPeers : public HeadlessBackend {
  public:
   explicit ScriptedPeers(ManualClock& c) : clock(c) {}
@@ -90,7 +92,7 @@ class ScriptedPeers : public HeadlessBackend {
     }
     clock.Advance(250);
     ++passes;
-    if (ArriveAtTheRoundBarrier()) return;
+    if (ArriveAtTheRoundBarrier() || AnswerTheLoadingBarrier()) return;
     if (!queue.empty()) {
       Deliver(queue.front());
       queue.pop_front();
@@ -99,6 +101,7 @@ class ScriptedPeers : public HeadlessBackend {
   void AnswerTheGamesWaits() {
     if (!lpReseau) return;
     ArriveAtTheRoundBarrier();
+    AnswerTheLoadingBarrier();
     if (!lpReseau->bHost) lpReseau->bGo2 = 1;
     for (int i = 0; i < lpReseau->NbPlayers && i < 16; ++i)
       if (i != lpReseau->iLocalIndex && TheResynchro.PlayerState[i] == 0) TheResynchro.PlayerState[i] = 1;
@@ -118,9 +121,29 @@ class ScriptedPeers : public HeadlessBackend {
     return counted;
   }
 
+  // The host hears what the guest sent it since the last pass: an arrival at a
+  // loading step's barrier is answered with the go.
+  bool AnswerTheLoadingBarrier() {
+    if (!lpReseau || lpReseau->bHost) return false;
+    Reseau& r = *lpReseau;
+    if (r.iHostIndex < 0 || r.iHostIndex >= Reseau::MAX_PLAYERS) return false;
+    bool answered = false;
+    for (const S_PENDING* p = r.Players[r.iHostIndex].lpPendingHead; p; p = p->lpNext) {
+      const S_NETMESSAGE& sent = *p->lpMessage;
+      if (sent.iSequence <= heardFromGuest) continue;
+      heardFromGuest = sent.iSequence;
+      if (sent.sType == NETMSG_ARRIVED1) {
+        r.bGo1 = 1;
+        answered = true;
+      }
+    }
+    return answered;
+  }
+
   ManualClock& clock;
   std::deque<S_NETMESSAGE> queue;
   int passes = 0;
+  int32_t heardFromGuest = -1;  // the sequence of the guest's last message the host heard
 };
 
 }  // namespace resynchro_test
