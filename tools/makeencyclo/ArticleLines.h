@@ -18,8 +18,14 @@ inline bool ArticleLineNeedsBlank(const std::string& line, bool& naming) {
       const char second = line[++i];
       switch (second) {
         case '*': return false;
-        case ':': naming = true; text = false; break;
-        case '.': naming = false; text = false; break;
+        case ':':
+          naming = true;
+          text = false;
+          break;
+        case '.':
+          naming = false;
+          text = false;
+          break;
         case 'J':
         case 'Y':
         case 'C':
