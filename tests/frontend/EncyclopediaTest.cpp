@@ -11,6 +11,7 @@
 
 #include "frontend/Encyclopedia.h"
 #include "render/Sprite.h"
+#include "tools/makeencyclo/ArticleLines.h"
 
 namespace {
 
@@ -236,3 +237,43 @@ TEST(EncyclopediaLayout, PicturesOutsideTheDataFolderOrOverlongAreNeverAsked) {
 }
 
 }  // namespace
+
+// The articles' source wraps its paragraphs; the page file's reader skips line breaks,
+// so makeencyclo puts a blank where a line ends inside a paragraph and nowhere else.
+TEST(EncyclopediaSource, ALineEndingInsideAParagraphIsJoinedByABlank) {
+  const struct {
+    const char* line;
+    bool naming;
+    bool blank;
+    bool namingAfter;
+  } cases[] = {
+      {"dug by its workers and joined by", false, true, false},
+      {"kept in store: 100\\%", false, true, false},
+      {"the end of the paragraph.$", false, false, false},
+      {"a line that ends with a blank ", false, false, false},
+      {"", false, false, false},
+      {"\\C\\1", false, false, false},
+      {"\\*a comment that ends in words", false, false, false},
+      {"words joined to the next line as they are\\", false, false, false},
+      {"\\:GRK/ENCYCLO/Fourmi.GRK\\.", false, false, false},
+      {"\\:GRK/ENCYCLO/Four", false, false, true},
+      {"mi.GRK\\. and then text", true, true, false},
+      {"ground.", false, true, false},
+      {"[", false, false, false},
+  };
+  for (const auto& c : cases) {
+    bool naming = c.naming;
+    EXPECT_EQ(ArticleLineNeedsBlank(c.line, naming), c.blank) << c.line;
+    EXPECT_EQ(naming, c.namingAfter) << c.line;
+  }
+
+  // Two source lines of one paragraph lay out as one line with their words apart.
+  FixtureMetrics metrics;
+  std::string body;
+  bool naming = false;
+  for (const std::string line : {"\\Y\\2joined by", "tunnels.$"})
+    body += line + (ArticleLineNeedsBlank(line, naming) ? " \n" : "\n");
+  const Laid laid = Lay(body, metrics, 400);
+  ASSERT_EQ(laid.layout.Items.size(), 1u);
+  EXPECT_EQ(laid.Text(0), "joined by tunnels.");
+}

@@ -4,7 +4,9 @@
 //
 // The articles file: a line "@<title>" starts an article, whose body is every line up
 // to the next title line, written as it is (its markup is the page's: "$" ends a line,
-// "\:" and "\." enclose a picture, ...). Lines before the first title are ignored.
+// "\:" and "\." enclose a picture, ...), except that a line ending in the middle of a
+// paragraph is joined to the next by a blank (ArticleLines.h). Lines before the first
+// title are ignored.
 // Every byte is stored combined with the key by exclusive-or (SARVEK_ENCYCLO_KEY, a
 // number 1-255, or the game's default); each title is enclosed by the two title
 // marker bytes, and each body ends with "[". A title or body byte that would be stored
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "frontend/Encyclopedia.h"
+#include "tools/makeencyclo/ArticleLines.h"
 
 namespace {
 
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
   };
   std::string line;
   int lineNo = 0, articles = 0;
-  bool inArticle = false;
+  bool inArticle = false, naming = false;
   while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -70,10 +73,11 @@ int main(int argc, char** argv) {
       put(title, lineNo);
       out.push_back(ENCYCLO_TITLE_END);
       inArticle = true;
+      naming = false;
       ++articles;
       continue;
     }
-    if (inArticle) put(line + "\n", lineNo);
+    if (inArticle) put(line + (ArticleLineNeedsBlank(line, naming) ? " \n" : "\n"), lineNo);
   }
   if (inArticle) put("[", lineNo);
   if (articles == 0) Fail(source, lineNo, "holds no article (\"@<title>\" lines)");
