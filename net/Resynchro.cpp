@@ -14,8 +14,10 @@
 #include "core/StubCalls.h"
 #include "insects/Projectile.h"
 #include "net/LevelSetup.h"
+#include "net/Lockstep.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
+#include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "render/LoadingBar.h"
@@ -174,7 +176,7 @@ bool Resynchro::WaitFor(const BYTE& flag) {
   const DWORD start = GetTickCount();
   for (;;) {
     if (flag) return true;
-    if (bStateRefused || GetTickCount() - start > static_cast<DWORD>(WAIT_MS)) return false;
+    if (bStateRefused || GetTickCount() - start > ScaledWaitMs(WAIT_MS)) return false;
     if (lpReseau) lpReseau->ProcessIncoming();
     DispatchLocal();
     MSG msg;
@@ -186,6 +188,9 @@ bool Resynchro::WaitFor(const BYTE& flag) {
       }
       DispatchMessage(&msg);
     }
+    // A pass gives the processor up for a millisecond, as every network wait does: on
+    // a hand-stepped clock the wait would otherwise never run out.
+    Sleep(1);
   }
 }
 
