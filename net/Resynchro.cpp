@@ -345,6 +345,10 @@ bool Resynchro::ApplyGameState() {
     LogException(text);
     return false;
   }
+  // The game time the menu gives back when it closes is the host's, which the state
+  // carries, on every machine: growth and timed orders compare it with dates read
+  // from that state, not with the time this machine had reached.
+  Time.SetSavedElapsed(Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad);
 
   for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
     if (!kept[static_cast<size_t>(id)]) continue;
