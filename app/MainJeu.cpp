@@ -122,6 +122,11 @@ void MainJeu_Frame() {
     Time.Restart();
     Time.StartFrame();
     elapsed = realElapsed = REBASE_FRAME_MS;
+    // The part of a step left over before the menu opened is not carried over, nor is
+    // a wait for lagging players taken off the time after it: after a
+    // resynchronisation every machine then runs the same steps in its first frames.
+    dwStepAccumulator = 0;
+    TheResynchro.iWaitedMs = 0;
     bRestartClock = 0;
     ShowGameCursor(1);
   } else {

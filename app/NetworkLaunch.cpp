@@ -257,8 +257,9 @@ void TraceNetworkStateHash(int32_t step) {
 }
 
 void TraceNetworkGameEnd() {
-  // A resynchronisation goes through the menus too, and the game goes on after it.
-  if (!bNetworkStateHash || (ResynchroPage >= 0 && iNextPage == ResynchroPage)) return;
+  // A resynchronisation goes through the menus too, and the game goes on after it,
+  // whether or not the menus have a page for it.
+  if (!bNetworkStateHash || TheResynchro.bRequested || (ResynchroPage >= 0 && iNextPage == ResynchroPage)) return;
   const struct {
     const char* name;
     int page;

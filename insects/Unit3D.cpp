@@ -135,7 +135,10 @@ void Unit3D::UpdateModel() {
   if (HasMeshLevels()) DetachMeshLevels();
   if (!IsNetworkGame()) z = GetGroundHeight(x, y);
   lpModel->SetPosition(x, y, z);
-  for (int i = 0; i < 4; ++i) AngleCourant[i] = Angle[i];
+  // In a network game every machine turns the heading step by step, whatever its
+  // screen shows: a model made because the unit came into this machine's view takes
+  // the heading reached, and only the drawn tilt starts from the ground's.
+  for (int i = 0; i < (IsNetworkGame() ? 2 : 4); ++i) AngleCourant[i] = Angle[i];
   BuildRotationMatrix();
   lpModel->SetMatrix(&ModelMatrix);
   if (iSituation < 1) lpModel->SetScale(lpModel->fBaseScale * IniVariables.Outdoor);

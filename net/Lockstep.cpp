@@ -694,7 +694,10 @@ void Resynchro::WaitPlayers() {
     // 2. The network.
     reseau.ProcessIncoming();
     DispatchLocal();
-    if (ready) break;
+    // A requested resynchronisation ends the wait too: the machine that asked for it
+    // has stopped before this checkpoint and will report none; every machine meets at
+    // the resynchronisation's barrier instead.
+    if (ready || bRequested) break;
     // A dropped machine stops waiting.
     if (bEndOfGame && ownValid && PlayerState[own] == 2) break;
     RunNetworkWaitPass(false);

@@ -14,8 +14,10 @@
 #include "core/StubCalls.h"
 #include "insects/Projectile.h"
 #include "net/LevelSetup.h"
+#include "net/Lockstep.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
+#include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "render/LoadingBar.h"
@@ -174,12 +176,15 @@ bool Resynchro::WaitFor(const BYTE& flag) {
   const DWORD start = GetTickCount();
   for (;;) {
     if (flag) return true;
-    if (bStateRefused || GetTickCount() - start > static_cast<DWORD>(WAIT_MS)) return false;
+    if (bStateRefused || GetTickCount() - start > ScaledWaitMs(WAIT_MS)) return false;
     if (lpReseau) lpReseau->ProcessIncoming();
     DispatchLocal();
     // The program closes: the wait gives up and leaves the request to the loop.
     if (IsCloseRequestPending()) return false;
     DispatchMessagesButClose();
+    // A pass gives the processor up for a millisecond, as every network wait does: on
+    // a hand-stepped clock the wait would otherwise never run out.
+    Sleep(1);
   }
 }
 
@@ -334,6 +339,10 @@ bool Resynchro::ApplyGameState() {
     LogException(text);
     return false;
   }
+  // The game time the menu gives back when it closes is the host's, which the state
+  // carries, on every machine: growth and timed orders compare it with dates read
+  // from that state, not with the time this machine had reached.
+  Time.SetSavedElapsed(Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad);
 
   for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
     if (!kept[static_cast<size_t>(id)]) continue;

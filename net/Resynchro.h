@@ -99,8 +99,8 @@ class Resynchro {
   // the menu state pushed, the transfer reset.
   void EndOnDisconnect();
   // Services the network (received messages, the local queue, the window) until the
-  // flag is set: false after 30 s, when the transfer was refused or the program
-  // closes.
+  // flag is set: false after 30 s (shortened like every network wait), when the
+  // transfer was refused or the program closes.
   bool WaitFor(const BYTE& flag);
 
   // What the local queue's dispatcher calls for each type of the resynchronisation.

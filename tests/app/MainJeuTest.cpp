@@ -362,12 +362,19 @@ TEST_F(MainJeuTest, LeavingTheMenuRebasesTheClock) {
   ASSERT_EQ(GetCurrentState(), STATE_MENU);
   EXPECT_EQ(Time.GetSavedElapsed(), 5000);
   clock.Advance(90000);
+  // What was left of a step and of a checkpoint wait when the menu opened is not
+  // carried over: every machine resuming a game runs the same steps.
+  dwStepAccumulator = 30;
+  TheResynchro.iWaitedMs = 400;
+  const int32_t step = Time.MotionStep;
   PopState();  // the menu's leave operation
   Log l = Frame(0);
   EXPECT_EQ(l.front(), "drain");
   EXPECT_EQ(Time.GetElapsed(), 5200);
   EXPECT_EQ(lpGlobals->iElapsed, 100);
   EXPECT_EQ(lpGlobals->iRealElapsed, 100);
+  EXPECT_EQ(Time.MotionStep, step + 2);
+  EXPECT_EQ(dwStepAccumulator, 0u);
   EXPECT_EQ(Frame(30).front(), "drain");
   EXPECT_EQ(lpGlobals->iElapsed, 30);
   EXPECT_EQ(Time.GetElapsed(), 5230);

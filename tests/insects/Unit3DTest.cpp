@@ -218,17 +218,32 @@ TEST_F(ShownUnitTest, TheStripShiftsTheShownModelsTextureCoordinates) {
   }
 }
 
+// A model made when the unit comes into view takes the ground's height and the
+// unit's angles; in a network game, where every machine moves and turns the unit
+// whatever its screen shows, it keeps the height and the heading reached and takes
+// only the tilt.
 TEST_F(ShownUnitTest, TheModelTakesTheGroundHeightButNotInANetworkGame) {
   Insecte unit(def);
+  const float target[4] = {0.1f, 0.2f, 1.5f, 0.0f};
+  const auto setAngles = [&] {
+    for (int i = 0; i < 4; ++i) unit.Angle[i] = target[i];
+    unit.AngleCourant[2] = 0.5f;
+  };
   unit.z = 42.0f;
+  setAngles();
   unit.UpdateModel();
   EXPECT_FLOAT_EQ(unit.z, 0.0f);  // nowhere yet: the ground is at 0
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(unit.AngleCourant[i], target[i]);
   unit.RemoveFromScene();
   InitPackReseau();
   lpReseau->bGameStarted = 1;
   unit.z = 42.0f;
+  setAngles();
   unit.UpdateModel();
   EXPECT_FLOAT_EQ(unit.z, 42.0f);
+  EXPECT_FLOAT_EQ(unit.AngleCourant[0], target[0]);
+  EXPECT_FLOAT_EQ(unit.AngleCourant[1], target[1]);
+  EXPECT_FLOAT_EQ(unit.AngleCourant[2], 0.5f) << "the heading every machine turned";
   unit.RemoveFromScene();
   ClosePackReseau();
 }

@@ -243,6 +243,41 @@ TEST_F(Checkpoints, AClosingProgramStopsWaiting) {
   ClearMessageQueue();
 }
 
+// A resynchronisation requested before or during a checkpoint wait ends it: the
+// machine that asked stopped before this checkpoint and reports none, so waiting on
+// would drop it while it waits at the resynchronisation's barrier.
+TEST_F(Checkpoints, AResynchronisationRequestEndsTheWait) {
+  struct Case {
+    const char* name;
+    DWORD requestAt;  // ms into the wait; 0: requested before it
+    DWORD tookAtLeast, tookBelow;
+  } cases[] = {{"requested before the wait", 0, 0, 200}, {"a request during the wait", 2000, 2000, 2300}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    Fresh();
+    Table(2, 0, 0);
+    reseau->bGameStarted = 1;
+    passMs = 100;
+    Time.SetMotionStep(10);
+    TheResynchro.PlayerState[1] = 0;
+    TheResynchro.PlayerCountdown[1] = CHECKPOINT_COUNTDOWN;
+    TheResynchro.bRequested = t.requestAt == 0;
+    const DWORD start = clock.tickCount;
+    onPass = [&] {
+      if (t.requestAt && clock.tickCount - start == t.requestAt) Deliver(1, Message(NETMSG_RESYNCHRO_REQUEST));
+    };
+    TheResynchro.WaitPlayers();
+    const DWORD took = clock.tickCount - start;
+    EXPECT_GE(took, t.tookAtLeast);
+    EXPECT_LT(took, t.tookBelow);
+    EXPECT_EQ(TheResynchro.bRequested, 1);
+    EXPECT_EQ(reseau->Players[1].dwId, 11u) << "not dropped";
+    EXPECT_NE(TheResynchro.PlayerState[1], 2);
+    TheResynchro.bRequested = 0;
+    bEndOfGame = 0;
+  }
+}
+
 // A run that shortens its network waits shortens the countdowns with them.
 TEST_F(Checkpoints, TheWaitScaleShortensTheCountdown) {
   Table(2, 0, 0);

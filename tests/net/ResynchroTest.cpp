@@ -17,6 +17,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/Projectile.h"
+#include "net/Lockstep.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
@@ -370,6 +371,32 @@ TEST_F(ResynchroWorldTest, AGuestRebuildsFromTheHostsStateOrFailsWhenAWaitRunsOu
     EXPECT_EQ(TheResynchro.iCompressedSize, 0);
     EXPECT_EQ(TheResynchro.bStateRefused, 0);
     EXPECT_FALSE(IsLoadingSavedGame());
+  }
+}
+
+// Every wait of the transfer is shortened like the game's other network waits: with
+// waits a tenth as long, each failed run ends 27 s sooner.
+TEST_F(ResynchroWorldTest, TheWaitsFollowTheNetworkWaitScale) {
+  const std::vector<uint8_t> hostState = State();
+  struct Case {
+    const char* name;
+    size_t delivered;
+  } cases[] = {{"no header", 0}, {"no last piece", 100}, {"no zone state", 101}, {"no restart step", 102}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    DWORD took[2] = {0, 0};
+    for (int divisor : {1, 10}) {
+      SetNetworkWaitScale(divisor);
+      std::deque<S_NETMESSAGE> run = HostRun(hostState, 300);
+      run.resize(t.delivered);
+      peers->queue = run;
+      TheResynchro.bRequested = 1;
+      const DWORD start = clock.tickCount;
+      EXPECT_FALSE(ResynchRestart());
+      took[divisor == 10] = clock.tickCount - start;
+    }
+    SetNetworkWaitScale(1);
+    EXPECT_NEAR(static_cast<double>(took[0]) - static_cast<double>(took[1]), 27000.0, 500.0);
   }
 }
 

@@ -97,8 +97,7 @@ std::string AfterResynchronisation(const std::string& output) {
   return at == std::string::npos ? std::string() : output.substr(at);
 }
 
-// Every kind of order of the three players, then, from the host, an order whose copy
-// for the first guest leaves after its turn.
+// Every kind of order of the three players.
 const char* const ORDERS =
     "10 order 0 3 500 520 0   # a move at the player's level\n"
     "11 order 1 6 520 500 0   # a patrol: the wander centre goes along\n"
@@ -112,6 +111,7 @@ const char* const ORDERS =
     "95 dissolve 0\n"
     "150 merge 0 1\n"
     "200 bloodlust 0\n";
+// From the host, an order whose copy for the first guest leaves after its turn.
 const char* const LATE_ORDER = "220 late 1\n220 order 0 3 500 500 0\n";
 // The same world on every machine: the group count of each output's World checksum
 // line (the checksum itself also covers each machine's own cosmetic draws).
@@ -126,64 +126,61 @@ void ExpectTheSameGroups(const std::vector<std::string>& outputs) {
   }
 }
 
+// One run of three machines serves the checks of the orders and those of the
+// resynchronisation: every kind of order of the three players, then, from the host,
+// an order whose copy for the first guest leaves after its turn.
+const std::vector<std::string>& ThreeMachinesWithALateOrder() {
+  static const std::vector<std::string> outputs = [] {
+    const int port = 44000 + (getpid() % 1000) * 4;
+    return PlayTogether({{std::string(ORDERS) + LATE_ORDER}, {ORDERS}, {ORDERS}},
+                        "loss=0.2,duplicate=0.2,reorder=0.2,seed=11", 350, port);
+  }();
+  return outputs;
+}
+
 TEST(NetworkOrders, EveryKindOfOrderRunsAtItsTurnOnEveryMachine) {
-  const int port = 44000 + (getpid() % 1000) * 4 + 2;
-  const std::vector<std::string> outputs =
-      PlayTogether({{ORDERS}, {ORDERS}, {ORDERS}}, "loss=0.2,duplicate=0.2,reorder=0.2,seed=11", 280, port);
+  const std::vector<std::string>& outputs = ThreeMachinesWithALateOrder();
   ASSERT_EQ(outputs.size(), 3u);
   // The camps go to the start points by the set-up's draw, and one of the three
   // starts with a single group: its player's orders to a second group or to an army
-  // (nine lines) find nothing and are skipped. Every other order is given.
+  // (nine lines) find nothing and are skipped. Every other order is given; the host
+  // also gives the late one.
   int skipping = 0;
-  for (const std::string& output : outputs) {
-    EXPECT_EQ(Count(output, "Order script : line"), 12) << output;
-    const int skipped = Count(output, "skipped");
-    EXPECT_TRUE(skipped == 0 || skipped == 9) << output;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    EXPECT_EQ(Count(outputs[i], "Order script : line"), i == 0 ? 14 : 12) << outputs[i];
+    const int skipped = Count(outputs[i], "skipped");
+    EXPECT_TRUE(skipped == 0 || skipped == 9) << outputs[i];
     skipping += skipped > 0;
   }
   EXPECT_LE(skipping, 1);
-  // The last order (blood lust at step 200) falls due 40 steps later: every step up
-  // to the end is compared.
+  // The last of these orders (blood lust at step 200) falls due 40 steps later: every
+  // step up to the late order's turn is compared.
+  const int turn = HeldTurn(outputs[0]);
+  ASSERT_GT(turn, 240) << outputs[0];
   std::vector<std::map<int, std::string>> hashes;
   for (const std::string& output : outputs) hashes.push_back(StepHashes(output));
-  EXPECT_GE(CompareHashes(hashes, 1, 1 << 30), 270);
+  EXPECT_GE(CompareHashes(hashes, 1, turn), turn - 10);
   ExpectTheSameGroups(outputs);
 }
 
-// Disabled: a held-back copy takes every machine through the resynchronisation, but a
-// guest's rebuild may still fail ("Resynchro pas bien") and the restarted machines'
-// states do not yet agree on the first steps after the restart.
-TEST(NetworkOrders, DISABLED_ALateOrderResynchronisesEveryMachine) {
-  const int port = 44000 + (getpid() % 1000) * 4;
-  const std::vector<std::string> outputs = PlayTogether({{std::string(ORDERS) + LATE_ORDER}, {ORDERS}, {ORDERS}},
-                                                        "loss=0.2,duplicate=0.2,reorder=0.2,seed=11", 380, port);
+// The guest met the order late: every machine went through the resynchronisation,
+// rebuilt its world from the host's state once and plays on in step from the restart.
+TEST(NetworkOrders, ALateOrderResynchronisesEveryMachine) {
+  const std::vector<std::string>& outputs = ThreeMachinesWithALateOrder();
   ASSERT_EQ(outputs.size(), 3u);
-  const int turn = HeldTurn(outputs[0]);
-  ASSERT_GT(turn, 220) << outputs[0];
   EXPECT_NE(outputs[0].find("Order script : the held copy for player 1 sent at step"), std::string::npos);
-
-  // Every order before the held one ran at its turn everywhere.
-  std::vector<std::map<int, std::string>> before, after;
-  for (const std::string& output : outputs) {
-    before.push_back(StepHashes(output.substr(0, output.find("ResynchRestart debut"))));
-    after.push_back(StepHashes(AfterResynchronisation(output)));
-  }
-  EXPECT_GE(CompareHashes(before, 1, turn), turn - 10);
-
-  // The guest met the order late: every machine rebuilt from the host's state once
-  // and plays on with the same world from the restart step.
+  std::vector<std::map<int, std::string>> after;
   for (const std::string& output : outputs) {
     EXPECT_EQ(Count(output, "Resynchro tout bien"), 1) << output;
     EXPECT_EQ(Count(output, "Resynchro pas bien"), 0) << output;
+    EXPECT_EQ(Count(output, "End of the network game"), 0) << output;
+    after.push_back(StepHashes(AfterResynchronisation(output)));
   }
   EXPECT_GE(CompareHashes(after, 0, 1 << 30), 40);
-  ExpectTheSameGroups(outputs);
 }
 
 // Two machines: the guest's late copy takes both through the resynchronisation.
-// Disabled: both rebuild and resume, but the second and third steps after the
-// restart step still differ before the states agree again.
-TEST(NetworkOrders, DISABLED_TwoMachinesResynchroniseOnALateOrder) {
+TEST(NetworkOrders, TwoMachinesResynchroniseOnALateOrder) {
   const int port = 44000 + (getpid() % 1000) * 4 + 1;
   const std::vector<std::string> outputs = PlayTogether({{"10 late 1\n10 order 0 3 500 520 0\n"}, {""}},
                                                         "loss=0.1,duplicate=0.1,reorder=0.1,seed=3", 160, port);
@@ -193,6 +190,7 @@ TEST(NetworkOrders, DISABLED_TwoMachinesResynchroniseOnALateOrder) {
   std::vector<std::map<int, std::string>> before, after;
   for (const std::string& output : outputs) {
     EXPECT_EQ(Count(output, "Resynchro tout bien"), 1) << output;
+    EXPECT_EQ(Count(output, "End of the network game"), 0) << output;
     before.push_back(StepHashes(output.substr(0, output.find("ResynchRestart debut"))));
     after.push_back(StepHashes(AfterResynchronisation(output)));
   }
