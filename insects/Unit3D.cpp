@@ -133,9 +133,10 @@ void Unit3D::UpdateModel() {
   lpModel = CreateObjet3DFromDef(lpDef, this);
   CountAnimatedVertices();
   if (HasMeshLevels()) DetachMeshLevels();
-  if (!IsNetworkGame()) z = GetGroundHeight(x, y);
+  if (!IsNetworkGame() && !bKeepLoadedPoses) z = GetGroundHeight(x, y);
   lpModel->SetPosition(x, y, z);
-  for (int i = 0; i < 4; ++i) AngleCourant[i] = Angle[i];
+  if (!bKeepLoadedPoses)
+    for (int i = 0; i < 4; ++i) AngleCourant[i] = Angle[i];
   BuildRotationMatrix();
   lpModel->SetMatrix(&ModelMatrix);
   if (iSituation < 1) lpModel->SetScale(lpModel->fBaseScale * IniVariables.Outdoor);
