@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/ArmyManager.h"
 #include "ai/Initiative.h"
@@ -146,6 +148,10 @@ int C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(C_FILE_CHUNKE
   }
   // Every list full is the most a save of this game holds.
   const int32_t most = static_cast<int32_t>(NB_ATTACK_KINDS) * static_cast<int32_t>(LIST_CAPACITY);
+  std::vector<std::pair<int32_t, S_ARMY_OBJECTIVE>> objectives;
+  int32_t room[NB_ATTACK_KINDS] = {}, kept[NB_ATTACK_KINDS] = {};
+  for (int32_t kind = 0; initiative && kind < NB_ATTACK_KINDS; ++kind)
+    room[kind] = static_cast<int32_t>(LIST_CAPACITY) - initiative->Lists[kind]->iNb_Slot_Inserted;
   int32_t list = -1;
   s.Scratch(&list, 4);
   for (int32_t count = 0; list != -1 && !stream->Failed(); ++count) {
@@ -161,14 +167,23 @@ int C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(C_FILE_CHUNKE
       s.Refuse("Probleme: objectifs invalides: " + bad + "\n");
       return 0;
     }
-    // An objective whose list is full is read and dropped.
-    const int32_t slot = initiative ? initiative->NewObjective(list) : -1;
-    if (S_ARMY_OBJECTIVE* objective = slot != -1 ? initiative->GetObjective(list, slot) : nullptr) {
-      *objective = read;
-      objective->army = nullptr;
+    // An objective that would not fit in its list is read and dropped.
+    if (initiative && kept[list] < room[list]) {
+      ++kept[list];
+      objectives.emplace_back(list, read);
     }
     list = -1;
     s.Scratch(&list, 4);
+  }
+  if (stream->Failed() || !initiative) return 0;
+  // A list is walked newest first and saved in that order: the last saved goes in
+  // first, so that the loaded lists are walked, and launched, as the saved ones were.
+  for (auto it = objectives.rbegin(); it != objectives.rend(); ++it) {
+    const int32_t slot = initiative->NewObjective(it->first);
+    if (S_ARMY_OBJECTIVE* objective = slot != -1 ? initiative->GetObjective(it->first, slot) : nullptr) {
+      *objective = it->second;
+      objective->army = nullptr;
+    }
   }
   return 0;
 }

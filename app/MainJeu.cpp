@@ -110,6 +110,7 @@ void MainJeu_Frame() {
     // its step, so that the steps' turns (perception, the camps' updates) keep their
     // phase, and its first frame is one step long: it plays on as if it had never
     // been saved.
+    if (bMissionOnSave) Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad += STEP_MS;
     Time.Restart();
     if (!bMissionOnSave) Time.SetMotionStep(0);
     Time.StartFrame();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainJeu.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/MainWindow.h"
@@ -43,6 +44,9 @@ void SaveOnExit(const char* name) {
     WriteLog("SARVEK_SAVE_ON_EXIT : no player to save for\n");
     return;
   }
+  // The game time goes in the save as the in-game menu keeps it when it opens; a game
+  // loaded and not yet run on keeps the time its load read.
+  if (!bMissionOnSave) Time.SetSavedElapsed(Time.GetElapsed());
   const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(path.c_str());
   if (!outcome.Done()) WriteLog(("SARVEK_SAVE_ON_EXIT : " + path + " : " + outcome.szReason + "\n").c_str());
 }

@@ -5,11 +5,13 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
+#include "app/MainJeu.h"
 #include "app/StartUp.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/MainWindow.h"
 #include "insects/ElementGroupe.h"
+#include "insects/Unit3D.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -75,7 +77,17 @@ void EnterSurface() {
   UpdateTerrain();
   if (IsNetworkGame()) lpReseau->SetDelaysForGame();
   if (lpCameraSarvek) lpCameraSarvek->Activate();
+  // A game just loaded shows at once what the saved one showed: its ground at full
+  // light, as after a jump of the camera, and the blocks, items and insects in the
+  // outdoor camera's view before its first frame.
+  const bool loaded = bMissionOnSave && !IsNetworkGame();
+  if (loaded) {
+    UpdateFogOfWarLight(0);
+    UpdateTerrain();
+  }
+  Unit3D::bKeepLoadedPoses = loaded ? 1 : 0;
   UpdateObjectsVisibility();
+  Unit3D::bKeepLoadedPoses = 0;
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ void InitPackSynchro() {
   bPaused = 0;
   dwPauseStart = 0;
   dwAccumulatedPause = 0;
+  // The game clock reads the chosen source from now on: what is born before the first
+  // frame is dated by it, not by whatever source ran when the program was loaded.
+  Time.dwPrevious = Time.dwCurrent = GetTimeMs();
 }
 
 void ClosePackSynchro() {}

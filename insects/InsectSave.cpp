@@ -224,7 +224,22 @@ int InsecteVolant__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     Refuse(s, "un insecte sans partie volante");
     return 0;
   }
-  if (s.IsLoading() && !v->bFlying) v->Land();
+  if (s.IsLoading() && !v->bFlying) {
+    // Landing takes the walker out of the flyers' list and drops its shadow; the
+    // animation its insect part has just restored plays on where it was.
+    const auto order = v->OrdreAnim;
+    const int32_t animation = v->iCurrentAnimation, flags = v->dwAnimFlags;
+    const float frame = v->FrameCourante, speed = v->Vitesse, base = v->fBaseSpeed, turn = v->fTurnRate;
+    v->Land();
+    v->OrdreAnim = order;
+    v->iCurrentAnimation = animation;
+    v->dwAnimFlags = flags;
+    v->FrameCourante = frame;
+    v->Vitesse = speed;
+    v->fBaseSpeed = base;
+    v->fTurnRate = turn;
+    if (v->HasMeshLevels() && animation != ANIM_NONE) v->SetMeshLevelForAnimation(animation);
+  }
   const S_PORTION_FIELD fields[] = {{0, &v->fCruiseHeight, 4},
                                     {4, v->HoverCentre, 16},
                                     {20, v->PreviousVelocity, 16},

@@ -133,12 +133,14 @@ void Unit3D::UpdateModel() {
   lpModel = CreateObjet3DFromDef(lpDef, this);
   CountAnimatedVertices();
   if (HasMeshLevels()) DetachMeshLevels();
-  if (!IsNetworkGame()) z = GetGroundHeight(x, y);
+  if (!IsNetworkGame() && !bKeepLoadedPoses) z = GetGroundHeight(x, y);
   lpModel->SetPosition(x, y, z);
   // In a network game every machine turns the heading step by step, whatever its
   // screen shows: a model made because the unit came into this machine's view takes
-  // the heading reached, and only the drawn tilt starts from the ground's.
-  for (int i = 0; i < (IsNetworkGame() ? 2 : 4); ++i) AngleCourant[i] = Angle[i];
+  // the heading reached, and only the drawn tilt starts from the ground's. A loaded
+  // game's units keep the whole pose their save gave them.
+  if (!bKeepLoadedPoses)
+    for (int i = 0; i < (IsNetworkGame() ? 2 : 4); ++i) AngleCourant[i] = Angle[i];
   BuildRotationMatrix();
   lpModel->SetMatrix(&ModelMatrix);
   if (iSituation < 1) lpModel->SetScale(lpModel->fBaseScale * IniVariables.Outdoor);

@@ -34,6 +34,9 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   // Creates and shows the model when it does not exist yet. The selection lights are
   // least bodies until the interface lights groups: they only note their calls.
   virtual void UpdateModel() override;
+  // Set while a loaded game first shows its units: those in view keep the height and
+  // tilt their save gave them, as the saved game's units, shown long before, did.
+  static inline uint8_t bKeepLoadedPoses = 0;
   void AddToRenderLists() override;
   void RemoveFromScene() override;
   void RemoveFromRenderLists() override;

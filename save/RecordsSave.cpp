@@ -1,8 +1,10 @@
 #include "save/RecordsSave.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
+#include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
 
@@ -40,6 +43,15 @@ uint32_t Get32(const uint8_t* image, int32_t offset) {
 }
 
 // The fields into an image of zeros, little-endian.
+// Three bytes of a record's padding hold a small count (0 to 2^24 - 1).
+void PutPadding(uint8_t* image, int32_t offset, int32_t value) {
+  const uint32_t v = static_cast<uint32_t>(std::clamp(value, 0, (1 << 24) - 1));
+  for (int32_t i = 0; i < 3; ++i) image[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+int32_t GetPadding(const uint8_t* image, int32_t offset) {
+  return static_cast<int32_t>(image[offset] | (image[offset + 1] << 8) | (image[offset + 2] << 16));
+}
+
 void ToImage(uint8_t* image, const std::vector<S_IMAGE_FIELD>& fields) {
   for (const S_IMAGE_FIELD& f : fields) {
     if (f.kind == S_IMAGE_FIELD::FLAG) {
@@ -203,8 +215,15 @@ int cGlobals__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       {8, &g->bReserved1, S_IMAGE_FIELD::FLAG}, {12, &g->iReserved2, S_IMAGE_FIELD::INT},
       {16, &g->iDayPeriod, S_IMAGE_FIELD::INT}, {20, &g->bDayPeriodChanged, S_IMAGE_FIELD::FLAG}};
   int bytes = 0;
-  if (!MoveImage(s, stream, image, GLOBALS_IMAGE_SIZE, fields, "enregistrement global", bytes) || s.IsSaving())
-    return bytes;
+  if (s.IsSaving()) {
+    // The world's perception clock goes in the padding after the two flags: which
+    // objects perceive at a step follows from it, and nothing rebuilds it.
+    ToImage(image, fields);
+    PutPadding(image, 9, monde ? monde->iPerceptionCursor : 0);
+    PutPadding(image, 21, monde ? monde->iPerceptionAccumulator : 0);
+    return s.Scratch(image, GLOBALS_IMAGE_SIZE);
+  }
+  if (!MoveImage(s, stream, image, GLOBALS_IMAGE_SIZE, fields, "enregistrement global", bytes)) return bytes;
   const int32_t waitForKey = static_cast<int32_t>(Get32(image, 4)), period = static_cast<int32_t>(Get32(image, 16));
   if (!Within(waitForKey, 0, 1) || !Within(period, 0, 4)) {
     s.Refuse("Probleme: enregistrement global invalide\n");
@@ -220,6 +239,15 @@ int cGlobals__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     RandomTable->Cursor = g->iReserved0;
   }
   win::SetRandState(static_cast<unsigned int>(g->iReserved2));
+  if (monde) {
+    // A save without the clock (zeros) starts it afresh; a cursor past the world's ids
+    // or an accumulator of a second or more is no clock a world can have run.
+    const int32_t cursor = GetPadding(image, 9), accumulator = GetPadding(image, 21);
+    s.Remember(&monde->iPerceptionCursor, 4);
+    s.Remember(&monde->iPerceptionAccumulator, 4);
+    monde->iPerceptionCursor = cursor < NB_WORLD_IDS ? cursor : 0;
+    monde->iPerceptionAccumulator = accumulator < 1000 ? accumulator : 0;
+  }
   return 0;
 }
 
@@ -242,10 +270,11 @@ int cChronos__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: horloge invalide: " + std::to_string(step) + " pas, " + std::to_string(time) + " ms\n");
     return 0;
   }
-  for (int32_t* field :
-       {&clock->dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, &clock->MotionStep, &clock->MotionTime})
+  for (int32_t* field : {&clock->dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, &clock->MotionStep,
+                         &clock->MotionTime, &clock->dwSavedElapsed})
     s.Remember(field, 4);
-  clock->dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = elapsed;
+  // The game time the save kept is the loaded game's until its clock runs again.
+  clock->dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = clock->dwSavedElapsed = elapsed;
   clock->MotionStep = step;
   clock->MotionTime = time;
   return 0;
@@ -332,8 +361,13 @@ int CameraSarvekliere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   camera->iAnthillId = iAnthillId;
   // The camera looks at the anthill of that camp again, as it stands now, and takes
   // one step so that the places it shows are marked.
+  // That step is no frame of the anthill view: which anthill each player watches (and
+  // whose places then wear) stays as the game's frames left it.
   if (iAnthillId >= 0) camera->SetAnthill(iAnthillId);
+  S_ANTHILL_WATCHING watching[NB_WATCHING_ENTRIES];
+  std::copy(std::begin(AnthillWatching), std::end(AnthillWatching), watching);
   if (camera == lpCameraSarvekliere) UpdateCameraSarvekliere(1);
+  std::copy(std::begin(watching), std::end(watching), AnthillWatching);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/IniVariables.h"
 #include "core/Maths.h"
 #include "insects/InsectSave.h"
 #include "insects/Projectile.h"
@@ -23,6 +24,7 @@
 #include "save/SaveLoad.h"
 #include "surface/Seasons.h"
 #include "surface/SurfaceSave.h"
+#include "world/Monde.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 #include "world/WorldSave.h"
@@ -185,6 +187,24 @@ void SetInterfaceAnthill() {
   PlayerInterface->SetCurrentAnthill(iCurrentFocusedAH == -1 ? CampJoueur : iCurrentFocusedAH);
 }
 
+// The world's four periodic counters are not in the file: each gains one step at
+// every motion step from the mission's start and loses its period when it passes it,
+// so the saved step tells where they stood.
+void RebuildWorldTimers() {
+  if (!monde) return;
+  const int32_t periods[Monde::NB_PERIODIC_FLAGS] = {IniVariables.IA_MANAGE_TIME, IniVariables.AGR_UPDATE_FREQUENCY,
+                                                     IniVariables.STRESS_UPDATE_FREQUENCY,
+                                                     IniVariables.HUNGER_UPDATE_FREQUENCY};
+  for (int i = 0; i < Monde::NB_PERIODIC_FLAGS; ++i) {
+    int32_t& timer = monde->Timers[i];
+    timer = 0;
+    for (int32_t step = 0; step < Time.MotionStep; ++step) {
+      timer += cChronos::MOTION_STEP_MS;
+      if (timer > periods[i]) timer = periods[i] > 0 ? timer - periods[i] : 0;
+    }
+  }
+}
+
 }  // namespace
 
 int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
@@ -193,6 +213,12 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
   bytes += s->ChunkCall(CHUNK__GLOBALS, cGlobals__SaveLoad, lpGlobals);
   bytes += s->ChunkCall(CHUNK__TIME, cChronos__SaveLoad, &Time);
+  if (s->IsLoading() && !stream->Failed()) {
+    RebuildWorldTimers();
+    // The frame before the save was one step long, as the first one after the load
+    // is: the views, which move by the last frame's time, move as they would have.
+    if (lpGlobals) lpGlobals->iElapsed = lpGlobals->iRealElapsed = cChronos::MOTION_STEP_MS;
+  }
   bytes += s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__METEO, cMeteo3D__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/Maths.h"
 #include "core/Random.h"
@@ -189,6 +190,10 @@ int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   river->fTarget = block.F(4);
   river->iWavePhase = block.I(8);
   river->iTexturePhase = block.I(12);
+  // The river moves on by whole steps, one at each motion step: once the first step
+  // has run, its timer rests at one step.
+  s.Remember(&river->iTimer, 4);
+  river->iTimer = Time.MotionStep > 0 ? Riviere::STEP_MS : 0;
   return 0;
 }
 
@@ -209,6 +214,20 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   flags.PutB(1, seasons->bWinterCounterStarted);
   for (int r = 0; r < 2; ++r)
     for (int k = 0; k < 6; ++k) rects.Put(24 * r + 4 * k, kept[r][k]);
+  // The fourth ints of spring's and summer's temperatures, always 0, hold the strip's
+  // clock, which the rectangles alone do not give.
+  int32_t stripClock[2] = {0, 0};
+  if (s.IsSaving() && strip && SurfaceSaveInterface->GetStripClock(stripClock)) {
+    tables.Put(12, stripClock[0]);
+    tables.Put(28, stripClock[1]);
+  }
+  // The word the calendar leaves unused holds the wild zones' spawning clock, which
+  // follows the seasons: the time into its half-second round (low half) and the time
+  // since the zones last spawned (high half).
+  if (s.IsSaving() && lpZRList && seasons == lpSeasons)
+    calendar.Put(
+        0, static_cast<int32_t>((static_cast<uint32_t>(std::clamp(lpZRList->iTimeSinceSpawnStep, 0, 65535)) << 16) |
+                                static_cast<uint32_t>(std::clamp(lpZRList->iSpawnAccumulator, 0, 65535))));
   int bytes = tables.Move(s) + flags.Move(s) + rects.Move(s) + calendar.Move(s);
   if (s.IsSaving() || Failed(stream)) return bytes;
 
@@ -236,6 +255,8 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (scratch) return 0;
 
   cSeasons& c = *seasons;
+  stripClock[0] = tables.I(12), stripClock[1] = tables.I(28);
+  tables.Put(12, 0), tables.Put(28, 0);
   for (int t = 0; t < cSeasons::NB_SEASONS; ++t) {
     for (int k = 0; k < 4; ++k) {
       s.Remember(&c.Temperature[t][k], 4), c.Temperature[t][k] = tables.I(16 * t + 4 * k);
@@ -251,6 +272,15 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
                       &c.iRainScore,      &c.iStormScore, &c.iRainThreshold, &c.iStormThreshold};
   for (size_t i = 0; i < std::size(words); ++i) s.Remember(words[i], 4), *words[i] = calendar.I(4 + 4 * i);
   s.Remember(&c.bWinterPending, 1), c.bWinterPending = calendar.B(60);
+  if (lpZRList && seasons == lpSeasons) {
+    // A round of a second or more is no clock the zones can have run: it starts again.
+    const uint32_t clock = static_cast<uint32_t>(calendar.I(0));
+    const int32_t round = static_cast<int32_t>(clock & 0xFFFF), since = static_cast<int32_t>(clock >> 16);
+    s.Remember(&lpZRList->iSpawnAccumulator, 4);
+    s.Remember(&lpZRList->iTimeSinceSpawnStep, 4);
+    lpZRList->iSpawnAccumulator = round < 1000 ? round : 0;
+    lpZRList->iTimeSinceSpawnStep = round < 1000 ? since : 0;
+  }
   // The countdown shows again where the saved game showed it.
   if (flags.B(1))
     c.StartWinterCounter();
@@ -268,6 +298,11 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       read[r][5] = kept[r][5];
     }
     SurfaceSaveInterface->SetSeasonStrip(read[0], read[1]);
+    // A clock past its column's length, or of a column longer than the season, starts
+    // the column afresh.
+    if (!Within(stripClock[1], 0, std::max(c.iSeasonDuration, 0)) || !Within(stripClock[0], 0, stripClock[1] + 60000))
+      stripClock[0] = stripClock[1] = 0;
+    SurfaceSaveInterface->SetStripClock(stripClock);
   }
   return 0;
 }

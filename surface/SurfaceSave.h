@@ -33,6 +33,13 @@ class ISurfaceSaveInterface {
   // when there is no minimap control.
   virtual bool GetSeasonStrip(int32_t first[6], int32_t second[6]) = 0;
   virtual void SetSeasonStrip(const int32_t first[6], const int32_t second[6]) = 0;
+  // The strip's clock: the time into its current column and the column's length, in
+  // ms; false when there is no minimap control.
+  virtual bool GetStripClock(int32_t clock[2]) {
+    clock[0] = clock[1] = 0;
+    return false;
+  }
+  virtual void SetStripClock(const int32_t[2]) {}
 };
 extern cServiceSlot<ISurfaceSaveInterface> SurfaceSaveInterface;
 

@@ -823,6 +823,20 @@ void cSurfaceSaveInterface::SetSeasonStrip(const int32_t first[6], const int32_t
   }
 }
 
+bool cSurfaceSaveInterface::GetStripClock(int32_t clock[2]) {
+  const MinimapSlot* slot = GetMiniMapControl();
+  clock[0] = slot ? slot->iAccumulator : 0;
+  clock[1] = slot ? slot->iPeriod : 0;
+  return slot != nullptr;
+}
+
+void cSurfaceSaveInterface::SetStripClock(const int32_t clock[2]) {
+  if (MinimapSlot* slot = GetMiniMapControl()) {
+    slot->iAccumulator = clock[0];
+    slot->iPeriod = clock[1];
+  }
+}
+
 // ---------------------------------------------------------------------------------
 
 // The minimap's whole frame work is its own step, run by the controller's update; the

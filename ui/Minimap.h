@@ -228,6 +228,8 @@ class cSurfaceSaveInterface : public ISurfaceSaveInterface {
   int SaveLoadMinimap(C_FILE_CHUNKED* stream) override;
   bool GetSeasonStrip(int32_t first[6], int32_t second[6]) override;
   void SetSeasonStrip(const int32_t first[6], const int32_t second[6]) override;
+  bool GetStripClock(int32_t clock[2]) override;
+  void SetStripClock(const int32_t clock[2]) override;
 };
 
 // The minimap's pixel mode, which the portraits are blended for: 1 on a 5-6-5
