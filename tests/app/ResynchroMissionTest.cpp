@@ -14,6 +14,7 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
@@ -40,11 +41,10 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     InitPackSAVELOAD();
     peers = new ScriptedPeers(clock);
     SetWindowBackend(peers);
-    // The sample's menus have neither page: two of theirs stand in for them.
-    savedPages[0] = ResynchroPage;
-    savedPages[1] = DisconnectedPage;
-    ResynchroPage = 3;
-    DisconnectedPage = 5;
+    // The menus' settings and pages, as the program's start reads them.
+    LoadMenuPreferences();
+    ASSERT_GE(ResynchroPage, 0);
+    ASSERT_GE(DisconnectedPage, 0);
     // A network game is played on the surface.
     savedLaunchView = i_LocalOptionLancement;
     i_LocalOptionLancement = 1;
@@ -68,8 +68,31 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     if (lpReseau) lpReseau->bGameStarted = 0;
     PopAllStates();
     i_LocalOptionLancement = savedLaunchView;
-    ResynchroPage = savedPages[0];
-    DisconnectedPage = savedPages[1];
+    for (int* page : {&StartPage,
+                      &MainPage,
+                      &WinterPage,
+                      &BriefingPage,
+                      &VictoryPage,
+                      &VictoryMultiPage,
+                      &DefeatPage,
+                      &DefeatMultiPage,
+                      &SoloMenuPage,
+                      &ActorMultiMenuPage,
+                      &PassifMasterMultiMenuPage,
+                      &PassifGuestMultiMenuPage,
+                      &InternetGuestPage,
+                      &InternetMasterPage,
+                      &DisconnectedPage,
+                      &ResynchroPage,
+                      &ConfirmQuitPage,
+                      &EncyclopediaPage,
+                      &CampaignChoicePage,
+                      &Campaign1Page,
+                      &Campaign2Page,
+                      &Campaign3Page,
+                      &SkirmishConfigPage})
+      *page = -1;
+    szPlayerName[0] = 0;
     ClosePackSAVELOAD();
     SetWindowBackend(nullptr);
     TheResynchro = Resynchro();
@@ -125,7 +148,6 @@ class ResynchroMissionTest : public PlayedMissionFixture {
 
   ScriptedPeers* peers = nullptr;  // owned by the window layer
   int savedLaunchView = 0;
-  int savedPages[2] = {-1, -1};
 };
 
 // The guest resumes on the host's world with its own camp's selection; at the next
