@@ -3,13 +3,15 @@
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 
-# Each folder's sources are compiled in batches of SARVEK_UNITY_BATCH files, one unit a
-# batch: the headers are read once a batch instead of once a file, which halves the
-# build. A batch never mixes folders, and no two files of a folder may define the same
-# internal name: configure with SARVEK_UNITY_BATCH=0 (a whole folder as one unit) to
-# check a folder after adding a file.
+# Each folder's sources are compiled as one unit (or in batches of SARVEK_UNITY_BATCH
+# files, one unit a batch): the headers are read once a unit instead of once a file,
+# which halves the build, and every unit fewer saves about five seconds of a clean
+# build (twice: the fuzz build compiles the game too). A unit never mixes folders, and
+# no two files of a folder may define the same internal name, which the whole-folder
+# unit checks at every build. For quicker rebuilds after editing one file, configure
+# a build of your own with SARVEK_UNITY_BATCH=12.
 option(SARVEK_UNITY "Compile each folder's sources in batches" ON)
-set(SARVEK_UNITY_BATCH 12 CACHE STRING "Sources of one folder compiled as one unit (0: the whole folder)")
+set(SARVEK_UNITY_BATCH 0 CACHE STRING "Sources of one folder compiled as one unit (0: the whole folder)")
 
 # sarvek_library(<name> DIRS <dir>... [EXCLUDE <file>...])
 function(sarvek_library name)

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum { FRAME_MS = 400, ONE_MINUTE = 1200 };
+enum { APART_FRAME_MS = 400, ONE_MINUTE = 1200 };
 
 class InterfaceApartTest : public PlayedMissionFixture {
  protected:
@@ -22,7 +22,7 @@ class InterfaceApartTest : public PlayedMissionFixture {
     PushState(STATE_MISSION);
     StepState();
     for (int32_t f = 0; Time.MotionStep < ONE_MINUTE && f < 4 * ONE_MINUTE; ++f) {
-      clock.Advance(FRAME_MS);
+      clock.Advance(APART_FRAME_MS);
       StepState();
       if (GetCurrentState() == STATE_MENU) PopState();
     }

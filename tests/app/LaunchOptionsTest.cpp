@@ -15,7 +15,7 @@ namespace {
 
 std::vector<int> entered;
 template <int S>
-void Enter() {
+void NoteEntered() {
   entered.push_back(S);
 }
 
@@ -24,13 +24,13 @@ class LaunchOptionsTest : public ::testing::Test {
   void SetUp() override {
     ResetStateMachine();
     entered.clear();
-    GameStateTable[0] = {nullptr, Enter<0>, nullptr};
-    GameStateTable[1] = {nullptr, Enter<1>, nullptr};
-    GameStateTable[2] = {nullptr, Enter<2>, nullptr};
-    GameStateTable[4] = {nullptr, Enter<4>, nullptr};
-    GameStateTable[5] = {nullptr, Enter<5>, nullptr};
-    GameStateTable[6] = {nullptr, Enter<6>, nullptr};
-    GameStateTable[7] = {nullptr, Enter<7>, nullptr};
+    GameStateTable[0] = {nullptr, NoteEntered<0>, nullptr};
+    GameStateTable[1] = {nullptr, NoteEntered<1>, nullptr};
+    GameStateTable[2] = {nullptr, NoteEntered<2>, nullptr};
+    GameStateTable[4] = {nullptr, NoteEntered<4>, nullptr};
+    GameStateTable[5] = {nullptr, NoteEntered<5>, nullptr};
+    GameStateTable[6] = {nullptr, NoteEntered<6>, nullptr};
+    GameStateTable[7] = {nullptr, NoteEntered<7>, nullptr};
     bPreysAndPredators = 1;
     bAutomaticSave = 1;
   }

@@ -309,7 +309,7 @@ TEST_F(LoadMissionTest, ObjectivesAreReadFromTheLevel) {
 namespace {
 
 // The checksum line a headless run of the sample level prints at its close.
-std::string ChecksumLine(const std::string& output) {
+std::string LoadedChecksumLine(const std::string& output) {
   const size_t at = output.find("World checksum : ");
   if (at == std::string::npos) return "";
   return output.substr(at, output.find('\n', at) - at);
@@ -324,7 +324,7 @@ TEST(MissionRun, TwoRunsOfOneSeedEndInTheSameWorld) {
     const ProgramRun run = RunProgram(
         folder.Path(), "SARVEK_SEED=7 SARVEK_FIXED_STEP_MS=20 SARVEK_IDLE_PASSES=60 SARVEK_WORLD_CHECKSUM=1", "/M");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    line = ChecksumLine(run.output);
+    line = LoadedChecksumLine(run.output);
     ASSERT_FALSE(line.empty()) << run.output;
     EXPECT_EQ(line.find("(0 groups)"), std::string::npos) << line;
   }

@@ -14,27 +14,27 @@
 
 namespace {
 
-std::vector<std::string> calls;
+std::vector<std::string> windowCalls;
 
 BYTE PassHook(void* user, HWND, UINT message, WPARAM, LPARAM) {
-  calls.push_back(std::string(static_cast<const char*>(user)) + ":" + std::to_string(message));
+  windowCalls.push_back(std::string(static_cast<const char*>(user)) + ":" + std::to_string(message));
   return 1;
 }
 
 BYTE ConsumeHook(void* user, HWND, UINT message, WPARAM, LPARAM) {
-  calls.push_back(std::string(static_cast<const char*>(user)) + ":" + std::to_string(message));
+  windowCalls.push_back(std::string(static_cast<const char*>(user)) + ":" + std::to_string(message));
   return 0;
 }
 
-void RecordFrame() { calls.push_back("frame"); }
-void RecordEnter() { calls.push_back("enter"); }
-void RecordLeave() { calls.push_back("leave"); }
+void RecordFrame() { windowCalls.push_back("frame"); }
+void RecordEnter() { windowCalls.push_back("enter"); }
+void RecordLeave() { windowCalls.push_back("leave"); }
 
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearMessageQueue();
-    calls.clear();
+    windowCalls.clear();
     ResetStateMachine();
     for (auto& row : GameStateTable) row = {RecordFrame, RecordEnter, RecordLeave};
     wnd = new CWndSarvek;
@@ -77,10 +77,10 @@ TEST_F(MainWindowTest, HookTableFillsAndShrinks) {
     EXPECT_EQ(wnd->NbHooks, s.expectedCount) << "after removing " << s.remove;
   }
 
-  calls.clear();
+  windowCalls.clear();
   wnd->SendMessage(WM_MOUSEMOVE, 0, 0);
-  ASSERT_EQ(calls.size(), 12u);
-  for (const auto& c : calls) EXPECT_NE(c, "h7:512") << "an emptied slot is skipped";
+  ASSERT_EQ(windowCalls.size(), 12u);
+  for (const auto& c : windowCalls) EXPECT_NE(c, "h7:512") << "an emptied slot is skipped";
   EXPECT_EQ(wnd->AddHook(PassHook, const_cast<char*>("again")), 13);
 }
 
@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, ConsumingHookKeepsMessageFromMenusAndLaterHooks) {
   wnd->AddHook(PassHook, const_cast<char*>("last"));
 
   EXPECT_EQ(wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)), 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first:513", "eater:513"}));
+  EXPECT_EQ(windowCalls, (std::vector<std::string>{"first:513", "eater:513"}));
   EXPECT_EQ(lpMenus->bLeftButton, 0);
 
   wnd->RemoveHook(consumer);
@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, ActiveMenusSkipTheHooks) {
   ASSERT_EQ(bMenusActive, 1);
   wnd->AddHook(ConsumeHook, const_cast<char*>("eater"));
   wnd->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(33, 44));
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(windowCalls.empty());
   EXPECT_EQ(lpMenus->iMouseX, 33);
   EXPECT_EQ(lpMenus->iMouseY, 44);
 }
@@ -167,12 +167,12 @@ TEST_F(MainWindowTest, FocusLossPausesOnlyOnePlayerGames) {
     wnd->bActive = 1;
     wnd->bGameLoop = 1;
     PushState(STATE_MISSION);
-    calls.clear();
+    windowCalls.clear();
 
     wnd->SendMessage(WM_KILLFOCUS, 0, 0);
     EXPECT_EQ(wnd->bActive, c.activeAfterLoss) << "network " << int(c.network);
     EXPECT_EQ(app.OnIdle(0), c.activeAfterLoss ? TRUE : FALSE);
-    EXPECT_EQ(calls.size(), c.activeAfterLoss ? 1u : 0u) << "the game steps only while active";
+    EXPECT_EQ(windowCalls.size(), c.activeAfterLoss ? 1u : 0u) << "the game steps only while active";
 
     wnd->SendMessage(WM_SETFOCUS, 0, 0);
     EXPECT_EQ(wnd->bActive, 1);
@@ -183,20 +183,20 @@ TEST_F(MainWindowTest, FocusLossPausesOnlyOnePlayerGames) {
 
 TEST_F(MainWindowTest, IdleStepsOnlyWhileTheGameLoopRuns) {
   PushState(STATE_MENU);
-  calls.clear();
+  windowCalls.clear();
   wnd->bGameLoop = 0;
   EXPECT_EQ(app.OnIdle(0), FALSE);
   wnd->bGameLoop = 1;
   EXPECT_EQ(app.OnIdle(0), TRUE);
-  EXPECT_EQ(calls, (std::vector<std::string>{"frame"}));
+  EXPECT_EQ(windowCalls, (std::vector<std::string>{"frame"}));
 }
 
 TEST_F(MainWindowTest, CloseDuringAMissionLeavesTheStackAsItIs) {
   PushState(STATE_MISSION);
   PushState(STATE_SURFACE);
-  calls.clear();
+  windowCalls.clear();
   wnd->SendMessage(WM_CLOSE, 0, 0);
-  EXPECT_TRUE(calls.empty()) << "no state is left by a plain close";
+  EXPECT_TRUE(windowCalls.empty()) << "no state is left by a plain close";
   EXPECT_EQ(GetStateDepth(), 2);
   EXPECT_EQ(lpReseau, nullptr) << "the program-level close ran";
   EXPECT_EQ(wnd->m_hWnd, nullptr) << "the window is gone";
@@ -209,10 +209,10 @@ TEST_F(MainWindowTest, QuitRequestPopsAllStatesThenCloses) {
   bFinMission = 0;
   PushState(STATE_MISSION);
   PushState(STATE_ANTHILL);
-  calls.clear();
+  windowCalls.clear();
   wnd->SendMessage(WM_USER, 0, 0);
   EXPECT_EQ(bFinMission, 1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "leave"}));
+  EXPECT_EQ(windowCalls, (std::vector<std::string>{"leave", "leave"}));
   EXPECT_EQ(GetStateDepth(), 0);
   EXPECT_EQ(wnd->m_hWnd, nullptr);
 }

@@ -208,7 +208,7 @@ TEST_F(SampleFoodRunTest, AColonyLeftAloneEatsAndHarvestsAndLives) {
 }
 
 // The checksum line a headless run prints at its close.
-std::string ChecksumLine(const std::string& output) {
+std::string FoodChecksumLine(const std::string& output) {
   const size_t at = output.find("World checksum : ");
   if (at == std::string::npos) return "";
   return output.substr(at, output.find('\n', at) - at);
@@ -227,7 +227,7 @@ TEST(SampleFoodRun, WatchingTheAnthillLeavesTheWorldAsItIs) {
         folder.Path(), "SARVEK_SEED=11 SARVEK_FIXED_STEP_MS=100 SARVEK_IDLE_PASSES=200 SARVEK_WORLD_CHECKSUM=1",
         arguments[i]);
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    lines[i] = ChecksumLine(run.output);
+    lines[i] = FoodChecksumLine(run.output);
     ASSERT_FALSE(lines[i].empty()) << run.output;
   }
   EXPECT_EQ(lines[0], lines[1]);

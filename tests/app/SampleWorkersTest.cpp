@@ -14,7 +14,7 @@
 
 namespace {
 
-enum { PLAYER_CAMP = 0, COMPUTER_CAMP = 8, JOB_GATHER = 13, JOB_FEED_QUEEN = 19 };
+enum { WORKERS_PLAYER_CAMP = 0, WORKERS_COMPUTER_CAMP = 8, JOB_GATHER = 13, JOB_FEED_QUEEN = 19 };
 
 class SampleWorkersTest : public MissionFixture {
  protected:
@@ -43,15 +43,15 @@ class SampleWorkersTest : public MissionFixture {
 TEST_F(SampleWorkersTest, BothCampsWorkersTakeWorkAndTheComputersGatherersReachTheirZone) {
   PushState(STATE_MISSION);
   S_SEEN player, computer;
-  Look(PLAYER_CAMP, &player);
-  Look(COMPUTER_CAMP, &computer);
+  Look(WORKERS_PLAYER_CAMP, &player);
+  Look(WORKERS_COMPUTER_CAMP, &computer);
   EXPECT_EQ(player.groups, 2);
   EXPECT_EQ(computer.groups, 4);
   // At most a game minute, one second at a time.
   for (int second = 0; second < 60; ++second) {
     Steps(20);
-    Look(PLAYER_CAMP, &player);
-    Look(COMPUTER_CAMP, &computer);
+    Look(WORKERS_PLAYER_CAMP, &player);
+    Look(WORKERS_COMPUTER_CAMP, &computer);
     if (player.jobs.count(JOB_FEED_QUEEN) && computer.gathererAtItem) break;
   }
   // The player's camp marks no zone to harvest at the start: its workers feed the

@@ -16,7 +16,7 @@
 
 namespace {
 
-enum { FRAME_MS = 200 };
+enum { TUTORIAL_FRAME_MS = 200 };
 
 class TutorialTest : public PlayedMissionFixture {
  protected:
@@ -31,7 +31,7 @@ class TutorialTest : public PlayedMissionFixture {
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
-      clock.Advance(FRAME_MS);
+      clock.Advance(TUTORIAL_FRAME_MS);
       StepState();
     }
   }

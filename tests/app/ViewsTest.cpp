@@ -48,7 +48,7 @@ void CommonFrame() {
   ++commonFrames;
   if (commonFrame) commonFrame();
 }
-void Nothing() {}
+void NoMenuEnter() {}
 
 class ViewsTest : public ::testing::Test {
  protected:
@@ -77,7 +77,7 @@ class ViewsTest : public ::testing::Test {
     InitStateTable();
     GameStateTable[STATE_MISSION] = {MainGeneral_Frame, nullptr, nullptr};
     GameStateTable[STATE_INGAME] = {CommonFrame, nullptr, nullptr};
-    GameStateTable[STATE_MENU] = {nullptr, Nothing, MainMenu_Close};
+    GameStateTable[STATE_MENU] = {nullptr, NoMenuEnter, MainMenu_Close};
     commonFrame = nullptr;
     commonFrames = 0;
     iLastView = -1;

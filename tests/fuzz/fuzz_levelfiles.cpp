@@ -41,12 +41,12 @@
 
 namespace {
 
-struct Reader {
+struct LevelReader {
   const char* file;  // relative to the data folder
   std::function<void()> read;
 };
 
-std::vector<Reader> readers;
+std::vector<LevelReader> readers;
 std::vector<std::unique_ptr<fuzz::KeptFile>> kept;
 
 void ReadObjectives() {
@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       {"INI/CartridgeName.ini", RefillPanels},
       {"INI/IHM2INSECT.INI", ReadResources},
   };
-  for (const Reader& r : readers) kept.push_back(std::make_unique<fuzz::KeptFile>(r.file));
+  for (const LevelReader& r : readers) kept.push_back(std::make_unique<fuzz::KeptFile>(r.file));
   return 0;
 }
 

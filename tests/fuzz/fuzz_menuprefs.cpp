@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 namespace {
-void Check() {
+void CheckPreferences() {
   if (GLOBALSOUNDVOLUME < 0 || GLOBALSOUNDVOLUME > 100 || SFXSOUNDVOLUME < 0 || SFXSOUNDVOLUME > 100 ||
       CDSOUNDVOLUME < 0 || CDSOUNDVOLUME > 100 || STARTINGUNITS < 0 || PREDATORKILL < 0 || QUEENKILL < 0 ||
       QUEENKILL > MAX_QUEENKILL_MINUTES)
@@ -36,13 +36,13 @@ bool Plain(const char* name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile("INI/MenuPreferences.ini", data, size);
   LoadMenuPreferences();
-  Check();
+  CheckPreferences();
   char name[MENU_PREFERENCE_TEXT_LENGTH];
   std::memcpy(name, szPlayerName, sizeof name);
   const int queenKill = QUEENKILL;
   SaveMenuPreferences();
   LoadMenuPreferences();
-  Check();
+  CheckPreferences();
   // A name of letters, digits and inner blanks comes back whole.
   if (Plain(name) && std::strcmp(name, szPlayerName) != 0) std::abort();
   if (queenKill != QUEENKILL) std::abort();

@@ -10,7 +10,7 @@
 #include "tests/fuzz/FuzzFolder.h"
 
 namespace {
-cSoundKernel* kernel = nullptr;
+cSoundKernel* riffKernel = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   config->dwBlockAlign = 4;
   config->dwBitsPerSample = 16;
   config->dwSlotCount = 1;
-  kernel = new cSoundKernel(nullptr, *config);
-  if (!kernel->bDirectSoundReady) std::abort();
+  riffKernel = new cSoundKernel(nullptr, *config);
+  if (!riffKernel->bDirectSoundReady) std::abort();
   return 0;
 }
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size) std::memcpy(image.get(), data, size);
   int length = -1;
   const uint8_t flags = size ? data[size - 1] : 0;
-  IDirectSoundBuffer* buffer = kernel->CreateBuffer(image.get(), size, &length, flags & 1, flags & 2, flags & 4);
+  IDirectSoundBuffer* buffer = riffKernel->CreateBuffer(image.get(), size, &length, flags & 1, flags & 2, flags & 4);
   if (buffer) {
     if (length < 0 || size < 44) std::abort();
     buffer->Play(0, 0, 0);

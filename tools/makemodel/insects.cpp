@@ -14,11 +14,11 @@
 namespace {
 
 // Animation records of a pack: flag bit 0 no animation, bit 2 data follows.
-const int kWalkFrames = 24;
-const float kWalkSwing = 25.0f;
+const int kAntWalkFrames = 24;
+const float kAntWalkSwing = 25.0f;
 // Standing, the legs only shift a little, slowly.
-const int kStandFrames = 48;
-const float kStandSwing = 3.0f;
+const int kAntStandFrames = 48;
+const float kAntStandSwing = 3.0f;
 // Dying, the legs kick wide once; striking, they lunge fast.
 const int kDeathFrames = 20;
 const float kDeathSwing = 40.0f;
@@ -27,10 +27,10 @@ const float kStrikeSwing = 35.0f;
 // The records' words: the spline's period (ms per frame of 30 a second), the strip's
 // period, and the motion words (walking speed x 30 / 8, turn rate x 1920, which is
 // also the tilt speed in radians per ms).
-const int32_t kSplinePeriod = 33;
-const int32_t kStripPeriod = 100;
-const int32_t kWalkSpeedWord = 30;
-const int32_t kTurnRateWord = 10;
+const int32_t kAntSplinePeriod = 33;
+const int32_t kAntStripPeriod = 100;
+const int32_t kAntWalkSpeedWord = 30;
+const int32_t kAntTurnRateWord = 10;
 
 struct Ant {
   std::string name;
@@ -93,8 +93,9 @@ ModelDescription DescribeAnt(const Ant& ant) {
   return model;
 }
 
-void PutRecord(std::vector<uint8_t>& out, uint32_t flags, size_t dataSize) {
-  PutAnimationRecord(out, flags, dataSize, S_PACK_MOTION{kSplinePeriod, kStripPeriod, kWalkSpeedWord, kTurnRateWord});
+void PutAntRecord(std::vector<uint8_t>& out, uint32_t flags, size_t dataSize) {
+  PutAnimationRecord(out, flags, dataSize,
+                     S_PACK_MOTION{kAntSplinePeriod, kAntStripPeriod, kAntWalkSpeedWord, kAntTurnRateWord});
 }
 
 }  // namespace
@@ -134,11 +135,11 @@ int MakeAntPack(const char* descriptionPath, const char* packPath) {
   for (const Ant& ant : ants) {
     ModelDescription model = DescribeAnt(ant);
     const std::vector<uint8_t> o3d = WriteModelFile(model);
-    model.walkFrames = kWalkFrames;
-    model.walkSwingDegrees = kWalkSwing;
+    model.walkFrames = kAntWalkFrames;
+    model.walkSwingDegrees = kAntWalkSwing;
     const std::vector<uint8_t> walk = WriteAnimationFile(model);
-    model.walkFrames = kStandFrames;
-    model.walkSwingDegrees = kStandSwing;
+    model.walkFrames = kAntStandFrames;
+    model.walkSwingDegrees = kAntStandSwing;
     const std::vector<uint8_t> stand = WriteAnimationFile(model);
     model.walkFrames = kDeathFrames;
     model.walkSwingDegrees = kDeathSwing;
@@ -152,10 +153,10 @@ int MakeAntPack(const char* descriptionPath, const char* packPath) {
     }
     PutModelEntry(out, o3d.size(), kRecords, race, ant.classIndex, ant.name);
     PutPackBlock(out, o3d);
-    PutRecord(out, MKP_RECORD_DATA, walk.size());
-    PutRecord(out, MKP_RECORD_DATA, stand.size());
-    PutRecord(out, MKP_RECORD_DATA, death.size());
-    PutRecord(out, MKP_RECORD_DATA, strike.size());
+    PutAntRecord(out, MKP_RECORD_DATA, walk.size());
+    PutAntRecord(out, MKP_RECORD_DATA, stand.size());
+    PutAntRecord(out, MKP_RECORD_DATA, death.size());
+    PutAntRecord(out, MKP_RECORD_DATA, strike.size());
     PutPackBlock(out, walk);
     PutPackBlock(out, stand);
     PutPackBlock(out, death);

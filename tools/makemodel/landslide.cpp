@@ -14,8 +14,8 @@
 
 namespace {
 
-const int kFrames = 20;
-const int kFramesPerSecond = 30;
+const int kSlideFrames = 20;
+const int kSlideFramesPerSecond = 30;
 const int kFallFrames = 12;  // then the clumps break and spread
 
 struct Clump {
@@ -53,12 +53,12 @@ std::vector<Clump> Clumps(int number) {
 }
 
 std::vector<uint8_t> AnimationFile(const ModelDescription& model, const std::vector<Clump>& clumps) {
-  KeyframeAnimation animation(model, "landslide", kFrames, kFramesPerSecond);
+  KeyframeAnimation animation(model, "landslide", kSlideFrames, kSlideFramesPerSecond);
   for (size_t k = 0; k < clumps.size(); ++k) {
     const Clump& c = clumps[k];
     const float floor = c.size * 0.5f;
     std::vector<float> position, scale;
-    for (int f = 0; f <= kFrames; ++f) {
+    for (int f = 0; f <= kSlideFrames; ++f) {
       if (f <= kFallFrames) {
         // Falling faster and faster.
         const float s = float(f) / kFallFrames;
@@ -66,7 +66,7 @@ std::vector<uint8_t> AnimationFile(const ModelDescription& model, const std::vec
         scale.insert(scale.end(), {1.0f, 1.0f, 1.0f});
       } else {
         // Broken: the clump flattens and its earth slides outwards.
-        const float s = float(f - kFallFrames) / float(kFrames - kFallFrames);
+        const float s = float(f - kFallFrames) / float(kSlideFrames - kFallFrames);
         const float out = 1.0f + (c.spread - 1.0f) * s;
         const float flat = 1.0f - 0.75f * s;
         position.insert(position.end(), {c.x * out, c.y * out, floor * flat});

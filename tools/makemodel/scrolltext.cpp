@@ -94,7 +94,7 @@ std::vector<uint8_t> Roll(const ModelDescription& model, const Kind& kind, const
   return animation.File();
 }
 
-bool Write(const char* path, const std::vector<uint8_t>& bytes) {
+bool WriteScrollFile(const char* path, const std::vector<uint8_t>& bytes) {
   if (std::strcmp(path, "-") == 0) return true;
   if (WriteToolOutput(path, bytes)) return true;
   std::fprintf(stderr, "makemodel: cannot write %s\n", path);
@@ -113,8 +113,8 @@ int MakeScrollText(const char* kind, const char* modelPath, const char* animatio
   }
   const Plane plane = TiltedPlane();
   const ModelDescription model = Plates(found->name, plane);
-  if (!Write(modelPath, WriteModelFile(model))) return 1;
-  if (!Write(animationPath, Roll(model, *found, plane))) return 1;
+  if (!WriteScrollFile(modelPath, WriteModelFile(model))) return 1;
+  if (!WriteScrollFile(animationPath, Roll(model, *found, plane))) return 1;
   if (std::strcmp(textureFolder, "-") == 0) return 0;
   const std::vector<uint8_t> black(size_t(MAP_SIDE) * MAP_SIDE * 3, 0);
   for (int i = 0; i < PLATES; ++i) {

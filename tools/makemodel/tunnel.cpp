@@ -25,7 +25,7 @@ const Earth kEarths[3] = {
     {{196, 170, 120}, {214, 192, 142}},  // sand
 };
 
-const float kPi = 3.14159265f;
+const float kTunnelPi = 3.14159265f;
 const int kArchBlocks = 9;
 const float kArchRadius = 11.0f;  // to the middle of the blocks
 const float kBlockSize = 5.0f;
@@ -50,7 +50,7 @@ ModelDescription TunnelMouth(const Earth& earth) {
   AddModelBox(model, "hole_back", 0, holeMaterial, 0, 12, kArchRadius / 2, 2 * kArchRadius, 1, kArchRadius + 2);
   // The arch: blocks on a half circle standing in the plane y = 0.
   for (int k = 0; k < kArchBlocks; ++k) {
-    const float angle = kPi * static_cast<float>(k) / static_cast<float>(kArchBlocks - 1);
+    const float angle = kTunnelPi * static_cast<float>(k) / static_cast<float>(kArchBlocks - 1);
     const float x = kArchRadius * std::cos(angle);
     const float z = kArchRadius * std::sin(angle) + kBlockSize / 2;
     AddModelBox(model, "arch" + std::to_string(k), 0, archMaterial, x, 0, z, kBlockSize, kBlockSize + 2, kBlockSize);
