@@ -82,34 +82,35 @@ void LoadMenuPreferences() {
     }
   }
   cIniFile menus("MENUS.INI", nullptr, 1024);
-  struct {
-    const char* key;
-    int* page;
-  } pages[] = {{"StartPage", &StartPage},
-               {"MainPage", &MainPage},
-               {"WinterPage", &WinterPage},
-               {"BriefingPage", &BriefingPage},
-               {"VictoryPage", &VictoryPage},
-               {"VictoryMultiPage", &VictoryMultiPage},
-               {"DefeatPage", &DefeatPage},
-               {"DefeatMultiPage", &DefeatMultiPage},
-               {"SoloMenuPage", &SoloMenuPage},
-               {"ActorMultiMenuPage", &ActorMultiMenuPage},
-               {"PassifMasterMultiMenuPage", &PassifMasterMultiMenuPage},
-               {"PassifGuestMultiMenuPage", &PassifGuestMultiMenuPage},
-               {"InternetGuestPage", &InternetGuestPage},
-               {"InternetMasterPage", &InternetMasterPage},
-               {"DisconnectedPage", &DisconnectedPage},
-               {"ResynchroPage", &ResynchroPage},
-               {"ConfirmQuitPage", &ConfirmQuitPage},
-               {"EncyclopediaPage", &EncyclopediaPage},
-               {"CampaignChoicePage", &CampaignChoicePage},
-               {"Campaign1Page", &Campaign1Page},
-               {"Campaign2Page", &Campaign2Page},
-               {"Campaign3Page", &Campaign3Page},
-               {"SkirmishConfigPage", &SkirmishConfigPage}};
-  for (auto& p : pages) *p.page = menus.GetInt("GENERAL", p.key, -1);
+  for (const S_NAMED_MENU_PAGE& p : NamedMenuPages()) *p.page = menus.GetInt("GENERAL", p.key, -1);
   iNextPage = StartPage;
+}
+
+const std::vector<S_NAMED_MENU_PAGE>& NamedMenuPages() {
+  static const std::vector<S_NAMED_MENU_PAGE> pages = {{"StartPage", &StartPage},
+                                                       {"MainPage", &MainPage},
+                                                       {"WinterPage", &WinterPage},
+                                                       {"BriefingPage", &BriefingPage},
+                                                       {"VictoryPage", &VictoryPage},
+                                                       {"VictoryMultiPage", &VictoryMultiPage},
+                                                       {"DefeatPage", &DefeatPage},
+                                                       {"DefeatMultiPage", &DefeatMultiPage},
+                                                       {"SoloMenuPage", &SoloMenuPage},
+                                                       {"ActorMultiMenuPage", &ActorMultiMenuPage},
+                                                       {"PassifMasterMultiMenuPage", &PassifMasterMultiMenuPage},
+                                                       {"PassifGuestMultiMenuPage", &PassifGuestMultiMenuPage},
+                                                       {"InternetGuestPage", &InternetGuestPage},
+                                                       {"InternetMasterPage", &InternetMasterPage},
+                                                       {"DisconnectedPage", &DisconnectedPage},
+                                                       {"ResynchroPage", &ResynchroPage},
+                                                       {"ConfirmQuitPage", &ConfirmQuitPage},
+                                                       {"EncyclopediaPage", &EncyclopediaPage},
+                                                       {"CampaignChoicePage", &CampaignChoicePage},
+                                                       {"Campaign1Page", &Campaign1Page},
+                                                       {"Campaign2Page", &Campaign2Page},
+                                                       {"Campaign3Page", &Campaign3Page},
+                                                       {"SkirmishConfigPage", &SkirmishConfigPage}};
+  return pages;
 }
 
 void SaveMenuPreferences() {

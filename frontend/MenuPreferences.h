@@ -2,6 +2,8 @@
 // start and written back once at its end, and the page identifiers of MENUS.INI
 // [GENERAL]. The menus edit the settings through their variable bindings.
 #pragma once
+#include <vector>
+
 #include "core/GameSettings.h"
 #include "render/S3DEngineServices.h"
 #include "sound/SoundKernel.h"
@@ -32,6 +34,14 @@ void LoadMenuPreferences();
 // Writes every setting into ".\ini\MenuPreferences.ini": numbers as they are, texts in
 // double quotes so that blanks survive.
 void SaveMenuPreferences();
+
+// A page identifier and the MENUS.INI [GENERAL] key that names it.
+struct S_NAMED_MENU_PAGE {
+  const char* key;
+  int* page;
+};
+// Every page identifier LoadMenuPreferences reads, in [GENERAL]'s order.
+const std::vector<S_NAMED_MENU_PAGE>& NamedMenuPages();
 
 // The variable a key of [Parameters] names (a number or a text), null for another
 // name: what a menu control bound to that name edits.

@@ -68,30 +68,7 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     if (lpReseau) lpReseau->bGameStarted = 0;
     PopAllStates();
     i_LocalOptionLancement = savedLaunchView;
-    for (int* page : {&StartPage,
-                      &MainPage,
-                      &WinterPage,
-                      &BriefingPage,
-                      &VictoryPage,
-                      &VictoryMultiPage,
-                      &DefeatPage,
-                      &DefeatMultiPage,
-                      &SoloMenuPage,
-                      &ActorMultiMenuPage,
-                      &PassifMasterMultiMenuPage,
-                      &PassifGuestMultiMenuPage,
-                      &InternetGuestPage,
-                      &InternetMasterPage,
-                      &DisconnectedPage,
-                      &ResynchroPage,
-                      &ConfirmQuitPage,
-                      &EncyclopediaPage,
-                      &CampaignChoicePage,
-                      &Campaign1Page,
-                      &Campaign2Page,
-                      &Campaign3Page,
-                      &SkirmishConfigPage})
-      *page = -1;
+    for (const S_NAMED_MENU_PAGE& p : NamedMenuPages()) *p.page = -1;
     szPlayerName[0] = 0;
     ClosePackSAVELOAD();
     SetWindowBackend(nullptr);

@@ -21,35 +21,13 @@
 
 namespace {
 
-struct NamedPage {
-  const char* name;
-  int* page;
-};
-
 // The pages the game asks for by name. The sample's campaign has one chapter, so
 // that the pages of the second and third campaigns are never asked for.
-std::vector<NamedPage> PagesTheGameShows() {
-  return {{"StartPage", &StartPage},
-          {"MainPage", &MainPage},
-          {"WinterPage", &WinterPage},
-          {"BriefingPage", &BriefingPage},
-          {"VictoryPage", &VictoryPage},
-          {"VictoryMultiPage", &VictoryMultiPage},
-          {"DefeatPage", &DefeatPage},
-          {"DefeatMultiPage", &DefeatMultiPage},
-          {"SoloMenuPage", &SoloMenuPage},
-          {"ActorMultiMenuPage", &ActorMultiMenuPage},
-          {"PassifMasterMultiMenuPage", &PassifMasterMultiMenuPage},
-          {"PassifGuestMultiMenuPage", &PassifGuestMultiMenuPage},
-          {"InternetGuestPage", &InternetGuestPage},
-          {"InternetMasterPage", &InternetMasterPage},
-          {"ConfirmQuitPage", &ConfirmQuitPage},
-          {"EncyclopediaPage", &EncyclopediaPage},
-          {"DisconnectedPage", &DisconnectedPage},
-          {"ResynchroPage", &ResynchroPage},
-          {"CampaignChoicePage", &CampaignChoicePage},
-          {"Campaign1Page", &Campaign1Page},
-          {"SkirmishConfigPage", &SkirmishConfigPage}};
+std::vector<S_NAMED_MENU_PAGE> PagesTheGameShows() {
+  std::vector<S_NAMED_MENU_PAGE> shown;
+  for (const S_NAMED_MENU_PAGE& p : NamedMenuPages())
+    if (p.page != &Campaign2Page && p.page != &Campaign3Page) shown.push_back(p);
+  return shown;
 }
 
 class SampleMenuPagesTest : public MenusTest {
@@ -65,8 +43,7 @@ class SampleMenuPagesTest : public MenusTest {
     LoadMenuPreferences();
   }
   void TearDown() override {
-    for (const NamedPage& p : PagesTheGameShows()) *p.page = -1;
-    for (int* page : {&Campaign2Page, &Campaign3Page}) *page = -1;
+    for (const S_NAMED_MENU_PAGE& p : NamedMenuPages()) *p.page = -1;
     ClearMenuTextLines();
     MenusTest::TearDown();
   }
@@ -84,8 +61,8 @@ class SampleMenuPagesTest : public MenusTest {
 TEST_F(SampleMenuPagesTest, EveryPageTheGameShowsIsNamedAndExists) {
   Open();
   menus = std::make_unique<cMenus>();
-  for (const NamedPage& p : PagesTheGameShows()) {
-    SCOPED_TRACE(p.name);
+  for (const S_NAMED_MENU_PAGE& p : PagesTheGameShows()) {
+    SCOPED_TRACE(p.key);
     ASSERT_GE(*p.page, 0) << "MENUS.INI [GENERAL] does not name it";
     EXPECT_NE(menus->Page(*p.page), nullptr) << "page " << *p.page << " has no control";
   }

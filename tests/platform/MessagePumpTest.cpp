@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -82,16 +83,19 @@ class CountingApp : public CWinApp {
   int stopAfter = -1;
 };
 
+// The ways to ask the program to close from outside it.
+struct CloseRequest {
+  const char* name;
+  void (*request)();
+};
+const CloseRequest kOutsideRequests[] = {
+    {"SIGINT", [] { std::raise(SIGINT); }},
+    {"SIGTERM", [] { std::raise(SIGTERM); }},
+    {"quit event", [] { RequestProgramClose(); }},
+};
+
 TEST(CloseRequestTest, ASignalOrTheDesktopsQuitClosesTheMainWindow) {
-  struct Case {
-    const char* name;
-    void (*request)();
-  } cases[] = {
-      {"SIGINT", [] { std::raise(SIGINT); }},
-      {"SIGTERM", [] { std::raise(SIGTERM); }},
-      {"quit event", [] { RequestProgramClose(); }},
-  };
-  for (const Case& c : cases) {
+  for (const CloseRequest& c : kOutsideRequests) {
     SCOPED_TRACE(c.name);
     ClearMessageQueue();
     InstallCloseSignals();
@@ -138,16 +142,12 @@ TEST(CloseRequestDeathTest, ASecondSignalOrOneDuringAMessageBoxEndsAtOnce) {
 // request, which it leaves to the main loop: closing under the wait would free what it
 // still uses.
 TEST(CloseRequestTest, AWaitLeavesTheCloseRequestToTheMainLoop) {
-  struct Case {
-    const char* name;
-    void (*request)();
-  } cases[] = {
+  std::vector<CloseRequest> requests = {
       {"close button", [] { ::PostMessage(AfxGetMainWnd()->m_hWnd, WM_CLOSE, 0, 0); }},
       {"loop's end", [] { PostQuitMessage(0); }},
-      {"SIGINT", [] { std::raise(SIGINT); }},
-      {"quit event", [] { RequestProgramClose(); }},
   };
-  for (const Case& c : cases) {
+  requests.insert(requests.end(), std::begin(kOutsideRequests), std::end(kOutsideRequests));
+  for (const CloseRequest& c : requests) {
     SCOPED_TRACE(c.name);
     ClearMessageQueue();
     InstallCloseSignals();
