@@ -112,6 +112,7 @@ class C_ARMY_MANAGER {
   int32_t Nb_MapCase = 0, Nb_MapCaseXY = 0;
   uint8_t FullUpdateDone = 0;
   int32_t PosSarvekliereX = 0, PosSarvekliereY = 0;
+  // Kept for the save format, where they carry the aggressivity clocks.
   int32_t LastDt = 0, PuissanceDisponibleReaction = 0;
   cTerritoire* lpTerritoire = nullptr;
   int32_t Camp;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -58,6 +59,63 @@ int CASE::CASE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     bytes += s.Raw(field, 4);
   return bytes;
 }
+
+namespace {
+
+// The objectives manager's clocks and memory, which the objective lists do not hold:
+// a block after the lists' end, which older saves lack (their managers then start
+// afresh). In the order of the words below, each 32 bits; the times of the last chat
+// messages as two words, low first.
+constexpr int32_t kInitiativeClockWords = 8 + 16 + 2 * C_ARMY_MANAGER_INITIATIVE::NB_MESSAGE_KINDS;
+
+// Reading without a manager checks the block and keeps it nowhere.
+int InitiativeClocks(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_ARMY_MANAGER_INITIATIVE* manager) {
+  uint32_t words[kInitiativeClockWords] = {};
+  uint32_t* w = words;
+  if (s.IsSaving()) {
+    C_ARMY_MANAGER_INITIATIVE& i = *manager;
+    for (uint32_t* field : {&i.dtPropose, &i.dtManage, &i.uiGameTime, &i.uiRepelledAttackTime}) *w++ = *field;
+    *w++ = static_cast<uint32_t>(i.iTargetCamp);
+    *w++ = static_cast<uint32_t>(i.iRepelledAttackCamp);
+    *w++ = i.bGeneralAttack;
+    *w++ = i.bFoodShortage;
+    for (uint32_t passes : i.uiProposalPasses) *w++ = passes;
+    for (int64_t sent : i.LastSent) {
+      *w++ = static_cast<uint32_t>(static_cast<uint64_t>(sent));
+      *w++ = static_cast<uint32_t>(static_cast<uint64_t>(sent) >> 32);
+    }
+    return s.Scratch(words, sizeof words);
+  }
+  if (stream->BytesLeftInChunk() != sizeof words) {
+    s.Refuse("Probleme: objectifs invalides: " + std::to_string(stream->BytesLeftInChunk()) + " octets d'horloges\n");
+    return 0;
+  }
+  s.Scratch(words, sizeof words);
+  if (stream->Failed()) return 0;
+  const auto target = static_cast<int32_t>(words[4]), repelled = static_cast<int32_t>(words[5]);
+  if (!Within(target, 0, 15) || words[6] > 1 || words[7] > 1) {
+    s.Refuse("Probleme: objectifs invalides: les horloges\n");
+    return 0;
+  }
+  if (!manager) return 0;
+  C_ARMY_MANAGER_INITIATIVE& i = *manager;
+  for (uint32_t* field : {&i.dtPropose, &i.dtManage, &i.uiGameTime, &i.uiRepelledAttackTime})
+    s.Remember(field, 4), *field = *w++;
+  s.Remember(&i.iTargetCamp, 4), i.iTargetCamp = target;
+  s.Remember(&i.iRepelledAttackCamp, 4), i.iRepelledAttackCamp = repelled;
+  s.Remember(&i.bGeneralAttack, 1), i.bGeneralAttack = static_cast<uint8_t>(words[6]);
+  s.Remember(&i.bFoodShortage, 1), i.bFoodShortage = static_cast<uint8_t>(words[7]);
+  w = words + 8;
+  for (uint32_t& passes : i.uiProposalPasses) s.Remember(&passes, 4), passes = *w++;
+  for (int64_t& sent : i.LastSent) {
+    s.Remember(&sent, 8);
+    sent = static_cast<int64_t>(static_cast<uint64_t>(w[0]) | static_cast<uint64_t>(w[1]) << 32);
+    w += 2;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;
@@ -120,8 +178,26 @@ int C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad(C_FILE_CHUNKED* stream, void* objec
       if (!std::isfinite(v)) return refuse("un coefficient");
   }
   for (CASE& cell : m->MapCase) bytes += CASE::CASE__SaveLoad(stream, &cell);
+  // The two words the manager keeps only for the format hold its clocks, which nothing
+  // rebuilds: the aggressivity's in the first, the decay's (low half) and the alert's
+  // (high half) in the second, each of those two held to 65535 ms. A loaded game then
+  // reckons as the saved one would have. Old saves hold 0 there: the clocks start afresh.
+  // The network digest leaves them out: each machine's frames run them.
+  if (s.IsSaving() && s.bDigest) m->LastDt = m->PuissanceDisponibleReaction = 0;
+  if (s.IsSaving() && !s.bDigest) {
+    m->LastDt = static_cast<int32_t>(m->dtAgressivite);
+    m->PuissanceDisponibleReaction = static_cast<int32_t>(std::min<uint32_t>(m->dtDownAgressivite, 0xFFFF) |
+                                                          std::min<uint32_t>(m->dtManageAlert, 0xFFFF) << 16);
+  }
   bytes += s.Raw(&m->LastDt, 4);
   bytes += s.Raw(&m->PuissanceDisponibleReaction, 4);
+  if (s.IsLoading() && !stream->Failed()) {
+    for (uint32_t* clock : {&m->dtAgressivite, &m->dtDownAgressivite, &m->dtManageAlert}) s.Remember(clock, 4);
+    const auto packed = static_cast<uint32_t>(m->PuissanceDisponibleReaction);
+    m->dtAgressivite = static_cast<uint32_t>(m->LastDt);
+    m->dtDownAgressivite = packed & 0xFFFF;
+    m->dtManageAlert = packed >> 16;
+  }
   bytes += s.Raw(&m->Camp, 4);
   if (s.IsLoading() && !stream->Failed() && m->Camp != camp)
     return refuse("le camp " + std::to_string(m->Camp) + " au lieu de " + std::to_string(camp));
@@ -144,7 +220,10 @@ int C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(C_FILE_CHUNKE
           bytes += ObjectiveImage(s, *objective);
         }
     int32_t end = -1;
-    return bytes + s.Scratch(&end, 4);
+    bytes += s.Scratch(&end, 4);
+    // The network digest compares the world, not the clocks each machine's frames run.
+    if (initiative && !s.bDigest) bytes += InitiativeClocks(s, stream, initiative);
+    return bytes;
   }
   // Every list full is the most a save of this game holds.
   const int32_t most = static_cast<int32_t>(NB_ATTACK_KINDS) * static_cast<int32_t>(LIST_CAPACITY);
@@ -175,6 +254,7 @@ int C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(C_FILE_CHUNKE
     list = -1;
     s.Scratch(&list, 4);
   }
+  if (stream->BytesLeftInChunk() > 0) InitiativeClocks(s, stream, initiative);
   if (stream->Failed() || !initiative) return 0;
   // A list is walked newest first and saved in that order: the last saved goes in
   // first, so that the loaded lists are walked, and launched, as the saved ones were.

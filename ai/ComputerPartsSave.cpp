@@ -81,9 +81,23 @@ int C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager__SaveLoad(C_FILE_CH
   C_SAVELOAD& s = *lpSaveLoad;
   const int32_t camp = m->Camp;
   int bytes = s.Raw(m->TabPreference, NB_PREFERENCES * 4);
-  bytes += s.Raw(&m->Camp, 4);
-  if (s.IsLoading() && !stream->Failed() && m->Camp != camp)
-    s.Refuse("Probleme: priorites invalides: le camp " + std::to_string(m->Camp) + "\n");
+  // The six flags after the weights, which nothing rebuilds, ride in the camp word's
+  // high half (bit 16 + i for flag i): a loaded camp allows the work the saved one
+  // did. Old saves hold none there, and the flags start cleared.
+  int32_t campWord = m->Camp;
+  if (s.IsSaving())
+    for (int32_t i = 0; i < NB_PREFERENCES; ++i)
+      if (m->TabPreference[NB_PREFERENCES + i]) campWord |= 1 << (16 + i);
+  bytes += s.Scratch(&campWord, 4);
+  if (!s.IsLoading() || stream->Failed()) return bytes;
+  if ((campWord & 0xFFFF) != camp || (campWord >> (16 + NB_PREFERENCES)) != 0) {
+    s.Refuse("Probleme: priorites invalides: le camp " + std::to_string(campWord) + "\n");
+    return bytes;
+  }
+  for (int32_t i = 0; i < NB_PREFERENCES; ++i) {
+    s.Remember(&m->TabPreference[NB_PREFERENCES + i], 4);
+    m->TabPreference[NB_PREFERENCES + i] = (campWord >> (16 + i)) & 1;
+  }
   return bytes;
 }
 

@@ -243,7 +243,7 @@ void C_AH_ANTHILL::LinkToNeighbours(C_AH_PLACE* place, bool built) {
 C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32_t camp, int32_t create) {
   C_AH_PLACE* place = NewPlace(m_lpmclPlacesBuilding, index, code, camp, create, false);
   if (!place) return nullptr;
-  if (place->IsRoom()) lpStartConstructionDate[index] = Time.GetNow();
+  if (place->IsRoom()) lpStartConstructionDate[index] = static_cast<uint32_t>(Time.GetElapsed());
   ClearRouteTables();
   LinkToNeighbours(place, false);
   PlayerInterface->PaintAnthillMapPlace(iCamp, index, false);
@@ -297,7 +297,8 @@ void C_AH_ANTHILL::GiveRegisters(C_AH_PLACE* from, C_AH_PLACE* to) {
 C_AH_PLACE* C_AH_ANTHILL::CompleteConstruction(int32_t index) {
   C_AH_PLACE* old = GetBuildingPlace(index);
   if (!old) return nullptr;
-  if (old->IsRoom()) lpStatCollectionBuildRoomTime->AddValue(Time.GetNow() - lpStartConstructionDate[index]);
+  if (old->IsRoom())
+    lpStatCollectionBuildRoomTime->AddValue(static_cast<uint32_t>(Time.GetElapsed()) - lpStartConstructionDate[index]);
   const int32_t list = FindBuildListOf(index);
   if (list != -1) {
     ListIndiceOfPlaceToBuild[list]->Pop();
@@ -473,12 +474,12 @@ void C_AH_ANTHILL::AddLayCycleDuration(int32_t ms) {
 }
 
 void C_AH_ANTHILL::AddUsedFood(int32_t amount) {
-  UsedFood.push_back({amount, Time.GetNow()});
+  UsedFood.push_back({amount, static_cast<uint32_t>(Time.GetElapsed())});
   UpdateUsedFoodOnLastPeriod();
 }
 
 void C_AH_ANTHILL::UpdateUsedFoodOnLastPeriod() {
-  const uint32_t now = Time.GetNow();
+  const uint32_t now = static_cast<uint32_t>(Time.GetElapsed());
   const uint32_t period = static_cast<uint32_t>(IniVariables.FoodNeedEvaluationTime);
   size_t first = 0;
   while (first < UsedFood.size() && now - UsedFood[first].time > period) ++first;

@@ -149,10 +149,13 @@ int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   // The places under construction first, then the built ones from the highest slot:
   // while the sites load, nothing is built yet.
   bytes += MoveRaw(s, a.NbBuildingRooms);
+  anthill_save::ReadJunctionStates.clear();
   bytes += C_MULTICLASSLIST__SaveLoad(stream, &a.m_lpmclPlacesBuilding, kPlaceKinds);
   bytes += s.ChunkData(CHUNK__AH_CHECK, &a.NbBuiltRooms, 4);
   a.m_lpmclPlacesBuilt.SetReverseOrder({S_MULTICLASS_REVERSE_ORDER::SET, 1});
   bytes += C_MULTICLASSLIST__SaveLoad(stream, &a.m_lpmclPlacesBuilt, kPlaceKinds);
+  for (const auto& [junction, state] : anthill_save::ReadJunctionStates) junction->StateTemp = state;
+  anthill_save::ReadJunctionStates.clear();
   if (stream->Failed()) return 0;
 
   bytes += s.ChunkData(CHUNK__AH_CHECK, a.IndicePlaceBuildingEnCours, sizeof a.IndicePlaceBuildingEnCours);
@@ -258,8 +261,23 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
     anthills->Anthills.DeleteAll();
     anthills->Anthills.Init(NB_CAMPS);
   }
-  const int bytes = C_MULTICLASSLIST__SaveLoad(stream, &anthills->Anthills, 1u << MULTICLASS_ANTHILL);
-  if (lpSaveLoad->IsLoading()) anthills->NbAnthills = anthills->Anthills.m_iNbSlotInserted;
+  int bytes = C_MULTICLASSLIST__SaveLoad(stream, &anthills->Anthills, 1u << MULTICLASS_ANTHILL);
+  // After the anthills, the material count the construction sites share, which their
+  // pictures follow; older saves lack it and leave the count as it was.
+  if (lpSaveLoad->IsSaving()) return bytes + lpSaveLoad->Scratch(&iLastNbMaterialForConstruction, 4);
+  if (stream->BytesLeftInChunk() > 0) {
+    int32_t count = 0;
+    if (stream->BytesLeftInChunk() != 4) {
+      anthill_save::Refuse(*lpSaveLoad, "le compte de materiaux");
+      return 0;
+    }
+    lpSaveLoad->Scratch(&count, 4);
+    if (!stream->Failed()) {
+      lpSaveLoad->Remember(&iLastNbMaterialForConstruction, 4);
+      iLastNbMaterialForConstruction = count;
+    }
+  }
+  anthills->NbAnthills = anthills->Anthills.m_iNbSlotInserted;
   return bytes;
 }
 

@@ -14,6 +14,7 @@
 namespace anthill_save {
 
 C_AH_ANTHILL* lpCurrentAnthill = nullptr;
+std::vector<std::pair<C_AH_JUNCTION*, int32_t>> ReadJunctionStates;
 
 bool Refuse(C_SAVELOAD& s, const std::string& what) {
   s.Refuse("Probleme: fourmiliere invalide: " + what + "\n");

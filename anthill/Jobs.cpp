@@ -108,15 +108,17 @@ void JobMoveTo(GroupOfWorkers& group, const V3E_VECTOR& point, int32_t nextStep,
   group.Job.iJobStep = nextStep;
 }
 
+// Work is timed in game time, which a save keeps and the menu stops: a loaded game's
+// work goes on where the saved one stood.
 void JobStartWork(GroupOfWorkers& group, int32_t animation) {
-  group.Job.dwWorkTimer = Time.GetNow();
+  group.Job.dwWorkTimer = static_cast<uint32_t>(Time.GetElapsed());
   group.Job.iWorkedTime = 0;
   for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot)
     if (ElementGroupe* member = group.Members.Get(slot)) member->SetAnimation(animation, 1, ANIM_NONE);
 }
 
 bool JobWorkDone(GroupOfWorkers& group, int32_t duration) {
-  const uint32_t now = Time.GetNow();
+  const uint32_t now = static_cast<uint32_t>(Time.GetElapsed());
   group.Job.iWorkedTime += static_cast<int32_t>(now - group.Job.dwWorkTimer);
   group.Job.dwWorkTimer = now;
   return group.Job.iWorkedTime >= duration;

@@ -63,7 +63,7 @@ void C_AH_LAY_CYCLE::Init(C_AH_THE_LAY_CYCLES* owner, int32_t type, int32_t quee
   iCamp = camp;
   iState = STATE_CREATED;
   iNbEggs = GroupSizeOfType(type);
-  dwStartTime = Time.GetNow();
+  dwStartTime = static_cast<uint32_t>(Time.GetElapsed());
   dwEndTime = 0;
   EggsOfCycle.clear();
   WorkersOfCycle.clear();

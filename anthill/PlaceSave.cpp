@@ -101,6 +101,7 @@ int C_AH_PLACE::C_AH_PLACE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
         !(keeper == -1 || Within(keeper, 0, NB_WORLD_IDS - 1)))
       return Refuse(s, what + ": la jonction " + std::to_string(i));
     junction->StateTemp = state;
+    anthill_save::ReadJunctionStates.emplace_back(junction, state);
     junction->SetDoorkeeperID(keeper);
   }
   bytes += MoveRaw(s, p.fZRotation);

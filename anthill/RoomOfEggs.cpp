@@ -233,7 +233,7 @@ void C_AH_ROOM_OF_HATCHING::Hatch(int32_t type, int32_t slot) {
   C_AH_THE_LAY_CYCLES* cycles = anthill->LayCycles.get();
   C_AH_LAY_CYCLE* cycle = cycles ? cycles->GetLayCycle(heap->iLayCycle) : nullptr;
   if (cycle) {
-    cycle->dwEndTime = Time.GetNow();
+    cycle->dwEndTime = static_cast<uint32_t>(Time.GetElapsed());
     if (n > 0) anthill->AddLayCycleDuration(static_cast<int32_t>(cycle->dwEndTime - cycle->dwStartTime) / n);
   }
   CountCampStatisticEvent(iCamp, STATISTIC_BIRTHS);

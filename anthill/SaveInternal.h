@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Maths.h"
 #include "core/SlotList.h"
@@ -15,6 +17,7 @@
 #include "world/ObjetMonde.h"
 
 class C_AH_ANTHILL;
+class C_AH_JUNCTION;
 class GroupeDravonel;
 
 namespace anthill_save {
@@ -22,6 +25,10 @@ namespace anthill_save {
 // The anthill whose rows are being read or written, null outside its routine: the
 // places read check against it, the lay cycles against its rooms.
 extern C_AH_ANTHILL* lpCurrentAnthill;
+
+// The junction states the places read, put back once all the anthill's places are
+// read: registering a place later in the load links its neighbours' junctions anew.
+extern std::vector<std::pair<C_AH_JUNCTION*, int32_t>> ReadJunctionStates;
 
 // Fails the load with a reason naming what was wrong.
 bool Refuse(C_SAVELOAD& s, const std::string& what);

@@ -119,6 +119,17 @@ bool cCameraWorld::GetTrackedPosition(float position[3]) {
   return true;
 }
 
+int32_t cCameraWorld::GetTrackedObject() {
+  return InterfaceJeu ? InterfaceJeu->CameraTrackMode.GetTrackedObject() : -1;
+}
+
+void cCameraWorld::ResumeTracking(int32_t index) { iResumedTracking = index; }
+
+void cCameraWorld::ApplyResumedTracking() {
+  if (InterfaceJeu && iResumedTracking != -1) InterfaceJeu->CameraTrackMode.iTrackedObject = iResumedTracking;
+  iResumedTracking = -1;
+}
+
 bool cCameraWorld::AnthillsExist() { return lpTheAnthills != nullptr; }
 
 bool cCameraWorld::GetAnthillOrigin(int32_t camp, float origin[4]) {

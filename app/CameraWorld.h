@@ -19,6 +19,11 @@ class cCameraWorld : public ICameraWorld {
   int32_t GetLightMapPreference() override;
   bool IsTracking() override;
   bool GetTrackedPosition(float position[3]) override;
+  int32_t GetTrackedObject() override;
+  void ResumeTracking(int32_t index) override;
+  // The surface view of a loaded game shows: its camera follows again what the saved
+  // one followed.
+  void ApplyResumedTracking() override;
   bool AnthillsExist() override;
   bool GetAnthillOrigin(int32_t camp, float origin[4]) override;
   bool GetAnthillSurfacePoint(int32_t camp, float point[2]) override;
@@ -31,4 +36,7 @@ class cCameraWorld : public ICameraWorld {
   // The places marked visible are shown with the insects standing in them, their
   // heaps, mushrooms and eggs, and their doors; the others are hidden with theirs.
   void ApplyPlaceVisibility(int32_t camp) override;
+
+ private:
+  int32_t iResumedTracking = -1;
 };

@@ -77,6 +77,7 @@ void EnterSurface() {
   UpdateTerrain();
   if (IsNetworkGame()) lpReseau->SetDelaysForGame();
   if (lpCameraSarvek) lpCameraSarvek->Activate();
+  if (CameraWorld.IsInstalled()) CameraWorld->ApplyResumedTracking();
   // A game just loaded shows at once what the saved one showed: its ground at full
   // light, as after a jump of the camera, and the blocks, items and insects in the
   // outdoor camera's view before its first frame.

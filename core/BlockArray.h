@@ -120,6 +120,23 @@ class C_BLOCK_REGISTRY {
     return index;
   }
 
+  // Files the object at a chosen free index (a loaded world's saved order): false,
+  // and nothing filed, when the index is negative or taken.
+  bool RegisterAt(O* object, int32_t index) {
+    if (index < 0 || GetObject(index)) return false;
+    *pointers.GetEntry(index) = object;
+    *used.GetEntry(index) = 1;
+    object->iRegistryIndex = index;
+    object->lpiRegistryCount = &count;
+    if (lastUsed < index) lastUsed = index;
+    ++count;
+    if (index == firstFree) {
+      ++firstFree;
+      if (firstFree <= lastUsed) firstFree = used.FindFirst(firstFree, lastUsed, 0);
+    }
+    return true;
+  }
+
   // Frees the object's index. An object that is not registered here is left alone.
   void Unregister(O* object) {
     int32_t index = object->iRegistryIndex;

@@ -37,6 +37,11 @@ class ICameraWorld {
   // The tracked group's position when it can still be followed in the view shown;
   // otherwise the tracking stops and false.
   virtual bool GetTrackedPosition(float position[3]) = 0;
+  // The tracked object's world index, -1 when none; and the index a loaded game's
+  // camera follows again once its view shows, without a change of view.
+  virtual int32_t GetTrackedObject() { return -1; }
+  virtual void ResumeTracking(int32_t) {}
+  virtual void ApplyResumedTracking() {}
 
   // Whether the anthill container exists.
   virtual bool AnthillsExist() = 0;

@@ -1,8 +1,11 @@
 #include "render/Lumiere.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
 
 #include "core/Erreur.h"
@@ -289,7 +292,7 @@ void LumiereAmbiante::Update(int32_t ms, int32_t puissance) {
 // ---------------------------------------------------------------------------------
 // Manager
 
-LumiereManager::LumiereManager() : TabLumiere{}, LumiereMax(-1), Puissance(0) {}
+LumiereManager::LumiereManager() : TabLumiere{}, LumiereMax(-1), Puissance(0), iRunTime(0) {}
 
 LumiereManager::~LumiereManager() {
   for (Lumiere*& l : TabLumiere) {
@@ -353,6 +356,7 @@ void LumiereManager::Load(const char* file) {
 
 void LumiereManager::Update(int32_t ms) {
   NoteTrace("LumiereManager::Update", ms);
+  iRunTime += ms;
   for (int i = 0; i <= LumiereMax; ++i)
     if (TabLumiere[i]) TabLumiere[i]->Update(ms, Puissance);
   ambiante.Update(ms, Puissance);
@@ -379,15 +383,70 @@ void LumiereManager::DimLights(int step, int steps) {
   if (Scene()) V3e_Scene_Set_Ambient_Light(Scene(), 127, 127, 127);
 }
 
+namespace {
+
+// The ms one pass of a light's key frames takes.
+int64_t CycleLength(const LumiereBase& light) {
+  int64_t cycle = 0;
+  for (int i = 0; i <= light.ActionMax; ++i)
+    if (light.TabActionLumiere[i].actif)
+      cycle += int64_t(light.TabActionLumiere[i].TempsParcours) + light.TabActionLumiere[i].TempsArret;
+  return cycle;
+}
+
+// Where the next manager's lights start (a loaded game's).
+int32_t iLightsStartAt = 0;
+
+}  // namespace
+
+int32_t LumiereManager::GetLightClock() const {
+  int64_t common = 1;
+  const auto join = [&common](int64_t cycle) {
+    if (cycle > 0 && common > 0) common = common / std::gcd(common, cycle) * cycle;
+    if (common > INT32_MAX) common = 0;
+  };
+  for (int i = 0; i <= LumiereMax; ++i)
+    if (TabLumiere[i]) join(CycleLength(*TabLumiere[i]));
+  join(CycleLength(ambiante));
+  if (common == 0) common = CycleLength(ambiante);
+  return common > 0 ? int32_t(iRunTime % common) : 0;
+}
+
+void LumiereManager::SetLightClock(int32_t ms) {
+  if (ms < 0) ms = 0;
+  for (int i = 0; i <= LumiereMax; ++i)
+    if (Lumiere* light = TabLumiere[i]) {
+      light->par_from = light->par_to = -1;
+      light->LumiereEnAttente = 0;
+      light->Advance(ms, true, light->PosLumiere);
+    }
+  ambiante.par_from = ambiante.par_to = -1;
+  ambiante.LumiereEnAttente = 0;
+  ambiante.Advance(ms, true, nullptr);
+  iRunTime = ms;
+}
+
 void CreateLumiereManager(const char* file) {
+  const int32_t startAt = iLightsStartAt;
   DeleteLumiereManager();
   lpLumiereManager = new LumiereManager;
   lpLumiereManager->Load(file);
+  if (startAt > 0) lpLumiereManager->SetLightClock(startAt);
 }
 
 void DeleteLumiereManager() {
   delete lpLumiereManager;
   lpLumiereManager = nullptr;
+  iLightsStartAt = 0;
+}
+
+int32_t LightClock() { return lpLumiereManager ? lpLumiereManager->GetLightClock() : 0; }
+
+void StartLightsAt(int32_t ms) {
+  if (lpLumiereManager)
+    lpLumiereManager->SetLightClock(ms);
+  else
+    iLightsStartAt = ms > 0 ? ms : 0;
 }
 
 void InitPackLumiere() {

@@ -97,11 +97,18 @@ class LumiereManager {
   void IncludeObject(ObjetSarvek3D* object);
   void ExcludeObject(ObjetSarvek3D* object);
   void DimLights(int step, int steps);
+  // Where the lights stand in their cycles, as the ms run since the manager was made
+  // taken within the cycle they all come back to together (the ambient light's alone
+  // when that common cycle passes 2^31 ms); 0 without a cycle.
+  int32_t GetLightClock() const;
+  // Every light starts again from its first key frame and runs on by ms.
+  void SetLightClock(int32_t ms);
 
   Lumiere* TabLumiere[NB_LUMIERES];
   int32_t LumiereMax;
   LumiereAmbiante ambiante;
   int32_t Puissance;  // 0-256
+  int64_t iRunTime;   // ms the lights have run
 };
 
 // Created by the first entry into the surface view.
@@ -111,6 +118,11 @@ extern uint8_t bNightEffects;
 
 void CreateLumiereManager(const char* file);
 void DeleteLumiereManager();
+// The lights' clock of the running manager (0 without one), and where a loaded game's
+// lights start: at once when the manager exists, else when the surface view makes it.
+// Nothing else rebuilds it, and the day's period follows from it.
+int32_t LightClock();
+void StartLightsAt(int32_t ms);
 // The surface view entered again / left: the engine lights are made / released.
 void InitPackLumiere();
 void ClosePackLumiere();

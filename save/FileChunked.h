@@ -87,6 +87,14 @@ class C_FILE_CHUNKED : public C_FILE_BASE {
   // Passes over what is left of the chunk being read, for a reader that keeps none of
   // it.
   bool SkipRestOfChunk();
+  // The bytes of the chunk being read that lie past the position (0 outside a chunk
+  // and when writing): a reader of a chunk whose newer writers append a block reads the
+  // block only where one is there.
+  uint64_t BytesLeftInChunk() {
+    if (bWriting || bFailed || ChunkEnds.size() < 2) return 0;
+    const uint64_t at = Position();
+    return Limit() > at ? Limit() - at : 0;
+  }
 
   // Marks the stream failed; the first failure shows its box.
   void Fail(const std::string& reason);

@@ -18,6 +18,7 @@
 #include "render/Animation.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "render/CameraServices.h"
 #include "save/SaveLoad.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -308,18 +309,27 @@ int CameraSarvek__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!camera) camera = (scratch = std::make_unique<CameraSarvek>(CameraSarvek::S_RECORD_ONLY{})).get();
   uint8_t image[CAMERA_OUTDOOR_IMAGE_SIZE] = {};
   const std::vector<S_IMAGE_FIELD> fields = OutdoorCameraFields(*camera);
+  // The first motion word after the bounds holds the group the camera follows (its
+  // world index + 1, 0 for none), which the mission script or the player set and which
+  // nothing else keeps.
+  constexpr int32_t kTrackedWord = 96;
+  if (s.IsSaving() && CameraWorld.IsInstalled())
+    Put32(image, kTrackedWord, static_cast<uint32_t>(CameraWorld->GetTrackedObject() + 1));
   int bytes = 0;
   if (!MoveImage(s, stream, image, CAMERA_OUTDOOR_IMAGE_SIZE, fields, "camera exterieure", bytes)) return bytes;
   uint8_t locked = camera->bIsLocked;
   if (s.IsSaving()) return bytes + s.Scratch(&locked, 1);
   s.Scratch(&locked, 1);
   if (stream->Failed()) return 0;
-  if (locked > 1 || !Within(static_cast<int32_t>(Get32(image, 64)), 0, 1000000)) {
+  const auto tracked = static_cast<int32_t>(Get32(image, kTrackedWord)) - 1;
+  if (locked > 1 || !Within(static_cast<int32_t>(Get32(image, 64)), 0, 1000000) ||
+      !Within(tracked, -1, NB_WORLD_IDS - 1)) {
     s.Refuse("Probleme: camera exterieure invalide\n");
     return 0;
   }
   if (scratch) return 0;
   FromImage(s, image, fields);
+  if (tracked != -1 && CameraWorld.IsInstalled()) CameraWorld->ResumeTracking(tracked);
   s.Remember(&camera->bIsLocked, 1);
   camera->bIsLocked = locked;
   if (camera->lpCamera) {

@@ -12,6 +12,7 @@
 #include "core/Erreur.h"
 #include "core/Maths.h"
 #include "core/Random.h"
+#include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
@@ -221,6 +222,15 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     tables.Put(12, stripClock[0]);
     tables.Put(28, stripClock[1]);
   }
+  // Autumn's, likewise, holds where the lights stand in their cycles, which give the
+  // day's period: a loaded game is lit as the saved one was.
+  // Neither this nor the minimap's frame count below goes in the network digest: each
+  // machine's frames run them.
+  if (s.IsSaving() && !s.bDigest && seasons == lpSeasons) tables.Put(44, LightClock());
+  // Spring's fourth hydrometry int holds the minimap's frame count, which paces the
+  // fog of war's updates.
+  if (s.IsSaving() && !s.bDigest && seasons == lpSeasons && SurfaceSaveInterface.IsInstalled())
+    tables.Put(60, SurfaceSaveInterface->GetMinimapFrame());
   // The word the calendar leaves unused holds the wild zones' spawning clock, which
   // follows the seasons: the time into its half-second round (low half) and the time
   // since the zones last spawned (high half).
@@ -256,7 +266,8 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 
   cSeasons& c = *seasons;
   stripClock[0] = tables.I(12), stripClock[1] = tables.I(28);
-  tables.Put(12, 0), tables.Put(28, 0);
+  const int32_t lightClock = tables.I(44), minimapFrame = tables.I(60);
+  tables.Put(12, 0), tables.Put(28, 0), tables.Put(44, 0), tables.Put(60, 0);
   for (int t = 0; t < cSeasons::NB_SEASONS; ++t) {
     for (int k = 0; k < 4; ++k) {
       s.Remember(&c.Temperature[t][k], 4), c.Temperature[t][k] = tables.I(16 * t + 4 * k);
@@ -272,6 +283,9 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
                       &c.iRainScore,      &c.iStormScore, &c.iRainThreshold, &c.iStormThreshold};
   for (size_t i = 0; i < std::size(words); ++i) s.Remember(words[i], 4), *words[i] = calendar.I(4 + 4 * i);
   s.Remember(&c.bWinterPending, 1), c.bWinterPending = calendar.B(60);
+  // Old saves hold 0 there: their lights start their cycles afresh.
+  if (seasons == lpSeasons) StartLightsAt(lightClock);
+  if (seasons == lpSeasons && SurfaceSaveInterface.IsInstalled()) SurfaceSaveInterface->SetMinimapFrame(minimapFrame);
   if (lpZRList && seasons == lpSeasons) {
     // A round of a second or more is no clock the zones can have run: it starts again.
     const uint32_t clock = static_cast<uint32_t>(calendar.I(0));

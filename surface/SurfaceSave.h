@@ -40,6 +40,9 @@ class ISurfaceSaveInterface {
     return false;
   }
   virtual void SetStripClock(const int32_t[2]) {}
+  // The minimap's frame count, which paces its fog-of-war updates; 0 without one.
+  virtual int32_t GetMinimapFrame() { return 0; }
+  virtual void SetMinimapFrame(int32_t) {}
 };
 extern cServiceSlot<ISurfaceSaveInterface> SurfaceSaveInterface;
 

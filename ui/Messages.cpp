@@ -177,6 +177,15 @@ int cMessages::cMessages__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     }
     read.push_back({text, age});
   }
-  if (messages && !stream->Failed()) messages->Entries = std::move(read);
+  if (!messages || stream->Failed()) return 0;
+  messages->Entries = std::move(read);
+  // The diary tells when each of its messages was last shown, which the gap between two
+  // showings of a message counts from: a loaded game does not repeat at once what the
+  // saved one had just said. The game time the load restores is the save's.
+  const int32_t now = Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad;
+  for (const S_DIARY_ENTRY& entry : messages->Entries)
+    for (int32_t i = 0; i < NB_MESSAGES; ++i)
+      if (!entry.text.empty() && messages->Texts[static_cast<size_t>(i)] == entry.text)
+        messages->LastShown[static_cast<size_t>(i)] = now - entry.age;
   return 0;
 }

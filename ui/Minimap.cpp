@@ -785,10 +785,23 @@ int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 
 int cSurfaceSaveInterface::SaveLoadMinimap(C_FILE_CHUNKED* stream) {
   if (!stream || !lpSaveLoad) return 0;
-  if (InterfaceJeu) return Minimap::MiniMap__SaveLoad(stream, &InterfaceJeu->MiniMap);
+  C_SAVELOAD& s = *lpSaveLoad;
+  if (InterfaceJeu) {
+    Minimap& map = InterfaceJeu->MiniMap;
+    const int bytes = Minimap::MiniMap__SaveLoad(stream, &map);
+    // A loaded game's map shows at once at its saved zoom, its picture built: the first
+    // frame neither zooms nor rebuilds, and the map keeps the pace of its updates.
+    if (s.IsLoading() && !stream->Failed()) {
+      map.iZoom = map.iPreviousZoom = map.ZoomDest;
+      if (const Niveau* level = CurrentLevel()) {
+        map.BuildImage(*level);
+        map.bImageDirty = 0;
+      }
+    }
+    return bytes;
+  }
   // Without a minimap a default record goes, all unexplored; one read is checked and
   // kept nowhere.
-  C_SAVELOAD& s = *lpSaveLoad;
   int32_t w = 180, h = 78, zoom = Minimap::FIRST_ZOOM, zoomAH = 512;
   int bytes = s.Scratch(&w, 4) + s.Scratch(&h, 4);
   if (s.IsLoading() && !stream->Failed() &&
@@ -835,6 +848,14 @@ void cSurfaceSaveInterface::SetStripClock(const int32_t clock[2]) {
     slot->iAccumulator = clock[0];
     slot->iPeriod = clock[1];
   }
+}
+
+int32_t cSurfaceSaveInterface::GetMinimapFrame() {
+  return InterfaceJeu ? static_cast<int32_t>(InterfaceJeu->MiniMap.dwFrame) : 0;
+}
+
+void cSurfaceSaveInterface::SetMinimapFrame(int32_t frame) {
+  if (InterfaceJeu) InterfaceJeu->MiniMap.dwFrame = static_cast<uint32_t>(frame);
 }
 
 // ---------------------------------------------------------------------------------

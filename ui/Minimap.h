@@ -230,6 +230,8 @@ class cSurfaceSaveInterface : public ISurfaceSaveInterface {
   void SetSeasonStrip(const int32_t first[6], const int32_t second[6]) override;
   bool GetStripClock(int32_t clock[2]) override;
   void SetStripClock(const int32_t clock[2]) override;
+  int32_t GetMinimapFrame() override;
+  void SetMinimapFrame(int32_t frame) override;
 };
 
 // The minimap's pixel mode, which the portraits are blended for: 1 on a 5-6-5

@@ -94,12 +94,12 @@ bool GroupOfPets::StepGraze(cCodedAction*) {
       lpItemNode = item.node;
       GiveOrder(ORDER_MOVE, LEVEL_WORKER_ROOM, item.x, item.y, 0);
       iEatingTime = 0;
-      iLastClock = static_cast<int32_t>(Time.GetNow());
+      iLastClock = Time.GetElapsed();
       iTripState = TRIP_EAT;
       return false;
     }
     case TRIP_EAT: {
-      const int32_t now = static_cast<int32_t>(Time.GetNow());
+      const int32_t now = Time.GetElapsed();
       iEatingTime += now - iLastClock;
       iLastClock = now;
       if (iEatingTime > EATING_TIME_MS) {

@@ -542,8 +542,20 @@ int GroupPreyPredator__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 
 int GroupeInsectesVolants__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
   auto* g = static_cast<GroupeInsectesVolants*>(object);
-  return lpSaveLoad->Scratch(&g->bAccesParAir, 1);
+  // The flag's byte also carries the approach of the group's target (bit 1: near it,
+  // bit 2: landing there), which nothing rebuilds: a loaded flight ends as the saved
+  // one would have. Old saves hold 0 there.
+  uint8_t flags =
+      static_cast<uint8_t>((g->bAccesParAir ? 1 : 0) | (g->bNearTarget ? 2 : 0) | (g->bLandAtTarget ? 4 : 0));
+  const int bytes = s.Scratch(&flags, 1);
+  if (!Loaded(s, stream)) return bytes;
+  if (flags > 7) return RefuseGroup(s, "l'acces par air");
+  g->bAccesParAir = flags & 1;
+  g->bNearTarget = (flags >> 1) & 1;
+  g->bLandAtTarget = (flags >> 2) & 1;
+  return 0;
 }
 
 int C_GROUP_CONSTRUCTOR__SaveLoad(C_FILE_CHUNKED* stream, void* object) {

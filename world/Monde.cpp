@@ -1,5 +1,10 @@
 #include "world/Monde.h"
 
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+#include <utility>
+
 #include "core/Chronos.h"
 #include "core/IniVariables.h"
 #include "core/Trace.h"
@@ -57,6 +62,40 @@ Monde::~Monde() {
 void Monde::RegisterObject(ObjetMonde* object) { Registry.Register(object); }
 
 void Monde::UnregisterObject(ObjetMonde* object) { Registry.Unregister(object); }
+
+void Monde::RestoreRegistryOrder() {
+  std::vector<ObjetMonde*> objects;
+  ForEachRegistered([&objects](ObjetMonde* object) { objects.push_back(object); });
+  std::unordered_set<int32_t> taken;
+  bool placeable = true;
+  for (const ObjetMonde* object : objects)
+    if (object->iLoadedRegistryIndex >= 0 && !taken.insert(object->iLoadedRegistryIndex).second) placeable = false;
+  if (placeable && !taken.empty()) {
+    for (ObjetMonde* object : objects) Registry.Unregister(object);
+    for (ObjetMonde* object : objects)
+      if (object->iLoadedRegistryIndex >= 0) Registry.RegisterAt(object, object->iLoadedRegistryIndex);
+    for (ObjetMonde* object : objects)
+      if (object->iLoadedRegistryIndex < 0) Registry.Register(object);
+  }
+  for (ObjetMonde* object : objects) object->iLoadedRegistryIndex = -1;
+}
+
+void Monde::RestoreCellOrder() {
+  std::vector<std::pair<int32_t, ObjetMonde*>> order;
+  ForEachRegistered([&order](ObjetMonde* object) {
+    if (object->iLoadedCellRank >= 0 && object->iSituation == 0 && !object->mort)
+      order.emplace_back(object->iLoadedCellRank, object);
+    object->iLoadedCellRank = -1;
+  });
+  // A leaf's list keeps the newest first: filing the objects from the highest place to
+  // the lowest puts those of each leaf in their saved order. They are filed now, not at
+  // their first step, which would file them in the registry's order.
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [place, object] : order) {
+    if (object->lpQspSquare) QspSquare::Remove(object);
+    QspSquare::Insert(&QspRoot, object);
+  }
+}
 
 void Monde::ScheduleDelete(ObjetMonde* object) {
   if (!object || object->bMustBeFreed) return;

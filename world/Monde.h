@@ -23,6 +23,14 @@ class Monde {
 
   void RegisterObject(ObjetMonde* object);
   void UnregisterObject(ObjetMonde* object);
+  // A loaded world's objects take back the registry indices the saved world gave them,
+  // so that the steps move and perceive them in the saved order; the others follow at
+  // the lowest free indices. Indices that no registry can hold (two on one index) are
+  // ignored, and the objects keep the order they were made in.
+  void RestoreRegistryOrder();
+  // Likewise their places in their quadtree leaves' lists, which order what each object
+  // perceives (and the sums it makes of it).
+  void RestoreCellOrder();
   // Puts the object on the deletion list, once.
   void ScheduleDelete(ObjetMonde* object);
   // Takes an object that is being deleted by its owner off the deletion list.

@@ -107,4 +107,9 @@ class ObjetMonde : public C_ICONIZED_OBJECT, public BagIndex<ObjetMonde*>, publi
   uint8_t bMustBeFreed = 0;
   uint8_t bMustBeRemovedFromWorld = 1;
   int32_t iSlotInPlaceGroupList = -1;
+  // Where a loaded object stood in the saved world's registry; -1 when the save did
+  // not say, and once the load has placed it.
+  int32_t iLoadedRegistryIndex = -1;
+  // Likewise its place in its quadtree leaf's list, from the head.
+  int32_t iLoadedCellRank = -1;
 };

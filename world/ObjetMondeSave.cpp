@@ -89,6 +89,17 @@ bool Finite(const float* v, int n) {
 
 }  // namespace
 
+namespace {
+// An object's place in its quadtree leaf's list + 1, 0 when it is not filed.
+uint16_t CellPlace(const ObjetMonde* o) {
+  const ListSarvek<QspItem*>* list = o->lpQspSquare ? o->lpQspSquare->lpList : nullptr;
+  uint16_t place = 1;
+  for (auto* node = list ? list->lpHead : nullptr; node && place < 0xFFFF; node = node->next, ++place)
+    if (node->value == static_cast<const QspItem*>(o)) return place;
+  return 0;
+}
+}  // namespace
+
 int C_ICONIZED_OBJECT__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
@@ -137,13 +148,27 @@ int ObjetMonde__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   bytes += world_save::SelfRandom(s, stream, *o);
   bytes += s.Scratch(&o->dwLastAttackTime, 4);
   bytes += s.Scratch(&o->NbObjetMondePercus, 4);
-  // Each perceived object: its id on 16 bits, two bytes of padding, its distance.
-  S_PORTION_FIELD perceived[2 * NB_PERCEIVED];
+  // Each perceived object: its id on 16 bits, two bytes of padding, its distance. The
+  // first padding holds the object's registry index + 1 (0: not said), which nothing
+  // else rebuilds and which orders the world's steps.
+  S_PORTION_FIELD perceived[2 * NB_PERCEIVED + 2];
   for (int i = 0; i < NB_PERCEIVED; ++i) {
     perceived[2 * i] = {8 * i, &o->TabObjetMondePercus[i].id, 2};
     perceived[2 * i + 1] = {8 * i + 4, &o->TabObjetMondePercus[i].value, 4};
   }
+  // The network digest compares what the machines hold, not the order they walk it in.
+  uint16_t registryPlace = s.IsSaving() && !s.bDigest && Within(o->iRegistryIndex, 0, 0xFFFE)
+                               ? static_cast<uint16_t>(o->iRegistryIndex + 1)
+                               : 0;
+  perceived[2 * NB_PERCEIVED] = {2, &registryPlace, 2};
+  // The second padding, the object's place in its quadtree leaf's list + 1.
+  uint16_t cellPlace = s.IsSaving() && !s.bDigest ? CellPlace(o) : 0;
+  perceived[2 * NB_PERCEIVED + 1] = {10, &cellPlace, 2};
   bytes += MovePortion(s, 8 * NB_PERCEIVED, perceived);
+  if (s.IsLoading()) {
+    o->iLoadedRegistryIndex = static_cast<int32_t>(registryPlace) - 1;
+    o->iLoadedCellRank = static_cast<int32_t>(cellPlace) - 1;
+  }
   bytes += s.Scratch(&o->iUniqueId, 4);
   bytes += s.Scratch(&o->bCheatStop, 1);
   // The two bookkeeping flags say how the running world holds the object (its
@@ -284,6 +309,8 @@ void Commit(std::vector<S_STAGED>& staged) {
     if (entry.object->lpArmy && lpArmeeManager) lpArmeeManager->EnterLoadedArmy(entry.object->lpArmy);
   }
   staged.clear();
+  monde->RestoreRegistryOrder();
+  monde->RestoreCellOrder();
   // What the anthills hold of the groups, the queen and the breeding rooms' groups,
   // is the group now at the same index (the anthills' own load, when it follows,
   // names them again).

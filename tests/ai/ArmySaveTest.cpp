@@ -19,6 +19,8 @@ using namespace save_chunk;
 // The body's layout: 45 bytes of shared values, 146 of the manager's own fields, 40 a
 // cell, then the last three values and the objectives, each after its list's number.
 constexpr size_t SHARED = 45, OWN = 146, CELL = 40, RECORD = 1092;
+// The objectives manager's clocks after the lists' end: 44 words.
+constexpr size_t CLOCKS = 44 * 4;
 constexpr size_t NB_MANAGERS = 17, AGGRESSIVITY = SHARED, ANTHILL_X = SHARED + 130, CELLS = SHARED + 138;
 
 class ArmySaveTest : public AIFixture {
@@ -71,12 +73,13 @@ TEST_F(ArmySaveTest, TheManagerItsCellsAndItsObjectivesComeBack) {
   manager->MapCase[5].Groups = {3, 4};  // found again by the next update, not saved
   int counted = 0;
   std::vector<BYTE> empty = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager, &counted);
-  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 4) << "no objective: -1 after the cells";
+  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 4 + CLOCKS)
+      << "no objective: -1 after the cells, then the clocks";
   EXPECT_EQ(Body32(empty, AfterCells() + 12), -1);
 
   Objectives();
   std::vector<BYTE> stream = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager, &counted);
-  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 3 * (4 + RECORD) + 4);
+  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 3 * (4 + RECORD) + 4 + CLOCKS);
   EXPECT_EQ(Body32(stream, NB_MANAGERS), 2);
   EXPECT_EQ(Body32(stream, CELLS), 32 * 32);
   EXPECT_EQ(Body32(stream, SHARED + OWN + 5 * CELL + 4), 9) << "cell 5's danger";
@@ -118,6 +121,55 @@ TEST_F(ArmySaveTest, TheManagerItsCellsAndItsObjectivesComeBack) {
   EXPECT_EQ(o.forced, 1);
   EXPECT_EQ(o.attackKind, 4);
   EXPECT_EQ(o.army, nullptr);
+}
+
+// The clocks that pace the manager and its objectives come back, so that a loaded
+// camp decides when the saved one would have; a save made before they were kept loads
+// with fresh clocks, and a clock block of another size is refused.
+TEST_F(ArmySaveTest, TheManagersClocksComeBackAndOldSavesStartThemAfresh) {
+  // The camps made again, as loads make them, before the save: as many managers.
+  C_ARMY_MANAGER fresh(COMPUTER), again(COMPUTER), refused(COMPUTER);
+  C_ARMY_MANAGER_INITIATIVE& i = *manager->lp_manager_initiative;
+  manager->dtAgressivite = 29950;
+  manager->dtDownAgressivite = 7;
+  manager->dtManageAlert = 450;
+  i.dtPropose = 300, i.dtManage = 250, i.uiGameTime = 0x12345678u, i.uiRepelledAttackTime = 777;
+  i.iTargetCamp = 3, i.iRepelledAttackCamp = 99, i.bGeneralAttack = 1, i.bFoodShortage = 1;
+  i.uiProposalPasses[3] = 41;
+  i.LastSent[2] = -(int64_t{1} << 40);
+  const std::vector<BYTE> stream = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager);
+
+  ASSERT_EQ(Load(stream, C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &fresh), "");
+  EXPECT_EQ(fresh.dtAgressivite, 29950u);
+  EXPECT_EQ(fresh.dtDownAgressivite, 7u);
+  EXPECT_EQ(fresh.dtManageAlert, 450u);
+  const C_ARMY_MANAGER_INITIATIVE& l = *fresh.lp_manager_initiative;
+  EXPECT_EQ(l.dtPropose, 300u);
+  EXPECT_EQ(l.dtManage, 250u);
+  EXPECT_EQ(l.uiGameTime, 0x12345678u);
+  EXPECT_EQ(l.uiRepelledAttackTime, 777u);
+  EXPECT_EQ(l.iTargetCamp, 3);
+  EXPECT_EQ(l.iRepelledAttackCamp, 99);
+  EXPECT_EQ(l.bGeneralAttack, 1);
+  EXPECT_EQ(l.bFoodShortage, 1);
+  EXPECT_EQ(l.uiProposalPasses[3], 41u);
+  EXPECT_EQ(l.LastSent[2], -(int64_t{1} << 40));
+  EXPECT_EQ(Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &fresh), stream);
+
+  // Without the block (and with its two words 0), as older saves hold it.
+  const size_t body = BodySize(stream);
+  std::vector<BYTE> old = CutBody(stream, body - CLOCKS);
+  SetBody32(old, AfterCells(), 0);
+  SetBody32(old, AfterCells() + 4, 0);
+  again.lp_manager_initiative->dtPropose = 5;
+  ASSERT_EQ(Load(old, C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &again), "");
+  EXPECT_EQ(again.dtAgressivite, 0u);
+  EXPECT_EQ(again.dtManageAlert, 0u);
+  EXPECT_EQ(again.lp_manager_initiative->dtPropose, 5u) << "as the set-up left it";
+
+  const std::vector<BYTE> shorter = CutBody(stream, body - 4);
+  EXPECT_NE(Load(shorter, C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &refused).find("octets d'horloges"),
+            std::string::npos);
 }
 
 TEST_F(ArmySaveTest, ObjectivesBeyondAFullListAreReadAndDropped) {

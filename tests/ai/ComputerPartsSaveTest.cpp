@@ -81,26 +81,31 @@ TEST_F(ComputerPartsSaveTest, ThePlannerKeepsItsTiersAndFindsItsAnthillAgain) {
                 {{1024 + 4, 257, "le palier 2 sur 257"}, {1024, 6, "le palier 6 sur 5"}, {1024, -1, "le palier -1"}});
 }
 
-TEST_F(ComputerPartsSaveTest, ThePrioritiesComeBackAndTheFlagsStayAsTheSetUpMadeThem) {
+// The six weights, then the camp word, whose high half carries the six flags (bit
+// 16 + i) that nothing else keeps; a word of another camp, or with bits beyond the
+// flags, is refused.
+TEST_F(ComputerPartsSaveTest, ThePrioritiesAndTheirFlagsComeBack) {
   C_AH_IA_Preferences_Manager* m = camp->IA_Preference;
   ASSERT_NE(m, nullptr);
-  for (int32_t i = 0; i < 12; ++i) m->TabPreference[i] = 10 + i;
+  for (int32_t i = 0; i < 6; ++i) m->TabPreference[i] = 10 + i;
+  for (int32_t i = 0; i < 6; ++i) m->TabPreference[6 + i] = i == 1 || i == 4 ? 1 : 0;
   int counted = 0;
   const std::vector<BYTE> stream =
       Save(C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager__SaveLoad, m, &counted);
   EXPECT_EQ(counted, HEADER + 28);
   EXPECT_EQ(Body32(stream, 20), 15);
-  EXPECT_EQ(Body32(stream, 24), COMPUTER);
+  EXPECT_EQ(Body32(stream, 24), COMPUTER | 1 << 17 | 1 << 20);
 
   C_AH_IA_Preferences_Manager fresh(COMPUTER);
   for (int32_t i = 0; i < 12; ++i) fresh.TabPreference[i] = -1;
   ASSERT_EQ(Load(stream, C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager__SaveLoad, &fresh), "");
-  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(fresh.TabPreference[i], 10 + i) << i;
-  for (int32_t i = 6; i < 12; ++i) EXPECT_EQ(fresh.TabPreference[i], -1) << "flag " << i;
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(fresh.TabPreference[i], m->TabPreference[i]) << i;
+  EXPECT_EQ(fresh.Camp, COMPUTER);
   EXPECT_EQ(Save(C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager__SaveLoad, &fresh), stream);
 
   ExpectRefused(stream, C_AH_IA_Preferences_Manager::C_AH_IA_Preferences_Manager__SaveLoad,
-                [] { return std::make_unique<C_AH_IA_Preferences_Manager>(COMPUTER); }, {{24, 9, "le camp 9"}});
+                [] { return std::make_unique<C_AH_IA_Preferences_Manager>(COMPUTER); },
+                {{24, 9, "le camp 9"}, {24, COMPUTER | 1 << 22, "le camp"}});
 }
 
 TEST_F(ComputerPartsSaveTest, TheLayingPlannerKeepsItsSharesAndItsEggsOnTheWay) {

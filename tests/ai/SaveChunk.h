@@ -1,6 +1,7 @@
 // Runs one save/load routine as one chunk of a memory stream: counted, written, and
 // read back into an object, as a camp's routine runs it inside a saved game.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,20 @@ inline int32_t Body32(const std::vector<BYTE>& buffer, size_t o) {
 inline void SetBody32(std::vector<BYTE>& buffer, size_t o, int32_t v) {
   BYTE* p = buffer.data() + SIGNATURE + HEADER + o;
   for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+// The size the chunk's header gives its body.
+inline size_t BodySize(const std::vector<BYTE>& buffer) {
+  const BYTE* p = buffer.data() + SIGNATURE + 4;
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
+}
+
+// The stream with the chunk's body cut to its first `keep` bytes.
+inline std::vector<BYTE> CutBody(const std::vector<BYTE>& buffer, size_t keep) {
+  std::vector<BYTE> cut(buffer.begin(), buffer.begin() + SIGNATURE + HEADER + static_cast<std::ptrdiff_t>(keep));
+  cut.resize(cut.size() + 200);
+  for (int i = 0; i < 4; ++i) cut[SIGNATURE + 4 + i] = static_cast<BYTE>(keep >> (8 * i));
+  return cut;
 }
 
 }  // namespace save_chunk

@@ -34,33 +34,69 @@ std::string ReadFile(const std::string& path) {
 
 // Run A saves at step 1200, where the sample's game has fighters, flying pets and
 // walking flyers mid-animation, computer objectives queued, wild zones spawning and
-// items shown around the camera; run B loads that save in a fresh program and saves
-// it again before it runs on.
-TEST(SaveAndContinue, AGameSavedAtAStepLoadsBackAsTheSameWorld) {
-  TempDataFolder saved, reloaded;
-  for (const TempDataFolder* f : {&saved, &reloaded}) CopyBuiltData(f->Path());
+// items shown around the camera; run D plays the same game straight to step 2400
+// beside it. Both tests below share the two runs.
+class SaveAndContinue : public testing::Test {
+ protected:
+  static constexpr const char* kSaveAt = "1200";
+  static constexpr const char* kEndAt = "2400";
 
+  static void SetUpTestSuite() {
+    saved = new TempDataFolder;
+    straight = new TempDataFolder;
+    for (const TempDataFolder* f : {saved, straight}) CopyBuiltData(f->Path());
+    straightRun = new std::future<ProgramRun>(std::async(std::launch::async, [] {
+      return RunProgram(straight->Path(), kRun + "SARVEK_END_AT_STEP=" + kEndAt + " SARVEK_SAVE_ON_EXIT=E", "/M");
+    }));
+    a = new ProgramRun(
+        RunProgram(saved->Path(), kRun + "SARVEK_END_AT_STEP=" + kSaveAt + " SARVEK_SAVE_ON_EXIT=T", "/M"));
+  }
+  static void TearDownTestSuite() {
+    if (straightRun && straightRun->valid()) straightRun->wait();
+    delete straightRun;
+    delete a;
+    delete saved;
+    delete straight;
+  }
+  // The save of run A, copied into a fresh data folder.
+  static void CopySave(const TempDataFolder& to) {
+    ASSERT_EQ(a->exitStatus, 0) << a->output;
+    ASSERT_TRUE(std::filesystem::exists(SavePath(*saved, "T"))) << a->output;
+    std::filesystem::copy_file(SavePath(*saved, "T"), SavePath(to, "T"));
+  }
+
+  static TempDataFolder* saved;
+  static TempDataFolder* straight;
+  static ProgramRun* a;
+  static std::future<ProgramRun>* straightRun;
+};
+TempDataFolder* SaveAndContinue::saved = nullptr;
+TempDataFolder* SaveAndContinue::straight = nullptr;
+ProgramRun* SaveAndContinue::a = nullptr;
+std::future<ProgramRun>* SaveAndContinue::straightRun = nullptr;
+
+// Run B loads the save in a fresh program and saves it again before it runs on.
+TEST_F(SaveAndContinue, AGameSavedAtAStepLoadsBackAsTheSameWorld) {
+  TempDataFolder reloaded;
+  CopyBuiltData(reloaded.Path());
   // A save that is not there ends the straight start, naming it; that run goes on
-  // beside the one that saves.
+  // beside the one that reloads.
   std::future<ProgramRun> missing = std::async(std::launch::async, [&reloaded] {
     return RunProgram(reloaded.Path(), kRun + "SARVEK_LOAD_GAME=None SARVEK_END_AT_STEP=1", "/M");
   });
-  const ProgramRun a = RunProgram(saved.Path(), kRun + "SARVEK_END_AT_STEP=1200 SARVEK_SAVE_ON_EXIT=T", "/M");
-  ASSERT_EQ(a.exitStatus, 0) << a.output;
-  ASSERT_TRUE(std::filesystem::exists(SavePath(saved, "T"))) << a.output;
-  const std::string atSave = ChecksumLine(a.output);
-  ASSERT_FALSE(atSave.empty()) << a.output;
+  const std::string atSave = ChecksumLine(a->output);
+  ASSERT_FALSE(atSave.empty()) << a->output;
   EXPECT_EQ(atSave.find("(0 groups)"), std::string::npos) << atSave;
 
   // A fresh program on a copy of the save stops at once, at the saved step, and saves
   // again: the loaded game is the saved one, down to the last byte its file holds
   // (animations, poses, lists' orders, clocks, the view's shown items).
-  std::filesystem::copy_file(SavePath(saved, "T"), SavePath(reloaded, "T"));
-  const ProgramRun b =
-      RunProgram(reloaded.Path(), kRun + "SARVEK_LOAD_GAME=T SARVEK_END_AT_STEP=1200 SARVEK_SAVE_ON_EXIT=R", "/M");
+  CopySave(reloaded);
+  const ProgramRun b = RunProgram(
+      reloaded.Path(), kRun + "SARVEK_LOAD_GAME=T SARVEK_END_AT_STEP=" + kSaveAt + " SARVEK_SAVE_ON_EXIT=R", "/M");
   EXPECT_EQ(b.exitStatus, 0) << b.output;
   EXPECT_EQ(ChecksumLine(b.output), atSave) << "the loaded game is the saved one\n" << b.output;
-  const std::string first = ReadFile(SavePath(saved, "T")), again = ReadFile(SavePath(reloaded, "R"));
+  const std::string first = ReadFile(SavePath(*saved, "T")), again = ReadFile(SavePath(reloaded, "R"));
   ASSERT_FALSE(again.empty()) << b.output;
   EXPECT_TRUE(first == again) << "a save of the loaded game differs from the save it was loaded from (" << first.size()
                               << " and " << again.size() << " bytes)";
@@ -73,30 +109,18 @@ TEST(SaveAndContinue, AGameSavedAtAStepLoadsBackAsTheSameWorld) {
 // Saved at step 1200 and played on to 2400 (run C), a game is the game played straight
 // to 2400 (run D): the same world, and a save of it byte for byte the same. (The
 // sample's game with this seed is won before step 3600.)
-// Disabled until a loaded game plays on as the saved one would: the file does not
-// hold where the light cycle stands (one step after the load the day period differs)
-// nor the computer players' aggressivity clocks (their aggressivity differs after two
-// steps), and the wild animals part a few steps later.
-TEST(SaveAndContinue, DISABLED_AGameSavedAndPlayedOnIsTheGamePlayedStraight) {
-  const std::string saveAt = "1200", endAt = "2400";
-  TempDataFolder saved, continued, straight;
-  for (const TempDataFolder* f : {&saved, &continued, &straight}) CopyBuiltData(f->Path());
-
-  std::future<ProgramRun> d = std::async(std::launch::async, [&] {
-    return RunProgram(straight.Path(), kRun + "SARVEK_END_AT_STEP=" + endAt + " SARVEK_SAVE_ON_EXIT=E", "/M");
-  });
-  const ProgramRun a = RunProgram(saved.Path(), kRun + "SARVEK_END_AT_STEP=" + saveAt + " SARVEK_SAVE_ON_EXIT=T", "/M");
-  ASSERT_EQ(a.exitStatus, 0) << a.output;
-  ASSERT_TRUE(std::filesystem::exists(SavePath(saved, "T"))) << a.output;
-  std::filesystem::copy_file(SavePath(saved, "T"), SavePath(continued, "T"));
+TEST_F(SaveAndContinue, AGameSavedAndPlayedOnIsTheGamePlayedStraight) {
+  TempDataFolder continued;
+  CopyBuiltData(continued.Path());
+  CopySave(continued);
   const ProgramRun c = RunProgram(
-      continued.Path(), kRun + "SARVEK_LOAD_GAME=T SARVEK_END_AT_STEP=" + endAt + " SARVEK_SAVE_ON_EXIT=E", "/M");
-  const ProgramRun playedStraight = d.get();
+      continued.Path(), kRun + "SARVEK_LOAD_GAME=T SARVEK_END_AT_STEP=" + kEndAt + " SARVEK_SAVE_ON_EXIT=E", "/M");
+  const ProgramRun playedStraight = straightRun->get();
   ASSERT_EQ(c.exitStatus, 0) << c.output;
   ASSERT_EQ(playedStraight.exitStatus, 0) << playedStraight.output;
   ASSERT_FALSE(ChecksumLine(playedStraight.output).empty()) << playedStraight.output;
   EXPECT_EQ(ChecksumLine(c.output), ChecksumLine(playedStraight.output));
-  const std::string onFile = ReadFile(SavePath(continued, "E")), straightFile = ReadFile(SavePath(straight, "E"));
+  const std::string onFile = ReadFile(SavePath(continued, "E")), straightFile = ReadFile(SavePath(*straight, "E"));
   EXPECT_FALSE(straightFile.empty()) << playedStraight.output;
   EXPECT_TRUE(onFile == straightFile) << "the saves at the end differ (" << onFile.size() << " and "
                                       << straightFile.size() << " bytes)";

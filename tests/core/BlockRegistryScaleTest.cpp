@@ -90,4 +90,27 @@ TEST(C_BLOCK_REGISTRY, EightThousandObjectsWithHolesKeepTheirOrder) {
   EXPECT_TRUE(Walk(registry, objects).empty());
 }
 
+// Objects filed at chosen indices, as a loaded world puts back its saved order: the
+// walk follows the indices, a taken or negative index files nothing, and the next
+// plain registration takes the lowest hole left.
+TEST(C_BLOCK_REGISTRY, ObjectsFiledAtChosenIndicesWalkInThatOrderAndLeaveTheirHoles) {
+  C_BLOCK_REGISTRY<Registered> registry;
+  std::vector<Registered> objects(6);
+  EXPECT_TRUE(registry.RegisterAt(&objects[0], 130));  // past the first block
+  EXPECT_TRUE(registry.RegisterAt(&objects[1], 2));
+  EXPECT_TRUE(registry.RegisterAt(&objects[2], 0));
+  EXPECT_FALSE(registry.RegisterAt(&objects[3], 2)) << "taken";
+  EXPECT_FALSE(registry.RegisterAt(&objects[3], -1));
+  EXPECT_EQ(objects[3].iRegistryIndex, -1);
+  EXPECT_EQ(registry.GetCount(), 3);
+  EXPECT_EQ(registry.lastUsed, 130);
+  EXPECT_EQ(objects[0].lpiRegistryCount, &registry.count);
+  EXPECT_EQ(Walk(registry, objects), (std::vector<int32_t>{2, 1, 0}));
+  EXPECT_EQ(registry.Register(&objects[3]), 1);
+  EXPECT_EQ(registry.Register(&objects[4]), 3);
+  EXPECT_TRUE(registry.RegisterAt(&objects[5], 4));
+  EXPECT_EQ(registry.firstFree, 5);
+  EXPECT_EQ(Walk(registry, objects), (std::vector<int32_t>{2, 3, 1, 4, 5, 0}));
+}
+
 }  // namespace

@@ -94,6 +94,65 @@ TEST_F(LumiereTest, ColoursFadeBetweenKeyFramesAndWaitAtEach) {
   }
 }
 
+// A loaded game's lights stand where the saved ones stood: the clock taken within the
+// cycle the lights come back to together (here 60 s, of cycles of 15, 20 and 12 s), and
+// lights started at it match those that ran there frame by frame, whether the manager
+// exists yet or the surface view makes it later.
+TEST_F(LumiereTest, LightsStartedAtASavedClockStandWhereTheRunningOnesStood) {
+  folder.Write("INI/LUMIERE.INI",
+               "[A0]\nPosition=0,0,0\nCouleur=0,100,200\nParcours=10\nTemporisation=5\n"
+               "[A1]\nPosition=100,0,0\nCouleur=100,0,200\nParcours=0\nTemporisation=0\n"
+               "[B0]\nCouleur=10,10,10\nParcours=8\nTemporisation=12\n"
+               "[AM0]\nCouleur=50,60,70\nParcours=4\nTemporisation=2\n[AM1]\nCouleur=0,0,0\nParcours=3\n"
+               "Temporisation=3\n");
+  CreateLumiereManager("LUMIERE.INI");
+  for (int32_t ms : {0, 50, 49, 7000, 61000, 33, 58000}) lpLumiereManager->Update(ms);
+  const int32_t clock = LightClock();
+  EXPECT_EQ(clock, (50 + 49 + 7000 + 61000 + 33 + 58000) % 60000);
+  struct Light {
+    int32_t from, to, time, waiting, r, g, b;
+    float x;
+  };
+  const auto take = [](const LumiereBase& l, const float* position) {
+    return Light{l.par_from, l.par_to,   l.TempsCourant, l.LumiereEnAttente,
+                 l.CouleurR, l.CouleurG, l.CouleurB,     position ? position[0] : 0.0f};
+  };
+  const auto lights = [&take] {
+    const LumiereManager& m = *lpLumiereManager;
+    return std::vector<Light>{take(*m.TabLumiere[0], m.TabLumiere[0]->PosLumiere),
+                              take(*m.TabLumiere[1], m.TabLumiere[1]->PosLumiere), take(m.ambiante, nullptr)};
+  };
+  const std::vector<Light> running = lights();
+
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "made by the surface view" : "started where it stands");
+    if (later) {
+      DeleteLumiereManager();
+      StartLightsAt(clock);
+    }
+    CreateLumiereManager("LUMIERE.INI");
+    if (!later) StartLightsAt(clock);
+    const std::vector<Light> started = lights();
+    for (size_t i = 0; i < running.size(); ++i) {
+      EXPECT_EQ(started[i].from, running[i].from) << i;
+      EXPECT_EQ(started[i].to, running[i].to) << i;
+      EXPECT_EQ(started[i].time, running[i].time) << i;
+      EXPECT_EQ(started[i].waiting, running[i].waiting) << i;
+      EXPECT_EQ(started[i].r, running[i].r) << i;
+      EXPECT_EQ(started[i].g, running[i].g) << i;
+      EXPECT_EQ(started[i].b, running[i].b) << i;
+      EXPECT_FLOAT_EQ(started[i].x, running[i].x) << i;
+    }
+    EXPECT_EQ(LightClock(), clock);
+  }
+  // A clock kept for a manager that a mission's close took down is forgotten.
+  DeleteLumiereManager();
+  StartLightsAt(clock);
+  DeleteLumiereManager();
+  CreateLumiereManager("LUMIERE.INI");
+  EXPECT_EQ(LightClock(), 0);
+}
+
 std::vector<std::string> gTraces;
 
 TEST_F(LumiereTest, OutOfRangeValuesAreCutBackNamingTheFile) {
