@@ -174,6 +174,9 @@ TEST(NetProcess, EchoesArriveUnalteredOrNotAtAllAndAKilledGuestIsNoticed) {
     }
     std::map<int, int> received;
     std::vector<uint8_t> buffer(1 << 16);
+    // The echoes are gathered until 600 ms pass without one after the first (or, without
+    // faults, until all are in): a busy machine delays them, it does not lose them.
+    auto lastArrival = std::chrono::steady_clock::now();
     WaitUntil(
         [&] {
           for (;;) {
@@ -184,10 +187,12 @@ TEST(NetProcess, EchoesArriveUnalteredOrNotAtAllAndAKilledGuestIsNoticed) {
             const std::vector<uint8_t> bytes(buffer.begin(), buffer.begin() + size);
             EXPECT_EQ(bytes, Payload(bytes.empty() ? 0 : bytes[0])) << "a message arrives whole or not at all";
             ++received[bytes.empty() ? -1 : bytes[0]];
+            lastArrival = std::chrono::steady_clock::now();
           }
-          return false;
+          if (mode == 0 && received.size() == static_cast<size_t>(kMessages)) return true;
+          return !received.empty() && std::chrono::steady_clock::now() - lastArrival > std::chrono::milliseconds(600);
         },
-        600);
+        10000);
     EXPECT_FALSE(received.empty());
     if (mode == 0) {
       EXPECT_EQ(received.size(), static_cast<size_t>(kMessages));
