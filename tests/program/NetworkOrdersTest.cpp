@@ -128,12 +128,14 @@ void ExpectTheSameGroups(const std::vector<std::string>& outputs) {
 
 // One run of three machines serves the checks of the orders and those of the
 // resynchronisation: every kind of order of the three players, then, from the host,
-// an order whose copy for the first guest leaves after its turn.
+// an order whose copy for the first guest leaves after its turn. The run goes on long
+// enough after the restart, which the state's transfer puts some 70 steps after the
+// late order's turn, for 40 steps and more to be compared.
 const std::vector<std::string>& ThreeMachinesWithALateOrder() {
   static const std::vector<std::string> outputs = [] {
     const int port = 44000 + (getpid() % 1000) * 4;
     return PlayTogether({{std::string(ORDERS) + LATE_ORDER}, {ORDERS}, {ORDERS}},
-                        "loss=0.2,duplicate=0.2,reorder=0.2,seed=11", 350, port);
+                        "loss=0.2,duplicate=0.2,reorder=0.2,seed=11", 390, port);
   }();
   return outputs;
 }
