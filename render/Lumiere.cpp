@@ -186,6 +186,13 @@ int LumiereBase::NextActive(int n) const {
   return n;
 }
 
+int64_t LumiereBase::CycleLength() const {
+  int64_t cycle = 0;
+  for (int i = 0; i <= ActionMax; ++i)
+    if (TabActionLumiere[i].actif) cycle += int64_t(TabActionLumiere[i].TempsParcours) + TabActionLumiere[i].TempsArret;
+  return cycle;
+}
+
 bool LumiereBase::Advance(int32_t ms, bool addTime, float* position) {
   if (ActionMax < 0) return false;
   if (par_from < 0) {
@@ -199,10 +206,7 @@ bool LumiereBase::Advance(int32_t ms, bool addTime, float* position) {
   }
   // A cycle whose times are all 0 would never consume any time: the light stays on
   // its first key frame.
-  int64_t cycle = 0;
-  for (int i = 0; i <= ActionMax; ++i)
-    if (TabActionLumiere[i].actif) cycle += int64_t(TabActionLumiere[i].TempsParcours) + TabActionLumiere[i].TempsArret;
-  if (cycle <= 0) {
+  if (CycleLength() <= 0) {
     const Lumiere_Parametre& f = TabActionLumiere[par_from];
     LumiereEnAttente = 1;
     TempsCourant = 0;
@@ -385,15 +389,6 @@ void LumiereManager::DimLights(int step, int steps) {
 
 namespace {
 
-// The ms one pass of a light's key frames takes.
-int64_t CycleLength(const LumiereBase& light) {
-  int64_t cycle = 0;
-  for (int i = 0; i <= light.ActionMax; ++i)
-    if (light.TabActionLumiere[i].actif)
-      cycle += int64_t(light.TabActionLumiere[i].TempsParcours) + light.TabActionLumiere[i].TempsArret;
-  return cycle;
-}
-
 // Where the next manager's lights start (a loaded game's).
 int32_t iLightsStartAt = 0;
 
@@ -406,9 +401,9 @@ int32_t LumiereManager::GetLightClock() const {
     if (common > INT32_MAX) common = 0;
   };
   for (int i = 0; i <= LumiereMax; ++i)
-    if (TabLumiere[i]) join(CycleLength(*TabLumiere[i]));
-  join(CycleLength(ambiante));
-  if (common == 0) common = CycleLength(ambiante);
+    if (TabLumiere[i]) join(TabLumiere[i]->CycleLength());
+  join(ambiante.CycleLength());
+  if (common == 0) common = ambiante.CycleLength();
   return common > 0 ? int32_t(iRunTime % common) : 0;
 }
 

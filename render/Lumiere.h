@@ -57,6 +57,8 @@ class LumiereBase {
   int NextActive(int n) const;
   // Steps 1 to 5 of the cycle; false when the light has no key frame.
   bool Advance(int32_t ms, bool addTime, float* position);
+  // The ms one pass of the active key frames takes.
+  int64_t CycleLength() const;
 
   Lumiere_Parametre* TabActionLumiere;
   int32_t iCapacity;
