@@ -741,14 +741,19 @@ void Resynchro::WaitPlayers() {
           continue;
         }
         const int32_t left = --PlayerCountdown[host];
-        if (ownValid && left == -CHECKPOINT_COUNTDOWN * PlayersBetweenHostAnd(reseau, own)) {
+        // At or past its turn, not only at it: a player between may have left since
+        // this countdown passed the turn it then gave.
+        if (ownValid && left <= -CHECKPOINT_COUNTDOWN * PlayersBetweenHostAnd(reseau, own)) {
           const S_NETMESSAGE drop = DropPlayerMessage(reseau, host);
           reseau.SendToAll(&drop, 1);
         }
       } else if (reseau.bHost) {
         for (int i = 0; i < reseau.NbPlayers && i < 16; ++i) {
           if (PlayerState[i] != 0) continue;
-          if (--PlayerCountdown[i] == 0) {
+          // At or below 0, not only at 0: a guest that became host has counted its
+          // awaited players down already, perhaps past 0, and would otherwise wait
+          // for them for good. The drop's local copy makes the player left at once.
+          if (--PlayerCountdown[i] <= 0) {
             const S_NETMESSAGE drop = DropPlayerMessage(reseau, i);
             reseau.SendToAll(&drop, 1);
           }

@@ -226,6 +226,45 @@ TEST_F(Checkpoints, ASilentGuestIsDroppedAfterFortySecondsOfWaits) {
   EXPECT_EQ(TheResynchro.PlayerState[1], 2);
 }
 
+// A countdown that ran past the value that drops a player, while this machine did
+// not drop (it was a guest, or a player between it and the host was still there),
+// drops at the next tick rather than letting the wait go on for good.
+TEST_F(Checkpoints, ACountdownPastItsDropValueDropsAtTheNextTick) {
+  struct Case {
+    const char* name;
+    int local, silent, left;  // this machine, the silent player, the player gone
+  };
+  const Case cases[] = {
+      {"a new host, the old host's drop of a guest never came", 1, 2, 0},
+      {"a guest, the player between it and the silent host gone", 2, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    for (int i = 0; i < 16; ++i) TheResynchro.PlayerState[i] = 1;
+    TheResynchro.ResetWaitStates();
+    Table(3, c.local, c.local == 1 ? 1 : 0);
+    passMs = 100;
+    Time.SetMotionStep(30);
+    reseau->Players[c.left].dwId = 0;
+    TheResynchro.PlayerState[c.left] = 2;
+    TheResynchro.PlayerState[c.silent] = 0;
+    TheResynchro.PlayerCountdown[c.silent] = -3;
+    const DWORD start = clock.tickCount;
+    // Should the drop never come, the silent player reports after a minute so that the
+    // test ends.
+    onPass = [&] {
+      if (clock.tickCount - start != 60000) return;
+      const bool fromHost = c.silent == reseau->iHostIndex;
+      Deliver(c.silent, Message(NETMSG_CHECKPOINT, 30, fromHost ? Ints(std::vector<int32_t>(16, 1)) : Ints({})));
+    };
+    TheResynchro.WaitPlayers();
+    EXPECT_LT(clock.tickCount - start, 1500u) << "the drop came at the first countdown tick";
+    EXPECT_EQ(reseau->Players[c.silent].dwId, 0u) << "dropped";
+    EXPECT_EQ(TheResynchro.PlayerState[c.silent], 2);
+  }
+}
+
 // Closing the program during a wait (Ctrl+C, the close button) ends the wait at once
 // and leaves the close to the main loop; the silent player is not dropped for it.
 TEST_F(Checkpoints, AClosingProgramStopsWaiting) {
