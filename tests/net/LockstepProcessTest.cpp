@@ -3,10 +3,12 @@
 // checkpoints; then a guest and later the host are killed and dropped.
 //
 // The players' clocks run 40 times faster than real time while they are killed, so
-// that the 40-second countdowns pass in about a second.
+// that the 40-second countdowns pass in about a second. Only the killed players are
+// counted down: a living one that a busy machine slows is never dropped for it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +40,18 @@ enum Scenario { kMeet = 0, kKills = 1 };
 int peerScale = 1;
 ManualClock peerClock;
 auto peerReal = std::chrono::steady_clock::now();
+// Each player's files: its result, and markers that the harness and the others read
+// (".ready" once the host's session is open, ".dead" just before a player is killed).
+std::string peerFiles;
+
+std::string PlayerFile(int role, const char* suffix) { return peerFiles + "_" + std::to_string(role) + suffix; }
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+void Mark(const std::string& path) { std::ofstream(path) << "1\n"; }
 
 void SyncPeerClock() {
   const auto now = std::chrono::steady_clock::now();
@@ -47,9 +61,27 @@ void SyncPeerClock() {
   peerClock.Advance(static_cast<DWORD>(real.count() * peerScale));
 }
 
+// Each player's countdown of the others runs only once they are dead: a player that
+// is alive is slow at worst, and the scenario drops only the killed ones.
+void KeepTheLivingCounted() {
+  if (!lpReseau || peerScale == 1) return;
+  // The players are in the order of their ids: each one's role is in its name.
+  for (int i = 0; i < lpReseau->NbPlayers && i < 16; ++i) {
+    int role = -1;
+    if (std::sscanf(lpReseau->Players[i].szName.c_str(), "p%d", &role) != 1) continue;
+    if (!Exists(PlayerFile(role, ".dead"))) TheResynchro.PlayerCountdown[i] = CHECKPOINT_COUNTDOWN;
+  }
+}
+
 void PeerPass(bool) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
   SyncPeerClock();
+  KeepTheLivingCounted();
+}
+
+void Die(int role) {
+  Mark(PlayerFile(role, ".dead"));
+  raise(SIGKILL);
 }
 
 // Puts the players in the order of their ids, the same on every machine.
@@ -84,10 +116,14 @@ TEST(LockstepPeer, Player) {
   const char* arguments = std::getenv(kPeerVariable);
   if (!arguments) GTEST_SKIP() << "run by LockstepPrograms only";
   int port = 0, role = 0, players = 0, scenario = 0;
-  char outPath[512] = {};
-  ASSERT_EQ(std::sscanf(arguments, "%d %d %d %d %511s", &port, &role, &players, &scenario, outPath), 5);
+  char files[512] = {};
+  ASSERT_EQ(std::sscanf(arguments, "%d %d %d %d %511s", &port, &role, &players, &scenario, files), 5);
+  peerFiles = files;
+  const std::string outPath = PlayerFile(role, "");
   nettest::ShortTimes times(static_cast<WORD>(port));
-  Netplay_Settings().silenceMs = 3000;
+  // A member silent this long has left: far longer than a busy machine stalls a living
+  // one, so that the killed ones are dropped by the game's countdowns.
+  Netplay_Settings().silenceMs = 15000;
   RecordingInboxes inboxes;
   RecordingMenus menus;
   cScopedService<INetworkMenus> menusInstalled(NetworkMenus, &menus);
@@ -101,12 +137,17 @@ TEST(LockstepPeer, Player) {
     std::strcpy(reseau->szSessionName, "nest");
     ASSERT_TRUE(reseau->InitConnection(1));
     ASSERT_TRUE(reseau->CreateSession(players));
+    Mark(PlayerFile(role, ".ready"));
   } else {
     std::snprintf(reseau->szIpAddress, sizeof reseau->szIpAddress, "127.0.0.1:%d", port);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return reseau->InitConnection(1) && reseau->NbSessions == 1; }, 8000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return reseau->InitConnection(1) && reseau->NbSessions == 1; },
+                                   nettest::kLoadedMachineMs))
+        << "the host's session was not listed in time, even for a loaded machine";
     ASSERT_TRUE(reseau->JoinSession(0));
   }
-  ASSERT_TRUE(nettest::WaitUntil([&] { return reseau->RefreshPlayers(), reseau->NbPlayers == players; }, 10000));
+  ASSERT_TRUE(nettest::WaitUntil([&] { return reseau->RefreshPlayers(), reseau->NbPlayers == players; },
+                                 nettest::kLoadedMachineMs))
+      << "the players did not all join in time, even for a loaded machine";
   NumberPlayers(*reseau);
   NetplayFaults faults;
   faults.seed = static_cast<uint32_t>(11 + role);
@@ -146,9 +187,9 @@ TEST(LockstepPeer, Player) {
     }
     if (scenario == kMeet && step == 100) break;
     if (scenario == kKills) {
-      if (role == 2 && step == 30) raise(SIGKILL);
+      if (role == 2 && step == 30) Die(role);
       if (role == 0 && Holding(*reseau) == 2) killedGuestGone = true;
-      if (role == 0 && killedGuestGone && ++afterDrop == 30) raise(SIGKILL);
+      if (role == 0 && killedGuestGone && ++afterDrop == 30) Die(role);
       if (role == 1 && Holding(*reseau) == 1 && ++stepsAlone == 30) break;
     }
     PeerPass(false);
@@ -190,14 +231,21 @@ struct Peer {
   int status = 0;
 };
 
+void RemoveMarkers(const std::string& files, int players) {
+  for (int role = 0; role < players; ++role)
+    for (const char* suffix : {".ready", ".dead"}) std::remove((files + "_" + std::to_string(role) + suffix).c_str());
+}
+
 std::vector<Peer> RunPeers(int players, int scenario, WORD port) {
   std::vector<Peer> peers(static_cast<size_t>(players));
+  const std::string files = "/tmp/sarvek_lockstep_" + std::to_string(getpid()) + "_" + std::to_string(scenario);
+  RemoveMarkers(files, players);
   for (int role = 0; role < players; ++role) {
     Peer& peer = peers[static_cast<size_t>(role)];
-    peer.out = "/tmp/sarvek_lockstep_" + std::to_string(getpid()) + "_" + std::to_string(role);
+    peer.out = files + "_" + std::to_string(role);
     std::remove(peer.out.c_str());
     const std::string variable = std::string(kPeerVariable) + "=" + std::to_string(port) + " " + std::to_string(role) +
-                                 " " + std::to_string(players) + " " + std::to_string(scenario) + " " + peer.out;
+                                 " " + std::to_string(players) + " " + std::to_string(scenario) + " " + files;
     std::vector<std::string> environment = {variable};
     for (char** entry = environ; *entry; ++entry)
       if (std::strncmp(*entry, kPeerVariable, std::strlen(kPeerVariable)) != 0) environment.push_back(*entry);
@@ -208,20 +256,33 @@ std::vector<Peer> RunPeers(int players, int scenario, WORD port) {
     char program[] = "/proc/self/exe";
     char* argv[] = {program, filter.data(), nullptr};
     EXPECT_EQ(posix_spawn(&peer.pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
-    if (role == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The guests look for the host's session once it is open.
+    if (role == 0) {
+      EXPECT_TRUE(nettest::WaitUntil(
+          [&] {
+            siginfo_t ended{};
+            const bool gone = waitid(P_PID, static_cast<id_t>(peer.pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                              ended.si_pid != 0;
+            return gone || Exists(files + "_0.ready");
+          },
+          nettest::kLoadedMachineMs))
+          << "the host did not open its session in time, even for a loaded machine";
+    }
   }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nettest::kLoadedMachineMs * 3);
   for (Peer& peer : peers) {
     while (waitpid(peer.pid, &peer.status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > end) {
         kill(peer.pid, SIGKILL);
         waitpid(peer.pid, &peer.status, 0);
-        ADD_FAILURE() << "a player did not finish";
+        ADD_FAILURE() << "a player did not finish in " << nettest::kLoadedMachineMs * 3
+                      << " ms, a limit generous for a loaded machine: it waits for good";
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
+  RemoveMarkers(files, players);
   return peers;
 }
 

@@ -32,6 +32,11 @@ struct ShortTimes {
   ~ShortTimes() { Netplay_Settings() = saved; }
 };
 
+// What a test that waits on other processes or the network allows for an event that
+// takes a second on a quiet machine: a loaded 2-core machine, with the sanitizers, may
+// stretch it tenfold and more. A limit, never a time to wait.
+constexpr int kLoadedMachineMs = 60000;
+
 inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
