@@ -15,6 +15,7 @@
 #include "frontend/MenuEffects.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
+#include "net/Resynchro.h"
 #include "save/SaveLoad.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmyNetwork.h"
@@ -56,7 +57,12 @@ bool CloseAtEndStep() {
   if (bClosingAtEndStep) return true;
   const char* end = HookVariable("SARVEK_END_AT_STEP");
   if (!end) return false;
-  const long step = std::strtol(end, nullptr, 10);
+  long step = std::strtol(end, nullptr, 10);
+  // After a resynchronisation the end is counted from the restart, which every machine
+  // shares and which a slow machine reaches later in its steps.
+  const char* afterRestart = HookVariable("SARVEK_END_AFTER_RESTART");
+  if (afterRestart && TheResynchro.iLastRestartStep >= 0)
+    step = TheResynchro.iLastRestartStep + std::strtol(afterRestart, nullptr, 10);
   if (step <= 0 || Time.MotionStep < step) return false;
   bClosingAtEndStep = true;
   if (const char* name = HookVariable("SARVEK_SAVE_ON_EXIT")) SaveOnExit(name);

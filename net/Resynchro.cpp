@@ -440,6 +440,7 @@ bool ResynchRestart() {
           ok = r.ApplyGameState();
           SetLoadingSavedGame(0);
           ok = ok && ManageResynchMPZones() && ManageResynchRestart();
+          if (ok) r.iLastRestartStep = Time.MotionStep;
           if (ok) {
             if (cNetworkedObject* root = GetNetworkedRoot()) root->ClearAllInboxes();
             lpReseau->PurgeMessagesOfType(MSG_OBJECT);

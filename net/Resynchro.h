@@ -64,6 +64,9 @@ class Resynchro {
   int32_t iPiecesReceived = 0;
   BYTE bStateRefused = 0;
   BYTE bRunning = 0;
+  // The motion step every machine restarted at after the last resynchronisation that
+  // succeeded here, -1 before any: a run that ends some steps after it reads it.
+  int32_t iLastRestartStep = -1;
 
   // A guest heard its host's checkpoint report in the last second of its wait: a host
   // that reports, even an older checkpoint, is behind, not silent.

@@ -85,7 +85,7 @@ class LobbyTest : public MenuListsTest {
     std::strcpy(guest->szPlayerName, "worker");
     std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
     ASSERT_TRUE(guest->InitConnection(1));
-    nettest::WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 2000);
+    nettest::WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; });
     ASSERT_EQ(guest->NbSessions, 1);
     ASSERT_TRUE(guest->JoinSession(0));
   }

@@ -403,7 +403,7 @@ TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
       std::strcpy(guest->szPlayerName, "worker");
       std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%d", nettest::TestPort(1));
       ASSERT_TRUE(guest->InitConnection(1));
-      ASSERT_TRUE(nettest::WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 2000));
+      ASSERT_TRUE(nettest::WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }));
       ASSERT_TRUE(guest->JoinSession(0));
       // Both tables hold both players, as the lobby's refresh keeps them: a message
       // from a player a table does not hold is not taken.
@@ -479,7 +479,8 @@ TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
               told = m->sType == NETMSG_REFRESH;
             return told;
           },
-          10000);
+          // Heard once it comes; a start that is not sent is awaited a while only.
+          started ? nettest::kLoadedMachineMs : 2000);
       EXPECT_EQ(told, started);
       guest.reset();
     }

@@ -51,7 +51,7 @@ struct Pair {
     if (!host->InitConnection(1) || !host->CreateSession(2)) return false;
     std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%u", static_cast<unsigned>(port));
     if (!guest->InitConnection(1)) return false;
-    WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 2000);
+    WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; });
     if (guest->NbSessions != 1 || !guest->JoinSession(0)) return false;
     if (!WaitUntil([&] {
           return host->RefreshPlayers() && host->NbPlayers == 2 && guest->RefreshPlayers() && guest->NbPlayers == 2;
@@ -115,13 +115,11 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
       pair.host->SendTo(pair.guestIndex, &order);
     }
     std::map<int, int> atHost, atGuest;
-    const bool done = WaitUntil(
-        [&] {
-          pair.Service(atHost, atGuest);
-          return atHost.size() == kTexts && atGuest.size() == kTexts && inboxes.posted.size() >= kOrders &&
-                 Pair::NothingPending(*pair.host) && Pair::NothingPending(*pair.guest);
-        },
-        8000);
+    const bool done = WaitUntil([&] {
+      pair.Service(atHost, atGuest);
+      return atHost.size() == kTexts && atGuest.size() == kTexts && inboxes.posted.size() >= kOrders &&
+             Pair::NothingPending(*pair.host) && Pair::NothingPending(*pair.guest);
+    });
     EXPECT_TRUE(done);
     for (int i = 0; i < kTexts; ++i) {
       EXPECT_EQ(atHost[i], 1) << i;

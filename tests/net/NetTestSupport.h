@@ -37,7 +37,7 @@ struct ShortTimes {
 // stretch it tenfold and more. A limit, never a time to wait.
 constexpr int kLoadedMachineMs = 60000;
 
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+inline bool WaitUntil(const std::function<bool()>& done, int ms = kLoadedMachineMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;

@@ -115,7 +115,7 @@ struct TwoManagers : ::testing::Test {
   }
   bool Join() {
     if (!guest->InitConnection(1)) return false;
-    WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 1000);
+    WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; });
     return guest->NbSessions == 1 && guest->JoinSession(0);
   }
 };

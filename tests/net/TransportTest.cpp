@@ -54,7 +54,8 @@ struct Program {
            play->CreatePlayer(&id, "queen", event, DPPLAYER_SERVERPLAYER) == DP_OK;
   }
 
-  std::vector<DPSESSIONDESC2> List(DWORD flags = DPENUMSESSIONS_AVAILABLE) {
+  // The sessions listed, once one is; none after `ms`.
+  std::vector<DPSESSIONDESC2> List(DWORD flags = DPENUMSESSIONS_AVAILABLE, int ms = nettest::kLoadedMachineMs) {
     DPSESSIONDESC2 wanted;
     wanted.guidApplication = kApplication;
     std::vector<DPSESSIONDESC2> found;
@@ -64,7 +65,7 @@ struct Program {
           play->EnumSessions(&wanted, 0, Collect, &found, flags | DPENUMSESSIONS_ASYNC);
           return !found.empty();
         },
-        600);
+        ms);
     return found;
   }
 
@@ -172,9 +173,10 @@ TEST(Transport, FullOrClosedSessionsAreNotListedAndRefuseJoins) {
     Program host("");
     ASSERT_TRUE(host.Host(c.maxPlayers, c.flags));
     Program guest("127.0.0.1:" + std::to_string(Netplay_Settings().port));
-    EXPECT_TRUE(guest.List().empty());
+    // Listed among all once the host has answered, then never among the available.
     std::vector<DPSESSIONDESC2> all = guest.List(DPENUMSESSIONS_ALL);
     ASSERT_EQ(all.size(), 1u);
+    EXPECT_TRUE(guest.List(DPENUMSESSIONS_AVAILABLE, 600).empty());
     EXPECT_EQ(guest.play->Open(&all[0], DPOPEN_JOIN), DPERR_NOSESSIONS);
     EXPECT_EQ(host.PlayerIds().size(), 1u);
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,7 +179,13 @@ void ForEachInParallel(size_t count, const std::function<void(size_t)>& f) {
   auto worker = [&] {
     for (size_t i = next++; i < count; i = next++) f(i);
   };
-  const unsigned threads = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
+  // The cores this process may run on, not all the machine's: a run confined to two
+  // cores starts two programs at a time, whose waits then keep their pace.
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  const unsigned usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? static_cast<unsigned>(CPU_COUNT(&cores))
+                                                                          : std::thread::hardware_concurrency();
+  const unsigned threads = std::max(2u, std::min(4u, usable));
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
   for (auto& t : pool) t.join();

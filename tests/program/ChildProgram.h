@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// What a test allows a program run for an event that takes a few seconds on a quiet
+// machine (starting up, joining, a few hundred steps): a loaded 2-core machine, with
+// the sanitizers, may stretch it tenfold and more. A limit, never a time to wait.
+inline constexpr std::chrono::milliseconds kLoadedMachineLimit{60000};
+
 class ChildProgram {
  public:
   // Starts the program in `folder`, headless, with extra "NAME=value" settings

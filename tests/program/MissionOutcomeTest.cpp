@@ -50,7 +50,7 @@ TEST(MissionOutcome, TheSampleIsWonOrLostAndTheProgramEndsWithStatusZero) {
     DataCopy data;
     Edit(data, c.file, c.from, c.to);
     ChildProgram run(data.Path(), {"SARVEK_SEED=1", "SARVEK_FIXED_STEP_MS=50", "SARVEK_IDLE_PASSES=4000"}, {"/M"});
-    EXPECT_EQ(run.Finish(120s), 0) << run.Output();
+    EXPECT_EQ(run.Finish(kLoadedMachineLimit * 5), 0) << run.Output();
     EXPECT_NE(run.Output().find(c.outcome), std::string::npos) << run.Output();
     EXPECT_FALSE(HasSanitizerReport(run.Output())) << run.Output();
   }

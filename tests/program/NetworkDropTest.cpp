@@ -27,7 +27,7 @@ std::string StepLine(int step) { return "Network state " + std::to_string(step) 
 
 // Reads every run's output until `done` holds: no run stalls on a full pipe while the
 // test waits for another. False when the time ran out.
-bool ReadUntil(Runs& runs, const std::function<bool()>& done, std::chrono::seconds limit) {
+bool ReadUntil(Runs& runs, const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -51,7 +51,7 @@ Runs StartGame(std::vector<std::unique_ptr<DataCopy>>& folders, int players, int
                                  : "SARVEK_NET_JOIN=127.0.0.1:" + std::to_string(port));
     runs.push_back(std::make_unique<ChildProgram>(folders.back()->Path(), environment, std::vector<std::string>{}));
     if (i == 0) {
-      EXPECT_TRUE(runs[0]->WaitForOutput("InitPackReseau", 30s)) << runs[0]->Output();
+      EXPECT_TRUE(runs[0]->WaitForOutput("InitPackReseau", kLoadedMachineLimit)) << runs[0]->Output();
     }
   }
   return runs;
@@ -59,7 +59,8 @@ Runs StartGame(std::vector<std::unique_ptr<DataCopy>>& folders, int players, int
 
 // Three machines; the third is killed at step 20, the host once it has played on past
 // the step at which the third one's groups were given up; the second plays alone to
-// the end. Countdowns last 40 s / 10.
+// the end. Countdowns last 40 s / 5: a living machine that a busy machine slows is
+// awaited at its checkpoints, which count its countdown down too.
 TEST(NetworkDrop, AKilledGuestThenAKilledHostAreDroppedAndTheGameGoesOn) {
   const int port = 44000 + (getpid() % 1000) * 4;
   const int endStep = 200, hostKilledAt = 175;
@@ -67,24 +68,24 @@ TEST(NetworkDrop, AKilledGuestThenAKilledHostAreDroppedAndTheGameGoesOn) {
   Runs runs =
       StartGame(folders, 3, port,
                 {"SARVEK_FIXED_STEP_MS=50", "SARVEK_END_AT_STEP=" + std::to_string(endStep), "SARVEK_IDLE_PASSES=4000",
-                 "SARVEK_NET_WAIT_SCALE=10", "SARVEK_NET_FAULTS=loss=0.15,duplicate=0.15,reorder=0.15,seed=9"},
+                 "SARVEK_NET_WAIT_SCALE=5", "SARVEK_NET_FAULTS=loss=0.15,duplicate=0.15,reorder=0.15,seed=9"},
                 [](const DataCopy&) {});
   ChildProgram &host = *runs[0], &guest = *runs[1], &killed = *runs[2];
 
   ASSERT_TRUE(ReadUntil(
-      runs, [&] { return killed.Output().find(StepLine(20)) != std::string::npos; }, 180s))
+      runs, [&] { return killed.Output().find(StepLine(20)) != std::string::npos; }, kLoadedMachineLimit * 5))
       << killed.Output();
   killed.Signal(SIGKILL);
   // The host waits out the guest's countdown, drops it and plays on; the groups of
   // the dropped guest are given up some 120 steps later.
   ASSERT_TRUE(ReadUntil(
-      runs, [&] { return host.Output().find(StepLine(hostKilledAt)) != std::string::npos; }, 180s))
+      runs, [&] { return host.Output().find(StepLine(hostKilledAt)) != std::string::npos; }, kLoadedMachineLimit * 5))
       << host.Output();
   host.Signal(SIGKILL);
 
-  EXPECT_EQ(guest.Finish(180s), 0) << guest.Output();
-  host.Finish(10s);
-  killed.Finish(10s);
+  EXPECT_EQ(guest.Finish(kLoadedMachineLimit * 5), 0) << guest.Output();
+  host.Finish(kLoadedMachineLimit);
+  killed.Finish(kLoadedMachineLimit);
   for (auto& run : runs) EXPECT_FALSE(HasSanitizerReport(run->Output())) << run->Output();
 
   const std::map<int, std::string> hosts = StepHashes(host.Output()), guests = StepHashes(guest.Output());
@@ -116,7 +117,7 @@ TEST(NetworkDrop, TheCampLeftStandingWinsAndTheBeatenOnesLose) {
       });
   std::map<std::string, int> pages;
   for (auto& run : runs) {
-    EXPECT_EQ(run->Finish(180s), 0) << run->Output();
+    EXPECT_EQ(run->Finish(kLoadedMachineLimit * 5), 0) << run->Output();
     EXPECT_FALSE(HasSanitizerReport(run->Output())) << run->Output();
     static const std::regex end("End of the network game : (\\w+)");
     std::smatch page;

@@ -49,12 +49,12 @@ TEST(NetworkLockstep, EveryMachineKeepsTheSameWorldEveryStep) {
                                    : "SARVEK_NET_JOIN=127.0.0.1:" + std::to_string(port));
       runs.push_back(std::make_unique<ChildProgram>(folders.back()->Path(), environment, std::vector<std::string>{}));
       if (i == 0) {
-        ASSERT_TRUE(runs[0]->WaitForOutput("InitPackReseau", 30s)) << runs[0]->Output();
+        ASSERT_TRUE(runs[0]->WaitForOutput("InitPackReseau", kLoadedMachineLimit)) << runs[0]->Output();
       }
     }
     std::vector<std::map<int, std::string>> hashes;
     for (auto& run : runs) {
-      EXPECT_EQ(run->Finish(180s), 0) << run->Output();
+      EXPECT_EQ(run->Finish(kLoadedMachineLimit * 5), 0) << run->Output();
       EXPECT_FALSE(HasSanitizerReport(run->Output())) << run->Output();
       hashes.push_back(StepHashes(run->Output()));
     }
@@ -84,7 +84,7 @@ TEST(NetworkLaunch, ALoneHostTracesTheSameStateAsAnyOtherRun) {
                      {"SARVEK_NET_HOST=TEST:1", "SARVEK_NET_PORT=" + std::to_string(port + static_cast<int>(i)),
                       "SARVEK_FIXED_STEP_MS=50", "SARVEK_IDLE_PASSES=30", "SARVEK_WORLD_CHECKSUM=1"},
                      {});
-    EXPECT_EQ(run.Finish(120s), 0) << run.Output();
+    EXPECT_EQ(run.Finish(kLoadedMachineLimit * 5), 0) << run.Output();
     EXPECT_FALSE(HasSanitizerReport(run.Output())) << run.Output();
     outputs[i] = run.Output();
   });

@@ -46,13 +46,13 @@ TEST(NetworkModules, BranchesSpawnPointsAndMalesGiveTheSameUnitsOnEveryMachine) 
                                  : "SARVEK_NET_JOIN=127.0.0.1:" + std::to_string(port));
     runs.push_back(std::make_unique<ChildProgram>(folders.back()->Path(), environment, std::vector<std::string>{}));
     if (i == 0) {
-      ASSERT_TRUE(runs[0]->WaitForOutput("InitPackReseau", 30s)) << runs[0]->Output();
+      ASSERT_TRUE(runs[0]->WaitForOutput("InitPackReseau", kLoadedMachineLimit)) << runs[0]->Output();
     }
   }
   std::vector<std::map<int, std::string>> hashes;
   std::vector<int> groups;
   for (auto& run : runs) {
-    EXPECT_EQ(run->Finish(180s), 0) << run->Output();
+    EXPECT_EQ(run->Finish(kLoadedMachineLimit * 5), 0) << run->Output();
     EXPECT_FALSE(HasSanitizerReport(run->Output())) << run->Output();
     hashes.push_back(StepHashes(run->Output()));
     groups.push_back(GroupsAtTheEnd(run->Output()));

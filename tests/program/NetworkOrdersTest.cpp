@@ -51,8 +51,13 @@ struct Machine {
   std::string script;  // the order script, none when empty
 };
 
-// Runs the machines (the first one hosts) until the step `end`, each from a data
-// folder of its own on a fixed-step clock; their outputs.
+// Steps every machine plays after the restart of a resynchronisation: the restart
+// comes later, in steps, on a slow machine, so the run's end is counted from it.
+constexpr int STEPS_AFTER_RESTART = 50;
+
+// Runs the machines (the first one hosts) until the step `end`, or STEPS_AFTER_RESTART
+// steps after a resynchronisation's restart, each from a data folder of its own on a
+// fixed-step clock; their outputs.
 std::vector<std::string> PlayTogether(const std::vector<Machine>& machines, const std::string& faults, int end,
                                       int port) {
   std::vector<std::unique_ptr<DataCopy>> folders;
@@ -60,10 +65,15 @@ std::vector<std::string> PlayTogether(const std::vector<Machine>& machines, cons
   const int players = static_cast<int>(machines.size());
   for (int i = 0; i < players; ++i) {
     folders.push_back(std::make_unique<DataCopy>());
-    std::vector<std::string> environment = {"SARVEK_FIXED_STEP_MS=50",     "SARVEK_END_AT_STEP=" + std::to_string(end),
-                                            "SARVEK_IDLE_PASSES=3000",     "SARVEK_WORLD_CHECKSUM=1",
-                                            "SARVEK_NET_WAIT_SCALE=10",    "SARVEK_NET_PORT=" + std::to_string(port),
-                                            "SARVEK_NET_FAULTS=" + faults, "SARVEK_NET_NAME=P" + std::to_string(i)};
+    std::vector<std::string> environment = {"SARVEK_FIXED_STEP_MS=50",
+                                            "SARVEK_END_AT_STEP=" + std::to_string(end),
+                                            "SARVEK_IDLE_PASSES=3000",
+                                            "SARVEK_WORLD_CHECKSUM=1",
+                                            "SARVEK_NET_WAIT_SCALE=5",
+                                            "SARVEK_NET_PORT=" + std::to_string(port),
+                                            "SARVEK_NET_FAULTS=" + faults,
+                                            "SARVEK_NET_NAME=P" + std::to_string(i),
+                                            "SARVEK_END_AFTER_RESTART=" + std::to_string(STEPS_AFTER_RESTART)};
     environment.push_back(i == 0 ? "SARVEK_NET_HOST=TEST:" + std::to_string(players)
                                  : "SARVEK_NET_JOIN=127.0.0.1:" + std::to_string(port));
     if (!machines[static_cast<size_t>(i)].script.empty()) {
@@ -72,12 +82,15 @@ std::vector<std::string> PlayTogether(const std::vector<Machine>& machines, cons
     }
     runs.push_back(std::make_unique<ChildProgram>(folders.back()->Path(), environment, std::vector<std::string>{}));
     if (i == 0) {
-      EXPECT_TRUE(runs[0]->WaitForOutput("InitPackReseau", 30s)) << runs[0]->Output();
+      EXPECT_TRUE(runs[0]->WaitForOutput("InitPackReseau", kLoadedMachineLimit))
+          << "the host did not start in time, even for a loaded machine\n"
+          << runs[0]->Output();
     }
   }
   std::vector<std::string> outputs;
   for (auto& run : runs) {
-    EXPECT_EQ(run->Finish(240s), 0) << run->Output();
+    EXPECT_EQ(run->Finish(kLoadedMachineLimit * 10), 0)
+        << (run->TimedOut() ? "still running after a limit generous for a loaded machine\n" : "") << run->Output();
     EXPECT_FALSE(HasSanitizerReport(run->Output())) << run->Output();
     outputs.push_back(run->Output());
   }
@@ -128,14 +141,15 @@ void ExpectTheSameGroups(const std::vector<std::string>& outputs) {
 
 // One run of three machines serves the checks of the orders and those of the
 // resynchronisation: every kind of order of the three players, then, from the host,
-// an order whose copy for the first guest leaves after its turn. The run goes on long
-// enough after the restart, which the state's transfer puts some 70 steps after the
-// late order's turn, for 40 steps and more to be compared.
+// an order whose copy for the first guest leaves after its turn. The run goes on
+// STEPS_AFTER_RESTART steps after the restart, which the state's transfer puts some 70
+// steps after the late order's turn, or more on a slow machine; its end step is only
+// a bound for a run that never restarts.
 const std::vector<std::string>& ThreeMachinesWithALateOrder() {
   static const std::vector<std::string> outputs = [] {
     const int port = 44000 + (getpid() % 1000) * 4;
     return PlayTogether({{std::string(ORDERS) + LATE_ORDER}, {ORDERS}, {ORDERS}},
-                        "loss=0.2,duplicate=0.2,reorder=0.2,seed=11", 390, port);
+                        "loss=0.2,duplicate=0.2,reorder=0.2,seed=11", 700, port);
   }();
   return outputs;
 }
@@ -185,7 +199,7 @@ TEST(NetworkOrders, ALateOrderResynchronisesEveryMachine) {
 TEST(NetworkOrders, TwoMachinesResynchroniseOnALateOrder) {
   const int port = 44000 + (getpid() % 1000) * 4 + 1;
   const std::vector<std::string> outputs = PlayTogether({{"10 late 1\n10 order 0 3 500 520 0\n"}, {""}},
-                                                        "loss=0.1,duplicate=0.1,reorder=0.1,seed=3", 160, port);
+                                                        "loss=0.1,duplicate=0.1,reorder=0.1,seed=3", 500, port);
   ASSERT_EQ(outputs.size(), 2u);
   const int turn = HeldTurn(outputs[0]);
   ASSERT_GT(turn, 10) << outputs[0];

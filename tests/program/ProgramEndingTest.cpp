@@ -45,7 +45,8 @@ struct Outcome {
 };
 
 Outcome RunToTheEnd(const std::string& folder, const std::vector<std::string>& environment,
-                    const std::vector<std::string>& arguments, std::chrono::seconds limit = 120s) {
+                    const std::vector<std::string>& arguments,
+                    std::chrono::milliseconds limit = kLoadedMachineLimit * 2) {
   ChildProgram run(folder, environment, arguments);
   Outcome o;
   o.status = run.Finish(limit);
@@ -178,9 +179,9 @@ TEST(ProgramEnding, SignalsCloseTheProgramAsTheWindowDoes) {
     DataCopy data;
     // No idle limit: without the signal the run would go on for ever.
     ChildProgram run(data.Path(), {}, {c.arguments});
-    results[i].started = run.WaitForOutput(c.startedWhen, 60s);
+    results[i].started = run.WaitForOutput(c.startedWhen, kLoadedMachineLimit);
     if (results[i].started) run.Signal(c.signal);
-    results[i].outcome.status = run.Finish(results[i].started ? 60s : 0s);
+    results[i].outcome.status = run.Finish(results[i].started ? kLoadedMachineLimit : 0s);
     results[i].outcome.timedOut = run.TimedOut();
     results[i].outcome.output = run.Output();
   });
