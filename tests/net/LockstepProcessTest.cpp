@@ -26,8 +26,6 @@
 #include "net/LockstepSupport.h"
 #include "net/NetTestSupport.h"
 
-extern char** environ;
-
 namespace lockstep_test {
 namespace {
 
@@ -227,7 +225,7 @@ TEST(LockstepPeer, Player) {
 
 struct Peer {
   pid_t pid = 0;
-  std::string out;
+  std::string out, log;
   int status = 0;
 };
 
@@ -246,16 +244,8 @@ std::vector<Peer> RunPeers(int players, int scenario, WORD port) {
     std::remove(peer.out.c_str());
     const std::string variable = std::string(kPeerVariable) + "=" + std::to_string(port) + " " + std::to_string(role) +
                                  " " + std::to_string(players) + " " + std::to_string(scenario) + " " + files;
-    std::vector<std::string> environment = {variable};
-    for (char** entry = environ; *entry; ++entry)
-      if (std::strncmp(*entry, kPeerVariable, std::strlen(kPeerVariable)) != 0) environment.push_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=LockstepPeer.Player";
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, filter.data(), nullptr};
-    EXPECT_EQ(posix_spawn(&peer.pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+    peer.log = peer.out + ".log";
+    peer.pid = nettest::SpawnSelf("LockstepPeer.Player", variable, peer.log);
     // The guests look for the host's session once it is open.
     if (role == 0) {
       EXPECT_TRUE(nettest::WaitUntil(
@@ -281,6 +271,16 @@ std::vector<Peer> RunPeers(int players, int scenario, WORD port) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+  }
+  // A player that failed, or ended with no result and was not killed by its scenario,
+  // says why.
+  for (size_t role = 0; role < peers.size(); ++role) {
+    const Peer& peer = peers[role];
+    const bool killedByItsScenario = Exists(files + "_" + std::to_string(role) + ".dead");
+    if (WIFEXITED(peer.status) ? WEXITSTATUS(peer.status) != 0 : !killedByItsScenario)
+      std::printf("the output of the player that ended with status %d:\n%s\n", peer.status,
+                  nettest::FileText(peer.log).c_str());
+    std::remove(peer.log.c_str());
   }
   RemoveMarkers(files, players);
   return peers;

@@ -1,11 +1,16 @@
 // Shared by the network tests: short transport times, a port of each test's own, and
 // waiting for a condition with a limit.
 #pragma once
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +49,40 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = kLoadedMachine
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return done();
+}
+
+// Runs this test program again as another machine: only the test `test`, with
+// `variable` ("NAME=value") added to the environment, its output going to the file at
+// `log` rather than into this program's own. The pid, or -1.
+inline pid_t SpawnSelf(const std::string& test, const std::string& variable, const std::string& log) {
+  const std::string name = variable.substr(0, variable.find('=') + 1);
+  std::vector<std::string> environment = {variable};
+  for (char** entry = environ; *entry; ++entry)
+    if (std::strncmp(*entry, name.c_str(), name.size()) != 0 && std::strncmp(*entry, "GTEST_", 6) != 0)
+      environment.push_back(*entry);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=" + test;
+  char program[] = "/proc/self/exe";
+  char* argv[] = {program, filter.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(failed, 0) << "cannot start " << test;
+  return failed ? -1 : pid;
+}
+
+// The whole text of a file, empty when there is none.
+inline std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // A TCP/IP compound address for "host[:port]".

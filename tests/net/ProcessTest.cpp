@@ -22,8 +22,6 @@
 #include "platform/netplay/DirectPlay.h"
 #include "platform/win/Threads.h"
 
-extern char** environ;
-
 namespace {
 
 using nettest::WaitUntil;
@@ -152,27 +150,20 @@ TEST(NetPeer, Guest) {
 
 struct Guest {
   pid_t pid = -1;
-  Guest(int port, int mode) {
-    const std::string variable = std::string(kPeerVariable) + "=" + std::to_string(port) + " " + std::to_string(mode);
-    std::vector<std::string> environment = {variable};
-    for (char** entry = environ; *entry; ++entry)
-      if (std::strncmp(*entry, kPeerVariable, std::strlen(kPeerVariable)) != 0 &&
-          std::strncmp(*entry, "GTEST_", 6) != 0)
-        environment.push_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=NetPeer.Guest";
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, filter.data(), nullptr};
-    EXPECT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+  std::string log;
+  Guest(int port, int mode) : log("/tmp/sarvek_echo_" + std::to_string(getpid()) + "_" + std::to_string(mode)) {
+    pid = nettest::SpawnSelf("NetPeer.Guest",
+                             std::string(kPeerVariable) + "=" + std::to_string(port) + " " + std::to_string(mode), log);
   }
   ~Guest() {
     if (pid > 0) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    std::remove(log.c_str());
   }
+  // What the guest printed so far, for a failure's message.
+  std::string Output() const { return "the guest's output:\n" + nettest::FileText(log); }
 };
 
 int PlayerCount(DirectPlay& play) {
@@ -207,7 +198,8 @@ TEST(NetProcess, EchoesArriveUnalteredOrNotAtAllAndAKilledGuestIsNoticed) {
 
     Guest guest(port, static_cast<int>(mode));
     ASSERT_TRUE(WaitUntil([&] { return PlayerCount(host) == 2; }, nettest::kLoadedMachineMs))
-        << "the guest did not join in time, even for a loaded machine";
+        << "the guest did not join in time, even for a loaded machine\n"
+        << guest.Output();
     DPID other = 0;
     host.EnumPlayers(
         [](DPID id, DWORD, const char*, DWORD flags, void* context) -> BOOL {
@@ -246,7 +238,8 @@ TEST(NetProcess, EchoesArriveUnalteredOrNotAtAllAndAKilledGuestIsNoticed) {
           return allSent;
         },
         nettest::kLoadedMachineMs))
-        << "the guest's last answer did not come in time, even for a loaded machine";
+        << "the guest's last answer did not come in time, even for a loaded machine\n"
+        << guest.Output();
     EXPECT_FALSE(received.empty());
     if (mode == 0) {
       EXPECT_EQ(received.size(), static_cast<size_t>(kMessages));
@@ -266,7 +259,8 @@ TEST(NetProcess, EchoesArriveUnalteredOrNotAtAllAndAKilledGuestIsNoticed) {
       kill(guest.pid, SIGKILL);
       const auto killed = std::chrono::steady_clock::now();
       ASSERT_TRUE(WaitUntil([&] { return PlayerCount(host) == 1; }, kSilenceMs + nettest::kLoadedMachineMs))
-          << "the killed guest was not removed in time, even for a loaded machine";
+          << "the killed guest was not removed in time, even for a loaded machine\n"
+          << guest.Output();
       EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(kSilenceMs / 2))
           << "removed for its silence, not for anything sooner";
     }
