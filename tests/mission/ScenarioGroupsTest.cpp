@@ -333,10 +333,8 @@ TEST_F(ScenarioGroups, WavesComeEachPeriodUntilTheDurationWithOneOffsetDrawnPerS
   EXPECT_EQ(wave->m_iTimeOfTheLastCreation, 11000) << "one period past the last wave's mark";
 }
 
-// A script of one type-115 record, written field by field.
-std::vector<uint8_t> WaveRecord(uint32_t n, uint32_t nameLength, uint32_t m, uint32_t k, int32_t period) {
-  ByteWriter out;
-  out.I32(0), out.U32(1), out.I32(0), out.I32(0);
+// A type-115 record (its common words, then its payload), written field by field.
+void WaveBody(ByteWriter& out, uint32_t n, uint32_t nameLength, uint32_t m, uint32_t k, int32_t period) {
   out.I32(115), out.I32(-1), out.I32(-1), out.I32(0), out.I32(0), out.I32(0);
   out.U32(n);
   for (uint32_t i = 0; i < n; ++i) {
@@ -348,37 +346,71 @@ std::vector<uint8_t> WaveRecord(uint32_t n, uint32_t nameLength, uint32_t m, uin
   out.U32(k);
   for (uint32_t i = 0; i < k; ++i) out.I32(5);
   out.I32(period), out.I32(1000), out.I32(0);
+}
+
+// A script of one type-115 record.
+std::vector<uint8_t> WaveRecord(uint32_t n, uint32_t nameLength, uint32_t m, uint32_t k, int32_t period) {
+  ByteWriter out;
+  out.I32(0), out.U32(1), out.I32(0), out.I32(0);
+  WaveBody(out, n, nameLength, m, k, period);
   return out.Take();
 }
 
-TEST_F(ScenarioGroups, AWaveBeyondTheReadersLimitsOrWithoutPeriodRefusesTheScript) {
+// A wave the reader cannot take is refused alone: its place holds an element that is
+// done as soon as it fires, the wave after it is read whole, and one box names the
+// script, the element and why.
+TEST_F(ScenarioGroups, AWaveBeyondTheReadersLimitsOrWithoutPeriodIsRefusedAlone) {
   using Wave = cVodizoZcenarioBigCreateGroup;
   ASSERT_EQ(
       list.LoadBytes(WaveRecord(Wave::MAX_SECTIONS, Wave::MAX_SECTION_NAME, Wave::MAX_OFFSETS, Wave::MAX_ANCHORS, 1),
                      "WAVE.SCE"),
       0);
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
   struct Case {
     const char* name;
-    std::vector<uint8_t> bytes;
+    uint32_t n, nameLength, m, k;
+    int32_t period;
+    const char* why;
   };
   const Case cases[] = {
-      {"sections", WaveRecord(Wave::MAX_SECTIONS + 1, 1, 0, 0, 100)},
-      {"name", WaveRecord(1, Wave::MAX_SECTION_NAME + 1, 0, 0, 100)},
-      {"offsets", WaveRecord(1, 1, Wave::MAX_OFFSETS + 1, 0, 100)},
-      {"anchors", WaveRecord(1, 1, 0, Wave::MAX_ANCHORS + 1, 100)},
-      {"period 0", WaveRecord(1, 1, 1, 0, 0)},
-      {"negative period", WaveRecord(1, 1, 1, 0, -50)},
+      {"sections", Wave::MAX_SECTIONS + 1, 1, 0, 0, 100, "65 sections"},
+      {"name", 1, Wave::MAX_SECTION_NAME + 1, 0, 0, 100, "256 octets"},
+      {"offsets", 1, 1, Wave::MAX_OFFSETS + 1, 0, 100, "257 positions"},
+      {"anchors", 1, 1, 0, Wave::MAX_ANCHORS + 1, 100, "257 groupes"},
+      {"period 0", 1, 1, 1, 0, 0, "periode 0"},
+      {"negative period", 1, 1, 1, 0, -50, "periode -50"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearMessageBoxRecords();
-    EXPECT_EQ(list.LoadBytes(c.bytes, "WAVE.SCE"), -1);
-    EXPECT_EQ(list.iNbScenarii, 0);
+    ByteWriter out;
+    out.I32(0), out.U32(2), out.I32(0), out.I32(0);
+    WaveBody(out, c.n, c.nameLength, c.m, c.k, c.period);
+    WaveBody(out, 2, 3, 1, 1, 700);
+    ASSERT_EQ(list.LoadBytes(out.Take(), "WAVE.SCE"), 0);
+    ASSERT_EQ(list.iNbScenarii, 2);
+    EXPECT_EQ(dynamic_cast<Wave*>(list.lpScenariolist[0]), nullptr);
+    EXPECT_EQ(list.lpScenariolist[0]->m_iEventType, 115);
+    const auto* kept = dynamic_cast<Wave*>(list.lpScenariolist[1]);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->m_Sections, (std::vector<std::string>{"AAA", "AAA"}));
+    EXPECT_EQ(kept->m_Anchors, std::vector<int32_t>{5});
+    EXPECT_EQ(kept->m_iPeriod, 700);
     ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
     const std::string text = GetMessageBoxRecords()[0].text;
-    EXPECT_NE(text.find("WAVE.SCE"), std::string::npos) << text;
-    EXPECT_NE(text.find("cVodizoZcenarioBigCreateGroup"), std::string::npos) << text;
+    for (const char* part : {"WAVE.SCE", "element 0", "cVodizoZcenarioBigCreateGroup", c.why})
+      EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    EXPECT_EQ(text.find("element 1"), std::string::npos) << text;
+    list.Update(50);
+    list.Update(50);
+    EXPECT_TRUE(list.lpScenariolist[0]->IsDone()) << "done the update after it fired";
   }
+  // A record cut short still refuses the whole script.
+  std::vector<uint8_t> cut = WaveRecord(1, 1, 1, 0, 100);
+  cut.resize(cut.size() - 4);
+  ClearMessageBoxRecords();
+  EXPECT_EQ(list.LoadBytes(cut, "WAVE.SCE"), -1);
+  EXPECT_EQ(list.iNbScenarii, 0);
 }
 
 }  // namespace scenario_groups_test
