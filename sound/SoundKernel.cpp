@@ -470,7 +470,7 @@ int cSoundKernel::PlayFile(const char* path, int volume, uint32_t playLimit, uin
     delete sound;
     return -1;
   }
-  if (extend) sound->lpElement->iLength += 1000;
+  if (extend) sound->lpElement->iLength += SOUND_FILE_EXTEND_MS;
   PutSound(slot, sound);
   return slot;
 }
