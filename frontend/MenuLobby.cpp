@@ -299,6 +299,7 @@ int cMenus::NetworkTick() {
       return -2;
     }
   }
+  ContinueHostSearch();
   WaitForMaster();
   const DWORD now = GetTickCount();
   const MenuControl* list = Control(iListControl);
@@ -319,6 +320,31 @@ int cMenus::NetworkTick() {
     RefreshSessionList();
   }
   return 0;
+}
+
+void cMenus::StartHostSearch(int link) {
+  iHostSearchLink = link;
+  dwHostSearchStart = GetTickCount();
+  bHostSearch = 1;
+  bInputEnabled = 0;
+  ContinueHostSearch();
+}
+
+void cMenus::ContinueHostSearch() {
+  if (!bHostSearch) return;
+  const bool listed = lpReseau && lpReseau->EnumSessions();
+  // The host's session is looked for again until it answers, for 30 s at most.
+  if (listed && lpReseau->NbSessions == 0 && GetTickCount() - dwHostSearchStart < 30000) return;
+  bHostSearch = 0;
+  if (!lpReseau || lpReseau->NbSessions == 0 || !lpReseau->JoinSession(0)) {
+    bInputEnabled = 1;
+    return;
+  }
+  bAloneMission = 0;
+  lpReseau->ReadMaxCamps();
+  ClearLobbySlots();
+  lpReseau->bNetworkSession = 1;
+  if (Page(iHostSearchLink)) SetPage(iHostSearchLink, 1);
 }
 
 void cMenus::WaitForMaster() {
@@ -534,19 +560,9 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
         link = -1;
         break;
       }
-      // The host's session is looked for again until it answers, for 30 s at most.
-      const DWORD start = GetTickCount();
-      while (lpReseau->EnumSessions() && lpReseau->NbSessions == 0 && GetTickCount() - start < 30000) {
-      }
-      if (lpReseau->NbSessions == 0 || !lpReseau->JoinSession(0)) {
-        link = -1;
-        break;
-      }
-      bAloneMission = 0;
-      lpReseau->ReadMaxCamps();
-      ClearLobbySlots();
-      bInputEnabled = 0;
-      lpReseau->bNetworkSession = 1;
+      // The page stays while the host's session is looked for, frame by frame.
+      StartHostSearch(link);
+      link = -1;
       break;
     }
     case EFFECT_INITPACKRESEAU:

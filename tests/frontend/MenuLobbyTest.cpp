@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/IniFile.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
@@ -449,6 +450,67 @@ TEST_F(MenuListsTest, APreferenceActsAsSoonAsItChanges) {
   WEATHEREFFECTS = savedWeather;
   bAnthillLightMap = bNightEffects = bWeatherEffects = 0;
   std::snprintf(szSessionName, sizeof szSessionName, "%s", savedSession.c_str());
+}
+
+// A setting's text is written between quotes: a quote typed into it is refused, so
+// what the file gives back is what the control shows. Other texts keep their quotes.
+TEST_F(MenuListsTest, ASettingsTextRefusesAQuoteAndReadsBackAsTyped) {
+  Open();
+  Make(
+      "[0]\nType=EDITTEXT\nTypeParam1=32\nEffect=MODIFYVARIABLE\nEffectParam=SESSIONNAME\nSelected=1\n"
+      "[1]\nType=EDITTEXT\nTypeParam1=32\n");
+  const std::string savedSession = szSessionName;
+  std::snprintf(menus->Control(0)->szText, MENU_TEXT_LENGTH, "%s", "");
+  for (char c : std::string("la \"grande\" partie")) Key(c);
+  EXPECT_STREQ(menus->Control(0)->szText, "la grande partie");
+  EXPECT_STREQ(szSessionName, "la grande partie");
+  SaveMenuPreferences();
+  char back[MENU_PREFERENCE_TEXT_LENGTH] = {};
+  cIniFile("MenuPreferences.ini", nullptr, 64).GetString("Parameters", "SESSIONNAME", "", back, sizeof back);
+  EXPECT_STREQ(back, "la grande partie");
+  menus->iFocus = 1;
+  for (char c : std::string("a\"b")) Key(c);
+  EXPECT_STREQ(menus->Control(1)->szText, "a\"b");
+  std::snprintf(szSessionName, sizeof szSessionName, "%s", savedSession.c_str());
+}
+
+// A control marked DeactivateInMP is off while a network game runs, on the page being
+// entered and on the page already shown, and comes back as it was once the game ends:
+// a control that starts disabled stays so.
+TEST_F(MenuListsTest, AControlOffInNetworkGamesComesBackWhenTheGameEnds) {
+  Open();
+  Make(
+      "[100]\nType=BUTTON\nDeactivateInMP=1\n"
+      "[101]\nType=BUTTON\nDeactivateInMP=1\nInactive=1\n"
+      "[102]\nType=BUTTON\n"
+      "[200]\nType=BUTTON\nLink=1\n");
+  InitPackReseau();
+  const MenuControl& marked = *menus->Page(1)->Controls[0];
+  const MenuControl& inactive = *menus->Page(1)->Controls[1];
+  const MenuControl& plain = *menus->Page(1)->Controls[2];
+  struct Step {
+    const char* name;
+    BYTE session;
+    bool enter;
+    BYTE marked;
+  } steps[] = {
+      {"no game", 0, true, 1},        {"a game starts", 1, false, 0},   {"entered in a game", 1, true, 0},
+      {"the game ends", 0, false, 1}, {"entered after it", 0, true, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    lpReseau->bNetworkSession = step.session;
+    if (step.enter) {
+      menus->SetPage(2, 1);
+      menus->SetPage(1, 1);
+    }
+    Frame();
+    EXPECT_EQ(marked.bEnabled, step.marked);
+    EXPECT_EQ(marked.bActive, step.marked);
+    EXPECT_EQ(inactive.bEnabled, 0);
+    EXPECT_EQ(plain.bActive, 1);
+  }
+  lpReseau->bNetworkSession = 0;
 }
 
 TEST_F(MenuListsTest, ADraggedOptionIsSentOnlyOnceItIsLetGo) {
