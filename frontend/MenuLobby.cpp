@@ -352,6 +352,12 @@ void cMenus::WaitForMaster() {
   for (int i = 0; i < MENU_NB_CONTROLS && !wait; ++i)
     if (MenuControl* c = Control(i); c && c->iType == MENU_WAITINGFORMASTER) wait = c;
   if (!wait || !lpReseau) return;
+  // Without a lobby-wait thread no lobby connection is coming (no lobby program started
+  // this one): there is no session to claim, and the page goes as after a failure.
+  if (!lpReseau->hLobbyThread) {
+    if (Page(0)) SetPage(0, 0);
+    return;
+  }
   // The lobby-wait thread writes its flags under lock B; it is let go before the
   // thread is stopped, which may be waiting for it.
   EnterCriticalSection(&lpReseau->csLocal);

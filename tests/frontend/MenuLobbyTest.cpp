@@ -16,6 +16,7 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
+#include "platform/win/Threads.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "surface/Meteo.h"
@@ -284,10 +285,22 @@ TEST_F(GuestLobbyTest, ALobbyWhoseSessionIsGoneGoesBack) {
   EXPECT_EQ(menus->bInputEnabled, 1);
 }
 
+// A lobby-wait thread that only waits to be stopped, as the real one does while no
+// answer has come.
+DWORD WaitToBeStopped(LPVOID stop) {
+  WaitForSingleObject(static_cast<HANDLE>(stop), INFINITE);
+  return 0;
+}
+
 TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
   Make(std::string(kLobbyPages) + "[300]\nType=WAITINGFORMASTER\nLink=2\n");
   SetManualClock(nullptr);
   InitPackReseau();
+  // No lobby connection under way: no session is claimed, and the page goes.
+  menus->SetPage(3, 0);
+  for (int frame = 0; frame < 2; ++frame) menus->NetworkTick();
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
   const struct {
     const char* name;
     BYTE connected, failed;
@@ -297,12 +310,18 @@ TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
     SCOPED_TRACE(c.name);
     menus->SetPage(3, 0);
     lpReseau->bNetworkSession = 0;
+    lpReseau->hStopLobby = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    lpReseau->hLobbyThread = CreateThread(nullptr, 0, WaitToBeStopped, lpReseau->hStopLobby, 0, nullptr);
+    ASSERT_NE(lpReseau->hLobbyThread, nullptr);
     lpReseau->bLobbyConnected = c.connected;
     lpReseau->bLobbyFailed = c.failed;
     menus->NetworkTick();
     EXPECT_EQ(menus->iCurrentPage, c.page);
     EXPECT_EQ(lpReseau->bNetworkSession, 1);
+    EXPECT_EQ(lpReseau->hLobbyThread != nullptr, c.page == 3) << "stopped once the connection is settled";
+    lpReseau->StopLobbyThread();
   }
+  lpReseau->bNetworkSession = 0;
 }
 
 // ---------------------------------------------------------------------------------
