@@ -24,6 +24,7 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
+#include "sound/SoundManage.h"
 #include "surface/Meteo.h"
 #include "ui/InterfaceJeu.h"
 
@@ -629,11 +630,16 @@ void cMenus::ApplyPreference(int* variable, const char* text) {
     }
   if (variable == &LIGHTMAP) bAnthillLightMap = LIGHTMAP == 1 ? 1 : 0;
   if (variable == &NIGHTEFFECTS) bNightEffects = NIGHTEFFECTS == 1 ? 1 : 0;
+  if (variable == &HIGHMINIMAPDETAILS && InterfaceJeu) {
+    InterfaceJeu->MiniMap.bSmoothing = HIGHMINIMAPDETAILS & 1;
+    InterfaceJeu->MiniMap.bImageDirty = 1;
+  }
   if (variable == &WEATHEREFFECTS) {
     bWeatherEffects = WEATHEREFFECTS == 1 ? 1 : 0;
     if (!bWeatherEffects && lpMeteo3D) {
       lpMeteo3D->StopStorm();
       lpMeteo3D->StopRain();
+      if (lpSoundManage) lpSoundManage->ResetWeather();
     }
   }
   if (!text || !lpReseau) return;

@@ -19,9 +19,11 @@
 #include "platform/win/Threads.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
+#include "sound/SoundManage.h"
 #include "surface/Meteo.h"
 #include "tests/frontend/MenuListsFixture.h"
 #include "tests/net/NetTestSupport.h"
+#include "ui/InterfaceJeu.h"
 
 namespace {
 
@@ -530,6 +532,50 @@ TEST_F(MenuListsTest, AControlOffInNetworkGamesComesBackWhenTheGameEnds) {
     EXPECT_EQ(plain.bActive, 1);
   }
   lpReseau->bNetworkSession = 0;
+}
+
+// The minimap-detail check box smooths the running minimap at once; turning the
+// weather off ends the rain and the storm and lets their sound go.
+TEST_F(MenuListsTest, TheMinimapDetailAndTheWeatherActAsSoonAsTheyChange) {
+  Open();
+  Make(
+      "[0]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=HIGHMINIMAPDETAILS\nSelected=1\n"
+      "[1]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=WEATHEREFFECTS\n");
+  const int savedDetail = HIGHMINIMAPDETAILS, savedWeather = WEATHEREFFECTS;
+  auto controller = std::make_unique<cInterfaceJeu>();
+  InterfaceJeu = controller.get();
+  InitPackMeteo3D();
+  InitPackSoundManage();
+  ASSERT_NE(lpMeteo3D, nullptr);
+  ASSERT_NE(lpSoundManage, nullptr);
+  for (int value : {1, 0}) {
+    SCOPED_TRACE(value);
+    controller->MiniMap.bImageDirty = 0;
+    menus->iFocus = 0;
+    menus->Control(0)->iValue = value == 1 ? 0 : 1;
+    Key(13);
+    EXPECT_EQ(HIGHMINIMAPDETAILS, value);
+    EXPECT_EQ(controller->MiniMap.bSmoothing, value);
+    EXPECT_EQ(controller->MiniMap.bImageDirty, 1) << "drawn again";
+  }
+  bWeatherEffects = 1;
+  lpMeteo3D->StartRain(60000);
+  lpMeteo3D->StartStorm(60000);
+  lpSoundManage->iWeatherKind = 2;
+  menus->iFocus = 1;
+  menus->Control(1)->iValue = 1;
+  Key(13);
+  EXPECT_EQ(WEATHEREFFECTS, 0);
+  EXPECT_EQ(bWeatherEffects, 0);
+  EXPECT_FALSE(lpMeteo3D->IsRaining());
+  EXPECT_FALSE(lpMeteo3D->IsStorming());
+  EXPECT_EQ(lpSoundManage->iWeatherKind, -1) << "found anew at the next update";
+  ClosePackSoundManage();
+  ClosePackMeteo3D();
+  InterfaceJeu = nullptr;
+  HIGHMINIMAPDETAILS = savedDetail;
+  WEATHEREFFECTS = savedWeather;
+  bWeatherEffects = 0;
 }
 
 TEST_F(MenuListsTest, ADraggedOptionIsSentOnlyOnceItIsLetGo) {
