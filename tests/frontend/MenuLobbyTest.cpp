@@ -287,6 +287,58 @@ TEST_F(GuestLobbyTest, ALobbyWhoseSessionIsGoneGoesBack) {
   EXPECT_EQ(menus->bInputEnabled, 1);
 }
 
+// A guest looking for the host's session (as the modem guest does) looks once a frame
+// while the page waits without input, so the window lives on: with no host it gives
+// up after 30 s and takes input again; a host that answers is joined and its page
+// entered.
+TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
+  // A host whose only place is its own: its session is listed by no guest.
+  const auto hostOf = [](int places) {
+    auto host = std::make_unique<Reseau>();
+    host->Start();
+    std::strcpy(host->szPlayerName, "queen");
+    std::strcpy(host->szSessionName, "nest");
+    EXPECT_TRUE(host->InitConnection(1));
+    EXPECT_TRUE(host->CreateSession(places));
+    return host;
+  };
+  std::unique_ptr<Reseau> host = hostOf(1);
+  InitPackReseau();
+  Netplay_Settings().port = nettest::TestPort(0);
+  std::strcpy(lpReseau->szPlayerName, "J");
+  std::snprintf(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
+  ASSERT_TRUE(lpReseau->InitConnection(1));
+  ASSERT_EQ(lpReseau->NbSessions, 0);
+
+  SetManualClock(&clock);
+  menus->StartHostSearch(2);
+  for (int frame = 0; frame < 3; ++frame) Frame(1000);
+  EXPECT_EQ(menus->bHostSearch, 1);
+  EXPECT_EQ(menus->bInputEnabled, 0);
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  Frame(30000);
+  EXPECT_EQ(menus->bHostSearch, 0) << "no host within 30 s";
+  EXPECT_EQ(menus->bInputEnabled, 1);
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
+  SetManualClock(nullptr);
+
+  host.reset();
+  host = hostOf(4);
+  menus->StartHostSearch(2);
+  ASSERT_TRUE(nettest::WaitUntil(
+      [&] {
+        Frame();
+        return menus->iCurrentPage == 2;
+      },
+      10000));
+  EXPECT_EQ(menus->bHostSearch, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 1);
+  EXPECT_EQ(bAloneMission, 0);
+  lpReseau->LeaveSession();
+  host.reset();
+}
+
 // A lobby-wait thread that only waits to be stopped, as the real one does while no
 // answer has come.
 DWORD WaitToBeStopped(LPVOID stop) {
