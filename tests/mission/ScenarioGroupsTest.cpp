@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/RoomFeatures.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
@@ -240,6 +242,62 @@ TEST_F(ScenarioGroups, GoingToARoomOrMutatingAPrincessDoesNothingWithoutTheAnthi
   EXPECT_EQ(princess->GetColonyOrder(), nullptr);
   list.Update(50);
   EXPECT_EQ(State(0), DONE);
+}
+
+// With the player's anthill: 93 sends the group to the room's ground point moved by
+// the anthill's origin, and waits for that order; 116 sends a princess to the first
+// queen room that does not hold the queen, or to the last one when all do.
+TEST_F(ScenarioGroups, GoingToARoomAndMutatingAPrincessInThePlayersAnthill) {
+  TwoColonies();
+  C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(PLAYER);
+  enum { CODE_QUEEN = 2 };
+  for (const int32_t room : {0, 1}) ASSERT_NE(anthill->CreateBuiltPlace(room, CODE_QUEEN, PLAYER, 1, -1.0f), nullptr);
+  // Room 1 has a flat floor at 3.
+  C_AH_ROOM_FEATURES floor;
+  const std::vector<float> heights(128 * 128, 3.0f);
+  ASSERT_TRUE(floor.SetGrid(-64.0f, -64.0f, 128, 128, 128, 128, heights.data()));
+  C_AH_PLACE* room = anthill->GetBuiltPlace(1);
+  ASSERT_NE(room, nullptr);
+  room->Features = &floor;
+  struct Unfloored {
+    C_AH_PLACE* place;
+    ~Unfloored() { place->Features = nullptr; }
+  } unfloored{room};
+  V3E_VECTOR point{};
+  float height = 0.0f;
+  ASSERT_TRUE(anthill->GetGroundPoint(1, 10.0f, -20.0f, &point, &height));
+
+  GroupeDravonel* group = Group();
+  Load("93 -1 -1 0 0 G 1 10 -20\n", group);
+  list.Update(50);
+  const cCodedAction& move = *group->GetScenarioAction();
+  EXPECT_EQ(move.code, ORDER_MOVE);
+  EXPECT_FLOAT_EQ(move.a, point.x + anthill->Origin[0]);
+  EXPECT_FLOAT_EQ(move.b, point.y + anthill->Origin[1]);
+  list.Update(50);
+  EXPECT_EQ(State(), WAITING) << "until the order is carried out";
+  group->ClearLevel(LEVEL_SCENARIO);
+  list.Update(50);
+  EXPECT_EQ(State(), DONE);
+
+  GroupeDravonel* princess = MovingGroup(GROUP_PRINCESS, nullptr, 5, 1, 0, 0, 1.0f);
+  const struct {
+    int32_t queenIn;
+    float room;
+  } cases[] = {{0, 1.0f}, {1, 0.0f}, {-1, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.queenIn);
+    anthill->RoomOfQueenWhereQueenIs = c.queenIn;
+    princess->ClearLevel(LEVEL_COLONY);
+    list.Clear();
+    Load("116 -1 -1 0 0 G\n", princess);
+    list.Update(50);
+    const cCodedAction* order = princess->GetColonyOrder();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->code, ORDER_PRINCESS_TO_QUEEN);
+    EXPECT_FLOAT_EQ(order->a, c.room);
+  }
+  anthill->RoomOfQueenWhereQueenIs = -1;
 }
 
 TEST_F(ScenarioGroups, MembersAreKilledAndHiddenOrGivenALifeAndOrdersAreWaitedForByCode) {
