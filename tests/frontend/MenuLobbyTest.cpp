@@ -16,6 +16,7 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
+#include "mission/Niveaux.h"
 #include "platform/win/Threads.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
@@ -337,6 +338,84 @@ TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
   EXPECT_EQ(bAloneMission, 0);
   lpReseau->LeaveSession();
   host.reset();
+}
+
+// The connection page and the sessions page through their buttons: a kind that is not
+// here keeps the page; TCP/IP connects; the refresh lists a session that came since;
+// joining needs a chosen row; closing the connection goes back to one-player levels;
+// joining the chosen session enters the guest's lobby and waits for the host.
+TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
+  Make(
+      "[0]\nType=BUTTON\nEffect=TCPIPCONNECTION\nLink=1\n"
+      "[1]\nType=BUTTON\nEffect=IPXCONNECTION\nLink=1\n"
+      "[100]\nType=LIST\n"
+      "[101]\nType=BUTTON\nEffect=REFRESHSESSION\n"
+      "[102]\nType=BUTTON\nEffect=JOINMULTIGAME\nLink=2\n"
+      "[103]\nType=BUTTON\nEffect=CLOSECONNECTION\nLink=0\n"
+      "[200]\nType=PLAYERCONNECTLIST\nTypeParam1=0\n");
+  const auto hostOf = [](int places) {
+    auto host = std::make_unique<Reseau>();
+    host->Start();
+    std::strcpy(host->szPlayerName, "queen");
+    std::strcpy(host->szSessionName, "nest");
+    EXPECT_TRUE(host->InitConnection(1));
+    EXPECT_TRUE(host->CreateSession(places));
+    return host;
+  };
+  const auto press = [&](int control) {
+    menus->iActivated = control;
+    Frame();
+  };
+  // A host whose one place is taken: its session is listed by no guest.
+  std::unique_ptr<Reseau> host = hostOf(1);
+  InitPackReseau();
+  Netplay_Settings().port = nettest::TestPort(0);
+  std::strcpy(lpReseau->szPlayerName, "J");
+  std::snprintf(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
+  SetLevelsFolderSolo();
+  const std::string solo = szLevelsFolder;
+  SetLevelsFolderMP();
+  ASSERT_NE(solo, szLevelsFolder);
+  bAloneMission = 1;
+
+  press(1);
+  EXPECT_EQ(menus->iCurrentPage, 0) << "no IPX here";
+  EXPECT_EQ(bAloneMission, 1);
+  press(0);
+  ASSERT_EQ(menus->iCurrentPage, 1);
+  EXPECT_EQ(bAloneMission, 0);
+  EXPECT_TRUE(menus->ListTexts.empty());
+
+  host.reset();
+  host = hostOf(4);
+  ASSERT_TRUE(nettest::WaitUntil(
+      [&] {
+        press(1);
+        return menus->ListTexts == std::vector<std::string>{"nest"};
+      },
+      5000));
+  menus->iListRow = -1;
+  press(2);
+  EXPECT_EQ(menus->iCurrentPage, 1) << "no session chosen";
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
+
+  press(3);
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(bAloneMission, 1);
+  EXPECT_EQ(szLevelsFolder, solo);
+
+  press(0);
+  ASSERT_EQ(menus->iCurrentPage, 1);
+  ASSERT_EQ(menus->ListTexts, std::vector<std::string>{"nest"}) << "listed as the page opens";
+  menus->iListRow = 0;
+  press(2);
+  EXPECT_EQ(menus->iCurrentPage, 2);
+  EXPECT_EQ(lpReseau->bNetworkSession, 1);
+  EXPECT_FALSE(lpReseau->bHost);
+  EXPECT_EQ(menus->bInputEnabled, 0) << "until the host's table comes";
+  lpReseau->LeaveSession();
+  host.reset();
+  SetLevelsFolderSolo();
 }
 
 // A lobby-wait thread that only waits to be stopped, as the real one does while no
