@@ -83,6 +83,24 @@ class LobbyTest : public MenuListsTest {
     menus->iActivated = 1;
     Frame();
   }
+  // Another machine's manager hosting a session "nest" of that many places (one: its
+  // own, so that no guest lists it).
+  static std::unique_ptr<Reseau> HostOf(int places) {
+    auto host = std::make_unique<Reseau>();
+    host->Start();
+    std::strcpy(host->szPlayerName, "queen");
+    std::strcpy(host->szSessionName, "nest");
+    EXPECT_TRUE(host->InitConnection(1));
+    EXPECT_TRUE(host->CreateSession(places));
+    return host;
+  }
+  // The menus' session manager, as a guest that looks for a host on this machine.
+  static void AimAtTheHost() {
+    InitPackReseau();
+    Netplay_Settings().port = nettest::TestPort(0);
+    std::strcpy(lpReseau->szPlayerName, "J");
+    std::snprintf(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
+  }
   // Another machine's manager joins the session.
   void JoinAsGuest() {
     guest = std::make_unique<Reseau>();
@@ -289,25 +307,12 @@ TEST_F(GuestLobbyTest, ALobbyWhoseSessionIsGoneGoesBack) {
 }
 
 // A guest looking for the host's session (as the modem guest does) looks once a frame
-// while the page waits without input, so the window lives on: with no host it gives
-// up after 30 s and takes input again; a host that answers is joined and its page
-// entered.
+// while the page waits without input, so the window lives on: with no session to join
+// it gives up after 30 s and takes input again; a session that opens is joined and its
+// page entered.
 TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
-  // A host whose only place is its own: its session is listed by no guest.
-  const auto hostOf = [](int places) {
-    auto host = std::make_unique<Reseau>();
-    host->Start();
-    std::strcpy(host->szPlayerName, "queen");
-    std::strcpy(host->szSessionName, "nest");
-    EXPECT_TRUE(host->InitConnection(1));
-    EXPECT_TRUE(host->CreateSession(places));
-    return host;
-  };
-  std::unique_ptr<Reseau> host = hostOf(1);
-  InitPackReseau();
-  Netplay_Settings().port = nettest::TestPort(0);
-  std::strcpy(lpReseau->szPlayerName, "J");
-  std::snprintf(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
+  std::unique_ptr<Reseau> host = HostOf(1);
+  AimAtTheHost();
   ASSERT_TRUE(lpReseau->InitConnection(1));
   ASSERT_EQ(lpReseau->NbSessions, 0);
 
@@ -325,7 +330,7 @@ TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
   SetManualClock(nullptr);
 
   host.reset();
-  host = hostOf(4);
+  host = HostOf(4);
   menus->StartHostSearch(2);
   ASSERT_TRUE(nettest::WaitUntil(
       [&] {
@@ -353,25 +358,12 @@ TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
       "[102]\nType=BUTTON\nEffect=JOINMULTIGAME\nLink=2\n"
       "[103]\nType=BUTTON\nEffect=CLOSECONNECTION\nLink=0\n"
       "[200]\nType=PLAYERCONNECTLIST\nTypeParam1=0\n");
-  const auto hostOf = [](int places) {
-    auto host = std::make_unique<Reseau>();
-    host->Start();
-    std::strcpy(host->szPlayerName, "queen");
-    std::strcpy(host->szSessionName, "nest");
-    EXPECT_TRUE(host->InitConnection(1));
-    EXPECT_TRUE(host->CreateSession(places));
-    return host;
-  };
   const auto press = [&](int control) {
     menus->iActivated = control;
     Frame();
   };
-  // A host whose one place is taken: its session is listed by no guest.
-  std::unique_ptr<Reseau> host = hostOf(1);
-  InitPackReseau();
-  Netplay_Settings().port = nettest::TestPort(0);
-  std::strcpy(lpReseau->szPlayerName, "J");
-  std::snprintf(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
+  std::unique_ptr<Reseau> host = HostOf(1);
+  AimAtTheHost();
   SetLevelsFolderSolo();
   const std::string solo = szLevelsFolder;
   SetLevelsFolderMP();
@@ -387,7 +379,7 @@ TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
   EXPECT_TRUE(menus->ListTexts.empty());
 
   host.reset();
-  host = hostOf(4);
+  host = HostOf(4);
   ASSERT_TRUE(nettest::WaitUntil(
       [&] {
         press(1);

@@ -229,24 +229,28 @@ TEST_F(MenusTest, ADelayedControlWaitsOnceInTheLifeOfTheMenus) {
   EXPECT_EQ(delayed.bActive, 1) << "a second entry shows it at once";
 }
 
+// A level list and a sound kernel installed for a test's length; the mission and the
+// request to open the menus are cleared after it.
+struct LevelsAndSound {
+  LevelsAndSound(cNiveaux* levels, cSoundKernel* kernel) {
+    lpNiveaux = levels;
+    lpSoundKernel = kernel;
+  }
+  ~LevelsAndSound() {
+    iCurrentMission = -1;
+    lpSoundKernel = nullptr;
+    lpNiveaux = nullptr;
+    bOpenMenusRequest = 0;
+  }
+};
+
 // The voices of a mission outside the level list are never looked up (their tables
 // hold one byte per listed mission), and winning such a mission marks nothing.
 TEST_F(MenusTest, MissionsOutsideTheLevelListHaveNoVoiceAndNoProgress) {
   Open();
   cNiveaux levels;
   cSoundKernel kernel;
-  struct Installed {
-    Installed(cNiveaux* l, cSoundKernel* k) {
-      lpNiveaux = l;
-      lpSoundKernel = k;
-    }
-    ~Installed() {
-      iCurrentMission = -1;
-      lpSoundKernel = nullptr;
-      lpNiveaux = nullptr;
-      bOpenMenusRequest = 0;
-    }
-  } installed(&levels, &kernel);
+  const LevelsAndSound installed(&levels, &kernel);
   BriefingPage = 1;
   Make("[100]\nType=TITLE\n");
   for (int mission : {-1, levels.nb, levels.nb + 40}) {
@@ -268,17 +272,7 @@ TEST_F(MenusTest, AMissionsVoiceNeverPlaysOverAnother) {
   Open();
   cNiveaux levels;
   auto kernel = std::make_unique<cSoundKernel>(nullptr, *soundtest::Config());
-  struct Installed {
-    Installed(cNiveaux* l, cSoundKernel* k) {
-      lpNiveaux = l;
-      lpSoundKernel = k;
-    }
-    ~Installed() {
-      iCurrentMission = -1;
-      lpSoundKernel = nullptr;
-      lpNiveaux = nullptr;
-    }
-  } installed(&levels, kernel.get());
+  const LevelsAndSound installed(&levels, kernel.get());
   BriefingPage = 1;
   VictoryPage = 2;
   Make("[100]\nType=TITLE\n[200]\nType=TITLE\n");
