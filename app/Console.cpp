@@ -1,6 +1,7 @@
 #include "app/Console.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -188,10 +189,13 @@ void CheatCreateGroup(const char* line) {
   for (int i = 0; i < 3 && std::isdigit(static_cast<unsigned char>(*p)); ++i, ++p) groups = groups * 10 + (*p - '0');
   // The digits of the third word: the members of each group.
   const std::vector<std::string> words = Words(line);
-  int32_t count = 0;
+  int64_t count = 0;
   if (words.size() >= 3)
     for (char c : words[2])
-      if (std::isdigit(static_cast<unsigned char>(c))) count = count * 10 + (c - '0');
+      if (std::isdigit(static_cast<unsigned char>(c))) {
+        count = count * 10 + (c - '0');
+        if (count > INT32_MAX) return CheatAnswer("CreateGroup: the number \"" + words[2] + "\" is too large");
+      }
   const char* m = std::strchr(line, 'm');
   if (!m) return CheatAnswer("CreateGroup: no class name (a name beginning with m)");
   if (!lpS3DEngine || !lpTheCamps || !lpGlobals) return CheatAnswer("CreateGroup: no mission is running");
@@ -214,7 +218,7 @@ void CheatCreateGroup(const char* line) {
     record.camp = camp;
     record.x = x;
     record.y = y;
-    record.count = count;
+    record.count = static_cast<int32_t>(count);
     record.lpModel = model;
     CreateGroup(GroupCodeOfClass(classIndex), classIndex, &record);
   }

@@ -55,6 +55,7 @@
 #include "render/Sprite.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "sound/SoundKernel.h"
 #include "surface/AllResources.h"
 #include "surface/Meteo.h"
 #include "surface/Niveau.h"
@@ -328,6 +329,8 @@ void MainGeneral() {
   RefusedLoad = S_REFUSED_LOAD{};
   // The save names the level: its header is read before anything of the level is.
   if (IsLoadingSavedGame() && !LoadSavedGame(true)) return;
+  // The CD's loading music plays while the mission loads.
+  if (lpSoundKernel) lpSoundKernel->CD_PlayTrack(4, 0);
   InitVars();
   ShowLoadingPicture();
   ClearPackFont();
@@ -498,6 +501,8 @@ void MainGeneral() {
     bLastGamePending = 0;
   }
   if (bSkirmish) MakeSkirmishAlliances();
+  // A tutorial is played without music: the loading music ends with the loading.
+  if (lpSoundKernel && lpNiveaux && lpNiveaux->iTutorial != 0) lpSoundKernel->StopCD();
 }
 
 // Whenever the mission state is on top, the view to play goes over it; when a view

@@ -1,11 +1,10 @@
 // The anthill view (state 0) and the surface view (state 1): each view's enter
 // operation builds what only it shows, its frame steps its camera before the common
 // in-game frame, and its leave operation takes those things down again.
-//
-// Least bodies until their subsystems are built: the wind, the plants and the
-// terrain's streaming; the anthill's own 3D objects, place orientations and doors;
-// the network's per-player delays; the insects shown in the anthill and the members'
-// units taken out of the scene.
+// Among them: the wind, the plants and the terrain's streaming on the surface; the
+// anthill's own 3D objects, place orientations and doors; the network's per-player
+// delays; the insects shown in the anthill and the members' units taken out of the
+// scene.
 #pragma once
 #include <cstdint>
 

@@ -126,7 +126,8 @@ bool ErasePlayerName() {
   std::string text;
   for (const std::string& n : names)
     if (strcasecmp(n.c_str(), player.c_str()) != 0) text += n + "\n";
-  WritePlayerNames(text);
+  // The saves go only once the name is off the list: a player still listed keeps them.
+  if (!WritePlayerNames(text)) return false;
   const std::string folder = ".\\SAVEGAME\\" + player + "\\";
   WIN32_FIND_DATA found;
   std::vector<std::string> saves;

@@ -24,6 +24,7 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
+#include "sound/SoundManage.h"
 #include "surface/Meteo.h"
 #include "ui/InterfaceJeu.h"
 
@@ -299,6 +300,7 @@ int cMenus::NetworkTick() {
       return -2;
     }
   }
+  ContinueHostSearch();
   WaitForMaster();
   const DWORD now = GetTickCount();
   const MenuControl* list = Control(iListControl);
@@ -321,11 +323,42 @@ int cMenus::NetworkTick() {
   return 0;
 }
 
+void cMenus::StartHostSearch(int link) {
+  iHostSearchLink = link;
+  dwHostSearchStart = GetTickCount();
+  bHostSearch = 1;
+  bInputEnabled = 0;
+  ContinueHostSearch();
+}
+
+void cMenus::ContinueHostSearch() {
+  if (!bHostSearch) return;
+  const bool listed = lpReseau && lpReseau->EnumSessions();
+  // The host's session is looked for again until it answers, for 30 s at most.
+  if (listed && lpReseau->NbSessions == 0 && GetTickCount() - dwHostSearchStart < 30000) return;
+  bHostSearch = 0;
+  if (!lpReseau || lpReseau->NbSessions == 0 || !lpReseau->JoinSession(0)) {
+    bInputEnabled = 1;
+    return;
+  }
+  bAloneMission = 0;
+  lpReseau->ReadMaxCamps();
+  ClearLobbySlots();
+  lpReseau->bNetworkSession = 1;
+  if (Page(iHostSearchLink)) SetPage(iHostSearchLink, 1);
+}
+
 void cMenus::WaitForMaster() {
   MenuControl* wait = nullptr;
   for (int i = 0; i < MENU_NB_CONTROLS && !wait; ++i)
     if (MenuControl* c = Control(i); c && c->iType == MENU_WAITINGFORMASTER) wait = c;
   if (!wait || !lpReseau) return;
+  // Without a lobby-wait thread no lobby connection is coming (no lobby program started
+  // this one): there is no session to claim, and the page goes as after a failure.
+  if (!lpReseau->hLobbyThread) {
+    if (Page(0)) SetPage(0, 0);
+    return;
+  }
   // The lobby-wait thread writes its flags under lock B; it is let go before the
   // thread is stopped, which may be waiting for it.
   EnterCriticalSection(&lpReseau->csLocal);
@@ -534,19 +567,9 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
         link = -1;
         break;
       }
-      // The host's session is looked for again until it answers, for 30 s at most.
-      const DWORD start = GetTickCount();
-      while (lpReseau->EnumSessions() && lpReseau->NbSessions == 0 && GetTickCount() - start < 30000) {
-      }
-      if (lpReseau->NbSessions == 0 || !lpReseau->JoinSession(0)) {
-        link = -1;
-        break;
-      }
-      bAloneMission = 0;
-      lpReseau->ReadMaxCamps();
-      ClearLobbySlots();
-      bInputEnabled = 0;
-      lpReseau->bNetworkSession = 1;
+      // The page stays while the host's session is looked for, frame by frame.
+      StartHostSearch(link);
+      link = -1;
       break;
     }
     case EFFECT_INITPACKRESEAU:
@@ -607,11 +630,16 @@ void cMenus::ApplyPreference(int* variable, const char* text) {
     }
   if (variable == &LIGHTMAP) bAnthillLightMap = LIGHTMAP == 1 ? 1 : 0;
   if (variable == &NIGHTEFFECTS) bNightEffects = NIGHTEFFECTS == 1 ? 1 : 0;
+  if (variable == &HIGHMINIMAPDETAILS && InterfaceJeu) {
+    InterfaceJeu->MiniMap.bSmoothing = HIGHMINIMAPDETAILS & 1;
+    InterfaceJeu->MiniMap.bImageDirty = 1;
+  }
   if (variable == &WEATHEREFFECTS) {
     bWeatherEffects = WEATHEREFFECTS == 1 ? 1 : 0;
     if (!bWeatherEffects && lpMeteo3D) {
       lpMeteo3D->StopStorm();
       lpMeteo3D->StopRain();
+      if (lpSoundManage) lpSoundManage->ResetWeather();
     }
   }
   if (!text || !lpReseau) return;

@@ -149,6 +149,19 @@ void PlayMenuSound(int index) {
 
 bool NetworkGame() { return lpReseau && lpReseau->bNetworkSession; }
 
+// A control marked DeactivateInMP is disabled while a network game runs and enabled
+// as it was once the game is over.
+void ApplyNetworkDeactivation(MenuControl& c) {
+  if (!c.DeactivateInMP) return;
+  if (NetworkGame()) {
+    if (c.iEnabledOutsideNetwork < 0) c.iEnabledOutsideNetwork = c.bEnabled;
+    c.bEnabled = 0;
+  } else if (c.iEnabledOutsideNetwork >= 0) {
+    c.bEnabled = static_cast<BYTE>(c.iEnabledOutsideNetwork);
+    c.iEnabledOutsideNetwork = -1;
+  }
+}
+
 int ScreenWidth() { return lpScreen ? lpScreen->iWidth : FontScreenWidth(); }
 int ScreenHeight() { return lpScreen ? lpScreen->iHeight : FontScreenHeight(); }
 
@@ -684,12 +697,12 @@ void cMenus::PreparePage() {
       case MENU_TEXT: FillTextLines(*c); break;
       default: break;
     }
+    ApplyNetworkDeactivation(*c);
     c->bActive = c->bEnabled;
     if (c->Delay > 0) {
       c->dwDelayStart = now;
       c->bActive = 0;
     }
-    if (c->DeactivateInMP && NetworkGame()) c->bEnabled = c->bActive = 0;
   }
   MenuControl* focused = Control(iFocus);
   if (!focused || !focused->bActive) iFocus = -1;
@@ -734,8 +747,10 @@ int cMenus::Frame(int elapsed) {
       CopyBackground(*lpBackground);
   }
 
-  // Each mission's briefing and victory voices play once per menu object.
-  if (lpSoundKernel && iCurrentMission >= 0 && static_cast<size_t>(iCurrentMission) < BriefingVoicePlayed.size()) {
+  // Each mission's briefing and victory voices play once per menu object, never over
+  // a voice still playing.
+  if (lpSoundKernel && lpSoundKernel->iVoiceSlot == -1 && iCurrentMission >= 0 &&
+      static_cast<size_t>(iCurrentMission) < BriefingVoicePlayed.size()) {
     std::vector<BYTE>* played = nullptr;
     if (BriefingPage >= 0 && iCurrentPage == BriefingPage) played = &BriefingVoicePlayed;
     if (VictoryPage >= 0 && iCurrentPage == VictoryPage) played = &VictoryVoicePlayed;
@@ -929,8 +944,9 @@ void cMenus::HandleKey(int key) {
       case 24:
       case 25: break;
       default:
-        // Control characters are never typed into a text.
-        if (key < 32) break;
+        // Control characters are never typed into a text. A setting's text is kept
+        // between quotes in the preferences file, so it could not hold one.
+        if (key < 32 || (key == '"' && c && c->lpTextVariable)) break;
         if (type == MENU_EDITTEXT) {
           if (key == ' ' && c->iValue == 0) break;
           if (length >= c->TypeParam1) break;
@@ -970,7 +986,11 @@ void cMenus::HandleInput() {
       newDoubleClick = iHover != -1;
     }
   }
-  if (bLeftButton && iHover == -1 && iHoverRow == -1 && iHoverArrow == -1 && iHoverChoice == -1 && iHoverTeam == -1)
+  // Only a press over nothing drops the focus: a press held and dragged off its control
+  // keeps it.
+  const bool leftPress = bLeftButton && !bLeftButtonBefore;
+  bLeftButtonBefore = bLeftButton;
+  if (leftPress && iHover == -1 && iHoverRow == -1 && iHoverArrow == -1 && iHoverChoice == -1 && iHoverTeam == -1)
     SetFocus(-1);
   HandleListInput();
   HandleLobbyInput();
@@ -1062,6 +1082,7 @@ int cMenus::DoEffect() {
   for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
     MenuControl* c = p->Controls[i].get();
     if (!c) continue;
+    ApplyNetworkDeactivation(*c);
     if (c->Delay > 0) {
       if (now - c->dwDelayStart >= static_cast<DWORD>(c->Delay)) {
         c->bActive = c->bEnabled = 1;

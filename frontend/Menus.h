@@ -157,6 +157,9 @@ struct MenuControl {
   int KeyValue = -1;
   int Delay = 0;
   int DeactivateInMP = 0;
+  // The enabled flag the control had before a network game disabled it, -1 while no
+  // network game has: it comes back when the game is over.
+  int iEnabledOutsideNetwork = -1;
   DWORD dwDelayStart = 0;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   BYTE bActive = 1;
@@ -261,6 +264,8 @@ class cMenus {
   BYTE bKeyPressed = 0;
   BYTE iKeyCode = 0;
   BYTE bNewKey = 0;
+  // The left button as the previous frame's input found it: a press is its going down.
+  BYTE bLeftButtonBefore = 0;
   // Set by whoever pushed the menus over an ended game: the page to show is loaded.
   BYTE bLoadPage = 0;
 
@@ -304,6 +309,14 @@ class cMenus {
   void SyncPlayerSlots();
   // The network's part of a frame: -2 when the menus were left.
   int NetworkTick();
+  // A guest looking for the host's session one pass a frame, so that the window
+  // stays alive meanwhile: input waits, the session found is joined and `link`
+  // entered; after 30 s without one the page takes input again.
+  void StartHostSearch(int link);
+  void ContinueHostSearch();
+  int iHostSearchLink = -1;
+  DWORD dwHostSearchStart = 0;
+  BYTE bHostSearch = 0;
   // The host's slots, teams and options to every player.
   void SendLobbySettings();
   // The name an empty slot shows for its code.

@@ -7,7 +7,7 @@ class cNetworkMenus : public INetworkMenus {
  public:
   bool MenusExist() override;
   bool MenusActive() override;
-  // Least bodies until the lobby pages are built.
+  // The flags the next menu frame acts on: start the game, or leave the menus for it.
   void RaiseLaunchFlag() override;
   void RaiseResumeFlag() override;
   void RefreshLobby(const int slotStates[8], const int slotIds[8], const int teamKeys[8],

@@ -12,7 +12,6 @@
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "insects/InsecteVolant.h"
 #include "mission/ZoneEffets.h"
 #include "net/LevelSetup.h"

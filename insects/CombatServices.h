@@ -1,7 +1,6 @@
 // What a blow and a death ask of the rest of the game: sounds, zone effects, the
-// computer players' chat, network scores and the anthill's stocks. The ones whose
-// owners are not built yet are least bodies that note their calls; the others go
-// straight to their owners.
+// computer players' chat, network scores and the anthill's stocks, each handed
+// straight to its owner.
 #pragma once
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 #include "mission/LoadMission.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
+#include "render/S3DEngine.h"
 
 C_THE_INSECT_TYPES* lpInsecteTypes = nullptr;
 
@@ -70,6 +71,11 @@ int FindClassIndex(int race, int caste) {
   for (int i = 0; i < NB_INSECT_CLASSES; ++i)
     if (table.Race[i] == r && table.Caste[i] == c) return i;
   return CLASS_NONE;
+}
+
+int ClassOfDefinition(const DefObjet3D& model) {
+  const int classIndex = model.iClasse;
+  return classIndex >= 0 && classIndex < NB_INSECT_CLASSES ? classIndex : CLASS_NONE;
 }
 
 C_THE_INSECT_TYPES::C_THE_INSECT_TYPES() : lpFeatures(), lpWorkerFeatures() {

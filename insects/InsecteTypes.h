@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 
+struct DefObjet3D;
 class C_INSECT_FEATURES;
 class C_WORKER_FEATURES;
 class Insecte;
@@ -17,6 +18,9 @@ enum { NB_WORKER_SLOTS = 11 };
 void LoadClassINI();
 // The first class whose race and caste (as signed bytes) are these, or CLASS_NONE.
 int FindClassIndex(int race, int caste);
+// The insect class a model's pack gives it, CLASS_NONE when that is no class of
+// the table.
+int ClassOfDefinition(const DefObjet3D& model);
 // Copies a class-table name into a shorter field, cut to size - 1 characters.
 void CopyClassName(char* destination, size_t size, const char* name);
 

@@ -297,7 +297,11 @@ class cVodizoZcenarioPlayerHasWinnedSkirmish : public cVodizoZcenario {
 // Type 115
 
 void cVodizoZcenarioBigCreateGroup::ReadPayload(ByteReader& in) {
-  auto refuse = [](const std::string& what) { throw ScenarioPayloadError("cVodizoZcenarioBigCreateGroup : " + what); };
+  // A value beyond the reader's limits refuses this element only: the record is still
+  // read to its end, so that the elements after it are read where they lie.
+  auto refuse = [this](const std::string& what) {
+    if (m_szRefusal.empty()) m_szRefusal = "cVodizoZcenarioBigCreateGroup : " + what;
+  };
   const uint32_t n = in.U32();
   if (n > MAX_SECTIONS) refuse(std::to_string(n) + " sections (" + std::to_string(MAX_SECTIONS) + " au plus)");
   in.Count(n, 4);
@@ -306,6 +310,10 @@ void cVodizoZcenarioBigCreateGroup::ReadPayload(ByteReader& in) {
     if (length > MAX_SECTION_NAME)
       refuse("nom de section de " + std::to_string(length) + " octets (" + std::to_string(MAX_SECTION_NAME) +
              " au plus)");
+    if (!m_szRefusal.empty()) {
+      in.Skip(in.Count(length, 1));
+      continue;
+    }
     std::string name(in.Count(length, 1), '\0');
     in.Bytes(name.data(), name.size());
     // A name ends at its first zero byte, as the units file's section names do.
@@ -317,12 +325,16 @@ void cVodizoZcenarioBigCreateGroup::ReadPayload(ByteReader& in) {
   in.Count(m, 8);
   for (uint32_t i = 0; i < m; ++i) {
     const float dx = in.F32();
-    m_Offsets.push_back(Offset{dx, in.F32()});
+    const float dy = in.F32();
+    if (m_szRefusal.empty()) m_Offsets.push_back(Offset{dx, dy});
   }
   const uint32_t k = in.U32();
   if (k > MAX_ANCHORS) refuse(std::to_string(k) + " groupes (" + std::to_string(MAX_ANCHORS) + " au plus)");
   in.Count(k, 4);
-  for (uint32_t i = 0; i < k; ++i) m_Anchors.push_back(in.I32());
+  for (uint32_t i = 0; i < k; ++i) {
+    const int32_t anchor = in.I32();
+    if (m_szRefusal.empty()) m_Anchors.push_back(anchor);
+  }
   m_iPeriod = in.I32();
   m_iDuration = in.I32();
   m_bPatrol = in.I32();

@@ -20,7 +20,7 @@ std::unique_ptr<cVodizoZcenario> CreateGroupScenarioKind(int32_t type);
 class cVodizoZcenarioBigCreateGroup : public cVodizoZcenario {
  public:
   // What the reader takes of a record: more sections, offsets or anchors, or a
-  // longer section name, refuses the script.
+  // longer section name, refuses the element.
   enum { MAX_SECTIONS = 64, MAX_OFFSETS = 256, MAX_ANCHORS = 256, MAX_SECTION_NAME = 255 };
 
   void ReadPayload(ByteReader& in) override;

@@ -1,7 +1,6 @@
 // The element kinds of the scenario script and the factory that makes them from a
-// record's type. The camera, weather and display kinds and the group-order kinds act
-// on the game; the other kinds keep their payload and, until they are built, only
-// note that they fired (least bodies) and finish at the next update.
+// record's type. Each kind keeps its payload, acts on the game when it fires and
+// tests its own end in the updates after.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -131,7 +131,9 @@ void cVodizoZcenarioMessage::PlayVoice() {
   const int slot = lpSoundKernel->PlayFile(name, 0, SCENARIO_PLAY_LIMIT, 0, 0, 0, 0, 1);
   if (slot == -1) return;
   lpSoundKernel->SetVoiceSlot(slot);
-  m_iDisplayTime = VoiceRaisedDisplayTime(m_iDisplayTime, lpSoundKernel->GetSoundLength(slot));
+  // The voice was played extended: its own length is the slot's less the extension.
+  const int voiceMs = std::max(0, lpSoundKernel->GetSoundLength(slot) - SOUND_FILE_EXTEND_MS);
+  m_iDisplayTime = VoiceRaisedDisplayTime(m_iDisplayTime, voiceMs);
 }
 
 bool cVodizoZcenarioMessage::IsFinished() {

@@ -75,6 +75,7 @@ int cVodizoZcenarioList::LoadBytes(std::span<const uint8_t> bytes, const char* n
   Clear();
   ByteReader in(bytes, name);
   int32_t record = -1;
+  std::string refusals;
   try {
     in.Skip(4);
     uint32_t count = in.U32();
@@ -94,6 +95,12 @@ int cVodizoZcenarioList::LoadBytes(std::span<const uint8_t> bytes, const char* n
         return -1;
       }
       element->ReadPayload(in);
+      if (!element->m_szRefusal.empty()) {
+        // One element the script cannot act on: the rest of the script still runs, and
+        // its place holds an element that is done as soon as it fires.
+        refusals += "element " + std::to_string(record) + " : " + element->m_szRefusal + "\n";
+        element = std::make_unique<cVodizoZcenario>();
+      }
       element->m_iEventType = type;
       element->m_lWaitForEvent = trigger;
       element->m_lTimeBeforeActivate = delay;
@@ -108,6 +115,11 @@ int cVodizoZcenarioList::LoadBytes(std::span<const uint8_t> bytes, const char* n
     const bool refused = dynamic_cast<const ScenarioPayloadError*>(&e) != nullptr;
     Refuse(name, where + " : " + (refused ? e.what() : "fichier trop court"));
     return -1;
+  }
+  if (!refusals.empty()) {
+    const std::string text = std::string("Probleme: dans le script ") + name +
+                             ", ces elements sont refuses, le reste est garde :\n" + refusals;
+    MessageBox(nullptr, text.c_str(), name, MB_OK);
   }
   for (int32_t i = 0; i < iNbScenarii; ++i) {
     const int32_t trigger = lpScenariolist[i]->m_lWaitForEvent;

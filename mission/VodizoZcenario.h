@@ -44,7 +44,8 @@ class cVodizoZcenario {
   int Update(int ms);
 
   // Reads the kind's payload, pads included, in file order. Throws ByteStreamError
-  // on a short payload, ScenarioPayloadError on a value the kind refuses.
+  // on a short payload, ScenarioPayloadError on a value the kind refuses. A kind that
+  // can read its whole payload and still not act on it sets m_szRefusal instead.
   virtual void ReadPayload(ByteReader& in);
 
   // The element's run-time state in a saved game: its trigger, its delay and its
@@ -60,6 +61,9 @@ class cVodizoZcenario {
   int32_t m_lTimeBeforeActivate = 0;
   uint32_t m_dwEventState = 0;
   int32_t m_iEventID = 0;
+  // Why the payload read cannot be acted on, empty when it can: the list then keeps
+  // the element's place with one that does nothing and names it.
+  std::string m_szRefusal;
 
  protected:
   // The kind's action when it fires. Returns SCENARIO_FIRED, or SCENARIO_FINISHED

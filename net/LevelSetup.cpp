@@ -61,18 +61,6 @@ bool MaleAlive(int32_t index) {
   return object && object->lpGroup;
 }
 
-// The insect class of a model: from its race and caste, or the class the pack or an
-// earlier start unit already wrote into it.
-int ClassOfModel(const DefObjet3D* model) {
-  const int byCaste = FindClassIndex(model->iRace, model->iClasse);
-  if (byCaste != CLASS_NONE) return byCaste;
-  const int written = model->iClasse;
-  if (written >= 0 && written < NB_INSECT_CLASSES && lpGlobals &&
-      lpGlobals->ClassTable.Race[written] == static_cast<int8_t>(model->iRace))
-    return written;
-  return CLASS_NONE;
-}
-
 bool FileExists(const std::string& path) {
   FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
   if (!file) return false;
@@ -262,7 +250,7 @@ void C_LEVEL_SETUP::LoadStartUnits() {
 int C_LEVEL_SETUP::CreateStartUnit(const char* model, int camp, int x, int y) {
   DefObjet3D* definition = nullptr;
   if (!model || !lpS3DEngine || !lpS3DEngine->FindDefObjet3D(model, &definition) || !definition) return -1;
-  const int classIndex = ClassOfModel(definition);
+  const int classIndex = ClassOfDefinition(*definition);
   if (classIndex == CLASS_NONE) return -1;
   const C_INSECT_FEATURES* features = lpInsecteTypes ? lpInsecteTypes->GetFeatures(classIndex) : nullptr;
   S_GROUP_CREATION record;

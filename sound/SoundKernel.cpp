@@ -470,7 +470,7 @@ int cSoundKernel::PlayFile(const char* path, int volume, uint32_t playLimit, uin
     delete sound;
     return -1;
   }
-  if (extend) sound->lpElement->iLength += 1000;
+  if (extend) sound->lpElement->iLength += SOUND_FILE_EXTEND_MS;
   PutSound(slot, sound);
   return slot;
 }
@@ -667,11 +667,146 @@ const char* cSoundKernel::MultimediaErrorText(uint32_t code) {
     case 18: return "MMSYSERR_DELETEERROR";
     case 19: return "MMSYSERR_VALNOTFOUND";
     case 20: return "MMSYSERR_NODRIVERCB";
-    case MCIERR_DEVICE_NOT_OPEN: return "The specified device is not open nor recognized by MCI. ";
-    case MCIERR_FILE_NOT_FOUND:
-      return "The requested file was not found. Check that the path and filename are correct. ";
-    default: return "UNKNOWN_MMSYSERR";
+    default: break;
   }
+  // The descriptions of the MCI, video and mixer codes, in the order of their codes.
+  static const struct {
+    uint32_t code;
+    const char* text;
+  } kDescriptions[] = {
+      {257, "Invalid MCI device ID. Use the ID returned when opening the MCI device."},
+      {259, "The driver cannot recognize the specified command parameter."},
+      {261, "The driver cannot recognize the specified command."},
+      {262,
+       "There is a problem with your media device. Make sure it is working correctly or contact the device "
+       "manufacturer."},
+      {263, "The specified device is not open nor recognized by MCI. "},
+      {264,
+       "Your system does not have enough memory for this task. Quit one or more applications to increase available "
+       "memory, and then try again."},
+      {265, "The device name is already being used as an alias by this application. Use a unique alias."},
+      {266, "There is an undetectable problem in loading the specified device driver."},
+      {267, "No command was specified."},
+      {268, "The output string was too large to fit in the return buffer. Increase the size of the buffer."},
+      {269, "The specified command requires a character-string parameter. Please provide one."},
+      {270, "The specified integer is invalid for this command."},
+      {271,
+       "The device driver returned an invalid return type. Check with the device manufacturer about obtaining a new "
+       "driver."},
+      {272,
+       "There is a problem with the device driver. Check with the device manufacturer about obtaining a new driver."},
+      {273, "The specified command requires a parameter. Please supply one."},
+      {274, "The MCI device you are using does not support the specified command."},
+      {275, "The requested file was not found. Check that the path and filename are correct. "},
+      {276, "The device driver is not ready."},
+      {277, "A problem occurred in initializing MCI. Try restarting Windows."},
+      {278,
+       "There is a problem with the device driver. Check with the device manufacturer about obtaining a new driver."},
+      {279, "Cannot use 'all' as the device name with the specified command."},
+      {280,
+       "Errors occurred in more than one device. Specify each command and device separately to determine which devices "
+       "caused the error."},
+      {281, "Cannot determine the device type from the given filename extension."},
+      {282, "The specified parameter is out of range for the specified command."},
+      {284, "The specified parameters cannot be used together."},
+      {286,
+       "Cannot save the specified file. Make sure you have enough disk space or are still connected to the network."},
+      {287,
+       "Cannot find the specified device. Make sure it is installed or that the device name is spelled correctly."},
+      {288, "The specified device is now being closed. Wait a few seconds, and then try again."},
+      {289, "The specified alias is already being used in this application. Use a unique alias."},
+      {290, "The specified parameter is invalid for this command."},
+      {291,
+       "The device driver is already in use. To share it, use the 'shareable' parameter with each 'open' command."},
+      {292, "The specified command requires an alias, file, driver, or device name. Please supply one."},
+      {293, "The specified value for the time format is invalid. Refer to the MCI documentation for valid formats."},
+      {294, "A closing double-quotation mark is missing from the parameter value. Please supply one."},
+      {295, "A parameter or value was specified twice. Only specify it once."},
+      {296,
+       "The specified file cannot be played on the specified MCI device. The file may be corrupt, or not in the "
+       "correct format."},
+      {297, "A null parameter block was passed to MCI."},
+      {298, "Cannot save an unnamed file. Supply a filename."},
+      {299, "You must specify an alias when using the 'new' parameter."},
+      {300, "Cannot use the 'notify' flag with auto-opened devices."},
+      {301, "Cannot use a filename with the specified device."},
+      {302, "Cannot carry out the commands in the order specified. Correct the command sequence, and then try again."},
+      {303,
+       "Cannot carry out the specified command on an auto-opened device. Wait until the device is closed, and then try "
+       "again."},
+      {304,
+       "The filename is invalid. Make sure the filename is not longer than 8 characters, followed by a period and an "
+       "extension."},
+      {305, "Cannot specify extra characters after a string enclosed in quotation marks."},
+      {306,
+       "The specified device is not installed on the system. Use the Drivers option in Control Panel to install the "
+       "device."},
+      {307, "Cannot access the specified file or MCI device. Try changing directories or restarting your computer."},
+      {308, "Cannot access the specified file or MCI device because the application cannot change directories."},
+      {309, "Cannot access the specified file or MCI device because the application cannot change drives."},
+      {310, "Specify a device or driver name that is less than 79 characters."},
+      {311, "Specify a device or driver name that is less than 79 characters."},
+      {312, "The specified command requires an integer parameter. Please provide one."},
+      {320,
+       "All wave devices that can play files in the current format are in use. Wait until a wave device is free, and "
+       "then try again."},
+      {321,
+       "Cannot set the current wave device for play back because it is in use. Wait until the device is free, and then "
+       "try again."},
+      {322,
+       "All wave devices that can record files in the current format are in use. Wait until a wave device is free, and "
+       "then try again."},
+      {323,
+       "Cannot set the current wave device for recording because it is in use. Wait until the device is free, and then "
+       "try again."},
+      {324, "Any compatible waveform playback device may be used."},
+      {325, "Any compatible waveform recording device may be used."},
+      {326,
+       "No wave device that can play files in the current format is installed. Use the Drivers option to install the "
+       "wave device."},
+      {327, "The device you are trying to play to cannot recognize the current file format."},
+      {328,
+       "No wave device that can record files in the current format is installed. Use the Drivers option to install the "
+       "wave device."},
+      {329, "The device you are trying to record from cannot recognize the current file format."},
+      {336, "The time formats of the \"song pointer\" and SMPTE are mutually exclusive. You can't use them together."},
+      {337, "The specified MIDI port is already in use. Wait until it is free; then try again."},
+      {338,
+       "The specified MIDI device is not installed on the system. Use the Drivers option from the Control Panel to "
+       "install a MIDI device."},
+      {339,
+       "The current MIDI Mapper setup refers to a MIDI device that is not installed on the system. Use the MIDI Mapper "
+       "option from the Control Panel to edit the setup."},
+      {340, "An error occurred with the specified port."},
+      {341,
+       "All multimedia timers are being used by other applications. Quit one of these applications; then, try again."},
+      {342, "There is no current MIDI port."},
+      {343,
+       "There are no MIDI devices installed on the system. Use the Drivers option from the Control Panel to install a "
+       "MIDI driver."},
+      {346, "There is no display window."},
+      {347, "Could not create or use window."},
+      {348,
+       "A read from the file failed. Make sure the file is present on your system or that you are still connected to "
+       "the network."},
+      {349,
+       "A write to the file failed. Make sure you have enough disk space or that you are still connected to the "
+       "network."},
+      {612, "This AVI file is of an obsolete format and cannot be played."},
+      {613, "This AVI file is not interleaved."},
+      {614, "The full-screen display driver could not be loaded."},
+      {615, "This file cannot be played full screen."},
+      {616, "The video is too large to be played full screen on this display."},
+      {617, "No decompressor can be found for this video."},
+      {618, "An error occurred while the video was displayed."},
+      {619, "An error occurred while the sound of the video was played."},
+      {620, "The palette of this video is invalid."},
+      {1024, "The audio line reference is invalid."},
+      {1025, "The control reference is invalid."},
+  };
+  for (const auto& d : kDescriptions)
+    if (d.code == code) return d.text;
+  return "UNKNOWN_MMSYSERR";
 }
 
 void cSoundKernel::ShowMultimediaError(uint32_t code) const {

@@ -58,6 +58,9 @@ inline constexpr int E_SOUND_KERNEL_EMPTY_PLAYING_SOUNDS_LIST = -9997;
 
 // The caption of every box the kernel shows.
 inline constexpr const char* SOUND_KERNEL_ERROR_CAPTION = "SoundKernel error";
+// What a file played with the extend flag adds to its length: the slot stays busy that
+// much longer than the sound itself.
+inline constexpr int SOUND_FILE_EXTEND_MS = 1000;
 
 class cSoundKernel {
  public:

@@ -78,6 +78,12 @@ void cSoundManage::OnStateChange(int) {
   Reset();
 }
 
+void cSoundManage::ResetWeather() {
+  if (iWeatherKind != 1 && iWeatherKind != 2) return;
+  WeatherSound.Release(lpSoundKernel);
+  iWeatherKind = -1;
+}
+
 void cSoundManage::UpdateWeather(int) {
   const bool storm = StormRuns();
   const bool rain = RainRuns();

@@ -39,6 +39,9 @@ class cSoundManage {
   // Releases its loops, stops every sound of the kernel and resets.
   void OnStateChange(int state);
   void UpdateWeather(int ms);
+  // The rain or the storm was stopped at once: its sound goes and the weather is
+  // found anew at the next update. The anthill's music is left alone.
+  void ResetWeather();
   void UpdateAmbient(int ms);
   void UpdateWater(int ms);
   void UpdateInsects(int ms);

@@ -123,9 +123,22 @@ V3E_VECTOR WorldPositionOf(const V3E_OBJECT* node) {
   return out;
 }
 
-void ShowFrame(C_ANIMATION& animation, int32_t frame) {
+}  // namespace
+
+float BranchFrameAfter(int32_t frame, int32_t ms, int32_t length) {
+  // The animation plays a frame per period from the frame set, up to its last.
+  const float shown =
+      static_cast<float>(frame) + static_cast<float>(std::max(ms, 0)) / static_cast<float>(C_ANIMATION::FRAME_PERIOD);
+  return std::clamp(shown, 0.0f, static_cast<float>(std::max(length, 0)));
+}
+
+namespace {
+
+// Shows the frame, stepped on by `ms`.
+void ShowFrame(C_ANIMATION& animation, int32_t frame, int32_t ms) {
   if (animation.lpModel && animation.lpAnimation)
-    V3e_Object_Set_Frame(animation.lpModel->lpObject, animation.lpAnimation, static_cast<float>(frame));
+    V3e_Object_Set_Frame(animation.lpModel->lpObject, animation.lpAnimation,
+                         BranchFrameAfter(frame, ms, animation.iNbFrames));
 }
 
 }  // namespace
@@ -152,10 +165,10 @@ void C_REINFORCEMENT_BRANCH::MakeModel() {
   V3e_Object_Hide(model->lpObject, 0);
   lpNode = V3e_Object_Get_First_Child(model->lpObject);
   // The light stands where the animation's middle frame puts the node.
-  ShowFrame(*lpModel, lpModel->iNbFrames / 2);
+  ShowFrame(*lpModel, lpModel->iNbFrames / 2, 50);
   if (lpNode) LightPosition = WorldPositionOf(lpNode);
   iFrame = 0;
-  ShowFrame(*lpModel, 0);
+  ShowFrame(*lpModel, 0, 0);
   if (!lpNode) return;
   lpLight = std::make_unique<C_AH_LIGHT>();
   lpLight->Create(model, &LightPosition, 0);
@@ -164,7 +177,7 @@ void C_REINFORCEMENT_BRANCH::MakeModel() {
   lpLight->SetRange(10.0f, 50.0f, 0.0f, 0.0f);
 }
 
-void C_REINFORCEMENT_BRANCH::ShowProgress(int32_t) {
+void C_REINFORCEMENT_BRANCH::ShowProgress(int32_t t) {
   if (!lpModel) return;
   const int32_t length = lpModel->iNbFrames;
   if (iOwner == -1) {
@@ -183,7 +196,7 @@ void C_REINFORCEMENT_BRANCH::ShowProgress(int32_t) {
       lpLight->SetColor(r, g, b);
     }
   }
-  ShowFrame(*lpModel, iFrame);
+  ShowFrame(*lpModel, iFrame, iOwner == -1 ? 0 : t);
   if (lpNode) {
     LightPosition = WorldPositionOf(lpNode);
     if (lpLight) lpLight->SetPosition(&LightPosition);

@@ -28,6 +28,10 @@ class C_BRANCH_ICON_SCREEN {
   virtual void DrawBranchIcon(int32_t x, int32_t y, int32_t iconClass) = 0;
 };
 
+// The frame the branch's animation shows once set to `frame` and stepped on by `ms`:
+// a frame per animation period, not past the last of its `length`.
+float BranchFrameAfter(int32_t frame, int32_t ms, int32_t length);
+
 class C_REINFORCEMENT_BRANCH {
  public:
   enum {

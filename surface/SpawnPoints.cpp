@@ -79,9 +79,8 @@ void C_SPAWN_POINTS::Spawn(const S_POINT& point) {
   const std::string& name = names[static_cast<size_t>(Random.RandomModulo(static_cast<int32_t>(names.size())))];
   DefObjet3D* model = nullptr;
   if (!lpS3DEngine || !lpS3DEngine->FindDefObjet3D(name.c_str(), &model) || !model) return;
-  // The pack gives each model its class.
-  const int32_t classIndex = model->iClasse;
-  if (classIndex < 0 || classIndex >= NB_INSECT_CLASSES || !lpTheCamps) return;
+  const int32_t classIndex = ClassOfDefinition(*model);
+  if (classIndex == CLASS_NONE || !lpTheCamps) return;
   const float x = 100.0f * static_cast<float>(point.x), y = 100.0f * static_cast<float>(point.y);
   const int32_t camp =
       lpTheCamps->AddCamp(Kind.campKind, classIndex, static_cast<int32_t>(x), static_cast<int32_t>(y), -1, 0);

@@ -416,7 +416,8 @@ void Ihm::Draw(int32_t ox, int32_t oy, int32_t frameTime) {
     DrawSprite(Sprites[IHM_GS_ZEDI]);
   }
 
-  // The flying icons' 3D information is not built: no hovered control shows it.
+  // The hovered control's text once the tooltip delay has run; a flying icon whose 3D
+  // information is shown draws that text itself.
   if (lpHovered && Now() - iHoverStart > IHM_TOOLTIP_DELAY_MS)
     if (const char* text = lpHovered->GetInfoBulle()) DrawTooltip(iMouseX, iMouseY, text);
   if (lpInfoControl)

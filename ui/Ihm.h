@@ -1,9 +1,8 @@
 // The interface root: the screen-sized container that owns every in-game control, the
 // table of control resources of IHM.INI, the pictures shared by the icons and the HUD,
 // and the mouse state of the game views. One instance, `ihm`, lives for a mission.
-//
-// Least bodies, until their features are built: the selection lights' step, the build
-// marker and the portrait of a tooltip note their calls.
+// Each frame it also steps the selection lights and the anthill's build marker, and
+// asks the minimap for the portrait of what the hovered control stands for.
 #pragma once
 #include <cstdint>
 #include <memory>

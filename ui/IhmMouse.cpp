@@ -1,8 +1,6 @@
 // The interface root's mouse buttons on the views: presses on controls, the bands, the
-// world click, the right click and the ground-marker orders.
-//
-// Least bodies, until the sound subsystem is built: the interface sounds note their
-// calls.
+// world click, the right click and the ground-marker orders, with their interface
+// sounds.
 #include <cstdint>
 
 #include "anthill/Anthill.h"

@@ -15,6 +15,7 @@
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "core/Sender.h"
+#include "frontend/MenuPreferences.h"
 #include "insects/Crossing.h"
 #include "net/Reseau.h"
 #include "platform/engine3d/V3e.h"
@@ -46,8 +47,6 @@ constexpr int32_t EVENT_FOOD_ZONE_FOUND = 0x40016;
 constexpr int32_t EVENT_ANTHILL_FOUND = 0x40017;
 // The interface band under the 3D view.
 constexpr int32_t kPanelHeight = 90;
-// The front end's smoothing preference, bit 0.
-constexpr int32_t kSmoothingDefault = 0;
 // The black of a blitted map: not 0, which the screen shows as see-through.
 constexpr uint16_t kOpaqueBlack = 1;
 
@@ -173,7 +172,8 @@ bool ParseMinimapGroup(const char* text, uint8_t kinds[256], uint8_t low[3], uin
 
 Minimap::Minimap() {
   iPixelMode = lpScreen && lpScreen->FormatPixel.iKind == 1 ? 1 : 0;
-  bSmoothing = kSmoothingDefault & 1;
+  // The front end's minimap-detail preference: its bit 0 smooths the ground's colours.
+  bSmoothing = HIGHMINIMAPDETAILS & 1;
   lpTheMapEvents = &MapEvents;
   ReadIni();
   Picture.assign(static_cast<size_t>(XSiz) * YSiz, 0);

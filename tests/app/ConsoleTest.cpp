@@ -101,6 +101,10 @@ TEST_F(ConsoleTest, ALineThatCannotRunAnswersWhy) {
       {"nothing", -1, "CreateGroup"},  // the answer lists the commands
       {"CreateGroup 1 5 mNoSuchClass", 0, "there is no class \"mNoSuchClass\""},
       {"CreateGroup 1 5", 0, "no class name"},
+      // The members' number is refused beyond what an int holds.
+      {"CreateGroup 1 2147483647 mNoSuchClass", 0, "there is no class"},
+      {"CreateGroup 1 2147483648 mNoSuchClass", 0, "\"2147483648\" is too large"},
+      {"CreateGroup 1 88888888888888888888 mX", 0, "is too large"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

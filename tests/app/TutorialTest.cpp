@@ -8,6 +8,7 @@
 #include "core/GameState.h"
 #include "mission/Niveaux.h"
 #include "platform/win/Time.h"
+#include "sound/SoundKernel.h"
 #include "tests/app/MissionFixture.h"
 #include "ui/Controle.h"
 #include "ui/Help.h"
@@ -70,6 +71,29 @@ TEST_F(TutorialTest, AFrozenStepWaitsForAClickOnTheButtonUnderItsArrowThenPlayRe
   EXPECT_EQ(lpHelp->bMode, 0);
   Frames(10);
   EXPECT_GT(Time.MotionStep, frozenAt) << "the game goes on";
+}
+
+// The CD's loading music (track 4) plays while a mission loads; a tutorial stops it
+// once loaded, another mission lets it play on.
+TEST_F(TutorialTest, TheLoadingMusicPlaysOnOnlyAfterAMissionThatIsNoTutorial) {
+  ASSERT_TRUE(InitPack_cSoundKernel(wnd.m_hWnd));
+  struct Closed {
+    ~Closed() { ClosePack_cSoundKernel(); }
+  } closed;
+  ASSERT_TRUE(lpSoundKernel->bCDOpen);
+  const struct {
+    const char* level;
+    int track;
+  } cases[] = {{"TEST", 4}, {"TUTO", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    lpSoundKernel->StopCD();
+    lpNiveaux->SelectLevelByName(c.level);
+    PushState(STATE_MISSION);
+    StepState();
+    EXPECT_EQ(lpSoundKernel->iCDTrack, c.track);
+    PopAllStates();
+  }
 }
 
 }  // namespace

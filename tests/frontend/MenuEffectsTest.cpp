@@ -226,6 +226,18 @@ TEST_F(MenuPlayerTest, ErasingAPlayerRemovesItsNameSavesAndFolder) {
   EXPECT_TRUE(Exists("SAVEGAME"));
 }
 
+// The names file cannot be rewritten (something stands where its new copy goes): the
+// player stays listed, so its saves and folder stay too.
+TEST_F(MenuPlayerTest, ErasingKeepsTheSavesWhenTheNamesFileCannotBeRewritten) {
+  folder.Write("INI/PlayerNames.txt", "J\nAnna\n");
+  folder.Write("INI/PlayerNames.txt.tmp/x", "");
+  folder.Write("SAVEGAME/J/a.SAV", "x");
+  std::snprintf(szPlayerName, sizeof szPlayerName, "J");
+  EXPECT_FALSE(ErasePlayerName());
+  EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), "J\nAnna\n");
+  EXPECT_EQ(folder.Read("SAVEGAME/J/a.SAV"), "x");
+}
+
 TEST_F(MenuPlayerTest, ErasingRefusesAnEmptyOrUnsafeNameAndAnOverlongNamesFile) {
   folder.Write("SAVEGAME/J/a.SAV", "x");
   for (const char* player : {"", "..", "a/b"}) {

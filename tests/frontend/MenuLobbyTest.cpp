@@ -12,14 +12,19 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/IniFile.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
+#include "mission/Niveaux.h"
+#include "platform/win/Threads.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
+#include "sound/SoundManage.h"
 #include "surface/Meteo.h"
 #include "tests/frontend/MenuListsFixture.h"
 #include "tests/net/NetTestSupport.h"
+#include "ui/InterfaceJeu.h"
 
 namespace {
 
@@ -77,6 +82,24 @@ class LobbyTest : public MenuListsTest {
     std::snprintf(menus->Control(0)->szText, MENU_TEXT_LENGTH, "%s", map);
     menus->iActivated = 1;
     Frame();
+  }
+  // Another machine's manager hosting a session "nest" of that many places (one: its
+  // own, so that no guest lists it).
+  static std::unique_ptr<Reseau> HostOf(int places) {
+    auto host = std::make_unique<Reseau>();
+    host->Start();
+    std::strcpy(host->szPlayerName, "queen");
+    std::strcpy(host->szSessionName, "nest");
+    EXPECT_TRUE(host->InitConnection(1));
+    EXPECT_TRUE(host->CreateSession(places));
+    return host;
+  }
+  // The menus' session manager, as a guest that looks for a host on this machine.
+  static void AimAtTheHost() {
+    InitPackReseau();
+    Netplay_Settings().port = nettest::TestPort(0);
+    std::strcpy(lpReseau->szPlayerName, "J");
+    std::snprintf(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
   }
   // Another machine's manager joins the session.
   void JoinAsGuest() {
@@ -283,10 +306,126 @@ TEST_F(GuestLobbyTest, ALobbyWhoseSessionIsGoneGoesBack) {
   EXPECT_EQ(menus->bInputEnabled, 1);
 }
 
+// A guest looking for the host's session (as the modem guest does) looks once a frame
+// while the page waits without input, so the window lives on: with no session to join
+// it gives up after 30 s and takes input again; a session that opens is joined and its
+// page entered.
+TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
+  std::unique_ptr<Reseau> host = HostOf(1);
+  AimAtTheHost();
+  ASSERT_TRUE(lpReseau->InitConnection(1));
+  ASSERT_EQ(lpReseau->NbSessions, 0);
+
+  SetManualClock(&clock);
+  menus->StartHostSearch(2);
+  for (int frame = 0; frame < 3; ++frame) Frame(1000);
+  EXPECT_EQ(menus->bHostSearch, 1);
+  EXPECT_EQ(menus->bInputEnabled, 0);
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  Frame(30000);
+  EXPECT_EQ(menus->bHostSearch, 0) << "no host within 30 s";
+  EXPECT_EQ(menus->bInputEnabled, 1);
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
+  SetManualClock(nullptr);
+
+  host.reset();
+  host = HostOf(4);
+  menus->StartHostSearch(2);
+  ASSERT_TRUE(nettest::WaitUntil(
+      [&] {
+        Frame();
+        return menus->iCurrentPage == 2;
+      },
+      10000));
+  EXPECT_EQ(menus->bHostSearch, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 1);
+  EXPECT_EQ(bAloneMission, 0);
+  lpReseau->LeaveSession();
+  host.reset();
+}
+
+// The connection page and the sessions page through their buttons: a kind that is not
+// here keeps the page; TCP/IP connects; the refresh lists a session that came since;
+// joining needs a chosen row; closing the connection goes back to one-player levels;
+// joining the chosen session enters the guest's lobby and waits for the host.
+TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
+  Make(
+      "[0]\nType=BUTTON\nEffect=TCPIPCONNECTION\nLink=1\n"
+      "[1]\nType=BUTTON\nEffect=IPXCONNECTION\nLink=1\n"
+      "[100]\nType=LIST\n"
+      "[101]\nType=BUTTON\nEffect=REFRESHSESSION\n"
+      "[102]\nType=BUTTON\nEffect=JOINMULTIGAME\nLink=2\n"
+      "[103]\nType=BUTTON\nEffect=CLOSECONNECTION\nLink=0\n"
+      "[200]\nType=PLAYERCONNECTLIST\nTypeParam1=0\n");
+  const auto press = [&](int control) {
+    menus->iActivated = control;
+    Frame();
+  };
+  std::unique_ptr<Reseau> host = HostOf(1);
+  AimAtTheHost();
+  SetLevelsFolderSolo();
+  const std::string solo = szLevelsFolder;
+  SetLevelsFolderMP();
+  ASSERT_NE(solo, szLevelsFolder);
+  bAloneMission = 1;
+
+  press(1);
+  EXPECT_EQ(menus->iCurrentPage, 0) << "no IPX here";
+  EXPECT_EQ(bAloneMission, 1);
+  press(0);
+  ASSERT_EQ(menus->iCurrentPage, 1);
+  EXPECT_EQ(bAloneMission, 0);
+  EXPECT_TRUE(menus->ListTexts.empty());
+
+  host.reset();
+  host = HostOf(4);
+  ASSERT_TRUE(nettest::WaitUntil(
+      [&] {
+        press(1);
+        return menus->ListTexts == std::vector<std::string>{"nest"};
+      },
+      5000));
+  menus->iListRow = -1;
+  press(2);
+  EXPECT_EQ(menus->iCurrentPage, 1) << "no session chosen";
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
+
+  press(3);
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(bAloneMission, 1);
+  EXPECT_EQ(szLevelsFolder, solo);
+
+  press(0);
+  ASSERT_EQ(menus->iCurrentPage, 1);
+  ASSERT_EQ(menus->ListTexts, std::vector<std::string>{"nest"}) << "listed as the page opens";
+  menus->iListRow = 0;
+  press(2);
+  EXPECT_EQ(menus->iCurrentPage, 2);
+  EXPECT_EQ(lpReseau->bNetworkSession, 1);
+  EXPECT_FALSE(lpReseau->bHost);
+  EXPECT_EQ(menus->bInputEnabled, 0) << "until the host's table comes";
+  lpReseau->LeaveSession();
+  host.reset();
+  SetLevelsFolderSolo();
+}
+
+// A lobby-wait thread that only waits to be stopped, as the real one does while no
+// answer has come.
+DWORD WaitToBeStopped(LPVOID stop) {
+  WaitForSingleObject(static_cast<HANDLE>(stop), INFINITE);
+  return 0;
+}
+
 TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
   Make(std::string(kLobbyPages) + "[300]\nType=WAITINGFORMASTER\nLink=2\n");
   SetManualClock(nullptr);
   InitPackReseau();
+  // No lobby connection under way: no session is claimed, and the page goes.
+  menus->SetPage(3, 0);
+  for (int frame = 0; frame < 2; ++frame) menus->NetworkTick();
+  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(lpReseau->bNetworkSession, 0);
   const struct {
     const char* name;
     BYTE connected, failed;
@@ -296,12 +435,18 @@ TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
     SCOPED_TRACE(c.name);
     menus->SetPage(3, 0);
     lpReseau->bNetworkSession = 0;
+    lpReseau->hStopLobby = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    lpReseau->hLobbyThread = CreateThread(nullptr, 0, WaitToBeStopped, lpReseau->hStopLobby, 0, nullptr);
+    ASSERT_NE(lpReseau->hLobbyThread, nullptr);
     lpReseau->bLobbyConnected = c.connected;
     lpReseau->bLobbyFailed = c.failed;
     menus->NetworkTick();
     EXPECT_EQ(menus->iCurrentPage, c.page);
     EXPECT_EQ(lpReseau->bNetworkSession, 1);
+    EXPECT_EQ(lpReseau->hLobbyThread != nullptr, c.page == 3) << "stopped once the connection is settled";
+    lpReseau->StopLobbyThread();
   }
+  lpReseau->bNetworkSession = 0;
 }
 
 // ---------------------------------------------------------------------------------
@@ -449,6 +594,111 @@ TEST_F(MenuListsTest, APreferenceActsAsSoonAsItChanges) {
   WEATHEREFFECTS = savedWeather;
   bAnthillLightMap = bNightEffects = bWeatherEffects = 0;
   std::snprintf(szSessionName, sizeof szSessionName, "%s", savedSession.c_str());
+}
+
+// A setting's text is written between quotes: a quote typed into it is refused, so
+// what the file gives back is what the control shows. Other texts keep their quotes.
+TEST_F(MenuListsTest, ASettingsTextRefusesAQuoteAndReadsBackAsTyped) {
+  Open();
+  Make(
+      "[0]\nType=EDITTEXT\nTypeParam1=32\nEffect=MODIFYVARIABLE\nEffectParam=SESSIONNAME\nSelected=1\n"
+      "[1]\nType=EDITTEXT\nTypeParam1=32\n");
+  const std::string savedSession = szSessionName;
+  std::snprintf(menus->Control(0)->szText, MENU_TEXT_LENGTH, "%s", "");
+  for (char c : std::string("la \"grande\" partie")) Key(c);
+  EXPECT_STREQ(menus->Control(0)->szText, "la grande partie");
+  EXPECT_STREQ(szSessionName, "la grande partie");
+  SaveMenuPreferences();
+  char back[MENU_PREFERENCE_TEXT_LENGTH] = {};
+  cIniFile("MenuPreferences.ini", nullptr, 64).GetString("Parameters", "SESSIONNAME", "", back, sizeof back);
+  EXPECT_STREQ(back, "la grande partie");
+  menus->iFocus = 1;
+  for (char c : std::string("a\"b")) Key(c);
+  EXPECT_STREQ(menus->Control(1)->szText, "a\"b");
+  std::snprintf(szSessionName, sizeof szSessionName, "%s", savedSession.c_str());
+}
+
+// A control marked DeactivateInMP is off while a network game runs, on the page being
+// entered and on the page already shown, and comes back as it was once the game ends:
+// a control that starts disabled stays so.
+TEST_F(MenuListsTest, AControlOffInNetworkGamesComesBackWhenTheGameEnds) {
+  Open();
+  Make(
+      "[100]\nType=BUTTON\nDeactivateInMP=1\n"
+      "[101]\nType=BUTTON\nDeactivateInMP=1\nInactive=1\n"
+      "[102]\nType=BUTTON\n"
+      "[200]\nType=BUTTON\nLink=1\n");
+  InitPackReseau();
+  const MenuControl& marked = *menus->Page(1)->Controls[0];
+  const MenuControl& inactive = *menus->Page(1)->Controls[1];
+  const MenuControl& plain = *menus->Page(1)->Controls[2];
+  struct Step {
+    const char* name;
+    BYTE session;
+    bool enter;
+    BYTE marked;
+  } steps[] = {
+      {"no game", 0, true, 1},        {"a game starts", 1, false, 0},   {"entered in a game", 1, true, 0},
+      {"the game ends", 0, false, 1}, {"entered after it", 0, true, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    lpReseau->bNetworkSession = step.session;
+    if (step.enter) {
+      menus->SetPage(2, 1);
+      menus->SetPage(1, 1);
+    }
+    Frame();
+    EXPECT_EQ(marked.bEnabled, step.marked);
+    EXPECT_EQ(marked.bActive, step.marked);
+    EXPECT_EQ(inactive.bEnabled, 0);
+    EXPECT_EQ(plain.bActive, 1);
+  }
+  lpReseau->bNetworkSession = 0;
+}
+
+// The minimap-detail check box smooths the running minimap at once; turning the
+// weather off ends the rain and the storm and lets their sound go.
+TEST_F(MenuListsTest, TheMinimapDetailAndTheWeatherActAsSoonAsTheyChange) {
+  Open();
+  Make(
+      "[0]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=HIGHMINIMAPDETAILS\nSelected=1\n"
+      "[1]\nType=CHECKBOX\nEffect=MODIFYVARIABLE\nEffectParam=WEATHEREFFECTS\n");
+  const int savedDetail = HIGHMINIMAPDETAILS, savedWeather = WEATHEREFFECTS;
+  auto controller = std::make_unique<cInterfaceJeu>();
+  InterfaceJeu = controller.get();
+  InitPackMeteo3D();
+  InitPackSoundManage();
+  ASSERT_NE(lpMeteo3D, nullptr);
+  ASSERT_NE(lpSoundManage, nullptr);
+  for (int value : {1, 0}) {
+    SCOPED_TRACE(value);
+    controller->MiniMap.bImageDirty = 0;
+    menus->iFocus = 0;
+    menus->Control(0)->iValue = value == 1 ? 0 : 1;
+    Key(13);
+    EXPECT_EQ(HIGHMINIMAPDETAILS, value);
+    EXPECT_EQ(controller->MiniMap.bSmoothing, value);
+    EXPECT_EQ(controller->MiniMap.bImageDirty, 1) << "drawn again";
+  }
+  bWeatherEffects = 1;
+  lpMeteo3D->StartRain(60000);
+  lpMeteo3D->StartStorm(60000);
+  lpSoundManage->iWeatherKind = 2;
+  menus->iFocus = 1;
+  menus->Control(1)->iValue = 1;
+  Key(13);
+  EXPECT_EQ(WEATHEREFFECTS, 0);
+  EXPECT_EQ(bWeatherEffects, 0);
+  EXPECT_FALSE(lpMeteo3D->IsRaining());
+  EXPECT_FALSE(lpMeteo3D->IsStorming());
+  EXPECT_EQ(lpSoundManage->iWeatherKind, -1) << "found anew at the next update";
+  ClosePackSoundManage();
+  ClosePackMeteo3D();
+  InterfaceJeu = nullptr;
+  HIGHMINIMAPDETAILS = savedDetail;
+  WEATHEREFFECTS = savedWeather;
+  bWeatherEffects = 0;
 }
 
 TEST_F(MenuListsTest, ADraggedOptionIsSentOnlyOnceItIsLetGo) {

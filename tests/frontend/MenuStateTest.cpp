@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Chronos.h"
 #include "core/GameSettings.h"
@@ -25,8 +26,11 @@
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
+#include "sound/Sound.h"
+#include "sound/SoundBankElement.h"
 #include "tests/frontend/MenusFixture.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/sound/SoundFixture.h"
 #include "world/NetworkedObject.h"
 
 namespace {
@@ -241,6 +245,52 @@ TEST_F(MenuState, CreditsComeBackToTheSameMenus) {
   Fire(0);
   EXPECT_EQ(bMenusActive, 1);
   EXPECT_EQ(bMenuMusic, 0);
+}
+
+// The menu music the next frame starts, by page: the winter page's storm, nothing on
+// the pages where the CD plays (but in a tutorial), the menus' loop elsewhere.
+TEST_F(MenuState, EachPageHasItsMusic) {
+  std::filesystem::remove("WAVES");
+  folder.Write("WAVES/Tempete de neige.wav", soundtest::Text(soundtest::Tone(1000)));
+  folder.Write("WAVES/LSDMenu.wav", soundtest::Text(soundtest::Tone(2000)));
+  cMenuMusicState musicState;
+  cScopedService<IMenuMusicState> musicInstalled{MenuMusicState, &musicState};
+  auto kernel = std::make_unique<cSoundKernel>(nullptr, *soundtest::Config());
+  // The menus are left before the kernel goes.
+  struct Installed {
+    explicit Installed(cSoundKernel* k) { lpSoundKernel = k; }
+    ~Installed() {
+      PopAllStates();
+      lpSoundKernel = nullptr;
+    }
+  } kernelInstalled(kernel.get());
+  const int savedWinter = WinterPage;
+  WinterPage = 2;
+  OpenMenus(false);
+  const struct {
+    const char* name;
+    int page, tutorial;
+    int loopMs;  // the length of the one looped sound, 0: none
+  } cases[] = {{"main page", MAIN, 0, 0},
+               {"winter page", 2, 0, 1000},
+               {"briefing page", BRIEFING, 0, 2000},
+               {"main page in a tutorial", MAIN, 1, 2000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lpNiveaux->iTutorial = c.tutorial;
+    lpMenus->SetPage(c.page, 0);
+    bMenuMusic = 1;
+    clock.Advance(50);
+    MainMenu();
+    EXPECT_EQ(bMenuMusic, 0);
+    std::vector<int> loops;
+    for (int slot = 0; slot < 64; ++slot)
+      if (const cSound* sound = kernel->GetSound(slot); sound && sound->lpElement && sound->lpElement->bLoop)
+        loops.push_back(sound->lpElement->iLength);
+    EXPECT_EQ(loops, c.loopMs ? std::vector<int>{c.loopMs} : std::vector<int>{});
+  }
+  lpNiveaux->iTutorial = 0;
+  WinterPage = savedWinter;
 }
 
 TEST_F(MenuState, EffectsOfTheMenusThemselves) {

@@ -95,6 +95,26 @@ TEST_F(MenusInput, AClickOnNothingRemovesTheFocus) {
   EXPECT_EQ(menus->iFocus, -1);
 }
 
+// Held on the edit and dragged off it, the press keeps the focus on the edit; only a
+// new press over nothing removes it.
+TEST_F(MenusInput, APressDraggedOffItsControlKeepsTheFocus) {
+  Point(4);
+  menus->bLeftButton = 1;
+  Frame();
+  ASSERT_EQ(menus->iFocus, 4);
+  menus->iMouseX = 5;
+  menus->iMouseY = 470;
+  Frame();
+  Frame();
+  EXPECT_EQ(menus->iFocus, 4) << "still held";
+  menus->bLeftButton = 0;
+  Frame();
+  EXPECT_EQ(menus->iFocus, 4);
+  menus->bLeftButton = 1;
+  Frame();
+  EXPECT_EQ(menus->iFocus, -1);
+}
+
 TEST_F(MenusInput, TabAndArrowsMoveTheFocusOverFocusableControls) {
   struct Step {
     int key, focus;

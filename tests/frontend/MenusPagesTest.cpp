@@ -2,6 +2,7 @@
 // screen, and entering a page.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
 #include "tests/frontend/MenusFixture.h"
+#include "tests/sound/SoundFixture.h"
 
 namespace {
 
@@ -227,24 +229,28 @@ TEST_F(MenusTest, ADelayedControlWaitsOnceInTheLifeOfTheMenus) {
   EXPECT_EQ(delayed.bActive, 1) << "a second entry shows it at once";
 }
 
+// A level list and a sound kernel installed for a test's length; the mission and the
+// request to open the menus are cleared after it.
+struct LevelsAndSound {
+  LevelsAndSound(cNiveaux* levels, cSoundKernel* kernel) {
+    lpNiveaux = levels;
+    lpSoundKernel = kernel;
+  }
+  ~LevelsAndSound() {
+    iCurrentMission = -1;
+    lpSoundKernel = nullptr;
+    lpNiveaux = nullptr;
+    bOpenMenusRequest = 0;
+  }
+};
+
 // The voices of a mission outside the level list are never looked up (their tables
 // hold one byte per listed mission), and winning such a mission marks nothing.
 TEST_F(MenusTest, MissionsOutsideTheLevelListHaveNoVoiceAndNoProgress) {
   Open();
   cNiveaux levels;
   cSoundKernel kernel;
-  struct Installed {
-    Installed(cNiveaux* l, cSoundKernel* k) {
-      lpNiveaux = l;
-      lpSoundKernel = k;
-    }
-    ~Installed() {
-      iCurrentMission = -1;
-      lpSoundKernel = nullptr;
-      lpNiveaux = nullptr;
-      bOpenMenusRequest = 0;
-    }
-  } installed(&levels, &kernel);
+  const LevelsAndSound installed(&levels, &kernel);
   BriefingPage = 1;
   Make("[100]\nType=TITLE\n");
   for (int mission : {-1, levels.nb, levels.nb + 40}) {
@@ -258,6 +264,35 @@ TEST_F(MenusTest, MissionsOutsideTheLevelListHaveNoVoiceAndNoProgress) {
         for (int d : m) won += d;
     EXPECT_EQ(won, 0) << mission;
   }
+}
+
+// The briefing's voice is still playing when the victory page opens: the victory's
+// voice waits until no voice plays, then plays once.
+TEST_F(MenusTest, AMissionsVoiceNeverPlaysOverAnother) {
+  Open();
+  cNiveaux levels;
+  auto kernel = std::make_unique<cSoundKernel>(nullptr, *soundtest::Config());
+  const LevelsAndSound installed(&levels, kernel.get());
+  BriefingPage = 1;
+  VictoryPage = 2;
+  Make("[100]\nType=TITLE\n[200]\nType=TITLE\n");
+  iCurrentMission = 0;
+  menus->SetPage(1, 1);
+  Frame();
+  const int briefing = kernel->iVoiceSlot;
+  ASSERT_NE(briefing, -1);
+  EXPECT_EQ(menus->BriefingVoicePlayed[0], 1);
+  menus->SetPage(2, 1);
+  Frame();
+  EXPECT_EQ(kernel->iVoiceSlot, briefing);
+  EXPECT_EQ(menus->VictoryVoicePlayed[0], 0) << "kept for when the briefing's voice is over";
+  kernel->StopAllSounds();
+  Frame();
+  EXPECT_NE(kernel->iVoiceSlot, -1);
+  EXPECT_EQ(menus->VictoryVoicePlayed[0], 1);
+  kernel->StopAllSounds();
+  Frame();
+  EXPECT_EQ(kernel->iVoiceSlot, -1) << "once per menu object";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "core/GameSettings.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
 #include "mission/Niveaux.h"
+#include "mission/WinLevel.h"
 #include "platform/win/MessageBox.h"
 #include "tests/support/TestSupport.h"
 
@@ -154,6 +156,44 @@ TEST_F(LevelList, WinningLevelSevenAtDifficultyTwoSetsByteEightyEight) {
   EXPECT_TRUE(lpNiveaux->IsCampaignCompleted(1, 2));
   EXPECT_FALSE(lpNiveaux->IsCampaignCompleted(1, 3));
   EXPECT_FALSE(lpNiveaux->IsCampaignCompleted(0, 2));
+}
+
+// The victory of a listed mission opens the victory page, marks the mission won at
+// the difficulty played and writes the player's progress at once; a skirmish's
+// victory marks and writes nothing.
+TEST_F(LevelList, WinningAMissionMarksItAndWritesTheProgress) {
+  Build(kThree);
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "Jo");
+  folder.Write("SAVEGAME/Jo/keep", "");
+  VictoryPage = 21;
+  const BYTE savedSkirmish = bSkirmish;
+  const struct {
+    const char* name;
+    uint8_t skirmish;
+    int mission, difficulty;
+    int byte;  // -1: no progress written
+  } cases[] = {{"a skirmish", 1, 1, 3, -1}, {"mission 1 at difficulty 3", 0, 1, 3, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bSkirmish = c.skirmish;
+    bOpenMenusRequest = 0;
+    iNextPage = -1;
+    iCurrentMission = c.mission;
+    Difficulty = c.difficulty;
+    WinLevel();
+    EXPECT_EQ(bOpenMenusRequest, 1);
+    EXPECT_EQ(iNextPage, 21);
+    EXPECT_EQ(lpNiveaux->IsMissionCompleted(0, c.mission, c.difficulty), c.byte >= 0);
+    const std::string file = Progress();
+    if (c.byte < 0) {
+      EXPECT_TRUE(file.empty());
+      continue;
+    }
+    ASSERT_EQ(file.size(), 180u);
+    for (size_t i = 0; i < file.size(); ++i) EXPECT_EQ(file[i], static_cast<int>(i) == c.byte ? 1 : 0) << i;
+  }
+  bSkirmish = savedSkirmish;
+  bOpenMenusRequest = 0;
 }
 
 TEST_F(LevelList, ProgressOutsideItsBlockMarksAndFindsNothing) {

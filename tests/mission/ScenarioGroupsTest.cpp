@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/RoomFeatures.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
@@ -242,6 +244,62 @@ TEST_F(ScenarioGroups, GoingToARoomOrMutatingAPrincessDoesNothingWithoutTheAnthi
   EXPECT_EQ(State(0), DONE);
 }
 
+// With the player's anthill: 93 sends the group to the room's ground point moved by
+// the anthill's origin, and waits for that order; 116 sends a princess to the first
+// queen room that does not hold the queen, or to the last one when all do.
+TEST_F(ScenarioGroups, GoingToARoomAndMutatingAPrincessInThePlayersAnthill) {
+  TwoColonies();
+  C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(PLAYER);
+  enum { CODE_QUEEN = 2 };
+  for (const int32_t room : {0, 1}) ASSERT_NE(anthill->CreateBuiltPlace(room, CODE_QUEEN, PLAYER, 1, -1.0f), nullptr);
+  // Room 1 has a flat floor at 3.
+  C_AH_ROOM_FEATURES floor;
+  const std::vector<float> heights(128 * 128, 3.0f);
+  ASSERT_TRUE(floor.SetGrid(-64.0f, -64.0f, 128, 128, 128, 128, heights.data()));
+  C_AH_PLACE* room = anthill->GetBuiltPlace(1);
+  ASSERT_NE(room, nullptr);
+  room->Features = &floor;
+  struct Unfloored {
+    C_AH_PLACE* place;
+    ~Unfloored() { place->Features = nullptr; }
+  } unfloored{room};
+  V3E_VECTOR point{};
+  float height = 0.0f;
+  ASSERT_TRUE(anthill->GetGroundPoint(1, 10.0f, -20.0f, &point, &height));
+
+  GroupeDravonel* group = Group();
+  Load("93 -1 -1 0 0 G 1 10 -20\n", group);
+  list.Update(50);
+  const cCodedAction& move = *group->GetScenarioAction();
+  EXPECT_EQ(move.code, ORDER_MOVE);
+  EXPECT_FLOAT_EQ(move.a, point.x + anthill->Origin[0]);
+  EXPECT_FLOAT_EQ(move.b, point.y + anthill->Origin[1]);
+  list.Update(50);
+  EXPECT_EQ(State(), WAITING) << "until the order is carried out";
+  group->ClearLevel(LEVEL_SCENARIO);
+  list.Update(50);
+  EXPECT_EQ(State(), DONE);
+
+  GroupeDravonel* princess = MovingGroup(GROUP_PRINCESS, nullptr, 5, 1, 0, 0, 1.0f);
+  const struct {
+    int32_t queenIn;
+    float room;
+  } cases[] = {{0, 1.0f}, {1, 0.0f}, {-1, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.queenIn);
+    anthill->RoomOfQueenWhereQueenIs = c.queenIn;
+    princess->ClearLevel(LEVEL_COLONY);
+    list.Clear();
+    Load("116 -1 -1 0 0 G\n", princess);
+    list.Update(50);
+    const cCodedAction* order = princess->GetColonyOrder();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->code, ORDER_PRINCESS_TO_QUEEN);
+    EXPECT_FLOAT_EQ(order->a, c.room);
+  }
+  anthill->RoomOfQueenWhereQueenIs = -1;
+}
+
 TEST_F(ScenarioGroups, MembersAreKilledAndHiddenOrGivenALifeAndOrdersAreWaitedForByCode) {
   // 119 sets the life, 0 included, and kills nobody.
   GroupeDravonel* group = MovingGroup(GROUP_FIGHTERS, nullptr, 5, 3, 100, 100, 1.0f);
@@ -333,10 +391,8 @@ TEST_F(ScenarioGroups, WavesComeEachPeriodUntilTheDurationWithOneOffsetDrawnPerS
   EXPECT_EQ(wave->m_iTimeOfTheLastCreation, 11000) << "one period past the last wave's mark";
 }
 
-// A script of one type-115 record, written field by field.
-std::vector<uint8_t> WaveRecord(uint32_t n, uint32_t nameLength, uint32_t m, uint32_t k, int32_t period) {
-  ByteWriter out;
-  out.I32(0), out.U32(1), out.I32(0), out.I32(0);
+// A type-115 record (its common words, then its payload), written field by field.
+void WaveBody(ByteWriter& out, uint32_t n, uint32_t nameLength, uint32_t m, uint32_t k, int32_t period) {
   out.I32(115), out.I32(-1), out.I32(-1), out.I32(0), out.I32(0), out.I32(0);
   out.U32(n);
   for (uint32_t i = 0; i < n; ++i) {
@@ -348,37 +404,71 @@ std::vector<uint8_t> WaveRecord(uint32_t n, uint32_t nameLength, uint32_t m, uin
   out.U32(k);
   for (uint32_t i = 0; i < k; ++i) out.I32(5);
   out.I32(period), out.I32(1000), out.I32(0);
+}
+
+// A script of one type-115 record.
+std::vector<uint8_t> WaveRecord(uint32_t n, uint32_t nameLength, uint32_t m, uint32_t k, int32_t period) {
+  ByteWriter out;
+  out.I32(0), out.U32(1), out.I32(0), out.I32(0);
+  WaveBody(out, n, nameLength, m, k, period);
   return out.Take();
 }
 
-TEST_F(ScenarioGroups, AWaveBeyondTheReadersLimitsOrWithoutPeriodRefusesTheScript) {
+// A wave the reader cannot take is refused alone: its place holds an element that is
+// done as soon as it fires, the wave after it is read whole, and one box names the
+// script, the element and why.
+TEST_F(ScenarioGroups, AWaveBeyondTheReadersLimitsOrWithoutPeriodIsRefusedAlone) {
   using Wave = cVodizoZcenarioBigCreateGroup;
   ASSERT_EQ(
       list.LoadBytes(WaveRecord(Wave::MAX_SECTIONS, Wave::MAX_SECTION_NAME, Wave::MAX_OFFSETS, Wave::MAX_ANCHORS, 1),
                      "WAVE.SCE"),
       0);
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
   struct Case {
     const char* name;
-    std::vector<uint8_t> bytes;
+    uint32_t n, nameLength, m, k;
+    int32_t period;
+    const char* why;
   };
   const Case cases[] = {
-      {"sections", WaveRecord(Wave::MAX_SECTIONS + 1, 1, 0, 0, 100)},
-      {"name", WaveRecord(1, Wave::MAX_SECTION_NAME + 1, 0, 0, 100)},
-      {"offsets", WaveRecord(1, 1, Wave::MAX_OFFSETS + 1, 0, 100)},
-      {"anchors", WaveRecord(1, 1, 0, Wave::MAX_ANCHORS + 1, 100)},
-      {"period 0", WaveRecord(1, 1, 1, 0, 0)},
-      {"negative period", WaveRecord(1, 1, 1, 0, -50)},
+      {"sections", Wave::MAX_SECTIONS + 1, 1, 0, 0, 100, "65 sections"},
+      {"name", 1, Wave::MAX_SECTION_NAME + 1, 0, 0, 100, "256 octets"},
+      {"offsets", 1, 1, Wave::MAX_OFFSETS + 1, 0, 100, "257 positions"},
+      {"anchors", 1, 1, 0, Wave::MAX_ANCHORS + 1, 100, "257 groupes"},
+      {"period 0", 1, 1, 1, 0, 0, "periode 0"},
+      {"negative period", 1, 1, 1, 0, -50, "periode -50"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearMessageBoxRecords();
-    EXPECT_EQ(list.LoadBytes(c.bytes, "WAVE.SCE"), -1);
-    EXPECT_EQ(list.iNbScenarii, 0);
+    ByteWriter out;
+    out.I32(0), out.U32(2), out.I32(0), out.I32(0);
+    WaveBody(out, c.n, c.nameLength, c.m, c.k, c.period);
+    WaveBody(out, 2, 3, 1, 1, 700);
+    ASSERT_EQ(list.LoadBytes(out.Take(), "WAVE.SCE"), 0);
+    ASSERT_EQ(list.iNbScenarii, 2);
+    EXPECT_EQ(dynamic_cast<Wave*>(list.lpScenariolist[0]), nullptr);
+    EXPECT_EQ(list.lpScenariolist[0]->m_iEventType, 115);
+    const auto* kept = dynamic_cast<Wave*>(list.lpScenariolist[1]);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->m_Sections, (std::vector<std::string>{"AAA", "AAA"}));
+    EXPECT_EQ(kept->m_Anchors, std::vector<int32_t>{5});
+    EXPECT_EQ(kept->m_iPeriod, 700);
     ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
     const std::string text = GetMessageBoxRecords()[0].text;
-    EXPECT_NE(text.find("WAVE.SCE"), std::string::npos) << text;
-    EXPECT_NE(text.find("cVodizoZcenarioBigCreateGroup"), std::string::npos) << text;
+    for (const char* part : {"WAVE.SCE", "element 0", "cVodizoZcenarioBigCreateGroup", c.why})
+      EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    EXPECT_EQ(text.find("element 1"), std::string::npos) << text;
+    list.Update(50);
+    list.Update(50);
+    EXPECT_TRUE(list.lpScenariolist[0]->IsDone()) << "done the update after it fired";
   }
+  // A record cut short still refuses the whole script.
+  std::vector<uint8_t> cut = WaveRecord(1, 1, 1, 0, 100);
+  cut.resize(cut.size() - 4);
+  ClearMessageBoxRecords();
+  EXPECT_EQ(list.LoadBytes(cut, "WAVE.SCE"), -1);
+  EXPECT_EQ(list.iNbScenarii, 0);
 }
 
 }  // namespace scenario_groups_test

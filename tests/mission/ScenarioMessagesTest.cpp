@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "mission/Niveaux.h"
 #include "mission/ScenarioMessages.h"
 #include "mission/VodizoZcenario.h"
 #include "render/Font.h"
 #include "tests/render/DisplayFixture.h"
+#include "tests/sound/SoundFixture.h"
 #include "tests/world/GroupsFixture.h"
 #include "tools/lib/SceText.h"
 
@@ -132,6 +134,34 @@ TEST(ScenarioVoice, AVoiceRaisesTheDisplayTimeToOneAndAFifthItsLength) {
     int32_t time, voice, result;
   } cases[] = {{2000, 3000, 3600}, {5000, 3000, 5000}, {3600, 3000, 3600}, {1000, 0, 1000}};
   for (const auto& c : cases) EXPECT_EQ(VoiceRaisedDisplayTime(c.time, c.voice), c.result) << c.time;
+}
+
+// Through the element: a tutorial's 3-second voice file raises a display time of 2000
+// to 3600 ms; the second the kernel keeps the voice's slot for does not count.
+TEST_F(ScenarioMessage, ATutorialVoiceRaisesTheDisplayTimeByItsOwnLength) {
+  folder.Write("WAVES/VOICES/scenarii_7.wav", soundtest::Text(soundtest::Tone(3000)));
+  auto kernel = std::make_unique<cSoundKernel>(nullptr, *soundtest::Config());
+  lpSoundKernel = kernel.get();
+  lpNiveaux = new cNiveaux;
+  lpNiveaux->nb = 1;
+  const int32_t savedMission = iCurrentMission;
+  iCurrentMission = 0;
+  const struct { int tutorial, time, result; } cases[] = {{1, 2000, 3600}, {1, 5000, 5000}, {0, 2000, 2000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time);
+    lpNiveaux->iTutorial = c.tutorial;
+    kernel->StopAllSounds();
+    kernel->iVoiceSlot = -1;
+    const cVodizoZcenarioMessage& m = Fire(7, 1, c.time);
+    EXPECT_EQ(m.m_iDisplayTime, c.result);
+    EXPECT_EQ(kernel->iVoiceSlot != -1, c.tutorial != 0);
+    font->VideTextes();
+  }
+  list.Clear();
+  iCurrentMission = savedMission;
+  delete lpNiveaux;
+  lpNiveaux = nullptr;
+  lpSoundKernel = nullptr;
 }
 
 TEST(ScenarioPaths, AScriptsPathStaysInTheDataFolder) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "sound/Sound.h"
 #include "sound/SoundBankElement.h"
@@ -177,6 +180,26 @@ TEST(SoundKernelErrors, EveryCodeHasItsText) {
       {-9996, "E_SOUND_KERNEL_UNKNOWN_ERROR"},          {0, "E_SOUND_KERNEL_UNKNOWN_ERROR"},
   };
   for (const ErrorText& e : kernel) EXPECT_STREQ(cSoundKernel::KernelErrorText(e.code), e.text);
+}
+
+// Every general, MCI, video and mixer code the kernel may meet has its own text; the
+// codes between them have none.
+TEST(SoundKernelErrors, EveryKnownMultimediaCodeHasItsText) {
+  const std::string unknown = "UNKNOWN_MMSYSERR";
+  std::vector<uint32_t> known = {257, 259, 1024, 1025};
+  const std::pair<uint32_t, uint32_t> ranges[] = {{1, 20},    {261, 282}, {284, 284}, {286, 312},
+                                                  {320, 329}, {336, 343}, {346, 349}, {612, 620}};
+  for (const auto& [first, last] : ranges)
+    for (uint32_t code = first; code <= last; ++code) known.push_back(code);
+  for (uint32_t code : known) EXPECT_NE(cSoundKernel::MultimediaErrorText(code), unknown) << code;
+  for (uint32_t code : {0u, 21u, 256u, 258u, 260u, 283u, 285u, 313u, 319u, 330u, 335u, 344u, 345u, 350u, 611u, 621u,
+                        1023u, 1026u, 0xFFFFFFFFu})
+    EXPECT_EQ(cSoundKernel::MultimediaErrorText(code), unknown) << code;
+  EXPECT_STREQ(cSoundKernel::MultimediaErrorText(3), "MMSYSERR_NOTENABLED");
+  EXPECT_STREQ(cSoundKernel::MultimediaErrorText(263), "The specified device is not open nor recognized by MCI. ");
+  EXPECT_STREQ(cSoundKernel::MultimediaErrorText(272), cSoundKernel::MultimediaErrorText(278));
+  EXPECT_STREQ(cSoundKernel::MultimediaErrorText(310), cSoundKernel::MultimediaErrorText(311));
+  EXPECT_STRNE(cSoundKernel::MultimediaErrorText(271), cSoundKernel::MultimediaErrorText(272));
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 
 #include <set>
 
+#include "anthill/Anthill.h"
 #include "anthill/DiscoMode.h"
+#include "anthill/RoomOfQueen.h"
+#include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "platform/win/CrtRandom.h"
+#include "render/S3DEngine.h"
 #include "sound/SoundBankElement.h"
 #include "sound/SoundManage.h"
 #include "surface/CosmeticRandom.h"
@@ -17,6 +21,7 @@
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "tests/anthill/AnthillsIni.h"
 #include "tests/insects/CombatFixture.h"
 #include "tests/sound/SoundFixture.h"
 #include "tests/surface/TerrainFixture.h"
@@ -375,6 +380,55 @@ TEST_F(SoundManageTest, TheAnthillViewHasItsMusic) {
   StopAmbientSounds();
   EXPECT_EQ(lpSoundManage->WeatherSound.iSlot, -1);
   for (int slot = 0; slot < sound->iSlotCount; ++slot) EXPECT_FALSE(sound->IsSlotUsed(slot));
+}
+
+// The player's queen ready to lay in her room loops bank sound 53 at her place, one
+// start for as long as she is ready; once her room no longer lets her lay, the loop
+// goes at the next scan.
+TEST_F(SoundManageTest, TheQueenReadyToLayLoopsUntilHerRoomStopsHer) {
+  folder.Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
+  // Made as a program without a scene makes them: no landslide models to read.
+  S3DEngine* const engine = lpS3DEngine;
+  lpS3DEngine = nullptr;
+  lpTheAnthills = new C_AH_THE_ANTHILLS;
+  lpS3DEngine = engine;
+  struct Anthills {
+    ~Anthills() {
+      delete lpTheAnthills;
+      lpTheAnthills = nullptr;
+    }
+  } anthills;
+  lpTheAnthills->BuildLattice();
+  if (!lpTheAnthills->GetAnthill(0)) {
+    ASSERT_EQ(lpTheAnthills->CreateAnthill(2, 2, 0.0f, 0.0f, 0), 0);
+  }
+  C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(0);
+  enum { QUEEN_ROOM = 0, CODE_QUEEN = 2 };
+  auto* room = dynamic_cast<C_AH_ROOM_OF_QUEEN*>(anthill->CreateBuiltPlace(QUEEN_ROOM, CODE_QUEEN, 0, 1, -1.0f));
+  ASSERT_NE(room, nullptr);
+  ASSERT_NE(room->lpManageObjectEggs, nullptr);
+  anthill->RoomOfQueenWhereQueenIs = QUEEN_ROOM;
+  room->bIsQueenPresent = 1;
+  room->bLayingAsked = 1;
+  room->iCurrentLayCycleForQueen = 0;
+  ASSERT_TRUE(room->IsReadyToLay());
+
+  GroupeDravonel* queen = Fighters(0, 250.0f, 150.0f);
+  queen->LeaderInsect()->iClassIndex = 60;
+  queen->SetKindFlag(6);
+  lpSoundManage->UpdateInsects(100);
+  ASSERT_TRUE(lpSoundManage->QueenSound.InUse(sound.get()));
+  EXPECT_EQ(BankIndexIn(lpSoundManage->QueenSound.iSlot), 53);
+  const uint32_t number = lpSoundManage->QueenSound.dwNumber;
+  Pass(1000);
+  lpSoundManage->UpdateInsects(100);
+  EXPECT_EQ(lpSoundManage->QueenSound.dwNumber, number) << "the same loop plays on";
+  EXPECT_TRUE(lpSoundManage->QueenSound.InUse(sound.get()));
+
+  room->bRoomMissingToLay = 1;
+  lpSoundManage->UpdateInsects(100);
+  EXPECT_FALSE(lpSoundManage->QueenSound.InUse(sound.get()));
+  EXPECT_EQ(lpSoundManage->QueenSound.iSlot, -1);
 }
 
 }  // namespace

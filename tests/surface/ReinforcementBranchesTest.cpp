@@ -2,6 +2,7 @@
 // its units, its dark time, its icon, and its packed state.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -451,6 +452,23 @@ TEST_F(ShownBranchTest, TheBranchGlowsInItsOwnersColour) {
   EXPECT_FLOAT_EQ(light.x, b.LightPosition.x);
   EXPECT_FLOAT_EQ(light.y, b.LightPosition.y);
   V3E_OBJECT* object = b.lpModel->lpModel->lpObject;
+  // The bud shows the frame stepped on by the step's 50 ms, not the bare frame.
+  const auto budAt = [&](float frame) {
+    V3e_Object_Set_Frame(object, b.lpModel->lpAnimation, frame);
+    V3E_MATRIX global;
+    V3e_Object_Get_Global_Matrix(b.lpNode, &global);
+    const V3E_VECTOR origin{0.0f, 0.0f, 0.0f, 1.0f};
+    V3E_VECTOR out;
+    V3e_Matrix_Transform(&global, &origin, &out);
+    return out;
+  };
+  const V3E_VECTOR stepped = budAt(static_cast<float>(b.iFrame) + 50.0f / 33.0f);
+  EXPECT_NEAR(stepped.x, b.LightPosition.x, 1e-3f);
+  EXPECT_NEAR(stepped.y, b.LightPosition.y, 1e-3f);
+  EXPECT_NEAR(stepped.z, b.LightPosition.z, 1e-3f);
+  const V3E_VECTOR bare = budAt(static_cast<float>(b.iFrame));
+  EXPECT_GT(std::fabs(bare.x - stepped.x) + std::fabs(bare.y - stepped.y) + std::fabs(bare.z - stepped.z), 1e-3f)
+      << "the bud moves between the two frames";
   EXPECT_TRUE(V3e_Light_Is_Object_Included(b.lpLight->lpLight, object));
   Steps(420);
   ASSERT_TRUE(b.IsExhausted());
@@ -458,6 +476,18 @@ TEST_F(ShownBranchTest, TheBranchGlowsInItsOwnersColour) {
   Steps(8001);
   ASSERT_FALSE(b.IsExhausted());
   EXPECT_TRUE(V3e_Light_Is_Object_Included(b.lpLight->lpLight, object)) << "lit again";
+}
+
+// The shown frame runs a frame per 33 ms from the one set, never past the last.
+TEST(BranchFrame, TheFrameIsSteppedOnByTheTimeUpToTheLast) {
+  const struct {
+    int32_t frame, ms, length;
+    float shown;
+  } cases[] = {{0, 0, 24, 0.0f},    {0, 33, 24, 1.0f},   {5, 50, 24, 5.0f + 50.0f / 33.0f},
+               {23, 50, 24, 24.0f}, {24, 33, 24, 24.0f}, {3, -10, 24, 3.0f},
+               {0, 50, 0, 0.0f}};
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(BranchFrameAfter(c.frame, c.ms, c.length), c.shown) << c.frame << " " << c.ms;
 }
 
 // The sample's network level places princess and soldier branches: the interface has a

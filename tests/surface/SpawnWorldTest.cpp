@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
+#include "net/LevelSetup.h"
 #include "surface/SpawnPoints.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
@@ -157,4 +158,39 @@ TEST_F(SpawnWorldTest, AWildZoneSpawnsTheClassItsModelsPackGives) {
   }
   ClosePackZRList();
   bPreysAndPredators = savedSwitch;
+}
+
+// A network start unit takes the class its model's pack gives, as a spawned animal
+// does: class 0 written on the wild aphid's model (race 8) makes a class-0 group,
+// although race 8 with caste 0 is the aphid's own class.
+TEST_F(SpawnWorldTest, AStartUnitTakesTheClassItsModelsPackGives) {
+  ASSERT_GE(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0), 0);
+  const std::string name = lpGlobals->ClassTable.Names[53][S_CLASS_TABLE::MODEL];
+  DefObjet3D* model = nullptr;
+  ASSERT_TRUE(lpS3DEngine->FindDefObjet3D(name.c_str(), &model));
+  ASSERT_EQ(FindClassIndex(model->iRace, 0), 53);
+  const int16_t shipped = model->iClasse;
+  C_LEVEL_SETUP setup(0, 1, 0, 0, 0, nullptr);
+  const struct {
+    int16_t packClass;
+    int32_t expectedClass;  // -1: no unit
+  } cases[] = {{shipped, 53}, {0, 0}, {NB_INSECT_CLASSES, -1}, {-1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.packClass);
+    model->iClasse = c.packClass;
+    testing::internal::CaptureStdout();
+    const int32_t index = setup.CreateStartUnit(name.c_str(), 0, 500, 700);
+    testing::internal::GetCapturedStdout();
+    const std::vector<GroupeDravonel*> groups = Groups();
+    if (c.expectedClass == -1) {
+      EXPECT_EQ(index, -1);
+      EXPECT_TRUE(groups.empty());
+      continue;
+    }
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->GetId(), index);
+    EXPECT_EQ(groups[0]->iClassIndex, c.expectedClass);
+    monde->DeleteObjetsMonde();
+  }
+  model->iClasse = shipped;
 }

@@ -9,6 +9,7 @@
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"
+#include "frontend/MenuPreferences.h"
 #include "save/SaveLoad.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
@@ -139,6 +140,20 @@ TEST_P(MinimapImageTest, FogHidesAndDimsAndTheCameraCrossIsRed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelModes, MinimapImageTest, testing::Values(false, true));
+
+// A new minimap takes its smoothing from bit 0 of the minimap-detail preference.
+TEST_F(MinimapTest, TheDetailPreferencesFirstBitSmoothsANewMap) {
+  const int saved = HIGHMINIMAPDETAILS;
+  for (const int detail : {0, 1, 2, 3}) {
+    SCOPED_TRACE(detail);
+    HIGHMINIMAPDETAILS = detail;
+    delete InterfaceJeu;
+    InterfaceJeu = nullptr;
+    Start();
+    EXPECT_EQ(Map().bSmoothing, detail & 1);
+  }
+  HIGHMINIMAPDETAILS = saved;
+}
 
 TEST_F(MinimapTest, PicturePixelsAndWorldPointsUseTheIniSize) {
   Start(false, 32,
