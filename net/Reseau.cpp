@@ -200,6 +200,8 @@ void Reseau::Clear() {
   std::fill(std::begin(ArrivedMask), std::end(ArrivedMask), 0);
   std::fill(std::begin(EarlyMask), std::end(EarlyMask), 0);
   ClearDepartures();
+  NbMessagesDropped = 0;
+  szStartFailure.clear();
 }
 
 void Reseau::Start() {
@@ -778,6 +780,8 @@ void Reseau::FlushQueues() {
 }
 
 void Reseau::ReceiveAll() {
+  // Room for a header from the start: an empty message then fits like any other.
+  if (ReceiveBuffer.size() < S_NETMESSAGE::HEADER_SIZE) ReceiveBuffer.resize(S_NETMESSAGE::HEADER_SIZE);
   for (;;) {
     Lock(csReceived);
     if (!lpDirectPlay) {
@@ -789,6 +793,9 @@ void Reseau::ReceiveAll() {
     HRESULT result = lpDirectPlay->Receive(&from, &to, DPRECEIVE_ALL, ReceiveBuffer.data(), &size);
     if (result == DPERR_BUFFERTOOSMALL) {
       Unlock(csReceived);
+      // A transport that asks for no more room than it had would be asked again for
+      // ever: the pass ends, and the next one starts with a buffer of its own.
+      if (size <= ReceiveBuffer.size()) break;
       ReceiveBuffer.resize(size);
       continue;
     }
@@ -797,6 +804,7 @@ void Reseau::ReceiveAll() {
       break;
     }
     if (size <= 3) {
+      ++NbMessagesDropped;
       Unlock(csReceived);
       continue;
     }
@@ -812,6 +820,8 @@ void Reseau::ReceiveAll() {
       if (ReadNetMessage(ReceiveBuffer.data(), size, *message)) {
         message->iFrom = index;
         AppendReceived(message.release());
+      } else {
+        ++NbMessagesDropped;
       }
     }
     Unlock(csReceived);

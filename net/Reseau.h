@@ -146,6 +146,9 @@ class Reseau {
   BYTE bLevelNameReceived = 0;
   std::vector<DPID> lpIdList;
   std::string lpLevelName;
+  // Who a failed exchange of the start waited for, told to the player; empty when
+  // none failed.
+  std::string szStartFailure;
   // Per barrier (BARRIER_1, BARRIER_2, BARRIER_ROUND): the players counted in the one
   // under way, and those that already arrived at the next one.
   enum { BARRIER_1 = 0, BARRIER_2 = 1, BARRIER_ROUND = 2, NB_BARRIERS = 3 };
@@ -276,6 +279,11 @@ class Reseau {
 
   // What the receive thread reuses between passes.
   std::vector<uint8_t> ReceiveBuffer;
+
+ public:
+  // Messages from players that the receive thread dropped as empty, short or malformed
+  // (written under lock A).
+  int32_t NbMessagesDropped = 0;
 };
 
 extern Reseau* lpReseau;

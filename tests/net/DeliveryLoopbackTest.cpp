@@ -10,8 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/LockstepSupport.h"
-#include "net/NetTestSupport.h"
+#include "net/LoopbackPair.h"
 
 namespace lockstep_test {
 namespace {
@@ -38,54 +37,6 @@ std::vector<Fault> Faults() {
   return modes;
 }
 
-struct Pair {
-  std::unique_ptr<Reseau, FreeingReseau> host{new Reseau}, guest{new Reseau};
-  int hostIndex = -1, guestIndex = -1;  // each one's index of the other
-
-  bool Meet(WORD port) {
-    host->Start();
-    guest->Start();
-    std::strcpy(host->szSessionName, "nest");
-    std::strcpy(host->szPlayerName, "queen");
-    std::strcpy(guest->szPlayerName, "worker");
-    if (!host->InitConnection(1) || !host->CreateSession(2)) return false;
-    std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%u", static_cast<unsigned>(port));
-    if (!guest->InitConnection(1)) return false;
-    WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; }, 2000);
-    if (guest->NbSessions != 1 || !guest->JoinSession(0)) return false;
-    if (!WaitUntil([&] {
-          return host->RefreshPlayers() && host->NbPlayers == 2 && guest->RefreshPlayers() && guest->NbPlayers == 2;
-        }))
-      return false;
-    for (Reseau* r : {host.get(), guest.get()}) {
-      r->iLocalIndex = static_cast<int16_t>(r->FindPlayer(r->dwLocalPlayerId));
-      r->iLocalIndexCopy = r->iLocalIndex;
-    }
-    guestIndex = 1 - host->iLocalIndex;
-    hostIndex = 1 - guest->iLocalIndex;
-    return true;
-  }
-  void SetFaults(const NetplayFaults& faults) {
-    host->lpDirectPlay->SetFaults(faults);
-    guest->lpDirectPlay->SetFaults(faults);
-  }
-  // Services both; what reached each queue B, by first payload byte.
-  void Service(std::map<int, int>& atHost, std::map<int, int>& atGuest) {
-    for (auto [reseau, seen] : {std::pair{host.get(), &atHost}, std::pair{guest.get(), &atGuest}}) {
-      reseau->ProcessIncoming();
-      while (S_NETMESSAGE* m = reseau->lpLocalHead) {
-        ++(*seen)[m->Data.empty() ? -1 : m->Data[0]];
-        reseau->RemoveLocalHead();
-      }
-    }
-  }
-  static bool NothingPending(const Reseau& r) {
-    for (const S_NETPLAYER& p : r.Players)
-      if (p.lpPendingHead) return false;
-    return true;
-  }
-};
-
 class Loopback : public ::testing::Test {
  protected:
   RecordingInboxes inboxes;
@@ -99,7 +50,7 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
     SCOPED_TRACE(modes[k].name);
     const WORD port = nettest::TestPort(5 + static_cast<int>(k % 2));
     nettest::ShortTimes times(port);
-    Pair pair;
+    LoopbackPair pair;
     ASSERT_TRUE(pair.Meet(port));
     pair.SetFaults(modes[k].faults);
     inboxes.posted.clear();
@@ -119,7 +70,7 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
         [&] {
           pair.Service(atHost, atGuest);
           return atHost.size() == kTexts && atGuest.size() == kTexts && inboxes.posted.size() >= kOrders &&
-                 Pair::NothingPending(*pair.host) && Pair::NothingPending(*pair.guest);
+                 LoopbackPair::NothingPending(*pair.host) && LoopbackPair::NothingPending(*pair.guest);
         },
         8000);
     EXPECT_TRUE(done);
@@ -139,7 +90,7 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
 TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
   const WORD port = nettest::TestPort(7);
   nettest::ShortTimes times(port);
-  Pair pair;
+  LoopbackPair pair;
   ASSERT_TRUE(pair.Meet(port));
   NetplayFaults stalled;
   stalled.stalled = true;
@@ -159,7 +110,7 @@ TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
   EXPECT_TRUE(WaitUntil(
       [&] {
         pair.Service(atHost, atGuest);
-        return atGuest.size() == 20 && Pair::NothingPending(*pair.host);
+        return atGuest.size() == 20 && LoopbackPair::NothingPending(*pair.host);
       },
       5000));
   for (auto [payload, count] : atGuest) EXPECT_EQ(count, 1) << payload;
@@ -170,7 +121,7 @@ TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
 TEST_F(Loopback, ALateOrderIsAcknowledgedAsLate) {
   const WORD port = nettest::TestPort(6);
   nettest::ShortTimes times(port);
-  Pair pair;
+  LoopbackPair pair;
   ASSERT_TRUE(pair.Meet(port));
   Time.SetMotionStep(50);
   const S_NETMESSAGE order = ObjectMessage(49, 1);
@@ -191,7 +142,7 @@ TEST_F(Loopback, ALateOrderIsAcknowledgedAsLate) {
   EXPECT_EQ(ack.Data, Ints({1, 50, 1}));
   ASSERT_EQ(inboxes.posted.size(), 1u) << "posted all the same";
   pair.host->ProcessIncoming();
-  EXPECT_TRUE(Pair::NothingPending(*pair.host));
+  EXPECT_TRUE(LoopbackPair::NothingPending(*pair.host));
 }
 
 }  // namespace
