@@ -3,6 +3,7 @@
 // the host; and the handlers of their messages (types 12, 13 and 14).
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/Erreur.h"
 #include "mission/Niveaux.h"
@@ -118,6 +119,27 @@ void HandleLevelName(Reseau& r, const S_NETMESSAGE& m) {
   r.bLevelNameReceived = 1;
 }
 
+// The players a failed exchange waited for, named for the player and the trace.
+void NameSilentMembers(Reseau& r, const char* exchange, uint32_t answered) {
+  std::string names;
+  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
+    if (!r.Players[i].dwId || (answered >> i & 1u)) continue;
+    if (!names.empty()) names += ", ";
+    names += r.Players[i].szName.empty() ? "?" : r.Players[i].szName;
+  }
+  r.szStartFailure =
+      "The network game could not start: " + (names.empty() ? std::string("a player") : names) + " did not answer.";
+  WriteLog((std::string(exchange) + " : time-out, " + names + " did not answer\n").c_str());
+}
+
+// Every player answered but the host.
+uint32_t AllButTheHost(const Reseau& r) {
+  uint32_t answered = 0;
+  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+    if (!r.Players[i].bServerPlayer) answered |= 1u << i;
+  return answered;
+}
+
 }  // namespace
 
 bool HandleLevelSetupMessage(const S_NETMESSAGE& message) {
@@ -137,6 +159,7 @@ void Reseau_InitVars() {
   if (!lpReseau) return;
   // A new game has no departures yet.
   lpReseau->ClearDepartures();
+  lpReseau->szStartFailure.clear();
   if (lpReseau->bNetworkSession && !lpReseau->bHost) szMissionName[0] = 0;
 }
 
@@ -174,7 +197,7 @@ bool DistributionNumero() {
       r.SendToHost(&ack);
     }
   }
-  if (!done) WriteLog("DistributionNumero : time-out\n");
+  if (!done) NameSilentMembers(r, "DistributionNumero", r.bHost ? r.IdListAckedBy : AllButTheHost(r));
   r.bIdListReceived = 0;
   r.lpIdList.clear();
   r.NbIdListAcks = 0;
@@ -204,7 +227,7 @@ bool ExchangeLevelName() {
   if (done)
     std::memcpy(szMissionName, r.lpLevelName.c_str(), r.lpLevelName.size() + 1);
   else
-    WriteLog("ExchangeLevelName : time-out\n");
+    NameSilentMembers(r, "ExchangeLevelName", AllButTheHost(r));
   r.bLevelNameReceived = 0;
   r.lpLevelName.clear();
   return done;
