@@ -20,6 +20,7 @@
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
 
 Reseau* lpReseau = nullptr;
 BYTE bChargementSynchronise = 0;
@@ -697,6 +698,21 @@ void Reseau::GiveUpCamp(int index) {
     monde->ForEachRegistered([index](ObjetMonde* object) {
       if (object && object->lpGroup && object->lpGroup->Camp == index) object->lpGroup->DoStartBloodLust();
     });
+  // The camps the departed machine ran (its own, the wild ones whose id named it) take
+  // orders only from the machine that runs them: they pass to the next player still
+  // playing, the same one on every machine, as every machine gives up a camp at the
+  // same step.
+  if (!lpTheCamps || iNbPlayers < 1) return;
+  int32_t next = index;
+  for (int step = 1; step < iNbPlayers; ++step) {
+    const int candidate = (index + step) % iNbPlayers;
+    if (candidate < MAX_PLAYERS && !bCampGivenUp[candidate]) {
+      next = candidate;
+      break;
+    }
+  }
+  for (int32_t id = lpTheCamps->GetFirstCampId(); id != -1; id = lpTheCamps->GetNextCampId(id))
+    if (C_CAMP* camp = lpTheCamps->GetCamp(id); camp && camp->iManagingPlayer == index) camp->iManagingPlayer = next;
 }
 
 void Reseau::PurgePlayerMessages(int index) {
