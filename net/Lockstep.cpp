@@ -512,8 +512,17 @@ void HandleDropPlayer(Reseau& reseau, Resynchro& resynchro, const S_NETMESSAGE& 
     iNextPage = DisconnectedPage;
     return;
   }
+  // Heard after the step it names, the drop changes this machine's world later than
+  // the others': a resynchronisation brings the machines together again.
+  const bool late = index >= 0 && index < Reseau::MAX_PLAYERS && !reseau.bCampGivenUp[index] &&
+                    reseau.GiveUpStep[index] < 0 && message.iTurn < Time.MotionStep;
   reseau.DropPlayer(index, message.iTurn);
   resynchro.SetPlayerLeft(index);
+  if (late && reseau.bGameStarted && !resynchro.bRequested && !resynchro.bRunning) {
+    resynchro.bRequested = 1;
+    RequestResynchro();
+    resynchro.ResetWaitStates();
+  }
 }
 
 }  // namespace

@@ -593,20 +593,25 @@ TEST_F(Dispatch, TheMenusHearTheSignalsAndDepartures) {
 
 // A dropped player leaves the table as soon as the drop is heard, which differs from
 // machine to machine, but its camp's groups are given up at the step the drop names:
-// the same step everywhere, or at once when this machine heard of it too late.
+// the same step everywhere; a machine that heard of it too late gives them up at once
+// and asks for a resynchronisation.
 TEST_F(Dispatch, ADroppedPlayersCampIsGivenUpAtTheStepTheDropNames) {
   const struct {
     const char* name;
     int heardAt, named, givenUpAt;
+    bool resynchronised;
   } cases[] = {
-      {"heard before its step", 100, 140, 140},
-      {"heard at its step", 140, 140, 140},
-      {"heard late", 150, 140, 150},
+      {"heard before its step", 100, 140, 140, false},
+      {"heard at its step", 140, 140, 140, false},
+      {"heard late", 150, 140, 150, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
     Table(3, 1, 0);
+    reseau->bGameStarted = 1;
+    TheResynchro.bRequested = 0;
+    bEndOfGame = 0;
     S_NETMESSAGE drop = Message(NETMSG_DROP_PLAYER, 2);
     drop.iTurn = c.named;
     Time.SetMotionStep(c.heardAt);
@@ -619,12 +624,19 @@ TEST_F(Dispatch, ADroppedPlayersCampIsGivenUpAtTheStepTheDropNames) {
       if (reseau->bCampGivenUp[2]) givenUpAt = step;
     }
     EXPECT_EQ(givenUpAt, c.givenUpAt);
+    EXPECT_EQ(TheResynchro.bRequested, c.resynchronised);
+    EXPECT_EQ(bEndOfGame, c.resynchronised);
+    bool asked = false;
+    for (const S_NETMESSAGE& m : Pending(0)) asked = asked || m.sType == NETMSG_RESYNCHRO_REQUEST;
+    EXPECT_EQ(asked, c.resynchronised) << "the others are asked too";
     // Another path reporting the same departure changes nothing more.
     reseau->RemovePlayer(2);
     EXPECT_EQ(reseau->NbArrived1, 1);
     EXPECT_EQ(reseau->NbRoundArrived, 1);
     EXPECT_EQ(reseau->GiveUpStep[2], -1);
     TheResynchro.PlayerState[2] = 1;
+    TheResynchro.bRequested = 0;
+    reseau->bGameStarted = 0;
   }
 }
 
