@@ -682,7 +682,11 @@ void Resynchro::WaitPlayers() {
   bHostHeard = 0;
   for (;;) {
     // 1. Ready when no player is awaited; a guest that only lacks its own report
-    // goes on. The host waits for every awaited player.
+    // goes on. The host waits for every awaited player, even when no guest has
+    // reported yet: a host that went on then would never wait in a game of two (its
+    // own report is the only one it has at each checkpoint), so it would run ahead of
+    // its guest without bound, take the guest's orders after their turns (a
+    // resynchronisation each time) and never count a silent guest down to its drop.
     bool ready = true;
     int othersReported = 0, others = 0;
     for (int i = 0; i < reseau.NbPlayers && i < 16; ++i) {

@@ -136,7 +136,8 @@ struct Wait {
 };
 
 // The host meets at a checkpoint: it waits for every awaited player, however many
-// others reported.
+// others reported, none included (otherwise the host of a game of two would never
+// wait for its guest).
 TEST_F(Checkpoints, TheHostWaitsForEveryAwaitedPlayer) {
   struct Case {
     const char* name;
