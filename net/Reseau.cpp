@@ -238,6 +238,7 @@ BOOL Reseau::OnEnumConnection(const GUID* serviceProvider, void* context) {
 
 void Reseau::Close() {
   if (!bStarted && !hReceiveThread && !hReceiveEvent && !lpDirectPlay) return;
+  if (bGameStarted) DeliverLastMessages();
   lpAddress.clear();
   StopThreads();
   FlushQueues();
@@ -505,8 +506,22 @@ bool Reseau::MarkGameStarted(BYTE flag) {
 // always "not lobbied".
 bool Reseau::ConnectFromLobby() { return false; }
 
+void Reseau::DeliverLastMessages() {
+  if (!lpDirectPlay || !hReceiveThread) return;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    ProcessIncoming();
+    bool pending = false;
+    for (int i = 0; i < NbPlayers && i < MAX_PLAYERS; ++i)
+      pending = pending || (Players[i].dwId && Players[i].lpPendingHead);
+    if (!pending || GetTickCount() - start > LAST_MESSAGES_MS) return;
+    Sleep(5);
+  }
+}
+
 void Reseau::LeaveSession() {
   if (!bInLobby && !bGameStarted) return;
+  if (bGameStarted) DeliverLastMessages();
   bInLobby = bGameStarted = bHost = bNetworkSession = bSessionChanged = 0;
   if (lpDirectPlay) {
     if (dwLocalPlayerId) {

@@ -178,6 +178,12 @@ class Reseau {
   bool SetSessionName();
   bool SetMaxPlayers(int n);
   void LeaveSession();
+  // A machine that leaves a game serves the network a while longer, until the others
+  // acknowledged what it sent last (the last checkpoint's report, its game over): lost
+  // on the way, those would leave the others waiting for its silence to be counted
+  // down. At most LAST_MESSAGES_MS, while the receive thread runs.
+  static constexpr DWORD LAST_MESSAGES_MS = 1500;
+  void DeliverLastMessages();
   bool StartGame(int ids[], int count);
   bool MarkGameStarted(BYTE flag);
   bool ConnectFromLobby();

@@ -2,6 +2,7 @@
 // every message is handed over once and every sending is acknowledged in the end.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -143,6 +144,45 @@ TEST_F(Loopback, ALateOrderIsAcknowledgedAsLate) {
   ASSERT_EQ(inboxes.posted.size(), 1u) << "posted all the same";
   pair.host->ProcessIncoming();
   EXPECT_TRUE(LoopbackPair::NothingPending(*pair.host));
+}
+
+// A machine that leaves a game under loss first sees what it sent last acknowledged:
+// the others need not wait for its silence to be counted down.
+TEST_F(Loopback, AMachineLeavingAGameDeliversWhatItSentLast) {
+  const WORD port = nettest::TestPort(6);
+  nettest::ShortTimes times(port);
+  LoopbackPair pair;
+  ASSERT_TRUE(pair.Meet(port));
+  NetplayFaults loss;
+  loss.loss = 0.3;
+  loss.seed = 31;
+  pair.SetFaults(loss);
+  pair.host->bGameStarted = 1;
+  constexpr int kTexts = 12;
+  for (int i = 0; i < kTexts; ++i) {
+    const S_NETMESSAGE text = Message(NETMSG_TEXT, 0, {static_cast<uint8_t>(i), 0});
+    pair.host->SendTo(pair.guestIndex, &text);
+  }
+  // The guest plays on meanwhile, on a thread of its own.
+  std::atomic<bool> leaving{true};
+  std::map<int, int> atHost, atGuest;
+  std::thread guest([&] {
+    while (leaving) {
+      pair.guest->ProcessIncoming();
+      while (S_NETMESSAGE* m = pair.guest->lpLocalHead) {
+        ++atGuest[m->Data.empty() ? -1 : m->Data[0]];
+        pair.guest->RemoveLocalHead();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  pair.host->LeaveSession();
+  const auto took = std::chrono::steady_clock::now() - start;
+  leaving = false;
+  guest.join();
+  EXPECT_EQ(atGuest.size(), static_cast<size_t>(kTexts));
+  EXPECT_LE(took, std::chrono::milliseconds(Reseau::LAST_MESSAGES_MS + 500));
 }
 
 }  // namespace
