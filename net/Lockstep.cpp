@@ -352,6 +352,8 @@ bool MeetsNobody(const Reseau& reseau) {
 }
 
 // The host's side of a barrier of go and arrival messages, or the guest's.
+// A barrier fails at a close request (Ctrl+C, the window's close) too: the main loop
+// closes once the wait has given up, for closing frees what the wait still uses.
 bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*go, int32_t Reseau::*arrived) {
   Reseau& reseau = *lpReseau;
   const DWORD start = GetTickCount();
@@ -371,7 +373,7 @@ bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*
         ok = true;
         break;
       }
-      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
+      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS) || IsCloseRequestPending()) break;
     }
   } else {
     const S_NETMESSAGE message = BarrierSignal(arrivalType);
@@ -384,7 +386,7 @@ bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*
         ok = true;
         break;
       }
-      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
+      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS) || IsCloseRequestPending()) break;
     }
   }
   reseau.*go = 0;
@@ -429,7 +431,7 @@ bool RoundSynch() {
       ok = true;
       break;
     }
-    if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
+    if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS) || IsCloseRequestPending()) break;
   }
   reseau.EndBarrier(Reseau::BARRIER_ROUND);
   return ok;

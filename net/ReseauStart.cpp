@@ -8,11 +8,13 @@
 #include "core/Erreur.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
+#include "net/Lockstep.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
+#include "platform/win/Window.h"
 
 int32_t iSetupWaitLimitMs = 30000;
 
@@ -23,15 +25,16 @@ const char* const NETWORK_LEVELS_FOLDER = ".\\NIVEAUX\\MP\\";
 // A network level's name travels in 16 bytes with its NUL.
 constexpr size_t LEVEL_NAME_CAPACITY = 16;
 
-// Services the network until `done` holds (true) or the wait's limit has passed.
+// Services the network until `done` holds (true) or the wait's limit has passed. A
+// close request ends the wait too; the main loop closes once it has given up.
 template <class Done>
 bool SetupWait(Reseau& r, Done done) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > static_cast<DWORD>(iSetupWaitLimitMs)) return false;
+    if (GetTickCount() - start > static_cast<DWORD>(iSetupWaitLimitMs) || IsCloseRequestPending()) return false;
     r.ProcessIncoming();
     TheResynchro.DispatchLocal();
-    if (!done()) Sleep(1);
+    if (!done()) RunNetworkWaitPass(false);
   }
   return true;
 }

@@ -244,6 +244,44 @@ TEST_F(Checkpoints, AClosingProgramStopsWaiting) {
   ClearMessageQueue();
 }
 
+// Every other network wait ends too, within a few passes of the close request, and
+// fails: the barriers and the start's exchanges, on the host and on a guest.
+TEST_F(Checkpoints, AClosingProgramStopsEveryNetworkWait) {
+  const struct {
+    const char* name;
+    bool host;
+    bool (*wait)();
+  } cases[] = {
+      {"straightsynch1, host", true, straightsynch1},
+      {"straightsynch1, guest", false, straightsynch1},
+      {"straightsynch2, host", true, straightsynch2},
+      {"straightsynch2, guest", false, straightsynch2},
+      {"RoundSynch", false, RoundSynch},
+      {"DistributionNumero, host", true, DistributionNumero},
+      {"DistributionNumero, guest", false, DistributionNumero},
+      {"ExchangeLevelName, guest", false, ExchangeLevelName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(2, c.host ? 0 : 1, 0);
+    reseau->Players[0].bServerPlayer = 1;
+    reseau->bNetworkSession = 1;
+    passes = 0;
+    onPass = [&] {
+      if (passes == 3) PostQuitMessage(0);
+    };
+    const DWORD start = clock.tickCount;
+    EXPECT_FALSE(c.wait());
+    EXPECT_LE(passes, 4);
+    EXPECT_LT(clock.tickCount - start, 2000u);
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "left for the main loop";
+    ClearMessageQueue();
+  }
+  szMissionName[0] = 0;
+}
+
 // A resynchronisation requested before or during a checkpoint wait ends it: the
 // machine that asked stopped before this checkpoint and reports none, so waiting on
 // would drop it while it waits at the resynchronisation's barrier.
