@@ -49,10 +49,8 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
   const std::vector<Fault> modes = Faults();
   for (size_t k = 0; k < modes.size(); ++k) {
     SCOPED_TRACE(modes[k].name);
-    const WORD port = nettest::TestPort(5 + static_cast<int>(k % 2));
-    nettest::ShortTimes times(port);
     LoopbackPair pair;
-    ASSERT_TRUE(pair.Meet(port));
+    ASSERT_TRUE(pair.Meet(nettest::TestPort(5 + static_cast<int>(k % 2))));
     pair.SetFaults(modes[k].faults);
     inboxes.posted.clear();
     Time.SetMotionStep(0);
@@ -89,10 +87,8 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
 // With 16 messages waiting in the transport for a player, a sending still answers true
 // and goes out at a later pass once the queue moves again.
 TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
-  const WORD port = nettest::TestPort(7);
-  nettest::ShortTimes times(port);
   LoopbackPair pair;
-  ASSERT_TRUE(pair.Meet(port));
+  ASSERT_TRUE(pair.Meet(nettest::TestPort(7)));
   NetplayFaults stalled;
   stalled.stalled = true;
   pair.host->lpDirectPlay->SetFaults(stalled);
@@ -120,10 +116,8 @@ TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
 // An order that arrives after its turn is acknowledged as late, with what the
 // receiver saw of it.
 TEST_F(Loopback, ALateOrderIsAcknowledgedAsLate) {
-  const WORD port = nettest::TestPort(6);
-  nettest::ShortTimes times(port);
   LoopbackPair pair;
-  ASSERT_TRUE(pair.Meet(port));
+  ASSERT_TRUE(pair.Meet(nettest::TestPort(6)));
   Time.SetMotionStep(50);
   const S_NETMESSAGE order = ObjectMessage(49, 1);
   pair.host->SendTo(pair.guestIndex, &order);
@@ -149,10 +143,8 @@ TEST_F(Loopback, ALateOrderIsAcknowledgedAsLate) {
 // A machine that leaves a game under loss first sees what it sent last acknowledged:
 // the others need not wait for its silence to be counted down.
 TEST_F(Loopback, AMachineLeavingAGameDeliversWhatItSentLast) {
-  const WORD port = nettest::TestPort(6);
-  nettest::ShortTimes times(port);
   LoopbackPair pair;
-  ASSERT_TRUE(pair.Meet(port));
+  ASSERT_TRUE(pair.Meet(nettest::TestPort(6)));
   NetplayFaults loss;
   loss.loss = 0.3;
   loss.seed = 31;

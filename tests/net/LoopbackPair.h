@@ -13,10 +13,13 @@
 namespace lockstep_test {
 
 struct LoopbackPair {
+  // The transport's short times on the pair's port, for as long as the pair lives.
+  std::unique_ptr<nettest::ShortTimes> times;
   std::unique_ptr<Reseau, FreeingReseau> host{new Reseau}, guest{new Reseau};
   int hostIndex = -1, guestIndex = -1;  // each one's index of the other
 
   bool Meet(WORD port) {
+    if (!times) times = std::make_unique<nettest::ShortTimes>(port);
     host->Start();
     guest->Start();
     std::strcpy(host->szSessionName, "nest");

@@ -46,10 +46,8 @@ std::vector<Bad> BadMessages() {
 TEST(ReceivePath, BadMessagesFromAMemberAreDroppedAndCountedAndTheNextOnesArrive) {
   RecordingInboxes inboxes;
   SetNetworkInboxes(&inboxes);
-  const WORD port = nettest::TestPort(4);
-  nettest::ShortTimes times(port);
   LoopbackPair pair;
-  ASSERT_TRUE(pair.Meet(port));
+  ASSERT_TRUE(pair.Meet(nettest::TestPort(4)));
   const std::vector<Bad> bad = BadMessages();
   const DPID from = pair.guest->dwLocalPlayerId, to = pair.host->dwLocalPlayerId;
   // Every bad message twice, the empty one first: none may stay at the head.
