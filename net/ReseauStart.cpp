@@ -163,6 +163,14 @@ void Reseau_InitVars() {
   // A new game has no departures yet.
   lpReseau->ClearDepartures();
   lpReseau->szStartFailure.clear();
+  // Nor does it know of players that left or were awaited at a checkpoint of the last
+  // one, nor of its last checkpoint, to which every report of the new one would seem
+  // to come late.
+  for (int i = 0; i < Resynchro::MAX_PLAYERS; ++i) {
+    TheResynchro.PlayerState[i] = 1;
+    TheResynchro.PlayerCountdown[i] = Resynchro::COUNTDOWN;
+  }
+  TheResynchro.iCheckpointStep = 0;
   if (lpReseau->bNetworkSession && !lpReseau->bHost) szMissionName[0] = 0;
 }
 

@@ -18,6 +18,7 @@
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/Reseau.h"
+#include "net/Resynchro.h"
 #include "platform/win/MessageBox.h"
 #include "tests/app/MissionFixture.h"
 #include "tests/world/CampsFixture.h"
@@ -98,8 +99,18 @@ TEST_F(MissionNetworkTest, ANetworkStartKeepsThePlayersAndTakesTheLocalPlayersCa
   SetLevelsFolderMP();
   SetNetworkWaitPass(HostGivesTheGo);
   HostsNumberingAndLevelName();
+  // What an earlier network game of the program left: a departed player, the last
+  // checkpoint.
+  TheResynchro.PlayerState[1] = 2;
+  TheResynchro.PlayerCountdown[1] = 3;
+  TheResynchro.iCheckpointStep = 2000;
   PushState(STATE_MISSION);
   EXPECT_EQ(GetCurrentState(), STATE_MISSION);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(TheResynchro.PlayerState[i], 1) << i;
+    EXPECT_EQ(TheResynchro.PlayerCountdown[i], 40) << i;
+  }
+  EXPECT_LT(TheResynchro.iCheckpointStep, 2000);
   EXPECT_EQ(bChargementSynchronise, 1) << "the players stayed together";
   EXPECT_EQ(CampJoueur, 2) << "the local player's index";
   EXPECT_EQ(lpReseau->iNbPlayers, 3);
