@@ -278,6 +278,8 @@ void LeaveRefusedMission() {
 // waited for in vain.
 void LeaveFailedNetworkStart() {
   const std::string reason = lpReseau ? lpReseau->szStartFailure : std::string();
+  // The host that ended the start dropped this machine: that ended nothing more.
+  bEndOfGame = 0;
   GoToMenuAfterDisconnection();
   if (reason.empty()) return;
   CWnd* main = AfxGetMainWnd();

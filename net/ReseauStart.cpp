@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Erreur.h"
+#include "core/Globals.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
@@ -25,13 +26,22 @@ const char* const NETWORK_LEVELS_FOLDER = ".\\NIVEAUX\\MP\\";
 // A network level's name travels in 16 bytes with its NUL.
 constexpr size_t LEVEL_NAME_CAPACITY = 16;
 
+// The host ended the start on this machine (a drop of this machine's own index).
+bool DroppedByTheHost(const Reseau& r) {
+  const int own = r.iLocalIndexCopy;
+  return bEndOfGame && own >= 0 && own < Resynchro::MAX_PLAYERS && TheResynchro.PlayerState[own] == 2;
+}
+
 // Services the network until `done` holds (true) or the wait's limit has passed. A
-// close request ends the wait too; the main loop closes once it has given up.
+// close request ends the wait too; the main loop closes once it has given up. So does
+// the host's end of the start.
 template <class Done>
 bool SetupWait(Reseau& r, Done done) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > static_cast<DWORD>(iSetupWaitLimitMs) || IsCloseRequestPending()) return false;
+    if (GetTickCount() - start > static_cast<DWORD>(iSetupWaitLimitMs) || IsCloseRequestPending() ||
+        DroppedByTheHost(r))
+      return false;
     r.ProcessIncoming();
     TheResynchro.DispatchLocal();
     if (!done()) RunNetworkWaitPass(false);
@@ -143,6 +153,32 @@ uint32_t AllButTheHost(const Reseau& r) {
   return answered;
 }
 
+// A guest told why the start ended: the host it waited for ended it, or said nothing.
+void NameTheHost(Reseau& r, const char* exchange) {
+  if (!DroppedByTheHost(r)) {
+    NameSilentMembers(r, exchange, AllButTheHost(r));
+    return;
+  }
+  std::string host = "the host";
+  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+    if (r.Players[i].dwId && r.Players[i].bServerPlayer && !r.Players[i].szName.empty()) host = r.Players[i].szName;
+  r.szStartFailure = "The network game could not start: " + host + " ended it.";
+  WriteLog((std::string(exchange) + " : the host ended the start\n").c_str());
+}
+
+// The host ends the start on every other machine: each is told that it is dropped,
+// which ends its own waits at once instead of at their time-out.
+void EndTheStartForEveryone(Reseau& r) {
+  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
+    if (i == r.iLocalIndex || !r.Players[i].dwId) continue;
+    S_NETMESSAGE drop;
+    drop.sType = NETMSG_DROP_PLAYER;
+    drop.iParam = i;
+    drop.iTurn = Time.MotionStep;
+    r.SendTo(i, &drop);
+  }
+}
+
 }  // namespace
 
 bool HandleLevelSetupMessage(const S_NETMESSAGE& message) {
@@ -208,7 +244,12 @@ bool DistributionNumero() {
       r.SendToHost(&ack);
     }
   }
-  if (!done) NameSilentMembers(r, "DistributionNumero", r.bHost ? r.IdListAckedBy : AllButTheHost(r));
+  if (!done && r.bHost) {
+    NameSilentMembers(r, "DistributionNumero", r.IdListAckedBy);
+    EndTheStartForEveryone(r);
+  } else if (!done) {
+    NameTheHost(r, "DistributionNumero");
+  }
   r.bIdListReceived = 0;
   r.lpIdList.clear();
   r.NbIdListAcks = 0;
@@ -238,7 +279,7 @@ bool ExchangeLevelName() {
   if (done)
     std::memcpy(szMissionName, r.lpLevelName.c_str(), r.lpLevelName.size() + 1);
   else
-    NameSilentMembers(r, "ExchangeLevelName", AllButTheHost(r));
+    NameTheHost(r, "ExchangeLevelName");
   r.bLevelNameReceived = 0;
   r.lpLevelName.clear();
   return done;

@@ -150,7 +150,8 @@ TEST_F(MissionNetworkTest, TheMissionAfterANetworkMissionIsAOnePlayerGame) {
 
 // A start exchange that a player leaves unanswered ends the start on this machine:
 // the menus open on the disconnection page and the player is told whom it waited
-// for; the world loaded meanwhile is never played.
+// for; the world loaded meanwhile is never played. A host whose start failed ends it
+// on every guest at once, and they say so.
 TEST_F(MissionNetworkTest, AFailedStartExchangeEndsOnTheDisconnectionPageNamingTheSilentPlayer) {
   LoadMenuPreferences();
   ASSERT_GE(DisconnectedPage, 0);
@@ -158,16 +159,19 @@ TEST_F(MissionNetworkTest, AFailedStartExchangeEndsOnTheDisconnectionPageNamingT
     const char* name;
     DPID local;
     bool numbered;  // the host's numbering came, not its level name
+    bool ended;     // then the host ended the start
     const char* silent;
     const char* answering;
   } cases[] = {
-      {"host, a guest never answers the numbering", 10, false, "bee", "ant"},
-      {"guest, the host never numbers the players", 12, false, "queen", "ant"},
-      {"guest, the host never sends the level name", 12, true, "queen", "bee"},
+      {"host, a guest never answers the numbering", 10, false, false, "bee did not answer", "ant"},
+      {"guest, the host never numbers the players", 12, false, false, "queen did not answer", "ant"},
+      {"guest, the host never sends the level name", 12, true, false, "queen did not answer", "bee"},
+      {"guest, the host ends the start", 12, true, true, "queen ended it", "bee"},
   };
-  iSetupWaitLimitMs = 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // An ended start must not wait for the exchange's time-out.
+    iSetupWaitLimitMs = c.ended ? 30000 : 100;
     ClearMessageBoxRecords();
     RunningGameOfThree(c.local);
     SetLevelsFolderMP();
@@ -186,8 +190,27 @@ TEST_F(MissionNetworkTest, AFailedStartExchangeEndsOnTheDisconnectionPageNamingT
       list.iLength = 12;
       HandleLevelSetupMessage(list);
     }
+    if (c.ended) {
+      S_NETMESSAGE drop;
+      drop.sType = NETMSG_DROP_PLAYER;
+      drop.iParam = 2;
+      lpReseau->AppendLocal(drop.Copy());
+    }
+    const DWORD start = GetTickCount();
     PushState(STATE_MISSION);
     EXPECT_EQ(bChargementSynchronise, 0);
+    if (c.ended) {
+      EXPECT_LT(GetTickCount() - start, 15000u) << "the level's loading, and no time-out";
+    }
+    if (c.local == 10) {
+      // Each guest is told that the start ended for it.
+      for (int guest : {1, 2}) {
+        bool told = false;
+        for (S_PENDING* p = lpReseau->Players[guest].lpPendingHead; p; p = p->lpNext)
+          told = told || (p->lpMessage->sType == NETMSG_DROP_PLAYER && p->lpMessage->iParam == guest);
+        EXPECT_TRUE(told) << guest;
+      }
+    }
     StepState();
     EXPECT_EQ(GetCurrentState(), STATE_MENU);
     EXPECT_FALSE(IsStateActive(STATE_MISSION));
@@ -197,6 +220,7 @@ TEST_F(MissionNetworkTest, AFailedStartExchangeEndsOnTheDisconnectionPageNamingT
     const std::string told = GetMessageBoxRecords()[0].text;
     EXPECT_NE(told.find(c.silent), std::string::npos) << told;
     EXPECT_EQ(told.find(c.answering), std::string::npos) << told;
+    EXPECT_EQ(bEndOfGame, 0);
     PopAllStates();
     ClosePackReseau();
   }
