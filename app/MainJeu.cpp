@@ -86,8 +86,8 @@ void Present() {
   Screen_AfficheOverlay();
 }
 
-// A network game whose connection was lost ends: every state is left and the menu
-// opens on the disconnection page.
+}  // namespace
+
 void GoToMenuAfterDisconnection() {
   iNextPage = DisconnectedPage;
   PopAllStates();
@@ -98,7 +98,6 @@ void GoToMenuAfterDisconnection() {
     lpWndSarvek->bGameLoop = 1;
   }
 }
-}  // namespace
 
 void MainJeu_Frame() {
   if (CloseAtEndStep()) return;

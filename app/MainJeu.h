@@ -18,3 +18,6 @@ void MainJeu_Frame();
 void MainJeu_Update(int dt, int rawDt);
 // The fixed-rate loop: adds `dt` to the accumulator and runs every whole 50 ms step.
 void MainJeu_Tick(int dt, bool simulate);
+// A network game whose connection was lost ends: every state is left and the menu
+// opens on the disconnection page.
+void GoToMenuAfterDisconnection();

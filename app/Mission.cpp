@@ -275,6 +275,18 @@ void LeaveRefusedMission() {
   MessageBox(main ? main->m_hWnd : nullptr, refused.szReason.c_str(), caption.c_str(), MB_OK);
 }
 
+// The menus open on the disconnection page, and the player is told whom the start
+// waited for in vain.
+void LeaveFailedNetworkStart() {
+  const std::string reason = lpReseau ? lpReseau->szStartFailure : std::string();
+  // The host that ended the start dropped this machine: that ended nothing more.
+  bEndOfGame = 0;
+  GoToMenuAfterDisconnection();
+  if (reason.empty()) return;
+  CWnd* main = AfxGetMainWnd();
+  MessageBox(main ? main->m_hWnd : nullptr, reason.c_str(), "NETWORK GAME NOT STARTED", MB_OK);
+}
+
 // The network manager's per-game values; in a network game the players are numbered
 // alike on every machine and the level name comes from the host, each exchange only
 // while the previous one kept the players together.
@@ -512,6 +524,12 @@ void MainGeneral_Frame() {
     LeaveRefusedMission();
     return;
   }
+  // A network start that lost a player is not played: each machine would go on with a
+  // world of its own.
+  if (IsNetworkGame() && !bChargementSynchronise) {
+    LeaveFailedNetworkStart();
+    return;
+  }
   int32_t view;
   if (iLastView == -1) {
     view = i_LocalOptionLancement != 0 ? STATE_SURFACE : STATE_ANTHILL;
@@ -610,4 +628,7 @@ void CloseSarvekJeu() {
   lpLoadingBar = nullptr;
   FreeUnitLists();
   Time.SetMotionStep(0);
+  // The session ends with its mission, however it ended: the next mission started
+  // from the menus is a one-player game.
+  if (IsNetworkGame()) ClosePackReseau();
 }

@@ -24,6 +24,7 @@
 #include "platform/netplay/DirectPlay.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
+#include "platform/win/Window.h"
 #include "save/SaveLoad.h"
 
 bool bNetworkStateHash = false;
@@ -48,11 +49,17 @@ void CopyText(char (&destination)[N], const std::string& text) {
   destination[length] = 0;
 }
 
+// A close request came while the players gathered: no game starts, and the main loop
+// closes the program.
+struct S_GATHERING_CLOSED {};
+
 // Services the session until `done` holds; false after `limit` ms.
 template <class Done>
 bool Gather(DWORD limit, Done done) {
   const DWORD start = GetTickCount();
   while (!done()) {
+    DispatchMessagesButClose();
+    if (IsCloseRequestPending()) throw S_GATHERING_CLOSED{};
     if (GetTickCount() - start > limit) return false;
     Sleep(10);
   }
@@ -214,10 +221,15 @@ bool StartHeadlessNetworkGame() {
   Reseau& r = *lpReseau;
   SetLevelsFolderMP();
   CopyText(r.szPlayerName, launch.szName);
-  if (!launch.szLevel.empty())
-    HostSession(r, launch, limit);
-  else
-    JoinSession(r, launch, limit);
+  try {
+    if (!launch.szLevel.empty())
+      HostSession(r, launch, limit);
+    else
+      JoinSession(r, launch, limit);
+  } catch (const S_GATHERING_CLOSED&) {
+    WriteLog("SARVEK_NET : closed while the players gathered\n");
+    return true;
+  }
 
   // The lobby's launch for the players of the table: every camp its own team, the
   // modules asked for.

@@ -39,7 +39,8 @@ bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error);
 
 // When the environment asks for a network game: the session, the players, the set-up
 // and the mission state pushed; true then. False when none is asked. A launch that
-// fails throws its reason.
+// fails throws its reason. A close request while the players gather ends the launch
+// with nothing pushed (true): the main loop closes the program.
 bool StartHeadlessNetworkGame();
 
 // The trace line of a motion step: "Network state <step> : <CRC-32>" over the saved

@@ -151,8 +151,11 @@ int Unit3D__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   } else {
     bytes += s.Scratch(u->AngleCourant, 16);
   }
-  bytes += s.Scratch(&u->bUnitViewable, 1);
-  bytes += s.Scratch(&u->bGestionComplete, 1);
+  // Whether the unit is in this machine's view, and so fully managed, depends on where
+  // its camera looks; a network game manages every unit alike whatever it shows.
+  uint8_t notViewed = 0;
+  bytes += s.Scratch(s.bDigest ? &notViewed : &u->bUnitViewable, 1);
+  bytes += s.Scratch(s.bDigest ? &notViewed : &u->bGestionComplete, 1);
   bytes += s.Scratch(&u->bInTunnel, 1);
   bytes += s.Scratch(&u->status, 4);
   return bytes;

@@ -352,6 +352,8 @@ bool MeetsNobody(const Reseau& reseau) {
 }
 
 // The host's side of a barrier of go and arrival messages, or the guest's.
+// A barrier fails at a close request (Ctrl+C, the window's close) too: the main loop
+// closes once the wait has given up, for closing frees what the wait still uses.
 bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*go, int32_t Reseau::*arrived) {
   Reseau& reseau = *lpReseau;
   const DWORD start = GetTickCount();
@@ -371,7 +373,7 @@ bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*
         ok = true;
         break;
       }
-      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
+      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS) || IsCloseRequestPending()) break;
     }
   } else {
     const S_NETMESSAGE message = BarrierSignal(arrivalType);
@@ -384,7 +386,7 @@ bool HostOrGuestBarrier(int barrier, int goType, int arrivalType, BYTE Reseau::*
         ok = true;
         break;
       }
-      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
+      if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS) || IsCloseRequestPending()) break;
     }
   }
   reseau.*go = 0;
@@ -429,7 +431,7 @@ bool RoundSynch() {
       ok = true;
       break;
     }
-    if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS)) break;
+    if (GetTickCount() - start > ScaledWaitMs(NETWORK_WAIT_LIMIT_MS) || IsCloseRequestPending()) break;
   }
   reseau.EndBarrier(Reseau::BARRIER_ROUND);
   return ok;
@@ -512,8 +514,17 @@ void HandleDropPlayer(Reseau& reseau, Resynchro& resynchro, const S_NETMESSAGE& 
     iNextPage = DisconnectedPage;
     return;
   }
+  // Heard after the step it names, the drop changes this machine's world later than
+  // the others': a resynchronisation brings the machines together again.
+  const bool late = index >= 0 && index < Reseau::MAX_PLAYERS && !reseau.bCampGivenUp[index] &&
+                    reseau.GiveUpStep[index] < 0 && message.iTurn < Time.MotionStep;
   reseau.DropPlayer(index, message.iTurn);
   resynchro.SetPlayerLeft(index);
+  if (late && reseau.bGameStarted && !resynchro.bRequested && !resynchro.bRunning) {
+    resynchro.bRequested = 1;
+    RequestResynchro();
+    resynchro.ResetWaitStates();
+  }
 }
 
 }  // namespace
@@ -673,7 +684,11 @@ void Resynchro::WaitPlayers() {
   bHostHeard = 0;
   for (;;) {
     // 1. Ready when no player is awaited; a guest that only lacks its own report
-    // goes on. The host waits for every awaited player.
+    // goes on. The host waits for every awaited player, even when no guest has
+    // reported yet: a host that went on then would never wait in a game of two (its
+    // own report is the only one it has at each checkpoint), so it would run ahead of
+    // its guest without bound, take the guest's orders after their turns (a
+    // resynchronisation each time) and never count a silent guest down to its drop.
     bool ready = true;
     int othersReported = 0, others = 0;
     for (int i = 0; i < reseau.NbPlayers && i < 16; ++i) {

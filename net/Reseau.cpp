@@ -20,6 +20,7 @@
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
 
 Reseau* lpReseau = nullptr;
 BYTE bChargementSynchronise = 0;
@@ -200,6 +201,8 @@ void Reseau::Clear() {
   std::fill(std::begin(ArrivedMask), std::end(ArrivedMask), 0);
   std::fill(std::begin(EarlyMask), std::end(EarlyMask), 0);
   ClearDepartures();
+  NbMessagesDropped = 0;
+  szStartFailure.clear();
 }
 
 void Reseau::Start() {
@@ -235,6 +238,7 @@ BOOL Reseau::OnEnumConnection(const GUID* serviceProvider, void* context) {
 
 void Reseau::Close() {
   if (!bStarted && !hReceiveThread && !hReceiveEvent && !lpDirectPlay) return;
+  if (bGameStarted) DeliverLastMessages();
   lpAddress.clear();
   StopThreads();
   FlushQueues();
@@ -502,8 +506,22 @@ bool Reseau::MarkGameStarted(BYTE flag) {
 // always "not lobbied".
 bool Reseau::ConnectFromLobby() { return false; }
 
+void Reseau::DeliverLastMessages() {
+  if (!lpDirectPlay || !hReceiveThread) return;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    ProcessIncoming();
+    bool pending = false;
+    for (int i = 0; i < NbPlayers && i < MAX_PLAYERS; ++i)
+      pending = pending || (Players[i].dwId && Players[i].lpPendingHead);
+    if (!pending || GetTickCount() - start > LAST_MESSAGES_MS) return;
+    Sleep(5);
+  }
+}
+
 void Reseau::LeaveSession() {
   if (!bInLobby && !bGameStarted) return;
+  if (bGameStarted) DeliverLastMessages();
   bInLobby = bGameStarted = bHost = bNetworkSession = bSessionChanged = 0;
   if (lpDirectPlay) {
     if (dwLocalPlayerId) {
@@ -695,6 +713,21 @@ void Reseau::GiveUpCamp(int index) {
     monde->ForEachRegistered([index](ObjetMonde* object) {
       if (object && object->lpGroup && object->lpGroup->Camp == index) object->lpGroup->DoStartBloodLust();
     });
+  // The camps the departed machine ran (its own, the wild ones whose id named it) take
+  // orders only from the machine that runs them: they pass to the next player still
+  // playing, the same one on every machine, as every machine gives up a camp at the
+  // same step.
+  if (!lpTheCamps || iNbPlayers < 1) return;
+  int32_t next = index;
+  for (int step = 1; step < iNbPlayers; ++step) {
+    const int candidate = (index + step) % iNbPlayers;
+    if (candidate < MAX_PLAYERS && !bCampGivenUp[candidate]) {
+      next = candidate;
+      break;
+    }
+  }
+  for (int32_t id = lpTheCamps->GetFirstCampId(); id != -1; id = lpTheCamps->GetNextCampId(id))
+    if (C_CAMP* camp = lpTheCamps->GetCamp(id); camp && camp->iManagingPlayer == index) camp->iManagingPlayer = next;
 }
 
 void Reseau::PurgePlayerMessages(int index) {
@@ -778,6 +811,8 @@ void Reseau::FlushQueues() {
 }
 
 void Reseau::ReceiveAll() {
+  // Room for a header from the start: an empty message then fits like any other.
+  if (ReceiveBuffer.size() < S_NETMESSAGE::HEADER_SIZE) ReceiveBuffer.resize(S_NETMESSAGE::HEADER_SIZE);
   for (;;) {
     Lock(csReceived);
     if (!lpDirectPlay) {
@@ -789,6 +824,9 @@ void Reseau::ReceiveAll() {
     HRESULT result = lpDirectPlay->Receive(&from, &to, DPRECEIVE_ALL, ReceiveBuffer.data(), &size);
     if (result == DPERR_BUFFERTOOSMALL) {
       Unlock(csReceived);
+      // A transport that asks for no more room than it had would be asked again for
+      // ever: the pass ends, and the next one starts with a buffer of its own.
+      if (size <= ReceiveBuffer.size()) break;
       ReceiveBuffer.resize(size);
       continue;
     }
@@ -797,6 +835,7 @@ void Reseau::ReceiveAll() {
       break;
     }
     if (size <= 3) {
+      ++NbMessagesDropped;
       Unlock(csReceived);
       continue;
     }
@@ -812,6 +851,8 @@ void Reseau::ReceiveAll() {
       if (ReadNetMessage(ReceiveBuffer.data(), size, *message)) {
         message->iFrom = index;
         AppendReceived(message.release());
+      } else {
+        ++NbMessagesDropped;
       }
     }
     Unlock(csReceived);

@@ -146,6 +146,9 @@ class Reseau {
   BYTE bLevelNameReceived = 0;
   std::vector<DPID> lpIdList;
   std::string lpLevelName;
+  // Who a failed exchange of the start waited for, told to the player; empty when
+  // none failed.
+  std::string szStartFailure;
   // Per barrier (BARRIER_1, BARRIER_2, BARRIER_ROUND): the players counted in the one
   // under way, and those that already arrived at the next one.
   enum { BARRIER_1 = 0, BARRIER_2 = 1, BARRIER_ROUND = 2, NB_BARRIERS = 3 };
@@ -175,6 +178,12 @@ class Reseau {
   bool SetSessionName();
   bool SetMaxPlayers(int n);
   void LeaveSession();
+  // A machine that leaves a game serves the network a while longer, until the others
+  // acknowledged what it sent last (the last checkpoint's report, its game over): lost
+  // on the way, those would leave the others waiting for its silence to be counted
+  // down. At most LAST_MESSAGES_MS, while the receive thread runs.
+  static constexpr DWORD LAST_MESSAGES_MS = 1500;
+  void DeliverLastMessages();
   bool StartGame(int ids[], int count);
   bool MarkGameStarted(BYTE flag);
   bool ConnectFromLobby();
@@ -276,6 +285,11 @@ class Reseau {
 
   // What the receive thread reuses between passes.
   std::vector<uint8_t> ReceiveBuffer;
+
+ public:
+  // Messages from players that the receive thread dropped as empty, short or malformed
+  // (written under lock A).
+  int32_t NbMessagesDropped = 0;
 };
 
 extern Reseau* lpReseau;

@@ -193,17 +193,21 @@ void Reseau::PurgeMessagesOfType(int type) {
   EnterCriticalSection(&csLocal);
   purge(lpLocalHead, lpLocalTail);
   LeaveCriticalSection(&csLocal);
-  for (S_NETPLAYER& player : Players) {
-    S_PENDING** place = &player.lpPendingHead;
-    while (*place) {
-      S_PENDING* record = *place;
-      if (record->lpMessage->sType == type) {
-        *place = record->lpNext;
-        delete record->lpMessage;
-        delete record;
-      } else {
-        place = &record->lpNext;
-      }
+  // A message the player has not acknowledged keeps its sequence number: the
+  // player's history moves on only over an unbroken run of numbers, so in its place
+  // goes an empty message of type 0, which the player acknowledges and drops.
+  for (S_NETPLAYER& player : Players)
+    for (S_PENDING* record = player.lpPendingHead; record; record = record->lpNext) {
+      S_NETMESSAGE& message = *record->lpMessage;
+      if (message.sType != type) continue;
+      if (lpDirectPlay)
+        for (DWORD id : record->MessageIds) lpDirectPlay->CancelMessage(id, 0);
+      record->MessageIds.clear();
+      message.sType = NETMSG_SESSION_LOST;
+      message.sSubType = 0;
+      message.iParam = 0;
+      message.iTurn = 0;
+      message.Data.clear();
+      message.iLength = 0;
     }
-  }
 }

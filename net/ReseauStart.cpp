@@ -3,15 +3,19 @@
 // the host; and the handlers of their messages (types 12, 13 and 14).
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/Erreur.h"
+#include "core/Globals.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
+#include "net/Lockstep.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
+#include "platform/win/Window.h"
 
 int32_t iSetupWaitLimitMs = 30000;
 
@@ -22,15 +26,25 @@ const char* const NETWORK_LEVELS_FOLDER = ".\\NIVEAUX\\MP\\";
 // A network level's name travels in 16 bytes with its NUL.
 constexpr size_t LEVEL_NAME_CAPACITY = 16;
 
-// Services the network until `done` holds (true) or the wait's limit has passed.
+// The host ended the start on this machine (a drop of this machine's own index).
+bool DroppedByTheHost(const Reseau& r) {
+  const int own = r.iLocalIndexCopy;
+  return bEndOfGame && own >= 0 && own < Resynchro::MAX_PLAYERS && TheResynchro.PlayerState[own] == 2;
+}
+
+// Services the network until `done` holds (true) or the wait's limit has passed. A
+// close request ends the wait too; the main loop closes once it has given up. So does
+// the host's end of the start.
 template <class Done>
 bool SetupWait(Reseau& r, Done done) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > static_cast<DWORD>(iSetupWaitLimitMs)) return false;
+    if (GetTickCount() - start > static_cast<DWORD>(iSetupWaitLimitMs) || IsCloseRequestPending() ||
+        DroppedByTheHost(r))
+      return false;
     r.ProcessIncoming();
     TheResynchro.DispatchLocal();
-    if (!done()) Sleep(1);
+    if (!done()) RunNetworkWaitPass(false);
   }
   return true;
 }
@@ -118,6 +132,53 @@ void HandleLevelName(Reseau& r, const S_NETMESSAGE& m) {
   r.bLevelNameReceived = 1;
 }
 
+// The players a failed exchange waited for, named for the player and the trace.
+void NameSilentMembers(Reseau& r, const char* exchange, uint32_t answered) {
+  std::string names;
+  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
+    if (!r.Players[i].dwId || (answered >> i & 1u)) continue;
+    if (!names.empty()) names += ", ";
+    names += r.Players[i].szName.empty() ? "?" : r.Players[i].szName;
+  }
+  r.szStartFailure =
+      "The network game could not start: " + (names.empty() ? std::string("a player") : names) + " did not answer.";
+  WriteLog((std::string(exchange) + " : time-out, " + names + " did not answer\n").c_str());
+}
+
+// Every player answered but the host.
+uint32_t AllButTheHost(const Reseau& r) {
+  uint32_t answered = 0;
+  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+    if (!r.Players[i].bServerPlayer) answered |= 1u << i;
+  return answered;
+}
+
+// A guest told why the start ended: the host it waited for ended it, or said nothing.
+void NameTheHost(Reseau& r, const char* exchange) {
+  if (!DroppedByTheHost(r)) {
+    NameSilentMembers(r, exchange, AllButTheHost(r));
+    return;
+  }
+  std::string host = "the host";
+  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+    if (r.Players[i].dwId && r.Players[i].bServerPlayer && !r.Players[i].szName.empty()) host = r.Players[i].szName;
+  r.szStartFailure = "The network game could not start: " + host + " ended it.";
+  WriteLog((std::string(exchange) + " : the host ended the start\n").c_str());
+}
+
+// The host ends the start on every other machine: each is told that it is dropped,
+// which ends its own waits at once instead of at their time-out.
+void EndTheStartForEveryone(Reseau& r) {
+  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
+    if (i == r.iLocalIndex || !r.Players[i].dwId) continue;
+    S_NETMESSAGE drop;
+    drop.sType = NETMSG_DROP_PLAYER;
+    drop.iParam = i;
+    drop.iTurn = Time.MotionStep;
+    r.SendTo(i, &drop);
+  }
+}
+
 }  // namespace
 
 bool HandleLevelSetupMessage(const S_NETMESSAGE& message) {
@@ -137,6 +198,15 @@ void Reseau_InitVars() {
   if (!lpReseau) return;
   // A new game has no departures yet.
   lpReseau->ClearDepartures();
+  lpReseau->szStartFailure.clear();
+  // Nor does it know of players that left or were awaited at a checkpoint of the last
+  // one, nor of its last checkpoint, to which every report of the new one would seem
+  // to come late.
+  for (int i = 0; i < Resynchro::MAX_PLAYERS; ++i) {
+    TheResynchro.PlayerState[i] = 1;
+    TheResynchro.PlayerCountdown[i] = Resynchro::COUNTDOWN;
+  }
+  TheResynchro.iCheckpointStep = 0;
   if (lpReseau->bNetworkSession && !lpReseau->bHost) szMissionName[0] = 0;
 }
 
@@ -174,7 +244,12 @@ bool DistributionNumero() {
       r.SendToHost(&ack);
     }
   }
-  if (!done) WriteLog("DistributionNumero : time-out\n");
+  if (!done && r.bHost) {
+    NameSilentMembers(r, "DistributionNumero", r.IdListAckedBy);
+    EndTheStartForEveryone(r);
+  } else if (!done) {
+    NameTheHost(r, "DistributionNumero");
+  }
   r.bIdListReceived = 0;
   r.lpIdList.clear();
   r.NbIdListAcks = 0;
@@ -204,7 +279,7 @@ bool ExchangeLevelName() {
   if (done)
     std::memcpy(szMissionName, r.lpLevelName.c_str(), r.lpLevelName.size() + 1);
   else
-    WriteLog("ExchangeLevelName : time-out\n");
+    NameTheHost(r, "ExchangeLevelName");
   r.bLevelNameReceived = 0;
   r.lpLevelName.clear();
   return done;

@@ -535,7 +535,8 @@ HRESULT DirectPlay::Receive(DPID* from, DPID* to, DWORD, void* data, DWORD* size
   std::lock_guard<std::mutex> hold(Lock);
   if (Inbox.empty()) return DPERR_NOMESSAGES;
   const Incoming& head = Inbox.front();
-  if (!data || *size < head.bytes.size()) {
+  // An empty message fits any buffer, even none: it must leave the inbox like the others.
+  if (*size < head.bytes.size() || (!data && !head.bytes.empty())) {
     *size = static_cast<DWORD>(head.bytes.size());
     return DPERR_BUFFERTOOSMALL;
   }

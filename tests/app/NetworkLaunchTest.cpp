@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/NetworkLaunch.h"
+#include "core/GameState.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
+#include "platform/win/Window.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -142,6 +146,34 @@ TEST_F(NetworkLaunchTest, AHostNeedsANetworkLevelWithRoomForItsPlayers) {
     }
     ASSERT_NE(lpReseau, nullptr);
     EXPECT_EQ(lpReseau->bInLobby, 0) << "no session was opened";
+  }
+}
+
+// A close request while the players gather ends the launch at once, with no game and
+// no error: the main loop closes the program.
+TEST_F(NetworkLaunchTest, AClosingProgramStopsTheGathering) {
+  TempDataFolder folder;
+  folder.Write("NIVEAUX/MP/TEST/MISSTP.INI", "[UNITS]\nMAXCAMPS=3\n");
+  const std::string port = std::to_string(nettest::TestPort(2));
+  const std::string address = "127.0.0.1:" + port;
+  const struct {
+    const char* name;
+    const char* variable;
+    const char* value;
+  } cases[] = {{"host", "SARVEK_NET_HOST", "TEST:2"}, {"guest", "SARVEK_NET_JOIN", address.c_str()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nettest::ShortTimes times(nettest::TestPort(2));
+    Set({{c.variable, c.value}, {"SARVEK_NET_PORT", port.c_str()}});
+    PostQuitMessage(0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(StartHeadlessNetworkGame());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(GetCurrentState(), -1) << "no mission";
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "left for the main loop";
+    ClearMessageQueue();
+    ClosePackReseau();
   }
 }
 

@@ -2,6 +2,7 @@
 // every message is handed over once and every sending is acknowledged in the end.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -10,8 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/LockstepSupport.h"
-#include "net/NetTestSupport.h"
+#include "net/LoopbackPair.h"
 
 namespace lockstep_test {
 namespace {
@@ -38,54 +38,6 @@ std::vector<Fault> Faults() {
   return modes;
 }
 
-struct Pair {
-  std::unique_ptr<Reseau, FreeingReseau> host{new Reseau}, guest{new Reseau};
-  int hostIndex = -1, guestIndex = -1;  // each one's index of the other
-
-  bool Meet(WORD port) {
-    host->Start();
-    guest->Start();
-    std::strcpy(host->szSessionName, "nest");
-    std::strcpy(host->szPlayerName, "queen");
-    std::strcpy(guest->szPlayerName, "worker");
-    if (!host->InitConnection(1) || !host->CreateSession(2)) return false;
-    std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%u", static_cast<unsigned>(port));
-    if (!guest->InitConnection(1)) return false;
-    WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; });
-    if (guest->NbSessions != 1 || !guest->JoinSession(0)) return false;
-    if (!WaitUntil([&] {
-          return host->RefreshPlayers() && host->NbPlayers == 2 && guest->RefreshPlayers() && guest->NbPlayers == 2;
-        }))
-      return false;
-    for (Reseau* r : {host.get(), guest.get()}) {
-      r->iLocalIndex = static_cast<int16_t>(r->FindPlayer(r->dwLocalPlayerId));
-      r->iLocalIndexCopy = r->iLocalIndex;
-    }
-    guestIndex = 1 - host->iLocalIndex;
-    hostIndex = 1 - guest->iLocalIndex;
-    return true;
-  }
-  void SetFaults(const NetplayFaults& faults) {
-    host->lpDirectPlay->SetFaults(faults);
-    guest->lpDirectPlay->SetFaults(faults);
-  }
-  // Services both; what reached each queue B, by first payload byte.
-  void Service(std::map<int, int>& atHost, std::map<int, int>& atGuest) {
-    for (auto [reseau, seen] : {std::pair{host.get(), &atHost}, std::pair{guest.get(), &atGuest}}) {
-      reseau->ProcessIncoming();
-      while (S_NETMESSAGE* m = reseau->lpLocalHead) {
-        ++(*seen)[m->Data.empty() ? -1 : m->Data[0]];
-        reseau->RemoveLocalHead();
-      }
-    }
-  }
-  static bool NothingPending(const Reseau& r) {
-    for (const S_NETPLAYER& p : r.Players)
-      if (p.lpPendingHead) return false;
-    return true;
-  }
-};
-
 class Loopback : public ::testing::Test {
  protected:
   RecordingInboxes inboxes;
@@ -97,10 +49,8 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
   const std::vector<Fault> modes = Faults();
   for (size_t k = 0; k < modes.size(); ++k) {
     SCOPED_TRACE(modes[k].name);
-    const WORD port = nettest::TestPort(5 + static_cast<int>(k % 2));
-    nettest::ShortTimes times(port);
-    Pair pair;
-    ASSERT_TRUE(pair.Meet(port));
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.Meet(nettest::TestPort(5 + static_cast<int>(k % 2))));
     pair.SetFaults(modes[k].faults);
     inboxes.posted.clear();
     Time.SetMotionStep(0);
@@ -115,11 +65,13 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
       pair.host->SendTo(pair.guestIndex, &order);
     }
     std::map<int, int> atHost, atGuest;
-    const bool done = WaitUntil([&] {
-      pair.Service(atHost, atGuest);
-      return atHost.size() == kTexts && atGuest.size() == kTexts && inboxes.posted.size() >= kOrders &&
-             Pair::NothingPending(*pair.host) && Pair::NothingPending(*pair.guest);
-    });
+    const bool done = WaitUntil(
+        [&] {
+          pair.Service(atHost, atGuest);
+          return atHost.size() == kTexts && atGuest.size() == kTexts && inboxes.posted.size() >= kOrders &&
+                 LoopbackPair::NothingPending(*pair.host) && LoopbackPair::NothingPending(*pair.guest);
+        },
+        8000);
     EXPECT_TRUE(done);
     for (int i = 0; i < kTexts; ++i) {
       EXPECT_EQ(atHost[i], 1) << i;
@@ -135,10 +87,8 @@ TEST_F(Loopback, EachMessageIsHandedOverOncePerFault) {
 // With 16 messages waiting in the transport for a player, a sending still answers true
 // and goes out at a later pass once the queue moves again.
 TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
-  const WORD port = nettest::TestPort(7);
-  nettest::ShortTimes times(port);
-  Pair pair;
-  ASSERT_TRUE(pair.Meet(port));
+  LoopbackPair pair;
+  ASSERT_TRUE(pair.Meet(nettest::TestPort(7)));
   NetplayFaults stalled;
   stalled.stalled = true;
   pair.host->lpDirectPlay->SetFaults(stalled);
@@ -157,7 +107,7 @@ TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
   EXPECT_TRUE(WaitUntil(
       [&] {
         pair.Service(atHost, atGuest);
-        return atGuest.size() == 20 && Pair::NothingPending(*pair.host);
+        return atGuest.size() == 20 && LoopbackPair::NothingPending(*pair.host);
       },
       5000));
   for (auto [payload, count] : atGuest) EXPECT_EQ(count, 1) << payload;
@@ -166,10 +116,8 @@ TEST_F(Loopback, AFullSendQueueDelaysTheSendingToALaterPass) {
 // An order that arrives after its turn is acknowledged as late, with what the
 // receiver saw of it.
 TEST_F(Loopback, ALateOrderIsAcknowledgedAsLate) {
-  const WORD port = nettest::TestPort(6);
-  nettest::ShortTimes times(port);
-  Pair pair;
-  ASSERT_TRUE(pair.Meet(port));
+  LoopbackPair pair;
+  ASSERT_TRUE(pair.Meet(nettest::TestPort(6)));
   Time.SetMotionStep(50);
   const S_NETMESSAGE order = ObjectMessage(49, 1);
   pair.host->SendTo(pair.guestIndex, &order);
@@ -189,7 +137,44 @@ TEST_F(Loopback, ALateOrderIsAcknowledgedAsLate) {
   EXPECT_EQ(ack.Data, Ints({1, 50, 1}));
   ASSERT_EQ(inboxes.posted.size(), 1u) << "posted all the same";
   pair.host->ProcessIncoming();
-  EXPECT_TRUE(Pair::NothingPending(*pair.host));
+  EXPECT_TRUE(LoopbackPair::NothingPending(*pair.host));
+}
+
+// A machine that leaves a game under loss first sees what it sent last acknowledged:
+// the others need not wait for its silence to be counted down.
+TEST_F(Loopback, AMachineLeavingAGameDeliversWhatItSentLast) {
+  LoopbackPair pair;
+  ASSERT_TRUE(pair.Meet(nettest::TestPort(6)));
+  NetplayFaults loss;
+  loss.loss = 0.3;
+  loss.seed = 31;
+  pair.SetFaults(loss);
+  pair.host->bGameStarted = 1;
+  constexpr int kTexts = 12;
+  for (int i = 0; i < kTexts; ++i) {
+    const S_NETMESSAGE text = Message(NETMSG_TEXT, 0, {static_cast<uint8_t>(i), 0});
+    pair.host->SendTo(pair.guestIndex, &text);
+  }
+  // The guest plays on meanwhile, on a thread of its own.
+  std::atomic<bool> leaving{true};
+  std::map<int, int> atHost, atGuest;
+  std::thread guest([&] {
+    while (leaving) {
+      pair.guest->ProcessIncoming();
+      while (S_NETMESSAGE* m = pair.guest->lpLocalHead) {
+        ++atGuest[m->Data.empty() ? -1 : m->Data[0]];
+        pair.guest->RemoveLocalHead();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  pair.host->LeaveSession();
+  const auto took = std::chrono::steady_clock::now() - start;
+  leaving = false;
+  guest.join();
+  EXPECT_EQ(atGuest.size(), static_cast<size_t>(kTexts));
+  EXPECT_LE(took, std::chrono::milliseconds(Reseau::LAST_MESSAGES_MS + 500));
 }
 
 }  // namespace

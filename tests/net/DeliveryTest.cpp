@@ -210,7 +210,8 @@ TEST_F(Delivery, SignalsAndSettingsReachTheOthers) {
   szMissionName[0] = 0;
 }
 
-// A purge of a type takes it from both queues and every pending list.
+// A purge of a type takes it from both queues and every pending list; what a player
+// has not acknowledged leaves its sequence number behind as an empty message.
 TEST_F(Delivery, APurgeTakesATypeEverywhere) {
   Table(2, 0, 0);
   for (int type : {5, 15, 5})
@@ -227,11 +228,58 @@ TEST_F(Delivery, APurgeTakesATypeEverywhere) {
   ASSERT_NE(reseau->lpReceivedHead, nullptr);
   EXPECT_EQ(reseau->lpReceivedHead->sType, 15);
   EXPECT_EQ(reseau->lpReceivedTail, reseau->lpReceivedHead);
-  ASSERT_EQ(Pending(1).size(), 1u);
-  EXPECT_EQ(Pending(1)[0].sType, NETMSG_TEXT);
+  const std::vector<S_NETMESSAGE> pending = Pending(1);
+  ASSERT_EQ(pending.size(), 3u);
+  const int types[] = {NETMSG_SESSION_LOST, NETMSG_TEXT, NETMSG_SESSION_LOST};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(pending[i].sType, types[i]) << i;
+    EXPECT_EQ(pending[i].iSequence, i);
+    EXPECT_TRUE(NetMessageSizeIsValid(pending[i])) << i;
+  }
+  EXPECT_TRUE(pending[0].Data.empty());
   // Appending after the purge still works at the right tail.
   Deliver(1, Message(16));
   EXPECT_EQ(LocalTypes(), (std::vector<int>{16, 16}));
+}
+
+// Orders purged by a resynchronisation before they reached a player leave no hole in
+// what the player awaits from this machine: everything sent afterwards still arrives,
+// and the player's history keeps moving on.
+TEST_F(Delivery, APurgeLeavesNoHoleInASendersSequences) {
+  Table(2, 0, 0);
+  // The other machine sends to this one (index 0).
+  Reseau sender;
+  for (int i = 0; i < 2; ++i) sender.Players[i].dwId = static_cast<DPID>(10 + i);
+  sender.NbPlayers = 2;
+  sender.iLocalIndex = 1;
+  sender.dwLocalPlayerId = 11;
+  const S_NETMESSAGE order = ObjectMessage(500, 9);
+  for (int i = 0; i < 3; ++i) sender.SendTo(0, &order);
+  sender.PurgeMessagesOfType(NETMSG_OBJECT);
+  constexpr int kTexts = 1200;
+  int texts = 0;
+  for (int i = 0; i < kTexts; ++i) {
+    const S_NETMESSAGE text = Message(NETMSG_TEXT, 0, {1, 0});
+    sender.SendTo(0, &text);
+  }
+  // Every pending message reaches this machine, a batch at a time, as the
+  // retransmissions would bring them.
+  int batch = 0;
+  for (S_PENDING* p = sender.Players[0].lpPendingHead; p; p = p->lpNext) {
+    Receive(1, *p->lpMessage, p->lpMessage->iSequence);
+    if (++batch % 50 && p->lpNext) continue;
+    reseau->ProcessIncoming();
+    while (S_NETMESSAGE* m = reseau->lpLocalHead) {
+      texts += m->sType == NETMSG_TEXT;
+      reseau->RemoveLocalHead();
+    }
+  }
+  EXPECT_EQ(texts, kTexts);
+  EXPECT_TRUE(inboxes.posted.empty()) << "the purged orders never run";
+  EXPECT_GE(reseau->Players[1].iPurgedSequence, kTexts - 100);
+  EXPECT_LE(reseau->Players[1].iHistoryCount, NetParMaxTabPlayerSize);
+  sender.FlushQueues();
+  sender.ClearPlayers();
 }
 
 }  // namespace

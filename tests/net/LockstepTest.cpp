@@ -136,7 +136,8 @@ struct Wait {
 };
 
 // The host meets at a checkpoint: it waits for every awaited player, however many
-// others reported.
+// others reported, none included (otherwise the host of a game of two would never
+// wait for its guest).
 TEST_F(Checkpoints, TheHostWaitsForEveryAwaitedPlayer) {
   struct Case {
     const char* name;
@@ -280,6 +281,44 @@ TEST_F(Checkpoints, AClosingProgramStopsWaiting) {
   MSG msg;
   EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "left for the main loop";
   ClearMessageQueue();
+}
+
+// Every other network wait ends too, within a few passes of the close request, and
+// fails: the barriers and the start's exchanges, on the host and on a guest.
+TEST_F(Checkpoints, AClosingProgramStopsEveryNetworkWait) {
+  const struct {
+    const char* name;
+    bool host;
+    bool (*wait)();
+  } cases[] = {
+      {"straightsynch1, host", true, straightsynch1},
+      {"straightsynch1, guest", false, straightsynch1},
+      {"straightsynch2, host", true, straightsynch2},
+      {"straightsynch2, guest", false, straightsynch2},
+      {"RoundSynch", false, RoundSynch},
+      {"DistributionNumero, host", true, DistributionNumero},
+      {"DistributionNumero, guest", false, DistributionNumero},
+      {"ExchangeLevelName, guest", false, ExchangeLevelName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(2, c.host ? 0 : 1, 0);
+    reseau->Players[0].bServerPlayer = 1;
+    reseau->bNetworkSession = 1;
+    passes = 0;
+    onPass = [&] {
+      if (passes == 3) PostQuitMessage(0);
+    };
+    const DWORD start = clock.tickCount;
+    EXPECT_FALSE(c.wait());
+    EXPECT_LE(passes, 4);
+    EXPECT_LT(clock.tickCount - start, 2000u);
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "left for the main loop";
+    ClearMessageQueue();
+  }
+  szMissionName[0] = 0;
 }
 
 // A resynchronisation requested before or during a checkpoint wait ends it: the
@@ -632,20 +671,25 @@ TEST_F(Dispatch, TheMenusHearTheSignalsAndDepartures) {
 
 // A dropped player leaves the table as soon as the drop is heard, which differs from
 // machine to machine, but its camp's groups are given up at the step the drop names:
-// the same step everywhere, or at once when this machine heard of it too late.
+// the same step everywhere; a machine that heard of it too late gives them up at once
+// and asks for a resynchronisation.
 TEST_F(Dispatch, ADroppedPlayersCampIsGivenUpAtTheStepTheDropNames) {
   const struct {
     const char* name;
     int heardAt, named, givenUpAt;
+    bool resynchronised;
   } cases[] = {
-      {"heard before its step", 100, 140, 140},
-      {"heard at its step", 140, 140, 140},
-      {"heard late", 150, 140, 150},
+      {"heard before its step", 100, 140, 140, false},
+      {"heard at its step", 140, 140, 140, false},
+      {"heard late", 150, 140, 150, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
     Table(3, 1, 0);
+    reseau->bGameStarted = 1;
+    TheResynchro.bRequested = 0;
+    bEndOfGame = 0;
     S_NETMESSAGE drop = Message(NETMSG_DROP_PLAYER, 2);
     drop.iTurn = c.named;
     Time.SetMotionStep(c.heardAt);
@@ -658,12 +702,19 @@ TEST_F(Dispatch, ADroppedPlayersCampIsGivenUpAtTheStepTheDropNames) {
       if (reseau->bCampGivenUp[2]) givenUpAt = step;
     }
     EXPECT_EQ(givenUpAt, c.givenUpAt);
+    EXPECT_EQ(TheResynchro.bRequested, c.resynchronised);
+    EXPECT_EQ(bEndOfGame, c.resynchronised);
+    bool asked = false;
+    for (const S_NETMESSAGE& m : Pending(0)) asked = asked || m.sType == NETMSG_RESYNCHRO_REQUEST;
+    EXPECT_EQ(asked, c.resynchronised) << "the others are asked too";
     // Another path reporting the same departure changes nothing more.
     reseau->RemovePlayer(2);
     EXPECT_EQ(reseau->NbArrived1, 1);
     EXPECT_EQ(reseau->NbRoundArrived, 1);
     EXPECT_EQ(reseau->GiveUpStep[2], -1);
     TheResynchro.PlayerState[2] = 1;
+    TheResynchro.bRequested = 0;
+    reseau->bGameStarted = 0;
   }
 }
 

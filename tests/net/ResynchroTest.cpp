@@ -316,6 +316,12 @@ class ResynchroWorldTest : public ResynchroTest {
     ResynchroTest::TearDown();
   }
   std::string previousFolder;
+  // Marks the world that stands now: a rebuilt one no longer shows the mark. (A new
+  // world may well stand at the old one's address.) The perception budget is not part
+  // of the state and a new world starts with none.
+  static void MarkTheWorld() { monde->iPerceptionAccumulator = WORLD_MARK; }
+  static bool StillTheMarkedWorld() { return monde && monde->iPerceptionAccumulator == WORLD_MARK; }
+  static constexpr int32_t WORLD_MARK = 7;
   static std::vector<uint8_t> State() {
     std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
     lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
@@ -346,14 +352,14 @@ TEST_F(ResynchroWorldTest, AGuestRebuildsFromTheHostsStateOrFailsWhenAWaitRunsOu
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
     Time.SetMotionStep(250);
-    Monde* before = monde;
+    MarkTheWorld();
     std::deque<S_NETMESSAGE> run = HostRun(hostState, 300);
     run.resize(t.delivered);
     peers->queue = run;
     TheResynchro.bRequested = 1;
     const DWORD start = clock.tickCount;
     EXPECT_EQ(ResynchRestart(), t.resumed);
-    EXPECT_EQ(monde != before, t.rebuilt);
+    EXPECT_EQ(!StillTheMarkedWorld(), t.rebuilt);
     // The state carries the host's step, which the restart step confirms.
     EXPECT_EQ(Time.MotionStep, t.rebuilt ? 300 : 250);
     if (!t.resumed) {
@@ -405,10 +411,10 @@ TEST_F(ResynchroWorldTest, ARefusedTransferFailsAtOnceWithNothingLoaded) {
   std::deque<S_NETMESSAGE> run = HostRun(State(), 300);
   run[40].iParam += 1;
   peers->queue = run;
-  Monde* before = monde;
+  MarkTheWorld();
   const DWORD start = clock.tickCount;
   EXPECT_FALSE(ResynchRestart());
-  EXPECT_EQ(monde, before);
+  EXPECT_TRUE(StillTheMarkedWorld());
   EXPECT_LT(clock.tickCount - start, 30000u);
   EXPECT_EQ(TheResynchro.bStateRefused, 0) << "reset for the next transfer";
 }
@@ -436,12 +442,12 @@ TEST_F(ResynchroWorldTest, AStateThatDoesNotInflateToItsSizeLeavesTheWorldAlone)
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    Monde* before = monde;
+    MarkTheWorld();
     TheResynchro.lpState = t.packed;
     TheResynchro.iCompressedSize = static_cast<int32_t>(t.packed.size());
     TheResynchro.iStateSize = t.size;
     EXPECT_EQ(TheResynchro.ApplyGameState(), t.applied);
-    EXPECT_EQ(monde != before, t.tornDown);
+    EXPECT_EQ(!StillTheMarkedWorld(), t.tornDown);
     EXPECT_TRUE(TheResynchro.lpState.empty());
     EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
   }
@@ -453,10 +459,10 @@ TEST_F(ResynchroWorldTest, TheHostRebuildsFromItsOwnStateInPacedSteps) {
   const std::vector<uint8_t> state = State();
   // The host's own copy of the zone state.
   peers->queue.push_back(Message(23, HOST, 0, {}));
-  Monde* before = monde;
+  MarkTheWorld();
   TheResynchro.bRequested = 1;
   EXPECT_TRUE(ResynchRestart());
-  EXPECT_NE(monde, before);
+  EXPECT_FALSE(StillTheMarkedWorld());
   EXPECT_EQ(State(), state);
   EXPECT_EQ(barriers.barriers, 101);
   EXPECT_EQ(barriers.processed, 101);
@@ -468,10 +474,10 @@ TEST_F(ResynchroWorldTest, TheHostRebuildsFromItsOwnStateInPacedSteps) {
 TEST_F(ResynchroWorldTest, AFailedBarrierStopsTheHostsTransfer) {
   BecomeHost();
   barriers.failAt = 30;
-  Monde* before = monde;
+  MarkTheWorld();
   TheResynchro.bRequested = 1;
   EXPECT_FALSE(ResynchRestart());
-  EXPECT_EQ(monde, before);
+  EXPECT_TRUE(StillTheMarkedWorld());
   EXPECT_EQ(barriers.barriers, 30);
 }
 
@@ -479,12 +485,12 @@ TEST_F(ResynchroWorldTest, AFailedBarrierStopsTheHostsTransfer) {
 TEST_F(ResynchroWorldTest, OnePlayerLeftResumesAtOnce) {
   lpReseau->Players[HOST].dwId = 0;
   lpReseau->Players[OTHER_GUEST].dwId = 0;
-  Monde* before = monde;
+  MarkTheWorld();
   TheResynchro.bRequested = 1;
   TheResynchro.bStateArrived = 1;
   const DWORD start = clock.tickCount;
   EXPECT_TRUE(ResynchRestart());
-  EXPECT_EQ(monde, before);
+  EXPECT_TRUE(StillTheMarkedWorld());
   EXPECT_EQ(clock.tickCount, start);
   EXPECT_EQ(barriers.barriers, 0);
   EXPECT_EQ(TheResynchro.bRequested, 0);

@@ -419,3 +419,27 @@ TEST_F(NetworkOrdersTest, AMessageFromAPlayerWhoMayNotSendItOrBadlyMadeChangesNo
 }
 
 }  // namespace
+
+namespace {
+
+// A player's departure passes the camps its machine ran to the next player still
+// playing, on every machine alike: their orders are taken from that player on.
+TEST_F(NetworkOrdersTest, TheCampsOfADepartedPlayerTakeOrdersFromTheNextPlayer) {
+  // A wild camp whose id names the third player (50 mod 3).
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 4, 0, 0, 50, 0), 50);
+  lpTheCamps->GetCamp(50)->iManagingPlayer = 2;
+  lpReseau->RemovePlayer(THIRD_CAMP);
+  for (int32_t camp : {int32_t(THIRD_CAMP), int32_t(50)}) EXPECT_EQ(lpTheCamps->GetCamp(camp)->iManagingPlayer, 0);
+  EXPECT_EQ(lpTheCamps->GetCamp(GUEST_CAMP)->iManagingPlayer, GUEST_CAMP);
+  const auto move = Payload().Order(ORDER_MOVE, LEVEL_ARMY_AI, 10.0f, 20.0f, 0);
+  for (int from : {1, 0}) Deliver(From(from, NET_GROUP_ORDER, third, move));
+  NetworkStep();
+  EXPECT_EQ(third->Actions[LEVEL_ARMY_AI].code, ORDER_MOVE);
+  EXPECT_EQ(third->Actions[LEVEL_ARMY_AI].a, 10.0f);
+  // When the next player leaves too, the camps pass on to the one after.
+  lpReseau->RemovePlayer(0);
+  for (int32_t camp : {int32_t(0), int32_t(THIRD_CAMP), int32_t(50)})
+    EXPECT_EQ(lpTheCamps->GetCamp(camp)->iManagingPlayer, GUEST_CAMP) << camp;
+}
+
+}  // namespace
