@@ -162,8 +162,10 @@ void CloseSarvek() {
   Trace("ClosePackSprite");
   ClosePackScreen();
   Trace("ClosePackScreen");
-  SaveMenuPreferences();
-  Trace("SaveMenuPreferences");
+  if (SaveMenuPreferences())
+    Trace("SaveMenuPreferences");
+  else
+    WriteLog("SaveMenuPreferences : not written\n");
   CoUninitialize();
   Trace("CoUninitialize");
   ClosePack_cSoundKernel();
