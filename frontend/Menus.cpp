@@ -1031,18 +1031,22 @@ void cMenus::HandleInput() {
       SetFocus(iHover);
       const int knob = PictureHeight(PIC_DRAG);
       const int span = iTrackEnd - iTrackStart;
-      if (bLeftButton && span > 0 && mx >= iTrackStart - 10 && mx <= iTrackEnd + 10 && my >= h->y1 &&
-          my <= h->y1 + knob) {
+      const int arrowH = PictureHeight(PIC_LEFT);
+      const bool rowOk = my >= h->y1 - 1 && my <= h->y1 - 1 + arrowH;
+      const bool onLeftArrow = rowOk && mx >= iTrackStart - PictureWidth(PIC_LEFT) && mx <= iTrackStart;
+      const bool onRightArrow = rowOk && mx >= iTrackEnd && mx <= iTrackEnd + PictureWidth(PIC_RIGHT);
+      // The arrows lie in the track's 10-pixel margins: a press on an arrow is the
+      // arrow's step, never a jump of the value to an end of the track.
+      if (bLeftButton && span > 0 && !onLeftArrow && !onRightArrow && mx >= iTrackStart - 10 && mx <= iTrackEnd + 10 &&
+          my >= h->y1 && my <= h->y1 + knob) {
         const int x = std::min(iTrackEnd, std::max(iTrackStart, mx)) - iTrackStart;
         h->iValue = static_cast<int>(std::lround(static_cast<double>(x) * h->TypeParam1 / span));
         Activate(iHover);
       } else if (released) {
-        const int arrowW = PictureWidth(PIC_LEFT), arrowH = PictureHeight(PIC_LEFT);
-        const bool rowOk = my >= h->y1 - 1 && my <= h->y1 - 1 + arrowH;
-        if (rowOk && mx >= iTrackStart - arrowW && mx <= iTrackStart) {
+        if (onLeftArrow) {
           h->iValue = std::clamp(h->iValue - 1, 0, h->TypeParam1);
           Activate(iHover);
-        } else if (rowOk && mx >= iTrackEnd && mx <= iTrackEnd + PictureWidth(PIC_RIGHT)) {
+        } else if (onRightArrow) {
           h->iValue = std::clamp(h->iValue + 1, 0, h->TypeParam1);
           Activate(iHover);
         }
