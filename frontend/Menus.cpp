@@ -699,9 +699,28 @@ void cMenus::PreparePage() {
 // ---------------------------------------------------------------------------------
 // One frame
 
+void cMenus::OnLeftButton(bool down) {
+  if (down) {
+    bLeftButton = 1;
+    bLeftPressUnseen = 1;
+    bLeftReleasePending = 0;
+  } else if (bLeftPressUnseen) {
+    bLeftReleasePending = 1;
+  } else {
+    bLeftButton = 0;
+    bDoubleClick = 0;
+  }
+}
+
 int cMenus::Frame(int elapsed) {
   if (elapsed > 600) elapsed = 600;
   if (elapsed < 0) elapsed = 0;
+  if (bLeftReleasePending && !bLeftPressUnseen) {
+    bLeftButton = 0;
+    bDoubleClick = 0;
+    bLeftReleasePending = 0;
+  }
+  bLeftPressUnseen = 0;
   // Key repeat: a key acts when it comes, then every 200 ms while it is held. A key
   // pressed and let go between two frames still acts once.
   iRepeatTotal += elapsed;

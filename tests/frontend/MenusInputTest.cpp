@@ -86,6 +86,20 @@ TEST_F(MenusInput, AButtonFiresOnReleaseOverTheButtonItWasPressedOn) {
   EXPECT_EQ(menus->iCurrentPage, 1);
 }
 
+// A click whose press and release both come between two frames (a quick click, or
+// one during a slow frame) still presses the button.
+TEST_F(MenusInput, AClickBetweenTwoFramesIsNotLost) {
+  Point(2);
+  Frame();
+  menus->OnLeftButton(true);
+  menus->OnLeftButton(false);
+  Frame();
+  EXPECT_EQ(menus->iCurrentPage, 1) << "the press is seen first";
+  Frame();
+  EXPECT_EQ(menus->iCurrentPage, 2);
+  EXPECT_EQ(menus->bLeftButton, 0);
+}
+
 TEST_F(MenusInput, AClickOnNothingRemovesTheFocus) {
   EXPECT_EQ(menus->iFocus, 1);
   menus->iMouseX = 5;
