@@ -1287,6 +1287,10 @@ void cMenus::DrawLabel(const MenuControl& c, int index) {
   if (c.iType == MENU_TITLE) font = kFontNormal;
   const char* text = c.szLabel;
   const MenuPage* p = Page(iCurrentPage);
+  // The difficulty buttons show which one is chosen, wherever they stand.
+  if (c.iType == MENU_BUTTON && c.iEffect >= EFFECT_LAUNCHNEWCAMPAIGN_EASY &&
+      c.iEffect <= EFFECT_LAUNCHNEWCAMPAIGN_HARD && Difficulty == c.iEffect - EFFECT_LAUNCHNEWCAMPAIGN_EASY + 1)
+    DrawPicture(PIC_CHECK_OK, c.x0 - PictureWidth(PIC_CHECK_OK), c.y0);
   if (c.iType == MENU_BUTTON && lpNiveaux && p) {
     if (CampaignChoicePage >= 0 && iCurrentPage == CampaignChoicePage) {
       if (index >= 1 && index <= 3 && lpNiveaux->IsCampaignCompleted(index - 1, Difficulty))
