@@ -113,6 +113,9 @@ void cCurseurSouris::Show(BYTE flag) {
 
 void cCurseurSouris::DrawBeforeFlip() {
   if (bFlags & CURSEUR_CACHE) return;
+  // The frame has drawn its picture anew since the last move: what the moves saved
+  // under the cursor is stale, and putting it back would leave a patch of an old frame.
+  bSauve = false;
   Sauve(lpSauvegardeFlip, iFlipX, iFlipY);
   bFlipSauve = true;
   Dessine();
