@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -23,6 +24,7 @@
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
+#include "platform/display/V3a.h"
 #include "platform/win/Time.h"
 #include "platform/win/WindowPos.h"
 #include "render/Font.h"
@@ -280,7 +282,22 @@ void cMenus::GraphicFreezeGame(int grey) {
     throw ThrowText("cMenus::GraphicFreezeGame : in create surface");
   }
   LPDIRECTDRAWSURFACE back = lpScreen->GetBackBuffer(), front = lpScreen->GetFrontBuffer();
-  if (back && front) IDirectDrawSurface::CopyPixels(back, front);
+  // Drawn through OpenGL, the 3D view is not in the 2D buffers (they are black where it
+  // shows): the game as the player saw it is the last scene with the shown buffer on it.
+  const std::vector<uint32_t> scene =
+      back && front ? V3a_Read_Last_Scene(&lpScreen->Display, front) : std::vector<uint32_t>{};
+  if (back && scene.size() == static_cast<size_t>(back->Width()) * static_cast<size_t>(back->Height())) {
+    for (int y = 0; y < back->Height(); ++y)
+      for (int x = 0; x < back->Width(); ++x) {
+        const uint32_t c = scene[static_cast<size_t>(y) * static_cast<size_t>(back->Width()) + static_cast<size_t>(x)];
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        back->SetPixel(x, y,
+                       static_cast<WORD>(bRgb555 ? ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)
+                                                 : ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)));
+      }
+  } else if (back && front) {
+    IDirectDrawSurface::CopyPixels(back, front);
+  }
   if (grey && back) {
     for (int y = 0; y < back->Height(); ++y)
       for (int x = 0; x < back->Width(); ++x) {
