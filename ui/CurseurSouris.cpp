@@ -111,11 +111,14 @@ void cCurseurSouris::Show(BYTE flag) {
   }
 }
 
+void cCurseurSouris::PictureRedrawn() {
+  // What the moves saved under the cursor is stale, and the cursor they drew is gone:
+  // putting the save back would leave a patch of an older picture.
+  bSauve = false;
+}
+
 void cCurseurSouris::DrawBeforeFlip() {
   if (bFlags & CURSEUR_CACHE) return;
-  // The frame has drawn its picture anew since the last move: what the moves saved
-  // under the cursor is stale, and putting it back would leave a patch of an old frame.
-  bSauve = false;
   Sauve(lpSauvegardeFlip, iFlipX, iFlipY);
   bFlipSauve = true;
   Dessine();
