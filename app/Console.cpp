@@ -58,12 +58,20 @@ namespace {
 std::string szCheatAnswer;
 enum { ANSWER_TIME_MS = 6000, ANSWER_FONT = 0 };
 
+// The console's line is this high at the top of the screen.
+const int32_t LINE_HEIGHT = 18;
+
 void CheatAnswer(const std::string& text) {
   szCheatAnswer = text;
   std::fprintf(stderr, "%s\n", text.c_str());
   if (cFont* font = lpPolices[ANSWER_FONT]) {
-    const RECT box{4, 20, ControleScreenWidth() - 4, 40};
-    const cTextLine answer(text.c_str(), &box, 0, ANSWER_TIME_MS, 0);
+    // Laid out in lines as wide as the screen, and moved from the middle of the view
+    // to just under the console's line: a long answer (the list of the commands) reads
+    // whole, none of it above the screen or over the view's own texts.
+    cTextLine answer(text.c_str(), nullptr, 0, ANSWER_TIME_MS, TEXTE_MULTILIGNES);
+    const LONG height = answer.rc.bottom - answer.rc.top;
+    answer.rc.top = LINE_HEIGHT + 4;
+    answer.rc.bottom = answer.rc.top + height;
     font->AjouteTexte(&answer);
   }
 }
@@ -75,7 +83,6 @@ const int32_t STOCK_UNITS = 400;
 const int32_t FOOD_CODE = 16;
 const int32_t MATERIAL_CODE = 0;
 const int32_t CONSOLE_ZONE_EFFECT = 5;
-const int32_t LINE_HEIGHT = 18;
 
 std::vector<uint8_t>* lpSynchroBuffer = nullptr;
 

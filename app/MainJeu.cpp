@@ -170,7 +170,7 @@ void MainJeu_Frame() {
     // Straight to the mission there is no menu to open: the request is dropped, and a
     // mission won or lost (its end shown by the script's own texts) closes the program.
     if (bStraightToMission && (IsMissionWon() || IsMissionLost())) {
-      WriteLog(IsMissionWon() ? "End of the mission : won" : "End of the mission : lost");
+      WriteLog(IsMissionWon() ? "End of the mission : won\n" : "End of the mission : lost\n");
       if (lpWndSarvek) lpWndSarvek->PostMessage(WM_USER, 0, 0);
     } else if (!bStraightToMission) {
       ShowGameCursor(0);

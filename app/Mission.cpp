@@ -262,17 +262,20 @@ bool LoadSavedGame(bool preview) {
 }
 
 // The refused save's mission is left for fresh menus on the main page, and the player
-// is told which file was refused and why (unless the file's own box said it).
+// is told, in the menus' words, which file was refused; the reason follows unless the
+// file's own box (in the file reader's words) already gave it.
 void LeaveRefusedMission() {
   const S_REFUSED_LOAD refused = RefusedLoad;
   PopAllStates();
   RefusedLoad = S_REFUSED_LOAD{};
   iNextPage = MainPage;
   PushState(STATE_MENU);
-  if (refused.bBoxShown) return;
   CWnd* main = AfxGetMainWnd();
   const std::string caption = "GAME NOT LOADED: " + refused.szPath;
-  MessageBox(main ? main->m_hWnd : nullptr, refused.szReason.c_str(), caption.c_str(), MB_OK);
+  std::string text = "The saved game \"" + refused.szPath +
+                     "\" cannot be loaded: it is damaged, or it was made for another level or set-up.";
+  if (!refused.bBoxShown && !refused.szReason.empty()) text += "\n" + refused.szReason;
+  MessageBox(main ? main->m_hWnd : nullptr, text.c_str(), caption.c_str(), MB_OK);
 }
 
 // The menus open on the disconnection page, and the player is told whom the start

@@ -146,11 +146,8 @@ void CWndSarvek::FeedMenuInput(UINT message, WPARAM wParam, LPARAM lParam) {
       m->iMouseX = LOWORD(lParam);
       m->iMouseY = HIWORD(lParam);
       break;
-    case WM_LBUTTONDOWN: m->bLeftButton = 1; break;
-    case WM_LBUTTONUP:
-      m->bLeftButton = 0;
-      m->bDoubleClick = 0;
-      break;
+    case WM_LBUTTONDOWN: m->OnLeftButton(true); break;
+    case WM_LBUTTONUP: m->OnLeftButton(false); break;
     case WM_LBUTTONDBLCLK: m->bDoubleClick = 1; break;
     case WM_RBUTTONDOWN: m->bRightButton = 1; break;
     case WM_RBUTTONUP: m->bRightButton = 0; break;

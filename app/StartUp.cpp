@@ -63,6 +63,10 @@ bool InitProgram(HINSTANCE, const char* commandLine) {
     WriteLog("InitPackMemoire : OK\n\n");
     InitErreur();
     Trace("InitErreur");
+    // A broken tuning file must stop the start here, with its reason; outside the
+    // data folder that reason ("No game data") comes before any module's complaint
+    // about a file it lacks.
+    IniVariables.CheckValues();
     InitPack_cSoundKernel(lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr);
     Trace("InitPack_cSoundKernel");
     InitSarvek(commandLine);
@@ -81,8 +85,6 @@ void InitSarvek(const char* commandLine) {
     Trace("CoInitialize");
     LoadMenuPreferences();
     Trace("LoadMenuPreferences");
-    // A broken tuning file must stop the start here, with its reason.
-    IniVariables.CheckValues();
     InitPackOptions(commandLine);
     Trace("InitPackOptions");
     InitPackScreen(lpWndSarvek ? lpWndSarvek->m_hWnd : nullptr);
@@ -162,8 +164,10 @@ void CloseSarvek() {
   Trace("ClosePackSprite");
   ClosePackScreen();
   Trace("ClosePackScreen");
-  SaveMenuPreferences();
-  Trace("SaveMenuPreferences");
+  if (SaveMenuPreferences())
+    Trace("SaveMenuPreferences");
+  else
+    WriteLog("SaveMenuPreferences : not written\n");
   CoUninitialize();
   Trace("CoUninitialize");
   ClosePack_cSoundKernel();

@@ -22,7 +22,8 @@ Fichier::Fichier(const char* name, DWORD flagsAndAttributes, bool noThrow) : hFi
     }
     if (hFile == INVALID_HANDLE_VALUE) {
       if (noThrow) return;
-      throw ThrowText("Fichier::Fichier : OUVERTURE");
+      // The player must learn which file is missing, not only that one is.
+      throw NamedText("Fichier::Fichier : OUVERTURE", name ? name : "");
     }
     bOpen = 1;
   } catch (const char* text) {

@@ -12,6 +12,7 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "frontend/MenuPreferences.h"
+#include "frontend/MenuText.h"
 #include "frontend/Menus.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
@@ -36,7 +37,7 @@ void PlayListSound(int index) {
 std::string Cut(const std::string& text) { return text.substr(0, MENU_LIST_TEXT_LENGTH); }
 
 void CopyText(char* destination, size_t capacity, const std::string& text) {
-  std::snprintf(destination, capacity, "%s", text.c_str());
+  CopyMenuText(destination, capacity, text.c_str());
 }
 
 }  // namespace

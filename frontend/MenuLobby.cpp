@@ -12,6 +12,7 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
+#include "frontend/MenuText.h"
 #include "frontend/Menus.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
@@ -34,9 +35,7 @@ void PlayLobbySound(int index) {
   if (lpSoundKernel) lpSoundKernel->PlaySound(index, 0);
 }
 
-void CopyLobbyText(char* destination, size_t capacity, const char* text) {
-  std::snprintf(destination, capacity, "%s", text ? text : "");
-}
+void CopyLobbyText(char* destination, size_t capacity, const char* text) { CopyMenuText(destination, capacity, text); }
 
 // A text's width in the lobby's font: each glyph and two pixels.
 int LobbyWidth(const std::string& text) {

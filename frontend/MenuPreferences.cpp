@@ -113,7 +113,7 @@ const std::vector<S_NAMED_MENU_PAGE>& NamedMenuPages() {
   return pages;
 }
 
-void SaveMenuPreferences() {
+bool SaveMenuPreferences() {
   const char* file = ".\\ini\\MenuPreferences.ini";
   char value[MENU_PREFERENCE_TEXT_LENGTH + 8];
   for (const Preference& p : kPreferences) {
@@ -122,8 +122,9 @@ void SaveMenuPreferences() {
     } else {
       std::snprintf(value, sizeof value, "\"%.*s\"", MENU_PREFERENCE_TEXT_LENGTH - 1, p.text);
     }
-    WritePrivateProfileString("Parameters", p.key, value, file);
+    if (!WritePrivateProfileString("Parameters", p.key, value, file)) return false;
   }
+  return true;
 }
 
 int* FindMenuPreferenceNumber(const char* key) {

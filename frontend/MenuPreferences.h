@@ -32,8 +32,9 @@ inline constexpr int MAX_QUEENKILL_MINUTES = 35000;
 // volumes to the mixer, reads the page identifiers and opens the menus on StartPage.
 void LoadMenuPreferences();
 // Writes every setting into ".\ini\MenuPreferences.ini": numbers as they are, texts in
-// double quotes so that blanks survive.
-void SaveMenuPreferences();
+// double quotes so that blanks survive. False when a write failed (the failure is
+// named on stderr); the writes stop there, as the next ones would fail the same way.
+bool SaveMenuPreferences();
 
 // A page identifier and the MENUS.INI [GENERAL] key that names it.
 struct S_NAMED_MENU_PAGE {

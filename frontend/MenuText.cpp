@@ -1,6 +1,7 @@
 #include "frontend/MenuText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -74,4 +75,11 @@ std::vector<MenuTextRow> LayoutMenuText(const std::vector<std::string>& lines, i
   }
   flush();
   return rows;
+}
+
+void CopyMenuText(char* destination, size_t capacity, const char* text) {
+  if (!destination || capacity == 0) return;
+  const size_t length = text ? strnlen(text, capacity - 1) : 0;
+  if (length) std::memcpy(destination, text, length);
+  destination[length] = 0;
 }

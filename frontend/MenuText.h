@@ -17,3 +17,7 @@ struct MenuTextRow {
 // heading stands alone in font 8, an empty line ends the paragraph, body rows use
 // font 10 and nothing is justified.
 std::vector<MenuTextRow> LayoutMenuText(const std::vector<std::string>& lines, int screenWidth);
+
+// Copies a text into a buffer of `capacity` bytes, cut to fit and always ended; a null
+// text is empty.
+void CopyMenuText(char* destination, size_t capacity, const char* text);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -23,6 +24,7 @@
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
+#include "platform/display/V3a.h"
 #include "platform/win/Time.h"
 #include "platform/win/WindowPos.h"
 #include "render/Font.h"
@@ -293,7 +295,22 @@ void cMenus::GraphicFreezeGame(int grey) {
     throw ThrowText("cMenus::GraphicFreezeGame : in create surface");
   }
   LPDIRECTDRAWSURFACE back = lpScreen->GetBackBuffer(), front = lpScreen->GetFrontBuffer();
-  if (back && front) IDirectDrawSurface::CopyPixels(back, front);
+  // Drawn through OpenGL, the 3D view is not in the 2D buffers (they are black where it
+  // shows): the game as the player saw it is the last scene with the shown buffer on it.
+  const std::vector<uint32_t> scene =
+      back && front ? V3a_Read_Last_Scene(&lpScreen->Display, front) : std::vector<uint32_t>{};
+  if (back && scene.size() == static_cast<size_t>(back->Width()) * static_cast<size_t>(back->Height())) {
+    for (int y = 0; y < back->Height(); ++y)
+      for (int x = 0; x < back->Width(); ++x) {
+        const uint32_t c = scene[static_cast<size_t>(y) * static_cast<size_t>(back->Width()) + static_cast<size_t>(x)];
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        back->SetPixel(x, y,
+                       static_cast<WORD>(bRgb555 ? ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)
+                                                 : ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)));
+      }
+  } else if (back && front) {
+    IDirectDrawSurface::CopyPixels(back, front);
+  }
   if (grey && back) {
     for (int y = 0; y < back->Height(); ++y)
       for (int x = 0; x < back->Width(); ++x) {
@@ -712,9 +729,28 @@ void cMenus::PreparePage() {
 // ---------------------------------------------------------------------------------
 // One frame
 
+void cMenus::OnLeftButton(bool down) {
+  if (down) {
+    bLeftButton = 1;
+    bLeftPressUnseen = 1;
+    bLeftReleasePending = 0;
+  } else if (bLeftPressUnseen) {
+    bLeftReleasePending = 1;
+  } else {
+    bLeftButton = 0;
+    bDoubleClick = 0;
+  }
+}
+
 int cMenus::Frame(int elapsed) {
   if (elapsed > 600) elapsed = 600;
   if (elapsed < 0) elapsed = 0;
+  if (bLeftReleasePending && !bLeftPressUnseen) {
+    bLeftButton = 0;
+    bDoubleClick = 0;
+    bLeftReleasePending = 0;
+  }
+  bLeftPressUnseen = 0;
   // Key repeat: a key acts when it comes, then every 200 ms while it is held. A key
   // pressed and let go between two frames still acts once.
   iRepeatTotal += elapsed;
@@ -1051,18 +1087,22 @@ void cMenus::HandleInput() {
       SetFocus(iHover);
       const int knob = PictureHeight(PIC_DRAG);
       const int span = iTrackEnd - iTrackStart;
-      if (bLeftButton && span > 0 && mx >= iTrackStart - 10 && mx <= iTrackEnd + 10 && my >= h->y1 &&
-          my <= h->y1 + knob) {
+      const int arrowH = PictureHeight(PIC_LEFT);
+      const bool rowOk = my >= h->y1 - 1 && my <= h->y1 - 1 + arrowH;
+      const bool onLeftArrow = rowOk && mx >= iTrackStart - PictureWidth(PIC_LEFT) && mx <= iTrackStart;
+      const bool onRightArrow = rowOk && mx >= iTrackEnd && mx <= iTrackEnd + PictureWidth(PIC_RIGHT);
+      // The arrows lie in the track's 10-pixel margins: a press on an arrow is the
+      // arrow's step, never a jump of the value to an end of the track.
+      if (bLeftButton && span > 0 && !onLeftArrow && !onRightArrow && mx >= iTrackStart - 10 && mx <= iTrackEnd + 10 &&
+          my >= h->y1 && my <= h->y1 + knob) {
         const int x = std::min(iTrackEnd, std::max(iTrackStart, mx)) - iTrackStart;
         h->iValue = static_cast<int>(std::lround(static_cast<double>(x) * h->TypeParam1 / span));
         Activate(iHover);
       } else if (released) {
-        const int arrowW = PictureWidth(PIC_LEFT), arrowH = PictureHeight(PIC_LEFT);
-        const bool rowOk = my >= h->y1 - 1 && my <= h->y1 - 1 + arrowH;
-        if (rowOk && mx >= iTrackStart - arrowW && mx <= iTrackStart) {
+        if (onLeftArrow) {
           h->iValue = std::clamp(h->iValue - 1, 0, h->TypeParam1);
           Activate(iHover);
-        } else if (rowOk && mx >= iTrackEnd && mx <= iTrackEnd + PictureWidth(PIC_RIGHT)) {
+        } else if (onRightArrow) {
           h->iValue = std::clamp(h->iValue + 1, 0, h->TypeParam1);
           Activate(iHover);
         }
@@ -1285,6 +1325,10 @@ void cMenus::DrawLabel(const MenuControl& c, int index) {
   if (c.iType == MENU_TITLE) font = kFontNormal;
   const char* text = c.szLabel;
   const MenuPage* p = Page(iCurrentPage);
+  // The difficulty buttons show which one is chosen, wherever they stand.
+  if (c.iType == MENU_BUTTON && c.iEffect >= EFFECT_LAUNCHNEWCAMPAIGN_EASY &&
+      c.iEffect <= EFFECT_LAUNCHNEWCAMPAIGN_HARD && Difficulty == c.iEffect - EFFECT_LAUNCHNEWCAMPAIGN_EASY + 1)
+    DrawPicture(PIC_CHECK_OK, c.x0 - PictureWidth(PIC_CHECK_OK), c.y0);
   if (c.iType == MENU_BUTTON && lpNiveaux && p) {
     if (CampaignChoicePage >= 0 && iCurrentPage == CampaignChoicePage) {
       if (index >= 1 && index <= 3 && lpNiveaux->IsCampaignCompleted(index - 1, Difficulty))

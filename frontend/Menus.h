@@ -256,9 +256,14 @@ class cMenus {
   void MoveSpark(int i, float tx, float ty, int elapsed);
   void DrawSpark(const MenuSpark& spark, WORD* pixels, LONG pitch);
 
+  // The left button's press and release, from the main window. A press let go before
+  // any frame saw it stays down for one frame, so that a quick click is not lost.
+  void OnLeftButton(bool down);
+
   // Input written by the main window.
   int iMouseX = 0, iMouseY = 0;
   BYTE bLeftButton = 0;
+  BYTE bLeftPressUnseen = 0, bLeftReleasePending = 0;
   BYTE bRightButton = 0;
   BYTE bDoubleClick = 0;
   BYTE bKeyPressed = 0;

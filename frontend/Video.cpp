@@ -10,6 +10,7 @@
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "core/Options.h"
+#include "frontend/MenuText.h"
 #include "frontend/ScrollingText.h"
 #include "mission/Niveaux.h"
 #include "platform/engine3d/V3e.h"
@@ -48,9 +49,7 @@ bool IsOnStack(int state) {
   return false;
 }
 
-void SetPlaylistEntry(int number, const char* path) {
-  std::snprintf(szVideoPlaylist[number], VIDEO_PATH_LENGTH, "%s", path);
-}
+void SetPlaylistEntry(int number, const char* path) { CopyMenuText(szVideoPlaylist[number], VIDEO_PATH_LENGTH, path); }
 
 void SwitchInterface(BYTE on) {
   if (!InterfaceJeu) return;

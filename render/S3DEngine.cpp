@@ -455,6 +455,7 @@ void RenderS3DEngine(Screen* target, int flag) {
   DetachHiddenObjects();
   V3e_Render(lpS3DEngine->lpScene, target ? target->GetBackBuffer() : nullptr, flag);
   AttachHiddenObjects();
+  if (cCurseurEcran* cursor = target ? target->GetCurseur() : nullptr) cursor->PictureRedrawn();
 }
 
 void InitPackS3DEngine() {

@@ -12,6 +12,8 @@ class cCurseurEcran {
  public:
   virtual void DrawBeforeFlip() = 0;
   virtual void RestoreAfterFlip() = 0;
+  // The picture under the cursor was drawn anew (the 3D view paints its viewport).
+  virtual void PictureRedrawn() {}
 
  protected:
   ~cCurseurEcran() = default;

@@ -111,6 +111,12 @@ void cCurseurSouris::Show(BYTE flag) {
   }
 }
 
+void cCurseurSouris::PictureRedrawn() {
+  // What the moves saved under the cursor is stale, and the cursor they drew is gone:
+  // putting the save back would leave a patch of an older picture.
+  bSauve = false;
+}
+
 void cCurseurSouris::DrawBeforeFlip() {
   if (bFlags & CURSEUR_CACHE) return;
   Sauve(lpSauvegardeFlip, iFlipX, iFlipY);

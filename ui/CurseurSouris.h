@@ -81,6 +81,7 @@ class cCurseurSouris final : public Unit, public cCurseurEcran {
   void Show(BYTE flag);
   void DrawBeforeFlip() override;
   void RestoreAfterFlip() override;
+  void PictureRedrawn() override;
   void AddZone(const ZONE_ECRAN* zone);
   // Points the cursor at a zone list (the controller's), or at none.
   void SetZones(ZONE_LIST* zones) { lpZones = zones; }

@@ -234,6 +234,7 @@ bool GlDisplay::MakeCurrent() { return SDL_GL_MakeCurrent(window, context) == 0;
 
 void GlDisplay::BindFrame() {
   MakeCurrent();
+  frameDrawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo[current]);
   glViewport(0, 0, width, height);
 }
@@ -310,15 +311,28 @@ void GlDisplay::Flip(LPDIRECTDRAWSURFACE shown) {
   UploadShown(shown);
   Compose(current);
   Show();
-  current ^= 1;
-  ClearFrame(current);
+  lastFlipHadFrame = frameDrawn;
+  // Without a scene drawn the frame is still black and the one before keeps the
+  // last scene.
+  if (frameDrawn) {
+    current ^= 1;
+    ClearFrame(current);
+  }
+  frameDrawn = false;
 }
 
 void GlDisplay::Repaint(LPDIRECTDRAWSURFACE shown) {
   if (!MakeCurrent()) return;
   UploadShown(shown);
-  Compose(current ^ 1);
+  Compose(lastFlipHadFrame ? current ^ 1 : current);
   Show();
+}
+
+std::vector<uint32_t> GlDisplay::ComposeLastScene(LPDIRECTDRAWSURFACE over) {
+  if (!MakeCurrent()) return {};
+  UploadShown(over);
+  Compose(current ^ 1);
+  return ReadPicture();
 }
 
 std::vector<uint32_t> GlDisplay::ReadPicture() {

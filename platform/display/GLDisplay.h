@@ -48,10 +48,15 @@ class GlDisplay {
   // Makes the context current and binds the frame for drawing, its viewport whole.
   void BindFrame();
   // The flip: composes the frame with the buffer now shown, shows the picture and
-  // starts a black frame.
+  // starts a black frame. A flip with no 3D drawn since the last one (menus, loading
+  // pages) shows the black frame and keeps the last scene drawn.
   void Flip(LPDIRECTDRAWSURFACE shown);
   // Composes the last frame with the shown buffer again and shows it.
   void Repaint(LPDIRECTDRAWSURFACE shown);
+  // The last 3D scene drawn with `over` laid on it (black transparent), rows top
+  // first, 0xRRGGBB a pixel: the game as it stood, for a picture frozen under the
+  // menus. Nothing is shown.
+  std::vector<uint32_t> ComposeLastScene(LPDIRECTDRAWSURFACE over);
   // The last picture composed, rows top first, 0xRRGGBB a pixel.
   std::vector<uint32_t> ReadPicture();
 
@@ -73,7 +78,9 @@ class GlDisplay {
   bool rgb555 = false;
 
   GLuint frameFbo[2] = {0, 0}, frameColour[2] = {0, 0}, frameDepth[2] = {0, 0};
-  int current = 0;  // the frame being drawn; the other is the one shown
+  int current = 0;                // the frame being drawn; the other is the one shown
+  bool frameDrawn = false;        // 3D was drawn into the current frame since the last flip
+  bool lastFlipHadFrame = false;  // the last flip showed a drawn frame
   GLuint pictureFbo = 0, pictureColour = 0;
   GLuint shownTexture = 0;
   int shownWidth = 0, shownHeight = 0;

@@ -220,6 +220,11 @@ int V3a_Show_BackBuffer(V3A_DISPLAY* d) {
   return 1;
 }
 
+std::vector<uint32_t> V3a_Read_Last_Scene(V3A_DISPLAY* d, LPDIRECTDRAWSURFACE over) {
+  if (!d || !d->lpGL) return {};
+  return d->lpGL->ComposeLastScene(over);
+}
+
 bool V3a_WindowProc(V3A_DISPLAY* d, HWND, UINT message, WPARAM, LPARAM, LRESULT*) {
   // The shown buffer is repainted when the window was uncovered; the message still
   // goes on to the program.

@@ -105,6 +105,10 @@ int V3a_Lock_FrontBuffer(V3A_DISPLAY* display, void** address, LONG* pitch);
 int V3a_Unlock_FrontBuffer(V3A_DISPLAY* display, void* address);
 // The flip: the back buffer becomes the one shown.
 int V3a_Show_BackBuffer(V3A_DISPLAY* display);
+// With OpenGL, the last 3D scene drawn with `over` laid on it (black transparent),
+// rows top first, 0xRRGGBB a pixel, the display's size; empty without OpenGL, where
+// the 2D buffers hold the whole picture.
+std::vector<uint32_t> V3a_Read_Last_Scene(V3A_DISPLAY* display, LPDIRECTDRAWSURFACE over);
 // Sees every window message first; true when it handled the message (with its result).
 bool V3a_WindowProc(V3A_DISPLAY* display, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 

@@ -43,7 +43,7 @@ void HitNodes(const V3E_OBJECT* node, const V3E_VECTOR& eye, const V3E_VECTOR& d
     V3e_Object_Get_Global_Matrix(node, &m);
     for (int i = 0; i < node->faceCount; ++i) {
       const V3E_FACE& face = node->faces[i];
-      V3E_VECTOR p[3];
+      V3E_VECTOR p[3] = {};
       bool valid = true;
       for (int k = 0; k < 3; ++k) {
         if (face.vertex[k] < 0 || face.vertex[k] >= node->vertexCount)

@@ -255,6 +255,7 @@ int DirectPlay::Intercept(const uint8_t* data, size_t size, uint32_t host, uint1
   if (netplay::ReadEnumReply(data, size, reply)) {
     if (reply.nonce == QueryNonce && !InSession) {
       if (host == TargetHost) TargetAnswered = true;
+      BroadcastAnswered = true;
       auto same = std::find_if(SessionsSeen.begin(), SessionsSeen.end(), [&](const Listed& listed) {
         return SameGuid(listed.session.guidInstance, reply.session.guidInstance);
       });
@@ -303,6 +304,17 @@ HRESULT DirectPlay::EnumSessions(const DPSESSIONDESC2* wanted, DWORD, LPDPENUMSE
       found.push_back(listed.session);
     }
     connecting = TargetHost != ENET_HOST_BROADCAST && !TargetAnswered;
+    if (TargetHost == ENET_HOST_BROADCAST) {
+      const NetplaySettings& settings = Netplay_Settings();
+      if (LastListingMs == 0 || now - LastListingMs > settings.enumLimitMs) {
+        BroadcastRoundMs = now;
+        BroadcastAnswered = false;
+      }
+      LastListingMs = now;
+      const uint32_t wait =
+          std::min<uint32_t>(settings.enumLimitMs / 2, std::max<uint32_t>(1000, 2 * settings.enumPassMs));
+      connecting = !BroadcastAnswered && now - BroadcastRoundMs < wait;
+    }
   }
   DWORD timeOut = 0;
   for (const DPSESSIONDESC2& session : found)

@@ -177,6 +177,10 @@ class DirectPlay {
   uint32_t TargetHost = 0;
   uint16_t TargetPort = 0;
   bool TargetAnswered = false;
+  // A broadcast listing waits a moment for the answers of its round (games on this
+  // machine or the network): its first pass would otherwise list nothing yet.
+  uint32_t BroadcastRoundMs = 0, LastListingMs = 0;
+  bool BroadcastAnswered = false;
   uint32_t QueryNonce = 0;
   std::vector<Listed> SessionsSeen;
 

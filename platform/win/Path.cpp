@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -14,19 +15,49 @@ bool Exists(const std::string& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Finds `name` inside `dir` whatever its case; empty when absent.
-std::string FindInFolder(const std::string& dir, const std::string& name) {
+// Every entry of `dir` that is `name` whatever its case, in byte order, so that the
+// choice never depends on the order in which the file system lists them.
+std::vector<std::string> FindInFolder(const std::string& dir, const std::string& name) {
+  std::vector<std::string> found;
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
-  }
+  if (!d) return found;
+  while (dirent* e = ::readdir(d))
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) found.push_back(e->d_name);
   ::closedir(d);
+  std::sort(found.begin(), found.end());
   return found;
+}
+
+// Appends parts[k..] to `out` (which ends with a separator or is empty), each
+// component spelt as it is on disk; true when the whole path exists. Of two entries
+// that differ only in case ("FNT" and "fnt"), the first one that holds the rest of
+// the path is taken, else the first in byte order.
+bool AppendResolved(std::string& out, const std::vector<std::string>& parts, size_t k) {
+  for (; k < parts.size(); ++k) {
+    const std::string& comp = parts[k];
+    const std::string separator = k + 1 < parts.size() ? "/" : "";
+    if (comp == ".." || Exists(out + comp)) {
+      out += comp + separator;
+      continue;
+    }
+    const std::vector<std::string> candidates = FindInFolder(out.empty() ? "." : out, comp);
+    if (candidates.empty()) {
+      // Missing from here on: the rest keeps the spelling it was given.
+      for (; k < parts.size(); ++k) out += parts[k] + (k + 1 < parts.size() ? "/" : "");
+      return false;
+    }
+    if (candidates.size() > 1 && k + 1 < parts.size()) {
+      for (const std::string& real : candidates) {
+        std::string attempt = out + real + separator;
+        if (AppendResolved(attempt, parts, k + 1)) {
+          out = std::move(attempt);
+          return true;
+        }
+      }
+    }
+    out += candidates.front() + separator;
+  }
+  return true;
 }
 
 }  // namespace
@@ -61,22 +92,7 @@ std::string ResolvePath(const std::string& path) {
   }
 
   std::string out = absolute ? "/" : "";
-  bool missing = false;
-  for (size_t k = 0; k < parts.size(); ++k) {
-    std::string comp = parts[k];
-    if (!missing && comp != "..") {
-      std::string candidate = out + comp;
-      if (!Exists(candidate)) {
-        std::string real = FindInFolder(out.empty() ? "." : out, comp);
-        if (real.empty())
-          missing = true;
-        else
-          comp = real;
-      }
-    }
-    out += comp;
-    if (k + 1 < parts.size()) out += '/';
-  }
+  AppendResolved(out, parts, 0);
   if (out.empty()) out.assign(1, '.');
   return out;
 }

@@ -12,6 +12,7 @@
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
 #include "net/Reseau.h"
+#include "render/Font.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
 #include "tests/app/MissionFixture.h"
@@ -115,6 +116,27 @@ TEST_F(ConsoleTest, ALineThatCannotRunAnswersWhy) {
     else
       EXPECT_EQ(GetCheatAnswer(), "");
   }
+}
+
+// The answer to an unknown command (the list of the commands, longer than a line) is
+// laid out in lines from just under the console's line: none of it above the screen.
+TEST_F(ConsoleTest, ALongAnswerStartsUnderTheConsolesLine) {
+  const bool ownFonts = lpPolices[0] == nullptr;
+  if (ownFonts) InitPackFont();
+  ASSERT_NE(lpPolices[0], nullptr);
+  lpPolices[0]->VideTextes();
+  EXPECT_EQ(Dispatch("nothing"), -1);
+  const cTextLine* answer = nullptr;
+  for (const cTextLine& t : lpPolices[0]->Textes)
+    if (t.lpString && (t.dwFlags & TEXTE_MULTILIGNES)) answer = &t;
+  ASSERT_NE(answer, nullptr);
+  EXPECT_GE(answer->rc.top, 18) << "under the console's line";
+  EXPECT_LT(answer->rc.top, 60);
+  int lines = 0;
+  for (int i = 0; i < answer->iMaxCharOnX; ++i) lines += answer->lpString[i] == 0;
+  EXPECT_GT(lines, 1) << "the list of the commands takes more than one line";
+  lpPolices[0]->VideTextes();
+  if (ownFonts) ClosePackFont();
 }
 
 TEST_F(ConsoleTest, SwitchesToggleTheirGlobals) {

@@ -1,5 +1,6 @@
 // Whatever escapes a game state (a thrown text or a run-time library exception, such
 // as a failed allocation) ends the program with status 1 after telling the player why.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,8 +8,11 @@
 #include <stdexcept>
 
 #include "app/SarvekApp.h"
+#include "app/StartUp.h"
 #include "core/GameState.h"
+#include "core/IniVariables.h"
 #include "platform/win/Window.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -36,6 +40,21 @@ TEST(FatalEndDeathTest, AnythingThrownFromAFrameEndsWithStatusOneAndItsText) {
   EXPECT_EXIT(RunWithFrame(ThrowLength), ::testing::ExitedWithCode(1),
               "\\[Les Vodizoz\\] vector too long for its file");
   EXPECT_EXIT(RunWithFrame(ThrowBadAlloc), ::testing::ExitedWithCode(1), "\\[Les Vodizoz\\] std::bad_alloc");
+}
+
+// Started outside its data folder, the program says so first: no module complains
+// about a file it lacks before the player is told where the game looked.
+TEST(FatalEndDeathTest, OutsideADataFolderNoGameDataComesFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempDataFolder empty;
+  auto start = [] {
+    IniVariables = cIniVariables();
+    InitProgram(nullptr, "");
+    std::exit(2);
+  };
+  EXPECT_EXIT(start(), ::testing::ExitedWithCode(1),
+              ::testing::AllOf(::testing::HasSubstr("No game data in the folder"),
+                               ::testing::Not(::testing::HasSubstr("E_SOUND_KERNEL"))));
 }
 
 }  // namespace

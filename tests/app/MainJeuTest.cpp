@@ -9,6 +9,7 @@
 #include "app/StateTable.h"
 #include "app/Views.h"
 #include "core/Chronos.h"
+#include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
@@ -350,6 +351,35 @@ TEST_F(MainJeuTest, MenuRequestOpensTheMenuOverTheView) {
       EXPECT_EQ(GetCurrentState(), STATE_SURFACE);
     }
   }
+}
+
+// Straight to the mission, a won or lost mission's end is one whole trace line.
+std::vector<std::string> gEndLines;
+void CollectEndLine(const char* text) {
+  if (std::string(text).rfind("End of the mission", 0) == 0) gEndLines.emplace_back(text);
+}
+
+TEST_F(MainJeuTest, TheMissionsEndIsAWholeTraceLine) {
+  const int savedVictory = VictoryPage, savedDefeat = DefeatPage;
+  VictoryPage = 4;
+  DefeatPage = 5;
+  for (int page : {4, 5}) {
+    TearDown();
+    SetUp();
+    bStraightToMission = 1;
+    Frame(0);
+    Frame(70);
+    iNextPage = page;
+    bEndOfGame = 1;
+    gEndLines.clear();
+    TRACE_HOOK previous = SetTraceHook(CollectEndLine);
+    Frame(50);
+    SetTraceHook(previous);
+    EXPECT_EQ(gEndLines,
+              std::vector<std::string>{page == 4 ? "End of the mission : won\n" : "End of the mission : lost\n"});
+  }
+  VictoryPage = savedVictory;
+  DefeatPage = savedDefeat;
 }
 
 // The game resumes 200 ms after the moment the menu opened, whatever time the player

@@ -296,8 +296,9 @@ TEST_F(SavedJourneyTest, AGameSavedInPlayComesBackFromTheMainMenusLoadPage) {
 }
 
 // A saved game the mission start refuses (cut short, or made for another player's camp
-// than the set-up's) stops the start: the main menu opens again and a box names the
-// file and says why; the refused game is not kept as the last one.
+// than the set-up's) stops the start: the main menu opens again and a last box names
+// the file in the menus' words, after the reason; the refused game is not kept as the
+// last one.
 TEST_F(SavedJourneyTest, ARefusedSaveReturnsToTheMainMenuAndSaysWhy) {
   PushState(STATE_MISSION);
   Frames(5);
@@ -336,7 +337,14 @@ TEST_F(SavedJourneyTest, ARefusedSaveReturnsToTheMainMenuAndSaysWhy) {
     ASSERT_FALSE(GetMessageBoxRecords().empty());
     const MessageBoxRecord& box = GetMessageBoxRecords().back();
     EXPECT_NE(box.caption.find(std::string(c.name) + ".SAV"), std::string::npos) << box.caption;
-    EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+    // The reason is in the file reader's own box, or follows the menus' words.
+    bool reasonGiven = false;
+    for (const MessageBoxRecord& b : GetMessageBoxRecords())
+      reasonGiven = reasonGiven || b.text.find(c.reason) != std::string::npos;
+    EXPECT_TRUE(reasonGiven) << box.text;
+    EXPECT_EQ(box.text.rfind("The saved game \".\\SAVEGAME\\J\\" + std::string(c.name) + ".SAV\" cannot be loaded", 0),
+              0u)
+        << box.text;
     EXPECT_FALSE(IsLoadingSavedGame());
     EXPECT_FALSE(std::filesystem::exists(folderOfSaves + "LastSave.SAV"));
     PopAllStates();

@@ -72,6 +72,39 @@ TEST_F(MenuListsTest, TheLoadPageListsThePlayersSavedGames) {
   EXPECT_TRUE(menus->Control(2)->bActive);
 }
 
+// The chosen row is lit on its own row (not half a row above it) and within the list,
+// left of its arrows: what choosing a row changes on the screen stays there.
+TEST_F(MenuListsTest, TheChosenRowIsLitOnItsRowInsideTheList) {
+  Open();
+  for (const char* name : {"A", "B", "C"}) folder.Write(std::string("SAVEGAME/J/") + name + ".SAV", "x");
+  Make(kSavesPage);
+  auto draw = [&] {
+    for (int y = 0; y < Back()->Height(); ++y)
+      for (int x = 0; x < Back()->Width(); ++x) Back()->SetPixel(x, y, 0);
+    menus->DrawControl(menus->iListControl);
+    std::vector<WORD> pixels;
+    for (int y = 0; y < Back()->Height(); ++y)
+      for (int x = 0; x < Back()->Width(); ++x) pixels.push_back(Back()->GetPixel(x, y));
+    return pixels;
+  };
+  menus->iListRow = -1;
+  const std::vector<WORD> none = draw();
+  menus->iListRow = 1;
+  const std::vector<WORD> chosen = draw();
+  const MenuControl& list = *menus->Control(menus->iListControl);
+  const int H = menus->FontHeights[kFontNormal], rowY = menus->iListFirstY + H;
+  int changed = 0, outside = 0;
+  for (int y = 0; y < Back()->Height(); ++y)
+    for (int x = 0; x < Back()->Width(); ++x) {
+      const size_t i = static_cast<size_t>(y * Back()->Width() + x);
+      if (none[i] == chosen[i]) continue;
+      ++changed;
+      if (y < rowY || y >= rowY + H || x < list.x0 || x >= menus->ArrowUp.left) ++outside;
+    }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(MenuListsTest, AnEmptyPlayerNameListsNoSavedGame) {
   Open();
   folder.Write("SAVEGAME/Game1.SAV", "x");

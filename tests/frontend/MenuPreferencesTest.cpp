@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -124,7 +125,7 @@ TEST_F(MenuPreferencesTest, ANameWithBlanksSurvivesASaveAndALoad) {
   std::strcpy(szSessionName, "la partie");
   GLOBALSOUNDVOLUME = 80;
   QUEENKILL = 90;
-  SaveMenuPreferences();
+  EXPECT_TRUE(SaveMenuPreferences());
   const std::string text = folder.Read("INI/MenuPreferences.ini");
   EXPECT_NE(text.find("PLAYERNAME=\"Jean  Pierre\""), std::string::npos) << text;
   const char* order[] = {"GLOBALSOUNDVOLUME=80",
@@ -187,6 +188,15 @@ TEST_F(MenuPreferencesTest, PageIdentifiersAndTheStartPage) {
   EXPECT_EQ(FindMenuPreferenceText("IPADDRESS"), szIPAddress);
   EXPECT_EQ(FindMenuPreferenceNumber("PLAYERNAME"), nullptr);
   EXPECT_EQ(FindMenuPreferenceText("nothing"), nullptr);
+}
+
+// A file that cannot be written (here a folder stands in its place, which stops even
+// a privileged user) is reported as a failure, never as a save.
+TEST_F(MenuPreferencesTest, AFailedWriteIsNoSave) {
+  folder.Write("INI/MENUS.INI", "[GENERAL]\n");
+  LoadMenuPreferences();
+  std::filesystem::create_directories("INI/MenuPreferences.ini");
+  EXPECT_FALSE(SaveMenuPreferences());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // focus sparks, and the rows of a page's text lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,30 @@ TEST_F(MenusTest, TextRowsAreDrawnAt640And800) {
     ClosePackFont();
     ClosePackScreen();
   }
+}
+
+// The three difficulty buttons show which one is chosen: a mark left of that one only.
+TEST_F(MenusTest, TheChosenDifficultyIsMarked) {
+  Open();
+  Make(
+      "[100]\nType=BUTTON\nEffect=LAUNCHNEWCAMPAIGN_EASY\n[101]\nType=BUTTON\nEffect=LAUNCHNEWCAMPAIGN_MEDIUM\n"
+      "[102]\nType=BUTTON\nEffect=LAUNCHNEWCAMPAIGN_HARD\n",
+      "[100]\nSTRING=\"Easy\"\n[101]\nSTRING=\"Medium\"\n[102]\nSTRING=\"Hard\"\n");
+  const int saved = Difficulty;
+  for (int chosen = 1; chosen <= 3; ++chosen) {
+    Difficulty = chosen;
+    for (int i = 0; i < 3; ++i) {
+      for (int y = 0; y < Back()->Height(); ++y)
+        for (int x = 0; x < Back()->Width(); ++x) Back()->SetPixel(x, y, 0);
+      menus->DrawControl(i);
+      const MenuControl& c = *menus->Control(i);
+      int marked = 0;
+      for (int y = c.y0; y <= c.y1; ++y)
+        for (int x = std::max(0, c.x0 - 24); x < c.x0; ++x) marked += Back()->GetPixel(x, y) != 0;
+      EXPECT_EQ(marked > 0, i == chosen - 1) << "difficulty " << chosen << ", button " << i;
+    }
+  }
+  Difficulty = saved;
 }
 
 }  // namespace

@@ -86,6 +86,20 @@ TEST_F(MenusInput, AButtonFiresOnReleaseOverTheButtonItWasPressedOn) {
   EXPECT_EQ(menus->iCurrentPage, 1);
 }
 
+// A click whose press and release both come between two frames (a quick click, or
+// one during a slow frame) still presses the button.
+TEST_F(MenusInput, AClickBetweenTwoFramesIsNotLost) {
+  Point(2);
+  Frame();
+  menus->OnLeftButton(true);
+  menus->OnLeftButton(false);
+  Frame();
+  EXPECT_EQ(menus->iCurrentPage, 1) << "the press is seen first";
+  Frame();
+  EXPECT_EQ(menus->iCurrentPage, 2);
+  EXPECT_EQ(menus->bLeftButton, 0);
+}
+
 TEST_F(MenusInput, AClickOnNothingRemovesTheFocus) {
   EXPECT_EQ(menus->iFocus, 1);
   menus->iMouseX = 5;
@@ -221,7 +235,7 @@ TEST_F(MenusInput, DraggingOnTheTrackSetsTheBarValue) {
   const int start = menus->iTrackStart, end = menus->iTrackEnd;
   struct Case {
     int x, value;
-  } cases[] = {{start - 5, 0}, {start + (end - start) / 2, 5}, {end + 8, 10}, {(start + 3 * end) / 4, 8}};
+  } cases[] = {{start + 1, 0}, {start + (end - start) / 2, 5}, {end - 1, 10}, {(start + 3 * end) / 4, 8}};
   for (const Case& c : cases) {
     menus->iMouseX = c.x;
     menus->iMouseY = bar.y1 + 2;
@@ -231,6 +245,29 @@ TEST_F(MenusInput, DraggingOnTheTrackSetsTheBarValue) {
   }
   menus->bLeftButton = 0;
   Frame();
+}
+
+// The arrows sit in the track's margins: a click on one steps the value by one, from
+// the middle as from either end, and never sends it to an end.
+TEST_F(MenusInput, AClickOnAnArrowStepsTheBarByOne) {
+  MenuControl& bar = C(5);
+  struct Case {
+    int x, before, after;
+  } cases[] = {{menus->iTrackStart - 3, 5, 4},
+               {menus->iTrackEnd + 3, 5, 6},
+               {menus->iTrackStart - 3, 0, 0},
+               {menus->iTrackEnd + 3, 10, 10}};
+  for (const Case& c : cases) {
+    bar.iValue = c.before;
+    menus->iMouseX = c.x;
+    menus->iMouseY = bar.y1 + 2;
+    menus->bLeftButton = 1;
+    Frame();
+    EXPECT_EQ(bar.iValue, c.before) << c.x << ": the press alone changes nothing";
+    menus->bLeftButton = 0;
+    Frame();
+    EXPECT_EQ(bar.iValue, c.after) << c.x;
+  }
 }
 
 TEST_F(MenusInput, RightDragOnACheckScrollFollowsTheStem) {

@@ -119,6 +119,39 @@ TEST_F(SampleMenuPagesTest, EnterLeadsFromALostConnectionToTheMainMenu) {
   EXPECT_EQ(Key(13), EFFECT_GOTOMAINMENU);
 }
 
+// On the pages where the player names something (a map, a player, a saved game, a
+// network game) the typed letters go into the name field at once.
+TEST_F(SampleMenuPagesTest, ANameFieldTakesTheTypedTextWithoutAClick) {
+  Open();
+  menus = std::make_unique<cMenus>();
+  for (int page : {6, 12, 13, 14, 20}) {
+    SCOPED_TRACE(page);
+    menus->SetPage(page, 0);
+    Key('a');
+    Key('b');
+    const MenuControl* field = nullptr;
+    for (int i = 0; i < MENU_NB_CONTROLS; ++i)
+      if (const MenuControl* c = menus->Control(i); c && c->iType == MENU_EDITTEXT) field = c;
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(std::string(field->szText).find("ab"), std::string::npos) << field->szText;
+  }
+}
+
+// A click on the winter report's button goes on with the game, as Enter does.
+TEST_F(SampleMenuPagesTest, AClickOnTheWinterReportsButtonGoesOn) {
+  Open();
+  iNextPage = WinterPage;
+  menus = std::make_unique<cMenus>();
+  ASSERT_EQ(menus->iCurrentPage, WinterPage);
+  Point(2);
+  Frame();
+  menus->bLeftButton = 1;
+  int result = Frame();
+  menus->bLeftButton = 0;
+  if (result == -1) result = Frame();
+  EXPECT_EQ(result, EFFECT_RESUME);
+}
+
 // The texts of the pages that tell the player what happens are read, and their rows
 // end above the button under them on the smallest and a larger screen.
 TEST_F(SampleMenuPagesTest, TheNetworkPagesTextsStandClearOfTheirButtons) {

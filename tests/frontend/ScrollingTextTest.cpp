@@ -207,7 +207,7 @@ class SampleTextTest : public DisplayTest {
     DisplayTest::SetUp();
     namespace fs = std::filesystem;
     const fs::path built(BuiltDataFolder());
-    for (const char* name : {"O3D", "dmf", "fnt", "INI", "bik"}) fs::create_directory_symlink(built / name, name);
+    for (const char* name : {"O3D", "dmf", "FNT", "INI", "bik"}) fs::create_directory_symlink(built / name, name);
     OpenScreen(0);
     InitPackCacheDMF();
     InitPackCacheTexture();

@@ -25,6 +25,26 @@ TEST(Path, WindowsPathsFindFilesWhateverTheirCase) {
   for (const auto& c : cases) EXPECT_EQ(ResolvePath(c.given), c.resolved) << c.given;
 }
 
+// Two folders whose names differ only in case: the one that holds the file is found,
+// whichever of them the folder listing gives first.
+TEST(Path, OfTwoFoldersDifferingInCaseTheOneHoldingTheFileIsTaken) {
+  TempDataFolder folder;
+  folder.Write("FNT/NORMALE.GRK", "x");
+  folder.Write("fnt/font.grk", "x");
+  folder.Write("Fnt/Sub/Deep.txt", "x");
+  struct Case {
+    const char* given;
+    const char* resolved;
+  } cases[] = {
+      {".\\fNt\\Normale.grk", "FNT/NORMALE.GRK"},
+      {".\\FNT\\FONT.GRK", "FNT/FONT.GRK"},  // the exact spelling is taken as it is
+      {".\\fNT\\FONT.GRK", "fnt/font.grk"},
+      {"FNt\\sub\\deep.TXT", "Fnt/Sub/Deep.txt"},
+      {"fNt\\New.grk", "FNT/New.grk"},  // held by none: the first in byte order
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolvePath(c.given), c.resolved) << c.given;
+}
+
 TEST(Path, OutsideNamesBecomeOneSafeComponent) {
   struct Case {
     const char* name;

@@ -3,6 +3,7 @@
 // predict. A machine where the offscreen context cannot be made fails these tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -202,6 +203,21 @@ TEST_F(GlRender, SampleSceneIsDrawnLitWithoutHiddenObjectsUnderTheOverlay) {
   std::vector<uint32_t> repainted = GlDisplay_Get(display)->ReadPicture();
   EXPECT_TRUE(Near(At(repainted, x, y), 0, 0, 255, 0));
   EXPECT_EQ(At(repainted, x + 1, y).r, At(overlaid, x + 1, y).r);
+}
+
+// A flip with no scene drawn (the menus opening over a game) shows a black frame and
+// keeps the last scene: the game can still be read as it stood, under what the 2D
+// buffer shows now.
+TEST_F(GlRender, TheLastSceneOutlivesAFlipWithoutOne) {
+  const std::vector<uint32_t> plain = Render();
+  ClearBack();
+  V3a_Show_BackBuffer(display);
+  const std::vector<uint32_t> shown = GlDisplay_Get(display)->ReadPicture();
+  EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](uint32_t c) { return c == 0; }));
+  EXPECT_TRUE(V3a_Read_Last_Scene(display, display->lpFrontBuffer) == plain);
+  ClearBack();
+  V3a_Show_BackBuffer(display);
+  EXPECT_TRUE(V3a_Read_Last_Scene(display, display->lpFrontBuffer) == plain) << "nor after a second one";
 }
 
 // Drawing the scene stands for painting its viewport: whatever the 2D buffer held there

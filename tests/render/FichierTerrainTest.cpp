@@ -206,7 +206,7 @@ TEST_F(DataPackTest, ForgedPacksAreRefused) {
     });
     EXPECT_EQ(text, c.error) << c.what;
   }
-  EXPECT_EQ(ThrownText([] { FichierTerrain pack("absent.dta"); }), "Fichier::Fichier : OUVERTURE");
+  EXPECT_EQ(ThrownText([] { FichierTerrain pack("absent.dta"); }), "Fichier::Fichier : OUVERTURE : absent.dta");
 }
 
 TEST_F(DataPackTest, AModelBlockLongerThanThePackFailsItsObjectNotTheReader) {

@@ -196,6 +196,24 @@ TEST_F(CurseurSourisTest, ActivationHookDrawingAndTheFlip) {
   EXPECT_TRUE(zoneCalls.empty());
 }
 
+// Once a frame has drawn its picture anew (the 3D view paints its viewport) and
+// flipped it, hiding the cursor puts back nothing of the picture it covered before: the
+// menus' frozen copy of the game shows no stale patch where the cursor was.
+TEST_F(CurseurSourisTest, HidingAfterARedrawnFrameLeavesTheNewPictureWhole) {
+  Zone(0, 0, 640, 480, ZONE_ENTREE_SORTIE);
+  SetCursorPos(50, 60);
+  cursor->ActiveCurseur(1);
+  Send(WM_MOUSEMOVE, 0, At(200, 100));  // saves the grey picture under it
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) Back()->SetPixel(x, y, BLUE);  // the next frame's picture
+  cursor->PictureRedrawn();
+  lpScreen->SwapScreen();
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) Back()->SetPixel(x, y, BLUE);
+  cursor->Show(0);
+  EXPECT_EQ(CountNot(Back(), BLUE), 0);
+}
+
 TEST_F(CurseurSourisTest, RelativeModeRecentresTheSystemCursor) {
   cursor->bFlags |= CURSEUR_RELATIF;
   Hook(WM_MOUSEMOVE, 0, At(400, 300));

@@ -24,6 +24,6 @@ sarvek_generate(OUTPUT GRK/StatTitleCache.grk
   COMMAND $<TARGET_FILE:makefont> mask 12 22 96 72 40 ${SARVEK_DATA_DIR}/GRK/StatTitleCache.grk
   DEPENDS makefont)
 # The font picture of the rolling 3D texts of the introduction and the credits.
-sarvek_generate(OUTPUT fnt/font.grk
-  COMMAND $<TARGET_FILE:makefont> picture ${SARVEK_DEJAVU_DIR}/DejaVuSans-Bold.ttf 13 250 226 150 ${SARVEK_DATA_DIR}/fnt/font.grk
+sarvek_generate(OUTPUT FNT/font.grk
+  COMMAND $<TARGET_FILE:makefont> picture ${SARVEK_DEJAVU_DIR}/DejaVuSans-Bold.ttf 13 250 226 150 ${SARVEK_DATA_DIR}/FNT/font.grk
   DEPENDS makefont)

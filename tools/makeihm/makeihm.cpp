@@ -18,7 +18,8 @@
 // list), arrows (eight arrows, frame k pointing 45 x k degrees clockwise from up),
 // pointers (the same eight arrows, each frame's hot spot on its tip),
 // marker (one round target, its hot spot in the middle), box, boxlit, boxgrey (a menu
-// field: sunk, lit or greyed, with its glyph), caret (a plain bar), cursor (the menus'
+// field: sunk, lit or greyed, with its glyph; an optional last number leaves that many
+// top rows transparent), caret (a plain bar), cursor (the menus'
 // mouse pointer), backdrop (a menu background, "menu" or "briefing", drawn scaled to
 // the screen), background (the camps' colours under the flying icons: per
 // camp, one frame per size of the flying icons); glyph: what is drawn on it ("picture+mark" on flying icons adds a
@@ -26,6 +27,7 @@
 // <name>.txt, the description that makegrk reads. Magenta is the transparent key of every picture.
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -461,6 +463,12 @@ int main(int argc, char** argv) {
     if (w <= 0 || h <= 0 || w > 1024 || h > 1024) Fail(descPath, lineNo, "size out of 1..1024");
     int sx = 0, sy = 0;
     if (kind == "symbol" && !(in >> sx >> sy)) Fail(descPath, lineNo, "a symbol needs its screen place");
+    // A box may leave its top rows transparent: the menus draw a list's selection a
+    // few pixels above its row.
+    int top = 0;
+    const bool boxKind = kind == "box" || kind == "boxlit" || kind == "boxgrey";
+    if (boxKind && (in >> top) && (top < 0 || top >= h))
+      Fail(descPath, lineNo, "a box's top margin is out of 0..height");
 
     // The frames side by side in one picture, each of its own size.
     std::vector<Box> boxes;
@@ -522,9 +530,10 @@ int main(int argc, char** argv) {
       // A sunk field of the menus with its glyph centred: plain, lit (chosen, pressed)
       // or greyed (disabled).
       const Rgb face = kind == "boxlit" ? FACE_ON : kind == "boxgrey" ? FACE_GREY : Rgb{58, 44, 26};
-      canvas.Bevel(0, 0, w, h, face, kind != "boxlit");
-      const double inset = side * 0.15;
-      known = Glyph(canvas, glyph, gx + inset, gy + inset, side - 2 * inset, kind == "boxgrey" ? INK_GREY : INK);
+      canvas.Bevel(0, top, w, h - top, face, kind != "boxlit");
+      const double boxSide = std::min<double>(w, h - top), inset = boxSide * 0.15;
+      known = Glyph(canvas, glyph, (w - boxSide) / 2 + inset, top + (h - top - boxSide) / 2 + inset,
+                    boxSide - 2 * inset, kind == "boxgrey" ? INK_GREY : INK);
     } else if (kind == "caret") {
       canvas.Fill(0, 0, w, h, INK);
     } else if (kind == "cursor") {
