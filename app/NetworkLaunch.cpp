@@ -75,7 +75,11 @@ void HostSession(Reseau& r, const S_NETWORK_LAUNCH& launch, DWORD limit) {
     Fail("the level " + launch.szLevel + " holds " + std::to_string(camps) + " camps, not " +
          std::to_string(launch.iPlayers));
   r.szIpAddress[0] = 0;
-  if (!r.InitConnection(1)) Fail("no TCP/IP connection");
+  if (!r.InitConnection(1)) {
+    // The listing that opens the connection gives up when the program closes.
+    if (IsCloseRequestPending()) throw S_GATHERING_CLOSED{};
+    Fail("no TCP/IP connection");
+  }
   CopyText(r.szSessionName, launch.szLevel);
   if (!r.CreateSession(launch.iPlayers)) Fail("the session cannot be created");
   r.bNetworkSession = 1;

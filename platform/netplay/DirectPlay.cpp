@@ -712,6 +712,11 @@ void DirectPlay::HandleEvent(const ENetEvent& event) {
       // The library notices a time-out only when it resends, at doubling intervals:
       // half the silence time makes sure a silent member is gone within it.
       enet_peer_timeout(event.peer, 1024, silence / 2, silence / 2);
+      // A datagram that is not guaranteed may be lost on the way, never dropped by the
+      // sender: the library would drop them at random whenever the round trip grows
+      // (a busy machine), which no network did. The game resends what it must.
+      enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                   ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
       if (event.peer == JoinPeer) {
         Control join;
         join.kind = ControlKind::Join;
