@@ -57,7 +57,7 @@ int SelfRandom(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_SELFRANDOM& self) {
   s.Scratch(&index, 4);
   s.Scratch(&next, 4);
   if (stream->Failed()) return 0;
-  if (!Within(index, 0, RANDOM_TABLE_SIZE - 1) || !Within(next, 0, RANDOM_TABLE_SIZE - 1)) {
+  if (!Within(index, 0, RANDOM_TABLE_SIZE - 1) || !Within(next, 0, C_SELFRANDOM::MOST_COUNTER)) {
     s.Refuse("Probleme: index aleatoire invalide: " + std::to_string(index) + ", " + std::to_string(next) + "\n");
     return 0;
   }
