@@ -4,6 +4,7 @@
 // streams are refused and leave the running anthill as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -505,6 +506,8 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
       {"a place among the anthills",
        [](AnthillSaveTest&) { lpTheAnthills->Anthills.CreateObject(5, MULTICLASS_PLACE); }},
       {"an anthill out of its camp's slot", [](AnthillSaveTest& t) { t.anthill->iCamp = 4; }},
+      {"an anthill beyond the level's cells", [](AnthillSaveTest& t) { t.anthill->iMapX = 30000000; }},
+      {"an anthill before the level's cells", [](AnthillSaveTest& t) { t.anthill->iMapY = -1; }},
       {"the rooms' efficiency", [](AnthillSaveTest& t) { t.anthill->GetBuiltRoom(GUARD_ROOM)->Efficiency = 101; }},
       {"a pet room's group count",
        [](AnthillSaveTest& t) {
@@ -528,6 +531,32 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
     if (lpTheAnthills->GetAnthill(CAMP) == running) {
       EXPECT_EQ(Dump(*anthill), before);
     }
+  }
+}
+
+// A site saved mid-animation whose construction model cannot be loaded makes the load
+// throw; the running anthill is back in its place all the same, as after a refusal.
+TEST_F(AnthillSaveTest, AModelThatCannotBeLoadedLeavesTheRunningAnthill) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  C_AH_PLACE* site = anthill->GetBuildingPlace(GUARD_SITE);
+  site->EtapeConstruction = 0.625f;
+  site->StepFrameConstruction = 0.375f;
+  std::vector<BYTE> saved = SaveAnthills();
+  // The site's two construction floats, then its animation's frame: -1, none.
+  const BYTE pattern[12] = {0, 0, 0x20, 0x3F, 0, 0, 0xC0, 0x3E, 0xFF, 0xFF, 0xFF, 0xFF};
+  const auto at = std::search(saved.begin(), saved.end(), pattern, pattern + 12);
+  ASSERT_NE(at, saved.end());
+  std::fill(at + 8, at + 12, 0);
+  const C_AH_ANTHILL* running = anthill;
+  const std::string before = Dump(*anthill);
+  EXPECT_ANY_THROW(LoadAnthills(saved));
+  lpSaveLoad->Reset();
+  EXPECT_EQ(lpTheAnthills->GetAnthill(CAMP), running);
+  EXPECT_EQ(lpTheAnthills->NbAnthills, 1);
+  EXPECT_EQ(lpSaveLoad->bLoadingSavedGame, 0);
+  if (lpTheAnthills->GetAnthill(CAMP) == running) {
+    EXPECT_EQ(Dump(*anthill), before);
   }
 }
 
