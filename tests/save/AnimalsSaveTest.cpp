@@ -12,6 +12,7 @@
 #include "insects/GroundInsects.h"
 #include "insects/InsectSave.h"
 #include "insects/InsecteVolant.h"
+#include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/ArmeeDravonel.h"
@@ -516,7 +517,13 @@ TEST_F(AnimalsSaveTest, TheNetworkStateCarriesTheGroupsAndTheirTargets) {
   ASSERT_TRUE(a && b);
   MembersOf(a)[1]->dwInsectCible = MembersOf(b)[2];
   std::vector<BYTE> buffer(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
-  lpSaveLoad->SaveNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));
+  // A buffer too short for the state, or none, is a failed write, told to the caller.
+  std::vector<BYTE> shortBuffer(buffer.size() - 250);
+  EXPECT_FALSE(lpSaveLoad->SaveNetworkState(shortBuffer.data(), static_cast<DWORD>(shortBuffer.size())));
+  EXPECT_FALSE(lpSaveLoad->SaveNetworkState(nullptr, static_cast<DWORD>(buffer.size())));
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+  ClearMessageBoxRecords();
+  EXPECT_TRUE(lpSaveLoad->SaveNetworkState(buffer.data(), static_cast<DWORD>(buffer.size())));
   monde->DeleteObjetsMonde();
   ASSERT_EQ(GetGroupFromWorldId(8), nullptr);
   lpSaveLoad->LoadNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));
