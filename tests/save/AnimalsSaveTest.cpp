@@ -114,14 +114,17 @@ TEST_F(AnimalsSaveTest, AnEmptyWorldWritesEveryIndexAsEmpty) {
   EXPECT_EQ(Get32(stream, kBody + 4 + 8192 * 4), -1);
 }
 
-// Which codes the fixture's world can make: the kinds a test table uses.
+// Every code a save may hold is made, saved and read back.
 TEST_F(AnimalsSaveTest, EveryCodeComesBackAtItsIndexWithItsMembersInOrder) {
-  std::vector<int32_t> made;
+  std::vector<int32_t> made, notMade;
   int32_t w = 0;
   for (int32_t code = 1; code <= 20; ++code) {
     if (!IsSavedGroupCode(code)) continue;
     GroupeDravonel* g = Make(code, w, 3, 100.0f + 10.0f * code, 200.0f);
-    if (!g) continue;
+    if (!g) {
+      notMade.push_back(code);
+      continue;
+    }
     made.push_back(code);
     // A gourd's scale follows its fill, as a load recomputes it.
     if (auto* gourds = dynamic_cast<GroupOfGourds*>(g)) gourds->UpdateFillScale();
@@ -132,7 +135,8 @@ TEST_F(AnimalsSaveTest, EveryCodeComesBackAtItsIndexWithItsMembersInOrder) {
     }
     ++w;
   }
-  ASSERT_GE(made.size(), 10u) << "the fixture makes most kinds";
+  EXPECT_EQ(notMade, std::vector<int32_t>{}) << "codes the fixture could not make";
+  ASSERT_EQ(made.size(), 18u) << "every code a save may hold";
   const std::vector<BYTE> stream = SaveWorld();
   const std::map<int32_t, ObjetMonde*> before = Table();
   std::map<int32_t, std::vector<int32_t>> lives;
