@@ -54,17 +54,28 @@ bool IsInsectState(int32_t status) {
 // big shooter's mark; the animation record, target, group and own features are
 // pointers and go as zeros.
 int FirstPortion(C_SAVELOAD& s, Insecte& i) {
-  const S_PORTION_FIELD fields[] = {{0, &i.dwAnimFlags, 4},
-                                    {8, &i.OrdreAnim.Anim_after, 4},
-                                    {12, &i.iCurrentAnimation, 4},
-                                    {16, &i.fTurnRate, 4},
-                                    {28, &i.bBigShooter, 1}};
-  return MovePortion(s, INSECT_FIRST_PORTION_SIZE, fields);
+  // The last pointer's word holds the insect's rank in its anthill place's list (0: not
+  // said); the network digest compares what the machines hold, not the order they walk
+  // it in.
+  int32_t placeRank = s.IsSaving() && !s.bDigest ? C_AH_PLACE::RankInItsPlace(i) : 0;
+  const S_PORTION_FIELD fields[] = {{0, &i.dwAnimFlags, 4},        {8, &i.OrdreAnim.Anim_after, 4},
+                                    {12, &i.iCurrentAnimation, 4}, {16, &i.fTurnRate, 4},
+                                    {28, &i.bBigShooter, 1},       {40, &placeRank, 4}};
+  const int bytes = MovePortion(s, INSECT_FIRST_PORTION_SIZE, fields);
+  if (s.IsLoading()) i.iLoadedPlaceRank = placeRank;
+  return bytes;
 }
+
+// Far larger than any insect.
+constexpr float MAX_SAVED_SIZE = 10000.0f;
 
 // The second block (204 bytes): scales, movement, life, cooldowns, flight flags, class,
 // hunger and the smoothing of the group's full update.
 int SecondPortion(C_SAVELOAD& s, Insecte& i) {
+  // The size the last scaling gave (contacts reach by it) rides in a spare word: 0 in
+  // older saves, which keep the size the insect was made with, as does a value of
+  // another writer that is no size.
+  float size = i.fSize;
   const S_PORTION_FIELD fields[] = {{0, &i.fGrowthScale, 4},
                                     {4, &i.fClassModelScale, 4},
                                     {8, &i.fAdultModelScale, 4},
@@ -107,8 +118,11 @@ int SecondPortion(C_SAVELOAD& s, Insecte& i) {
                                     {164, &i.iDeathCause, 4},
                                     {168, &i.iUpdateSituation, 4},
                                     {172, i.StepIncrement, 12},
-                                    {184, &i.bSkipUpdate, 1}};
-  return MovePortion(s, INSECT_SECOND_PORTION_SIZE, fields);
+                                    {184, &i.bSkipUpdate, 1},
+                                    {188, &size, 4}};
+  const int bytes = MovePortion(s, INSECT_SECOND_PORTION_SIZE, fields);
+  if (s.IsLoading() && std::isfinite(size) && size > 0.0f && size <= MAX_SAVED_SIZE) i.fSize = size;
+  return bytes;
 }
 
 std::string BadInsect(const Insecte& i) {
@@ -514,5 +528,6 @@ void RelinkInsectsAfterLoad() {
         RelinkGroup(*object->lpGroup);
     });
   }
+  C_AH_PLACE::RestoreAllLocatedObjectsOrders();
   PendingTargets.clear();
 }
