@@ -99,17 +99,7 @@ class SampleGame {
     PlayerInterface.Install(&screen);
     PopAllStates();
     ClosePackSAVELOAD();
-    DeleteLumiereManager();
-    ClosePackNiveaux();
-    ClosePackReseau();
-    ClosePackCacheTexture();
-    ClosePackS3DEngine();
-    ClosePackCacheDMF();
-    ClosePackSprite();
-    ClosePackScreen();
-    ResetStateMachine();
-    ClearMessageQueue();
-    lpWndSarvek = nullptr;
+    StopProgramModules();
     ClosePackMessages();
     ClosePackFont();
     CloseSender();

@@ -30,27 +30,12 @@ int64_t ChunkId(const std::vector<BYTE>& b, size_t at, size_t end) {
 }
 size_t ChunkEnd(const std::vector<BYTE>& b, size_t at) { return at + CHUNK_HEADER_SIZE + U32(b, at + 4); }
 
-class SaveLayoutTest : public PlayedMissionFixture {
- protected:
-  void SetUp() override {
-    PlayedMissionFixture::SetUp();
-    InitPackSAVELOAD();
-  }
-  void TearDown() override {
-    PopAllStates();
-    ClosePackSAVELOAD();
-    PlayedMissionFixture::TearDown();
-  }
-};
+class SaveLayoutTest : public SavingMissionFixture {};
 
 TEST_F(SaveLayoutTest, ChunkZerosRowsLieInTheirOrderAndTheNetworkStateHoldsTheSameRows) {
   PushState(STATE_MISSION);
   StepState();
-  for (int i = 0; i < 20; ++i) {
-    clock.Advance(400);
-    StepState();
-    if (GetCurrentState() == STATE_MENU) PopState();
-  }
+  for (int i = 0; i < 20; ++i) Frame();
   ASSERT_NE(lpSaveLoad, nullptr);
   ASSERT_TRUE(lpSaveLoad->Save("layout.sav").Done());
   std::vector<BYTE> network(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
