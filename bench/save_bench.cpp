@@ -124,38 +124,26 @@ class SampleGame {
   ManualClock clock;
 };
 
-void Bytes(benchmark::State& state, const char* path) {
-  const double bytes = static_cast<double>(fs::file_size(path));
+// Times one save or load of the file per iteration; the counters give the save's size.
+void Move(benchmark::State& state, S_SAVELOAD_OUTCOME (C_SAVELOAD::*move)(const char*), const char* path) {
+  SampleGame::Get();
+  for (auto _ : state) {
+    const S_SAVELOAD_OUTCOME outcome = (lpSaveLoad->*move)(path);
+    if (!outcome.Done()) {
+      std::fprintf(stderr, "%s : %s\n", path, outcome.szReason.c_str());
+      state.SkipWithError("the save or the load failed");
+      break;
+    }
+  }
+  const double bytes = static_cast<double>(fs::file_size(kPlain));
   state.counters["bytes"] = bytes;
   state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
 
-void BM_Save(benchmark::State& state) {
-  SampleGame::Get();
-  for (auto _ : state) {
-    const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(kPlain);
-    if (!outcome.Done()) {
-      std::fprintf(stderr, "%s : %s\n", kPlain, outcome.szReason.c_str());
-      state.SkipWithError("the save failed");
-      break;
-    }
-  }
-  Bytes(state, kPlain);
-}
+void BM_Save(benchmark::State& state) { Move(state, &C_SAVELOAD::Save, kPlain); }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-void BM_Load(benchmark::State& state, const char* path) {
-  SampleGame::Get();
-  for (auto _ : state) {
-    const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Load(path);
-    if (!outcome.Done()) {
-      std::fprintf(stderr, "%s : %s\n", path, outcome.szReason.c_str());
-      state.SkipWithError("the load failed");
-      break;
-    }
-  }
-  Bytes(state, kPlain);
-}
+void BM_Load(benchmark::State& state, const char* path) { Move(state, &C_SAVELOAD::Load, path); }
 BENCHMARK_CAPTURE(BM_Load, plain, kPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, packed, kPacked)->Unit(benchmark::kMillisecond);
 
