@@ -764,3 +764,46 @@ TEST(SavedSiteAnimation, TheNameFollowsTheRoomCodeAndACorridorsBuiltNeighbour) {
 }
 
 }  // namespace written_anthill_test
+
+namespace written_anthill_test {
+
+// A place's list walks its objects newest first, and the walk orders the neighbours an
+// insect meets there. A load files the objects again in its own order; the ranks the
+// save gave them put the walk back as it was, and a save without ranks keeps the order
+// the load made.
+TEST_F(AnthillSaveTest, APlacesListWalksAgainInTheSavedOrder) {
+  C_AH_PLACE* place = Built(GUARD_ROOM, GUARD);
+  ASSERT_NE(place, nullptr);
+  C_LOCATED_OBJECT a, b, c;
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) place->AddLocatedObject(o);
+  auto walk = [place] {
+    std::vector<C_LOCATED_OBJECT*> out;
+    for (int32_t s = place->lpObjectRegister->GetFirstSlot(); s != -1; s = place->lpObjectRegister->GetNextSlot(s))
+      out.push_back(*place->lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(s));
+    return out;
+  };
+  const std::vector<C_LOCATED_OBJECT*> saved = walk();
+  ASSERT_EQ(saved, (std::vector<C_LOCATED_OBJECT*>{&c, &b, &a}));
+  std::vector<int32_t> ranks;
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) ranks.push_back(place->LocatedObjectRank(o));
+  EXPECT_EQ(ranks, (std::vector<int32_t>{3, 2, 1}));
+
+  // The load's own order, without ranks: kept.
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) place->RemoveLocatedObject(o);
+  for (C_LOCATED_OBJECT* o : {&b, &c, &a}) place->AddLocatedObject(o);
+  place->RestoreLocatedObjectsOrder();
+  EXPECT_EQ(walk(), (std::vector<C_LOCATED_OBJECT*>{&a, &c, &b}));
+  // With the saved ranks: the saved walk.
+  a.iLoadedPlaceRank = ranks[0];
+  b.iLoadedPlaceRank = ranks[1];
+  c.iLoadedPlaceRank = ranks[2];
+  place->RestoreLocatedObjectsOrder();
+  EXPECT_EQ(walk(), saved);
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) {
+    EXPECT_EQ(o->iLoadedPlaceRank, 0);
+    EXPECT_EQ(o->iSituation_Index, place->INT_ID);
+    place->RemoveLocatedObject(o);
+  }
+}
+
+}  // namespace written_anthill_test
