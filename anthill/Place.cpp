@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "anthill/Anthill.h"
@@ -364,12 +365,21 @@ int32_t C_AH_PLACE::LocatedObjectRank(const C_LOCATED_OBJECT* object) const {
   return 0;
 }
 
-void C_AH_PLACE::RestoreLocatedObjectsOrder() {
+int32_t C_AH_PLACE::RankInItsPlace(const C_LOCATED_OBJECT& object) {
+  if (object.iSituation < 1 || !lpTheAnthills) return 0;
+  const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(object.iSituation - 1);
+  const C_AH_PLACE* place = anthill ? anthill->GetPlace(object.iSituation_Index) : nullptr;
+  return place ? place->LocatedObjectRank(&object) : 0;
+}
+
+void C_AH_PLACE::RestoreLocatedObjectsOrder(const std::unordered_set<const C_LOCATED_OBJECT*>& loaded) {
   if (!lpObjectRegister) return;
+  // Only the loaded objects are read: the list may still name objects of the world the
+  // load replaced, which are compared, never read.
   std::vector<C_LOCATED_OBJECT*> listed;
   bool ranked = false;
   for (int32_t slot = lpObjectRegister->GetFirstSlot(); slot != -1; slot = lpObjectRegister->GetNextSlot(slot))
-    if (const auto* entry = lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(slot); entry && *entry) {
+    if (const auto* entry = lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(slot); entry && loaded.count(*entry)) {
       listed.push_back(*entry);
       ranked = ranked || (*entry)->iLoadedPlaceRank > 0;
     }
@@ -386,19 +396,13 @@ void C_AH_PLACE::RestoreLocatedObjectsOrder() {
   for (C_LOCATED_OBJECT* object : listed) object->iLoadedPlaceRank = 0;
 }
 
-int32_t C_AH_PLACE::RankInItsPlace(const C_LOCATED_OBJECT& object) {
-  if (object.iSituation < 1 || !lpTheAnthills) return 0;
-  const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(object.iSituation - 1);
-  const C_AH_PLACE* place = anthill ? anthill->GetPlace(object.iSituation_Index) : nullptr;
-  return place ? place->LocatedObjectRank(&object) : 0;
-}
-
-void C_AH_PLACE::RestoreAllLocatedObjectsOrders() {
-  if (!lpTheAnthills) return;
+void C_AH_PLACE::RestoreAllLocatedObjectsOrders(const std::vector<C_LOCATED_OBJECT*>& loaded) {
+  if (!lpTheAnthills || loaded.empty()) return;
+  const std::unordered_set<const C_LOCATED_OBJECT*> set(loaded.begin(), loaded.end());
   for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
     if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp))
       for (int32_t index = 0; index < NB_AH_PLACES; ++index)
-        if (C_AH_PLACE* place = anthill->GetPlace(index)) place->RestoreLocatedObjectsOrder();
+        if (C_AH_PLACE* place = anthill->GetPlace(index)) place->RestoreLocatedObjectsOrder(set);
 }
 
 void C_AH_PLACE::RemoveLocatedObject(C_LOCATED_OBJECT* object) {

@@ -173,6 +173,7 @@ int ObjetMonde__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   bytes += MovePortion(s, 8 * NB_PERCEIVED, perceived);
   if (s.IsLoading()) {
     o->iLoadedPlaceRank = placeRank;
+    NoteLoadedLocatedObject(o);
     o->iLoadedRegistryIndex = static_cast<int32_t>(registryPlace) - 1;
     o->iLoadedCellRank = static_cast<int32_t>(cellPlace) - 1;
   }

@@ -775,6 +775,7 @@ TEST_F(AnthillSaveTest, APlacesListWalksAgainInTheSavedOrder) {
   C_AH_PLACE* place = Built(GUARD_ROOM, GUARD);
   ASSERT_NE(place, nullptr);
   C_LOCATED_OBJECT a, b, c;
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) o->iSituation = CAMP + 1;
   for (C_LOCATED_OBJECT* o : {&a, &b, &c}) place->AddLocatedObject(o);
   auto walk = [place] {
     std::vector<C_LOCATED_OBJECT*> out;
@@ -791,13 +792,14 @@ TEST_F(AnthillSaveTest, APlacesListWalksAgainInTheSavedOrder) {
   // The load's own order, without ranks: kept.
   for (C_LOCATED_OBJECT* o : {&a, &b, &c}) place->RemoveLocatedObject(o);
   for (C_LOCATED_OBJECT* o : {&b, &c, &a}) place->AddLocatedObject(o);
-  place->RestoreLocatedObjectsOrder();
+  const std::vector<C_LOCATED_OBJECT*> loaded = {&a, &b, &c};
+  C_AH_PLACE::RestoreAllLocatedObjectsOrders(loaded);
   EXPECT_EQ(walk(), (std::vector<C_LOCATED_OBJECT*>{&a, &c, &b}));
   // With the saved ranks: the saved walk.
   a.iLoadedPlaceRank = ranks[0];
   b.iLoadedPlaceRank = ranks[1];
   c.iLoadedPlaceRank = ranks[2];
-  place->RestoreLocatedObjectsOrder();
+  C_AH_PLACE::RestoreAllLocatedObjectsOrders(loaded);
   EXPECT_EQ(walk(), saved);
   for (C_LOCATED_OBJECT* o : {&a, &b, &c}) {
     EXPECT_EQ(o->iLoadedPlaceRank, 0);

@@ -142,7 +142,7 @@ struct S_SEED_RUNS {
   const char* steps[2];
   const char* end;
 };
-const S_SEED_RUNS kSeeds[] = {{"7", {"600", "1800"}, "2400"}, {"11", {"777", "1300"}, "2000"}};
+const S_SEED_RUNS kSeeds[] = {{"7", {"600", "1800"}, "2400"}, {"11", {"777", "1500"}, "2000"}};
 
 std::string SeedRun(const S_SEED_RUNS& s) {
   return std::string("SARVEK_SEED=") + s.seed +
