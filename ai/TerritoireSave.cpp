@@ -19,6 +19,11 @@ int BlockTerritoire::BlockTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* obj
   return bytes;
 }
 
+namespace {
+// The widest security radius whose square (the disc's test) is still an int.
+const int32_t MAX_SECURITY_RAY = 46340;
+}  // namespace
+
 int cTerritoire::cTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;
   auto* territory = static_cast<cTerritoire*>(object);
@@ -44,7 +49,7 @@ int cTerritoire::cTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       bad = "un cote de " + std::to_string(TailleTerritoire) + " cases au lieu de " + std::to_string(side);
     else if (NbBlocs < 0 || NbBlocs > side * side)
       bad = std::to_string(NbBlocs) + " cases dedans";
-    else if (iRayon < 1)
+    else if (iRayon < 1 || iRayon > MAX_SECURITY_RAY)
       bad = "le rayon " + std::to_string(iRayon);
     else if (UpdateDt < 1)
       bad = "la periode " + std::to_string(UpdateDt);

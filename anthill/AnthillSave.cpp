@@ -130,6 +130,9 @@ int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     if (!lpTheAnthills || !Within(a.iCamp, 0, C_AH_THE_ANTHILLS::NB_CAMPS - 1) ||
         lpTheAnthills->GetAnthill(a.iCamp) != anthill)
       return Refuse(s, "la fourmiliere du camp " + std::to_string(a.iCamp) + " hors de sa case");
+    if (!IsSiteCell(a.iMapX, a.iMapY))
+      return Refuse(s, "la case " + std::to_string(a.iMapX) + ", " + std::to_string(a.iMapY) +
+                           " de la fourmiliere du camp " + std::to_string(a.iCamp));
     if (!Finite(a.fRadius) || a.fRadius < 0.0f || !Finite(a.Origin[0]) || !Finite(a.Origin[1]))
       return Refuse(s, "l'origine de la fourmiliere du camp " + std::to_string(a.iCamp));
     a.Init(a.iMapX, a.iMapY, a.iCamp, a.fRadius, a.Origin[0], a.Origin[1]);
@@ -303,22 +306,33 @@ int SaveLoadAnthillsChunk(C_SAVELOAD& s) {
   if (!lpTheAnthills) return s.ChunkCall(CHUNK__ANTHILLS, SkipAnthills, nullptr);
   C_AH_THE_ANTHILLS& all = *lpTheAnthills;
   if (s.IsSaving()) return s.ChunkCall(CHUNK__ANTHILLS, C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad, &all);
-  // The running anthills step aside while the saved ones are read in their table.
+  // The running anthills step aside while the saved ones are read in their table, and
+  // come back on every way out but a whole read: a refused stream, or a model that
+  // cannot be loaded and throws.
+  struct Aside {
+    C_AH_THE_ANTHILLS& all;
+    C_SAVELOAD& s;
+    C_MULTICLASSLIST running;
+    int32_t runningCount;
+    uint8_t wasLoadingGame;
+    bool bRead = false;
+    ~Aside() {
+      if (!bRead) {
+        SwapTables(all.RefusedAnthills, all.Anthills);
+        SwapTables(all.Anthills, running);
+        all.NbAnthills = runningCount;
+      }
+      s.bLoadingSavedGame = wasLoadingGame;
+    }
+  };
   all.RefusedAnthills.DeleteAll();
-  C_MULTICLASSLIST running;
-  SwapTables(running, all.Anthills);
-  const int32_t runningCount = all.NbAnthills;
-  const uint8_t wasLoadingGame = s.bLoadingSavedGame;
+  Aside aside{all, s, {}, all.NbAnthills, s.bLoadingSavedGame};
+  SwapTables(aside.running, all.Anthills);
   s.bLoadingSavedGame = 1;
   s.ChunkCall(CHUNK__ANTHILLS, C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad, &all);
-  if (s.lpCurrentFile->Failed()) {
-    SwapTables(all.RefusedAnthills, all.Anthills);
-    SwapTables(all.Anthills, running);
-    all.NbAnthills = runningCount;
-  } else {
-    for (int32_t camp = all.Anthills.GetFirstSlot(); camp != -1; camp = all.Anthills.GetNextSlot(camp))
-      all.Anthills.GetObjectAsAnthill(camp)->AfterLoad();
-  }
-  s.bLoadingSavedGame = wasLoadingGame;
+  if (s.lpCurrentFile->Failed()) return 0;
+  aside.bRead = true;
+  for (int32_t camp = all.Anthills.GetFirstSlot(); camp != -1; camp = all.Anthills.GetNextSlot(camp))
+    all.Anthills.GetObjectAsAnthill(camp)->AfterLoad();
   return 0;
 }

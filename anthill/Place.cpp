@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/BuildMarker.h"
@@ -352,6 +354,55 @@ void C_AH_PLACE::AddLocatedObject(C_LOCATED_OBJECT* object) {
   if (slot == -1) return;
   *lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(slot) = object;
   object->iSituation_Index = INT_ID;
+}
+
+int32_t C_AH_PLACE::LocatedObjectRank(const C_LOCATED_OBJECT* object) const {
+  if (!object || !lpObjectRegister || object->iSlotInPlaceList == -1) return 0;
+  int32_t rank = 1;
+  for (int32_t slot = lpObjectRegister->GetFirstSlot(); slot != -1; slot = lpObjectRegister->GetNextSlot(slot), ++rank)
+    if (const auto* entry = lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(slot); entry && *entry == object)
+      return rank;
+  return 0;
+}
+
+int32_t C_AH_PLACE::RankInItsPlace(const C_LOCATED_OBJECT& object) {
+  if (object.iSituation < 1 || !lpTheAnthills) return 0;
+  const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(object.iSituation - 1);
+  const C_AH_PLACE* place = anthill ? anthill->GetPlace(object.iSituation_Index) : nullptr;
+  return place ? place->LocatedObjectRank(&object) : 0;
+}
+
+void C_AH_PLACE::RestoreLocatedObjectsOrder(const std::unordered_set<const C_LOCATED_OBJECT*>& loaded) {
+  if (!lpObjectRegister) return;
+  // Only the loaded objects are read: the list may still name objects of the world the
+  // load replaced, which are compared, never read.
+  std::vector<C_LOCATED_OBJECT*> listed;
+  bool ranked = false;
+  for (int32_t slot = lpObjectRegister->GetFirstSlot(); slot != -1; slot = lpObjectRegister->GetNextSlot(slot))
+    if (const auto* entry = lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(slot); entry && loaded.count(*entry)) {
+      listed.push_back(*entry);
+      ranked = ranked || (*entry)->iLoadedPlaceRank > 0;
+    }
+  if (ranked) {
+    std::stable_sort(listed.begin(), listed.end(), [](const C_LOCATED_OBJECT* a, const C_LOCATED_OBJECT* b) {
+      const uint32_t ra = static_cast<uint32_t>(a->iLoadedPlaceRank - 1),
+                     rb = static_cast<uint32_t>(b->iLoadedPlaceRank - 1);
+      return ra < rb;
+    });
+    for (C_LOCATED_OBJECT* object : listed) RemoveLocatedObject(object);
+    // Each one filed goes to the head of the walk: the oldest first.
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) AddLocatedObject(*it);
+  }
+  for (C_LOCATED_OBJECT* object : listed) object->iLoadedPlaceRank = 0;
+}
+
+void C_AH_PLACE::RestoreAllLocatedObjectsOrders(const std::vector<C_LOCATED_OBJECT*>& loaded) {
+  if (!lpTheAnthills || loaded.empty()) return;
+  const std::unordered_set<const C_LOCATED_OBJECT*> set(loaded.begin(), loaded.end());
+  for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
+    if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp))
+      for (int32_t index = 0; index < NB_AH_PLACES; ++index)
+        if (C_AH_PLACE* place = anthill->GetPlace(index)) place->RestoreLocatedObjectsOrder(set);
 }
 
 void C_AH_PLACE::RemoveLocatedObject(C_LOCATED_OBJECT* object) {

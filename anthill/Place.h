@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_set>
 
 #include "anthill/PatternOfPlace.h"
 #include "anthill/RoomFeatures.h"
@@ -70,6 +71,16 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
 
   void AddLocatedObject(C_LOCATED_OBJECT* object);
   void RemoveLocatedObject(C_LOCATED_OBJECT* object);
+  // The object's place in the list's walk (1: the newest), 0 when it is not listed.
+  int32_t LocatedObjectRank(const C_LOCATED_OBJECT* object) const;
+  // After a load: the loaded objects listed here filed again in the order their ranks
+  // say (those without one last), so that the list walks as the saved one did.
+  void RestoreLocatedObjectsOrder(const std::unordered_set<const C_LOCATED_OBJECT*>& loaded);
+  // The rank of an object in the list of the anthill place it stands in; 0 outside one.
+  static int32_t RankInItsPlace(const C_LOCATED_OBJECT& object);
+  // Every anthill place's RestoreLocatedObjectsOrder for the loaded objects; the ranks
+  // of those listed are then spent.
+  static void RestoreAllLocatedObjectsOrders(const std::vector<C_LOCATED_OBJECT*>& loaded);
   void AddInsect(ObjetMonde* insect);
   void RemoveInsect(ObjetMonde* insect);
   // Takes a group out of the group list of the place of its anthill it is filed in;

@@ -369,7 +369,11 @@ void CheatSynchroSave(const char*) {
     delete buffer;
     return;
   }
-  lpSaveLoad->SaveNetworkState(buffer->data(), static_cast<DWORD>(buffer->size()));
+  // A state that could not be written keeps the world as it is.
+  if (!lpSaveLoad->SaveNetworkState(buffer->data(), static_cast<DWORD>(buffer->size()))) {
+    delete buffer;
+    return;
+  }
   FreeCheatSynchroBuffer();
   lpSynchroBuffer = buffer;
   TearDownWorld();

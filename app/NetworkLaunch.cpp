@@ -255,13 +255,15 @@ void TraceNetworkStateHash(int32_t step) {
   std::vector<uint8_t> state(static_cast<size_t>(size), 0);
   const int32_t kept = Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad;
   lpSaveLoad->bDigest = 1;
-  lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  const bool written = lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
   lpSaveLoad->bDigest = 0;
   // The clock's record begins with the time this machine has run the game, which the
   // machines do not share (each loaded the level in its own time): it is left out of
   // the hash, and the clock keeps its own value.
   const int32_t record[3] = {Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, Time.MotionStep, Time.MotionTime};
   Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = kept;
+  // A state not written whole has no hash to compare.
+  if (!written) return;
   uint8_t bytes[12];
   for (int i = 0; i < 12; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(record[i / 4]) >> (8 * (i % 4)));
   const auto at = std::search(state.begin(), state.end(), bytes, bytes + 12);

@@ -51,10 +51,30 @@ void SaveOnExit(const char* name) {
   const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(path.c_str());
   if (!outcome.Done()) WriteLog(("SARVEK_SAVE_ON_EXIT : " + path + " : " + outcome.szReason + "\n").c_str());
 }
+
+// The last listed step a save was made at: a frame that runs no step saves nothing more.
+int32_t iLastListedSave = -1;
+
+void SaveAtListedSteps() {
+  const char* list = HookVariable("SARVEK_SAVE_AT_STEPS");
+  if (!list || Time.MotionStep == iLastListedSave) return;
+  for (const char* at = list; *at;) {
+    char* end = nullptr;
+    const long step = std::strtol(at, &end, 10);
+    if (end == at) return;
+    if (step > 0 && step == Time.MotionStep) {
+      iLastListedSave = Time.MotionStep;
+      SaveOnExit(("S" + std::to_string(step)).c_str());
+      return;
+    }
+    at = *end == ',' ? end + 1 : end;
+  }
+}
 }  // namespace
 
 bool CloseAtEndStep() {
   if (bClosingAtEndStep) return true;
+  SaveAtListedSteps();
   const char* end = HookVariable("SARVEK_END_AT_STEP");
   if (!end) return false;
   long step = std::strtol(end, nullptr, 10);

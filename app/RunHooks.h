@@ -8,6 +8,8 @@
 // (the mission first, as the quit key closes it under /M). With SARVEK_SAVE_ON_EXIT=name
 // the game is first saved as ".\SAVEGAME\<player>\name.SAV"; a save that fails is
 // told on the log. True when the program is closing: the frame then does nothing more.
+// SARVEK_SAVE_AT_STEPS=N,M,...: the game is also saved as "S<step>" when the frame
+// starts at each listed step, and plays on.
 bool CloseAtEndStep();
 
 // SARVEK_LOAD_GAME=name: the straight-to-mission start loads the player's saved game

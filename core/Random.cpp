@@ -66,9 +66,9 @@ int32_t GetSystemRandomModulo(int32_t n) {
 
 C_SELFRANDOM::C_SELFRANDOM() {
   // 1999, not 2000: successive passes over the table start one value later.
-  if (iOuOnEnEst >= 1999) iOuOnEnEst -= 1999;
+  if (iOuOnEnEst >= COUNTER_WRAP) iOuOnEnEst -= COUNTER_WRAP;
   Self_RndIndex = iOuOnEnEst;
-  iOuOnEnEst += 97;
+  iOuOnEnEst += COUNTER_STEP;
 }
 
 int32_t C_SELFRANDOM::Random() {

@@ -49,6 +49,9 @@ class C_SELFRANDOM {
   static void ResetCounter();
 
   int32_t Self_RndIndex;
-  // Where the next new object starts; saved with the game.
+  // Where the next new object starts; saved with the game. It steps by 97 after each
+  // object and wraps only before the next one, so it may lie past the table's end.
   static int32_t iOuOnEnEst;
+  static constexpr int32_t COUNTER_STEP = 97, COUNTER_WRAP = 1999;
+  static constexpr int32_t MOST_COUNTER = COUNTER_WRAP - 1 + COUNTER_STEP;
 };

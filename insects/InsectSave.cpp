@@ -1,8 +1,11 @@
 #include "insects/InsectSave.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
@@ -42,6 +45,25 @@ bool Finite(const float* v, int n) {
 
 // The targets read by a load, by insect, until the relink turns them into insects.
 std::unordered_map<const Insecte*, int32_t> PendingTargets;
+// The places the loaded insects held in their unit quadtree leaves' lists (1: the
+// newest), put back once all are filed: the lists' walk orders the neighbours an
+// insect meets.
+std::vector<std::pair<int32_t, Insecte*>> PendingCellPlaces;
+// The located objects the load read, whose anthill places' lists are put back in order.
+std::vector<C_LOCATED_OBJECT*> LoadedLocatedObjects;
+
+// An insect's place among the living in its quadtree leaf's list, 1 for the newest; 0
+// when not filed. The dead that still lie in a leaf are not counted: a load files
+// none of them before the living.
+int32_t CellPlaceOf(const Insecte& i) {
+  const ListSarvek<QspItem*>* list = i.lpQspSquare ? i.lpQspSquare->lpList : nullptr;
+  int32_t place = 1;
+  for (auto* node = list ? list->lpHead : nullptr; node; node = node->next) {
+    if (node->value == static_cast<const QspItem*>(&i)) return place;
+    if (node->value && !node->value->IsQspDead()) ++place;
+  }
+  return 0;
+}
 
 ElementGroupe* Member(void* object) { return static_cast<ElementGroupe*>(object); }
 
@@ -54,17 +76,35 @@ bool IsInsectState(int32_t status) {
 // big shooter's mark; the animation record, target, group and own features are
 // pointers and go as zeros.
 int FirstPortion(C_SAVELOAD& s, Insecte& i) {
-  const S_PORTION_FIELD fields[] = {{0, &i.dwAnimFlags, 4},
-                                    {8, &i.OrdreAnim.Anim_after, 4},
-                                    {12, &i.iCurrentAnimation, 4},
-                                    {16, &i.fTurnRate, 4},
-                                    {28, &i.bBigShooter, 1}};
-  return MovePortion(s, INSECT_FIRST_PORTION_SIZE, fields);
+  // The last pointer's word holds the insect's rank in its anthill place's list (0: not
+  // said); the network digest compares what the machines hold, not the order they walk
+  // it in.
+  int32_t placeRank = s.IsSaving() && !s.bDigest ? C_AH_PLACE::RankInItsPlace(i) : 0;
+  // The word before, its place in its unit quadtree leaf's list.
+  int32_t cellPlace = s.IsSaving() && !s.bDigest ? CellPlaceOf(i) : 0;
+  const S_PORTION_FIELD fields[] = {
+      {0, &i.dwAnimFlags, 4}, {8, &i.OrdreAnim.Anim_after, 4}, {12, &i.iCurrentAnimation, 4},
+      {16, &i.fTurnRate, 4},  {28, &i.bBigShooter, 1},         {36, &cellPlace, 4},
+      {40, &placeRank, 4}};
+  const int bytes = MovePortion(s, INSECT_FIRST_PORTION_SIZE, fields);
+  if (s.IsLoading()) {
+    i.iLoadedPlaceRank = placeRank;
+    LoadedLocatedObjects.push_back(&i);
+    if (cellPlace > 0) PendingCellPlaces.emplace_back(cellPlace, &i);
+  }
+  return bytes;
 }
+
+// Far larger than any insect.
+constexpr float MAX_SAVED_SIZE = 10000.0f;
 
 // The second block (204 bytes): scales, movement, life, cooldowns, flight flags, class,
 // hunger and the smoothing of the group's full update.
 int SecondPortion(C_SAVELOAD& s, Insecte& i) {
+  // The size the last scaling gave (contacts reach by it) rides in a spare word: 0 in
+  // older saves, which keep the size the insect was made with, as does a value of
+  // another writer that is no size.
+  float size = i.fSize;
   const S_PORTION_FIELD fields[] = {{0, &i.fGrowthScale, 4},
                                     {4, &i.fClassModelScale, 4},
                                     {8, &i.fAdultModelScale, 4},
@@ -107,8 +147,11 @@ int SecondPortion(C_SAVELOAD& s, Insecte& i) {
                                     {164, &i.iDeathCause, 4},
                                     {168, &i.iUpdateSituation, 4},
                                     {172, i.StepIncrement, 12},
-                                    {184, &i.bSkipUpdate, 1}};
-  return MovePortion(s, INSECT_SECOND_PORTION_SIZE, fields);
+                                    {184, &i.bSkipUpdate, 1},
+                                    {188, &size, 4}};
+  const int bytes = MovePortion(s, INSECT_SECOND_PORTION_SIZE, fields);
+  if (s.IsLoading() && std::isfinite(size) && size > 0.0f && size <= MAX_SAVED_SIZE) i.fSize = size;
+  return bytes;
 }
 
 std::string BadInsect(const Insecte& i) {
@@ -419,7 +462,13 @@ Insecte* DecodeInsectRef(int32_t ref) {
   return more ? static_cast<Insecte*>(member) : nullptr;
 }
 
-void ForgetPendingInsectTargets() { PendingTargets.clear(); }
+void ForgetPendingInsectTargets() {
+  PendingTargets.clear();
+  PendingCellPlaces.clear();
+  LoadedLocatedObjects.clear();
+}
+
+void NoteLoadedLocatedObject(C_LOCATED_OBJECT* object) { LoadedLocatedObjects.push_back(object); }
 
 namespace {
 
@@ -507,6 +556,8 @@ void RelinkInsectsAfterLoad() {
   if (!lpSaveLoad || !lpSaveLoad->IsLoading()) return;
   if (lpSaveLoad->lpCurrentFile && lpSaveLoad->lpCurrentFile->Failed()) {
     PendingTargets.clear();
+    PendingCellPlaces.clear();
+    LoadedLocatedObjects.clear();
     return;
   }
   if (monde) {
@@ -517,5 +568,17 @@ void RelinkInsectsAfterLoad() {
         RelinkGroup(*object->lpGroup);
     });
   }
+  C_AH_PLACE::RestoreAllLocatedObjectsOrders(LoadedLocatedObjects);
+  LoadedLocatedObjects.clear();
+  // A leaf's list keeps the newest first: filing the insects of the surface from the
+  // highest place to the lowest puts those of each leaf in their saved order.
+  std::stable_sort(PendingCellPlaces.begin(), PendingCellPlaces.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [place, insect] : PendingCellPlaces)
+    if (insect->lpQspSquare && insect->iSituation == 0 && lpS3DEngine) {
+      QspSquare::Remove(insect);
+      QspSquare::InsertUnit(&lpS3DEngine->QspRoot, insect);
+    }
+  PendingCellPlaces.clear();
   PendingTargets.clear();
 }

@@ -64,6 +64,10 @@ Insecte* DecodeInsectRef(int32_t ref);
 // again, every group and insect finds its place and quadtree square, every insect its
 // target, and the insects of a carried group hide aboard. Nothing outside a load.
 void RelinkInsectsAfterLoad();
-// The targets read and not yet relinked are forgotten (the insects that held them are
-// gone).
+// The targets, quadtree and place ranks read and not yet relinked are forgotten (the
+// objects that held them are gone).
 void ForgetPendingInsectTargets();
+// A located object the load read: its anthill place's list is put in the saved order
+// by the relink.
+class C_LOCATED_OBJECT;
+void NoteLoadedLocatedObject(C_LOCATED_OBJECT* object);

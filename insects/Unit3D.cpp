@@ -7,6 +7,7 @@
 #include "core/SlotList.h"
 #include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsecteVolant.h"
 #include "insects/MeshLevels.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
@@ -166,7 +167,9 @@ void Unit3D::RemoveFromScene() {
 
 void Unit3D::AddToRenderLists() {
   if (iUnitSlot >= 0 || !lpS3DEngine) return;
-  if (IsFlyer() && iFlyerSlot < 0) iFlyerSlot = TakeSlot(lpS3DEngine->lpFlyerList, this);
+  // Only an insect in the air joins the flyers: one on foot turns on the ground as it
+  // steps, whether it came into view walking or landed in view.
+  if (IsFlyer() && lpFlyingPart->bFlying && iFlyerSlot < 0) iFlyerSlot = TakeSlot(lpS3DEngine->lpFlyerList, this);
   iUnitSlot = TakeSlot(lpS3DEngine->lpUnitList, this);
 }
 

@@ -278,10 +278,10 @@ int32_t GameStatePieceStart(int32_t k, int32_t c) {
 void Resynchro::SendGameState(cLoadingBar* bar) {
   const int32_t n = lpSaveLoad ? lpSaveLoad->SizeNetworkState() : 0;
   std::vector<uint8_t> state(static_cast<size_t>(std::max(n, 0)));
-  if (n > 0) lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(n));
+  const bool written = n > 0 && lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(n));
   std::vector<uint8_t> packed(static_cast<size_t>(static_cast<int64_t>(n) * 12 / 10 + 1024));
   DWORD c = static_cast<DWORD>(packed.size());
-  if (n <= 0 || n > MAX_STATE_SIZE || !CompressBuffer(state.data(), static_cast<DWORD>(n), packed.data(), &c)) {
+  if (!written || n > MAX_STATE_SIZE || !CompressBuffer(state.data(), static_cast<DWORD>(n), packed.data(), &c)) {
     // Nothing a guest would take: the transfer fails on the host.
     bChargementSynchronise = 0;
     return;

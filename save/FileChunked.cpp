@@ -29,15 +29,21 @@ C_FILE_CHUNKED::C_FILE_CHUNKED(const S_FILE_OPEN& d) : C_FILE_BASE(d) {
   if (!szName[0]) std::memcpy(szName, d.szName, sizeof szName - 1);
   bWriting = d.iMode != 0;
   if (bWriting) {
+    if (lpWriter) BuildInMemory();
     WriteBytes(kSignature, 8);
     WriteBytes(kVersion, 8);
     return;
   }
-  uint64_t size = 0;
-  if (lpStart)
-    size = dwMemorySize;
-  else if (lpReader)
-    size = lpReader->GetSize();
+  if (lpReader) {
+    // The whole file, then the base stream reads from memory.
+    Contents.resize(lpReader->GetSize());
+    if (!Contents.empty()) lpReader->Lecture(Contents.data(), static_cast<DWORD>(Contents.size()));
+    delete lpReader;
+    lpReader = nullptr;
+    lpStart = lpCursor = Contents.data();
+    dwMemorySize = static_cast<DWORD>(Contents.size());
+  }
+  const uint64_t size = lpStart ? dwMemorySize : 0;
   ChunkEnds.push_back(size);
   char signature[8] = {}, version[8] = {};
   if (!ReadBytes(signature, 8)) return;
@@ -50,7 +56,24 @@ C_FILE_CHUNKED::C_FILE_CHUNKED(const S_FILE_OPEN& d) : C_FILE_BASE(d) {
   if (!SameText(version, kVersion)) ShowError(kOldVersion);
 }
 
-C_FILE_CHUNKED::~C_FILE_CHUNKED() = default;
+C_FILE_CHUNKED::~C_FILE_CHUNKED() {
+  // The base stream closes the file; one never given its bytes is dropped there.
+  if (lpTarget) lpWriter = lpTarget;
+}
+
+void C_FILE_CHUNKED::BuildInMemory() {
+  lpTarget = lpWriter;
+  lpWriter = nullptr;
+}
+
+void C_FILE_CHUNKED::MakeRoom(uint32_t size) {
+  const size_t at = static_cast<size_t>(Tell());
+  if (at + size <= Contents.size()) return;
+  Contents.resize(at + size);
+  lpStart = Contents.data();
+  lpCursor = lpStart + at;
+  dwMemorySize = static_cast<DWORD>(Contents.size());
+}
 
 void C_FILE_CHUNKED::ShowError(const char* text) { ShowErrorBox(text, "CHUNK FILE ERROR: %s"); }
 
@@ -58,6 +81,12 @@ void C_FILE_CHUNKED::Close() {
   if (!bWriting || bClosed) return;
   bClosed = true;
   WriteU32(CHUNK_END_MARKER);
+  if (!lpTarget) return;
+  lpWriter = lpTarget;
+  lpTarget = nullptr;
+  lpStart = lpCursor = nullptr;
+  dwMemorySize = 0;
+  if (!bFailed) lpWriter->Ecriture(Contents.data(), static_cast<DWORD>(Contents.size()));
 }
 
 void C_FILE_CHUNKED::Fail(const std::string& reason) {
@@ -95,6 +124,7 @@ bool C_FILE_CHUNKED::ReadBytes(void* data, uint32_t size) {
 
 bool C_FILE_CHUNKED::WriteBytes(const void* data, uint32_t size) {
   if (bFailed || !bWriting) return false;
+  if (lpTarget) MakeRoom(size);
   if (Write(S_FILE_IO{size, const_cast<void*>(data)}) != size) {
     Fail("Probleme: le tampon est trop petit pour les donnees!\n");
     return false;

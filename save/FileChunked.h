@@ -49,13 +49,19 @@ class C_FILE_CHUNKED : public C_FILE_BASE {
   // Writing: writes the signature. Reading: reads and checks it (a wrong signature
   // fails the stream; a wrong version only warns). A file that cannot be opened
   // throws, as the file layer does.
+  //
+  // A named file is moved whole: read at once here and walked in memory, or built in
+  // memory and written at once by Close. A save is some hundred thousand small fields,
+  // and a system call for each, with a seek back for every chunk's size, costs far more
+  // than the game's own work on them.
   explicit C_FILE_CHUNKED(const S_FILE_OPEN& descriptor);
   // Closes the base stream; writes nothing (see Close).
   ~C_FILE_CHUNKED() override;
   // A box with the caption "CHUNK FILE ERROR: <name>".
   void ShowError(const char* text) override;
 
-  // A written stream gets its end marker here, once. A write error throws.
+  // A written stream gets its end marker here, once; a named file then receives what
+  // was built, unless the stream failed. A write error throws.
   void Close();
 
   // Writes one chunk and returns 8 + its body's bytes; 0 when refused (a reserved id
@@ -109,8 +115,18 @@ class C_FILE_CHUNKED : public C_FILE_BASE {
   uint64_t Limit() const { return ChunkEnds.back(); }
   uint64_t Position() { return static_cast<uint64_t>(Tell()); }
 
+  // A named file being written: it receives the bytes at Close, and the base stream
+  // writes to memory until then.
+  void BuildInMemory();
+  // Room for size more bytes at the position of a stream built in memory.
+  void MakeRoom(uint32_t size);
+
   bool bWriting = false;
   bool bClosed = false;
+  // A named file's bytes: the whole file read, or the stream being built.
+  std::vector<uint8_t> Contents;
+  // The file that receives the built stream at Close (null for other streams).
+  FichierEcriture* lpTarget = nullptr;
   bool bFailed = false;
   std::string szReason;
   std::vector<uint64_t> ChunkEnds;

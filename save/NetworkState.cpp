@@ -47,12 +47,16 @@ int C_SAVELOAD::SizeNetworkState() {
   return bytes + NETWORK_STATE_MARGIN;
 }
 
-void C_SAVELOAD::SaveNetworkState(BYTE* buffer, DWORD size) {
+bool C_SAVELOAD::SaveNetworkState(BYTE* buffer, DWORD size) {
+  // Without a buffer the stream would only count.
+  if (!buffer) return false;
   Open(SAVELOAD_WRITE_NETWORK, nullptr, buffer, size);
   ChunkCall(CHUNK__NETWORK, C_SAVELOAD__SaveLoad_ChunkNetwork, this);
-  if (lpCurrentFile) lpCurrentFile->Close();
+  lpCurrentFile->Close();
+  const bool written = !lpCurrentFile->Failed();
   CloseCurrent();
   iMode = SAVELOAD_IDLE;
+  return written;
 }
 
 bool C_SAVELOAD::LoadNetworkState(BYTE* buffer, DWORD size) {

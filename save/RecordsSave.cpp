@@ -290,7 +290,7 @@ int C_SELFRANDOM__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   s.Scratch(&index, 4);
   s.Scratch(&next, 4);
   if (stream->Failed()) return 0;
-  if (!Within(index, 0, RANDOM_TABLE_SIZE - 1) || !Within(next, 0, RANDOM_TABLE_SIZE - 1)) {
+  if (!Within(index, 0, RANDOM_TABLE_SIZE - 1) || !Within(next, 0, C_SELFRANDOM::MOST_COUNTER)) {
     s.Refuse("Probleme: index aleatoire invalide: " + std::to_string(index) + ", " + std::to_string(next) + "\n");
     return 0;
   }

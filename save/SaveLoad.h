@@ -105,10 +105,11 @@ class C_SAVELOAD {
 
   // The state a network game hands from host to guest, in a memory buffer: its size
   // with a margin for the signature and the end marker, the state written into a
-  // buffer of that size, and read back: false, with every field as it was, when the
-  // buffer cannot be opened or its state is broken.
+  // buffer of that size (true only when all of it went there), and read back: false,
+  // with every field as it was, when the buffer cannot be opened or its state is
+  // broken.
   int SizeNetworkState();
-  void SaveNetworkState(BYTE* buffer, DWORD size);
+  bool SaveNetworkState(BYTE* buffer, DWORD size);
   bool LoadNetworkState(BYTE* buffer, DWORD size);
 
   int iMode = SAVELOAD_IDLE;

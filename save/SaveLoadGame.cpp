@@ -11,7 +11,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/IniVariables.h"
 #include "core/Maths.h"
 #include "insects/InsectSave.h"
 #include "insects/Projectile.h"
@@ -191,18 +190,7 @@ void SetInterfaceAnthill() {
 // every motion step from the mission's start and loses its period when it passes it,
 // so the saved step tells where they stood.
 void RebuildWorldTimers() {
-  if (!monde) return;
-  const int32_t periods[Monde::NB_PERIODIC_FLAGS] = {IniVariables.IA_MANAGE_TIME, IniVariables.AGR_UPDATE_FREQUENCY,
-                                                     IniVariables.STRESS_UPDATE_FREQUENCY,
-                                                     IniVariables.HUNGER_UPDATE_FREQUENCY};
-  for (int i = 0; i < Monde::NB_PERIODIC_FLAGS; ++i) {
-    int32_t& timer = monde->Timers[i];
-    timer = 0;
-    for (int32_t step = 0; step < Time.MotionStep; ++step) {
-      timer += cChronos::MOTION_STEP_MS;
-      if (timer > periods[i]) timer = periods[i] > 0 ? timer - periods[i] : 0;
-    }
-  }
+  if (monde) monde->SetTimersAtStep(Time.MotionStep);
 }
 
 }  // namespace

@@ -586,7 +586,7 @@ const char* CheckRecord(const S_SAVED_ZONE& r, const cZoneRessource* existing, c
       r.Icon.I(33) != id || !Within(r.Icon.I(4), 0, 1) || !Flag(r.Icon.B(12)) || !r.Icon.Finite(13, 4) ||
       !r.Icon.Finite(37, 4))
     return "icone";
-  if (!Within(r.Random[0], 0, RANDOM_TABLE_SIZE - 1) || !Within(r.Random[1], 0, RANDOM_TABLE_SIZE - 1))
+  if (!Within(r.Random[0], 0, RANDOM_TABLE_SIZE - 1) || !Within(r.Random[1], 0, C_SELFRANDOM::MOST_COUNTER))
     return "index aleatoire";
   if (r.State.I(4) != r.iKind) return "type";
   if (!r.Place.Finite(4, 2) || r.Place.I(12) != r.iSlot) return "place";
@@ -768,7 +768,7 @@ const char* CheckItem(const cImage& t, const cZRList* list, std::vector<int32_t>
     return "zone";
   }
   if (!t.Finite(4, 4) || !t.Finite(28, 1) || !t.Finite(36, 4) || !t.Finite(85, 1)) return "position";
-  if (!Within(t.I(20), 0, RANDOM_TABLE_SIZE - 1) || !Within(t.I(24), 0, RANDOM_TABLE_SIZE - 1))
+  if (!Within(t.I(20), 0, RANDOM_TABLE_SIZE - 1) || !Within(t.I(24), 0, C_SELFRANDOM::MOST_COUNTER))
     return "index aleatoire";
   if (t.I(32) < 0) return "chute";
   for (size_t i = 52; i <= 56; ++i)

@@ -32,15 +32,8 @@ const int32_t LAST_HUMAN_ID = 7;
 const int32_t LAST_AI_ID = 15;
 const int32_t LAST_PREDATOR_ID = 48;
 const int32_t LAST_PREY_ID = 255;
-// Without a level grid a site is still a cell of the largest grid a level has.
-const int32_t MAX_GRID_SIDE = 0x10000;
 // More zones than any level holds.
 const int32_t MAX_CONTROLLED_ZONES = 4096;
-
-bool IsSiteCell(int32_t x, int32_t y) {
-  const Niveau* grid = SiteGrid();
-  return grid ? grid->IsInside(x, y) : Within(x, 0, MAX_GRID_SIDE - 1) && Within(y, 0, MAX_GRID_SIDE - 1);
-}
 
 // The sites are as many as the level's cells at most.
 int32_t MostSites() {

@@ -3,6 +3,7 @@
 // list lives, so a member's slot number stays valid until it leaves.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -84,6 +85,39 @@ class GroupMemberListOf {
     for (int32_t slot = 0; slot <= iHighestSlot; ++slot)
       if (IsPresent(slot)) return Get(slot);
     return nullptr;
+  }
+
+  // The slots in use, bit n for slot n: which slots a member left empty decides where
+  // the next one goes and who leads, so a saved group keeps them.
+  uint64_t SlotMask() const {
+    uint64_t mask = 0;
+    for (int32_t slot = 0; slot <= iHighestSlot; ++slot)
+      if (IsPresent(slot)) mask |= uint64_t{1} << slot;
+    return mask;
+  }
+  // Moves the members, in slot order, to the slots of the mask; false, with nothing
+  // moved, for a mask of another count of slots or one past the last slot.
+  bool Arrange(uint64_t mask) {
+    if (std::popcount(mask) != iNbMembers || (mask >> (MAX_SLOT + 1)) != 0) return false;
+    std::vector<T*> members;
+    for (int32_t slot = 0; slot <= iHighestSlot; ++slot)
+      if (IsPresent(slot)) {
+        members.push_back(Get(slot));
+        Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = nullptr;
+        Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = 0;
+      }
+    iHighestSlot = -1;
+    size_t next = 0;
+    for (int32_t slot = 0; slot <= MAX_SLOT; ++slot) {
+      if (!((mask >> slot) & 1)) continue;
+      Reserve(slot);
+      Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = members[next++];
+      Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = 1;
+      iHighestSlot = slot;
+    }
+    // Every slot below the hint is in use; the search from 0 finds the first free one.
+    iFreeHint = 0;
+    return true;
   }
 
   int32_t GetCount() const { return iNbMembers; }

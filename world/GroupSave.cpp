@@ -57,6 +57,13 @@ int GroupPortion(C_SAVELOAD& s, GroupeDravonel& g) {
   uint32_t noLightsTime = 0;
   uint8_t noLights = 0;
   const bool drawnOnly = s.IsSaving() && s.bDigest;
+  // The members' slots ride in two spare words (older saves hold zeros there).
+  const uint64_t slotMask = g.Members.SlotMask();
+  uint32_t slots[2] = {static_cast<uint32_t>(slotMask), static_cast<uint32_t>(slotMask >> 32)};
+  // So does the speed of the last full update (0 in older saves, as a new group's).
+  float speed = g.fSpeed;
+  // And the code of the last order done, which the scenario's conditions read.
+  int32_t lastDone = g.iLastCodeDone;
   const S_PORTION_FIELD fields[] = {
       {0, &g.iReserved, 4},
       {4, &g.iObjectiveKind, 4},
@@ -76,6 +83,9 @@ int GroupPortion(C_SAVELOAD& s, GroupeDravonel& g) {
       {80, &g.iHitCount, 4},
       {84, &g.iExperience, 4},
       {88, &g.iTargetPlace, 4},
+      {96, slots, 8},
+      {104, &speed, 4},
+      {108, &lastDone, 4},
       {GROUP_PORTION_TUNNEL_FLAG, &g.bInTunnel, 1},
       {129, &g.bPlanDeferred, 1},
       {132, &d.type, 4},
@@ -135,6 +145,13 @@ int GroupPortion(C_SAVELOAD& s, GroupeDravonel& g) {
   };
   const int bytes = MovePortion(s, GROUP_PORTION_SIZE, fields);
   if (s.IsLoading()) {
+    // The members made for the group stand in its first slots, and are read in slot
+    // order: they go to the saved slots first. A save without them (zeros), or with
+    // words of another writer that fit no member count, keeps them where they are.
+    const uint64_t saved = uint64_t{slots[0]} | uint64_t{slots[1]} << 32;
+    if (saved != 0) g.Members.Arrange(saved);
+    if (std::isfinite(speed)) g.fSpeed = speed;
+    if (Within(lastDone, 0, ORDER_JOIN_TIMED)) g.iLastCodeDone = lastDone;
     g.iTargetID = target;
     g.iArmyID = army;
     g.iClosestEnemy = enemy;

@@ -48,6 +48,9 @@ class C_LOCATED_OBJECT {
   int32_t iSituation = -1;
   int32_t iSituation_Index = -1;  // place (lattice index), -1 none
   int32_t iSlotInPlaceList = -1;  // slot in that place's list of located objects
+  // A loaded object's place in that list when it was saved (1: the newest), 0 when the
+  // save did not say: the list's walk orders the neighbours an insect meets.
+  int32_t iLoadedPlaceRank = 0;
   float old_z = 0.0f;
   float old_Assiette = 0.0f;
   float old_Inclinaison = 0.0f;

@@ -148,6 +148,24 @@ bool Monde::UpdateTimers(bool flags[NB_PERIODIC_FLAGS]) {
   return any;
 }
 
+void Monde::SetTimersAtStep(int32_t steps) {
+  const int32_t periods[NB_PERIODIC_FLAGS] = {IniVariables.IA_MANAGE_TIME, IniVariables.AGR_UPDATE_FREQUENCY,
+                                              IniVariables.STRESS_UPDATE_FREQUENCY,
+                                              IniVariables.HUNGER_UPDATE_FREQUENCY};
+  for (int i = 0; i < NB_PERIODIC_FLAGS; ++i) {
+    const int64_t period = periods[i], n = steps;
+    int64_t timer = 0;
+    if (n <= 0 || period <= 0)
+      timer = 0;  // a period of 0 or less fires every step and resets the timer
+    else if (period < STEP_MS)
+      timer = n * (STEP_MS - period);  // each step fires once and keeps the excess
+    else
+      timer = (n * STEP_MS - 1) % period + 1;  // the timer stays in 1..period
+    // The int the stepping timer holds, wrapped as it would wrap.
+    Timers[i] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(timer)));
+  }
+}
+
 void Monde::ResetTimers() {
   for (int32_t& timer : Timers) timer = 0;
   iPerceptionAccumulator = 0;

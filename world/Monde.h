@@ -44,6 +44,9 @@ class Monde {
   // when one of them fired.
   bool UpdateTimers(bool flags[NB_PERIODIC_FLAGS]);
   void ResetTimers();
+  // The timers as UpdateTimers leaves them after that many steps from 0 (a loaded
+  // game's, which its file does not hold), worked out at once.
+  void SetTimersAtStep(int32_t steps);
   // Perception of the world objects, a batch at a time.
   void UpdateMonde(int ms);
   void UpdatePerception(int ms);

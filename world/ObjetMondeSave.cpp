@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "anthill/RoomOfPets.h"
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
@@ -57,7 +59,7 @@ int SelfRandom(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_SELFRANDOM& self) {
   s.Scratch(&index, 4);
   s.Scratch(&next, 4);
   if (stream->Failed()) return 0;
-  if (!Within(index, 0, RANDOM_TABLE_SIZE - 1) || !Within(next, 0, RANDOM_TABLE_SIZE - 1)) {
+  if (!Within(index, 0, RANDOM_TABLE_SIZE - 1) || !Within(next, 0, C_SELFRANDOM::MOST_COUNTER)) {
     s.Refuse("Probleme: index aleatoire invalide: " + std::to_string(index) + ", " + std::to_string(next) + "\n");
     return 0;
   }
@@ -151,7 +153,7 @@ int ObjetMonde__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   // Each perceived object: its id on 16 bits, two bytes of padding, its distance. The
   // first padding holds the object's registry index + 1 (0: not said), which nothing
   // else rebuilds and which orders the world's steps.
-  S_PORTION_FIELD perceived[2 * NB_PERCEIVED + 2];
+  S_PORTION_FIELD perceived[2 * NB_PERCEIVED + 3];
   for (int i = 0; i < NB_PERCEIVED; ++i) {
     perceived[2 * i] = {8 * i, &o->TabObjetMondePercus[i].id, 2};
     perceived[2 * i + 1] = {8 * i + 4, &o->TabObjetMondePercus[i].value, 4};
@@ -164,8 +166,14 @@ int ObjetMonde__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   // The second padding, the object's place in its quadtree leaf's list + 1.
   uint16_t cellPlace = s.IsSaving() && !s.bDigest ? CellPlace(o) : 0;
   perceived[2 * NB_PERCEIVED + 1] = {10, &cellPlace, 2};
+  // The third, the object's rank in its anthill place's list (0: not said).
+  uint16_t placeRank =
+      s.IsSaving() && !s.bDigest ? static_cast<uint16_t>(std::min(C_AH_PLACE::RankInItsPlace(*o), 0xFFFF)) : 0;
+  perceived[2 * NB_PERCEIVED + 2] = {18, &placeRank, 2};
   bytes += MovePortion(s, 8 * NB_PERCEIVED, perceived);
   if (s.IsLoading()) {
+    o->iLoadedPlaceRank = placeRank;
+    NoteLoadedLocatedObject(o);
     o->iLoadedRegistryIndex = static_cast<int32_t>(registryPlace) - 1;
     o->iLoadedCellRank = static_cast<int32_t>(cellPlace) - 1;
   }

@@ -360,3 +360,10 @@ int32_t CampTypeOf(int32_t camp) {
 }
 
 Niveau* SiteGrid() { return lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr; }
+
+bool IsSiteCell(int32_t x, int32_t y) {
+  // The largest grid a level has.
+  const int32_t side = 0x10000;
+  const Niveau* grid = SiteGrid();
+  return grid ? grid->IsInside(x, y) : x >= 0 && x < side && y >= 0 && y < side;
+}

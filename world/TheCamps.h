@@ -163,6 +163,9 @@ extern int32_t CampJoueur;
 // The level grid the camps' sites lie on, null before the terrain.
 class Niveau;
 Niveau* SiteGrid();
+// A cell of that grid (without one, of the largest grid a level has): where a saved
+// camp's site or anthill may lie.
+bool IsSiteCell(int32_t x, int32_t y);
 // A race of the race tables (0-7; 8 and 9 are the wild animals).
 constexpr bool IsRace(int32_t race) { return race >= 0 && race < 8; }
 // The kind of a camp: human, computer, predators, prey; -1 for no camp.

@@ -252,9 +252,13 @@ TEST_F(ArmySaveTest, TheTerritorysGridComesBack) {
     size_t offset;
     int32_t value;
     const char* what;
-  } cases[] = {
-      {0, 3, "le camp 3"},     {32, 16, "un cote de 16 cases au lieu de 32"}, {24, 0, "le rayon 0"},
-      {16, 0, "la periode 0"}, {4, SIZE * SIZE + 1, "1025 cases dedans"},     {cell + 8, 101, "une force de 101"}};
+  } cases[] = {{0, 3, "le camp 3"},
+               {32, 16, "un cote de 16 cases au lieu de 32"},
+               {24, 0, "le rayon 0"},
+               {24, 46341, "le rayon 46341"},
+               {16, 0, "la periode 0"},
+               {4, SIZE * SIZE + 1, "1025 cases dedans"},
+               {cell + 8, 101, "une force de 101"}};
   for (const Case& c : cases) {
     std::vector<BYTE> bad = stream;
     SetBody32(bad, c.offset, c.value);

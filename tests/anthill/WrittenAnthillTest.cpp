@@ -4,6 +4,7 @@
 // streams are refused and leave the running anthill as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -505,6 +506,8 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
       {"a place among the anthills",
        [](AnthillSaveTest&) { lpTheAnthills->Anthills.CreateObject(5, MULTICLASS_PLACE); }},
       {"an anthill out of its camp's slot", [](AnthillSaveTest& t) { t.anthill->iCamp = 4; }},
+      {"an anthill beyond the level's cells", [](AnthillSaveTest& t) { t.anthill->iMapX = 30000000; }},
+      {"an anthill before the level's cells", [](AnthillSaveTest& t) { t.anthill->iMapY = -1; }},
       {"the rooms' efficiency", [](AnthillSaveTest& t) { t.anthill->GetBuiltRoom(GUARD_ROOM)->Efficiency = 101; }},
       {"a pet room's group count",
        [](AnthillSaveTest& t) {
@@ -528,6 +531,32 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
     if (lpTheAnthills->GetAnthill(CAMP) == running) {
       EXPECT_EQ(Dump(*anthill), before);
     }
+  }
+}
+
+// A site saved mid-animation whose construction model cannot be loaded makes the load
+// throw; the running anthill is back in its place all the same, as after a refusal.
+TEST_F(AnthillSaveTest, AModelThatCannotBeLoadedLeavesTheRunningAnthill) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  C_AH_PLACE* site = anthill->GetBuildingPlace(GUARD_SITE);
+  site->EtapeConstruction = 0.625f;
+  site->StepFrameConstruction = 0.375f;
+  std::vector<BYTE> saved = SaveAnthills();
+  // The site's two construction floats, then its animation's frame: -1, none.
+  const BYTE pattern[12] = {0, 0, 0x20, 0x3F, 0, 0, 0xC0, 0x3E, 0xFF, 0xFF, 0xFF, 0xFF};
+  const auto at = std::search(saved.begin(), saved.end(), pattern, pattern + 12);
+  ASSERT_NE(at, saved.end());
+  std::fill(at + 8, at + 12, 0);
+  const C_AH_ANTHILL* running = anthill;
+  const std::string before = Dump(*anthill);
+  EXPECT_ANY_THROW(LoadAnthills(saved));
+  lpSaveLoad->Reset();
+  EXPECT_EQ(lpTheAnthills->GetAnthill(CAMP), running);
+  EXPECT_EQ(lpTheAnthills->NbAnthills, 1);
+  EXPECT_EQ(lpSaveLoad->bLoadingSavedGame, 0);
+  if (lpTheAnthills->GetAnthill(CAMP) == running) {
+    EXPECT_EQ(Dump(*anthill), before);
   }
 }
 
@@ -731,6 +760,51 @@ TEST(SavedSiteAnimation, TheNameFollowsTheRoomCodeAndACorridorsBuiltNeighbour) {
     char name[128];
     place.GetSavedSiteAnimationName(&anthill, name);
     EXPECT_STREQ(name, c.name);
+  }
+}
+
+}  // namespace written_anthill_test
+
+namespace written_anthill_test {
+
+// A place's list walks its objects newest first, and the walk orders the neighbours an
+// insect meets there. A load files the objects again in its own order; the ranks the
+// save gave them put the walk back as it was, and a save without ranks keeps the order
+// the load made.
+TEST_F(AnthillSaveTest, APlacesListWalksAgainInTheSavedOrder) {
+  C_AH_PLACE* place = Built(GUARD_ROOM, GUARD);
+  ASSERT_NE(place, nullptr);
+  C_LOCATED_OBJECT a, b, c;
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) o->iSituation = CAMP + 1;
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) place->AddLocatedObject(o);
+  auto walk = [place] {
+    std::vector<C_LOCATED_OBJECT*> out;
+    for (int32_t s = place->lpObjectRegister->GetFirstSlot(); s != -1; s = place->lpObjectRegister->GetNextSlot(s))
+      out.push_back(*place->lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(s));
+    return out;
+  };
+  const std::vector<C_LOCATED_OBJECT*> saved = walk();
+  ASSERT_EQ(saved, (std::vector<C_LOCATED_OBJECT*>{&c, &b, &a}));
+  std::vector<int32_t> ranks;
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) ranks.push_back(place->LocatedObjectRank(o));
+  EXPECT_EQ(ranks, (std::vector<int32_t>{3, 2, 1}));
+
+  // The load's own order, without ranks: kept.
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) place->RemoveLocatedObject(o);
+  for (C_LOCATED_OBJECT* o : {&b, &c, &a}) place->AddLocatedObject(o);
+  const std::vector<C_LOCATED_OBJECT*> loaded = {&a, &b, &c};
+  C_AH_PLACE::RestoreAllLocatedObjectsOrders(loaded);
+  EXPECT_EQ(walk(), (std::vector<C_LOCATED_OBJECT*>{&a, &c, &b}));
+  // With the saved ranks: the saved walk.
+  a.iLoadedPlaceRank = ranks[0];
+  b.iLoadedPlaceRank = ranks[1];
+  c.iLoadedPlaceRank = ranks[2];
+  C_AH_PLACE::RestoreAllLocatedObjectsOrders(loaded);
+  EXPECT_EQ(walk(), saved);
+  for (C_LOCATED_OBJECT* o : {&a, &b, &c}) {
+    EXPECT_EQ(o->iLoadedPlaceRank, 0);
+    EXPECT_EQ(o->iSituation_Index, place->INT_ID);
+    place->RemoveLocatedObject(o);
   }
 }
 

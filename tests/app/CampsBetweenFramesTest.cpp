@@ -17,23 +17,7 @@
 
 namespace {
 
-class CampsBetweenFramesTest : public PlayedMissionFixture {
- protected:
-  void SetUp() override {
-    PlayedMissionFixture::SetUp();
-    InitPackSAVELOAD();
-  }
-  void TearDown() override {
-    PopAllStates();
-    ClosePackSAVELOAD();
-    PlayedMissionFixture::TearDown();
-  }
-  void Frame() {
-    clock.Advance(400);
-    StepState();
-    if (GetCurrentState() == STATE_MENU) PopState();
-  }
-};
+class CampsBetweenFramesTest : public SavingMissionFixture {};
 
 // Every value of every series of a camp's statistics, in order.
 std::vector<int32_t> Curves(const cStatistiques& stats) {

@@ -24,6 +24,7 @@
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
+#include "save/SaveLoad.h"
 #include "tests/support/ProgramModules.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Messages.h"
@@ -48,18 +49,7 @@ class MissionFixture : public ::testing::Test {
   void TearDown() override {
     PopAllStates();
     unsetenv("SARVEK_SEED");
-    DeleteLumiereManager();
-    ClosePackNiveaux();
-    // The mission start makes the network manager when the program start did not.
-    ClosePackReseau();
-    ClosePackCacheTexture();
-    ClosePackS3DEngine();
-    ClosePackCacheDMF();
-    ClosePackSprite();
-    ClosePackScreen();
-    ResetStateMachine();
-    ClearMessageQueue();
-    lpWndSarvek = nullptr;
+    StopProgramModules();
     if (savedVariables) IniVariables = *savedVariables;
   }
 
@@ -96,4 +86,23 @@ class PlayedMissionFixture : public MissionFixture {
   }
 
   ManualClock clock;
+};
+
+// A played mission with the save/load object, stepped a frame of 400 ms at a time.
+class SavingMissionFixture : public PlayedMissionFixture {
+ protected:
+  void SetUp() override {
+    PlayedMissionFixture::SetUp();
+    InitPackSAVELOAD();
+  }
+  void TearDown() override {
+    PopAllStates();
+    ClosePackSAVELOAD();
+    PlayedMissionFixture::TearDown();
+  }
+  void Frame() {
+    clock.Advance(400);
+    StepState();
+    if (GetCurrentState() == STATE_MENU) PopState();
+  }
 };

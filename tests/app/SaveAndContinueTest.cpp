@@ -8,7 +8,9 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 
@@ -124,6 +126,96 @@ TEST_F(SaveAndContinue, AGameSavedAndPlayedOnIsTheGamePlayedStraight) {
   EXPECT_FALSE(straightFile.empty()) << playedStraight.output;
   EXPECT_TRUE(onFile == straightFile) << "the saves at the end differ (" << onFile.size() << " and "
                                       << straightFile.size() << " bytes)";
+}
+
+}  // namespace
+
+namespace {
+
+// Saves spread over the game of two seeds, each loaded in a fresh program and played
+// on to the end: the game played straight, down to the last byte of a save at the
+// end. The straight run of each seed makes every save as it goes (saving changes
+// nothing of the game, and the runs played on save at the same steps); the runs start
+// together, the straight ones first.
+struct S_SEED_RUNS {
+  const char* seed;
+  const char* steps[2];
+  const char* end;
+};
+const S_SEED_RUNS kSeeds[] = {{"7", {"600", "1800"}, "2400"}, {"11", {"777", "1500"}, "2000"}};
+
+std::string SeedRun(const S_SEED_RUNS& s) {
+  return std::string("SARVEK_SEED=") + s.seed +
+         " SARVEK_FIXED_STEP_MS=50 SARVEK_WORLD_CHECKSUM=1 SARVEK_IDLE_PASSES=0 SARVEK_SAVE_AT_STEPS=" + s.steps[0] +
+         "," + s.steps[1] + " SARVEK_END_AT_STEP=" + s.end + " SARVEK_SAVE_ON_EXIT=E";
+}
+
+class SavesAcrossTheGame : public testing::Test {
+ protected:
+  struct S_PLAYED_ON {
+    const S_SEED_RUNS* seeds;
+    const char* step;
+    TempDataFolder folder;
+    ProgramRun run;
+  };
+
+  static void SetUpTestSuite() {
+    std::vector<std::future<ProgramRun>> straight;
+    for (const S_SEED_RUNS& s : kSeeds) {
+      straightFolders.push_back(std::make_unique<TempDataFolder>());
+      CopyBuiltData(straightFolders.back()->Path());
+      straight.push_back(std::async(std::launch::async, [&s, path = straightFolders.back()->Path()] {
+        return RunProgram(path, SeedRun(s), "/M");
+      }));
+    }
+    for (auto& f : straight) straightRuns.push_back(f.get());
+    std::vector<std::future<void>> on;
+    for (size_t k = 0; k < std::size(kSeeds); ++k)
+      for (const char* step : kSeeds[k].steps) {
+        auto played = std::make_unique<S_PLAYED_ON>();
+        played->seeds = &kSeeds[k];
+        played->step = step;
+        CopyBuiltData(played->folder.Path());
+        const std::string save = SavePath(*straightFolders[k], (std::string("S") + step).c_str());
+        std::error_code error;
+        std::filesystem::copy_file(save, SavePath(played->folder, "T"), error);
+        playedOn.push_back(std::move(played));
+        on.push_back(std::async(std::launch::async, [p = playedOn.back().get()] {
+          p->run = RunProgram(p->folder.Path(), "SARVEK_LOAD_GAME=T " + SeedRun(*p->seeds), "/M");
+        }));
+      }
+    for (auto& f : on) f.get();
+  }
+  static void TearDownTestSuite() {
+    playedOn.clear();
+    straightFolders.clear();
+    straightRuns.clear();
+  }
+
+  static std::vector<std::unique_ptr<TempDataFolder>> straightFolders;
+  static std::vector<ProgramRun> straightRuns;
+  static std::vector<std::unique_ptr<S_PLAYED_ON>> playedOn;
+};
+std::vector<std::unique_ptr<TempDataFolder>> SavesAcrossTheGame::straightFolders;
+std::vector<ProgramRun> SavesAcrossTheGame::straightRuns;
+std::vector<std::unique_ptr<SavesAcrossTheGame::S_PLAYED_ON>> SavesAcrossTheGame::playedOn;
+
+TEST_F(SavesAcrossTheGame, EachSavePlayedOnIsTheGamePlayedStraight) {
+  ASSERT_EQ(playedOn.size(), 2 * std::size(kSeeds));
+  for (const auto& p : playedOn) {
+    const size_t k = static_cast<size_t>(p->seeds - kSeeds);
+    const ProgramRun& straight = straightRuns[k];
+    SCOPED_TRACE(std::string("seed ") + p->seeds->seed + ", saved at step " + p->step);
+    ASSERT_EQ(straight.exitStatus, 0) << straight.output;
+    ASSERT_FALSE(ChecksumLine(straight.output).empty()) << straight.output;
+    EXPECT_EQ(p->run.exitStatus, 0) << p->run.output;
+    EXPECT_EQ(ChecksumLine(p->run.output), ChecksumLine(straight.output)) << p->run.output;
+    const std::string onFile = ReadFile(SavePath(p->folder, "E")),
+                      straightFile = ReadFile(SavePath(*straightFolders[k], "E"));
+    EXPECT_FALSE(straightFile.empty());
+    EXPECT_TRUE(onFile == straightFile) << "the saves at the end differ (" << onFile.size() << " and "
+                                        << straightFile.size() << " bytes)";
+  }
 }
 
 }  // namespace

@@ -24,23 +24,7 @@
 
 namespace {
 
-class SaveBetweenFramesTest : public PlayedMissionFixture {
- protected:
-  void SetUp() override {
-    PlayedMissionFixture::SetUp();
-    InitPackSAVELOAD();
-  }
-  void TearDown() override {
-    PopAllStates();
-    ClosePackSAVELOAD();
-    PlayedMissionFixture::TearDown();
-  }
-  void Frame() {
-    clock.Advance(400);
-    StepState();
-    if (GetCurrentState() == STATE_MENU) PopState();
-  }
-};
+class SaveBetweenFramesTest : public SavingMissionFixture {};
 
 std::vector<int32_t> WorldDraws() {
   std::vector<int32_t> out;

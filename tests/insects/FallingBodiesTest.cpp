@@ -123,3 +123,27 @@ TEST_F(FallingBodiesTest, WithSixtyFourFallingTheNextLandsAtOnceAndABodyFallsOnc
 }
 
 }  // namespace
+
+namespace {
+
+// Only an insect in the air joins the flyer list as it comes into view: one of a flying
+// kind that walks turns on the ground, as a loaded one that landed does.
+TEST_F(FallingBodiesTest, AWalkingFlyerComingIntoViewJoinsNoFlyerList) {
+  FreeUnitLists();
+  CreateUnitLists();
+  InsecteVolant* v = Flyer(1000.0f, 1000.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+  v->bFlying = 0;
+  v->AddToRenderLists();
+  EXPECT_GE(v->iUnitSlot, 0);
+  EXPECT_EQ(v->iFlyerSlot, -1);
+  v->RemoveFromRenderLists();
+  v->bFlying = 1;
+  v->AddToRenderLists();
+  EXPECT_GE(v->iUnitSlot, 0);
+  EXPECT_GE(v->iFlyerSlot, 0);
+  v->RemoveFromRenderLists();
+  EXPECT_EQ(v->iFlyerSlot, -1);
+  FreeUnitLists();
+}
+
+}  // namespace

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
 #include "insects/GroundInsects.h"
 #include "insects/InsectSave.h"
 #include "insects/InsecteVolant.h"
+#include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/ArmeeDravonel.h"
@@ -104,6 +107,12 @@ int32_t Get32(const std::vector<BYTE>& s, size_t at) {
   return v;
 }
 void Put32(std::vector<BYTE>& s, size_t at, int32_t v) { std::memcpy(s.data() + at, &v, 4); }
+// Where the stream first holds that float; its size when it holds none.
+size_t FindFloat(const std::vector<BYTE>& s, float value) {
+  BYTE bytes[4];
+  std::memcpy(bytes, &value, 4);
+  return static_cast<size_t>(std::search(s.begin(), s.end(), bytes, bytes + 4) - s.begin());
+}
 
 TEST_F(AnimalsSaveTest, AnEmptyWorldWritesEveryIndexAsEmpty) {
   const std::vector<BYTE> stream = SaveWorld();
@@ -113,14 +122,17 @@ TEST_F(AnimalsSaveTest, AnEmptyWorldWritesEveryIndexAsEmpty) {
   EXPECT_EQ(Get32(stream, kBody + 4 + 8192 * 4), -1);
 }
 
-// Which codes the fixture's world can make: the kinds a test table uses.
+// Every code a save may hold is made, saved and read back.
 TEST_F(AnimalsSaveTest, EveryCodeComesBackAtItsIndexWithItsMembersInOrder) {
-  std::vector<int32_t> made;
+  std::vector<int32_t> made, notMade;
   int32_t w = 0;
   for (int32_t code = 1; code <= 20; ++code) {
     if (!IsSavedGroupCode(code)) continue;
     GroupeDravonel* g = Make(code, w, 3, 100.0f + 10.0f * code, 200.0f);
-    if (!g) continue;
+    if (!g) {
+      notMade.push_back(code);
+      continue;
+    }
     made.push_back(code);
     // A gourd's scale follows its fill, as a load recomputes it.
     if (auto* gourds = dynamic_cast<GroupOfGourds*>(g)) gourds->UpdateFillScale();
@@ -131,7 +143,8 @@ TEST_F(AnimalsSaveTest, EveryCodeComesBackAtItsIndexWithItsMembersInOrder) {
     }
     ++w;
   }
-  ASSERT_GE(made.size(), 10u) << "the fixture makes most kinds";
+  EXPECT_EQ(notMade, std::vector<int32_t>{}) << "codes the fixture could not make";
+  ASSERT_EQ(made.size(), 18u) << "every code a save may hold";
   const std::vector<BYTE> stream = SaveWorld();
   const std::map<int32_t, ObjetMonde*> before = Table();
   std::map<int32_t, std::vector<int32_t>> lives;
@@ -151,6 +164,73 @@ TEST_F(AnimalsSaveTest, EveryCodeComesBackAtItsIndexWithItsMembersInOrder) {
     EXPECT_EQ(read, lives[index]) << "members in saved order, code " << made[static_cast<size_t>(index)];
   }
   EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1) << "saved again, the same bytes";
+}
+
+// What a group and its members play by and nothing rebuilds comes back: the slots its
+// members left empty (where the next one goes, who leads), the speed and size of the
+// last full update and scaling, and the code of the last order done, which the
+// scenario's conditions read. Spare words of another writer that are none of these
+// leave the loaded group as it was made.
+TEST_F(AnimalsSaveTest, TheMembersSlotsAndTheLastUpdatesValuesComeBack) {
+  GroupeDravonel* g = Make(GROUP_FIGHTERS, 8, 4, 100.0f, 100.0f);
+  ASSERT_NE(g, nullptr);
+  std::vector<ElementGroupe*> members = MembersOf(g);
+  ASSERT_EQ(members.size(), 4u);
+  // The members of slots 0 and 2 leave.
+  for (ElementGroupe* gone : {members[0], members[2]}) {
+    ASSERT_TRUE(g->Members.Remove(gone));
+    delete gone;
+  }
+  ASSERT_EQ(g->Members.SlotMask(), 0b1010u);
+  members[1]->iLife = 11;
+  members[3]->iLife = 33;
+  members[1]->fSize = 4.0f;
+  members[3]->fSize = 2.5f;
+  g->fSpeed = 32.0f;
+  g->iLastCodeDone = ORDER_MOVE;
+  g->Stress = 1234.5f;
+  members[1]->fBaseSize = 77.25f;
+  const std::vector<BYTE> stream = SaveWorld();
+
+  ASSERT_TRUE(LoadWorld(stream));
+  GroupeDravonel* loaded = GetGroupFromWorldId(8);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Members.SlotMask(), 0b1010u);
+  ASSERT_NE(loaded->Members.Get(1), nullptr);
+  ASSERT_NE(loaded->Members.Get(3), nullptr);
+  EXPECT_EQ(loaded->Members.Get(1)->iLife, 11);
+  EXPECT_EQ(loaded->Members.Get(3)->iLife, 33);
+  EXPECT_EQ(loaded->LeaderInsect(), loaded->Members.Get(1));
+  EXPECT_EQ(loaded->Members.Get(1)->fSize, 4.0f);
+  EXPECT_EQ(loaded->Members.Get(3)->fSize, 2.5f);
+  EXPECT_EQ(loaded->fSpeed, 32.0f);
+  EXPECT_EQ(loaded->iLastCodeDone, ORDER_MOVE);
+  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1);
+  // A member that joins takes the first free slot, as in the saved game.
+  ElementGroupe* joining = new ElementGroupe("", loaded, nullptr);
+  EXPECT_EQ(loaded->AddMember(joining), 0);
+
+  // The same words as another writer may leave them: a slot mask of another count, a
+  // speed and a size that are no numbers, an order code the game does not have. The
+  // group's block is found by its stress (at 156), a member's second block by its base
+  // size (at 36).
+  std::vector<BYTE> other = stream;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const size_t block = FindFloat(other, 1234.5f) - 156, second = FindFloat(other, 77.25f) - 36;
+  ASSERT_LT(block, other.size());
+  ASSERT_LT(second, other.size());
+  Put32(other, block + 96, 0x7);
+  Put32(other, block + 100, 0);
+  std::memcpy(other.data() + block + 104, &nan, 4);
+  Put32(other, block + 108, 9999);
+  std::memcpy(other.data() + second + 188, &nan, 4);
+  ASSERT_TRUE(LoadWorld(other));
+  loaded = GetGroupFromWorldId(8);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Members.SlotMask(), 0b11u) << "the members where the group made them";
+  EXPECT_EQ(loaded->fSpeed, 0.0f);
+  EXPECT_EQ(loaded->iLastCodeDone, 0);
+  for (ElementGroupe* m : MembersOf(loaded)) EXPECT_TRUE(std::isfinite(m->fSize));
 }
 
 // A stream whose chunk holds only the first n bytes of the body.
@@ -516,7 +596,13 @@ TEST_F(AnimalsSaveTest, TheNetworkStateCarriesTheGroupsAndTheirTargets) {
   ASSERT_TRUE(a && b);
   MembersOf(a)[1]->dwInsectCible = MembersOf(b)[2];
   std::vector<BYTE> buffer(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
-  lpSaveLoad->SaveNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));
+  // A buffer too short for the state, or none, is a failed write, told to the caller.
+  std::vector<BYTE> shortBuffer(buffer.size() - 250);
+  EXPECT_FALSE(lpSaveLoad->SaveNetworkState(shortBuffer.data(), static_cast<DWORD>(shortBuffer.size())));
+  EXPECT_FALSE(lpSaveLoad->SaveNetworkState(nullptr, static_cast<DWORD>(buffer.size())));
+  EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
+  ClearMessageBoxRecords();
+  EXPECT_TRUE(lpSaveLoad->SaveNetworkState(buffer.data(), static_cast<DWORD>(buffer.size())));
   monde->DeleteObjetsMonde();
   ASSERT_EQ(GetGroupFromWorldId(8), nullptr);
   lpSaveLoad->LoadNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));

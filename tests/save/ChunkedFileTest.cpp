@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,73 @@ TEST_F(ChunkedFile, WritingFailuresAreResults) {
   EXPECT_EQ(third.WriteChunk(noRoutine), 0);
   EXPECT_TRUE(third.Failed());
   EXPECT_EQ(GetMessageBoxRecords().size(), 3u) << "one box for each failed stream";
+}
+
+// Two nested chunks, then one of 300,000 bytes: more than any first guess of a
+// buffer's size.
+int WriteSample(C_FILE_CHUNKED& out, Pair& values, std::vector<BYTE>& large) {
+  S_CHUNK_DESCRIPTOR outer = Call(0, TwoChunks, &values);
+  S_CHUNK_DESCRIPTOR big = Data(5, large.data(), static_cast<uint32_t>(large.size()));
+  return out.WriteChunk(outer) + out.WriteChunk(big);
+}
+
+// A named file is built in memory and written at Close: it holds the bytes a memory
+// stream holds, its former self stays until the stream is committed, and a stream
+// that failed leaves the former file as it was and nothing beside it.
+TEST_F(ChunkedFile, ANamedFileIsWrittenWholeAtCloseWithTheBytesOfAMemoryStream) {
+  Pair values;
+  for (int i = 0; i < 10; ++i) values.a[i] = static_cast<BYTE>(i + 1);
+  for (int i = 0; i < 20; ++i) values.b[i] = static_cast<BYTE>(100 + i);
+  std::vector<BYTE> large(300000);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<BYTE>(i * 7 + i / 251);
+  std::vector<BYTE> memory(large.size() + 256);
+  {
+    C_FILE_CHUNKED out(MemoryOpen(memory, 1));
+    EXPECT_EQ(WriteSample(out, values, large), 8 + 46 + 8 + 300000);
+    out.Close();
+    memory.resize(static_cast<size_t>(out.Tell()));
+  }
+  TempDataFolder folder;
+  folder.Write("game.sav", "former");
+  S_FILE_OPEN d;
+  d.dwFlags = S_FILE_OPEN::NAMED_FILE | S_FILE_OPEN::REPLACE_WHOLE;
+  d.iMode = 1;
+  std::strcpy(d.szName, "game.sav");
+  {
+    C_FILE_CHUNKED out(d);
+    EXPECT_EQ(WriteSample(out, values, large), 8 + 46 + 8 + 300000);
+    out.Close();
+    EXPECT_FALSE(out.Failed()) << out.Reason();
+    EXPECT_EQ(folder.Read("game.sav"), "former");
+    out.Commit();
+  }
+  const std::string written = folder.Read("game.sav");
+  EXPECT_TRUE(written == std::string(memory.begin(), memory.end())) << written.size() << " bytes";
+  {
+    C_FILE_CHUNKED out(d);
+    S_CHUNK_DESCRIPTOR miscount = Call(3, Miscounting);
+    EXPECT_EQ(out.WriteChunk(miscount), 0);
+    out.Close();
+    EXPECT_TRUE(out.Failed());
+  }
+  EXPECT_TRUE(folder.Read("game.sav") == written);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/game.sav.tmp"));
+  ClearMessageBoxRecords();
+
+  // Read back whole from the file.
+  S_FILE_OPEN in;
+  in.dwFlags = S_FILE_OPEN::NAMED_FILE;
+  std::strcpy(in.szName, "game.sav");
+  C_FILE_CHUNKED back(in);
+  Pair read{};
+  std::vector<BYTE> readLarge(large.size());
+  S_CHUNK_DESCRIPTOR outer = Call(0, TwoChunks, &read);
+  S_CHUNK_DESCRIPTOR big = Data(5, readLarge.data(), static_cast<uint32_t>(readLarge.size()));
+  EXPECT_TRUE(back.ReadChunk(outer));
+  EXPECT_TRUE(back.ReadChunk(big));
+  EXPECT_TRUE(back.ReadEndMarker());
+  EXPECT_EQ(std::memcmp(&read, &values, sizeof read), 0);
+  EXPECT_TRUE(readLarge == large);
 }
 
 TEST_F(ChunkedFile, SeekSkipsWholeChunksOfTheLevel) {

@@ -119,7 +119,17 @@ TEST_F(RecordsSave, EachObjectsCursorComesBackAndTheLastObjectReadSetsTheSharedS
   EXPECT_EQ(loadedFirst.Self_RndIndex, 40);
   EXPECT_EQ(loadedSecond.Self_RndIndex, 1999);
   EXPECT_EQ(C_SELFRANDOM::iOuOnEnEst, 102);
-  for (auto [offset, value] : {std::pair{0, 2000}, std::pair{0, -1}, std::pair{4, 2000}}) {
+  // The shared start steps past the table's end before it wraps: every value it takes
+  // loads.
+  C_SELFRANDOM::iOuOnEnEst = 1998;
+  C_SELFRANDOM third;
+  ASSERT_EQ(C_SELFRANDOM::iOuOnEnEst, C_SELFRANDOM::MOST_COUNTER);
+  const std::vector<BYTE> c = Save(C_SELFRANDOM__SaveLoad, &third);
+  C_SELFRANDOM loadedThird;
+  ASSERT_TRUE(Load(c, C_SELFRANDOM__SaveLoad, &loadedThird));
+  EXPECT_EQ(C_SELFRANDOM::iOuOnEnEst, C_SELFRANDOM::MOST_COUNTER);
+  EXPECT_EQ(loadedThird.Self_RndIndex, 1998);
+  for (auto [offset, value] : {std::pair{0, 2000}, std::pair{0, -1}, std::pair{4, C_SELFRANDOM::MOST_COUNTER + 1}}) {
     std::vector<BYTE> forged = a;
     Put32(forged, size_t(offset), value);
     C_SELFRANDOM kept;

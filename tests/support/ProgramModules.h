@@ -8,8 +8,10 @@
 #include "app/StateTable.h"
 #include "core/GameState.h"
 #include "mission/Niveaux.h"
+#include "net/Reseau.h"
 #include "platform/win/Window.h"
 #include "render/CacheDMF.h"
+#include "render/Lumiere.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
@@ -33,4 +35,20 @@ inline bool StartProgramModules(CWndSarvek& wnd) {
   // The program's level catalogue names the level the mission plays.
   InitPackNiveaux();
   return true;
+}
+
+// Ends what StartProgramModules started and what a mission made over them (its lights,
+// the network manager it made when the start did not), in the program's order.
+inline void StopProgramModules() {
+  DeleteLumiereManager();
+  ClosePackNiveaux();
+  ClosePackReseau();
+  ClosePackCacheTexture();
+  ClosePackS3DEngine();
+  ClosePackCacheDMF();
+  ClosePackSprite();
+  ClosePackScreen();
+  ResetStateMachine();
+  ClearMessageQueue();
+  lpWndSarvek = nullptr;
 }

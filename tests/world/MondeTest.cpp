@@ -1,6 +1,7 @@
 // The world manager: registry, deferred deletion, perception batches, timers and the
 // per-step group schedule.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "WorldFixture.h"
@@ -229,6 +230,45 @@ TEST_F(MondeTest, ThePeriodicFlagsRiseWhenTheirCounterPassesThePeriod) {
   IniVariables.AGR_UPDATE_FREQUENCY = 1000000;
   bool flags[4];
   EXPECT_FALSE(monde->UpdateTimers(flags));
+  IniVariables.IA_MANAGE_TIME = saved[0];
+  IniVariables.AGR_UPDATE_FREQUENCY = saved[1];
+  IniVariables.STRESS_UPDATE_FREQUENCY = saved[2];
+  IniVariables.HUNGER_UPDATE_FREQUENCY = saved[3];
+}
+
+// A loaded game's timers are worked out from its step at once: the values stepping
+// from 0 gives, for periods under, at and over a step, of 0 and below; and a step as
+// large as a file may hold takes no longer than step 1.
+TEST_F(MondeTest, TheTimersAtAStepAreTheSteppedOnesWorkedOutAtOnce) {
+  const int32_t saved[4] = {IniVariables.IA_MANAGE_TIME, IniVariables.AGR_UPDATE_FREQUENCY,
+                            IniVariables.STRESS_UPDATE_FREQUENCY, IniVariables.HUNGER_UPDATE_FREQUENCY};
+  const int32_t periodSets[][4] = {{100, 0, 200, 1000000}, {30, 50, 1234, -5}, {3000, 2000, 60000, 49}};
+  for (const auto& periods : periodSets) {
+    IniVariables.IA_MANAGE_TIME = periods[0];
+    IniVariables.AGR_UPDATE_FREQUENCY = periods[1];
+    IniVariables.STRESS_UPDATE_FREQUENCY = periods[2];
+    IniVariables.HUNGER_UPDATE_FREQUENCY = periods[3];
+    monde->ResetTimers();
+    int32_t stepped = 0;
+    for (int32_t steps : {0, 1, 2, 3, 7, 50, 1001, 2500}) {
+      bool flags[4];
+      for (; stepped < steps; ++stepped) monde->UpdateTimers(flags);
+      int32_t expected[4];
+      std::copy(monde->Timers, monde->Timers + 4, expected);
+      monde->SetTimersAtStep(steps);
+      for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(monde->Timers[f], expected[f]) << "period " << periods[f] << " step " << steps;
+    }
+  }
+  IniVariables.IA_MANAGE_TIME = 1000;
+  IniVariables.AGR_UPDATE_FREQUENCY = 0;
+  IniVariables.STRESS_UPDATE_FREQUENCY = 60000;
+  IniVariables.HUNGER_UPDATE_FREQUENCY = 50;
+  monde->SetTimersAtStep(INT32_MAX);
+  EXPECT_EQ(monde->Timers[0], 350);
+  EXPECT_EQ(monde->Timers[1], 0);
+  EXPECT_EQ(monde->Timers[2], 42350);
+  EXPECT_EQ(monde->Timers[3], 50);
   IniVariables.IA_MANAGE_TIME = saved[0];
   IniVariables.AGR_UPDATE_FREQUENCY = saved[1];
   IniVariables.STRESS_UPDATE_FREQUENCY = saved[2];
