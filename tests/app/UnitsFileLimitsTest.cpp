@@ -14,6 +14,7 @@
 #include "core/IniFile.h"
 #include "mission/LoadMission.h"
 #include "tests/app/MissionFixture.h"
+#include "tests/support/TestSupport.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -99,16 +100,6 @@ class LoadDeadline {
   }
 };
 
-// What a level's section thrown out says, empty when nothing was thrown.
-std::string Refusal(const std::function<void()>& load) {
-  try {
-    load();
-  } catch (const char* text) {
-    return text;
-  }
-  return "";
-}
-
 // A level's units file that asks for more groups than the world can still take is
 // refused, naming the file and the section, before any group of the section is made;
 // a count the world can take is made whole.
@@ -123,14 +114,14 @@ TEST_F(UnitsFileLimitsTest, ALevelSectionOfMoreGroupsThanTheWorldHoldsIsRefused)
       const std::string path = LevelFile("MANY.ini", "Nombre=" + count + "\nPosition=-2000,-2000\n");
       const int32_t before = monde->Registry.GetCount();
       cLoadMission loader;
-      const std::string text = Refusal([&] { l.load(loader, path); });
+      const std::string text = ThrownText([&] { l.load(loader, path); });
       EXPECT_NE(text.find("MANY.ini [mSoldateRousse] Nombre=" + count), std::string::npos) << text;
       EXPECT_EQ(monde->Registry.GetCount(), before);
     }
     const std::string path = LevelFile("FEW.ini", "Nombre=2\nPosition=-2000,-2000\n");
     const int32_t before = monde->Registry.GetCount();
     cLoadMission loader;
-    EXPECT_EQ(Refusal([&] { l.load(loader, path); }), "");
+    EXPECT_EQ(ThrownText([&] { l.load(loader, path); }), "");
     EXPECT_EQ(monde->Registry.GetCount(), before + 2);
   }
 }
@@ -139,7 +130,7 @@ TEST_F(UnitsFileLimitsTest, ALevelSectionOfMoreGroupsThanTheWorldHoldsIsRefused)
 // start: its start ends on the text that names the file and the section.
 TEST_F(UnitsFileLimitsTest, AMissionWhoseUnitsTheWorldCannotHoldDoesNotStart) {
   folder.Write("NIVEAUX/TEST/HUM0.ini", "[mSoldateRousse1]\nNbElement=5\nNombre=2000000000\nPosition=-2290,-2310\n");
-  const std::string text = Refusal([] { PushState(STATE_MISSION); });
+  const std::string text = ThrownText([] { PushState(STATE_MISSION); });
   // The program ends here; the test closes what the start had opened.
   CloseSarvekJeu();
   ResetStateMachine();
