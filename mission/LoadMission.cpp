@@ -12,6 +12,7 @@
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/DirList.h"
+#include "core/Erreur.h"
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -238,8 +239,16 @@ void SectionPoint(const S_UNITS_SECTION& s, float* x, float* y) {
   }
 }
 
+// A path the INI reader takes from its ".\INI\" folder ("..\NIVEAUX\...") as the
+// player finds the file in the data folder (".\NIVEAUX\...").
+std::string FileInDataFolder(const char* path) {
+  return std::strncmp(path, "..\\", 3) == 0 ? std::string(path + 1) : std::string(path);
+}
+
 // Each section of a units file whose model is known, read; a section naming no model
-// is reported and skipped. False when the file cannot be read.
+// is reported and skipped. A section of more groups than the world can take ends the
+// load with an error naming the file and the section. False when the file cannot be
+// read.
 template <typename Visit>
 bool ForEachUnitsSection(const char* path, Visit visit) {
   cIniFile ini(path, nullptr, SECTION_CAPACITY);
@@ -257,6 +266,11 @@ bool ForEachUnitsSection(const char* path, Visit visit) {
     }
     S_UNITS_SECTION s;
     ReadSection(ini, name, s);
+    // Such a level is no level to play: its load would fill the world and leave no
+    // room for the game.
+    if (s.nombre > WorldRoomLeft())
+      throw ThrowText(NamedText("cLoadMission : a section asks for more groups than the world can hold",
+                                FileInDataFolder(path) + " [" + name + "] Nombre=" + std::to_string(s.nombre)));
     visit(s, model, classIndex);
   }
   return true;

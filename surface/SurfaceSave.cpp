@@ -277,6 +277,10 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Remember(&c.StormMaxTime[t], 4), c.StormMaxTime[t] = tables.I(108 + 4 * t);
   }
   s.Remember(&c.bFirstUpdate, 1), c.bFirstUpdate = flags.B(0);
+  // A calendar saved before its first update (the game kept right after a mission's
+  // set-up) has its first year's start still to come: that start is no year's end and
+  // strikes no winter, as in the game that was saved.
+  if (seasons == lpSeasons) s.Remember(&bFirstYear, 1), bFirstYear = c.bFirstUpdate;
   s.Remember(&c.bWinterCounterStarted, 1);
   int32_t* words[] = {&c.iYearCount,      &c.iSeason,     &c.iDay,           &c.iNbDayPerSeason, &c.iDayDuration,
                       &c.iSeasonDuration, &c.iDayTime,    &c.iYearTimeLeft,  &c.iTemperature,    &c.iHydrometry,

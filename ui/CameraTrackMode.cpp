@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
@@ -37,6 +38,10 @@ void C_CAMERA_TRACK_MODE::SetTrackedObject(int32_t index) {
   } else if (situation >= 1 && !IsAnthillShown(situation - 1)) {
     GoToView(STATE_ANTHILL, situation - 1);
   }
+}
+
+void PlayerTakesTheCamera() {
+  if (InterfaceJeu) InterfaceJeu->CameraTrackMode.StopTracking();
 }
 
 int32_t C_CAMERA_TRACK_MODE::ValidateTrackedObject() {

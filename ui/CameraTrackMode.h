@@ -21,3 +21,8 @@ class C_CAMERA_TRACK_MODE {
 
   int32_t iTrackedObject = -1;
 };
+
+// The player moves the outdoor camera himself (the arrow keys or the screen's edges,
+// a click on the map, the home key): it follows no group any more, the script's or
+// his own, and stays where he took it. A script's later camera step follows again.
+void PlayerTakesTheCamera();

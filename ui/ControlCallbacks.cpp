@@ -353,7 +353,9 @@ void MapZoomPressed(Controle*) {
 // ---------------------------------------------------------------------------------
 // View button
 
-void ViewReleased(Controle* owner) {
+}  // namespace
+
+void SwitchViewWithPanel() {
   if (!ihm) return;
   if (ihm->lpOpenPanel && ihm->lpOpenPanel->lpListButton) ihm->lpOpenPanel->lpListButton->OnLButtonDown();
   ihm->ReleaseBuildMarker();
@@ -364,6 +366,13 @@ void ViewReleased(Controle* owner) {
       shown->CenterCameraOnPlace(-1);
   ihm->SwitchView();
   Ihm::SetCurrentAnthill(CampJoueur);
+}
+
+namespace {
+
+void ViewReleased(Controle* owner) {
+  if (!ihm) return;
+  SwitchViewWithPanel();
   if (auto* push = dynamic_cast<BoutonPoussoir*>(owner)) push->ClearPressed();
 }
 

@@ -6,5 +6,10 @@
 // Puts these controls' hooks into the function table.
 void InstallControlCallbackRows();
 
+// What the view button does: an open panel closes, a room being placed is dropped, the
+// control panel shows the other view's tab (1 for the anthill, 0 for the surface) and
+// the game switches to that view of the player's anthill.
+void SwitchViewWithPanel();
+
 // Least body, until network play is built: leaving a network game notes its call.
 void SendGameOver();

@@ -23,6 +23,7 @@
 #include "surface/MapModifs.h"
 #include "surface/Terrain.h"
 #include "ui/Bouton.h"
+#include "ui/CameraTrackMode.h"
 #include "ui/ControlManager.h"
 #include "ui/CurseurSouris.h"
 #include "ui/IconeVolante.h"
@@ -317,6 +318,7 @@ void OnConsoleKey(INPUT_EVENT* e) {
 void OnHomeKey(INPUT_EVENT* e) {
   if (!IsSoloGame() || !IsPress(e)) return;
   if (InAnthillView() && ihm) ihm->SwitchView();
+  PlayerTakesTheCamera();
   if (lpCameraSarvek) lpCameraSarvek->LookAtAnthill(CampJoueur);
 }
 

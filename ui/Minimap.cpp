@@ -29,6 +29,7 @@
 #include "surface/Terrain.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
+#include "ui/CameraTrackMode.h"
 #include "ui/Controle.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
@@ -498,6 +499,7 @@ bool Minimap::JumpCameraTo(int32_t sx, int32_t sy) {
   MinimapToWorld(sx - iScreenX, sy - iScreenY, point);
   if (point[0] == MINIMAP_NO_POINT) return true;
   MapEvents.AddEvent(MAP_EVENT_CLICK, static_cast<int32_t>(point[0]), static_cast<int32_t>(point[1]));
+  PlayerTakesTheCamera();
   if (lpCameraSarvek) {
     lpCameraSarvek->Target =
         V3E_VECTOR{point[0], point[1], lpTerrain ? lpTerrain->GetHauteur(point[0], point[1]) : 0.0f, 0.0f};

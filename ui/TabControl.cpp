@@ -3,11 +3,13 @@
 #include <string>
 
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "core/IniFile.h"
 #include "net/Reseau.h"
 #include "render/Font.h"
 #include "render/Sprite.h"
 #include "ui/CartridgeControl.h"
+#include "ui/ControlCallbacks.h"
 #include "ui/Ihm.h"
 #include "ui/IhmControles.h"
 
@@ -167,7 +169,19 @@ void C_TAB_CONTROL::SetFromFile(cIniFile& file, const char* section) {
   }
 }
 
-void C_TAB_CONTROL::OnLButtonDown() { lpBlock->SelectTab(iTabIndex); }
+void C_TAB_CONTROL::OnLButtonDown() {
+  // The first tab's board holds the orders of the surface, the second's the anthill's
+  // rooms: a tab pressed in the other view takes the player to its view, as the view
+  // button does, instead of leaving the boards and the scene apart.
+  const int32_t state = GetCurrentState();
+  const int32_t viewTab = state == STATE_ANTHILL ? 1 : (state == STATE_SURFACE ? 0 : -1);
+  if (IsUsable() && viewTab != -1 && (iTabIndex == 0 || iTabIndex == 1) && iTabIndex != viewTab &&
+      lpBlock->GetTab(viewTab) && lpBlock->GetTab(viewTab)->IsUsable()) {
+    SwitchViewWithPanel();
+    return;
+  }
+  lpBlock->SelectTab(iTabIndex);
+}
 
 void C_TAB_CONTROL::Select() {
   if (!IsUsable() || IsOn()) return;

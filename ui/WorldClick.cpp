@@ -22,6 +22,7 @@
 #include "sound/SoundKernel.h"
 #include "surface/Ground.h"
 #include "surface/Terrain.h"
+#include "ui/CameraTrackMode.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
@@ -294,6 +295,7 @@ void OnScreenEdgeZone(INPUT_EVENT* e) {
     if (!lpCameraSarvek) return;
     // The mouse drawing a band stays clear of the edges' scrolling; the keys do not.
     if ((e->iKind & 1) && ihm && (ihm->bLeftBand || ihm->bRightBand)) return;
+    if (!release) PlayerTakesTheCamera();
     const float step = lpCameraSarvek->OUTCAM_SCROLL_SPEED;
     const float sign = side == 0 || side == 3 ? -1.0f : 1.0f;
     if (side < 2)

@@ -93,6 +93,8 @@ extern Monde* monde;
 // refused an id live on, so the entries alone do not bound them). Kept beside the
 // table, in ObjetMonde.cpp.
 bool IsWorldFull();
+// How many more objects the world can take: the ids left to hand out.
+int32_t WorldRoomLeft();
 
 // Sets the quadtree parameters and resets a root for the current level grid.
 void ResetQuadtreeRoot(QspSquare* root);

@@ -49,6 +49,8 @@ bool IsWorldFull() {
   return true;
 }
 
+int32_t WorldRoomLeft() { return NB_ALLOCATED_IDS - (monde ? monde->Registry.GetCount() : 0); }
+
 ObjetMonde* GetObjetMonde(int32_t id) {
   if (id < 0 || id >= NB_WORLD_IDS) return nullptr;
   return ObjetMondeTable[id];

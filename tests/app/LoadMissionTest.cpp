@@ -285,7 +285,7 @@ TEST_F(LoadMissionTest, ObjectivesAreReadFromTheLevel) {
     const char* name;
     int32_t type, param1, param2;
   };
-  const Expected expected[] = {{"OBJECTIF 1", 0, 500, 0},
+  const Expected expected[] = {{"OBJECTIF 1", 0, 3500, 0},
                                {"OBJECTIF 2", 5, 5, -1},
                                {"OBJECTIF 3", 3, 600, -1},
                                {"OBJECTIF 5", 6, RACE_UNKNOWN, -1}};

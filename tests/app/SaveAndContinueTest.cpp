@@ -109,8 +109,7 @@ TEST_F(SaveAndContinue, AGameSavedAtAStepLoadsBackAsTheSameWorld) {
 }
 
 // Saved at step 1200 and played on to 2400 (run C), a game is the game played straight
-// to 2400 (run D): the same world, and a save of it byte for byte the same. (The
-// sample's game with this seed is won before step 3600.)
+// to 2400 (run D): the same world, and a save of it byte for byte the same.
 TEST_F(SaveAndContinue, AGameSavedAndPlayedOnIsTheGamePlayedStraight) {
   TempDataFolder continued;
   CopyBuiltData(continued.Path());

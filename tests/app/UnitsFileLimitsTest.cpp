@@ -8,10 +8,13 @@
 #include <string>
 
 #include "anthill/Anthill.h"
+#include "app/Mission.h"
+#include "app/StateTable.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "mission/LoadMission.h"
 #include "tests/app/MissionFixture.h"
+#include "tests/support/TestSupport.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -45,12 +48,13 @@ class UnitsFileLimitsTest : public MissionFixture {
   struct Loader {
     const char* name;
     std::function<void(cLoadMission&, const std::string&)> load;
-    // Its groups want the fixed indices ID + 50 x camp, from 99 on: taken or past the
-    // fixed range, so they are made without one, and only their number fills the world.
-    bool wantsFixedIds = false;
+    // It loads the level's units files at the mission start, rather than the script's
+    // groups while the game runs.
+    bool level = false;
   };
   const Loader loaders[5] = {
-      {"around the map centre", [](cLoadMission& l, const std::string& path) { l.LoadUnitsFile(path.c_str(), 3, 1); }},
+      {"around the map centre", [](cLoadMission& l, const std::string& path) { l.LoadUnitsFile(path.c_str(), 3, 1); },
+       true},
       {"by the script", [](cLoadMission& l, const std::string&) { l.CreateGroupFromScript("mSoldateRousse"); }},
       {"by the script at a point",
        [](cLoadMission& l, const std::string&) { l.CreateGroupAt("mSoldateRousse", 0, 0); }},
@@ -96,11 +100,47 @@ class LoadDeadline {
   }
 };
 
-// A section asking for two thousand million groups gets those the world has room for,
-// and its load ends. The world is left three free entries: a loader that lets the table
-// give the indices makes three groups; one whose groups want taken indices makes them
-// without one until the world holds as many objects as the table has ids. It runs last,
-// as it leaves the world full.
+// A level's units file that asks for more groups than the world can still take is
+// refused, naming the file and the section, before any group of the section is made;
+// a count the world can take is made whole.
+TEST_F(UnitsFileLimitsTest, ALevelSectionOfMoreGroupsThanTheWorldHoldsIsRefused) {
+  PushState(STATE_MISSION);
+  const int32_t room = WorldRoomLeft();
+  ASSERT_GT(room, 2);
+  for (const Loader& l : loaders) {
+    if (!l.level) continue;
+    SCOPED_TRACE(l.name);
+    for (const std::string& count : {std::string("2000000000"), std::to_string(room + 1)}) {
+      const std::string path = LevelFile("MANY.ini", "Nombre=" + count + "\nPosition=-2000,-2000\n");
+      const int32_t before = monde->Registry.GetCount();
+      cLoadMission loader;
+      const std::string text = ThrownText([&] { l.load(loader, path); });
+      EXPECT_NE(text.find("MANY.ini [mSoldateRousse] Nombre=" + count), std::string::npos) << text;
+      EXPECT_EQ(monde->Registry.GetCount(), before);
+    }
+    const std::string path = LevelFile("FEW.ini", "Nombre=2\nPosition=-2000,-2000\n");
+    const int32_t before = monde->Registry.GetCount();
+    cLoadMission loader;
+    EXPECT_EQ(ThrownText([&] { l.load(loader, path); }), "");
+    EXPECT_EQ(monde->Registry.GetCount(), before + 2);
+  }
+}
+
+// The sample level whose player's units ask for two thousand million groups does not
+// start: its start ends on the text that names the file and the section.
+TEST_F(UnitsFileLimitsTest, AMissionWhoseUnitsTheWorldCannotHoldDoesNotStart) {
+  folder.Write("NIVEAUX/TEST/HUM0.ini", "[mSoldateRousse1]\nNbElement=5\nNombre=2000000000\nPosition=-2290,-2310\n");
+  const std::string text = ThrownText([] { PushState(STATE_MISSION); });
+  // The program ends here; the test closes what the start had opened.
+  CloseSarvekJeu();
+  ResetStateMachine();
+  InitStateTable();
+  EXPECT_NE(text.find("HUM0.ini [mSoldateRousse1] Nombre=2000000000"), std::string::npos) << text;
+}
+
+// A section the script asks for while the game runs, of two thousand million groups,
+// gets those the world has room for, and its load ends. The world is left three free
+// entries: each loader makes three groups. It runs last, as it leaves the world full.
 TEST_F(UnitsFileLimitsTest, GroupsWithoutEndStopWhenTheWorldIsFull) {
   PushState(STATE_MISSION);
   const std::string path = LevelFile("MANY.ini", "Nombre=2147483647\nPosition=-2000,-2000\n");
@@ -110,13 +150,14 @@ TEST_F(UnitsFileLimitsTest, GroupsWithoutEndStopWhenTheWorldIsFull) {
   const LoadDeadline deadline(60);
   int32_t room = 3000;
   for (const Loader& l : loaders) {
+    if (l.level) continue;
     SCOPED_TRACE(l.name);
     for (int32_t id = 0; id < 8192; ++id)
       if (!ObjetMondeTable[id] && (id < room || id >= room + 3)) ObjetMondeTable[id] = holder;
     const int32_t before = monde->Registry.GetCount();
     cLoadMission loader;
     l.load(loader, path);
-    EXPECT_EQ(monde->Registry.GetCount(), l.wantsFixedIds ? 8192 : before + 3);
+    EXPECT_EQ(monde->Registry.GetCount(), before + 3);
     EXPECT_TRUE(IsWorldFull());
     for (int32_t id = 0; id < 8192; ++id)
       if (ObjetMondeTable[id] == holder && id != holder->GetId()) ObjetMondeTable[id] = nullptr;

@@ -3,7 +3,8 @@
 // computer camp's file, the prey and predator file whose sections choose their camp,
 // a skirmish file placed round a cell, the level's scripted-units file with each of
 // its sections created by the script, or the race of its first section. Whatever the
-// file asks for, the loader ends in bounds; the groups it made are then deleted.
+// file asks for, the loader ends in bounds, or refuses a level's section of more groups
+// than the world holds; the groups it made are then deleted.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -46,15 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile(kFile, data + 1, size - 1);
   const std::set<ObjetMonde*> before = fuzz::WorldObjects();
   cLoadMission loader;
-  switch (data[0] % 5) {
-    case 0: loader.LoadUnitsFile(kLoaderPath, 8, 1); break;
-    case 1: loader.LoadUnitsFile(kLoaderPath, -1, 0); break;
-    case 2: loader.LoadUnitsFileAround(kLoaderPath, 2, 20, 20); break;
-    case 3: ScriptedUnits(); break;
-    default: {
-      const int race = loader.GetRaceOfUnitsFile(kLoaderPath);
-      if (race < -1 || race >= NB_RACES) std::abort();
+  try {
+    switch (data[0] % 5) {
+      case 0: loader.LoadUnitsFile(kLoaderPath, 8, 1); break;
+      case 1: loader.LoadUnitsFile(kLoaderPath, -1, 0); break;
+      case 2: loader.LoadUnitsFileAround(kLoaderPath, 2, 20, 20); break;
+      case 3: ScriptedUnits(); break;
+      default: {
+        const int race = loader.GetRaceOfUnitsFile(kLoaderPath);
+        if (race < -1 || race >= NB_RACES) std::abort();
+      }
     }
+  } catch (const char*) {
+    // A level's section of more groups than the world holds is refused: the mission
+    // would not start.
   }
   fuzz::DeleteWorldObjectsSince(before);
   return 0;

@@ -39,7 +39,7 @@ TEST(MissionOutcome, TheSampleIsWonOrLostAndTheProgramEndsWithStatusZero) {
     const char* outcome;  // the line the end writes
   } cases[] = {
       // The colony starts with its stock already above the goal.
-      {"won", "NIVEAUX/TEST/InitialStocks.ini", "InitialFoodValue=1500", "InitialFoodValue=3000",
+      {"won", "NIVEAUX/TEST/InitialStocks.ini", "InitialFoodValue=1500", "InitialFoodValue=4000",
        "End of the mission : won"},
       // The colony starts without a worker band (the workers' section is the one with
       // two bands).

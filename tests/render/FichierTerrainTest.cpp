@@ -4,6 +4,7 @@
 
 #include "render/FichierTerrain.h"
 #include "tests/render/Render3DFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace render3d_test {
 namespace {
@@ -69,15 +70,6 @@ std::string PlantPack(int count) {
 int32_t Item(const BYTE* item, int field) {
   return int32_t(uint32_t(item[4 * field]) | uint32_t(item[4 * field + 1]) << 8 | uint32_t(item[4 * field + 2]) << 16 |
                  uint32_t(item[4 * field + 3]) << 24);
-}
-
-std::string ThrownText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "";
 }
 
 class DataPackTest : public Engine3DTest {};

@@ -4,6 +4,7 @@
 
 #include "render/Screen.h"
 #include "tests/render/Render3DFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace render3d_test {
 namespace {
@@ -18,15 +19,6 @@ MkpModel Model(const std::string& name, int16_t race, int16_t classe, std::vecto
   m.scale = 1.5f;
   m.anims = std::move(anims);
   return m;
-}
-
-std::string ThrownBy(void (*f)()) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "";
 }
 
 TEST_F(S3DEngineTest, ModelsAreFoundByNameWithTheirRaceClassAndAnimationIndices) {
@@ -149,7 +141,7 @@ TEST_F(S3DEngineTest, ForgedPacksAreRefused) {
     folder.Write("mpk/p.mpk", c.bytes);
     delete lpS3DEngine;
     lpS3DEngine = new S3DEngine;
-    std::string text = ThrownBy([] { lpS3DEngine->LoadPacks(); });
+    std::string text = ThrownText([] { lpS3DEngine->LoadPacks(); });
     EXPECT_EQ(text, c.error) << c.what;
   }
 }
@@ -157,11 +149,11 @@ TEST_F(S3DEngineTest, ForgedPacksAreRefused) {
 TEST_F(S3DEngineTest, APathLongerThanItsFieldIsRefusedNotCut) {
   std::string name(70, 'a');
   folder.Write("mpk/" + name + ".mpk", MkpPack({Model("abc", 2, 1, {})}));
-  EXPECT_EQ(ThrownBy([] { lpS3DEngine->LoadPacks(); }), "S3DEngine::LoadData3D : MPK NON RECONNU");
+  EXPECT_EQ(ThrownText([] { lpS3DEngine->LoadPacks(); }), "S3DEngine::LoadData3D : MPK NON RECONNU");
   std::string path = ".\\mpk\\" + name + ".mpk";
   static std::string held;
   held = path;
-  EXPECT_EQ(ThrownBy([] { lpS3DEngine->LoadData3D(held.c_str()); }), "S3DEngine::LoadData3D : MPK NON RECONNU");
+  EXPECT_EQ(ThrownText([] { lpS3DEngine->LoadData3D(held.c_str()); }), "S3DEngine::LoadData3D : MPK NON RECONNU");
   // 67 characters still fit.
   std::string fits = "mpk/" + std::string(67 - 10, 'b') + ".mpk";
   folder.Write(fits, MkpPack({Model("abc", 2, 1, {})}));
@@ -269,11 +261,11 @@ TEST_F(S3DEngineTest, ScaleRoundTripsRadiusAndCentre) {
 
 TEST_F(S3DEngineTest, AModelTheEngineCannotReadNamesItselfInTheError) {
   folder.Write("bad.o3d", "glTF but not quite");
-  EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o("bad.o3d"); }), "ObjetSarvek3D : V3e_Load_Sdk_o3d (bad.o3d)");
+  EXPECT_EQ(ThrownText([] { ObjetSarvek3D o("bad.o3d"); }), "ObjetSarvek3D : V3e_Load_Sdk_o3d (bad.o3d)");
   // A missing file, or an empty name without an open source, fails in the file layer,
   // which names the file it could not open.
-  EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o("absent.o3d"); }), "Open_File : ERREUR OUVERTURE FICHIER : absent.o3d");
-  EXPECT_EQ(ThrownBy([] { ObjetSarvek3D o(""); }), "Open_File : ERREUR OUVERTURE FICHIER");
+  EXPECT_EQ(ThrownText([] { ObjetSarvek3D o("absent.o3d"); }), "Open_File : ERREUR OUVERTURE FICHIER : absent.o3d");
+  EXPECT_EQ(ThrownText([] { ObjetSarvek3D o(""); }), "Open_File : ERREUR OUVERTURE FICHIER");
   EXPECT_EQ(lpFirstObjetSarvek3D, nullptr);
 }
 

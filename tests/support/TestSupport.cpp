@@ -78,6 +78,15 @@ void CopyBuiltData(const std::string& destination) {
   fs::copy(BuiltDataFolder(), destination, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+std::string ThrownText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const char* text) {
+    return text;
+  }
+  return "";
+}
+
 std::string Crlf(const std::string& text) {
   std::string out;
   for (char c : text) {

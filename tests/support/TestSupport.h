@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ std::vector<uint8_t> SmallPng();
 
 // Text with its line feeds turned into CRLF, as the game's INI files are written.
 std::string Crlf(const std::string& text);
+
+// The text `f` throws, as the game's errors are thrown; empty when it throws none.
+std::string ThrownText(const std::function<void()>& f);
 
 // The data folder the build made (the copy of data/ with its generated files).
 std::string BuiltDataFolder();

@@ -332,14 +332,7 @@ class MissionGridTest : public LevelGridTest {
     ClosePackCodageNiveau();
     LevelGridTest::TearDown();
   }
-  std::string StartError() {
-    try {
-      InitPackCodageNiveau();
-    } catch (const char* text) {
-      return text;
-    }
-    return "";
-  }
+  std::string StartError() { return ThrownText(InitPackCodageNiveau); }
 };
 
 TEST_F(MissionGridTest, TheLevelsMisstpNamesTheGridFile) {

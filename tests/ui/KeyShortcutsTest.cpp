@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "frontend/MenuPreferences.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "tests/ui/SelectionFixture.h"
 #include "ui/Bouton.h"
@@ -78,6 +79,28 @@ class KeyShortcutsTest : public SelectionFixture {
 
   cInterfaceJeu controller;
 };
+
+// A camera following a group (the script's reinforcement) is the player's again as
+// soon as he moves it: an arrow key's press or the home key stops the following; an
+// arrow key's release leaves it as it is.
+TEST_F(KeyShortcutsTest, TheArrowAndHomeKeysTakeTheCameraFromAFollowedGroup) {
+  CameraSarvek camera{CameraSarvek::S_RECORD_ONLY{}};
+  lpCameraSarvek = &camera;
+  const TestGroup* followed = Group(1);
+  C_CAMERA_TRACK_MODE& track = controller.CameraTrackMode;
+  const struct {
+    int32_t action;
+    int kind;
+    bool stops;
+  } cases[] = {{0, PRESS, true},    {1, PRESS, true},    {2, PRESS, true}, {3, PRESS, true},
+               {0, RELEASE, false}, {3, RELEASE, false}, {56, PRESS, true}};
+  for (const auto& c : cases) {
+    track.iTrackedObject = followed->GetId();
+    Key(c.action, c.kind);
+    EXPECT_EQ(track.IsTracking(), !c.stops) << "action " << c.action << " kind " << c.kind;
+  }
+  lpCameraSarvek = nullptr;
+}
 
 TEST_F(KeyShortcutsTest, MenuKeysPressTheMenuButtonOnRelease) {
   FonctionTable[5] = FONCTION_ROW{nullptr, HearMenu, nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -8,6 +8,7 @@
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
 #include "tests/ui/SelectionFixture.h"
+#include "ui/CameraTrackMode.h"
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
@@ -137,9 +138,12 @@ TEST_F(MinimapSlotTest, ScriptLocksChooseWhichMapTakesClicks) {
 
 TEST_F(MinimapSlotTest, ARightClickJumpsTheCameraWithAClickMark) {
   Map().iScreenX = 100, Map().iScreenY = 300;
+  // The camera follows a group (the script's): the jump is the player's, and it stays.
+  InterfaceJeu->CameraTrackMode.iTrackedObject = Group(1)->GetId();
   SetMousePosition(100 + 90, 300 + 40);
   slot->OnRButtonDown();
   EXPECT_EQ(Marks(MAP_EVENT_CLICK), 1);
+  EXPECT_FALSE(InterfaceJeu->CameraTrackMode.IsTracking());
   EXPECT_FALSE(Map().JumpCameraTo(100 + 180, 300 + 40)) << "right of the picture";
 }
 

@@ -15,6 +15,7 @@
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/Ihm.h"
+#include "ui/OrderButtons.h"
 #include "ui/TabControl.h"
 #include "ui/ZoneTexte.h"
 
@@ -130,9 +131,47 @@ TEST_F(PanelSampleTest, RowsLieInTheirFrameWithNamesRightOfTheirIcons) {
   }
 }
 
-// From the surface, a click on the rooms button takes the player to his anthill; the
-// units and work buttons open their panels where he is. The press and the release go
-// through the root as the window's mouse messages do.
+// Each tab stands for its view: pressed in the other view it takes the player there
+// (the game pops the view shown, and the mission brings the other), its board showing;
+// pressed in its own view it changes nothing. The press goes through the root as the
+// window's mouse messages do.
+TEST_F(PanelSampleTest, EachTabTakesThePlayerToItsView) {
+  CameraSarvekliere camera;  // the surface is left only for an anthill camera
+  lpCameraSarvekliere = &camera;
+  const struct {
+    int view;
+    const char* tab;
+    int shownTab;  // the tab the control panel shows after the press
+    bool leaves;
+  } cases[] = {{STATE_SURFACE, "OngletFourmiliere", 1, true},
+               {STATE_SURFACE, "OngletUnites", 0, false},
+               {STATE_ANTHILL, "OngletUnites", 0, true},
+               {STATE_ANTHILL, "OngletFourmiliere", 1, false}};
+  DWORD now = 1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ResetStateMachine();
+    PushState(c.view);
+    ASSERT_NE(ihm->lpTabBlock, nullptr);
+    ShowControlPanelTab(c.view == STATE_ANTHILL ? 1 : 0);
+    Controle* tab = ihm->FindByName(c.tab);
+    ASSERT_NE(tab, nullptr);
+    Frame(tab->GetAbsX() + 2, tab->GetAbsY() + 2, now);
+    ihm->OnLButtonDown();
+    ihm->OnLButtonUp();
+    EXPECT_EQ(ihm->iCurrentTab, c.shownTab);
+    EXPECT_EQ(ihm->lpTabBlock->GetCurrentTab(), c.shownTab);
+    EXPECT_EQ(GetCurrentState() != c.view, c.leaves);
+    now += 1000;
+  }
+  ResetStateMachine();
+  lpCameraSarvekliere = nullptr;
+}
+
+// From the surface with the anthill's board shown (as the panel keys show it), a
+// click on the rooms button takes the player to his anthill; the units and work
+// buttons open their panels where he is. The press and the release go through the
+// root as the window's mouse messages do.
 TEST_F(PanelSampleTest, OnlyTheRoomsButtonLeavesTheSurface) {
   CameraSarvekliere camera;  // the surface is left only for an anthill camera
   lpCameraSarvekliere = &camera;
@@ -144,11 +183,7 @@ TEST_F(PanelSampleTest, OnlyTheRoomsButtonLeavesTheSurface) {
   for (const auto& c : cases) {
     ResetStateMachine();
     PushState(STATE_SURFACE);
-    Controle* tab = ihm->FindByName("OngletFourmiliere");
-    ASSERT_NE(tab, nullptr);
-    Frame(tab->GetAbsX() + 2, tab->GetAbsY() + 2, now);
-    ihm->OnLButtonDown();
-    ihm->OnLButtonUp();
+    ShowControlPanelTab(1);
     ASSERT_EQ(ihm->iCurrentTab, 1) << c.button;
     auto* button = dynamic_cast<C_LISTBUTTON_CONTROL*>(ihm->FindByName(c.button));
     ASSERT_NE(button, nullptr);

@@ -9,12 +9,14 @@
 //   kinds <N characters>      one row of the map, top row first, N such lines
 //   turns <N characters>      one row of quarter turns: 0..3, "." for 0 (optional)
 //   levels <N characters>     one row of height levels: 0..9, "." for 0 (optional)
+//   cell <column> <row> <c>   the map's character c at that cell, over the kinds rows
+//                             (a skirmish map adds an anthill site to another's map)
 //   crossing <column> <row>   a passage open from the start of the level
 //   network                   the file has the network lists, even empty
 //   start <column> <row>
 //   branch|prey|predator <column> <row> <type>
 // What the game's reader refuses is refused here: a side outside 1..1024, a turn
-// outside 0..3, a crossing or a network cell off the map.
+// outside 0..3, a crossing, a cell or a network cell off the map.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -36,6 +38,8 @@ struct Level {
   std::map<char, int> legend;
   std::vector<std::string> kinds, turns, levels;
   std::vector<Point> crossings, starts, branches, preys, predators;
+  // Characters put over the kinds rows, the point's type holding the character.
+  std::vector<Point> cells;
   bool network = false;
 };
 
@@ -63,6 +67,14 @@ bool Parse(const std::string& path, const std::string& text, Level& level) {
     if (word == "kinds" || word == "turns" || word == "levels") {
       if (!(rest >> row)) return false;
       (word == "kinds" ? level.kinds : word == "turns" ? level.turns : level.levels).push_back(row);
+      return true;
+    }
+    if (word == "cell") {
+      Point p{0, 0, 0};
+      char c;
+      if (!(rest >> p.column >> p.row >> c)) return false;
+      p.type = static_cast<unsigned char>(c);
+      level.cells.push_back(p);
       return true;
     }
     if (word == "crossing") return ReadPoint(rest, false, level.crossings);
@@ -96,12 +108,17 @@ bool RowsFit(const std::string& path, const char* what, const std::vector<std::s
 // The digit of a turns or levels character, -1 for another character.
 int Digit(char c) { return c == '.' ? 0 : (c >= '0' && c <= '9') ? c - '0' : -1; }
 
-bool Build(const std::string& path, const Level& level, ByteWriter& out) {
+bool Build(const std::string& path, Level level, ByteWriter& out) {
   const int32_t n = level.size;
   if (n < 1 || n > 1024) return Fail(path, "size " + std::to_string(n) + " outside 1..1024");
   if (!RowsFit(path, "kinds", level.kinds, n, false) || !RowsFit(path, "turns", level.turns, n, true) ||
       !RowsFit(path, "levels", level.levels, n, true))
     return false;
+  for (const Point& p : level.cells) {
+    if (p.column < 0 || p.column >= n || p.row < 0 || p.row >= n)
+      return Fail(path, "cell (" + std::to_string(p.column) + ", " + std::to_string(p.row) + ") off the map");
+    level.kinds[static_cast<size_t>(p.row)][static_cast<size_t>(p.column)] = static_cast<char>(p.type);
+  }
   out.Bytes("NIV ", 4);
   out.I32(n);
   out.F32(level.density);

@@ -11,10 +11,12 @@ endforeach()
 sarvek_generate(OUTPUT NIVEAUX/TEST/ZONES.FRS
   COMMAND $<TARGET_FILE:makeres> zones ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt ${SARVEK_DATA_DIR}/NIVEAUX/TEST/ZONES.FRS
   DEPENDS makeres ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt)
-# The outdoor tutorial has the sample level's zones.
-sarvek_generate(OUTPUT NIVEAUX/TUTO/ZONES.FRS
-  COMMAND $<TARGET_FILE:makeres> zones ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt ${SARVEK_DATA_DIR}/NIVEAUX/TUTO/ZONES.FRS
-  DEPENDS makeres ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt)
+# The outdoor tutorial and the skirmish maps have the sample level's zones.
+foreach(level TUTO SKIRMISH/DUEL SKIRMISH/TRIO)
+  sarvek_generate(OUTPUT NIVEAUX/${level}/ZONES.FRS
+    COMMAND $<TARGET_FILE:makeres> zones ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt ${SARVEK_DATA_DIR}/NIVEAUX/${level}/ZONES.FRS
+    DEPENDS makeres ${PROJECT_SOURCE_DIR}/data/src/resources/zones.txt)
+endforeach()
 foreach(model GRAINE BAIE BAIE1 BAIE2 BAIE3 FEUILLE FRUIT CHAMPI VIANDE BRINDILLE CAILLOU ECORCE)
   string(TOLOWER ${model} name)
   sarvek_generate(OUTPUT O3D/RES/${model}.O3D
