@@ -258,10 +258,8 @@ TEST(ProgramEnding, DamagedDataFilesNeverCrashTheProgram) {
 }
 
 // Levels made by hand with values no reader may take as they are: each run ends as a
-// damaged file's does, and a grid that cannot be used is named. The section of groups
-// without end fills the world (some eight thousand groups, two minutes under the
-// sanitizers): it runs with SARVEK_ALL_DAMAGED_FILES=1, the loaders' own tests stand
-// for it in CI.
+// damaged file's does, and a grid that cannot be used is named. A section of more
+// groups than the world can hold is refused, naming the file, before any is made.
 TEST(ProgramEnding, BadLevelsEndCleanly) {
   DataCopy sample;
   std::string grid;
@@ -290,24 +288,20 @@ TEST(ProgramEnding, BadLevelsEndCleanly) {
     const char* file;
     std::string contents;
     int status;  // the ending expected
-    bool byHand = false;
   } cases[] = {
       {"grid of the highest levels", "NIVEAUX/TEST/TEST.NIV", raised, 1},
       {"overrides of the highest heights", "NIVEAUX/TEST/MapModifs.MMC", overrides, 0},
-      {"units: groups without end", "NIVEAUX/TEST/HUM0.ini", units + "Nombre=2147483647\n", 0, true},
+      {"units: groups without end", "NIVEAUX/TEST/HUM0.ini", units + "Nombre=2147483647\n", 1},
       {"units: the last world index and one past it", "NIVEAUX/TEST/HUM0.ini", units + "Nombre=2\nID=2147483647\n", 0},
       {"units: groups of the most insects", "NIVEAUX/TEST/HUM0.ini", units + "Nombre=2\nNbElement=2147483647\n", 0},
   };
   std::vector<Outcome> outcomes(std::size(cases));
-  const bool byHand = EveryDamageAsked();
   ForEachInParallel(std::size(cases), [&](size_t i) {
-    if (cases[i].byHand && !byHand) return;
     DataCopy data;
     data.Write(cases[i].file, cases[i].contents);
     outcomes[i] = RunToTheEnd(data.Path(), {"SARVEK_IDLE_PASSES=10", "SARVEK_FIXED_STEP_MS=20"}, {"/M"}, 600s);
   });
   for (size_t i = 0; i < std::size(cases); ++i) {
-    if (cases[i].byHand && !byHand) continue;
     SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(EndingFault(outcomes[i], cases[i].file), "");
     EXPECT_EQ(outcomes[i].status, cases[i].status) << outcomes[i].output;
