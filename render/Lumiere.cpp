@@ -409,15 +409,17 @@ int32_t LumiereManager::GetLightClock() const {
 
 void LumiereManager::SetLightClock(int32_t ms) {
   if (ms < 0) ms = 0;
+  // Each light comes back to its start after its cycle: it walks only the part of one
+  // cycle the clock stands in, whatever clock a save held.
+  const auto start = [ms](LumiereBase& light, float* position) {
+    const int64_t cycle = light.CycleLength();
+    light.par_from = light.par_to = -1;
+    light.LumiereEnAttente = 0;
+    light.Advance(cycle > 0 ? static_cast<int32_t>(ms % cycle) : ms, true, position);
+  };
   for (int i = 0; i <= LumiereMax; ++i)
-    if (Lumiere* light = TabLumiere[i]) {
-      light->par_from = light->par_to = -1;
-      light->LumiereEnAttente = 0;
-      light->Advance(ms, true, light->PosLumiere);
-    }
-  ambiante.par_from = ambiante.par_to = -1;
-  ambiante.LumiereEnAttente = 0;
-  ambiante.Advance(ms, true, nullptr);
+    if (Lumiere* light = TabLumiere[i]) start(*light, light->PosLumiere);
+  start(ambiante, nullptr);
   iRunTime = ms;
 }
 

@@ -153,6 +153,28 @@ TEST_F(LumiereTest, LightsStartedAtASavedClockStandWhereTheRunningOnesStood) {
   EXPECT_EQ(LightClock(), 0);
 }
 
+// A clock from another writer, however large, starts every light where the same
+// clock within its cycle does, without walking the cycles in between.
+TEST_F(LumiereTest, AnyClockStartsTheLightsWithinTheirCycles) {
+  folder.Write("INI/LUMIERE.INI",
+               "[A0]\nCouleur=0,100,200\nParcours=1\nTemporisation=1\n[A1]\nCouleur=200,0,0\nParcours=1\n"
+               "Temporisation=0\n[AM0]\nCouleur=50,60,70\nParcours=2\nTemporisation=0\n[AM1]\nCouleur=0,0,0\n"
+               "Parcours=3\nTemporisation=0\n");
+  CreateLumiereManager("LUMIERE.INI");
+  const auto state = [] {
+    const LumiereManager& m = *lpLumiereManager;
+    return std::vector<int32_t>{m.TabLumiere[0]->par_from, m.TabLumiere[0]->TempsCourant, m.TabLumiere[0]->CouleurR,
+                                m.ambiante.par_from,       m.ambiante.TempsCourant,       m.ambiante.CouleurR};
+  };
+  for (const int32_t clock : {INT32_MAX, INT32_MAX - 1, 1000000007}) {
+    SCOPED_TRACE(clock);
+    StartLightsAt(clock % 15000);  // the lights come back together every 15 s
+    const std::vector<int32_t> within = state();
+    StartLightsAt(clock);
+    EXPECT_EQ(state(), within);
+  }
+}
+
 std::vector<std::string> gTraces;
 
 TEST_F(LumiereTest, OutOfRangeValuesAreCutBackNamingTheFile) {
