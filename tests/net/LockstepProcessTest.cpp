@@ -7,7 +7,6 @@
 // counted down: a living one that a busy machine slows is never dropped for it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,12 +284,11 @@ std::vector<Peer> RunPeers(int players, int scenario, WORD port) {
   return peers;
 }
 
+// A player's result, read once: the file goes.
 std::string Contents(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = nettest::FileText(path);
   std::remove(path.c_str());
-  return text.str();
+  return text;
 }
 
 TEST(LockstepPrograms, ThreePlayersMeetAtBarriersAndCheckpoints) {
