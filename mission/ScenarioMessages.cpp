@@ -15,6 +15,7 @@
 #include "render/CameraSarvek.h"
 #include "render/Font.h"
 #include "render/PakGraf.h"
+#include "render/PanelHeight.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "save/SaveLoad.h"
@@ -25,9 +26,6 @@
 namespace {
 
 enum { SCENARIO_TEXT_BYTES = 1024, SCENARIO_PLAY_LIMIT = 50, SIGN_BLINK_MS = 1000, SIGN_MARKER_MARGIN = 32 };
-
-// The height of the control panel under the 3D view.
-constexpr int32_t kPanelHeight = 90;
 
 // A sprite of a pack, or null when the pack cannot be read (the reader has logged why,
 // naming the file): the element then shows nothing of it.
@@ -195,7 +193,7 @@ bool cVodizoZcenarioCreateSign::IsFinished() {
 
 void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
   if (!std::isfinite(sx) || !std::isfinite(sy)) return;
-  const int32_t W = FontScreenWidth(), Wv = W, Hv = FontScreenHeight() - kPanelHeight;
+  const int32_t W = FontScreenWidth(), Wv = W, Hv = FontScreenHeight() - CONTROL_PANEL_HEIGHT;
   if (m_iEventType == 3) {
     if (sx > 0.0f && sx < static_cast<float>(Wv) && sy > 0.0f && sy < static_cast<float>(Hv)) {
       m_iMaxTime() = -1;

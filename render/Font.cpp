@@ -10,6 +10,7 @@
 #include "core/IniFile.h"
 #include "platform/ByteStream.h"
 #include "render/PakGraf.h"
+#include "render/PanelHeight.h"
 #include "render/Screen.h"
 
 cServiceSlot<IFontServices> FontServices("font services");
@@ -138,7 +139,7 @@ void cTextLine::MiseEnPageMultiLignes(const char* text, size_t length) {
   int lignes = 0;
   for (size_t i = 0; i < pos; ++i) lignes += out[i] == 0;
   const int h = font ? font->iHauteurCellule : 0;
-  const int H = FontScreenHeight() - 90;
+  const int H = FontScreenHeight() - CONTROL_PANEL_HEIGHT;
   rc.left = 0;
   rc.right = W;
   rc.top = (H - h * lignes) / 2;

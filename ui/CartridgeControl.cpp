@@ -21,6 +21,7 @@
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "render/Font.h"
+#include "render/PanelHeight.h"
 #include "render/Sprite.h"
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
@@ -269,7 +270,7 @@ void C_PANEL_CONTROL::Fill() {
   }
   const Unit* border = lpRessource ? lpRessource->lpUnit : nullptr;
   iDX = iColumns * PictureWidth(border, 1) + PictureWidth(border, 2) + PictureWidth(border, 0);
-  iRowsThatFit = rowHeight > 0 ? (ControleScreenHeight() - 90) / rowHeight - 2 : 0;
+  iRowsThatFit = rowHeight > 0 ? (ControleScreenHeight() - CONTROL_PANEL_HEIGHT) / rowHeight - 2 : 0;
   if (iRowsThatFit < 0) iRowsThatFit = 0;
   iVisibleRows = std::min(iRowsThatFit, count - 2);
   iDY = iVisibleRows * PictureHeight(border, 3) + PictureHeight(border, 5) + PictureHeight(border, 0);

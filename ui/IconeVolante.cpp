@@ -12,6 +12,7 @@
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "render/PanelHeight.h"
 #include "render/Sprite.h"
 #include "surface/Terrain.h"
 #include "surface/ZoneRessource.h"
@@ -30,7 +31,7 @@
 uint8_t bIconsOnBorderOnly = 0;
 
 int32_t View3DWidth() { return ControleScreenWidth(); }
-int32_t View3DHeight() { return ControleScreenHeight() - 90; }
+int32_t View3DHeight() { return ControleScreenHeight() - CONTROL_PANEL_HEIGHT; }
 
 namespace {
 

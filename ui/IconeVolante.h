@@ -133,7 +133,7 @@ class ZoneIcones : public ControleConteneur {
 // are not drawn.
 extern uint8_t bIconsOnBorderOnly;
 
-// The width and height of the 3D view: the screen less the bottom 90 rows.
+// The width and height of the 3D view: the screen less the control panel.
 int32_t View3DWidth();
 int32_t View3DHeight();
 

@@ -22,6 +22,7 @@
 #include "render/CameraSarvekliere.h"
 #include "render/Font.h"
 #include "render/FontTexts.h"
+#include "render/PanelHeight.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
@@ -360,7 +361,8 @@ void Ihm::UpdateCursorShape() {
     // The whole map's key: the map's square is pointed at, the 3D view around it not.
     if (GetCurrentState() == STATE_SURFACE) {
       float x = 0.0f, y = 0.0f;
-      const bool offMap = !MaxiMapToWorld(iMouseX, iMouseY, &x, &y) && iMouseY <= ControleScreenHeight() - 90;
+      const bool offMap =
+          !MaxiMapToWorld(iMouseX, iMouseY, &x, &y) && iMouseY <= ControleScreenHeight() - CONTROL_PANEL_HEIGHT;
       SetCursorShape(offMap ? 10 : 0);
     } else if (GetCurrentState() == STATE_ANTHILL) {
       SetCursorShape(0);

@@ -6,6 +6,7 @@
 #include "core/Trace.h"
 #include "render/Font.h"
 #include "render/PakGraf.h"
+#include "render/PanelHeight.h"
 #include "ui/Ihm.h"
 
 cInterfaceJeu* InterfaceJeu = nullptr;
@@ -40,7 +41,7 @@ void cInterfaceJeu::PostAction(int32_t id, int32_t x, int32_t y) {
 
 bool cInterfaceJeu::PostRightClick(int32_t x, int32_t y) {
   // Below the 3D view lies the interface band.
-  if (y > ControleScreenHeight() - 90) return false;
+  if (y > ControleScreenHeight() - CONTROL_PANEL_HEIGHT) return false;
   PostAction(ACTION_RIGHT_CLICK, x, y);
   return true;
 }

@@ -21,6 +21,7 @@
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "render/PanelHeight.h"
 #include "render/Primitives2D.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
@@ -46,8 +47,6 @@ namespace {
 constexpr int32_t EVENT_MATERIAL_ZONE_FOUND = 0x40015;
 constexpr int32_t EVENT_FOOD_ZONE_FOUND = 0x40016;
 constexpr int32_t EVENT_ANTHILL_FOUND = 0x40017;
-// The interface band under the 3D view.
-constexpr int32_t kPanelHeight = 90;
 // The black of a blitted map: not 0, which the screen shows as see-through.
 constexpr uint16_t kOpaqueBlack = 1;
 
@@ -684,7 +683,7 @@ void Minimap::DrawUnits() {
 void Minimap::DrawCrossings(const Niveau& level) {
   if (Crossings.empty() || level.iSize <= 0) return;
   PRIMITIVE_2D p = PrimitiveOn(Picture, XSiz, YSiz, iPixelMode);
-  p.iRayon = (ControleScreenHeight() - kPanelHeight) / level.iSize / 4;
+  p.iRayon = (ControleScreenHeight() - CONTROL_PANEL_HEIGHT) / level.iSize / 4;
   p.iSegments = 16;
   p.dwCouleur = iPixelMode == 1 ? 0x07FF : 0x03FF;
   for (const S_POINT3& c : Crossings) {

@@ -13,6 +13,7 @@
 #include "net/Reseau.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvekliere.h"
+#include "render/PanelHeight.h"
 #include "render/Primitives2D.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-// The interface band under the 3D view.
-const int32_t kInterfaceBandHeight = 90;
 // The anthill picture's square: +-2500 world units around the anthill's origin.
 constexpr int32_t kAnthillSide = 256;
 constexpr float kAnthillHalf = 2500.0f;
@@ -39,7 +38,7 @@ constexpr int32_t kAnthillMaxZoom = 1000;
 // The square's side S, its left edge and the playable side D; false without a whole map.
 bool WholeMapGeometry(int32_t* side, int32_t* left, float* d) {
   const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
-  *side = ControleScreenHeight() - kInterfaceBandHeight;
+  *side = ControleScreenHeight() - CONTROL_PANEL_HEIGHT;
   if (!level || *side <= 0) return false;
   *left = (ControleScreenWidth() - *side) / 2;
   *d = static_cast<float>(level->iSize * 100 - 600);
@@ -308,7 +307,7 @@ void Minimap::DrawAnthillMap() {
       const CameraSarvekliere& cam = *lpCameraSarvekliere;
       const float depth = cam.GetEyeHeight() - std::cos(cam.fTheta) * cam.fDistance;
       const float w = static_cast<float>(ControleScreenWidth());
-      const float h = static_cast<float>(ControleScreenHeight() - kInterfaceBandHeight);
+      const float h = static_cast<float>(ControleScreenHeight() - CONTROL_PANEL_HEIGHT);
       const float screen[4][2] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
       for (int i = 0; i < 4; ++i) {
         V3E_VECTOR v{0.0f, 0.0f, 0.0f, 0.0f};
