@@ -15,8 +15,6 @@
 #include "core/Erreur.h"
 #include "core/IniFile.h"
 #include "core/Trace.h"
-#include "render/Font.h"
-#include "render/Screen.h"
 #include "surface/Seasons.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
@@ -28,7 +26,6 @@ namespace {
 
 const int32_t SERIES_COUNT[NB_STATS_GROUPS] = {NB_STATS_GROWTH, NB_STATS_RATE, NB_STATS_SCORE};
 const int32_t FIRST_CAPTION[NB_STATS_GROUPS] = {0, 11, 16};
-const int32_t CAPTION_FONT = 10;
 const int32_t NB_LATTICE_ROOMS = 136;
 const int32_t LAST_WORLD_INDEX = 8192;
 
@@ -115,7 +112,6 @@ cStatistiques::cStatistiques(int32_t camp) : iCamp(camp) {
       s.fScaleY = g == E_STATS_RATE ? 100.0f / 36.0f : 1.0f;
       s.iMaxValue = g == E_STATS_RATE ? 100 : 0;
     }
-  GraphPixels.assign(static_cast<size_t>(STATS_GRAPH_WIDTH) * STATS_GRAPH_HEIGHT, 0);
 }
 
 int32_t cStatistiques::NbSeries(int32_t group) const {
@@ -215,64 +211,4 @@ void cStatistiques::Clear() {
   for (int32_t g = E_STATS_GROWTH; g <= E_STATS_RATE; ++g)
     for (int32_t i = 0; i < SERIES_COUNT[g]; ++i) std::fill(Groups[g][i].iValue.begin(), Groups[g][i].iValue.end(), 0);
   iIndice = 0;
-  std::fill(GraphPixels.begin(), GraphPixels.end(), 0);
-}
-
-void cStatistiques::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  // Bresenham; points off the surface are skipped so a value above the scale's
-  // maximum cannot write outside it.
-  const int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int32_t error = dx + dy;
-  for (;;) {
-    if (x0 >= 0 && x0 < STATS_GRAPH_WIDTH && y0 >= 0 && y0 < STATS_GRAPH_HEIGHT)
-      GraphPixels[static_cast<size_t>(y0) * STATS_GRAPH_WIDTH + static_cast<size_t>(x0)] = STATS_GRAPH_COLOUR;
-    if (x0 == x1 && y0 == y1) break;
-    const int32_t e2 = 2 * error;
-    if (e2 >= dy) {
-      error += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      error += dx;
-      y0 += sy;
-    }
-  }
-}
-
-void cStatistiques::DrawGraph(const S_STATS_SERIES& series) {
-  std::fill(GraphPixels.begin(), GraphPixels.end(), 0);
-  const float scale = series.fScaleY > 0.0f ? series.fScaleY : 1.0f;
-  auto rowOf = [&](int32_t value) { return 36 - static_cast<int32_t>(static_cast<float>(value) / scale); };
-  for (int32_t i = 0; i < iIndice && i + 1 < iSize; ++i)
-    Line(i * iScaleX, rowOf(series.iValue[static_cast<size_t>(i)]), (i + 1) * iScaleX,
-         rowOf(series.iValue[static_cast<size_t>(i + 1)]));
-}
-
-void cStatistiques::Draw() {
-  if (iCurrentGroupOfStats < 0 || iCurrentGroupOfStats >= NB_STATS_GROUPS) return;
-  const S_STATS_SERIES* series = Series(iCurrentGroupOfStats, SelectedSeries[iCurrentGroupOfStats]);
-  if (!series) return;
-  // The rectangles follow the text zone of the interface, which may be laid out after
-  // the camps are made.
-  int32_t x = 0, y = 0;
-  PlayerInterface->GetMessageZonePosition(&x, &y);
-  if (series->bPerDay && iSize >= 2) {
-    DrawGraph(*series);
-    if (lpScreen) {
-      const BLOCK_BUFFER block{GraphPixels.data(), STATS_GRAPH_WIDTH, STATS_GRAPH_HEIGHT, x, y + 12};
-      lpScreen->AfficheBuffer(&block);
-    }
-  }
-  cFont* font = lpPolices[CAPTION_FONT];
-  // The whole picture is drawn again every frame, so the caption is too; the flag
-  // only says the series changed.
-  bDrawTitle = 0;
-  if (!font) return;
-  const RECT caption{x, y - 2, x + 185, y + 10};
-  font->AfficheChaineRect(series->Caption.c_str(), &caption, 0);
-  char value[32];
-  std::snprintf(value, sizeof value, "%d", series->iCurrentValue);
-  const RECT place{x + 200, y - 2, x + 225, y + 10};
-  font->AfficheChaineRect(value, &place, 0);
 }

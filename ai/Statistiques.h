@@ -1,7 +1,7 @@
 // The statistics of a colony camp: day-by-day series of its population, power,
 // anthill and stocks over the current year, a few rates and five running scores,
-// with the small graph the interface's third tab shows for the series the player
-// picks. The winter report, the mission script and the HUD counters read single
+// and the series the player picks for the small graph of the interface's third tab
+// (which the interface draws). The winter report, the mission script and the HUD counters read single
 // values from it.
 #pragma once
 #include <cstdint>
@@ -55,10 +55,6 @@ class cStatistiques {
   int32_t GetValue(int32_t group, int32_t i) const;
   // The year's end: every growth and rate series back to 0 (the scores stay).
   void Clear();
-  // The selected series of the current group: its graph, caption and value, in the
-  // rectangles laid out from the interface's text zone.
-  void Draw();
-
   int32_t NbSeries(int32_t group) const;
   S_STATS_SERIES* Series(int32_t group, int32_t i);
   const S_STATS_SERIES* Series(int32_t group, int32_t i) const;
@@ -68,9 +64,6 @@ class cStatistiques {
   // load reads into the series this set-up made: a save of another year's length, or
   // an index out of its bounds, fails the load.
   static int cStatistiques__SaveLoad(C_FILE_CHUNKED* stream, void* object);
-
-  // The graph as it was last drawn, row by row.
-  const std::vector<uint16_t>& Graph() const { return GraphPixels; }
 
   int32_t iCamp = -1;
   int32_t iIndice = 0;
@@ -85,11 +78,7 @@ class cStatistiques {
   int32_t SelectedSeries[NB_STATS_GROUPS] = {-1, -1, -1};
 
  private:
-  void DrawGraph(const S_STATS_SERIES& series);
-  void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-
   S_STATS_SERIES Groups[NB_STATS_GROUPS][NB_STATS_MAX_SERIES];
-  std::vector<uint16_t> GraphPixels;
 };
 
 // The material quality rate: the mean material value of the stored samples between

@@ -13,11 +13,7 @@
 #include "mission/ScenarioKindsOwn.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvek.h"
-#include "render/Font.h"
-#include "render/PakGraf.h"
 #include "render/PanelHeight.h"
-#include "render/Screen.h"
-#include "render/Sprite.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupeDravonel.h"
@@ -26,18 +22,6 @@
 namespace {
 
 enum { SCENARIO_TEXT_BYTES = 1024, SCENARIO_PLAY_LIMIT = 50, SIGN_BLINK_MS = 1000, SIGN_MARKER_MARGIN = 32 };
-
-// A sprite of a pack, or null when the pack cannot be read (the reader has logged why,
-// naming the file): the element then shows nothing of it.
-std::unique_ptr<Unit> LoadSprite(const char* path) {
-  if (!lpScreen) return nullptr;
-  try {
-    PakGraf pack(path);
-    return std::make_unique<Unit>(&pack);
-  } catch (const char*) {
-    return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -85,23 +69,29 @@ S_SIGN_ARROW SignArrowAt(float t, int32_t W, int32_t Hv) {
 cVodizoZcenarioMessage::cVodizoZcenarioMessage()
     : m_lpTextIni(std::make_unique<cIniFile>("SCENARII_TRAD.INI", nullptr, 1024)) {}
 
-cVodizoZcenarioMessage::~cVodizoZcenarioMessage() = default;
+cVodizoZcenarioMessage::~cVodizoZcenarioMessage() { ReleasePicture(); }
 
-void cVodizoZcenarioMessage::ReleasePicture() { m_lpPicture.reset(); }
+void cVodizoZcenarioMessage::ReleasePicture() {
+  if (m_iPicture >= 0) PlayerInterface->ReleasePicture(m_iPicture);
+  m_iPicture = -1;
+}
 
 int cVodizoZcenarioMessage::Fire() {
   // The picture is kept while the message runs; the message does not draw it.
   if (!m_szText.empty()) {
     if (IsScriptDataPath(m_szText.c_str())) {
-      m_lpPicture = LoadSprite(m_szText.c_str());
+      ReleasePicture();
+      m_iPicture = PlayerInterface->LoadPicture(m_szText.c_str());
     } else {
       WriteLog(("cVodizoZcenarioMessage : image hors du dossier du jeu refusee : " + m_szText + "\n").c_str());
     }
   }
   const int32_t position = m_iWords[2];
-  RECT box{0, 0, FontScreenWidth(), FontScreenHeight()};
+  int32_t width = 0, height = 0;
+  PlayerInterface->GetScreenSize(&width, &height);
+  RECT box{0, 0, width, height};
   const bool inMessageZone = position == 0 && PlayerInterface->GetMessageBox(&box);
-  if (!inMessageZone && position != 1) box = RECT{0, 0, FontScreenWidth() / 2, FontScreenHeight() / 2};
+  if (!inMessageZone && position != 1) box = RECT{0, 0, width / 2, height / 2};
 
   char text[SCENARIO_TEXT_BYTES] = {};
   m_lpTextIni->GetString(std::to_string(m_iWords[0]).c_str(), "STRING", "NULL", text, sizeof text);
@@ -109,14 +99,10 @@ int cVodizoZcenarioMessage::Fire() {
   m_iDisplayTime = m_iWords[3];
   PlayVoice();
 
-  m_iWords[1] = static_cast<int32_t>(static_cast<uint32_t>(m_iWords[1]) | TEXTE_MULTILIGNES);
+  m_iWords[1] = static_cast<int32_t>(static_cast<uint32_t>(m_iWords[1]) | OVERLAY_TEXT_MULTILINE);
   const int32_t font = m_iWords[4];
-  m_iFontSlot = -1;
-  if (font >= 0 && font < NB_POLICES && lpPolices[font]) {
-    const cTextLine line(m_lpText.c_str(), &box, -1, m_iDisplayTime, static_cast<DWORD>(m_iWords[1]));
-    const int slot = lpPolices[font]->AjouteTexte(&line);
-    m_iFontSlot = slot >= 0 && slot < NB_TEXTES ? slot : -1;
-  }
+  m_iFontSlot =
+      PlayerInterface->ShowText(font, m_lpText.c_str(), box, -1, m_iDisplayTime, static_cast<DWORD>(m_iWords[1]));
   return SCENARIO_FIRED;
 }
 
@@ -135,18 +121,16 @@ void cVodizoZcenarioMessage::PlayVoice() {
 }
 
 bool cVodizoZcenarioMessage::IsFinished() {
-  const int32_t font = m_iWords[4];
-  cFont* f = font >= 0 && font < NB_POLICES ? lpPolices[font] : nullptr;
   // No slot, or the font has dropped the text (its own time ran out, or a newer text
   // took the slot).
-  if (m_iFontSlot < 0 || m_iFontSlot >= NB_TEXTES || !f || !f->Textes[m_iFontSlot].lpString) {
+  const int32_t progress =
+      m_iFontSlot < 0 ? OVERLAY_TEXT_GONE : PlayerInterface->TextProgress(m_iWords[4], m_iFontSlot);
+  if (progress == OVERLAY_TEXT_GONE) {
     ReleasePicture();
     return true;
   }
-  const cTextLine& line = f->Textes[m_iFontSlot];
-  // Wholly shown: the font has drawn as many characters as it lays out.
-  const int shown = std::min(line.iMaxCharOnX, static_cast<int>(line.iTaille) - 1);
-  if (line.lNumberOfCharacterToDraw < shown) return false;
+  // The display time runs once the font has written the whole text.
+  if (progress != OVERLAY_TEXT_SHOWN) return false;
   m_iDisplayTime -= m_iElapsed;
   if (m_iDisplayTime >= 0) return false;
   ReleasePicture();
@@ -159,11 +143,14 @@ bool cVodizoZcenarioMessage::IsFinished() {
 
 cVodizoZcenarioCreateSign::cVodizoZcenarioCreateSign(int32_t type) {
   m_iEventType = type;
-  m_lpArrow = LoadSprite(".\\GRK\\SIGN.GRK");
-  if (type == 4) m_lpMarker = LoadSprite(".\\GRK\\SIGN2.GRK");
+  m_iArrowPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN.GRK");
+  if (type == 4) m_iMarkerPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN2.GRK");
 }
 
-cVodizoZcenarioCreateSign::~cVodizoZcenarioCreateSign() = default;
+cVodizoZcenarioCreateSign::~cVodizoZcenarioCreateSign() {
+  for (int32_t picture : {m_iArrowPicture, m_iMarkerPicture})
+    if (picture >= 0) PlayerInterface->ReleasePicture(picture);
+}
 
 int cVodizoZcenarioCreateSign::Fire() {
   const GroupeDravonel* group = GetScenarioGroup(m_iID());
@@ -193,7 +180,9 @@ bool cVodizoZcenarioCreateSign::IsFinished() {
 
 void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
   if (!std::isfinite(sx) || !std::isfinite(sy)) return;
-  const int32_t W = FontScreenWidth(), Wv = W, Hv = FontScreenHeight() - CONTROL_PANEL_HEIGHT;
+  int32_t W = 0, height = 0;
+  PlayerInterface->GetScreenSize(&W, &height);
+  const int32_t Wv = W, Hv = height - CONTROL_PANEL_HEIGHT;
   if (m_iEventType == 3) {
     if (sx > 0.0f && sx < static_cast<float>(Wv) && sy > 0.0f && sy < static_cast<float>(Hv)) {
       m_iMaxTime() = -1;
@@ -202,19 +191,18 @@ void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
   } else {
     const float m = static_cast<float>(SIGN_MARKER_MARGIN);
     if (sx > m && sx < static_cast<float>(Wv) - m && sy > m && sy < static_cast<float>(Hv) - m) {
-      Draw(m_lpMarker.get(), static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+      if (m_iMarkerPicture >= 0)
+        PlayerInterface->DrawPicture(m_iMarkerPicture, 0, static_cast<int32_t>(sx), static_cast<int32_t>(sy));
       return;
     }
   }
   m_Arrow = SignArrowAt(SignAngle(sx, sy, Wv, Hv), W, Hv);
-  if (m_lpArrow && m_Arrow.frame < m_lpArrow->iNbAtomes) m_lpArrow->AtomCourant = m_Arrow.frame;
+  if (m_iArrowPicture >= 0 && m_Arrow.frame < PlayerInterface->PictureFrameCount(m_iArrowPicture))
+    m_iArrowFrame = m_Arrow.frame;
   // Hidden for the first second, then shown and hidden a second each.
   m_iBlinkingCounter += ms;
   if (m_bBlink) {
-    if (m_lpArrow) {
-      m_lpArrow->SetPosition(m_Arrow.x, m_Arrow.y);
-      Draw(m_lpArrow.get(), m_Arrow.x, m_Arrow.y);
-    }
+    if (m_iArrowPicture >= 0) PlayerInterface->DrawPicture(m_iArrowPicture, m_iArrowFrame, m_Arrow.x, m_Arrow.y);
     if (m_iBlinkingCounter > SIGN_BLINK_MS) {
       m_bBlink = 0;
       m_iBlinkingCounter = 0;
@@ -223,15 +211,6 @@ void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
     m_bBlink = 1;
     m_iBlinkingCounter = 0;
   }
-}
-
-// The sprite's current frame with its hot spot on (x, y), on the back buffer.
-void cVodizoZcenarioCreateSign::Draw(Unit* sprite, int32_t x, int32_t y) {
-  if (!sprite || !lpScreen || !lpScreen->GetBackBuffer()) return;
-  AtomGraf* atom = sprite->AtomeCourant();
-  if (!atom || !atom->lpSurface) return;
-  atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x - atom->Header.iHotX, y - atom->Header.iHotY,
-                                  atom->dwAttributs);
 }
 
 int cVodizoZcenarioCreateSign::SaveLoadOwn(C_SAVELOAD& s) {

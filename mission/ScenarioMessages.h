@@ -8,7 +8,6 @@
 #include "mission/ScenarioKinds.h"
 
 class cIniFile;
-class Unit;
 
 // Whether a path that a script names stays in the data folder: relative, no drive and
 // no ".." component.
@@ -48,7 +47,9 @@ class cVodizoZcenarioMessage : public cVodizoZcenarioWords {
   void PlayVoice();
   void ReleasePicture();
   std::unique_ptr<cIniFile> m_lpTextIni;
-  std::unique_ptr<Unit> m_lpPicture;
+  // The picture pack the message names, kept while it runs (the interface's picture,
+  // -1 none).
+  int32_t m_iPicture = -1;
 };
 
 // Types 3 and 4. Payload words: the group's world id, the longest time (ms).
@@ -56,6 +57,8 @@ class cVodizoZcenarioCreateSign : public cVodizoZcenarioWords {
  public:
   // The arrow (and, for type 4, the marker) is loaded with the element.
   explicit cVodizoZcenarioCreateSign(int32_t type);
+  cVodizoZcenarioCreateSign(const cVodizoZcenarioCreateSign&) = delete;
+  cVodizoZcenarioCreateSign& operator=(const cVodizoZcenarioCreateSign&) = delete;
   ~cVodizoZcenarioCreateSign() override;
 
   // One update's look at the group's screen point (sx, sy) after `ms` milliseconds:
@@ -78,6 +81,8 @@ class cVodizoZcenarioCreateSign : public cVodizoZcenarioWords {
   int SaveLoadOwn(C_SAVELOAD& s) override;
 
  private:
-  static void Draw(Unit* sprite, int32_t x, int32_t y);
-  std::unique_ptr<Unit> m_lpArrow, m_lpMarker;
+  // The interface's pictures of the arrow and the marker (-1 none), and the arrow's
+  // frame shown.
+  int32_t m_iArrowPicture = -1, m_iMarkerPicture = -1;
+  int32_t m_iArrowFrame = 0;
 };

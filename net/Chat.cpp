@@ -6,8 +6,7 @@
 #include "core/MainWindow.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
-#include "render/Font.h"
-#include "render/Screen.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 cServiceSlot<IChatControls> ChatControls("chat controls");
@@ -20,8 +19,6 @@ namespace {
 constexpr int ESCAPE = 27;
 constexpr int BACKSPACE = 8;
 constexpr int ENTER = 13;
-
-cFont* ChatFont() { return lpPolices[cChat::CHAT_FONT]; }
 
 // A text as it may travel: up to its NUL, 256 characters at most.
 std::string BoundedText(const char* text, size_t capacity) {
@@ -70,20 +67,6 @@ void Reseau::SendText(const char* text) { SendTextTo(text, false); }
 void Reseau::SendTextToAllies(const char* text) { SendTextTo(text, true); }
 
 // ---------------------------------------------------------------------------------
-
-cChat::cChat() {
-  const cFont* font = ChatFont();
-  const int cellWidth = font ? font->iLargeurCellule : 0;
-  const int cellHeight = font ? font->iHauteurCellule : 0;
-  const int height = lpScreen ? lpScreen->GetHeight() : 0;
-  iInputX = 50;
-  iInputY = height - 100;
-  InputRect = RECT{50, height - cellHeight - 100, 50 + MAX_LINE * cellWidth, height - 100};
-  for (int i = 0; i < NB_HISTORY; ++i) {
-    const int bottom = 50 + i * (cellHeight + 5);
-    HistoryRects[i] = RECT{50, bottom - cellHeight, 50 + MAX_LINE * cellWidth, bottom};
-  }
-}
 
 void cChat::PlaceCursorMark() {
   szLine[iLength] = bCursorShown ? '_' : 0;
@@ -173,20 +156,9 @@ void cChat::Update(int elapsed) {
   Draw();
 }
 
-void cChat::Draw() {
-  cFont* font = ChatFont();
-  if (!font) return;
-  if (bTyping) {
-    const std::string text = std::string("Chat : ") + szLine;
-    font->AfficheChaineRect(text.c_str(), &InputRect, 0);
-  }
-  int below = 0;
-  for (int i = 0; i < NbHistory; ++i) {
-    RECT r = HistoryRects[i];
-    r.top += below;
-    r.bottom += below;
-    below += font->AfficheChaineRect(History[i].c_str(), &r, 0);
-  }
+void cChat::Draw() const {
+  const std::string typed = std::string("Chat : ") + szLine;
+  PlayerInterface->ShowChat(bTyping ? typed.c_str() : nullptr, History, NbHistory);
 }
 
 cChat* CreateChat() {

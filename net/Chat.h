@@ -35,10 +35,9 @@ class cChat {
     NB_HISTORY = 6,
     BLINK_MS = 700,
     HISTORY_MS = 20000,
-    CHAT_FONT = 16,  // MiddleFont_Red
   };
 
-  cChat();
+  cChat() = default;
   ~cChat() = default;
   cChat(const cChat&) = delete;
   cChat& operator=(const cChat&) = delete;
@@ -60,15 +59,13 @@ class cChat {
   std::string History[NB_HISTORY];
   int32_t HistoryAge[NB_HISTORY] = {};
   int32_t NbHistory = 0;
-  int32_t iInputX = 50, iInputY = 0;
-  RECT InputRect = {};
-  RECT HistoryRects[NB_HISTORY] = {};
   BYTE bOpenRequest = 0;
 
  private:
   // The line as typed, the cursor mark after it while shown.
   void PlaceCursorMark();
-  void Draw();
+  // Shown by the player's interface: the line being typed and the recent lines.
+  void Draw() const;
 };
 
 // Created at every mission start.

@@ -19,9 +19,8 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
-#include "render/Font.h"
-#include "render/Screen.h"
 #include "world/NetworkedObject.h"
+#include "world/PlayerInterface.h"
 
 cServiceSlot<INetworkMenus> NetworkMenus("NetworkMenus");
 
@@ -52,8 +51,6 @@ void WindowWaitPass(bool mouseMovesOnly) {
 NetworkWaitPass lpWaitPass = WindowWaitPass;
 int iWaitScale = 1;
 
-// Fonts of the waiting screen: awaited players in red, reported ones in green.
-constexpr int kFontAwaited = 16, kFontReported = 17;
 // Type 27 every half second, countdowns every second, the waiting screen after 2 s.
 constexpr DWORD kReportMs = 500, kCountdownMs = 1000, kScreenAfterMs = 2000;
 
@@ -599,73 +596,17 @@ void Resynchro::SetPlayerLeft(int index) {
   if (index >= 0 && index < 16) PlayerState[index] = 2;
 }
 
-void Resynchro::CaptureScreen(BYTE grey) {
-  if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
-  const int width = lpScreen->GetWidth(), height = lpScreen->GetHeight();
-  if (width <= 0 || height <= 0) return;
-  if (iCaptureWidth != width || iCaptureHeight != height) {
-    CaptureBuffer.assign(static_cast<size_t>(width) * height, 0);
-    iCaptureWidth = width;
-    iCaptureHeight = height;
+void Resynchro::CaptureScreen(BYTE grey) { PlayerInterface->CaptureWaitingScreen(grey != 0); }
+
+std::vector<S_WAITING_PLAYER> WaitingScreenPlayers() {
+  std::vector<S_WAITING_PLAYER> players;
+  if (!lpReseau) return players;
+  for (int i = 0; i < lpReseau->NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
+    if (!lpReseau->HoldsPlayer(i) || TheResynchro.PlayerState[i] == 2) continue;
+    players.push_back({i, lpReseau->Players[i].szName, TheResynchro.PlayerState[i], TheResynchro.PlayerCountdown[i]});
   }
-  if (grey && lpScreen->LockBack()) {
-    const bool rgb555 = lpScreen->GetFormatPixel().iKind == 0;
-    auto* base = static_cast<uint8_t*>(lpScreen->GetBuffer());
-    const LONG pitch = lpScreen->GetPitch();
-    for (int y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<WORD*>(base + static_cast<ptrdiff_t>(y) * pitch);
-      for (int x = 0; x < width; ++x) {
-        const unsigned pixel = row[x];
-        if (rgb555) {
-          const unsigned level = (((pixel >> 10) & 31) + 2 * ((pixel >> 5) & 31) + (pixel & 31)) / 4;
-          row[x] = static_cast<WORD>(level * 0x421);
-        } else {
-          const unsigned level = (((pixel >> 11) & 31) + ((pixel >> 5) & 63) + (pixel & 31)) / 4;
-          row[x] = static_cast<WORD>(level * 0x841);
-        }
-      }
-      std::memcpy(&CaptureBuffer[static_cast<size_t>(y) * width], row, static_cast<size_t>(width) * 2);
-    }
-    lpScreen->UnlockBack();
-  }
-  const BLOCK_BUFFER block = {CaptureBuffer.data(), width, height, 0, 0};
-  lpScreen->SwapScreen();
-  lpScreen->AfficheBuffer(&block);
-  lpScreen->SwapScreen();
+  return players;
 }
-
-bool WaitingScreenLine(int index, char* text, size_t size, int* font) {
-  if (!lpReseau || !lpReseau->HoldsPlayer(index) || size == 0) return false;
-  const int state = TheResynchro.PlayerState[index];
-  if (state == 2) return false;
-  const char* name = lpReseau->Players[index].szName.c_str();
-  if (lpReseau->bHost)
-    std::snprintf(text, size, "%s : %d s", name, TheResynchro.PlayerCountdown[index]);
-  else
-    std::snprintf(text, size, "%s   Waiting ... ", name);
-  *font = state == 0 ? kFontAwaited : kFontReported;
-  return true;
-}
-
-namespace {
-
-void DrawWaitingScreen(const Resynchro& resynchro) {
-  if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
-  if (!resynchro.CaptureBuffer.empty()) {
-    const BLOCK_BUFFER block = {resynchro.CaptureBuffer.data(), resynchro.iCaptureWidth, resynchro.iCaptureHeight, 0,
-                                0};
-    lpScreen->AfficheBuffer(&block);
-  }
-  for (int i = 0; i < lpReseau->NbPlayers; ++i) {
-    char text[192];
-    int font = 0;
-    if (!WaitingScreenLine(i, text, sizeof text, &font) || !lpPolices[font]) continue;
-    lpPolices[font]->AfficheChaine(text, lpScreen->GetWidth() / 2, 20 * i);
-  }
-  lpScreen->SwapScreen();
-}
-
-}  // namespace
 
 void Resynchro::WaitPlayers() {
   if (!lpReseau) return;
@@ -785,7 +726,7 @@ void Resynchro::WaitPlayers() {
         CaptureScreen(1);
         bScreenCaptured = 1;
       }
-      DrawWaitingScreen(*this);
+      PlayerInterface->ShowWaitingScreen(reseau.bHost != 0, WaitingScreenPlayers());
     }
   }
 

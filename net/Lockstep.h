@@ -7,9 +7,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/Service.h"
 #include "net/NetMessage.h"
+#include "net/NetworkScreen.h"
 #include "platform/win/Win.h"
 
 class cNetworkedObject;
@@ -67,6 +69,6 @@ enum { CHECKPOINT_COUNTDOWN = 40 };
 bool straightsynch2();
 bool RoundSynch();
 
-// One line of the waiting screen for player `index`, and the font it is drawn in;
-// false when the player has no line (left, or no player).
-bool WaitingScreenLine(int index, char* text, size_t size, int* font);
+// The players the waiting screen shows, in the table's order: every record that holds
+// a player who has not left, with its name, state and countdown.
+std::vector<S_WAITING_PLAYER> WaitingScreenPlayers();

@@ -15,7 +15,7 @@
 #include "platform/win/Path.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
-#include "render/LoadingBar.h"
+#include "render/LoadingNetwork.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"

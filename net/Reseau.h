@@ -15,7 +15,7 @@
 #include "platform/netplay/DirectPlay.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Win.h"
-#include "render/LoadingBar.h"
+#include "render/LoadingNetwork.h"
 
 class cNetworkedObject;
 

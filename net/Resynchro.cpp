@@ -20,12 +20,10 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
-#include "render/LoadingBar.h"
+#include "render/LoadingNetwork.h"
 #include "render/LookAt.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
-#include "render/Screen.h"
-#include "render/Sprite.h"
 #include "save/SaveLoad.h"
 #include "world/ArmeeManager.h"
 #include "world/IconizedObject.h"
@@ -90,9 +88,9 @@ int PlayersWithId() {
 // One step of the bar: drawn when there is one, and in a network game a barrier
 // followed by the received messages either way, so that every machine moves through
 // the transfer's steps together.
-void BarStep(cLoadingBar* bar) {
+void BarStep(bool bar) {
   if (bar) {
-    bar->Step();
+    PlayerInterface->StepTransferBar();
     return;
   }
   ILoadingNetwork& net = *LoadingNetwork;
@@ -101,15 +99,6 @@ void BarStep(cLoadingBar* bar) {
     if (!net.Barriere()) *synchronised = 0;
     net.TraiteMessages();
   }
-}
-
-// The bar over what the screen shows now; none without a screen.
-std::unique_ptr<cLoadingBar> MakeBar() {
-  if (!lpScreen || !lpScreen->GetBackBuffer()) return nullptr;
-  ATOM_SURFACE_CREATION creation{lpScreen, lpScreen->iWidth, lpScreen->iHeight, 0};
-  AtomSurface back(&creation);
-  back.GetSurfaceData(lpScreen->GetBackBuffer(), 0, 0);
-  return std::make_unique<cLoadingBar>(LOADING_PACK, BAR_STEPS, &back);
 }
 
 // What the host's set-up packs now, and the size a zone state must have here.
@@ -275,7 +264,7 @@ int32_t GameStatePieceStart(int32_t k, int32_t c) {
   return static_cast<int32_t>(std::min<int64_t>(start, c));
 }
 
-void Resynchro::SendGameState(cLoadingBar* bar) {
+void Resynchro::SendGameState(bool bar) {
   const int32_t n = lpSaveLoad ? lpSaveLoad->SizeNetworkState() : 0;
   std::vector<uint8_t> state(static_cast<size_t>(std::max(n, 0)));
   const bool written = n > 0 && lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(n));
@@ -302,7 +291,7 @@ void Resynchro::SendGameState(cLoadingBar* bar) {
   iStateSize = n;
 }
 
-bool Resynchro::ReceiveGameState(cLoadingBar* bar) {
+bool Resynchro::ReceiveGameState(bool bar) {
   for (int i = 0; i <= NB_PIECES; ++i) {
     if (!WaitFor(bStateArrived)) return false;
     bStateArrived = 0;
@@ -420,9 +409,10 @@ bool ResynchRestart() {
   if (PlayersWithId() > 1) {
     ok = RoundSynch();
     if (ok) {
-      std::unique_ptr<cLoadingBar> bar;
+      // The bar over what the screen shows now; none without a screen.
+      bool bar = false;
       try {
-        bar = MakeBar();
+        bar = PlayerInterface->StartTransferBar(LOADING_PACK, BAR_STEPS);
       } catch (const char* text) {
         LogException(text);
         ok = false;
@@ -430,12 +420,12 @@ bool ResynchRestart() {
       if (ok) {
         SetLoadingSavedGame(1);
         if (lpReseau->bHost) {
-          r.SendGameState(bar.get());
+          r.SendGameState(bar);
           ok = bChargementSynchronise != 0;
         } else {
-          ok = r.ReceiveGameState(bar.get());
+          ok = r.ReceiveGameState(bar);
         }
-        bar.reset();
+        if (bar) PlayerInterface->EndTransferBar();
         if (ok) {
           ok = r.ApplyGameState();
           SetLoadingSavedGame(0);

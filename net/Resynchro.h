@@ -17,7 +17,6 @@
 #include "platform/win/Win.h"
 
 struct S_NETMESSAGE;
-class cLoadingBar;
 
 class Resynchro {
  public:
@@ -49,9 +48,6 @@ class Resynchro {
 
   // The checkpoint wait.
   BYTE bScreenCaptured = 0;
-  std::vector<WORD> CaptureBuffer;  // grey copy of the screen
-  int32_t iCaptureWidth = 0;
-  int32_t iCaptureHeight = 0;
   int32_t iCheckpointStep = 0;
   int32_t PlayerState[MAX_PLAYERS];  // 0 awaited, 1 reported, 2 left
   // Time spent by the last checkpoint wait; the fixed step subtracts it from its
@@ -84,10 +80,10 @@ class Resynchro {
 
   // Host: the state saved, compressed and sent as a header and 100 pieces, one bar
   // step each.
-  void SendGameState(cLoadingBar* bar);
+  void SendGameState(bool bar);
   // Guest: waits for the header and the 100 pieces, one bar step each; false on a
   // time-out or a refused transfer.
-  bool ReceiveGameState(cLoadingBar* bar);
+  bool ReceiveGameState(bool bar);
   // Every machine: the state inflated and checked, the world torn down and rebuilt
   // from it, the local camp's selection given back. False when the state does not
   // inflate to its size (the world is then untouched) or the load refuses it.

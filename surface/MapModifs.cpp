@@ -16,9 +16,9 @@
 #include "render/FichierTerrain.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
-#include "render/Screen.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
+#include "world/PlayerInterface.h"
 
 cMapModifs* lpMapModifs = nullptr;
 
@@ -212,16 +212,5 @@ void cMapModifs::Draw() {
     Light.SetColor(255, 255, 255);
     Light.SetMultiplier(1.0f);
   }
-  if (!lpScreen || !lpScreen->LockBack()) return;
-  if (uint16_t* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer())) {
-    const int pitch = static_cast<int>(lpScreen->GetPitch() / 2);
-    char line[64];
-    std::snprintf(line, sizeof line, "Block Courant\t : %d", iKind);
-    V3e_Print(line, 600, 50, pitch, 0xFFFF, buffer);
-    std::snprintf(line, sizeof line, "Orientation    : %d", iOrientation);
-    V3e_Print(line, 600, 60, pitch, 0xFFFF, buffer);
-    std::snprintf(line, sizeof line, "Hauteur        : %d", iHeight);
-    V3e_Print(line, 600, 70, pitch, 0xFFFF, buffer);
-  }
-  lpScreen->UnlockBack();
+  PlayerInterface->DrawMapEditorState(iKind, iOrientation, iHeight);
 }

@@ -15,13 +15,12 @@
 #include "core/Sender.h"
 #include "core/StubCalls.h"
 #include "core/Trace.h"
-#include "render/Font.h"
-#include "render/Screen.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"
 #include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
 #include "surface/ZRList.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 cSeasons* lpSeasons = nullptr;
@@ -89,56 +88,7 @@ void cWinterCounter::Step() {
   std::erase_if(Flakes, [limit](const cSnowFlake& f) { return f.y > limit; });
 }
 
-namespace {
-
-// Blends a pixel toward (r, g, b) (each 0..255) by weight w in 0..1.
-void Blend(uint16_t& pixel, int r, int g, int b, float w, bool is555) {
-  const int gBits = is555 ? 5 : 6;
-  const int gMax = (1 << gBits) - 1;
-  int pr = (pixel >> (5 + gBits)) & 31, pg = (pixel >> 5) & gMax, pb = pixel & 31;
-  auto mix = [w](int from, int to) { return static_cast<int>(static_cast<float>(from) + (to - from) * w); };
-  pr = mix(pr, r * 31 / 255), pg = mix(pg, g * gMax / 255), pb = mix(pb, b * 31 / 255);
-  pixel = static_cast<uint16_t>((pr << (5 + gBits)) | (pg << 5) | pb);
-}
-
-}  // namespace
-
-void cWinterCounter::DrawFlakes(uint16_t* pixels, int pitchPixels, int width, int height, bool is555,
-                                bool behind) const {
-  auto put = [&](int x, int y, int r, int g, int b, float w) {
-    if (x < 0 || y < 0 || x >= width || y >= height || w <= 0.0f) return;
-    Blend(pixels[static_cast<size_t>(y) * static_cast<size_t>(pitchPixels) + static_cast<size_t>(x)], r, g, b, w,
-          is555);
-  };
-  for (const cSnowFlake& f : Flakes) {
-    if ((f.layer < 0) != behind) continue;
-    const int x = static_cast<int>(f.x), y = static_cast<int>(f.y);
-    const float below = f.y - static_cast<float>(Box.bottom);
-    const float w = below <= 0.0f ? 1.0f : std::max(0.0f, 1.0f - below / static_cast<float>(FADE_BELOW));
-    put(x, y, 255, 255, 255, w);
-    if (behind) continue;
-    static const int arms[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& arm : arms) put(x + arm[0], y + arm[1], 0, 255, 255, w / 2.0f);
-  }
-}
-
-void cWinterCounter::Draw() {
-  if (!lpScreen) return;
-  const bool is555 = lpScreen->GetFormatPixel().iGreenBits == 5;
-  auto layer = [&](bool behind) {
-    if (!lpScreen->LockBack()) return;
-    if (lpScreen->lpBuffer)
-      DrawFlakes(static_cast<uint16_t*>(lpScreen->lpBuffer), static_cast<int>(lpScreen->lPitch / 2),
-                 lpScreen->GetWidth(), lpScreen->GetHeight(), is555, behind);
-    lpScreen->UnlockBack();
-  };
-  layer(true);
-  if (cFont* font = lpPolices[0]) {
-    const int x = Box.right - 18 - font->LargeurChaine(szText);
-    font->AfficheChaine(szText, x, Box.bottom - 20 - font->iHauteurCellule);
-  }
-  layer(false);
-}
+void cWinterCounter::Draw() const { PlayerInterface->DrawWinterCounter(*this); }
 
 // ---------------------------------------------------------------------------------
 // The calendar
@@ -267,7 +217,9 @@ void cSeasons::WeatherStep() {
 void cSeasons::StartWinterCounter() {
   bWinterCounterStarted = 1;
   delete lpWinterCounter;
-  lpWinterCounter = new cWinterCounter(lpScreen ? lpScreen->GetWidth() : 640);
+  int32_t width = 0, height = 0;
+  PlayerInterface->GetScreenSize(&width, &height);
+  lpWinterCounter = new cWinterCounter(width);
 }
 
 void cSeasons::StopWinterCounter() {

@@ -37,10 +37,9 @@ class cWinterCounter {
   // One step of the snow: a new flake at the box's top while fewer than 100 fall,
   // every flake moves and takes a new sideways drift, those 30 pixels below the box go.
   void Step();
-  // Draws on the locked back buffer, and the text between the two layers of flakes.
-  void Draw();
-  // Blends the flakes of one layer (behind: layer < 0) into a 16-bit buffer.
-  void DrawFlakes(uint16_t* pixels, int pitchPixels, int width, int height, bool is555, bool behind) const;
+  // Shown by the player's interface: the text between two layers of flakes (the
+  // flakes of a layer below zero fall behind it).
+  void Draw() const;
 
   RECT Box;
   char szText[16] = {};

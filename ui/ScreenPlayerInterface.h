@@ -1,11 +1,27 @@
 // The player's screen as the simulation sees it: the HUD, the flying icons, the
-// selection, the maps and the panels of this program's interface.
+// selection, the maps and the panels of this program's interface, and what the
+// simulation and the network show over the view.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/WaitingScreen.h"
 #include "world/PlayerInterface.h"
+
+class Unit;
+class cLoadingBar;
 
 class cScreenPlayerInterface : public IPlayerInterface {
  public:
+  cScreenPlayerInterface();
+  ~cScreenPlayerInterface() override;
+  cScreenPlayerInterface(const cScreenPlayerInterface&) = delete;
+  cScreenPlayerInterface& operator=(const cScreenPlayerInterface&) = delete;
+
   IconeVolante* CreateIcon(C_ICONIZED_OBJECT* object, int32_t iconType) override;
   void DeleteIcon(IconeVolante* icon) override;
   void ForgetIcon(IconeVolante* icon) override;
@@ -83,4 +99,33 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void SetGameFrozen(bool frozen) override;
   void SetCurrentAnthill(int32_t camp) override;
   int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
+  // What the simulation and the network show over the view (ui/ScreenOverlays.cpp).
+  void GetScreenSize(int32_t* width, int32_t* height) override;
+  int32_t ShowText(int32_t font, const char* text, const RECT& box, LONG delay, LONG time, DWORD flags) override;
+  int32_t TextProgress(int32_t font, int32_t slot) override;
+  int32_t LoadPicture(const char* path) override;
+  void ReleasePicture(int32_t picture) override;
+  int32_t PictureFrameCount(int32_t picture) override;
+  void DrawPicture(int32_t picture, int32_t frame, int32_t x, int32_t y) override;
+  void DrawWinterCounter(const cWinterCounter& counter) override;
+  void DrawMapEditorState(int32_t kind, int32_t orientation, int32_t height) override;
+  void CaptureWaitingScreen(bool grey) override;
+  void ShowWaitingScreen(bool host, const std::vector<S_WAITING_PLAYER>& players) override;
+  bool StartTransferBar(const char* pack, int32_t steps) override;
+  void StepTransferBar() override;
+  void EndTransferBar() override;
+  void ShowChat(const char* typed, const std::string* lines, int32_t count) override;
+
+  // The waiting screen's picture as last captured, row by row.
+  const std::vector<uint16_t>& WaitingPicture() const { return CapturePixels; }
+  int32_t WaitingPictureWidth() const { return iCaptureWidth; }
+
+ private:
+  std::map<int32_t, std::unique_ptr<Unit>> Pictures;
+  int32_t iNextPicture = 0;
+  std::vector<uint16_t> CapturePixels;
+  int32_t iCaptureWidth = 0, iCaptureHeight = 0;
+  S_WAITING_TEXTS WaitingTexts;
+  bool bWaitingTextsRead = false;
+  std::unique_ptr<cLoadingBar> lpTransferBar;
 };

@@ -8,6 +8,7 @@
 #include "render/Font.h"
 #include "render/Sprite.h"
 #include "ui/Ihm.h"
+#include "ui/StatisticsGraph.h"
 #include "world/CampCivilized.h"
 #include "world/TheCamps.h"
 
@@ -164,7 +165,7 @@ const char* C_TEXTZONE_CONTROL::GetInfoBulle() {
 void C_TEXTZONE_CONTROL::Draw(int32_t, int32_t) {
   if (ihm && ihm->iCurrentTab == 2 && lpTheCamps)
     if (C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(CampJoueur))
-      if (camp->lpStatistiques) camp->lpStatistiques->Draw();
+      if (camp->lpStatistiques) DrawStatistics(*camp->lpStatistiques);
   // The laying-queue strip of an open units panel comes with that panel.
   if (ihm && ihm->GetMode() != 0 && lpZoneTexte) lpZoneTexte->RemoveMessageLine();
 }

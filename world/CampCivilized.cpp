@@ -27,7 +27,6 @@
 #include "net/Reseau.h"
 #include "platform/win/CrtRandom.h"
 #include "render/CameraSarvekliere.h"
-#include "render/Font.h"
 #include "save/SaveLoad.h"
 #include "world/GroupOfPrincess.h"
 #include "world/GroupOfQueen.h"
@@ -78,14 +77,6 @@ T* FirstGroupOf(const T_SLOTLIST* list) {
 void AddZoneMapEvent(int32_t camp, float x, float y) {
   if (camp != CampJoueur || (x == NO_POINT && y == NO_POINT)) return;
   PlayerInterface->AddMapEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
-}
-
-// Queues a timed line on one of the global fonts; nothing while the fonts do not
-// exist.
-void ShowFontLine(int32_t font, const char* text, const RECT& rect, LONG delay, LONG time, DWORD flags) {
-  if (font < 0 || font >= NB_POLICES || !lpPolices[font]) return;
-  const cTextLine line(text, &rect, delay, time, flags);
-  lpPolices[font]->AjouteTexte(&line);
 }
 
 int32_t NbNetworkPlayers() { return IsNetworkGame() && lpReseau->iNbPlayers > 0 ? lpReseau->iNbPlayers : 1; }
@@ -414,7 +405,8 @@ void UpdateCamps(int ms) {
     char text[512];
     cIniFile ini(ALLIANCE_BROKEN_FILE, nullptr, 1024);
     ini.GetString("3000", "MSG", "", text);
-    ShowFontLine(ALLIANCE_BROKEN_FONT, text, ALLIANCE_BROKEN_RECT, -1, ALLIANCE_BROKEN_TIME, ALLIANCE_BROKEN_FLAGS);
+    PlayerInterface->ShowText(ALLIANCE_BROKEN_FONT, text, ALLIANCE_BROKEN_RECT, -1, ALLIANCE_BROKEN_TIME,
+                              ALLIANCE_BROKEN_FLAGS);
     return;
   }
   bEndOfGame = 1;

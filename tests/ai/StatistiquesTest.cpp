@@ -1,5 +1,5 @@
 // A colony camp's statistics: the day's samples taken from the camp and its anthill,
-// maxima and scales, the year's end, the values read by others, and the graph.
+// maxima and scales, the year's end and the values read by others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,47 +113,12 @@ TEST_F(StatistiquesTest, MaximaScalesTheYearsEndAndValuesOutsideTheSeries) {
   EXPECT_EQ(stats.GetValue(E_STATS_SCORE, STATS_SCORE_HATCHED), 5) << "scores run on through the years";
 }
 
-TEST_F(StatistiquesTest, TheGraphJoinsTheDaysInItsColourAndClipsWhatLeavesIt) {
-  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
-  cStatistiques& stats = *Civilized(0)->lpStatistiques;
-  S_STATS_SERIES& s = *stats.Series(E_STATS_GROWTH, 1);
-  s.fScaleY = 2.0f;
-  const int32_t values[] = {0, 36, 72, 18, 500};
-  for (int32_t i = 0; i < 5; ++i) s.iValue[static_cast<size_t>(i)] = values[i];
-  stats.iIndice = 3;
-  stats.Draw();
-  EXPECT_EQ(std::count(stats.Graph().begin(), stats.Graph().end(), STATS_GRAPH_COLOUR), 0)
-      << "no series is selected at first";
-
-  stats.SelectedSeries[E_STATS_GROWTH] = 1;
-  stats.Draw();
-  auto at = [&](int32_t x, int32_t y) {
-    return stats.Graph()[static_cast<size_t>(y) * STATS_GRAPH_WIDTH + static_cast<size_t>(x)];
-  };
-  const int32_t k = stats.iScaleX;
-  EXPECT_EQ(at(0, 36), STATS_GRAPH_COLOUR);
-  EXPECT_EQ(at(k, 18), STATS_GRAPH_COLOUR);
-  EXPECT_EQ(at(2 * k, 0), STATS_GRAPH_COLOUR);
-  EXPECT_EQ(at(3 * k, 27), STATS_GRAPH_COLOUR);
-  EXPECT_EQ(at(4 * k, 27), 0) << "days after the last sample are not drawn";
-
-  // A value far above the scale leaves the top: the line is cut there.
-  stats.iIndice = 4;
-  stats.Draw();
-  EXPECT_EQ(at(3 * k, 27), STATS_GRAPH_COLOUR);
-  int32_t topRow = 0;
-  for (int32_t x = 3 * k; x <= 4 * k; ++x) topRow += at(x, 0) == STATS_GRAPH_COLOUR;
-  EXPECT_EQ(topRow, 1);
-}
-
 TEST_F(StatistiquesTest, AYearOfLessThanTwoDaysKeepsNoSeries) {
   seasons.iNbDayPerSeason = 0;
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
   cStatistiques& stats = *Civilized(0)->lpStatistiques;
   EXPECT_EQ(stats.iSize, 0);
   stats.TakeSample();
-  stats.SelectedSeries[E_STATS_GROWTH] = 1;
-  stats.Draw();
   EXPECT_EQ(stats.GetValue(E_STATS_GROWTH, 1), 0);
 }
 

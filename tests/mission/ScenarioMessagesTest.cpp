@@ -1,5 +1,5 @@
-// The script talking to the player: messages typed out by a font, the wait for a key,
-// and the pointer signs' arrow at the edge of the view.
+// The script talking to the player: messages given to a font to type out, the wait for
+// a key, and the pointer signs' arrow at the edge of the view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,41 +12,24 @@
 #include "mission/Niveaux.h"
 #include "mission/ScenarioMessages.h"
 #include "mission/VodizoZcenario.h"
-#include "render/Font.h"
 #include "tests/render/DisplayFixture.h"
 #include "tests/sound/SoundFixture.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/GroupsFixture.h"
 #include "tools/lib/SceText.h"
 
 namespace {
 
-// A glyph sheet of 12 x 16 cells with one-pixel separators; every glyph is blank.
-PackImage MessageFontSheet() {
-  const int cw = 12, ch = 16, w = 16 * (cw + 1), h = 16 * (ch + 1);
-  PackImage im{w, h, 0, 0, 4, 0, std::vector<uint16_t>(static_cast<size_t>(w) * h, 0)};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (x % (cw + 1) == cw || y % (ch + 1) == ch) im.pixels[static_cast<size_t>(y) * w + x] = 0xF81F;
-  return im;
-}
-
 class ScenarioMessage : public DisplayTest {
  protected:
   void SetUp() override {
     DisplayTest::SetUp();
-    folder.Write("FNT/MSG.GRK", PackBytes({MessageFontSheet()}));
     folder.Write("INI/SCENARII_TRAD.INI", "[7]\nSTRING=\"Gather food\"\n[8]\nSTRING=OK\n");
-    OpenScreen(0);
-    saved = lpPolices[kFont];
-    font = std::make_unique<cFont>(".\\fnt\\msg.grk", kFont);
-    lpPolices[kFont] = font.get();
     lpVodizoZcenarioList = &list;
   }
   void TearDown() override {
     list.Clear();
     lpVodizoZcenarioList = nullptr;
-    lpPolices[kFont] = saved;
-    font.reset();
     DisplayTest::TearDown();
   }
   // A message of text `text`, flags 0, at `position`, shown `time` ms, in font `f`.
@@ -59,45 +42,44 @@ class ScenarioMessage : public DisplayTest {
     return *static_cast<cVodizoZcenarioMessage*>(list.lpScenariolist[0]);
   }
   uint32_t State() const { return list.lpScenariolist[0]->m_dwEventState; }
-  cTextLine& Slot(const cVodizoZcenarioMessage& m) { return font->Textes[m.m_iFontSlot]; }
-  // Shows every character the font lays out for the slot.
-  void TypeOut(const cVodizoZcenarioMessage& m) {
-    cTextLine& t = Slot(m);
-    t.lNumberOfCharacterToDraw = std::min(t.iMaxCharOnX, static_cast<int>(t.iTaille) - 1);
+  cRecordingPlayerInterface::Text& Given(const cVodizoZcenarioMessage& m) {
+    return screen.texts[static_cast<size_t>(m.m_iFontSlot)];
   }
 
   static constexpr int kFont = 5;
+  cScopedRecordingInterface screen;
   cVodizoZcenarioList list;
-  std::unique_ptr<cFont> font;
-  cFont* saved = nullptr;
 };
 
-TEST_F(ScenarioMessage, TheTextIsQueuedToBeWrappedAndCentred) {
+TEST_F(ScenarioMessage, TheTextIsGivenToItsFontToBeWrappedAndCentred) {
   const struct {
     int text, position;
     const char* shown;
+    LONG right, bottom;  // the box: the whole screen at position 1, its top left quarter else
   } cases[] = {
-      {7, 1, "Gather food"}, {7, 2, "Gather food"}, {99, 1, "NULL"},  // no such text
+      {7, 1, "Gather food", 640, 480}, {7, 2, "Gather food", 320, 240}, {99, 1, "NULL", 640, 480},  // no such text
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     cVodizoZcenarioMessage& m = Fire(c.text, c.position, 1000);
     ASSERT_GE(m.m_iFontSlot, 0);
-    EXPECT_EQ(std::string(Slot(m).lpString).rfind(c.shown, 0), 0u) << Slot(m).lpString;
+    EXPECT_EQ(Given(m).text, c.shown);
+    EXPECT_EQ(Given(m).font, kFont);
     EXPECT_EQ(m.m_lpText, c.shown);
-    EXPECT_NE(Slot(m).dwFlags & TEXTE_MULTILIGNES, 0u);
-    EXPECT_EQ(Slot(m).lTime, 1000);
-    font->VideTextes();
+    EXPECT_NE(Given(m).flags & OVERLAY_TEXT_MULTILINE, 0u);
+    EXPECT_EQ(Given(m).time, 1000);
+    EXPECT_EQ(Given(m).box.right, c.right);
+    EXPECT_EQ(Given(m).box.bottom, c.bottom);
   }
 }
 
 TEST_F(ScenarioMessage, TheDisplayTimeRunsOnlyOnceTheTextIsWhollyShown) {
-  cVodizoZcenarioMessage& m = Fire(8, 1, 100);  // a 2-character text
+  cVodizoZcenarioMessage& m = Fire(8, 1, 100);
   ASSERT_GE(m.m_iFontSlot, 0);
   for (int i = 0; i < 10; ++i) list.Update(50);
   EXPECT_EQ(m.m_iDisplayTime, 100) << "still typing";
   EXPECT_EQ(State(), SCENARIO_ACTIVATED);
-  TypeOut(m);
+  Given(m).progress = OVERLAY_TEXT_SHOWN;
   list.Update(50);  // 50 left
   list.Update(50);  // 0 left: not yet below
   EXPECT_EQ(State(), SCENARIO_ACTIVATED);
@@ -106,27 +88,21 @@ TEST_F(ScenarioMessage, TheDisplayTimeRunsOnlyOnceTheTextIsWhollyShown) {
   EXPECT_EQ(m.m_iDisplayTime, -1);
 }
 
-TEST_F(ScenarioMessage, AMessageWithoutItsFontSlotEndsAtItsNextUpdate) {
+TEST_F(ScenarioMessage, AMessageWithoutItsFontsTextEndsAtItsNextUpdate) {
   // The font drops the text early.
   cVodizoZcenarioMessage& m = Fire(7, 1, 60000);
   ASSERT_GE(m.m_iFontSlot, 0);
-  font->SupprimeTexte(m.m_iFontSlot);
+  Given(m).progress = OVERLAY_TEXT_GONE;
   list.Update(50);
   EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
-  // A font number outside 0..19, and a font with no free slot: no slot is given.
-  for (int f : {20, -1, 19}) {
+  // A font number outside 0..19: no slot is given.
+  for (int f : {20, -1}) {
     SCOPED_TRACE(f);
     cVodizoZcenarioMessage& none = Fire(7, 1, 60000, f);
     EXPECT_EQ(none.m_iFontSlot, -1);
     list.Update(50);
     EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
   }
-  cTextLine filler("x", nullptr, -1, 60000, 0);
-  for (int i = 0; i < NB_TEXTES; ++i) ASSERT_GE(font->AjouteTexte(&filler), 0);
-  cVodizoZcenarioMessage& full = Fire(7, 1, 60000);
-  EXPECT_EQ(full.m_iFontSlot, -1);
-  list.Update(50);
-  EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
 }
 
 TEST(ScenarioVoice, AVoiceRaisesTheDisplayTimeToOneAndAFifthItsLength) {
@@ -155,7 +131,6 @@ TEST_F(ScenarioMessage, ATutorialVoiceRaisesTheDisplayTimeByItsOwnLength) {
     const cVodizoZcenarioMessage& m = Fire(7, 1, c.time);
     EXPECT_EQ(m.m_iDisplayTime, c.result);
     EXPECT_EQ(kernel->iVoiceSlot != -1, c.tutorial != 0);
-    font->VideTextes();
   }
   list.Clear();
   iCurrentMission = savedMission;

@@ -11,9 +11,8 @@
 #include "core/GameState.h"
 #include "mission/Niveaux.h"
 #include "net/LockstepSupport.h"
-#include "platform/display/V3a.h"
 #include "platform/win/Window.h"
-#include "render/Screen.h"
+#include "tests/support/RecordingPlayerInterface.h"
 
 namespace lockstep_test {
 namespace {
@@ -475,92 +474,42 @@ TEST_F(Checkpoints, ABehindGuestGetsTheAllReportedAnswer) {
   EXPECT_EQ(TheResynchro.iCheckpointStep, 20);
 }
 
-// The waiting screen comes after 2 s of waiting, once per wait, with a line per player.
+// The waiting screen comes after 2 s of waiting, once per wait, with a line for each
+// player still in the game: its name, whether it is awaited and its countdown.
 TEST_F(Checkpoints, TheWaitingScreenShowsFromTwoSeconds) {
+  cScopedRecordingInterface screen;
   Table(3, 0, 0);
-  reseau->Players[2].dwId = 0;
   TheResynchro.PlayerState[1] = 0;
-  TheResynchro.PlayerState[2] = 2;
+  TheResynchro.PlayerState[2] = 2;  // left
   TheResynchro.PlayerCountdown[1] = 37;
   passMs = 50;
   const DWORD start = clock.tickCount;
   DWORD firstShown = 0;
   onPass = [&] {
-    if (TheResynchro.bScreenCaptured && !firstShown) firstShown = clock.tickCount - start;
+    if (!screen.waitingScreens.empty() && !firstShown) firstShown = clock.tickCount - start;
     if (clock.tickCount - start == 3000) Deliver(1, Message(NETMSG_CHECKPOINT, 0));
   };
   TheResynchro.WaitPlayers();
   EXPECT_GT(firstShown, 2000u);
   EXPECT_LE(firstShown, 2100u);
   EXPECT_EQ(TheResynchro.bScreenCaptured, 0) << "the next wait captures again";
+  ASSERT_FALSE(screen.waitingScreens.empty());
+  const cRecordingPlayerInterface::WaitingScreen& shown = screen.waitingScreens.front();
+  EXPECT_TRUE(shown.host);
+  ASSERT_EQ(shown.players.size(), 2u) << "the player who left has no line";
+  EXPECT_EQ(shown.players[0].iIndex, 0);
+  EXPECT_EQ(shown.players[0].szName, "p0");
+  EXPECT_EQ(shown.players[0].iState, 1);
+  EXPECT_EQ(shown.players[1].iIndex, 1);
+  EXPECT_EQ(shown.players[1].szName, "p1");
+  EXPECT_EQ(shown.players[1].iState, 0);
+  EXPECT_EQ(shown.players[1].iCountdown, 35) << "counted down each second from 2 s on";
 
-  TheResynchro.PlayerCountdown[1] = 35;
-  struct Line {
-    bool host;
-    int index, state;
-    const char* text;
-    int font;
-  };
-  const Line lines[] = {
-      {true, 1, 0, "p1 : 35 s", 16},
-      {true, 1, 1, "p1 : 35 s", 17},
-      {false, 0, 1, "p0   Waiting ... ", 17},
-      {false, 1, 0, "p1   Waiting ... ", 16},
-  };
-  for (const Line& l : lines) {
-    reseau->bHost = l.host;
-    TheResynchro.PlayerState[l.index] = l.state;
-    char text[64];
-    int font = -1;
-    ASSERT_TRUE(WaitingScreenLine(l.index, text, sizeof text, &font));
-    EXPECT_STREQ(text, l.text);
-    EXPECT_EQ(font, l.font);
-  }
-  int font = 0;
-  char text[64];
-  TheResynchro.PlayerState[1] = 2;
-  EXPECT_FALSE(WaitingScreenLine(1, text, sizeof text, &font)) << "left";
-  EXPECT_FALSE(WaitingScreenLine(2, text, sizeof text, &font)) << "no player";
-}
-
-// The grey picture of the waiting screen, on both kinds of 16-bit screens.
-TEST_F(Checkpoints, TheCapturedScreenIsGrey) {
-  struct Case {
-    bool rgb555;
-    WORD pixel, grey;
-  };
-  const Case cases[] = {
-      {false, 0xF800, static_cast<WORD>((31 / 4) * 0x841)},              // red
-      {false, 0x07E0, static_cast<WORD>((63 / 4) * 0x841)},              // green, 6 bits
-      {false, 0xFFFF, static_cast<WORD>(((31 + 63 + 31) / 4) * 0x841)},  // white
-      {true, 0x7C00, static_cast<WORD>((31 / 4) * 0x421)},               // red
-      {true, 0x03E0, static_cast<WORD>((2 * 31 / 4) * 0x421)},           // green counts twice
-      {true, 0x4210, static_cast<WORD>(((16 + 32 + 16) / 4) * 0x421)},   // mid grey stays
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.pixel);
-    ResetV3aHost();
-    GetV3aHost().rgb555 = c.rgb555;
-    InitPackScreen(nullptr);
-    lpScreen->iResolution = 0;
-    lpScreen->InitModeEcran();
-    LPDIRECTDRAWSURFACE back = lpScreen->Display.lpBackBuffer;
-    for (int y = 0; y < back->Height(); ++y)
-      for (int x = 0; x < back->Width(); ++x) back->SetPixel(x, y, c.pixel);
-    back->SetPixel(3, 2, 0);
-    TheResynchro.iCaptureWidth = TheResynchro.iCaptureHeight = 0;
-    TheResynchro.CaptureScreen(1);
-    ASSERT_EQ(TheResynchro.iCaptureWidth, lpScreen->GetWidth());
-    const std::vector<WORD>& picture = TheResynchro.CaptureBuffer;
-    ASSERT_EQ(picture.size(), static_cast<size_t>(lpScreen->GetWidth() * lpScreen->GetHeight()));
-    EXPECT_EQ(picture[0], c.grey);
-    EXPECT_EQ(picture[static_cast<size_t>(2 * lpScreen->GetWidth() + 3)], 0);
-    EXPECT_EQ(picture.back(), c.grey);
-    ClosePackScreen();
-    ResetV3aHost();
-  }
-  TheResynchro.CaptureBuffer.clear();
-  TheResynchro.iCaptureWidth = TheResynchro.iCaptureHeight = 0;
+  // A record without a player has no line either.
+  reseau->Players[1].dwId = 0;
+  const std::vector<S_WAITING_PLAYER> players = WaitingScreenPlayers();
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(players[0].iIndex, 0);
 }
 
 // --- The dispatcher: what each message does, and forgeries that change nothing.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,20 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   struct Counters {
     int32_t a, b, c, d;
     bool operator==(const Counters& o) const { return a == o.a && b == o.b && c == o.c && d == o.d; }
+  };
+  // A text given to a font; its slot is its place in `texts`, and a test moves its
+  // progress as the font would.
+  struct Text {
+    int32_t font;
+    std::string text;
+    RECT box;
+    LONG delay, time;
+    DWORD flags;
+    int32_t progress = OVERLAY_TEXT_TYPING;
+  };
+  struct WaitingScreen {
+    bool host;
+    std::vector<S_WAITING_PLAYER> players;
   };
 
   // The record of an icon this interface made, nullptr for any other pointer.
@@ -132,6 +147,25 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   void RefreshPlayerCounters() override { ++counterRefreshes; }
   void SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) override { counters.push_back({a, b, c, d}); }
 
+  // Fonts 0 to 19 exist, as on the screen.
+  int32_t ShowText(int32_t font, const char* text, const RECT& box, LONG delay, LONG time, DWORD flags) override {
+    if (font < 0 || font >= 20) return -1;
+    texts.push_back({font, text, box, delay, time, flags});
+    return static_cast<int32_t>(texts.size()) - 1;
+  }
+  int32_t TextProgress(int32_t font, int32_t slot) override {
+    if (slot < 0 || slot >= static_cast<int32_t>(texts.size()) || texts[static_cast<size_t>(slot)].font != font)
+      return OVERLAY_TEXT_GONE;
+    return texts[static_cast<size_t>(slot)].progress;
+  }
+  void ShowWaitingScreen(bool host, const std::vector<S_WAITING_PLAYER>& players) override {
+    waitingScreens.push_back({host, players});
+  }
+  void ShowChat(const char* typed, const std::string* lines, int32_t count) override {
+    chatTyped = typed ? typed : "";
+    chatLines.assign(lines, lines + count);
+  }
+
   void TrackWithCamera(int32_t objectId) override { trackedObject = objectId; }
   void StopCameraTracking() override { trackedObject = WORLD_ID_NONE; }
   void ShowInterface(bool shown) override { interfaceShown = shown; }
@@ -150,6 +184,10 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   bool iconZoneShown = true;
   bool interfaceShown = true;
   int32_t trackedObject = WORLD_ID_NONE;
+  std::vector<Text> texts;
+  std::vector<WaitingScreen> waitingScreens;
+  std::string chatTyped;
+  std::vector<std::string> chatLines;
 
  private:
   // The simulation holds an icon as an opaque pointer and never looks inside it: the

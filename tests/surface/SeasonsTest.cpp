@@ -305,19 +305,6 @@ TEST_F(SeasonsTest, TheSnowOfTheCountdownFallsThroughItsBox) {
   for (int i = 0; i < 200; ++i) counter.Step();
   EXPECT_LE(counter.Flakes.size(), size_t(100));
   for (const cSnowFlake& f : counter.Flakes) EXPECT_LE(f.y, 51.0f + 30.0f);
-
-  // One flake inside the box and one 15 pixels below it, in front: white centres,
-  // cyan arms at half the weight; the lower one at half the weight again.
-  counter.Flakes = {{600.0f, 20.0f, 0, 0, 5}, {600.0f, 66.0f, 0, 0, 5}, {620.0f, 20.0f, 0, 0, -3}};
-  std::vector<uint16_t> pixels(640 * 100, 0);
-  counter.DrawFlakes(pixels.data(), 640, 640, 100, false, false);
-  EXPECT_EQ(pixels[20 * 640 + 600], 0xffff);
-  EXPECT_EQ(pixels[20 * 640 + 601], (31 << 5) | 15) << "half way from black to cyan (5-6-5)";
-  EXPECT_EQ(pixels[66 * 640 + 600], (15 << 11) | (31 << 5) | 15);
-  EXPECT_EQ(pixels[20 * 640 + 620], 0) << "a flake behind waits for its layer";
-  counter.DrawFlakes(pixels.data(), 640, 640, 100, false, true);
-  EXPECT_EQ(pixels[20 * 640 + 620], 0xffff);
-  EXPECT_EQ(pixels[20 * 640 + 621], 0) << "a flake behind has no arms";
 }
 
 }  // namespace

@@ -18,12 +18,8 @@
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "mission/Niveaux.h"
-#include "platform/display/V3a.h"
 #include "platform/win/CrtRandom.h"
 #include "render/CameraSarvekliere.h"
-#include "render/Font.h"
-#include "render/Screen.h"
-#include "render/Sprite.h"
 #include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/CampsFixture.h"
 #include "world/GroupOfPrincess.h"
@@ -533,15 +529,7 @@ TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
   TempDataFolder data;
   CopyBuiltData(data.Path());
   data.Write("INI/Scenarii_TRAD.ini", "[3000]\nMSG=\"Trahison !\"\n");
-  ResetV3aHost();
-  InitPackScreen(nullptr);
-  lpScreen->iResolution = 0;
-  lpScreen->InitModeEcran();
-  InitPackSprite();
-  testing::internal::CaptureStdout();
-  InitPackFont();
-  testing::internal::GetCapturedStdout();
-  ASSERT_NE(lpPolices[5], nullptr);
+  cScopedRecordingInterface screen;
 
   CampJoueur = 1;
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 3), 0);
@@ -559,13 +547,15 @@ TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
   EXPECT_FALSE(lpTheCamps->AreAllied(8, 1));
   EXPECT_TRUE(lpTheCamps->AreAllied(1, 1));
   // One line of font 5, centred on the screen, shown at once for 3 seconds.
-  const cTextLine& line = lpPolices[5]->Textes[0];
-  ASSERT_NE(line.lpString, nullptr);
-  EXPECT_EQ(std::string(line.lpString).rfind("Trahison", 0), 0u) << line.lpString;
-  EXPECT_EQ(line.dwFlags, 0x80Fu);
-  EXPECT_EQ(line.lTime, 3000);
-  EXPECT_EQ(line.lDelayBeforeDraw, -1);
-  EXPECT_EQ(lpPolices[5]->Textes[1].lpString, nullptr);
+  ASSERT_EQ(screen.texts.size(), 1u);
+  const cRecordingPlayerInterface::Text& line = screen.texts[0];
+  EXPECT_EQ(line.font, 5);
+  EXPECT_EQ(line.text, "Trahison !");
+  EXPECT_EQ(line.flags, 0x80Fu);
+  EXPECT_EQ(line.time, 3000);
+  EXPECT_EQ(line.delay, -1);
+  EXPECT_EQ(line.box.right, 200);
+  EXPECT_EQ(line.box.bottom, 400);
 
   // Camp 0 is an enemy now, and its queen keeps the game going.
   UpdateCamps(400);
@@ -573,11 +563,7 @@ TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
   lpTheAnthills->GetAnthill(0)->lpQueenGroup = nullptr;
   UpdateCamps(400);
   EXPECT_TRUE(Won());
-  EXPECT_EQ(lpPolices[5]->Textes[1].lpString, nullptr);  // shown once only
-
-  ClosePackFont();
-  ClosePackScreen();
-  ResetV3aHost();
+  EXPECT_EQ(screen.texts.size(), 1u) << "shown once only";
 }
 
 }  // namespace
