@@ -10,6 +10,7 @@
 #include "net/Chat.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -178,6 +179,24 @@ TEST_F(ChatTest, SixLinesAtMostEachForTwentySeconds) {
   EXPECT_EQ(lpChat->HistoryAge[0], 5001);
   lpChat->Update(15000);
   EXPECT_TRUE(Lines().empty());
+}
+
+// Each update shows the chat: the line being typed after its prompt, with the cursor
+// mark while it is shown, and the recent lines, oldest first; nothing typed once the
+// input closed.
+TEST_F(ChatTest, EachUpdateShowsTheTypedLineAndTheRecentLines) {
+  cScopedRecordingInterface screen;
+  lpChat->AddLine("P1", "hi");
+  lpChat->AddLine("P2", "yo");
+  Open();
+  Type("ok");
+  lpChat->Update(0);
+  EXPECT_EQ(screen.chatTyped, "Chat : ok_");
+  EXPECT_EQ(screen.chatLines, (std::vector<std::string>{"P1> hi", "P2> yo"}));
+  Type("\r");
+  lpChat->Update(0);
+  EXPECT_EQ(screen.chatTyped, "");
+  EXPECT_EQ(screen.chatLines, (std::vector<std::string>{"P1> hi", "P2> yo", "Me> ok"}));
 }
 
 TEST_F(ChatTest, AlliesOnlyOrEveryOtherPlayer) {
