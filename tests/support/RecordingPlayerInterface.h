@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Service.h"
+#include "surface/Seasons.h"
 #include "world/IconizedObject.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
@@ -158,6 +159,7 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
       return OVERLAY_TEXT_GONE;
     return texts[static_cast<size_t>(slot)].progress;
   }
+  void DrawWinterCounter(const cWinterCounter& counter) override { winterCounterTexts.push_back(counter.szText); }
   void ShowWaitingScreen(bool host, const std::vector<S_WAITING_PLAYER>& players) override {
     waitingScreens.push_back({host, players});
   }
@@ -185,6 +187,8 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   bool interfaceShown = true;
   int32_t trackedObject = WORLD_ID_NONE;
   std::vector<Text> texts;
+  // The winter countdown's text each time it was shown.
+  std::vector<std::string> winterCounterTexts;
   std::vector<WaitingScreen> waitingScreens;
   std::string chatTyped;
   std::vector<std::string> chatLines;

@@ -10,6 +10,7 @@
 #include "core/Trace.h"
 #include "surface/Meteo.h"
 #include "surface/Seasons.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/support/TestSupport.h"
 #include "world/TheCamps.h"
 
@@ -228,6 +229,7 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   CampJoueur = human;
   std::vector<std::string> trace;
   lpTraceLog = &trace;
+  cScopedRecordingInterface screen;
   InitPackSeasons();
   cSeasons& s = *lpSeasons;
 
@@ -245,12 +247,15 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   received.clear();
   while (s.iYearTimeLeft > 30000) UpdateSeasons(1000);
   EXPECT_EQ(s.bWinterCounterStarted, 0);
+  EXPECT_TRUE(screen.winterCounterTexts.empty());
   UpdateSeasons(1);
   ASSERT_EQ(s.bWinterCounterStarted, 1);
   ASSERT_NE(s.lpWinterCounter, nullptr);
   EXPECT_STREQ(s.lpWinterCounter->szText,
                "10\xB0"
                "C");
+  // Each update shows the countdown with its text.
+  EXPECT_EQ(screen.winterCounterTexts, std::vector<std::string>{s.lpWinterCounter->szText});
   EXPECT_EQ(Ids(), std::vector<int32_t>({EVENT_WINTER_ALERT, EVENT_WINTER_ALERT}));
   EXPECT_EQ(received[0].a, human);
   EXPECT_EQ(received[1].a, computer);
@@ -270,10 +275,15 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   EXPECT_EQ(s.bWinterPending, 1);
   EXPECT_EQ(s.bWinterCounterStarted, 0);
   EXPECT_EQ(s.lpWinterCounter, nullptr);
+  const size_t shown = screen.winterCounterTexts.size();
+  EXPECT_EQ(screen.winterCounterTexts.back(),
+            "0\xB0"
+            "C");
   EXPECT_TRUE(std::find(trace.begin(), trace.end(), "cZRList::RenewPreyPredatorZones") == trace.end())
       << "the zones are renewed by the year count 0 only";
   UpdateSeasons(1);
   EXPECT_EQ(s.bWinterPending, 0);
+  EXPECT_EQ(screen.winterCounterTexts.size(), shown) << "no countdown after the year's end";
   lpTraceLog = nullptr;
 }
 
