@@ -249,6 +249,31 @@ TEST_F(ScenarioSign, ASignEndsWhenItsGroupIsInViewGoneOrItsTimeIsOut) {
   EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
 }
 
+// The sign's pictures come from the interface with the element and go with it; the
+// arrow is drawn in its blinking phase only, the marker where the group is.
+TEST_F(ScenarioSign, TheSignsPicturesAreDrawnThroughTheInterface) {
+  cScopedRecordingInterface screen;
+  cVodizoZcenarioCreateSign& arrow = Fire(3, group->GetId(), 100000);
+  ASSERT_EQ(screen.pictures.size(), 1u);
+  EXPECT_EQ(screen.pictures[0].path, ".\\GRK\\SIGN.GRK");
+  for (int step = 1; step <= 21; ++step) arrow.Show(-50.0f, 195.0f, 50);
+  EXPECT_TRUE(screen.pictureDraws.empty()) << "hidden for the first second";
+  arrow.Show(-50.0f, 195.0f, 50);
+  ASSERT_EQ(screen.pictureDraws.size(), 1u);
+  EXPECT_EQ(screen.pictureDraws[0], (cRecordingPlayerInterface::PictureDraw{0, 6, 0, 163}));
+
+  screen.pictureDraws.clear();
+  cVodizoZcenarioCreateSign& marked = Fire(4, group->GetId(), 100000);  // the type 3 element goes
+  EXPECT_TRUE(screen.pictures[0].released);
+  ASSERT_EQ(screen.pictures.size(), 3u);
+  EXPECT_EQ(screen.pictures[2].path, ".\\GRK\\SIGN2.GRK");
+  marked.Show(320.0f, 200.0f, 50);
+  EXPECT_EQ(screen.pictureDraws, (std::vector<cRecordingPlayerInterface::PictureDraw>{{2, 0, 320, 200}}));
+  list.Clear();
+  EXPECT_TRUE(screen.pictures[1].released);
+  EXPECT_TRUE(screen.pictures[2].released);
+}
+
 TEST_F(ScenarioSign, WaitForKeyEndsOnceTheKeyCleared) {
   list.Clear();
   ASSERT_EQ(list.LoadBytes(SceFromText("34 -1 -1 0 0\n"), "KEY.SCE"), 0);

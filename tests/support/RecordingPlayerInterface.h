@@ -56,6 +56,16 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
     DWORD flags;
     int32_t progress = OVERLAY_TEXT_TYPING;
   };
+  struct Picture {
+    std::string path;
+    bool released = false;
+  };
+  struct PictureDraw {
+    int32_t picture, frame, x, y;
+    bool operator==(const PictureDraw& o) const {
+      return picture == o.picture && frame == o.frame && x == o.x && y == o.y;
+    }
+  };
   struct WaitingScreen {
     bool host;
     std::vector<S_WAITING_PLAYER> players;
@@ -159,6 +169,19 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
       return OVERLAY_TEXT_GONE;
     return texts[static_cast<size_t>(slot)].progress;
   }
+  // Every picture loads, with eight frames.
+  int32_t LoadPicture(const char* path) override {
+    pictures.push_back({path});
+    return static_cast<int32_t>(pictures.size()) - 1;
+  }
+  void ReleasePicture(int32_t picture) override {
+    if (picture >= 0 && picture < static_cast<int32_t>(pictures.size()))
+      pictures[static_cast<size_t>(picture)].released = true;
+  }
+  int32_t PictureFrameCount(int32_t) override { return 8; }
+  void DrawPicture(int32_t picture, int32_t frame, int32_t x, int32_t y) override {
+    pictureDraws.push_back({picture, frame, x, y});
+  }
   void DrawWinterCounter(const cWinterCounter& counter) override { winterCounterTexts.push_back(counter.szText); }
   void ShowWaitingScreen(bool host, const std::vector<S_WAITING_PLAYER>& players) override {
     waitingScreens.push_back({host, players});
@@ -187,6 +210,8 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   bool interfaceShown = true;
   int32_t trackedObject = WORLD_ID_NONE;
   std::vector<Text> texts;
+  std::vector<Picture> pictures;
+  std::vector<PictureDraw> pictureDraws;
   // The winter countdown's text each time it was shown.
   std::vector<std::string> winterCounterTexts;
   std::vector<WaitingScreen> waitingScreens;
