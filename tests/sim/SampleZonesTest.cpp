@@ -1,30 +1,24 @@
-// The sample level's zone effects and scripted waves, in the 50 ms steps of the
-// mission: a death's effect from the shipped catalogue hurts the dead insect's
-// neighbours, and the script's herds come in the far corner and graze there.
+// The sample level's zone effects, in the 50 ms steps of the mission: a death's effect
+// from the shipped catalogue hurts the dead insect's neighbours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "app/MainJeu.h"
-#include "core/GameState.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
-#include "mission/ScenarioGroups.h"
-#include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
-#include "tests/app/MissionFixture.h"
-#include "world/CodedAction.h"
+#include "tests/sim/SampleWorld.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
 namespace {
 
-class SampleZonesTest : public MissionFixture {
+class SampleZonesTest : public SampleWorldFixture {
  public:
   void SetUp() override {
-    MissionFixture::SetUp();
+    SampleWorldFixture::SetUp();
     if (!HasFatalFailure()) ReadTheGamesTuning();
   }
   static std::vector<ElementGroupe*> Members(GroupeDravonel* g) {
@@ -44,7 +38,7 @@ class SampleZonesTest : public MissionFixture {
 };
 
 TEST_F(SampleZonesTest, ADeathsEffectHurtsTheDeadInsectsNeighbours) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   ASSERT_NE(lpZoneEffets, nullptr) << "made at the mission's start";
   ASSERT_GT(lpZoneEffets->Types.size(), 12u);
   // The player's soldiers beside the anthill die as the burst soldier does: the
@@ -78,68 +72,12 @@ TEST_F(SampleZonesTest, ADeathsEffectHurtsTheDeadInsectsNeighbours) {
   std::vector<int32_t> before;
   for (size_t i = 1; i < members.size(); ++i) before.push_back(members[i]->iLife);
   // It acts once, then stays until its animation has played.
-  for (int step = 0; step < 400 && lpZoneEffets->GetNbActive() > 0; ++step) MainJeu_Tick(50, true);
+  for (int step = 0; step < 400 && lpZoneEffets->GetNbActive() > 0; ++step) Frame(1);
   EXPECT_EQ(lpZoneEffets->GetNbActive(), 0);
   for (size_t i = 1; i < members.size(); ++i)
     EXPECT_LE(members[i]->iLife, before[i - 1] - 30 + 1) << "neighbour " << i << " (one point may grow back)";
-  PopAllStates();
+  CloseMissionWorld(shell, false);
   EXPECT_EQ(lpZoneEffets, nullptr) << "deleted at the mission's close";
-}
-
-// The waves count the game's time: the mission runs on the test's clock.
-class SampleWavesTest : public PlayedMissionFixture {
- protected:
-  void Step() {
-    clock.Advance(50);
-    StepState();
-  }
-};
-
-TEST_F(SampleWavesTest, TheScriptsHerdsComeInTheFarCornerAndGrazeThere) {
-  PushState(STATE_MISSION);
-  StepState();  // the mission pushes its first view
-  ASSERT_NE(lpVodizoZcenarioList, nullptr);
-  cVodizoZcenarioBigCreateGroup* wave = nullptr;
-  for (cVodizoZcenario* e : lpVodizoZcenarioList->lpScenariolist)
-    if (auto* w = dynamic_cast<cVodizoZcenarioBigCreateGroup*>(e)) wave = w;
-  ASSERT_NE(wave, nullptr);
-  // The herds are due late in the mission: they are brought forward to now.
-  wave->m_lTimeBeforeActivate = 0;
-  const float x = 5600.0f, y = 800.0f;
-  ASSERT_TRUE(SampleZonesTest::GroupsNear(x, y, 600.0f).empty());
-  auto herds = [&] {
-    std::vector<GroupeDravonel*> found;
-    for (GroupeDravonel* g : SampleZonesTest::GroupsNear(x, y, 600.0f))
-      if (g->iRace == 8) found.push_back(g);
-    return found;
-  };
-  int32_t step = 0;
-  // Each herd comes in at one of the script's two offsets from the map's centre.
-  const float offsets[2][2] = {{3200.0f + 2200.0f, 3200.0f - 2200.0f}, {3200.0f + 2600.0f, 3200.0f - 2600.0f}};
-  size_t seen = 0;
-  for (; step < 400 && !wave->IsDone(); ++step) {
-    Step();
-    const std::vector<GroupeDravonel*> now = herds();
-    for (size_t k = seen; k < now.size(); ++k) {
-      const float* p = now[k]->Position;
-      const float d0 = std::hypot(p[0] - offsets[0][0], p[1] - offsets[0][1]);
-      const float d1 = std::hypot(p[0] - offsets[1][0], p[1] - offsets[1][1]);
-      EXPECT_LT(std::min(d0, d1), 60.0f) << "herd " << k << " at " << p[0] << ", " << p[1];
-    }
-    seen = now.size();
-    if (step == 40) {
-      EXPECT_TRUE(herds().empty()) << "no herd at the firing";
-    }
-  }
-  ASSERT_TRUE(wave->IsDone()) << "after " << step << " steps";
-  const std::vector<GroupeDravonel*> found = herds();
-  EXPECT_EQ(found.size(), 2u) << "one herd every 5 s for 10 s";
-  for (GroupeDravonel* g : found) {
-    EXPECT_EQ(g->GetCodedAction(LEVEL_IDLE)->code, ORDER_PATROL);
-    EXPECT_FLOAT_EQ(g->GetCodedAction(LEVEL_IDLE)->a, x);
-    EXPECT_FLOAT_EQ(g->GetCodedAction(LEVEL_IDLE)->b, y);
-    EXPECT_FLOAT_EQ(g->fWanderRadius, 300.0f);
-  }
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// The sample level's world started, stepped and closed by the simulation alone, with no
+// screen: the sample data in a folder of the test's own, the engine's scene the cameras
+// stand in, the level catalogue and the save/load object; the services the simulation
+// asks of the program are the simulation's own or quiet stand-ins.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "anthill/AnthillServices.h"
+#include "core/Chronos.h"
+#include "core/GameSettings.h"
+#include "core/IniVariables.h"
+#include "core/Service.h"
+#include "insects/CombatServices.h"
+#include "insects/Unit3DServices.h"
+#include "mission/MissionWorld.h"
+#include "mission/Niveaux.h"
+#include "net/Reseau.h"
+#include "render/CacheDMF.h"
+#include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "surface/Meteo.h"
+#include "surface/Terrain.h"
+#include "tests/support/FlatCameraWorld.h"
+#include "tests/support/TestSupport.h"
+#include "world/GroupZoneServices.h"
+
+class SampleWorldFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SARVEK_SEED", "1", 1);
+    CopyBuiltData(folder.Path());
+    InitPackCacheDMF();
+    InitPackCacheTexture();
+    InitPackS3DEngine();
+    InitPackNiveaux();
+    InitPackSAVELOAD();
+  }
+  void TearDown() override {
+    CloseMissionWorld(shell, false);
+    ClosePackSAVELOAD();
+    ClosePackNiveaux();
+    ClosePackReseau();
+    ClosePackCacheTexture();
+    ClosePackS3DEngine();
+    ClosePackCacheDMF();
+    unsetenv("SARVEK_SEED");
+    Time = cChronos();
+    if (savedVariables) IniVariables = *savedVariables;
+  }
+
+  // The level's world started afresh, or on the saved game at `save` as the menus'
+  // load page starts it.
+  S_WORLD_START Start(const std::string& save = "") {
+    if (!save.empty()) {
+      std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", save.c_str());
+      lpSaveLoad->bLoadingSavedGame = 1;
+    }
+    return StartMissionWorld(shell);
+  }
+  // One frame's steps of the world: `steps` steps, the last of them closing the frame.
+  static void Frame(int32_t steps) {
+    for (int32_t left = steps; left > 0;) StepMissionWorld(--left > 0);
+  }
+  // The program reads its tuning values from the data folder it starts in, before
+  // anything else; a test process starts elsewhere and read none. A fixture whose
+  // world must play as the program's does reads them from the test's data folder
+  // before the world starts; the test's own come back at the end.
+  void ReadTheGamesTuning() {
+    savedVariables = std::make_unique<cIniVariables>(IniVariables);
+    IniVariables = cIniVariables();
+  }
+
+  TempDataFolder folder;
+  cQuietMissionShell shell;
+  std::unique_ptr<cIniVariables> savedVariables;
+  cSaveLoadState saveLoadState;
+  cCacheDMFSource dmfSource;
+  cUnit3DServices unit3D;
+  cTerrainVisibility terrainVisibility;
+  cWindState windState;
+  cPlaceServices places;
+  cLoadingNetwork loadingNetwork;
+  cEffectGround effectGround;
+  cFallingBodies fallingBodies;
+  cZRListZones zones;
+  FlatCameraWorld camera{true};
+  cScopedService<ISaveLoadState> s1{SaveLoadState, &saveLoadState};
+  cScopedService<IDMFSource> s2{DMFSource, &dmfSource};
+  cScopedService<IUnit3DServices> s3{Unit3DServices, &unit3D};
+  cScopedService<ITerrainVisibility> s4{TerrainVisibility, &terrainVisibility};
+  cScopedService<IWindState> s5{WindState, &windState};
+  cScopedService<IPlaceServices> s6{PlaceServices, &places};
+  cScopedService<ILoadingNetwork> s7{LoadingNetwork, &loadingNetwork};
+  cScopedService<IEffectGround> s8{EffectGround, &effectGround};
+  cScopedService<IFallingBodies> s9{FallingBodies, &fallingBodies};
+  cScopedService<IWildZones> s10{WildZones, &zones};
+  cScopedService<IGrazingZones> s11{GrazingZones, &zones};
+  cScopedService<ICameraWorld> s12{CameraWorld, &camera};
+};
