@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/MainJeu.h"
+#include "app/Mission.h"
 #include "app/Services.h"
 #include "app/StateTable.h"
 #include "app/Views.h"
@@ -85,7 +86,8 @@ class MainJeuTest : public ::testing::Test {
     lpProjectile = new Projectile;
     lpVodizoZcenarioList = new cVodizoZcenarioList;
     lpZoneEffets = new C_The_ZoneEffets;
-    lpMapModifs = new cMapModifs;
+    // The level grid's map edits, which the grid owns.
+    lpMapModifs = &mapModifs;
     lpChat = new cChat;
     cAcidFireList = new cLookAtList;
     cRainListSplashOnGround = new cLookAtList;
@@ -106,28 +108,14 @@ class MainJeuTest : public ::testing::Test {
 
   void TearDown() override {
     lpTraceLog = nullptr;
-    delete lpGlobals, lpGlobals = nullptr;
-    delete InterfaceJeu, InterfaceJeu = nullptr;
-    ClosePackMonde();
-    delete lpSeasons, lpSeasons = nullptr;
-    delete lpNiveaux, lpNiveaux = nullptr;
-    delete lpArmeeManager, lpArmeeManager = nullptr;
-    delete lpS3DEngine, lpS3DEngine = nullptr;
-    delete lpLumiereManager, lpLumiereManager = nullptr;
+    // The mission's close takes down its world and the interface's modules; the
+    // program's own modules go through their closes.
+    CloseSarvekJeu();
+    lpMapModifs = nullptr;
     ClosePackMessages();
-    delete lpProjectile, lpProjectile = nullptr;
-    delete lpVodizoZcenarioList, lpVodizoZcenarioList = nullptr;
-    delete lpZoneEffets, lpZoneEffets = nullptr;
-    delete lpMapModifs, lpMapModifs = nullptr;
-    delete lpChat, lpChat = nullptr;
-    delete cAcidFireList, cAcidFireList = nullptr;
-    delete cRainListSplashOnGround, cRainListSplashOnGround = nullptr;
-    delete cRainListSplashOnWater, cRainListSplashOnWater = nullptr;
-    delete lpResourceSmoke, lpResourceSmoke = nullptr;
     ClosePackHelp();
-    delete lpTerrain, lpTerrain = nullptr;
-    delete lpLevelSetup, lpLevelSetup = nullptr;
-    delete lpNetworkedRoot, lpNetworkedRoot = nullptr;
+    ClosePackNiveaux();
+    ClosePackS3DEngine();
     ClosePackReseau();
     TheResynchro = Resynchro();
     bEndOfGame = 0;
@@ -170,6 +158,7 @@ class MainJeuTest : public ::testing::Test {
   }
 
   ManualClock clock;
+  cMapModifs mapModifs;
   Log log;
 };
 
