@@ -326,15 +326,11 @@ bool TakeNetworkMessages() {
 
 }  // namespace
 
-S_WORLD_START StartMissionWorld(IMissionShell& shell) {
-  S_WORLD_START start;
-  bChargementSynchronise = 1;
-  // The save names the level: its header is read before anything of the level is.
-  if (IsLoadingSavedGame() && !LoadSavedGame(true, start)) return start;
-  // The CD's loading music plays while the mission loads.
-  if (lpSoundKernel) lpSoundKernel->CD_PlayTrack(4, 0);
-  bFinMission = 0;
-  shell.Start(eShellStage::LOADING);
+namespace {
+
+// The world's own modules, up to the armies: the objects, the level grid, the world
+// manager, the insects' kinds, the camps, the river and the terrain.
+void StartWorldModules(IMissionShell& shell) {
   CreateUnitLists();
   Objet_Monde__InitPack();
   if (!lpReseau) InitPackReseau();
@@ -392,6 +388,12 @@ S_WORLD_START StartMissionWorld(IMissionShell& shell) {
   shell.Progress();
   InitPackArmee();
   shell.Progress();
+}
+
+// The modules of the scene, with the interface's among them in their places: the
+// plants, the effects, the weather and seasons, the script, the resources, the
+// crossings, the objectives and the zone effects.
+void StartSceneModules(IMissionShell& shell) {
   shell.Start(eShellStage::PANELS);
   shell.Progress();
   InitPackProjectiles();
@@ -445,7 +447,11 @@ S_WORLD_START StartMissionWorld(IMissionShell& shell) {
   CreateZoneEffets();
   shell.Progress();
   if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+}
 
+// The level's camps, units and anthills laid out (or the saved game loaded over them)
+// and the cameras pointed. False when the saved game was refused.
+bool LayOutLevel(IMissionShell& shell, S_WORLD_START& start) {
   // The level's anthill sites, then its camps and start units on them.
   if (!IsNetworkGame() && lpTheAnthills && lpTerrain)
     lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
@@ -470,7 +476,7 @@ S_WORLD_START StartMissionWorld(IMissionShell& shell) {
   if (!IsNetworkGame()) {
     if (IsLoadingSavedGame()) {
       // A refused save leaves the level as it was set up, which the close takes down.
-      if (!LoadSavedGame(false, start)) return start;
+      if (!LoadSavedGame(false, start)) return false;
     } else if (lpTheAnthills) {
       for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
         if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
@@ -482,6 +488,23 @@ S_WORLD_START StartMissionWorld(IMissionShell& shell) {
     WriteLog("InitPackCameraSarvekliere : OK\n");
   }
   shell.Progress();
+  return true;
+}
+
+}  // namespace
+
+S_WORLD_START StartMissionWorld(IMissionShell& shell) {
+  S_WORLD_START start;
+  bChargementSynchronise = 1;
+  // The save names the level: its header is read before anything of the level is.
+  if (IsLoadingSavedGame() && !LoadSavedGame(true, start)) return start;
+  // The CD's loading music plays while the mission loads.
+  if (lpSoundKernel) lpSoundKernel->CD_PlayTrack(4, 0);
+  bFinMission = 0;
+  shell.Start(eShellStage::LOADING);
+  StartWorldModules(shell);
+  StartSceneModules(shell);
+  if (!LayOutLevel(shell, start)) return start;
 
   CreateChat();
   if (IsNetworkGame()) StartNetworkLevel();
