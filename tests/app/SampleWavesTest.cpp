@@ -10,6 +10,7 @@
 #include "mission/ScenarioGroups.h"
 #include "mission/VodizoZcenario.h"
 #include "tests/app/MissionFixture.h"
+#include "tests/support/GroupsNear.h"
 #include "world/CodedAction.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
@@ -19,14 +20,6 @@ namespace {
 // The waves count the game's time: the mission runs on the test's clock.
 class SampleWavesTest : public PlayedMissionFixture {
  protected:
-  // The groups standing within `radius` of a point.
-  static std::vector<GroupeDravonel*> GroupsNear(float x, float y, float radius) {
-    std::vector<GroupeDravonel*> groups;
-    for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
-      if (GroupeDravonel* g = GetLiveGroup(id); g && std::hypot(g->Position[0] - x, g->Position[1] - y) < radius)
-        groups.push_back(g);
-    return groups;
-  }
   void Step() {
     clock.Advance(50);
     StepState();

@@ -8,13 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "anthill/AnthillServices.h"
 #include "core/Chronos.h"
 #include "core/GameSettings.h"
-#include "core/IniVariables.h"
 #include "core/Service.h"
 #include "insects/CombatServices.h"
 #include "insects/Unit3DServices.h"
@@ -27,6 +25,7 @@
 #include "surface/Meteo.h"
 #include "surface/Terrain.h"
 #include "tests/support/FlatCameraWorld.h"
+#include "tests/support/GamesTuning.h"
 #include "tests/support/TestSupport.h"
 #include "world/GroupZoneServices.h"
 
@@ -51,7 +50,6 @@ class SampleWorldFixture : public ::testing::Test {
     ClosePackCacheDMF();
     unsetenv("SARVEK_SEED");
     Time = cChronos();
-    if (savedVariables) IniVariables = *savedVariables;
   }
 
   // The level's world started afresh, or on the saved game at `save` as the menus'
@@ -67,18 +65,11 @@ class SampleWorldFixture : public ::testing::Test {
   static void Frame(int32_t steps) {
     for (int32_t left = steps; left > 0;) StepMissionWorld(--left > 0);
   }
-  // The program reads its tuning values from the data folder it starts in, before
-  // anything else; a test process starts elsewhere and read none. A fixture whose
-  // world must play as the program's does reads them from the test's data folder
-  // before the world starts; the test's own come back at the end.
-  void ReadTheGamesTuning() {
-    savedVariables = std::make_unique<cIniVariables>(IniVariables);
-    IniVariables = cIniVariables();
-  }
+  void ReadTheGamesTuning() { tuning.ReadFromDataFolder(); }
 
   TempDataFolder folder;
   cQuietMissionShell shell;
-  std::unique_ptr<cIniVariables> savedVariables;
+  cGamesTuning tuning;
   cSaveLoadState saveLoadState;
   cCacheDMFSource dmfSource;
   cUnit3DServices unit3D;

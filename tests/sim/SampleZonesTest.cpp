@@ -10,6 +10,7 @@
 #include "insects/InsectFeatures.h"
 #include "mission/ZoneEffets.h"
 #include "tests/sim/SampleWorld.h"
+#include "tests/support/GroupsNear.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
@@ -26,14 +27,6 @@ class SampleZonesTest : public SampleWorldFixture {
     for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
       if (ElementGroupe* m = g->Members.Get(slot); m && m->status != STATE_DEAD) members.push_back(m);
     return members;
-  }
-  // The groups standing within `radius` of a point.
-  static std::vector<GroupeDravonel*> GroupsNear(float x, float y, float radius) {
-    std::vector<GroupeDravonel*> groups;
-    for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
-      if (GroupeDravonel* g = GetLiveGroup(id); g && std::hypot(g->Position[0] - x, g->Position[1] - y) < radius)
-        groups.push_back(g);
-    return groups;
   }
 };
 
