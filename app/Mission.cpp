@@ -67,24 +67,17 @@ void ShowLoadingPicture() {
 }
 
 // A saved game the mission start refused, and why: the mission's first frame leaves
-// for the menus and says so. Whether the refusal came before anything of the mission
-// was set up (the preview), so that its close has nothing to close.
-struct S_REFUSED_LOAD {
-  bool bRefused = false;
-  bool bBeforeSetUp = false;
-  bool bBoxShown = false;
-  std::string szPath;
-  std::string szReason;
-};
-S_REFUSED_LOAD RefusedLoad;
+// for the menus and says so; a refusal at the save's header leaves the close nothing
+// to close.
+S_WORLD_START RefusedLoad;
 
 // The refused save's mission is left for fresh menus on the main page, and the player
 // is told, in the menus' words, which file was refused; the reason follows unless the
 // file's own box (in the file reader's words) already gave it.
 void LeaveRefusedMission() {
-  const S_REFUSED_LOAD refused = RefusedLoad;
+  const S_WORLD_START refused = RefusedLoad;
   PopAllStates();
-  RefusedLoad = S_REFUSED_LOAD{};
+  RefusedLoad = S_WORLD_START{};
   iNextPage = MainPage;
   PushState(STATE_MENU);
   CWnd* main = AfxGetMainWnd();
@@ -179,14 +172,14 @@ class cProgramShell : public IMissionShell {
 // mission the program ends with the file and its reason; otherwise the mission's first
 // frame leaves for the menus and says so.
 void MainGeneral() {
-  RefusedLoad = S_REFUSED_LOAD{};
+  RefusedLoad = S_WORLD_START{};
   cProgramShell shell;
   const S_WORLD_START start = StartMissionWorld(shell);
   if (start.bRefused) {
     const std::string said = "MainGeneral : " + start.szPath + " : " + start.szReason;
     if (bStraightToMission) throw std::runtime_error(said);
     WriteLog((said + "\n").c_str());
-    RefusedLoad = S_REFUSED_LOAD{true, start.bBeforeSetUp, start.bBoxShown, start.szPath, start.szReason};
+    RefusedLoad = start;
   }
   // The mission's first frame runs, if only to leave a refused save's mission.
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;

@@ -84,10 +84,6 @@ void AddToChecksum(uLong& crc, const void* data, size_t size) {
   crc = crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size));
 }
 
-}  // namespace
-
-namespace {
-
 // Each anthill's stocks, then its places under construction and built, by lattice
 // index: kind and health.
 void AddAnthillsToChecksum(uLong& crc) {
@@ -323,10 +319,6 @@ bool TakeNetworkMessages() {
   if (MenuRequested()) go = false;
   return go;
 }
-
-}  // namespace
-
-namespace {
 
 // The world's own modules, up to the armies: the objects, the level grid, the world
 // manager, the insects' kinds, the camps, the river and the terrain.
