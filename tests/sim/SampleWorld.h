@@ -53,13 +53,14 @@ class SampleWorldFixture : public ::testing::Test {
   }
 
   // The level's world started afresh, or on the saved game at `save` as the menus'
-  // load page starts it.
-  S_WORLD_START Start(const std::string& save = "") {
+  // load page starts it; `around` takes the program's turns (the quiet shell when not
+  // given).
+  S_WORLD_START Start(const std::string& save = "", IMissionShell* around = nullptr) {
     if (!save.empty()) {
       std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", save.c_str());
       lpSaveLoad->bLoadingSavedGame = 1;
     }
-    return StartMissionWorld(shell);
+    return StartMissionWorld(around ? *around : shell);
   }
   // One frame's steps of the world: `steps` steps, the last of them closing the frame.
   static void Frame(int32_t steps) {

@@ -3,8 +3,10 @@
 // the game that was never saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
@@ -91,6 +93,49 @@ TEST_F(SampleWorldTest, AGameSavedAndLoadedPlaysOnAsTheGameNeverSaved) {
   int32_t groups = 0;
   EXPECT_EQ(WorldChecksum(&groups), straight);
   EXPECT_EQ(groups, straightGroups);
+}
+
+// What the program around the world is asked, in order: "progress" for a step of the
+// loading bar, "start N" and "close N" for the interface's modules of stage N.
+class RecordingShell : public IMissionShell {
+ public:
+  void Progress() override { calls.emplace_back("progress"); }
+  void Start(eShellStage stage) override { calls.push_back("start " + std::to_string(static_cast<int>(stage))); }
+  void Close(eShellStage stage) override { calls.push_back("close " + std::to_string(static_cast<int>(stage))); }
+  std::vector<std::string> calls;
+};
+
+// The loading picture comes first; every module of the interface that starts closes,
+// each after the world's modules it shows; the loading bar's steps stay within its 44.
+TEST_F(SampleWorldTest, TheProgramTakesItsTurnsInTheStartAndCloseOrder) {
+  RecordingShell around;
+  ASSERT_FALSE(Start("", &around).bRefused);
+  const std::vector<std::string> started = around.calls;
+  ASSERT_FALSE(started.empty());
+  EXPECT_EQ(started.front(), "start 0") << "the loading picture before anything of the level";
+  EXPECT_EQ(std::count(started.begin(), started.end(), "progress"), 43);
+  std::vector<std::string> stages;
+  for (const std::string& call : started)
+    if (call != "progress") stages.push_back(call);
+  EXPECT_EQ(stages, (std::vector<std::string>{"start 0", "start 1", "start 2", "start 3", "start 4", "start 5",
+                                              "start 6", "start 7"}));
+
+  around.calls.clear();
+  CloseMissionWorld(around, false);
+  EXPECT_EQ(around.calls,
+            (std::vector<std::string>{"close 5", "close 3", "close 2", "close 1", "close 4", "close 6", "close 0"}));
+}
+
+// A saved game refused at its header starts nothing of the level nor of the program's.
+TEST_F(SampleWorldTest, ASaveRefusedAtItsHeaderStartsNothing) {
+  RecordingShell around;
+  const S_WORLD_START start = Start(folder.Path() + "/NONE.SAV", &around);
+  EXPECT_TRUE(start.bRefused);
+  EXPECT_TRUE(start.bBeforeSetUp);
+  EXPECT_NE(start.szPath.find("NONE.SAV"), std::string::npos);
+  EXPECT_FALSE(start.szReason.empty());
+  EXPECT_TRUE(around.calls.empty());
+  EXPECT_EQ(monde, nullptr);
 }
 
 }  // namespace
