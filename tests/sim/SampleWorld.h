@@ -71,27 +71,26 @@ class SampleWorldFixture : public ::testing::Test {
   TempDataFolder folder;
   cQuietMissionShell shell;
   cGamesTuning tuning;
-  cSaveLoadState saveLoadState;
-  cCacheDMFSource dmfSource;
-  cUnit3DServices unit3D;
-  cTerrainVisibility terrainVisibility;
-  cWindState windState;
-  cPlaceServices places;
-  cLoadingNetwork loadingNetwork;
-  cEffectGround effectGround;
-  cFallingBodies fallingBodies;
-  cZRListZones zones;
+  // The simulation's own implementation of a service, installed for the fixture's
+  // length.
+  template <class Interface, class Implementation>
+  struct cInstalled {
+    explicit cInstalled(cServiceSlot<Interface>& slot) : installed(slot, &implementation) {}
+    Implementation implementation;
+    cScopedService<Interface> installed;
+  };
+  cInstalled<ISaveLoadState, cSaveLoadState> saveLoadState{SaveLoadState};
+  cInstalled<IDMFSource, cCacheDMFSource> dmfSource{DMFSource};
+  cInstalled<IUnit3DServices, cUnit3DServices> unit3D{Unit3DServices};
+  cInstalled<ITerrainVisibility, cTerrainVisibility> terrainVisibility{TerrainVisibility};
+  cInstalled<IWindState, cWindState> windState{WindState};
+  cInstalled<IPlaceServices, cPlaceServices> places{PlaceServices};
+  cInstalled<ILoadingNetwork, cLoadingNetwork> loadingNetwork{LoadingNetwork};
+  cInstalled<IEffectGround, cEffectGround> effectGround{EffectGround};
+  cInstalled<IFallingBodies, cFallingBodies> fallingBodies{FallingBodies};
+  cInstalled<IWildZones, cZRListZones> wildZones{WildZones};
+  cInstalled<IGrazingZones, cZRListZones> grazingZones{GrazingZones};
+  // The cameras' questions get a flat map with anthills.
   FlatCameraWorld camera{true};
-  cScopedService<ISaveLoadState> s1{SaveLoadState, &saveLoadState};
-  cScopedService<IDMFSource> s2{DMFSource, &dmfSource};
-  cScopedService<IUnit3DServices> s3{Unit3DServices, &unit3D};
-  cScopedService<ITerrainVisibility> s4{TerrainVisibility, &terrainVisibility};
-  cScopedService<IWindState> s5{WindState, &windState};
-  cScopedService<IPlaceServices> s6{PlaceServices, &places};
-  cScopedService<ILoadingNetwork> s7{LoadingNetwork, &loadingNetwork};
-  cScopedService<IEffectGround> s8{EffectGround, &effectGround};
-  cScopedService<IFallingBodies> s9{FallingBodies, &fallingBodies};
-  cScopedService<IWildZones> s10{WildZones, &zones};
-  cScopedService<IGrazingZones> s11{GrazingZones, &zones};
-  cScopedService<ICameraWorld> s12{CameraWorld, &camera};
+  cScopedService<ICameraWorld> cameraInstalled{CameraWorld, &camera};
 };
