@@ -25,6 +25,7 @@
 #include "ui/Selection.h"
 #include "ui/ViewSwitch.h"
 #include "ui/ZoneTexte.h"
+#include "world/TheCamps.h"
 
 void InitVars() {
   iFrameCounter = 0;
