@@ -11,6 +11,7 @@
 #include "app/Views.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"

@@ -11,6 +11,7 @@
 #include "anthill/TheAnthills.h"
 #include "app/Mission.h"
 #include "core/GameState.h"
+#include "core/Globals.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
