@@ -14,12 +14,10 @@
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "insects/MeshLevels.h"
-#include "insects/Projectile.h"
+#include "mission/MissionWorld.h"
 #include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
-#include "mission/ZoneEffets.h"
 #include "net/Chat.h"
-#include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/win/MessagePump.h"
@@ -34,8 +32,6 @@
 #include "sound/SoundManage.h"
 #include "surface/AllResources.h"
 #include "surface/MapModifs.h"
-#include "surface/Meteo.h"
-#include "surface/Riviere.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
 #include "surface/ZRBlinkingMode.h"
@@ -45,10 +41,7 @@
 #include "ui/InterfaceJeu.h"
 #include "ui/Messages.h"
 #include "ui/MinimapSlot.h"
-#include "world/ArmeeManager.h"
 #include "world/CampCivilized.h"
-#include "world/Monde.h"
-#include "world/NetworkedObject.h"
 
 int32_t iFrameCounter = 0;
 uint32_t dwStepAccumulator = 0;
@@ -271,54 +264,9 @@ void MainJeu_Tick(int dt, bool simulate) {
     dwStepAccumulator = waited < dwStepAccumulator ? dwStepAccumulator - waited : 0;
     TheResynchro.iWaitedMs = 0;
   }
-
-  bool stop = false;
-  while (dwStepAccumulator >= static_cast<uint32_t>(STEP_MS) && !stop) {
-    Time.NextMotionStep();
-
-    if (IsNetworkGame()) {
-      lpReseau->ProcessIncoming();
-      TheResynchro.DispatchLocal();
-      cNetworkedObject* root = GetNetworkedRoot();
-      bool onTime = root ? root->ProcessMessages() : true;
-      if (!onTime && !TheResynchro.bRequested) {
-        TheResynchro.bRequested = 1;
-        RequestResynchro();
-        stop = true;
-        nbManage = 0;
-        TheResynchro.ResetWaitStates();
-      }
-      if (Time.MotionStep % 10 == 0) TheResynchro.WaitPlayers();
-      // A menu request stops the stepping once this step is whole: the world never
-      // stands between a step's motion time and its update.
-      if (MenuRequested()) stop = true;
-    }
-
-    dwStepAccumulator -= STEP_MS;
-    const bool lastStep = dwStepAccumulator < static_cast<uint32_t>(STEP_MS) || stop;
-
-    if (simulate) {
-      const int step = Time.MotionStep;
-      ++nbManage;
-      Riviere::AnimateTexture(lpRiviere, STEP_MS);
-      UpdateMeteo(STEP_MS);
-      UpdateRiviere(lpRiviere);
-      if (lpProjectile) lpProjectile->CalculeTrajectoireTirs(dwStepAccumulator < static_cast<uint32_t>(STEP_MS));
-      // Perception is spread over three steps out of four.
-      if (monde && step % 4 != 0) monde->UpdateMonde(4 * STEP_MS);
-      if (lpArmeeManager) lpArmeeManager->Update();
-      bool flags[Monde::NB_PERIODIC_FLAGS] = {false, false, false, false};
-      bool anyFlag = monde ? monde->UpdateTimers(flags) : false;
-      if (lpS3DEngine) lpS3DEngine->UpdateFallingObjects();
-      if (lpVodizoZcenarioList) lpVodizoZcenarioList->Update(STEP_MS);
-      if (lpZoneEffets) lpZoneEffets->Update(STEP_MS);
-      if (monde) monde->UpdateGroups(lastStep, anyFlag, flags);
-      if (IsNetworkGame() && lpLevelSetup) lpLevelSetup->Update(STEP_MS);
-      // The camps' heavy update runs on every eighth step.
-      if (step % 8 == 0) UpdateCamps(8 * STEP_MS);
-      if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
-      if (monde) monde->DeleteScheduledObjects();
-      if (bNetworkStateHash) TraceNetworkStateHash(step);
-    }
+  const uint32_t step = static_cast<uint32_t>(STEP_MS);
+  for (bool go = true; go && dwStepAccumulator >= step;) {
+    dwStepAccumulator -= step;
+    go = StepMissionWorld(dwStepAccumulator >= step, simulate);
   }
 }

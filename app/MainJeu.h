@@ -7,8 +7,6 @@
 extern int32_t iFrameCounter;
 // Milliseconds of game time not yet simulated; lives for the whole program.
 extern uint32_t dwStepAccumulator;
-// Steps simulated since the last resynchronisation request.
-extern int32_t nbManage;
 // Set by a mission started on a saved game: its first frame keeps the loaded step.
 extern uint8_t bMissionOnSave;
 

@@ -1,13 +1,10 @@
 #include "app/NetworkLaunch.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -16,6 +13,7 @@
 #include "core/Globals.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
+#include "mission/MissionWorld.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
@@ -26,8 +24,6 @@
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "save/SaveLoad.h"
-
-bool bNetworkStateHash = false;
 
 namespace {
 
@@ -246,32 +242,6 @@ bool StartHeadlessNetworkGame() {
   for (int i = 0; i < r.NbPlayers && i < MULTIGAME_NB_SLOTS; ++i) ids[i] = static_cast<int>(r.Players[i].dwId);
   if (!StartMultiGame(setup, ids)) Fail("the game cannot be started");
   return true;
-}
-
-void TraceNetworkStateHash(int32_t step) {
-  if (!bNetworkStateHash || !lpSaveLoad) return;
-  const int size = lpSaveLoad->SizeNetworkState();
-  if (size <= 0) return;
-  std::vector<uint8_t> state(static_cast<size_t>(size), 0);
-  const int32_t kept = Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad;
-  lpSaveLoad->bDigest = 1;
-  const bool written = lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
-  lpSaveLoad->bDigest = 0;
-  // The clock's record begins with the time this machine has run the game, which the
-  // machines do not share (each loaded the level in its own time): it is left out of
-  // the hash, and the clock keeps its own value.
-  const int32_t record[3] = {Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, Time.MotionStep, Time.MotionTime};
-  Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = kept;
-  // A state not written whole has no hash to compare.
-  if (!written) return;
-  uint8_t bytes[12];
-  for (int i = 0; i < 12; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(record[i / 4]) >> (8 * (i % 4)));
-  const auto at = std::search(state.begin(), state.end(), bytes, bytes + 12);
-  if (at != state.end()) std::fill(at, at + 4, 0);
-  const uLong crc = crc32(crc32(0L, Z_NULL, 0), state.data(), static_cast<uInt>(state.size()));
-  char line[64];
-  std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
-  WriteLog(line);
 }
 
 void TraceNetworkGameEnd() {

@@ -43,11 +43,6 @@ bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error);
 // with nothing pushed (true): the main loop closes the program.
 bool StartHeadlessNetworkGame();
 
-// The trace line of a motion step: "Network state <step> : <CRC-32>" over the saved
-// network state, while the per-step hash is on.
-void TraceNetworkStateHash(int32_t step);
-extern bool bNetworkStateHash;
-
 // The trace line of a network game's end in such a run, naming the page the menus
 // open on: "End of the network game : VictoryMultiPage".
 void TraceNetworkGameEnd();

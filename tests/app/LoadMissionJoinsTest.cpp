@@ -8,6 +8,7 @@
 #include "anthill/Anthill.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
+#include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
 #include "tests/app/MissionFixture.h"
 #include "ui/CurseurSouris.h"
@@ -45,7 +46,7 @@ TEST_F(LoadMissionJoinsTest, GroupsPlacedInAnEnemyAnthillAreCountedByItsObserver
                "[mSoldateRousse]\nNombre=2\nCamp=0\nROOM=" + std::to_string(room) +
                    "\nAHCAMP=8\n[mSoldateRousse1]\nNombre=1\nCamp=0\nROOM=" + std::to_string(own) + "\nAHCAMP=0\n");
   cLoadMission loader;
-  delete lpUnitsAddIni;
+  CloseKendroSituation();  // the mission's own units script gives way to the test's
   lpUnitsAddIni = new cIniFile("..\\NIVEAUX\\TEST\\IN.ini", nullptr, 64);
   EXPECT_TRUE(loader.CreateGroupFromScript("mSoldateRousse"));
   EXPECT_EQ(computer->IA_Observator->GetNbEnemiesInAnthill(), before + 2);
@@ -53,8 +54,6 @@ TEST_F(LoadMissionJoinsTest, GroupsPlacedInAnEnemyAnthillAreCountedByItsObserver
   const int32_t playerBefore = player->IA_Observator->GetNbEnemiesInAnthill();
   EXPECT_TRUE(loader.CreateGroupFromScript("mSoldateRousse1"));
   EXPECT_EQ(player->IA_Observator->GetNbEnemiesInAnthill(), playerBefore);
-  delete lpUnitsAddIni;
-  lpUnitsAddIni = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
+#include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
 #include "mission/Objectives.h"
 #include "platform/win/MessageBox.h"
@@ -217,7 +218,7 @@ TEST_F(LoadMissionTest, ScriptedGroupsTakeTheNextFreeIndices) {
                                        "[mSoldateRousse1]\nNombre=2\nID=10\nCamp=0\n"
                                        "[mSoldateRousse2]\nNombre=0\n"
                                        "[mSoldateRousse3]\nNombre=1\nCamp=0\nROOM=40\nAHCAMP=0\n");
-  delete lpUnitsAddIni;
+  CloseKendroSituation();  // the mission's own units script gives way to the test's
   lpUnitsAddIni = new cIniFile(script.c_str(), nullptr, 64);
   GroupeDravonel* last = loader.CreateGroupAt("mSoldateRousse1", -2000.0f, -1900.0f);
   ASSERT_NE(last, nullptr);
@@ -231,8 +232,7 @@ TEST_F(LoadMissionTest, ScriptedGroupsTakeTheNextFreeIndices) {
   ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
   EXPECT_NE(GetMessageBoxRecords()[0].text.find("mSoldateRousse3"), std::string::npos);
 
-  delete lpUnitsAddIni;
-  lpUnitsAddIni = nullptr;
+  CloseKendroSituation();
   EXPECT_FALSE(loader.CreateGroupFromScript("mSoldateRousse1"));
 }
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "app/MainJeu.h"
+#include "app/Mission.h"
 #include "app/Services.h"
 #include "app/StateTable.h"
 #include "app/Views.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
@@ -54,14 +56,6 @@ class DrainCountingBackend : public HeadlessBackend {
 void MenuEnter() { NoteTrace("menu entered"); }
 void Nothing() {}
 
-// A root networked object that finds a late message at one chosen step.
-class LateRoot : public cNetworkedObject {
- public:
-  explicit LateRoot(int step) : lateStep(step) {}
-  bool ProcessMessages() override { return Time.MotionStep != lateStep; }
-  int lateStep;
-};
-
 class MainJeuTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,7 +87,8 @@ class MainJeuTest : public ::testing::Test {
     lpProjectile = new Projectile;
     lpVodizoZcenarioList = new cVodizoZcenarioList;
     lpZoneEffets = new C_The_ZoneEffets;
-    lpMapModifs = new cMapModifs;
+    // The level grid's map edits, which the grid owns.
+    lpMapModifs = &mapModifs;
     lpChat = new cChat;
     cAcidFireList = new cLookAtList;
     cRainListSplashOnGround = new cLookAtList;
@@ -114,28 +109,14 @@ class MainJeuTest : public ::testing::Test {
 
   void TearDown() override {
     lpTraceLog = nullptr;
-    delete lpGlobals, lpGlobals = nullptr;
-    delete InterfaceJeu, InterfaceJeu = nullptr;
-    ClosePackMonde();
-    delete lpSeasons, lpSeasons = nullptr;
-    delete lpNiveaux, lpNiveaux = nullptr;
-    delete lpArmeeManager, lpArmeeManager = nullptr;
-    delete lpS3DEngine, lpS3DEngine = nullptr;
-    delete lpLumiereManager, lpLumiereManager = nullptr;
+    // The mission's close takes down its world and the interface's modules; the
+    // program's own modules go through their closes.
+    CloseSarvekJeu();
+    lpMapModifs = nullptr;
     ClosePackMessages();
-    delete lpProjectile, lpProjectile = nullptr;
-    delete lpVodizoZcenarioList, lpVodizoZcenarioList = nullptr;
-    delete lpZoneEffets, lpZoneEffets = nullptr;
-    delete lpMapModifs, lpMapModifs = nullptr;
-    delete lpChat, lpChat = nullptr;
-    delete cAcidFireList, cAcidFireList = nullptr;
-    delete cRainListSplashOnGround, cRainListSplashOnGround = nullptr;
-    delete cRainListSplashOnWater, cRainListSplashOnWater = nullptr;
-    delete lpResourceSmoke, lpResourceSmoke = nullptr;
     ClosePackHelp();
-    delete lpTerrain, lpTerrain = nullptr;
-    delete lpLevelSetup, lpLevelSetup = nullptr;
-    delete lpNetworkedRoot, lpNetworkedRoot = nullptr;
+    ClosePackNiveaux();
+    ClosePackS3DEngine();
     ClosePackReseau();
     TheResynchro = Resynchro();
     bEndOfGame = 0;
@@ -178,6 +159,7 @@ class MainJeuTest : public ::testing::Test {
   }
 
   ManualClock clock;
+  cMapModifs mapModifs;
   Log log;
 };
 
@@ -249,34 +231,6 @@ TEST_F(MainJeuTest, FirstFrameRunsTwoStepsWhateverLoadingTook) {
   EXPECT_EQ(Time.GetElapsed(), 0);
   Frame(50);
   EXPECT_EQ(Time.GetElapsed(), 50);
-}
-
-// Perception on three steps out of four, the camps on every eighth step.
-TEST_F(MainJeuTest, PerceptionAndCampStepsByMotionStep) {
-  Log all = Frame(0);
-  for (int i = 0; i < 14; ++i) {
-    Log l = Frame(50);
-    all.insert(all.end(), l.begin(), l.end());
-  }
-  ASSERT_EQ(Time.MotionStep, 16);
-  // Split the calls by step: a step runs from the river's texture to its deletions.
-  std::vector<Log> steps;
-  for (const std::string& call : all) {
-    if (call == "Riviere::AnimateTexture 50") steps.emplace_back();
-    if (!steps.empty()) steps.back().push_back(call);
-  }
-  ASSERT_EQ(steps.size(), 16u);
-  for (int s = 1; s <= 16; ++s) {
-    SCOPED_TRACE(testing::Message() << "motion step " << s);
-    const Log& l = steps[s - 1];
-    EXPECT_EQ(Has(l, "Monde::UpdateMonde 200"), s % 4 != 0);
-    EXPECT_EQ(Has(l, "UpdateCamps 400"), s % 8 == 0);
-  }
-  // Step 8: camps but no perception; 9 to 11 the reverse; 12 neither.
-  EXPECT_TRUE(Has(steps[7], "UpdateCamps 400"));
-  EXPECT_FALSE(Has(steps[7], "Monde::UpdateMonde 200"));
-  EXPECT_FALSE(Has(steps[11], "UpdateCamps 400"));
-  EXPECT_FALSE(Has(steps[11], "Monde::UpdateMonde 200"));
 }
 
 TEST_F(MainJeuTest, HelpModeUpdatesScriptAndInterfaceOnly) {
@@ -493,33 +447,6 @@ TEST_F(MainJeuTest, NetworkGameStepDuties) {
   EXPECT_FALSE(Has(l, "RenderS3DEngine"));
   EXPECT_TRUE(Has(l, "UpdateS3DEngine 10"));
   EXPECT_TRUE(Has(l, "cMapModifs::Draw"));
-}
-
-// The step that finds a late message still finishes; no further step runs in the frame.
-TEST_F(MainJeuTest, LateNetworkMessageRequestsResynchronisation) {
-  StartNetworkGame();
-  Frame(0);
-  // The module's root gives way to one that reports a late message.
-  ClosePackNetworkedObjects();
-  lpNetworkedRoot = new LateRoot(Time.MotionStep + 2);
-  Log l = Frame(200);
-  EXPECT_EQ(Steps(l), 2);
-  EXPECT_EQ(Time.MotionStep, 4);
-  EXPECT_EQ(dwStepAccumulator, 100u);
-  EXPECT_EQ(TheResynchro.bRequested, 1);
-  // The count of steps since the request starts again with the late step itself.
-  EXPECT_EQ(nbManage, 1);
-  // The late step closes the groups' turn, as a frame's last step does.
-  EXPECT_EQ(Count(l, "Monde::UpdateGroups last"), 1);
-  EXPECT_EQ(Count(l, "Monde::DeleteScheduledObjects"), 2);
-
-  // While it is requested a late message asks for nothing more: the frame steps on
-  // and the count goes on.
-  static_cast<LateRoot*>(lpNetworkedRoot)->lateStep = Time.MotionStep + 1;
-  l = Frame(0);
-  EXPECT_EQ(Steps(l), 2);
-  EXPECT_EQ(nbManage, 3);
-  EXPECT_EQ(dwStepAccumulator, 0u);
 }
 
 // In a network game a raised menu request ends the stepping after the step under

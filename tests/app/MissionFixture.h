@@ -25,6 +25,7 @@
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "save/SaveLoad.h"
+#include "tests/support/GamesTuning.h"
 #include "tests/support/ProgramModules.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Messages.h"
@@ -38,24 +39,16 @@ class MissionFixture : public ::testing::Test {
     CopyBuiltData(folder.Path());
     ASSERT_TRUE(StartProgramModules(wnd));
   }
-  // The program reads its tuning values from the data folder it starts in, before
-  // anything else; a test process starts elsewhere and read none. A fixture whose
-  // mission must play as the program's does reads them from the test's data folder
-  // before the mission starts; the test's own come back at the end.
-  void ReadTheGamesTuning() {
-    savedVariables = std::make_unique<cIniVariables>(IniVariables);
-    IniVariables = cIniVariables();
-  }
+  void ReadTheGamesTuning() { tuning.ReadFromDataFolder(); }
   void TearDown() override {
     PopAllStates();
     unsetenv("SARVEK_SEED");
     StopProgramModules();
-    if (savedVariables) IniVariables = *savedVariables;
   }
 
   TempDataFolder folder;
   CWndSarvek wnd;
-  std::unique_ptr<cIniVariables> savedVariables;
+  cGamesTuning tuning;
 };
 
 // A mission played as the program plays it: the game's tuning values from the data

@@ -10,6 +10,7 @@
 
 #include "app/NetworkLaunch.h"
 #include "core/GameState.h"
+#include "mission/MissionWorld.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Window.h"

@@ -5,11 +5,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "core/GameSettings.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
 #include "frontend/MenuPreferences.h"
 #include "sound/SoundKernel.h"
 #include "tests/support/TestSupport.h"
@@ -197,6 +200,26 @@ TEST_F(MenuPreferencesTest, AFailedWriteIsNoSave) {
   LoadMenuPreferences();
   std::filesystem::create_directories("INI/MenuPreferences.ini");
   EXPECT_FALSE(SaveMenuPreferences());
+}
+
+// The weather reads its switch from the preferences with rain on when the key is
+// missing, and the menus write back what they read: the sample's file must say it, or
+// the first game rains and every game after the menus wrote the file never does.
+TEST_F(MenuPreferencesTest, TheSamplesWeatherStaysAsTheFirstGameHadItAfterTheMenusWriteTheFile) {
+  folder.Write("INI/MENUS.INI", "[GENERAL]\n");
+  std::ifstream in(BuiltDataFolder() + "/INI/MenuPreferences.ini", std::ios::binary);
+  const std::string sample{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(sample.empty());
+  folder.Write("INI/MenuPreferences.ini", sample);
+  const auto weather = [] {
+    return cIniFile("MenuPreferences.ini", nullptr, 64).GetInt("Parameters", "WEATHEREFFECTS", 1);
+  };
+  const int first = weather();
+  LoadMenuPreferences();
+  ASSERT_TRUE(SaveMenuPreferences());
+  EXPECT_EQ(weather(), first);
+  EXPECT_EQ(WEATHEREFFECTS, first);
+  WEATHEREFFECTS = 0;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The world manager inside the in-game frame's 50 ms steps.
+// The world manager inside the 50 ms steps of one frame.
 #include <algorithm>
 
-#include "app/MainJeu.h"
 #include "core/Chronos.h"
+#include "mission/MissionWorld.h"
 #include "tests/world/WorldFixture.h"
 
 namespace {
@@ -24,9 +24,8 @@ TEST_F(WorldInFrameTest, EightStepsGiveEveryGroupOneFullUpdateAndDeletionsWaitFo
   for (TestGroup* group : groups) group->PositionStep[0] = 1.0f;
 
   Time.SetMotionStep(0);
-  dwStepAccumulator = 0;
   Log();
-  MainJeu_Tick(8 * cChronos::MOTION_STEP_MS, true);
+  for (int left = 8; left > 0;) StepMissionWorld(--left > 0);
 
   for (TestGroup* group : groups) {
     if (group == doomed) continue;

@@ -6,12 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "app/MainJeu.h"
-#include "core/GameState.h"
 #include "insects/ElementGroupe.h"
 #include "render/LookAt.h"
 #include "render/S3DEngine.h"
-#include "tests/app/MissionFixture.h"
+#include "tests/sim/SampleWorld.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
@@ -19,10 +17,10 @@ namespace {
 
 // The fight runs on the game's own tuning: with it the soldiers are not big enough to
 // strike unseen, so they strike only once their group perceives the raiders.
-class SampleFightTest : public MissionFixture {
+class SampleFightTest : public SampleWorldFixture {
  protected:
   void SetUp() override {
-    MissionFixture::SetUp();
+    SampleWorldFixture::SetUp();
     if (!HasFatalFailure()) ReadTheGamesTuning();
   }
 };
@@ -47,7 +45,7 @@ int32_t LiveMembers(const std::vector<int32_t>& ids) {
 }
 
 TEST_F(SampleFightTest, SoldiersSentAtTheRaidersFightUntilOneSideIsDead) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   // The player's two bands beside the anthill at (800, 800), the raiders within sight.
   const std::vector<int32_t> mine = FightersOfCamp(0, 900.0f, 900.0f, 300.0f);
   const std::vector<int32_t> raiders = FightersOfCamp(8, 1200.0f, 1200.0f, 300.0f);
@@ -60,7 +58,7 @@ TEST_F(SampleFightTest, SoldiersSentAtTheRaidersFightUntilOneSideIsDead) {
   int32_t mostBodies = 0;
   int32_t step = 0;
   for (; step < 6000 && LiveMembers(mine) > 0 && LiveMembers(raiders) > 0; ++step) {
-    MainJeu_Tick(50, true);
+    Frame(1);
     flashed = flashed || CountImpacts() > 0;
     if (lpS3DEngine->lpDeadBodies) mostBodies = std::max(mostBodies, lpS3DEngine->lpDeadBodies->NbInsertedSlots);
   }
@@ -71,7 +69,7 @@ TEST_F(SampleFightTest, SoldiersSentAtTheRaidersFightUntilOneSideIsDead) {
   // time on the ground (the headless run shows none of them).
   const std::vector<int32_t>& losers = LiveMembers(raiders) == 0 ? raiders : mine;
   for (int32_t id : losers) EXPECT_EQ(GetLiveGroup(id), nullptr) << id;
-  for (int i = 0; i < 260; ++i) MainJeu_Tick(50, true);
+  for (int i = 0; i < 260; ++i) Frame(1);
   EXPECT_EQ(lpS3DEngine->lpDeadBodies ? lpS3DEngine->lpDeadBodies->NbInsertedSlots : 0, 0);
 }
 
@@ -90,10 +88,10 @@ bool StruckBy(int32_t striker) {
 // their own accord: the gauges do not make a band panic as soon as it grows keen,
 // nor keep the stronger side calm for ever.
 TEST_F(SampleFightTest, LeftAloneThePlayersBandsStrikeTheEnemyTheySee) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   bool struck = false;
   for (int32_t step = 0; step < 1500 && !struck; ++step) {
-    MainJeu_Tick(50, true);
+    Frame(1);
     struck = StruckBy(0);
   }
   EXPECT_TRUE(struck);
@@ -102,7 +100,7 @@ TEST_F(SampleFightTest, LeftAloneThePlayersBandsStrikeTheEnemyTheySee) {
 // The bodies on the ground are the mission's: when it closes they go with its world,
 // and a second mission in the same program starts and plays over a clean quadtree.
 TEST_F(SampleFightTest, BodiesOnTheGroundGoWithTheirMission) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   const std::vector<int32_t> mine = FightersOfCamp(0, 900.0f, 900.0f, 300.0f);
   const std::vector<int32_t> raiders = FightersOfCamp(8, 1200.0f, 1200.0f, 300.0f);
   ASSERT_FALSE(mine.empty());
@@ -110,13 +108,13 @@ TEST_F(SampleFightTest, BodiesOnTheGroundGoWithTheirMission) {
   for (int32_t id : mine)
     GetGroupFromWorldId(id)->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(raiders[0]), 0.0f, 0);
   auto bodies = [] { return lpS3DEngine->lpDeadBodies ? lpS3DEngine->lpDeadBodies->NbInsertedSlots : 0; };
-  for (int32_t step = 0; step < 6000 && bodies() == 0; ++step) MainJeu_Tick(50, true);
+  for (int32_t step = 0; step < 6000 && bodies() == 0; ++step) Frame(1);
   ASSERT_GT(bodies(), 0);
 
-  PopAllStates();
+  CloseMissionWorld(shell, false);
   EXPECT_EQ(bodies(), 0);
-  PushState(STATE_MISSION);
-  for (int i = 0; i < 100; ++i) MainJeu_Tick(50, true);
+  ASSERT_FALSE(Start().bRefused);
+  for (int i = 0; i < 100; ++i) Frame(1);
   EXPECT_EQ(bodies(), 0);
 }
 

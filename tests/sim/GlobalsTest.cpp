@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/Globals.h"
 #include "core/Erreur.h"
 #include "core/Globals.h"
+#include "mission/MissionWorld.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -5,31 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/GameState.h"
 #include "insects/ElementGroupe.h"
 #include "save/SaveLoad.h"
-#include "tests/app/MissionFixture.h"
+#include "tests/sim/SampleWorld.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
 namespace {
 
-class NetworkStateHashTest : public PlayedMissionFixture {
+class NetworkStateHashTest : public SampleWorldFixture {
  protected:
   void SetUp() override {
-    PlayedMissionFixture::SetUp();
-    if (HasFatalFailure()) return;
-    InitPackSAVELOAD();
-    PushState(STATE_MISSION);
-    for (int i = 0; i < 3; ++i) {
-      clock.Advance(100);
-      StepState();
-    }
-  }
-  void TearDown() override {
-    PopAllStates();
-    ClosePackSAVELOAD();
-    PlayedMissionFixture::TearDown();
+    SampleWorldFixture::SetUp();
+    ASSERT_FALSE(Start().bRefused);
+    for (int i = 0; i < 3; ++i) Frame(2);
   }
   static std::vector<uint8_t> State(bool digest) {
     std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));

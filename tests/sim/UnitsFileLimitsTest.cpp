@@ -8,12 +8,10 @@
 #include <string>
 
 #include "anthill/Anthill.h"
-#include "app/Mission.h"
-#include "app/StateTable.h"
-#include "core/GameState.h"
 #include "core/IniFile.h"
+#include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
-#include "tests/app/MissionFixture.h"
+#include "tests/sim/SampleWorld.h"
 #include "tests/support/TestSupport.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
@@ -23,7 +21,7 @@
 
 namespace {
 
-class UnitsFileLimitsTest : public MissionFixture {
+class UnitsFileLimitsTest : public SampleWorldFixture {
  protected:
   // A units file of the level's folder, and its name as the loaders are given it. The
   // scripted loaders read the section from the level's UNITS_ADD.ini, which also puts it
@@ -38,7 +36,7 @@ class UnitsFileLimitsTest : public MissionFixture {
     folder.Write("NIVEAUX/TEST/ADD_" + name, "[mSoldateRousse]\n" + keys + "[mSoldateRousse1]\n" + keys +
                                                  "ROOM=" + std::to_string(room) +
                                                  "\nAHCAMP=" + std::to_string(COMPUTER_CAMP) + "\n");
-    delete lpUnitsAddIni;
+    CloseKendroSituation();  // the mission's own units script gives way to the test's
     lpUnitsAddIni = new cIniFile(("..\\NIVEAUX\\TEST\\ADD_" + name).c_str(), nullptr, 64);
     return "..\\NIVEAUX\\TEST\\" + name;
   }
@@ -68,7 +66,7 @@ class UnitsFileLimitsTest : public MissionFixture {
 // Each further group of a section wants the next world index: from the top of the int
 // range there is none, and the groups are made without one.
 TEST_F(UnitsFileLimitsTest, TheLastWorldIndexHasNoNext) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   const std::string path = LevelFile("TOP.ini", "Nombre=2\nID=2147483647\nPosition=-2000,-2000\n");
   for (const Loader& l : loaders) {
     SCOPED_TRACE(l.name);
@@ -104,7 +102,7 @@ class LoadDeadline {
 // refused, naming the file and the section, before any group of the section is made;
 // a count the world can take is made whole.
 TEST_F(UnitsFileLimitsTest, ALevelSectionOfMoreGroupsThanTheWorldHoldsIsRefused) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   const int32_t room = WorldRoomLeft();
   ASSERT_GT(room, 2);
   for (const Loader& l : loaders) {
@@ -130,11 +128,8 @@ TEST_F(UnitsFileLimitsTest, ALevelSectionOfMoreGroupsThanTheWorldHoldsIsRefused)
 // start: its start ends on the text that names the file and the section.
 TEST_F(UnitsFileLimitsTest, AMissionWhoseUnitsTheWorldCannotHoldDoesNotStart) {
   folder.Write("NIVEAUX/TEST/HUM0.ini", "[mSoldateRousse1]\nNbElement=5\nNombre=2000000000\nPosition=-2290,-2310\n");
-  const std::string text = ThrownText([] { PushState(STATE_MISSION); });
-  // The program ends here; the test closes what the start had opened.
-  CloseSarvekJeu();
-  ResetStateMachine();
-  InitStateTable();
+  const std::string text = ThrownText([&] { Start(); });
+  // The program ends here; the fixture's close takes down what the start had opened.
   EXPECT_NE(text.find("HUM0.ini [mSoldateRousse1] Nombre=2000000000"), std::string::npos) << text;
 }
 
@@ -142,7 +137,7 @@ TEST_F(UnitsFileLimitsTest, AMissionWhoseUnitsTheWorldCannotHoldDoesNotStart) {
 // gets those the world has room for, and its load ends. The world is left three free
 // entries: each loader makes three groups. It runs last, as it leaves the world full.
 TEST_F(UnitsFileLimitsTest, GroupsWithoutEndStopWhenTheWorldIsFull) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   const std::string path = LevelFile("MANY.ini", "Nombre=2147483647\nPosition=-2000,-2000\n");
   GroupeDravonel* holder = nullptr;
   for (int32_t id = 0; id < NB_WORLD_IDS && !holder; ++id) holder = GetGroupFromWorldId(id);

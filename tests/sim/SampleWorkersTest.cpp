@@ -4,10 +4,8 @@
 
 #include <set>
 
-#include "app/MainJeu.h"
 #include "core/Chronos.h"
-#include "core/GameState.h"
-#include "tests/app/MissionFixture.h"
+#include "tests/sim/SampleWorld.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfWorkers.h"
 #include "world/TheCamps.h"
@@ -16,7 +14,7 @@ namespace {
 
 enum { WORKERS_PLAYER_CAMP = 0, WORKERS_COMPUTER_CAMP = 8, JOB_GATHER = 13, JOB_FEED_QUEEN = 19 };
 
-class SampleWorkersTest : public MissionFixture {
+class SampleWorkersTest : public SampleWorldFixture {
  protected:
   // What the camp's worker groups are doing now.
   struct S_SEEN {
@@ -33,15 +31,10 @@ class SampleWorkersTest : public MissionFixture {
       if (g->Job.iJobCode == JOB_GATHER && g->Job.iResourceItem != -1) seen->gathererAtItem = true;
     }
   }
-  // Whole 50 ms steps of the in-game frame.
-  static void Steps(int n) {
-    dwStepAccumulator = 0;
-    MainJeu_Tick(n * cChronos::MOTION_STEP_MS, true);
-  }
 };
 
 TEST_F(SampleWorkersTest, BothCampsWorkersTakeWorkAndTheComputersGatherersReachTheirZone) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   S_SEEN player, computer;
   Look(WORKERS_PLAYER_CAMP, &player);
   Look(WORKERS_COMPUTER_CAMP, &computer);
@@ -49,7 +42,7 @@ TEST_F(SampleWorkersTest, BothCampsWorkersTakeWorkAndTheComputersGatherersReachT
   EXPECT_EQ(computer.groups, 4);
   // At most a game minute, one second at a time.
   for (int second = 0; second < 60; ++second) {
-    Steps(20);
+    Frame(20);
     Look(WORKERS_PLAYER_CAMP, &player);
     Look(WORKERS_COMPUTER_CAMP, &computer);
     if (player.jobs.count(JOB_FEED_QUEEN) && computer.gathererAtItem) break;
@@ -60,7 +53,6 @@ TEST_F(SampleWorkersTest, BothCampsWorkersTakeWorkAndTheComputersGatherersReachT
   EXPECT_TRUE(player.jobs.count(JOB_FEED_QUEEN));
   EXPECT_TRUE(computer.jobs.count(JOB_GATHER));
   EXPECT_TRUE(computer.gathererAtItem);
-  PopAllStates();
 }
 
 }  // namespace

@@ -1,0 +1,623 @@
+#include "mission/MissionWorld.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "ai/ArmyManager.h"
+#include "ai/PreferencesManager.h"
+#include "anthill/Anthill.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
+#include "core/Chronos.h"
+#include "core/Erreur.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/MainWindow.h"
+#include "core/Random.h"
+#include "insects/Crossing.h"
+#include "insects/ElementGroupe.h"
+#include "insects/InsecteTypes.h"
+#include "insects/Projectile.h"
+#include "insects/Unit3D.h"
+#include "mission/Niveaux.h"
+#include "mission/Objectives.h"
+#include "mission/VodizoZcenario.h"
+#include "mission/ZoneEffets.h"
+#include "net/Chat.h"
+#include "net/LevelSetup.h"
+#include "net/Reseau.h"
+#include "net/Resynchro.h"
+#include "platform/win/CrtRandom.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
+#include "render/LookAt.h"
+#include "render/Lumiere.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "sound/SoundKernel.h"
+#include "surface/AllResources.h"
+#include "surface/Meteo.h"
+#include "surface/Niveau.h"
+#include "surface/PlanteMonde.h"
+#include "surface/Riviere.h"
+#include "surface/Seasons.h"
+#include "surface/Terrain.h"
+#include "surface/ZRBlinkingMode.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
+#include "world/ArmeeManager.h"
+#include "world/CampCivilized.h"
+#include "world/GroupPaths.h"
+#include "world/GroupeDravonel.h"
+#include "world/Monde.h"
+#include "world/NetworkedObject.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+bool bNetworkStateHash = false;
+
+namespace {
+
+// The table of the game's random numbers, made anew for each mission but a skirmish.
+// SARVEK_SEED fixes it outside network games, so that two runs give the same world.
+void CreateMissionRandomTable() {
+  if (bSkirmish) return;
+  const char* seed = std::getenv("SARVEK_SEED");
+  if (seed && *seed && !IsNetworkGame())
+    CreateRandomTableFromSeed(static_cast<unsigned int>(std::strtoul(seed, nullptr, 10)));
+  else
+    CreateRandomTable(IsNetworkGame());
+}
+
+void AddToChecksum(uLong& crc, const void* data, size_t size) {
+  crc = crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size));
+}
+
+// Each anthill's stocks, then its places under construction and built, by lattice
+// index: kind and health.
+void AddAnthillsToChecksum(uLong& crc) {
+  for (int32_t camp = 0; lpTheAnthills && camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp) {
+    const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
+    if (!anthill) continue;
+    const int32_t stocks[7] = {camp,
+                               anthill->TotalFoodStock,
+                               anthill->TotalFoodSamples,
+                               anthill->TotalMiellatStock,
+                               anthill->TotalMiellatSamples,
+                               anthill->TotalMaterialsStock,
+                               anthill->TotalMaterialsSamples};
+    AddToChecksum(crc, stocks, sizeof stocks);
+    for (int32_t index = 0; index < C_AH_ANTHILL::NB_PLACES; ++index) {
+      for (const C_AH_PLACE* place : {anthill->GetBuildingPlace(index), anthill->GetBuiltPlace(index)}) {
+        if (!place) continue;
+        const int32_t head[2] = {index, place->PlaceType};
+        AddToChecksum(crc, head, sizeof head);
+        AddToChecksum(crc, &place->fHealth, sizeof place->fHealth);
+      }
+    }
+  }
+}
+
+// What each resource zone holds.
+void AddZonesToChecksum(uLong& crc) {
+  for (int32_t slot = 0; lpZRList && slot < lpZRList->GetNbSlots(); ++slot) {
+    const cZoneRessource* zone = lpZRList->GetZone(slot);
+    if (!zone) continue;
+    const int32_t amounts[4] = {slot, zone->iType, zone->iCurrentQuantity, zone->iPointsLeft};
+    AddToChecksum(crc, amounts, sizeof amounts);
+  }
+}
+
+}  // namespace
+
+// The game's step count and both random sequences' places; every group's index,
+// camp, place on the map and health, and each member's place and life, in index
+// order; each anthill's stocks and places; the resource zones' amounts. Two runs of
+// one seed on the fixed-step clock give the same, and so does a game played on from
+// a save. Heights are left out: on the surface they are the ground as the view has it
+// loaded (flat where no block is loaded), which depends on what the player watched.
+uint32_t WorldChecksum(int32_t* groups) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  const uint32_t clock[3] = {static_cast<uint32_t>(Time.MotionStep),
+                             static_cast<uint32_t>(RandomTable ? RandomTable->Cursor : -1), win::GetRandState()};
+  AddToChecksum(crc, clock, sizeof clock);
+  int32_t count = 0;
+  for (int32_t id = 0; monde && id < NB_WORLD_IDS; ++id) {
+    const GroupeDravonel* g = GetGroupFromWorldId(id);
+    if (!g) continue;
+    ++count;
+    const int32_t head[2] = {id, g->Camp};
+    AddToChecksum(crc, head, sizeof head);
+    AddToChecksum(crc, g->Position, 2 * sizeof g->Position[0]);
+    AddToChecksum(crc, &g->iHealth, sizeof g->iHealth);
+    for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot) {
+      const ElementGroupe* m = g->Members.Get(slot);
+      if (!m) continue;
+      const float at[2] = {m->x, m->y};
+      AddToChecksum(crc, at, sizeof at);
+      AddToChecksum(crc, &m->iLife, sizeof m->iLife);
+    }
+  }
+  AddAnthillsToChecksum(crc);
+  AddZonesToChecksum(crc);
+  if (groups) *groups = count;
+  return static_cast<uint32_t>(crc);
+}
+
+void PrintWorldChecksum() {
+  const char* wanted = std::getenv("SARVEK_WORLD_CHECKSUM");
+  if (!wanted || std::strcmp(wanted, "1") != 0 || !monde) return;
+  int32_t groups = 0;
+  const uint32_t crc = WorldChecksum(&groups);
+  char line[96];
+  std::snprintf(line, sizeof line, "World checksum : %08lX (%d groups)\n", static_cast<unsigned long>(crc), groups);
+  WriteLog(line);
+}
+
+void TraceNetworkStateHash(int32_t step) {
+  if (!bNetworkStateHash || !lpSaveLoad) return;
+  const int size = lpSaveLoad->SizeNetworkState();
+  if (size <= 0) return;
+  std::vector<uint8_t> state(static_cast<size_t>(size), 0);
+  const int32_t kept = Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad;
+  lpSaveLoad->bDigest = 1;
+  const bool written = lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  lpSaveLoad->bDigest = 0;
+  // The clock's record begins with the time this machine has run the game, which the
+  // machines do not share (each loaded the level in its own time): it is left out of
+  // the hash, and the clock keeps its own value.
+  const int32_t record[3] = {Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, Time.MotionStep, Time.MotionTime};
+  Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = kept;
+  // A state not written whole has no hash to compare.
+  if (!written) return;
+  uint8_t bytes[12];
+  for (int i = 0; i < 12; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(record[i / 4]) >> (8 * (i % 4)));
+  const auto at = std::search(state.begin(), state.end(), bytes, bytes + 12);
+  if (at != state.end()) std::fill(at, at + 4, 0);
+  const uLong crc = crc32(crc32(0L, Z_NULL, 0), state.data(), static_cast<uInt>(state.size()));
+  char line[64];
+  std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
+  WriteLog(line);
+}
+
+void InitPackGlobals() {
+  WriteLog("InitPackGlobals : Début\n");
+  if (!lpGlobals) {
+    lpGlobals = new cGlobals;
+    // The shadow models every insect copies; they need the engine, which the
+    // program start made.
+    if (lpS3DEngine) {
+      lpGlobals->lpOmbre = new (std::nothrow) ObjetSarvek3D(".\\O3D\\OMBRE.O3D");
+      lpGlobals->lpOmbre2 = new (std::nothrow) ObjetSarvek3D(".\\O3D\\OMBRE2.O3D");
+    }
+    lpGroupMembers = new (std::nothrow) void*[NB_GROUP_MEMBERS_SCRATCH]();
+  }
+  WriteLog("LoadClassINI()\n");
+  LoadClassINI();
+  WriteLog("InitPackGlobals : Fin\n");
+}
+
+void ClosePackGlobals() {
+  if (!lpGlobals) return;
+  WriteLog("ClosePackGlobals : Début\n");
+  delete lpGlobals->lpOmbre;
+  delete lpGlobals->lpOmbre2;
+  delete[] lpGroupMembers;
+  lpGroupMembers = nullptr;
+  delete lpGlobals;
+  lpGlobals = nullptr;
+  WriteLog("ClosePackGlobals : Fin\n");
+}
+
+// The engine's debugging marks are not built: the step keeps its place in the order.
+void InitPackDebugLookAtList() {}
+void ClosePackDebugLookAtList() {}
+
+void MakeSkirmishAlliances() {
+  if (!lpTheCamps) return;
+  const int32_t slots = std::min<int32_t>(std::max<int32_t>(iNbSkirmishAlliances, 0), NB_SKIRMISH_SLOTS);
+  bool allied = false;
+  for (int32_t i = 0; i < slots; ++i) {
+    if (i == CampJoueur || !SkirmishAlliances[i]) continue;
+    lpTheCamps->MakeAllies(CampJoueur, i + 7);
+    lpTheCamps->MakeAllies(i + 7, CampJoueur);
+    allied = true;
+  }
+  if (!allied) return;
+  for (int32_t a = 0; a < slots; ++a)
+    for (int32_t b = 0; b < slots; ++b)
+      if (a != b && a != CampJoueur && b != CampJoueur && !SkirmishAlliances[a] && !SkirmishAlliances[b]) {
+        lpTheCamps->MakeAllies(a + 7, b + 7);
+        lpTheCamps->MakeAllies(b + 7, a + 7);
+      }
+}
+
+namespace {
+
+const int STEP_MS = cChronos::MOTION_STEP_MS;
+
+// The saved game chosen in the menus: its header before the level (preview), or the
+// whole game once every module stands. A save that cannot be read stops the start,
+// its file and reason kept in `start`.
+bool LoadSavedGame(bool preview, S_WORLD_START& start) {
+  // The whole game must be the one its header's preview set the level up for.
+  bHeaderMustMatchSetUp = preview ? 0 : 1;
+  const S_SAVELOAD_OUTCOME outcome =
+      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(szSavedGamePath);
+  bHeaderMustMatchSetUp = 0;
+  if (outcome.Done()) return true;
+  lpSaveLoad->bLoadingSavedGame = 0;
+  std::string reason = outcome.szReason;
+  while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  start.bRefused = true;
+  start.bBeforeSetUp = preview;
+  start.bBoxShown = outcome.bBoxShown;
+  start.szPath = szSavedGamePath;
+  start.szReason = reason;
+  return false;
+}
+
+// The network manager's per-game values; in a network game the players are numbered
+// alike on every machine and the level name comes from the host, each exchange only
+// while the previous one kept the players together.
+void StartNetworkGame() {
+  Reseau_InitVars();
+  if (!IsNetworkGame()) {
+    lpReseau->iNbPlayers = 1;
+    return;
+  }
+  if (bChargementSynchronise) bChargementSynchronise = DistributionNumero() ? 1 : 0;
+  CampJoueur = lpReseau->iLocalPlayer;
+  if (bChargementSynchronise) bChargementSynchronise = ExchangeLevelName() ? 1 : 0;
+}
+
+// The network game's own start, then the outdoor camera over the local player's
+// start point.
+void StartNetworkLevel() {
+  StarGameRezo();
+  WriteLog("StarGameRezo() : Termin\xE9\n");
+  const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+  if (!camp || !lpCameraSarvek) return;
+  const float x = static_cast<float>(camp->iMapX) * 100.0f, y = static_cast<float>(camp->iMapY) * 100.0f;
+  lpCameraSarvek->Target = V3E_VECTOR{x, y, lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f, 0.0f};
+  V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
+}
+
+// An ended game (network game over, resynchronisation, victory or defeat) or the
+// interface's request opens the menu.
+bool MenuRequested() { return bEndOfGame || bOpenMenusRequest; }
+
+// A network game's messages of the step. False when a late message made this machine
+// ask for a resynchronisation, or a menu is asked for: the stepping stops once this
+// step is whole, so the world never stands between a step's motion time and its
+// update.
+bool TakeNetworkMessages() {
+  bool go = true;
+  lpReseau->ProcessIncoming();
+  TheResynchro.DispatchLocal();
+  cNetworkedObject* root = GetNetworkedRoot();
+  const bool onTime = root ? root->ProcessMessages() : true;
+  if (!onTime && !TheResynchro.bRequested) {
+    TheResynchro.bRequested = 1;
+    RequestResynchro();
+    go = false;
+    nbManage = 0;
+    TheResynchro.ResetWaitStates();
+  }
+  if (Time.MotionStep % 10 == 0) TheResynchro.WaitPlayers();
+  if (MenuRequested()) go = false;
+  return go;
+}
+
+// The world's own modules, up to the armies: the objects, the level grid, the world
+// manager, the insects' kinds, the camps, the river and the terrain.
+void StartWorldModules(IMissionShell& shell) {
+  CreateUnitLists();
+  Objet_Monde__InitPack();
+  if (!lpReseau) InitPackReseau();
+  if (!IsNetworkGame()) lpReseau->StopThreads();
+  CreateMissionRandomTable();
+  C_ARMY_MANAGER__InitPack();
+  InitPackSonVodizoz_SENDER();
+  CampJoueur = 0;
+  StartNetworkGame();
+
+  shell.Progress();
+  InitPackObjetSarvek3D();
+  shell.Progress();
+  InitPackObjetMonde();
+  WriteLog("InitPackObjetMonde : OK\n");
+  InitPackCodageNiveau();
+  WriteLog("InitPackCodageNiveau : OK\n");
+  shell.Progress();
+  shell.Progress();
+  InitPackMonde();
+  WriteLog("InitPackMonde : OK\n");
+  shell.Progress();
+  if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
+
+  InitPackGlobals();
+  shell.Progress();
+  InitPackInsecteTypes();
+  WriteLog("InitPackInsecteTypes : OK\n");
+  shell.Progress();
+  InitPackCamera();
+  WriteLog("InitPackCamera : OK\n");
+  shell.Progress();
+  if (!IsNetworkGame()) {
+    InitPackZRList();
+    C_ZR_BLINKING_MODE_InitPack();
+    C_AH_THE_ANTHILLS_InitPack();
+    WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
+    shell.Progress();
+    C_AH_THE_WORK_PREFERENCES_InitPack();
+    shell.Progress();
+  }
+
+  C_AH_IA_RECEIVER__InitPack();
+  shell.Progress();
+  C_THE_CAMPS_InitPack();
+  WriteLog("C_THE_CAMPS_InitPack : OK\n");
+  shell.Progress();
+  InitPackRiviere();
+  WriteLog("InitPackRiviere : OK\n");
+  shell.Progress();
+  InitPackTerrain();
+  WriteLog("InitPackTerrain : OK\n");
+  shell.Progress();
+  InitPackDeplacementGroupe();
+  shell.Progress();
+  InitPackArmee();
+  shell.Progress();
+}
+
+// The modules of the scene, with the interface's among them in their places: the
+// plants, the effects, the weather and seasons, the script, the resources, the
+// crossings, the objectives and the zone effects.
+void StartSceneModules(IMissionShell& shell) {
+  shell.Start(eShellStage::PANELS);
+  shell.Progress();
+  InitPackProjectiles();
+  shell.Progress();
+  shell.Start(eShellStage::CONTROLLER);
+  shell.Progress();
+  InitPackPlante();
+  shell.Progress();
+  InitPackBaseLookAt();
+  shell.Progress();
+  InitPackLookAtList();
+  shell.Progress();
+  shell.Start(eShellStage::GROUND_SELECTION);
+  shell.Progress();
+  InitPackMeteo3D();
+  shell.Progress();
+  InitPackSeasons();
+  shell.Progress();
+  shell.Start(eShellStage::FLYING_ICONS);
+  shell.Progress();
+  shell.Progress();
+  shell.Progress();
+  InitPackDebugLookAtList();
+  shell.Progress();
+  InitPackVodizoZcenario();
+  WriteLog("InitPackVodizoZcenario : OK\n");
+  shell.Progress();
+  shell.Start(eShellStage::GROUP_SELECTION);
+  shell.Progress();
+  shell.Start(eShellStage::TEXTS);
+  shell.Progress();
+
+  if (!IsNetworkGame()) {
+    InitPackAllResources();
+    shell.Progress();
+    InitPackZRList2();
+    shell.Progress();
+    InitPackHelix();
+    shell.Progress();
+  }
+
+  // The crossing module (its tunnels are models: it needs the engine) opens its passages
+  // from the grid's records; what it left is freed.
+  if (lpS3DEngine) {
+    InitPackcCrossing();
+    WriteLog("InitPackcCrossing : OK\n");
+    if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
+  }
+  shell.Progress();
+  C_LIST_OF_OBJECTIVES_InitPack();
+  CreateZoneEffets();
+  shell.Progress();
+  if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+}
+
+// The level's camps, units and anthills laid out (or the saved game loaded over them)
+// and the cameras pointed. False when the saved game was refused.
+bool LayOutLevel(IMissionShell& shell, S_WORLD_START& start) {
+  // The level's anthill sites, then its camps and start units on them.
+  if (!IsNetworkGame() && lpTheAnthills && lpTerrain)
+    lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
+  shell.Progress();
+  InitKendroSituation();
+  shell.Progress();
+
+  // The cameras aim only at an anthill that exists. The anthill itself lies far off
+  // the map, so the outdoor camera looks at its way in, on the surface.
+  const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
+  const C_CAMP_CIVILIZED* playerCamp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+  if (!IsNetworkGame() && playerAnthill && playerCamp && lpCameraSarvek)
+    lpCameraSarvek->CenterOn(static_cast<float>(playerCamp->iMapX * 100 + 50),
+                             static_cast<float>(playerCamp->iMapY * 100 + 50));
+  shell.Progress();
+  shell.Progress();
+  shell.Start(eShellStage::CURSOR);
+  shell.Progress();
+
+  // A saved game is loaded over the set-up; otherwise each civilized camp's anthill is
+  // laid out from the level.
+  if (!IsNetworkGame()) {
+    if (IsLoadingSavedGame()) {
+      // A refused save leaves the level as it was set up, which the close takes down.
+      if (!LoadSavedGame(false, start)) return false;
+    } else if (lpTheAnthills) {
+      for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
+        if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
+    }
+  }
+  // Without an anthill (network games) there is no anthill camera.
+  if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
+    InitPackCameraSarvekliere(CampJoueur);
+    WriteLog("InitPackCameraSarvekliere : OK\n");
+  }
+  shell.Progress();
+  return true;
+}
+
+}  // namespace
+
+S_WORLD_START StartMissionWorld(IMissionShell& shell) {
+  S_WORLD_START start;
+  bChargementSynchronise = 1;
+  // The save names the level: its header is read before anything of the level is.
+  if (IsLoadingSavedGame() && !LoadSavedGame(true, start)) return start;
+  // The CD's loading music plays while the mission loads.
+  if (lpSoundKernel) lpSoundKernel->CD_PlayTrack(4, 0);
+  bFinMission = 0;
+  shell.Start(eShellStage::LOADING);
+  StartWorldModules(shell);
+  StartSceneModules(shell);
+  if (!LayOutLevel(shell, start)) return start;
+
+  CreateChat();
+  if (IsNetworkGame()) StartNetworkLevel();
+  start.bOnSave = IsLoadingSavedGame();
+  if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
+  // After a victory the game saved now is the start of the next mission.
+  if (bLastGamePending) {
+    SaveLastGame();
+    bLastGamePending = 0;
+  }
+  if (bSkirmish) MakeSkirmishAlliances();
+  // A tutorial is played without music: the loading music ends with the loading.
+  if (lpSoundKernel && lpNiveaux && lpNiveaux->iTutorial != 0) lpSoundKernel->StopCD();
+  return start;
+}
+
+bool StepMissionWorld(bool moreToCome, bool simulate) {
+  Time.NextMotionStep();
+  const bool go = IsNetworkGame() ? TakeNetworkMessages() : true;
+  if (!simulate) return go;
+  const bool lastStep = !moreToCome || !go;
+  const int step = Time.MotionStep;
+  ++nbManage;
+  Riviere::AnimateTexture(lpRiviere, STEP_MS);
+  UpdateMeteo(STEP_MS);
+  UpdateRiviere(lpRiviere);
+  if (lpProjectile) lpProjectile->CalculeTrajectoireTirs(!moreToCome);
+  // Perception is spread over three steps out of four.
+  if (monde && step % 4 != 0) monde->UpdateMonde(4 * STEP_MS);
+  if (lpArmeeManager) lpArmeeManager->Update();
+  bool flags[Monde::NB_PERIODIC_FLAGS] = {false, false, false, false};
+  const bool anyFlag = monde ? monde->UpdateTimers(flags) : false;
+  if (lpS3DEngine) lpS3DEngine->UpdateFallingObjects();
+  if (lpVodizoZcenarioList) lpVodizoZcenarioList->Update(STEP_MS);
+  if (lpZoneEffets) lpZoneEffets->Update(STEP_MS);
+  if (monde) monde->UpdateGroups(lastStep, anyFlag, flags);
+  if (IsNetworkGame() && lpLevelSetup) lpLevelSetup->Update(STEP_MS);
+  // The camps' heavy update runs on every eighth step.
+  if (step % 8 == 0) UpdateCamps(8 * STEP_MS);
+  if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
+  if (monde) monde->DeleteScheduledObjects();
+  if (bNetworkStateHash) TraceNetworkStateHash(step);
+  return go;
+}
+
+void CloseMissionWorld(IMissionShell& shell, bool played) {
+  bFinMission = 1;
+  if (played) PrintWorldChecksum();
+  // A mission left neither won nor lost is kept as the last game; after a victory the
+  // next mission's start is.
+  if (played && !(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
+    if (IsMissionWon())
+      bLastGamePending = 1;
+    else if (!IsMissionLost())
+      SaveLastGame();
+  }
+  CloseImpact();
+  DeleteChat();
+  // The bodies on the ground belong to this mission's world and quadtree: they go
+  // with it, before the next mission resets the quadtree under them.
+  if (lpS3DEngine) lpS3DEngine->FreeCorpses();
+  ClosePackCameraSarvekliere();
+  WriteLog("ClosePackCameraSarvekliere : OK\n");
+  if (lpTerrain) lpTerrain->ClearTerrains();
+  CloseKendroSituation();
+  C_LIST_OF_OBJECTIVES_ClosePack();
+  ClosePackcCrossing();
+  if (!IsNetworkGame()) {
+    ClosePackHelix();
+    C_ZR_BLINKING_MODE_ClosePack();
+    ClosePackZRList();
+    ClosePackAllResources();
+  }
+  shell.Close(eShellStage::GROUP_SELECTION);
+  ClosePackVodizoZcenario();
+  ClosePackDebugLookAtList();
+  DeleteZoneEffets();
+  ClosePackSeasons();
+  ClosePackMeteo3D();
+  shell.Close(eShellStage::GROUND_SELECTION);
+  ClosePackLookAtList();
+  ClosePackPlante();
+  shell.Close(eShellStage::CONTROLLER);
+  ClosePackProjectiles();
+  shell.Close(eShellStage::PANELS);
+  ClosePackDeplacementGroupe();
+  ClosePackTerrain();
+  WriteLog("ClosePackTerrain : OK\n");
+  ClosePackRiviere();
+  WriteLog("ClosePackRiviere : OK\n");
+  // The surface light manager dies at every close: the next surface view reads its
+  // lights anew.
+  DeleteLumiereManager();
+  C_AH_IA_RECEIVER__ClosePack();
+  C_AH_THE_ANTHILLS_ClosePack();
+  C_ARMY_MANAGER__ClosePack();
+  WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
+  ClosePackCamera();
+  WriteLog("ClosePackCamera : OK\n");
+  ClosePackInsecteTypes();
+  WriteLog("ClosePackInsecteTypes : OK\n");
+  ClosePackGlobals();
+  ClosePackArmee();
+  shell.Close(eShellStage::FLYING_ICONS);
+  ClosePackSonVodizoz_SENDER();
+  // Every object of the world goes before its manager and the camps.
+  if (monde) {
+    monde->DeleteObjetsMonde();
+    monde->DeleteScheduledObjects();
+  }
+  ClosePackMonde();
+  WriteLog("ClosePackMonde : OK\n");
+  C_THE_CAMPS_ClosePack();
+  WriteLog("C_THE_CAMPS_ClosePack : OK\n");
+  ClosePackCodageNiveau();
+  WriteLog("ClosePackCodageNiveau : OK\n");
+  shell.Close(eShellStage::TEXTS);
+  shell.Close(eShellStage::LOADING);
+  FreeUnitLists();
+  Time.SetMotionStep(0);
+  // The session ends with its mission, however it ended: the next mission started
+  // from the menus is a one-player game.
+  if (IsNetworkGame()) ClosePackReseau();
+}

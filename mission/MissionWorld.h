@@ -1,0 +1,94 @@
+// The world of a mission as the simulation owns it: its start from the level (or a
+// saved game), its 50 ms step with that step's network messages, its checksum and its
+// close. The program around it (the loading picture and bar, the interface's modules)
+// takes its turns through IMissionShell, at fixed points of the start and close order,
+// so that a headless test, a replay and every machine of a network game run the same
+// world whatever is shown.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The interface's modules that start and close among the world's, in their places of
+// the order.
+enum class eShellStage {
+  LOADING,           // the per-mission reset of the view, the loading picture and bar
+  PANELS,            // the interface's panels, on the player's anthill
+  CONTROLLER,        // the in-game controller
+  GROUND_SELECTION,  // the marker of the ground selection
+  FLYING_ICONS,      // the flying icons
+  GROUP_SELECTION,   // the selection of groups
+  TEXTS,             // the text zones
+  CURSOR,            // the software cursor (start only)
+};
+
+class IMissionShell {
+ public:
+  virtual ~IMissionShell() = default;
+  // One step of the loading bar; in a network game it also waits at the loading
+  // barrier.
+  virtual void Progress() = 0;
+  virtual void Start(eShellStage stage) = 0;
+  virtual void Close(eShellStage stage) = 0;
+};
+
+// A shell with no screen: no loading bar and no interface.
+class cQuietMissionShell : public IMissionShell {
+ public:
+  void Progress() override {}
+  void Start(eShellStage) override {}
+  void Close(eShellStage) override {}
+};
+
+// How a start went. A saved game that cannot be read stops it: the file and the
+// reason (and whether the file's reader already showed its box) are kept, and whether
+// the refusal came at the save's header, before anything of the level was set up.
+struct S_WORLD_START {
+  bool bRefused = false;
+  bool bBeforeSetUp = false;
+  bool bBoxShown = false;
+  // Started on a saved game: its first frame keeps the loaded step.
+  bool bOnSave = false;
+  std::string szPath;
+  std::string szReason;
+};
+
+// Starts every module of the mission's world in its order, then lays out the level's
+// camps, units and anthills (or loads the saved game the menus chose) and points the
+// cameras.
+S_WORLD_START StartMissionWorld(IMissionShell& shell);
+
+// One 50 ms step of game time: the clock's motion step moves on; a network game takes
+// that step's messages; then, when `simulate`, the world moves. `moreToCome`: the frame
+// holds time for another step after this one. False when the stepping must stop after
+// this step: a resynchronisation was requested, or a menu asked for, in a network game.
+bool StepMissionWorld(bool moreToCome, bool simulate = true);
+
+// Closes every module of the mission's world in its order, whatever of it exists.
+// `played`: the world was set up and played, so its checksum is told (when asked for)
+// and an abandoned campaign mission is kept as the last game.
+void CloseMissionWorld(IMissionShell& shell, bool played);
+
+// A CRC-32 of the game's step, the random sequences, every group and member of the
+// world (their groups counted into `groups` when given), the anthills' stocks and
+// places and the resource zones; PrintWorldChecksum writes it to the log when
+// SARVEK_WORLD_CHECKSUM is 1.
+uint32_t WorldChecksum(int32_t* groups = nullptr);
+void PrintWorldChecksum();
+
+// Set for a network game whose machines trace, at each step, a CRC-32 of their network
+// state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out.
+extern bool bNetworkStateHash;
+void TraceNetworkStateHash(int32_t step);
+
+// In a skirmish, the alliances chosen in its set-up: each checked computer slot i is
+// allied both ways with the player's camp as camp i + 7; when any was, the unchecked
+// computer slots are allied with each other.
+void MakeSkirmishAlliances();
+
+// The global game record, made at the mission start and deleted at its close.
+void InitPackGlobals();
+void ClosePackGlobals();
+
+// A step of the start and close order that holds no state of its own.
+void InitPackDebugLookAtList();
+void ClosePackDebugLookAtList();

@@ -1,0 +1,96 @@
+// The sample level's world started, stepped and closed by the simulation alone, with no
+// screen: the sample data in a folder of the test's own, the engine's scene the cameras
+// stand in, the level catalogue and the save/load object; the services the simulation
+// asks of the program are the simulation's own or quiet stand-ins.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "anthill/AnthillServices.h"
+#include "core/Chronos.h"
+#include "core/GameSettings.h"
+#include "core/Service.h"
+#include "insects/CombatServices.h"
+#include "insects/Unit3DServices.h"
+#include "mission/MissionWorld.h"
+#include "mission/Niveaux.h"
+#include "net/Reseau.h"
+#include "render/CacheDMF.h"
+#include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "surface/Meteo.h"
+#include "surface/Terrain.h"
+#include "tests/support/FlatCameraWorld.h"
+#include "tests/support/GamesTuning.h"
+#include "tests/support/TestSupport.h"
+#include "world/GroupZoneServices.h"
+
+class SampleWorldFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SARVEK_SEED", "1", 1);
+    CopyBuiltData(folder.Path());
+    InitPackCacheDMF();
+    InitPackCacheTexture();
+    InitPackS3DEngine();
+    InitPackNiveaux();
+    InitPackSAVELOAD();
+  }
+  void TearDown() override {
+    CloseMissionWorld(shell, false);
+    ClosePackSAVELOAD();
+    ClosePackNiveaux();
+    ClosePackReseau();
+    ClosePackCacheTexture();
+    ClosePackS3DEngine();
+    ClosePackCacheDMF();
+    unsetenv("SARVEK_SEED");
+    Time = cChronos();
+  }
+
+  // The level's world started afresh, or on the saved game at `save` as the menus'
+  // load page starts it; `around` takes the program's turns (the quiet shell when not
+  // given).
+  S_WORLD_START Start(const std::string& save = "", IMissionShell* around = nullptr) {
+    if (!save.empty()) {
+      std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", save.c_str());
+      lpSaveLoad->bLoadingSavedGame = 1;
+    }
+    return StartMissionWorld(around ? *around : shell);
+  }
+  // One frame's steps of the world: `steps` steps, the last of them closing the frame.
+  static void Frame(int32_t steps) {
+    for (int32_t left = steps; left > 0;) StepMissionWorld(--left > 0);
+  }
+  void ReadTheGamesTuning() { tuning.ReadFromDataFolder(); }
+
+  TempDataFolder folder;
+  cQuietMissionShell shell;
+  cGamesTuning tuning;
+  // The simulation's own implementation of a service, installed for the fixture's
+  // length.
+  template <class Interface, class Implementation>
+  struct cInstalled {
+    explicit cInstalled(cServiceSlot<Interface>& slot) : installed(slot, &implementation) {}
+    Implementation implementation;
+    cScopedService<Interface> installed;
+  };
+  cInstalled<ISaveLoadState, cSaveLoadState> saveLoadState{SaveLoadState};
+  cInstalled<IDMFSource, cCacheDMFSource> dmfSource{DMFSource};
+  cInstalled<IUnit3DServices, cUnit3DServices> unit3D{Unit3DServices};
+  cInstalled<ITerrainVisibility, cTerrainVisibility> terrainVisibility{TerrainVisibility};
+  cInstalled<IWindState, cWindState> windState{WindState};
+  cInstalled<IPlaceServices, cPlaceServices> places{PlaceServices};
+  cInstalled<ILoadingNetwork, cLoadingNetwork> loadingNetwork{LoadingNetwork};
+  cInstalled<IEffectGround, cEffectGround> effectGround{EffectGround};
+  cInstalled<IFallingBodies, cFallingBodies> fallingBodies{FallingBodies};
+  cInstalled<IWildZones, cZRListZones> wildZones{WildZones};
+  cInstalled<IGrazingZones, cZRListZones> grazingZones{GrazingZones};
+  // The cameras' questions get a flat map with anthills.
+  FlatCameraWorld camera{true};
+  cScopedService<ICameraWorld> cameraInstalled{CameraWorld, &camera};
+};

@@ -1,0 +1,141 @@
+// The sample level's world run by the simulation alone: one seed gives one world, the
+// close takes down everything the start made, and a game saved and loaded plays on as
+// the game that was never saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "anthill/TheAnthills.h"
+#include "core/Globals.h"
+#include "insects/Crossing.h"
+#include "insects/Projectile.h"
+#include "mission/VodizoZcenario.h"
+#include "mission/ZoneEffets.h"
+#include "net/Chat.h"
+#include "surface/Niveau.h"
+#include "surface/Riviere.h"
+#include "surface/Seasons.h"
+#include "surface/ZRList.h"
+#include "tests/sim/SampleWorld.h"
+#include "world/ArmeeManager.h"
+#include "world/Monde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+enum { HALF_MINUTE = 600, FRAME_STEPS = 8 };
+
+class SampleWorldTest : public SampleWorldFixture {
+ protected:
+  // `steps` steps in frames of 8.
+  static void Step(int32_t steps) {
+    for (int32_t done = 0; done < steps; done += FRAME_STEPS) Frame(FRAME_STEPS);
+  }
+  // The world's checksum after `steps` steps from the level's start, and its groups.
+  uint32_t Play(int32_t steps, int32_t* groups) {
+    const S_WORLD_START start = Start();
+    EXPECT_FALSE(start.bRefused) << start.szReason;
+    Step(steps);
+    EXPECT_EQ(Time.MotionStep, steps);
+    return WorldChecksum(groups);
+  }
+};
+
+TEST_F(SampleWorldTest, OneSeedGivesOneWorldAndTheCloseTakesDownWhatTheStartMade) {
+  int32_t groups = 0;
+  const uint32_t first = Play(HALF_MINUTE, &groups);
+  EXPECT_GT(groups, 0);
+  CloseMissionWorld(shell, true);
+  struct Module {
+    const char* name;
+    const void* global;
+  };
+  for (const Module& m :
+       {Module{"the world manager", monde}, Module{"the camps", lpTheCamps}, Module{"the anthills", lpTheAnthills},
+        Module{"the game record", lpGlobals}, Module{"the terrain", lpTerrain}, Module{"the river", lpRiviere},
+        Module{"the level grid", lpCodageNiveau}, Module{"the seasons", lpSeasons},
+        Module{"the resource zones", lpZRList}, Module{"the armies", lpArmeeManager},
+        Module{"the projectiles", lpProjectile}, Module{"the crossings", lpCrossing},
+        Module{"the script", lpVodizoZcenarioList}, Module{"the zone effects", lpZoneEffets},
+        Module{"the chat", lpChat}})
+    EXPECT_EQ(m.global, nullptr) << m.name << " outlives the close";
+  EXPECT_EQ(Time.MotionStep, 0);
+
+  int32_t again = 0;
+  EXPECT_EQ(Play(HALF_MINUTE, &again), first);
+  EXPECT_EQ(again, groups);
+}
+
+// A game saved mid-way and loaded into a fresh world is the game that was saved, and
+// played on it is the game that was never saved.
+TEST_F(SampleWorldTest, AGameSavedAndLoadedPlaysOnAsTheGameNeverSaved) {
+  const std::string save = folder.Path() + "/MIDWAY.SAV";
+  ASSERT_FALSE(Start().bRefused);
+  Step(HALF_MINUTE);
+  int32_t savedGroups = 0;
+  const uint32_t saved = WorldChecksum(&savedGroups);
+  ASSERT_TRUE(lpSaveLoad->Save(save.c_str()).Done());
+  Step(HALF_MINUTE);
+  int32_t straightGroups = 0;
+  const uint32_t straight = WorldChecksum(&straightGroups);
+  CloseMissionWorld(shell, false);
+
+  const S_WORLD_START start = Start(save);
+  ASSERT_FALSE(start.bRefused) << start.szReason;
+  EXPECT_TRUE(start.bOnSave);
+  int32_t loadedGroups = 0;
+  EXPECT_EQ(WorldChecksum(&loadedGroups), saved);
+  EXPECT_EQ(loadedGroups, savedGroups);
+  Step(HALF_MINUTE);
+  int32_t groups = 0;
+  EXPECT_EQ(WorldChecksum(&groups), straight);
+  EXPECT_EQ(groups, straightGroups);
+}
+
+// What the program around the world is asked, in order: "progress" for a step of the
+// loading bar, "start N" and "close N" for the interface's modules of stage N.
+class RecordingShell : public IMissionShell {
+ public:
+  void Progress() override { calls.emplace_back("progress"); }
+  void Start(eShellStage stage) override { calls.push_back("start " + std::to_string(static_cast<int>(stage))); }
+  void Close(eShellStage stage) override { calls.push_back("close " + std::to_string(static_cast<int>(stage))); }
+  std::vector<std::string> calls;
+};
+
+// The loading picture comes first; every module of the interface that starts closes,
+// each after the world's modules it shows; the loading bar's steps stay within its 44.
+TEST_F(SampleWorldTest, TheProgramTakesItsTurnsInTheStartAndCloseOrder) {
+  RecordingShell around;
+  ASSERT_FALSE(Start("", &around).bRefused);
+  const std::vector<std::string> started = around.calls;
+  ASSERT_FALSE(started.empty());
+  EXPECT_EQ(started.front(), "start 0") << "the loading picture before anything of the level";
+  EXPECT_EQ(std::count(started.begin(), started.end(), "progress"), 43);
+  std::vector<std::string> stages;
+  for (const std::string& call : started)
+    if (call != "progress") stages.push_back(call);
+  EXPECT_EQ(stages, (std::vector<std::string>{"start 0", "start 1", "start 2", "start 3", "start 4", "start 5",
+                                              "start 6", "start 7"}));
+
+  around.calls.clear();
+  CloseMissionWorld(around, false);
+  EXPECT_EQ(around.calls,
+            (std::vector<std::string>{"close 5", "close 3", "close 2", "close 1", "close 4", "close 6", "close 0"}));
+}
+
+// A saved game refused at its header starts nothing of the level nor of the program's.
+TEST_F(SampleWorldTest, ASaveRefusedAtItsHeaderStartsNothing) {
+  RecordingShell around;
+  const S_WORLD_START start = Start(folder.Path() + "/NONE.SAV", &around);
+  EXPECT_TRUE(start.bRefused);
+  EXPECT_TRUE(start.bBeforeSetUp);
+  EXPECT_NE(start.szPath.find("NONE.SAV"), std::string::npos);
+  EXPECT_FALSE(start.szReason.empty());
+  EXPECT_TRUE(around.calls.empty());
+  EXPECT_EQ(monde, nullptr);
+}
+
+}  // namespace
