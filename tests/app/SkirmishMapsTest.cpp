@@ -4,7 +4,6 @@
 // refused at the start, never played as a game already won.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,9 +75,8 @@ TEST_F(SkirmishMapsTest, EveryOfferedRaceStartsOnEveryMapAndTheGameEndsOnlyWhenT
   std::vector<int32_t> offered;
   for (int32_t race : kMenuRaces)
     if (MissingSkirmishRaceData(race).empty()) offered.push_back(race);
-  // The issue's own example, the red ants, is among them, with the black ants.
-  EXPECT_NE(std::find(offered.begin(), offered.end(), 4), offered.end());
-  EXPECT_NE(std::find(offered.begin(), offered.end(), 3), offered.end());
+  // The sample holds every race but the termites and the weaver ants.
+  EXPECT_EQ(offered, (std::vector<int32_t>{0, 1, 2, 3, 4}));
   const std::vector<std::string> maps = Maps();
   ASSERT_GE(maps.size(), 2u);
   for (const std::string& map : maps) {
@@ -114,8 +112,8 @@ TEST_F(SkirmishMapsTest, EveryOfferedRaceStartsOnEveryMapAndTheGameEndsOnlyWhenT
       }
       EXPECT_EQ(races, opponents);
       EXPECT_TRUE(GetMessageBoxRecords().empty()) << GetMessageBoxRecords().front().text;
-      // Ten seconds on, nobody is beaten.
-      Frames(25);
+      // Four seconds on (a game won at once ended within two), nobody is beaten.
+      Frames(10);
       EXPECT_EQ(bEndOfGame, 0);
       EXPECT_EQ(GetCurrentState(), STATE_SURFACE);
 
