@@ -25,8 +25,9 @@ foreach(n RANGE 1 4)
 endforeach()
 
 # The ants' model packs, one per race: worker, soldier and queen, walking, standing,
-# dying and striking.
-foreach(pack ROUSSES NAINES ROUGES MOISSONNEUSES ABEILLES GUEPES)
+# dying and striking; and the walking queens of the winged races, each in a pack of
+# queens, whose models the engine takes as they are, without an ant's levels of detail.
+foreach(pack ROUSSES NAINES ROUGES MOISSONNEUSES REINES_ABEILLES REINES_GUEPES)
   string(TOLOWER ${pack} name)
   sarvek_generate(OUTPUT mpk/${pack}.MPK
     COMMAND $<TARGET_FILE:makemodel> ants ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt ${SARVEK_DATA_DIR}/mpk/${pack}.MPK
