@@ -15,9 +15,12 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/MenuPreferences.h"
 #include "mission/LoadMission.h"
 #include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
+#include "save/SaveLoad.h"
 #include "tests/app/MissionFixture.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfQueen.h"
@@ -30,15 +33,22 @@ namespace {
 // The computer players' races of the set-up page's choice box, in its order.
 constexpr int32_t kMenuRaces[] = {0, 1, 6, 2, 3, 4, 7};
 
-class SkirmishMapsTest : public PlayedMissionFixture {
+class SkirmishMapsTest : public SavingMissionFixture {
  protected:
   void TearDown() override {
     PopAllStates();
-    PlayedMissionFixture::TearDown();
+    SavingMissionFixture::TearDown();
     bSkirmish = 0;
     iNbElementInArray = 0;
     bEndOfGame = 0;
     SetLevelsFolderSolo();
+    szPlayerName[0] = 0;
+    szSavedGamePath[0] = 0;
+  }
+  // The game is played, on the surface or in the anthill (as the options start it).
+  static bool InGame() {
+    const int state = GetCurrentState();
+    return (state == STATE_SURFACE || state == STATE_ANTHILL) && !bEndOfGame;
   }
   // Frames of 400 ms of game time, up to the menus the end of the game opens.
   void Frames(int n) {
@@ -57,6 +67,21 @@ class SkirmishMapsTest : public PlayedMissionFixture {
     bSkirmish = 1;  // the level folders are read by their own paths
     cIniFile misstp(("NIVEAUX\\SKIRMISH\\" + map + "\\MISSTP.INI").c_str(), nullptr, 64);
     return misstp.GetInt("UNITS", "MAXCAMPS", 0);
+  }
+  // Each civilized camp's race, whether its queen lives, and its groups with members.
+  static std::vector<std::vector<int32_t>> CampsSeen() {
+    std::vector<std::vector<int32_t>> camps;
+    for (int32_t camp = 0; camp < 16; ++camp) {
+      const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+      if (!c) continue;
+      const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+      int32_t groups = 0;
+      for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+        if (const GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == camp && g->GetMemberCount() > 0)
+          ++groups;
+      camps.push_back({camp, c->iRace, anthill && anthill->lpQueenGroup ? 1 : 0, groups});
+    }
+    return camps;
   }
   // The skirmish on that map with those computer players, started as the menus start it.
   static void Start(const std::string& map, const std::vector<int32_t>& opponents) {
@@ -89,7 +114,7 @@ TEST_F(SkirmishMapsTest, EveryOfferedRaceStartsOnEveryMapAndTheGameEndsOnlyWhenT
       for (int i = 0; i < camps - 1; ++i) opponents.push_back(offered[(k + static_cast<size_t>(i)) % offered.size()]);
       SCOPED_TRACE(map + ", first computer race " + std::to_string(opponents[0]));
       Start(map, opponents);
-      ASSERT_EQ(GetCurrentState(), STATE_SURFACE);
+      ASSERT_TRUE(InGame());
       std::vector<int32_t> races;
       for (int32_t camp = 0; camp < 16; ++camp) {
         const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
@@ -115,7 +140,7 @@ TEST_F(SkirmishMapsTest, EveryOfferedRaceStartsOnEveryMapAndTheGameEndsOnlyWhenT
       // Four seconds on (a game won at once ended within two), nobody is beaten.
       Frames(10);
       EXPECT_EQ(bEndOfGame, 0);
-      EXPECT_EQ(GetCurrentState(), STATE_SURFACE);
+      EXPECT_TRUE(InGame());
 
       // Every other camp loses its fighters and its queen: the game is won.
       for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
@@ -128,6 +153,29 @@ TEST_F(SkirmishMapsTest, EveryOfferedRaceStartsOnEveryMapAndTheGameEndsOnlyWhenT
       bEndOfGame = 0;
     }
   }
+}
+
+// A skirmish of a winged race and an ant race, saved and started again from its save,
+// is the skirmish that was saved, and plays on.
+TEST_F(SkirmishMapsTest, ASkirmishOfOtherRacesComesBackFromItsSave) {
+  Start("TRIO", {0, 4});
+  ASSERT_TRUE(InGame());
+  Frames(3);
+  const std::vector<std::vector<int32_t>> saved = CampsSeen();
+  ASSERT_EQ(saved.size(), 3u);
+  ASSERT_TRUE(lpSaveLoad->Save(".\\SAVEGAME\\J\\Trio.SAV").Done());
+  PopAllStates();
+  iNbElementInArray = 0;  // the save's header brings the opponents back
+
+  LoadMenuPreferences();  // the player's name, whose folder holds the save
+  ASSERT_TRUE(LaunchSavedGame("Trio"));
+  PushState(STATE_MISSION);
+  StepState();
+  EXPECT_EQ(CampsSeen(), saved);
+  EXPECT_TRUE(GetMessageBoxRecords().empty()) << GetMessageBoxRecords().front().text;
+  Frames(10);
+  EXPECT_EQ(bEndOfGame, 0);
+  EXPECT_TRUE(InGame());
 }
 
 // Each file a computer player's race needs, missing: the race is no longer offered, and
