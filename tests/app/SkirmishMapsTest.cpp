@@ -180,8 +180,9 @@ TEST_F(SkirmishMapsTest, ASkirmishOfOtherRacesComesBackFromItsSave) {
 
 // Each file a computer player's race needs, missing: the race is no longer offered, and
 // a skirmish that asks for it all the same (a save, another data set) does not start;
-// its start ends on the text that names the file.
-TEST_F(SkirmishMapsTest, ARaceWhoseDataIsMissingIsRefusedAtTheStartNamingTheFile) {
+// its start ends on the text that names the file. So does a skirmish of more computer
+// players than its map has anthill sites.
+TEST_F(SkirmishMapsTest, ASkirmishThatCannotStartAComputerPlayerIsRefusedNamingWhy) {
   const struct {
     const char* file;  // in the data folder
     const char* named;
@@ -190,6 +191,16 @@ TEST_F(SkirmishMapsTest, ARaceWhoseDataIsMissingIsRefusedAtTheStartNamingTheFile
       {"NIVEAUX/SKIRMISH/COMMON/ANTHILL_Rouges.ini", "NIVEAUX\\SKIRMISH\\COMMON\\ANTHILL_Rouges.ini"},
       {"INI/ROUGES_ROOM_TYPES.INI", "INI\\ROUGES_ROOM_TYPES.INI"},
   };
+  // The start that ends on a text; the program ends there, and the test closes what the
+  // start had opened.
+  auto refusal = [](const std::vector<int32_t>& opponents) {
+    const std::string text = ThrownText([&] { Start("DUEL", opponents); });
+    CloseSarvekJeu();
+    ResetStateMachine();
+    InitStateTable();
+    EXPECT_EQ(bEndOfGame, 0);
+    return text;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = folder.Path() + "/" + c.file;
@@ -197,15 +208,13 @@ TEST_F(SkirmishMapsTest, ARaceWhoseDataIsMissingIsRefusedAtTheStartNamingTheFile
     std::filesystem::rename(path, kept);
     EXPECT_EQ(MissingSkirmishRaceData(4), c.named);
     EXPECT_EQ(MissingSkirmishRaceData(3), "");
-    const std::string text = ThrownText([] { Start("DUEL", {4}); });
-    // The program ends here; the test closes what the start had opened.
-    CloseSarvekJeu();
-    ResetStateMachine();
-    InitStateTable();
+    const std::string text = refusal({4});
     EXPECT_NE(text.find(c.named), std::string::npos) << text;
-    EXPECT_EQ(bEndOfGame, 0);
     std::filesystem::rename(kept, path);
   }
+  // The duel's map has three sites: the player's and two computer players' at most.
+  const std::string text = refusal({3, 4, 2});
+  EXPECT_NE(text.find("'DUEL' has no anthill site left"), std::string::npos) << text;
 }
 
 }  // namespace
