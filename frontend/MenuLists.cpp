@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/File.h"
 #include "core/GameSettings.h"
@@ -14,6 +15,7 @@
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
+#include "mission/LoadMission.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/File.h"
@@ -255,6 +257,11 @@ void cMenus::FillComputerList(MenuControl& control) {
     szSkirmishMap[0] = 0;
   }
   iSkirmishCamps = camps;
+  // A race is offered only when the data holds what its start needs: chosen without it,
+  // the skirmish would be refused at its start.
+  ChoiceRows.clear();
+  for (int row = 0; row < MENU_RACE_NAMES; ++row)
+    if (kRaceCodes[row] < 0 || MissingSkirmishRaceData(kRaceCodes[row]).empty()) ChoiceRows.push_back(row);
   const int open = IsPlayableMaxCamps(camps) ? camps : 0;
   for (int s = 1; s < MENU_NB_SLOTS; ++s) {
     Slots[s].iCode = -2;
@@ -311,10 +318,15 @@ void cMenus::UpdateAllianceBoxes() {
 bool cMenus::LaunchSkirmishEffect() {
   // A map without room for its camps cannot be played.
   if (!IsPlayableMaxCamps(iSkirmishCamps)) return false;
+  // A random computer player is one of the races offered.
+  std::vector<int> races;
+  for (int row : ChoiceRows)
+    if (kRaceCodes[row] >= 0) races.push_back(kRaceCodes[row]);
   iNbElementInArray = 0;
   for (int s = 1; s < MENU_NB_SLOTS; ++s) {
     int code = Slots[s].iCode;
-    if (code == -1) code = GetRandomModulo(8);
+    if (code == -1)
+      code = races.empty() ? -2 : races[static_cast<size_t>(GetRandomModulo(static_cast<int>(races.size())))];
     if (code < 0 || code > 7) continue;
     iNombreIA[iNbElementInArray++] = code;
   }
@@ -352,7 +364,7 @@ void cMenus::UpdateListHover() {
   if (box && box->iType == MENU_CHOICEBOX && rowH > 0 && mx >= box->x0 + 20 && mx <= box->x1 - 20 &&
       my >= box->y0 + 40) {
     const int row = (my - box->y0 - 40) / rowH;
-    if (row >= 0 && row < MENU_RACE_NAMES) iHoverChoice = row;
+    if (row >= 0 && row < static_cast<int>(ChoiceRows.size())) iHoverChoice = row;
   }
 }
 
@@ -390,8 +402,9 @@ void cMenus::HandleListInput() {
   }
   if (iHoverChoice >= 0 && iListRow > 0 && iListRow < MENU_NB_SLOTS) {
     MenuSlot& slot = Slots[iListRow];
-    slot.iCode = kRaceCodes[iHoverChoice];
-    CopyText(slot.szName, sizeof slot.szName, RaceNames[iHoverChoice]);
+    const int race = ChoiceRows[static_cast<size_t>(iHoverChoice)];
+    slot.iCode = kRaceCodes[race];
+    CopyText(slot.szName, sizeof slot.szName, RaceNames[race]);
     PlayListSound(SOUND_FOCUS);
     SetFocus(-1);
   }
@@ -479,11 +492,11 @@ void cMenus::DrawChoiceBox(const MenuControl& c) {
   DrawPicture(PIC_LIANE, list->x0 + 25, list->y0 + FontHeights[kFontNormal] * std::max(0, iListRow) - 3);
   DrawPicture(PIC_CHOICEBOX, c.x0, c.y0);
   const int rowH = FontHeights[0];
-  for (int row = 0; row < MENU_RACE_NAMES; ++row) {
+  for (int row = 0; row < static_cast<int>(ChoiceRows.size()); ++row) {
     const int y = c.y0 + 40 + row * rowH;
     if (row == iHoverChoice) DrawPicture(PIC_SELECT_CHOICE, c.x0 + 35, y);
     if (!lpPolices[12]) continue;
     RECT r{c.x0 + 20, y, c.x1 - 20, y + rowH};
-    lpPolices[12]->AfficheChaineRect(RaceNames[row], &r, TEXTE_CENTRE_X);
+    lpPolices[12]->AfficheChaineRect(RaceNames[ChoiceRows[static_cast<size_t>(row)]], &r, TEXTE_CENTRE_X);
   }
 }

@@ -339,6 +339,9 @@ class cMenus {
   int iTrackStart = 0, iTrackEnd = 0;
   int iListRows = 0;
   char RaceNames[MENU_RACE_NAMES][MENU_LABEL_LENGTH] = {};
+  // The rows of RaceNames the computer players' choice box offers, in its order: closed,
+  // random and each race whose skirmish data the game holds (filled with the list).
+  std::vector<int> ChoiceRows;
   char SlotNames[MENU_SLOT_NAMES][MENU_LABEL_LENGTH] = {};
   char szLocked[MENU_LOCKED_LENGTH] = {};
   std::vector<BYTE> BriefingVoicePlayed, VictoryVoicePlayed;

@@ -186,6 +186,21 @@ S_UNITS_KEYS ReadUnitsKeys(cIniFile& ini) {
   return k;
 }
 
+// The word that names a race's files in the skirmish common folder.
+const char* const kSkirmishRaceWords[NB_RACES] = {"ABEILLES", "GUEPES",  "MOISSONNEUSES", "NAINES",
+                                                  "ROUGES",   "ROUSSES", "TERMITES",      "TISSERANDES"};
+
+// The skirmish common folder as the INI reader takes it; the levels folder is left as
+// it was.
+std::string SkirmishCommonFolder() {
+  char kept[sizeof szLevelsFolder];
+  std::memcpy(kept, szLevelsFolder, sizeof kept);
+  SetLevelsFolderSkirmish();
+  std::string common = std::string(szLevelsFolder) + "COMMON\\";
+  std::memcpy(szLevelsFolder, kept, sizeof kept);
+  return common;
+}
+
 // The cell of a free anthill site of that race. A level without one is reported, and
 // no camp is made for that race.
 bool TakeSite(int32_t race, bool random, int32_t* x, int32_t* y) {
@@ -362,12 +377,10 @@ int cLoadMission::LoadCampaignUnits() {
 }
 
 int cLoadMission::LoadSkirmishUnits() {
-  static const char* const words[NB_RACES] = {"ABEILLES", "GUEPES",  "MOISSONNEUSES", "NAINES",
-                                              "ROUGES",   "ROUSSES", "TERMITES",      "TISSERANDES"};
   SetLevelsFolderSkirmish();
   if (!lpTheCamps) return 0;
   const std::string folder = IniLevelFolder();
-  const std::string common = std::string(szLevelsFolder) + "COMMON\\";
+  const std::string common = SkirmishCommonFolder();
   char ext[4] = "ini";
   {
     cIniFile misstp((folder + "MISSTP.INI").c_str(), nullptr, 64);
@@ -376,12 +389,20 @@ int cLoadMission::LoadSkirmishUnits() {
     if (!IsBareFileName(ext)) std::strcpy(ext, "ini");
   }
   const int32_t players = IsNetworkGame() && lpReseau->iNbPlayers > 0 ? lpReseau->iNbPlayers : 1;
+  // A computer player the game cannot start (its race's data missing, or no site left
+  // for it) would leave the player alone on the map, the game won before it began: the
+  // skirmish is refused instead, naming what is missing.
+  auto refuse = [](const std::string& why) {
+    throw ThrowText(NamedText("cLoadMission : the skirmish cannot start a computer player", why));
+  };
   auto addCamp = [&](int32_t kind, int32_t race, const std::string& file) {
     int32_t x = 0, y = 0;
     if (IsLoadingSavedGame())
       lpTheCamps->ClearUnusedSiteBlocks();
-    else if (!TakeSite(race, true, &x, &y))
+    else if (!TakeSite(race, true, &x, &y)) {
+      if (kind == CAMP_COMPUTER) refuse("the level '" + std::string(szMissionName) + "' has no anthill site left");
       return;
+    }
     const int32_t id = lpTheCamps->AddCamp(kind, race, x, y, -1, 0);
     if (C_CAMP* camp = lpTheCamps->GetCamp(id)) camp->iManagingPlayer = id % players;
     if (!IsNetworkGame()) LoadUnitsFileAround(file.c_str(), id, x, y);
@@ -392,9 +413,28 @@ int cLoadMission::LoadSkirmishUnits() {
   for (int32_t i = 0; i < n; ++i) {
     const int32_t race = iNombreIA[i];
     if (race < 0 || race >= NB_RACES) continue;
-    addCamp(CAMP_COMPUTER, race, common + words[race] + "." + ext);
+    const std::string missing = MissingSkirmishRaceData(race, ext);
+    if (!missing.empty()) refuse("race " + std::to_string(race) + ", " + missing + " is missing");
+    addCamp(CAMP_COMPUTER, race, common + kSkirmishRaceWords[race] + "." + ext);
   }
   return n;
+}
+
+std::string MissingSkirmishRaceData(int32_t race, const char* ext) {
+  if (race < 0 || race >= NB_RACES) return "the race " + std::to_string(race);
+  // The common folder's files are read by their own paths, as in a skirmish.
+  const BYTE skirmish = bSkirmish;
+  bSkirmish = 1;
+  const std::string common = SkirmishCommonFolder();
+  std::string missing;
+  const std::string files[] = {common + kSkirmishRaceWords[race] + "." + ext, common + C_AH_ANTHILL::LayoutFiles[race]};
+  for (const std::string& file : files)
+    if (missing.empty() && cIniFile(file.c_str(), nullptr, 1).IsNotLoaded()) missing = FileInDataFolder(file.c_str());
+  const char* types = GetRoomTypesIniName(race);
+  if (missing.empty() && (!types || cIniFile(types, nullptr, 1).IsNotLoaded()))
+    missing = std::string("INI\\") + (types ? types : "");
+  bSkirmish = skirmish;
+  return missing;
 }
 
 int cLoadMission::LoadUnitsFile(const char* path, int32_t camp, int32_t force) {

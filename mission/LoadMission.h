@@ -3,6 +3,7 @@
 // no state of its own: callers make one on the stack.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class cIniFile;
 class GroupeDravonel;
@@ -31,6 +32,12 @@ class cLoadMission {
   // The race of the model of the file's first section, or -1.
   int GetRaceOfUnitsFile(const char* path);
 };
+
+// What a skirmish lacks to start a computer player of that race: the first missing
+// file the set-up reads for it (its units file, with that extension, and its anthill's
+// layout in the skirmish common folder, then its room types), named as in the data
+// folder; empty when the data holds them all. The menus offer the races it accepts.
+std::string MissingSkirmishRaceData(int32_t race, const char* ext = "ini");
 
 // Reads a units file's Position: comma-separated integers, blanks and tabs skipped,
 // a '-' anywhere in a number makes it negative. False (offset untouched) when another

@@ -1,6 +1,7 @@
 // The sample's skirmish maps started as the skirmish set-up page starts them: each camp
-// starts with its anthill (its queen in it) and its start units, and the game goes on
-// until a camp is beaten.
+// of every race the page offers starts with its anthill (its queen in it) and its start
+// units, and the game goes on until a camp is beaten; a race whose data is missing is
+// refused at the start, never played as a game already won.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,38 +10,45 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
+#include "app/Mission.h"
+#include "app/StateTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/MenuPreferences.h"
+#include "mission/LoadMission.h"
 #include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
+#include "save/SaveLoad.h"
 #include "tests/app/MissionFixture.h"
 #include "world/CampCivilized.h"
+#include "world/GroupOfQueen.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
 namespace {
 
-// The computer players' race whose models, anthill and units the sample holds.
-constexpr int32_t kComputerRace = 3;
+// The computer players' races of the set-up page's choice box, in its order.
+constexpr int32_t kMenuRaces[] = {0, 1, 6, 2, 3, 4, 7};
 
-class SkirmishMapsTest : public PlayedMissionFixture {
+class SkirmishMapsTest : public SavingMissionFixture {
  protected:
   void TearDown() override {
     PopAllStates();
-    PlayedMissionFixture::TearDown();
+    SavingMissionFixture::TearDown();
     bSkirmish = 0;
     iNbElementInArray = 0;
     bEndOfGame = 0;
     SetLevelsFolderSolo();
+    szPlayerName[0] = 0;
+    szSavedGamePath[0] = 0;
   }
-  // The groups of a camp with members.
-  static int32_t Groups(int32_t camp) {
-    int32_t n = 0;
-    for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
-      if (const GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == camp && g->GetMemberCount() > 0) ++n;
-    return n;
+  // The game is played, on the surface or in the anthill (as the options start it).
+  static bool InGame() {
+    const int state = GetCurrentState();
+    return (state == STATE_SURFACE || state == STATE_ANTHILL) && !bEndOfGame;
   }
   // Frames of 400 ms of game time, up to the menus the end of the game opens.
   void Frames(int n) {
@@ -49,60 +57,164 @@ class SkirmishMapsTest : public PlayedMissionFixture {
       StepState();
     }
   }
-};
-
-TEST_F(SkirmishMapsTest, EachMapStartsEveryCampWithItsAnthillAndEndsWhenTheOthersAreBeaten) {
-  std::vector<std::string> maps;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path() + "/NIVEAUX/SKIRMISH"))
-    if (entry.is_directory() && entry.path().filename() != "COMMON") maps.push_back(entry.path().filename().string());
-  ASSERT_GE(maps.size(), 2u);
-  for (const std::string& map : maps) {
-    SCOPED_TRACE(map);
-    ClearMessageBoxRecords();
+  std::vector<std::string> Maps() const {
+    std::vector<std::string> maps;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() + "/NIVEAUX/SKIRMISH"))
+      if (entry.is_directory() && entry.path().filename() != "COMMON") maps.push_back(entry.path().filename().string());
+    return maps;
+  }
+  static int Camps(const std::string& map) {
     bSkirmish = 1;  // the level folders are read by their own paths
-    int camps = 0;
-    {
-      cIniFile misstp(("NIVEAUX\\SKIRMISH\\" + map + "\\MISSTP.INI").c_str(), nullptr, 64);
-      camps = misstp.GetInt("UNITS", "MAXCAMPS", 0);
-    }
-    ASSERT_GE(camps, 2);
-    // The map full: the player and as many computer players as it has room for, of the
-    // computer race the sample's packs hold.
-    ASSERT_NE(lpNiveaux, nullptr);
-    lpNiveaux->SelectLevelByName(map.c_str());
-    iNbElementInArray = camps - 1;
-    for (int i = 0; i < camps - 1; ++i) iNombreIA[i] = kComputerRace;
-    PushState(STATE_MISSION);
-    StepState();
-    std::vector<int32_t> others;
+    cIniFile misstp(("NIVEAUX\\SKIRMISH\\" + map + "\\MISSTP.INI").c_str(), nullptr, 64);
+    return misstp.GetInt("UNITS", "MAXCAMPS", 0);
+  }
+  // Each civilized camp's race, whether its queen lives, and its groups with members.
+  static std::vector<std::vector<int32_t>> CampsSeen() {
+    std::vector<std::vector<int32_t>> camps;
     for (int32_t camp = 0; camp < 16; ++camp) {
       const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
       if (!c) continue;
-      if (camp != CampJoueur) others.push_back(camp);
       const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
-      ASSERT_NE(anthill, nullptr) << "camp " << camp;
-      EXPECT_NE(anthill->lpQueenGroup, nullptr) << "camp " << camp;
-      EXPECT_GT(anthill->TotalFoodStock, 0) << "camp " << camp;
-      EXPECT_GT(WorldIdList_count(c->lpFightersList), 0) << "camp " << camp;
-      EXPECT_GT(WorldIdList_count(c->lpWorkersList), 0) << "camp " << camp;
+      int32_t groups = 0;
+      for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+        if (const GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == camp && g->GetMemberCount() > 0)
+          ++groups;
+      camps.push_back({camp, c->iRace, anthill && anthill->lpQueenGroup ? 1 : 0, groups});
     }
-    EXPECT_EQ(others.size(), static_cast<size_t>(camps - 1));
-    EXPECT_TRUE(GetMessageBoxRecords().empty()) << GetMessageBoxRecords().front().text;
-    // Ten seconds on, nobody is beaten.
-    Frames(25);
-    EXPECT_EQ(bEndOfGame, 0);
-    EXPECT_NE(GetCurrentState(), STATE_MENU);
-
-    // Every other camp loses its fighters and its queen: the game is won.
-    for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
-      if (GroupeDravonel* g = GetGroupFromWorldId(id);
-          g && g->Camp != CampJoueur && g->Camp < 16 && !g->IsWorkerGroup())
-        g->KillAllMembers();
-    Frames(25);
-    EXPECT_TRUE(bEndOfGame == 1 || GetCurrentState() == STATE_MENU);
-    PopAllStates();
-    bEndOfGame = 0;
+    return camps;
   }
+  // The skirmish on that map with those computer players, started as the menus start it.
+  static void Start(const std::string& map, const std::vector<int32_t>& opponents) {
+    ClearMessageBoxRecords();
+    bSkirmish = 1;  // the level folders are read by their own paths
+    ASSERT_NE(lpNiveaux, nullptr);
+    lpNiveaux->SelectLevelByName(map.c_str());
+    iNbElementInArray = static_cast<int32_t>(opponents.size());
+    for (size_t i = 0; i < opponents.size(); ++i) iNombreIA[i] = opponents[i];
+    PushState(STATE_MISSION);
+    StepState();
+  }
+};
+
+TEST_F(SkirmishMapsTest, EveryOfferedRaceStartsOnEveryMapAndTheGameEndsOnlyWhenTheOthersAreBeaten) {
+  std::vector<int32_t> offered;
+  for (int32_t race : kMenuRaces)
+    if (MissingSkirmishRaceData(race).empty()) offered.push_back(race);
+  // The sample holds every race but the termites and the weaver ants.
+  EXPECT_EQ(offered, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  const std::vector<std::string> maps = Maps();
+  ASSERT_GE(maps.size(), 2u);
+  for (const std::string& map : maps) {
+    const int camps = Camps(map);
+    ASSERT_GE(camps, 2) << map;
+    for (size_t k = 0; k < offered.size(); ++k) {
+      // The map full; on a map for more than two camps the races after this one follow,
+      // so that unlike races meet.
+      std::vector<int32_t> opponents;
+      for (int i = 0; i < camps - 1; ++i) opponents.push_back(offered[(k + static_cast<size_t>(i)) % offered.size()]);
+      SCOPED_TRACE(map + ", first computer race " + std::to_string(opponents[0]));
+      Start(map, opponents);
+      ASSERT_TRUE(InGame());
+      std::vector<int32_t> races;
+      for (int32_t camp = 0; camp < 16; ++camp) {
+        const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
+        if (!c) continue;
+        if (camp != CampJoueur) races.push_back(c->iRace);
+        const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+        ASSERT_NE(anthill, nullptr) << "camp " << camp;
+        ASSERT_NE(anthill->lpQueenGroup, nullptr) << "camp " << camp;
+        // The queen is of the camp's own race, and so is each start group.
+        EXPECT_EQ(anthill->lpQueenGroup->iRace, c->iRace) << "camp " << camp;
+        EXPECT_GT(anthill->TotalFoodStock, 0) << "camp " << camp;
+        EXPECT_GT(WorldIdList_count(c->lpFightersList), 0) << "camp " << camp;
+        EXPECT_GT(WorldIdList_count(c->lpWorkersList), 0) << "camp " << camp;
+        for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+          const GroupeDravonel* g = GetGroupFromWorldId(id);
+          if (g && g->Camp == camp) {
+            EXPECT_EQ(g->iRace, c->iRace) << "camp " << camp << ", group " << id;
+          }
+        }
+      }
+      EXPECT_EQ(races, opponents);
+      EXPECT_TRUE(GetMessageBoxRecords().empty()) << GetMessageBoxRecords().front().text;
+      // Four seconds on (a game won at once ended within two), nobody is beaten.
+      Frames(10);
+      EXPECT_EQ(bEndOfGame, 0);
+      EXPECT_TRUE(InGame());
+
+      // Every other camp loses its fighters and its queen: the game is won.
+      for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+        if (GroupeDravonel* g = GetGroupFromWorldId(id);
+            g && g->Camp != CampJoueur && g->Camp < 16 && !g->IsWorkerGroup())
+          g->KillAllMembers();
+      Frames(25);
+      EXPECT_TRUE(bEndOfGame == 1 || GetCurrentState() == STATE_MENU);
+      PopAllStates();
+      bEndOfGame = 0;
+    }
+  }
+}
+
+// A skirmish of a winged race and an ant race, saved and started again from its save,
+// is the skirmish that was saved, and plays on.
+TEST_F(SkirmishMapsTest, ASkirmishOfOtherRacesComesBackFromItsSave) {
+  Start("TRIO", {0, 4});
+  ASSERT_TRUE(InGame());
+  Frames(3);
+  const std::vector<std::vector<int32_t>> saved = CampsSeen();
+  ASSERT_EQ(saved.size(), 3u);
+  ASSERT_TRUE(lpSaveLoad->Save(".\\SAVEGAME\\J\\Trio.SAV").Done());
+  PopAllStates();
+  iNbElementInArray = 0;  // the save's header brings the opponents back
+
+  LoadMenuPreferences();  // the player's name, whose folder holds the save
+  ASSERT_TRUE(LaunchSavedGame("Trio"));
+  PushState(STATE_MISSION);
+  StepState();
+  EXPECT_EQ(CampsSeen(), saved);
+  EXPECT_TRUE(GetMessageBoxRecords().empty()) << GetMessageBoxRecords().front().text;
+  Frames(10);
+  EXPECT_EQ(bEndOfGame, 0);
+  EXPECT_TRUE(InGame());
+}
+
+// Each file a computer player's race needs, missing: the race is no longer offered, and
+// a skirmish that asks for it all the same (a save, another data set) does not start;
+// its start ends on the text that names the file. So does a skirmish of more computer
+// players than its map has anthill sites.
+TEST_F(SkirmishMapsTest, ASkirmishThatCannotStartAComputerPlayerIsRefusedNamingWhy) {
+  const struct {
+    const char* file;  // in the data folder
+    const char* named;
+  } cases[] = {
+      {"NIVEAUX/SKIRMISH/COMMON/ROUGES.ini", "NIVEAUX\\SKIRMISH\\COMMON\\ROUGES.ini"},
+      {"NIVEAUX/SKIRMISH/COMMON/ANTHILL_Rouges.ini", "NIVEAUX\\SKIRMISH\\COMMON\\ANTHILL_Rouges.ini"},
+      {"INI/ROUGES_ROOM_TYPES.INI", "INI\\ROUGES_ROOM_TYPES.INI"},
+  };
+  // The start that ends on a text; the program ends there, and the test closes what the
+  // start had opened.
+  auto refusal = [](const std::vector<int32_t>& opponents) {
+    const std::string text = ThrownText([&] { Start("DUEL", opponents); });
+    CloseSarvekJeu();
+    ResetStateMachine();
+    InitStateTable();
+    EXPECT_EQ(bEndOfGame, 0);
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = folder.Path() + "/" + c.file;
+    const std::string kept = path + ".kept";
+    std::filesystem::rename(path, kept);
+    EXPECT_EQ(MissingSkirmishRaceData(4), c.named);
+    EXPECT_EQ(MissingSkirmishRaceData(3), "");
+    const std::string text = refusal({4});
+    EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    std::filesystem::rename(kept, path);
+  }
+  // The duel's map has three sites: the player's and two computer players' at most.
+  const std::string text = refusal({3, 4, 2});
+  EXPECT_NE(text.find("'DUEL' has no anthill site left"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -34,6 +34,14 @@ class MenuSkirmishTest : public MenuListsTest {
     Level("NIVEAUX/SKIRMISH/TRIO", 3);
     Level("NIVEAUX/SKIRMISH/BAD", 9);
     Level("NIVEAUX/SKIRMISH/NONE", -1);
+    // The data of two races, the bees and the termites; the red ants lack their
+    // anthill's layout.
+    for (const char* race : {"ABEILLES", "TERMITES", "ROUGES"})
+      folder.Write(std::string("NIVEAUX/SKIRMISH/COMMON/") + race + ".ini", "[mSoldate1]\nNombre=1\n");
+    for (const char* layout : {"Abeilles", "Termites"})
+      folder.Write(std::string("NIVEAUX/SKIRMISH/COMMON/ANTHILL_") + layout + ".ini", "[MILIEU]\nx=0\n");
+    for (const char* race : {"ABEILLES", "TERMITES", "ROUGES"})
+      folder.Write(std::string("INI/") + race + "_ROOM_TYPES.INI", "[REI1]\nHeapnumber=1\n");
     CreateRandomTableFromSeed(7);
     Open();
     Make(kSkirmishPages);
@@ -69,7 +77,8 @@ class MenuSkirmishTest : public MenuListsTest {
 };
 
 TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
-  EXPECT_EQ(Sorted(menus->ListTexts), (std::vector<std::string>{"BAD", "NONE", "TRIO"}));
+  // Every sub-folder is listed, the races' common folder with the maps.
+  EXPECT_EQ(Sorted(menus->ListTexts), (std::vector<std::string>{"BAD", "COMMON", "NONE", "TRIO"}));
   ChooseMap("TRIO");
   ASSERT_EQ(menus->iCurrentPage, 7);
   EXPECT_STREQ(menus->Control(1)->szText, "TRIO");
@@ -90,7 +99,8 @@ TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
   EXPECT_EQ(ActiveAllianceBoxes(), 0);
   EXPECT_FALSE(menus->Control(4)->bActive);
 
-  ChooseRace(2, 4);
+  // Closed, random, the bees, the termites.
+  ChooseRace(2, 3);
   EXPECT_EQ(menus->Slots[2].iCode, 6);
   EXPECT_STREQ(menus->Slots[2].szName, menus->RaceNames[4]);
   EXPECT_EQ(menus->iFocus, -1);
@@ -115,10 +125,36 @@ TEST_F(MenuSkirmishTest, OpponentsAreTheOpenSlotsInOrderWithRandomRacesDrawn) {
   menus->iFocus = 4;
   EXPECT_EQ(Key(13), EFFECT_LAUNCHSKIRMISHMAP);
   ASSERT_EQ(iNbElementInArray, 3);
-  EXPECT_GE(iNombreIA[0], 0);
-  EXPECT_LE(iNombreIA[0], 7);
+  EXPECT_TRUE(iNombreIA[0] == 0 || iNombreIA[0] == 6) << iNombreIA[0];
   EXPECT_EQ(iNombreIA[1], 0);
   EXPECT_EQ(iNombreIA[2], 6);
+}
+
+// The choice box lists closed, random and the races whose data the folder holds; a
+// random computer player is one of those races, each drawn in turn.
+TEST_F(MenuSkirmishTest, OnlyTheRacesTheDataHoldsAreOffered) {
+  ChooseMap("TRIO");
+  ASSERT_EQ(menus->iCurrentPage, 7);
+  EXPECT_EQ(menus->ChoiceRows, (std::vector<int>{0, 1, 2, 4}));
+  ChooseRace(1, 2);
+  EXPECT_EQ(menus->Slots[1].iCode, 0);
+  EXPECT_STREQ(menus->Slots[1].szName, menus->RaceNames[2]);
+  // A click below the last race offered chooses nothing.
+  ChooseRace(2, 4);
+  EXPECT_EQ(menus->Slots[2].iCode, -2);
+
+  menus->iSkirmishCamps = 8;
+  std::vector<int> drawn;
+  for (int round = 0; round < 4; ++round) {
+    for (int s = 1; s < MENU_NB_SLOTS; ++s) menus->Slots[s].iCode = -1;
+    menus->iFocus = 4;
+    ASSERT_EQ(Key(13), EFFECT_LAUNCHSKIRMISHMAP);
+    ASSERT_EQ(iNbElementInArray, MENU_NB_SLOTS - 1);
+    for (int i = 0; i < iNbElementInArray; ++i) drawn.push_back(iNombreIA[i]);
+  }
+  for (int race : drawn) EXPECT_TRUE(race == 0 || race == 6) << race;
+  EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0), 0);
+  EXPECT_NE(std::count(drawn.begin(), drawn.end(), 6), 0);
 }
 
 TEST_F(MenuSkirmishTest, AMapWithoutRoomForItsCampsCannotBePlayed) {

@@ -25,8 +25,9 @@ foreach(n RANGE 1 4)
 endforeach()
 
 # The ants' model packs, one per race: worker, soldier and queen, walking, standing,
-# dying and striking.
-foreach(pack ROUSSES NAINES)
+# dying and striking; and the walking queens of the winged races, each in a pack of
+# queens, whose models the engine takes as they are, without an ant's levels of detail.
+foreach(pack ROUSSES NAINES ROUGES MOISSONNEUSES REINES_ABEILLES REINES_GUEPES)
   string(TOLOWER ${pack} name)
   sarvek_generate(OUTPUT mpk/${pack}.MPK
     COMMAND $<TARGET_FILE:makemodel> ants ${PROJECT_SOURCE_DIR}/data/src/mpk/${name}.txt ${SARVEK_DATA_DIR}/mpk/${pack}.MPK
@@ -110,7 +111,7 @@ sarvek_generate(OUTPUT dmf/ahmur.dmf
 sarvek_generate(OUTPUT O3D/AH/IO_SARVE.O3D
   COMMAND $<TARGET_FILE:makemodel> anthill entrance ${SARVEK_DATA_DIR}/O3D/AH/IO_SARVE.O3D
   DEPENDS makemodel)
-foreach(race ROUSS NAINE)
+foreach(race ROUSS NAINE ROUGE MOISS ABEIL GUEPE)
   sarvek_generate(OUTPUT O3D/AH/B/${race}/Ffd_rous.O3D
     COMMAND $<TARGET_FILE:makemodel> anthill shell ${SARVEK_DATA_DIR}/O3D/AH/B/${race}/Ffd_rous.O3D
     DEPENDS makemodel)
@@ -121,7 +122,7 @@ foreach(race ROUSS NAINE)
   endforeach()
 endforeach()
 # What the rooms show on their floors.
-foreach(race ROUSS NAINE)
+foreach(race ROUSS NAINE ROUGE MOISS ABEIL GUEPE)
   sarvek_generate(OUTPUT O3D/AH/R/${race}/CHAMP.O3D
     COMMAND $<TARGET_FILE:makemodel> contents champ ${SARVEK_DATA_DIR}/O3D/AH/R/${race}/CHAMP.O3D DEPENDS makemodel)
   sarvek_generate(OUTPUT O3D/AH/R/${race}/TASCHAMP.O3D
