@@ -4,36 +4,21 @@
 // lobby program, the network's part of each menu frame, and the connection, session
 // and chat effects.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "core/GameSettings.h"
 #include "frontend/MenuEffects.h"
-#include "frontend/MenuLists.h"
+#include "frontend/MenuParts.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
-#include "platform/sound/DSound.h"
 #include "platform/win/Time.h"
-#include "render/CameraSarvekliere.h"
-#include "render/Font.h"
-#include "render/Lumiere.h"
-#include "render/Screen.h"
-#include "render/Sprite.h"
-#include "sound/SoundKernel.h"
-#include "sound/SoundManage.h"
-#include "surface/Meteo.h"
 #include "ui/InterfaceJeu.h"
 
 namespace {
-
-void PlayLobbySound(int index) {
-  if (lpSoundKernel) lpSoundKernel->PlaySound(index, 0);
-}
 
 void CopyLobbyText(char* destination, size_t capacity, const char* text) { CopyMenuText(destination, capacity, text); }
 
@@ -217,7 +202,7 @@ void cMenus::LeaveLobby() {
     SetPage(previous, 2);
   else if (Page(MainPage))
     SetPage(MainPage, 2);
-  PlayLobbySound(SOUND_HOVER);
+  PlayMenuSound(SOUND_HOVER);
 }
 
 void cMenus::BuildMultiGameSetup() {
@@ -421,7 +406,7 @@ void cMenus::HandleLobbyInput() {
     slot.iCode = slot.iCode == SLOT_CLOSED ? SLOT_OPEN : SLOT_CLOSED;
     NameSlot(*this, slot);
     SendLobbySettings();
-    PlayLobbySound(SOUND_CLICK);
+    PlayMenuSound(SOUND_CLICK);
   } else if (iHoverTeam >= 0 && iHoverTeam < MENU_NB_SLOTS) {
     MenuSlot& slot = Slots[iHoverTeam];
     int team = std::clamp(slot.iTeam, 0, 8) + (bLeftButton ? 1 : -1);
@@ -429,13 +414,13 @@ void cMenus::HandleLobbyInput() {
     if (team < 0) team = 8;
     slot.iTeam = team;
     SendLobbySettings();
-    PlayLobbySound(SOUND_LIST);
+    PlayMenuSound(SOUND_LIST);
   } else if (bLeftButton && iHoverArrow >= 1 && iHoverArrow < MENU_NB_SLOTS) {
     MenuSlot& slot = Slots[iHoverArrow];
     slot.iPlayerId = 0;
     NameSlot(*this, slot);
     SendLobbySettings();
-    PlayLobbySound(SOUND_HOVER);
+    PlayMenuSound(SOUND_HOVER);
   }
 }
 
@@ -611,39 +596,9 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
   }
 }
 
-// ---------------------------------------------------------------------------------
-// What a preference changes at once
-
-void cMenus::ApplyPreference(int* variable, const char* text) {
-  const struct {
-    int* volume;
-    int line;
-  } kVolumes[] = {{&GLOBALSOUNDVOLUME, MIXER_LINE_SPEAKERS},
-                  {&CDSOUNDVOLUME, MIXER_LINE_COMPACTDISC},
-                  {&SFXSOUNDVOLUME, MIXER_LINE_WAVEOUT}};
-  for (const auto& v : kVolumes)
-    if (variable == v.volume) {
-      // A bar longer than the percent's 100 sets no louder a mixer.
-      *variable = std::clamp(*variable, 0, 100);
-      if (lpSoundKernel) lpSoundKernel->SetMixerVolume(v.line, *variable * 65535 / 100);
-    }
-  if (variable == &LIGHTMAP) bAnthillLightMap = LIGHTMAP == 1 ? 1 : 0;
-  if (variable == &NIGHTEFFECTS) bNightEffects = NIGHTEFFECTS == 1 ? 1 : 0;
-  if (variable == &HIGHMINIMAPDETAILS && InterfaceJeu) {
-    InterfaceJeu->MiniMap.bSmoothing = HIGHMINIMAPDETAILS & 1;
-    InterfaceJeu->MiniMap.bImageDirty = 1;
-  }
-  if (variable == &WEATHEREFFECTS) {
-    bWeatherEffects = WEATHEREFFECTS == 1 ? 1 : 0;
-    if (!bWeatherEffects && lpMeteo3D) {
-      lpMeteo3D->StopStorm();
-      lpMeteo3D->StopRain();
-      if (lpSoundManage) lpSoundManage->ResetWeather();
-    }
-  }
-  if (!text || !lpReseau) return;
-  if (text == szPlayerName) CopyLobbyText(lpReseau->szPlayerName, sizeof lpReseau->szPlayerName, text);
-  if (text == szSessionName) CopyLobbyText(lpReseau->szSessionName, sizeof lpReseau->szSessionName, text);
-  if (text == szIPAddress) CopyLobbyText(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, text);
-  if (text == szPhoneNumber) CopyLobbyText(lpReseau->szPhoneNumber, sizeof lpReseau->szPhoneNumber, text);
+bool LaunchMultiGame() {
+  int ids[MULTIGAME_NB_SLOTS] = {};
+  if (lpMenus)
+    for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) ids[s] = lpMenus->Slots[s].iPlayerId;
+  return StartMultiGame(MultiGameSetup, ids);
 }

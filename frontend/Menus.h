@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/Encyclopedia.h"
+#include "frontend/MenuListFiles.h"
 #include "platform/win/Win.h"
 
 // Display states of a label: fonts of the global table.
@@ -181,8 +182,8 @@ struct MenuPage {
   int iSelected = -1;
 };
 
-// A list holds at most 256 rows of at most 63 characters.
-enum { MENU_LIST_MAX_ROWS = 256, MENU_LIST_TEXT_LENGTH = 63, MENU_NB_SLOTS = 8 };
+// The slots of the lobby and of the skirmish's computer players.
+enum { MENU_NB_SLOTS = 8 };
 // The lobby's slot codes: a player list's open, closed and waiting slots.
 enum { SLOT_OPEN = 5, SLOT_CLOSED = -2, SLOT_WAITING = -3 };
 // The options of a network game in the settings message, in their order: fog of war,
@@ -358,6 +359,19 @@ class cMenus {
   BYTE bFocusChanged = 0;
 
  private:
+  // An activated control's effect, its link and its effect parameter.
+  struct MenuAction {
+    int iResult = -1, iLink = -1, iParam = -1;
+  };
+  // The steps of DoEffect: which controls may be used, what was activated (a list row
+  // flows into its edit), the skirmish set-up's guard, the effect's own work and the
+  // link (true when the menus were left).
+  void UpdateControlStates(MenuPage& page);
+  void ApplyControlRules(MenuControl& control, int index);
+  MenuAction ActivatedAction();
+  void KeepOffUnplayableSkirmish(MenuAction& action);
+  bool RunEffect(MenuAction& action);
+  bool FollowLink(MenuPage& page, int link);
   void ReadControl(cIniFile& menus, cIniFile& trad, const char* section, int pageIndex, int slot);
   // The lists' and encyclopedia's parts of hover, mouse, keys and drawing (false: not
   // theirs).
@@ -439,3 +453,6 @@ bool IsCDMusicPage(int page);
 void MainMenu();
 void MainMenu_Init();
 void MainMenu_Close();
+// The lobby's launch on the host, and the launch flag on a guest: the game of the
+// lobby's set-up and slots.
+bool LaunchMultiGame();

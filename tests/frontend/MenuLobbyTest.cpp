@@ -14,7 +14,7 @@
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "frontend/MenuEffects.h"
-#include "frontend/MenuLists.h"
+#include "frontend/MenuListFiles.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "platform/win/Threads.h"
