@@ -31,14 +31,31 @@ int LobbyWidth(const std::string& text) {
   return width;
 }
 
+// The scale of a picture drawn at its own size.
+constexpr int kFullScale = 1024;
+
 // Where a lobby line may be cut: after a blank or a punctuation mark.
 bool IsLobbyBreak(char c) { return c != 0 && std::strchr(" !*+,-./:;?\\", c) != nullptr; }
 
-// One frame of a picture of several, when it has that frame.
-void DrawFrame(const Unit* unit, int frame, int x, int y) {
+// One frame of a picture of several, when it has that frame, at `scale` of its size
+// (a number of 1/1024ths; 1024 draws it as it is).
+void DrawFrame(const Unit* unit, int frame, int x, int y, int scale = kFullScale) {
   const AtomGraf* atom = Picture(unit, frame);
   if (!atom || !atom->lpSurface || !lpScreen) return;
-  atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x, y, atom->dwAttributs);
+  if (scale >= kFullScale) {
+    atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x, y, atom->dwAttributs);
+    return;
+  }
+  LPDIRECTDRAWSURFACE back = lpScreen->GetBackBuffer(), picture = atom->lpSurface->lpSurface;
+  const int w = atom->lpSurface->iWidth * scale / kFullScale, h = atom->lpSurface->iHeight * scale / kFullScale;
+  if (!back || !picture || w <= 0 || h <= 0) return;
+  const bool keyed = (atom->dwAttributs & AFFICHE_COLORKEY) != 0;
+  if (keyed) {
+    DDCOLORKEY key{0, 0};
+    picture->SetColorKey(DDCKEY_SRCBLT, &key);
+  }
+  RECT to{x, y, x + w, y + h};
+  back->Blt(&to, picture, nullptr, DDBLT_WAIT | (keyed ? DDBLT_KEYSRC : 0), nullptr);
 }
 
 bool IsPlayerListCode(int code) { return code == SLOT_OPEN || code == SLOT_CLOSED || code == SLOT_WAITING; }
@@ -74,6 +91,23 @@ void NameSlot(const cMenus& menus, MenuSlot& slot) {
   CopyLobbyText(slot.szName, sizeof slot.szName, menus.SlotCodeName(slot.iCode));
 }
 }  // namespace
+
+std::string cMenus::ShownSlotName(int slot) const {
+  if (slot < 0 || slot >= MENU_NB_SLOTS) return std::string();
+  const MenuSlot& shown = Slots[slot];
+  if (shown.iPlayerId == 0) return shown.szName;
+  for (int s = 0; s < slot; ++s)
+    if (Slots[s].iPlayerId != 0 && std::strcmp(Slots[s].szName, shown.szName) == 0)
+      return std::string(shown.szName) + " (" + std::to_string(slot + 1) + ")";
+  return shown.szName;
+}
+
+int cMenus::TeamCellScale() const {
+  const int row = FontHeights[kFontNormal], cell = PictureHeight(PIC_TEAM_BACK);
+  return cell > row && row > 0 ? row * kFullScale / cell : kFullScale;
+}
+
+int cMenus::TeamCellWidth() const { return PictureWidth(PIC_TEAM_BACK) * TeamCellScale() / kFullScale; }
 
 void cMenus::FillPlayerList(MenuControl& control) {
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
@@ -386,7 +420,7 @@ void cMenus::UpdateLobbyHover() {
     if (slot >= 1 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) iHoverArrow = slot;
   }
   const int cell = list->x0 + 240;
-  if (list->TypeParam1 == 1 && mx >= cell && mx <= cell + PictureWidth(PIC_TEAM_BACK) && my >= list->y0 + 40) {
+  if (list->TypeParam1 == 1 && mx >= cell && mx <= cell + TeamCellWidth() && my >= list->y0 + 40) {
     const int slot = (my - list->y0 - 40) / H;
     if (slot >= 0 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) iHoverTeam = slot;
   }
@@ -428,25 +462,27 @@ void cMenus::DrawPlayerList(const MenuControl& c) {
   DrawPicture(PIC_PLAYER_LIST, c.x0, c.y0);
   const int H = FontHeights[kFontNormal];
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
-  const int cellW = PictureWidth(PIC_TEAM_BACK), cellH = PictureHeight(PIC_TEAM_BACK);
+  const int scale = TeamCellScale();
+  const int cellW = PictureWidth(PIC_TEAM_BACK) * scale / kFullScale;
+  const int cellH = PictureHeight(PIC_TEAM_BACK) * scale / kFullScale;
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
     const MenuSlot& slot = Slots[s];
     const int y = c.y0 + 40 + s * H;
     if (slot.iPlayerId != 0) {
       if (s >= 1 && c.TypeParam2 == 1) DrawPicture(iHoverArrow == s ? PIC_EJECT_HOVER : PIC_EJECT, c.x0 - 10, y - 3);
       const int lit = iHoverTeam == s ? 0 : 1;
-      DrawFrame(Pictures[PIC_TEAM_BACK].get(), 4 * s + lit, c.x0 + 240, y);
+      DrawFrame(Pictures[PIC_TEAM_BACK].get(), 4 * s + lit, c.x0 + 240, y, scale);
       if (slot.iTeam > 0) {
         const Unit* icons = Pictures[PIC_TEAM].get();
         const int frame = 4 * slot.iTeam - 4 + lit;
-        DrawFrame(icons, frame, c.x0 + 240 + (cellW - ::PictureWidth(icons, frame)) / 2,
-                  y + (cellH - ::PictureHeight(icons, frame)) / 2);
+        DrawFrame(icons, frame, c.x0 + 240 + (cellW - ::PictureWidth(icons, frame) * scale / kFullScale) / 2,
+                  y + (cellH - ::PictureHeight(icons, frame) * scale / kFullScale) / 2, scale);
       }
     }
     const int font = !slot.bEnabled ? kFontInactive : s == iHoverRow ? kFontHovered : kFontNormal;
     if (!lpPolices[font]) continue;
     RECT r{c.x0 - 10, y, c.x0 - 10 + F, y + H};
-    lpPolices[font]->AfficheChaineRect(slot.szName, &r, TEXTE_CENTRE_X);
+    lpPolices[font]->AfficheChaineRect(ShownSlotName(s).c_str(), &r, TEXTE_CENTRE_X);
   }
 }
 

@@ -327,6 +327,14 @@ class cMenus {
   void SendLobbySettings();
   // The name an empty slot shows for its code.
   const char* SlotCodeName(int code) const;
+  // The name a slot shows: its own, and for a player whose name an earlier slot's
+  // player has too (two programs of one machine share the player's name) the slot's
+  // number after it, "J (2)", so that every machine shows the players apart.
+  std::string ShownSlotName(int slot) const;
+  // The team cells are drawn no taller than a row, so that two rows' cells never
+  // overlap: their scale in 1/1024ths, and the width they take.
+  int TeamCellScale() const;
+  int TeamCellWidth() const;
 
   // The encyclopedia control of the page (-1 none) and its laid-out article.
   int iEncyclopedia = -1;
