@@ -280,6 +280,15 @@ void cMenus::LayoutControl(MenuPage& page, MenuControl& c, int gx0, int gy0, int
   const int givenX = centreX == 1 ? cx + gx0 : gx0, givenY = centreY == 1 ? SH / 2 + gy0 : gy0;
   int& Y = iRunningY;
   const int gap = iGap;
+  // The control at its given place or at `defaultX` below the last one, `w` x `h`,
+  // and the running y `advance` below its top.
+  auto place = [&](int defaultX, int w, int h, int advance) {
+    c.x0 = hasX ? givenX : defaultX;
+    c.y0 = hasY ? givenY : Y;
+    c.x1 = c.x0 + w;
+    c.y1 = c.y0 + h;
+    Y = c.y0 + advance;
+  };
   switch (c.iType) {
     case MENU_SPRITE: {
       const int w = c.lpSprite ? c.lpSprite->iMaxWidth : 0, h = c.lpSprite ? c.lpSprite->iMaxHeight : 0;
@@ -305,37 +314,21 @@ void cMenus::LayoutControl(MenuPage& page, MenuControl& c, int gx0, int gy0, int
       return;
     }
     case MENU_FILELIST:
-    case MENU_LIST:
-      c.x0 = hasX ? givenX : cx - PictureWidth(PIC_LIST) / 2;
-      c.y0 = hasY ? givenY : Y;
-      c.x1 = c.x0 + W;
-      c.y1 = c.y0 + H;
-      Y = c.y0 + PictureHeight(PIC_LIST) + gap;
-      return;
+    case MENU_LIST: place(cx - PictureWidth(PIC_LIST) / 2, W, H, PictureHeight(PIC_LIST) + gap); return;
     case MENU_PLAYERCONNECTLIST:
     case MENU_IALIST: {
       const int picture = c.iType == MENU_IALIST ? PIC_IA_LIST : PIC_PLAYER_LIST;
-      c.x0 = hasX ? givenX : cx - PictureWidth(picture) / 2;
-      c.y0 = hasY ? givenY : Y;
-      c.x1 = c.x0 + W;
-      c.y1 = c.y0 + H;
-      Y = c.y0 + H + PictureHeight(picture) + gap;
+      place(cx - PictureWidth(picture) / 2, W, H, H + PictureHeight(picture) + gap);
       return;
     }
     case MENU_MESSAGEBOX:
-      c.x0 = hasX ? givenX : cx - PictureWidth(PIC_MESSAGEBOX) / 2;
-      c.y0 = hasY ? givenY : Y;
-      c.x1 = c.x0 + W;
-      c.y1 = c.y0 + H;
-      Y = c.y0 + PictureHeight(PIC_MESSAGEBOX) + gap;
+      place(cx - PictureWidth(PIC_MESSAGEBOX) / 2, W, H, PictureHeight(PIC_MESSAGEBOX) + gap);
       return;
-    case MENU_CHOICEBOX:
-      c.x0 = hasX ? givenX : cx - PictureWidth(PIC_CHOICEBOX) / 2;
-      c.y0 = hasY ? givenY : Y;
-      c.x1 = c.x0 + PictureWidth(PIC_CHOICEBOX);
-      c.y1 = c.y0 + PictureHeight(PIC_CHOICEBOX);
-      Y = c.y0 + PictureHeight(PIC_CHOICEBOX) + gap;
+    case MENU_CHOICEBOX: {
+      const int w = PictureWidth(PIC_CHOICEBOX), h = PictureHeight(PIC_CHOICEBOX);
+      place(cx - w / 2, w, h, h + gap);
       return;
+    }
     case MENU_TEXT:
       c.x0 = hasX ? givenX : 20;
       c.y0 = hasY ? givenY : Y;
@@ -358,11 +351,7 @@ void cMenus::LayoutControl(MenuPage& page, MenuControl& c, int gx0, int gy0, int
     case MENU_CHECKSCROLL: break;
     default: return;
   }
-  c.x0 = hasX ? givenX : cx - W / 2;
-  c.y0 = hasY ? givenY : Y;
-  c.x1 = c.x0 + W;
-  c.y1 = c.y0 + H;
-  Y = c.y0 + H + gap;
+  place(cx - W / 2, W, H, H + gap);
   if (c.iType == MENU_HSCROLLBAR) Y += PictureHeight(PIC_BAR);
   if (c.iType != MENU_TITLE) return;
   Y += gap;
