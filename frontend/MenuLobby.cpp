@@ -508,63 +508,58 @@ bool cMenus::ConnectionAvailable(const MenuControl& c) const {
   return lpReseau && lpReseau->HasConnectionType(kind);
 }
 
+bool cMenus::CreateSessionEffect(const MenuControl* named) {
+  // The level comes from a typed text: one plain folder name with room for its camps.
+  if (!lpReseau || !named || !IsSafeSaveName(named->szText)) return false;
+  if (lpNiveaux)
+    lpNiveaux->SelectLevelByName(named->szText);
+  else
+    CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
+  const int camps = lpReseau->ReadMaxCamps();
+  if (!IsPlayableMaxCamps(camps)) return false;
+  ResetLobbySlots(camps);
+  if (!lpReseau->CreateSession(camps)) return false;
+  lpReseau->RefreshPlayers();
+  lpReseau->bNetworkSession = 1;
+  return true;
+}
+
+bool cMenus::JoinSessionEffect() {
+  if (!lpReseau || !lpReseau->JoinSession(iListRow)) return false;
+  lpReseau->ReadMaxCamps();
+  ClearLobbySlots();
+  bInputEnabled = 0;
+  lpReseau->bNetworkSession = 1;
+  return true;
+}
+
+bool cMenus::ChooseLobbyMapEffect(const MenuControl* named) {
+  if (!lpReseau || !named || !IsSafeSaveName(named->szText)) return false;
+  const int camps = lpReseau->ReadMaxCampsOf(named->szText);
+  if (!IsPlayableMaxCamps(camps)) return false;
+  CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
+  lpReseau->SetSessionName();
+  lpReseau->ReadMaxCamps();
+  ResetLobbySlots(camps);
+  lpReseau->RefreshPlayers();
+  lpReseau->bNetworkSession = 1;
+  return true;
+}
+
 void cMenus::NetworkEffect(int effect, int& link, int param) {
   MenuControl* named = Control(param);
   switch (effect) {
     case EFFECT_LAUNCHMULTIGAME: BuildMultiGameSetup(); break;
-    case EFFECT_CREATEMULTIGAME: {
-      // The level comes from a typed text: one plain folder name with room for its
-      // camps, else the page stays.
-      if (!lpReseau || !named || !IsSafeSaveName(named->szText)) {
-        link = -1;
-        break;
-      }
-      if (lpNiveaux)
-        lpNiveaux->SelectLevelByName(named->szText);
-      else
-        CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
-      const int camps = lpReseau->ReadMaxCamps();
-      if (!IsPlayableMaxCamps(camps)) {
-        link = -1;
-        break;
-      }
-      ResetLobbySlots(camps);
-      if (!lpReseau->CreateSession(camps)) {
-        link = -1;
-        break;
-      }
-      lpReseau->RefreshPlayers();
-      lpReseau->bNetworkSession = 1;
+    // A session, a map or a connection that cannot be had keeps the page.
+    case EFFECT_CREATEMULTIGAME:
+      if (!CreateSessionEffect(named)) link = -1;
       break;
-    }
     case EFFECT_JOINMULTIGAME:
-      if (!lpReseau || !lpReseau->JoinSession(iListRow)) {
-        link = -1;
-        break;
-      }
-      lpReseau->ReadMaxCamps();
-      ClearLobbySlots();
-      bInputEnabled = 0;
-      lpReseau->bNetworkSession = 1;
+      if (!JoinSessionEffect()) link = -1;
       break;
-    case EFFECT_CHOSEMULTIMAPINLOBBY: {
-      if (!lpReseau || !named || !IsSafeSaveName(named->szText)) {
-        link = -1;
-        break;
-      }
-      const int camps = lpReseau->ReadMaxCampsOf(named->szText);
-      if (!IsPlayableMaxCamps(camps)) {
-        link = -1;
-        break;
-      }
-      CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
-      lpReseau->SetSessionName();
-      lpReseau->ReadMaxCamps();
-      ResetLobbySlots(camps);
-      lpReseau->RefreshPlayers();
-      lpReseau->bNetworkSession = 1;
+    case EFFECT_CHOSEMULTIMAPINLOBBY:
+      if (!ChooseLobbyMapEffect(named)) link = -1;
       break;
-    }
     case EFFECT_DIRECTCONNECTION:
     case EFFECT_IPXCONNECTION:
     case EFFECT_TCPIPCONNECTION:
@@ -573,7 +568,6 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
                        : effect == EFFECT_IPXCONNECTION   ? 0
                        : effect == EFFECT_TCPIPCONNECTION ? 1
                                                           : 2;
-      // A connection that cannot be made keeps the page.
       if (!lpReseau || !lpReseau->InitConnection(kind)) {
         link = -1;
         break;

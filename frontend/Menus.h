@@ -5,6 +5,11 @@
 // result into missions, videos, the main menu or the end of the program. The page's
 // list (saved games, maps, rows of a file, sessions, the skirmish's computer players,
 // the lobby's players) and its encyclopedia article are filled at each entry.
+// Its parts, each in its own file and none including another: the object, its frame
+// and the menu state (Menus.cpp), the pages and their layout (MenuPages.cpp), the input
+// (MenuInput.cpp), what an activated control does (MenuActivation.cpp), the drawing
+// (MenuDrawing.cpp), the lists (MenuLists.cpp), the lobby (MenuLobby.cpp) and the
+// encyclopedia page (MenuEncyclopedia.cpp); what they share is in MenuParts.h.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -408,6 +413,10 @@ class cMenus {
   void BuildMultiGameSetup();
   // The connection, session and chat effects; the link is -1 when the page must stay.
   void NetworkEffect(int effect, int& link, int param);
+  // The session effects: false, the page staying, when there is no session to have.
+  bool CreateSessionEffect(const MenuControl* named);
+  bool JoinSessionEffect();
+  bool ChooseLobbyMapEffect(const MenuControl* named);
   // Whether the control's connection kind can be used here (true for other controls).
   bool ConnectionAvailable(const MenuControl& control) const;
   void UpdateLobbyHover();
