@@ -71,6 +71,16 @@ int32_t LiveMembers(const GroupeDravonel* group) {
 
 C_AH_ROOM_OF_GENERATION::~C_AH_ROOM_OF_GENERATION() { delete lpGroups; }
 
+void C_AH_ROOM_OF_GENERATION::InitPetRoom(const S_PET_ROOM_KEYS& keys) {
+  const C_AH_ROOM_TYPES* types = TypesOf(race);
+  DtLeave = types ? types->*keys.dtLeave : 0;
+  PenaltyPerUnsatisfiedLunch = types ? types->QueenPenaltyPerUnsatisfiedLunch : 0.0f;
+  TimeStarvingBeforeLeaving = types ? types->*keys.starving : 0;
+  fAvailableFood = types ? types->*keys.initialFood : 0.0f;
+  fMaxFoodInRoom = types ? types->*keys.maxFood : 0.0f;
+  InitGeneration(types ? types->*keys.heaps : 0);
+}
+
 void C_AH_ROOM_OF_GENERATION::InitGeneration(int32_t groups) {
   iNbOfUnsatisfiedLunches = 0;
   TimeSinceLastLunch = 0;
@@ -265,13 +275,9 @@ void C_AH_ROOM_OF_GENERATION::SpawnPets(int32_t slot, int32_t groupCode, const c
 
 void C_AH_ROOM_OF_BEETLES::InitRoom(int32_t index, int32_t roomCode, int32_t camp, int32_t bCreate) {
   C_AH_ROOM::InitRoom(index, roomCode, camp, bCreate);
-  const C_AH_ROOM_TYPES* types = TypesOf(race);
-  DtLeave = types ? types->BeetlesDtLeave : 0;
-  PenaltyPerUnsatisfiedLunch = types ? types->QueenPenaltyPerUnsatisfiedLunch : 0.0f;
-  TimeStarvingBeforeLeaving = types ? types->BeetlesTimeStarvingBeforeLeaving : 0;
-  fAvailableFood = types ? types->BeetlesInitialFood : 0.0f;
-  fMaxFoodInRoom = types ? types->BeetlesMaxFoodInRoom : 0.0f;
-  InitGeneration(types ? types->BeetlesHeapnumber : 0);
+  InitPetRoom({&C_AH_ROOM_TYPES::BeetlesDtLeave, &C_AH_ROOM_TYPES::BeetlesTimeStarvingBeforeLeaving,
+               &C_AH_ROOM_TYPES::BeetlesInitialFood, &C_AH_ROOM_TYPES::BeetlesMaxFoodInRoom,
+               &C_AH_ROOM_TYPES::BeetlesHeapnumber});
 }
 
 void C_AH_ROOM_OF_BEETLES::SpawnGroup(int32_t slot) { SpawnPets(slot, GROUP_BEETLES, BEETLES_MODEL, false); }
@@ -300,13 +306,9 @@ void C_AH_ROOM_OF_BEETLES::FeedGroups(int32_t ms, int32_t present) {
 
 void C_AH_ROOM_OF_GNATS::InitRoom(int32_t index, int32_t roomCode, int32_t camp, int32_t bCreate) {
   C_AH_ROOM::InitRoom(index, roomCode, camp, bCreate);
-  const C_AH_ROOM_TYPES* types = TypesOf(race);
-  DtLeave = types ? types->GnatsDtLeave : 0;
-  PenaltyPerUnsatisfiedLunch = types ? types->QueenPenaltyPerUnsatisfiedLunch : 0.0f;
-  TimeStarvingBeforeLeaving = types ? types->GnatsTimeStarvingBeforeLeaving : 0;
-  fAvailableFood = types ? types->GnatsInitialFood : 0.0f;
-  fMaxFoodInRoom = types ? types->GnatsMaxFoodInRoom : 0.0f;
-  InitGeneration(types ? types->GnatsHeapnumber : 0);
+  InitPetRoom({&C_AH_ROOM_TYPES::GnatsDtLeave, &C_AH_ROOM_TYPES::GnatsTimeStarvingBeforeLeaving,
+               &C_AH_ROOM_TYPES::GnatsInitialFood, &C_AH_ROOM_TYPES::GnatsMaxFoodInRoom,
+               &C_AH_ROOM_TYPES::GnatsHeapnumber});
 }
 
 void C_AH_ROOM_OF_GNATS::SpawnGroup(int32_t slot) { SpawnPets(slot, GROUP_GNATS, GNATS_MODEL, false); }

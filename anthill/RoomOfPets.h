@@ -9,6 +9,7 @@
 #include "anthill/Room.h"
 #include "core/SlotList.h"
 
+class C_AH_ROOM_TYPES;
 class GroupeDravonel;
 
 // The event of a pet group that leaves its room, with the camp.
@@ -81,6 +82,17 @@ class C_AH_ROOM_OF_GENERATION : public C_AH_ROOM {
  protected:
   // The room's values and an empty list of `groups` places.
   void InitGeneration(int32_t groups);
+  // The race's tuning of a room of beetles or gnats: the keys of its room types.
+  struct S_PET_ROOM_KEYS {
+    int32_t C_AH_ROOM_TYPES::*dtLeave;
+    int32_t C_AH_ROOM_TYPES::*starving;
+    float C_AH_ROOM_TYPES::*initialFood;
+    float C_AH_ROOM_TYPES::*maxFood;
+    int32_t C_AH_ROOM_TYPES::*heaps;
+  };
+  // The leaving delay, starving time, food and heaps from those keys, the penalty of
+  // an unsatisfied lunch from the queen's.
+  void InitPetRoom(const S_PET_ROOM_KEYS& keys);
   // A new group of the model at a random floor point of the room; null when the
   // model or the group cannot be made.
   GroupeDravonel* MakeGroup(int32_t groupCode, const char* model, bool wholeGroup);

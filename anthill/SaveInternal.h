@@ -55,34 +55,14 @@ G* GroupOrNone(int32_t id) {
   return dynamic_cast<G*>(object);
 }
 
-// A slot list: its id, count and table, then each used slot as its index and its
-// element, moved by routine(s, element, slot). Loading puts a new element at each
-// saved index; the element routine checks the element against its slot. A failed
-// load leaves what was made where it is: the anthill being read is thrown away whole.
+// A slot list, each element moved by routine(s, element, slot); the element routine
+// checks the element against its slot. A failed load leaves what was made where it is:
+// the anthill being read is thrown away whole.
 template <class T, class R>
 int SaveLoadSlotList(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list, R routine) {
   if (!stream || !list || !lpSaveLoad) return 0;
-  C_SAVELOAD& s = *lpSaveLoad;
-  int bytes = 0;
-  const int32_t count = container_save::Head(s, stream, *list, bytes);
-  if (s.IsSaving()) {
-    for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
-      int32_t index = slot;
-      bytes += s.Scratch(&index, 4);
-      T* element = list->C_SLOTLIST_GetPointeurOnSlot(slot);
-      T empty{};
-      bytes += routine(s, element ? *element : empty, slot);
-    }
-    return bytes;
-  }
-  for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
-    int32_t slot = -1;
-    s.Scratch(&slot, 4);
-    if (stream->Failed() || !container_save::FreshUsedSlot(s, *list, slot)) break;
-    list->CreateElementAt(slot);
-    routine(s, *list->C_SLOTLIST_GetPointeurOnSlot(slot), slot);
-  }
-  return 0;
+  int32_t count = 0;
+  return container_save::SaveLoadSlotElements(stream, *list, routine, count);
 }
 
 // A growable array of slots of int: loading checks each entry with `valid` and

@@ -13,9 +13,8 @@
 #include "core/GameState.h"
 #include "core/MainWindow.h"
 #include "core/Options.h"
-#include "frontend/MenuLists.h"
+#include "frontend/MenuListFiles.h"
 #include "frontend/MenuPreferences.h"
-#include "frontend/Menus.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
@@ -211,13 +210,6 @@ bool StartMultiGame(const S_MULTIGAME_SETUP& setup, const int ids[MULTIGAME_NB_S
   i_LocalOptionLancement = bMissionsStartUnderground ? 0 : 1;
   PushState(STATE_MISSION);
   return true;
-}
-
-bool LaunchMultiGame() {
-  int ids[MULTIGAME_NB_SLOTS] = {};
-  if (lpMenus)
-    for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) ids[s] = lpMenus->Slots[s].iPlayerId;
-  return StartMultiGame(MultiGameSetup, ids);
 }
 
 // The text goes to the other players and shows in the lobby's list.

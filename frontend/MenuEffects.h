@@ -75,9 +75,6 @@ void SendMenuSignal();
 // and the other machines told, then the mission in place of the menus. False, with
 // the menus kept, without a session manager or when the host cannot start the game.
 bool StartMultiGame(const S_MULTIGAME_SETUP& setup, const int ids[MULTIGAME_NB_SLOTS]);
-// The lobby's launch on the host, and the launch flag on a guest: the game of the
-// lobby's set-up and slots.
-bool LaunchMultiGame();
 // A lobby text to every other player; until the chat is built it is only shown in the
 // local lobby under the player's name.
 void SendLobbyText(const char* text);

@@ -1,5 +1,5 @@
-#include "frontend/MenuLists.h"
-
+// The menus' lists: filling a page's list as it is entered, its hover, keys, mouse and
+// drawing, the computer players of a skirmish and the choice of their races.
 #include <strings.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
+#include "frontend/MenuListFiles.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
@@ -25,8 +26,6 @@
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
 
-char szSkirmishMap[64] = {};
-
 namespace {
 
 // The codes of the computer-player choice, in the order of its rows and of the names.
@@ -36,69 +35,11 @@ void PlayListSound(int index) {
   if (lpSoundKernel) lpSoundKernel->PlaySound(index, 0);
 }
 
-std::string Cut(const std::string& text) { return text.substr(0, MENU_LIST_TEXT_LENGTH); }
-
 void CopyText(char* destination, size_t capacity, const std::string& text) {
   CopyMenuText(destination, capacity, text.c_str());
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------
-// Files behind the lists
-
-int ReadMapMaxCamps() {
-  if (bSkirmish) SetLevelsFolderSkirmish();
-  // The reader prefixes ".\INI\" to a campaign level's path, which the leading "."
-  // leads back out of; a skirmish level's path is taken as it is.
-  const std::string path = std::string(bSkirmish ? "" : ".") + szLevelsFolder + szMissionName + "\\MISSTP.INI";
-  int camps = -1;
-  if (szMissionName[0] && SafePathComponent(szMissionName) == szMissionName) {
-    cIniFile misstp(path.c_str(), nullptr, 64);
-    camps = misstp.GetInt("UNITS", "MAXCAMPS", -1);
-  }
-  if (bSkirmish) SetLevelsFolderSolo();
-  return camps;
-}
-
-int ReadMapMaxCampsOf(const char* mission) {
-  char kept[sizeof szMissionName];
-  std::memcpy(kept, szMissionName, sizeof kept);
-  std::snprintf(szMissionName, sizeof szMissionName, "%s", mission ? mission : "");
-  const int camps = ReadMapMaxCamps();
-  std::memcpy(szMissionName, kept, sizeof kept);
-  return camps;
-}
-
-std::vector<std::string> ParseListText(const char* text, size_t size) {
-  std::vector<std::string> rows;
-  std::string line;
-  for (size_t i = 0; i < size && rows.size() < MENU_LIST_MAX_ROWS; ++i) {
-    const char c = text[i];
-    if (c == '\n') {
-      rows.push_back(Cut(line));
-      line.clear();
-    } else if (c != '\\' && c != '\r' && c != 0) {
-      line += c;
-    }
-  }
-  if (!line.empty() && rows.size() < MENU_LIST_MAX_ROWS) rows.push_back(Cut(line));
-  return rows;
-}
-
-std::vector<std::string> ReadListFile(const char* path) {
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  if (!path || !*path || !ReadWholeFile(path, &data, &size)) return {};
-  std::vector<std::string> rows = ParseListText(reinterpret_cast<const char*>(data), size);
-  delete[] data;
-  return rows;
-}
-
-std::string FileListRow(const std::string& name, bool folder) {
-  if (folder || name.size() <= 4) return Cut(name);
-  return Cut(name.substr(0, name.size() - 4));
-}
 
 // ---------------------------------------------------------------------------------
 // Filling the lists on a page entry
@@ -222,7 +163,7 @@ void cMenus::RefreshSessionList() {
     const int n = std::clamp(lpReseau->NbSessions, 0, static_cast<int>(Reseau::MAX_SESSIONS));
     for (int s = 0; s < n; ++s) {
       const S_SESSIONENTRY& e = lpReseau->Sessions[s];
-      ListTexts.push_back(Cut(e.szName));
+      ListTexts.push_back(CutListRow(e.szName));
       ListColumn.push_back(std::to_string(e.dwCurrentPlayers) + "/" + std::to_string(e.dwMaxPlayers));
     }
   }

@@ -4,36 +4,21 @@
 // lobby program, the network's part of each menu frame, and the connection, session
 // and chat effects.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "core/GameSettings.h"
 #include "frontend/MenuEffects.h"
-#include "frontend/MenuLists.h"
+#include "frontend/MenuParts.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
-#include "platform/sound/DSound.h"
 #include "platform/win/Time.h"
-#include "render/CameraSarvekliere.h"
-#include "render/Font.h"
-#include "render/Lumiere.h"
-#include "render/Screen.h"
-#include "render/Sprite.h"
-#include "sound/SoundKernel.h"
-#include "sound/SoundManage.h"
-#include "surface/Meteo.h"
 #include "ui/InterfaceJeu.h"
 
 namespace {
-
-void PlayLobbySound(int index) {
-  if (lpSoundKernel) lpSoundKernel->PlaySound(index, 0);
-}
 
 void CopyLobbyText(char* destination, size_t capacity, const char* text) { CopyMenuText(destination, capacity, text); }
 
@@ -46,14 +31,31 @@ int LobbyWidth(const std::string& text) {
   return width;
 }
 
+// The scale of a picture drawn at its own size.
+constexpr int kFullScale = 1024;
+
 // Where a lobby line may be cut: after a blank or a punctuation mark.
 bool IsLobbyBreak(char c) { return c != 0 && std::strchr(" !*+,-./:;?\\", c) != nullptr; }
 
-// One frame of a picture of several, when it has that frame.
-void DrawFrame(const Unit* unit, int frame, int x, int y) {
+// One frame of a picture of several, when it has that frame, at `scale` of its size
+// (a number of 1/1024ths; 1024 draws it as it is).
+void DrawFrame(const Unit* unit, int frame, int x, int y, int scale = kFullScale) {
   const AtomGraf* atom = Picture(unit, frame);
   if (!atom || !atom->lpSurface || !lpScreen) return;
-  atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x, y, atom->dwAttributs);
+  if (scale >= kFullScale) {
+    atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x, y, atom->dwAttributs);
+    return;
+  }
+  LPDIRECTDRAWSURFACE back = lpScreen->GetBackBuffer(), picture = atom->lpSurface->lpSurface;
+  const int w = atom->lpSurface->iWidth * scale / kFullScale, h = atom->lpSurface->iHeight * scale / kFullScale;
+  if (!back || !picture || w <= 0 || h <= 0) return;
+  const bool keyed = (atom->dwAttributs & AFFICHE_COLORKEY) != 0;
+  if (keyed) {
+    DDCOLORKEY key{0, 0};
+    picture->SetColorKey(DDCKEY_SRCBLT, &key);
+  }
+  RECT to{x, y, x + w, y + h};
+  back->Blt(&to, picture, nullptr, DDBLT_WAIT | (keyed ? DDBLT_KEYSRC : 0), nullptr);
 }
 
 bool IsPlayerListCode(int code) { return code == SLOT_OPEN || code == SLOT_CLOSED || code == SLOT_WAITING; }
@@ -89,6 +91,23 @@ void NameSlot(const cMenus& menus, MenuSlot& slot) {
   CopyLobbyText(slot.szName, sizeof slot.szName, menus.SlotCodeName(slot.iCode));
 }
 }  // namespace
+
+std::string cMenus::ShownSlotName(int slot) const {
+  if (slot < 0 || slot >= MENU_NB_SLOTS) return std::string();
+  const MenuSlot& shown = Slots[slot];
+  if (shown.iPlayerId == 0) return shown.szName;
+  for (int s = 0; s < slot; ++s)
+    if (Slots[s].iPlayerId != 0 && std::strcmp(Slots[s].szName, shown.szName) == 0)
+      return std::string(shown.szName) + " (" + std::to_string(slot + 1) + ")";
+  return shown.szName;
+}
+
+int cMenus::TeamCellScale() const {
+  const int row = FontHeights[kFontNormal], cell = PictureHeight(PIC_TEAM_BACK);
+  return cell > row && row > 0 ? row * kFullScale / cell : kFullScale;
+}
+
+int cMenus::TeamCellWidth() const { return PictureWidth(PIC_TEAM_BACK) * TeamCellScale() / kFullScale; }
 
 void cMenus::FillPlayerList(MenuControl& control) {
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
@@ -217,7 +236,7 @@ void cMenus::LeaveLobby() {
     SetPage(previous, 2);
   else if (Page(MainPage))
     SetPage(MainPage, 2);
-  PlayLobbySound(SOUND_HOVER);
+  PlayMenuSound(SOUND_HOVER);
 }
 
 void cMenus::BuildMultiGameSetup() {
@@ -401,7 +420,7 @@ void cMenus::UpdateLobbyHover() {
     if (slot >= 1 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) iHoverArrow = slot;
   }
   const int cell = list->x0 + 240;
-  if (list->TypeParam1 == 1 && mx >= cell && mx <= cell + PictureWidth(PIC_TEAM_BACK) && my >= list->y0 + 40) {
+  if (list->TypeParam1 == 1 && mx >= cell && mx <= cell + TeamCellWidth() && my >= list->y0 + 40) {
     const int slot = (my - list->y0 - 40) / H;
     if (slot >= 0 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) iHoverTeam = slot;
   }
@@ -421,7 +440,7 @@ void cMenus::HandleLobbyInput() {
     slot.iCode = slot.iCode == SLOT_CLOSED ? SLOT_OPEN : SLOT_CLOSED;
     NameSlot(*this, slot);
     SendLobbySettings();
-    PlayLobbySound(SOUND_CLICK);
+    PlayMenuSound(SOUND_CLICK);
   } else if (iHoverTeam >= 0 && iHoverTeam < MENU_NB_SLOTS) {
     MenuSlot& slot = Slots[iHoverTeam];
     int team = std::clamp(slot.iTeam, 0, 8) + (bLeftButton ? 1 : -1);
@@ -429,13 +448,13 @@ void cMenus::HandleLobbyInput() {
     if (team < 0) team = 8;
     slot.iTeam = team;
     SendLobbySettings();
-    PlayLobbySound(SOUND_LIST);
+    PlayMenuSound(SOUND_LIST);
   } else if (bLeftButton && iHoverArrow >= 1 && iHoverArrow < MENU_NB_SLOTS) {
     MenuSlot& slot = Slots[iHoverArrow];
     slot.iPlayerId = 0;
     NameSlot(*this, slot);
     SendLobbySettings();
-    PlayLobbySound(SOUND_HOVER);
+    PlayMenuSound(SOUND_HOVER);
   }
 }
 
@@ -443,25 +462,27 @@ void cMenus::DrawPlayerList(const MenuControl& c) {
   DrawPicture(PIC_PLAYER_LIST, c.x0, c.y0);
   const int H = FontHeights[kFontNormal];
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
-  const int cellW = PictureWidth(PIC_TEAM_BACK), cellH = PictureHeight(PIC_TEAM_BACK);
+  const int scale = TeamCellScale();
+  const int cellW = PictureWidth(PIC_TEAM_BACK) * scale / kFullScale;
+  const int cellH = PictureHeight(PIC_TEAM_BACK) * scale / kFullScale;
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
     const MenuSlot& slot = Slots[s];
     const int y = c.y0 + 40 + s * H;
     if (slot.iPlayerId != 0) {
       if (s >= 1 && c.TypeParam2 == 1) DrawPicture(iHoverArrow == s ? PIC_EJECT_HOVER : PIC_EJECT, c.x0 - 10, y - 3);
       const int lit = iHoverTeam == s ? 0 : 1;
-      DrawFrame(Pictures[PIC_TEAM_BACK].get(), 4 * s + lit, c.x0 + 240, y);
+      DrawFrame(Pictures[PIC_TEAM_BACK].get(), 4 * s + lit, c.x0 + 240, y, scale);
       if (slot.iTeam > 0) {
         const Unit* icons = Pictures[PIC_TEAM].get();
         const int frame = 4 * slot.iTeam - 4 + lit;
-        DrawFrame(icons, frame, c.x0 + 240 + (cellW - ::PictureWidth(icons, frame)) / 2,
-                  y + (cellH - ::PictureHeight(icons, frame)) / 2);
+        DrawFrame(icons, frame, c.x0 + 240 + (cellW - ::PictureWidth(icons, frame) * scale / kFullScale) / 2,
+                  y + (cellH - ::PictureHeight(icons, frame) * scale / kFullScale) / 2, scale);
       }
     }
     const int font = !slot.bEnabled ? kFontInactive : s == iHoverRow ? kFontHovered : kFontNormal;
     if (!lpPolices[font]) continue;
     RECT r{c.x0 - 10, y, c.x0 - 10 + F, y + H};
-    lpPolices[font]->AfficheChaineRect(slot.szName, &r, TEXTE_CENTRE_X);
+    lpPolices[font]->AfficheChaineRect(ShownSlotName(s).c_str(), &r, TEXTE_CENTRE_X);
   }
 }
 
@@ -487,63 +508,58 @@ bool cMenus::ConnectionAvailable(const MenuControl& c) const {
   return lpReseau && lpReseau->HasConnectionType(kind);
 }
 
+bool cMenus::CreateSessionEffect(const MenuControl* named) {
+  // The level comes from a typed text: one plain folder name with room for its camps.
+  if (!lpReseau || !named || !IsSafeSaveName(named->szText)) return false;
+  if (lpNiveaux)
+    lpNiveaux->SelectLevelByName(named->szText);
+  else
+    CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
+  const int camps = lpReseau->ReadMaxCamps();
+  if (!IsPlayableMaxCamps(camps)) return false;
+  ResetLobbySlots(camps);
+  if (!lpReseau->CreateSession(camps)) return false;
+  lpReseau->RefreshPlayers();
+  lpReseau->bNetworkSession = 1;
+  return true;
+}
+
+bool cMenus::JoinSessionEffect() {
+  if (!lpReseau || !lpReseau->JoinSession(iListRow)) return false;
+  lpReseau->ReadMaxCamps();
+  ClearLobbySlots();
+  bInputEnabled = 0;
+  lpReseau->bNetworkSession = 1;
+  return true;
+}
+
+bool cMenus::ChooseLobbyMapEffect(const MenuControl* named) {
+  if (!lpReseau || !named || !IsSafeSaveName(named->szText)) return false;
+  const int camps = lpReseau->ReadMaxCampsOf(named->szText);
+  if (!IsPlayableMaxCamps(camps)) return false;
+  CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
+  lpReseau->SetSessionName();
+  lpReseau->ReadMaxCamps();
+  ResetLobbySlots(camps);
+  lpReseau->RefreshPlayers();
+  lpReseau->bNetworkSession = 1;
+  return true;
+}
+
 void cMenus::NetworkEffect(int effect, int& link, int param) {
   MenuControl* named = Control(param);
   switch (effect) {
     case EFFECT_LAUNCHMULTIGAME: BuildMultiGameSetup(); break;
-    case EFFECT_CREATEMULTIGAME: {
-      // The level comes from a typed text: one plain folder name with room for its
-      // camps, else the page stays.
-      if (!lpReseau || !named || !IsSafeSaveName(named->szText)) {
-        link = -1;
-        break;
-      }
-      if (lpNiveaux)
-        lpNiveaux->SelectLevelByName(named->szText);
-      else
-        CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
-      const int camps = lpReseau->ReadMaxCamps();
-      if (!IsPlayableMaxCamps(camps)) {
-        link = -1;
-        break;
-      }
-      ResetLobbySlots(camps);
-      if (!lpReseau->CreateSession(camps)) {
-        link = -1;
-        break;
-      }
-      lpReseau->RefreshPlayers();
-      lpReseau->bNetworkSession = 1;
+    // A session, a map or a connection that cannot be had keeps the page.
+    case EFFECT_CREATEMULTIGAME:
+      if (!CreateSessionEffect(named)) link = -1;
       break;
-    }
     case EFFECT_JOINMULTIGAME:
-      if (!lpReseau || !lpReseau->JoinSession(iListRow)) {
-        link = -1;
-        break;
-      }
-      lpReseau->ReadMaxCamps();
-      ClearLobbySlots();
-      bInputEnabled = 0;
-      lpReseau->bNetworkSession = 1;
+      if (!JoinSessionEffect()) link = -1;
       break;
-    case EFFECT_CHOSEMULTIMAPINLOBBY: {
-      if (!lpReseau || !named || !IsSafeSaveName(named->szText)) {
-        link = -1;
-        break;
-      }
-      const int camps = lpReseau->ReadMaxCampsOf(named->szText);
-      if (!IsPlayableMaxCamps(camps)) {
-        link = -1;
-        break;
-      }
-      CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
-      lpReseau->SetSessionName();
-      lpReseau->ReadMaxCamps();
-      ResetLobbySlots(camps);
-      lpReseau->RefreshPlayers();
-      lpReseau->bNetworkSession = 1;
+    case EFFECT_CHOSEMULTIMAPINLOBBY:
+      if (!ChooseLobbyMapEffect(named)) link = -1;
       break;
-    }
     case EFFECT_DIRECTCONNECTION:
     case EFFECT_IPXCONNECTION:
     case EFFECT_TCPIPCONNECTION:
@@ -552,7 +568,6 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
                        : effect == EFFECT_IPXCONNECTION   ? 0
                        : effect == EFFECT_TCPIPCONNECTION ? 1
                                                           : 2;
-      // A connection that cannot be made keeps the page.
       if (!lpReseau || !lpReseau->InitConnection(kind)) {
         link = -1;
         break;
@@ -611,39 +626,9 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
   }
 }
 
-// ---------------------------------------------------------------------------------
-// What a preference changes at once
-
-void cMenus::ApplyPreference(int* variable, const char* text) {
-  const struct {
-    int* volume;
-    int line;
-  } kVolumes[] = {{&GLOBALSOUNDVOLUME, MIXER_LINE_SPEAKERS},
-                  {&CDSOUNDVOLUME, MIXER_LINE_COMPACTDISC},
-                  {&SFXSOUNDVOLUME, MIXER_LINE_WAVEOUT}};
-  for (const auto& v : kVolumes)
-    if (variable == v.volume) {
-      // A bar longer than the percent's 100 sets no louder a mixer.
-      *variable = std::clamp(*variable, 0, 100);
-      if (lpSoundKernel) lpSoundKernel->SetMixerVolume(v.line, *variable * 65535 / 100);
-    }
-  if (variable == &LIGHTMAP) bAnthillLightMap = LIGHTMAP == 1 ? 1 : 0;
-  if (variable == &NIGHTEFFECTS) bNightEffects = NIGHTEFFECTS == 1 ? 1 : 0;
-  if (variable == &HIGHMINIMAPDETAILS && InterfaceJeu) {
-    InterfaceJeu->MiniMap.bSmoothing = HIGHMINIMAPDETAILS & 1;
-    InterfaceJeu->MiniMap.bImageDirty = 1;
-  }
-  if (variable == &WEATHEREFFECTS) {
-    bWeatherEffects = WEATHEREFFECTS == 1 ? 1 : 0;
-    if (!bWeatherEffects && lpMeteo3D) {
-      lpMeteo3D->StopStorm();
-      lpMeteo3D->StopRain();
-      if (lpSoundManage) lpSoundManage->ResetWeather();
-    }
-  }
-  if (!text || !lpReseau) return;
-  if (text == szPlayerName) CopyLobbyText(lpReseau->szPlayerName, sizeof lpReseau->szPlayerName, text);
-  if (text == szSessionName) CopyLobbyText(lpReseau->szSessionName, sizeof lpReseau->szSessionName, text);
-  if (text == szIPAddress) CopyLobbyText(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, text);
-  if (text == szPhoneNumber) CopyLobbyText(lpReseau->szPhoneNumber, sizeof lpReseau->szPhoneNumber, text);
+bool LaunchMultiGame() {
+  int ids[MULTIGAME_NB_SLOTS] = {};
+  if (lpMenus)
+    for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) ids[s] = lpMenus->Slots[s].iPlayerId;
+  return StartMultiGame(MultiGameSetup, ids);
 }

@@ -7,7 +7,6 @@
 
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "frontend/Menus.h"
 #include "platform/win/Profile.h"
 
 int EncyclopediaPage = -1, CampaignChoicePage = -1, Campaign1Page = -1, Campaign2Page = -1, Campaign3Page = -1,
@@ -142,7 +141,3 @@ char* FindMenuPreferenceText(const char* key) {
 }
 
 int cDrawingPreferences::GetNightEffects() { return NIGHTEFFECTS; }
-
-bool cMenuMusicState::AreMenusActive() const { return bMenusActive != 0; }
-
-int cMenuMusicState::GetCurrentMenuPage() const { return lpMenus ? lpMenus->iCurrentPage : -1; }

@@ -55,7 +55,8 @@ class cDrawingPreferences : public IDrawingPreferences {
   int GetNightEffects() override;
 };
 
-// The menus' activity and page, for the CD music.
+// The menus' activity and page, for the CD music (its bodies are the menu object's:
+// frontend/Menus.cpp).
 class cMenuMusicState : public IMenuMusicState {
  public:
   bool AreMenusActive() const override;

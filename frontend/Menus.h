@@ -5,6 +5,11 @@
 // result into missions, videos, the main menu or the end of the program. The page's
 // list (saved games, maps, rows of a file, sessions, the skirmish's computer players,
 // the lobby's players) and its encyclopedia article are filled at each entry.
+// Its parts, each in its own file and none including another: the object, its frame
+// and the menu state (Menus.cpp), the pages and their layout (MenuPages.cpp), the input
+// (MenuInput.cpp), what an activated control does (MenuActivation.cpp), the drawing
+// (MenuDrawing.cpp), the lists (MenuLists.cpp), the lobby (MenuLobby.cpp) and the
+// encyclopedia page (MenuEncyclopedia.cpp); what they share is in MenuParts.h.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "frontend/Encyclopedia.h"
+#include "frontend/MenuListFiles.h"
 #include "platform/win/Win.h"
 
 // Display states of a label: fonts of the global table.
@@ -181,8 +187,8 @@ struct MenuPage {
   int iSelected = -1;
 };
 
-// A list holds at most 256 rows of at most 63 characters.
-enum { MENU_LIST_MAX_ROWS = 256, MENU_LIST_TEXT_LENGTH = 63, MENU_NB_SLOTS = 8 };
+// The slots of the lobby and of the skirmish's computer players.
+enum { MENU_NB_SLOTS = 8 };
 // The lobby's slot codes: a player list's open, closed and waiting slots.
 enum { SLOT_OPEN = 5, SLOT_CLOSED = -2, SLOT_WAITING = -3 };
 // The options of a network game in the settings message, in their order: fog of war,
@@ -326,6 +332,14 @@ class cMenus {
   void SendLobbySettings();
   // The name an empty slot shows for its code.
   const char* SlotCodeName(int code) const;
+  // The name a slot shows: its own, and for a player whose name an earlier slot's
+  // player has too (two programs of one machine share the player's name) the slot's
+  // number after it, "J (2)", so that every machine shows the players apart.
+  std::string ShownSlotName(int slot) const;
+  // The team cells are drawn no taller than a row, so that two rows' cells never
+  // overlap: their scale in 1/1024ths, and the width they take.
+  int TeamCellScale() const;
+  int TeamCellWidth() const;
 
   // The encyclopedia control of the page (-1 none) and its laid-out article.
   int iEncyclopedia = -1;
@@ -361,6 +375,19 @@ class cMenus {
   BYTE bFocusChanged = 0;
 
  private:
+  // An activated control's effect, its link and its effect parameter.
+  struct MenuAction {
+    int iResult = -1, iLink = -1, iParam = -1;
+  };
+  // The steps of DoEffect: which controls may be used, what was activated (a list row
+  // flows into its edit), the skirmish set-up's guard, the effect's own work and the
+  // link (true when the menus were left).
+  void UpdateControlStates(MenuPage& page);
+  void ApplyControlRules(MenuControl& control, int index);
+  MenuAction ActivatedAction();
+  void KeepOffUnplayableSkirmish(MenuAction& action);
+  bool RunEffect(MenuAction& action);
+  bool FollowLink(MenuPage& page, int link);
   void ReadControl(cIniFile& menus, cIniFile& trad, const char* section, int pageIndex, int slot);
   // The lists' and encyclopedia's parts of hover, mouse, keys and drawing (false: not
   // theirs).
@@ -389,6 +416,10 @@ class cMenus {
   void BuildMultiGameSetup();
   // The connection, session and chat effects; the link is -1 when the page must stay.
   void NetworkEffect(int effect, int& link, int param);
+  // The session effects: false, the page staying, when there is no session to have.
+  bool CreateSessionEffect(const MenuControl* named);
+  bool JoinSessionEffect();
+  bool ChooseLobbyMapEffect(const MenuControl* named);
   // Whether the control's connection kind can be used here (true for other controls).
   bool ConnectionAvailable(const MenuControl& control) const;
   void UpdateLobbyHover();
@@ -442,3 +473,6 @@ bool IsCDMusicPage(int page);
 void MainMenu();
 void MainMenu_Init();
 void MainMenu_Close();
+// The lobby's launch on the host, and the launch flag on a guest: the game of the
+// lobby's set-up and slots.
+bool LaunchMultiGame();

@@ -113,38 +113,48 @@ bool FreshUsedSlot(C_SAVELOAD& s, const C_SLOTLIST<T>& list, int32_t slot) {
   s.Refuse("Probleme: liste invalide: la case " + std::to_string(slot) + "\n");
   return false;
 }
-}  // namespace container_save
-
-// A typed slot list: its id, its count, its table, then each used slot in chain order
-// as its index and its element. Loading puts a new element at each saved index.
-template <class T>
-int C_SLOTLIST__SaveLoad(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list) {
-  if (!stream || !list || !lpSaveLoad) return 0;
+// A slot list: its id, its count, its table, then each used slot in chain order as
+// its index and its element, moved by routine(s, element, slot). Loading puts a new
+// element at each saved index. Returns the bytes written (0 when loading); `count` is
+// the count read, -1 when the list's head was refused.
+template <class T, class R>
+int SaveLoadSlotElements(C_FILE_CHUNKED* stream, C_SLOTLIST<T>& list, R routine, int32_t& count) {
   C_SAVELOAD& s = *lpSaveLoad;
   int bytes = 0;
-  const int32_t count = container_save::Head(s, stream, *list, bytes);
+  count = Head(s, stream, list, bytes);
   if (s.IsSaving()) {
-    for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
+    for (int32_t slot = list.GetFirstSlot(); slot != -1; slot = list.GetNextSlot(slot)) {
       int32_t index = slot;
       bytes += s.Scratch(&index, 4);
-      if (T* element = list->C_SLOTLIST_GetPointeurOnSlot(slot))
-        bytes += S_SAVELOAD_ELEMENT<T>::SaveLoad(s, stream, *element);
-      else {
-        T empty{};
-        bytes += S_SAVELOAD_ELEMENT<T>::SaveLoad(s, stream, empty);
-      }
+      T* element = list.C_SLOTLIST_GetPointeurOnSlot(slot);
+      T empty{};
+      bytes += routine(s, element ? *element : empty, slot);
     }
     return bytes;
   }
   for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
     int32_t slot = -1;
     s.Scratch(&slot, 4);
-    if (stream->Failed() || !container_save::FreshUsedSlot(s, *list, slot)) break;
-    list->CreateElementAt(slot);
-    S_SAVELOAD_ELEMENT<T>::SaveLoad(s, stream, *list->C_SLOTLIST_GetPointeurOnSlot(slot));
+    if (stream->Failed() || !FreshUsedSlot(s, list, slot)) break;
+    list.CreateElementAt(slot);
+    routine(s, *list.C_SLOTLIST_GetPointeurOnSlot(slot), slot);
   }
-  if (count >= 0 && stream->Failed()) container_save::Empty(*list);
   return 0;
+}
+}  // namespace container_save
+
+// A typed slot list, each element moved by its S_SAVELOAD_ELEMENT. A failed load
+// leaves the list empty.
+template <class T>
+int C_SLOTLIST__SaveLoad(C_FILE_CHUNKED* stream, C_SLOTLIST<T>* list) {
+  if (!stream || !list || !lpSaveLoad) return 0;
+  int32_t count = 0;
+  const int bytes = container_save::SaveLoadSlotElements(
+      stream, *list,
+      [stream](C_SAVELOAD& s, T& element, int32_t) { return S_SAVELOAD_ELEMENT<T>::SaveLoad(s, stream, element); },
+      count);
+  if (lpSaveLoad->IsLoading() && count >= 0 && stream->Failed()) container_save::Empty(*list);
+  return bytes;
 }
 
 // A list of pointers to groups of one kind: each used slot as its index and the world

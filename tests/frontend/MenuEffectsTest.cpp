@@ -7,7 +7,7 @@
 
 #include "core/Random.h"
 #include "frontend/MenuEffects.h"
-#include "frontend/MenuLists.h"
+#include "frontend/MenuListFiles.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "tests/frontend/MenuListsFixture.h"

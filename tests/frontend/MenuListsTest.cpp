@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/MenuLists.h"
+#include "frontend/MenuListFiles.h"
 #include "tests/frontend/MenuListsFixture.h"
 
 namespace {

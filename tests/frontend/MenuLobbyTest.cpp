@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/GameState.h"
 #include "core/IniFile.h"
 #include "frontend/MenuEffects.h"
-#include "frontend/MenuLists.h"
+#include "frontend/MenuListFiles.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/Niveaux.h"
 #include "platform/win/Threads.h"
@@ -102,10 +103,10 @@ class LobbyTest : public MenuListsTest {
     std::snprintf(lpReseau->szIpAddress, sizeof lpReseau->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
   }
   // Another machine's manager joins the session.
-  void JoinAsGuest() {
+  void JoinAsGuest(const char* name = "worker") {
     guest = std::make_unique<Reseau>();
     guest->Start();
-    std::strcpy(guest->szPlayerName, "worker");
+    std::strcpy(guest->szPlayerName, name);
     std::snprintf(guest->szIpAddress, sizeof guest->szIpAddress, "127.0.0.1:%d", nettest::TestPort(0));
     ASSERT_TRUE(guest->InitConnection(1));
     nettest::WaitUntil([&] { return guest->EnumSessions() && guest->NbSessions == 1; });
@@ -201,6 +202,76 @@ TEST_F(LobbyTest, TheHostOpensTheMapsCampsAndSeatsTeamsAndEjectsItsGuest) {
   EXPECT_STREQ(menus->Slots[1].szName, "Free");
   Frame();
   EXPECT_FALSE(menus->Control(3)->bActive);
+}
+
+// Two programs on one machine share the player's name: the lobby shows the second
+// player with its slot's number, while the table keeps the session's names.
+TEST_F(LobbyTest, TwoPlayersOfOneNameAreShownApart) {
+  Connect();
+  Create("QUAD");
+  JoinAsGuest("J");
+  ASSERT_TRUE(nettest::WaitUntil(
+      [&] {
+        Frame();
+        return menus->Slots[1].iPlayerId != 0;
+      },
+      5000));
+  EXPECT_STREQ(menus->Slots[1].szName, "J");
+  EXPECT_EQ(menus->ShownSlotName(0), "J");
+  EXPECT_EQ(menus->ShownSlotName(1), "J (2)");
+
+  struct Case {
+    std::vector<std::pair<const char*, int>> slots;  // name and player id
+    std::vector<std::string> shown;
+  } cases[] = {
+      {{{"J", 1}, {"Free", 0}, {"J", 3}}, {"J", "Free", "J (3)"}},
+      {{{"J", 1}, {"K", 2}, {"K", 3}, {"J", 4}}, {"J", "K", "K (3)", "J (4)"}},
+      {{{"Free", 0}, {"Free", 0}}, {"Free", "Free"}},
+      {{{"Free", 0}, {"Free", 2}, {"Free", 3}}, {"Free", "Free", "Free (3)"}},
+  };
+  for (const Case& c : cases) {
+    for (MenuSlot& slot : menus->Slots) slot = MenuSlot{};
+    for (size_t s = 0; s < c.slots.size(); ++s) {
+      std::strcpy(menus->Slots[s].szName, c.slots[s].first);
+      menus->Slots[s].iPlayerId = c.slots[s].second;
+    }
+    for (size_t s = 0; s < c.shown.size(); ++s) EXPECT_EQ(menus->ShownSlotName(static_cast<int>(s)), c.shown[s]) << s;
+  }
+}
+
+// The team cells' pictures are taller than a row of names: each is drawn within its
+// own row, so that the cells of two players never overlap.
+TEST_F(LobbyTest, ATeamCellStaysWithinItsRow) {
+  Connect();
+  Create("QUAD");
+  const MenuControl& list = *menus->Control(0);
+  const Unit* cells = menus->Pictures[PIC_TEAM_BACK].get();
+  const int H = menus->FontHeights[4], cellW = PictureWidth(cells, 1), cellH = PictureHeight(cells, 1);
+  ASSERT_GT(cellH, H) << "the sample's cells are taller than a row";
+  const int bottom = list.y0 + 40 + 3 * cellH, left = list.x0 + 240, right = left + cellW;
+  auto draw = [&] {
+    for (int y = list.y0; y < bottom; ++y)
+      for (int x = left; x < right; ++x) Back()->SetPixel(x, y, 0);
+    menus->DrawControl(0);
+    std::vector<WORD> pixels;
+    for (int y = list.y0; y < bottom; ++y)
+      for (int x = left; x < right; ++x) pixels.push_back(Back()->GetPixel(x, y));
+    return pixels;
+  };
+  const std::vector<WORD> seated = draw();
+  const int host = menus->Slots[0].iPlayerId;
+  menus->Slots[0].iPlayerId = 0;
+  const std::vector<WORD> empty = draw();
+  menus->Slots[0].iPlayerId = host;
+  int changed = 0;
+  for (size_t i = 0; i < seated.size(); ++i) {
+    if (seated[i] == empty[i]) continue;
+    ++changed;
+    const int y = list.y0 + static_cast<int>(i) / cellW;
+    EXPECT_GE(y, list.y0 + 40);
+    ASSERT_LT(y, list.y0 + 40 + H) << "the host's cell runs into the next row";
+  }
+  EXPECT_GT(changed, 0) << "the host's cell is drawn";
 }
 
 TEST_F(LobbyTest, AMapWithoutRoomForItsCampsCreatesNoSession) {

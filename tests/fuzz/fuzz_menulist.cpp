@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/MenuLists.h"
+#include "frontend/MenuListFiles.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 

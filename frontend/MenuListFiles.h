@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// A list holds at most 256 rows of at most 63 characters.
+enum { MENU_LIST_MAX_ROWS = 256, MENU_LIST_TEXT_LENGTH = 63 };
+
 // The MAXCAMPS of the current level szMissionName (its MISSTP.INI, [UNITS]), -1 when
 // missing. In a skirmish the skirmish levels folder is read and the solo one is
 // current afterwards.
@@ -21,6 +24,8 @@ extern char szSkirmishMap[64];
 // of at most 63 characters. A missing file gives no row.
 std::vector<std::string> ReadListFile(const char* path);
 std::vector<std::string> ParseListText(const char* text, size_t size);
+// A row's text: its first 63 characters.
+std::string CutListRow(const std::string& text);
 
 // A file list's row: the name without its extension (a name of four characters or
 // fewer stays whole), at most 63 characters.
