@@ -22,6 +22,10 @@ void cDirList::Free() {
   iNbEntries = 0;
 }
 
+bool IsListedDirEntry(const char* name) {
+  return std::strcmp(name, ".") && std::strcmp(name, "..") && strcasecmp(name, "COMMON");
+}
+
 int cDirList::List(const char* folder, const char* pattern, bool folders) {
   Free();
   std::string search = std::string(folder ? folder : "") + (folders ? "*.*" : (pattern ? pattern : ""));
@@ -30,9 +34,7 @@ int cDirList::List(const char* folder, const char* pattern, bool folders) {
   HANDLE find = FindFirstFile(search.c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     do {
-      if (!std::strcmp(data.cFileName, ".") || !std::strcmp(data.cFileName, "..") ||
-          !strcasecmp(data.cFileName, "COMMON"))
-        continue;
+      if (!IsListedDirEntry(data.cFileName)) continue;
       if (folders && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
       S_DIR_ENTRY e{};
       e.attrib = data.dwFileAttributes;

@@ -12,6 +12,10 @@ struct S_DIR_ENTRY {
   char name[MAX_PATH];
 };
 
+// Whether a folder listing shows an entry: never "." or "..", nor "COMMON" (any case),
+// the skirmish levels' shared folder, which is no level of its own.
+bool IsListedDirEntry(const char* name);
+
 class cDirList {
  public:
   cDirList(const char* folder, const char* pattern, bool folders);

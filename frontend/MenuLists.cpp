@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DirList.h"
 #include "core/File.h"
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
@@ -89,7 +90,7 @@ void cMenus::FillPageLists(int page, bool fresh) {
         if (find != INVALID_HANDLE_VALUE) {
           do {
             const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            if (folders != isFolder || found.cFileName[0] == '.') continue;
+            if (folders != isFolder || found.cFileName[0] == '.' || !IsListedDirEntry(found.cFileName)) continue;
             names.emplace_back(found.cFileName);
           } while (names.size() < MENU_LIST_MAX_ROWS && FindNextFile(find, &found));
           FindClose(find);

@@ -77,8 +77,8 @@ class MenuSkirmishTest : public MenuListsTest {
 };
 
 TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
-  // Every sub-folder is listed, the races' common folder with the maps.
-  EXPECT_EQ(Sorted(menus->ListTexts), (std::vector<std::string>{"BAD", "COMMON", "NONE", "TRIO"}));
+  // Every sub-folder is a map but the races' common folder.
+  EXPECT_EQ(Sorted(menus->ListTexts), (std::vector<std::string>{"BAD", "NONE", "TRIO"}));
   ChooseMap("TRIO");
   ASSERT_EQ(menus->iCurrentPage, 7);
   EXPECT_STREQ(menus->Control(1)->szText, "TRIO");
