@@ -23,10 +23,12 @@
 #include "ui/ZoneTexte.h"
 
 int32_t iMouseX = 0, iMouseY = 0;
+bool bMousePositionKnown = false;
 
 void SetMousePosition(int32_t x, int32_t y) {
   iMouseX = x;
   iMouseY = y;
+  bMousePositionKnown = true;
 }
 
 int32_t ControleScreenWidth() { return lpScreen && lpScreen->GetWidth() > 0 ? lpScreen->GetWidth() : 640; }
