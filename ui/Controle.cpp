@@ -31,6 +31,8 @@ void SetMousePosition(int32_t x, int32_t y) {
   bMousePositionKnown = true;
 }
 
+void ForgetMousePosition() { bMousePositionKnown = false; }
+
 int32_t ControleScreenWidth() { return lpScreen && lpScreen->GetWidth() > 0 ? lpScreen->GetWidth() : 640; }
 int32_t ControleScreenHeight() { return lpScreen && lpScreen->GetHeight() > 0 ? lpScreen->GetHeight() : 480; }
 

@@ -687,7 +687,7 @@ void ClosePackIHM() {
   C_SELECTION_ClosePack();
   delete ihm;
   ihm = nullptr;
-  bMousePositionKnown = false;
+  ForgetMousePosition();
   C_CONTROL_MANAGER_ClosePack();
 }
 
