@@ -577,17 +577,30 @@ void Minimap::DrawSurfaceMap(const Niveau& level) {
   const int greenHalf = iPixelMode == 1 ? 16 : 8, greenMask = iPixelMode == 1 ? 63 : 31;
   const int redShift = iPixelMode == 1 ? 11 : 10;
   std::fill(Picture.begin(), Picture.end(), 0);
+  // The fog square of a pixel is its column's plus its row's: both are found once for
+  // the whole picture rather than once a pixel.
+  auto world = [](int64_t map) { return static_cast<float>(map) * 100.0f / 1024.0f - 50.0f; };
+  const int32_t n = iSide;
+  const int64_t fogCells = static_cast<int64_t>(IsDiscovered.size());
+  FogColumns.assign(static_cast<size_t>(XSiz), -1);
+  for (int32_t px = 0; px < XSiz; ++px) {
+    const int32_t imageCol = left + px;
+    if (imageCol < 0 || imageCol >= iZoomedWidth) continue;
+    const float fx = (world(iWindowX + static_cast<int64_t>(px) * window / XSiz) + 50.0f) * 8.0f / 100.0f;
+    if (fx >= 0.0f && fx < 8.0f * n) FogColumns[px] = static_cast<int64_t>(fx);
+  }
   for (int32_t py = 0; py < YSiz; ++py) {
     const int32_t imageRow = iZoomedHeight - 1 - (bottom + YSiz - 1 - py);
+    if (imageRow < 0 || imageRow >= iZoomedHeight) continue;
     const int64_t mapY = iWindowY + static_cast<int64_t>(YSiz - 1 - py) * window / YSiz;
+    const float fy = (world(mapY) + 50.0f) * 4.0f / 100.0f;
+    if (!(fy >= 0.0f) || fy >= 4.0f * n) continue;
+    const int64_t fogRow = static_cast<int64_t>(fy) * 8 * n;
     for (int32_t px = 0; px < XSiz; ++px) {
       const int32_t imageCol = left + px;
-      if (imageRow < 0 || imageRow >= iZoomedHeight || imageCol < 0 || imageCol >= iZoomedWidth) continue;
-      const int64_t mapX = iWindowX + static_cast<int64_t>(px) * window / XSiz;
-      const float wx = static_cast<float>(mapX) * 100.0f / 1024.0f - 50.0f;
-      const float wy = static_cast<float>(mapY) * 100.0f / 1024.0f - 50.0f;
-      const int32_t fog = FogIndex(wx, wy);
-      if (fog < 0 || !IsDiscovered[fog]) continue;
+      if (FogColumns[px] < 0) continue;
+      const int64_t fog = fogRow + FogColumns[px];
+      if (fog >= fogCells || !IsDiscovered[fog]) continue;
       uint16_t c = Image[static_cast<size_t>(imageRow) * iZoomedWidth + imageCol];
       if (!InSight[fog]) {
         const int red = (c >> redShift & 31) / 2 + 8;
