@@ -354,13 +354,16 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
   std::vector<int32_t> touched;
   auto mark = [&](int32_t row, int32_t w) {
     if (row < 0 || row >= rows) return;
-    const int32_t from = std::max(a - w, 0), to = std::min(a + w, columns - 1);
-    for (int32_t col = from; col <= to; ++col) {
-      const int64_t index = static_cast<int64_t>(row) * columns + col;
-      if (index >= static_cast<int64_t>(IsDiscovered.size())) return;
-      IsDiscovered[index] = 1;
-      InSight[index] = 1;
-      const int32_t cell = (row / 4) * n + col / 8;
+    const int64_t first = static_cast<int64_t>(row) * columns;
+    const int64_t cells = static_cast<int64_t>(IsDiscovered.size());
+    const int32_t from = std::max(a - w, 0);
+    const int32_t to = static_cast<int32_t>(std::min<int64_t>(std::min(a + w, columns - 1), cells - 1 - first));
+    if (to < from) return;
+    std::fill(IsDiscovered.begin() + first + from, IsDiscovered.begin() + first + to + 1, uint8_t{1});
+    std::fill(InSight.begin() + first + from, InSight.begin() + first + to + 1, uint8_t{1});
+    // The fog cells the row's run crosses, from left to right, each listed once.
+    for (int32_t col = from / 8; col <= to / 8; ++col) {
+      const int32_t cell = (row / 4) * n + col;
       if (touched.empty() || touched.back() != cell)
         if (std::find(touched.begin(), touched.end(), cell) == touched.end()) touched.push_back(cell);
     }
