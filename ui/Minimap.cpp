@@ -720,7 +720,10 @@ void Minimap::BlitWithEvents(const std::vector<uint16_t>& picture, int32_t view,
   Portrait.Affiche(picture.data(), Scratch.data(), XSiz, YSiz);
   // The screen lets the 3D frame through a 0 pixel: the map's black (unexplored ground,
   // the border) goes out as the darkest blue so that the map stays opaque.
-  std::replace(Scratch.begin(), Scratch.end(), uint16_t{0}, kOpaqueBlack);
+  // Written without a branch so that it is done by blocks of pixels.
+  uint16_t* pixels = Scratch.data();
+  for (size_t i = 0, n = Scratch.size(); i < n; ++i)
+    pixels[i] = static_cast<uint16_t>(pixels[i] | (kOpaqueBlack & -static_cast<uint16_t>(pixels[i] == 0)));
   if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
   const BLOCK_BUFFER block = {Scratch.data(), XSiz, YSiz, x, y};
   lpScreen->AfficheBuffer(&block);
