@@ -1,5 +1,7 @@
 #include "app/SarvekApp.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -10,6 +12,7 @@
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
+#include "core/SpeedTrace.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
 #include "platform/win/Bitmap.h"
@@ -32,6 +35,16 @@ void RunSetupProgramOnce(int done) {
   WaitForSingleObject(pi.hProcess, INFINITE);
   CloseHandle(pi.hProcess);
   WritePrivateProfileString("Setup", "Done", "1", "INI\\ZEDI.INI");
+}
+
+// SARVEK_SPEED_TRACE: a line of the loop's speed every few seconds of the wall clock.
+void TraceSpeed() {
+  static const double period = SpeedTracePeriod(std::getenv("SARVEK_SPEED_TRACE"));
+  if (period <= 0) return;
+  static cSpeedTrace trace(period);
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const std::string line = trace.Frame(now, Time.MotionStep);
+  if (!line.empty()) WriteLog(line.c_str());
 }
 }  // namespace
 
@@ -91,6 +104,7 @@ BOOL CSarvekApp::OnIdle(LONG count) {
   CWinApp::OnIdle(count);
   if (lpWndSarvek && lpWndSarvek->bActive && lpWndSarvek->bGameLoop) {
     StepState();
+    TraceSpeed();
     return TRUE;
   }
   return FALSE;

@@ -23,11 +23,15 @@
 #include "ui/ZoneTexte.h"
 
 int32_t iMouseX = 0, iMouseY = 0;
+bool bMousePositionKnown = false;
 
 void SetMousePosition(int32_t x, int32_t y) {
   iMouseX = x;
   iMouseY = y;
+  bMousePositionKnown = true;
 }
+
+void ForgetMousePosition() { bMousePositionKnown = false; }
 
 int32_t ControleScreenWidth() { return lpScreen && lpScreen->GetWidth() > 0 ? lpScreen->GetWidth() : 640; }
 int32_t ControleScreenHeight() { return lpScreen && lpScreen->GetHeight() > 0 ? lpScreen->GetHeight() : 480; }

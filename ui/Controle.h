@@ -232,7 +232,12 @@ Controle* DeclareControleFromFile(ControleConteneur* parent, cIniFile& file, con
 
 // The mouse position that SetMousePosition stored, read by the root and by absolute controls.
 extern int32_t iMouseX, iMouseY;
+// Whether a position came since the interface closed last or the position was
+// forgotten (a run without a mouse gets none): until one comes nothing lies under the
+// cursor.
+extern bool bMousePositionKnown;
 void SetMousePosition(int32_t x, int32_t y);
+void ForgetMousePosition();
 
 // The screen the controls are laid out on (640 x 480 without a screen).
 int32_t ControleScreenWidth();

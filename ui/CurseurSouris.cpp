@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/MainWindow.h"
 #include "platform/win/Cursor.h"
+#include "ui/Controle.h"
 
 BYTE bMouseClick = 1;
 int iMouseWheel = 0;
@@ -89,6 +90,8 @@ void cCurseurSouris::ActiveCurseur(BYTE flag) {
     }
     if (lpScreen) lpScreen->SetCurseur(this);
     DispatchZones(0, 0);
+    // Without a mouse the corner given above is a place no one points at.
+    if (!IsCursorPosKnown()) ForgetMousePosition();
     bActive = 1;
   } else if (!flag && bActive) {
     if (lpScreen && lpScreen->GetCurseur() == this) lpScreen->SetCurseur(nullptr);

@@ -371,7 +371,9 @@ void Ihm::UpdateCursorShape() {
   }
   if (lpHovered || !lpTerrain) return;
   int shape = 0;
-  if (GetCurrentState() == STATE_SURFACE) {
+  // Picking the ground and the units is the costly part of a pass; without a mouse there
+  // is no point to pick.
+  if (GetCurrentState() == STATE_SURFACE && bMousePositionKnown) {
     float gx = 0, gy = 0;
     lpTerrain->PickGroundPoint(iMouseX, iMouseY, &gx, &gy);
     const int32_t unit = PickUnitAtScreenPoint(iMouseX, iMouseY);
@@ -687,6 +689,7 @@ void ClosePackIHM() {
   C_SELECTION_ClosePack();
   delete ihm;
   ihm = nullptr;
+  ForgetMousePosition();
   C_CONTROL_MANAGER_ClosePack();
 }
 

@@ -353,13 +353,16 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
   std::vector<int32_t> touched;
   auto mark = [&](int32_t row, int32_t w) {
     if (row < 0 || row >= rows) return;
-    const int32_t from = std::max(a - w, 0), to = std::min(a + w, columns - 1);
-    for (int32_t col = from; col <= to; ++col) {
-      const int64_t index = static_cast<int64_t>(row) * columns + col;
-      if (index >= static_cast<int64_t>(IsDiscovered.size())) return;
-      IsDiscovered[index] = 1;
-      InSight[index] = 1;
-      const int32_t cell = (row / 4) * n + col / 8;
+    const int64_t first = static_cast<int64_t>(row) * columns;
+    const int64_t cells = static_cast<int64_t>(IsDiscovered.size());
+    const int32_t from = std::max(a - w, 0);
+    const int32_t to = static_cast<int32_t>(std::min<int64_t>(std::min(a + w, columns - 1), cells - 1 - first));
+    if (to < from) return;
+    std::fill(IsDiscovered.begin() + first + from, IsDiscovered.begin() + first + to + 1, uint8_t{1});
+    std::fill(InSight.begin() + first + from, InSight.begin() + first + to + 1, uint8_t{1});
+    // The fog cells the row's run crosses, from left to right, each listed once.
+    for (int32_t col = from / 8; col <= to / 8; ++col) {
+      const int32_t cell = (row / 4) * n + col;
       if (touched.empty() || touched.back() != cell)
         if (std::find(touched.begin(), touched.end(), cell) == touched.end()) touched.push_back(cell);
     }
@@ -576,17 +579,30 @@ void Minimap::DrawSurfaceMap(const Niveau& level) {
   const int greenHalf = iPixelMode == 1 ? 16 : 8, greenMask = iPixelMode == 1 ? 63 : 31;
   const int redShift = iPixelMode == 1 ? 11 : 10;
   std::fill(Picture.begin(), Picture.end(), 0);
+  // The fog square of a pixel is its column's plus its row's: both are found once for
+  // the whole picture rather than once a pixel.
+  auto world = [](int64_t map) { return static_cast<float>(map) * 100.0f / 1024.0f - 50.0f; };
+  const int32_t n = iSide;
+  const int64_t fogCells = static_cast<int64_t>(IsDiscovered.size());
+  FogColumns.assign(static_cast<size_t>(XSiz), -1);
+  for (int32_t px = 0; px < XSiz; ++px) {
+    const int32_t imageCol = left + px;
+    if (imageCol < 0 || imageCol >= iZoomedWidth) continue;
+    const float fx = (world(iWindowX + static_cast<int64_t>(px) * window / XSiz) + 50.0f) * 8.0f / 100.0f;
+    if (fx >= 0.0f && fx < 8.0f * n) FogColumns[px] = static_cast<int64_t>(fx);
+  }
   for (int32_t py = 0; py < YSiz; ++py) {
     const int32_t imageRow = iZoomedHeight - 1 - (bottom + YSiz - 1 - py);
+    if (imageRow < 0 || imageRow >= iZoomedHeight) continue;
     const int64_t mapY = iWindowY + static_cast<int64_t>(YSiz - 1 - py) * window / YSiz;
+    const float fy = (world(mapY) + 50.0f) * 4.0f / 100.0f;
+    if (!(fy >= 0.0f) || fy >= 4.0f * n) continue;
+    const int64_t fogRow = static_cast<int64_t>(fy) * 8 * n;
     for (int32_t px = 0; px < XSiz; ++px) {
       const int32_t imageCol = left + px;
-      if (imageRow < 0 || imageRow >= iZoomedHeight || imageCol < 0 || imageCol >= iZoomedWidth) continue;
-      const int64_t mapX = iWindowX + static_cast<int64_t>(px) * window / XSiz;
-      const float wx = static_cast<float>(mapX) * 100.0f / 1024.0f - 50.0f;
-      const float wy = static_cast<float>(mapY) * 100.0f / 1024.0f - 50.0f;
-      const int32_t fog = FogIndex(wx, wy);
-      if (fog < 0 || !IsDiscovered[fog]) continue;
+      if (FogColumns[px] < 0) continue;
+      const int64_t fog = fogRow + FogColumns[px];
+      if (fog >= fogCells || !IsDiscovered[fog]) continue;
       uint16_t c = Image[static_cast<size_t>(imageRow) * iZoomedWidth + imageCol];
       if (!InSight[fog]) {
         const int red = (c >> redShift & 31) / 2 + 8;
@@ -703,7 +719,10 @@ void Minimap::BlitWithEvents(const std::vector<uint16_t>& picture, int32_t view,
   Portrait.Affiche(picture.data(), Scratch.data(), XSiz, YSiz);
   // The screen lets the 3D frame through a 0 pixel: the map's black (unexplored ground,
   // the border) goes out as the darkest blue so that the map stays opaque.
-  std::replace(Scratch.begin(), Scratch.end(), uint16_t{0}, kOpaqueBlack);
+  // Written without a branch so that it is done by blocks of pixels.
+  uint16_t* pixels = Scratch.data();
+  for (size_t i = 0, n = Scratch.size(); i < n; ++i)
+    pixels[i] = static_cast<uint16_t>(pixels[i] | (kOpaqueBlack & -static_cast<uint16_t>(pixels[i] == 0)));
   if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET)) return;
   const BLOCK_BUFFER block = {Scratch.data(), XSiz, YSiz, x, y};
   lpScreen->AfficheBuffer(&block);

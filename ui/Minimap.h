@@ -157,6 +157,8 @@ class Minimap {
   // One byte per fog cell; max(W x H, N x N) x 32 bytes, so that every level fits.
   std::vector<uint8_t> IsDiscovered;
   std::vector<uint8_t> InSight;
+  // The fog column of each of the picture's W columns, -1 off the map.
+  std::vector<int64_t> FogColumns;
   float Trapezoid[4][4] = {};
   int32_t iScreenX = 0, iScreenY = 0;
   int32_t iZoom = FIRST_ZOOM, iPreviousZoom = FIRST_ZOOM, ZoomDest = FIRST_ZOOM;

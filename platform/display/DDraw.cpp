@@ -11,6 +11,17 @@ bool ValidRect(const RECT& r, int width, int height) {
 
 bool Keyed(const DDCOLORKEY& key, WORD p) { return p >= key.dwColorSpaceLowValue && p <= key.dwColorSpaceHighValue; }
 
+// Copies one row of `n` pixels, leaving the destination's pixel wherever the source's
+// lies in the key's range. A pixel p is keyed when (WORD)(p - low) <= span: one
+// unsigned compare without a branch, which the compiler turns into vector blends (the
+// sprites' transparent pixels are scattered, so a branch each mispredicts often).
+void CopyKeyedRow(WORD* dst, const WORD* src, LONG n, WORD low, WORD span) {
+  for (LONG i = 0; i < n; ++i) {
+    const WORD p = src[i];
+    dst[i] = static_cast<WORD>(p - low) <= span ? dst[i] : p;
+  }
+}
+
 }  // namespace
 
 IDirectDrawSurface::~IDirectDrawSurface() = default;
@@ -98,13 +109,27 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
       static_cast<LONG>(y) + h > height)
     return DDERR_INVALIDRECT;
   bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && source->hasKey;
-  std::vector<WORD> out(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (LONG j = 0; j < h; ++j) std::memcpy(&out[static_cast<size_t>(j) * w], source->Row(s.top + j) + s.left, w * 2);
+  // A key range that holds no 16-bit pixel keys nothing; one past them keys up to 0xFFFF.
+  const DWORD low = source->key.dwColorSpaceLowValue, high = std::min<DWORD>(source->key.dwColorSpaceHighValue, 0xFFFF);
+  if (keyed && low > high) keyed = false;
+  // Within one surface the rectangles may overlap: the source is read whole before
+  // anything is written, as a copy through a second buffer would.
+  std::vector<WORD> copy;
+  const WORD* from = source->Row(s.top) + s.left;
+  size_t fromPitch = static_cast<size_t>(source->pitch) / 2;
+  if (source == this) {
+    copy.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (LONG j = 0; j < h; ++j) std::memcpy(&copy[static_cast<size_t>(j) * w], from + j * fromPitch, w * 2);
+    from = copy.data();
+    fromPitch = static_cast<size_t>(w);
+  }
   for (LONG j = 0; j < h; ++j) {
     WORD* dst = Row(static_cast<int>(y) + j) + x;
-    const WORD* src = &out[static_cast<size_t>(j) * w];
-    for (LONG i = 0; i < w; ++i)
-      if (!keyed || !Keyed(source->key, src[i])) dst[i] = src[i];
+    const WORD* src = from + j * fromPitch;
+    if (keyed)
+      CopyKeyedRow(dst, src, w, static_cast<WORD>(low), static_cast<WORD>(high - low));
+    else
+      std::memcpy(dst, src, static_cast<size_t>(w) * 2);
   }
   return DD_OK;
 }

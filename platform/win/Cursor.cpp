@@ -2,7 +2,8 @@
 
 namespace {
 POINT g_cursor{0, 0};
-}
+bool g_known = false;
+}  // namespace
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
@@ -13,10 +14,14 @@ BOOL GetCursorPos(POINT* point) {
 BOOL SetCursorPos(int x, int y) {
   g_cursor.x = x;
   g_cursor.y = y;
+  g_known = true;
   return TRUE;
 }
+
+bool IsCursorPosKnown() { return g_known; }
 
 void NoteCursorMove(LPARAM lParam) {
   g_cursor.x = GET_X_LPARAM(lParam);
   g_cursor.y = GET_Y_LPARAM(lParam);
+  g_known = true;
 }

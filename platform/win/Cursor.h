@@ -5,5 +5,8 @@
 
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
+// Whether the position is one the host told of or the program placed: a run without a
+// mouse has none, and GetCursorPos gives the screen's corner.
+bool IsCursorPosKnown();
 // The window layer notes every mouse move it delivers.
 void NoteCursorMove(LPARAM lParam);

@@ -52,6 +52,97 @@ TEST(DirectDraw, SurfacesReportBusyLostAndBadRectangles) {
   EXPECT_EQ(b->Release(), 0u);
 }
 
+// One row of pixels around a key's edges, repeated over a width that a copy done by
+// blocks of pixels must also finish by one pixel at a time.
+TEST(DirectDraw, FastBlitLeavesTheDestinationUnderKeyedPixels) {
+  const WORD pattern[6] = {0x000F, 0x0010, 0x0018, 0x0020, 0x0021, 0xFFFF};
+  const WORD under = 0x7777;
+  struct Case {
+    const char* name;
+    bool hasKey;
+    DDCOLORKEY key;
+    DWORD flags;
+    bool kept[6];  // true where the destination's pixel stays
+  };
+  const Case cases[] = {
+      {"no key on the source", false, {0, 0}, DDBLTFAST_SRCCOLORKEY, {false, false, false, false, false, false}},
+      {"key not asked for", true, {0x10, 0x20}, DDBLTFAST_WAIT, {false, false, false, false, false, false}},
+      {"one colour", true, {0x18, 0x18}, DDBLTFAST_SRCCOLORKEY, {false, false, true, false, false, false}},
+      {"a range, both ends in", true, {0x10, 0x20}, DDBLTFAST_SRCCOLORKEY, {false, true, true, true, false, false}},
+      {"high end past 16 bits", true, {0x21, 0x1FFFF}, DDBLTFAST_SRCCOLORKEY, {false, false, false, false, true, true}},
+      {"low end above high end", true, {0x20, 0x10}, DDBLTFAST_SRCCOLORKEY, {false, false, false, false, false, false}},
+      {"low end past 16 bits",
+       true,
+       {0x10000, 0x1FFFF},
+       DDBLTFAST_SRCCOLORKEY,
+       {false, false, false, false, false, false}},
+  };
+  const int width = 37;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LPDIRECTDRAW dd = new IDirectDraw(1024 * 1024, false);
+    LPDIRECTDRAWSURFACE src = Make(dd, width, 2), dst = Make(dd, width + 3, 4);
+    for (int x = 0; x < width; ++x) src->SetPixel(x, 1, pattern[x % 6]);
+    DDBLTFX fx{sizeof(DDBLTFX), under};
+    ASSERT_EQ(dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    DDCOLORKEY key = c.key;
+    if (c.hasKey) {
+      ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    }
+    RECT row{0, 1, width, 2};
+    ASSERT_EQ(dst->BltFast(2, 3, src, &row, c.flags), DD_OK);
+    for (int x = 0; x < width; ++x) {
+      ASSERT_EQ(dst->GetPixel(x + 2, 3), c.kept[x % 6] ? under : pattern[x % 6]) << "pixel " << x;
+    }
+    EXPECT_EQ(dst->GetPixel(1, 3), under);
+    EXPECT_EQ(dst->GetPixel(2, 2), under);
+    src->Release();
+    dst->Release();
+    dd->Release();
+  }
+}
+
+// A blit within one surface reads its whole source before writing, whichever way the
+// rectangles overlap.
+TEST(DirectDraw, FastBlitWithinOneSurfaceReadsTheSourceFirst) {
+  struct Case {
+    const char* name;
+    RECT from;
+    DWORD x, y;
+    bool keyed;
+  };
+  const Case cases[] = {
+      {"right and down", {0, 0, 20, 6}, 3, 2, false},
+      {"left and up", {3, 2, 23, 8}, 0, 0, false},
+      {"right and down, keyed", {0, 0, 20, 6}, 3, 2, true},
+      {"left and up, keyed", {3, 2, 23, 8}, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LPDIRECTDRAW dd = new IDirectDraw(1024 * 1024, false);
+    LPDIRECTDRAWSURFACE s = Make(dd, 24, 10);
+    auto value = [](int x, int y) { return static_cast<WORD>(x % 5 == 0 ? 0xF81F : 0x100 * y + x + 1); };
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 24; ++x) s->SetPixel(x, y, value(x, y));
+    DDCOLORKEY key{0xF81F, 0xF81F};
+    if (c.keyed) {
+      ASSERT_EQ(s->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    }
+    RECT from = c.from;
+    ASSERT_EQ(s->BltFast(c.x, c.y, s, &from, c.keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_WAIT), DD_OK);
+    for (LONG j = 0; j < from.bottom - from.top; ++j) {
+      for (LONG i = 0; i < from.right - from.left; ++i) {
+        const int dx = static_cast<int>(c.x) + i, dy = static_cast<int>(c.y) + j;
+        const WORD was = value(from.left + i, from.top + j);
+        const WORD want = c.keyed && was == 0xF81F ? value(dx, dy) : was;
+        ASSERT_EQ(s->GetPixel(dx, dy), want) << "at " << dx << "," << dy;
+      }
+    }
+    s->Release();
+    dd->Release();
+  }
+}
+
 TEST(DirectDraw, VideoMemoryIsABudget) {
   LPDIRECTDRAW dd = new IDirectDraw(64 * 1024, true);
   DWORD total = 0, free = 0;

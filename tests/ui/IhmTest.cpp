@@ -70,6 +70,18 @@ dy=40
 )";
 const char* kTrad = "[3]\nSTRING=\"A button\"\n[203]\nSTRING=first\n[209]\nSTRING=last\n";
 
+// The game interface with a cursor of 15 shapes of 2 x 2 pixels.
+void StartGameInterfaceWithCursor(TempDataFolder& folder) {
+  std::vector<PackImage> shapes;
+  for (int i = 0; i < 15; ++i) shapes.push_back(Solid(2, 2, RED, i < 14 ? 1 : 0));
+  folder.Write("GRK/CURSORS.GRK", PackBytes(shapes));
+  InterfaceJeu = new cInterfaceJeu;
+  {
+    PakGraf pack(".\\GRK\\CURSORS.GRK");
+    InterfaceJeu->Curseur = new cCurseurSouris(&pack);
+  }
+}
+
 }  // namespace
 
 TEST_F(IhmTest, StartsWithItsPicturesNumberedAndItsTexts) {
@@ -354,14 +366,7 @@ TEST_F(IhmTest, ADoubleClickGoesToTheHoveredControlWhenUsable) {
 }
 
 TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
-  std::vector<PackImage> shapes;
-  for (int i = 0; i < 15; ++i) shapes.push_back(Solid(2, 2, RED, i < 14 ? 1 : 0));
-  folder.Write("GRK/CURSORS.GRK", PackBytes(shapes));
-  InterfaceJeu = new cInterfaceJeu;
-  {
-    PakGraf pack(".\\GRK\\CURSORS.GRK");
-    InterfaceJeu->Curseur = new cCurseurSouris(&pack);
-  }
+  StartGameInterfaceWithCursor(folder);
   Terrain terrain;
   IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, 0, nullptr);
   Start(kRoot, kTrad);
@@ -394,6 +399,36 @@ TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
     EXPECT_EQ(InterfaceJeu->Curseur->iForme, 13);
     lpSelection->Remove(&icon);
   }
+  ResetStateMachine();
+  delete InterfaceJeu;
+  InterfaceJeu = nullptr;
+}
+
+// A run without a mouse picks nothing under the cursor until a position comes, and
+// again after the interface was closed and started anew.
+TEST_F(IhmTest, TheCursorPicksNothingBeforeTheMouseHasAPosition) {
+  StartGameInterfaceWithCursor(folder);
+  Terrain terrain;
+  IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, 0, nullptr);
+  ResetStateMachine();
+  PushState(STATE_SURFACE);
+  lpTerrain = &terrain;
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session);
+    ClosePackIHM();
+    C_SELECTION_InitPack();
+    Start(kRoot, kTrad);
+    lpSelection->Add(&icon);
+    // A selection over no ground shows the forbidden shape, once there is a point to pick.
+    InterfaceJeu->Curseur->SetShape(13);
+    ihm->Update();
+    EXPECT_EQ(InterfaceJeu->Curseur->iForme, 0);
+    SetMousePosition(320, 100);
+    ihm->Update();
+    EXPECT_EQ(InterfaceJeu->Curseur->iForme, 10);
+    lpSelection->Remove(&icon);
+  }
+  lpTerrain = nullptr;
   ResetStateMachine();
   delete InterfaceJeu;
   InterfaceJeu = nullptr;
