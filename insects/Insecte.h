@@ -119,6 +119,12 @@ class Insecte : public Unit3D {
   int32_t GetGroupIndex() const;
   bool IsEnemyOfCamp(int32_t camp) const;
 
+  // Read together for every member at every step, and for a neighbour's leader at
+  // every perception: kept first, on the cache line of the body's state.
+  C_INSECT_FEATURES* lpOwnFeatures = nullptr;
+  int32_t iClassIndex = 110;
+  float fHunger = 0.0f;
+  float fHungerPeriod = 0.0f;
   int32_t dwAnimFlags = 0;
   struct {
     S_ANIM3D* anim = nullptr;
@@ -129,7 +135,6 @@ class Insecte : public Unit3D {
   Insecte* dwInsectCible = nullptr;
   GroupeDravonel* lpGroup = nullptr;
   uint8_t bBigShooter = 0;
-  C_INSECT_FEATURES* lpOwnFeatures = nullptr;
   int32_t m_iAdultTypeInsect = -1;
   int32_t m_dwGrowthTime = 0;
   int32_t m_dwDateOfBirth = 0;
@@ -171,9 +176,6 @@ class Insecte : public Unit3D {
   uint8_t bTakeOffPending = 0;
   uint8_t bFlyer = 0;
   uint8_t bHold = 0;
-  int32_t iClassIndex = 110;
-  float fHunger = 0.0f;
-  float fHungerPeriod = 0.0f;
   int32_t iLastAttackerCamp = -1;
   int32_t iDeathCause = 0;
   // The smoothing: the situation at the start of the group's full update, the

@@ -129,7 +129,7 @@ class GroupMemberListOf {
   ObjetMonde* GetOwner() const { return lpOwner; }
 
  private:
-  static constexpr size_t NB_SLOTS = (MAX_SLOT / CHUNK_SLOTS + 1) * CHUNK_SLOTS;
+  static constexpr size_t NB_SLOTS = MAX_SLOT + 1;
 
   // Slots past the chunks in use are empty already: the chunk count only grows.
   void Reserve(int32_t slot) {
@@ -137,13 +137,14 @@ class GroupMemberListOf {
   }
 
   ObjetMonde* lpOwner;
-  std::array<uint8_t, NB_SLOTS> Presence{};
-  std::array<T*, NB_SLOTS> Values{};
   int32_t iNbChunks = 0;
   int32_t iFreeHint = 0;
   int32_t iHighestSlot = -1;
   int32_t iCursor = -1;
   int32_t iNbMembers = 0;
+  // The counts and marks first: finding the leader reads them and the first slots.
+  std::array<uint8_t, NB_SLOTS> Presence{};
+  std::array<T*, NB_SLOTS> Values{};
 };
 
 using GroupMemberList = GroupMemberListOf<ElementGroupe>;
