@@ -59,7 +59,8 @@ class GroupMemberListOf {
   }
 
   bool IsPresent(int32_t slot) const {
-    if (slot < 0 || slot / CHUNK_SLOTS >= iNbChunks) return false;
+    // The second chunk's slots past the last one a member can take are never in use.
+    if (slot < 0 || slot > MAX_SLOT || slot / CHUNK_SLOTS >= iNbChunks) return false;
     return Presence[static_cast<size_t>(slot)] != 0;
   }
   // The member in a slot, null for an absent one.
