@@ -179,7 +179,7 @@ class FullWorld {
   fs::path previous;
   Sender sender;
   Zones zones;
-  DefObjet3D model;
+  DefObjet3D model{};
   C_CAMP_CIVILIZED* camp = nullptr;
   C_AH_IA_GENERALE* defence = nullptr;
   C_ARMY_MANAGER_INITIATIVE* initiative = nullptr;

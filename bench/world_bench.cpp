@@ -1,5 +1,5 @@
 // The unit quadtree's radius search on a 64-cell map (leaves of 400 units), and the
-// world manager's per-object costs from 500 to 8,000 objects: one 50 ms step, one pass
+// world manager's per-object costs from 512 to 8,192 objects: one 50 ms step, one pass
 // over the registry, and creating then deleting every object. Each object is a band of
 // five fighters standing where it was placed. The map grows with the count so that a
 // group sees as many neighbours at every size (2,000 objects on 64 cells); the
@@ -154,7 +154,7 @@ class BenchWorld {
 };
 
 void Counts(benchmark::internal::Benchmark* b) {
-  for (int n : {500, 1000, 2000, 4000, 8000}) b->Arg(n);
+  for (int n : {512, 1024, 2048, 4096, 8192}) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
 

@@ -119,6 +119,21 @@ class Insecte : public Unit3D {
   int32_t GetGroupIndex() const;
   bool IsEnemyOfCamp(int32_t camp) const;
 
+  // Read for every member at every step, and for a neighbour's leader at every
+  // perception: kept first, together and beside the body's state.
+  C_INSECT_FEATURES* lpOwnFeatures = nullptr;
+  int32_t iClassIndex = 110;
+  float fHunger = 0.0f;
+  float fHungerPeriod = 0.0f;
+  uint8_t bTurning = 0;
+  uint8_t bFlying = 0;
+  // The smoothing: the situation at the start of the group's full update, the
+  // per-step increment toward the next position, and a member step to skip. Before
+  // the first full update nothing is recorded and nothing has changed.
+  static constexpr int32_t NO_SITUATION_RECORDED = -1000;
+  int32_t iUpdateSituation = NO_SITUATION_RECORDED;
+  float StepIncrement[3] = {0.0f, 0.0f, 0.0f};
+  uint8_t bSkipUpdate = 0;
   int32_t dwAnimFlags = 0;
   struct {
     S_ANIM3D* anim = nullptr;
@@ -129,7 +144,6 @@ class Insecte : public Unit3D {
   Insecte* dwInsectCible = nullptr;
   GroupeDravonel* lpGroup = nullptr;
   uint8_t bBigShooter = 0;
-  C_INSECT_FEATURES* lpOwnFeatures = nullptr;
   int32_t m_iAdultTypeInsect = -1;
   int32_t m_dwGrowthTime = 0;
   int32_t m_dwDateOfBirth = 0;
@@ -150,7 +164,6 @@ class Insecte : public Unit3D {
   uint8_t bCanMove = 1;
   uint8_t bHoldsDoor = 0;  // stands in a doorway, blocking it
   uint8_t bSavedCanMove = 1;
-  uint8_t bTurning = 0;
   uint8_t bDyingAnimation = 0;
   uint8_t bBigInsect = 0;
   uint8_t bPushed = 0;
@@ -166,23 +179,12 @@ class Insecte : public Unit3D {
   int32_t Cooldowns[3] = {0, 0, 0};
   int32_t iRegenerationTimer = 0;
   float fFlightSpan = 8.0f;
-  uint8_t bFlying = 0;
   uint8_t bLandingRequest = 0;
   uint8_t bTakeOffPending = 0;
   uint8_t bFlyer = 0;
   uint8_t bHold = 0;
-  int32_t iClassIndex = 110;
-  float fHunger = 0.0f;
-  float fHungerPeriod = 0.0f;
   int32_t iLastAttackerCamp = -1;
   int32_t iDeathCause = 0;
-  // The smoothing: the situation at the start of the group's full update, the
-  // per-step increment toward the next position, and a member step to skip. Before
-  // the first full update nothing is recorded and nothing has changed.
-  static constexpr int32_t NO_SITUATION_RECORDED = -1000;
-  int32_t iUpdateSituation = NO_SITUATION_RECORDED;
-  float StepIncrement[3] = {0.0f, 0.0f, 0.0f};
-  uint8_t bSkipUpdate = 0;
 
  private:
   // An adult class outside the class table is reported once.

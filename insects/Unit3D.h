@@ -107,7 +107,6 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   uint8_t bUnitViewable = 0;
   uint8_t bGestionComplete = 0;
   uint8_t bInTunnel = 0;
-  int32_t status = STATE_IDLE;
 
   // Mesh variants: the variant nodes, the model's root mesh, their count, the one
   // shown (-1 none), whether the model has them, and the wing beat.
@@ -118,6 +117,8 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   int32_t bHasMeshLevels = 0;
   int32_t iWingToggle = 0;
   int32_t iWingTimer = 0;
+  // Last, beside the fields an insect reads with it at every step.
+  int32_t status = STATE_IDLE;
 
  protected:
   // Whether a flying part carries this body.

@@ -53,6 +53,7 @@ void QspSquare::ResetRoot(int32_t n) {
   }
   delete lpList;
   lpList = nullptr;
+  Items.clear();
   lpParent = nullptr;
   Depth = 0;
   NbChildren = 0;
@@ -94,6 +95,7 @@ void QspSquare::Insert(QspSquare* node, QspItem* item) {
   // A root that is its own leaf gets its list on the first insertion.
   if (!node->lpList) node->lpList = new ListSarvek<QspItem*>;
   node->lpList->Add(item);
+  node->Items.push_back(item);
   item->lpQspSquare = node;
 }
 
@@ -103,6 +105,11 @@ void QspSquare::Remove(QspItem* item) {
   item->lpQspSquare = nullptr;
   if (!leaf->lpList) return;
   leaf->lpList->Remove(item);
+  for (size_t i = leaf->Items.size(); i-- > 0;)
+    if (leaf->Items[i] == item) {
+      leaf->Items.erase(leaf->Items.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
   if (leaf->lpList->GetCount() != 0 || !leaf->lpParent) return;
 
   // Delete the emptied leaf and every ancestor left without another child.
@@ -126,6 +133,7 @@ void QspSquare::ClearObjetsMonde(QspSquare* node) {
       if (item) item->lpQspSquare = nullptr;
     }
   }
+  node->Items.clear();
   for (QspSquare* child : node->Children)
     if (child) ClearObjetsMonde(child);
 }
@@ -151,9 +159,8 @@ void QspSquare::Move(QspItem* item) {
 void QspSquare::ForEachInBox(QspSquare* node, QspBoxQuery& query) {
   if (!node) return;
   if (node->Depth >= iQspMaxDepth) {
-    if (!node->lpList) return;
-    QspItem* other = nullptr;
-    for (bool more = node->lpList->GetFirst(other); more; more = node->lpList->GetNext(other)) {
+    for (size_t i = node->Items.size(); i-- > 0;) {
+      QspItem* other = node->Items[i];
       if (other == query.lpAsking || other->IsQspDead()) continue;
       query.Visit(other);
     }
@@ -171,9 +178,8 @@ void QspSquare::Recherche(QspSquare* cell, qsp_recherche_point* search) {
   if (!cell || !search) return;
   if (!cell->lpParent) search->iCount = 0;
   if (cell->Depth >= iQspMaxDepth) {
-    if (!cell->lpList) return;
-    QspItem* item = nullptr;
-    for (bool more = cell->lpList->GetFirst(item); more; more = cell->lpList->GetNext(item)) {
+    for (size_t i = cell->Items.size(); i-- > 0;) {
+      QspItem* item = cell->Items[i];
       if (item->IsQspDead()) continue;
       const float dx = item->GetQspX() - search->fCentreX;
       const float dy = item->GetQspY() - search->fCentreY;
@@ -194,6 +200,7 @@ void QspSquare::DeleteList(QspSquare* node) {
   if (!node) return;
   delete node->lpList;
   node->lpList = nullptr;
+  node->Items.clear();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // rules, so the tree only knows what it reads of the things it holds.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/ListSarvek.h"
 
@@ -118,6 +119,10 @@ class QspSquare {
 
   QspSquare* Children[4] = {nullptr, nullptr, nullptr, nullptr};
   ListSarvek<QspItem*>* lpList = nullptr;  // leaves only
+  // The list's things again, oldest first, side by side in memory: the box walks and
+  // the radius searches go through them from the newest, as through the list, without
+  // reading a list node for each thing.
+  std::vector<QspItem*> Items;
   QspSquare* lpParent = nullptr;
   float fCentreX = 0.0f;
   float fCentreY = 0.0f;

@@ -1,11 +1,14 @@
 // The members of a group: a slot list of member pointers in chunks of 32 slots,
 // with a presence byte per slot. Chunks are added at the end and kept while the
-// list lives, so a member's slot number stays valid until it leaves.
+// list lives, so a member's slot number stays valid until it leaves. The slots of
+// every chunk a list can reach are held in the list itself: a group's leader and
+// members are read from the group without following pointers through the heap,
+// which every neighbour a group perceives would otherwise cost.
 #pragma once
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class ElementGroupe;
@@ -33,8 +36,8 @@ class GroupMemberListOf {
     while (slot <= MAX_SLOT && IsPresent(slot)) ++slot;
     if (slot > MAX_SLOT) return NO_SLOT;
     Reserve(slot);
-    Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = member;
-    Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = 1;
+    Values[static_cast<size_t>(slot)] = member;
+    Presence[static_cast<size_t>(slot)] = 1;
     iFreeHint = slot;
     if (slot > iHighestSlot) iHighestSlot = slot;
     ++iNbMembers;
@@ -45,8 +48,8 @@ class GroupMemberListOf {
   bool Remove(const T* member) {
     for (int32_t slot = 0; slot <= iHighestSlot; ++slot) {
       if (!IsPresent(slot) || Get(slot) != member) continue;
-      Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = nullptr;
-      Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = 0;
+      Values[static_cast<size_t>(slot)] = nullptr;
+      Presence[static_cast<size_t>(slot)] = 0;
       if (slot < iFreeHint) iFreeHint = slot;
       while (iHighestSlot >= 0 && !IsPresent(iHighestSlot)) --iHighestSlot;
       --iNbMembers;
@@ -56,11 +59,12 @@ class GroupMemberListOf {
   }
 
   bool IsPresent(int32_t slot) const {
-    if (slot < 0 || slot / CHUNK_SLOTS >= static_cast<int32_t>(Presence.size())) return false;
-    return Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) != 0;
+    // The second chunk's slots past the last one a member can take are never in use.
+    if (slot < 0 || slot > MAX_SLOT || slot / CHUNK_SLOTS >= iNbChunks) return false;
+    return Presence[static_cast<size_t>(slot)] != 0;
   }
   // The member in a slot, null for an absent one.
-  T* Get(int32_t slot) const { return IsPresent(slot) ? Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) : nullptr; }
+  T* Get(int32_t slot) const { return IsPresent(slot) ? Values[static_cast<size_t>(slot)] : nullptr; }
 
   // Iteration with the list's own cursor: First, then Next until false.
   bool First(T** member) {
@@ -103,16 +107,16 @@ class GroupMemberListOf {
     for (int32_t slot = 0; slot <= iHighestSlot; ++slot)
       if (IsPresent(slot)) {
         members.push_back(Get(slot));
-        Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = nullptr;
-        Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = 0;
+        Values[static_cast<size_t>(slot)] = nullptr;
+        Presence[static_cast<size_t>(slot)] = 0;
       }
     iHighestSlot = -1;
     size_t next = 0;
     for (int32_t slot = 0; slot <= MAX_SLOT; ++slot) {
       if (!((mask >> slot) & 1)) continue;
       Reserve(slot);
-      Values[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = members[next++];
-      Presence[slot / CHUNK_SLOTS]->at(slot % CHUNK_SLOTS) = 1;
+      Values[static_cast<size_t>(slot)] = members[next++];
+      Presence[static_cast<size_t>(slot)] = 1;
       iHighestSlot = slot;
     }
     // Every slot below the hint is in use; the search from 0 finds the first free one.
@@ -122,26 +126,26 @@ class GroupMemberListOf {
 
   int32_t GetCount() const { return iNbMembers; }
   int32_t GetHighestSlot() const { return iHighestSlot; }
-  int32_t GetChunkCount() const { return static_cast<int32_t>(Values.size()); }
+  int32_t GetChunkCount() const { return iNbChunks; }
   ObjetMonde* GetOwner() const { return lpOwner; }
 
  private:
+  static constexpr size_t NB_SLOTS = MAX_SLOT + 1;
+
+  // Slots past the chunks in use are empty already: the chunk count only grows.
   void Reserve(int32_t slot) {
-    while (static_cast<int32_t>(Values.size()) <= slot / CHUNK_SLOTS) {
-      Values.push_back(std::make_unique<std::array<T*, CHUNK_SLOTS>>());
-      Values.back()->fill(nullptr);
-      Presence.push_back(std::make_unique<std::array<uint8_t, CHUNK_SLOTS>>());
-      Presence.back()->fill(0);
-    }
+    if (slot / CHUNK_SLOTS >= iNbChunks) iNbChunks = slot / CHUNK_SLOTS + 1;
   }
 
   ObjetMonde* lpOwner;
-  std::vector<std::unique_ptr<std::array<T*, CHUNK_SLOTS>>> Values;
-  std::vector<std::unique_ptr<std::array<uint8_t, CHUNK_SLOTS>>> Presence;
+  int32_t iNbChunks = 0;
   int32_t iFreeHint = 0;
   int32_t iHighestSlot = -1;
   int32_t iCursor = -1;
   int32_t iNbMembers = 0;
+  // The counts and marks first: finding the leader reads them and the first slots.
+  std::array<uint8_t, NB_SLOTS> Presence{};
+  std::array<T*, NB_SLOTS> Values{};
 };
 
 using GroupMemberList = GroupMemberListOf<ElementGroupe>;

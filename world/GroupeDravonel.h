@@ -305,6 +305,13 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   // --- Fields. ---
   GroupeCombattantesDravonel* lpFighterPart = nullptr;
   GroupeInsectesVolants* lpFlightPart = nullptr;
+  // What a perceiving neighbour reads of this group, kept beside the member slots: the
+  // masked state (set until the members' bodies exist), the caste, and what its
+  // strength is made of (health, size and the leader).
+  uint8_t bMasked = 0;
+  int32_t iCaste = 0;
+  int32_t iHealth = 100;
+  int32_t MaxUnitInGroup = MAX_GROUP_MEMBERS;
   GroupMemberList Members{this};
 
   uint8_t Position_a_recalculer = 1;
@@ -321,7 +328,6 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   cCodedAction Actions[NB_ORDER_LEVELS];
   int32_t iCurrentAction = 0;
   cCodedAction LastActionDone;
-  int32_t MaxUnitInGroup = MAX_GROUP_MEMBERS;
   int32_t iLastCodeDone = 0;
   int32_t iFollowingGroupID = -1;
   uint8_t bFollowMe = 0;
@@ -378,7 +384,6 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   WorldIdRef iArmyID{this};
   uint8_t bAirborne = 0;
   float fWanderRadius = 0.0f;
-  int32_t iHealth = 100;
   int32_t iPreviousHealth = 100;
   float fHunger = 0.0f;
   float fPreviousHunger = 0.0f;
@@ -393,7 +398,6 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   float Destination[2] = {0.0f, 0.0f};
   int32_t iClassIndex = 0;
   int32_t iRace = 0;
-  int32_t iCaste = 0;
   float fSpreadRadius = 1.0f;
   float Barycentre[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   int32_t bAboard = 0;
@@ -410,9 +414,6 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
 
   std::unique_ptr<C_SLOTLIST<int32_t>> lpslTargetID;
   std::unique_ptr<C_SLOTLIST<int32_t>> lpslOrderTargetID;
-
-  // Until the members' bodies exist: the masked state.
-  uint8_t bMasked = 0;
 
  private:
   void Init(const S_GROUP_CREATION* record);

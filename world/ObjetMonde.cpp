@@ -272,21 +272,18 @@ void ObjetMonde::ResetPerception() {
 void ObjetMonde::Perceive(ObjetMonde* other) {
   GroupeDravonel* group = lpGroup;
   GroupeDravonel* seen = other ? other->lpGroup : nullptr;
-  if (!group || !seen) return;
-  if (group->IsMasked() || seen->IsMasked()) return;
-  const bool allied = CampsAllied(Camp, other->Camp);
-  bool isFriend;
-  if (iSituation >= 1) {
-    isFriend = allied;
-  } else if (iSituation < 0) {
-    return;
-  } else {
+  if (!group || !seen || iSituation < 0) return;
+  // On the surface most neighbours of the walked leaves are out of sight: they are
+  // left on the distance, read beside the position, before any field further in.
+  if (iSituation == 0) {
     const float dx = other->vCurrentPos[0] - vCurrentPos[0];
     const float dy = other->vCurrentPos[1] - vCurrentPos[1];
     const float range = group->GetFeatureVisibilityRange();
     if (!(dx * dx + dy * dy < range * range)) return;
-    isFriend = (allied && seen->iCaste != 22) || group->iCaste == 22;
   }
+  if (group->IsMasked() || seen->IsMasked()) return;
+  const bool allied = CampsAllied(Camp, other->Camp);
+  const bool isFriend = iSituation >= 1 ? allied : (allied && seen->iCaste != 22) || group->iCaste == 22;
   if (isFriend)
     group->PerceiveFriend(seen);
   else

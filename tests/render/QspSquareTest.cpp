@@ -42,6 +42,14 @@ class TestUnit : public QspUnit {
 const int MAP_CELLS = 64;
 const float MAP_SIZE = 6400.0f;
 
+// What a box walk hands to its visitor, in order.
+class Collect : public QspBoxQuery {
+ public:
+  Collect(float x, float y, float radius) : QspBoxQuery(nullptr, x, y, radius) {}
+  void Visit(QspItem* other) override { seen.push_back(other); }
+  std::vector<QspItem*> seen;
+};
+
 class QspSquareTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,18 +66,24 @@ class QspSquareTest : public ::testing::Test {
 
   // Every cell's child count is right, no cell but the root is empty, leaves sit at
   // the leaf depth and every filed unit points back to the leaf that holds it and lies
-  // inside it. Returns the number of units below `cell`.
+  // inside it; a box walk over a leaf visits its list, newest first. Returns the number
+  // of units below `cell`.
   int CheckTree(QspSquare* cell) {
     if (cell->Depth == iQspMaxDepth) {
       int n = 0;
       EXPECT_NE(cell->lpList, nullptr);
       if (!cell->lpList) return 0;
       QspItem* item;
+      std::vector<QspItem*> listed;
       for (bool more = cell->lpList->GetFirst(item); more; more = cell->lpList->GetNext(item)) {
         EXPECT_EQ(item->lpQspSquare, cell);
         EXPECT_TRUE(cell->Contains(item->GetQspX(), item->GetQspY()));
+        listed.push_back(item);
         ++n;
       }
+      Collect walk(cell->fCentreX, cell->fCentreY, cell->HalfExtent() / 2.0f);
+      QspSquare::ForEachInBox(&root, walk);
+      EXPECT_EQ(walk.seen, listed);
       if (cell->lpParent) {
         EXPECT_GT(n, 0) << "an empty leaf was kept";
       }
@@ -224,6 +238,20 @@ TEST_F(QspSquareTest, RandomInsertionsMovesAndRemovalsKeepTheTreeExact) {
   for (size_t i = 1; i < units.size(); i += 2) QspSquare::Remove(units[i].get());
   EXPECT_EQ(CheckTree(&root), 0);
   EXPECT_EQ(root.NbChildren, 0);
+}
+
+TEST_F(QspSquareTest, AClearedTreeKeepsItsCellsAndWalksNothing) {
+  for (int i = 0; i < 40; ++i) Add(100.0f + 150.0f * static_cast<float>(i), 3000.0f);
+  QspSquare::ClearUnits(&root);
+  Collect walk(MAP_SIZE / 2.0f, MAP_SIZE / 2.0f, MAP_SIZE);
+  QspSquare::ForEachInBox(&root, walk);
+  EXPECT_TRUE(walk.seen.empty());
+  EXPECT_GT(root.NbChildren, 0);
+  for (auto& unit : units) EXPECT_EQ(unit->lpQspSquare, nullptr);
+  // Filed again, each unit is walked once.
+  for (auto& unit : units) QspSquare::InsertUnit(&root, unit.get());
+  QspSquare::ForEachInBox(&root, walk);
+  EXPECT_EQ(walk.seen.size(), units.size());
 }
 
 TEST_F(QspSquareTest, RadiusSearchFindsWhatABruteForceFindsAndStopsAtItsCapacity) {

@@ -58,6 +58,11 @@ TEST(GroupMemberListTest, ThirtyThreeMembersFillTheListAndTheThirtyFourthIsRefus
   List list;
   for (int i = 0; i < 33; ++i) ASSERT_EQ(list.Add(&members[i]), i);
   EXPECT_EQ(list.GetChunkCount(), 2);
+  // The rest of the second chunk holds no one.
+  for (int slot : {33, 40, 63}) {
+    EXPECT_FALSE(list.IsPresent(slot)) << slot;
+    EXPECT_EQ(list.Get(slot), nullptr) << slot;
+  }
   EXPECT_EQ(list.Add(&members[33]), List::NO_SLOT);
   EXPECT_EQ(list.GetCount(), 33);
   EXPECT_EQ(list.GetHighestSlot(), 32);
