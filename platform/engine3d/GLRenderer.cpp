@@ -100,7 +100,7 @@ struct Group {
 
 // What was uploaded for a node, and the copy of its arrays it was made from.
 struct NodeMesh {
-  GLuint vao = 0, vbo = 0;
+  GLuint vao = 0, vbo = 0, ebo = 0;
   const void* vertexArray = nullptr;
   const void* uvArray = nullptr;
   const void* faceArray = nullptr;
@@ -108,7 +108,7 @@ struct NodeMesh {
   std::vector<V3E_UV> uvs;
   std::vector<V3E_FACE> faces;
   std::vector<Group> groups;
-  GLsizeiptr bufferBytes = 0;
+  GLsizeiptr bufferBytes = 0, indexBytes = 0;
 };
 
 struct MapTexture {
@@ -191,8 +191,9 @@ class SceneCache : public GlDisplayAttachment {
  private:
   void Forget(NodeMesh& mesh) {
     if (mesh.vbo) deadBuffers.push_back(mesh.vbo);
+    if (mesh.ebo) deadBuffers.push_back(mesh.ebo);
     if (mesh.vao) deadArrays.push_back(mesh.vao);
-    mesh.vbo = mesh.vao = 0;
+    mesh.vbo = mesh.ebo = mesh.vao = 0;
   }
   void Forget(MapTexture& texture) {
     if (texture.texture) deadTextures.push_back(texture.texture);
@@ -250,9 +251,10 @@ void Keep(std::vector<T>& kept, const T* current, int32_t count) {
     kept.assign(current, current + count);
 }
 
-// The arrays as the program left them, turned into one buffer of corners grouped by
-// material. Faces that name a vertex outside the node's array are left out; a
-// texture coordinate outside its array reads as (0, 0).
+// The arrays as the program left them, turned into one buffer of corners (a vertex
+// with one of its texture coordinates) and a list of the faces' corners grouped by
+// material: a corner that faces share is sent once, and shaded once. Faces that name a vertex outside the node's array
+// are left out; a texture coordinate outside its array reads as (0, 0).
 NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
   NodeMesh& m = meshes[node];
   int32_t vertexCount = node->vertices ? node->vertexCount : 0;
@@ -296,27 +298,44 @@ NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
   for (const V3E_FACE* f : valid)
     if (std::find(order.begin(), order.end(), f->material) == order.end()) order.push_back(f->material);
   std::vector<Corner> corners;
-  corners.reserve(valid.size() * 3);
+  std::vector<GLuint> indices;
+  indices.reserve(valid.size() * 3);
+  // The corners of each vertex, chained: the first, then each one's next.
+  constexpr GLuint kNone = ~GLuint(0);
+  std::vector<GLuint> firstCorner(m.vertices.size(), kNone), nextCorner, cornerUv;
   m.groups.clear();
   for (const V3E_MATERIAL* material : order) {
-    GLint first = GLint(corners.size());
+    GLint first = GLint(indices.size());
     for (const V3E_FACE* f : valid) {
       if (f->material != material) continue;
       for (int k = 0; k < 3; ++k) {
-        const V3E_VECTOR& p = m.vertices[size_t(f->vertex[k])];
-        const V3E_VECTOR& n = normals[size_t(f->vertex[k])];
-        V3E_UV uv{0.0f, 0.0f};
-        if (f->uv[k] >= 0 && f->uv[k] < uvCount) uv = m.uvs[size_t(f->uv[k])];
-        corners.push_back(Corner{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.u, uv.v}});
+        const size_t vertex = size_t(f->vertex[k]);
+        const bool hasUv = f->uv[k] >= 0 && f->uv[k] < uvCount;
+        const GLuint uvIndex = hasUv ? GLuint(f->uv[k]) : kNone;
+        GLuint corner = firstCorner[vertex];
+        while (corner != kNone && cornerUv[corner] != uvIndex) corner = nextCorner[corner];
+        if (corner == kNone) {
+          corner = GLuint(corners.size());
+          const V3E_VECTOR& p = m.vertices[vertex];
+          const V3E_VECTOR& n = normals[vertex];
+          const V3E_UV uv = hasUv ? m.uvs[size_t(uvIndex)] : V3E_UV{0.0f, 0.0f};
+          corners.push_back(Corner{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.u, uv.v}});
+          cornerUv.push_back(uvIndex);
+          nextCorner.push_back(firstCorner[vertex]);
+          firstCorner[vertex] = corner;
+        }
+        indices.push_back(corner);
       }
     }
-    m.groups.push_back(Group{material, first, GLsizei(GLint(corners.size()) - first)});
+    m.groups.push_back(Group{material, first, GLsizei(GLint(indices.size()) - first)});
   }
 
   if (!m.vao) {
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
@@ -335,6 +354,15 @@ NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
     glBufferData(GL_ARRAY_BUFFER, bytes, corners.empty() ? nullptr : corners.data(), GL_DYNAMIC_DRAW);
   m.bufferBytes = bytes;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  // The list of corners belongs to the vertex array object: bound through it.
+  glBindVertexArray(m.vao);
+  bytes = GLsizeiptr(indices.size() * sizeof(GLuint));
+  if (bytes == m.indexBytes && bytes > 0)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, indices.data());
+  else
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, indices.empty() ? nullptr : indices.data(), GL_DYNAMIC_DRAW);
+  m.indexBytes = bytes;
+  glBindVertexArray(0);
   return m;
 }
 
@@ -526,7 +554,7 @@ void SceneCache::DrawNode(const DrawItem& item) {
     else
       glUniform3f(p->uDiffuse, bright, bright, bright);
     glBindTexture(GL_TEXTURE_2D, Texture(material ? material->map : nullptr));
-    glDrawArrays(GL_TRIANGLES, g.first, g.count);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(g.first) * sizeof(GLuint)));
     ++lastStats.draws;
     lastStats.triangles += g.count / 3;
   }
