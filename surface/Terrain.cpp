@@ -296,15 +296,27 @@ bool Terrain::IsVisible(float x, float y) const {
   return Blocks[static_cast<size_t>(row * iSide + column)].bVisible != 0;
 }
 
+Terrain::ViewSides::ViewSides(const V3E_PLANE all[6]) {
+  for (int p = 0; p < 4; ++p) {
+    const V3E_PLANE& q = all[p + 1];
+    planes[p] = q;
+    across[p] = std::sqrt(q.a * q.a + q.b * q.b);
+  }
+}
+
 bool Terrain::IsBlockInFrustum(int32_t cell, const V3E_PLANE planes[6]) {
+  return IsBlockInView(cell, ViewSides(planes));
+}
+
+bool Terrain::IsBlockInView(int32_t cell, const ViewSides& view) {
   BlockRecord& b = Blocks[static_cast<size_t>(cell)];
   b.bTested = 1;
   const float base = static_cast<float>(lpNiveau->Cells[static_cast<size_t>(cell)].level * 30);
   auto inside = [&](float z) {
-    for (int p = 1; p <= 4; ++p) {
-      const V3E_PLANE& q = planes[p];
+    for (int p = 0; p < 4; ++p) {
+      const V3E_PLANE& q = view.planes[p];
       const float distance = q.a * b.fX + q.b * b.fY + q.c * z - q.d;
-      const float across = std::sqrt(q.a * q.a + q.b * q.b);
+      const float across = view.across[p];
       // A side plane lying flat measures nothing across the ground: its sign decides.
       if (across == 0.0f ? distance < 0.0f : distance / across < kFrustumMargin) return false;
     }
@@ -324,7 +336,7 @@ void Terrain::Widen(int32_t cell) {
 // The search walks away from the camera's block, depth first (left, up, right,
 // down), until it meets a block in view, and floods from there. Its path is kept on
 // a stack of its own: a grid of a million cells would overflow the machine's.
-bool Terrain::StartFloodVisible(int32_t start, const V3E_PLANE planes[6]) {
+bool Terrain::StartFloodVisible(int32_t start, const ViewSides& view) {
   struct Frame {
     int32_t cell;
     int direction;
@@ -332,14 +344,14 @@ bool Terrain::StartFloodVisible(int32_t start, const V3E_PLANE planes[6]) {
   if (Blocks[static_cast<size_t>(start)].bTested) return false;
   std::vector<Frame> path;
   auto enter = [&](int32_t cell) {
-    if (IsBlockInFrustum(cell, planes)) {
+    if (IsBlockInView(cell, view)) {
       Blocks[static_cast<size_t>(cell)].bVisible = 1;
       Widen(cell);
       const int32_t column = cell % iSide, row = cell / iSide;
-      if (column > 0) FloodVisible(cell - 1, planes);
-      if (row > 0) FloodVisible(cell - iSide, planes);
-      if (column < iSide - 1) FloodVisible(cell + 1, planes);
-      if (row < iSide - 1) FloodVisible(cell + iSide, planes);
+      if (column > 0) FloodVisible(cell - 1, view);
+      if (row > 0) FloodVisible(cell - iSide, view);
+      if (column < iSide - 1) FloodVisible(cell + 1, view);
+      if (row < iSide - 1) FloodVisible(cell + iSide, view);
       return true;
     }
     path.push_back({cell, 0});
@@ -368,13 +380,13 @@ bool Terrain::StartFloodVisible(int32_t start, const V3E_PLANE planes[6]) {
 
 // Every block joined to a visible one through visible blocks; the columns below a
 // block are walked in a loop, its left, upper and right neighbours wait on a stack.
-void Terrain::FloodVisible(int32_t first, const V3E_PLANE planes[6]) {
+void Terrain::FloodVisible(int32_t first, const ViewSides& view) {
   std::vector<int32_t> pending{first};
   while (!pending.empty()) {
     int32_t cell = pending.back();
     pending.pop_back();
     while (!Blocks[static_cast<size_t>(cell)].bTested) {
-      if (!IsBlockInFrustum(cell, planes)) break;
+      if (!IsBlockInView(cell, view)) break;
       Blocks[static_cast<size_t>(cell)].bVisible = 1;
       Widen(cell);
       const int32_t column = cell % iSide, row = cell / iSide;
@@ -400,7 +412,7 @@ void Terrain::ComputeVisibleBlocks() {
   std::copy(Rect, Rect + 4, PrevRect);
   Rect[0] = Rect[1] = iSide;
   Rect[2] = Rect[3] = -1;
-  if (seen) StartFloodVisible(iCameraRow * iSide + iCameraColumn, planes);
+  if (seen) StartFloodVisible(iCameraRow * iSide + iCameraColumn, ViewSides(planes));
   fVisibleXMin = static_cast<float>(Rect[0] * 100 - 50);
   fVisibleXMax = static_cast<float>(Rect[2] * 100 + 50);
   fVisibleYMin = static_cast<float>(Rect[1] * 100 - 50);

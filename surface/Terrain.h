@@ -244,8 +244,16 @@ class Terrain {
   bool IsLoadedCell(int32_t cell) const {
     return cell >= 0 && static_cast<size_t>(cell) < SlotTable.size() && SlotTable[static_cast<size_t>(cell)] != NO_SLOT;
   }
-  bool StartFloodVisible(int32_t cell, const V3E_PLANE planes[6]);
-  void FloodVisible(int32_t cell, const V3E_PLANE planes[6]);
+  // The side planes of a view and their slopes across the ground, measured once for
+  // every block the flood tests.
+  struct ViewSides {
+    V3E_PLANE planes[4];
+    float across[4];
+    explicit ViewSides(const V3E_PLANE planes[6]);
+  };
+  bool IsBlockInView(int32_t cell, const ViewSides& view);
+  bool StartFloodVisible(int32_t cell, const ViewSides& view);
+  void FloodVisible(int32_t cell, const ViewSides& view);
   void Widen(int32_t cell);
   DWORD Now() const;
   bool OverBudget(DWORD start) const;

@@ -40,7 +40,11 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// Compiled once for each light count (0-8) and each of the kinds of lights present
+// (spots, attenuation): a loop of known length over constant indices, without the
+// tests no light of the node needs, costs the software rasteriser a third of a loop
+// bounded by a uniform. LIGHTS, SPOTS and ATTENUATION are defined before it.
+const char* kMeshFragment = R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec2 texCoord;
@@ -48,7 +52,6 @@ uniform vec3 ambient;
 uniform vec3 diffuse;
 uniform sampler2D map;
 uniform int mirrored;
-uniform int lightCount;
 uniform vec4 lightPosition[8];  // xyz, 1 for a spot
 uniform vec4 lightColour[8];    // rgb × multiplier, 1 with attenuation
 uniform vec4 lightRange[8];     // inner, outer, cos(hotspot / 2), cos(falloff / 2)
@@ -58,20 +61,24 @@ void main() {
   vec3 n = normalize(worldNormal);
   if (gl_FrontFacing == (mirrored != 0)) n = -n;
   vec3 light = ambient;
-  for (int i = 0; i < lightCount; ++i) {
+  for (int i = 0; i < LIGHTS; ++i) {
     vec3 toLight = lightPosition[i].xyz - worldPosition;
     float d = length(toLight);
     vec3 l = d > 0.0 ? toLight / d : n;
     float k = max(dot(n, l), 0.0);
     float inner = lightRange[i].x, outer = lightRange[i].y;
     if (d > outer) k = 0.0;
+#if ATTENUATION
     else if (lightColour[i].w != 0.0 && d > inner) k *= (outer - d) / (outer - inner);
+#endif
+#if SPOTS
     if (lightPosition[i].w != 0.0) {
       float c = dot(-l, lightDirection[i]);
       float hot = lightRange[i].z, fall = lightRange[i].w;
       if (c < fall) k = 0.0;
       else if (c < hot) k *= (c - fall) / (hot - fall);
     }
+#endif
     light += lightColour[i].rgb * k;
   }
   vec3 base = diffuse * texture(map, texCoord).rgb;
@@ -93,7 +100,7 @@ struct Group {
 
 // What was uploaded for a node, and the copy of its arrays it was made from.
 struct NodeMesh {
-  GLuint vao = 0, vbo = 0;
+  GLuint vao = 0, vbo = 0, ebo = 0;
   const void* vertexArray = nullptr;
   const void* uvArray = nullptr;
   const void* faceArray = nullptr;
@@ -101,7 +108,7 @@ struct NodeMesh {
   std::vector<V3E_UV> uvs;
   std::vector<V3E_FACE> faces;
   std::vector<Group> groups;
-  GLsizeiptr bufferBytes = 0;
+  GLsizeiptr bufferBytes = 0, indexBytes = 0;
 };
 
 struct MapTexture {
@@ -109,6 +116,24 @@ struct MapTexture {
   int32_t updates = -1;
   int32_t width = 0, height = 0;
 };
+
+// One compiled variant of the mesh program and where its uniforms are.
+struct MeshProgram {
+  GLuint id = 0;
+  GLint uModel = -1, uNormalMatrix = -1, uView = -1, uProjection = -1, uAmbient = -1, uDiffuse = -1, uMap = -1,
+        uMirrored = -1, uLightPosition = -1, uLightColour = -1, uLightRange = -1, uLightDirection = -1;
+  uint32_t render = 0;  // the render whose view, projection and ambient it holds
+};
+
+// A node to draw in this render, and how far in front of the eye its centre is.
+struct DrawItem {
+  const V3E_OBJECT* node;
+  V3E_MATRIX global;
+  float darkening;
+  float depth;
+};
+
+GlRenderStats lastStats;
 
 struct ShownLight {
   const V3E_LIGHT* light;
@@ -124,10 +149,7 @@ void OnRelease(const void* record);
 class SceneCache : public GlDisplayAttachment {
  public:
   bool Init() {
-    std::string error;
-    program = GlBuildProgram(kMeshVertex, kMeshFragment, error);
-    if (!program) return false;
-    for (auto& [name, location] : uniformNames) *location = glGetUniformLocation(program, name);
+    if (!Program(0, false, false)) return false;
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
     const uint8_t pixel[4] = {255, 255, 255, 255};
@@ -147,7 +169,8 @@ class SceneCache : public GlDisplayAttachment {
     for (auto& [map, texture] : textures) Forget(texture);
     DeletePending();
     glDeleteTextures(1, &white);
-    glDeleteProgram(program);
+    for (MeshProgram& p : programs)
+      if (p.id) glDeleteProgram(p.id);
   }
 
   // A record is about to be freed: its buffers go at the next render, when the
@@ -168,8 +191,9 @@ class SceneCache : public GlDisplayAttachment {
  private:
   void Forget(NodeMesh& mesh) {
     if (mesh.vbo) deadBuffers.push_back(mesh.vbo);
+    if (mesh.ebo) deadBuffers.push_back(mesh.ebo);
     if (mesh.vao) deadArrays.push_back(mesh.vao);
-    mesh.vbo = mesh.vao = 0;
+    mesh.vbo = mesh.ebo = mesh.vao = 0;
   }
   void Forget(MapTexture& texture) {
     if (texture.texture) deadTextures.push_back(texture.texture);
@@ -186,26 +210,22 @@ class SceneCache : public GlDisplayAttachment {
 
   NodeMesh& Mesh(const V3E_OBJECT* node);
   GLuint Texture(const V3E_MAP* map);
-  void DrawTree(const V3E_OBJECT* node, const V3E_MATRIX& parent, float darkening);
-  void DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global, float darkening);
+  MeshProgram* Program(int lightCount, bool spots, bool attenuation);
+  void Use(MeshProgram& p);
+  bool OutOfView(const V3E_OBJECT* node, const V3E_MATRIX& global) const;
+  void CollectTree(const V3E_OBJECT* node, const V3E_MATRIX& parent, float darkening);
+  void DrawNode(const DrawItem& item);
 
-  GLuint program = 0, white = 0;
-  GLint uModel = -1, uNormalMatrix = -1, uView = -1, uProjection = -1, uAmbient = -1, uDiffuse = -1, uMap = -1,
-        uMirrored = -1, uLightCount = -1, uLightPosition = -1, uLightColour = -1, uLightRange = -1,
-        uLightDirection = -1;
-  const std::vector<std::pair<const char*, GLint*>> uniformNames{{"model", &uModel},
-                                                                 {"normalMatrix", &uNormalMatrix},
-                                                                 {"view", &uView},
-                                                                 {"projection", &uProjection},
-                                                                 {"ambient", &uAmbient},
-                                                                 {"diffuse", &uDiffuse},
-                                                                 {"map", &uMap},
-                                                                 {"mirrored", &uMirrored},
-                                                                 {"lightCount", &uLightCount},
-                                                                 {"lightPosition", &uLightPosition},
-                                                                 {"lightColour", &uLightColour},
-                                                                 {"lightRange", &uLightRange},
-                                                                 {"lightDirection", &uLightDirection}};
+  GLuint white = 0;
+  MeshProgram programs[(kMaxLights + 1) * 4];
+  MeshProgram* current = nullptr;
+  // What every program is given once a render: the camera and the ambient light.
+  uint32_t renderCount = 0;
+  const float* viewMatrix = nullptr;
+  float projection[4] = {};
+  float ambient[3] = {};
+  float planes[6][4] = {};  // of the view, in world space; a point inside has a x + b y + c z + d >= 0
+  std::vector<DrawItem> items;
   std::unordered_map<const V3E_OBJECT*, NodeMesh> meshes;
   std::unordered_map<const V3E_MAP*, MapTexture> textures;
   std::vector<GLuint> deadBuffers, deadArrays, deadTextures;
@@ -231,9 +251,10 @@ void Keep(std::vector<T>& kept, const T* current, int32_t count) {
     kept.assign(current, current + count);
 }
 
-// The arrays as the program left them, turned into one buffer of corners grouped by
-// material. Faces that name a vertex outside the node's array are left out; a
-// texture coordinate outside its array reads as (0, 0).
+// The arrays as the program left them, turned into one buffer of corners (a vertex
+// with one of its texture coordinates) and a list of the faces' corners grouped by
+// material: a corner that faces share is sent once, and shaded once. Faces that name a vertex outside the node's array
+// are left out; a texture coordinate outside its array reads as (0, 0).
 NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
   NodeMesh& m = meshes[node];
   int32_t vertexCount = node->vertices ? node->vertexCount : 0;
@@ -277,27 +298,44 @@ NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
   for (const V3E_FACE* f : valid)
     if (std::find(order.begin(), order.end(), f->material) == order.end()) order.push_back(f->material);
   std::vector<Corner> corners;
-  corners.reserve(valid.size() * 3);
+  std::vector<GLuint> indices;
+  indices.reserve(valid.size() * 3);
+  // The corners of each vertex, chained: the first, then each one's next.
+  constexpr GLuint kNone = ~GLuint(0);
+  std::vector<GLuint> firstCorner(m.vertices.size(), kNone), nextCorner, cornerUv;
   m.groups.clear();
   for (const V3E_MATERIAL* material : order) {
-    GLint first = GLint(corners.size());
+    GLint first = GLint(indices.size());
     for (const V3E_FACE* f : valid) {
       if (f->material != material) continue;
       for (int k = 0; k < 3; ++k) {
-        const V3E_VECTOR& p = m.vertices[size_t(f->vertex[k])];
-        const V3E_VECTOR& n = normals[size_t(f->vertex[k])];
-        V3E_UV uv{0.0f, 0.0f};
-        if (f->uv[k] >= 0 && f->uv[k] < uvCount) uv = m.uvs[size_t(f->uv[k])];
-        corners.push_back(Corner{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.u, uv.v}});
+        const size_t vertex = size_t(f->vertex[k]);
+        const bool hasUv = f->uv[k] >= 0 && f->uv[k] < uvCount;
+        const GLuint uvIndex = hasUv ? GLuint(f->uv[k]) : kNone;
+        GLuint corner = firstCorner[vertex];
+        while (corner != kNone && cornerUv[corner] != uvIndex) corner = nextCorner[corner];
+        if (corner == kNone) {
+          corner = GLuint(corners.size());
+          const V3E_VECTOR& p = m.vertices[vertex];
+          const V3E_VECTOR& n = normals[vertex];
+          const V3E_UV uv = hasUv ? m.uvs[size_t(uvIndex)] : V3E_UV{0.0f, 0.0f};
+          corners.push_back(Corner{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.u, uv.v}});
+          cornerUv.push_back(uvIndex);
+          nextCorner.push_back(firstCorner[vertex]);
+          firstCorner[vertex] = corner;
+        }
+        indices.push_back(corner);
       }
     }
-    m.groups.push_back(Group{material, first, GLsizei(GLint(corners.size()) - first)});
+    m.groups.push_back(Group{material, first, GLsizei(GLint(indices.size()) - first)});
   }
 
   if (!m.vao) {
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
@@ -316,6 +354,15 @@ NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
     glBufferData(GL_ARRAY_BUFFER, bytes, corners.empty() ? nullptr : corners.data(), GL_DYNAMIC_DRAW);
   m.bufferBytes = bytes;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  // The list of corners belongs to the vertex array object: bound through it.
+  glBindVertexArray(m.vao);
+  bytes = GLsizeiptr(indices.size() * sizeof(GLuint));
+  if (bytes == m.indexBytes && bytes > 0)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, indices.data());
+  else
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, indices.empty() ? nullptr : indices.data(), GL_DYNAMIC_DRAW);
+  m.indexBytes = bytes;
+  glBindVertexArray(0);
   return m;
 }
 
@@ -346,6 +393,69 @@ GLuint SceneCache::Texture(const V3E_MAP* map) {
   return t.texture;
 }
 
+MeshProgram* SceneCache::Program(int lightCount, bool spots, bool attenuation) {
+  MeshProgram& p = programs[lightCount * 4 + (spots ? 2 : 0) + (attenuation ? 1 : 0)];
+  if (p.id) return &p;
+  std::string fragment = "#version 330 core\n#define LIGHTS " + std::to_string(lightCount) + "\n#define SPOTS " +
+                         (spots ? "1" : "0") + "\n#define ATTENUATION " + (attenuation ? "1" : "0") + "\n" +
+                         kMeshFragment;
+  std::string error;
+  p.id = GlBuildProgram(kMeshVertex, fragment.c_str(), error);
+  if (!p.id) return nullptr;
+  const std::pair<const char*, GLint*> names[] = {{"model", &p.uModel},
+                                                  {"normalMatrix", &p.uNormalMatrix},
+                                                  {"view", &p.uView},
+                                                  {"projection", &p.uProjection},
+                                                  {"ambient", &p.uAmbient},
+                                                  {"diffuse", &p.uDiffuse},
+                                                  {"map", &p.uMap},
+                                                  {"mirrored", &p.uMirrored},
+                                                  {"lightPosition", &p.uLightPosition},
+                                                  {"lightColour", &p.uLightColour},
+                                                  {"lightRange", &p.uLightRange},
+                                                  {"lightDirection", &p.uLightDirection}};
+  for (auto& [name, location] : names) *location = glGetUniformLocation(p.id, name);
+  return &p;
+}
+
+void SceneCache::Use(MeshProgram& p) {
+  if (current != &p) {
+    glUseProgram(p.id);
+    current = &p;
+  }
+  if (p.render == renderCount) return;
+  p.render = renderCount;
+  glUniform1i(p.uMap, 0);
+  glUniformMatrix4fv(p.uView, 1, GL_FALSE, viewMatrix);
+  glUniform4fv(p.uProjection, 1, projection);
+  glUniform3fv(p.uAmbient, 1, ambient);
+}
+
+// Whether the sphere around the node's vertices, where its matrix puts it, lies
+// wholly behind one of the planes of the view: none of it can reach the picture.
+bool SceneCache::OutOfView(const V3E_OBJECT* node, const V3E_MATRIX& global) const {
+  const V3E_VECTOR* v = node->vertices;
+  if (!v || node->vertexCount <= 0) return false;
+  V3E_VECTOR lo = v[0], hi = v[0];
+  for (int32_t i = 1; i < node->vertexCount; ++i) {
+    lo = Vec(std::min(lo.x, v[i].x), std::min(lo.y, v[i].y), std::min(lo.z, v[i].z));
+    hi = Vec(std::max(hi.x, v[i].x), std::max(hi.y, v[i].y), std::max(hi.z, v[i].z));
+  }
+  const V3E_VECTOR c = Vec((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f);
+  const V3E_VECTOR half = Sub(hi, c);
+  const float(*m)[4] = global.m;
+  float scale = 0.0f;
+  for (int j = 0; j < 3; ++j) scale = std::max(scale, m[j][0] * m[j][0] + m[j][1] * m[j][1] + m[j][2] * m[j][2]);
+  const float radius = std::sqrt(Dot(half, half)) * std::sqrt(scale);
+  const float x = c.x * m[0][0] + c.y * m[1][0] + c.z * m[2][0] + m[3][0];
+  const float y = c.x * m[0][1] + c.y * m[1][1] + c.z * m[2][1] + m[3][1];
+  const float z = c.x * m[0][2] + c.y * m[1][2] + c.z * m[2][2] + m[3][2];
+  // A bound that is not a number culls nothing: every comparison is false.
+  for (const float* q : planes)
+    if (q[0] * x + q[1] * y + q[2] * z + q[3] < -radius) return true;
+  return false;
+}
+
 // The inverse of a matrix's 3 × 3 part (identity when it has none): turns normals
 // (as columns) the way the matrix turns points (as rows).
 void NormalMatrix(const V3E_MATRIX& m, float out[9], bool& mirrored) {
@@ -369,18 +479,11 @@ void NormalMatrix(const V3E_MATRIX& m, float out[9], bool& mirrored) {
   out[8] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * inv;
 }
 
-void SceneCache::DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global, float darkening) {
+void SceneCache::DrawNode(const DrawItem& item) {
+  const V3E_OBJECT* node = item.node;
+  const V3E_MATRIX& global = item.global;
   NodeMesh& mesh = Mesh(node);
   if (mesh.groups.empty()) return;
-
-  // The matrices act on row vectors; GL reads each row as a column, which is the
-  // same product for column vectors.
-  glUniformMatrix4fv(uModel, 1, GL_FALSE, &global.m[0][0]);
-  float normal[9];
-  bool mirrored = false;
-  NormalMatrix(global, normal, mirrored);
-  glUniformMatrix3fv(uNormalMatrix, 1, GL_TRUE, normal);
-  glUniform1i(uMirrored, mirrored ? 1 : 0);
 
   // The lights that include the node, the nearest first when there are too many.
   V3E_VECTOR at = Vec(global.m[3][0], global.m[3][1], global.m[3][2]);
@@ -396,9 +499,12 @@ void SceneCache::DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global, floa
   }
   float position[kMaxLights * 4] = {}, colour[kMaxLights * 4] = {}, range[kMaxLights * 4] = {},
                               direction[kMaxLights * 3] = {};
+  bool spots = false, attenuation = false;
   for (size_t i = 0; i < chosen.size(); ++i) {
     const V3E_LIGHT* l = chosen[i].second;
     bool spot = l->type == V3E_LIGHT_SPOT;
+    spots = spots || spot;
+    attenuation = attenuation || l->attenuation;
     position[i * 4 + 0] = l->position.x;
     position[i * 4 + 1] = l->position.y;
     position[i * 4 + 2] = l->position.z;
@@ -419,38 +525,62 @@ void SceneCache::DrawNode(const V3E_OBJECT* node, const V3E_MATRIX& global, floa
     direction[i * 3 + 1] = dir.y;
     direction[i * 3 + 2] = dir.z;
   }
-  glUniform1i(uLightCount, GLint(chosen.size()));
+  MeshProgram* p = Program(int(chosen.size()), spots, attenuation);
+  if (!p) return;
+  Use(*p);
   if (!chosen.empty()) {
-    glUniform4fv(uLightPosition, GLsizei(chosen.size()), position);
-    glUniform4fv(uLightColour, GLsizei(chosen.size()), colour);
-    glUniform4fv(uLightRange, GLsizei(chosen.size()), range);
-    glUniform3fv(uLightDirection, GLsizei(chosen.size()), direction);
+    glUniform4fv(p->uLightPosition, GLsizei(chosen.size()), position);
+    glUniform4fv(p->uLightColour, GLsizei(chosen.size()), colour);
+    glUniform4fv(p->uLightRange, GLsizei(chosen.size()), range);
+    glUniform3fv(p->uLightDirection, GLsizei(chosen.size()), direction);
   }
 
+  // The matrices act on row vectors; GL reads each row as a column, which is the
+  // same product for column vectors.
+  glUniformMatrix4fv(p->uModel, 1, GL_FALSE, &global.m[0][0]);
+  float normal[9];
+  bool mirrored = false;
+  NormalMatrix(global, normal, mirrored);
+  glUniformMatrix3fv(p->uNormalMatrix, 1, GL_TRUE, normal);
+  glUniform1i(p->uMirrored, mirrored ? 1 : 0);
+
   glBindVertexArray(mesh.vao);
-  const float bright = 1.0f - darkening;
+  const float bright = 1.0f - item.darkening;
   for (const Group& g : mesh.groups) {
     const V3E_MATERIAL* material = g.material;
     if (material)
-      glUniform3f(uDiffuse, material->r / 255.0f * bright, material->g / 255.0f * bright,
+      glUniform3f(p->uDiffuse, material->r / 255.0f * bright, material->g / 255.0f * bright,
                   material->b / 255.0f * bright);
     else
-      glUniform3f(uDiffuse, bright, bright, bright);
+      glUniform3f(p->uDiffuse, bright, bright, bright);
     glBindTexture(GL_TEXTURE_2D, Texture(material ? material->map : nullptr));
-    glDrawArrays(GL_TRIANGLES, g.first, g.count);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(g.first) * sizeof(GLuint)));
+    ++lastStats.draws;
+    lastStats.triangles += g.count / 3;
   }
+  ++lastStats.nodes;
   glBindVertexArray(0);
 }
 
-void SceneCache::DrawTree(const V3E_OBJECT* node, const V3E_MATRIX& parent, float darkening) {
+void SceneCache::CollectTree(const V3E_OBJECT* node, const V3E_MATRIX& parent, float darkening) {
   V3E_MATRIX global = LocalMatrix(node);
   V3e_Matrix_Mul(&global, &global, &parent);
   darkening = std::clamp(std::max(darkening, node->darkening), 0.0f, 1.0f);
-  if (!(node->flags & V3E_HIDDEN) && node->faceCount > 0 && node->vertexCount > 0) DrawNode(node, global, darkening);
-  for (const V3E_OBJECT* c = node->child; c; c = c->sibling) DrawTree(c, global, darkening);
+  if (!(node->flags & V3E_HIDDEN) && node->faceCount > 0 && node->vertexCount > 0) {
+    if (OutOfView(node, global)) {
+      ++lastStats.culled;
+    } else {
+      // Depth of the node's origin: the order of drawing, nearest first.
+      const float* v = viewMatrix;
+      const float depth = global.m[3][0] * v[2] + global.m[3][1] * v[6] + global.m[3][2] * v[10] + v[14];
+      items.push_back(DrawItem{node, global, darkening, depth});
+    }
+  }
+  for (const V3E_OBJECT* c = node->child; c; c = c->sibling) CollectTree(c, global, darkening);
 }
 
 void SceneCache::Render(V3E_SCENE* scene, GlDisplay* gl) {
+  lastStats = GlRenderStats{};
   DeletePending();
   gl->BindFrame();
   int frameHeight = gl->Height();
@@ -472,18 +602,39 @@ void SceneCache::Render(V3E_SCENE* scene, GlDisplay* gl) {
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(uMap, 0);
-    glUniformMatrix4fv(uView, 1, GL_FALSE, &camera->matrix.m[0][0]);
+    ++renderCount;
+    current = nullptr;
+    viewMatrix = &camera->matrix.m[0][0];
     // Same projection as the conversions: focal length = half the width / tan(fov / 2).
     float sx = 1.0f / std::tan(camera->fov * kPi / 360.0f);
     float sy = sx * scene->viewWidth / scene->viewHeight;
     float n = kNearDepth;
     float f = std::max(scene->farDepth, n * 2.0f);
-    glUniform4f(uProjection, sx, sy, (f + n) / (f - n), -2.0f * f * n / (f - n));
-    glUniform3f(uAmbient, float(scene->ambientR) / 255.0f, float(scene->ambientG) / 255.0f,
-                float(scene->ambientB) / 255.0f);
+    const float a = (f + n) / (f - n), b = -2.0f * f * n / (f - n);
+    const float p[4] = {sx, sy, a, b};
+    std::copy(p, p + 4, projection);
+    ambient[0] = float(scene->ambientR) / 255.0f;
+    ambient[1] = float(scene->ambientG) / 255.0f;
+    ambient[2] = float(scene->ambientB) / 255.0f;
+    // The clip volume's planes in camera space (x right, y up, z the depth, as the
+    // vertex program's w), as (x, y, z, constant), taken to world space.
+    const float eyePlanes[6][4] = {{sx, 0, 1, 0},  {-sx, 0, 1, 0},   {0, sy, 1, 0},
+                                   {0, -sy, 1, 0}, {0, 0, a + 1, b}, {0, 0, 1 - a, -b}};
+    const float(*m)[4] = camera->matrix.m;
+    for (int i = 0; i < 6; ++i) {
+      const float* e = eyePlanes[i];
+      float* q = planes[i];
+      for (int j = 0; j < 4; ++j) q[j] = e[0] * m[j][0] + e[1] * m[j][1] + e[2] * m[j][2];
+      q[3] += e[3];
+      const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+      if (length > 0.0f) {
+        for (int j = 0; j < 4; ++j) q[j] /= length;
+      } else {  // a plane of nothing culls nothing
+        q[0] = q[1] = q[2] = 0.0f;
+        q[3] = 1.0f;
+      }
+    }
 
     lights.clear();
     for (const V3E_LIGHT* l = scene->lights; l; l = l->next) {
@@ -494,7 +645,14 @@ void SceneCache::Render(V3E_SCENE* scene, GlDisplay* gl) {
     }
     V3E_MATRIX identity;
     V3e_Matrix_Identity(&identity);
-    for (const V3E_OBJECT* o = scene->first; o; o = o->next) DrawTree(o, identity, 0.0f);
+    items.clear();
+    for (const V3E_OBJECT* o = scene->first; o; o = o->next) CollectTree(o, identity, 0.0f);
+    // Nearest first: what lies behind fails the depth test before it is shaded. The
+    // sort is stable, so surfaces at one depth keep the chain's order between them.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& near, const DrawItem& far) { return near.depth < far.depth; });
+    for (const DrawItem& item : items) DrawNode(item);
+    items.clear();
     lights.clear();
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
@@ -518,3 +676,5 @@ bool GlRenderScene(V3E_SCENE* scene) {
   cache->Render(scene, gl);
   return true;
 }
+
+GlRenderStats GlLastRenderStats() { return lastStats; }

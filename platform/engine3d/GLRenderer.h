@@ -5,7 +5,8 @@
 // the object chain is drawn through the active camera, with the projection of the
 // engine's conversions (horizontal field of view over the viewport's width, near
 // plane at depth 1, far plane at the scene's far depth). A hidden node is passed over
-// (its children are not, unless they are hidden too).
+// (its children are not, unless they are hidden too), and so is a node whose
+// vertices lie wholly outside the view. The nodes are drawn nearest first.
 //
 // Colour of a surface point: the material's colour (0-255) × its texture map × light,
 // where light = ambient / 255 + the sum over the shown lights that include the node
@@ -27,3 +28,13 @@
 
 // Draws the scene into its display's frame; false when the display has no OpenGL.
 bool GlRenderScene(V3E_SCENE* scene);
+
+// What the last render sent to be drawn: the nodes drawn, those left out because
+// no part of them was in view, the draw calls and their triangles.
+struct GlRenderStats {
+  int nodes = 0;
+  int culled = 0;
+  int draws = 0;
+  int triangles = 0;
+};
+GlRenderStats GlLastRenderStats();

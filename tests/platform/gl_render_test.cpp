@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/display/GLDisplay.h"
+#include "platform/engine3d/GLRenderer.h"
 #include "tools/lib/GLSampleScene.h"
 
 namespace {
@@ -350,6 +351,54 @@ TEST_F(GlRender, InPlaceEditsAndMapUpdatesAreDrawn) {
   PixelOf(lifted, x, y);
   ASSERT_EQ(V3e_Scene_Pick_Object(sample->scene, x + 0.5f, y + 0.5f, nullptr), sample->crate);
   EXPECT_TRUE(Near(At(Render(), x, y), kCrateColour[0], kCrateColour[1], kCrateColour[2], 1));
+}
+
+// A node none of whose vertices can reach the picture is not sent to be drawn; one
+// that reaches it by a corner is, and shows there. Placed by the screen point its
+// centre falls on (x in pixels, at the crate's height) or by a world point.
+TEST_F(GlRender, OnlyWhatTheViewReachesIsSent) {
+  // Full white ambient light and no lamps: the crate is drawn in its own colour.
+  V3e_Light_Hide(sample->lamp);
+  V3e_Light_Hide(sample->spot);
+  V3e_Scene_Set_Ambient_Light(sample->scene, 255, 255, 255);
+  Render();
+  const GlRenderStats all = GlLastRenderStats();
+  ASSERT_EQ(all.culled, 0);
+  ASSERT_GT(all.nodes, 1);
+
+  struct Case {
+    const char* where;
+    bool byPixel;
+    float x, y, z;  // a pixel (x, y) at height z, or a world point
+    bool sent;
+  };
+  const float row = kHeight / 2.0f, height = kCrate[2];
+  const Case cases[] = {
+      {"in the middle of the view", true, kWidth / 2.0f, row, height, true},
+      {"straddling the left edge", true, -12.0f, row, height, true},
+      {"straddling the right edge", true, kWidth + 12.0f, row, height, true},
+      {"wholly left of the view", true, -400.0f, row, height, false},
+      {"wholly right of the view", true, kWidth + 400.0f, row, height, false},
+      {"behind the eye", false, kCameraPosition[0], kCameraPosition[1] - 40.0f, kCameraPosition[2], false},
+      {"beyond the far plane", false, 0.0f, 2000000.0f, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    V3E_VECTOR at{c.x, c.y, c.z, 1.0f};
+    if (c.byPixel) {
+      ASSERT_EQ(V3e_Scene_Convert_2d_To_3d_z(sample->scene, c.x, c.y, c.z, &at), 1);
+    }
+    V3e_Object_Set_Local_Position(sample->crate, at.x, at.y, at.z);
+    const std::vector<uint32_t> picture = Render();
+    const GlRenderStats stats = GlLastRenderStats();
+    EXPECT_EQ(stats.nodes, c.sent ? all.nodes : all.nodes - 1);
+    EXPECT_EQ(stats.culled, c.sent ? 0 : 1);
+    EXPECT_LE(stats.draws, all.draws);
+    if (c.sent && c.byPixel) {
+      const int edge = std::clamp(int(c.x), 1, kWidth - 2);
+      EXPECT_TRUE(Near(At(picture, edge, int(row)), kCrateColour[0], kCrateColour[1], kCrateColour[2], 1));
+    }
+  }
 }
 
 // On a 5-5-5 screen (kernel depth 15) the 2D buffer and the texture maps are read in
