@@ -33,6 +33,8 @@ class SampleWorldFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SARVEK_SEED", "1", 1);
+    // What a previous world left of a step is not this one's.
+    dwStepAccumulator = 0;
     CopyBuiltData(folder.Path());
     InitPackCacheDMF();
     InitPackCacheTexture();
@@ -66,6 +68,14 @@ class SampleWorldFixture : public ::testing::Test {
   static void Frame(int32_t steps) {
     for (int32_t left = steps; left > 0;) StepMissionWorld(--left > 0);
   }
+  // A frame of `ms` of game time as the program plays the world in it: the frame-rate
+  // updates, the steps that time completes and the impacts.
+  static void PlayFrame(int ms) {
+    const S_WORLD_FRAME frame = StartMissionWorldFrame(ms);
+    RunMissionWorldSteps(ms, true);
+    UpdateMissionWorldImpacts(ms);
+    EndMissionWorldFrame(frame);
+  }
   void ReadTheGamesTuning() { tuning.ReadFromDataFolder(); }
 
   TempDataFolder folder;
@@ -93,4 +103,16 @@ class SampleWorldFixture : public ::testing::Test {
   // The cameras' questions get a flat map with anthills.
   FlatCameraWorld camera{true};
   cScopedService<ICameraWorld> cameraInstalled{CameraWorld, &camera};
+};
+
+// The sample world played as the program plays it: the game's tuning values from the
+// data folder, and frames of 400 ms.
+class PlayedSampleWorldFixture : public SampleWorldFixture {
+ protected:
+  void SetUp() override {
+    SampleWorldFixture::SetUp();
+    ReadTheGamesTuning();
+  }
+  using SampleWorldFixture::Frame;
+  static void Frame() { PlayFrame(400); }
 };
