@@ -25,17 +25,17 @@ enum { COMPUTER = 8, HUMAN = 0, FRAME_MS = 400, NB_LATTICE_ROOMS = 136 };
 class CampEightRunTest : public PlayedSampleWorldFixture {
  protected:
   void Start() {
-    ASSERT_FALSE(SampleWorldFixture::Start().bRefused);
+    ASSERT_FALSE(PlayedSampleWorldFixture::Start().bRefused);
     // The first frame, then single steps up to the camps' next 400 ms step: from there
     // every frame of eight steps ends on the step where the camps take their samples.
-    PlayFrame(FRAME_MS);
+    Play(FRAME_MS);
     AlignOnSampleStep();
   }
-  static void AlignOnSampleStep() {
-    for (int32_t k = 0; k < 8 && Time.MotionStep % 8 != 0; ++k) PlayFrame(cChronos::MOTION_STEP_MS);
+  void AlignOnSampleStep() {
+    for (int32_t k = 0; k < 8 && Time.MotionStep % 8 != 0; ++k) Play(cChronos::MOTION_STEP_MS);
   }
-  static void Frame() {
-    PlayFrame(FRAME_MS);
+  void Frame() {
+    Play(FRAME_MS);
     AlignOnSampleStep();
   }
 };

@@ -19,6 +19,7 @@
 #include "mission/MissionWorld.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
+#include "platform/win/Time.h"
 #include "render/CacheDMF.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
@@ -106,13 +107,37 @@ class SampleWorldFixture : public ::testing::Test {
 };
 
 // The sample world played as the program plays it: the game's tuning values from the
-// data folder, and frames of 400 ms.
+// data folder, and frames on a clock the test advances, from which the world reads
+// the game's time as the program's frames let it.
 class PlayedSampleWorldFixture : public SampleWorldFixture {
  protected:
   void SetUp() override {
+    clock.tickCount = 1;
+    clock.counter = 1;
+    SetManualClock(&clock);
     SampleWorldFixture::SetUp();
     ReadTheGamesTuning();
   }
+  void TearDown() override {
+    SampleWorldFixture::TearDown();
+    SetManualClock(nullptr);
+  }
+  // The level's world started; the game's time starts with it, as at the program's
+  // first frame.
+  S_WORLD_START Start() {
+    const S_WORLD_START start = SampleWorldFixture::Start();
+    Time.Restart();
+    Time.StartFrame();
+    return start;
+  }
+  // A frame of `ms` of game time.
+  void Play(int ms) {
+    clock.Advance(static_cast<DWORD>(ms));
+    Time.StartFrame();
+    PlayFrame(ms);
+  }
   using SampleWorldFixture::Frame;
-  static void Frame() { PlayFrame(400); }
+  void Frame() { Play(400); }
+
+  ManualClock clock;
 };
