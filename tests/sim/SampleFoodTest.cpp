@@ -1,8 +1,10 @@
 // The colonies' food in the running sample: hungry groups eat from their anthill's
-// stocks and a hunter's prey fills them.
+// stocks, a hunter's prey fills them, and the workers' harvest and the meals keep a
+// colony left alone alive.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "anthill/Anthill.h"
 #include "anthill/RoomOfGourds.h"
@@ -11,14 +13,34 @@
 #include "core/Chronos.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
-#include "tests/sim/SampleFood.h"
 #include "tests/sim/SampleWorld.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
 namespace {
 
-using namespace sample_food;
+enum { PLAYER_CAMP = 0, COMPUTER_CAMP = 8, CLASS_BEETLES = 108, CLASS_GNATS = 109, RACE_PREY = 8, RACE_PREDATORS = 9 };
+
+int32_t Food(int32_t camp) {
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
+  return anthill ? anthill->TotalFoodStock + anthill->TotalMiellatStock : -1;
+}
+// A band of fighters of the camp that eats from the anthill.
+GroupeDravonel* Eater(int32_t camp) {
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* g = GetGroupFromWorldId(id);
+    if (g && g->Camp == camp && !g->IsWorkerGroup() && !g->HasKindFlag(KIND_QUEEN) && g->iClassIndex != CLASS_BEETLES &&
+        g->iClassIndex != CLASS_GNATS && g->GetMemberCount() > 0)
+      return g;
+  }
+  return nullptr;
+}
+int32_t Members(int32_t camp) {
+  int32_t n = 0;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+    if (GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == camp) n += g->GetMemberCount();
+  return n;
+}
 
 // The sample's hunger runs on the game's own periods.
 class SampleFoodTest : public PlayedSampleWorldFixture {};
@@ -102,6 +124,50 @@ TEST_F(SampleFoodTest, AHunterBringsItsPreyToTheLeastFilledStockRoomAsMeat) {
     // The kill is stored whole as meat.
     EXPECT_EQ(Food(PLAYER_CAMP) - before, samples * iHuntedFoodDivisor);
   }
+}
+
+// The sample played as the program plays the world, in whole frames of 400 ms.
+class SampleFoodRunTest : public PlayedSampleWorldFixture {};
+
+// The numbers of both colonies over a quarter of an hour of game time, printed by the
+// minute: their food falls with their bands' hunger; the computer camp's workers
+// harvest, each harvest they store makes it rise, and the camp grows; the player's
+// colony, left alone, ends with food in store and all its members alive.
+TEST_F(SampleFoodRunTest, AColonyLeftAloneEatsAndHarvestsAndLives) {
+  ASSERT_FALSE(Start().bRefused);
+  ASSERT_NE(lpTheAnthills, nullptr);
+  const int32_t camps[] = {PLAYER_CAMP, COMPUTER_CAMP};
+  int32_t rises[2] = {0, 0}, falls[2] = {0, 0};
+  int32_t previous[2] = {Food(PLAYER_CAMP), Food(COMPUTER_CAMP)};
+  const int32_t playerMembers = Members(PLAYER_CAMP);
+  const int32_t computerMembers = Members(COMPUTER_CAMP);
+  const int32_t fifteenMinutes = 15 * 60 * 1000 / cChronos::MOTION_STEP_MS;
+  int32_t minute = 0;
+  for (int32_t f = 0; Time.MotionStep < fifteenMinutes && f < 4 * fifteenMinutes; ++f) {
+    Frame();
+    for (int i = 0; i < 2; ++i) {
+      const int32_t food = Food(camps[i]);
+      if (food > previous[i]) ++rises[i];
+      if (food < previous[i]) ++falls[i];
+      previous[i] = food;
+    }
+    if (Time.MotionStep * cChronos::MOTION_STEP_MS / 60000 > minute) {
+      minute = Time.MotionStep * cChronos::MOTION_STEP_MS / 60000;
+      std::printf("minute %2d: food player %5d computer %5d, members player %3d computer %3d\n", minute, previous[0],
+                  previous[1], Members(PLAYER_CAMP), Members(COMPUTER_CAMP));
+    }
+  }
+  ASSERT_GE(Time.MotionStep, fifteenMinutes);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(camps[i]);
+    EXPECT_GT(falls[i], 0) << "the bands eat";
+    EXPECT_GT(previous[i], 0) << "food is left";
+  }
+  EXPECT_GT(rises[1], 0) << "the computer camp's harvest";
+  // What the computer camp harvests feeds the bands its queen lays.
+  EXPECT_GT(Members(COMPUTER_CAMP), computerMembers);
+  // The player's colony, whose bands nobody attacks, loses no one to hunger.
+  EXPECT_GE(Members(PLAYER_CAMP), playerMembers);
 }
 
 }  // namespace
