@@ -1,6 +1,5 @@
 #include "app/MainJeu.h"
 
-#include "ai/ArmyManager.h"
 #include "ai/IASFile.h"
 #include "app/NetworkLaunch.h"
 #include "app/RunHooks.h"
@@ -22,29 +21,21 @@
 #include "net/Resynchro.h"
 #include "platform/win/MessagePump.h"
 #include "render/FontTexts.h"
-#include "render/LookAt.h"
-#include "render/Lumiere.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/ScreenPresent.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"
-#include "surface/AllResources.h"
 #include "surface/MapModifs.h"
-#include "surface/Seasons.h"
 #include "surface/Terrain.h"
-#include "surface/ZRBlinkingMode.h"
 #include "ui/GroundSelect.h"
 #include "ui/Help.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
-#include "ui/Messages.h"
 #include "ui/MinimapSlot.h"
-#include "world/CampCivilized.h"
 
 int32_t iFrameCounter = 0;
-uint32_t dwStepAccumulator = 0;
 uint8_t bMissionOnSave = 0;
 
 namespace {
@@ -177,43 +168,7 @@ void MainJeu_Frame() {
 }
 
 void MainJeu_Update(int dt, int rawDt) {
-  const bool network = IsNetworkGame();
-  bool winterStarted = false;
-  if (!network && lpSeasons && lpSeasons->bWinterPending) {
-    StartWinter(dt);
-    winterStarted = true;
-  }
-  Drain(2);
-
-  if (!network) {
-    if (!(lpNiveaux && lpNiveaux->iTutorial != 0)) {
-      int seasonFlags = UpdateSeasons(dt);
-      if (MinimapSlot* slot = GetMiniMapControl()) slot->Animate(dt, seasonFlags);
-      Drain();
-    }
-    UpdateAllResources(dt, winterStarted);
-    Drain();
-    C_ZR_BLINKING_MODE_Update();
-    Drain();
-  }
-
-  UpdateLookAtList(cAcidFireList, dt);
-  UpdateLookAtList(cRainListSplashOnGround, dt);
-  UpdateLookAtList(cRainListSplashOnWater, dt);
-  UpdateLookAtList(lpResourceSmoke, dt);
-  Drain(2);
-
-  if (GetCurrentState() == STATE_SURFACE) {
-    if (lpLumiereManager) lpLumiereManager->Update(dt);
-    Drain(2);
-  }
-  Drain();
-
-  if (lpMessages) lpMessages->AdvanceTime(dt);
-  C_ARMY_MANAGER__UpdateAll(dt);
-  Drain();
-
-  if (!network) UpdateCivilizedCamps(dt);
+  const S_WORLD_FRAME world = StartMissionWorldFrame(dt, Drain);
   if (GetCurrentState() == STATE_SURFACE) MiniMapIdleStep();
   Drain();
 
@@ -237,7 +192,7 @@ void MainJeu_Update(int dt, int rawDt) {
   if (InterfaceJeu) InterfaceJeu->RunPendingActions();
   Drain();
 
-  UpdateImpacts(dt);
+  UpdateMissionWorldImpacts(dt);
   Drain();
 
   if (lpChat) lpChat->Update(dt);
@@ -252,21 +207,7 @@ void MainJeu_Update(int dt, int rawDt) {
   if (lpMapModifs) lpMapModifs->Draw();
   Drain();
 
-  if (winterStarted && lpSeasons && lpSeasons->iYearCount != 0) StopAmbientSounds();
+  EndMissionWorldFrame(world);
 }
 
-void MainJeu_Tick(int dt, bool simulate) {
-  dwStepAccumulator += static_cast<uint32_t>(dt);
-  if (TheResynchro.iWaitedMs) {
-    // A wait for lagging players is not caught up afterwards. The accumulator is
-    // unsigned: a wait longer than what it holds empties it instead of wrapping round.
-    uint32_t waited = static_cast<uint32_t>(TheResynchro.iWaitedMs);
-    dwStepAccumulator = waited < dwStepAccumulator ? dwStepAccumulator - waited : 0;
-    TheResynchro.iWaitedMs = 0;
-  }
-  const uint32_t step = static_cast<uint32_t>(STEP_MS);
-  for (bool go = true; go && dwStepAccumulator >= step;) {
-    dwStepAccumulator -= step;
-    go = StepMissionWorld(dwStepAccumulator >= step, simulate);
-  }
-}
+void MainJeu_Tick(int dt, bool simulate) { RunMissionWorldSteps(dt, simulate); }

@@ -19,6 +19,7 @@
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameSettings.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
@@ -63,6 +64,7 @@
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 bool bNetworkStateHash = false;
@@ -540,6 +542,79 @@ bool StepMissionWorld(bool moreToCome, bool simulate) {
   if (monde) monde->DeleteScheduledObjects();
   if (bNetworkStateHash) TraceNetworkStateHash(step);
   return go;
+}
+
+uint32_t dwStepAccumulator = 0;
+
+void RunMissionWorldSteps(int dt, bool simulate) {
+  dwStepAccumulator += static_cast<uint32_t>(dt);
+  if (TheResynchro.iWaitedMs) {
+    // The accumulator is unsigned: a wait longer than what it holds empties it instead
+    // of wrapping round.
+    uint32_t waited = static_cast<uint32_t>(TheResynchro.iWaitedMs);
+    dwStepAccumulator = waited < dwStepAccumulator ? dwStepAccumulator - waited : 0;
+    TheResynchro.iWaitedMs = 0;
+  }
+  const uint32_t step = static_cast<uint32_t>(STEP_MS);
+  for (bool go = true; go && dwStepAccumulator >= step;) {
+    dwStepAccumulator -= step;
+    go = StepMissionWorld(dwStepAccumulator >= step, simulate);
+  }
+}
+
+namespace {
+void Pause(WorldFramePause pause, int times = 1) {
+  if (pause) pause(times);
+}
+}  // namespace
+
+S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
+  // In a network game the seasons, the resources and the civilized camps move only
+  // with the steps, which every machine runs alike.
+  const bool network = IsNetworkGame();
+  S_WORLD_FRAME frame;
+  if (!network && lpSeasons && lpSeasons->bWinterPending) {
+    StartWinter(dt);
+    frame.bWinterStarted = true;
+  }
+  Pause(pause, 2);
+
+  if (!network) {
+    if (!(lpNiveaux && lpNiveaux->iTutorial != 0)) {
+      const int seasonFlags = UpdateSeasons(dt);
+      PlayerInterface->AnimateMinimap(dt, seasonFlags);
+      Pause(pause);
+    }
+    UpdateAllResources(dt, frame.bWinterStarted);
+    Pause(pause);
+    C_ZR_BLINKING_MODE_Update();
+    Pause(pause);
+  }
+
+  UpdateLookAtList(cAcidFireList, dt);
+  UpdateLookAtList(cRainListSplashOnGround, dt);
+  UpdateLookAtList(cRainListSplashOnWater, dt);
+  UpdateLookAtList(lpResourceSmoke, dt);
+  Pause(pause, 2);
+
+  if (GetCurrentState() == STATE_SURFACE) {
+    if (lpLumiereManager) lpLumiereManager->Update(dt);
+    Pause(pause, 2);
+  }
+  Pause(pause);
+
+  PlayerInterface->AdvanceMessagesTime(dt);
+  C_ARMY_MANAGER__UpdateAll(dt);
+  Pause(pause);
+
+  if (!network) UpdateCivilizedCamps(dt);
+  return frame;
+}
+
+void UpdateMissionWorldImpacts(int dt) { UpdateImpacts(dt); }
+
+void EndMissionWorldFrame(const S_WORLD_FRAME& frame) {
+  if (frame.bWinterStarted && lpSeasons && lpSeasons->iYearCount != 0) StopAmbientSounds();
 }
 
 void CloseMissionWorld(IMissionShell& shell, bool played) {

@@ -63,6 +63,35 @@ S_WORLD_START StartMissionWorld(IMissionShell& shell);
 // this step: a resynchronisation was requested, or a menu asked for, in a network game.
 bool StepMissionWorld(bool moreToCome, bool simulate = true);
 
+// Milliseconds of game time not yet stepped; lives for the whole program.
+extern uint32_t dwStepAccumulator;
+
+// Adds `dt` ms of game time to the accumulator and runs every whole 50 ms step it
+// holds (see StepMissionWorld), less a wait for lagging players, which is not caught
+// up afterwards.
+void RunMissionWorldSteps(int dt, bool simulate);
+
+// The world's frame-rate updates, around the interface's own. `dt` is the frame's game
+// time. `pause`, when given, is called between the updates with a count, so that the
+// program can take the input that came meanwhile; a frame gives it the same points
+// whatever the program.
+using WorldFramePause = void (*)(int times);
+
+// What a frame's start hands on to its end.
+struct S_WORLD_FRAME {
+  bool bWinterStarted = false;
+};
+
+// Before the interface's update: the winter's start, the seasons, the resources, the
+// blinking zones, the effect lists, the lights, the messages' age, the army managers
+// and the civilized camps.
+S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause = nullptr);
+// After the steps and the interface's pending actions: the impacts.
+void UpdateMissionWorldImpacts(int dt);
+// After the picture is shown: a winter started in this frame silences the ambient
+// sounds from the second year on.
+void EndMissionWorldFrame(const S_WORLD_FRAME& frame);
+
 // Closes every module of the mission's world in its order, whatever of it exists.
 // `played`: the world was set up and played, so its checksum is told (when asked for)
 // and an abandoned campaign mission is kept as the last game.

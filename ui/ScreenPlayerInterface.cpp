@@ -10,6 +10,7 @@
 #include "ui/MapEvents.h"
 #include "ui/Messages.h"
 #include "ui/Minimap.h"
+#include "ui/MinimapSlot.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
 #include "ui/ViewSwitch.h"
@@ -156,6 +157,10 @@ void cScreenPlayerInterface::ShowMessage(int32_t index, int32_t sound, int32_t p
 
 void cScreenPlayerInterface::RefreshPlayerCounters() { Ihm::RefreshPlayerCounters(); }
 
+void cScreenPlayerInterface::AdvanceMessagesTime(int32_t ms) {
+  if (lpMessages) lpMessages->AdvanceTime(ms);
+}
+
 void cScreenPlayerInterface::SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) {
   Ihm::SetPlayerCounters(a, b, c, d);
 }
@@ -238,6 +243,10 @@ bool cScreenPlayerInterface::IsUnexplored(float x, float y) { return ::IsUnexplo
 
 void cScreenPlayerInterface::BuildMinimapImage(const Niveau& level) {
   if (InterfaceJeu) InterfaceJeu->MiniMap.BuildImage(level);
+}
+
+void cScreenPlayerInterface::AnimateMinimap(int32_t ms, int32_t seasonFlags) {
+  if (MinimapSlot* slot = GetMiniMapControl()) slot->Animate(ms, seasonFlags);
 }
 
 void cScreenPlayerInterface::PaintAnthillMapPlace(int32_t camp, int32_t place, bool built) {

@@ -48,6 +48,7 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void AddMapEvent(int32_t kind, int32_t x, int32_t y) override;
   void ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary) override;
   void RefreshPlayerCounters() override;
+  void AdvanceMessagesTime(int32_t ms) override;
   void SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) override;
   void GetMessageZonePosition(int32_t* x, int32_t* y) override;
   bool GetMessageBox(RECT* box) override;
@@ -68,6 +69,7 @@ class cScreenPlayerInterface : public IPlayerInterface {
   bool IsSurfaceViewShown() override;
   bool IsUnexplored(float x, float y) override;
   void BuildMinimapImage(const Niveau& level) override;
+  void AnimateMinimap(int32_t ms, int32_t seasonFlags) override;
   void PaintAnthillMapPlace(int32_t camp, int32_t place, bool built) override;
   void TrackWithCamera(int32_t objectId) override;
   void StopCameraTracking() override;

@@ -83,6 +83,7 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void AddMapEvent(int32_t, int32_t, int32_t) override {}
   void ShowMessage(int32_t, int32_t, int32_t, bool) override {}
   void RefreshPlayerCounters() override {}
+  void AdvanceMessagesTime(int32_t) override {}
   void SetPlayerCounters(int32_t, int32_t, int32_t, int32_t) override {}
   void GetMessageZonePosition(int32_t* x, int32_t* y) override { *x = *y = 0; }
   bool GetMessageBox(RECT*) override { return false; }
@@ -103,6 +104,7 @@ class cQuietPlayerInterface : public IPlayerInterface {
   bool IsSurfaceViewShown() override { return false; }
   bool IsUnexplored(float, float) override { return false; }
   void BuildMinimapImage(const Niveau&) override {}
+  void AnimateMinimap(int32_t, int32_t) override {}
   void PaintAnthillMapPlace(int32_t, int32_t, bool) override {}
   void TrackWithCamera(int32_t) override {}
   void StopCameraTracking() override {}

@@ -19,6 +19,8 @@ class IPlayerMessages {
   virtual void ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary) = 0;
   // The HUD counters are read again from the player's anthill and camp.
   virtual void RefreshPlayerCounters() = 0;
+  // The messages shown age by `ms` of game time.
+  virtual void AdvanceMessagesTime(int32_t ms) = 0;
   // Sets the HUD counters given (-1 leaves one as it is).
   virtual void SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) = 0;
   // The screen point of the message line's zone (0, 0 without one).

@@ -19,6 +19,7 @@
 #include "mission/MissionWorld.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
+#include "platform/win/Time.h"
 #include "render/CacheDMF.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
@@ -33,6 +34,8 @@ class SampleWorldFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SARVEK_SEED", "1", 1);
+    // What a previous world left of a step is not this one's.
+    dwStepAccumulator = 0;
     CopyBuiltData(folder.Path());
     InitPackCacheDMF();
     InitPackCacheTexture();
@@ -66,6 +69,14 @@ class SampleWorldFixture : public ::testing::Test {
   static void Frame(int32_t steps) {
     for (int32_t left = steps; left > 0;) StepMissionWorld(--left > 0);
   }
+  // A frame of `ms` of game time as the program plays the world in it: the frame-rate
+  // updates, the steps that time completes and the impacts.
+  static void PlayFrame(int ms) {
+    const S_WORLD_FRAME frame = StartMissionWorldFrame(ms);
+    RunMissionWorldSteps(ms, true);
+    UpdateMissionWorldImpacts(ms);
+    EndMissionWorldFrame(frame);
+  }
   void ReadTheGamesTuning() { tuning.ReadFromDataFolder(); }
 
   TempDataFolder folder;
@@ -93,4 +104,40 @@ class SampleWorldFixture : public ::testing::Test {
   // The cameras' questions get a flat map with anthills.
   FlatCameraWorld camera{true};
   cScopedService<ICameraWorld> cameraInstalled{CameraWorld, &camera};
+};
+
+// The sample world played as the program plays it: the game's tuning values from the
+// data folder, and frames on a clock the test advances, from which the world reads
+// the game's time as the program's frames let it.
+class PlayedSampleWorldFixture : public SampleWorldFixture {
+ protected:
+  void SetUp() override {
+    clock.tickCount = 1;
+    clock.counter = 1;
+    SetManualClock(&clock);
+    SampleWorldFixture::SetUp();
+    ReadTheGamesTuning();
+  }
+  void TearDown() override {
+    SampleWorldFixture::TearDown();
+    SetManualClock(nullptr);
+  }
+  // The level's world started; the game's time starts with it, as at the program's
+  // first frame.
+  S_WORLD_START Start() {
+    const S_WORLD_START start = SampleWorldFixture::Start();
+    Time.Restart();
+    Time.StartFrame();
+    return start;
+  }
+  // A frame of `ms` of game time.
+  void Play(int ms) {
+    clock.Advance(static_cast<DWORD>(ms));
+    Time.StartFrame();
+    PlayFrame(ms);
+  }
+  using SampleWorldFixture::Frame;
+  void Frame() { Play(400); }
+
+  ManualClock clock;
 };

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/Chronos.h"
-#include "core/GameState.h"
 #include "core/Random.h"
 #include "platform/win/CrtRandom.h"
 #include "render/Animation.h"
@@ -16,15 +15,15 @@
 #include "save/SaveLoad.h"
 #include "surface/AllResources.h"
 #include "surface/ZRList.h"
-#include "tests/app/MissionFixture.h"
 #include "tests/save/MemorySave.h"
+#include "tests/sim/SampleWorld.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfPets.h"
 #include "world/ObjetMonde.h"
 
 namespace {
 
-class SaveBetweenFramesTest : public SavingMissionFixture {};
+class SaveBetweenFramesTest : public PlayedSampleWorldFixture {};
 
 std::vector<int32_t> WorldDraws() {
   std::vector<int32_t> out;
@@ -34,8 +33,7 @@ std::vector<int32_t> WorldDraws() {
 }
 
 TEST_F(SaveBetweenFramesTest, TheSavedRecordsComeBackAndTheWorldDrawsAsTheSavedGame) {
-  PushState(STATE_MISSION);
-  StepState();
+  ASSERT_FALSE(Start().bRefused);
   for (int i = 0; i < 20; ++i) Frame();
   ASSERT_NE(lpSaveLoad, nullptr);
   ASSERT_NE(lpCameraSarvek, nullptr);
@@ -66,8 +64,7 @@ TEST_F(SaveBetweenFramesTest, TheSavedRecordsComeBackAndTheWorldDrawsAsTheSavedG
 // A grazing group gets back the item it fed on; the carrier's mark on the items lives
 // only while the save runs.
 TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
-  PushState(STATE_MISSION);
-  StepState();
+  ASSERT_FALSE(Start().bRefused);
   Frame();
   S_GROUP_CREATION record;
   record.camp = 0;
@@ -108,8 +105,7 @@ TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
 // moved past its held frames; one whose frame lies further than any frame can move it,
 // or whose period is not positive, is refused and keeps what it had.
 TEST_F(SaveBetweenFramesTest, AnAnimationComesBackAtItsFrameAndAForgedOneIsRefused) {
-  PushState(STATE_MISSION);
-  StepState();
+  ASSERT_FALSE(Start().bRefused);
   C_ANIMATION saved(".\\O3D\\Desti", ".\\O3D\\Desti", 3);
   ASSERT_GT(saved.iNbFrames, 2);
   const V3E_VECTOR at{120.0f, 340.0f, 5.0f, 1.0f};

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/GameState.h"
+#include "core/Chronos.h"
 #include "mission/ScenarioGroups.h"
 #include "mission/VodizoZcenario.h"
-#include "tests/app/MissionFixture.h"
+#include "tests/sim/SampleWorld.h"
 #include "tests/support/GroupsNear.h"
 #include "world/CodedAction.h"
 #include "world/GroupeDravonel.h"
@@ -18,17 +18,13 @@
 namespace {
 
 // The waves count the game's time: the mission runs on the test's clock.
-class SampleWavesTest : public PlayedMissionFixture {
+class SampleWavesTest : public PlayedSampleWorldFixture {
  protected:
-  void Step() {
-    clock.Advance(50);
-    StepState();
-  }
+  void Step() { Play(cChronos::MOTION_STEP_MS); }
 };
 
 TEST_F(SampleWavesTest, TheScriptsHerdsComeInTheFarCornerAndGrazeThere) {
-  PushState(STATE_MISSION);
-  StepState();  // the mission pushes its first view
+  ASSERT_FALSE(Start().bRefused);
   ASSERT_NE(lpVodizoZcenarioList, nullptr);
   cVodizoZcenarioBigCreateGroup* wave = nullptr;
   for (cVodizoZcenario* e : lpVodizoZcenarioList->lpScenariolist)

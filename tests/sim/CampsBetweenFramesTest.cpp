@@ -9,15 +9,14 @@
 #include "ai/AnthillIA.h"
 #include "ai/ArmyManager.h"
 #include "ai/Statistiques.h"
-#include "core/GameState.h"
 #include "save/SaveLoad.h"
-#include "tests/app/MissionFixture.h"
+#include "tests/sim/SampleWorld.h"
 #include "world/CampCivilized.h"
 #include "world/TheCamps.h"
 
 namespace {
 
-class CampsBetweenFramesTest : public SavingMissionFixture {};
+class CampsBetweenFramesTest : public PlayedSampleWorldFixture {};
 
 // Every value of every series of a camp's statistics, in order.
 std::vector<int32_t> Curves(const cStatistiques& stats) {
@@ -33,8 +32,7 @@ std::vector<int32_t> Curves(const cStatistiques& stats) {
 }
 
 TEST_F(CampsBetweenFramesTest, TheComputerCampAndTheStatisticsComeBackAndPlayOn) {
-  PushState(STATE_MISSION);
-  StepState();
+  ASSERT_FALSE(Start().bRefused);
   for (int i = 0; i < 20; ++i) Frame();
   C_CAMP_CIVILIZED* computer = CivilizedCamp(8);
   C_CAMP_CIVILIZED* player = CivilizedCamp(CampJoueur);

@@ -11,10 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "core/GameState.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
-#include "tests/app/MissionFixture.h"
+#include "tests/sim/SampleWorld.h"
 
 namespace save_layout_test {
 
@@ -30,11 +29,10 @@ int64_t ChunkId(const std::vector<BYTE>& b, size_t at, size_t end) {
 }
 size_t ChunkEnd(const std::vector<BYTE>& b, size_t at) { return at + CHUNK_HEADER_SIZE + U32(b, at + 4); }
 
-class SaveLayoutTest : public SavingMissionFixture {};
+class SaveLayoutTest : public PlayedSampleWorldFixture {};
 
 TEST_F(SaveLayoutTest, ChunkZerosRowsLieInTheirOrderAndTheNetworkStateHoldsTheSameRows) {
-  PushState(STATE_MISSION);
-  StepState();
+  ASSERT_FALSE(Start().bRefused);
   for (int i = 0; i < 20; ++i) Frame();
   ASSERT_NE(lpSaveLoad, nullptr);
   ASSERT_TRUE(lpSaveLoad->Save("layout.sav").Done());

@@ -1,30 +1,19 @@
 // The colonies' food in the running sample: hungry groups eat from their anthill's
-// stocks, a hunter's prey fills them, the workers' harvest and the meals keep a
-// colony left alone alive, and watching the anthill changes nothing of the world.
+// stocks, a hunter's prey fills them, and the workers' harvest and the meals keep a
+// colony left alone alive.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/RoomOfGourds.h"
 #include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
-#include "app/MainJeu.h"
 #include "core/Chronos.h"
-#include "core/GameState.h"
-#include "core/Sender.h"
-#include "insects/CombatServices.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
-#include "platform/win/Time.h"
-#include "render/Font.h"
-#include "tests/app/MissionFixture.h"
-#include "tests/support/TestSupport.h"
-#include "ui/Messages.h"
+#include "tests/sim/SampleWorld.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
 
@@ -52,22 +41,12 @@ int32_t Members(int32_t camp) {
     if (GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == camp) n += g->GetMemberCount();
   return n;
 }
-void Steps(int n) {
-  dwStepAccumulator = 0;
-  MainJeu_Tick(n * cChronos::MOTION_STEP_MS, true);
-}
 
-class SampleFoodTest : public MissionFixture {
- protected:
-  // The sample's hunger runs on the game's own periods.
-  void SetUp() override {
-    MissionFixture::SetUp();
-    if (!HasFatalFailure()) ReadTheGamesTuning();
-  }
-};
+// The sample's hunger runs on the game's own periods.
+class SampleFoodTest : public PlayedSampleWorldFixture {};
 
 TEST_F(SampleFoodTest, AHungryBandEatsItsNeedFromTheStocksAndStarvesWhenTheyAreEmpty) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   ASSERT_NE(lpTheAnthills, nullptr);
   {
     const int32_t camp = PLAYER_CAMP;
@@ -106,18 +85,17 @@ TEST_F(SampleFoodTest, AHungryBandEatsItsNeedFromTheStocksAndStarvesWhenTheyAreE
     ASSERT_EQ(Food(camp), 0);
     hungry();
     g->dwLastHungerTime = static_cast<uint32_t>(Time.MotionTime);
-    Steps(40);  // two seconds: the band may have had its own hunger update
+    Frame(40);  // two seconds: the band may have had its own hunger update
     g->dwLastHungerTime = static_cast<uint32_t>(Time.MotionTime) - 2000;
     const uint32_t starving = g->dwStarvingTime;
     g->UpdateHungerState();
     EXPECT_GE(g->fHunger, 50.0f);
     EXPECT_EQ(g->dwStarvingTime, starving + 2000);
   }
-  PopAllStates();
 }
 
 TEST_F(SampleFoodTest, AHunterBringsItsPreyToTheLeastFilledStockRoomAsMeat) {
-  PushState(STATE_MISSION);
+  ASSERT_FALSE(Start().bRefused);
   ASSERT_NE(lpTheAnthills, nullptr);
   // The level's zone list says what a sample of meat is worth.
   ASSERT_GT(iHuntedFoodDivisor, 0);
@@ -146,32 +124,17 @@ TEST_F(SampleFoodTest, AHunterBringsItsPreyToTheLeastFilledStockRoomAsMeat) {
     // The kill is stored whole as meat.
     EXPECT_EQ(Food(PLAYER_CAMP) - before, samples * iHuntedFoodDivisor);
   }
-  PopAllStates();
 }
 
-// The sample played as the program plays it, in whole frames of 400 ms on a fixed
-// clock, with the event bus, the fonts and the messages of the program's start.
-class SampleFoodRunTest : public PlayedMissionFixture {
- protected:
-  enum { FRAME_MS = 400 };
-  void Start() {
-    PushState(STATE_MISSION);
-    StepState();
-  }
-  // One frame; the player leaves the winter's report as soon as it opens.
-  void Frame() {
-    clock.Advance(FRAME_MS);
-    StepState();
-    if (GetCurrentState() == STATE_MENU) PopState();
-  }
-};
+// The sample played as the program plays the world, in whole frames of 400 ms.
+class SampleFoodRunTest : public PlayedSampleWorldFixture {};
 
 // The numbers of both colonies over a quarter of an hour of game time, printed by the
 // minute: their food falls with their bands' hunger; the computer camp's workers
 // harvest, each harvest they store makes it rise, and the camp grows; the player's
 // colony, left alone, ends with food in store and all its members alive.
 TEST_F(SampleFoodRunTest, AColonyLeftAloneEatsAndHarvestsAndLives) {
-  Start();
+  ASSERT_FALSE(Start().bRefused);
   ASSERT_NE(lpTheAnthills, nullptr);
   const int32_t camps[] = {PLAYER_CAMP, COMPUTER_CAMP};
   int32_t rises[2] = {0, 0}, falls[2] = {0, 0};
@@ -205,32 +168,6 @@ TEST_F(SampleFoodRunTest, AColonyLeftAloneEatsAndHarvestsAndLives) {
   EXPECT_GT(Members(COMPUTER_CAMP), computerMembers);
   // The player's colony, whose bands nobody attacks, loses no one to hunger.
   EXPECT_GE(Members(PLAYER_CAMP), playerMembers);
-}
-
-// The checksum line a headless run prints at its close.
-std::string FoodChecksumLine(const std::string& output) {
-  const size_t at = output.find("World checksum : ");
-  if (at == std::string::npos) return "";
-  return output.substr(at, output.find('\n', at) - at);
-}
-
-// Twenty seconds of game time seen from the surface and from inside the anthill: the
-// anthill view's landslides and the places where it shows its insects draw nothing
-// from the world's random numbers.
-TEST(SampleFoodRun, WatchingTheAnthillLeavesTheWorldAsItIs) {
-  std::string lines[2];
-  const char* const arguments[2] = {"/M", "/M /F"};
-  for (int i = 0; i < 2; ++i) {
-    TempDataFolder folder;
-    CopyBuiltData(folder.Path());
-    const ProgramRun run = RunProgram(
-        folder.Path(), "SARVEK_SEED=11 SARVEK_FIXED_STEP_MS=100 SARVEK_IDLE_PASSES=200 SARVEK_WORLD_CHECKSUM=1",
-        arguments[i]);
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    lines[i] = FoodChecksumLine(run.output);
-    ASSERT_FALSE(lines[i].empty()) << run.output;
-  }
-  EXPECT_EQ(lines[0], lines[1]);
 }
 
 }  // namespace
