@@ -521,14 +521,7 @@ void Terrain::ShadeUnexploredBlocks() {
   // explored land fades block by block.
   for (TerrainSlot& slot : Slots) {
     if (!slot.lpBlock || !slot.lpBlock->lpObjet || !slot.lpBlock->lpObjet->lpObject) continue;
-    int unexplored = 0;
-    const float left = static_cast<float>(slot.iColumn) * 100.0f - 50.0f;
-    const float bottom = static_cast<float>(slot.iRow) * 100.0f - 50.0f;
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 8; ++i)
-        if (IsUnexploredPoint(left + 6.25f + 12.5f * static_cast<float>(i),
-                              bottom + 12.5f + 25.0f * static_cast<float>(j)))
-          ++unexplored;
+    const int32_t unexplored = PlayerInterface->CountUnexploredInBlock(slot.iColumn, slot.iRow);
     V3e_Object_Set_Darkening(slot.lpBlock->lpObjet->lpObject,
                              kUnexploredDarkening * static_cast<float>(unexplored) / 32.0f);
   }
