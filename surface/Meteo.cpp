@@ -46,6 +46,8 @@ void cRain::DeleteDrops() {
     delete o;
     o = nullptr;
   }
+  delete lpSplashModel;
+  lpSplashModel = nullptr;
   iNbDrops = 0;
 }
 
@@ -87,21 +89,26 @@ void cRain::PlaceDrop(int i, const V3E_VECTOR* point) {
 void cRain::AddSplash(bool onWater, const V3E_VECTOR& drop) {
   cLookAtList* list = onWater ? cRainListSplashOnWater : cRainListSplashOnGround;
   if (!list) return;
-  cLookAt* splash = nullptr;
-  if (list->lpHead) {
-    splash = new (std::nothrow) cLookAt(*list->lpHead->effect);
-  } else {
+  if (!lpSplashModel) {
     if (bSplashUnreadable) return;
     try {
-      splash = new (std::nothrow) cLookAt(szSplashModel);
+      lpSplashModel = new (std::nothrow) cLookAt(szSplashModel);
     } catch (const char* text) {
       // Reported once: the rain goes on without its splashes.
       WriteLog((std::string("cRain::UpdateRain : ") + szSplashModel + " : " + text + "\n").c_str());
       bSplashUnreadable = 1;
       return;
     }
+    if (!lpSplashModel) throw ThrowText("cRain::UpdateRain : cLookAt allocation failed");
+    // The model is read once and only copied from: it stays out of the scene and out
+    // of the visibility pass, so it is never drawn.
+    V3E_OBJECT* e = lpSplashModel->lpObject;
+    V3e_Scene_Unlink_Object(e->scene, e);
+    lpSplashModel->bNeverCulled = 1;
   }
+  auto* splash = new (std::nothrow) cLookAt(*lpSplashModel);
   if (!splash) throw ThrowText("cRain::UpdateRain : cLookAt allocation failed");
+  splash->bNeverCulled = 0;
   splash->SetFrameRate(SPLASH_FR);
   list->AjouteElement(splash, drop.x, drop.y);
   // On the water the splash stands where the drop met it, above the ground.

@@ -12,6 +12,7 @@
 #include "render/S3DEngineServices.h"
 
 class ObjetSarvek3D;
+class cLookAt;
 class cLookAtList;
 
 // Weather events of the bus (category 0; the record's other fields are 0).
@@ -42,7 +43,7 @@ class cRain {
   void UpdateRain(int32_t ms, int32_t elapsed, int32_t duration);
   void DeleteDrops();
   // A splash where the drop fell: on the water (at the drop) or on the ground, a copy
-  // of the list's newest splash, or the splash model for the first one.
+  // of the splash model, read at the first splash.
   void AddSplash(bool onWater, const V3E_VECTOR& drop);
 
   int32_t iNbDrops = 0;  // 0 or 32
@@ -51,6 +52,8 @@ class cRain {
   ObjetSarvek3D* DropObjects[NB_DROPS] = {};
   const char* szModel = ".\\O3D\\GOUTTE.O3D";
   const char* szSplashModel = ".\\O3D\\Pluimp.o3d";
+  // What every splash is copied from, out of the scene; made with the first splash.
+  cLookAt* lpSplashModel = nullptr;
   // The splash model could not be read: it is not tried again.
   uint8_t bSplashUnreadable = 0;
 };

@@ -337,12 +337,9 @@ void Terrain::Widen(int32_t cell) {
 // down), until it meets a block in view, and floods from there. Its path is kept on
 // a stack of its own: a grid of a million cells would overflow the machine's.
 bool Terrain::StartFloodVisible(int32_t start, const ViewSides& view) {
-  struct Frame {
-    int32_t cell;
-    int direction;
-  };
   if (Blocks[static_cast<size_t>(start)].bTested) return false;
-  std::vector<Frame> path;
+  auto& path = FloodPath;
+  path.clear();
   auto enter = [&](int32_t cell) {
     if (IsBlockInView(cell, view)) {
       Blocks[static_cast<size_t>(cell)].bVisible = 1;
@@ -359,18 +356,18 @@ bool Terrain::StartFloodVisible(int32_t start, const ViewSides& view) {
   };
   if (enter(start)) return true;
   while (!path.empty()) {
-    Frame& f = path.back();
-    if (f.direction == 4) {
+    auto& [cell, direction] = path.back();
+    if (direction == 4) {
       path.pop_back();
       continue;
     }
-    const int32_t column = f.cell % iSide, row = f.cell / iSide;
+    const int32_t column = cell % iSide, row = cell / iSide;
     int32_t next = -1;
-    switch (f.direction++) {
-      case 0: next = column > 0 ? f.cell - 1 : -1; break;
-      case 1: next = row > 0 ? f.cell - iSide : -1; break;
-      case 2: next = column < iSide - 1 ? f.cell + 1 : -1; break;
-      default: next = row < iSide - 1 ? f.cell + iSide : -1; break;
+    switch (direction++) {
+      case 0: next = column > 0 ? cell - 1 : -1; break;
+      case 1: next = row > 0 ? cell - iSide : -1; break;
+      case 2: next = column < iSide - 1 ? cell + 1 : -1; break;
+      default: next = row < iSide - 1 ? cell + iSide : -1; break;
     }
     if (next < 0 || Blocks[static_cast<size_t>(next)].bTested) continue;
     if (enter(next)) return true;
@@ -381,7 +378,8 @@ bool Terrain::StartFloodVisible(int32_t start, const ViewSides& view) {
 // Every block joined to a visible one through visible blocks; the columns below a
 // block are walked in a loop, its left, upper and right neighbours wait on a stack.
 void Terrain::FloodVisible(int32_t first, const ViewSides& view) {
-  std::vector<int32_t> pending{first};
+  auto& pending = FloodPending;
+  pending.assign(1, first);
   while (!pending.empty()) {
     int32_t cell = pending.back();
     pending.pop_back();
@@ -523,14 +521,7 @@ void Terrain::ShadeUnexploredBlocks() {
   // explored land fades block by block.
   for (TerrainSlot& slot : Slots) {
     if (!slot.lpBlock || !slot.lpBlock->lpObjet || !slot.lpBlock->lpObjet->lpObject) continue;
-    int unexplored = 0;
-    const float left = static_cast<float>(slot.iColumn) * 100.0f - 50.0f;
-    const float bottom = static_cast<float>(slot.iRow) * 100.0f - 50.0f;
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 8; ++i)
-        if (IsUnexploredPoint(left + 6.25f + 12.5f * static_cast<float>(i),
-                              bottom + 12.5f + 25.0f * static_cast<float>(j)))
-          ++unexplored;
+    const int32_t unexplored = PlayerInterface->CountUnexploredInBlock(slot.iColumn, slot.iRow);
     V3e_Object_Set_Darkening(slot.lpBlock->lpObjet->lpObject,
                              kUnexploredDarkening * static_cast<float>(unexplored) / 32.0f);
   }

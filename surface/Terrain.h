@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/ListSarvek.h"
@@ -254,6 +255,10 @@ class Terrain {
   bool IsBlockInView(int32_t cell, const ViewSides& view);
   bool StartFloodVisible(int32_t cell, const ViewSides& view);
   void FloodVisible(int32_t cell, const ViewSides& view);
+  // The search's path (cell, next direction) and the flood's waiting cells, kept from
+  // frame to frame so that the flood run every frame takes no memory.
+  std::vector<std::pair<int32_t, int>> FloodPath;
+  std::vector<int32_t> FloodPending;
   void Widen(int32_t cell);
   DWORD Now() const;
   bool OverBudget(DWORD start) const;

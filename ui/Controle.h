@@ -12,6 +12,7 @@ class cIniFile;
 class Unit;
 class C_CONTROL_MANAGER;
 class ControleConteneur;
+class IconeVolante;
 
 // Control type numbers.
 enum {
@@ -91,6 +92,9 @@ class Controle {
   virtual void OnMouseEnter();
   virtual void OnMouseLeave();
   virtual Controle* Capture(int32_t px, int32_t py);
+  // The control as a floating icon, or null: the icon zone asks this of each child every
+  // frame, cheaper than a cast that walks the type tree.
+  virtual IconeVolante* AsIcon() { return nullptr; }
   virtual Controle* FindByName(const char* name);
   virtual void Select() { bSelected = 1; }
   virtual void Unselect() { bSelected = 0; }

@@ -523,7 +523,8 @@ void ZoneIcones::UpdateFogVisibility() {
   const bool surface = state == STATE_SURFACE, anthill = state == STATE_ANTHILL;
   for (int32_t slot = FirstSlot(); slot != -1;) {
     const int32_t next = NextSlot(slot);
-    auto* icon = dynamic_cast<IconeVolante*>(GetChild(slot));
+    Controle* child = GetChild(slot);
+    IconeVolante* icon = child ? child->AsIcon() : nullptr;
     const C_ICONIZED_OBJECT* object = icon ? icon->lpObject : nullptr;
     if (object) {
       const int32_t layer = object->GetLayer();

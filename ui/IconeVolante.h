@@ -51,6 +51,7 @@ class IconeVolante : public Controle {
   int32_t CollectInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Controle** out, int32_t mode,
                         int32_t capacity) override;
   Controle* Capture(int32_t px, int32_t py) override;
+  IconeVolante* AsIcon() override { return this; }
   void Select() override {
     bSelected = 1;
     bHighlighted = 1;

@@ -324,6 +324,18 @@ bool Minimap::IsFogExplored(float x, float y) const {
   return i >= 0 && IsDiscovered[i] != 0;
 }
 
+int32_t Minimap::CountUnexploredCells(int32_t column, int32_t row) const {
+  const int64_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
+  const int64_t size = static_cast<int64_t>(IsDiscovered.size());
+  int32_t unexplored = 0;
+  for (int64_t fy = 4 * int64_t{row}; fy < 4 * int64_t{row} + 4; ++fy)
+    for (int64_t fx = 8 * int64_t{column}; fx < 8 * int64_t{column} + 8; ++fx) {
+      const int64_t index = fy * 8 * n + fx;
+      if (fx < 0 || fy < 0 || fx >= 8 * n || fy >= 4 * n || index >= size || !IsDiscovered[index]) ++unexplored;
+    }
+  return unexplored;
+}
+
 bool Minimap::IsFogInSight(float x, float y) const {
   const int32_t i = FogIndex(x, y);
   return i >= 0 && InSight[i] != 0;
@@ -332,6 +344,11 @@ bool Minimap::IsFogInSight(float x, float y) const {
 bool IsUnexplored(float x, float y) {
   if (!FogOfWarOption || !InterfaceJeu) return false;
   return !InterfaceJeu->MiniMap.IsFogExplored(x, y);
+}
+
+int32_t CountUnexploredInBlock(int32_t column, int32_t row) {
+  if (!FogOfWarOption || !InterfaceJeu) return 0;
+  return InterfaceJeu->MiniMap.CountUnexploredCells(column, row);
 }
 
 bool IsOutOfSight(float x, float y) {

@@ -119,6 +119,9 @@ class Minimap {
   // The fog cell index of a world point; -1 off the map or past the grids' end.
   int32_t FogIndex(float x, float y) const;
   bool IsFogExplored(float x, float y) const;
+  // The fog cells of the ground block at (column, row) never explored; a cell off the
+  // grid counts as unexplored.
+  int32_t CountUnexploredCells(int32_t column, int32_t row) const;
   bool IsFogInSight(float x, float y) const;
   // Whether a world object shows as a unit on the maps: a live group on the surface
   // that the player knows of, in sight unless it is the player's own. Gives its
@@ -214,6 +217,9 @@ void MiniMapIdleStep();
 // The fog tests: false while the fog-of-war option is off; otherwise whether the
 // point's fog cell is unexplored (resp. out of sight). A point off the map is both.
 bool IsUnexplored(float x, float y);
+// The 8 x 4 fog cells of a ground block that IsUnexplored answers true for at their
+// middles, read from the grid a row at a time.
+int32_t CountUnexploredInBlock(int32_t column, int32_t row);
 bool IsOutOfSight(float x, float y);
 // Whether something of `camp` at (x, y) is hidden from the local player: never for the
 // player's own camp or near an allied anthill (2700 units); else unless one of the

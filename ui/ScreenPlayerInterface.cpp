@@ -240,6 +240,9 @@ void cScreenPlayerInterface::SetLayingRowUnits(int32_t row, int32_t units) {
 bool cScreenPlayerInterface::IsSurfaceViewShown() { return iLastView == VIEW_SURFACE; }
 
 bool cScreenPlayerInterface::IsUnexplored(float x, float y) { return ::IsUnexplored(x, y); }
+int32_t cScreenPlayerInterface::CountUnexploredInBlock(int32_t column, int32_t row) {
+  return ::CountUnexploredInBlock(column, row);
+}
 
 void cScreenPlayerInterface::BuildMinimapImage(const Niveau& level) {
   if (InterfaceJeu) InterfaceJeu->MiniMap.BuildImage(level);

@@ -68,6 +68,7 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void SetLayingRowUnits(int32_t row, int32_t units) override;
   bool IsSurfaceViewShown() override;
   bool IsUnexplored(float x, float y) override;
+  int32_t CountUnexploredInBlock(int32_t column, int32_t row) override;
   void BuildMinimapImage(const Niveau& level) override;
   void AnimateMinimap(int32_t ms, int32_t seasonFlags) override;
   void PaintAnthillMapPlace(int32_t camp, int32_t place, bool built) override;

@@ -13,6 +13,18 @@ class IPlayerView {
   virtual bool IsSurfaceViewShown() = 0;
   // Whether the fog of war hides a world point from the player.
   virtual bool IsUnexplored(float x, float y) = 0;
+  // How many of the 8 x 4 fog cells of the ground block at (column, row) the fog hides,
+  // asked at each cell's middle.
+  virtual int32_t CountUnexploredInBlock(int32_t column, int32_t row) {
+    const float left = static_cast<float>(column) * 100.0f - 50.0f;
+    const float bottom = static_cast<float>(row) * 100.0f - 50.0f;
+    int32_t unexplored = 0;
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 8; ++i)
+        if (IsUnexplored(left + 6.25f + 12.5f * static_cast<float>(i), bottom + 12.5f + 25.0f * static_cast<float>(j)))
+          ++unexplored;
+    return unexplored;
+  }
   virtual void BuildMinimapImage(const Niveau& level) = 0;
   // The minimap's frame animation; `seasonFlags` are what the seasons' update of that
   // frame returned.

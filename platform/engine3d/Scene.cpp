@@ -68,9 +68,7 @@ void V3e_Scene_Set_Active_Camera(V3E_SCENE* scene, V3E_CAMERA* camera) { scene->
 
 int V3e_Render(V3E_SCENE* scene, void* target, int) {
   if (!scene) return 0;
-  int count = 0;
-  for (V3E_OBJECT* o = scene->first; o; o = o->next) ++count;
-  scene->renderedObjects = count;
+  scene->renderedObjects = scene->linkedObjects;
   ++scene->renders;
   // Drawn only when the display has OpenGL; a headless run keeps the model alone.
   if (GlRenderScene(scene) && target) {
@@ -97,6 +95,7 @@ void V3e_Scene_Unlink_Object(V3E_SCENE* scene, V3E_OBJECT* object) {
     return;  // not in the chain
   if (object->next) object->next->previous = object->previous;
   object->previous = object->next = nullptr;
+  --scene->linkedObjects;
 }
 
 void V3e_Scene_Link_Object(V3E_SCENE* scene, V3E_OBJECT* object) {
@@ -104,4 +103,5 @@ void V3e_Scene_Link_Object(V3E_SCENE* scene, V3E_OBJECT* object) {
   object->next = scene->first;
   if (scene->first) scene->first->previous = object;
   scene->first = object;
+  ++scene->linkedObjects;
 }

@@ -183,6 +183,7 @@ struct V3E_SCENE {
   int32_t renderFlag;
   int32_t renders;          // number of V3e_Render calls
   int32_t renderedObjects;  // top-level objects in the chain at the last render
+  int32_t linkedObjects;    // top-level objects in the chain now, kept by link and unlink
 };
 
 // Callbacks the program gives the kernel. The file record is the program's own

@@ -204,6 +204,7 @@ TEST_F(Engine3d, SceneChainCanBeUnlinkedAndRelinkedAroundARender) {
   EXPECT_EQ(c->next, a);
   EXPECT_EQ(a->previous, c);
   V3e_Scene_Unlink_Object(scene, c);  // head
+  V3e_Scene_Unlink_Object(scene, b);  // already out: the count must not drop again
   EXPECT_EQ(scene->first, a);
   EXPECT_EQ(V3e_Render(scene, nullptr, 0), 1);
   EXPECT_EQ(scene->renderedObjects, 1);

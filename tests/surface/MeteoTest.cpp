@@ -226,6 +226,38 @@ TEST_F(MeteoTest, DropsFallAroundTheTargetAndSplashOnGroundOrWater) {
   EXPECT_EQ(rain.bSplashUnreadable, 0);
 }
 
+// The splash model is read once, at the first splash, and only copied from after: a
+// later splash needs no file even when every earlier splash has ended, and the model
+// itself is never in the scene to be drawn.
+TEST_F(MeteoTest, SplashesAreCopiedFromAModelReadOnceAndKeptOutOfTheScene) {
+  Make(1);
+  lpMeteo3D->StartRain(60000);
+  cRain& rain = *lpMeteo3D->lpRain;
+  folder.Write("O3D/Pluimp.o3d", terrain_test::WaterTileModel());
+  cEffectGround effectGround;
+  cScopedService<IEffectGround> groundService(EffectGround, &effectGround);
+  lpRiviere->fLevel = -3.0f;
+  const V3E_VECTOR low = {20.0f, 20.0f, -1.0f, 0.0f};
+  const auto inScene = [] {
+    int n = 0;
+    for (const V3E_OBJECT* o = lpS3DEngine->lpScene->first; o; o = o->next) ++n;
+    return n;
+  };
+  const int before = inScene();
+  rain.PlaceDrop(1, &low);
+  rain.UpdateRain(50, 0, 60000);
+  ASSERT_EQ(ground.iCount, 1);
+  EXPECT_EQ(inScene(), before + 1) << "the splash alone, not its model";
+  folder.Write("O3D/Pluimp.o3d", "not a model");
+  while (ground.lpHead) ground.SupprimeElement(ground.lpHead);
+  EXPECT_EQ(inScene(), before);
+  rain.PlaceDrop(1, &low);
+  rain.UpdateRain(50, 0, 60000);
+  EXPECT_EQ(ground.iCount, 1);
+  EXPECT_EQ(rain.bSplashUnreadable, 0);
+  EXPECT_EQ(ground.lpHead->effect->bNeverCulled, 0) << "a splash is culled as any object";
+}
+
 // Without its model the rain goes on dry: the drops still fall and start again.
 TEST_F(MeteoTest, AnUnreadableSplashModelLeavesTheRainWithoutSplashes) {
   Make(1);

@@ -223,6 +223,50 @@ TEST_F(MinimapTest, DisksAreRoundAndClippedAndEveryLevelFits) {
   EXPECT_EQ(Map().FogIndex(far + 10.0f, far), -1);
 }
 
+// A ground block's count of hidden fog cells, read from the grid a row at a time, is
+// what asking the fog at each of its 32 cell middles gives: across a disk's edge, on
+// the map's last blocks, off the map, and with the fog off.
+TEST_F(MinimapTest, ABlocksUnexploredCountMatchesItsCellsAskedOneByOne) {
+  Start(false, 32);
+  Map().RevealDisk(40, 20, 10);
+  Map().RevealDisk(255, 127, 5);
+  const auto oneByOne = [](int32_t column, int32_t row) {
+    int32_t n = 0;
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 8; ++i)
+        n += IsUnexplored(column * 100.0f - 50.0f + 6.25f + 12.5f * static_cast<float>(i),
+                          row * 100.0f - 50.0f + 12.5f + 25.0f * static_cast<float>(j))
+                 ? 1
+                 : 0;
+    return n;
+  };
+  const struct {
+    int32_t column, row, expected;  // -1: partly explored
+  } cases[] = {
+      {5, 5, 0},     // inside the disk
+      {20, 20, 32},  // far from any disk
+      {3, 4, -1},    // across the disk's edge
+      {4, 6, -1},    // across it below
+      {31, 31, -1},  // the map's last block, partly revealed
+      {32, 5, 32},   // off the map's side
+      {-1, 0, 32},   // before its first column
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "block " << c.column << "," << c.row);
+    const int32_t count = CountUnexploredInBlock(c.column, c.row);
+    EXPECT_EQ(count, oneByOne(c.column, c.row));
+    if (c.expected >= 0) {
+      EXPECT_EQ(count, c.expected);
+    } else {
+      EXPECT_GT(count, 0);
+      EXPECT_LT(count, 32);
+    }
+  }
+  FogOfWarOption = 0;
+  EXPECT_EQ(CountUnexploredInBlock(20, 20), 0);
+  FogOfWarOption = 1;
+}
+
 // The event bus' record of the zone discoveries.
 std::vector<S_EVENEMENTSENT> MinimapHeard;
 void Hear(S_EVENEMENTSENT* e, S_RECEIVER*) { MinimapHeard.push_back(*e); }
