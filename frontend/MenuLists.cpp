@@ -84,16 +84,14 @@ void cMenus::FillPageLists(int page, bool fresh) {
         // Without a player there is no saved game to show.
         if (saves && !szPlayerName[0]) break;
         if (saves) folder += SafePathComponent(szPlayerName) + "\\";
+        // Saves newest first, level folders by name; the levels' shared folder is no level.
         std::vector<std::string> names;
-        WIN32_FIND_DATA found;
-        HANDLE find = FindFirstFile((folder + (folders ? "*.*" : c->szText2)).c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE) {
-          do {
-            const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            if (folders != isFolder || found.cFileName[0] == '.' || !IsListedDirEntry(found.cFileName)) continue;
-            names.emplace_back(found.cFileName);
-          } while (names.size() < MENU_LIST_MAX_ROWS && FindNextFile(find, &found));
-          FindClose(find);
+        const cDirList listing(folder.c_str(), c->szText2, folders);
+        for (int e = 0; e < listing.iNbEntries && names.size() < MENU_LIST_MAX_ROWS; ++e) {
+          const S_DIR_ENTRY& found = *listing.lpEntries[e];
+          const bool isFolder = (found.attrib & FILE_ATTRIBUTE_DIRECTORY) != 0;
+          if (folders != isFolder || found.name[0] == '.') continue;
+          names.emplace_back(found.name);
         }
         const int filter = c->TypeParam5;
         if (filter == 0 || filter == 1) SetLevelsFolderMP();

@@ -1,6 +1,8 @@
 // The menus' lists: saved games, maps with their camps, rows of a text file and the
 // network sessions; a row chosen by the mouse, the arrow keys or the typed text.
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,21 @@ TEST_F(MenuListsTest, TheLoadPageListsThePlayersSavedGames) {
   EXPECT_STREQ(menus->Control(1)->szText, "Game1");
   EXPECT_EQ(menus->Control(1)->iValue, 5);
   EXPECT_TRUE(menus->Control(2)->bActive);
+}
+
+// The newest saved game comes first, whatever its name.
+TEST_F(MenuListsTest, SavedGamesComeNewestFirst) {
+  Open();
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const char* names[] = {"Alpha", "Beta", "Gamma"};
+  const int hoursAgo[] = {1, 3, 2};
+  for (int i = 0; i < 3; ++i) {
+    const std::string file = std::string("SAVEGAME/J/") + names[i] + ".SAV";
+    folder.Write(file, "x");
+    std::filesystem::last_write_time(folder.Path() + "/" + file, now - std::chrono::hours(hoursAgo[i]));
+  }
+  Make(kSavesPage);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Alpha", "Gamma", "Beta"}));
 }
 
 // The chosen row is lit on its own row (not half a row above it) and within the list,
