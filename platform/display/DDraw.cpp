@@ -24,7 +24,21 @@ void CopyKeyedRow(WORD* dst, const WORD* src, LONG n, WORD low, WORD span) {
 
 }  // namespace
 
-IDirectDrawSurface::~IDirectDrawSurface() = default;
+IDirectDrawSurface::~IDirectDrawSurface() {
+  Unpair();
+  if (copyOf) copyOf->Unpair();
+}
+
+void IDirectDrawSurface::Unpair() {
+  if (copiedTo) copiedTo->copyOf = nullptr;
+  copiedTo = nullptr;
+}
+
+void IDirectDrawSurface::Written(LONG top, LONG bottom) {
+  if (copyOf) copyOf->Unpair();
+  if (copiedTo && top < bottom)
+    std::fill(writtenRows.begin() + top, writtenRows.begin() + bottom, static_cast<uint8_t>(1));
+}
 
 WORD IDirectDrawSurface::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -33,12 +47,30 @@ WORD IDirectDrawSurface::GetPixel(int x, int y) const {
 
 void IDirectDrawSurface::SetPixel(int x, int y, WORD value) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
+  Written(y, y + 1);
   Row(y)[x] = value;
 }
 
-void IDirectDrawSurface::CopyPixels(IDirectDrawSurface* to, const IDirectDrawSurface* from) {
-  if (to && from && to != from && to->width == from->width && to->height == from->height && to->pitch == from->pitch)
+void IDirectDrawSurface::CopyPixels(IDirectDrawSurface* to, IDirectDrawSurface* from) {
+  if (!to || !from || to == from || to->width != from->width || to->height != from->height || to->pitch != from->pitch)
+    return;
+  if (from->copiedTo == to) {
+    // The copy's own copy, if it has one, must take the rows it receives.
+    const size_t rowBytes = static_cast<size_t>(from->width) * 2;
+    for (size_t y = 0; y < from->writtenRows.size(); ++y)
+      if (from->writtenRows[y]) {
+        std::memcpy(to->Row(static_cast<int>(y)), from->Row(static_cast<int>(y)), rowBytes);
+        if (to->copiedTo) to->writtenRows[y] = 1;
+      }
+  } else {
     to->bits = from->bits;
+    to->Unpair();
+    from->Unpair();
+    if (to->copyOf) to->copyOf->Unpair();
+    from->copiedTo = to;
+    to->copyOf = from;
+  }
+  from->writtenRows.assign(static_cast<size_t>(from->height), 0);
 }
 
 HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE) {
@@ -47,6 +79,11 @@ HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE)
   if (locked) return DDERR_SURFACEBUSY;
   if (rect && !ValidRect(*rect, width, height)) return DDERR_INVALIDRECT;
   GetSurfaceDesc(desc);
+  // Whoever locks may write anywhere in the rectangle.
+  if (rect)
+    Written(rect->top, rect->bottom);
+  else
+    Written(0, height);
   uint8_t* p = bits.data();
   if (rect) p += static_cast<size_t>(rect->top) * pitch + static_cast<size_t>(rect->left) * 2;
   desc->lpSurface = p;
@@ -72,6 +109,7 @@ HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT
   if (flags & DDBLT_COLORFILL) {
     if (!fx) return DDERR_INVALIDPARAMS;
     WORD c = static_cast<WORD>(fx->dwFillColor);
+    Written(clip.top, std::max(clip.top, clip.bottom));
     for (LONG y = clip.top; y < clip.bottom; ++y)
       for (LONG x = clip.left; x < clip.right; ++x) Row(y)[x] = c;
     return DD_OK;
@@ -92,6 +130,7 @@ HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT
     for (LONG x = clip.left; x < clip.right; ++x) out.push_back(source->Row(sy)[s.left + (x - d.left) * sw / dw]);
   }
   size_t i = 0;
+  Written(clip.top, std::max(clip.top, clip.bottom));
   for (LONG y = clip.top; y < clip.bottom; ++y)
     for (LONG x = clip.left; x < clip.right; ++x, ++i)
       if (!keyed || !Keyed(source->key, out[i])) Row(y)[x] = out[i];
@@ -123,6 +162,7 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
     from = copy.data();
     fromPitch = static_cast<size_t>(w);
   }
+  Written(static_cast<LONG>(y), static_cast<LONG>(y) + h);
   for (LONG j = 0; j < h; ++j) {
     WORD* dst = Row(static_cast<int>(y) + j) + x;
     const WORD* src = from + j * fromPitch;

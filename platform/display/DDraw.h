@@ -133,7 +133,9 @@ class IDirectDrawSurface {
   bool IsLocked() const { return locked; }
   // Copies the pixels of a surface into another of the same size (the flip: the
   // picture shown is always the whole back buffer, which keeps what was drawn on it).
-  static void CopyPixels(IDirectDrawSurface* to, const IDirectDrawSurface* from);
+  // A surface copied again to the same one, which nothing has changed since, copies
+  // only the rows written since the last copy.
+  static void CopyPixels(IDirectDrawSurface* to, IDirectDrawSurface* from);
 
  private:
   friend class IDirectDraw;
@@ -141,6 +143,10 @@ class IDirectDrawSurface {
   ~IDirectDrawSurface();
   WORD* Row(int y) { return reinterpret_cast<WORD*>(bits.data() + static_cast<size_t>(y) * pitch); }
   const WORD* Row(int y) const { return reinterpret_cast<const WORD*>(bits.data() + static_cast<size_t>(y) * pitch); }
+  // Every change of the pixels goes through here first, with the rows it may change.
+  void Written(LONG top, LONG bottom);
+  // Ends the pairing of this surface with the one it was last copied to.
+  void Unpair();
 
   IDirectDraw* owner = nullptr;
   ULONG refs = 1;
@@ -153,6 +159,12 @@ class IDirectDrawSurface {
   bool locked = false;
   bool hasKey = false;
   DDCOLORKEY key{0, 0};
+  // The surface this one was last copied to, which holds the same pixels but on the
+  // rows marked in `writtenRows`; and on that one, the surface it is a copy of. A
+  // change of the copy itself ends the pairing, so that the next copy is whole.
+  IDirectDrawSurface* copiedTo = nullptr;
+  IDirectDrawSurface* copyOf = nullptr;
+  std::vector<uint8_t> writtenRows;
 };
 typedef IDirectDrawSurface* LPDIRECTDRAWSURFACE;
 

@@ -167,3 +167,113 @@ TEST(DirectDraw, VideoMemoryIsABudget) {
   EXPECT_EQ(free, total);
   dd->Release();
 }
+
+// A copy repeated onto the same surface takes only the rows written since the last
+// one: whatever changed either surface in between, the copy equals its source after.
+TEST(DirectDraw, RepeatedCopyEqualsItsSourceWhateverChangedInBetween) {
+  struct Case {
+    const char* name;
+    // Changes the surfaces between two copies of `back` onto `front`; `other` is a
+    // third surface of the same size.
+    void (*change)(LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE front, LPDIRECTDRAWSURFACE other);
+  };
+  const Case cases[] = {
+      {"nothing", [](LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE) {}},
+      {"a pixel of the source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE) { back->SetPixel(3, 4, 0xABCD); }},
+      {"a fast blit onto the source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE other) {
+         RECT r{0, 0, 4, 2};
+         back->BltFast(5, 6, other, &r, DDBLTFAST_WAIT);
+       }},
+      {"a colour fill of the source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE) {
+         RECT r{-3, 7, 40, 9};
+         DDBLTFX fx{sizeof(DDBLTFX), 0x0F0F};
+         back->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+       }},
+      {"a stretch blit onto the source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE other) {
+         RECT r{2, 1, 9, 3};
+         back->Blt(&r, other, nullptr, DDBLT_WAIT, nullptr);
+       }},
+      {"a write through a lock of part of the source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE) {
+         RECT r{1, 8, 3, 10};
+         DDSURFACEDESC d;
+         ASSERT_EQ(back->Lock(&r, &d, DDLOCK_WAIT, nullptr), DD_OK);
+         static_cast<WORD*>(d.lpSurface)[0] = 0x4321;
+         reinterpret_cast<WORD*>(static_cast<uint8_t*>(d.lpSurface) + d.lPitch)[1] = 0x1234;
+         back->Unlock(d.lpSurface);
+       }},
+      {"a write through a lock of the whole source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE) {
+         DDSURFACEDESC d;
+         ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+         reinterpret_cast<WORD*>(static_cast<uint8_t*>(d.lpSurface) + 11 * d.lPitch)[15] = 0x5555;
+         back->Unlock(d.lpSurface);
+       }},
+      {"a copy of another surface onto the source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE other) {
+         IDirectDrawSurface::CopyPixels(back, other);
+       }},
+      {"a pixel of the copy",
+       [](LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE front, LPDIRECTDRAWSURFACE) { front->SetPixel(0, 0, 0xFFFF); }},
+      {"a fast blit onto the copy",
+       [](LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE front, LPDIRECTDRAWSURFACE other) {
+         front->BltFast(0, 0, other, nullptr, DDBLTFAST_WAIT);
+       }},
+      {"the copy copied back onto the source after a change",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE front, LPDIRECTDRAWSURFACE) {
+         front->SetPixel(7, 7, 0x2222);
+         IDirectDrawSurface::CopyPixels(back, front);
+         back->SetPixel(8, 2, 0x3333);
+       }},
+      {"the source copied onto another surface",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE other) {
+         back->SetPixel(1, 1, 0x6666);
+         IDirectDrawSurface::CopyPixels(other, back);
+         back->SetPixel(2, 2, 0x7777);
+       }},
+  };
+  const int w = 16, h = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LPDIRECTDRAW dd = new IDirectDraw(1024 * 1024, false);
+    LPDIRECTDRAWSURFACE back = Make(dd, w, h), front = Make(dd, w, h), other = Make(dd, w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        back->SetPixel(x, y, static_cast<WORD>(0x100 * y + x + 1));
+        other->SetPixel(x, y, static_cast<WORD>(0x8000 + 0x100 * x + y));
+      }
+    IDirectDrawSurface::CopyPixels(front, back);
+    c.change(back, front, other);
+    IDirectDrawSurface::CopyPixels(front, back);
+    // Twice: a second copy with nothing written since must keep the picture too.
+    for (int round = 0; round < 2; ++round) {
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ASSERT_EQ(front->GetPixel(x, y), back->GetPixel(x, y)) << "at " << x << "," << y;
+      IDirectDrawSurface::CopyPixels(front, back);
+    }
+    other->Release();
+    back->Release();
+    front->Release();
+    dd->Release();
+  }
+}
+
+// The surface a copy went to may be destroyed: the next copy goes whole to its successor.
+TEST(DirectDraw, CopyAfterItsTargetWasDestroyedIsWhole) {
+  LPDIRECTDRAW dd = new IDirectDraw(1024 * 1024, false);
+  LPDIRECTDRAWSURFACE back = Make(dd, 6, 5), front = Make(dd, 6, 5);
+  back->SetPixel(2, 3, 0x1111);
+  IDirectDrawSurface::CopyPixels(front, back);
+  front->Release();
+  LPDIRECTDRAWSURFACE next = Make(dd, 6, 5);
+  IDirectDrawSurface::CopyPixels(next, back);
+  EXPECT_EQ(next->GetPixel(2, 3), 0x1111);
+  back->Release();
+  IDirectDrawSurface::CopyPixels(next, next);
+  next->Release();
+  dd->Release();
+}
