@@ -268,19 +268,23 @@ LONG Screen::GetPitch() {
 void Screen::AfficheBuffer(const BLOCK_BUFFER* block) {
   RequireMode("Screen::AfficheBuffer");
   if (iLock || !block || !block->lpPixels || block->iWidth <= 0 || block->iHeight <= 0) return;
-  if (!LockBack()) return;
-  // Only the part of the block that lies on the screen is copied.
+  LPDIRECTDRAWSURFACE back = Display.lpBackBuffer;
+  if (!back) return;
+  // Only the part of the block that lies on the screen is copied; only that part is
+  // locked, so that the flip copies only its rows.
   const int x0 = std::max(block->iX, 0), y0 = std::max(block->iY, 0);
   const int x1 = std::min(block->iX + block->iWidth, iWidth), y1 = std::min(block->iY + block->iHeight, iHeight);
-  if (x0 < x1 && y0 < y1) {
-    uint8_t* base = static_cast<uint8_t*>(lpBuffer);
-    for (int y = y0; y < y1; ++y) {
-      const WORD* src = block->lpPixels + static_cast<size_t>(y - block->iY) * block->iWidth + (x0 - block->iX);
-      std::memcpy(base + static_cast<size_t>(y) * lPitch + static_cast<size_t>(x0) * 2, src,
-                  static_cast<size_t>(x1 - x0) * 2);
-    }
+  if (x0 >= x1 || y0 >= y1) return;
+  V3a_Check_Lost_Surface(&Display);
+  RECT part{x0, y0, x1, y1};
+  DDSURFACEDESC desc;
+  if (back->Lock(&part, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return;
+  uint8_t* base = static_cast<uint8_t*>(desc.lpSurface);
+  for (int y = y0; y < y1; ++y) {
+    const WORD* src = block->lpPixels + static_cast<size_t>(y - block->iY) * block->iWidth + (x0 - block->iX);
+    std::memcpy(base + static_cast<size_t>(y - y0) * desc.lPitch, src, static_cast<size_t>(x1 - x0) * 2);
   }
-  UnlockBack();
+  back->Unlock(desc.lpSurface);
 }
 
 int Screen::SwapScreen() {

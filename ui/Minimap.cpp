@@ -758,7 +758,9 @@ void Minimap::MoveZoom(int32_t maxZoom) {
 void Minimap::Update(int ms) {
   const bool surface = GetCurrentState() == STATE_SURFACE;
   const bool wholeMap = surface && bWholeMap;
-  if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET) || !lpScreen->LockBack()) return;
+  // The back buffer is locked only around what draws on it, so that a flip copies
+  // only the rows drawn on.
+  if (!lpScreen || !(lpScreen->dwEtat & SCREEN_MODE_SET) || lpScreen->iLock) return;
   iCarriedMs += ms;
   ++dwFrame;
   if (surface) ComputeTrapezoid();
@@ -769,7 +771,10 @@ void Minimap::Update(int ms) {
     BuildZoneRectangles();
     bImageDirty = 1;
   }
-  if (wholeMap) DrawWholeMap();
+  if (wholeMap && lpScreen->LockBack()) {
+    DrawWholeMap();
+    lpScreen->UnlockBack();
+  }
   Niveau* level = CurrentLevel();
   if (tab == 0 && level && level->iSize > 0) {
     MoveZoom(1023 - 6144 / level->iSize);
@@ -786,13 +791,15 @@ void Minimap::Update(int ms) {
   if (!IsNetworkGame() && lpCameraSarvekliere && lpCameraSarvekliere->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL &&
       GetCurrentState() == STATE_ANTHILL && Ihm::GetCurrentAnthill() == CampJoueur && lpTheAnthills)
     if (const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur))
-      if (auto* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer()))
-        anthill->DrawMaxiMapInsects(buffer, static_cast<int32_t>(lpScreen->GetPitch() / 2), lpScreen->GetWidth(),
-                                    lpScreen->GetHeight());
+      if (lpScreen->LockBack()) {
+        if (auto* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer()))
+          anthill->DrawMaxiMapInsects(buffer, static_cast<int32_t>(lpScreen->GetPitch() / 2), lpScreen->GetWidth(),
+                                      lpScreen->GetHeight());
+        lpScreen->UnlockBack();
+      }
   UpdateAnthillMapStep(tab);
   Portrait.Update(iCarriedMs);
   iCarriedMs %= 50;
-  lpScreen->UnlockBack();
 }
 
 // ---------------------------------------------------------------------------------
