@@ -35,9 +35,32 @@ void IDirectDrawSurface::Unpair() {
 }
 
 void IDirectDrawSurface::Written(LONG top, LONG bottom) {
+  opaqueKnown = false;
+  keyedBlitsSinceWrite = 0;
   if (copyOf) copyOf->Unpair();
   if (copiedTo && top < bottom)
     std::fill(writtenRows.begin() + top, writtenRows.begin() + bottom, static_cast<uint8_t>(1));
+}
+
+const IDirectDrawSurface::OpaqueRow* IDirectDrawSurface::OpaqueRows(WORD low, WORD high) {
+  if (opaqueKnown && opaqueLow == low && opaqueHigh == high) return opaqueRows.data();
+  if (++keyedBlitsSinceWrite < 2) return nullptr;
+  opaqueRows.resize(static_cast<size_t>(height));
+  const WORD span = static_cast<WORD>(high - low);
+  for (int y = 0; y < height; ++y) {
+    const WORD* row = Row(y);
+    LONG first = 0, end = 0, opaque = 0;
+    for (LONG x = 0; x < width; ++x)
+      if (static_cast<WORD>(row[x] - low) > span) {
+        if (opaque++ == 0) first = x;
+        end = x + 1;
+      }
+    opaqueRows[static_cast<size_t>(y)] = {first, end, opaque != end - first};
+  }
+  opaqueLow = low;
+  opaqueHigh = high;
+  opaqueKnown = true;
+  return opaqueRows.data();
 }
 
 WORD IDirectDrawSurface::GetPixel(int x, int y) const {
@@ -163,13 +186,26 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
     fromPitch = static_cast<size_t>(w);
   }
   Written(static_cast<LONG>(y), static_cast<LONG>(y) + h);
+  // A source blitted again and again (the panels, the icons) is copied only where its
+  // rows have pixels, and without the key's test where they have no holes.
+  const OpaqueRow* opaque =
+      keyed && source != this ? source->OpaqueRows(static_cast<WORD>(low), static_cast<WORD>(high)) : nullptr;
   for (LONG j = 0; j < h; ++j) {
     WORD* dst = Row(static_cast<int>(y) + j) + x;
     const WORD* src = from + j * fromPitch;
-    if (keyed)
+    if (opaque) {
+      const OpaqueRow& r = opaque[s.top + j];
+      const LONG a = std::max(r.first, s.left) - s.left, b = std::min(r.end, s.right) - s.left;
+      if (a >= b) continue;
+      if (r.holes)
+        CopyKeyedRow(dst + a, src + a, b - a, static_cast<WORD>(low), static_cast<WORD>(high - low));
+      else
+        std::memcpy(dst + a, src + a, static_cast<size_t>(b - a) * 2);
+    } else if (keyed) {
       CopyKeyedRow(dst, src, w, static_cast<WORD>(low), static_cast<WORD>(high - low));
-    else
+    } else {
       std::memcpy(dst, src, static_cast<size_t>(w) * 2);
+    }
   }
   return DD_OK;
 }

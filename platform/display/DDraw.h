@@ -147,6 +147,15 @@ class IDirectDrawSurface {
   void Written(LONG top, LONG bottom);
   // Ends the pairing of this surface with the one it was last copied to.
   void Unpair();
+  // Where each row's pixels outside the key [low, high] lie: from `first` to `end`,
+  // with keyed pixels among them when `holes`. Made at the second keyed blit from this
+  // surface since it was last written (a picture drawn on once and blitted once never
+  // pays for it) and kept until the next write; null before.
+  struct OpaqueRow {
+    LONG first, end;
+    bool holes;
+  };
+  const OpaqueRow* OpaqueRows(WORD low, WORD high);
 
   IDirectDraw* owner = nullptr;
   ULONG refs = 1;
@@ -165,6 +174,10 @@ class IDirectDrawSurface {
   IDirectDrawSurface* copiedTo = nullptr;
   IDirectDrawSurface* copyOf = nullptr;
   std::vector<uint8_t> writtenRows;
+  std::vector<OpaqueRow> opaqueRows;
+  WORD opaqueLow = 0, opaqueHigh = 0;
+  bool opaqueKnown = false;
+  int keyedBlitsSinceWrite = 0;
 };
 typedef IDirectDrawSurface* LPDIRECTDRAWSURFACE;
 

@@ -277,3 +277,62 @@ TEST(DirectDraw, CopyAfterItsTargetWasDestroyedIsWhole) {
   next->Release();
   dd->Release();
 }
+
+// A keyed blit repeated from the same source gives what one keyed blit gives, for every
+// part of its rows, also after the source was drawn on or took another key.
+TEST(DirectDraw, RepeatedKeyedBlitsFollowTheSourceAndItsKey) {
+  const int w = 12;
+  const WORD k = 0x0000, o = 0x1234;  // a keyed and an opaque pixel
+  const WORD rows[][w] = {
+      {k, k, k, k, k, k, k, k, k, k, k, k},  // nothing to copy
+      {o, o, o, o, o, o, o, o, o, o, o, o},  // all to copy
+      {o, k, o, k, k, o, o, k, o, o, k, o},  // holes from edge to edge
+      {k, k, k, o, o, o, o, o, k, k, k, k},  // one run in the middle
+      {o, k, k, k, k, k, k, k, k, k, k, o},  // one pixel at each end
+      {k, k, 0x0001, o, o, k, 0x0001, o, k, k, k, k},
+  };
+  const int h = static_cast<int>(sizeof rows / sizeof rows[0]);
+  const RECT parts[] = {{0, 0, w, h}, {0, 1, 4, h}, {4, 0, 9, 5}, {9, 2, w, h}, {1, 4, 2, 5}, {5, 0, 11, 6}};
+  LPDIRECTDRAW dd = new IDirectDraw(1024 * 1024, false);
+  LPDIRECTDRAWSURFACE src = Make(dd, w, h), dst = Make(dd, w + 2, h + 2);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) src->SetPixel(x, y, static_cast<WORD>(rows[y][x] ? rows[y][x] + x : 0));
+  DDCOLORKEY key{0, 0};
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  // Rounds of blits; between rounds the source is drawn on or its key changes.
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 2) {
+      src->SetPixel(6, 0, 0x4444);  // a pixel appears on a clear row
+      src->SetPixel(4, 1, 0);       // a hole opens in an opaque row
+    }
+    if (round == 3) {
+      key = {0x0001, 0x0001};  // the zero pixels show and the ones are keyed
+      ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    }
+    if (round == 4) {
+      DDSURFACEDESC d;
+      ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+      reinterpret_cast<WORD*>(static_cast<uint8_t*>(d.lpSurface) + 3 * d.lPitch)[0] = 0x0001;
+      src->Unlock(d.lpSurface);
+    }
+    for (const RECT& part : parts) {
+      DDBLTFX fx{sizeof(DDBLTFX), 0x7777};
+      ASSERT_EQ(dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+      RECT r = part;
+      ASSERT_EQ(dst->BltFast(1, 1, src, &r, DDBLTFAST_SRCCOLORKEY), DD_OK);
+      for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w + 2; ++x) {
+          const int sx = x - 1 + part.left, sy = y - 1 + part.top;
+          const bool inside = x >= 1 && y >= 1 && sx < part.right && sy < part.bottom;
+          const WORD p = inside ? src->GetPixel(sx, sy) : 0;
+          const bool shown = inside && (p < key.dwColorSpaceLowValue || p > key.dwColorSpaceHighValue);
+          ASSERT_EQ(dst->GetPixel(x, y), shown ? p : 0x7777)
+              << "part " << part.left << "," << part.top << " at " << x << "," << y;
+        }
+    }
+  }
+  src->Release();
+  dst->Release();
+  dd->Release();
+}
