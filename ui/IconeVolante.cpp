@@ -458,11 +458,19 @@ void ZoneIcones::Draw(int32_t ox, int32_t oy) {
   ControleConteneur::Draw(ox, oy);
 }
 
+const cZoneRessource* IconeVolante::GetResourceZone() {
+  if (lpObject != lpZoneTestedFor) {
+    lpZoneTestedFor = lpObject;
+    lpZone = dynamic_cast<const cZoneRessource*>(lpObject);
+  }
+  return lpZone;
+}
+
 namespace {
 
 // Where an object stands for the fog rules: a zone's centre, any other object's position.
-void FogPosition(const C_ICONIZED_OBJECT* object, float* x, float* y) {
-  if (const auto* zone = dynamic_cast<const cZoneRessource*>(object)) {
+void FogPosition(const C_ICONIZED_OBJECT* object, const cZoneRessource* zone, float* x, float* y) {
+  if (zone) {
     *x = zone->fCentreX, *y = zone->fCentreY;
     return;
   }
@@ -479,23 +487,21 @@ bool ArmyTouchesExplored(const C_ICONIZED_OBJECT* object) {
   return false;
 }
 
-bool IsResourceZone(const C_ICONIZED_OBJECT* object) { return dynamic_cast<const cZoneRessource*>(object) != nullptr; }
-
 // Surface view, an icon shown: whether the fog now hides its object.
-bool HiddenOnSurface(const C_ICONIZED_OBJECT* object) {
+bool HiddenOnSurface(const C_ICONIZED_OBJECT* object, const cZoneRessource* zone) {
   float x, y;
-  FogPosition(object, &x, &y);
-  if (IsResourceZone(object)) return IsUnexplored(x, y);
+  FogPosition(object, zone, &x, &y);
+  if (zone) return IsUnexplored(x, y);
   if (object->Camp == CampJoueur) return false;
   if (object->lpArmy && !object->lpGroup) return !ArmyTouchesExplored(object);
   return !object->HasKindFlag(KIND_PASSAGE) && IsOutOfSight(x, y);
 }
 
 // Surface view, an icon hidden: whether its object comes back.
-bool ShownOnSurface(const C_ICONIZED_OBJECT* object) {
+bool ShownOnSurface(const C_ICONIZED_OBJECT* object, const cZoneRessource* zone) {
   float x, y;
-  FogPosition(object, &x, &y);
-  if (IsResourceZone(object)) return !IsUnexplored(x, y);
+  FogPosition(object, zone, &x, &y);
+  if (zone) return !IsUnexplored(x, y);
   if (object->HasKindFlag(KIND_ANTHILL))
     return (lpTheAnthills && lpTheAnthills->GetNbPlayerGroupsInAnthill(object->Camp) > 0) || !IsOutOfSight(x, y);
   if (object->lpArmy && !object->lpGroup) return object->Camp != CampJoueur && ArmyTouchesExplored(object);
@@ -528,9 +534,10 @@ void ZoneIcones::UpdateFogVisibility() {
     const C_ICONIZED_OBJECT* object = icon ? icon->lpObject : nullptr;
     if (object) {
       const int32_t layer = object->GetLayer();
+      const cZoneRessource* zone = icon->GetResourceZone();
       float x, y;
-      FogPosition(object, &x, &y);
-      if ((surface && layer == 1 && HiddenOnSurface(object)) ||
+      FogPosition(object, zone, &x, &y);
+      if ((surface && layer == 1 && HiddenOnSurface(object, zone)) ||
           (anthill && layer == 0 && IsHiddenFromPlayer(x, y, object->Camp)))
         icon->HideInFog();
     }
@@ -542,8 +549,9 @@ void ZoneIcones::UpdateFogVisibility() {
     IconeVolante* icon = GetHiddenIcon(slot);
     const C_ICONIZED_OBJECT* object = icon ? icon->lpObject : nullptr;
     if (object) {
+      const cZoneRessource* zone = icon->GetResourceZone();
       float x, y;
-      FogPosition(object, &x, &y);
+      FogPosition(object, zone, &x, &y);
       const int32_t layer = object->GetLayer();
       const int32_t kind = CampTypeOf(object->Camp);
       bool back;
@@ -552,7 +560,7 @@ void ZoneIcones::UpdateFogVisibility() {
       else if (kind != CAMP_HUMAN && kind != CAMP_COMPUTER)
         back = false;
       else if (surface && layer == 1)
-        back = ShownOnSurface(object);
+        back = ShownOnSurface(object, zone);
       else
         back = anthill && layer == 0 && !IsHiddenFromPlayer(x, y, object->Camp) && !IsPrincessFlyingOff(object);
       if (back) icon->RevealFromFog();

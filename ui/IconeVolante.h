@@ -16,6 +16,7 @@
 
 class C_ICONIZED_OBJECT;
 class cIniFile;
+class cZoneRessource;
 
 // The capacity of each list of the zone.
 #define ZONE_NB_ICONES 8192
@@ -80,6 +81,9 @@ class IconeVolante : public Controle {
   bool IsHiddenInFog() const { return iHiddenSlot != -1; }
   // The frame shown: 2 x band, + 1 when highlighted.
   int32_t GetFrame() const;
+  // The object as a resource zone, or null; the fog pass asks every frame, so the
+  // answer is kept for as long as the icon stands for the same object.
+  const cZoneRessource* GetResourceZone();
   Unit* GetSprite() const { return lpRessource ? lpRessource->lpUnit : nullptr; }
 
   ControleConteneur* lpParent;
@@ -100,6 +104,10 @@ class IconeVolante : public Controle {
   uint8_t bOnScreen = 0;
   int32_t iBand = 0;
   uint8_t b3DInfo = 0;
+
+ private:
+  const C_ICONIZED_OBJECT* lpZoneTestedFor = nullptr;
+  const cZoneRessource* lpZone = nullptr;
 };
 
 // The container of the flying icons: the visible list is its children, the hidden list

@@ -1,11 +1,13 @@
 // The icons' fog rules in the anthill view bring a hidden icon back where the player
-// can see it, except a princess group on its way to become a queen.
+// can see it, except a princess group on its way to become a queen; the rules know a
+// resource zone's icon from the object it stands for at the time.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/GameSettings.h"
 #include "core/GameState.h"
+#include "surface/ZoneRessource.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/IconeVolante.h"
 #include "ui/Minimap.h"
@@ -76,6 +78,26 @@ TEST_F(PrincessFogTest, AMutatingPrincessStaysInTheFogOfTheAnthillView) {
     zone->UpdateFogVisibility();
     EXPECT_EQ(icon->IsHiddenInFog(), mutating == 1);
   }
+}
+
+TEST_F(PrincessFogTest, AnIconIsAZonesWhileItStandsForAZone) {
+  S_GROUP_CREATION record;
+  record.camp = 0;
+  princess = std::make_unique<GroupOfPrincess>(&record);
+  princess->IconType = 0;
+  IconeVolante* icon = princess->lpIcon;
+  ASSERT_NE(icon, nullptr);
+  cZoneRessource field, wood;
+  struct Step {
+    C_ICONIZED_OBJECT* object;
+    const cZoneRessource* zone;
+  } steps[] = {
+      {princess.get(), nullptr}, {&field, &field}, {&wood, &wood}, {princess.get(), nullptr}, {nullptr, nullptr}};
+  for (const Step& step : steps) {
+    icon->lpObject = step.object;
+    EXPECT_EQ(icon->GetResourceZone(), step.zone);
+  }
+  icon->lpObject = princess.get();
 }
 
 }  // namespace
