@@ -34,12 +34,24 @@ void IDirectDrawSurface::Unpair() {
   copiedTo = nullptr;
 }
 
-void IDirectDrawSurface::Written(LONG top, LONG bottom) {
+void IDirectDrawSurface::Written(LONG left, LONG top, LONG right, LONG bottom) {
+  if (copyOf) copyOf->Unpair();
+  Changed(left, top, right, bottom);
+}
+
+void IDirectDrawSurface::Changed(LONG left, LONG top, LONG right, LONG bottom) {
   opaqueKnown = false;
   keyedBlitsSinceWrite = 0;
-  if (copyOf) copyOf->Unpair();
-  if (copiedTo && top < bottom)
-    std::fill(writtenRows.begin() + top, writtenRows.begin() + bottom, static_cast<uint8_t>(1));
+  if (!copiedTo || left >= right) return;
+  for (LONG y = top; y < bottom; ++y) {
+    WrittenRow& row = writtenRows[static_cast<size_t>(y)];
+    if (row.left >= row.right) {
+      row = {left, right};
+    } else {
+      row.left = std::min(row.left, left);
+      row.right = std::max(row.right, right);
+    }
+  }
 }
 
 const IDirectDrawSurface::OpaqueRow* IDirectDrawSurface::OpaqueRows(WORD low, WORD high) {
@@ -70,7 +82,7 @@ WORD IDirectDrawSurface::GetPixel(int x, int y) const {
 
 void IDirectDrawSurface::SetPixel(int x, int y, WORD value) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  Written(y, y + 1);
+  Written(x, y, x + 1, y + 1);
   Row(y)[x] = value;
 }
 
@@ -78,22 +90,23 @@ void IDirectDrawSurface::CopyPixels(IDirectDrawSurface* to, IDirectDrawSurface* 
   if (!to || !from || to == from || to->width != from->width || to->height != from->height || to->pitch != from->pitch)
     return;
   if (from->copiedTo == to) {
-    // The copy's own copy, if it has one, must take the rows it receives.
-    const size_t rowBytes = static_cast<size_t>(from->width) * 2;
-    for (size_t y = 0; y < from->writtenRows.size(); ++y)
-      if (from->writtenRows[y]) {
-        std::memcpy(to->Row(static_cast<int>(y)), from->Row(static_cast<int>(y)), rowBytes);
-        if (to->copiedTo) to->writtenRows[y] = 1;
-      }
+    // What the copy receives is a change of its own, for its keyed blits and its copy.
+    for (int y = 0; y < from->height; ++y) {
+      const WrittenRow row = from->writtenRows[static_cast<size_t>(y)];
+      if (row.left >= row.right) continue;
+      std::memcpy(to->Row(y) + row.left, from->Row(y) + row.left, static_cast<size_t>(row.right - row.left) * 2);
+      to->Changed(row.left, y, row.right, y + 1);
+    }
   } else {
     to->bits = from->bits;
+    to->Changed(0, 0, 0, 0);
     to->Unpair();
     from->Unpair();
     if (to->copyOf) to->copyOf->Unpair();
     from->copiedTo = to;
     to->copyOf = from;
   }
-  from->writtenRows.assign(static_cast<size_t>(from->height), 0);
+  from->writtenRows.assign(static_cast<size_t>(from->height), WrittenRow{0, 0});
 }
 
 HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE) {
@@ -104,9 +117,9 @@ HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE)
   GetSurfaceDesc(desc);
   // Whoever locks may write anywhere in the rectangle.
   if (rect)
-    Written(rect->top, rect->bottom);
+    Written(rect->left, rect->top, rect->right, rect->bottom);
   else
-    Written(0, height);
+    Written(0, 0, width, height);
   uint8_t* p = bits.data();
   if (rect) p += static_cast<size_t>(rect->top) * pitch + static_cast<size_t>(rect->left) * 2;
   desc->lpSurface = p;
@@ -132,7 +145,7 @@ HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT
   if (flags & DDBLT_COLORFILL) {
     if (!fx) return DDERR_INVALIDPARAMS;
     WORD c = static_cast<WORD>(fx->dwFillColor);
-    Written(clip.top, std::max(clip.top, clip.bottom));
+    Written(clip.left, clip.top, clip.right, clip.bottom);
     for (LONG y = clip.top; y < clip.bottom; ++y)
       for (LONG x = clip.left; x < clip.right; ++x) Row(y)[x] = c;
     return DD_OK;
@@ -153,7 +166,7 @@ HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT
     for (LONG x = clip.left; x < clip.right; ++x) out.push_back(source->Row(sy)[s.left + (x - d.left) * sw / dw]);
   }
   size_t i = 0;
-  Written(clip.top, std::max(clip.top, clip.bottom));
+  Written(clip.left, clip.top, clip.right, clip.bottom);
   for (LONG y = clip.top; y < clip.bottom; ++y)
     for (LONG x = clip.left; x < clip.right; ++x, ++i)
       if (!keyed || !Keyed(source->key, out[i])) Row(y)[x] = out[i];
@@ -185,7 +198,7 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
     from = copy.data();
     fromPitch = static_cast<size_t>(w);
   }
-  Written(static_cast<LONG>(y), static_cast<LONG>(y) + h);
+  Written(static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + w, static_cast<LONG>(y) + h);
   // A source blitted again and again (the panels, the icons) is copied only where its
   // rows have pixels, and without the key's test where they have no holes.
   const OpaqueRow* opaque =

@@ -143,8 +143,11 @@ class IDirectDrawSurface {
   ~IDirectDrawSurface();
   WORD* Row(int y) { return reinterpret_cast<WORD*>(bits.data() + static_cast<size_t>(y) * pitch); }
   const WORD* Row(int y) const { return reinterpret_cast<const WORD*>(bits.data() + static_cast<size_t>(y) * pitch); }
-  // Every change of the pixels goes through here first, with the rows it may change.
-  void Written(LONG top, LONG bottom);
+  // Every change of the pixels goes through here first, with the rectangle it may
+  // change (inside the surface).
+  void Written(LONG left, LONG top, LONG right, LONG bottom);
+  // The same for a change made by a copy from the surface this one is a copy of.
+  void Changed(LONG left, LONG top, LONG right, LONG bottom);
   // Ends the pairing of this surface with the one it was last copied to.
   void Unpair();
   // Where each row's pixels outside the key [low, high] lie: from `first` to `end`,
@@ -168,12 +171,16 @@ class IDirectDrawSurface {
   bool locked = false;
   bool hasKey = false;
   DDCOLORKEY key{0, 0};
-  // The surface this one was last copied to, which holds the same pixels but on the
-  // rows marked in `writtenRows`; and on that one, the surface it is a copy of. A
-  // change of the copy itself ends the pairing, so that the next copy is whole.
+  // The surface this one was last copied to, which holds the same pixels but in each
+  // row's part written since, from `left` to `right` in `writtenRows` (empty when
+  // `left` >= `right`); and on that one, the surface it is a copy of. A change of the
+  // copy itself ends the pairing, so that the next copy is whole.
+  struct WrittenRow {
+    LONG left, right;
+  };
   IDirectDrawSurface* copiedTo = nullptr;
   IDirectDrawSurface* copyOf = nullptr;
-  std::vector<uint8_t> writtenRows;
+  std::vector<WrittenRow> writtenRows;
   std::vector<OpaqueRow> opaqueRows;
   WORD opaqueLow = 0, opaqueHigh = 0;
   bool opaqueKnown = false;

@@ -181,6 +181,12 @@ TEST(DirectDraw, RepeatedCopyEqualsItsSourceWhateverChangedInBetween) {
       {"nothing", [](LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE) {}},
       {"a pixel of the source",
        [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE) { back->SetPixel(3, 4, 0xABCD); }},
+      {"two writes far apart on one row of the source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE) {
+         back->SetPixel(12, 3, 0x0A0A);
+         back->SetPixel(1, 3, 0x0B0B);
+         back->SetPixel(6, 3, 0x0C0C);
+       }},
       {"a fast blit onto the source",
        [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE other) {
          RECT r{0, 0, 4, 2};
@@ -294,13 +300,16 @@ TEST(DirectDraw, RepeatedKeyedBlitsFollowTheSourceAndItsKey) {
   const int h = static_cast<int>(sizeof rows / sizeof rows[0]);
   const RECT parts[] = {{0, 0, w, h}, {0, 1, 4, h}, {4, 0, 9, 5}, {9, 2, w, h}, {1, 4, 2, 5}, {5, 0, 11, 6}};
   LPDIRECTDRAW dd = new IDirectDraw(1024 * 1024, false);
-  LPDIRECTDRAWSURFACE src = Make(dd, w, h), dst = Make(dd, w + 2, h + 2);
+  LPDIRECTDRAWSURFACE src = Make(dd, w, h), dst = Make(dd, w + 2, h + 2), other = Make(dd, w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) src->SetPixel(x, y, static_cast<WORD>(rows[y][x] ? rows[y][x] + x : 0));
+    for (int x = 0; x < w; ++x) {
+      src->SetPixel(x, y, static_cast<WORD>(rows[y][x] ? rows[y][x] + x : 0));
+      other->SetPixel(x, y, static_cast<WORD>(rows[h - 1 - y][x] ? 0x0001 : 0x5000 + x));
+    }
   DDCOLORKEY key{0, 0};
   ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
   // Rounds of blits; between rounds the source is drawn on or its key changes.
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 7; ++round) {
     SCOPED_TRACE(round);
     if (round == 2) {
       src->SetPixel(6, 0, 0x4444);  // a pixel appears on a clear row
@@ -315,6 +324,12 @@ TEST(DirectDraw, RepeatedKeyedBlitsFollowTheSourceAndItsKey) {
       ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
       reinterpret_cast<WORD*>(static_cast<uint8_t*>(d.lpSurface) + 3 * d.lPitch)[0] = 0x0001;
       src->Unlock(d.lpSurface);
+    }
+    if (round == 5) IDirectDrawSurface::CopyPixels(src, other);  // whole
+    if (round == 6) {
+      other->SetPixel(5, 1, 0x0001);               // a hole in a row without any
+      other->SetPixel(0, 1, 0x6000);               // a pixel shown before the row's first
+      IDirectDrawSurface::CopyPixels(src, other);  // the rows written since
     }
     for (const RECT& part : parts) {
       DDBLTFX fx{sizeof(DDBLTFX), 0x7777};
@@ -332,6 +347,7 @@ TEST(DirectDraw, RepeatedKeyedBlitsFollowTheSourceAndItsKey) {
         }
     }
   }
+  other->Release();
   src->Release();
   dst->Release();
   dd->Release();
