@@ -198,6 +198,52 @@ TEST_F(ScreenTest, SwapShowsTheBackBufferWithTheCursorOnIt) {
   lpScreen->SetCurseur(nullptr);
 }
 
+// Frame after frame, whatever drew on the back buffer, the flip shows all of it.
+TEST_F(ScreenTest, EveryFlipShowsTheWholeBackBuffer) {
+  OpenScreen(0);
+  std::vector<WORD> block(16 * 8);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<WORD>(0x100 + i);
+  struct Frame {
+    const char* name;
+    void (*draw)(const std::vector<WORD>& pixels);
+  } frames[] = {
+      {"nothing", [](const std::vector<WORD>&) {}},
+      {"a block",
+       [](const std::vector<WORD>& pixels) {
+         BLOCK_BUFFER b{pixels.data(), 16, 8, 100, 100};
+         lpScreen->AfficheBuffer(&b);
+       }},
+      {"a cleared screen and a block across its corner",
+       [](const std::vector<WORD>& pixels) {
+         lpScreen->ClearScreen();
+         BLOCK_BUFFER b{pixels.data(), 16, 8, 630, 476};
+         lpScreen->AfficheBuffer(&b);
+       }},
+      {"pixels through the lock",
+       [](const std::vector<WORD>&) {
+         ASSERT_TRUE(lpScreen->LockBack());
+         auto* row = static_cast<uint8_t*>(lpScreen->GetBuffer()) + 300 * lpScreen->GetPitch();
+         reinterpret_cast<WORD*>(row)[7] = 0x1234;
+         reinterpret_cast<WORD*>(row)[600] = 0x4321;
+         lpScreen->UnlockBack();
+       }},
+      {"lines",
+       [](const std::vector<WORD>&) {
+         lpScreen->SetCouleur(255, 0, 0);
+         lpScreen->AfficheLigneHorizontale(0, 200, 640);
+         lpScreen->AfficheLigneVerticale(320, 0, 480);
+       }},
+      {"nothing again", [](const std::vector<WORD>&) {}},
+  };
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE(frame.name);
+    frame.draw(block);
+    ASSERT_EQ(lpScreen->SwapScreen(), 1);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) ASSERT_EQ(Front()->GetPixel(x, y), Back()->GetPixel(x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(ScreenTest, FreeVideoMemoryAndItsErrorBoxes) {
   OpenScreen(0);
   const DWORD before = GetFreeVideoMemory(DDSCAPS_LOCALVIDMEM);
