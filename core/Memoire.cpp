@@ -1,9 +1,16 @@
 #include "core/Memoire.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "core/Erreur.h"
 #include "platform/win/Afx.h"
@@ -26,6 +33,46 @@ bool Product(size_t count, size_t size, size_t& product) {
   if (size != 0 && count > SIZE_MAX / size) return false;
   product = count * size;
   return true;
+}
+
+const size_t POOL_GRAIN = 16;
+const size_t POOL_CHUNK_BYTES = 64 * 1024;
+
+// A freed pooled block holds the next free block of its size.
+struct S_FREE_BLOCK {
+  S_FREE_BLOCK* lpNext;
+};
+
+struct S_BLOCK_POOL {
+  S_FREE_BLOCK* lpFree[POOLED_BLOCK_LARGEST / POOL_GRAIN + 1] = {};
+  std::vector<std::unique_ptr<unsigned char[]>> chunks;
+};
+
+// Never destroyed: objects may be deleted during the program's exit.
+S_BLOCK_POOL& BlockPool() {
+  static S_BLOCK_POOL* pool = new S_BLOCK_POOL;
+  return *pool;
+}
+
+size_t PoolClass(size_t size) { return (size + POOL_GRAIN - 1) / POOL_GRAIN; }
+
+// A free block is out of bounds for the address checker until it is handed out again.
+void PoisonBlock(void* block, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  __asan_poison_memory_region(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+void UnpoisonBlock(void* block, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  __asan_unpoison_memory_region(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }
 
 [[noreturn]] void GlobalAllocFailed() { throw ThrowText("AlloueMemoire : GlobalAlloc"); }
@@ -133,3 +180,43 @@ void FreeHeaderBlock(void* block) {
 }
 
 size_t HeaderBlockSize(const void* block) { return block ? RecordedSize(block) : 0; }
+
+void* AllocPooledBlock(size_t size) {
+  if (size == 0) size = 1;
+  if (size > POOLED_BLOCK_LARGEST) return ::operator new(size);
+  S_BLOCK_POOL& pool = BlockPool();
+  const size_t sizeClass = PoolClass(size);
+  const size_t bytes = sizeClass * POOL_GRAIN;
+  S_FREE_BLOCK*& head = pool.lpFree[sizeClass];
+  if (!head) {
+    // A new chunk, threaded so that its blocks are handed out in address order.
+    const size_t count = std::max<size_t>(POOL_CHUNK_BYTES / bytes, 1);
+    pool.chunks.emplace_back(new unsigned char[count * bytes]);
+    unsigned char* chunk = pool.chunks.back().get();
+    for (size_t i = count; i-- > 0;) {
+      auto* block = reinterpret_cast<S_FREE_BLOCK*>(chunk + i * bytes);
+      block->lpNext = head;
+      head = block;
+    }
+    PoisonBlock(chunk, count * bytes);
+  }
+  S_FREE_BLOCK* block = head;
+  UnpoisonBlock(block, bytes);
+  head = block->lpNext;
+  return block;
+}
+
+void FreePooledBlock(void* block, size_t size) {
+  if (!block) return;
+  if (size == 0) size = 1;
+  if (size > POOLED_BLOCK_LARGEST) {
+    ::operator delete(block);
+    return;
+  }
+  const size_t sizeClass = PoolClass(size);
+  S_FREE_BLOCK*& head = BlockPool().lpFree[sizeClass];
+  auto* freed = static_cast<S_FREE_BLOCK*>(block);
+  freed->lpNext = head;
+  head = freed;
+  PoisonBlock(block, sizeClass * POOL_GRAIN);
+}
