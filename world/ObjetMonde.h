@@ -101,7 +101,7 @@ class ObjetMonde : public C_ICONIZED_OBJECT, public BagIndex<ObjetMonde*>, publi
 
   float GetQspX() const override { return vCurrentPos[0]; }
   float GetQspY() const override { return vCurrentPos[1]; }
-  bool IsQspDead() const override { return mort != 0; }
+  bool IsQspDead() const final { return mort != 0; }
 
   uint8_t bMarked = 0;
   uint32_t dwLastAttackTime = 0;
