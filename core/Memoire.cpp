@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -36,16 +35,21 @@ bool Product(size_t count, size_t size, size_t& product) {
 }
 
 const size_t POOL_GRAIN = 16;
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address checker every block is a heap block of its own, so that the leak
+// checker still finds an object nobody deleted (a chunk holding free blocks would keep
+// it reachable) and an overrun meets the heap's guard bytes.
+const size_t POOL_CHUNK_BYTES = 0;
+#else
 const size_t POOL_CHUNK_BYTES = 64 * 1024;
+#endif
 
-// A freed pooled block holds the next free block of its size.
-struct S_FREE_BLOCK {
-  S_FREE_BLOCK* lpNext;
-};
-
+// The free blocks of each size, the next one handed out last. They are listed outside
+// the blocks, which stay wholly out of bounds for the address checker while free and
+// stay reachable for its leak checker. The chunks are never given back: a chunk lives
+// as long as its blocks may.
 struct S_BLOCK_POOL {
-  S_FREE_BLOCK* lpFree[POOLED_BLOCK_LARGEST / POOL_GRAIN + 1] = {};
-  std::vector<std::unique_ptr<unsigned char[]>> chunks;
+  std::vector<void*> Free[POOLED_BLOCK_LARGEST / POOL_GRAIN + 1];
 };
 
 // Never destroyed: objects may be deleted during the program's exit.
@@ -187,22 +191,18 @@ void* AllocPooledBlock(size_t size) {
   S_BLOCK_POOL& pool = BlockPool();
   const size_t sizeClass = PoolClass(size);
   const size_t bytes = sizeClass * POOL_GRAIN;
-  S_FREE_BLOCK*& head = pool.lpFree[sizeClass];
-  if (!head) {
-    // A new chunk, threaded so that its blocks are handed out in address order.
+  std::vector<void*>& freeBlocks = pool.Free[sizeClass];
+  if (freeBlocks.empty()) {
+    // A new chunk, listed so that its blocks are handed out in address order.
     const size_t count = std::max<size_t>(POOL_CHUNK_BYTES / bytes, 1);
-    pool.chunks.emplace_back(new unsigned char[count * bytes]);
-    unsigned char* chunk = pool.chunks.back().get();
-    for (size_t i = count; i-- > 0;) {
-      auto* block = reinterpret_cast<S_FREE_BLOCK*>(chunk + i * bytes);
-      block->lpNext = head;
-      head = block;
-    }
-    PoisonBlock(chunk, count * bytes);
+    const size_t chunkBytes = count * bytes;
+    auto* chunk = static_cast<unsigned char*>(::operator new(chunkBytes));
+    for (size_t i = count; i-- > 0;) freeBlocks.push_back(chunk + i * bytes);
+    PoisonBlock(chunk, chunkBytes);
   }
-  S_FREE_BLOCK* block = head;
+  void* block = freeBlocks.back();
+  freeBlocks.pop_back();
   UnpoisonBlock(block, bytes);
-  head = block->lpNext;
   return block;
 }
 
@@ -214,9 +214,6 @@ void FreePooledBlock(void* block, size_t size) {
     return;
   }
   const size_t sizeClass = PoolClass(size);
-  S_FREE_BLOCK*& head = BlockPool().lpFree[sizeClass];
-  auto* freed = static_cast<S_FREE_BLOCK*>(block);
-  freed->lpNext = head;
-  head = freed;
   PoisonBlock(block, sizeClass * POOL_GRAIN);
+  BlockPool().Free[sizeClass].push_back(block);
 }
