@@ -60,6 +60,15 @@ S_BLOCK_POOL& BlockPool() {
 
 size_t PoolClass(size_t size) { return (size + POOL_GRAIN - 1) / POOL_GRAIN; }
 
+// A block of an object larger than a few lines of memory starts a line of its own, so
+// that the fields a step reads together lie on as few lines as the object allows.
+const size_t CACHE_LINE = 64;
+const size_t LINE_ALIGNED_FROM = 256;
+size_t PoolBlockBytes(size_t sizeClass) {
+  const size_t bytes = sizeClass * POOL_GRAIN;
+  return bytes < LINE_ALIGNED_FROM ? bytes : (bytes + CACHE_LINE - 1) / CACHE_LINE * CACHE_LINE;
+}
+
 // A free block is out of bounds for the address checker until it is handed out again.
 void PoisonBlock(void* block, size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -190,13 +199,13 @@ void* AllocPooledBlock(size_t size) {
   if (size > POOLED_BLOCK_LARGEST) return ::operator new(size);
   S_BLOCK_POOL& pool = BlockPool();
   const size_t sizeClass = PoolClass(size);
-  const size_t bytes = sizeClass * POOL_GRAIN;
+  const size_t bytes = PoolBlockBytes(sizeClass);
   std::vector<void*>& freeBlocks = pool.Free[sizeClass];
   if (freeBlocks.empty()) {
     // A new chunk, listed so that its blocks are handed out in address order.
     const size_t count = std::max<size_t>(POOL_CHUNK_BYTES / bytes, 1);
     const size_t chunkBytes = count * bytes;
-    auto* chunk = static_cast<unsigned char*>(::operator new(chunkBytes));
+    auto* chunk = static_cast<unsigned char*>(::operator new (chunkBytes, std::align_val_t{CACHE_LINE}));
     for (size_t i = count; i-- > 0;) freeBlocks.push_back(chunk + i * bytes);
     PoisonBlock(chunk, chunkBytes);
   }
@@ -214,6 +223,6 @@ void FreePooledBlock(void* block, size_t size) {
     return;
   }
   const size_t sizeClass = PoolClass(size);
-  PoisonBlock(block, sizeClass * POOL_GRAIN);
+  PoisonBlock(block, PoolBlockBytes(sizeClass));
   BlockPool().Free[sizeClass].push_back(block);
 }

@@ -154,7 +154,8 @@ TEST(PooledBlocks, AFreedBlockServesTheNextOfItsSizeOnly) {
   for (size_t size : sizes) {
     SCOPED_TRACE(size);
     void* first = AllocPooledBlock(size);
-    ASSERT_EQ(reinterpret_cast<uintptr_t>(first) % 16, 0u);
+    // Blocks of objects spanning several lines of memory start a line.
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(first) % (size >= 256 ? 64 : 16), 0u);
     FreePooledBlock(first, size);
     // Another size class (16 bytes further) does not take it; the same class, asked
     // with a size rounding to it, does.
