@@ -51,7 +51,7 @@ const float PI_2 = 1.57079633f;
 // Code of the rooms that only lie on the way to an ordered one.
 const int32_t WAY_ROOM_CODE = 13;
 
-C_AH_ROOM* AsRoom(C_AH_PLACE* place) { return dynamic_cast<C_AH_ROOM*>(place); }
+C_AH_ROOM* AsRoom(C_AH_PLACE* place) { return place ? place->AsRoom() : nullptr; }
 
 // The turn that lays a corridor's local y from its first room to its second.
 float CorridorRotation(const C_AH_PLACE& corridor) {

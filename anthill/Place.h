@@ -17,6 +17,7 @@ class C_AH_BUILD_MARKER;
 class C_AH_HEAP;
 class C_FILE_CHUNKED;
 class C_AH_LIGHT;
+class C_AH_ROOM;
 class C_AH_ROOM_FEATURES;
 class C_ANIMATION;
 class C_LOCATED_OBJECT;
@@ -46,6 +47,9 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   virtual void SetDoor(int32_t closed, float x, float y);
   virtual void SetHealth(float health);
   virtual float GetMaxHealth();
+  // The place as a room, null for a place that is none (asked of every built place
+  // each frame, where a cast's search of the class tree would cost more).
+  virtual C_AH_ROOM* AsRoom() { return nullptr; }
 
   // The anthill of the place's camp, null when it has none.
   C_AH_ANTHILL* GetAnthill() const;

@@ -33,6 +33,7 @@ class C_AH_ROOM : public C_AH_PLACE, public C_ICONIZED_OBJECT {
   void SetDoor(int32_t closed, float x, float y) override;
   // The room features' maximum health.
   float GetMaxHealth() override;
+  C_AH_ROOM* AsRoom() override { return this; }
 
   virtual int32_t ComputeActionTime();
   // The work of the room's kind.

@@ -38,7 +38,7 @@ C_AH_ROOM_TYPES* TypesOf(int32_t race) { return lpTheAnthills ? lpTheAnthills->G
 // disappear there).
 void SetPresent(S_AH_PET_GROUP& pet, bool present) {
   pet.bPresent = present ? 1 : 0;
-  if (auto* pets = dynamic_cast<GroupOfPets*>(pet.lpGroup)) pets->bInTheRoom = pet.bPresent;
+  if (GroupOfPets* pets = pet.lpGroup ? pet.lpGroup->AsPets() : nullptr) pets->bInTheRoom = pet.bPresent;
 }
 
 void SetLeft(S_AH_PET_GROUP& pet) {

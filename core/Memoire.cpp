@@ -1,9 +1,15 @@
 #include "core/Memoire.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "core/Erreur.h"
 #include "platform/win/Afx.h"
@@ -26,6 +32,60 @@ bool Product(size_t count, size_t size, size_t& product) {
   if (size != 0 && count > SIZE_MAX / size) return false;
   product = count * size;
   return true;
+}
+
+const size_t POOL_GRAIN = 16;
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address checker every block is a heap block of its own, so that the leak
+// checker still finds an object nobody deleted (a chunk holding free blocks would keep
+// it reachable) and an overrun meets the heap's guard bytes.
+const size_t POOL_CHUNK_BYTES = 0;
+#else
+const size_t POOL_CHUNK_BYTES = 64 * 1024;
+#endif
+
+// The free blocks of each size, the next one handed out last. They are listed outside
+// the blocks, which stay wholly out of bounds for the address checker while free and
+// stay reachable for its leak checker. The chunks are never given back: a chunk lives
+// as long as its blocks may.
+struct S_BLOCK_POOL {
+  std::vector<void*> Free[POOLED_BLOCK_LARGEST / POOL_GRAIN + 1];
+};
+
+// Never destroyed: objects may be deleted during the program's exit.
+S_BLOCK_POOL& BlockPool() {
+  static S_BLOCK_POOL* pool = new S_BLOCK_POOL;
+  return *pool;
+}
+
+size_t PoolClass(size_t size) { return (size + POOL_GRAIN - 1) / POOL_GRAIN; }
+
+// A block of an object larger than a few lines of memory starts a line of its own, so
+// that the fields a step reads together lie on as few lines as the object allows.
+const size_t CACHE_LINE = 64;
+const size_t LINE_ALIGNED_FROM = 256;
+size_t PoolBlockBytes(size_t sizeClass) {
+  const size_t bytes = sizeClass * POOL_GRAIN;
+  return bytes < LINE_ALIGNED_FROM ? bytes : (bytes + CACHE_LINE - 1) / CACHE_LINE * CACHE_LINE;
+}
+
+// A free block is out of bounds for the address checker until it is handed out again.
+void PoisonBlock(void* block, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  __asan_poison_memory_region(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+void UnpoisonBlock(void* block, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  __asan_unpoison_memory_region(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }
 
 [[noreturn]] void GlobalAllocFailed() { throw ThrowText("AlloueMemoire : GlobalAlloc"); }
@@ -133,3 +193,36 @@ void FreeHeaderBlock(void* block) {
 }
 
 size_t HeaderBlockSize(const void* block) { return block ? RecordedSize(block) : 0; }
+
+void* AllocPooledBlock(size_t size) {
+  if (size == 0) size = 1;
+  if (size > POOLED_BLOCK_LARGEST) return ::operator new(size);
+  S_BLOCK_POOL& pool = BlockPool();
+  const size_t sizeClass = PoolClass(size);
+  const size_t bytes = PoolBlockBytes(sizeClass);
+  std::vector<void*>& freeBlocks = pool.Free[sizeClass];
+  if (freeBlocks.empty()) {
+    // A new chunk, listed so that its blocks are handed out in address order.
+    const size_t count = std::max<size_t>(POOL_CHUNK_BYTES / bytes, 1);
+    const size_t chunkBytes = count * bytes;
+    auto* chunk = static_cast<unsigned char*>(::operator new (chunkBytes, std::align_val_t{CACHE_LINE}));
+    for (size_t i = count; i-- > 0;) freeBlocks.push_back(chunk + i * bytes);
+    PoisonBlock(chunk, chunkBytes);
+  }
+  void* block = freeBlocks.back();
+  freeBlocks.pop_back();
+  UnpoisonBlock(block, bytes);
+  return block;
+}
+
+void FreePooledBlock(void* block, size_t size) {
+  if (!block) return;
+  if (size == 0) size = 1;
+  if (size > POOLED_BLOCK_LARGEST) {
+    ::operator delete(block);
+    return;
+  }
+  const size_t sizeClass = PoolClass(size);
+  PoisonBlock(block, PoolBlockBytes(sizeClass));
+  BlockPool().Free[sizeClass].push_back(block);
+}

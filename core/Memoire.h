@@ -34,3 +34,15 @@ void* ReallocHeaderBlock(void* block, size_t size);
 void FreeHeaderBlock(void* block);
 // The usable size recorded in a header block's header.
 size_t HeaderBlockSize(const void* block);
+
+// Storage for the world's many objects of a few sizes (groups, insects): a freed block
+// goes onto a free list of its size and serves the next object of that size, so that
+// creating and deleting thousands of them neither merges freed heap blocks nor gives
+// pages back to the system to fault them in again, and objects made together sit
+// together. Blocks are carved from chunks that are kept for the program's life. Sizes
+// above POOLED_BLOCK_LARGEST come from the ordinary heap. Blocks are aligned on 16
+// bytes. The free lists serve one thread, the simulation's.
+const size_t POOLED_BLOCK_LARGEST = 8192;
+void* AllocPooledBlock(size_t size);
+// size is the one the block was allocated with.
+void FreePooledBlock(void* block, size_t size);

@@ -114,7 +114,9 @@ void Unit3D::Init(DefObjet3D* definition) {
   }
   delete[] lpAnimatedUV;
   iNbAnimatedUV = definition && definition->iNbAnimatedUV > 0 ? definition->iNbAnimatedUV : 0;
-  lpAnimatedUV = new float*[size_t(iNbAnimatedUV ? iNbAnimatedUV : 1)]();
+  // Most insects animate no texture coordinates: they hold no table (every reader stops
+  // at the count).
+  lpAnimatedUV = iNbAnimatedUV > 0 ? new float*[size_t(iNbAnimatedUV)]() : nullptr;
   InitMeshLevels();
 }
 

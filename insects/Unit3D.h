@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Memoire.h"
 #include "core/Point3D.h"
 #include "platform/engine3d/V3e.h"
 #include "render/QspSquare.h"
@@ -28,6 +29,10 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   ~Unit3D() override;
   Unit3D(const Unit3D&) = delete;
   Unit3D& operator=(const Unit3D&) = delete;
+  // Made and deleted by the thousand: from the pooled storage, each size on its own
+  // free list.
+  static void* operator new(size_t size) { return AllocPooledBlock(size); }
+  static void operator delete(void* block, size_t size) { FreePooledBlock(block, size); }
 
   void Init(DefObjet3D* definition);
 

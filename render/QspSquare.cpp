@@ -157,21 +157,13 @@ void QspSquare::Move(QspItem* item) {
 }
 
 void QspSquare::ForEachInBox(QspSquare* node, QspBoxQuery& query) {
-  if (!node) return;
-  if (node->Depth >= iQspMaxDepth) {
-    for (size_t i = node->Items.size(); i-- > 0;) {
-      QspItem* other = node->Items[i];
+  ForEachLeafInBox(node, query, [&](QspSquare* leaf) {
+    for (size_t i = leaf->Items.size(); i-- > 0;) {
+      QspItem* other = leaf->Items[i];
       if (other == query.lpAsking || other->IsQspDead()) continue;
       query.Visit(other);
     }
-    return;
-  }
-  const float cx = node->fCentreX;
-  const float cy = node->fCentreY;
-  if (query.fXMin < cx && query.fYMax > cy) ForEachInBox(node->Children[0], query);
-  if (query.fXMax > cx && query.fYMax > cy) ForEachInBox(node->Children[1], query);
-  if (query.fXMin < cx && query.fYMin < cy) ForEachInBox(node->Children[2], query);
-  if (query.fXMax > cx && query.fYMin < cy) ForEachInBox(node->Children[3], query);
+  });
 }
 
 void QspSquare::Recherche(QspSquare* cell, qsp_recherche_point* search) {

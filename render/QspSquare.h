@@ -105,6 +105,9 @@ class QspSquare {
   static void Move(QspItem* item);
   // Walks the leaves touched by the query's box.
   static void ForEachInBox(QspSquare* node, QspBoxQuery& query);
+  // The same walk's leaves, in its order, each handed to `leaf`.
+  template <class Leaf>
+  static void ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, const Leaf& leaf);
   static void ForEachUnitInBox(QspSquare* node, QspBoxQuery& query) { ForEachInBox(node, query); }
   // Live units strictly within the radius, in tree order, until the result array is
   // full. Visiting the root starts the count again.
@@ -130,6 +133,21 @@ class QspSquare {
   uint8_t NbChildren = 0;
   uint8_t IndexInParent = 0;
 };
+
+template <class Leaf>
+void QspSquare::ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, const Leaf& leaf) {
+  if (!node) return;
+  if (node->Depth >= iQspMaxDepth) {
+    leaf(node);
+    return;
+  }
+  const float cx = node->fCentreX;
+  const float cy = node->fCentreY;
+  if (query.fXMin < cx && query.fYMax > cy) ForEachLeafInBox(node->Children[0], query, leaf);
+  if (query.fXMax > cx && query.fYMax > cy) ForEachLeafInBox(node->Children[1], query, leaf);
+  if (query.fXMin < cx && query.fYMin < cy) ForEachLeafInBox(node->Children[2], query, leaf);
+  if (query.fXMax > cx && query.fYMin < cy) ForEachLeafInBox(node->Children[3], query, leaf);
+}
 
 // What the visibility pass is given: the area the outdoor camera sees and whether a
 // network game runs (the model work then keeps to 20 ms).

@@ -47,6 +47,7 @@ class GroupOfPets : public virtual GroupeDravonel {
   // A group leaving the world frees its place in its breeding room's list (only the
   // place that still holds this group); it has no room afterwards.
   void LeaveHomeRoom();
+  GroupOfPets* AsPets() override { return this; }
 
   enum { TRIP_START = 0, TRIP_FIND_ZONE = 1, TRIP_TO_ITEM = 2, TRIP_EAT = 3, TRIP_HOME = 4, TRIP_IN_ROOM = 5 };
   enum { TRIP_BACK = 7, EATING_TIME_MS = 10000 };

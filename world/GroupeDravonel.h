@@ -20,6 +20,7 @@ class ElementGroupe;
 class Insecte;
 class GroupeCombattantesDravonel;
 class GroupeInsectesVolants;
+class GroupOfPets;
 
 enum {
   TARGET_LIST_SIZE = 32,
@@ -209,6 +210,9 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   bool IsReadyForPickUp(const GroupeDravonel* carrier) const;
   bool IsFighterGroup() const { return HasKindFlag(KIND_FIGHTERS); }
   bool IsWorkerGroup() const { return HasKindFlag(KIND_WORKERS); }
+  // The group as a pets' group, null for any other kind (the breeding rooms ask it of
+  // their groups each frame).
+  virtual GroupOfPets* AsPets() { return nullptr; }
 
   // --- The world manager's per-step calls. ---
   void UpdatePosition() override;

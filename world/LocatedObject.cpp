@@ -20,8 +20,30 @@
 #include "world/TheCamps.h"
 
 void QspSquareMonde::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { QspSquare::Insert(node, object); }
+
+namespace {
+
+// How many things of a leaf ahead of the one at hand the walk below asks for.
+const size_t READ_AHEAD = 4;
+
+// The first read a perception makes of a neighbour (its state, beside its position),
+// asked for ahead so that it arrives while the neighbours before it are read.
+void ReadAhead(QspItem* item) { __builtin_prefetch(&static_cast<const ObjetMonde*>(item)->mort); }
+
+}  // namespace
+
+// The tree's walk (QspSquare::ForEachInBox), in the same order, reading ahead; whether
+// a thing is dead is read from the object itself rather than through its tree entry's
+// table of calls, which lies on another line of memory.
 void QspSquareMonde::ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) {
-  QspSquare::ForEachInBox(node, query);
+  QspSquare::ForEachLeafInBox(node, query, [&](QspSquare* leaf) {
+    for (size_t i = leaf->Items.size(); i-- > 0;) {
+      if (i >= READ_AHEAD) ReadAhead(leaf->Items[i - READ_AHEAD]);
+      QspItem* other = leaf->Items[i];
+      if (other == query.lpAsking || static_cast<const ObjetMonde*>(other)->IsQspDead()) continue;
+      query.Visit(other);
+    }
+  });
 }
 void QspSquareMonde::SelectGroupsInBox(QspSquare* node, QspBoxQuery& query) { QspSquare::ForEachInBox(node, query); }
 

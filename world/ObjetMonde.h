@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Memoire.h"
 #include "render/QspSquare.h"
 #include "world/BagIndex.h"
 #include "world/GroupCreation.h"
@@ -69,6 +70,10 @@ class ObjetMonde : public C_ICONIZED_OBJECT, public BagIndex<ObjetMonde*>, publi
  public:
   explicit ObjetMonde(const S_GROUP_CREATION* record);
   ~ObjetMonde() override;
+  // Made and deleted by the thousand: from the pooled storage, each size on its own
+  // free list.
+  static void* operator new(size_t size) { return AllocPooledBlock(size); }
+  static void operator delete(void* block, size_t size) { FreePooledBlock(block, size); }
 
   // Commits a recomputed position.
   virtual void UpdatePosition() = 0;
@@ -96,7 +101,7 @@ class ObjetMonde : public C_ICONIZED_OBJECT, public BagIndex<ObjetMonde*>, publi
 
   float GetQspX() const override { return vCurrentPos[0]; }
   float GetQspY() const override { return vCurrentPos[1]; }
-  bool IsQspDead() const override { return mort != 0; }
+  bool IsQspDead() const final { return mort != 0; }
 
   uint8_t bMarked = 0;
   uint32_t dwLastAttackTime = 0;

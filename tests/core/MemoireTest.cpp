@@ -5,6 +5,12 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "core/Memoire.h"
 #include "platform/win/GlobalMemory.h"
@@ -140,6 +146,63 @@ TEST(InitPackMemoire, InstallsTheHandler) {
   ClosePackMemoire();
   std::set_new_handler(before);
 }
+
+// Blocks of one size class come back for the next request of that class, never for
+// another one, and live blocks never overlap.
+TEST(PooledBlocks, AFreedBlockServesTheNextOfItsSizeOnly) {
+  const size_t sizes[] = {1, 24, 1700, 2048, POOLED_BLOCK_LARGEST};
+  for (size_t size : sizes) {
+    SCOPED_TRACE(size);
+    void* first = AllocPooledBlock(size);
+    // Blocks of objects spanning several lines of memory start a line.
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(first) % (size >= 256 ? 64 : 16), 0u);
+    FreePooledBlock(first, size);
+    // Another size class (16 bytes further) does not take it; the same class, asked
+    // with a size rounding to it, does.
+    void* other = AllocPooledBlock(size + 16);
+    EXPECT_NE(other, first);
+    void* again = AllocPooledBlock((size + 15) / 16 * 16);
+    EXPECT_EQ(again, first);
+    FreePooledBlock(other, size + 16);
+    FreePooledBlock(again, size);
+  }
+}
+
+TEST(PooledBlocks, LiveBlocksHoldTheirBytes) {
+  // More blocks than one chunk holds, of two sizes interleaved, each filled with its
+  // own byte and checked after all were written.
+  std::vector<std::pair<unsigned char*, size_t>> blocks;
+  for (int i = 0; i < 200; ++i) {
+    const size_t size = i % 2 ? 1712 : 2000;
+    auto* block = static_cast<unsigned char*>(AllocPooledBlock(size));
+    std::memset(block, i, size);
+    blocks.emplace_back(block, size);
+  }
+  for (int i = 0; i < 200; ++i) {
+    const auto [block, size] = blocks[static_cast<size_t>(i)];
+    for (size_t b = 0; b < size; ++b)
+      if (block[b] != static_cast<unsigned char>(i)) FAIL() << "block " << i << " byte " << b;
+  }
+  for (const auto& [block, size] : blocks) FreePooledBlock(block, size);
+  // Past the largest pooled size the ordinary heap serves, and takes the block back.
+  void* big = AllocPooledBlock(POOLED_BLOCK_LARGEST + 1);
+  std::memset(big, 1, POOLED_BLOCK_LARGEST + 1);
+  FreePooledBlock(big, POOLED_BLOCK_LARGEST + 1);
+  FreePooledBlock(nullptr, 64);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(PooledBlocks, AFreedBlockIsOutOfBoundsForTheAddressChecker) {
+  void* block = AllocPooledBlock(100);
+  EXPECT_FALSE(__asan_region_is_poisoned(block, 100));
+  FreePooledBlock(block, 100);
+  EXPECT_TRUE(__asan_address_is_poisoned(block));
+  EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(block) + 100));
+  void* again = AllocPooledBlock(100);
+  EXPECT_FALSE(__asan_region_is_poisoned(again, 100));
+  FreePooledBlock(again, 100);
+}
+#endif
 
 using MemoireDeathTest = ::testing::Test;
 

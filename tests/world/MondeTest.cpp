@@ -206,6 +206,20 @@ TEST_F(MondeTest, GroupsSeeEnemiesAndFriendsWithinTheirRange) {
   watcher->iSituation = 0;
 }
 
+// Many neighbours in one leaf, some of them dead: only the live ones are seen, from the
+// newest filed, so that of enemies at one distance the newest is the closest.
+TEST_F(MondeTest, APerceptionSkipsTheDeadOfALeafAndMeetsTheNewestFirst) {
+  TestGroup* watcher = GroupAt(1000.0f, 1000.0f, 0);
+  GiveSight(watcher, 300);
+  std::vector<TestGroup*> enemies;
+  for (int i = 0; i < 9; ++i) enemies.push_back(GroupAt(1000.0f, 1100.0f, 9));
+  for (int dead : {1, 4, 6, 8}) enemies[static_cast<size_t>(dead)]->mort = 1;
+  C_LOCATED_OBJECT::PerceiveNeighbours(watcher, watcher->GetVisibilityRange());
+  EXPECT_EQ(watcher->iEnemiesSeen, 5);
+  EXPECT_EQ(watcher->iClosestEnemy, enemies[7]->Id);
+  EXPECT_FLOAT_EQ(watcher->EnemyCentre[1], 1100.0f * 5);
+}
+
 TEST_F(MondeTest, ThePeriodicFlagsRiseWhenTheirCounterPassesThePeriod) {
   const int32_t saved[4] = {IniVariables.IA_MANAGE_TIME, IniVariables.AGR_UPDATE_FREQUENCY,
                             IniVariables.STRESS_UPDATE_FREQUENCY, IniVariables.HUNGER_UPDATE_FREQUENCY};
