@@ -651,7 +651,19 @@ void SceneCache::Render(V3E_SCENE* scene, GlDisplay* gl) {
     // sort is stable, so surfaces at one depth keep the chain's order between them.
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& near, const DrawItem& far) { return near.depth < far.depth; });
-    for (const DrawItem& item : items) DrawNode(item);
+    // A software rasteriser draws what it was sent only once it is flushed: flushed
+    // every few thousand triangles, it draws the first while the rest are being sent
+    // instead of after all of them, and flushed at the end while the program goes on.
+    constexpr int kTrianglesAFlush = 8000;
+    int flushedAt = 0;
+    for (const DrawItem& item : items) {
+      DrawNode(item);
+      if (lastStats.triangles - flushedAt >= kTrianglesAFlush) {
+        glFlush();
+        flushedAt = lastStats.triangles;
+      }
+    }
+    glFlush();
     items.clear();
     lights.clear();
     glUseProgram(0);
