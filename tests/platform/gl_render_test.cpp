@@ -353,6 +353,50 @@ TEST_F(GlRender, InPlaceEditsAndMapUpdatesAreDrawn) {
   EXPECT_TRUE(Near(At(Render(), x, y), kCrateColour[0], kCrateColour[1], kCrateColour[2], 1));
 }
 
+// Vertices moved in place a few at a time (a plant swaying) are drawn as the same
+// arrays sent whole would be: the corners that moved and their neighbours' shading.
+TEST_F(GlRender, MovedVerticesAreDrawnAsIfSentWhole) {
+  struct Case {
+    const char* name;
+    V3E_OBJECT* node;
+    std::vector<int> moved;  // indices from the array's end when negative
+    float lift;
+  };
+  // A vertex of the crate's top, from the middle of its array: one the camera sees.
+  const V3E_VECTOR* crate = V3e_Object_Get_Vertices(sample->crate);
+  const int crateCount = V3e_Object_Get_Vertex_Count(sample->crate);
+  int middleTop = -1;
+  for (int i = crateCount / 4; i < crateCount * 3 / 4 && middleTop < 0; ++i)
+    if (crate[i].z == std::max_element(crate, crate + crateCount, [](auto& a, auto& b) { return a.z < b.z; })->z)
+      middleTop = i;
+  ASSERT_GE(middleTop, 0);
+  const Case cases[] = {
+      {"one vertex in the middle of the crate", sample->crate, {middleTop}, 5.0f},
+      {"the crate's first and last vertices", sample->crate, {0, -1}, -3.0f},
+      {"two vertices of the ground far apart", sample->ground, {1, -2}, 20.0f},
+      {"the same ones back down", sample->ground, {1, -2}, -20.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    V3E_VECTOR* vertices = V3e_Object_Get_Vertices(c.node);
+    const int count = V3e_Object_Get_Vertex_Count(c.node);
+    ASSERT_GT(count, 12);
+    const std::vector<uint32_t> before = Render();
+    for (int i : c.moved) vertices[i < 0 ? count + i : i].z += c.lift;
+    const std::vector<uint32_t> moved = Render();
+    // The same faces at another address: the node is sent whole again.
+    V3E_FACE* faces = c.node->faces;
+    std::vector<V3E_FACE> copy(faces, faces + c.node->faceCount);
+    c.node->faces = copy.data();
+    const std::vector<uint32_t> whole = Render();
+    c.node->faces = faces;
+    EXPECT_TRUE(moved != before) << "the move does not show";
+    size_t differ = 0;
+    for (size_t i = 0; i < moved.size(); ++i) differ += moved[i] != whole[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
 // A node none of whose vertices can reach the picture is not sent to be drawn; one
 // that reaches it by a corner is, and shows there. Placed by the screen point its
 // centre falls on (x in pixels, at the crate's height) or by a world point.
