@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -255,17 +256,33 @@ void GlDisplay::UploadShown(LPDIRECTDRAWSURFACE shown) {
   DDSURFACEDESC desc;
   if (shown->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return;
   int w = shown->Width(), h = shown->Height();
+  const auto* pixels = static_cast<const uint8_t*>(desc.lpSurface);
+  const size_t rowBytes = size_t(w) * 2;
   glBindTexture(GL_TEXTURE_2D, shownTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(desc.lPitch / 2));
   GLenum format = rgb555 ? GL_BGRA : GL_RGB;
   GLenum type = rgb555 ? GL_UNSIGNED_SHORT_1_5_5_5_REV : GL_UNSIGNED_SHORT_5_6_5;
   if (w != shownWidth || h != shownHeight) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, format, type, desc.lpSurface);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, format, type, pixels);
     shownWidth = w;
     shownHeight = h;
+    shownRows.resize(rowBytes * size_t(h));
+    for (int y = 0; y < h; ++y) std::memcpy(&shownRows[rowBytes * size_t(y)], pixels + desc.lPitch * y, rowBytes);
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, type, desc.lpSurface);
+    // Most of the buffer is as it was the frame before (the 3D view black, the
+    // panels still): only the rows from the first to the last that changed are sent.
+    int first = h, last = -1;
+    for (int y = 0; y < h; ++y) {
+      uint8_t* kept = &shownRows[rowBytes * size_t(y)];
+      const uint8_t* row = pixels + desc.lPitch * y;
+      if (std::memcmp(kept, row, rowBytes) == 0) continue;
+      std::memcpy(kept, row, rowBytes);
+      first = std::min(first, y);
+      last = y;
+    }
+    if (first <= last)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, last + 1 - first, format, type, pixels + desc.lPitch * first);
   }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -84,6 +84,7 @@ class GlDisplay {
   GLuint pictureFbo = 0, pictureColour = 0;
   GLuint shownTexture = 0;
   int shownWidth = 0, shownHeight = 0;
+  std::vector<uint8_t> shownRows;  // the buffer's pixels as the texture holds them, row after row
   GLuint composeProgram = 0, emptyVao = 0;
   GLint frameUniform = -1, shownUniform = -1, hasShownUniform = -1;
   bool hasShown = false;
