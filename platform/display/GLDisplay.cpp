@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -234,6 +235,12 @@ bool GlDisplay::MakeCurrent() { return SDL_GL_MakeCurrent(window, context) == 0;
 
 void GlDisplay::BindFrame() {
   MakeCurrent();
+  // The picture shown last was composed from this frame into the window only: its own
+  // buffer is composed before the frame is drawn on.
+  if (pictureFrame == current) {
+    Compose(pictureFrame, false);
+    pictureFrame = -1;
+  }
   frameDrawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo[current]);
   glViewport(0, 0, width, height);
@@ -255,17 +262,33 @@ void GlDisplay::UploadShown(LPDIRECTDRAWSURFACE shown) {
   DDSURFACEDESC desc;
   if (shown->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return;
   int w = shown->Width(), h = shown->Height();
+  const auto* pixels = static_cast<const uint8_t*>(desc.lpSurface);
+  const size_t rowBytes = size_t(w) * 2;
   glBindTexture(GL_TEXTURE_2D, shownTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(desc.lPitch / 2));
   GLenum format = rgb555 ? GL_BGRA : GL_RGB;
   GLenum type = rgb555 ? GL_UNSIGNED_SHORT_1_5_5_5_REV : GL_UNSIGNED_SHORT_5_6_5;
   if (w != shownWidth || h != shownHeight) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, format, type, desc.lpSurface);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, format, type, pixels);
     shownWidth = w;
     shownHeight = h;
+    shownRows.resize(rowBytes * size_t(h));
+    for (int y = 0; y < h; ++y) std::memcpy(&shownRows[rowBytes * size_t(y)], pixels + desc.lPitch * y, rowBytes);
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, type, desc.lpSurface);
+    // Most of the buffer is as it was the frame before (the 3D view black, the
+    // panels still): only the rows from the first to the last that changed are sent.
+    int first = h, last = -1;
+    for (int y = 0; y < h; ++y) {
+      uint8_t* kept = &shownRows[rowBytes * size_t(y)];
+      const uint8_t* row = pixels + desc.lPitch * y;
+      if (std::memcmp(kept, row, rowBytes) == 0) continue;
+      std::memcpy(kept, row, rowBytes);
+      first = std::min(first, y);
+      last = y;
+    }
+    if (first <= last)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, last + 1 - first, format, type, pixels + desc.lPitch * first);
   }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -273,8 +296,8 @@ void GlDisplay::UploadShown(LPDIRECTDRAWSURFACE shown) {
   hasShown = true;
 }
 
-void GlDisplay::Compose(int frameIndex) {
-  glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo);
+void GlDisplay::Compose(int frameIndex, bool intoWindow) {
+  glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? 0 : pictureFbo);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -294,23 +317,35 @@ void GlDisplay::Compose(int frameIndex) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlDisplay::Show() {
-  if (ownWindow) return;  // offscreen: the picture is read back, not shown
+void GlDisplay::ComposeAndShow(int frameIndex) {
+  if (ownWindow) {  // offscreen: the picture is read back, not shown
+    Compose(frameIndex, false);
+    pictureFrame = -1;
+    return;
+  }
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
+  if (w == width && h == height) {
+    // Composed straight into the window: the copy of the picture would be a pass over
+    // the whole screen for nothing. The picture's own buffer is composed when read.
+    Compose(frameIndex, true);
+    pictureFrame = frameIndex;
+    SDL_GL_SwapWindow(window);
+    return;
+  }
+  Compose(frameIndex, false);
+  pictureFrame = -1;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                    (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   SDL_GL_SwapWindow(window);
 }
 
 void GlDisplay::Flip(LPDIRECTDRAWSURFACE shown) {
   if (!MakeCurrent()) return;
   UploadShown(shown);
-  Compose(current);
-  Show();
+  ComposeAndShow(current);
   lastFlipHadFrame = frameDrawn;
   // Without a scene drawn the frame is still black and the one before keeps the
   // last scene.
@@ -324,20 +359,24 @@ void GlDisplay::Flip(LPDIRECTDRAWSURFACE shown) {
 void GlDisplay::Repaint(LPDIRECTDRAWSURFACE shown) {
   if (!MakeCurrent()) return;
   UploadShown(shown);
-  Compose(lastFlipHadFrame ? current ^ 1 : current);
-  Show();
+  ComposeAndShow(lastFlipHadFrame ? current ^ 1 : current);
 }
 
 std::vector<uint32_t> GlDisplay::ComposeLastScene(LPDIRECTDRAWSURFACE over) {
   if (!MakeCurrent()) return {};
   UploadShown(over);
-  Compose(current ^ 1);
+  Compose(current ^ 1, false);
+  pictureFrame = -1;
   return ReadPicture();
 }
 
 std::vector<uint32_t> GlDisplay::ReadPicture() {
   std::vector<uint32_t> pixels;
   if (!MakeCurrent()) return pixels;
+  if (pictureFrame >= 0) {  // shown in the window only: the buffer's texture still holds what was laid over it
+    Compose(pictureFrame, false);
+    pictureFrame = -1;
+  }
   std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -67,8 +67,9 @@ class GlDisplay {
   GlDisplay() = default;
   bool CreateObjects(std::string& error);
   void UploadShown(LPDIRECTDRAWSURFACE shown);
-  void Compose(int frameIndex);
-  void Show();
+  void Compose(int frameIndex, bool intoWindow);
+  // Composes the frame with the buffer's texture and shows the picture in the window.
+  void ComposeAndShow(int frameIndex);
   void ClearFrame(int frameIndex);
 
   SDL_Window* window = nullptr;
@@ -82,8 +83,10 @@ class GlDisplay {
   bool frameDrawn = false;        // 3D was drawn into the current frame since the last flip
   bool lastFlipHadFrame = false;  // the last flip showed a drawn frame
   GLuint pictureFbo = 0, pictureColour = 0;
+  int pictureFrame = -1;  // the frame composed into the window only, not yet into the picture's buffer
   GLuint shownTexture = 0;
   int shownWidth = 0, shownHeight = 0;
+  std::vector<uint8_t> shownRows;  // the buffer's pixels as the texture holds them, row after row
   GLuint composeProgram = 0, emptyVao = 0;
   GLint frameUniform = -1, shownUniform = -1, hasShownUniform = -1;
   bool hasShown = false;

@@ -108,6 +108,8 @@ struct NodeMesh {
   std::vector<V3E_UV> uvs;
   std::vector<V3E_FACE> faces;
   std::vector<Group> groups;
+  std::vector<Corner> corners;         // as sent
+  std::vector<GLuint> cornerVertices;  // the vertex of each corner
   GLsizeiptr bufferBytes = 0, indexBytes = 0;
 };
 
@@ -251,38 +253,23 @@ void Keep(std::vector<T>& kept, const T* current, int32_t count) {
     kept.assign(current, current + count);
 }
 
-// The arrays as the program left them, turned into one buffer of corners (a vertex
-// with one of its texture coordinates) and a list of the faces' corners grouped by
-// material: a corner that faces share is sent once, and shaded once. Faces that name a vertex outside the node's array
-// are left out; a texture coordinate outside its array reads as (0, 0).
-NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
-  NodeMesh& m = meshes[node];
-  int32_t vertexCount = node->vertices ? node->vertexCount : 0;
-  int32_t uvCount = node->uvs ? node->uvCount : 0;
-  int32_t faceCount = node->faces ? node->faceCount : 0;
-  if (m.vao && m.vertexArray == node->vertices && m.uvArray == node->uvs && m.faceArray == node->faces &&
-      SameArray(m.vertices, node->vertices, vertexCount) && SameArray(m.uvs, node->uvs, uvCount) &&
-      SameArray(m.faces, node->faces, faceCount))
-    return m;
-  m.vertexArray = node->vertices;
-  m.uvArray = node->uvs;
-  m.faceArray = node->faces;
-  Keep(m.vertices, node->vertices, vertexCount);
-  Keep(m.uvs, node->uvs, uvCount);
-  Keep(m.faces, node->faces, faceCount);
+// Whether a face names vertices of the node's array only.
+bool ValidFace(const V3E_FACE& f, size_t vertexCount) {
+  for (int k = 0; k < 3; ++k)
+    if (f.vertex[k] < 0 || size_t(f.vertex[k]) >= vertexCount) return false;
+  return true;
+}
 
-  std::vector<V3E_VECTOR> normals(m.vertices.size(), Vec(0, 0, 0));
-  std::vector<const V3E_FACE*> valid;
-  valid.reserve(m.faces.size());
-  for (const V3E_FACE& f : m.faces) {
-    bool ok = true;
-    for (int k = 0; k < 3; ++k)
-      if (f.vertex[k] < 0 || f.vertex[k] >= vertexCount) ok = false;
-    if (!ok) continue;
-    valid.push_back(&f);
+// Each vertex's normal: the mean of the normals of the valid faces around it, each
+// weighted by its area.
+void VertexNormals(const std::vector<V3E_VECTOR>& vertices, const std::vector<V3E_FACE>& faces,
+                   std::vector<V3E_VECTOR>& normals) {
+  normals.assign(vertices.size(), Vec(0, 0, 0));
+  for (const V3E_FACE& f : faces) {
+    if (!ValidFace(f, vertices.size())) continue;
     // The cross product's length is twice the face's area: larger faces weigh more.
-    V3E_VECTOR n = Cross(Sub(m.vertices[size_t(f.vertex[1])], m.vertices[size_t(f.vertex[0])]),
-                         Sub(m.vertices[size_t(f.vertex[2])], m.vertices[size_t(f.vertex[0])]));
+    V3E_VECTOR n = Cross(Sub(vertices[size_t(f.vertex[1])], vertices[size_t(f.vertex[0])]),
+                         Sub(vertices[size_t(f.vertex[2])], vertices[size_t(f.vertex[0])]));
     for (int k = 0; k < 3; ++k) {
       V3E_VECTOR& s = normals[size_t(f.vertex[k])];
       s = Add(s, n);
@@ -292,12 +279,68 @@ NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
     n = Normalize(n);
     if (Dot(n, n) == 0.0f) n = Vec(0, 0, 1);
   }
+}
+
+// The arrays as the program left them, turned into one buffer of corners (a vertex
+// with one of its texture coordinates) and a list of the faces' corners grouped by
+// material: a corner that faces share is sent once, and shaded once. Faces that name a vertex outside the node's array
+// are left out; a texture coordinate outside its array reads as (0, 0).
+NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
+  NodeMesh& m = meshes[node];
+  int32_t vertexCount = node->vertices ? node->vertexCount : 0;
+  int32_t uvCount = node->uvs ? node->uvCount : 0;
+  int32_t faceCount = node->faces ? node->faceCount : 0;
+  const bool sameFaces = m.vao && m.vertexArray == node->vertices && m.uvArray == node->uvs &&
+                         m.faceArray == node->faces && SameArray(m.uvs, node->uvs, uvCount) &&
+                         SameArray(m.faces, node->faces, faceCount);
+  if (sameFaces && SameArray(m.vertices, node->vertices, vertexCount)) return m;
+  std::vector<V3E_VECTOR> normals;
+  if (sameFaces && m.vertices.size() == size_t(vertexCount)) {
+    // Only vertices moved (a plant swaying, water rippling): the corners and the
+    // faces' lists stay, the corners' positions and normals are made again, and only
+    // the run of corners from the first to the last that changed is sent.
+    Keep(m.vertices, node->vertices, vertexCount);
+    VertexNormals(m.vertices, m.faces, normals);
+    size_t first = m.corners.size(), last = 0;
+    for (size_t i = 0; i < m.corners.size(); ++i) {
+      const V3E_VECTOR& p = m.vertices[m.cornerVertices[i]];
+      const V3E_VECTOR& n = normals[m.cornerVertices[i]];
+      Corner& c = m.corners[i];
+      const Corner moved{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.uv[0], c.uv[1]}};
+      if (std::memcmp(&moved, &c, sizeof(Corner)) == 0) continue;
+      c = moved;
+      first = std::min(first, i);
+      last = i;
+    }
+    if (first <= last) {
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(Corner)),
+                      GLsizeiptr((last + 1 - first) * sizeof(Corner)), &m.corners[first]);
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    return m;
+  }
+  m.vertexArray = node->vertices;
+  m.uvArray = node->uvs;
+  m.faceArray = node->faces;
+  Keep(m.vertices, node->vertices, vertexCount);
+  Keep(m.uvs, node->uvs, uvCount);
+  Keep(m.faces, node->faces, faceCount);
+
+  VertexNormals(m.vertices, m.faces, normals);
+  std::vector<const V3E_FACE*> valid;
+  valid.reserve(m.faces.size());
+  for (const V3E_FACE& f : m.faces)
+    if (ValidFace(f, m.vertices.size())) valid.push_back(&f);
 
   // Materials in order of first use.
   std::vector<const V3E_MATERIAL*> order;
   for (const V3E_FACE* f : valid)
     if (std::find(order.begin(), order.end(), f->material) == order.end()) order.push_back(f->material);
-  std::vector<Corner> corners;
+  std::vector<Corner>& corners = m.corners;
+  std::vector<GLuint>& cornerVertices = m.cornerVertices;
+  corners.clear();
+  cornerVertices.clear();
   std::vector<GLuint> indices;
   indices.reserve(valid.size() * 3);
   // The corners of each vertex, chained: the first, then each one's next.
@@ -320,6 +363,7 @@ NodeMesh& SceneCache::Mesh(const V3E_OBJECT* node) {
           const V3E_VECTOR& n = normals[vertex];
           const V3E_UV uv = hasUv ? m.uvs[size_t(uvIndex)] : V3E_UV{0.0f, 0.0f};
           corners.push_back(Corner{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.u, uv.v}});
+          cornerVertices.push_back(GLuint(vertex));
           cornerUv.push_back(uvIndex);
           nextCorner.push_back(firstCorner[vertex]);
           firstCorner[vertex] = corner;
@@ -651,7 +695,19 @@ void SceneCache::Render(V3E_SCENE* scene, GlDisplay* gl) {
     // sort is stable, so surfaces at one depth keep the chain's order between them.
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& near, const DrawItem& far) { return near.depth < far.depth; });
-    for (const DrawItem& item : items) DrawNode(item);
+    // A software rasteriser draws what it was sent only once it is flushed: flushed
+    // every few thousand triangles, it draws the first while the rest are being sent
+    // instead of after all of them, and flushed at the end while the program goes on.
+    constexpr int kTrianglesAFlush = 8000;
+    int flushedAt = 0;
+    for (const DrawItem& item : items) {
+      DrawNode(item);
+      if (lastStats.triangles - flushedAt >= kTrianglesAFlush) {
+        glFlush();
+        flushedAt = lastStats.triangles;
+      }
+    }
+    glFlush();
     items.clear();
     lights.clear();
     glUseProgram(0);

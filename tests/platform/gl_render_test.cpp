@@ -221,6 +221,48 @@ TEST_F(GlRender, TheLastSceneOutlivesAFlipWithoutOne) {
   EXPECT_TRUE(V3a_Read_Last_Scene(display, display->lpFrontBuffer) == plain) << "nor after a second one";
 }
 
+// Whatever rows of the shown buffer change between two pictures, far apart or next to
+// each other, the picture shows the buffer as it now is over the scene.
+TEST_F(GlRender, EveryChangeOfTheShownBufferShows) {
+  const std::vector<uint32_t> plain = Render();
+  struct Pixel {
+    int x, y;
+    uint16_t colour;  // 0 lets the scene through
+  };
+  const std::vector<std::vector<Pixel>> steps = {
+      {{5, 0, 0xF800}},                                        // the top row
+      {{7, kHeight - 1, 0x07E0}},                              // the bottom row, the top one kept
+      {{5, 0, 0}, {kWidth - 1, kHeight / 2, 0x001F}},          // the top one gone, the middle
+      {{9, 200, 0xFFFF}, {9, 201, 0xFFFF}, {9, 202, 0x0001}},  // rows side by side
+      {{7, kHeight - 1, 0}, {kWidth - 1, kHeight / 2, 0}, {9, 200, 0}, {9, 201, 0}, {9, 202, 0}},
+  };
+  LPDIRECTDRAWSURFACE front = display->lpFrontBuffer;
+  for (size_t step = 0; step < steps.size(); ++step) {
+    SCOPED_TRACE(step);
+    void* address = nullptr;
+    LONG pitch = 0;
+    ASSERT_EQ(V3a_Lock_FrontBuffer(display, &address, &pitch), 1);
+    for (const Pixel& p : steps[step])
+      static_cast<uint16_t*>(address)[size_t(p.y) * size_t(pitch / 2) + size_t(p.x)] = p.colour;
+    ASSERT_EQ(V3a_Unlock_FrontBuffer(display, address), 1);
+    const std::vector<uint32_t> picture = GlDisplay_Get(display)->ReadPicture();
+    int overlaid = 0, wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint16_t p = front->GetPixel(x, y);
+        uint32_t expected = plain[size_t(y) * kWidth + size_t(x)];
+        if (p != 0) {
+          ++overlaid;
+          const Rgb c = From565(p);
+          expected = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b);
+        }
+        wrong += picture[size_t(y) * kWidth + size_t(x)] != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(overlaid, step == 0 ? 1 : step == 1 ? 2 : step == 2 ? 2 : step == 3 ? 5 : 0);
+  }
+}
+
 // Drawing the scene stands for painting its viewport: whatever the 2D buffer held there
 // from the frame before (a band, a marker) is gone and the picture shows through; the 2D
 // buffer outside the viewport keeps what was drawn.
@@ -351,6 +393,50 @@ TEST_F(GlRender, InPlaceEditsAndMapUpdatesAreDrawn) {
   PixelOf(lifted, x, y);
   ASSERT_EQ(V3e_Scene_Pick_Object(sample->scene, x + 0.5f, y + 0.5f, nullptr), sample->crate);
   EXPECT_TRUE(Near(At(Render(), x, y), kCrateColour[0], kCrateColour[1], kCrateColour[2], 1));
+}
+
+// Vertices moved in place a few at a time (a plant swaying) are drawn as the same
+// arrays sent whole would be: the corners that moved and their neighbours' shading.
+TEST_F(GlRender, MovedVerticesAreDrawnAsIfSentWhole) {
+  struct Case {
+    const char* name;
+    V3E_OBJECT* node;
+    std::vector<int> moved;  // indices from the array's end when negative
+    float lift;
+  };
+  // A vertex of the crate's top, from the middle of its array: one the camera sees.
+  const V3E_VECTOR* crate = V3e_Object_Get_Vertices(sample->crate);
+  const int crateCount = V3e_Object_Get_Vertex_Count(sample->crate);
+  int middleTop = -1;
+  for (int i = crateCount / 4; i < crateCount * 3 / 4 && middleTop < 0; ++i)
+    if (crate[i].z == std::max_element(crate, crate + crateCount, [](auto& a, auto& b) { return a.z < b.z; })->z)
+      middleTop = i;
+  ASSERT_GE(middleTop, 0);
+  const Case cases[] = {
+      {"one vertex in the middle of the crate", sample->crate, {middleTop}, 5.0f},
+      {"the crate's first and last vertices", sample->crate, {0, -1}, -3.0f},
+      {"two vertices of the ground far apart", sample->ground, {1, -2}, 20.0f},
+      {"the same ones back down", sample->ground, {1, -2}, -20.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    V3E_VECTOR* vertices = V3e_Object_Get_Vertices(c.node);
+    const int count = V3e_Object_Get_Vertex_Count(c.node);
+    ASSERT_GT(count, 12);
+    const std::vector<uint32_t> before = Render();
+    for (int i : c.moved) vertices[i < 0 ? count + i : i].z += c.lift;
+    const std::vector<uint32_t> moved = Render();
+    // The same faces at another address: the node is sent whole again.
+    V3E_FACE* faces = c.node->faces;
+    std::vector<V3E_FACE> copy(faces, faces + c.node->faceCount);
+    c.node->faces = copy.data();
+    const std::vector<uint32_t> whole = Render();
+    c.node->faces = faces;
+    EXPECT_TRUE(moved != before) << "the move does not show";
+    size_t differ = 0;
+    for (size_t i = 0; i < moved.size(); ++i) differ += moved[i] != whole[i];
+    EXPECT_EQ(differ, 0u);
+  }
 }
 
 // A node none of whose vertices can reach the picture is not sent to be drawn; one
