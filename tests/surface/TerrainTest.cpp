@@ -303,6 +303,62 @@ TEST_F(TerrainTest, ACameraWhoseBlockIsOutOfViewFindsTheBlocksItSees) {
   EXPECT_EQ(LoadedBlocks(), 0);
 }
 
+// The flood is skipped while the camera stands still: whatever moved, each step's
+// visible blocks are those a terrain that never flooded before finds for that view.
+TEST_F(TerrainTest, TheVisibleBlocksFollowEveryChangeOfTheViewAfterStandingStill) {
+  Lay(8, {Flat});
+  camera.x0 = 150, camera.x1 = 350, camera.y0 = 150, camera.y1 = 350;
+  camera.eye = {250, 250, 500, 0};
+  const struct {
+    const char* change;
+    std::function<void(BoxCamera&)> move;
+  } cases[] = {
+      {"standing still", [](BoxCamera&) {}},
+      {"left side", [](BoxCamera& c) { c.x0 = 50; }},
+      {"right side", [](BoxCamera& c) { c.x1 = 550; }},
+      {"near side", [](BoxCamera& c) { c.y0 = 350; }},
+      {"far side", [](BoxCamera& c) { c.y1 = 650; }},
+      {"eye to another block",
+       [](BoxCamera& c) {
+         c.eye = {450, 450, 500, 0};
+       }},
+      {"standing still again", [](BoxCamera&) {}},
+      {"looking away", [](BoxCamera& c) { c.seeing = false; }},
+      {"still looking away", [](BoxCamera&) {}},
+      {"looking back", [](BoxCamera& c) { c.seeing = true; }},
+      {"the first view again",
+       [](BoxCamera& c) {
+         c.x0 = 150, c.x1 = 350, c.y0 = 150, c.y1 = 350;
+         c.eye = {250, 250, 500, 0};
+       }},
+  };
+  terrain.Update();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    const std::vector<int> before(terrain.Rect, terrain.Rect + 4);
+    c.move(camera);
+    terrain.Update();
+    Terrain fresh;
+    fresh.Create(&grid, nullptr);
+    fresh.lpCamera = &camera;
+    fresh.ComputeVisibleBlocks();
+    EXPECT_EQ(std::vector<int>(terrain.Rect, terrain.Rect + 4), std::vector<int>(fresh.Rect, fresh.Rect + 4));
+    EXPECT_EQ(std::vector<int>(terrain.PrevRect, terrain.PrevRect + 4), before) << "what the unloading walks";
+    for (size_t cell = 0; cell < fresh.Blocks.size(); ++cell)
+      ASSERT_EQ(terrain.Blocks[cell].bVisible, fresh.Blocks[cell].bVisible) << "cell " << cell;
+    EXPECT_EQ(terrain.fVisibleXMin, fresh.fVisibleXMin);
+    EXPECT_EQ(terrain.fVisibleYMax, fresh.fVisibleYMax);
+    int loaded = 0, visible = 0;
+    for (const BlockRecord& b : terrain.Blocks) loaded += b.bLoaded, visible += b.bVisible;
+    EXPECT_EQ(loaded, visible) << "the loaded blocks are the ones in view";
+  }
+  // A terrain laid anew floods again under the same camera.
+  Lay(8, {Flat});
+  terrain.Update();
+  EXPECT_EQ(std::vector<int>(terrain.Rect, terrain.Rect + 4), (std::vector<int>{1, 1, 4, 4}));
+  EXPECT_EQ(LoadedBlocks(), 16);
+}
+
 TEST_F(TerrainTest, WithTheLightOutNothingLoadsUntilItFadesIn) {
   ManualClock clock;
   SetManualClock(&clock);
