@@ -169,14 +169,16 @@ void Riviere::CrossFade() {
 // float rounding.
 void Riviere::Ripple(float amplitude) {
   const int phase = iWavePhase % 1024;
+  // A vertex's height depends only on its place in the rows of five.
+  float heights[5];
+  for (int k = 0; k < 5; ++k)
+    heights[k] = amplitude * std::sin((static_cast<float>(phase) + 170.66f * static_cast<float>(k)) * kTwoPi / 1024.0f);
   for (MaillonObjet3D* t = lpTiles; t; t = t->next) {
     V3E_OBJECT* mesh = MeshOf(t->lpObjet);
     if (!mesh) continue;
     V3E_VECTOR* v = V3e_Object_Get_Vertices(mesh);
     const int n = V3e_Object_Get_Vertex_Count(mesh);
-    for (int i = 0; i < n; ++i)
-      v[i].z =
-          amplitude * std::sin((static_cast<float>(phase) + 170.66f * static_cast<float>(i % 5)) * kTwoPi / 1024.0f);
+    for (int i = 0, k = 0; i < n; ++i, k = k == 4 ? 0 : k + 1) v[i].z = heights[k];
   }
 }
 
@@ -185,6 +187,10 @@ void Riviere::Wobble() {
   if (!lpTerrain) return;
   const int phase = iWavePhase % 128;
   const float below = fLevel - 30.0f + 5.0f;
+  float shifts[5];
+  for (int k = 0; k < 5; ++k)
+    shifts[k] = std::cos((21.66f * static_cast<float>(k) + static_cast<float>(phase) - 8.0f) * kTwoPi / 128.0f) *
+                0.3535f * 0.5f;
   for (TerrainSlot* slot = lpTerrain->GetFirstSlot(); slot; slot = lpTerrain->GetNextSlot()) {
     const int kind = slot->lpBlock->Cell.kind;
     if (!IsWaterKind(kind) && !IsFlowingWaterKind(kind)) continue;
@@ -192,16 +198,14 @@ void Riviere::Wobble() {
     if (!mesh) continue;
     V3E_VECTOR* v = V3e_Object_Get_Vertices(mesh);
     const int n = V3e_Object_Get_Vertex_Count(mesh);
-    for (int k = 0; k < 5; ++k) {
-      const float d = std::cos((21.66f * static_cast<float>(k) + static_cast<float>(phase) - 8.0f) * kTwoPi / 128.0f) *
-                      0.3535f * 0.5f;
-      for (int i = k; i < n; i += 5) {
-        const int lx = static_cast<int>(v[i].x), ly = static_cast<int>(v[i].y);
-        if (lx > -40 && lx < 40 && ly > -40 && ly < 40 && v[i].z < below) {
-          v[i].x -= d;
-          v[i].y += d;
-          v[i].z += d;
-        }
+    // One walk through the vertices, each shifted by the amount of its place in the
+    // rows of five.
+    for (int i = 0, k = 0; i < n; ++i, k = k == 4 ? 0 : k + 1) {
+      const int lx = static_cast<int>(v[i].x), ly = static_cast<int>(v[i].y);
+      if (lx > -40 && lx < 40 && ly > -40 && ly < 40 && v[i].z < below) {
+        v[i].x -= shifts[k];
+        v[i].y += shifts[k];
+        v[i].z += shifts[k];
       }
     }
   }
