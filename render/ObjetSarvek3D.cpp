@@ -17,6 +17,20 @@ ObjetSarvek3D* lpFirstObjetSarvek3D = nullptr;
 
 namespace {
 
+// The objects of the list again, side by side in memory: the visibility pass of every
+// frame reads them without following the list from object to object. The order is
+// not the list's.
+std::vector<ObjetSarvek3D*> listed;
+
+void Unlist(ObjetSarvek3D* o) {
+  if (o->iListIndex < 0) return;
+  ObjetSarvek3D* last = listed.back();
+  listed[size_t(o->iListIndex)] = last;
+  last->iListIndex = o->iListIndex;
+  listed.pop_back();
+  o->iListIndex = -1;
+}
+
 // The message names the model, and the texture when one made the load fail; it is
 // the one load error whose text is kept.
 [[noreturn]] void ThrowLoadError(const char* name, const char* why) {
@@ -149,6 +163,7 @@ ObjetSarvek3D::~ObjetSarvek3D() {
     lpFirstObjetSarvek3D = lpNext;
   if (lpNext) lpNext->lpPrev = lpPrev;
   lpPrev = lpNext = nullptr;
+  Unlist(this);
   if (lpLumiereManager) lpLumiereManager->ExcludeObject(this);
   CacheTexture_ReleaseMaterials(lpObject);
   V3e_Object_Release(lpObject);
@@ -159,6 +174,9 @@ void ObjetSarvek3D::LinkAtHead() {
   lpNext = lpFirstObjetSarvek3D;
   if (lpNext) lpNext->lpPrev = this;
   lpFirstObjetSarvek3D = this;
+  Unlist(this);
+  iListIndex = static_cast<int32_t>(listed.size());
+  listed.push_back(this);
 }
 
 void ObjetSarvek3D::ComputeBounds() {
@@ -348,12 +366,14 @@ void InitPackObjetSarvek3D() {
     o = next;
   }
   lpFirstObjetSarvek3D = nullptr;
+  for (ObjetSarvek3D* o : listed) o->iListIndex = -1;
+  listed.clear();
 }
 
 void UpdateObjectsVisibility() {
   if (GetCurrentState() != 1) return;
   if (lpS3DEngine) lpS3DEngine->UpdateVisibility();
-  for (ObjetSarvek3D* o = lpFirstObjetSarvek3D; o; o = o->lpNext) {
+  for (ObjetSarvek3D* o : listed) {
     if (o->bNeverCulled) continue;
     bool visible = TerrainVisibility->IsObjectInVisibleBlock(o);
     if (visible && o->bHidden) {
