@@ -231,6 +231,9 @@ void V3e_Scene_Set_Active_Camera(V3E_SCENE* scene, V3E_CAMERA* camera);
 // and, when its display has OpenGL, drawn into the display's frame (GLRenderer.h),
 // shown at the display's next flip. The target and flag are not read.
 int V3e_Render(V3E_SCENE* scene, void* target, int flag);
+// 1 when V3e_Render draws the scene (its display has OpenGL), 0 otherwise (a headless
+// run): work that only changes the scene's picture may then be left undone.
+int V3e_Scene_Is_Drawn(const V3E_SCENE* scene);
 // Takes a top-level object out of the chain (its links cleared) / puts it at the head.
 void V3e_Scene_Unlink_Object(V3E_SCENE* scene, V3E_OBJECT* object);
 void V3e_Scene_Link_Object(V3E_SCENE* scene, V3E_OBJECT* object);

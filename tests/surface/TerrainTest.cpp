@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <vector>
 
 #include "net/Reseau.h"
+#include "platform/display/V3a.h"
 #include "platform/win/Time.h"
 #include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/Terrain.h"
 #include "tests/surface/TerrainFixture.h"
@@ -467,6 +471,54 @@ TEST_F(TerrainTest, EnteringTheSurfaceViewOfASoloGameUnloadsEverythingAtOnce) {
   EXPECT_EQ(terrain.bRestartOpen, 0);
   terrain.Update();
   EXPECT_EQ(LoadedBlocks(), 9);
+}
+
+// ---------------------------------------------------------------------------------
+// Plants
+
+// The sway bends plants only in a scene that is drawn; one nobody draws (a headless
+// run) keeps them at rest.
+TEST_F(TerrainTest, PlantsOfLoadedBlocksSwayOnlyInADrawnScene) {
+  folder.Write("plant.o3d", WaterTileModel());  // one node of 25 vertices
+  Lay(1, {Flat});
+  SeeAll();
+  terrain.Update();
+  TerrainSlot* slot = nullptr;
+  ASSERT_TRUE(terrain.GetFirstLoadedBlock(&slot));
+  lpPlanteMonde = new PlanteMonde(nullptr);
+  lpPlantTypes = new PlantTypes;
+  lpPlantTypes->Sway.assign(1, 1);
+  services.windPeriod = 4.0f;
+  Plante plant;
+  plant.lpMaillon = new MaillonObjet3D;
+  auto* object = new ObjetSarvek3DPlante("plant.o3d");
+  plant.lpMaillon->lpObjet = object;
+  object->CopyRestVertices();
+  ASSERT_GT(object->iNbRestVertices, 2);
+  slot->Plants.Add(&plant);
+  auto atRest = [&] {
+    const V3E_OBJECT* node = object->lpObject->vertexCount > 0 ? object->lpObject : object->lpObject->child;
+    return std::memcmp(node->vertices, object->lpRestVertices, sizeof(V3E_VECTOR) * size_t(object->iNbRestVertices)) ==
+           0;
+  };
+  for (int frame = 0; frame < 4; ++frame) UpdatePlantes(100);
+  EXPECT_TRUE(atRest()) << "headless";
+  // A display with OpenGL draws the scene; nothing is rendered here.
+  V3A_DISPLAY display{};
+  alignas(std::max_align_t) unsigned char stand_in[16] = {};
+  display.lpGL = reinterpret_cast<GlDisplay*>(stand_in);
+  void* const headless = Scene()->display;
+  Scene()->display = &display;
+  EXPECT_EQ(V3e_Scene_Is_Drawn(Scene()), 1);
+  for (int frame = 0; frame < 4; ++frame) UpdatePlantes(100);
+  EXPECT_FALSE(atRest()) << "drawn";
+  Scene()->display = headless;
+  EXPECT_EQ(V3e_Scene_Is_Drawn(Scene()), 0);
+  slot->Plants.Remove(&plant);
+  plant.lpMaillon->ReleaseObjet();
+  delete plant.lpMaillon;
+  delete lpPlantTypes, lpPlantTypes = nullptr;
+  delete lpPlanteMonde, lpPlanteMonde = nullptr;
 }
 
 // ---------------------------------------------------------------------------------
