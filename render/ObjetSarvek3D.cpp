@@ -1,5 +1,6 @@
 #include "render/ObjetSarvek3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@ namespace {
 // frame reads them without following the list from object to object. The order is
 // not the list's.
 std::vector<ObjetSarvek3D*> listed;
+uint64_t joined = 0;
 
 void Unlist(ObjetSarvek3D* o) {
   if (o->iListIndex < 0) return;
@@ -176,6 +178,7 @@ void ObjetSarvek3D::LinkAtHead() {
   lpFirstObjetSarvek3D = this;
   Unlist(this);
   iListIndex = static_cast<int32_t>(listed.size());
+  iListSequence = ++joined;
   listed.push_back(this);
 }
 
@@ -388,13 +391,21 @@ void UpdateObjectsVisibility() {
 
 namespace {
 std::vector<V3E_OBJECT*> detached;
-}
+std::vector<ObjetSarvek3D*> hiddenListed;
+}  // namespace
 
 void DetachHiddenObjects() {
   detached.clear();
-  for (ObjetSarvek3D* o = lpFirstObjetSarvek3D; o; o = o->lpNext) {
+  // In the list's order, newest first: the hidden ones come back in that order.
+  std::vector<ObjetSarvek3D*>& hidden = hiddenListed;
+  hidden.clear();
+  for (ObjetSarvek3D* o : listed)
+    if (o->bHidden) hidden.push_back(o);
+  std::sort(hidden.begin(), hidden.end(),
+            [](const ObjetSarvek3D* a, const ObjetSarvek3D* b) { return a->iListSequence > b->iListSequence; });
+  for (ObjetSarvek3D* o : hidden) {
     V3E_OBJECT* e = o->lpObject;
-    if (!o->bHidden || !e || e->parent) continue;
+    if (!e || e->parent) continue;
     if (!e->previous && e->scene->first != e) continue;  // not in the chain
     V3e_Scene_Unlink_Object(e->scene, e);
     detached.push_back(e);

@@ -54,6 +54,8 @@ class ObjetSarvek3D {
   // Its place in the array of the listed objects that the visibility pass walks; -1
   // while it is not in the list.
   int32_t iListIndex = -1;
+  // When it joined the list, counted over every object: the list runs from the highest.
+  uint64_t iListSequence = 0;
 
  private:
   void ComputeBounds();

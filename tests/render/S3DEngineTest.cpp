@@ -267,6 +267,13 @@ TEST_F(S3DEngineTest, TheVisibilityPassReachesEveryListedObjectAndNoOther) {
   for (int frame = 0; frame < 2; ++frame) {
     RenderS3DEngine(nullptr, 0);
     for (const auto& o : objects) EXPECT_EQ(o->bHidden, o->fPosX < 1000 ? 0 : 1) << "at x " << o->fPosX;
+    // The hidden ones left the chain newest first and came back at its head, the
+    // oldest first.
+    std::vector<const V3E_OBJECT*> head, hidden;
+    for (const V3E_OBJECT* e = Scene()->first; e && head.size() < 4; e = e->next) head.push_back(e);
+    for (const auto& o : objects)
+      if (o->bHidden) hidden.push_back(o->lpObject);
+    EXPECT_EQ(head, hidden);
     EXPECT_EQ(forgotten->bHidden, 0) << "out of the list, out of the pass";
     EXPECT_EQ(ChainLength(), 6) << "the forgotten object's model stays in the scene";
   }
