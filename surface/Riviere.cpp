@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/IniFile.h"
 #include "core/Trace.h"
@@ -149,17 +150,52 @@ void Riviere::Animate(int ms) {
   Wobble();
 }
 
+void Riviere::CheckFadeSources() {
+  const size_t span = 3 * FRAME_SIDE, side = FRAME_SIDE;
+  bool same = FadeSources.size() == span * side && iFadeFormat == iTextureFormat;
+  for (size_t y = 0; same && y < side; ++y)
+    same = std::memcmp(lpTexture + y * static_cast<size_t>(iTextureWidth) + side, &FadeSources[y * span],
+                       span * sizeof(uint16_t)) == 0;
+  if (same) return;
+  FadeSources.resize(span * side);
+  for (size_t y = 0; y < side; ++y)
+    std::memcpy(&FadeSources[y * span], lpTexture + y * static_cast<size_t>(iTextureWidth) + side,
+                span * sizeof(uint16_t));
+  iFadeFormat = iTextureFormat;
+  FadeBlends.assign(TEXTURE_CYCLE / PHASE_STEP * side * side, 0);
+  FadeMade.assign(TEXTURE_CYCLE / PHASE_STEP, 0);
+}
+
 // The visible frame blends two of the three source frames beside it.
 void Riviere::CrossFade() {
   if (iTextureWidth < TEXTURE_WIDTH || iTextureHeight < FRAME_SIDE) return;
   const bool five = iTextureFormat == 15;
   const int s = iTexturePhase / 256, w = iTexturePhase % 256;
   const int from = FRAME_SIDE * (1 + s), to = FRAME_SIDE * (1 + (s + 1) % 3);
-  for (int y = 0; y < FRAME_SIDE; ++y) {
-    uint16_t* line = lpTexture + static_cast<size_t>(y) * static_cast<size_t>(iTextureWidth);
-    for (int x = 0; x < FRAME_SIDE; ++x) {
-      const Channels a = Split(line[from + x], five), b = Split(line[to + x], five);
-      line[x] = Join({a.r + (b.r - a.r) * w / 256, a.g + (b.g - a.g) * w / 256, a.b + (b.b - a.b) * w / 256}, five);
+  // A phase of the steps' cycle has its blend kept.
+  const bool kept = iTexturePhase >= 0 && iTexturePhase < TEXTURE_CYCLE && iTexturePhase % PHASE_STEP == 0;
+  const size_t side = FRAME_SIDE, row = sizeof(uint16_t) * side;
+  uint16_t* blend = nullptr;
+  if (kept) {
+    CheckFadeSources();
+    const size_t index = static_cast<size_t>(iTexturePhase / PHASE_STEP);
+    blend = &FadeBlends[index * side * side];
+    if (FadeMade[index]) {
+      for (size_t y = 0; y < side; ++y)
+        std::memcpy(lpTexture + y * static_cast<size_t>(iTextureWidth), blend + y * side, row);
+      blend = nullptr;
+    } else {
+      FadeMade[index] = 1;
+    }
+  }
+  if (!kept || blend) {
+    for (int y = 0; y < FRAME_SIDE; ++y) {
+      uint16_t* line = lpTexture + static_cast<size_t>(y) * static_cast<size_t>(iTextureWidth);
+      for (int x = 0; x < FRAME_SIDE; ++x) {
+        const Channels a = Split(line[from + x], five), b = Split(line[to + x], five);
+        line[x] = Join({a.r + (b.r - a.r) * w / 256, a.g + (b.g - a.g) * w / 256, a.b + (b.b - a.b) * w / 256}, five);
+      }
+      if (blend) std::memcpy(blend + static_cast<size_t>(y) * side, line, row);
     }
   }
   if (lpModel && lpModel->lpObject && lpTextureMap) V3e_Map_Update(lpModel->lpObject->scene, lpTextureMap, 0);
