@@ -147,6 +147,11 @@ struct V3E_LIGHT {
   int32_t includeAll;  // lights every object of the scene but the excluded ones
   int32_t includedCount, includedCapacity;
   V3E_OBJECT** included;  // nodes lit (includeAll 0) or not lit (includeAll 1)
+  // Where each node of `included` stands, hashed by the node (kept by the light calls,
+  // so that a node is found without a search of the whole list): a power of two of
+  // slots, each a place in `included` or -1; null while the list never held a node.
+  int32_t* slots;
+  int32_t slotCount;
 };
 
 enum { V3E_CAMERA_ANTHILL = 0, V3E_CAMERA_OUTDOOR = 1 };
