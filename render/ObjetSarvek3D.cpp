@@ -1,5 +1,6 @@
 #include "render/ObjetSarvek3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,21 @@
 ObjetSarvek3D* lpFirstObjetSarvek3D = nullptr;
 
 namespace {
+
+// The objects of the list again, side by side in memory: the visibility pass of every
+// frame reads them without following the list from object to object. The order is
+// not the list's.
+std::vector<ObjetSarvek3D*> listed;
+uint64_t joined = 0;
+
+void Unlist(ObjetSarvek3D* o) {
+  if (o->iListIndex < 0) return;
+  ObjetSarvek3D* last = listed.back();
+  listed[size_t(o->iListIndex)] = last;
+  last->iListIndex = o->iListIndex;
+  listed.pop_back();
+  o->iListIndex = -1;
+}
 
 // The message names the model, and the texture when one made the load fail; it is
 // the one load error whose text is kept.
@@ -149,6 +165,7 @@ ObjetSarvek3D::~ObjetSarvek3D() {
     lpFirstObjetSarvek3D = lpNext;
   if (lpNext) lpNext->lpPrev = lpPrev;
   lpPrev = lpNext = nullptr;
+  Unlist(this);
   if (lpLumiereManager) lpLumiereManager->ExcludeObject(this);
   CacheTexture_ReleaseMaterials(lpObject);
   V3e_Object_Release(lpObject);
@@ -159,6 +176,10 @@ void ObjetSarvek3D::LinkAtHead() {
   lpNext = lpFirstObjetSarvek3D;
   if (lpNext) lpNext->lpPrev = this;
   lpFirstObjetSarvek3D = this;
+  Unlist(this);
+  iListIndex = static_cast<int32_t>(listed.size());
+  iListSequence = ++joined;
+  listed.push_back(this);
 }
 
 void ObjetSarvek3D::ComputeBounds() {
@@ -348,12 +369,14 @@ void InitPackObjetSarvek3D() {
     o = next;
   }
   lpFirstObjetSarvek3D = nullptr;
+  for (ObjetSarvek3D* o : listed) o->iListIndex = -1;
+  listed.clear();
 }
 
 void UpdateObjectsVisibility() {
   if (GetCurrentState() != 1) return;
   if (lpS3DEngine) lpS3DEngine->UpdateVisibility();
-  for (ObjetSarvek3D* o = lpFirstObjetSarvek3D; o; o = o->lpNext) {
+  for (ObjetSarvek3D* o : listed) {
     if (o->bNeverCulled) continue;
     bool visible = TerrainVisibility->IsObjectInVisibleBlock(o);
     if (visible && o->bHidden) {
@@ -368,13 +391,21 @@ void UpdateObjectsVisibility() {
 
 namespace {
 std::vector<V3E_OBJECT*> detached;
-}
+std::vector<ObjetSarvek3D*> hiddenListed;
+}  // namespace
 
 void DetachHiddenObjects() {
   detached.clear();
-  for (ObjetSarvek3D* o = lpFirstObjetSarvek3D; o; o = o->lpNext) {
+  // In the list's order, newest first: the hidden ones come back in that order.
+  std::vector<ObjetSarvek3D*>& hidden = hiddenListed;
+  hidden.clear();
+  for (ObjetSarvek3D* o : listed)
+    if (o->bHidden) hidden.push_back(o);
+  std::sort(hidden.begin(), hidden.end(),
+            [](const ObjetSarvek3D* a, const ObjetSarvek3D* b) { return a->iListSequence > b->iListSequence; });
+  for (ObjetSarvek3D* o : hidden) {
     V3E_OBJECT* e = o->lpObject;
-    if (!o->bHidden || !e || e->parent) continue;
+    if (!e || e->parent) continue;
     if (!e->previous && e->scene->first != e) continue;  // not in the chain
     V3e_Scene_Unlink_Object(e->scene, e);
     detached.push_back(e);

@@ -51,6 +51,11 @@ class ObjetSarvek3D {
   float fHauteurLocale;
   MaillonObjet3D* lpMaillon;
   Unit3D* lpUnit;
+  // Its place in the array of the listed objects that the visibility pass walks; -1
+  // while it is not in the list.
+  int32_t iListIndex = -1;
+  // When it joined the list, counted over every object: the list runs from the highest.
+  uint64_t iListSequence = 0;
 
  private:
   void ComputeBounds();

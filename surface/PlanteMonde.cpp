@@ -15,6 +15,7 @@
 #include "platform/win/Path.h"
 #include "render/FichierTerrain.h"
 #include "render/ObjetSarvek3D.h"
+#include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 
@@ -503,6 +504,8 @@ void ClosePackPlante() {
 
 void UpdatePlantes(int32_t ms) {
   if (!lpTerrain || !lpPlanteMonde || !lpPlanteMonde->bPlantsOn || !lpPlantTypes) return;
+  // The sway only bends the picture: in a scene nobody draws the plants stay at rest.
+  if (!lpS3DEngine || !V3e_Scene_Is_Drawn(lpS3DEngine->lpScene)) return;
   TerrainSlot* slot = nullptr;
   for (bool more = lpTerrain->GetFirstLoadedBlock(&slot); more; more = lpTerrain->GetNextLoadedBlock(&slot)) {
     Plante* plant = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/IniFile.h"
 #include "core/Trace.h"
@@ -149,17 +150,52 @@ void Riviere::Animate(int ms) {
   Wobble();
 }
 
+void Riviere::CheckFadeSources() {
+  const size_t span = 3 * FRAME_SIDE, side = FRAME_SIDE;
+  bool same = FadeSources.size() == span * side && iFadeFormat == iTextureFormat;
+  for (size_t y = 0; same && y < side; ++y)
+    same = std::memcmp(lpTexture + y * static_cast<size_t>(iTextureWidth) + side, &FadeSources[y * span],
+                       span * sizeof(uint16_t)) == 0;
+  if (same) return;
+  FadeSources.resize(span * side);
+  for (size_t y = 0; y < side; ++y)
+    std::memcpy(&FadeSources[y * span], lpTexture + y * static_cast<size_t>(iTextureWidth) + side,
+                span * sizeof(uint16_t));
+  iFadeFormat = iTextureFormat;
+  FadeBlends.assign(TEXTURE_CYCLE / PHASE_STEP * side * side, 0);
+  FadeMade.assign(TEXTURE_CYCLE / PHASE_STEP, 0);
+}
+
 // The visible frame blends two of the three source frames beside it.
 void Riviere::CrossFade() {
   if (iTextureWidth < TEXTURE_WIDTH || iTextureHeight < FRAME_SIDE) return;
   const bool five = iTextureFormat == 15;
   const int s = iTexturePhase / 256, w = iTexturePhase % 256;
   const int from = FRAME_SIDE * (1 + s), to = FRAME_SIDE * (1 + (s + 1) % 3);
-  for (int y = 0; y < FRAME_SIDE; ++y) {
-    uint16_t* line = lpTexture + static_cast<size_t>(y) * static_cast<size_t>(iTextureWidth);
-    for (int x = 0; x < FRAME_SIDE; ++x) {
-      const Channels a = Split(line[from + x], five), b = Split(line[to + x], five);
-      line[x] = Join({a.r + (b.r - a.r) * w / 256, a.g + (b.g - a.g) * w / 256, a.b + (b.b - a.b) * w / 256}, five);
+  // A phase of the steps' cycle has its blend kept.
+  const bool kept = iTexturePhase >= 0 && iTexturePhase < TEXTURE_CYCLE && iTexturePhase % PHASE_STEP == 0;
+  const size_t side = FRAME_SIDE, row = sizeof(uint16_t) * side;
+  uint16_t* blend = nullptr;
+  if (kept) {
+    CheckFadeSources();
+    const size_t index = static_cast<size_t>(iTexturePhase / PHASE_STEP);
+    blend = &FadeBlends[index * side * side];
+    if (FadeMade[index]) {
+      for (size_t y = 0; y < side; ++y)
+        std::memcpy(lpTexture + y * static_cast<size_t>(iTextureWidth), blend + y * side, row);
+      blend = nullptr;
+    } else {
+      FadeMade[index] = 1;
+    }
+  }
+  if (!kept || blend) {
+    for (int y = 0; y < FRAME_SIDE; ++y) {
+      uint16_t* line = lpTexture + static_cast<size_t>(y) * static_cast<size_t>(iTextureWidth);
+      for (int x = 0; x < FRAME_SIDE; ++x) {
+        const Channels a = Split(line[from + x], five), b = Split(line[to + x], five);
+        line[x] = Join({a.r + (b.r - a.r) * w / 256, a.g + (b.g - a.g) * w / 256, a.b + (b.b - a.b) * w / 256}, five);
+      }
+      if (blend) std::memcpy(blend + static_cast<size_t>(y) * side, line, row);
     }
   }
   if (lpModel && lpModel->lpObject && lpTextureMap) V3e_Map_Update(lpModel->lpObject->scene, lpTextureMap, 0);
@@ -169,14 +205,16 @@ void Riviere::CrossFade() {
 // float rounding.
 void Riviere::Ripple(float amplitude) {
   const int phase = iWavePhase % 1024;
+  // A vertex's height depends only on its place in the rows of five.
+  float heights[5];
+  for (int k = 0; k < 5; ++k)
+    heights[k] = amplitude * std::sin((static_cast<float>(phase) + 170.66f * static_cast<float>(k)) * kTwoPi / 1024.0f);
   for (MaillonObjet3D* t = lpTiles; t; t = t->next) {
     V3E_OBJECT* mesh = MeshOf(t->lpObjet);
     if (!mesh) continue;
     V3E_VECTOR* v = V3e_Object_Get_Vertices(mesh);
     const int n = V3e_Object_Get_Vertex_Count(mesh);
-    for (int i = 0; i < n; ++i)
-      v[i].z =
-          amplitude * std::sin((static_cast<float>(phase) + 170.66f * static_cast<float>(i % 5)) * kTwoPi / 1024.0f);
+    for (int i = 0, k = 0; i < n; ++i, k = k == 4 ? 0 : k + 1) v[i].z = heights[k];
   }
 }
 
@@ -185,6 +223,10 @@ void Riviere::Wobble() {
   if (!lpTerrain) return;
   const int phase = iWavePhase % 128;
   const float below = fLevel - 30.0f + 5.0f;
+  float shifts[5];
+  for (int k = 0; k < 5; ++k)
+    shifts[k] = std::cos((21.66f * static_cast<float>(k) + static_cast<float>(phase) - 8.0f) * kTwoPi / 128.0f) *
+                0.3535f * 0.5f;
   for (TerrainSlot* slot = lpTerrain->GetFirstSlot(); slot; slot = lpTerrain->GetNextSlot()) {
     const int kind = slot->lpBlock->Cell.kind;
     if (!IsWaterKind(kind) && !IsFlowingWaterKind(kind)) continue;
@@ -192,16 +234,14 @@ void Riviere::Wobble() {
     if (!mesh) continue;
     V3E_VECTOR* v = V3e_Object_Get_Vertices(mesh);
     const int n = V3e_Object_Get_Vertex_Count(mesh);
-    for (int k = 0; k < 5; ++k) {
-      const float d = std::cos((21.66f * static_cast<float>(k) + static_cast<float>(phase) - 8.0f) * kTwoPi / 128.0f) *
-                      0.3535f * 0.5f;
-      for (int i = k; i < n; i += 5) {
-        const int lx = static_cast<int>(v[i].x), ly = static_cast<int>(v[i].y);
-        if (lx > -40 && lx < 40 && ly > -40 && ly < 40 && v[i].z < below) {
-          v[i].x -= d;
-          v[i].y += d;
-          v[i].z += d;
-        }
+    // One walk through the vertices, each shifted by the amount of its place in the
+    // rows of five.
+    for (int i = 0, k = 0; i < n; ++i, k = k == 4 ? 0 : k + 1) {
+      const int lx = static_cast<int>(v[i].x), ly = static_cast<int>(v[i].y);
+      if (lx > -40 && lx < 40 && ly > -40 && ly < 40 && v[i].z < below) {
+        v[i].x -= shifts[k];
+        v[i].y += shifts[k];
+        v[i].z += shifts[k];
       }
     }
   }

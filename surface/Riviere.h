@@ -5,6 +5,7 @@
 // the underwater vertices of the water blocks wobble.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/MaillonObjet3D.h"
 #include "platform/engine3d/V3e.h"
@@ -64,6 +65,14 @@ class Riviere {
   int32_t iNbTiles = 0;
 
  private:
+  // The blends already made, one for each phase a step gives, and the source frames
+  // they were made from: while the sources stay the same a step copies its blend.
+  std::vector<uint16_t> FadeSources;
+  std::vector<uint16_t> FadeBlends;
+  std::vector<uint8_t> FadeMade;
+  int32_t iFadeFormat = 0;
+  // Forgets the blends when the source frames differ from the ones last seen.
+  void CheckFadeSources();
   void CrossFade();
   void Ripple(float amplitude);
   void Wobble();

@@ -115,6 +115,7 @@ void Terrain::Create(Niveau* grid, FichierTerrain* pack) {
   const size_t cells = static_cast<size_t>(iSide) * static_cast<size_t>(iSide);
   SlotTable.assign(cells, NO_SLOT);
   Blocks.assign(cells, BlockRecord());
+  LastFlood = FloodView();
   for (int32_t row = 0; row < iSide; ++row)
     for (int32_t column = 0; column < iSide; ++column) {
       BlockRecord& b = Blocks[static_cast<size_t>(row) * static_cast<size_t>(iSide) + static_cast<size_t>(column)];
@@ -397,6 +398,18 @@ void Terrain::FloodVisible(int32_t first, const ViewSides& view) {
   }
 }
 
+bool Terrain::SameFloodView(bool seen, int32_t start, const V3E_PLANE planes[6]) const {
+  if (!LastFlood.bKnown || LastFlood.bSeen != seen || LastFlood.iStart != start) return false;
+  if (!seen) return true;
+  // Only the side planes enter the block test.
+  for (int p = 0; p < 4; ++p) {
+    const V3E_PLANE& a = planes[p + 1];
+    const V3E_PLANE& b = LastFlood.Sides[p];
+    if (!(a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d)) return false;
+  }
+  return true;
+}
+
 void Terrain::ComputeVisibleBlocks() {
   if (!HasCells()) return;
   V3E_PLANE planes[6];
@@ -406,11 +419,18 @@ void Terrain::ComputeVisibleBlocks() {
   // An eye off the map looks from the nearest block of it.
   iCameraColumn = std::clamp((static_cast<int32_t>(eye.x) + 50) / 100, 0, iSide - 1);
   iCameraRow = std::clamp((static_cast<int32_t>(eye.y) + 50) / 100, 0, iSide - 1);
-  for (BlockRecord& b : Blocks) b.bTested = b.bVisible = 0;
+  const int32_t start = iCameraRow * iSide + iCameraColumn;
   std::copy(Rect, Rect + 4, PrevRect);
-  Rect[0] = Rect[1] = iSide;
-  Rect[2] = Rect[3] = -1;
-  if (seen) StartFloodVisible(iCameraRow * iSide + iCameraColumn, ViewSides(planes));
+  if (!SameFloodView(seen, start, planes)) {
+    for (BlockRecord& b : Blocks) b.bTested = b.bVisible = 0;
+    Rect[0] = Rect[1] = iSide;
+    Rect[2] = Rect[3] = -1;
+    if (seen) StartFloodVisible(start, ViewSides(planes));
+    LastFlood.bKnown = true;
+    LastFlood.bSeen = seen;
+    LastFlood.iStart = start;
+    if (seen) std::copy(planes + 1, planes + 5, LastFlood.Sides);
+  }
   fVisibleXMin = static_cast<float>(Rect[0] * 100 - 50);
   fVisibleXMax = static_cast<float>(Rect[2] * 100 + 50);
   fVisibleYMin = static_cast<float>(Rect[1] * 100 - 50);

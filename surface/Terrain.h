@@ -259,6 +259,17 @@ class Terrain {
   // frame to frame so that the flood run every frame takes no memory.
   std::vector<std::pair<int32_t, int>> FloodPath;
   std::vector<int32_t> FloodPending;
+  // What the last flood was computed from: a camera that stood still since floods the
+  // same blocks again (the grid's levels are fixed once the terrain is laid), so the
+  // flood is skipped. Forgotten when the terrain is laid anew.
+  struct FloodView {
+    bool bKnown = false;
+    bool bSeen = false;
+    int32_t iStart = 0;
+    V3E_PLANE Sides[4] = {};
+  };
+  FloodView LastFlood;
+  bool SameFloodView(bool seen, int32_t start, const V3E_PLANE planes[6]) const;
   void Widen(int32_t cell);
   DWORD Now() const;
   bool OverBudget(DWORD start) const;

@@ -8,10 +8,66 @@ using namespace v3e;
 
 namespace {
 
+size_t Home(const V3E_LIGHT* light, const V3E_OBJECT* node) {
+  uint64_t h = reinterpret_cast<uintptr_t>(node);
+  h ^= h >> 29;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 32;
+  return size_t(h) & size_t(light->slotCount - 1);
+}
+
+// The slot holding the node's place, or -1.
+int SlotOf(const V3E_LIGHT* light, const V3E_OBJECT* node) {
+  if (light->slotCount == 0) return -1;
+  const size_t mask = size_t(light->slotCount - 1);
+  for (size_t i = Home(light, node);; i = (i + 1) & mask) {
+    const int32_t at = light->slots[i];
+    if (at < 0) return -1;
+    if (light->included[at] == node) return int(i);
+  }
+}
+
 int IndexOf(const V3E_LIGHT* light, const V3E_OBJECT* node) {
-  for (int i = 0; i < light->includedCount; ++i)
-    if (light->included[i] == node) return i;
-  return -1;
+  const int slot = SlotOf(light, node);
+  return slot < 0 ? -1 : light->slots[slot];
+}
+
+void Place(V3E_LIGHT* light, int32_t at) {
+  const size_t mask = size_t(light->slotCount - 1);
+  size_t i = Home(light, light->included[at]);
+  while (light->slots[i] >= 0) i = (i + 1) & mask;
+  light->slots[i] = at;
+}
+
+// Frees a slot; the places after it in its run move back so that each stays reachable
+// from its home.
+void FreeSlot(V3E_LIGHT* light, size_t i) {
+  const size_t mask = size_t(light->slotCount - 1);
+  for (size_t j = i;;) {
+    light->slots[i] = -1;
+    size_t home;
+    do {
+      j = (j + 1) & mask;
+      if (light->slots[j] < 0) return;
+      home = Home(light, light->included[light->slots[j]]);
+    } while (i <= j ? (i < home && home <= j) : (i < home || home <= j));
+    light->slots[i] = light->slots[j];
+    i = j;
+  }
+}
+
+// Makes the slots again for the list's capacity (twice as many).
+void Rehash(V3E_LIGHT* light) {
+  Free(light->slots);
+  light->slotCount = light->includedCapacity * 2;
+  light->slots = AllocArray<int32_t>(size_t(light->slotCount));
+  for (int i = 0; i < light->slotCount; ++i) light->slots[i] = -1;
+  for (int at = 0; at < light->includedCount; ++at) Place(light, at);
+}
+
+void ClearNodes(V3E_LIGHT* light) {
+  light->includedCount = 0;
+  for (int i = 0; i < light->slotCount; ++i) light->slots[i] = -1;
 }
 
 void AddNode(V3E_LIGHT* light, V3E_OBJECT* node) {
@@ -23,14 +79,22 @@ void AddNode(V3E_LIGHT* light, V3E_OBJECT* node) {
     Free(light->included);
     light->included = grown;
     light->includedCapacity = capacity;
+    Rehash(light);
   }
-  light->included[light->includedCount++] = node;
+  light->included[light->includedCount] = node;
+  Place(light, light->includedCount++);
 }
 
 void RemoveNode(V3E_LIGHT* light, const V3E_OBJECT* node) {
-  int i = IndexOf(light, node);
-  if (i < 0) return;
-  light->included[i] = light->included[--light->includedCount];
+  const int slot = SlotOf(light, node);
+  if (slot < 0) return;
+  const int32_t at = light->slots[slot];
+  FreeSlot(light, size_t(slot));
+  const int32_t last = --light->includedCount;
+  if (at == last) return;
+  // The last node takes the freed place.
+  light->slots[SlotOf(light, light->included[last])] = at;
+  light->included[at] = light->included[last];
 }
 
 // Lit = listed when the light lights only what it was given, unlisted otherwise.
@@ -83,6 +147,7 @@ void V3e_Light_Release(V3E_LIGHT* light) {
   while (*link && *link != light) link = &(*link)->next;
   if (*link) *link = light->next;
   Free(light->included);
+  Free(light->slots);
   Free(light);
 }
 
@@ -122,12 +187,12 @@ void V3e_Light_Exclude_Object(V3E_LIGHT* light, V3E_OBJECT* object, int recursiv
 
 void V3e_Light_Include_Scene_All_Object(V3E_LIGHT* light) {
   light->includeAll = 1;
-  light->includedCount = 0;
+  ClearNodes(light);
 }
 
 void V3e_Light_Exclude_Scene_All_Object(V3E_LIGHT* light) {
   light->includeAll = 0;
-  light->includedCount = 0;
+  ClearNodes(light);
 }
 
 int V3e_Light_Is_Object_Included(const V3E_LIGHT* light, const V3E_OBJECT* node) {

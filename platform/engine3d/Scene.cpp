@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/display/DDraw.h"
+#include "platform/display/GLDisplay.h"
 #include "platform/engine3d/GLRenderer.h"
 #include "platform/engine3d/Internal.h"
 
@@ -84,6 +85,10 @@ int V3e_Render(V3E_SCENE* scene, void* target, int) {
     back->Blt(&view, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
   }
   return 1;
+}
+
+int V3e_Scene_Is_Drawn(const V3E_SCENE* scene) {
+  return scene && GlDisplay_Get(static_cast<const V3A_DISPLAY*>(scene->display)) ? 1 : 0;
 }
 
 void V3e_Scene_Unlink_Object(V3E_SCENE* scene, V3E_OBJECT* object) {

@@ -147,6 +147,11 @@ struct V3E_LIGHT {
   int32_t includeAll;  // lights every object of the scene but the excluded ones
   int32_t includedCount, includedCapacity;
   V3E_OBJECT** included;  // nodes lit (includeAll 0) or not lit (includeAll 1)
+  // Where each node of `included` stands, hashed by the node (kept by the light calls,
+  // so that a node is found without a search of the whole list): a power of two of
+  // slots, each a place in `included` or -1; null while the list never held a node.
+  int32_t* slots;
+  int32_t slotCount;
 };
 
 enum { V3E_CAMERA_ANTHILL = 0, V3E_CAMERA_OUTDOOR = 1 };
@@ -231,6 +236,9 @@ void V3e_Scene_Set_Active_Camera(V3E_SCENE* scene, V3E_CAMERA* camera);
 // and, when its display has OpenGL, drawn into the display's frame (GLRenderer.h),
 // shown at the display's next flip. The target and flag are not read.
 int V3e_Render(V3E_SCENE* scene, void* target, int flag);
+// 1 when V3e_Render draws the scene (its display has OpenGL), 0 otherwise (a headless
+// run): work that only changes the scene's picture may then be left undone.
+int V3e_Scene_Is_Drawn(const V3E_SCENE* scene);
 // Takes a top-level object out of the chain (its links cleared) / puts it at the head.
 void V3e_Scene_Unlink_Object(V3E_SCENE* scene, V3E_OBJECT* object);
 void V3e_Scene_Link_Object(V3E_SCENE* scene, V3E_OBJECT* object);

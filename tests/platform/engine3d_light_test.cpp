@@ -1,4 +1,8 @@
 // Lights: their fields and which objects each one lights.
+#include <random>
+#include <set>
+#include <vector>
+
 #include "tests/platform/engine3d_fixture.h"
 
 namespace engine3d_test {
@@ -91,6 +95,41 @@ TEST_F(Engine3d, IncludeAndExcludeOneObjectOrAll) {
   // Null objects are ignored.
   V3e_Light_Include_Object(a, nullptr, 1);
   V3e_Light_Exclude_Object(a, nullptr, 1);
+}
+
+// Thousands of nodes in and out of a light's list in a random order: the list holds
+// each node once, exactly those lit, whatever came and went before.
+TEST_F(Engine3d, ALongListOfLitNodesFollowsEveryIncludeAndExclude) {
+  std::vector<V3E_OBJECT> nodes(3000);  // no children: each node alone
+  V3E_LIGHT* light = V3e_Scene_Create_Light(scene);
+  std::set<const V3E_OBJECT*> lit;
+  std::mt19937 random(98);
+  auto check = [&](int step) {
+    ASSERT_EQ(light->includedCount, int(lit.size())) << "step " << step;
+    for (int k = 0; k < 8; ++k) {
+      const V3E_OBJECT* node = &nodes[random() % nodes.size()];
+      ASSERT_EQ(V3e_Light_Is_Object_Included(light, node) != 0, lit.count(node) != 0) << "step " << step;
+    }
+  };
+  for (int step = 0; step < 40000; ++step) {
+    // Mostly the first nodes, so that the list both grows long and keeps changing.
+    V3E_OBJECT* node = &nodes[random() % (step < 20000 ? nodes.size() : 400)];
+    if (random() % 3) {
+      V3e_Light_Include_Object(light, node, 0);
+      lit.insert(node);
+    } else {
+      V3e_Light_Exclude_Object(light, node, 0);
+      lit.erase(node);
+    }
+    if (step % 97 == 0) check(step);
+    if (step == 30000) {
+      V3e_Light_Exclude_Scene_All_Object(light);  // lights nothing again
+      lit.clear();
+    }
+  }
+  check(-1);
+  EXPECT_EQ(std::set<const V3E_OBJECT*>(light->included, light->included + light->includedCount), lit);
+  V3e_Light_Release(light);
 }
 
 TEST_F(Engine3d, PrintDrawsTextInsideTheBuffer) {

@@ -244,6 +244,56 @@ TEST_F(S3DEngineTest, TheSurfaceViewShowsObjectsOfVisibleBlocksOnly) {
   EXPECT_EQ(Scene()->first, far.lpObject);
 }
 
+// The pass reaches every object of the list, whatever was made, copied, destroyed or
+// forgotten before it, and no other.
+TEST_F(S3DEngineTest, TheVisibilityPassReachesEveryListedObjectAndNoOther) {
+  folder.Write("m.o3d", ModelFile(kInsect));
+  services.objectSeen = [](const ObjetSarvek3D* o) { return o->fPosX < 1000; };
+  ShowView(1);
+  auto forgotten = std::make_unique<ObjetSarvek3D>("m.o3d");
+  forgotten->SetPosition(5000, 0, 0);
+  InitPackObjetSarvek3D();  // a new world: the object stays, out of the list
+  std::vector<std::unique_ptr<ObjetSarvek3D>> objects;
+  for (int i = 0; i < 6; ++i) {
+    objects.push_back(std::make_unique<ObjetSarvek3D>("m.o3d"));
+    objects.back()->SetPosition(i % 2 ? 5000.0f : 0.0f, 0, 0);
+  }
+  objects.push_back(std::make_unique<ObjetSarvek3D>(*objects[1]));  // a copy, far too
+  objects.back()->SetPosition(5000, 0, 0);
+  // The oldest, one in the middle and the newest go.
+  for (size_t gone : {size_t(6), size_t(2), size_t(0)}) objects.erase(objects.begin() + std::ptrdiff_t(gone));
+  objects.push_back(std::make_unique<ObjetSarvek3D>("m.o3d"));
+  objects.back()->SetPosition(5000, 0, 0);
+  for (int frame = 0; frame < 2; ++frame) {
+    RenderS3DEngine(nullptr, 0);
+    for (const auto& o : objects) EXPECT_EQ(o->bHidden, o->fPosX < 1000 ? 0 : 1) << "at x " << o->fPosX;
+    // The hidden ones left the chain newest first and came back at its head, the
+    // oldest first.
+    std::vector<const V3E_OBJECT*> head, hidden;
+    for (const V3E_OBJECT* e = Scene()->first; e && head.size() < 4; e = e->next) head.push_back(e);
+    for (const auto& o : objects)
+      if (o->bHidden) hidden.push_back(o->lpObject);
+    EXPECT_EQ(head, hidden);
+    EXPECT_EQ(forgotten->bHidden, 0) << "out of the list, out of the pass";
+    EXPECT_EQ(ChainLength(), 6) << "the forgotten object's model stays in the scene";
+  }
+  // Moved into view, shown again.
+  objects.back()->SetPosition(0, 0, 0);
+  RenderS3DEngine(nullptr, 0);
+  EXPECT_EQ(objects.back()->bHidden, 0);
+  // Gone one by one from the middle, each pass seeing the others.
+  for (auto& o : objects) o->SetPosition(5000, 0, 0);
+  while (!objects.empty()) {
+    objects.erase(objects.begin() + std::ptrdiff_t(objects.size() / 2));
+    for (auto& o : objects) o->Unhide(1);
+    RenderS3DEngine(nullptr, 0);
+    for (const auto& o : objects) EXPECT_EQ(o->bHidden, 1);
+  }
+  EXPECT_EQ(lpFirstObjetSarvek3D, nullptr);
+  RenderS3DEngine(nullptr, 0);
+  EXPECT_EQ(forgotten->bHidden, 0);
+}
+
 TEST_F(S3DEngineTest, ScaleRoundTripsRadiusAndCentre) {
   folder.Write("m.o3d", ModelFile(kInsect));
   ObjetSarvek3D o("m.o3d");

@@ -176,6 +176,53 @@ TEST_F(RiviereTest, TheVisibleFrameCrossFadesBetweenTheRippleFrames) {
   EXPECT_NE(Heights(tile), std::vector<float>(25, 0.0f));
 }
 
+// Steps of the cycle keep their blends; each step's frame is still the blend of the
+// source frames as they stand, in either pixel format, after a change of a source
+// pixel or of the whole texture.
+TEST_F(RiviereTest, EveryStepShowsTheBlendOfTheSourceFramesAsTheyStand) {
+  Make(1);
+  river->AddTile(0, 0);
+  const uint16_t flat[4] = {0, 0, 0, 0};
+  GiveTexture(flat);
+  uint32_t seed = 7;
+  auto next = [&seed] { return uint16_t((seed = seed * 1103515245u + 12345u) >> 16); };
+  for (uint16_t& p : texture) p = next();
+  river->fLevel = river->fTarget = 10;
+  river->iTimer = 1;
+  auto expected = [&](const std::vector<uint16_t>& t, int format) {
+    const bool five = format == 15;
+    const int s = river->iTexturePhase / 256, w = river->iTexturePhase % 256;
+    const int from = 64 * (1 + s), to = 64 * (1 + (s + 1) % 3);
+    auto blend = [&](int a, int b, int shift, int bits) {
+      const int x = (a >> shift) & ((1 << bits) - 1), y = (b >> shift) & ((1 << bits) - 1);
+      return (x + (y - x) * w / 256) << shift;
+    };
+    std::vector<uint16_t> frame;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const int a = t[size_t(y * 256 + from + x)], b = t[size_t(y * 256 + to + x)];
+        frame.push_back(uint16_t(five ? blend(a, b, 10, 5) | blend(a, b, 5, 5) | blend(a, b, 0, 5)
+                                      : blend(a, b, 11, 5) | blend(a, b, 5, 6) | blend(a, b, 0, 5)));
+      }
+    return frame;
+  };
+  auto shown = [&](const std::vector<uint16_t>& t) {
+    std::vector<uint16_t> frame;
+    for (int y = 0; y < 64; ++y) frame.insert(frame.end(), t.begin() + y * 256, t.begin() + y * 256 + 64);
+    return frame;
+  };
+  std::vector<uint16_t> other(texture.size());
+  for (uint16_t& p : other) p = next();
+  for (int step = 0; step < 200; ++step) {
+    if (step == 60) texture[size_t(10 * 256 + 64 + 20)] ^= 0x5555;  // one source pixel
+    if (step == 110) river->iTextureFormat = 15;
+    if (step == 150) river->lpTexture = other.data();  // a texture loaded anew
+    Riviere::AnimateTexture(river, 50);
+    const std::vector<uint16_t>& t = step < 150 ? texture : other;
+    ASSERT_EQ(shown(t), expected(t, river->iTextureFormat)) << "step " << step << ", phase " << river->iTexturePhase;
+  }
+}
+
 TEST_F(RiviereTest, WithoutTheTileModelTheRiverCannotStart) {
   folder.Write("INI/ZEDI.INI", "[RiviereDetails]\r\nFadeTo=1\r\n");
   folder.Write("O3D/5_5.O3D", "");

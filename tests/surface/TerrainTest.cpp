@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <vector>
 
 #include "net/Reseau.h"
+#include "platform/display/V3a.h"
 #include "platform/win/Time.h"
 #include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/Terrain.h"
 #include "tests/surface/TerrainFixture.h"
@@ -303,6 +307,62 @@ TEST_F(TerrainTest, ACameraWhoseBlockIsOutOfViewFindsTheBlocksItSees) {
   EXPECT_EQ(LoadedBlocks(), 0);
 }
 
+// The flood is skipped while the camera stands still: whatever moved, each step's
+// visible blocks are those a terrain that never flooded before finds for that view.
+TEST_F(TerrainTest, TheVisibleBlocksFollowEveryChangeOfTheViewAfterStandingStill) {
+  Lay(8, {Flat});
+  camera.x0 = 150, camera.x1 = 350, camera.y0 = 150, camera.y1 = 350;
+  camera.eye = {250, 250, 500, 0};
+  const struct {
+    const char* change;
+    std::function<void(BoxCamera&)> move;
+  } cases[] = {
+      {"standing still", [](BoxCamera&) {}},
+      {"left side", [](BoxCamera& c) { c.x0 = 50; }},
+      {"right side", [](BoxCamera& c) { c.x1 = 550; }},
+      {"near side", [](BoxCamera& c) { c.y0 = 350; }},
+      {"far side", [](BoxCamera& c) { c.y1 = 650; }},
+      {"eye to another block",
+       [](BoxCamera& c) {
+         c.eye = {450, 450, 500, 0};
+       }},
+      {"standing still again", [](BoxCamera&) {}},
+      {"looking away", [](BoxCamera& c) { c.seeing = false; }},
+      {"still looking away", [](BoxCamera&) {}},
+      {"looking back", [](BoxCamera& c) { c.seeing = true; }},
+      {"the first view again",
+       [](BoxCamera& c) {
+         c.x0 = 150, c.x1 = 350, c.y0 = 150, c.y1 = 350;
+         c.eye = {250, 250, 500, 0};
+       }},
+  };
+  terrain.Update();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    const std::vector<int> before(terrain.Rect, terrain.Rect + 4);
+    c.move(camera);
+    terrain.Update();
+    Terrain fresh;
+    fresh.Create(&grid, nullptr);
+    fresh.lpCamera = &camera;
+    fresh.ComputeVisibleBlocks();
+    EXPECT_EQ(std::vector<int>(terrain.Rect, terrain.Rect + 4), std::vector<int>(fresh.Rect, fresh.Rect + 4));
+    EXPECT_EQ(std::vector<int>(terrain.PrevRect, terrain.PrevRect + 4), before) << "what the unloading walks";
+    for (size_t cell = 0; cell < fresh.Blocks.size(); ++cell)
+      ASSERT_EQ(terrain.Blocks[cell].bVisible, fresh.Blocks[cell].bVisible) << "cell " << cell;
+    EXPECT_EQ(terrain.fVisibleXMin, fresh.fVisibleXMin);
+    EXPECT_EQ(terrain.fVisibleYMax, fresh.fVisibleYMax);
+    int loaded = 0, visible = 0;
+    for (const BlockRecord& b : terrain.Blocks) loaded += b.bLoaded, visible += b.bVisible;
+    EXPECT_EQ(loaded, visible) << "the loaded blocks are the ones in view";
+  }
+  // A terrain laid anew floods again under the same camera.
+  Lay(8, {Flat});
+  terrain.Update();
+  EXPECT_EQ(std::vector<int>(terrain.Rect, terrain.Rect + 4), (std::vector<int>{1, 1, 4, 4}));
+  EXPECT_EQ(LoadedBlocks(), 16);
+}
+
 TEST_F(TerrainTest, WithTheLightOutNothingLoadsUntilItFadesIn) {
   ManualClock clock;
   SetManualClock(&clock);
@@ -411,6 +471,54 @@ TEST_F(TerrainTest, EnteringTheSurfaceViewOfASoloGameUnloadsEverythingAtOnce) {
   EXPECT_EQ(terrain.bRestartOpen, 0);
   terrain.Update();
   EXPECT_EQ(LoadedBlocks(), 9);
+}
+
+// ---------------------------------------------------------------------------------
+// Plants
+
+// The sway bends plants only in a scene that is drawn; one nobody draws (a headless
+// run) keeps them at rest.
+TEST_F(TerrainTest, PlantsOfLoadedBlocksSwayOnlyInADrawnScene) {
+  folder.Write("plant.o3d", WaterTileModel());  // one node of 25 vertices
+  Lay(1, {Flat});
+  SeeAll();
+  terrain.Update();
+  TerrainSlot* slot = nullptr;
+  ASSERT_TRUE(terrain.GetFirstLoadedBlock(&slot));
+  lpPlanteMonde = new PlanteMonde(nullptr);
+  lpPlantTypes = new PlantTypes;
+  lpPlantTypes->Sway.assign(1, 1);
+  services.windPeriod = 4.0f;
+  Plante plant;
+  plant.lpMaillon = new MaillonObjet3D;
+  auto* object = new ObjetSarvek3DPlante("plant.o3d");
+  plant.lpMaillon->lpObjet = object;
+  object->CopyRestVertices();
+  ASSERT_GT(object->iNbRestVertices, 2);
+  slot->Plants.Add(&plant);
+  auto atRest = [&] {
+    const V3E_OBJECT* node = object->lpObject->vertexCount > 0 ? object->lpObject : object->lpObject->child;
+    return std::memcmp(node->vertices, object->lpRestVertices, sizeof(V3E_VECTOR) * size_t(object->iNbRestVertices)) ==
+           0;
+  };
+  for (int frame = 0; frame < 4; ++frame) UpdatePlantes(100);
+  EXPECT_TRUE(atRest()) << "headless";
+  // A display with OpenGL draws the scene; nothing is rendered here.
+  V3A_DISPLAY display{};
+  alignas(std::max_align_t) unsigned char stand_in[16] = {};
+  display.lpGL = reinterpret_cast<GlDisplay*>(stand_in);
+  void* const headless = Scene()->display;
+  Scene()->display = &display;
+  EXPECT_EQ(V3e_Scene_Is_Drawn(Scene()), 1);
+  for (int frame = 0; frame < 4; ++frame) UpdatePlantes(100);
+  EXPECT_FALSE(atRest()) << "drawn";
+  Scene()->display = headless;
+  EXPECT_EQ(V3e_Scene_Is_Drawn(Scene()), 0);
+  slot->Plants.Remove(&plant);
+  plant.lpMaillon->ReleaseObjet();
+  delete plant.lpMaillon;
+  delete lpPlantTypes, lpPlantTypes = nullptr;
+  delete lpPlanteMonde, lpPlanteMonde = nullptr;
 }
 
 // ---------------------------------------------------------------------------------
