@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/Services.h"
 #include "core/EngineFile.h"
 #include "core/Memoire.h"
+#include "platform/display/V3a.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CacheDMF.h"
 #include "render/FichierTerrain.h"
@@ -109,10 +111,19 @@ void BM_UpdatePlantes(benchmark::State& state) {
       plant->lpMaillon->lpObjet = new ObjetSarvek3DPlante(master);
       slots[size_t(i) % slots.size()]->Plants.Add(plant);
     }
+    // Plants sway only in a scene a display draws: a display that says it has OpenGL
+    // (nothing is rendered here) makes the sway run as in a window.
+    V3A_DISPLAY display{};
+    alignas(std::max_align_t) unsigned char stand_in[16] = {};
+    display.lpGL = reinterpret_cast<GlDisplay*>(stand_in);
+    void* const headless = lpS3DEngine->lpScene->display;
+    lpS3DEngine->lpScene->display = &display;
+    if (!V3e_Scene_Is_Drawn(lpS3DEngine->lpScene)) std::abort();
     for (auto _ : state) {
       UpdateVent(33);
       UpdatePlantes(33);
     }
+    lpS3DEngine->lpScene->display = headless;
     state.counters["per_plant"] = benchmark::Counter(
         double(NB_PLANTS), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     for (TerrainSlot* s : slots) {
