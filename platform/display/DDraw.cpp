@@ -109,17 +109,19 @@ void IDirectDrawSurface::CopyPixels(IDirectDrawSurface* to, IDirectDrawSurface* 
   from->writtenRows.assign(static_cast<size_t>(from->height), WrittenRow{0, 0});
 }
 
-HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE) {
+HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, HANDLE) {
   if (!desc) return DDERR_INVALIDPARAMS;
   if (lost) return DDERR_SURFACELOST;
   if (locked) return DDERR_SURFACEBUSY;
   if (rect && !ValidRect(*rect, width, height)) return DDERR_INVALIDRECT;
   GetSurfaceDesc(desc);
-  // Whoever locks may write anywhere in the rectangle.
-  if (rect)
-    Written(rect->left, rect->top, rect->right, rect->bottom);
-  else
-    Written(0, 0, width, height);
+  // Whoever locks may write anywhere in the rectangle, unless they said they only read.
+  if (!(flags & DDLOCK_READONLY)) {
+    if (rect)
+      Written(rect->left, rect->top, rect->right, rect->bottom);
+    else
+      Written(0, 0, width, height);
+  }
   uint8_t* p = bits.data();
   if (rect) p += static_cast<size_t>(rect->top) * pitch + static_cast<size_t>(rect->left) * 2;
   desc->lpSurface = p;

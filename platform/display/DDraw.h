@@ -53,6 +53,7 @@ typedef uint32_t ULONG;
 // Lock, blit and colour-key flags.
 #define DDLOCK_SURFACEMEMORYPTR 0x00000000u
 #define DDLOCK_WAIT 0x00000001u
+#define DDLOCK_READONLY 0x00000010u  // the locker only reads: the pixels count as unchanged
 #define DDBLT_COLORFILL 0x00000400u
 #define DDBLT_KEYSRC 0x00008000u
 #define DDBLT_WAIT 0x01000000u

@@ -260,7 +260,7 @@ void GlDisplay::UploadShown(LPDIRECTDRAWSURFACE shown) {
   hasShown = false;
   if (!shown) return;
   DDSURFACEDESC desc;
-  if (shown->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return;
+  if (shown->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return;
   int w = shown->Width(), h = shown->Height();
   const auto* pixels = static_cast<const uint8_t*>(desc.lpSurface);
   const size_t rowBytes = size_t(w) * 2;

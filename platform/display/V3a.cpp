@@ -26,7 +26,7 @@ void PresentSurface(V3A_DISPLAY* d) {
   SDL_Surface* dst = SDL_GetWindowSurface(window);
   if (!dst) return;
   DDSURFACEDESC desc;
-  if (front->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return;
+  if (front->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return;
   Uint32 format = g_host.rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
   SDL_Surface* src =
       SDL_CreateRGBSurfaceWithFormatFrom(desc.lpSurface, front->Width(), front->Height(), 16, desc.lPitch, format);

@@ -223,6 +223,13 @@ TEST(DirectDraw, RepeatedCopyEqualsItsSourceWhateverChangedInBetween) {
        [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE other) {
          IDirectDrawSurface::CopyPixels(back, other);
        }},
+      {"a read-only lock of the copy, then a pixel of the source",
+       [](LPDIRECTDRAWSURFACE back, LPDIRECTDRAWSURFACE front, LPDIRECTDRAWSURFACE) {
+         DDSURFACEDESC d;
+         ASSERT_EQ(front->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+         front->Unlock(d.lpSurface);
+         back->SetPixel(9, 5, 0x2468);
+       }},
       {"a pixel of the copy",
        [](LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE front, LPDIRECTDRAWSURFACE) { front->SetPixel(0, 0, 0xFFFF); }},
       {"a fast blit onto the copy",
