@@ -25,6 +25,7 @@ class cZoneRessource : public C_ICONIZED_OBJECT, public cFZone, public C_SELFRAN
  public:
   cZoneRessource();
   ~cZoneRessource() override;
+  const cZoneRessource* AsResourceZone() const override { return this; }
 
   virtual void SpawnStep(int32_t, int32_t) {}
   virtual void YearlyRenewal(int32_t) {}

@@ -458,13 +458,7 @@ void ZoneIcones::Draw(int32_t ox, int32_t oy) {
   ControleConteneur::Draw(ox, oy);
 }
 
-const cZoneRessource* IconeVolante::GetResourceZone() {
-  if (lpObject != lpZoneTestedFor) {
-    lpZoneTestedFor = lpObject;
-    lpZone = dynamic_cast<const cZoneRessource*>(lpObject);
-  }
-  return lpZone;
-}
+const cZoneRessource* IconeVolante::GetResourceZone() const { return lpObject ? lpObject->AsResourceZone() : nullptr; }
 
 namespace {
 

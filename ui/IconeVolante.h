@@ -81,9 +81,8 @@ class IconeVolante : public Controle {
   bool IsHiddenInFog() const { return iHiddenSlot != -1; }
   // The frame shown: 2 x band, + 1 when highlighted.
   int32_t GetFrame() const;
-  // The object as a resource zone, or null; the fog pass asks every frame, so the
-  // answer is kept for as long as the icon stands for the same object.
-  const cZoneRessource* GetResourceZone();
+  // The object as a resource zone, or null.
+  const cZoneRessource* GetResourceZone() const;
   Unit* GetSprite() const { return lpRessource ? lpRessource->lpUnit : nullptr; }
 
   ControleConteneur* lpParent;
@@ -104,10 +103,6 @@ class IconeVolante : public Controle {
   uint8_t bOnScreen = 0;
   int32_t iBand = 0;
   uint8_t b3DInfo = 0;
-
- private:
-  const C_ICONIZED_OBJECT* lpZoneTestedFor = nullptr;
-  const cZoneRessource* lpZone = nullptr;
 };
 
 // The container of the flying icons: the visible list is its children, the hidden list

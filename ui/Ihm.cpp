@@ -248,7 +248,7 @@ int32_t Ihm::GetIconGraphic(int32_t iconType, C_ICONIZED_OBJECT* object) {
       return GetInsectIconGraphic(group->iClassIndex);
     }
     case ICON_RESOURCE_ZONE: {
-      const auto* zone = dynamic_cast<const cZoneRessource*>(object);
+      const cZoneRessource* zone = object ? object->AsResourceZone() : nullptr;
       const int32_t kind = zone ? zone->iType : -1;
       if (kind == 1) return 31;
       if (kind == 2) return 30;

@@ -6,6 +6,7 @@
 class ArmeeDravonel;
 class GroupeDravonel;
 class IconeVolante;
+class cZoneRessource;
 
 // Class bits of dwObjectType.
 enum {
@@ -55,6 +56,9 @@ class C_ICONIZED_OBJECT {
   bool IsEnemyOf(int32_t camp) const;
   // The layer of the fog-of-war icon filter: 0 anthill, 1 surface, 2 elsewhere.
   int32_t GetLayer() const;
+  // The object as a resource zone, null for any other (the icons' fog pass asks it of
+  // every icon each frame, where a cast's search of the class tree would cost more).
+  virtual const cZoneRessource* AsResourceZone() const { return nullptr; }
   void SetBloodLustStep(int32_t step) { iIconBloodLustState = step; }
 
   uint32_t dwObjectType = 0;
