@@ -61,8 +61,10 @@ T_SLOTLIST* SlotList_init(int32_t slotSize, int32_t capacity, int32_t linkOffset
     storage = static_cast<unsigned char*>(GlobalAlloc(GPTR, bytes));
     if (!holder || !storage) OutOfMemoryHandler();
   } else {
-    holder = new T_SLOTLIST_HOLDER();
-    storage = new unsigned char[bytes]();
+    // Groups make two tables each, by the thousand: from the pooled storage, so that
+    // creating and deleting them neither searches nor merges freed heap blocks.
+    holder = new (AllocPooledBlock(sizeof(T_SLOTLIST_HOLDER))) T_SLOTLIST_HOLDER();
+    storage = static_cast<unsigned char*>(std::memset(AllocPooledBlock(bytes), 0, bytes));
   }
   holder->fromGlobalHeap = global;
   T_SLOTLIST* list = &holder->list;
@@ -137,8 +139,9 @@ void SlotList_destroy(T_SLOTLIST* list) {
     GlobalFree(list->slots);
     GlobalFree(holder);
   } else {
-    delete[] list->slots;
-    delete holder;
+    FreePooledBlock(list->slots, static_cast<size_t>(list->ListMaxSize) * static_cast<size_t>(list->SlotSize));
+    holder->~T_SLOTLIST_HOLDER();
+    FreePooledBlock(holder, sizeof(T_SLOTLIST_HOLDER));
   }
 }
 

@@ -119,8 +119,9 @@ class Insecte : public Unit3D {
   int32_t GetGroupIndex() const;
   bool IsEnemyOfCamp(int32_t camp) const;
 
-  // Read for every member at every step, and for a neighbour's leader at every
-  // perception: kept first, together and beside the body's state.
+  // Read for every member at every step (smoothing, turn, hunger, health, growth), and
+  // for a neighbour's leader at every perception: kept first, together and beside the
+  // body's state, down to the growth's fields.
   C_INSECT_FEATURES* lpOwnFeatures = nullptr;
   int32_t iClassIndex = 110;
   float fHunger = 0.0f;
@@ -134,14 +135,8 @@ class Insecte : public Unit3D {
   int32_t iUpdateSituation = NO_SITUATION_RECORDED;
   float StepIncrement[3] = {0.0f, 0.0f, 0.0f};
   uint8_t bSkipUpdate = 0;
-  int32_t dwAnimFlags = 0;
-  struct {
-    S_ANIM3D* anim = nullptr;
-    int32_t Anim_after = ANIM_NONE;
-  } OrdreAnim;
-  int32_t iCurrentAnimation = ANIM_NONE;
   float fTurnRate = 0.0f;
-  Insecte* dwInsectCible = nullptr;
+  int32_t iLife = 0;
   GroupeDravonel* lpGroup = nullptr;
   uint8_t bBigShooter = 0;
   int32_t m_iAdultTypeInsect = -1;
@@ -153,6 +148,13 @@ class Insecte : public Unit3D {
   int32_t m_iGenPowerFaimMax = 0;
   int32_t m_iGenPowerFaimEaten = 0;
   int32_t m_iCurrentGrowingMaxLife = 0;
+  int32_t dwAnimFlags = 0;
+  struct {
+    S_ANIM3D* anim = nullptr;
+    int32_t Anim_after = ANIM_NONE;
+  } OrdreAnim;
+  int32_t iCurrentAnimation = ANIM_NONE;
+  Insecte* dwInsectCible = nullptr;
   float NextPosition[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   float fSpeed = 0.0f;
   float fBaseSpeed = 0.0f;
@@ -175,7 +177,6 @@ class Insecte : public Unit3D {
   int32_t iAvoidSide = 0;
   int32_t iSavedState = 0;
   int32_t iChargeCounter = 0;
-  int32_t iLife = 0;
   int32_t Cooldowns[3] = {0, 0, 0};
   int32_t iRegenerationTimer = 0;
   float fFlightSpan = 8.0f;

@@ -128,6 +128,7 @@ Unit3D::~Unit3D() {
   if ((dwFlags & UNIT_REGISTERED) && lpS3DEngine) lpS3DEngine->RemoveUnit(this);
   QspSquare::Remove(this);
   ReleaseMeshLevels();
+  FreePooledBlock(Neighbours, MAX_NEIGHBOURS * sizeof(Unit3D*));
 }
 
 void Unit3D::UpdateModel() {
@@ -215,6 +216,7 @@ void Unit3D::UpdateGroundHeight() {
 
 void Unit3D::AddNeighbour(Unit3D* unit) {
   if (UnitVusCourant >= MAX_NEIGHBOURS) return;
+  if (!Neighbours) Neighbours = static_cast<Unit3D**>(AllocPooledBlock(MAX_NEIGHBOURS * sizeof(Unit3D*)));
   Neighbours[UnitVusCourant++] = unit;
 }
 

@@ -82,12 +82,10 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
 
   int32_t iEngineIndex = -1;
   void* lpEngineTable = nullptr;
-  int32_t iFlyerSlot = -1;
   int32_t iUnitSlot = -1;
   int32_t m_dwUniqueID = 0;
   int32_t* lpAnimationTable = nullptr;
   float FrameCouranteMap = 0.0f;
-  float fSize = 0.0f;
   float orientation[3] = {0.0f, 0.0f, 0.0f};
   float** lpAnimatedUV = nullptr;
   int32_t iNbAnimatedUV = 0;
@@ -96,9 +94,12 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   int32_t iLightSet = -1;
   ObjetSarvek3D* lpModel = nullptr;
   V3E_MATRIX ModelMatrix{};
-  Unit3D* Neighbours[MAX_NEIGHBOURS] = {};
+  // The neighbours of the current step, the first UnitVusCourant of them valid: a
+  // table of MAX_NEIGHBOURS made at the first neighbour (most units never have one),
+  // apart from the fields a step reads, and not cleared, since no reader goes past
+  // the count.
+  Unit3D** Neighbours = nullptr;
   int32_t UnitVusCourant = 0;
-  Insecte* lpOwner = nullptr;
   InsecteVolant* lpFlyingPart = nullptr;
   float FrameCourante = 1.0f;
   int32_t TimeSinceDeath = 0;
@@ -107,9 +108,6 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   int32_t dwFlags = 0;
   uint8_t bMustBeFreed = 0;
   float Vitesse = 0.0f;
-  float Angle[4] = {0.0f, 0.0f, 0.0f, 0.0f};         // target pitch, roll, heading
-  float AngleCourant[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // current pitch, roll, heading
-  uint8_t bUnitViewable = 0;
   uint8_t bGestionComplete = 0;
   uint8_t bInTunnel = 0;
 
@@ -122,7 +120,15 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   int32_t bHasMeshLevels = 0;
   int32_t iWingToggle = 0;
   int32_t iWingTimer = 0;
-  // Last, beside the fields an insect reads with it at every step.
+  // Last, beside the fields an insect reads with them at every step: what the
+  // smoothing and the turn read of every member, and what a contact reads of a
+  // neighbour.
+  Insecte* lpOwner = nullptr;
+  float fSize = 0.0f;
+  int32_t iFlyerSlot = -1;
+  uint8_t bUnitViewable = 0;
+  float Angle[4] = {0.0f, 0.0f, 0.0f, 0.0f};         // target pitch, roll, heading
+  float AngleCourant[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // current pitch, roll, heading
   int32_t status = STATE_IDLE;
 
  protected:

@@ -41,6 +41,7 @@ class GroupMemberListOf {
     iFreeHint = slot;
     if (slot > iHighestSlot) iHighestSlot = slot;
     ++iNbMembers;
+    FindLeader();
     return slot;
   }
 
@@ -53,6 +54,7 @@ class GroupMemberListOf {
       if (slot < iFreeHint) iFreeHint = slot;
       while (iHighestSlot >= 0 && !IsPresent(iHighestSlot)) --iHighestSlot;
       --iNbMembers;
+      FindLeader();
       return true;
     }
     return false;
@@ -85,11 +87,7 @@ class GroupMemberListOf {
   void SetCursor(int32_t cursor) { iCursor = cursor; }
 
   // The leader: the member in the first used slot, null for an empty group.
-  T* Leader() const {
-    for (int32_t slot = 0; slot <= iHighestSlot; ++slot)
-      if (IsPresent(slot)) return Get(slot);
-    return nullptr;
-  }
+  T* Leader() const { return lpLeader; }
 
   // The slots in use, bit n for slot n: which slots a member left empty decides where
   // the next one goes and who leads, so a saved group keeps them.
@@ -121,6 +119,7 @@ class GroupMemberListOf {
     }
     // Every slot below the hint is in use; the search from 0 finds the first free one.
     iFreeHint = 0;
+    FindLeader();
     return true;
   }
 
@@ -133,16 +132,28 @@ class GroupMemberListOf {
   static constexpr size_t NB_SLOTS = MAX_SLOT + 1;
 
   // Slots past the chunks in use are empty already: the chunk count only grows.
+  // The member of the first used slot, kept at every change of the slots: a perception
+  // reads it of every group it sees, beside the group's other fields.
+  void FindLeader() {
+    lpLeader = nullptr;
+    for (int32_t slot = 0; slot <= iHighestSlot; ++slot)
+      if (IsPresent(slot)) {
+        lpLeader = Values[static_cast<size_t>(slot)];
+        return;
+      }
+  }
+
   void Reserve(int32_t slot) {
     if (slot / CHUNK_SLOTS >= iNbChunks) iNbChunks = slot / CHUNK_SLOTS + 1;
   }
 
   ObjetMonde* lpOwner;
+  T* lpLeader = nullptr;
+  int32_t iNbMembers = 0;
   int32_t iNbChunks = 0;
   int32_t iFreeHint = 0;
   int32_t iHighestSlot = -1;
   int32_t iCursor = -1;
-  int32_t iNbMembers = 0;
   // The counts and marks first: finding the leader reads them and the first slots.
   std::array<uint8_t, NB_SLOTS> Presence{};
   std::array<T*, NB_SLOTS> Values{};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -232,6 +233,29 @@ TEST(C_SLOTLIST, InsertsOwnedElementsUntilFull) {
     EXPECT_EQ(list.C_SLOTLIST_GetPointeurOnSlot(-1), nullptr);
   }
   EXPECT_EQ(Counted::alive, 0);
+}
+
+// Tables are made and freed by the thousand and a new one takes the storage of the
+// last one freed: it must start as empty as the first one did.
+TEST(C_SLOTLIST, AListMadeWhereAFullOneWasFreedStartsEmpty) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto list = std::make_unique<C_SLOTLIST<int32_t>>(32);
+    EXPECT_EQ(list->GetFirstSlot(), -1);
+    EXPECT_EQ(list->m_lpslotlist->NbInsertedSlots, 0);
+    std::vector<int32_t> chain;
+    for (int32_t s = 0; s < 32; ++s) chain.push_back(s);
+    EXPECT_EQ(FreeChain(list->m_lpslotlist), chain);
+    for (int32_t s = 0; s < 32; ++s) {
+      EXPECT_EQ(list->C_SLOTLIST_GetPointeurOnSlot(s), nullptr);
+      EXPECT_FALSE(SlotList_isUsed(list->m_lpslotlist, s));
+    }
+    for (int32_t s = 0; s < 32; ++s) {
+      ASSERT_EQ(list->InsertElement(), s);
+      *list->C_SLOTLIST_GetPointeurOnSlot(s) = 100 + s;
+    }
+    list->DeleteElement(7);
+  }
 }
 
 TEST(C_SLOTLIST, DeleteElementIgnoresEmptyAndFreeSlots) {

@@ -2,6 +2,7 @@
 // the 33-member limit.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "world/GroupMemberList.h"
@@ -51,6 +52,37 @@ TEST(GroupMemberListTest, AddsFillTheLowestFreeSlotAndRemovalLowersTheHighest) {
   EXPECT_EQ(list.GetHighestSlot(), -1);
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_TRUE(Walk(list).empty());
+}
+
+// The leader is kept as the slots change: after every add, removal and arrangement
+// it is the member of the first used slot, as a scan of the slots finds it.
+TEST(GroupMemberListTest, TheLeaderIsTheFirstUsedSlotAfterEveryChange) {
+  std::vector<Member> members(40);
+  for (int i = 0; i < 40; ++i) members[static_cast<size_t>(i)].n = i;
+  List list;
+  std::mt19937 rng(5);
+  auto scanned = [&]() -> Member* {
+    for (int32_t slot = 0; slot <= list.GetHighestSlot(); ++slot)
+      if (list.IsPresent(slot)) return list.Get(slot);
+    return nullptr;
+  };
+  for (int step = 0; step < 2000; ++step) {
+    Member* m = &members[rng() % members.size()];
+    switch (rng() % 3) {
+      case 0: list.Add(m); break;
+      case 1: list.Remove(m); break;
+      default: {
+        // The members put back into slots of a saved mask, as a load does.
+        uint64_t mask = 0;
+        for (int32_t placed = 0; placed < list.GetCount();) {
+          const int32_t slot = static_cast<int32_t>(rng() % 33);
+          if (!((mask >> slot) & 1)) mask |= uint64_t{1} << slot, ++placed;
+        }
+        EXPECT_TRUE(list.Arrange(mask));
+      }
+    }
+    ASSERT_EQ(list.Leader(), scanned()) << "step " << step;
+  }
 }
 
 TEST(GroupMemberListTest, ThirtyThreeMembersFillTheListAndTheThirtyFourthIsRefused) {
