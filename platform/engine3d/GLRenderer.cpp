@@ -71,10 +71,18 @@ float Reach(int i, vec3 p, vec3 n, out vec3 l, out float d) {
 }
 )";
 
-const char* kCornerVertex = R"(
+// The corners' attributes, and where a point of the world falls in the clip volume.
+const char* kMeshVertexCommon = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
+vec4 Project(vec4 world) {
+  vec4 c = view * world;
+  return vec4(c.x * projection.x, c.y * projection.y, c.z * projection.z + projection.w, c.z);
+}
+)";
+
+const char* kCornerVertex = R"(
 out vec3 frontLight;  // diffuse × light, for the side whose winding is counter-clockwise on screen
 out vec3 backLight;
 out vec2 texCoord;
@@ -94,8 +102,7 @@ void main() {
   frontLight = diffuse * (turned ? back : front);
   backLight = diffuse * (turned ? front : back);
   texCoord = uv;
-  vec4 e = view * world;
-  gl_Position = vec4(e.x * projection.x, e.y * projection.y, e.z * projection.z + projection.w, e.z);
+  gl_Position = Project(world);
 }
 )";
 
@@ -111,9 +118,6 @@ void main() {
 )";
 
 const char* kPixelVertex = R"(
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in vec2 uv;
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec2 texCoord;
@@ -122,8 +126,7 @@ void main() {
   worldPosition = world.xyz;
   worldNormal = normalMatrix * normal;
   texCoord = uv;
-  vec4 c = view * world;
-  gl_Position = vec4(c.x * projection.x, c.y * projection.y, c.z * projection.z + projection.w, c.z);
+  gl_Position = Project(world);
 }
 )";
 
@@ -511,7 +514,7 @@ MeshProgram* SceneCache::Program(int lightCount, bool spots, bool attenuation, b
   const std::string defines = "#version 330 core\n#define LIGHTS " + std::to_string(lightCount) + "\n#define SPOTS " +
                               (spots ? "1" : "0") + "\n#define ATTENUATION " + (attenuation ? "1" : "0") + "\n";
   std::string error;
-  const std::string vertex = defines + kMeshUniforms + (atEachPixel ? kPixelVertex : kCornerVertex);
+  const std::string vertex = defines + kMeshUniforms + kMeshVertexCommon + (atEachPixel ? kPixelVertex : kCornerVertex);
   const std::string fragment = defines + kMeshUniforms + (atEachPixel ? kPixelFragment : kCornerFragment);
   p.id = GlBuildProgram(vertex.c_str(), fragment.c_str(), error);
   if (!p.id) return nullptr;
