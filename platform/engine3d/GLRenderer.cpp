@@ -19,14 +19,105 @@ namespace {
 
 constexpr int kMaxLights = 8;  // a node
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in vec2 uv;
+// The mesh programs are compiled once for each light count (0-8) and each of the
+// kinds of lights present (spots, attenuation): a loop of known length over constant
+// indices, without the tests no light of the node needs, costs the software
+// rasteriser a third of a loop bounded by a uniform. LIGHTS, SPOTS and ATTENUATION
+// are defined before them.
+//
+// A node whose lights reach all of it alike (no cone, no fall with distance, no end
+// of their range within it) has its light summed at each corner and blended across
+// each face, as the fixed-function engines did: the fragment program is then one
+// texture read, a product and a choice, where summing the lights at every pixel was
+// half of the frame's time on a software rasteriser. Faces are lit on both sides, so
+// each corner carries the sum for its normal and for the normal turned back, and a
+// pixel takes the one of the side it shows. A spot's cone, a lamp's pool of light or
+// the edge of a light's range would lose its shape between the corners of a large
+// face (the anthill's rooms): a node lit so is lit at each pixel.
+const char* kMeshUniforms = R"(
 uniform mat4 model;        // node to world
 uniform mat3 normalMatrix;
 uniform mat4 view;         // world to camera (x right, y up, z the depth)
 uniform vec4 projection;   // x and y scales, depth scale and offset
+uniform int mirrored;      // the node's matrix turns its faces' winding round
+uniform vec3 ambient;
+uniform vec3 diffuse;
+uniform sampler2D map;
+uniform vec4 lightPosition[8];  // xyz, 1 for a spot
+uniform vec4 lightColour[8];    // rgb × multiplier, 1 with attenuation
+uniform vec4 lightRange[8];     // inner, outer, cos(hotspot / 2), cos(falloff / 2)
+uniform vec3 lightDirection[8];
+// What of light i reaches the point p of normal n before the angle of incidence (its
+// range and its cone), the direction l towards it and its distance d.
+float Reach(int i, vec3 p, vec3 n, out vec3 l, out float d) {
+  vec3 toLight = lightPosition[i].xyz - p;
+  d = length(toLight);
+  l = d > 0.0 ? toLight / d : n;
+  float k = 1.0;
+  float inner = lightRange[i].x, outer = lightRange[i].y;
+  if (d > outer) k = 0.0;
+#if ATTENUATION
+  else if (lightColour[i].w != 0.0 && d > inner) k *= (outer - d) / (outer - inner);
+#endif
+#if SPOTS
+  if (lightPosition[i].w != 0.0) {
+    float c = dot(-l, lightDirection[i]);
+    float hot = lightRange[i].z, fall = lightRange[i].w;
+    if (c < fall) k = 0.0;
+    else if (c < hot) k *= (c - fall) / (hot - fall);
+  }
+#endif
+  return k;
+}
+)";
+
+// The corners' attributes, and where a point of the world falls in the clip volume.
+const char* kMeshVertexCommon = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+vec4 Project(vec4 world) {
+  vec4 c = view * world;
+  return vec4(c.x * projection.x, c.y * projection.y, c.z * projection.z + projection.w, c.z);
+}
+)";
+
+const char* kCornerVertex = R"(
+out vec3 frontLight;  // diffuse × light, for the side whose winding is counter-clockwise on screen
+out vec3 backLight;
+out vec2 texCoord;
+void main() {
+  vec4 world = model * vec4(position, 1.0);
+  vec3 n = normalize(normalMatrix * normal);
+  vec3 front = ambient, back = ambient;
+  for (int i = 0; i < LIGHTS; ++i) {
+    vec3 l;
+    float d;
+    float k = Reach(i, world.xyz, n, l, d);
+    float c = dot(n, l);
+    front += lightColour[i].rgb * (k * max(c, 0.0));
+    back += lightColour[i].rgb * (k * (d > 0.0 ? max(-c, 0.0) : 1.0));
+  }
+  bool turned = mirrored != 0;
+  frontLight = diffuse * (turned ? back : front);
+  backLight = diffuse * (turned ? front : back);
+  texCoord = uv;
+  gl_Position = Project(world);
+}
+)";
+
+const char* kCornerFragment = R"(
+in vec3 frontLight;
+in vec3 backLight;
+in vec2 texCoord;
+out vec4 colour;
+void main() {
+  vec3 light = gl_FrontFacing ? frontLight : backLight;
+  colour = vec4(clamp(texture(map, texCoord).rgb * light, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* kPixelVertex = R"(
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec2 texCoord;
@@ -35,51 +126,24 @@ void main() {
   worldPosition = world.xyz;
   worldNormal = normalMatrix * normal;
   texCoord = uv;
-  vec4 c = view * world;
-  gl_Position = vec4(c.x * projection.x, c.y * projection.y, c.z * projection.z + projection.w, c.z);
+  gl_Position = Project(world);
 }
 )";
 
-// Compiled once for each light count (0-8) and each of the kinds of lights present
-// (spots, attenuation): a loop of known length over constant indices, without the
-// tests no light of the node needs, costs the software rasteriser a third of a loop
-// bounded by a uniform. LIGHTS, SPOTS and ATTENUATION are defined before it.
-const char* kMeshFragment = R"(
+const char* kPixelFragment = R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec2 texCoord;
-uniform vec3 ambient;
-uniform vec3 diffuse;
-uniform sampler2D map;
-uniform int mirrored;
-uniform vec4 lightPosition[8];  // xyz, 1 for a spot
-uniform vec4 lightColour[8];    // rgb × multiplier, 1 with attenuation
-uniform vec4 lightRange[8];     // inner, outer, cos(hotspot / 2), cos(falloff / 2)
-uniform vec3 lightDirection[8];
 out vec4 colour;
 void main() {
   vec3 n = normalize(worldNormal);
   if (gl_FrontFacing == (mirrored != 0)) n = -n;
   vec3 light = ambient;
   for (int i = 0; i < LIGHTS; ++i) {
-    vec3 toLight = lightPosition[i].xyz - worldPosition;
-    float d = length(toLight);
-    vec3 l = d > 0.0 ? toLight / d : n;
-    float k = max(dot(n, l), 0.0);
-    float inner = lightRange[i].x, outer = lightRange[i].y;
-    if (d > outer) k = 0.0;
-#if ATTENUATION
-    else if (lightColour[i].w != 0.0 && d > inner) k *= (outer - d) / (outer - inner);
-#endif
-#if SPOTS
-    if (lightPosition[i].w != 0.0) {
-      float c = dot(-l, lightDirection[i]);
-      float hot = lightRange[i].z, fall = lightRange[i].w;
-      if (c < fall) k = 0.0;
-      else if (c < hot) k *= (c - fall) / (hot - fall);
-    }
-#endif
-    light += lightColour[i].rgb * k;
+    vec3 l;
+    float d;
+    float k = Reach(i, worldPosition, n, l, d);
+    light += lightColour[i].rgb * (k * max(dot(n, l), 0.0));
   }
   vec3 base = diffuse * texture(map, texCoord).rgb;
   colour = vec4(clamp(base * light, 0.0, 1.0), 1.0);
@@ -127,12 +191,15 @@ struct MeshProgram {
   uint32_t render = 0;  // the render whose view, projection and ambient it holds
 };
 
-// A node to draw in this render, and how far in front of the eye its centre is.
+// A node to draw in this render, how far in front of the eye its centre is, and the
+// sphere around its vertices in the world.
 struct DrawItem {
   const V3E_OBJECT* node;
   V3E_MATRIX global;
   float darkening;
   float depth;
+  V3E_VECTOR centre;
+  float radius;
 };
 
 GlRenderStats lastStats;
@@ -151,7 +218,7 @@ void OnRelease(const void* record);
 class SceneCache : public GlDisplayAttachment {
  public:
   bool Init() {
-    if (!Program(0, false, false)) return false;
+    if (!Program(0, false, false, false)) return false;
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
     const uint8_t pixel[4] = {255, 255, 255, 255};
@@ -212,14 +279,14 @@ class SceneCache : public GlDisplayAttachment {
 
   NodeMesh& Mesh(const V3E_OBJECT* node);
   GLuint Texture(const V3E_MAP* map);
-  MeshProgram* Program(int lightCount, bool spots, bool attenuation);
+  MeshProgram* Program(int lightCount, bool spots, bool attenuation, bool atEachPixel);
   void Use(MeshProgram& p);
-  bool OutOfView(const V3E_OBJECT* node, const V3E_MATRIX& global) const;
+  bool OutOfView(const V3E_OBJECT* node, const V3E_MATRIX& global, V3E_VECTOR& centre, float& radius) const;
   void CollectTree(const V3E_OBJECT* node, const V3E_MATRIX& parent, float darkening);
   void DrawNode(const DrawItem& item);
 
   GLuint white = 0;
-  MeshProgram programs[(kMaxLights + 1) * 4];
+  MeshProgram programs[(kMaxLights + 1) * 8];
   MeshProgram* current = nullptr;
   // What every program is given once a render: the camera and the ambient light.
   uint32_t renderCount = 0;
@@ -440,14 +507,16 @@ GLuint SceneCache::Texture(const V3E_MAP* map) {
   return t.texture;
 }
 
-MeshProgram* SceneCache::Program(int lightCount, bool spots, bool attenuation) {
-  MeshProgram& p = programs[lightCount * 4 + (spots ? 2 : 0) + (attenuation ? 1 : 0)];
+MeshProgram* SceneCache::Program(int lightCount, bool spots, bool attenuation, bool atEachPixel) {
+  atEachPixel = atEachPixel || spots || attenuation;
+  MeshProgram& p = programs[lightCount * 8 + (atEachPixel ? 4 : 0) + (spots ? 2 : 0) + (attenuation ? 1 : 0)];
   if (p.id) return &p;
-  std::string fragment = "#version 330 core\n#define LIGHTS " + std::to_string(lightCount) + "\n#define SPOTS " +
-                         (spots ? "1" : "0") + "\n#define ATTENUATION " + (attenuation ? "1" : "0") + "\n" +
-                         kMeshFragment;
+  const std::string defines = "#version 330 core\n#define LIGHTS " + std::to_string(lightCount) + "\n#define SPOTS " +
+                              (spots ? "1" : "0") + "\n#define ATTENUATION " + (attenuation ? "1" : "0") + "\n";
   std::string error;
-  p.id = GlBuildProgram(kMeshVertex, fragment.c_str(), error);
+  const std::string vertex = defines + kMeshUniforms + kMeshVertexCommon + (atEachPixel ? kPixelVertex : kCornerVertex);
+  const std::string fragment = defines + kMeshUniforms + (atEachPixel ? kPixelFragment : kCornerFragment);
+  p.id = GlBuildProgram(vertex.c_str(), fragment.c_str(), error);
   if (!p.id) return nullptr;
   const std::pair<const char*, GLint*> names[] = {{"model", &p.uModel},
                                                   {"normalMatrix", &p.uNormalMatrix},
@@ -478,10 +547,13 @@ void SceneCache::Use(MeshProgram& p) {
   glUniform3fv(p.uAmbient, 1, ambient);
 }
 
-// Whether the sphere around the node's vertices, where its matrix puts it, lies
-// wholly behind one of the planes of the view: none of it can reach the picture.
-bool SceneCache::OutOfView(const V3E_OBJECT* node, const V3E_MATRIX& global) const {
+// Whether the sphere around the node's vertices (centre and radius), where its matrix
+// puts it, lies wholly behind one of the planes of the view: none of it can reach the
+// picture.
+bool SceneCache::OutOfView(const V3E_OBJECT* node, const V3E_MATRIX& global, V3E_VECTOR& centre, float& radius) const {
   const V3E_VECTOR* v = node->vertices;
+  centre = Vec(global.m[3][0], global.m[3][1], global.m[3][2]);
+  radius = HUGE_VALF;
   if (!v || node->vertexCount <= 0) return false;
   V3E_VECTOR lo = v[0], hi = v[0];
   for (int32_t i = 1; i < node->vertexCount; ++i) {
@@ -493,10 +565,11 @@ bool SceneCache::OutOfView(const V3E_OBJECT* node, const V3E_MATRIX& global) con
   const float(*m)[4] = global.m;
   float scale = 0.0f;
   for (int j = 0; j < 3; ++j) scale = std::max(scale, m[j][0] * m[j][0] + m[j][1] * m[j][1] + m[j][2] * m[j][2]);
-  const float radius = std::sqrt(Dot(half, half)) * std::sqrt(scale);
+  radius = std::sqrt(Dot(half, half)) * std::sqrt(scale);
   const float x = c.x * m[0][0] + c.y * m[1][0] + c.z * m[2][0] + m[3][0];
   const float y = c.x * m[0][1] + c.y * m[1][1] + c.z * m[2][1] + m[3][1];
   const float z = c.x * m[0][2] + c.y * m[1][2] + c.z * m[2][2] + m[3][2];
+  centre = Vec(x, y, z);
   // A bound that is not a number culls nothing: every comparison is false.
   for (const float* q : planes)
     if (q[0] * x + q[1] * y + q[2] * z + q[3] < -radius) return true;
@@ -546,12 +619,17 @@ void SceneCache::DrawNode(const DrawItem& item) {
   }
   float position[kMaxLights * 4] = {}, colour[kMaxLights * 4] = {}, range[kMaxLights * 4] = {},
                               direction[kMaxLights * 3] = {};
-  bool spots = false, attenuation = false;
+  bool spots = false, attenuation = false, rangeEndsWithin = false;
   for (size_t i = 0; i < chosen.size(); ++i) {
     const V3E_LIGHT* l = chosen[i].second;
     bool spot = l->type == V3E_LIGHT_SPOT;
     spots = spots || spot;
     attenuation = attenuation || l->attenuation;
+    // A light whose outer range ends within the node lights part of a face: the edge
+    // is kept only when each pixel is lit. (Not a number, as well, lights each pixel.)
+    const V3E_VECTOR d = Sub(l->position, item.centre);
+    const float distance = std::sqrt(Dot(d, d));
+    if (!(distance + item.radius <= l->outerRange || distance - item.radius > l->outerRange)) rangeEndsWithin = true;
     position[i * 4 + 0] = l->position.x;
     position[i * 4 + 1] = l->position.y;
     position[i * 4 + 2] = l->position.z;
@@ -572,7 +650,7 @@ void SceneCache::DrawNode(const DrawItem& item) {
     direction[i * 3 + 1] = dir.y;
     direction[i * 3 + 2] = dir.z;
   }
-  MeshProgram* p = Program(int(chosen.size()), spots, attenuation);
+  MeshProgram* p = Program(int(chosen.size()), spots, attenuation, rangeEndsWithin);
   if (!p) return;
   Use(*p);
   if (!chosen.empty()) {
@@ -614,13 +692,15 @@ void SceneCache::CollectTree(const V3E_OBJECT* node, const V3E_MATRIX& parent, f
   V3e_Matrix_Mul(&global, &global, &parent);
   darkening = std::clamp(std::max(darkening, node->darkening), 0.0f, 1.0f);
   if (!(node->flags & V3E_HIDDEN) && node->faceCount > 0 && node->vertexCount > 0) {
-    if (OutOfView(node, global)) {
+    V3E_VECTOR centre;
+    float radius = 0.0f;
+    if (OutOfView(node, global, centre, radius)) {
       ++lastStats.culled;
     } else {
       // Depth of the node's origin: the order of drawing, nearest first.
       const float* v = viewMatrix;
       const float depth = global.m[3][0] * v[2] + global.m[3][1] * v[6] + global.m[3][2] * v[10] + v[14];
-      items.push_back(DrawItem{node, global, darkening, depth});
+      items.push_back(DrawItem{node, global, darkening, depth, centre, radius});
     }
   }
   for (const V3E_OBJECT* c = node->child; c; c = c->sibling) CollectTree(c, global, darkening);

@@ -17,7 +17,10 @@
 // - cone (spots, aimed at their target): 1 within half the hotspot angle, falling
 //   linearly in the cosine to 0 at half the falloff angle, 0 beyond.
 // Faces are lit on both sides; vertex normals are the area-weighted mean of the
-// normals of the faces around each vertex.
+// normals of the faces around each vertex. The light is computed at each pixel for a
+// node lit by a spot, by a light with attenuation or by a light whose outer range
+// ends within the node's bounds; for any other node it is computed at each corner and
+// blended across the faces.
 //
 // The renderer keeps a vertex buffer for every node it has drawn and a texture for
 // every map. A node's buffer is made again when its vertices, texture coordinates or

@@ -356,6 +356,105 @@ TEST_F(GlRender, LightsReachAsTheirRangesConesAndListsSay) {
   }
 }
 
+// A face shows the light on the side the camera sees, whichever way its corners turn
+// and whether or not its node's matrix mirrors it: the crate's top with the lamp over
+// it is lit, with the lamp inside the crate (under the top) it has the ambient light
+// only.
+TEST_F(GlRender, FacesAreLitOnTheSideTheyShow) {
+  V3e_Light_Hide(sample->spot);
+  const float top[3] = {kCrate[0], kCrate[1], kCrate[2] + kCrateSide / 2};
+  int x = 0, y = 0;
+  PixelOf(top, x, y);
+  V3E_FACE* faces = V3e_Object_Get_Faces(sample->crate);
+  const int faceCount = V3e_Object_Get_Face_Count(sample->crate);
+  auto turnFaces = [&] {
+    for (int i = 0; i < faceCount; ++i) {
+      std::swap(faces[i].vertex[1], faces[i].vertex[2]);
+      std::swap(faces[i].uv[1], faces[i].uv[2]);
+    }
+  };
+  struct Case {
+    const char* name;
+    bool turned, mirrored;
+  };
+  const Case cases[] = {
+      {"as made", false, false},
+      {"corners turned round", true, false},
+      {"mirrored", false, true},
+      {"mirrored, corners turned round", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.turned) turnFaces();
+    V3e_Object_Set_Local_Scale(sample->crate, c.mirrored ? -1.0f : 1.0f, 1.0f, 1.0f);
+    for (const bool over : {true, false}) {
+      SCOPED_TRACE(over ? "lamp over the top" : "lamp inside the crate");
+      V3e_Light_Set_Global_Position(sample->lamp, top[0], top[1], over ? kLamp[2] : kCrate[2]);
+      const double k = over ? 1.0 : 0.0;
+      Rgb p = At(Render(), x, y);
+      double e[3];
+      for (int ch = 0; ch < 3; ++ch) e[ch] = kCrateColour[ch] * (kAmbient[ch] + k * kLampColour[ch]) / 255.0;
+      EXPECT_TRUE(Near(p, e[0], e[1], e[2], 3));
+    }
+    if (c.turned) turnFaces();
+  }
+}
+
+// A light whose range ends, whose light fades or whose cone ends within one large face
+// (the ground is two triangles a side) keeps its shape there: the point under it is
+// lit as the lamp's distance and cone say, a point beyond has the ambient light only,
+// though every corner of the face lies beyond the light's reach.
+TEST_F(GlRender, LightEndingWithinAFaceKeepsItsShape) {
+  V3e_Light_Hide(sample->spot);
+  V3E_LIGHT* lamp = sample->lamp;
+  const float under[3] = {20.0f, -20.0f, 0.0f}, beyond[3] = {-25.0f, -30.0f, 0.0f};
+  int ux = 0, uy = 0, bx = 0, by = 0;
+  PixelOf(under, ux, uy);
+  PixelOf(beyond, bx, by);
+  ASSERT_EQ(V3e_Scene_Pick_Object(sample->scene, ux + 0.5f, uy + 0.5f, nullptr), sample->ground);
+  ASSERT_EQ(V3e_Scene_Pick_Object(sample->scene, bx + 0.5f, by + 0.5f, nullptr), sample->ground);
+  V3e_Light_Hide(lamp);
+  const std::vector<uint32_t> unlit = Render();
+  V3e_Light_Set_Global_Position(lamp, under[0], under[1], 10.0f);
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    double k;  // under the lamp
+  };
+  const Case cases[] = {
+      {"range ending at 20", [&] { V3e_Light_Set_Range(lamp, 0, 20); }, 1.0},
+      {"fading from 5 to 20",
+       [&] {
+         V3e_Light_Set_Range(lamp, 5, 20);
+         V3e_Light_Set_Attenuation(lamp, 1);
+       },
+       2.0 / 3.0},
+      {"spot aimed at it",
+       [&] {
+         V3e_Light_Create_Spot(lamp);
+         V3e_Light_Set_Hotspot(lamp, 20);
+         V3e_Light_Set_Falloff(lamp, 40);
+         V3e_Light_Set_Target(lamp, under[0], under[1], under[2]);
+       },
+       1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lamp->type = V3E_LIGHT_POINT;
+    V3e_Light_Set_Range(lamp, 0, 1000000.0f);
+    V3e_Light_Set_Attenuation(lamp, 0);
+    V3e_Light_Unhide(lamp);
+    c.set();
+    const std::vector<uint32_t> lit = Render();
+    const Rgb dark = At(unlit, ux, uy);
+    double e[3] = {double(dark.r), double(dark.g), double(dark.b)};
+    for (int ch = 0; ch < 3; ++ch) e[ch] *= (kAmbient[ch] + c.k * kLampColour[ch]) / kAmbient[ch];
+    EXPECT_TRUE(Near(At(lit, ux, uy), e[0], e[1], e[2], 5));
+    const Rgb far = At(unlit, bx, by);
+    EXPECT_TRUE(Near(At(lit, bx, by), far.r, far.g, far.b, 1));
+  }
+}
+
 // What the program writes in place is drawn: texture coordinates and vertices without
 // any call, a texture map after V3e_Map_Update.
 TEST_F(GlRender, InPlaceEditsAndMapUpdatesAreDrawn) {
