@@ -328,6 +328,16 @@ int32_t Minimap::CountUnexploredCells(int32_t column, int32_t row) const {
   const int64_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
   const int64_t size = static_cast<int64_t>(IsDiscovered.size());
   int32_t unexplored = 0;
+  // A block inside the map and the grid (every block of the terrain) reads its four
+  // runs of eight cells without a test a cell.
+  if (column >= 0 && row >= 0 && column < n && row < n &&
+      (4 * int64_t{row} + 3) * 8 * n + 8 * int64_t{column} + 8 <= size) {
+    for (int64_t fy = 4 * int64_t{row}; fy < 4 * int64_t{row} + 4; ++fy) {
+      const uint8_t* cells = IsDiscovered.data() + fy * 8 * n + 8 * int64_t{column};
+      for (int i = 0; i < 8; ++i) unexplored += cells[i] == 0;
+    }
+    return unexplored;
+  }
   for (int64_t fy = 4 * int64_t{row}; fy < 4 * int64_t{row} + 4; ++fy)
     for (int64_t fx = 8 * int64_t{column}; fx < 8 * int64_t{column} + 8; ++fx) {
       const int64_t index = fy * 8 * n + fx;
