@@ -285,8 +285,24 @@ void Minimap::BuildImage(const Niveau& level) {
   iZoom = Clamp(iZoom, 1, 1024);
   iZoomedWidth = XSiz * 1024 / iZoom;
   iZoomedHeight = YSiz * 1024 / iZoom;
-  Image.assign(static_cast<size_t>(iZoomedWidth) * iZoomedHeight, 0);
   iWindowX = iWindowY = 0;
+  // The image is rebuilt (every few seconds, when the zones are) only when something it
+  // is made from changed: its size, the pixel mode, the smoothing, the ground colours
+  // or a cell's kind or shade.
+  BuildKey.clear();
+  for (const int32_t v : {n, iZoomedWidth, iZoomedHeight, iPixelMode, static_cast<int32_t>(bSmoothing)})
+    for (int b = 0; b < 4; ++b) BuildKey.push_back(static_cast<uint8_t>(v >> (8 * b)));
+  const uint8_t* colours = &GroundColours[0][0][0];
+  BuildKey.insert(BuildKey.end(), colours, colours + sizeof GroundColours);
+  for (int32_t row = 0; row < n; ++row)
+    for (int32_t col = 0; col < n; ++col) {
+      const NiveauCell* cell = level.GetCell(col, row);
+      BuildKey.push_back(cell ? cell->kind : 0);
+      BuildKey.push_back(cell ? static_cast<uint8_t>(Clamp(cell->level, 0, NB_SHADES - 1)) : 0xFF);
+    }
+  if (BuildKey == BuiltFrom && Image.size() == static_cast<size_t>(iZoomedWidth) * iZoomedHeight) return;
+  BuiltFrom.swap(BuildKey);
+  Image.assign(static_cast<size_t>(iZoomedWidth) * iZoomedHeight, 0);
   const int64_t span = static_cast<int64_t>(n) * 1024;
   for (int32_t r = iZoomedHeight - 1; r >= 0; --r) {
     const int32_t y = static_cast<int32_t>((iZoomedHeight - 1 - r) * span / iZoomedHeight);

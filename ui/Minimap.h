@@ -198,6 +198,9 @@ class Minimap {
   // Grows the fog grids to hold a level of side n, new cells as the fog option says.
   void FitFogToLevel(int32_t n);
   void MoveZoom(int32_t maxZoom);
+  // What the base image was last built from, and the same for the build asked now:
+  // a build from the same leaves the image as it is.
+  std::vector<uint8_t> BuiltFrom, BuildKey;
   uint32_t ShadeAt(const Niveau& level, int32_t x, int32_t y) const;
   void DrawAnthills();
   void DrawUnits();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/GameSettings.h"
@@ -102,6 +103,38 @@ TEST_P(MinimapImageTest, ShadesBorderAndDarkerTop) {
   for (const Row& r : rows)
     EXPECT_EQ(ImagePixel(90, r.y), MakeColor16(mode, 200 * r.factor / 256, 100 * r.factor / 256, 40 * r.factor / 256))
         << r.y;
+}
+
+// A build that finds all it is made from as at the last build keeps the image; a
+// change of any of it (a cell's kind, a cell's shade, a ground colour, the pixel
+// mode) is seen at the next build, and undoing it brings the first image back.
+TEST_P(MinimapImageTest, ABuildFollowsEveryChangeOfWhatTheImageIsMadeOf) {
+  Start(GetParam());
+  Map().BuildImage(level);
+  Map().GroundColours[1][1][0] = 7;  // shade 1 of kind 1 differs from shade 0
+  Map().BuildImage(level);
+  const std::vector<uint16_t> first = Map().Image;
+  const uint16_t cell = ImagePixel(92, 63);  // cell (16, 5)
+  NiveauCell& c = *level.GetCell(16, 5);
+  struct Change {
+    const char* what;
+    std::function<void()> make, undo;
+  };
+  const Change changes[] = {
+      {"kind", [&] { c.kind = 2; }, [&] { c.kind = 1; }},
+      {"shade", [&] { c.level = 1; }, [&] { c.level = 0; }},
+      {"ground colour", [&] { Map().GroundColours[1][0][1] = 9; }, [&] { Map().GroundColours[1][0][1] = 100; }},
+      {"pixel mode", [&] { Map().iPixelMode ^= 1; }, [&] { Map().iPixelMode ^= 1; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    Map().BuildImage(level);
+    EXPECT_NE(ImagePixel(92, 63), cell);
+    change.undo();
+    Map().BuildImage(level);
+    EXPECT_EQ(Map().Image, first);
+  }
 }
 
 TEST_P(MinimapImageTest, FogHidesAndDimsAndTheCameraCrossIsRed) {
