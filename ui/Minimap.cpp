@@ -235,6 +235,7 @@ void Minimap::FitFogToLevel(int32_t n) {
   const uint8_t start = FogOfWarOption ? 0 : 1;
   IsDiscovered.resize(cells, start);
   InSight.resize(cells, start);
+  iInSightSetEnd = InSight.size();
 }
 
 // ---------------------------------------------------------------------------------
@@ -403,6 +404,7 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
     if (to < from) return;
     std::fill(IsDiscovered.begin() + first + from, IsDiscovered.begin() + first + to + 1, uint8_t{1});
     std::fill(InSight.begin() + first + from, InSight.begin() + first + to + 1, uint8_t{1});
+    iInSightSetEnd = std::max(iInSightSetEnd, static_cast<size_t>(first + to + 1));
     // The fog cells the row's run crosses, from left to right, each listed once.
     for (int32_t col = from / 8; col <= to / 8; ++col) {
       const int32_t cell = (row / 4) * n + col;
@@ -445,7 +447,12 @@ void Minimap::DiscoverCell(int32_t cell) {
 }
 
 void Minimap::UpdateVisibility() {
-  std::fill(InSight.begin(), InSight.end(), 0);
+  // Only the level's grid of fog cells is revealed and read: the cells past it are
+  // cleared once, not at every pass, unless something has set them since.
+  const int64_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
+  const size_t grid = static_cast<size_t>(std::clamp<int64_t>(32 * n * n, 0, static_cast<int64_t>(InSight.size())));
+  std::fill(InSight.begin(), InSight.begin() + std::min(std::max(grid, iInSightSetEnd), InSight.size()), 0);
+  iInSightSetEnd = grid;
   auto seen = [](int32_t camp) {
     return camp == CampJoueur || (lpTheCamps && lpTheCamps->GetCivilizedCamp(camp) && CampsAllied(CampJoueur, camp));
   };
@@ -476,6 +483,7 @@ void Minimap::ResetVisibility() {
   if (Niveau* level = CurrentLevel()) std::fill(level->UnknownArea.begin(), level->UnknownArea.end(), 0xFF);
   std::fill(IsDiscovered.begin(), IsDiscovered.end(), 1);
   std::fill(InSight.begin(), InSight.end(), 1);
+  iInSightSetEnd = InSight.size();
   FogOfWarOption = 0;
   if (!lpZRList) return;
   for (int32_t i = 0; i < lpZRList->GetNbSlots(); ++i) {

@@ -256,6 +256,28 @@ TEST_F(MinimapTest, DisksAreRoundAndClippedAndEveryLevelFits) {
   EXPECT_EQ(Map().FogIndex(far + 10.0f, far), -1);
 }
 
+// A visibility pass with nobody to see leaves nothing in sight that the level can ask
+// about: after the whole map was shown, and when the level grew back over cells that
+// a larger level's units saw before a smaller one was played.
+TEST_F(MinimapTest, AVisibilityPassWithNobodyLeavesNothingInSight) {
+  Start(false, 64);
+  Map().BuildImage(level);
+  const float farX = 500 * 12.5f - 50.0f + 1.0f, farY = 250 * 25.0f - 50.0f + 1.0f;
+  Map().RevealDisk(500, 250, 10);
+  ASSERT_FALSE(IsOutOfSight(farX, farY));
+  level.SetSize(32);
+  Map().BuildImage(level);
+  Map().UpdateVisibility();
+  level.SetSize(64);
+  Map().BuildImage(level);
+  EXPECT_TRUE(IsOutOfSight(farX, farY)) << "seen on the larger level, before the smaller one";
+
+  Map().ResetVisibility();
+  FogOfWarOption = 1;
+  Map().UpdateVisibility();
+  EXPECT_EQ(std::count(Map().InSight.begin(), Map().InSight.end(), 1), 0);
+}
+
 // A ground block's count of hidden fog cells, read from the grid a row at a time, is
 // what asking the fog at each of its 32 cell middles gives: across a disk's edge, on
 // the map's last blocks, off the map, and with the fog off.
