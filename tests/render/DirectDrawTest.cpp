@@ -396,9 +396,10 @@ TEST(DirectDraw, ARecordedStretchGivesThePictureDrawingItWouldGive) {
          w.sprite->SetColorKey(DDCKEY_SRCBLT, &key);
        },
        none, true},
-      {"a block the panel writes",
+      {"a block the panel writes, and a write over it",
        [](World& w, int f) {
-         if (f == 2) w.block[5] = 0x7E7E;
+         if (f == 2) w.block[7] = 0x7E7E;  // (25, 17)
+         if (f >= 3) w.back->SetPixel(25, 17, 0x0BAD);
        },
        none, true},
       {"the whole back buffer copied from another surface",
