@@ -276,15 +276,8 @@ void Screen::AfficheBuffer(const BLOCK_BUFFER* block) {
   const int x1 = std::min(block->iX + block->iWidth, iWidth), y1 = std::min(block->iY + block->iHeight, iHeight);
   if (x0 >= x1 || y0 >= y1) return;
   V3a_Check_Lost_Surface(&Display);
-  RECT part{x0, y0, x1, y1};
-  DDSURFACEDESC desc;
-  if (back->Lock(&part, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return;
-  uint8_t* base = static_cast<uint8_t*>(desc.lpSurface);
-  for (int y = y0; y < y1; ++y) {
-    const WORD* src = block->lpPixels + static_cast<size_t>(y - block->iY) * block->iWidth + (x0 - block->iX);
-    std::memcpy(base + static_cast<size_t>(y - y0) * desc.lPitch, src, static_cast<size_t>(x1 - x0) * 2);
-  }
-  back->Unlock(desc.lpSurface);
+  const WORD* first = block->lpPixels + static_cast<size_t>(y0 - block->iY) * block->iWidth + (x0 - block->iX);
+  back->WriteBlock(x0, y0, x1 - x0, y1 - y0, first, block->iWidth);
 }
 
 int Screen::SwapScreen() {

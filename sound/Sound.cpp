@@ -19,11 +19,15 @@ cSound::cSound(cSoundKernel* kernel, int bankIndex) : lpKernel(kernel) {
 cSound::cSound(cSoundKernel* kernel, const char* path, int volume, uint32_t playLimit, uint8_t volumeControl,
                uint8_t panControl, uint8_t loop, uint8_t hardware)
     : bOwnsElement(1), lpKernel(kernel) {
-  cFile file(path);
-  if (!file.lpBuffer) return;
-  lpElement = new cSoundBankElement(kernel, file.lpBuffer, file.dwSize, volume, playLimit, volumeControl, panControl,
-                                    loop, hardware);
-  lpBuffer = lpElement->lpBuffer;
+  if (kernel) {
+    lpElement = kernel->MakeFileElement(path, volume, playLimit, volumeControl, panControl, loop, hardware);
+  } else {
+    cFile file(path);
+    if (!file.lpBuffer) return;
+    lpElement = new cSoundBankElement(nullptr, file.lpBuffer, file.dwSize, volume, playLimit, volumeControl, panControl,
+                                      loop, hardware);
+  }
+  if (lpElement) lpBuffer = lpElement->lpBuffer;
 }
 
 cSound::~cSound() {

@@ -18,6 +18,17 @@ cSoundBankElement::cSoundBankElement(cSoundKernel* kernel, const BYTE* image, si
   if (kernel && image) lpBuffer = kernel->CreateBuffer(image, size, &iLength, volumeControl, panControl, hardware);
 }
 
+cSoundBankElement::cSoundBankElement(IDirectSoundBuffer* buffer, int lengthMs, int volume, uint32_t playLimit,
+                                     uint8_t volumeControl, uint8_t panControl, uint8_t loop, uint8_t hardware)
+    : lpBuffer(buffer),
+      iVolume(volume),
+      iLength(lengthMs),
+      dwPlayLimit(playLimit),
+      bPanControl(panControl),
+      bVolumeControl(volumeControl),
+      bLoop(loop),
+      bHardware(hardware) {}
+
 cSoundBankElement::~cSoundBankElement() {
   if (lpBuffer) lpBuffer->Release();
 }

@@ -14,6 +14,9 @@ class cSoundBankElement {
   // an image, or when no buffer can be made, the element has none.
   cSoundBankElement(cSoundKernel* kernel, const BYTE* image, size_t size, int volume, uint32_t playLimit,
                     uint8_t volumeControl, uint8_t panControl, uint8_t loop, uint8_t hardware);
+  // Takes a buffer already made (a duplicate of another element's) and its length.
+  cSoundBankElement(IDirectSoundBuffer* buffer, int lengthMs, int volume, uint32_t playLimit, uint8_t volumeControl,
+                    uint8_t panControl, uint8_t loop, uint8_t hardware);
   virtual ~cSoundBankElement();
   cSoundBankElement(const cSoundBankElement&) = delete;
   cSoundBankElement& operator=(const cSoundBankElement&) = delete;

@@ -140,6 +140,8 @@ void cSoundKernel::OpenDirectSound(const S_SOUND_KERNEL_CONFIG& config) {
 
 cSoundKernel::~cSoundKernel() {
   StopAllSounds();
+  for (S_FILE_SOUND& kept : FileSounds) kept.lpBuffer->Release();
+  FileSounds.clear();
   delete[] lpSlots;
   lpSlots = nullptr;
   iSlotCount = 0;
@@ -457,6 +459,30 @@ int cSoundKernel::PlaySound(int bankIndex, int volume) {
     return -1;
   }
   return slot;
+}
+
+cSoundBankElement* cSoundKernel::MakeFileElement(const char* path, int volume, uint32_t playLimit,
+                                                 uint8_t volumeControl, uint8_t panControl, uint8_t loop,
+                                                 uint8_t hardware) {
+  if (!path) return nullptr;
+  for (const S_FILE_SOUND& kept : FileSounds)
+    if (kept.sPath == path && kept.bVolumeControl == volumeControl && kept.bPanControl == panControl &&
+        kept.bHardware == hardware)
+      if (IDirectSoundBuffer* copy = DuplicateBuffer(kept.lpBuffer))
+        return new cSoundBankElement(copy, kept.iLength, volume, playLimit, volumeControl, panControl, loop, hardware);
+  cFile file(path);
+  if (!file.lpBuffer) return nullptr;
+  auto* element = new cSoundBankElement(this, file.lpBuffer, file.dwSize, volume, playLimit, volumeControl, panControl,
+                                        loop, hardware);
+  if (element->lpBuffer)
+    if (IDirectSoundBuffer* master = DuplicateBuffer(element->lpBuffer)) {
+      if (FileSounds.size() == kFileSoundsKept) {
+        FileSounds.front().lpBuffer->Release();
+        FileSounds.erase(FileSounds.begin());
+      }
+      FileSounds.push_back({path, volumeControl, panControl, hardware, master, element->iLength});
+    }
+  return element;
 }
 
 int cSoundKernel::PlayFile(const char* path, int volume, uint32_t playLimit, uint8_t volumeControl, uint8_t panControl,

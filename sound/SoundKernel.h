@@ -6,6 +6,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/Service.h"
 #include "platform/sound/DSound.h"
@@ -115,6 +117,12 @@ class cSoundKernel {
   // test only when the point is on view, without it only within 400 units of the
   // listener. A null callback is the default one. The slot, or -1.
   int PlaySound3D(int bankIndex, float x, float y, float z, uint8_t visibilityTest, SOUND3D_CALLBACK callback);
+  // The element of a WAV file about to play, owned by the caller; null when the file
+  // cannot be read. A file played lately with the same controls (the thunder of every
+  // storm) is not read and converted again: its element gets a duplicate of the
+  // samples kept from then, with a volume, a pan and a length of its own.
+  cSoundBankElement* MakeFileElement(const char* path, int volume, uint32_t playLimit, uint8_t volumeControl,
+                                     uint8_t panControl, uint8_t loop, uint8_t hardware);
   // Plays a WAV file once or looped; the slot, or -1 when refused (no device, no free
   // slot, no such file). With the extend flag the slot stays busy 1000 ms longer.
   int PlayFile(const char* path, int volume, uint32_t playLimit, uint8_t volumeControl, uint8_t panControl,
@@ -182,6 +190,17 @@ class cSoundKernel {
   // Takes the slot for a new sound and numbers it.
   void PutSound(int slot, cSound* sound);
   bool IsCDMusicAllowed(int state, bool menus, int page) const;
+
+  // The samples of the files played last (at most kFileSoundsKept, the newest last):
+  // a buffer never played itself, from which each new play of the file is duplicated.
+  struct S_FILE_SOUND {
+    std::string sPath;
+    uint8_t bVolumeControl, bPanControl, bHardware;
+    IDirectSoundBuffer* lpBuffer;
+    int iLength;
+  };
+  static constexpr size_t kFileSoundsKept = 4;
+  std::vector<S_FILE_SOUND> FileSounds;
 };
 
 // Reads a device GUID in its text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hex

@@ -235,6 +235,7 @@ void Minimap::FitFogToLevel(int32_t n) {
   const uint8_t start = FogOfWarOption ? 0 : 1;
   IsDiscovered.resize(cells, start);
   InSight.resize(cells, start);
+  iInSightSetEnd = InSight.size();
 }
 
 // ---------------------------------------------------------------------------------
@@ -285,8 +286,24 @@ void Minimap::BuildImage(const Niveau& level) {
   iZoom = Clamp(iZoom, 1, 1024);
   iZoomedWidth = XSiz * 1024 / iZoom;
   iZoomedHeight = YSiz * 1024 / iZoom;
-  Image.assign(static_cast<size_t>(iZoomedWidth) * iZoomedHeight, 0);
   iWindowX = iWindowY = 0;
+  // The image is rebuilt (every few seconds, when the zones are) only when something it
+  // is made from changed: its size, the pixel mode, the smoothing, the ground colours
+  // or a cell's kind or shade.
+  BuildKey.clear();
+  for (const int32_t v : {n, iZoomedWidth, iZoomedHeight, iPixelMode, static_cast<int32_t>(bSmoothing)})
+    for (int b = 0; b < 4; ++b) BuildKey.push_back(static_cast<uint8_t>(v >> (8 * b)));
+  const uint8_t* colours = &GroundColours[0][0][0];
+  BuildKey.insert(BuildKey.end(), colours, colours + sizeof GroundColours);
+  for (int32_t row = 0; row < n; ++row)
+    for (int32_t col = 0; col < n; ++col) {
+      const NiveauCell* cell = level.GetCell(col, row);
+      BuildKey.push_back(cell ? cell->kind : 0);
+      BuildKey.push_back(cell ? static_cast<uint8_t>(Clamp(cell->level, 0, NB_SHADES - 1)) : 0xFF);
+    }
+  if (BuildKey == BuiltFrom && Image.size() == static_cast<size_t>(iZoomedWidth) * iZoomedHeight) return;
+  BuiltFrom.swap(BuildKey);
+  Image.assign(static_cast<size_t>(iZoomedWidth) * iZoomedHeight, 0);
   const int64_t span = static_cast<int64_t>(n) * 1024;
   for (int32_t r = iZoomedHeight - 1; r >= 0; --r) {
     const int32_t y = static_cast<int32_t>((iZoomedHeight - 1 - r) * span / iZoomedHeight);
@@ -328,6 +345,16 @@ int32_t Minimap::CountUnexploredCells(int32_t column, int32_t row) const {
   const int64_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
   const int64_t size = static_cast<int64_t>(IsDiscovered.size());
   int32_t unexplored = 0;
+  // A block inside the map and the grid (every block of the terrain) reads its four
+  // runs of eight cells without a test a cell.
+  if (column >= 0 && row >= 0 && column < n && row < n &&
+      (4 * int64_t{row} + 3) * 8 * n + 8 * int64_t{column} + 8 <= size) {
+    for (int64_t fy = 4 * int64_t{row}; fy < 4 * int64_t{row} + 4; ++fy) {
+      const uint8_t* cells = IsDiscovered.data() + fy * 8 * n + 8 * int64_t{column};
+      for (int i = 0; i < 8; ++i) unexplored += cells[i] == 0;
+    }
+    return unexplored;
+  }
   for (int64_t fy = 4 * int64_t{row}; fy < 4 * int64_t{row} + 4; ++fy)
     for (int64_t fx = 8 * int64_t{column}; fx < 8 * int64_t{column} + 8; ++fx) {
       const int64_t index = fy * 8 * n + fx;
@@ -377,6 +404,7 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
     if (to < from) return;
     std::fill(IsDiscovered.begin() + first + from, IsDiscovered.begin() + first + to + 1, uint8_t{1});
     std::fill(InSight.begin() + first + from, InSight.begin() + first + to + 1, uint8_t{1});
+    iInSightSetEnd = std::max(iInSightSetEnd, static_cast<size_t>(first + to + 1));
     // The fog cells the row's run crosses, from left to right, each listed once.
     for (int32_t col = from / 8; col <= to / 8; ++col) {
       const int32_t cell = (row / 4) * n + col;
@@ -419,7 +447,12 @@ void Minimap::DiscoverCell(int32_t cell) {
 }
 
 void Minimap::UpdateVisibility() {
-  std::fill(InSight.begin(), InSight.end(), 0);
+  // Only the level's grid of fog cells is revealed and read: the cells past it are
+  // cleared once, not at every pass, unless something has set them since.
+  const int64_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
+  const size_t grid = static_cast<size_t>(std::clamp<int64_t>(32 * n * n, 0, static_cast<int64_t>(InSight.size())));
+  std::fill(InSight.begin(), InSight.begin() + std::min(std::max(grid, iInSightSetEnd), InSight.size()), 0);
+  iInSightSetEnd = grid;
   auto seen = [](int32_t camp) {
     return camp == CampJoueur || (lpTheCamps && lpTheCamps->GetCivilizedCamp(camp) && CampsAllied(CampJoueur, camp));
   };
@@ -450,6 +483,7 @@ void Minimap::ResetVisibility() {
   if (Niveau* level = CurrentLevel()) std::fill(level->UnknownArea.begin(), level->UnknownArea.end(), 0xFF);
   std::fill(IsDiscovered.begin(), IsDiscovered.end(), 1);
   std::fill(InSight.begin(), InSight.end(), 1);
+  iInSightSetEnd = InSight.size();
   FogOfWarOption = 0;
   if (!lpZRList) return;
   for (int32_t i = 0; i < lpZRList->GetNbSlots(); ++i) {

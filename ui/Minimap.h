@@ -10,6 +10,7 @@
 // (x, y) is column (x + 50) x 8 / 100 and row (y + 50) x 4 / 100, and a level of N x N
 // cells has 8N x 4N of them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -198,6 +199,11 @@ class Minimap {
   // Grows the fog grids to hold a level of side n, new cells as the fog option says.
   void FitFogToLevel(int32_t n);
   void MoveZoom(int32_t maxZoom);
+  // Every cell of InSight from there on is 0.
+  size_t iInSightSetEnd = SIZE_MAX;
+  // What the base image was last built from, and the same for the build asked now:
+  // a build from the same leaves the image as it is.
+  std::vector<uint8_t> BuiltFrom, BuildKey;
   uint32_t ShadeAt(const Niveau& level, int32_t x, int32_t y) const;
   void DrawAnthills();
   void DrawUnits();

@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "net/Reseau.h"
 #include "render/Font.h"
+#include "render/Screen.h"
 #include "render/Sprite.h"
 #include "ui/CartridgeControl.h"
 #include "ui/ControlCallbacks.h"
@@ -46,6 +47,23 @@ ControleConteneur* TabParent(ControleConteneur* parent) {
   return parent;
 }
 
+// The drawing of a scope, recorded on the surface (see IDirectDrawSurface::BeginRecord),
+// and ended however the scope is left.
+class RecordedStretch {
+ public:
+  explicit RecordedStretch(LPDIRECTDRAWSURFACE surface) : lpSurface(surface) {
+    if (lpSurface) lpSurface->BeginRecord();
+  }
+  ~RecordedStretch() {
+    if (lpSurface) lpSurface->EndRecord();
+  }
+  RecordedStretch(const RecordedStretch&) = delete;
+  RecordedStretch& operator=(const RecordedStretch&) = delete;
+
+ private:
+  LPDIRECTDRAWSURFACE lpSurface;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -84,9 +102,12 @@ void C_TAB_BLOCK_CONTROL::SetFromFile(cIniFile& file, const char* section) {
   SizeFromSprite(this);
 }
 
-// The shared controls lie under the tabs and their boards.
+// The shared controls lie under the tabs and their boards. The panel is drawn every
+// frame but seldom changes: the back buffer notes its writes and, when they are those
+// of the last frame, only sets back the pixels drawn over it since.
 void C_TAB_BLOCK_CONTROL::Draw(int32_t ox, int32_t oy) {
   if (bMasked) return;
+  const RecordedStretch recorded(lpScreen ? lpScreen->GetBackBuffer() : nullptr);
   if (const Unit* unit = SpriteOf(this))
     if (unit->iNbAtomes > iCurrentTab) DrawFrame(iCurrentTab, ox, oy);
   for (Controle* bar : Bars) bar->Draw(ox + iX, oy + iY);

@@ -9,6 +9,10 @@ bool ValidRect(const RECT& r, int width, int height) {
   return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width && r.bottom <= height;
 }
 
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 bool Keyed(const DDCOLORKEY& key, WORD p) { return p >= key.dwColorSpaceLowValue && p <= key.dwColorSpaceHighValue; }
 
 // Copies one row of `n` pixels, leaving the destination's pixel wherever the source's
@@ -25,6 +29,11 @@ void CopyKeyedRow(WORD* dst, const WORD* src, LONG n, WORD low, WORD span) {
 }  // namespace
 
 IDirectDrawSurface::~IDirectDrawSurface() {
+  BeforeChange();
+  if (recording) {
+    DoNotedWrites();
+    recording.reset();
+  }
   Unpair();
   if (copyOf) copyOf->Unpair();
 }
@@ -35,12 +44,25 @@ void IDirectDrawSurface::Unpair() {
 }
 
 void IDirectDrawSurface::Written(LONG left, LONG top, LONG right, LONG bottom) {
+  // A write that is not noted comes after those that were.
+  if (Noting()) DoNotedWrites();
+  BeforeChange();
   if (copyOf) copyOf->Unpair();
   Changed(left, top, right, bottom);
 }
 
 void IDirectDrawSurface::Changed(LONG left, LONG top, LONG right, LONG bottom) {
+  version = owner ? ++owner->versions : version + 1;
   opaqueKnown = false;
+  if (recording && recording->lastKept) {
+    // What a recording set back may differ from what it set only where written since.
+    Recording& r = *recording;
+    for (LONG y = std::max(top, r.kept.top); y < std::min(bottom, r.kept.bottom); ++y) {
+      WrittenRow& row = r.dirty[static_cast<size_t>(y - r.kept.top)];
+      row = row.left >= row.right ? WrittenRow{left, right}
+                                  : WrittenRow{std::min(row.left, left), std::max(row.right, right)};
+    }
+  }
   keyedBlitsSinceWrite = 0;
   if (!copiedTo || left >= right) return;
   for (LONG y = top; y < bottom; ++y) {
@@ -89,6 +111,9 @@ void IDirectDrawSurface::SetPixel(int x, int y, WORD value) {
 void IDirectDrawSurface::CopyPixels(IDirectDrawSurface* to, IDirectDrawSurface* from) {
   if (!to || !from || to == from || to->width != from->width || to->height != from->height || to->pitch != from->pitch)
     return;
+  if (from->Noting()) from->DoNotedWrites();
+  if (to->Noting()) to->DoNotedWrites();
+  to->BeforeChange();
   if (from->copiedTo == to) {
     // What the copy receives is a change of its own, for its keyed blits and its copy.
     for (int y = 0; y < from->height; ++y) {
@@ -99,6 +124,7 @@ void IDirectDrawSurface::CopyPixels(IDirectDrawSurface* to, IDirectDrawSurface* 
     }
   } else {
     to->bits = from->bits;
+    if (to->recording) to->recording->lastKept = false;
     to->Changed(0, 0, 0, 0);
     to->Unpair();
     from->Unpair();
@@ -114,6 +140,8 @@ HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, H
   if (lost) return DDERR_SURFACELOST;
   if (locked) return DDERR_SURFACEBUSY;
   if (rect && !ValidRect(*rect, width, height)) return DDERR_INVALIDRECT;
+  // Whoever locks may read: the noted writes are done first.
+  if (Noting()) DoNotedWrites();
   GetSurfaceDesc(desc);
   // Whoever locks may write anywhere in the rectangle, unless they said they only read.
   if (!(flags & DDLOCK_READONLY)) {
@@ -146,10 +174,13 @@ HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT
             std::min<LONG>(d.bottom, height)};
   if (flags & DDBLT_COLORFILL) {
     if (!fx) return DDERR_INVALIDPARAMS;
-    WORD c = static_cast<WORD>(fx->dwFillColor);
-    Written(clip.left, clip.top, clip.right, clip.bottom);
-    for (LONG y = clip.top; y < clip.bottom; ++y)
-      for (LONG x = clip.left; x < clip.right; ++x) Row(y)[x] = c;
+    NotedWrite fill{};
+    fill.fill = clip;
+    fill.colour = static_cast<WORD>(fx->dwFillColor);
+    if (Noting())
+      Note(NOTED_FILL, std::move(fill), clip);
+    else
+      DoWrite(NOTED_FILL, fill);
     return DD_OK;
   }
   if (!source) return DDERR_INVALIDPARAMS;
@@ -157,6 +188,8 @@ HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT
   if (source->locked) return DDERR_SURFACEBUSY;
   RECT s = sourceRect ? *sourceRect : RECT{0, 0, source->width, source->height};
   if (!ValidRect(s, source->width, source->height)) return DDERR_INVALIDRECT;
+  if (Noting()) DoNotedWrites();
+  if (source->Noting()) source->DoNotedWrites();
   bool keyed = (flags & DDBLT_KEYSRC) && source->hasKey;
   const LONG dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
   // Read every source pixel before writing, so that a blit within one surface is sound.
@@ -189,6 +222,46 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
   // A key range that holds no 16-bit pixel keys nothing; one past them keys up to 0xFFFF.
   const DWORD low = source->key.dwColorSpaceLowValue, high = std::min<DWORD>(source->key.dwColorSpaceHighValue, 0xFFFF);
   if (keyed && low > high) keyed = false;
+  if (source->Noting()) source->DoNotedWrites();
+  NotedWrite blit{};
+  blit.source = source;
+  blit.sourceVersion = source->version;
+  blit.from = s;
+  blit.x = static_cast<LONG>(x);
+  blit.y = static_cast<LONG>(y);
+  blit.keyed = keyed;
+  blit.low = keyed ? static_cast<WORD>(low) : 0;
+  blit.high = keyed ? static_cast<WORD>(high) : 0;
+  // Only sources of the same DirectDraw object have versions that tell them apart.
+  if (Noting() && source->owner != owner) DoNotedWrites();
+  if (Noting()) {
+    const RECT area{blit.x, blit.y, blit.x + w, blit.y + h};
+    Note(NOTED_BLIT, std::move(blit), area);
+    return DD_OK;
+  }
+  DoWrite(NOTED_BLIT, blit);
+  return DD_OK;
+}
+
+void IDirectDrawSurface::DoWrite(int kind, const NotedWrite& write) {
+  if (kind == NOTED_FILL) {
+    const RECT& clip = write.fill;
+    Written(clip.left, clip.top, clip.right, clip.bottom);
+    for (LONG y = clip.top; y < clip.bottom; ++y)
+      for (LONG x = clip.left; x < clip.right; ++x) Row(y)[x] = write.colour;
+    return;
+  }
+  if (kind == NOTED_BLOCK) {
+    WriteRows(write.fill, write.block.data(), write.fill.right - write.fill.left);
+    return;
+  }
+  // Noted blits come from other surfaces, alive and unchanged until they are done.
+  auto* source = const_cast<IDirectDrawSurface*>(write.source);
+  const RECT s = write.from;
+  const DWORD x = static_cast<DWORD>(write.x), y = static_cast<DWORD>(write.y);
+  const LONG w = s.right - s.left, h = s.bottom - s.top;
+  const bool keyed = write.keyed;
+  const DWORD low = write.low, high = write.high;
   // Within one surface the rectangles may overlap: the source is read whole before
   // anything is written, as a copy through a second buffer would.
   std::vector<WORD> copy;
@@ -222,7 +295,192 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
       std::memcpy(dst, src, static_cast<size_t>(w) * 2);
     }
   }
+}
+
+HRESULT IDirectDrawSurface::WriteBlock(LONG x, LONG y, LONG w, LONG h, const WORD* pixels, LONG stride) {
+  if (!pixels || w <= 0 || h <= 0 || stride < w) return DDERR_INVALIDPARAMS;
+  if (lost) return DDERR_SURFACELOST;
+  if (locked) return DDERR_SURFACEBUSY;
+  const RECT r{x, y, x + w, y + h};
+  if (!ValidRect(r, width, height)) return DDERR_INVALIDRECT;
+  if (!Noting()) {
+    WriteRows(r, pixels, stride);
+    return DD_OK;
+  }
+  NotedWrite block{};
+  block.fill = r;
+  block.block.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (LONG j = 0; j < h; ++j)
+    std::memcpy(&block.block[static_cast<size_t>(j) * w], pixels + static_cast<size_t>(j) * stride,
+                static_cast<size_t>(w) * 2);
+  Note(NOTED_BLOCK, std::move(block), r);
   return DD_OK;
+}
+
+void IDirectDrawSurface::WriteRows(const RECT& r, const WORD* pixels, LONG stride) {
+  Written(r.left, r.top, r.right, r.bottom);
+  for (LONG y = r.top; y < r.bottom; ++y)
+    std::memcpy(Row(y) + r.left, pixels + static_cast<size_t>(y - r.top) * stride,
+                static_cast<size_t>(r.right - r.left) * 2);
+}
+
+bool IDirectDrawSurface::NotedWrite::operator==(const NotedWrite& o) const {
+  return source == o.source && sourceVersion == o.sourceVersion && SameRect(from, o.from) && x == o.x && y == o.y &&
+         keyed == o.keyed && low == o.low && high == o.high && SameRect(fill, o.fill) && colour == o.colour &&
+         block == o.block;
+}
+
+void IDirectDrawSurface::BeginRecord() {
+  if (!recording) recording = std::make_unique<Recording>();
+  Recording& r = *recording;
+  if (r.depth++ > 0) return;
+  r.noting = !lost && !locked;
+  r.writes.clear();
+  r.bounds = RECT{0, 0, 0, 0};
+}
+
+void IDirectDrawSurface::Note(int kind, NotedWrite write, const RECT& area) {
+  Recording& r = *recording;
+  if (kind == NOTED_BLIT) {
+    auto* source = const_cast<IDirectDrawSurface*>(write.source);
+    if (source->notedBy && source->notedBy != this) source->notedBy->DoNotedWrites();
+    if (source->notedBy != this) r.sources.push_back(source);
+    source->notedBy = this;
+  }
+  if (area.left < area.right && area.top < area.bottom) {
+    if (r.bounds.left >= r.bounds.right) {
+      r.bounds = area;
+    } else {
+      r.bounds.left = std::min(r.bounds.left, area.left);
+      r.bounds.top = std::min(r.bounds.top, area.top);
+      r.bounds.right = std::max(r.bounds.right, area.right);
+      r.bounds.bottom = std::max(r.bounds.bottom, area.bottom);
+    }
+  }
+  r.writes.emplace_back(kind, std::move(write));
+}
+
+void IDirectDrawSurface::DoNotedWrites() {
+  if (!Noting()) return;
+  Recording& r = *recording;
+  r.noting = false;
+  r.lastKept = false;
+  ForgetSources();
+  const auto writes = std::move(r.writes);
+  r.writes.clear();
+  for (const auto& [kind, write] : writes) DoWrite(kind, write);
+}
+
+void IDirectDrawSurface::ForgetSources() {
+  for (IDirectDrawSurface* source : recording->sources) {
+    source->notedBy = nullptr;
+  }
+  recording->sources.clear();
+}
+
+void IDirectDrawSurface::EndRecord() {
+  if (!recording || recording->depth == 0 || --recording->depth > 0) return;
+  Recording& r = *recording;
+  if (!r.noting) {
+    r.lastKept = false;
+    return;
+  }
+  const bool same = r.lastKept && r.writes == r.last && !lost;
+  if (same) {
+    r.noting = false;
+    ForgetSources();
+    r.writes.clear();
+    SetBack();
+    ++recordsReused;
+    return;
+  }
+  // Done now; what they cover and the values they set are kept for the next stretch.
+  const RECT b = r.bounds;
+  auto writes = std::move(r.writes);
+  r.writes.clear();
+  r.noting = false;
+  r.lastKept = false;
+  ForgetSources();
+  for (const auto& [kind, write] : writes) DoWrite(kind, write);
+  const LONG bw = std::max<LONG>(b.right - b.left, 0), bh = std::max<LONG>(b.bottom - b.top, 0);
+  // Writes that differ from the last ones only by the pixels of their blocks (the
+  // minimap's picture) cover the same pixels: only the values they set are read again.
+  const bool sameCover = r.last.size() == writes.size() && r.covered.size() == static_cast<size_t>(bw) * bh &&
+                         std::equal(writes.begin(), writes.end(), r.last.begin(), [](const auto& a, const auto& c) {
+                           return a.first == c.first && (a.first == NOTED_BLOCK ? SameRect(a.second.fill, c.second.fill)
+                                                                                : a.second == c.second);
+                         });
+  if (sameCover) {
+    for (LONG y = 0; y < bh; ++y)
+      std::memcpy(&r.values[static_cast<size_t>(y) * bw], Row(b.top + y) + b.left, static_cast<size_t>(bw) * 2);
+    r.last = std::move(writes);
+    r.kept = b;
+    std::fill(r.dirty.begin(), r.dirty.end(), WrittenRow{0, 0});
+    r.lastKept = !lost;
+    return;
+  }
+  r.covered.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
+  for (const auto& [kind, write] : writes) {
+    const RECT area = kind == NOTED_BLIT ? RECT{write.x, write.y, write.x + (write.from.right - write.from.left),
+                                                write.y + (write.from.bottom - write.from.top)}
+                                         : write.fill;
+    if (area.left >= area.right) continue;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+      WORD* covered = &r.covered[static_cast<size_t>(y - b.top) * bw + static_cast<size_t>(area.left - b.left)];
+      if (kind != NOTED_BLIT || !write.keyed) {
+        std::fill(covered, covered + (area.right - area.left), WORD{0xFFFF});
+        continue;
+      }
+      const WORD* src = write.source->Row(write.from.top + (y - area.top)) + write.from.left;
+      const WORD span = static_cast<WORD>(write.high - write.low);
+      for (LONG i = 0; i < area.right - area.left; ++i)
+        covered[i] |= static_cast<WORD>(-static_cast<WORD>(static_cast<WORD>(src[i] - write.low) > span));
+    }
+  }
+  r.values.assign(r.covered.size(), 0);
+  r.spans.assign(static_cast<size_t>(bh), OpaqueRow{0, 0, false});
+  for (LONG y = 0; y < bh; ++y) {
+    std::memcpy(&r.values[static_cast<size_t>(y) * bw], Row(b.top + y) + b.left, static_cast<size_t>(bw) * 2);
+    const WORD* covered = &r.covered[static_cast<size_t>(y) * bw];
+    const LONG first = static_cast<LONG>(std::find(covered, covered + bw, WORD{0xFFFF}) - covered);
+    if (first == bw) continue;
+    LONG end = bw;
+    while (!covered[end - 1]) --end;
+    const auto count = std::count(covered + first, covered + end, WORD{0xFFFF});
+    r.spans[static_cast<size_t>(y)] = {first, end, count != end - first};
+  }
+  r.last = std::move(writes);
+  r.kept = b;
+  r.dirty.assign(static_cast<size_t>(bh), WrittenRow{0, 0});
+  r.lastKept = !lost;
+}
+
+void IDirectDrawSurface::SetBack() {
+  Recording& r = *recording;
+  const RECT b = r.kept;
+  const LONG bw = b.right - b.left;
+  for (LONG y = b.top; y < b.bottom; ++y) {
+    // Only the pixels written since the recording last set them may differ.
+    WrittenRow& dirty = r.dirty[static_cast<size_t>(y - b.top)];
+    const OpaqueRow span = r.spans[static_cast<size_t>(y - b.top)];
+    LONG first = std::max(span.first, dirty.left - b.left), end = std::min(span.end, dirty.right - b.left);
+    dirty = {0, 0};
+    if (first >= end) continue;
+    WORD* row = Row(y) + b.left;
+    const WORD* covered = &r.covered[static_cast<size_t>(y - b.top) * bw];
+    const WORD* value = &r.values[static_cast<size_t>(y - b.top) * bw];
+    // Whether a covered pixel differs, found without a branch a pixel.
+    WORD differs = 0;
+    for (LONG i = first; i < end; ++i) differs |= static_cast<WORD>(covered[i] & (row[i] ^ value[i]));
+    if (!differs) continue;
+    // Only the part of the row from its first to its last differing pixel is written.
+    while (!(covered[first] && row[first] != value[first])) ++first;
+    while (!(covered[end - 1] && row[end - 1] != value[end - 1])) --end;
+    Written(b.left + first, y, b.left + end, y + 1);
+    for (LONG i = first; i < end; ++i) row[i] = static_cast<WORD>((value[i] & covered[i]) | (row[i] & ~covered[i]));
+  }
+  // The writes just made set the pixels back: nothing differs now.
+  std::fill(r.dirty.begin(), r.dirty.end(), WrittenRow{0, 0});
 }
 
 HRESULT IDirectDrawSurface::SetColorKey(DWORD flags, DDCOLORKEY* k) {
@@ -317,6 +575,7 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* desc, LPDIRECTDRAWSURFACE* sur
     s->videoBytes = bytes;
     videoUsed += bytes;
   }
+  s->version = ++versions;
   AddRef();
   *surface = s;
   return DD_OK;

@@ -7,6 +7,7 @@
 // object counts down; a surface that does not fit gets DDERR_OUTOFVIDEOMEMORY.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win/Win.h"
@@ -137,6 +138,25 @@ class IDirectDrawSurface {
   // A surface copied again to the same one, which nothing has changed since, copies
   // only the rows written since the last copy.
   static void CopyPixels(IDirectDrawSurface* to, IDirectDrawSurface* from);
+  // Writes a block of w x h pixels, rows `stride` pixels apart, at (x, y); the block
+  // must lie inside the surface.
+  HRESULT WriteBlock(LONG x, LONG y, LONG w, LONG h, const WORD* pixels, LONG stride);
+
+  // A recorded stretch of drawing, for a part of the screen drawn again every frame
+  // though it seldom changes (the control panel). Between BeginRecord and EndRecord the
+  // fast blits, colour fills and block writes onto this surface are noted, not done.
+  // EndRecord compares them with the stretch recorded last: the same writes (the same
+  // places, keys and colours, from sources unchanged since) would give the pixels they
+  // cover the same values, so only those of them that differ now are set back, and a
+  // flip copies only their rows; other writes are done then. Anything else that meets
+  // the noted writes meanwhile (a lock or a read of this surface, another kind of write
+  // to it, a change of a source) has them done first, and the rest of the stretch is
+  // done as it comes. What no noted write covers is left as it is, as doing them would
+  // leave it.
+  void BeginRecord();
+  void EndRecord();
+  // For tests: stretches ended by setting pixels back rather than drawing.
+  int RecordsReused() const { return recordsReused; }
 
  private:
   friend class IDirectDraw;
@@ -182,6 +202,54 @@ class IDirectDrawSurface {
   IDirectDrawSurface* copiedTo = nullptr;
   IDirectDrawSurface* copyOf = nullptr;
   std::vector<WrittenRow> writtenRows;
+  // Changes with every change of the pixels, from a count of the DirectDraw object, so
+  // that a surface made where a released one lay never has a value that one had.
+  uint64_t version = 0;
+  // A write noted by a recording: a fast blit (`source`), a fill or a block.
+  struct NotedWrite {
+    const IDirectDrawSurface* source;
+    uint64_t sourceVersion;
+    RECT from;
+    LONG x, y;
+    bool keyed;
+    WORD low, high;
+    RECT fill;
+    WORD colour;
+    std::vector<WORD> block;
+    bool operator==(const NotedWrite& o) const;
+  };
+  enum { NOTED_BLIT, NOTED_FILL, NOTED_BLOCK };
+  struct Recording {
+    int depth = 0;
+    bool noting = false;
+    std::vector<std::pair<int, NotedWrite>> writes, last;
+    bool lastKept = false;
+    RECT bounds{0, 0, 0, 0};        // of the writes noted now
+    RECT kept{0, 0, 0, 0};          // of the last writes, those of `last`
+    std::vector<WORD> covered;      // over `kept`: 0xFFFF where the last writes set the pixel
+    std::vector<WORD> values;       // and the value they set
+    std::vector<OpaqueRow> spans;   // each row's covered pixels: from `first` to `end`
+    std::vector<WrittenRow> dirty;  // each row of `kept`: its part written since
+    std::vector<IDirectDrawSurface*> sources;
+  };
+  std::unique_ptr<Recording> recording;
+  int recordsReused = 0;
+  // The surface whose recording notes a blit from this one.
+  IDirectDrawSurface* notedBy = nullptr;
+  // The noted writes are done now, and the rest of the stretch as it comes.
+  void DoNotedWrites();
+  // A write about to change this surface has the writes noted from it done first (a
+  // noted blit keeps the key it was asked with).
+  void BeforeChange() {
+    if (notedBy) notedBy->DoNotedWrites();
+  }
+  bool Noting() const { return recording && recording->noting; }
+  void Note(int kind, NotedWrite write, const RECT& area);
+  void DoWrite(int kind, const NotedWrite& write);
+  // Copies the rectangle's rows from `pixels`, `stride` pixels apart.
+  void WriteRows(const RECT& r, const WORD* pixels, LONG stride);
+  void ForgetSources();
+  void SetBack();
   std::vector<OpaqueRow> opaqueRows;
   WORD opaqueLow = 0, opaqueHigh = 0;
   bool opaqueKnown = false;
@@ -211,5 +279,6 @@ class IDirectDraw {
   DWORD videoTotal = 0, videoUsed = 0;
   DDPIXELFORMAT format{};
   HRESULT vidMemFailure = DD_OK;
+  uint64_t versions = 0;  // the last version given to a surface's pixels
 };
 typedef IDirectDraw* LPDIRECTDRAW;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/display/DDraw.h"
 
 namespace {
@@ -358,4 +360,127 @@ TEST(DirectDraw, RepeatedKeyedBlitsFollowTheSourceAndItsKey) {
   src->Release();
   dst->Release();
   dd->Release();
+}
+
+// A recorded stretch of drawing (a panel drawn every frame) gives, frame after frame,
+// the picture that drawing it plainly gives, whatever happens around it: two back
+// buffers, one drawing the panel recorded and one plainly, each with its own copies
+// of the panel's pictures, go through the same frames and are compared pixel for
+// pixel, and so are the buffers their flips copy to.
+TEST(DirectDraw, ARecordedStretchGivesThePictureDrawingItWouldGive) {
+  struct World {
+    LPDIRECTDRAWSURFACE back, front, sprite, other;
+    std::vector<WORD> block;
+  };
+  struct Case {
+    const char* name;
+    // Before the panel, and in its middle (after its first writes), in frame `f`.
+    void (*before)(World& w, int f);
+    void (*during)(World& w, int f);
+    bool reused;  // whether some frames must have been set back rather than drawn
+  };
+  auto none = [](World&, int) {};
+  const Case cases[] = {
+      {"nothing", none, none, true},
+      {"a write under a hole of the panel", [](World& w, int f) { w.back->SetPixel(20, 9, static_cast<WORD>(f + 1)); },
+       none, true},
+      {"a write over the panel", [](World& w, int f) { w.back->SetPixel(12 + f, 12, 0x0BAD); }, none, true},
+      {"a pixel of a picture the panel shows",
+       [](World& w, int f) {
+         if (f == 3) w.sprite->SetPixel(2, 2, 0x1357);
+       },
+       none, true},
+      {"the key of a picture the panel shows",
+       [](World& w, int f) {
+         DDCOLORKEY key{static_cast<DWORD>(f == 3 ? 0x0101 : 0), static_cast<DWORD>(f == 3 ? 0x0101 : 0)};
+         w.sprite->SetColorKey(DDCKEY_SRCBLT, &key);
+       },
+       none, true},
+      {"a block the panel writes, and a write over it",
+       [](World& w, int f) {
+         if (f == 2) w.block[7] = 0x7E7E;  // (25, 17)
+         if (f >= 3) w.back->SetPixel(25, 17, 0x0BAD);
+       },
+       none, true},
+      {"the whole back buffer copied from another surface",
+       [](World& w, int f) {
+         if (f == 2) IDirectDrawSurface::CopyPixels(w.back, w.other);
+       },
+       none, true},
+      {"a lock of the back buffer in the panel's middle", none,
+       [](World& w, int) {
+         DDSURFACEDESC d;
+         ASSERT_EQ(w.back->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+         w.back->Unlock(d.lpSurface);
+       },
+       false},
+      {"a picture drawn into after the panel showed it", none,
+       [](World& w, int f) { w.sprite->SetPixel(1, 1, static_cast<WORD>(0x2000 + f)); }, false},
+      {"a stretched blit in the panel's middle", none,
+       [](World& w, int) {
+         RECT d{30, 2, 38, 6};
+         w.back->Blt(&d, w.other, nullptr, DDBLT_WAIT, nullptr);
+       },
+       false},
+      {"the back buffer read by a blit in the panel's middle", none,
+       [](World& w, int) {
+         RECT r{10, 10, 20, 14};
+         w.other->BltFast(0, 0, w.back, &r, DDBLTFAST_WAIT);
+       },
+       false},
+  };
+  const int W = 40, H = 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LPDIRECTDRAW dd = new IDirectDraw(1024 * 1024, false);
+    World worlds[2];
+    for (World& w : worlds) {
+      w.back = Make(dd, W, H);
+      w.front = Make(dd, W, H);
+      w.other = Make(dd, W, H);
+      w.sprite = Make(dd, 8, 6);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) w.other->SetPixel(x, y, static_cast<WORD>(0x4000 + 0x40 * y + x));
+      // The picture: a frame of colour around keyed (0) holes.
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+          w.sprite->SetPixel(x, y, (x + y) % 3 == 0 ? 0 : static_cast<WORD>(0x0800 + 0x10 * y + x));
+      DDCOLORKEY key{0, 0};
+      w.sprite->SetColorKey(DDCKEY_SRCBLT, &key);
+      w.block.assign(6 * 3, 0);
+      for (size_t i = 0; i < w.block.size(); ++i) w.block[i] = static_cast<WORD>(0x6000 + i);
+    }
+    for (int f = 0; f < 6; ++f) {
+      for (int k = 0; k < 2; ++k) {
+        World& w = worlds[k];
+        c.before(w, f);
+        if (k == 0) w.back->BeginRecord();
+        RECT panel{10, 10, 30, 20};
+        DDBLTFX fx{sizeof(DDBLTFX), 0x0F0F};
+        w.back->Blt(&panel, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+        w.back->BltFast(12, 11, w.sprite, nullptr, DDBLTFAST_SRCCOLORKEY);
+        w.back->BltFast(18, 8, w.sprite, nullptr, DDBLTFAST_SRCCOLORKEY);  // over the panel's edge
+        c.during(w, f);
+        w.back->WriteBlock(24, 16, 6, 3, w.block.data(), 6);
+        RECT part{0, 0, 4, 2};
+        w.back->BltFast(2, 20, w.sprite, &part, DDBLTFAST_NOCOLORKEY);
+        w.back->BltFast(12, 11, w.sprite, nullptr, DDBLTFAST_SRCCOLORKEY);
+        if (k == 0) w.back->EndRecord();
+        // A text over the panel, moving every other frame.
+        w.back->BltFast(static_cast<DWORD>(14 + f / 2), 14, w.sprite, nullptr, DDBLTFAST_SRCCOLORKEY);
+        IDirectDrawSurface::CopyPixels(w.front, w.back);
+      }
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          ASSERT_EQ(worlds[0].back->GetPixel(x, y), worlds[1].back->GetPixel(x, y))
+              << "frame " << f << " at " << x << "," << y;
+          ASSERT_EQ(worlds[0].front->GetPixel(x, y), worlds[1].front->GetPixel(x, y))
+              << "frame " << f << " at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(worlds[0].back->RecordsReused() > 0, c.reused);
+    for (World& w : worlds)
+      for (LPDIRECTDRAWSURFACE s : {w.back, w.front, w.other, w.sprite}) s->Release();
+    dd->Release();
+  }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "save/SaveLoad.h"
@@ -236,6 +237,34 @@ TEST_F(SoundPlayTest, FilesPlayAndTheExtendedVoiceHoldsItsSlot) {
   EXPECT_GE(kernel->PlayFile(".\\WAVES\\VOICES\\v.wav", 0, 50, 0, 0, 1, 0, 0), 0);
   EXPECT_EQ(kernel->PlayFile(".\\WAVES\\VOICES\\v.wav", 0, 50, 0, 0, 1, 0, 0), -1);
   EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+// A file played again is not read again while it is among the last four played with
+// the same controls: the second play still sounds once the file is gone. Each play
+// keeps an element of its own: the first one's extension and volume stay its own.
+TEST_F(SoundPlayTest, AFilePlayedAgainIsNotReadAgain) {
+  folder.Write("WAVES/t.wav", Text(Tone(100)));
+  for (const char* other : {"WAVES/o1.wav", "WAVES/o2.wav", "WAVES/o3.wav", "WAVES/o4.wav"})
+    folder.Write(other, Text(Tone(50)));
+  auto kernel = Kernel("", 4);
+  const int first = kernel->PlayFile(".\\WAVES\\t.wav", 0, 50, 1, 0, 0, 0, 1);
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(std::remove((folder.Path() + "/WAVES/t.wav").c_str()), 0);
+  const int again = kernel->PlayFile(".\\WAVES\\t.wav", 0, 50, 1, 0, 0, 0, 0);
+  ASSERT_EQ(again, 1);
+  EXPECT_EQ(kernel->GetSoundLength(first), 1100);
+  EXPECT_EQ(kernel->GetSoundLength(again), 100);
+  EXPECT_NE(kernel->GetSound(first)->lpElement, kernel->GetSound(again)->lpElement);
+  kernel->GetSound(first)->SetVolume(-2000);
+  EXPECT_EQ(VolumeOf(kernel->GetSound(again)), 0);
+  // Samples kept with volume control are not handed to a play without it.
+  EXPECT_EQ(kernel->PlayFile(".\\WAVES\\t.wav", 0, 50, 0, 0, 0, 0, 0), -1);
+  // Four other files later the first one is forgotten.
+  kernel->StopAllSounds();
+  for (const char* other : {".\\WAVES\\o1.wav", ".\\WAVES\\o2.wav", ".\\WAVES\\o3.wav", ".\\WAVES\\o4.wav"})
+    EXPECT_GE(kernel->PlayFile(other, 0, 50, 0, 0, 0, 0, 0), 0);
+  kernel->StopAllSounds();
+  EXPECT_EQ(kernel->PlayFile(".\\WAVES\\t.wav", 0, 50, 1, 0, 0, 0, 0), -1);
 }
 
 // Each start gets a new number, so a slot freed and taken again is told apart.

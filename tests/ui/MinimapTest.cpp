@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/GameSettings.h"
@@ -102,6 +103,38 @@ TEST_P(MinimapImageTest, ShadesBorderAndDarkerTop) {
   for (const Row& r : rows)
     EXPECT_EQ(ImagePixel(90, r.y), MakeColor16(mode, 200 * r.factor / 256, 100 * r.factor / 256, 40 * r.factor / 256))
         << r.y;
+}
+
+// A build that finds all it is made from as at the last build keeps the image; a
+// change of any of it (a cell's kind, a cell's shade, a ground colour, the pixel
+// mode) is seen at the next build, and undoing it brings the first image back.
+TEST_P(MinimapImageTest, ABuildFollowsEveryChangeOfWhatTheImageIsMadeOf) {
+  Start(GetParam());
+  Map().BuildImage(level);
+  Map().GroundColours[1][1][0] = 7;  // shade 1 of kind 1 differs from shade 0
+  Map().BuildImage(level);
+  const std::vector<uint16_t> first = Map().Image;
+  const uint16_t cell = ImagePixel(92, 63);  // cell (16, 5)
+  NiveauCell& c = *level.GetCell(16, 5);
+  struct Change {
+    const char* what;
+    std::function<void()> make, undo;
+  };
+  const Change changes[] = {
+      {"kind", [&] { c.kind = 2; }, [&] { c.kind = 1; }},
+      {"shade", [&] { c.level = 1; }, [&] { c.level = 0; }},
+      {"ground colour", [&] { Map().GroundColours[1][0][1] = 9; }, [&] { Map().GroundColours[1][0][1] = 100; }},
+      {"pixel mode", [&] { Map().iPixelMode ^= 1; }, [&] { Map().iPixelMode ^= 1; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    Map().BuildImage(level);
+    EXPECT_NE(ImagePixel(92, 63), cell);
+    change.undo();
+    Map().BuildImage(level);
+    EXPECT_EQ(Map().Image, first);
+  }
 }
 
 TEST_P(MinimapImageTest, FogHidesAndDimsAndTheCameraCrossIsRed) {
@@ -221,6 +254,28 @@ TEST_F(MinimapTest, DisksAreRoundAndClippedAndEveryLevelFits) {
   Map().RevealDisk(8 * 128 - 1, 4 * 128 - 1, 6);
   EXPECT_FALSE(IsUnexplored(far, far));
   EXPECT_EQ(Map().FogIndex(far + 10.0f, far), -1);
+}
+
+// A visibility pass with nobody to see leaves nothing in sight that the level can ask
+// about: after the whole map was shown, and when the level grew back over cells that
+// a larger level's units saw before a smaller one was played.
+TEST_F(MinimapTest, AVisibilityPassWithNobodyLeavesNothingInSight) {
+  Start(false, 64);
+  Map().BuildImage(level);
+  const float farX = 500 * 12.5f - 50.0f + 1.0f, farY = 250 * 25.0f - 50.0f + 1.0f;
+  Map().RevealDisk(500, 250, 10);
+  ASSERT_FALSE(IsOutOfSight(farX, farY));
+  level.SetSize(32);
+  Map().BuildImage(level);
+  Map().UpdateVisibility();
+  level.SetSize(64);
+  Map().BuildImage(level);
+  EXPECT_TRUE(IsOutOfSight(farX, farY)) << "seen on the larger level, before the smaller one";
+
+  Map().ResetVisibility();
+  FogOfWarOption = 1;
+  Map().UpdateVisibility();
+  EXPECT_EQ(std::count(Map().InSight.begin(), Map().InSight.end(), 1), 0);
 }
 
 // A ground block's count of hidden fog cells, read from the grid a row at a time, is

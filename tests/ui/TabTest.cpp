@@ -162,6 +162,30 @@ TEST_F(TabTest, TheBlocksPictureHasAFrameForTheFirstTabOnly) {
   EXPECT_EQ(Drawn(190, 430), GREY);
 }
 
+// The panel is drawn every frame; drawn again as it was, it only sets back what was
+// drawn over it since (a text, the cursor) and leaves the rest, also what shows
+// through it; what it shows changing, it is drawn anew.
+TEST_F(TabTest, ThePanelDrawnAgainSetsBackWhatWasDrawnOverIt) {
+  Build(kTabs);
+  LPDIRECTDRAWSURFACE back = lpScreen->GetBackBuffer();
+  EXPECT_EQ(Drawn(105, 105), RED);
+  const int reused = back->RecordsReused();
+  back->SetPixel(105, 105, WHITE);  // over the board's button
+  back->SetPixel(190, 430, RED);    // over the block's picture
+  back->SetPixel(300, 200, GREEN);  // beside the panel
+  ihm->Draw(0, 0, 0);
+  EXPECT_EQ(back->RecordsReused(), reused + 1);
+  EXPECT_EQ(Pixel(105, 105), RED);
+  EXPECT_EQ(Pixel(190, 430), WHITE);
+  EXPECT_EQ(Pixel(300, 200), GREEN);
+
+  Block()->SelectTab(2);
+  ihm->Draw(0, 0, 0);
+  EXPECT_EQ(Pixel(105, 105), BLUE);
+  EXPECT_EQ(Pixel(190, 430), WHITE) << "the block's first-tab frame stays where nothing drew over it";
+  EXPECT_EQ(back->RecordsReused(), reused + 1);
+}
+
 TEST_F(TabTest, AnInactiveTabNeitherBecomesNorLeavesTheCurrentOne) {
   Build(kTabs);
   C_TAB_BLOCK_CONTROL* block = Block();
