@@ -32,10 +32,6 @@ void PlacePicture(int32_t picture, int32_t x, int32_t y) {
   Unit* unit = ihm ? ihm->GetSprite(picture) : nullptr;
   if (unit && unit->AtomeCourant()) unit->InitPosition(x, y);
 }
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 }  // namespace
 
 cZoneTexte::cZoneTexte() {
@@ -75,7 +71,7 @@ bool cZoneTexte::MessageShowing() {
   if (iMessageSlot < 0) return false;
   const cFont* font = lpPolices[ZONE_MESSAGE_FONT];
   if (font && iMessageSlot < NB_TEXTES && font->Textes[iMessageSlot].lpString &&
-      SameRect(font->Textes[iMessageSlot].rc, MessageRect))
+      EqualRect(&font->Textes[iMessageSlot].rc, &MessageRect))
     return true;
   iMessageSlot = -1;
   iMessagePriority = -1;

@@ -9,10 +9,6 @@ bool ValidRect(const RECT& r, int width, int height) {
   return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width && r.bottom <= height;
 }
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 bool Keyed(const DDCOLORKEY& key, WORD p) { return p >= key.dwColorSpaceLowValue && p <= key.dwColorSpaceHighValue; }
 
 // Copies one row of `n` pixels, leaving the destination's pixel wherever the source's
@@ -325,8 +321,8 @@ void IDirectDrawSurface::WriteRows(const RECT& r, const WORD* pixels, LONG strid
 }
 
 bool IDirectDrawSurface::NotedWrite::operator==(const NotedWrite& o) const {
-  return source == o.source && sourceVersion == o.sourceVersion && SameRect(from, o.from) && x == o.x && y == o.y &&
-         keyed == o.keyed && low == o.low && high == o.high && SameRect(fill, o.fill) && colour == o.colour &&
+  return source == o.source && sourceVersion == o.sourceVersion && EqualRect(&from, &o.from) && x == o.x && y == o.y &&
+         keyed == o.keyed && low == o.low && high == o.high && EqualRect(&fill, &o.fill) && colour == o.colour &&
          block == o.block;
 }
 
@@ -405,11 +401,12 @@ void IDirectDrawSurface::EndRecord() {
   const LONG bw = std::max<LONG>(b.right - b.left, 0), bh = std::max<LONG>(b.bottom - b.top, 0);
   // Writes that differ from the last ones only by the pixels of their blocks (the
   // minimap's picture) cover the same pixels: only the values they set are read again.
-  const bool sameCover = r.last.size() == writes.size() && r.covered.size() == static_cast<size_t>(bw) * bh &&
-                         std::equal(writes.begin(), writes.end(), r.last.begin(), [](const auto& a, const auto& c) {
-                           return a.first == c.first && (a.first == NOTED_BLOCK ? SameRect(a.second.fill, c.second.fill)
-                                                                                : a.second == c.second);
-                         });
+  const bool sameCover =
+      r.last.size() == writes.size() && r.covered.size() == static_cast<size_t>(bw) * bh &&
+      std::equal(writes.begin(), writes.end(), r.last.begin(), [](const auto& a, const auto& c) {
+        return a.first == c.first &&
+               (a.first == NOTED_BLOCK ? EqualRect(&a.second.fill, &c.second.fill) : a.second == c.second);
+      });
   if (sameCover) {
     for (LONG y = 0; y < bh; ++y)
       std::memcpy(&r.values[static_cast<size_t>(y) * bw], Row(b.top + y) + b.left, static_cast<size_t>(bw) * 2);

@@ -149,10 +149,10 @@ class IDirectDrawSurface {
   // places, keys and colours, from sources unchanged since) would give the pixels they
   // cover the same values, so only those of them that differ now are set back, and a
   // flip copies only their rows; other writes are done then. Anything else that meets
-  // the noted writes meanwhile (a lock or a read of this surface, another kind of write
-  // to it, a change of a source) has them done first, and the rest of the stretch is
-  // done as it comes. What no noted write covers is left as it is, as doing them would
-  // leave it.
+  // the noted writes meanwhile (a lock of this surface, a blit or a copy from it,
+  // another kind of write to it, a change of a source) has them done first, and the
+  // rest of the stretch is done as it comes. What no noted write covers is left as it
+  // is, as doing them would leave it. GetPixel reads the pixels as they are.
   void BeginRecord();
   void EndRecord();
   // For tests: stretches ended by setting pixels back rather than drawing.

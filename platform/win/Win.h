@@ -51,6 +51,10 @@ struct POINT {
 struct RECT {
   LONG left, top, right, bottom;
 };
+// Whether two rectangles have the same four sides.
+inline BOOL EqualRect(const RECT* a, const RECT* b) {
+  return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
 
 #define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xffff))
