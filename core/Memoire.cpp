@@ -60,10 +60,10 @@ S_BLOCK_POOL& BlockPool() {
 
 size_t PoolClass(size_t size) { return (size + POOL_GRAIN - 1) / POOL_GRAIN; }
 
-// A block of an object larger than a few lines of memory starts a line of its own, so
-// that the fields a step reads together lie on as few lines as the object allows.
+// A block of a line or more starts a line of its own, so that the fields read
+// together lie on as few lines as the object allows.
 const size_t CACHE_LINE = 64;
-const size_t LINE_ALIGNED_FROM = 256;
+const size_t LINE_ALIGNED_FROM = CACHE_LINE;
 size_t PoolBlockBytes(size_t sizeClass) {
   const size_t bytes = sizeClass * POOL_GRAIN;
   return bytes < LINE_ALIGNED_FROM ? bytes : (bytes + CACHE_LINE - 1) / CACHE_LINE * CACHE_LINE;

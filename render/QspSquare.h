@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ListSarvek.h"
+#include "core/Memoire.h"
 
 class QspSquare;
 
@@ -120,18 +121,23 @@ class QspSquare {
   static void ClearObjetsMonde(QspSquare* node);
   static void ClearUnits(QspSquare* node) { ClearObjetsMonde(node); }
 
+  // Cells come from the pooled storage, each on lines of its own: filing a thing then
+  // reads one line a level on its way down (the fields up to the depth lie together).
+  static void* operator new(size_t size) { return AllocPooledBlock(size); }
+  static void operator delete(void* block, size_t size) { FreePooledBlock(block, size); }
+
   QspSquare* Children[4] = {nullptr, nullptr, nullptr, nullptr};
+  float fCentreX = 0.0f;
+  float fCentreY = 0.0f;
+  uint8_t Depth = 0;
+  uint8_t NbChildren = 0;
+  uint8_t IndexInParent = 0;
   ListSarvek<QspItem*>* lpList = nullptr;  // leaves only
   // The list's things again, oldest first, side by side in memory: the box walks and
   // the radius searches go through them from the newest, as through the list, without
   // reading a list node for each thing.
   std::vector<QspItem*> Items;
   QspSquare* lpParent = nullptr;
-  float fCentreX = 0.0f;
-  float fCentreY = 0.0f;
-  uint8_t Depth = 0;
-  uint8_t NbChildren = 0;
-  uint8_t IndexInParent = 0;
 };
 
 template <class Leaf>

@@ -150,12 +150,12 @@ TEST(InitPackMemoire, InstallsTheHandler) {
 // Blocks of one size class come back for the next request of that class, never for
 // another one, and live blocks never overlap.
 TEST(PooledBlocks, AFreedBlockServesTheNextOfItsSizeOnly) {
-  const size_t sizes[] = {1, 24, 1700, 2048, POOLED_BLOCK_LARGEST};
+  const size_t sizes[] = {1, 24, 88, 1700, 2048, POOLED_BLOCK_LARGEST};
   for (size_t size : sizes) {
     SCOPED_TRACE(size);
     void* first = AllocPooledBlock(size);
-    // Blocks of objects spanning several lines of memory start a line.
-    ASSERT_EQ(reinterpret_cast<uintptr_t>(first) % (size >= 256 ? 64 : 16), 0u);
+    // Blocks of a line of memory or more start a line.
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(first) % (size >= 64 ? 64 : 16), 0u);
     FreePooledBlock(first, size);
     // Another size class (16 bytes further) does not take it; the same class, asked
     // with a size rounding to it, does.
