@@ -89,8 +89,9 @@ void UnpoisonBlock(void* block, size_t bytes) {
 }
 
 // Asks memory for a block's lines ahead of the writes to them: the misses then
-// overlap instead of following one another. Changes nothing but time.
-void PrefetchForWrite(const void* block, size_t bytes) {
+// overlap instead of following one another. Changes nothing but time. Always inlined,
+// as PrefetchBlock.
+[[gnu::always_inline]] inline void PrefetchForWrite(const void* block, size_t bytes) {
   const char* line = static_cast<const char*>(block);
   for (size_t at = 0; at < bytes; at += CACHE_LINE) __builtin_prefetch(line + at, 1, 3);
 }

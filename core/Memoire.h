@@ -46,3 +46,12 @@ const size_t POOLED_BLOCK_LARGEST = 8192;
 void* AllocPooledBlock(size_t size);
 // size is the one the block was allocated with.
 void FreePooledBlock(void* block, size_t size);
+
+// Asks memory for the lines of a block about to be read, so that the misses of several
+// blocks overlap instead of following one another. Changes nothing but time; any
+// address may be given. Always inlined: the compiler drops a call to a function that
+// does nothing but prefetch.
+[[gnu::always_inline]] inline void PrefetchBlock(const void* block, size_t bytes) {
+  const char* line = static_cast<const char*>(block);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(line + at, 0, 3);
+}

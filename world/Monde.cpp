@@ -7,6 +7,7 @@
 
 #include "core/Chronos.h"
 #include "core/IniVariables.h"
+#include "core/Memoire.h"
 #include "core/Trace.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
@@ -111,11 +112,36 @@ void Monde::ForgetScheduled(ObjetMonde* object) {
     if (entry == object) entry = nullptr;
 }
 
+namespace {
+
+// Deleting a group reads it, then each of its members, all over memory: the objects a
+// few places further down the list are asked of memory ahead of their turn, in
+// stages (the object, then the group it is, then its members' engine parts and the
+// word after them, where their destructors read), so that their misses overlap
+// the deletions before them. Prefetches only: they change nothing but time.
+[[gnu::always_inline]] inline void PrefetchScheduled(const std::vector<ObjetMonde*>& list, size_t i) {
+  if (i + 3 < list.size() && list[i + 3]) PrefetchBlock(list[i + 3], sizeof(ObjetMonde));
+  if (i + 2 < list.size() && list[i + 2]) {
+    const GroupeDravonel* group = list[i + 2]->lpGroup;
+    if (group && group == list[i + 2]) PrefetchBlock(group, sizeof(GroupeDravonel));
+  }
+  if (i + 1 < list.size() && list[i + 1]) {
+    const GroupeDravonel* group = list[i + 1]->lpGroup;
+    if (group && group == list[i + 1])
+      for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+        if (const ElementGroupe* member = group->Members.Get(slot))
+          PrefetchBlock(member, sizeof(Unit3D) + sizeof(void*));
+  }
+}
+
+}  // namespace
+
 void Monde::DeleteScheduledObjects() {
   // The frame's tests follow the order of the step's calls through the trace.
   NoteTrace("Monde::DeleteScheduledObjects");
   // By index: a destructor may take another listed object off the list, or list one.
   for (size_t i = 0; i < DeletionList.size(); ++i) {
+    PrefetchScheduled(DeletionList, i);
     ObjetMonde* object = DeletionList[i];
     if (!object) continue;
     DeletionList[i] = nullptr;
