@@ -6,10 +6,17 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Memoire.h"
+
 template <class T>
 class ListSarvek {
  public:
   struct Node {
+    // Nodes come from the pooled storage: the quadtrees add and drop one for each
+    // thing they file or unfile, by the thousand on a large map.
+    static void* operator new(size_t size) { return AllocPooledBlock(size); }
+    static void operator delete(void* block, size_t size) { FreePooledBlock(block, size); }
+
     T value;
     Node* next;  // toward the tail
     Node* prev;  // toward the head

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/Memoire.h"
 #include "platform/ByteStream.h"
 
 struct T_SLOTLIST {
@@ -66,6 +67,12 @@ class C_SLOTLIST {
     int32_t prev;
     T* element;
   };
+
+  // Groups make two each, by the thousand, as they make their tables: from the pooled
+  // storage, so that creating and deleting groups neither searches nor merges freed
+  // heap blocks.
+  static void* operator new(size_t size) { return AllocPooledBlock(size); }
+  static void operator delete(void* block, size_t size) { FreePooledBlock(block, size); }
 
   explicit C_SLOTLIST(int32_t capacity)
       : m_lpslotlist(SlotList_init(static_cast<int32_t>(sizeof(C_SLOT)), capacity, 0)),

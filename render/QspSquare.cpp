@@ -1,10 +1,28 @@
 #include "render/QspSquare.h"
 
 #include <cmath>
+#include <new>
 
 #include "core/Chronos.h"
 #include "render/S3DEngine.h"
 #include "render/S3DEngineServices.h"
+
+namespace {
+
+// A leaf's list comes from the pooled storage, as its cell: filing and unfiling things
+// make and delete leaves by the thousand on a large map.
+ListSarvek<QspItem*>* NewLeafList() {
+  return new (AllocPooledBlock(sizeof(ListSarvek<QspItem*>))) ListSarvek<QspItem*>;
+}
+
+void DeleteLeafList(ListSarvek<QspItem*>*& list) {
+  if (!list) return;
+  list->~ListSarvek();
+  FreePooledBlock(list, sizeof(ListSarvek<QspItem*>));
+  list = nullptr;
+}
+
+}  // namespace
 
 float fQspHalfSize = 0.0f;
 int32_t iQspMaxDepth = 0;
@@ -42,8 +60,7 @@ QspSquare::~QspSquare() {
     delete child;
     child = nullptr;
   }
-  delete lpList;
-  lpList = nullptr;
+  DeleteLeafList(lpList);
 }
 
 void QspSquare::ResetRoot(int32_t n) {
@@ -51,8 +68,7 @@ void QspSquare::ResetRoot(int32_t n) {
     delete child;
     child = nullptr;
   }
-  delete lpList;
-  lpList = nullptr;
+  DeleteLeafList(lpList);
   Items.clear();
   lpParent = nullptr;
   Depth = 0;
@@ -86,14 +102,14 @@ void QspSquare::Insert(QspSquare* node, QspItem* item) {
       const float step = child->HalfExtent();
       child->fCentreX = x >= node->fCentreX ? node->fCentreX + step : node->fCentreX - step;
       child->fCentreY = y < node->fCentreY ? node->fCentreY - step : node->fCentreY + step;
-      if (child->Depth >= iQspMaxDepth) child->lpList = new ListSarvek<QspItem*>;
+      if (child->Depth >= iQspMaxDepth) child->lpList = NewLeafList();
       node->Children[q] = child;
       ++node->NbChildren;
     }
     node = child;
   }
   // A root that is its own leaf gets its list on the first insertion.
-  if (!node->lpList) node->lpList = new ListSarvek<QspItem*>;
+  if (!node->lpList) node->lpList = NewLeafList();
   node->lpList->Add(item);
   node->Items.push_back(item);
   item->lpQspSquare = node;
@@ -190,8 +206,7 @@ void QspSquare::Recherche(QspSquare* cell, qsp_recherche_point* search) {
 
 void QspSquare::DeleteList(QspSquare* node) {
   if (!node) return;
-  delete node->lpList;
-  node->lpList = nullptr;
+  DeleteLeafList(node->lpList);
   node->Items.clear();
 }
 
