@@ -122,7 +122,8 @@ class QspSquare {
   static void ClearUnits(QspSquare* node) { ClearObjetsMonde(node); }
 
   // Cells come from the pooled storage, each on lines of its own: filing a thing then
-  // reads one line a level on its way down (the fields up to the depth lie together).
+  // reads one line a level on its way down, and unfiling it one a level on its way up
+  // (the fields up to the list lie on the first line).
   static void* operator new(size_t size) { return AllocPooledBlock(size); }
   static void operator delete(void* block, size_t size) { FreePooledBlock(block, size); }
 
@@ -132,12 +133,12 @@ class QspSquare {
   uint8_t Depth = 0;
   uint8_t NbChildren = 0;
   uint8_t IndexInParent = 0;
+  QspSquare* lpParent = nullptr;
   ListSarvek<QspItem*>* lpList = nullptr;  // leaves only
   // The list's things again, oldest first, side by side in memory: the box walks and
   // the radius searches go through them from the newest, as through the list, without
   // reading a list node for each thing.
   std::vector<QspItem*, PooledAllocator<QspItem*>> Items;
-  QspSquare* lpParent = nullptr;
 };
 
 template <class Leaf>

@@ -117,8 +117,9 @@ namespace {
 // Deleting a group reads it, then each of its members, all over memory: the objects a
 // few places further down the list are asked of memory ahead of their turn, in
 // stages (the object, then the group it is, then its members' engine parts and the
-// word after them, where their destructors read), so that their misses overlap
-// the deletions before them. Prefetches only: they change nothing but time.
+// word after them, where their destructors read, its leaf of the world tree and its
+// target tables), so that their misses overlap the deletions before them. Prefetches
+// only: they change nothing but time.
 [[gnu::always_inline]] inline void PrefetchScheduled(const std::vector<ObjetMonde*>& list, size_t i) {
   if (i + 3 < list.size() && list[i + 3]) PrefetchBlock(list[i + 3], sizeof(ObjetMonde));
   if (i + 2 < list.size() && list[i + 2]) {
@@ -127,10 +128,14 @@ namespace {
   }
   if (i + 1 < list.size() && list[i + 1]) {
     const GroupeDravonel* group = list[i + 1]->lpGroup;
-    if (group && group == list[i + 1])
+    if (group && group == list[i + 1]) {
       for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
         if (const ElementGroupe* member = group->Members.Get(slot))
           PrefetchBlock(member, sizeof(Unit3D) + sizeof(void*));
+      PrefetchBlock(group->lpQspSquare, sizeof(QspSquare));
+      PrefetchBlock(group->lpslTargetID.get(), sizeof(C_SLOTLIST<int32_t>));
+      PrefetchBlock(group->lpslOrderTargetID.get(), sizeof(C_SLOTLIST<int32_t>));
+    }
   }
 }
 
