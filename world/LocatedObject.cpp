@@ -7,6 +7,7 @@
 #include "anthill/Place.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
+#include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
 #include "net/Reseau.h"
 #include "render/QspSquare.h"
@@ -23,27 +24,74 @@ void QspSquareMonde::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { Qsp
 
 namespace {
 
-// How many things of a leaf ahead of the one at hand the walk below asks for.
-const size_t READ_AHEAD = 4;
+// A look at a neighbour reads three lines of memory in turn: the object's own (its
+// state and position), its group's (mask, caste, health, leader) and its leader's
+// features. Once the world outgrows the caches each is a wait; the walk below asks for
+// each that many neighbours ahead, a stage at a time, so that they arrive while the
+// neighbours before are looked at. Asking is a hint: nothing here changes what is read.
+const size_t AHEAD_OBJECT = 16;
+const size_t AHEAD_GROUP = 10;
+const size_t AHEAD_LEADER = 4;
+// The neighbours gathered before they are looked at; a walk meeting more looks at them
+// by batches, in the same order.
+const size_t BATCH = 128;
 
-// The first read a perception makes of a neighbour (its state, beside its position),
-// asked for ahead so that it arrives while the neighbours before it are read.
-void ReadAhead(QspItem* item) { __builtin_prefetch(&static_cast<const ObjetMonde*>(item)->mort); }
+void AskForObject(const ObjetMonde* object) { __builtin_prefetch(&object->mort); }
+
+// Only a neighbour within the query's radius is looked at further than its position:
+// the lines behind the others are not asked for.
+const GroupeDravonel* GroupInRange(const ObjetMonde* object, const QspBoxQuery& query) {
+  if (object->mort) return nullptr;
+  const float dx = object->vCurrentPos[0] - (query.fXMin + query.fRadius);
+  const float dy = object->vCurrentPos[1] - (query.fYMin + query.fRadius);
+  return dx * dx + dy * dy < query.fRadius * query.fRadius ? object->lpGroup : nullptr;
+}
+
+void AskForGroup(const ObjetMonde* object, const QspBoxQuery& query) {
+  if (const GroupeDravonel* group = GroupInRange(object, query)) __builtin_prefetch(&group->bMasked);
+}
+
+void AskForLeader(const ObjetMonde* object, const QspBoxQuery& query) {
+  const GroupeDravonel* group = GroupInRange(object, query);
+  if (const ElementGroupe* leader = group ? group->LeaderInsect() : nullptr) __builtin_prefetch(&leader->lpOwnFeatures);
+}
+
+// Looks at a batch of gathered neighbours in order, asking ahead for what comes next.
+void LookAt(ObjetMonde* const* batch, size_t n, QspBoxQuery& query) {
+  for (size_t i = 0; i < n; ++i) {
+    if (i + AHEAD_OBJECT < n) AskForObject(batch[i + AHEAD_OBJECT]);
+    if (i + AHEAD_GROUP < n) AskForGroup(batch[i + AHEAD_GROUP], query);
+    if (i + AHEAD_LEADER < n) AskForLeader(batch[i + AHEAD_LEADER], query);
+    ObjetMonde* other = batch[i];
+    // Whether it is dead is read from the object itself rather than through its tree
+    // entry's table of calls, which lies on another line of memory.
+    if (other->IsQspDead()) continue;
+    query.Visit(other);
+  }
+}
 
 }  // namespace
 
-// The tree's walk (QspSquare::ForEachInBox), in the same order, reading ahead; whether
-// a thing is dead is read from the object itself rather than through its tree entry's
-// table of calls, which lies on another line of memory.
+// The tree's walk (QspSquare::ForEachInBox), in the same order: the leaves' things are
+// gathered first, the asking one left out, then looked at, so that reading ahead runs
+// across leaves, which hold a few things each. The visits must not refile anything.
 void QspSquareMonde::ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) {
+  ObjetMonde* batch[BATCH];
+  size_t n = 0;
   QspSquare::ForEachLeafInBox(node, query, [&](QspSquare* leaf) {
     for (size_t i = leaf->Items.size(); i-- > 0;) {
-      if (i >= READ_AHEAD) ReadAhead(leaf->Items[i - READ_AHEAD]);
-      QspItem* other = leaf->Items[i];
-      if (other == query.lpAsking || static_cast<const ObjetMonde*>(other)->IsQspDead()) continue;
-      query.Visit(other);
+      QspItem* item = leaf->Items[i];
+      if (item == query.lpAsking) continue;
+      ObjetMonde* other = static_cast<ObjetMonde*>(item);
+      if (n < AHEAD_OBJECT) AskForObject(other);
+      batch[n++] = other;
+      if (n == BATCH) {
+        LookAt(batch, n, query);
+        n = 0;
+      }
     }
   });
+  LookAt(batch, n, query);
 }
 void QspSquareMonde::SelectGroupsInBox(QspSquare* node, QspBoxQuery& query) { QspSquare::ForEachInBox(node, query); }
 
