@@ -38,21 +38,18 @@ const size_t BATCH = 128;
 
 void AskForObject(const ObjetMonde* object) { __builtin_prefetch(&object->mort); }
 
-// Only a neighbour within the query's radius is looked at further than its position:
-// the lines behind the others are not asked for.
-const GroupeDravonel* GroupInRange(const ObjetMonde* object, const QspBoxQuery& query) {
-  if (object->mort) return nullptr;
-  const float dx = object->vCurrentPos[0] - (query.fXMin + query.fRadius);
-  const float dy = object->vCurrentPos[1] - (query.fYMin + query.fRadius);
-  return dx * dx + dy * dy < query.fRadius * query.fRadius ? object->lpGroup : nullptr;
+// Taken in by their caller: as calls of their own, the compiler sees functions that
+// only read and leaves the calls out.
+[[gnu::always_inline]] inline const GroupeDravonel* LiveGroup(const ObjetMonde* object) {
+  return object->mort ? nullptr : object->lpGroup;
 }
 
-void AskForGroup(const ObjetMonde* object, const QspBoxQuery& query) {
-  if (const GroupeDravonel* group = GroupInRange(object, query)) __builtin_prefetch(&group->bMasked);
+[[gnu::always_inline]] inline void AskForGroup(const ObjetMonde* object) {
+  if (const GroupeDravonel* group = LiveGroup(object)) __builtin_prefetch(&group->bMasked);
 }
 
-void AskForLeader(const ObjetMonde* object, const QspBoxQuery& query) {
-  const GroupeDravonel* group = GroupInRange(object, query);
+[[gnu::always_inline]] inline void AskForLeader(const ObjetMonde* object) {
+  const GroupeDravonel* group = LiveGroup(object);
   if (const ElementGroupe* leader = group ? group->LeaderInsect() : nullptr) __builtin_prefetch(&leader->lpOwnFeatures);
 }
 
@@ -60,8 +57,8 @@ void AskForLeader(const ObjetMonde* object, const QspBoxQuery& query) {
 void LookAt(ObjetMonde* const* batch, size_t n, QspBoxQuery& query) {
   for (size_t i = 0; i < n; ++i) {
     if (i + AHEAD_OBJECT < n) AskForObject(batch[i + AHEAD_OBJECT]);
-    if (i + AHEAD_GROUP < n) AskForGroup(batch[i + AHEAD_GROUP], query);
-    if (i + AHEAD_LEADER < n) AskForLeader(batch[i + AHEAD_LEADER], query);
+    if (i + AHEAD_GROUP < n) AskForGroup(batch[i + AHEAD_GROUP]);
+    if (i + AHEAD_LEADER < n) AskForLeader(batch[i + AHEAD_LEADER]);
     ObjetMonde* other = batch[i];
     // Whether it is dead is read from the object itself rather than through its tree
     // entry's table of calls, which lies on another line of memory.
