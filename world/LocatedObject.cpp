@@ -32,9 +32,6 @@ namespace {
 const size_t AHEAD_OBJECT = 16;
 const size_t AHEAD_GROUP = 10;
 const size_t AHEAD_LEADER = 4;
-// The neighbours gathered before they are looked at; a walk meeting more looks at them
-// by batches, in the same order.
-const size_t BATCH = 128;
 
 void AskForObject(const ObjetMonde* object) { __builtin_prefetch(&object->mort); }
 
@@ -67,28 +64,67 @@ void LookAt(ObjetMonde* const* batch, size_t n, QspBoxQuery& query) {
   }
 }
 
-}  // namespace
+// The leaves a box walk crosses, then their things, gathered in the walk's order before
+// they are looked at. Each stage asks for all of its lines before reading any: the
+// leaves as the walk hands them on, then their lists of things, then the first things;
+// a walk reading each in turn would wait for them one after the other.
+class Gathering {
+ public:
+  explicit Gathering(QspBoxQuery& query) : Query(query) {}
 
-// The tree's walk (QspSquare::ForEachInBox), in the same order: the leaves' things are
-// gathered first, the asking one left out, then looked at, so that reading ahead runs
-// across leaves, which hold a few things each. The visits must not refile anything.
-void QspSquareMonde::ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) {
-  ObjetMonde* batch[BATCH];
-  size_t n = 0;
-  QspSquare::ForEachLeafInBox(node, query, [&](QspSquare* leaf) {
-    for (size_t i = leaf->Items.size(); i-- > 0;) {
-      QspItem* item = leaf->Items[i];
-      if (item == query.lpAsking) continue;
-      ObjetMonde* other = static_cast<ObjetMonde*>(item);
-      if (n < AHEAD_OBJECT) AskForObject(other);
-      batch[n++] = other;
-      if (n == BATCH) {
-        LookAt(batch, n, query);
-        n = 0;
+  void AddLeaf(QspSquare* leaf) {
+    __builtin_prefetch(&leaf->Items);
+    Leaves[NbLeaves++] = leaf;
+    if (NbLeaves == NB_LEAVES) GatherLeaves();
+  }
+
+  void Finish() {
+    GatherLeaves();
+    LookAt(Batch, NbBatch, Query);
+  }
+
+ private:
+  static const size_t NB_LEAVES = 16;
+  // The neighbours gathered before they are looked at; a walk meeting more looks at
+  // them by batches, in the same order.
+  static const size_t BATCH = 128;
+
+  void GatherLeaves() {
+    for (size_t l = 0; l < NbLeaves; ++l)
+      if (!Leaves[l]->Items.empty()) __builtin_prefetch(&Leaves[l]->Items.back());
+    for (size_t l = 0; l < NbLeaves; ++l) {
+      const std::vector<QspItem*>& items = Leaves[l]->Items;
+      for (size_t i = items.size(); i-- > 0;) {
+        QspItem* item = items[i];
+        if (item == Query.lpAsking) continue;
+        ObjetMonde* other = static_cast<ObjetMonde*>(item);
+        if (NbBatch < AHEAD_OBJECT) AskForObject(other);
+        Batch[NbBatch++] = other;
+        if (NbBatch == BATCH) {
+          LookAt(Batch, NbBatch, Query);
+          NbBatch = 0;
+        }
       }
     }
-  });
-  LookAt(batch, n, query);
+    NbLeaves = 0;
+  }
+
+  QspBoxQuery& Query;
+  QspSquare* Leaves[NB_LEAVES];
+  size_t NbLeaves = 0;
+  ObjetMonde* Batch[BATCH];
+  size_t NbBatch = 0;
+};
+
+}  // namespace
+
+// The tree's walk (QspSquare::ForEachInBox), in the same order, the asking one left
+// out, gathered first so that reading ahead runs across leaves, which hold a few things
+// each. The visits must not refile anything.
+void QspSquareMonde::ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) {
+  Gathering gathering(query);
+  QspSquare::ForEachLeafInBox(node, query, [&](QspSquare* leaf) { gathering.AddLeaf(leaf); });
+  gathering.Finish();
 }
 void QspSquareMonde::SelectGroupsInBox(QspSquare* node, QspBoxQuery& query) { QspSquare::ForEachInBox(node, query); }
 
