@@ -114,6 +114,19 @@ class Insecte : public Unit3D {
   void Animate(int32_t ms);
   void FinishAnimation();
 
+  // Asks the memory for the lines a group's step reads of every member at every
+  // step (position, situation, tree leaf, state, smoothing, turn and growth), so that
+  // they come while the group before it steps.
+  [[gnu::always_inline]] void PrefetchStep() const {
+    __builtin_prefetch(&x);
+    __builtin_prefetch(&iSituation);
+    __builtin_prefetch(&lpQspSquare);
+    __builtin_prefetch(&iFlyerSlot);
+    __builtin_prefetch(&status);
+    __builtin_prefetch(&fTurnRate);
+    __builtin_prefetch(&m_iCurrentGrowingMaxLife);
+  }
+
   // The group's helpers: its world index (8193 without a group), and whether its
   // camp is not allied to a camp.
   int32_t GetGroupIndex() const;
