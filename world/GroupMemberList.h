@@ -124,12 +124,11 @@ class GroupMemberListOf {
   }
 
   // Asks the memory for the lines a walk over the list reads: the counts, the marks and
-  // the first eight slots.
+  // the first slots.
   [[gnu::always_inline]] void Prefetch() const {
     __builtin_prefetch(&iNbMembers);
     __builtin_prefetch(&Presence);
     __builtin_prefetch(&Values[0]);
-    __builtin_prefetch(&Values[7]);
   }
 
   int32_t GetCount() const { return iNbMembers; }
