@@ -173,6 +173,23 @@ class C_BLOCK_REGISTRY {
     return true;
   }
 
+  // Fills `out` with up to n objects that the next GetNext calls would give, in their
+  // order, as the registry stands, without moving the cursor; returns how many. A walk
+  // reads them to ask early for the lines it will need: an object filed or taken off
+  // before the walk gets there makes them differ from what it will be given.
+  int32_t PeekNext(O** out, int32_t n) const {
+    int32_t found = 0;
+    for (int32_t index = cursor; index >= 0 && index <= lastUsed && found < n; ++index) {
+      // Most entries are in use: the search runs only past a free one.
+      if (*used.PeekEntry(index) != 1) {
+        index = used.FindFirst(index, lastUsed, 1);
+        if (index > lastUsed) break;
+      }
+      out[found++] = *pointers.PeekEntry(index);
+    }
+    return found;
+  }
+
   int32_t GetCount() const { return count; }
 
   C_BLOCK_ARRAY<O*> pointers;

@@ -114,6 +114,20 @@ class Insecte : public Unit3D {
   void Animate(int32_t ms);
   void FinishAnimation();
 
+  // Asks the memory for the lines a group's step reads of every member at every
+  // step (position, situation, tree leaf, state, smoothing, turn and the adult class),
+  // so that they come while the group before it steps. A larva's growth reads a line
+  // more, which an adult never needs.
+  [[gnu::always_inline]] void PrefetchStep() const {
+    __builtin_prefetch(&x);
+    __builtin_prefetch(&iSituation);
+    __builtin_prefetch(&lpQspSquare);
+    __builtin_prefetch(&iFlyerSlot);
+    __builtin_prefetch(&status);
+    __builtin_prefetch(&fTurnRate);
+    __builtin_prefetch(&m_iAdultTypeInsect);
+  }
+
   // The group's helpers: its world index (8193 without a group), and whether its
   // camp is not allied to a camp.
   int32_t GetGroupIndex() const;

@@ -150,10 +150,19 @@ void QspSquare::ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, cons
   }
   const float cx = node->fCentreX;
   const float cy = node->fCentreY;
-  if (query.fXMin < cx && query.fYMax > cy) ForEachLeafInBox(node->Children[0], query, leaf);
-  if (query.fXMax > cx && query.fYMax > cy) ForEachLeafInBox(node->Children[1], query, leaf);
-  if (query.fXMin < cx && query.fYMin < cy) ForEachLeafInBox(node->Children[2], query, leaf);
-  if (query.fXMax > cx && query.fYMin < cy) ForEachLeafInBox(node->Children[3], query, leaf);
+  const bool walk[4] = {query.fXMin < cx && query.fYMax > cy, query.fXMax > cx && query.fYMax > cy,
+                        query.fXMin < cx && query.fYMin<cy, query.fXMax> cx && query.fYMin < cy};
+  // A cell just above the leaves hands its children on without reading them (a child
+  // is one deeper than its parent): the handler reads them, and may ask for several
+  // at once rather than wait for each in turn.
+  const bool aboveLeaves = node->Depth + 1 >= iQspMaxDepth;
+  for (int k = 0; k < 4; ++k) {
+    if (!walk[k]) continue;
+    if (!aboveLeaves)
+      ForEachLeafInBox(node->Children[k], query, leaf);
+    else if (node->Children[k])
+      leaf(node->Children[k]);
+  }
 }
 
 // What the visibility pass is given: the area the outdoor camera sees and whether a

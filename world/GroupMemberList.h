@@ -123,6 +123,14 @@ class GroupMemberListOf {
     return true;
   }
 
+  // Asks the memory for the lines a walk over the list reads: the counts, the marks and
+  // the first slots.
+  [[gnu::always_inline]] void Prefetch() const {
+    __builtin_prefetch(&iNbMembers);
+    __builtin_prefetch(&Presence);
+    __builtin_prefetch(&Values[0]);
+  }
+
   int32_t GetCount() const { return iNbMembers; }
   int32_t GetHighestSlot() const { return iHighestSlot; }
   int32_t GetChunkCount() const { return iNbChunks; }

@@ -252,6 +252,21 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   void SendMergeMessage(int32_t id);
   void SmoothMembers();
   void SmoothGroup();
+  // Asks the memory early for the lines the schedule's step reads of the group: its
+  // kind and state, member list, smoothing and position. Always inline, as every
+  // helper that only reads ahead: the compiler drops a call to one as a call without
+  // effect.
+  [[gnu::always_inline]] void PrefetchStep() const {
+    __builtin_prefetch(&dwObjectType);
+    __builtin_prefetch(&lpGroup);
+    __builtin_prefetch(&iSituation);
+    Members.Prefetch();
+    __builtin_prefetch(&bIsInBloodLust);
+    __builtin_prefetch(&PositionStep);
+    __builtin_prefetch(&Position);
+    __builtin_prefetch(&dwLightsTime);
+  }
+
   void UpdateMorale(const bool flags[4]);
   // Experience toward an upgrade.
   void RegisterHit(int32_t amount);

@@ -7,6 +7,7 @@
 #include "anthill/Place.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
+#include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
 #include "net/Reseau.h"
 #include "render/QspSquare.h"
@@ -23,27 +24,107 @@ void QspSquareMonde::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { Qsp
 
 namespace {
 
-// How many things of a leaf ahead of the one at hand the walk below asks for.
-const size_t READ_AHEAD = 4;
+// A look at a neighbour reads three lines of memory in turn: the object's own (its
+// state and position), its group's (mask, caste, health, leader) and its leader's
+// features. Once the world outgrows the caches each is a wait; the walk below asks for
+// each that many neighbours ahead, a stage at a time, so that they arrive while the
+// neighbours before are looked at. Asking is a hint: nothing here changes what is read.
+const size_t AHEAD_OBJECT = 16;
+const size_t AHEAD_GROUP = 10;
+const size_t AHEAD_LEADER = 4;
 
-// The first read a perception makes of a neighbour (its state, beside its position),
-// asked for ahead so that it arrives while the neighbours before it are read.
-void ReadAhead(QspItem* item) { __builtin_prefetch(&static_cast<const ObjetMonde*>(item)->mort); }
+void AskForObject(const ObjetMonde* object) { __builtin_prefetch(&object->mort); }
+
+// Taken in by their caller: as calls of their own, the compiler sees functions that
+// only read and leaves the calls out.
+[[gnu::always_inline]] inline const GroupeDravonel* LiveGroup(const ObjetMonde* object) {
+  return object->mort ? nullptr : object->lpGroup;
+}
+
+[[gnu::always_inline]] inline void AskForGroup(const ObjetMonde* object) {
+  if (const GroupeDravonel* group = LiveGroup(object)) __builtin_prefetch(&group->bMasked);
+}
+
+[[gnu::always_inline]] inline void AskForLeader(const ObjetMonde* object) {
+  const GroupeDravonel* group = LiveGroup(object);
+  if (const ElementGroupe* leader = group ? group->LeaderInsect() : nullptr) __builtin_prefetch(&leader->lpOwnFeatures);
+}
+
+// Looks at a batch of gathered neighbours in order, asking ahead for what comes next.
+void LookAt(ObjetMonde* const* batch, size_t n, QspBoxQuery& query) {
+  for (size_t i = 0; i < n; ++i) {
+    if (i + AHEAD_OBJECT < n) AskForObject(batch[i + AHEAD_OBJECT]);
+    if (i + AHEAD_GROUP < n) AskForGroup(batch[i + AHEAD_GROUP]);
+    if (i + AHEAD_LEADER < n) AskForLeader(batch[i + AHEAD_LEADER]);
+    ObjetMonde* other = batch[i];
+    // Whether it is dead is read from the object itself rather than through its tree
+    // entry's table of calls, which lies on another line of memory.
+    if (other->IsQspDead()) continue;
+    query.Visit(other);
+  }
+}
+
+// The leaves a box walk crosses, then their things, gathered in the walk's order before
+// they are looked at. Each stage asks for all of its lines before reading any: the
+// leaves as the walk hands them on, then their lists of things, then the first things;
+// a walk reading each in turn would wait for them one after the other.
+class Gathering {
+ public:
+  explicit Gathering(QspBoxQuery& query) : Query(query) {}
+
+  void AddLeaf(QspSquare* leaf) {
+    __builtin_prefetch(&leaf->Items);
+    Leaves[NbLeaves++] = leaf;
+    if (NbLeaves == NB_LEAVES) GatherLeaves();
+  }
+
+  void Finish() {
+    GatherLeaves();
+    LookAt(Batch, NbBatch, Query);
+  }
+
+ private:
+  static const size_t NB_LEAVES = 16;
+  // The neighbours gathered before they are looked at; a walk meeting more looks at
+  // them by batches, in the same order.
+  static const size_t BATCH = 128;
+
+  void GatherLeaves() {
+    for (size_t l = 0; l < NbLeaves; ++l)
+      if (!Leaves[l]->Items.empty()) __builtin_prefetch(&Leaves[l]->Items.back());
+    for (size_t l = 0; l < NbLeaves; ++l) {
+      const std::vector<QspItem*>& items = Leaves[l]->Items;
+      for (size_t i = items.size(); i-- > 0;) {
+        QspItem* item = items[i];
+        if (item == Query.lpAsking) continue;
+        ObjetMonde* other = static_cast<ObjetMonde*>(item);
+        if (NbBatch < AHEAD_OBJECT) AskForObject(other);
+        Batch[NbBatch++] = other;
+        if (NbBatch == BATCH) {
+          LookAt(Batch, NbBatch, Query);
+          NbBatch = 0;
+        }
+      }
+    }
+    NbLeaves = 0;
+  }
+
+  QspBoxQuery& Query;
+  QspSquare* Leaves[NB_LEAVES];
+  size_t NbLeaves = 0;
+  ObjetMonde* Batch[BATCH];
+  size_t NbBatch = 0;
+};
 
 }  // namespace
 
-// The tree's walk (QspSquare::ForEachInBox), in the same order, reading ahead; whether
-// a thing is dead is read from the object itself rather than through its tree entry's
-// table of calls, which lies on another line of memory.
+// The tree's walk (QspSquare::ForEachInBox), in the same order, the asking one left
+// out, gathered first so that reading ahead runs across leaves, which hold a few things
+// each. The visits must not refile anything.
 void QspSquareMonde::ForEachObjetMondeInBox(QspSquare* node, QspBoxQuery& query) {
-  QspSquare::ForEachLeafInBox(node, query, [&](QspSquare* leaf) {
-    for (size_t i = leaf->Items.size(); i-- > 0;) {
-      if (i >= READ_AHEAD) ReadAhead(leaf->Items[i - READ_AHEAD]);
-      QspItem* other = leaf->Items[i];
-      if (other == query.lpAsking || static_cast<const ObjetMonde*>(other)->IsQspDead()) continue;
-      query.Visit(other);
-    }
-  });
+  Gathering gathering(query);
+  QspSquare::ForEachLeafInBox(node, query, [&](QspSquare* leaf) { gathering.AddLeaf(leaf); });
+  gathering.Finish();
 }
 void QspSquareMonde::SelectGroupsInBox(QspSquare* node, QspBoxQuery& query) { QspSquare::ForEachInBox(node, query); }
 

@@ -258,6 +258,36 @@ void Monde::UpdateObjectCell(ObjetMonde* object) {
 
 namespace {
 
+// A band runs its full update and member motion one step in eight, on its id's turn.
+bool IsOnTurn(const GroupeDravonel* g) { return g->Id % GROUP_TURNS == Time.MotionStep % GROUP_TURNS; }
+
+// Each group's step waits on lines of its own, its members' lines scattered over the
+// heap. While one group steps, the memory is asked for the lines of the ones after it,
+// in stages, each reading what the stage before asked for a group earlier: the next
+// group's members (its member list came the step before), the lines of the group after
+// it (its header came the step before) and the header of the one after that. A band on
+// its turn reads most of its own lines and of its members': all of them are asked for.
+[[gnu::always_inline]] inline void AskForLinesAhead(const C_BLOCK_REGISTRY<ObjetMonde>& registry,
+                                                    const ObjetMonde* next) {
+  ObjetMonde* ahead[2] = {nullptr, nullptr};
+  const int32_t n = registry.PeekNext(ahead, 2);
+  if (n > 1) __builtin_prefetch(&ahead[1]->lpGroup);
+  if (n > 0 && ahead[0]->lpGroup) ahead[0]->lpGroup->PrefetchStep();
+  if (const GroupeDravonel* group = next->lpGroup) {
+    const bool turn = IsOnTurn(group);
+    if (turn)
+      for (size_t at = 0; at < sizeof(GroupeDravonel); at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(group) + at);
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+      if (const ElementGroupe* m = group->Members.Get(slot)) {
+        m->PrefetchStep();
+        if (turn)
+          for (size_t at = 0; at < sizeof(ElementGroupe); at += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(m) + at);
+      }
+  }
+}
+
 bool IsGone(const GroupeDravonel* group) { return group->iSituation == SITUATION_CARRIED || group->mort; }
 
 void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flags[Monde::NB_PERIODIC_FLAGS]) {
@@ -280,7 +310,7 @@ void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flag
   if (IsGone(g)) return;
 
   g->CollectMembers();
-  if (g->Id % GROUP_TURNS == Time.MotionStep % GROUP_TURNS) {
+  if (IsOnTurn(g)) {
     if (g->HasKindFlag(KIND_PREY_PREDATOR))
       if (GroupPreyPredator* wild = dynamic_cast<GroupPreyPredator*>(g)) wild->UpdateMigration();
     g->Update(GROUP_TURN_MS);
@@ -316,6 +346,7 @@ void Monde::UpdateGroups(bool lastStep, bool anyFlag, const bool flags[NB_PERIOD
   while (more) {
     ObjetMonde* object = next;
     more = Registry.GetNext(next);
+    if (more) AskForLinesAhead(Registry, next);
     if (object->lpArmy || object->mort || !object->lpGroup) continue;
     UpdateGroup(object->lpGroup, lastStep, anyFlag, flags);
   }

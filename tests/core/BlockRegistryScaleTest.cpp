@@ -2,6 +2,7 @@
 // the registry's order stay those of a few entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,37 @@ TEST(C_BLOCK_REGISTRY, ObjectsFiledAtChosenIndicesWalkInThatOrderAndLeaveTheirHo
   EXPECT_TRUE(registry.RegisterAt(&objects[5], 4));
   EXPECT_EQ(registry.firstFree, 5);
   EXPECT_EQ(Walk(registry, objects), (std::vector<int32_t>{2, 3, 1, 4, 5, 0}));
+}
+
+// A look ahead from any point of a walk names the objects the walk gives next, in its
+// order, holes and block edges skipped, and leaves the walk where it was.
+TEST(C_BLOCK_REGISTRY, PeekNextNamesWhatTheWalkGivesNext) {
+  const int32_t n = 300;
+  C_BLOCK_REGISTRY<Registered> registry;
+  std::vector<Registered> objects(n);
+  for (Registered& o : objects) registry.Register(&o);
+  // Holes alone, a run across two block edges, the last entry of a block, the top.
+  for (int32_t i = 0; i < n; ++i)
+    if (i % 5 == 2 || (i >= 60 && i < 140) || i == 191 || i >= n - 3) registry.Unregister(&objects[i]);
+  const std::vector<int32_t> order = Walk(registry, objects);
+  ASSERT_FALSE(order.empty());
+
+  Registered* ahead[4] = {};
+  registry.cursor = -1;
+  EXPECT_EQ(registry.PeekNext(ahead, 4), 0) << "no walk started";
+  registry.ResetIteration();
+  for (size_t k = 0; k <= order.size(); ++k) {
+    const int32_t found = registry.PeekNext(ahead, 4);
+    ASSERT_EQ(found, static_cast<int32_t>(std::min<size_t>(4, order.size() - k))) << k;
+    for (int32_t j = 0; j < found; ++j)
+      ASSERT_EQ(ahead[j] - objects.data(), order[k + static_cast<size_t>(j)]) << k << " + " << j;
+    Registered* o = nullptr;
+    ASSERT_EQ(registry.GetNext(o), k < order.size()) << k;
+    if (k < order.size()) {
+      ASSERT_EQ(o - objects.data(), order[k]) << k;
+    }
+  }
+  EXPECT_EQ(registry.PeekNext(ahead, 4), 0) << "the walk has ended";
 }
 
 }  // namespace

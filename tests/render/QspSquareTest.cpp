@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -175,6 +176,34 @@ TEST_F(QspSquareTest, PointsOnTheCentreLinesGoEastAndNorth) {
   EXPECT_TRUE(leaf->Contains(leaf->fCentreX - h, leaf->fCentreY - h));
   EXPECT_FALSE(leaf->Contains(leaf->fCentreX + h, leaf->fCentreY));
   EXPECT_FALSE(leaf->Contains(leaf->fCentreX, leaf->fCentreY + h));
+}
+
+// A box walk takes the leaves it crosses quadrant by quadrant at every depth (north-west,
+// north-east, south-west, south-east), and leaves out a side whose edge the box only
+// touches. One unit at the middle of each leaf of columns and rows 5 to 9; leaf c spans
+// [400c - 50, 400c + 350).
+TEST_F(QspSquareTest, ABoxWalkTakesItsLeavesQuadrantByQuadrant) {
+  std::map<std::pair<int, int>, TestUnit*> leaves;
+  for (int c = 5; c <= 9; ++c)
+    for (int r = 5; r <= 9; ++r) leaves[{c, r}] = Add(150.0f + 400.0f * c, 150.0f + 400.0f * r);
+  struct Case {
+    float x, y, radius;
+    std::vector<std::pair<int, int>> expected;  // (column, row)
+  };
+  const Case cases[] = {
+      {3150, 3150, 300, {{7, 8}, {8, 8}, {7, 7}, {8, 7}}},
+      {2950, 2950, 400, {{6, 8}, {7, 8}, {8, 8}, {6, 7}, {7, 7}, {6, 6}, {7, 6}, {8, 7}, {8, 6}}},
+      // The box's east edge lies on the root's centre line: the east half is left out.
+      {2850, 3150, 300, {{6, 8}, {7, 8}, {6, 7}, {7, 7}}},
+      {150 + 400 * 9, 150 + 400 * 5, 10, {{9, 5}}},
+  };
+  for (const Case& c : cases) {
+    Collect walk(c.x, c.y, c.radius);
+    QspSquare::ForEachInBox(&root, walk);
+    std::vector<QspItem*> expected;
+    for (const auto& leaf : c.expected) expected.push_back(leaves.at(leaf));
+    EXPECT_EQ(walk.seen, expected) << c.x << "," << c.y << " r " << c.radius;
+  }
 }
 
 TEST_F(QspSquareTest, DeadUnitsAreNotFiled) {

@@ -14,6 +14,7 @@
 #include "sound/SoundKernel.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfGourdNurse.h"
+#include "world/LocatedObject.h"
 
 namespace {
 
@@ -218,6 +219,46 @@ TEST_F(MondeTest, APerceptionSkipsTheDeadOfALeafAndMeetsTheNewestFirst) {
   EXPECT_EQ(watcher->iEnemiesSeen, 5);
   EXPECT_EQ(watcher->iClosestEnemy, enemies[7]->Id);
   EXPECT_FLOAT_EQ(watcher->EnemyCentre[1], 1100.0f * 5);
+}
+
+namespace {
+
+// What a box walk handed to its visitor, in order.
+class RecordingQuery : public QspBoxQuery {
+ public:
+  RecordingQuery(const QspItem* asking, float x, float y, float r) : QspBoxQuery(asking, x, y, r) {}
+  void Visit(QspItem* other) override { Seen.push_back(other); }
+  std::vector<QspItem*> Seen;
+};
+
+}  // namespace
+
+// The perception's walk gathers the neighbours of the leaves it crosses and looks at them
+// by batches: however many there are, around a batch's size too, it hands on every live
+// one but the asking one once, in the order of the tree's own walk.
+TEST_F(MondeTest, APerceptionWalkMeetsItsNeighboursInTheTreesOrderAtEveryCount) {
+  for (int count : {0, 1, 127, 128, 129, 130, 300}) {
+    SCOPED_TRACE(count);
+    TestGroup* watcher = GroupAt(1000.0f, 1000.0f, 0);
+    std::vector<TestGroup*> others;
+    // Spread over the leaves the box crosses, some beyond the box; one in seven dead.
+    for (int i = 0; i < count; ++i) {
+      others.push_back(GroupAt(700.0f + static_cast<float>(i % 13) * 50.0f, 650.0f + static_cast<float>(i % 11) * 70.0f,
+                               i % 3 == 0 ? 0 : 9));
+      if (i % 7 == 3) others.back()->mort = 1;
+    }
+    RecordingQuery walked(watcher, 1000.0f, 1000.0f, 300.0f);
+    QspSquareMonde::ForEachObjetMondeInBox(&monde->QspRoot, walked);
+    RecordingQuery tree(watcher, 1000.0f, 1000.0f, 300.0f);
+    QspSquare::ForEachInBox(&monde->QspRoot, tree);
+    EXPECT_EQ(walked.Seen, tree.Seen);
+    const auto dead = std::count_if(others.begin(), others.end(), [](TestGroup* g) { return g->mort != 0; });
+    EXPECT_EQ(std::count_if(walked.Seen.begin(), walked.Seen.end(), [](QspItem* item) { return item->IsQspDead(); }),
+              0);
+    // All of them lie in the leaves the box crosses.
+    EXPECT_EQ(walked.Seen.size(), static_cast<size_t>(count - dead));
+    monde->DeleteObjetsMonde();
+  }
 }
 
 TEST_F(MondeTest, ThePeriodicFlagsRiseWhenTheirCounterPassesThePeriod) {
