@@ -47,22 +47,6 @@ void* AllocPooledBlock(size_t size);
 // size is the one the block was allocated with.
 void FreePooledBlock(void* block, size_t size);
 
-// A standard container's storage from the pooled storage, for the small arrays the
-// world makes and drops by the thousand (the things of a quadtree leaf).
-template <class T>
-struct PooledAllocator {
-  using value_type = T;
-  PooledAllocator() = default;
-  template <class U>
-  PooledAllocator(const PooledAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(AllocPooledBlock(n * sizeof(T))); }
-  void deallocate(T* block, size_t n) { FreePooledBlock(block, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PooledAllocator<U>&) const {
-    return true;
-  }
-};
-
 // Asks memory for the lines of a block about to be read, so that the misses of several
 // blocks overlap instead of following one another. Changes nothing but time; any
 // address may be given. Always inlined: the compiler drops a call to a function that

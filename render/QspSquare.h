@@ -138,7 +138,7 @@ class QspSquare {
   // The list's things again, oldest first, side by side in memory: the box walks and
   // the radius searches go through them from the newest, as through the list, without
   // reading a list node for each thing.
-  std::vector<QspItem*, PooledAllocator<QspItem*>> Items;
+  std::vector<QspItem*> Items;
 };
 
 template <class Leaf>

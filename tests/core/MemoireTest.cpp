@@ -191,28 +191,6 @@ TEST(PooledBlocks, LiveBlocksHoldTheirBytes) {
   FreePooledBlock(nullptr, 64);
 }
 
-// A container on the pooled storage keeps its elements as it grows through the size
-// classes and past the largest pooled size, and gives each array back at the size it
-// took: the next request of that size gets the same block.
-TEST(PooledBlocks, AContainerGrowsKeepingItsElementsAndGivesItsArraysBack) {
-  std::vector<int32_t, PooledAllocator<int32_t>> values;
-  const int32_t count = static_cast<int32_t>(POOLED_BLOCK_LARGEST / sizeof(int32_t)) * 3;
-  for (int32_t i = 0; i < count; ++i) {
-    values.push_back(i * 7);
-    ASSERT_EQ(values.front(), 0);
-    ASSERT_EQ(values.back(), i * 7);
-  }
-  for (int32_t i = 0; i < count; ++i)
-    if (values[static_cast<size_t>(i)] != i * 7) FAIL() << "element " << i;
-  const int32_t* array = nullptr;
-  {
-    std::vector<int32_t, PooledAllocator<int32_t>> small(24);
-    array = small.data();
-  }
-  std::vector<int32_t, PooledAllocator<int32_t>> again(24);
-  EXPECT_EQ(again.data(), array);
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 TEST(PooledBlocks, AFreedBlockIsOutOfBoundsForTheAddressChecker) {
   void* block = AllocPooledBlock(100);
