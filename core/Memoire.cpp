@@ -88,14 +88,6 @@ void UnpoisonBlock(void* block, size_t bytes) {
 #endif
 }
 
-// Asks memory for a block's lines ahead of the writes to them: the misses then
-// overlap instead of following one another. Changes nothing but time. Always inlined,
-// as PrefetchBlock.
-[[gnu::always_inline]] inline void PrefetchForWrite(const void* block, size_t bytes) {
-  const char* line = static_cast<const char*>(block);
-  for (size_t at = 0; at < bytes; at += CACHE_LINE) __builtin_prefetch(line + at, 1, 3);
-}
-
 [[noreturn]] void GlobalAllocFailed() { throw ThrowText("AlloueMemoire : GlobalAlloc"); }
 
 void* GlobalBlock(size_t size, UINT flags) {
@@ -223,7 +215,7 @@ void* AllocPooledBlock(size_t size) {
   // The block the next allocation of this size hands out is asked of memory now: its
   // object's constructor then writes lines already on their way instead of waiting
   // for each in turn once the world outgrows the caches.
-  if (!freeBlocks.empty()) PrefetchForWrite(freeBlocks.back(), bytes);
+  if (!freeBlocks.empty()) PrefetchBlock<true>(freeBlocks.back(), bytes);
   return block;
 }
 

@@ -150,8 +150,11 @@ void QspSquare::ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, cons
   }
   const float cx = node->fCentreX;
   const float cy = node->fCentreY;
-  const bool walk[4] = {query.fXMin < cx && query.fYMax > cy, query.fXMax > cx && query.fYMax > cy,
-                        query.fXMin < cx && query.fYMin<cy, query.fXMax> cx && query.fYMin < cy};
+  const bool west = query.fXMin < cx;
+  const bool east = query.fXMax > cx;
+  const bool north = query.fYMax > cy;
+  const bool south = query.fYMin < cy;
+  const bool walk[4] = {west && north, east && north, west && south, east && south};
   // A cell just above the leaves hands its children on without reading them (a child
   // is one deeper than its parent): the handler reads them, and may ask for several
   // at once rather than wait for each in turn.

@@ -275,15 +275,11 @@ bool IsOnTurn(const GroupeDravonel* g) { return g->Id % GROUP_TURNS == Time.Moti
   if (n > 0 && ahead[0]->lpGroup) ahead[0]->lpGroup->PrefetchStep();
   if (const GroupeDravonel* group = next->lpGroup) {
     const bool turn = IsOnTurn(group);
-    if (turn)
-      for (size_t at = 0; at < sizeof(GroupeDravonel); at += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(group) + at);
+    if (turn) PrefetchBlock(group, sizeof(GroupeDravonel));
     for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
       if (const ElementGroupe* m = group->Members.Get(slot)) {
         m->PrefetchStep();
-        if (turn)
-          for (size_t at = 0; at < sizeof(ElementGroupe); at += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(m) + at);
+        if (turn) PrefetchBlock(m, sizeof(ElementGroupe));
       }
   }
 }
