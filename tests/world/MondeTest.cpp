@@ -233,30 +233,38 @@ class RecordingQuery : public QspBoxQuery {
 
 }  // namespace
 
-// The perception's walk gathers the neighbours of the leaves it crosses and looks at them
-// by batches: however many there are, around a batch's size too, it hands on every live
-// one but the asking one once, in the order of the tree's own walk.
+// The perception's walk gathers the leaves it crosses and their neighbours and looks at
+// them by batches: however many there are, around a batch's size too, and across more
+// leaves than it gathers at once, it hands on every live one but the asking one once,
+// in the order of the tree's own walk.
 TEST_F(MondeTest, APerceptionWalkMeetsItsNeighboursInTheTreesOrderAtEveryCount) {
-  for (int count : {0, 1, 127, 128, 129, 130, 300}) {
-    SCOPED_TRACE(count);
-    TestGroup* watcher = GroupAt(1000.0f, 1000.0f, 0);
+  struct Case {
+    int count;
+    float spacing, radius;
+  };
+  const Case cases[] = {{0, 50, 300},   {1, 50, 300},   {127, 50, 300}, {128, 50, 300},
+                        {129, 50, 300}, {130, 50, 300}, {300, 50, 300}, {300, 200, 1500}};
+  const float centre = 2500.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " spaced " << c.spacing);
+    TestGroup* watcher = GroupAt(centre, centre, 0);
     std::vector<TestGroup*> others;
     // Spread over the leaves the box crosses, some beyond the box; one in seven dead.
-    for (int i = 0; i < count; ++i) {
-      others.push_back(GroupAt(700.0f + static_cast<float>(i % 13) * 50.0f, 650.0f + static_cast<float>(i % 11) * 70.0f,
-                               i % 3 == 0 ? 0 : 9));
+    for (int i = 0; i < c.count; ++i) {
+      others.push_back(GroupAt(centre + static_cast<float>(i % 13 - 6) * c.spacing,
+                               centre + static_cast<float>(i % 11 - 5) * c.spacing * 1.4f, i % 3 == 0 ? 0 : 9));
       if (i % 7 == 3) others.back()->mort = 1;
     }
-    RecordingQuery walked(watcher, 1000.0f, 1000.0f, 300.0f);
+    RecordingQuery walked(watcher, centre, centre, c.radius);
     QspSquareMonde::ForEachObjetMondeInBox(&monde->QspRoot, walked);
-    RecordingQuery tree(watcher, 1000.0f, 1000.0f, 300.0f);
+    RecordingQuery tree(watcher, centre, centre, c.radius);
     QspSquare::ForEachInBox(&monde->QspRoot, tree);
     EXPECT_EQ(walked.Seen, tree.Seen);
     const auto dead = std::count_if(others.begin(), others.end(), [](TestGroup* g) { return g->mort != 0; });
     EXPECT_EQ(std::count_if(walked.Seen.begin(), walked.Seen.end(), [](QspItem* item) { return item->IsQspDead(); }),
               0);
     // All of them lie in the leaves the box crosses.
-    EXPECT_EQ(walked.Seen.size(), static_cast<size_t>(count - dead));
+    EXPECT_EQ(walked.Seen.size(), static_cast<size_t>(c.count - dead));
     monde->DeleteObjetsMonde();
   }
 }
