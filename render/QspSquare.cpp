@@ -22,7 +22,39 @@ void DeleteLeafList(ListSarvek<QspItem*>*& list) {
   list = nullptr;
 }
 
+// The slot of a leaf in its root's grid, or null without a grid. A grid that no longer
+// fits the tree is dropped here, where a leaf comes or goes, so that none is ever kept
+// that misses a leaf or holds a deleted one.
+QspSquare** GridSlot(QspSquare* leaf) {
+  size_t column = 0;
+  size_t row = 0;
+  int32_t level = 0;
+  QspSquare* root = leaf;
+  for (; root->lpParent; root = root->lpParent, ++level)
+    if (level < QspLeafGrid::MAX_DEPTH) {
+      column |= static_cast<size_t>(root->IndexInParent & 1) << level;
+      row |= static_cast<size_t>(root->IndexInParent >> 1) << level;
+    }
+  QspLeafGrid* grid = root->lpLeafGrid;
+  if (!grid) return nullptr;
+  if (!grid->FitsTree() || level != grid->iDepth) {
+    delete grid;
+    root->lpLeafGrid = nullptr;
+    return nullptr;
+  }
+  return &grid->Leaves[row * static_cast<size_t>(grid->iSide) + column];
+}
+
 }  // namespace
+
+void QspItemArray::Grow() {
+  const uint32_t capacity = iCapacity * 2;
+  QspItem** data = new QspItem*[capacity];
+  for (uint32_t i = 0; i < iSize; ++i) data[i] = lpData[i];
+  if (lpData != Inline) delete[] lpData;
+  lpData = data;
+  iCapacity = capacity;
+}
 
 float fQspHalfSize = 0.0f;
 int32_t iQspMaxDepth = 0;
@@ -61,6 +93,7 @@ QspSquare::~QspSquare() {
     child = nullptr;
   }
   DeleteLeafList(lpList);
+  delete lpLeafGrid;
 }
 
 void QspSquare::ResetRoot(int32_t n) {
@@ -75,6 +108,13 @@ void QspSquare::ResetRoot(int32_t n) {
   NbChildren = 0;
   IndexInParent = 0;
   fCentreX = fCentreY = static_cast<float>(n) * 50.0f - 50.0f;
+  delete lpLeafGrid;
+  lpLeafGrid = nullptr;
+  if (iQspMaxDepth >= 1 && iQspMaxDepth <= QspLeafGrid::MAX_DEPTH) {
+    const int32_t side = 1 << iQspMaxDepth;
+    lpLeafGrid = new QspLeafGrid{iQspMaxDepth, fQspHalfSize, side, {}};
+    lpLeafGrid->Leaves.assign(static_cast<size_t>(side) * static_cast<size_t>(side), nullptr);
+  }
 }
 
 // A tiny square size in qsp.ini makes a deep tree: no shift by the depth.
@@ -91,6 +131,7 @@ void QspSquare::Insert(QspSquare* node, QspItem* item) {
   if (!node || !item || item->IsQspDead()) return;
   const float x = item->GetQspX();
   const float y = item->GetQspY();
+  bool newLeaf = false;
   while (node->Depth < iQspMaxDepth) {
     const int32_t q = node->Quadrant(x, y);
     QspSquare* child = node->Children[q];
@@ -102,12 +143,17 @@ void QspSquare::Insert(QspSquare* node, QspItem* item) {
       const float step = child->HalfExtent();
       child->fCentreX = x >= node->fCentreX ? node->fCentreX + step : node->fCentreX - step;
       child->fCentreY = y < node->fCentreY ? node->fCentreY - step : node->fCentreY + step;
-      if (child->Depth >= iQspMaxDepth) child->lpList = NewLeafList();
+      if (child->Depth >= iQspMaxDepth) {
+        child->lpList = NewLeafList();
+        newLeaf = true;
+      }
       node->Children[q] = child;
       ++node->NbChildren;
     }
     node = child;
   }
+  if (newLeaf)
+    if (QspSquare** slot = GridSlot(node)) *slot = node;
   // A root that is its own leaf gets its list on the first insertion.
   if (!node->lpList) node->lpList = NewLeafList();
   node->lpList->Add(item);
@@ -123,12 +169,13 @@ void QspSquare::Remove(QspItem* item) {
   leaf->lpList->Remove(item);
   for (size_t i = leaf->Items.size(); i-- > 0;)
     if (leaf->Items[i] == item) {
-      leaf->Items.erase(leaf->Items.begin() + static_cast<std::ptrdiff_t>(i));
+      leaf->Items.erase(i);
       break;
     }
   if (leaf->lpList->GetCount() != 0 || !leaf->lpParent) return;
 
   // Delete the emptied leaf and every ancestor left without another child.
+  if (QspSquare** slot = GridSlot(leaf)) *slot = nullptr;
   QspSquare* gone = leaf;
   QspSquare* parent = leaf->lpParent;
   while (parent->lpParent && parent->NbChildren == 1) {

@@ -3,6 +3,8 @@
 // insects' bodies) and the world manager one of world objects; both follow the same
 // rules, so the tree only knows what it reads of the things it holds.
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +79,63 @@ class QspBoxQuery {
   float fXMin, fYMin, fXMax, fYMax;
 };
 
+// A leaf's things side by side in memory, oldest first: the first few on the leaf's own
+// line, beyond them an array of their own. A box walk on a large map mostly meets
+// leaves of a few things: each is then one line to read rather than two.
+class QspItemArray {
+ public:
+  QspItemArray() = default;
+  ~QspItemArray() {
+    if (lpData != Inline) delete[] lpData;
+  }
+  QspItemArray(const QspItemArray&) = delete;
+  QspItemArray& operator=(const QspItemArray&) = delete;
+
+  size_t size() const { return iSize; }
+  bool empty() const { return iSize == 0; }
+  QspItem* operator[](size_t i) const { return lpData[i]; }
+  QspItem* const& back() const { return lpData[iSize - 1]; }
+  QspItem* const* begin() const { return lpData; }
+  QspItem* const* end() const { return lpData + iSize; }
+
+  void push_back(QspItem* item) {
+    if (iSize == iCapacity) Grow();
+    lpData[iSize++] = item;
+  }
+  // Takes out the thing at `i`, the later ones keeping their order.
+  void erase(size_t i) {
+    for (size_t k = i + 1; k < iSize; ++k) lpData[k - 1] = lpData[k];
+    --iSize;
+  }
+  void clear() { iSize = 0; }
+
+ private:
+  static const uint32_t INLINE = 5;
+  void Grow();
+
+  QspItem** lpData = Inline;
+  uint32_t iSize = 0;
+  uint32_t iCapacity = INLINE;
+  QspItem* Inline[INLINE] = {};
+};
+
+// The leaves of a tree again, by their place on the map: a box walk finds them by their
+// column and row without reading the cells above them, which a large world's walks
+// would otherwise wait for in turn. A root keeps one while the leaf depth makes a grid
+// of a few hundred kilobytes at most, for the tree parameters it was made with.
+struct QspLeafGrid {
+  // Up to 256 leaves a side.
+  static const int32_t MAX_DEPTH = 8;
+  int32_t iDepth;
+  float fHalfSize;
+  int32_t iSide;
+  // Row by row from the north, each row from the west.
+  std::vector<QspSquare*> Leaves;
+
+  // Whether it was made with the parameters the tree now has.
+  bool FitsTree() const { return iDepth == iQspMaxDepth && fHalfSize == fQspHalfSize; }
+};
+
 class QspSquare {
  public:
   QspSquare() = default;
@@ -109,6 +168,11 @@ class QspSquare {
   // The same walk's leaves, in its order, each handed to `leaf`.
   template <class Leaf>
   static void ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, const Leaf& leaf);
+  // The same walk over a root's grid, from the cell of that depth, centre, column and
+  // row: the cells' centres are worked out as filing them worked them out.
+  template <class Leaf>
+  static void ForEachGridLeafInBox(const QspLeafGrid& grid, int32_t depth, float cx, float cy, int32_t column,
+                                   int32_t row, const QspBoxQuery& query, const Leaf& leaf);
   static void ForEachUnitInBox(QspSquare* node, QspBoxQuery& query) { ForEachInBox(node, query); }
   // Live units strictly within the radius, in tree order, until the result array is
   // full. Visiting the root starts the count again.
@@ -135,10 +199,11 @@ class QspSquare {
   uint8_t IndexInParent = 0;
   QspSquare* lpParent = nullptr;
   ListSarvek<QspItem*>* lpList = nullptr;  // leaves only
-  // The list's things again, oldest first, side by side in memory: the box walks and
-  // the radius searches go through them from the newest, as through the list, without
-  // reading a list node for each thing.
-  std::vector<QspItem*> Items;
+  // The list's things again: the box walks and the radius searches go through them from
+  // the newest, as through the list, without reading a list node for each thing. They
+  // start the cell's second line.
+  QspItemArray Items;
+  QspLeafGrid* lpLeafGrid = nullptr;  // roots only
 };
 
 template <class Leaf>
@@ -146,6 +211,10 @@ void QspSquare::ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, cons
   if (!node) return;
   if (node->Depth >= iQspMaxDepth) {
     leaf(node);
+    return;
+  }
+  if (const QspLeafGrid* grid = node->lpLeafGrid; grid && grid->FitsTree()) {
+    ForEachGridLeafInBox(*grid, node->Depth, node->fCentreX, node->fCentreY, 0, 0, query, leaf);
     return;
   }
   const float cx = node->fCentreX;
@@ -165,6 +234,33 @@ void QspSquare::ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, cons
       ForEachLeafInBox(node->Children[k], query, leaf);
     else if (node->Children[k])
       leaf(node->Children[k]);
+  }
+}
+
+template <class Leaf>
+void QspSquare::ForEachGridLeafInBox(const QspLeafGrid& grid, int32_t depth, float cx, float cy, int32_t column,
+                                     int32_t row, const QspBoxQuery& query, const Leaf& leaf) {
+  const bool west = query.fXMin < cx;
+  const bool east = query.fXMax > cx;
+  const bool north = query.fYMax > cy;
+  const bool south = query.fYMin < cy;
+  const bool walk[4] = {west && north, east && north, west && south, east && south};
+  const int32_t childDepth = depth + 1;
+  if (childDepth >= grid.iDepth) {
+    for (int k = 0; k < 4; ++k) {
+      if (!walk[k]) continue;
+      const size_t at = static_cast<size_t>(2 * row + (k >> 1)) * static_cast<size_t>(grid.iSide) +
+                        static_cast<size_t>(2 * column + (k & 1));
+      if (QspSquare* child = grid.Leaves[at]) leaf(child);
+    }
+    return;
+  }
+  // As Insert places a child: east and south of the centre by the child's half extent.
+  const float step = std::ldexp(fQspHalfSize, -childDepth);
+  for (int k = 0; k < 4; ++k) {
+    if (!walk[k]) continue;
+    ForEachGridLeafInBox(grid, childDepth, (k & 1) ? cx + step : cx - step, (k & 2) ? cy - step : cy + step,
+                         2 * column + (k & 1), 2 * row + (k >> 1), query, leaf);
   }
 }
 

@@ -3,6 +3,8 @@
 // experience that earns an upgrade.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
@@ -83,6 +85,32 @@ void GroupeDravonel::PerceiveFriend(GroupeDravonel* other) {
   iFriendStrength += other->GetStrength();
 }
 
+namespace {
+
+// A group that cannot shoot may not take an enemy with a member in the air for its
+// closest, and finding that out reads every member of the enemy, each far from the
+// others in memory. Checking each enemy nearer than the closest so far, as it is met,
+// reads several enemies' members in a perception; the enemies are noted instead, and
+// once all are seen they are checked from the nearest until one will do: mostly the
+// first. The choice is the same: the nearest that will do, the first met of equals.
+struct ClosestCandidate {
+  float d2;
+  GroupeDravonel* group;
+};
+
+// One perception runs at a time: the candidates are those of one group.
+struct ClosestCandidates {
+  GroupeDravonel* lpOwner = nullptr;
+  std::vector<ClosestCandidate> List;
+};
+
+ClosestCandidates& Candidates() {
+  static ClosestCandidates candidates;
+  return candidates;
+}
+
+}  // namespace
+
 void GroupeDravonel::PerceiveEnemy(GroupeDravonel* other) {
   ++iEnemiesSeen;
   iEnemyStrength += other->GetStrength();
@@ -93,13 +121,52 @@ void GroupeDravonel::PerceiveEnemy(GroupeDravonel* other) {
   const float d2 = dx * dx + dy * dy;
   if (d2 >= fClosestEnemyDist2) return;
   const C_INSECT_FEATURES* f = LeaderFeatures();
-  if (HasMemberInTheAir(other) && !(f && f->competence_tirer)) return;
-  fClosestEnemyDist2 = d2;
-  iClosestEnemy = other->Id;
+  if (f && f->competence_tirer) {
+    fClosestEnemyDist2 = d2;
+    iClosestEnemy = other->Id;
+    return;
+  }
+  ClosestCandidates& candidates = Candidates();
+  if (candidates.lpOwner != this) {
+    if (candidates.lpOwner) candidates.lpOwner->SettleClosestEnemy();
+    candidates.lpOwner = this;
+  }
+  candidates.List.push_back({d2, other});
+}
+
+void GroupeDravonel::SettleClosestEnemy() {
+  ClosestCandidates& candidates = Candidates();
+  if (candidates.lpOwner != this) return;
+  std::vector<ClosestCandidate>& list = candidates.List;
+  while (!list.empty()) {
+    size_t nearest = 0;
+    for (size_t i = 1; i < list.size(); ++i)
+      if (list[i].d2 < list[nearest].d2) nearest = i;
+    const ClosestCandidate c = list[nearest];
+    if (!HasMemberInTheAir(c.group)) {
+      if (c.d2 < fClosestEnemyDist2) {
+        fClosestEnemyDist2 = c.d2;
+        iClosestEnemy = c.group->Id;
+      }
+      break;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(nearest));
+  }
+  ForgetClosestCandidates();
+}
+
+void GroupeDravonel::ForgetClosestCandidates() {
+  ClosestCandidates& candidates = Candidates();
+  if (candidates.lpOwner == this) {
+    candidates.List.clear();
+    candidates.lpOwner = nullptr;
+  }
+  std::erase_if(candidates.List, [this](const ClosestCandidate& c) { return c.group == this; });
 }
 
 void GroupeDravonel::EndPerception() {
   NoteTrace("GroupeDravonel::EndPerception", Id);
+  SettleClosestEnemy();
   iFriendStrength += GetStrength();
   if (iEnemiesSeen > 0) {
     EnemyCentre[0] /= static_cast<float>(iEnemiesSeen);

@@ -50,6 +50,7 @@ void GroupeDravonel::Init(const S_GROUP_CREATION* record) {
 }
 
 GroupeDravonel::~GroupeDravonel() {
+  ForgetClosestCandidates();
   DeleteMembers();
   if (ArmeeDravonel* army = GetArmy()) army->RemoveGroup(Id);
 }

@@ -224,6 +224,13 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   // --- The gauges (world/GroupGauges.cpp). ---
   void PerceiveFriend(GroupeDravonel* other);
   void PerceiveEnemy(GroupeDravonel* other);
+  // Takes the closest of the enemies seen since the perception began that it may fight,
+  // once they have all been seen (PerceiveEnemy leaves that choice pending when it reads
+  // other groups' members); forgets them after.
+  void SettleClosestEnemy();
+  // Forgets the enemies pending that choice, unchecked, and this group as another's
+  // pending one: the perception starts again or the group goes.
+  void ForgetClosestCandidates();
   void EndPerception();
   void UpdateGlobalHealth();
   void UpdateHungerState();

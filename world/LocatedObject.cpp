@@ -93,7 +93,7 @@ class Gathering {
     for (size_t l = 0; l < NbLeaves; ++l)
       if (!Leaves[l]->Items.empty()) __builtin_prefetch(&Leaves[l]->Items.back());
     for (size_t l = 0; l < NbLeaves; ++l) {
-      const std::vector<QspItem*>& items = Leaves[l]->Items;
+      const QspItemArray& items = Leaves[l]->Items;
       for (size_t i = items.size(); i-- > 0;) {
         QspItem* item = items[i];
         if (item == Query.lpAsking) continue;
@@ -315,9 +315,10 @@ void C_LOCATED_OBJECT::PerceiveNeighbours(ObjetMonde* object, float r) {
     if (!monde) return;
     PerceptionQuery query(object, r);
     QspSquareMonde::ForEachObjetMondeInBox(&monde->QspRoot, query);
-    return;
+  } else {
+    CollectAnthillNeighbours(object);
   }
-  CollectAnthillNeighbours(object);
+  if (object->lpGroup) object->lpGroup->SettleClosestEnemy();
 }
 
 namespace {

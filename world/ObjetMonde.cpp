@@ -262,6 +262,7 @@ bool ObjetMonde::IsIconSelectable() const { return lpIcon && PlayerInterface->Ca
 void ObjetMonde::ResetPerception() {
   GroupeDravonel* group = lpGroup;
   if (!group) return;
+  group->ForgetClosestCandidates();
   group->fClosestEnemyDist2 = 999999.0f;
   group->iClosestEnemy = WORLD_ID_NONE;
   group->iFriendsSeen = group->iFriendStrength = 0;

@@ -146,6 +146,75 @@ TEST_F(GaugesTest, AnEnemyInTheAirIsClosestOnlyToShooters) {
   }
 }
 
+// Of the enemies seen, in whatever order they come, a group that cannot shoot takes for
+// its closest the nearest without a member in the air, the first met of equals; one
+// that can shoot takes the nearest of all.
+TEST_F(GaugesTest, TheClosestEnemyIsTheNearestThatWillDoAndTheFirstMetOfEquals) {
+  struct Seen {
+    float distance;
+    bool flying;
+  };
+  struct Case {
+    const char* name;
+    int32_t canFire;
+    std::vector<Seen> seen;
+    int closest;  // of `seen`, -1 for none
+  };
+  const Case cases[] = {
+      {"a nearer flyer after a walker", 0, {{200, false}, {100, true}}, 0},
+      {"a walker after a nearer flyer", 0, {{100, true}, {200, false}}, 1},
+      {"walkers further and further", 0, {{100, false}, {150, false}, {300, false}}, 0},
+      {"the nearest walker among flyers", 0, {{50, true}, {300, false}, {80, true}, {150, false}, {250, false}}, 3},
+      {"equal walkers", 0, {{120, false}, {120, false}}, 0},
+      {"a flyer, then a walker as near", 0, {{120, true}, {120, false}}, 1},
+      {"flyers only", 0, {{50, true}, {60, true}}, -1},
+      {"a shooter takes a flyer", 1, {{200, false}, {100, true}}, 1},
+  };
+  GroupeDravonel* g = Fighters(0, 1000.0f, 1000.0f);
+  g->vCurrentPos[0] = 1000.0f, g->vCurrentPos[1] = 1000.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Features().competence_tirer = c.canFire;
+    std::vector<GroupeDravonel*> enemies;
+    for (const Seen& seen : c.seen) {
+      enemies.push_back(Fighters(9, 1000.0f + seen.distance, 1000.0f));
+      enemies.back()->vCurrentPos[0] = 1000.0f + seen.distance, enemies.back()->vCurrentPos[1] = 1000.0f;
+      First(enemies.back())->bFlying = seen.flying ? 1 : 0;
+    }
+    g->ResetPerception();
+    for (GroupeDravonel* enemy : enemies) g->PerceiveEnemy(enemy);
+    g->EndPerception();
+    EXPECT_EQ(g->iEnemiesSeen, static_cast<int32_t>(c.seen.size()));
+    if (c.closest < 0) {
+      EXPECT_EQ(g->iClosestEnemy, WORLD_ID_NONE);
+    } else {
+      const size_t closest = static_cast<size_t>(c.closest);
+      EXPECT_EQ(g->iClosestEnemy, enemies[closest]->Id);
+      EXPECT_FLOAT_EQ(g->fClosestEnemyDist2, c.seen[closest].distance * c.seen[closest].distance);
+    }
+    for (GroupeDravonel* enemy : enemies) monde->ScheduleDelete(enemy);
+    monde->DeleteScheduledObjects();
+  }
+
+  // Seen enemies that go before the perception ends are not chosen; nor are those seen
+  // before the perception started again.
+  GroupeDravonel* near = Fighters(9, 1100.0f, 1000.0f);
+  GroupeDravonel* far = Fighters(9, 1300.0f, 1000.0f);
+  Features().competence_tirer = 0;
+  g->ResetPerception();
+  g->PerceiveEnemy(near);
+  g->PerceiveEnemy(far);
+  monde->ScheduleDelete(near);
+  monde->DeleteScheduledObjects();
+  g->EndPerception();
+  EXPECT_EQ(g->iClosestEnemy, far->Id);
+  g->ResetPerception();
+  g->PerceiveEnemy(far);
+  g->ResetPerception();
+  g->EndPerception();
+  EXPECT_EQ(g->iClosestEnemy, WORLD_ID_NONE);
+}
+
 TEST_F(GaugesTest, StarvationSparesTutorialsWorkersAndTheNonLethal) {
   lpTheCamps->AddCamp(CAMP_HUMAN, 0, 10, 10, 0, 0);
   IniVariables.MaxTimeAtFullHungerBeforeStarving = 1000;

@@ -206,6 +206,75 @@ TEST_F(QspSquareTest, ABoxWalkTakesItsLeavesQuadrantByQuadrant) {
   }
 }
 
+// The leaves a box walk should take, read from the cells themselves: the children the
+// box reaches on both sides of each centre, from the north-west to the south-east.
+void CellWalk(QspSquare* cell, const QspBoxQuery& box, std::vector<QspSquare*>& leaves) {
+  if (!cell) return;
+  if (cell->Depth >= iQspMaxDepth) {
+    leaves.push_back(cell);
+    return;
+  }
+  const bool west = box.fXMin<cell->fCentreX, east = box.fXMax> cell->fCentreX;
+  const bool north = box.fYMax > cell->fCentreY, south = box.fYMin < cell->fCentreY;
+  const bool walk[4] = {west && north, east && north, west && south, east && south};
+  for (int k = 0; k < 4; ++k)
+    if (walk[k]) CellWalk(cell->Children[k], box, leaves);
+}
+
+// A large world's walks find their leaves on the root's grid rather than through the
+// cells. Whatever was filed, moved and taken out, and whether the tree has a grid or
+// not (too deep, or made for other parameters), a box walk takes the leaves the cells
+// lead to, in their order, boxes reaching past the map too; a leaf holds any number of
+// things in the order they were filed.
+TEST_F(QspSquareTest, ABoxWalkTakesTheLeavesTheCellsLeadToWithOrWithoutTheGrid) {
+  struct Case {
+    const char* name;
+    int cells;
+    float square;
+    bool grid;
+    bool retuned;  // the parameters changed after the root was made
+  };
+  const Case cases[] = {
+      {"depth 4", 64, 400.0f, true, false},
+      {"depth 6, leaves of 203", 130, 400.0f, true, false},
+      {"depth 8", 64, 25.0f, true, false},
+      {"depth 9: no grid", 64, 12.5f, false, false},
+      {"parameters changed: grid dropped", 64, 400.0f, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    units.clear();
+    QspSetTreeSize(c.cells, c.square);
+    root.ResetRoot(c.cells);
+    const float size = static_cast<float>(c.cells) * 100.0f;
+    if (c.retuned) QspSetTreeSize(c.cells, c.square / 2.0f);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> coord(-50.0f, size - 50.0f);
+    for (int i = 0; i < 300; ++i) Add(coord(rng), coord(rng));
+    // A crowded leaf: more things than a leaf keeps on its own line.
+    for (int i = 0; i < 12; ++i) Add(1000.0f + static_cast<float>(i), 1000.0f);
+    std::uniform_real_distribution<float> step(-300.0f, 300.0f);
+    for (size_t i = 0; i < units.size(); i += 3) {
+      units[i]->x = std::clamp(units[i]->x + step(rng), 0.0f, size - 100.0f);
+      units[i]->y = std::clamp(units[i]->y + step(rng), 0.0f, size - 100.0f);
+      QspSquare::Move(units[i].get());
+    }
+    for (size_t i = 0; i < units.size(); i += 4) QspSquare::Remove(units[i].get());
+    EXPECT_EQ(root.lpLeafGrid != nullptr, c.grid);
+    EXPECT_EQ(CheckTree(&root), static_cast<int>(units.size() - (units.size() + 3) / 4));
+
+    std::uniform_real_distribution<float> anywhere(-size / 2.0f, size * 1.5f);
+    std::uniform_real_distribution<float> radius(1.0f, size / 3.0f);
+    for (int i = 0; i < 200; ++i) {
+      Collect walk(anywhere(rng), anywhere(rng), radius(rng));
+      std::vector<QspSquare*> walked, expected;
+      QspSquare::ForEachLeafInBox(&root, walk, [&](QspSquare* leaf) { walked.push_back(leaf); });
+      CellWalk(&root, walk, expected);
+      ASSERT_EQ(walked, expected) << "box at " << walk.fXMin << "," << walk.fYMin << " r " << walk.fRadius;
+    }
+  }
+}
+
 TEST_F(QspSquareTest, DeadUnitsAreNotFiled) {
   auto unit = std::make_unique<TestUnit>(100.0f, 100.0f);
   unit->dead = true;
