@@ -52,6 +52,11 @@ void AskForObject(const ObjetMonde* object) { __builtin_prefetch(&object->mort);
 
 // Looks at a batch of gathered neighbours in order, asking ahead for what comes next.
 void LookAt(ObjetMonde* const* batch, size_t n, QspBoxQuery& query) {
+  // The first ones have no neighbours before them to be looked at while their lines
+  // come: their groups are asked for together, then their leaders, each stage waiting
+  // once for all rather than once for each.
+  for (size_t i = 0; i < n && i < AHEAD_GROUP; ++i) AskForGroup(batch[i]);
+  for (size_t i = 0; i < n && i < AHEAD_LEADER; ++i) AskForLeader(batch[i]);
   for (size_t i = 0; i < n; ++i) {
     if (i + AHEAD_OBJECT < n) AskForObject(batch[i + AHEAD_OBJECT]);
     if (i + AHEAD_GROUP < n) AskForGroup(batch[i + AHEAD_GROUP]);
