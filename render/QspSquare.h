@@ -3,6 +3,7 @@
 // insects' bodies) and the world manager one of world objects; both follow the same
 // rules, so the tree only knows what it reads of the things it holds.
 #pragma once
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,17 @@ class QspBoxQuery {
       : lpAsking(asking), fRadius(radius), fXMin(x - radius), fYMin(y - radius), fXMax(x + radius), fYMax(y + radius) {}
   virtual ~QspBoxQuery() = default;
   virtual void Visit(QspItem* other) = 0;
+
+  // Which children of a cell centred on (cx, cy) the box reaches, by child index
+  // (north-west, north-east, south-west, south-east); a side whose edge the box only
+  // touches is not reached.
+  std::array<bool, 4> ReachedQuadrants(float cx, float cy) const {
+    const bool west = fXMin < cx;
+    const bool east = fXMax > cx;
+    const bool north = fYMax > cy;
+    const bool south = fYMin < cy;
+    return {west && north, east && north, west && south, east && south};
+  }
 
   const QspItem* lpAsking;
   float fRadius;
@@ -217,13 +229,7 @@ void QspSquare::ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, cons
     ForEachGridLeafInBox(*grid, node->Depth, node->fCentreX, node->fCentreY, 0, 0, query, leaf);
     return;
   }
-  const float cx = node->fCentreX;
-  const float cy = node->fCentreY;
-  const bool west = query.fXMin < cx;
-  const bool east = query.fXMax > cx;
-  const bool north = query.fYMax > cy;
-  const bool south = query.fYMin < cy;
-  const bool walk[4] = {west && north, east && north, west && south, east && south};
+  const std::array<bool, 4> walk = query.ReachedQuadrants(node->fCentreX, node->fCentreY);
   // A cell just above the leaves hands its children on without reading them (a child
   // is one deeper than its parent): the handler reads them, and may ask for several
   // at once rather than wait for each in turn.
@@ -240,11 +246,7 @@ void QspSquare::ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, cons
 template <class Leaf>
 void QspSquare::ForEachGridLeafInBox(const QspLeafGrid& grid, int32_t depth, float cx, float cy, int32_t column,
                                      int32_t row, const QspBoxQuery& query, const Leaf& leaf) {
-  const bool west = query.fXMin < cx;
-  const bool east = query.fXMax > cx;
-  const bool north = query.fYMax > cy;
-  const bool south = query.fYMin < cy;
-  const bool walk[4] = {west && north, east && north, west && south, east && south};
+  const std::array<bool, 4> walk = query.ReachedQuadrants(cx, cy);
   const int32_t childDepth = depth + 1;
   if (childDepth >= grid.iDepth) {
     for (int k = 0; k < 4; ++k) {
