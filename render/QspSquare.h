@@ -217,6 +217,8 @@ class QspSquare {
   QspItemArray Items;
   QspLeafGrid* lpLeafGrid = nullptr;  // roots only
 };
+// Two lines a cell, the things starting the second.
+static_assert(offsetof(QspSquare, Items) == 64 && sizeof(QspSquare) <= 128);
 
 template <class Leaf>
 void QspSquare::ForEachLeafInBox(QspSquare* node, const QspBoxQuery& query, const Leaf& leaf) {
