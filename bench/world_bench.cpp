@@ -200,7 +200,10 @@ void BM_RegistryPass(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryPass)->Apply(Counts);
 
-// Every object created, then deleted at the end of a step as dying groups are.
+// Every object created, then deleted at the end of a step as dying groups are. The
+// first creation at a size takes new memory from the system for the pooled storage,
+// once for the program (on a virtual machine whose host took the pages back, up to
+// tens of milliseconds for each large page): the warm-up leaves it out of the figure.
 void BM_CreateDeleteAll(benchmark::State& state) {
   BenchWorld world(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -210,6 +213,6 @@ void BM_CreateDeleteAll(benchmark::State& state) {
   }
   PerObject(state);
 }
-BENCHMARK(BM_CreateDeleteAll)->Apply(Counts);
+BENCHMARK(BM_CreateDeleteAll)->Apply(Counts)->MinWarmUpTime(0.2);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/Memoire.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -40,9 +42,16 @@ const size_t POOL_GRAIN = 16;
 // checker still finds an object nobody deleted (a chunk holding free blocks would keep
 // it reachable) and an overrun meets the heap's guard bytes.
 const size_t POOL_CHUNK_BYTES = 0;
+const bool POOL_LARGE_PAGES = false;
 #else
 const size_t POOL_CHUNK_BYTES = 64 * 1024;
+const bool POOL_LARGE_PAGES = true;
 #endif
+
+// Below this much pooled memory, about what a core's translation cache covers with
+// small pages, chunks come from the heap; beyond it, from large-page regions. A small
+// world (the sample's missions) then takes no region at all.
+const size_t SMALL_PAGES_REACH = size_t{8} << 20;
 
 // The free blocks of each size, the next one handed out last. They are listed outside
 // the blocks, which stay wholly out of bounds for the address checker while free and
@@ -50,6 +59,8 @@ const size_t POOL_CHUNK_BYTES = 64 * 1024;
 // as long as its blocks may.
 struct S_BLOCK_POOL {
   std::vector<void*> Free[POOLED_BLOCK_LARGEST / POOL_GRAIN + 1];
+  size_t ChunkBytes = 0;
+  C_LARGE_PAGE_REGIONS Regions;
 };
 
 // Never destroyed: objects may be deleted during the program's exit.
@@ -147,6 +158,31 @@ void* RealloueMemoire(void* block, size_t size) {
   return grown;
 }
 
+unsigned char* C_LARGE_PAGE_REGIONS::Take(size_t bytes) {
+  if (bytes == 0 || bytes > REGION_BYTES) return nullptr;
+  // Each chunk starts a line, as the heap's do.
+  bytes = (bytes + 63) & ~size_t{63};
+  if (Left < bytes) {
+    // Twice a region, so that one aligned on its size lies inside; the rest goes back.
+    const size_t span = 2 * REGION_BYTES;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t region = (start + REGION_BYTES - 1) & ~(REGION_BYTES - 1);
+    if (region > start) munmap(raw, region - start);
+    const uintptr_t end = region + REGION_BYTES;
+    if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
+    // Only a wish: without large pages the region is ordinary memory.
+    madvise(reinterpret_cast<void*>(region), REGION_BYTES, MADV_HUGEPAGE);
+    lpNext = reinterpret_cast<unsigned char*>(region);
+    Left = REGION_BYTES;
+  }
+  unsigned char* chunk = lpNext;
+  lpNext += bytes;
+  Left -= bytes;
+  return chunk;
+}
+
 void* LibereBlocMemoire(void* block) {
   if (!block) return nullptr;
   return GlobalFree(block);
@@ -205,7 +241,10 @@ void* AllocPooledBlock(size_t size) {
     // A new chunk, listed so that its blocks are handed out in address order.
     const size_t count = std::max<size_t>(POOL_CHUNK_BYTES / bytes, 1);
     const size_t chunkBytes = count * bytes;
-    auto* chunk = static_cast<unsigned char*>(::operator new (chunkBytes, std::align_val_t{CACHE_LINE}));
+    pool.ChunkBytes += chunkBytes;
+    unsigned char* chunk =
+        POOL_LARGE_PAGES && pool.ChunkBytes > SMALL_PAGES_REACH ? pool.Regions.Take(chunkBytes) : nullptr;
+    if (!chunk) chunk = static_cast<unsigned char*>(::operator new (chunkBytes, std::align_val_t{CACHE_LINE}));
     for (size_t i = count; i-- > 0;) freeBlocks.push_back(chunk + i * bytes);
     PoisonBlock(chunk, chunkBytes);
   }

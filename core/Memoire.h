@@ -47,6 +47,24 @@ void* AllocPooledBlock(size_t size);
 // size is the one the block was allocated with.
 void FreePooledBlock(void* block, size_t size);
 
+// Chunks of memory cut one after the other from regions of 2 MiB, aligned on their size,
+// that the kernel is asked to back with large pages. A world too large for the address
+// translations of small pages (each neighbour a perception reads, and each band and
+// member a step reads, on pages of their own) then needs one translation per 2 MiB
+// instead of per 4 KiB. A region is never given back, nor the chunks cut from it.
+class C_LARGE_PAGE_REGIONS {
+ public:
+  static const size_t REGION_BYTES = size_t{2} << 20;
+  // `bytes`, starting a line of 64 bytes, from the current region, or from a new one
+  // when the current has less left; null when it is larger than a region or the system
+  // has none to give: the caller then takes ordinary heap memory.
+  unsigned char* Take(size_t bytes);
+
+ private:
+  unsigned char* lpNext = nullptr;
+  size_t Left = 0;
+};
+
 // Asks memory for the lines of a block about to be read (or, with `forWrite`, written),
 // so that the misses of several blocks overlap instead of following one another.
 // Changes nothing but time; any address may be given. Always inlined: the compiler

@@ -169,16 +169,19 @@ TEST(PooledBlocks, AFreedBlockServesTheNextOfItsSizeOnly) {
 }
 
 TEST(PooledBlocks, LiveBlocksHoldTheirBytes) {
-  // More blocks than one chunk holds, of two sizes interleaved, each filled with its
-  // own byte and checked after all were written.
+  // Blocks of two sizes interleaved, each filled with its own byte and checked after all
+  // were written: 10 MB of them, more than the storage takes from the heap before it
+  // turns to large-page regions (without the address checker, which sees each block
+  // as a heap block of its own).
+  const int count = 5400;
   std::vector<std::pair<unsigned char*, size_t>> blocks;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < count; ++i) {
     const size_t size = i % 2 ? 1712 : 2000;
     auto* block = static_cast<unsigned char*>(AllocPooledBlock(size));
     std::memset(block, i, size);
     blocks.emplace_back(block, size);
   }
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < count; ++i) {
     const auto [block, size] = blocks[static_cast<size_t>(i)];
     for (size_t b = 0; b < size; ++b)
       if (block[b] != static_cast<unsigned char>(i)) FAIL() << "block " << i << " byte " << b;
@@ -189,6 +192,45 @@ TEST(PooledBlocks, LiveBlocksHoldTheirBytes) {
   std::memset(big, 1, POOLED_BLOCK_LARGEST + 1);
   FreePooledBlock(big, POOLED_BLOCK_LARGEST + 1);
   FreePooledBlock(nullptr, 64);
+}
+
+// Chunks follow one another inside a region aligned on its size, each starting a line;
+// one that does not fit in what is left starts a new region, and none crosses the end
+// of its own.
+TEST(LargePageRegions, ChunksFollowOneAnotherInsideAlignedRegions) {
+  const size_t region = C_LARGE_PAGE_REGIONS::REGION_BYTES;
+  C_LARGE_PAGE_REGIONS regions;
+  EXPECT_EQ(regions.Take(0), nullptr);
+  EXPECT_EQ(regions.Take(region + 1), nullptr);
+
+  unsigned char* half = regions.Take(region / 2);
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(half) % region, 0u);
+  // 100 bytes take two lines: the next chunk would start a line.
+  unsigned char* small = regions.Take(100);
+  EXPECT_EQ(small, half + region / 2);
+  unsigned char* line = regions.Take(64);
+  EXPECT_EQ(line, small + 128);
+  // Half a region no longer fits in this one.
+  unsigned char* second = regions.Take(region / 2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % region, 0u);
+  EXPECT_NE(second, line + 64);
+  unsigned char* whole = regions.Take(region);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(whole) % region, 0u);
+
+  // Each is memory of its own: filled one after the other, each keeps its byte.
+  const std::pair<unsigned char*, size_t> chunks[] = {
+      {half, region / 2}, {small, 100}, {line, 64}, {second, region / 2}, {whole, region}};
+  unsigned char mark = 1;
+  for (const auto& [chunk, bytes] : chunks) std::memset(chunk, mark++, bytes);
+  mark = 1;
+  for (const auto& [chunk, bytes] : chunks) {
+    for (size_t b = 0; b < bytes; b += 61)
+      if (chunk[b] != mark) FAIL() << "chunk " << int(mark) << " byte " << b;
+    ++mark;
+  }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
