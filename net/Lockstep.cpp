@@ -624,6 +624,12 @@ void Resynchro::WaitPlayers() {
   iWaitedMs = 0;
   bHostHeard = 0;
   for (;;) {
+    // A player no longer in the table has left, whatever an older report of the host
+    // says of it: one sent before the host dropped that player may arrive after the
+    // drop, and nobody would ever report for it again.
+    for (int i = 0; i < reseau.NbPlayers && i < 16; ++i)
+      if (!reseau.HoldsPlayer(i)) PlayerState[i] = 2;
+
     // 1. Ready when no player is awaited; a guest that only lacks its own report
     // goes on. The host waits for every awaited player, even when no guest has
     // reported yet: a host that went on then would never wait in a game of two (its
@@ -689,21 +695,13 @@ void Resynchro::WaitPlayers() {
     // 5. The countdowns.
     while (sinceCountdown >= countdownMs) {
       sinceCountdown -= countdownMs;
-      if (hostValid && !reseau.bHost && PlayerState[host] == 0) {
-        // The first player after a silent host drops it; each player after that
-        // one leaves the ones before it their own whole countdown.
-        if (bHostHeard) {
-          bHostHeard = 0;
-          continue;
-        }
-        const int32_t left = --PlayerCountdown[host];
-        // At or past its turn, not only at it: a player between may have left since
-        // this countdown passed the turn it then gave.
-        if (ownValid && left <= -CHECKPOINT_COUNTDOWN * PlayersBetweenHostAnd(reseau, own)) {
-          const S_NETMESSAGE drop = DropPlayerMessage(reseau, host);
-          reseau.SendToAll(&drop, 1);
-        }
-      } else if (reseau.bHost) {
+      // A guest counts its host down in every second of the wait in which no report of
+      // the host came, whatever state the host's last report gave itself: a host that
+      // reported while it waited for another player, and then went too, reports
+      // nothing more, and would otherwise be waited for for good.
+      const bool hostHeard = bHostHeard != 0;
+      bHostHeard = 0;
+      if (reseau.bHost) {
         for (int i = 0; i < reseau.NbPlayers && i < 16; ++i) {
           if (PlayerState[i] != 0) continue;
           // At or below 0, not only at 0: a guest that became host has counted its
@@ -714,10 +712,24 @@ void Resynchro::WaitPlayers() {
             reseau.SendToAll(&drop, 1);
           }
         }
-      } else {
-        for (int i = 0; i < reseau.NbPlayers && i < 16; ++i)
-          if (PlayerState[i] == 0) --PlayerCountdown[i];
+        continue;
       }
+      if (hostValid && !hostHeard) {
+        // The first player after a silent host drops it; each player after that
+        // one leaves the ones before it their own whole countdown.
+        const int32_t left = --PlayerCountdown[host];
+        // At or past its turn, not only at it: a player between may have left since
+        // this countdown passed the turn it then gave.
+        if (ownValid && left <= -CHECKPOINT_COUNTDOWN * PlayersBetweenHostAnd(reseau, own)) {
+          const S_NETMESSAGE drop = DropPlayerMessage(reseau, host);
+          reseau.SendToAll(&drop, 1);
+        }
+      }
+      // While the host is not awaited, the others awaited are counted down: should
+      // this machine become host, it drops them in turn.
+      if (!hostValid || PlayerState[host] != 0)
+        for (int i = 0; i < reseau.NbPlayers && i < 16; ++i)
+          if (i != host && PlayerState[i] == 0) --PlayerCountdown[i];
     }
 
     // 6. The waiting screen.

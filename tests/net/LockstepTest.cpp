@@ -426,6 +426,118 @@ TEST_F(Checkpoints, ASilentHostIsDroppedByTheFirstPlayerAfterIt) {
 }
 
 // A host that keeps reporting, if only an older checkpoint, is behind, not silent:
+
+// The host (0) and the other guest go, in every order and at several moments of the
+// host's reports, and this machine is left alone: it becomes the host within the
+// countdowns of the players before it, at every checkpoint from then on, however
+// late the host's last messages come (a report sent before the host dropped a player
+// may arrive after that drop).
+TEST_F(Checkpoints, AMemberLeftAloneBecomesTheHost) {
+  struct FromHost {
+    DWORD at, until;  // first delivery, and the last one of a report repeated every 500 ms
+    int drop;         // the player the host drops; -1: a checkpoint report of `states`
+    std::vector<int32_t> states;
+  };
+  struct Case {
+    const char* name;
+    int local;
+    std::vector<FromHost> host;
+    DWORD aloneFrom, aloneBy;  // ms since the first checkpoint
+  };
+  const Case cases[] = {
+      {"guest 2 goes, the host drops it, then goes",
+       1,
+       {{1000, 1000, -1, {1, 0, 0}}, {2000, 2000, 2, {}}, {2500, 2500, -1, {1, 1, 2}}},
+       42000,
+       45000},
+      {"the host's report from before its drop of guest 2 comes after the drop",
+       1,
+       {{1000, 1000, 2, {}}, {1500, 1500, -1, {1, 0, 0}}},
+       41000,
+       44000},
+      {"the host's report from before guest 2 went comes after the drop",
+       1,
+       {{1000, 1000, 2, {}}, {1500, 1500, -1, {1, 1, 1}}},
+       41000,
+       44000},
+      {"the host goes while it waits for guest 2, gone before", 1, {{1000, 10000, -1, {1, 0, 0}}}, 50000, 53000},
+      {"the host and guest 2 go together", 1, {}, 40000, 83000},
+      {"guest 1 goes, the host drops it, then goes",
+       2,
+       {{1000, 1000, 1, {}}, {1500, 1500, -1, {1, 2, 1}}},
+       41000,
+       44000},
+      {"the host goes while it waits for guest 1, gone before", 2, {{1000, 10000, -1, {1, 0, 1}}}, 90000, 93000},
+      {"the host and guest 1 go together", 2, {}, 80000, 123000},
+  };
+  const DWORD giveUpMs = 200000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Table(3, c.local, 0);
+    passMs = 100;
+    TheResynchro.iCheckpointStep = 0;
+    for (int i = 0; i < 16; ++i) {
+      TheResynchro.PlayerState[i] = 1;
+      TheResynchro.PlayerCountdown[i] = CHECKPOINT_COUNTDOWN;
+    }
+    for (int i = 0; i < 3; ++i) TheResynchro.PlayerState[i] = 0;
+    const DWORD start = clock.tickCount;
+    std::vector<DWORD> next;
+    for (const FromHost& h : c.host) next.push_back(h.at);
+    // The host's messages whose time has come, while it is still in the table.
+    auto deliverDue = [&] {
+      for (size_t k = 0; k < c.host.size(); ++k) {
+        const FromHost& h = c.host[k];
+        while (next[k] <= h.until && next[k] <= clock.tickCount - start && reseau->HoldsPlayer(0)) {
+          if (h.drop >= 0) {
+            Deliver(0, Message(NETMSG_DROP_PLAYER, h.drop));
+          } else {
+            std::vector<int32_t> states = h.states;
+            states.resize(16, 1);
+            Deliver(0, Message(NETMSG_CHECKPOINT, TheResynchro.iCheckpointStep, Ints(states)));
+          }
+          next[k] += 500;
+        }
+      }
+    };
+    auto alone = [&] {
+      int held = 0;
+      for (int i = 0; i < 3; ++i) held += reseau->HoldsPlayer(i);
+      return held == 1 && reseau->bHost;
+    };
+    // A wait that never ends is ended by a close request, so that the case fails.
+    onPass = [&] {
+      deliverDue();
+      if (clock.tickCount - start > giveUpMs) PostQuitMessage(0);
+    };
+    DWORD aloneAt = 0;
+    for (int step = 10; !aloneAt && clock.tickCount - start <= giveUpMs; step += 10) {
+      Time.SetMotionStep(step);
+      deliverDue();
+      TheResynchro.DispatchLocal();
+      TheResynchro.WaitPlayers();
+      if (alone()) aloneAt = clock.tickCount - start;
+      clock.Advance(500);
+    }
+    ClearMessageQueue();
+    if (!aloneAt) {
+      ADD_FAILURE() << "still waiting after " << giveUpMs << " ms";
+      continue;
+    }
+    EXPECT_GE(aloneAt, c.aloneFrom) << "nobody is dropped before its countdown";
+    EXPECT_LE(aloneAt, c.aloneBy);
+    EXPECT_EQ(reseau->iHostIndex, c.local);
+    EXPECT_FALSE(bEndOfGame);
+    // Alone, it passes each checkpoint at once.
+    const DWORD before = clock.tickCount;
+    for (int k = 0; k < 3; ++k) {
+      Time.SetMotionStep(Time.MotionStep + 10);
+      TheResynchro.WaitPlayers();
+    }
+    EXPECT_LT(clock.tickCount - before, 1000u);
+  }
+}
 // its guest waits on without counting it down.
 TEST_F(Checkpoints, AHostThatReportsIsNotCountedDown) {
   Table(2, 1, 0);
