@@ -102,10 +102,9 @@ TEST(AntsScene, TheSampleProgramDrawsTheRedAndBlackAnts) {
   TempDataFolder folder;
   CopyBuiltData(folder.Path());
   const std::string program = (std::filesystem::path(SARVEK_PROGRAM).parent_path() / "tools" / "glscene").string();
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY SARVEK_RENDER=offscreen SARVEK_HEADLESS=1 "
-      "timeout -s KILL 120 '" +
-      program + "' --ants --frames 20 --picture ants.png 2>&1";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SARVEK_RENDER=offscreen SARVEK_HEADLESS=1 " +
+                              std::string(kGlChildNoLeakCheck) + " timeout -s KILL 120 '" + program +
+                              "' --ants --frames 20 --picture ants.png 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

@@ -20,9 +20,8 @@ GlsceneRun RunGlscene(const std::string& arguments) {
   const std::string program = (std::filesystem::path(SARVEK_PROGRAM).parent_path() / "tools" / "glscene").string();
   // Nothing tells it there is no display: it finds out. A run that hangs is killed.
   const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u SARVEK_HEADLESS -u SARVEK_RENDER -u SDL_VIDEODRIVER "
-      "timeout -s KILL 120 '" +
-      program + "' " + arguments + " 2>&1";
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SARVEK_HEADLESS -u SARVEK_RENDER -u SDL_VIDEODRIVER " +
+      std::string(kGlChildNoLeakCheck) + " timeout -s KILL 120 '" + program + "' " + arguments + " 2>&1";
   GlsceneRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

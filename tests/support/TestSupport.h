@@ -64,6 +64,9 @@ struct ProgramRun {
   std::string output;
 };
 ProgramRun RunProgram(const std::string& folder, const std::string& environment, const std::string& arguments);
+// Set for a child program that loads the software GL rasteriser: no leak check at its exit, where the checker's own
+// thread stopper may crash on the rasteriser's threads (the test program keeps its check).
+inline constexpr const char* kGlChildNoLeakCheck = "LSAN_OPTIONS=detect_leaks=0";
 // Copies the built data folder into `destination`.
 void CopyBuiltData(const std::string& destination);
 
