@@ -255,6 +255,73 @@ void C_AH_ANTHILL::AfterLoad() {
   }
 }
 
+namespace {
+// Every place's group list that is not as a fresh one: camp, place, the used slots in
+// walk order each with its group's world id, then the free slots handed out first.
+int SaveLoadGroupLists(C_FILE_CHUNKED* stream, void* object) {
+  auto* anthills = static_cast<C_AH_THE_ANTHILLS*>(object);
+  if (!stream || !anthills || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  std::vector<C_AH_PLACE::S_SAVED_GROUP_LIST> lists;
+  // The network digest compares what the machines hold, not the order they walk it in.
+  if (s.IsSaving() && !s.bDigest) {
+    for (int32_t camp = anthills->Anthills.GetFirstSlot(); camp != -1; camp = anthills->Anthills.GetNextSlot(camp)) {
+      const C_AH_ANTHILL* anthill = anthills->Anthills.GetObjectAsAnthill(camp);
+      for (int32_t index = 0; anthill && index < NB_AH_PLACES; ++index) {
+        const C_AH_PLACE* place = anthill->GetPlace(index);
+        if (!place || !place->lpInsectRegister) continue;
+        C_AH_PLACE::S_SAVED_GROUP_LIST list;
+        list.iCamp = anthill->iCamp;
+        list.iPlace = index;
+        SlotList_GetChains(place->lpInsectRegister->m_lpslotlist, &list.Slots, &list.FreeFirst);
+        if (list.Slots.empty() && list.FreeFirst.empty()) continue;
+        for (int32_t slot : list.Slots) {
+          ObjetMonde* const* entry = place->lpInsectRegister->C_SLOTLIST_GetPointeurOnSlot(slot);
+          list.Ids.push_back(entry && *entry ? (*entry)->GetId() : static_cast<int32_t>(WORLD_ID_NONE));
+        }
+        lists.push_back(std::move(list));
+      }
+    }
+  }
+  int32_t count = static_cast<int32_t>(lists.size());
+  int bytes = s.Scratch(&count, 4);
+  if (s.IsLoading() && !stream->Failed() &&
+      !Within(count, 0, int32_t{C_AH_THE_ANTHILLS::NB_CAMPS} * int32_t{NB_AH_PLACES}))
+    return Refuse(s, std::to_string(count) + " listes de groupes");
+  if (s.IsLoading()) lists.resize(static_cast<size_t>(std::max(count, 0)));
+  const int32_t capacity = C_AH_PLACE::REGISTER_SLOTS;
+  for (C_AH_PLACE::S_SAVED_GROUP_LIST& list : lists) {
+    if (stream->Failed()) return 0;
+    int32_t used = static_cast<int32_t>(list.Slots.size());
+    bytes += s.Scratch(&list.iCamp, 4) + s.Scratch(&list.iPlace, 4) + s.Scratch(&used, 4);
+    if (s.IsLoading() && !stream->Failed() &&
+        (!Within(list.iCamp, 0, C_AH_THE_ANTHILLS::NB_CAMPS - 1) || !Within(list.iPlace, 0, NB_AH_PLACES - 1) ||
+         !Within(used, 0, capacity)))
+      return Refuse(s, "la liste de groupes de la place " + std::to_string(list.iPlace));
+    if (s.IsLoading()) {
+      list.Slots.assign(static_cast<size_t>(std::max(used, 0)), -1);
+      list.Ids.assign(list.Slots.size(), -1);
+    }
+    for (size_t i = 0; i < list.Slots.size(); ++i) bytes += s.Scratch(&list.Slots[i], 4) + s.Scratch(&list.Ids[i], 4);
+    int32_t free = static_cast<int32_t>(list.FreeFirst.size());
+    bytes += s.Scratch(&free, 4);
+    if (s.IsLoading() && !stream->Failed() && !Within(free, 0, capacity - used))
+      return Refuse(s, "la liste de groupes de la place " + std::to_string(list.iPlace));
+    if (s.IsLoading()) list.FreeFirst.assign(static_cast<size_t>(std::max(free, 0)), -1);
+    for (int32_t& slot : list.FreeFirst) bytes += s.Scratch(&slot, 4);
+    if (!s.IsLoading() || stream->Failed()) continue;
+    for (int32_t slot : list.Slots)
+      if (!Within(slot, 0, capacity - 1)) return Refuse(s, "la case de groupe " + std::to_string(slot));
+    for (int32_t id : list.Ids)
+      if (!Within(id, 0, NB_WORLD_IDS - 1)) return Refuse(s, "le groupe " + std::to_string(id));
+    for (int32_t slot : list.FreeFirst)
+      if (!Within(slot, 0, capacity - 1)) return Refuse(s, "la case libre " + std::to_string(slot));
+  }
+  if (s.IsLoading() && !stream->Failed()) C_AH_PLACE::LoadedGroupLists = std::move(lists);
+  return bytes;
+}
+}  // namespace
+
 int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   auto* anthills = static_cast<C_AH_THE_ANTHILLS*>(object);
   if (!stream || !anthills || !lpSaveLoad) return 0;
@@ -266,11 +333,15 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
   }
   int bytes = C_MULTICLASSLIST__SaveLoad(stream, &anthills->Anthills, 1u << MULTICLASS_ANTHILL);
   // After the anthills, the material count the construction sites share, which their
-  // pictures follow; older saves lack it and leave the count as it was.
-  if (lpSaveLoad->IsSaving()) return bytes + lpSaveLoad->Scratch(&iLastNbMaterialForConstruction, 4);
+  // pictures follow, then the places' group lists; older saves lack either or both,
+  // and leave the count as it was and the lists as the load files them.
+  if (lpSaveLoad->IsSaving())
+    return bytes + lpSaveLoad->Scratch(&iLastNbMaterialForConstruction, 4) +
+           lpSaveLoad->ChunkCall(CHUNK__AH_GROUP_LISTS, SaveLoadGroupLists, anthills);
+  C_AH_PLACE::LoadedGroupLists.clear();
   if (stream->BytesLeftInChunk() > 0) {
     int32_t count = 0;
-    if (stream->BytesLeftInChunk() != 4) {
+    if (stream->BytesLeftInChunk() < 4) {
       anthill_save::Refuse(*lpSaveLoad, "le compte de materiaux");
       return 0;
     }
@@ -280,6 +351,7 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
       iLastNbMaterialForConstruction = count;
     }
   }
+  if (stream->BytesLeftInChunk() > 0) lpSaveLoad->ChunkCall(CHUNK__AH_GROUP_LISTS, SaveLoadGroupLists, anthills);
   anthills->NbAnthills = anthills->Anthills.m_iNbSlotInserted;
   return bytes;
 }

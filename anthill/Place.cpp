@@ -421,6 +421,34 @@ void C_AH_PLACE::AddInsect(ObjetMonde* insect) {
   insect->iSituation_Index = INT_ID;
 }
 
+std::vector<C_AH_PLACE::S_SAVED_GROUP_LIST> C_AH_PLACE::LoadedGroupLists;
+
+void C_AH_PLACE::RestoreGroupLists() {
+  std::vector<S_SAVED_GROUP_LIST> lists;
+  lists.swap(LoadedGroupLists);
+  if (!lpTheAnthills) return;
+  for (const S_SAVED_GROUP_LIST& saved : lists) {
+    C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(saved.iCamp);
+    C_AH_PLACE* place = anthill ? anthill->GetPlace(saved.iPlace) : nullptr;
+    C_SLOTLIST<ObjetMonde*>* list = place ? place->lpInsectRegister : nullptr;
+    if (!list) continue;
+    // The groups filed now must be the saved ones; a list that differs stays as filed.
+    std::vector<ObjetMonde*> filed, groups;
+    for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot))
+      if (ObjetMonde* const* entry = list->C_SLOTLIST_GetPointeurOnSlot(slot)) filed.push_back(*entry);
+    for (int32_t id : saved.Ids) groups.push_back(GetObjetMonde(id));
+    std::vector<ObjetMonde*> a(filed), b(groups);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b || std::adjacent_find(b.begin(), b.end()) != b.end()) continue;
+    if (!list->SetChains(saved.Slots, saved.FreeFirst)) continue;
+    for (size_t i = 0; i < groups.size(); ++i) {
+      *list->C_SLOTLIST_GetPointeurOnSlot(saved.Slots[i]) = groups[i];
+      groups[i]->iSlotInPlaceGroupList = saved.Slots[i];
+    }
+  }
+}
+
 void C_AH_PLACE::RemoveInsect(ObjetMonde* insect) {
   if (!insect) return;
   if (insect->iSlotInPlaceGroupList != -1 && lpInsectRegister)

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "anthill/PatternOfPlace.h"
 #include "anthill/RoomFeatures.h"
@@ -87,6 +88,22 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   static void RestoreAllLocatedObjectsOrders(const std::vector<C_LOCATED_OBJECT*>& loaded);
   void AddInsect(ObjetMonde* insect);
   void RemoveInsect(ObjetMonde* insect);
+  // The group list of a place as a save holds it: the slots in walk order with their
+  // groups' world ids, and the free slots handed out first. Which slot a group takes
+  // when it comes in, and so the order in which a place's groups are searched by slot,
+  // follows from the places' past: a load files the groups afresh, then puts each
+  // list back as it was.
+  struct S_SAVED_GROUP_LIST {
+    int32_t iCamp = -1;
+    int32_t iPlace = -1;
+    std::vector<int32_t> Slots;
+    std::vector<int32_t> Ids;
+    std::vector<int32_t> FreeFirst;
+  };
+  static std::vector<S_SAVED_GROUP_LIST> LoadedGroupLists;
+  // After the groups were filed again: each list read is put back as it was saved,
+  // when it holds the same groups; the lists read are then spent.
+  static void RestoreGroupLists();
   // Takes a group out of the group list of the place of its anthill it is filed in;
   // nothing when it is filed nowhere or that list does not hold it.
   static void LeaveFiledPlace(ObjetMonde* group);

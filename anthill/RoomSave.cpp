@@ -9,6 +9,8 @@
 #include "anthill/LayCycle.h"
 #include "anthill/RoomKinds.h"
 #include "anthill/SaveInternal.h"
+#include "anthill/TheAnthills.h"
+#include "insects/GroundInsects.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfGnats.h"
 #include "world/GroupOfGourds.h"
@@ -206,17 +208,88 @@ int C_AH_ROOM_OF_GENERATION::C_AH_ROOM_OF_GENERATION__SaveLoad(C_FILE_CHUNKED* s
 }
 
 namespace {
+// Each group's record in the list's walk order: at home, sent out, its starving time,
+// then its greenflies (number, honeydew, reserved by a milker). The room's decisions
+// read all of it, and none of it lives in the group.
+int PetRecords(C_FILE_CHUNKED* stream, void* object) {
+  auto* room = static_cast<C_AH_ROOM_OF_GENERATION*>(object);
+  if (!stream || !room || !room->lpGroups || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  C_SLOTLIST<S_AH_PET_GROUP>& list = *room->lpGroups;
+  int32_t count = list.iNb_Slot_Inserted;
+  int bytes = s.Scratch(&count, 4);
+  if (Loaded(s, stream) && count != list.iNb_Slot_Inserted)
+    return Refuse(s, Name(*room) + ": " + std::to_string(count) + " fiches de groupes");
+  for (int32_t slot = list.GetFirstSlot(); slot != -1 && !stream->Failed(); slot = list.GetNextSlot(slot)) {
+    S_AH_PET_GROUP& pet = *list.C_SLOTLIST_GetPointeurOnSlot(slot);
+    int32_t greenflies = static_cast<int32_t>(pet.Greenflies.size());
+    bytes += anthill_save::Move(s, pet.bPresent) + anthill_save::Move(s, pet.bLeft) +
+             anthill_save::Move(s, pet.StarvingTimer) + s.Scratch(&greenflies, 4);
+    if (Loaded(s, stream) &&
+        (pet.bPresent > 1 || pet.bLeft > 1 || pet.StarvingTimer < 0 || !Within(greenflies, 0, MAX_GROUP_MEMBERS)))
+      return Refuse(s, Name(*room) + ": la fiche du groupe " + std::to_string(slot));
+    if (s.IsLoading()) pet.Greenflies.assign(static_cast<size_t>(greenflies), S_AH_GREENFLY{});
+    for (S_AH_GREENFLY& g : pet.Greenflies) {
+      bytes +=
+          anthill_save::Move(s, g.iNumber) + anthill_save::Move(s, g.fHoneydew) + anthill_save::Move(s, g.bReserved);
+      if (Loaded(s, stream) && (!Within(g.iNumber, 1, MAX_GROUP_MEMBERS) || !Finite(g.fHoneydew) || g.bReserved > 1))
+        return Refuse(s, Name(*room) + ": un puceron du groupe " + std::to_string(slot));
+    }
+  }
+  return bytes;
+}
+
+// A save without the records: each group at home or sent out as its own flags say, and
+// a greenfly room's greenflies one per member, full as each member says.
+void RebuildPetRecords(C_AH_ROOM_OF_GENERATION& room) {
+  C_SLOTLIST<S_AH_PET_GROUP>& list = *room.lpGroups;
+  const bool greenflies = dynamic_cast<C_AH_ROOM_OF_GREENFLIES*>(&room) != nullptr;
+  for (int32_t slot = list.GetFirstSlot(); slot != -1; slot = list.GetNextSlot(slot)) {
+    S_AH_PET_GROUP& pet = *list.C_SLOTLIST_GetPointeurOnSlot(slot);
+    const GroupOfPets* pets = pet.lpGroup ? pet.lpGroup->AsPets() : nullptr;
+    pet.bPresent = pets ? pets->bInTheRoom : 0;
+    pet.bLeft = pets ? pets->bSentOut : 0;
+    pet.StarvingTimer = 0;
+    pet.Greenflies.clear();
+    if (!greenflies || !pet.lpGroup) continue;
+    int32_t number = 0;
+    for (int32_t m = 0; m <= pet.lpGroup->Members.GetHighestSlot(); ++m)
+      if (const ElementGroupe* member = pet.lpGroup->Members.Get(m)) {
+        const auto* greenfly = dynamic_cast<const cGreenfly*>(member);
+        pet.Greenflies.push_back(S_AH_GREENFLY{++number, greenfly && greenfly->iIsGreenflyIsFull ? 1.0f : 0.0f, 0});
+      }
+  }
+}
+
+// Whether the chunk at the position, if any, is of that id; the position stays.
+bool NextChunkIs(C_FILE_CHUNKED* stream, uint32_t id) {
+  if (stream->BytesLeftInChunk() < CHUNK_HEADER_SIZE) return false;
+  const int at = stream->Tell();
+  uint32_t header = 0;
+  stream->ReadBytes(&header, 4);
+  stream->Seek(at, 0);
+  return header == ((id << 16) | CHUNK_MAGIC);
+}
+
 // A breeding room of kind R whose groups are of class G.
 template <class R, class G>
 int BreedingRoom(C_FILE_CHUNKED* stream, void* object) {
   auto* room = RoomOf<R>(object);
   if (!stream || !room || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
   int bytes = 0;
   if (!Header(stream, room, bytes)) return bytes;
   bytes += C_AH_ROOM_OF_GENERATION::C_AH_ROOM_OF_GENERATION__SaveLoad(stream, room);
   if (stream->Failed() || !room->lpGroups) return bytes;
-  return bytes + C_SLOTLIST__SaveLoadGroupsPointers<G>(
-                     stream, room->lpGroups, [](S_AH_PET_GROUP & pet) -> auto& { return pet.lpGroup; });
+  bytes += C_SLOTLIST__SaveLoadGroupsPointers<G>(
+      stream, room->lpGroups, [](S_AH_PET_GROUP & pet) -> auto& { return pet.lpGroup; });
+  if (s.IsSaving()) return bytes + s.ChunkCall(CHUNK__AH_PET_RECORDS, PetRecords, room);
+  if (stream->Failed()) return bytes;
+  if (NextChunkIs(stream, CHUNK__AH_PET_RECORDS))
+    s.ChunkCall(CHUNK__AH_PET_RECORDS, PetRecords, room);
+  else
+    RebuildPetRecords(*room);
+  return bytes;
 }
 }  // namespace
 

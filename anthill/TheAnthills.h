@@ -170,7 +170,16 @@ extern int32_t iPlaceUnderCursor;
 // The anthills chunk of a saved game (id 0xAAAA) on the save object's stream. A load
 // either replaces every anthill with the saved ones or, refused, leaves the running
 // anthills as they were; the loaded ones then do their after-load work.
-enum : uint32_t { CHUNK__ANTHILLS = 0xAAAA, CHUNK__AH_CHECK = 0xCCAA, CHUNK__AH_ROOM_ES = 0x4445 };
+enum : uint32_t {
+  CHUNK__ANTHILLS = 0xAAAA,
+  CHUNK__AH_CHECK = 0xCCAA,
+  CHUNK__AH_ROOM_ES = 0x4445,
+  // What a breeding room knows of each of its groups (at home, sent out, starving for
+  // how long, its greenflies): after the room's list of groups, absent from older saves.
+  CHUNK__AH_PET_RECORDS = 0x4451,
+  // The group list of every place, after the anthills; absent from older saves.
+  CHUNK__AH_GROUP_LISTS = 0x4452
+};
 int SaveLoadAnthillsChunk(C_SAVELOAD& saveLoad);
 
 void C_AH_THE_ANTHILLS_InitPack();

@@ -248,3 +248,58 @@ void SlotList_Read(ByteReader& in, T_SLOTLIST* list, int32_t pointerAt) {
   list->FirstHole = hole;
   list->iLastSlot = last;
 }
+
+// ---------------------------------------------------------------------------------
+// The chains in short
+
+void SlotList_GetChains(const T_SLOTLIST* list, std::vector<int32_t>* used, std::vector<int32_t>* freeFirst) {
+  used->clear();
+  freeFirst->clear();
+  if (!list) return;
+  for (int32_t s = list->FirstSlot; s != -1 && used->size() < size_t(list->ListMaxSize); s = SlotList_next(list, s))
+    used->push_back(s);
+  std::vector<int32_t> chain;
+  for (int32_t s = list->FirstHole; s != -1 && chain.size() < size_t(list->ListMaxSize); s = SlotList_next(list, s))
+    chain.push_back(s);
+  // The tail that runs up to the last slot one by one is what SetChains rebuilds.
+  size_t tail = chain.size();
+  int32_t expected = list->ListMaxSize - 1;
+  while (tail > 0 && chain[tail - 1] == expected) {
+    --tail;
+    --expected;
+  }
+  freeFirst->assign(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(tail));
+}
+
+bool SlotList_SetChains(T_SLOTLIST* list, const std::vector<int32_t>& used, const std::vector<int32_t>& freeFirst) {
+  if (!list) return false;
+  const int32_t capacity = list->ListMaxSize;
+  std::vector<bool> named(size_t(capacity), false);
+  for (const std::vector<int32_t>* part : {&used, &freeFirst})
+    for (int32_t s : *part) {
+      if (s < 0 || s >= capacity || named[size_t(s)]) return false;
+      named[size_t(s)] = true;
+    }
+  int32_t previous = -1;
+  list->FirstSlot = -1;
+  for (int32_t s : used) {
+    if (previous == -1)
+      list->FirstSlot = s;
+    else
+      SetNext(list, previous, s);
+    SetPrev(list, s, previous);
+    previous = s;
+  }
+  if (previous != -1) SetNext(list, previous, -1);
+  list->iLastSlot = previous;
+  list->NbInsertedSlots = static_cast<int32_t>(used.size());
+  std::vector<int32_t> holes(freeFirst);
+  for (int32_t s = 0; s < capacity; ++s)
+    if (!named[size_t(s)]) holes.push_back(s);
+  list->FirstHole = holes.empty() ? -1 : holes.front();
+  for (size_t i = 0; i < holes.size(); ++i) {
+    SetPrev(list, holes[i], -1);
+    SetNext(list, holes[i], i + 1 < holes.size() ? holes[i + 1] : -1);
+  }
+  return true;
+}

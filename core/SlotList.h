@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/Memoire.h"
 #include "platform/ByteStream.h"
@@ -49,6 +50,17 @@ void SlotList_Write(ByteWriter& out, const T_SLOTLIST* list, int32_t pointerAt =
 // link offset other than the table's, a count or link outside it, or chains that do
 // not walk every slot exactly once throw ByteStreamError and leave the table as it was.
 void SlotList_Read(ByteReader& in, T_SLOTLIST* list, int32_t pointerAt = -1);
+
+// The state of a table's two chains, short: the used slots in walk order (newest
+// first), and the free chain up to where it runs on to the last slot in ascending
+// order (the slots never used since the table was made or cleared). Together with the
+// capacity they say which slot every later allocation hands out.
+void SlotList_GetChains(const T_SLOTLIST* list, std::vector<int32_t>* used, std::vector<int32_t>* freeFirst);
+// Links the table as such a description says: the used slots in that walk order, the
+// free chain beginning with `freeFirst` and going on with every other slot, ascending.
+// Slot contents other than the links are left alone. False, and the table unchanged,
+// when a slot is outside the table or named twice.
+bool SlotList_SetChains(T_SLOTLIST* list, const std::vector<int32_t>& used, const std::vector<int32_t>& freeFirst);
 
 // The links of slot `index`.
 int32_t SlotList_next(const T_SLOTLIST* list, int32_t index);
@@ -127,6 +139,23 @@ class C_SLOTLIST {
   // the walk safe.
   int32_t GetFirstSlot() const { return m_lpslotlist ? m_lpslotlist->FirstSlot : -1; }
   int32_t GetNextSlot(int32_t slot) const { return m_lpslotlist ? SlotList_next(m_lpslotlist, slot) : -1; }
+
+  // Links the table as SlotList_SetChains does and gives each used slot a new default
+  // element, the old elements destroyed. False, and the list unchanged, when the
+  // description is refused.
+  bool SetChains(const std::vector<int32_t>& used, const std::vector<int32_t>& freeFirst) {
+    if (!m_lpslotlist) return false;
+    std::vector<int32_t> oldSlots;
+    for (int32_t slot = GetFirstSlot(); slot != -1; slot = GetNextSlot(slot)) oldSlots.push_back(slot);
+    if (!SlotList_SetChains(m_lpslotlist, used, freeFirst)) return false;
+    for (int32_t slot : oldSlots) {
+      delete C_SLOTLIST_GetPointeurOnSlot(slot);
+      SetPointer(slot, nullptr);
+    }
+    iNb_Slot_Inserted = 0;
+    for (int32_t slot : used) CreateElementAt(slot);
+    return true;
+  }
 
   // The list's part of a save: its id, its count and its table, whose element words
   // go as zeros. The owner then writes each used slot's index and element.

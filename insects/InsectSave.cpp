@@ -558,6 +558,7 @@ void RelinkInsectsAfterLoad() {
     PendingTargets.clear();
     PendingCellPlaces.clear();
     LoadedLocatedObjects.clear();
+    C_AH_PLACE::LoadedGroupLists.clear();
     return;
   }
   if (monde) {
@@ -570,6 +571,7 @@ void RelinkInsectsAfterLoad() {
   }
   C_AH_PLACE::RestoreAllLocatedObjectsOrders(LoadedLocatedObjects);
   LoadedLocatedObjects.clear();
+  C_AH_PLACE::RestoreGroupLists();
   // A leaf's list keeps the newest first: filing the insects of the surface from the
   // highest place to the lowest puts those of each leaf in their saved order.
   std::stable_sort(PendingCellPlaces.begin(), PendingCellPlaces.end(),

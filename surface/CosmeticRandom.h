@@ -1,6 +1,6 @@
-// The generator of what only the local view shows: gusts of wind, snowflakes, rain
-// drops and their splashes, the thunder's roll, the anthill's landslides and where
-// its objects stand. It runs the C run-time's sequence on
+// The generator of what only the local view shows: gusts of wind, snowflakes, the
+// thunder's roll, the anthill's landslides and where its objects stand (the rain's
+// drops, kept in a saved game, draw from streams of their own of the same kind). It runs the C run-time's sequence on
 // its own state, so neither the view nor the frame rate ever moves the world's draws
 // (the shared random table and win::rand).
 #pragma once

@@ -34,6 +34,18 @@ void SendWeatherEvent(int32_t id) {
 
 float GroundUnder(float x, float y) { return lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f; }
 
+// The draws of drop i placed at this step: a stream of its own, seeded by the drop and
+// the game's step. The drops are kept in a saved game; drawn from the views' shared
+// stream, which the frames and sounds move too, a loaded game's rain (or the same game
+// run again) would fall elsewhere.
+cCosmeticRandom DropStream(int i) {
+  uint32_t h = static_cast<uint32_t>(Time.MotionStep) * 0x9E3779B1u ^ static_cast<uint32_t>(i) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return cCosmeticRandom(h);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -77,7 +89,8 @@ void cRain::PlaceDrop(int i, const V3E_VECTOR* point) {
   } else {
     V3E_VECTOR target = {};
     if (lpTerrain && lpTerrain->lpCamera) lpTerrain->lpCamera->GetTarget(&target);
-    const int32_t a = CosmeticRandom.Next(), b = CosmeticRandom.Next(), c = CosmeticRandom.Next();
+    cCosmeticRandom draws = DropStream(i);
+    const int32_t a = draws.Next(), b = draws.Next(), c = draws.Next();
     p.x = target.x - 100.0f + static_cast<float>(a % AREA);
     p.y = target.y - 100.0f + static_cast<float>(b % AREA);
     p.z = GroundUnder(p.x, p.y) + 200.0f + static_cast<float>(c % FALL_SPREAD);
@@ -116,8 +129,9 @@ void cRain::AddSplash(bool onWater, const V3E_VECTOR& drop) {
 }
 
 void cRain::UpdateRain(int32_t ms, int32_t /*elapsed*/, int32_t /*duration*/) {
-  const float frameRate = fSmoothedFrameRate > 0.0f ? fSmoothedFrameRate : 15.0f;
-  const float fall = (lpMeteo3D && lpMeteo3D->IsStorming() ? 200.0f : 100.0f) / frameRate;
+  // 100 units a second (200 in a storm), counted in the game's time: the drops are part
+  // of a saved game, so where they stand follows the game, never the machine's speed.
+  const float fall = (lpMeteo3D && lpMeteo3D->IsStorming() ? 200.0f : 100.0f) * static_cast<float>(ms) / 1000.0f;
   const float water = lpRiviere ? lpRiviere->GetWaterLevel() : 0.0f;
   for (int i = 0; i < iNbDrops; ++i) {
     V3E_VECTOR& d = Drops[i];
@@ -130,7 +144,6 @@ void cRain::UpdateRain(int32_t ms, int32_t /*elapsed*/, int32_t /*duration*/) {
     AddSplash(water >= 0.0f, d);
     PlaceDrop(i, nullptr);
   }
-  (void)ms;  // the drops' models have no animation of their own
 }
 
 // ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/Jobs.h"
+#include "anthill/JobsCarry.h"
 #include "anthill/LayCycle.h"
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
@@ -215,6 +216,8 @@ int32_t GroupOfWorkers::FinishJob() {
       break;
     case 17:
       if (C_AH_ROOM* room = RoomAt(*this, order.a)) Lower(room->NbWorkersOnHeaps);
+      // A greenfly reserved and not yet milked would stay reserved for good.
+      if (Job.iGreenflySlot != -1) ReleaseGreenfly(*this);
       kind = WORK_HONEYDEW;
       break;
     case 18:
@@ -259,6 +262,9 @@ int32_t GroupOfWorkers::FinishJob() {
 }
 
 void GroupOfWorkers::AbandonJob() {
+  // The greenfly the milker reserved goes back, wherever the group stands; the finish
+  // below would see another order's code, or none.
+  if (Job.iJobCode == 17 && Job.iGreenflySlot != -1) ReleaseGreenfly(*this);
   if (iSituation >= 1) {
     if (Job.iLayCycle != -1 && Job.iNbLoad > 0) {
       // The load goes first: a cycle left without eggs is released, and its release
