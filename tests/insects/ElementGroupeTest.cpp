@@ -108,7 +108,7 @@ TEST_F(ElementGroupeTest, PutBackOnTheSurfaceTheMemberIsShownWhereItWasPutAndLea
   EXPECT_EQ(group->Position[1], 3100.0f);
 }
 
-TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexAndEnemies) {
+TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexEnemiesAndPickMark) {
   GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
   group->Camp = 3;
   ElementGroupe* m = Member(group, Def({}));
@@ -118,6 +118,17 @@ TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexAndEnemies) {
   EXPECT_FALSE(m->IsEnemyOfCamp(3));
   EXPECT_TRUE(m->IsEnemyOfCamp(4));
   EXPECT_FALSE(lone->IsEnemyOfCamp(4));
+  // The group's pick mark, set and read through a member; a lone member has none.
+  m->SetGroupShowFlag(true);
+  EXPECT_TRUE(group->IsMarked());
+  EXPECT_TRUE(m->GetGroupShowFlag());
+  m->SetGroupShowFlag(false);
+  EXPECT_FALSE(m->GetGroupShowFlag());
+  lone->SetGroupShowFlag(true);
+  EXPECT_FALSE(lone->GetGroupShowFlag());
+  // Without a flying icon there is nothing to use.
+  EXPECT_FALSE(m->IsGroupIconEnabled());
+  EXPECT_FALSE(lone->IsGroupIconEnabled());
 }
 
 TEST_F(ElementGroupeTest, AFighterDiesOnlyOnceAndOnlyInAGroup) {
