@@ -67,6 +67,7 @@ bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amo
       anthill && anthill->lpWorkPreferences ? anthill->lpWorkPreferences->GetLeastFilledStockRoom() : -1;
   auto* room = index == -1 ? nullptr : dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltRoom(index));
   if (!room) return false;
+  if (amount <= 0) return true;
   // Meat brought home counts in the camp's statistics like any food gathered.
   room->Store(resourceKind, 1, amount, nullptr);
   return true;

@@ -31,7 +31,8 @@ constexpr int32_t RESOURCE_PREY_FOOD = 78;
 // table as it reads it; 0 (nothing is stored) without a list.
 extern int8_t iHuntedFoodDivisor;
 // Stores an amount of a resource kind into the least filled stock room of the
-// camp's anthill; false when it has none, or all are full.
+// camp's anthill; false when it has none, or all are full. An amount of 0 or less
+// only looks for the room.
 bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amount);
 // A flyer killed in flight falls.
 void StartFall(Insecte* insect);

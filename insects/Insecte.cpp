@@ -97,6 +97,14 @@ int32_t Insecte::GetGroupIndex() const { return lpGroup ? lpGroup->GetId() : 819
 
 bool Insecte::IsEnemyOfCamp(int32_t camp) const { return lpGroup && !CampsAllied(lpGroup->Camp, camp); }
 
+bool Insecte::GetGroupShowFlag() const { return lpGroup && lpGroup->IsMarked(); }
+
+void Insecte::SetGroupShowFlag(bool flag) {
+  if (lpGroup) lpGroup->SetMarked(flag);
+}
+
+bool Insecte::IsGroupIconEnabled() const { return lpGroup && lpGroup->IsIconSelectable(); }
+
 // ---------------------------------------------------------------------------------
 // Effective values
 

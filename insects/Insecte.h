@@ -132,6 +132,11 @@ class Insecte : public Unit3D {
   // camp is not allied to a camp.
   int32_t GetGroupIndex() const;
   bool IsEnemyOfCamp(int32_t camp) const;
+  // The group's pick mark (false without a group), and whether the group's flying
+  // icon exists and can be used.
+  bool GetGroupShowFlag() const;
+  void SetGroupShowFlag(bool flag);
+  bool IsGroupIconEnabled() const;
 
   // Read for every member at every step (smoothing, turn, hunger, health, growth), and
   // for a neighbour's leader at every perception: kept first, together and beside the

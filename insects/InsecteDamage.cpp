@@ -267,15 +267,21 @@ int32_t Insecte::TakeDamage(int32_t kind, int32_t impact, int32_t power, int32_t
 void Insecte::AddPreyFoodToStock(int32_t foodValue) {
   const int32_t camp = CampOf(this);
   const float perPoint = lpTheAnthills ? lpTheAnthills->FoodPointsByHuntedGenericPowerPoint : 0.0f;
-  // A level without a divisor, or a non-positive rate (the default), stores nothing.
-  if (iHuntedFoodDivisor == 0 || perPoint <= 0.0f) return;
-  const float exact = static_cast<float>(foodValue) * perPoint / static_cast<float>(iHuntedFoodDivisor);
-  const int32_t amount = static_cast<int32_t>(exact >= 0.0f ? exact + 0.5f : exact - 0.5f);
-  if (amount <= 0) return;
+  // A level without a divisor gives no samples rather than dividing by zero.
+  int32_t amount = 0;
+  if (iHuntedFoodDivisor != 0) {
+    const float exact = static_cast<float>(foodValue) * perPoint / static_cast<float>(iHuntedFoodDivisor);
+    amount = static_cast<int32_t>(exact >= 0.0f ? exact + 0.5f : exact - 0.5f);
+  }
+  // The room is looked for first: an anthill without one says so whatever the meat
+  // is worth.
   if (!StoreInLeastFilledStockRoom(camp, RESOURCE_PREY_FOOD, amount)) {
     SendBusEvent(EVENT_STOCK_FULL, camp);
     return;
   }
+  // A non-positive rate (the default) or divisor stores nothing: a kill never takes
+  // food out of a room, and nothing stored is not announced.
+  if (amount <= 0) return;
   SendBusEvent(EVENT_PREY_FOOD_STORED, camp);
   if (camp == CampJoueur) PlayerInterface->AddMapEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
 }

@@ -680,6 +680,7 @@ void CloseMissionWorld(IMissionShell& shell, bool played) {
   // Every object of the world goes before its manager and the camps.
   if (monde) {
     monde->DeleteObjetsMonde();
+    WriteLog("monde->DeleteObjetsMonde : OK\n");
     monde->DeleteScheduledObjects();
   }
   ClosePackMonde();

@@ -7,9 +7,13 @@
 #include "anthill/Place.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
+#include "core/GameState.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvekliere.h"
+#include "render/Lumiere.h"
+#include "render/ObjetSarvek3D.h"
 #include "render/QspSquare.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
@@ -166,6 +170,10 @@ int32_t C_LOCATED_OBJECT::UpdateSituation(float x, float y) {
 }
 
 int32_t C_LOCATED_OBJECT::UpdatePlace(float x, float y) {
+  Insecte* insect =
+      bIsInsecte ? dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(this))) : nullptr;
+  // An insect out of its group (a dead one) is in no place list any more.
+  if (bIsInsecte && (!insect || !insect->lpGroup)) return iSituation;
   if (iSituation < 1 && Old_iSituation < 1) return iSituation;
   int32_t p = -1;
   C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
@@ -177,9 +185,8 @@ int32_t C_LOCATED_OBJECT::UpdatePlace(float x, float y) {
   Old_iSituation_Index = iSituation_Index;
   // An insect moves between the places' lists of located objects; its group is filed
   // in the place its members last walked into.
-  if (bIsInsecte) {
-    Insecte* insect = dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(this)));
-    GroupeDravonel* group = insect ? insect->lpGroup : nullptr;
+  if (insect) {
+    GroupeDravonel* group = insect->lpGroup;
     C_AH_ANTHILL* oldAnthill = AnthillOfSituation(Old_iSituation);
     C_AH_PLACE* oldPlace = oldAnthill ? oldAnthill->GetPlace(Old_iSituation_Index) : nullptr;
     if (oldPlace) {
@@ -195,9 +202,24 @@ int32_t C_LOCATED_OBJECT::UpdatePlace(float x, float y) {
       newPlace->AddLocatedObject(this);
       if (group && group->iSituation_Index != p) newPlace->AddInsect(group);
     }
+    UpdatePlaceLighting(Old_iSituation_Index, p);
   }
   Old_iSituation = iSituation;
   return iSituation;
+}
+
+void C_LOCATED_OBJECT::UpdatePlaceLighting(int32_t oldPlace, int32_t newPlace) {
+  // Only the anthill on view has lights to move between.
+  if (!bIsInsecte || GetCurrentState() != STATE_ANTHILL || iSituation < 1 || !IsAnthillWatched(iSituation - 1)) return;
+  const Insecte* insect = dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(this)));
+  const ObjetSarvek3D* model = insect ? insect->lpModel : nullptr;
+  if (!model || !model->lpObject) return;
+  C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
+  C_AH_ANTHILL* oldAnthill = AnthillOfSituation(Old_iSituation);
+  C_AH_PLACE* from = oldAnthill ? oldAnthill->GetPlace(oldPlace) : nullptr;
+  C_AH_PLACE* to = anthill ? anthill->GetPlace(newPlace) : nullptr;
+  if (C_AH_LIGHT* light = from ? from->GetFirstLight() : nullptr) light->ExcludeObject(model->lpObject);
+  if (C_AH_LIGHT* light = to ? to->GetFirstLight() : nullptr) light->IncludeObject(model->lpObject);
 }
 
 float C_LOCATED_OBJECT::GetGroundHeight(float x, float y) {

@@ -24,6 +24,9 @@ class C_LOCATED_OBJECT {
   int32_t UpdateSituation(float x, float y);
   // Inside an anthill, follows the place under (x, y); returns the situation.
   int32_t UpdatePlace(float x, float y);
+  // In the anthill view of the object's anthill, an insect's model leaves the first
+  // light of its old place for the first light of its new one.
+  void UpdatePlaceLighting(int32_t oldPlace, int32_t newPlace);
 
   float GetGroundHeight(float x, float y);
   // 0 outside a place; else the place's floor height at (x, y), -99.98 where it has

@@ -161,7 +161,7 @@ TEST_F(DamageTest, AKillIsCreditedAndCounted) {
   EXPECT_EQ(gb->mort, 1);  // emptied, it leaves the world
 }
 
-TEST_F(DamageTest, PreyFoodGoesToTheStockOnlyWithARateAndADivisor) {
+TEST_F(DamageTest, PreyFoodWithoutAStockRoomSaysTheStockIsFullWhateverItIsWorth) {
   folder.Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
   // The anthills' module without the landslides' models, which need a scene.
   V3E_SCENE* scene = lpS3DEngine->lpScene;
@@ -178,7 +178,11 @@ TEST_F(DamageTest, PreyFoodGoesToTheStockOnlyWithARateAndADivisor) {
     int8_t divisor;
     int stored;  // bus events 0x40027
   };
-  const Case cases[] = {{"default rate", -1000.0f, 4, 0}, {"no divisor", 100.0f, 0, 0}, {"stored", 100.0f, 4, 0}};
+  const Case cases[] = {{"default rate", -1000.0f, 4, 0},
+                        {"rate 0", 0.0f, 4, 0},
+                        {"no divisor", 100.0f, 0, 0},
+                        {"negative divisor", 100.0f, -4, 0},
+                        {"worth something", 100.0f, 4, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     lpTheAnthills->FoodPointsByHuntedGenericPowerPoint = c.rate;
@@ -190,7 +194,7 @@ TEST_F(DamageTest, PreyFoodGoesToTheStockOnlyWithARateAndADivisor) {
     hunter->Attack(ATTACK_MELEE, First(prey), 60);
     EXPECT_EQ(Events(0x40027), c.stored);
     // Without a stock room the anthill says it is full.
-    EXPECT_EQ(Events(0x40008), c.rate > 0.0f && c.divisor != 0 ? 1 : 0);
+    EXPECT_EQ(Events(0x40008), 1);
   }
   iHuntedFoodDivisor = 0;
   delete lpTheAnthills;

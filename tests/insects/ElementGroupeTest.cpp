@@ -7,8 +7,11 @@
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
+#include "core/GameState.h"
 #include "core/Trace.h"
 #include "insects/CombattanteDravonel.h"
+#include "render/CameraSarvekliere.h"
+#include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/insects/InsectFixture.h"
@@ -105,7 +108,7 @@ TEST_F(ElementGroupeTest, PutBackOnTheSurfaceTheMemberIsShownWhereItWasPutAndLea
   EXPECT_EQ(group->Position[1], 3100.0f);
 }
 
-TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexAndEnemies) {
+TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexEnemiesAndPickMark) {
   GroupeDravonel* group = NewGroup(1000.0f, 1000.0f);
   group->Camp = 3;
   ElementGroupe* m = Member(group, Def({}));
@@ -115,6 +118,17 @@ TEST_F(ElementGroupeTest, AMemberKnowsItsGroupsIndexAndEnemies) {
   EXPECT_FALSE(m->IsEnemyOfCamp(3));
   EXPECT_TRUE(m->IsEnemyOfCamp(4));
   EXPECT_FALSE(lone->IsEnemyOfCamp(4));
+  // The group's pick mark, set and read through a member; a lone member has none.
+  m->SetGroupShowFlag(true);
+  EXPECT_TRUE(group->IsMarked());
+  EXPECT_TRUE(m->GetGroupShowFlag());
+  m->SetGroupShowFlag(false);
+  EXPECT_FALSE(m->GetGroupShowFlag());
+  lone->SetGroupShowFlag(true);
+  EXPECT_FALSE(lone->GetGroupShowFlag());
+  // Without a flying icon there is nothing to use.
+  EXPECT_FALSE(m->IsGroupIconEnabled());
+  EXPECT_FALSE(lone->IsGroupIconEnabled());
 }
 
 TEST_F(ElementGroupeTest, AFighterDiesOnlyOnceAndOnlyInAGroup) {
@@ -219,6 +233,64 @@ TEST_F(AnthillMemberTest, TheAnthillViewShowsMembersAtTheScaleOfTheirKind) {
     EXPECT_FALSE(m->IsShown());
     EXPECT_EQ(m->iUnitSlot, -1);
   }
+}
+
+// A member walking from place to place in the anthill on view takes its model from
+// the first light of the place it leaves to the first light of the place it enters.
+TEST_F(AnthillMemberTest, AMemberWalkingIntoAnotherPlaceChangesItsPlaceLight) {
+  S3DEngine* engine = lpS3DEngine;
+  lpS3DEngine = nullptr;
+  C_AH_PLACE* next = anthills->GetAnthill(2)->CreateBuiltPlace(0, 0, 2, 1, -1.0f);
+  lpS3DEngine = engine;
+  ASSERT_NE(next, nullptr);
+  // The places were built without an engine: their lights are lit now.
+  C_AH_LIGHT* here = place->GetFirstLight();
+  C_AH_LIGHT* there = next->GetFirstLight();
+  ASSERT_TRUE(here && there);
+  const V3E_VECTOR origin{ORIGIN, ORIGIN, 0.0f, 0.0f};
+  here->Create(nullptr, &origin, 0);
+  there->Create(nullptr, &origin, 0);
+  ASSERT_TRUE(here->lpLight && there->lpLight);
+  struct Case {
+    const char* what;
+    int state;
+    S_ANTHILL_WATCHING watching;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"the anthill on view", STATE_ANTHILL, {2, 1}, true},
+      {"another anthill on view", STATE_ANTHILL, {0, 1}, false},
+      {"the anthill view's camera off", STATE_ANTHILL, {2, 0}, false},
+      {"the surface view", STATE_SURFACE, {2, 1}, false},
+  };
+  DefObjet3D* def = PackedDef();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetStateMachine();
+    PushState(STATE_ANTHILL);
+    AnthillWatching[0] = {2, 1};
+    GroupeDravonel* group = NewGroup(ORIGIN + place->x, ORIGIN + place->y);
+    ElementGroupe* m = Member(group, def);
+    m->ShowInAnthill();
+    ASSERT_NE(m->lpModel, nullptr);
+    ASSERT_EQ(m->iSituation_Index, place->INT_ID);
+    V3E_OBJECT* object = m->lpModel->lpObject;
+    ASSERT_TRUE(V3e_Light_Is_Object_Included(here->lpLight, object));
+    ASSERT_FALSE(V3e_Light_Is_Object_Included(there->lpLight, object));
+    ResetStateMachine();
+    PushState(c.state);
+    AnthillWatching[0] = c.watching;
+    m->x = ORIGIN + next->x;
+    m->y = ORIGIN + next->y;
+    m->UpdatePlace(m->x, m->y);
+    EXPECT_EQ(m->iSituation_Index, next->INT_ID);
+    EXPECT_EQ(V3e_Light_Is_Object_Included(here->lpLight, object) != 0, !c.moves);
+    EXPECT_EQ(V3e_Light_Is_Object_Included(there->lpLight, object) != 0, c.moves);
+    m->HideFromAnthill();
+    members.clear();
+  }
+  ResetStateMachine();
+  AnthillWatching[0] = {-1, 0};
 }
 
 }  // namespace
