@@ -46,6 +46,9 @@ void JobMoveTo(GroupOfWorkers& group, const V3E_VECTOR& point, int32_t nextStep,
 // gone by and tells whether `duration` ms of work are done.
 void JobStartWork(GroupOfWorkers& group, int32_t animation);
 bool JobWorkDone(GroupOfWorkers& group, int32_t duration);
+// The sound of work (one of two, drawn at random) at the group, heard only when its
+// position is on view.
+void PlayWorkSound(const GroupOfWorkers& group);
 
 // The group's own end and abandon of a job (GroupOfWorkers::FinishJob, AbandonJob).
 int32_t FinishJob(GroupOfWorkers& group);

@@ -11,27 +11,15 @@
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
 #include "render/Animation.h"
-#include "sound/SoundKernel.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
 
 namespace {
 
-// The two sounds of work, one drawn at random.
-enum { WORK_SOUND = 43 };
-
 // Ends the job now.
 bool End(GroupOfWorkers& group) {
   group.Job.iJobStep = JOB_STEP_FINISHED;
   return FinishJob(group) == 1;
-}
-
-// The sound of work at the group, heard only near the listener.
-void PlayWorkSound(const GroupOfWorkers& group) {
-  // The draw is made on every machine, heard or not.
-  const int32_t sound = WORK_SOUND + (GetRandomModulo(2) & 1);
-  if (lpSoundKernel)
-    lpSoundKernel->PlaySound3D(sound, group.Position[0], group.Position[1], group.Position[2], 0, nullptr);
 }
 
 C_AH_ROOM_OF_MYCELIUM* MushroomRoom(const GroupOfWorkers& group, int32_t index) {
@@ -77,8 +65,13 @@ bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
     case 12: {
       if (!JobWorkDone(group, group.GetTimeToExtractRessource())) return false;
       C_AH_ROOM_OF_MYCELIUM* room = MushroomRoom(group, job.iRoomA);
-      // The mushroom went (the mycelium fell) while it was being cut.
-      if (!room || !room->GetMushroom(job.iSlot)) return End(group);
+      if (!room) return End(group);
+      // The mushroom went (cut down by others) while it was being cut: another one,
+      // with what is carried kept.
+      if (!room->GetMushroom(job.iSlot)) {
+        job.iJobStep = 18;
+        return false;
+      }
       room->HarvestMushroom(job.iSlot);
       group.AddCarriedItem(ITEM_MUSHROOM);
       job.iJobStep = job.iNbLoad >= group.GetMaxNbMyceliumSamplesCarried() ? 19 : 18;
@@ -107,12 +100,14 @@ bool JobWorkMycelium(GroupOfWorkers& group, const cCodedAction& order) {
         const V3E_VECTOR here{group.Position[0], group.Position[1], h == AH_NO_FLOOR ? group.Position[2] : h, 0.0f};
         group.SetJobParam(room->AddSampleHeap(here));
       }
-      // Without its heap the load has nowhere to go.
-      if (room->GetHeap(job.iSlot)) {
-        while (job.iNbLoad > 0) {
-          room->AddSampleToHeap(job.iSlot);
-          group.RemoveCarriedItem();
-        }
+      // A heap that went meanwhile: the load, kept, looks for another one.
+      if (!room->GetHeap(job.iSlot)) {
+        job.iJobStep = 19;
+        return false;
+      }
+      while (job.iNbLoad > 0) {
+        room->AddSampleToHeap(job.iSlot);
+        group.RemoveCarriedItem();
       }
       return End(group);
     }

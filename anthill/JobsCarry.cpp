@@ -9,13 +9,18 @@
 #include "anthill/WorkPreferences.h"
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
+#include "sound/SoundKernel.h"
 #include "surface/AllResources.h"
+#include "surface/CosmeticRandom.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
 
 namespace {
+
+// The two sounds of work.
+enum { WORK_SOUND = 43 };
 
 // Carried item kinds that are not resource types.
 enum { HONEYDEW = 79, MUSHROOM = 81 };
@@ -84,6 +89,14 @@ void Raise(const GroupOfWorkers& group, int32_t room, int32_t C_AH_ROOM::*counte
 }
 
 }  // namespace
+
+// Which of the two sounds is heard changes nothing in the world: the draw is the
+// view's own, so that whether a screen shows the group never moves the world's draws.
+void PlayWorkSound(const GroupOfWorkers& group) {
+  const int32_t sound = WORK_SOUND + (CosmeticDraw(2) & 1);
+  if (lpSoundKernel)
+    lpSoundKernel->PlaySound3D(sound, group.Position[0], group.Position[1], group.Position[2], 1, nullptr);
+}
 
 // The zone list's services the gathering job uses. The job keeps an item by its slot
 // in the zone's item list: the item may be eaten up meanwhile, and a slot is checked
@@ -233,6 +246,7 @@ bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
         return false;
       }
       JobStartWork(group, 1);
+      PlayWorkSound(group);
       job.iJobStep = STEP_WORK;
       return false;
     case STEP_WORK: {
@@ -387,6 +401,7 @@ bool JobRepair(GroupOfWorkers& group, const cCodedAction& order) {
     }
     case STEP_AT_SOURCE:
       JobStartWork(group, 0);
+      PlayWorkSound(group);
       job.iJobStep = STEP_REPAIRING;
       return false;
     case STEP_REPAIRING: {

@@ -22,9 +22,12 @@ struct NiveauCell {
   int32_t level = 0;        // block base height in world units is level x 30
   uint8_t kind = 0;         // the terrain pack's entry standing on the cell
   uint8_t orientation = 0;  // quarter turns 0..3
-  int16_t spot = -1;        // the special spot covering the cell, -1 when none
-  int16_t water = 0;        // 1 for the standing-water kinds 28..65
-  int32_t value = 0;        // scratch value of the path and crossing code
+  // The special spot covering the cell, -1 when none. The file keeps 16 bits, which
+  // the terrain start overwrites; a grid of up to 1024 x 1024 cells can hold more
+  // spots than 16 bits number, so memory keeps 32.
+  int32_t spot = -1;
+  int16_t water = 0;  // 1 for the standing-water kinds 28..65
+  int32_t value = 0;  // scratch value of the path and crossing code
 };
 
 // A crossing record of the level file: seven int32 of which only the column and row

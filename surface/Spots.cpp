@@ -22,7 +22,7 @@ bool IsAnchor(const NiveauCell& cell) {
 void Claim(Niveau& grid, int32_t column, int32_t row, bool large, int32_t number) {
   NiveauCell* cell = grid.GetCell(column, row);
   if (!cell || cell->orientation == 0) return;
-  if (large ? IsLargeSpotKind(cell->kind) : IsSmallSpotKind(cell->kind)) cell->spot = static_cast<int16_t>(number);
+  if (large ? IsLargeSpotKind(cell->kind) : IsSmallSpotKind(cell->kind)) cell->spot = number;
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ int32_t TerrainSpots::BuildSpots(Niveau& grid) {
       record.iType = large ? LARGE : SMALL;
       record.fRayon = Rayons[record.iType];
       record.fRayonCarre = RayonsCarres[record.iType];
-      cell->spot = static_cast<int16_t>(n);
+      cell->spot = n;
       if (large) {
         record.fCentreX = column * 100.0f + 50.0f;
         record.fCentreY = row * 100.0f + 50.0f;

@@ -16,6 +16,7 @@
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "tests/anthill/ColonyRoomsFixture.h"
+#include "tests/anthill/WorkSound.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfWorkers.h"
 
@@ -149,6 +150,23 @@ TEST_F(BroodJobsTest, AMushroomWorkerCutsUntilItsLoadIsFullThenHeapsItWhereItSta
   EXPECT_EQ(point.x, group->Position[0]);
 }
 
+TEST_F(BroodJobsTest, AMushroomWorkerStartingToCutMakesOneSoundOfWork) {
+  WorkSoundKernel sounds(folder);
+  mushrooms->SetMyceliumValue(10.0f);
+  ASSERT_NE(mushrooms->AddMushroom(), -1);
+  Give(MYCELIUM, MUSHROOM_ROOM);
+  EXPECT_FALSE(Step());
+  Arrive();
+  EXPECT_FALSE(Step());  // to the mushroom
+  Arrive();
+  sounds.Settle();
+  EXPECT_FALSE(Step());  // the work starts
+  EXPECT_TRUE(sounds.OneWorkSound());
+  sounds.Settle();
+  EXPECT_FALSE(Step());
+  EXPECT_TRUE(sounds.Asked().empty());
+}
+
 TEST_F(BroodJobsTest, AMushroomWorkerEndsWithoutMushroomsWhenItsMushroomGoesOrWhenEveryHeapIsFull) {
   const V3E_VECTOR at{anthill->Origin[0], anthill->Origin[1], 0.0f, 0.0f};
   const struct {
@@ -177,7 +195,11 @@ TEST_F(BroodJobsTest, AMushroomWorkerEndsWithoutMushroomsWhenItsMushroomGoesOrWh
       if (c.removeWhileCutting) mushrooms->RemoveMushroom(group->Job.iSlot);
       Work(WORK_TIME);
       ended = Step();
-      if (!c.removeWhileCutting) {
+      if (c.removeWhileCutting) {
+        EXPECT_FALSE(ended);  // back for another mushroom
+        EXPECT_EQ(group->Job.iJobStep, 18);
+        ended = Step();  // none, and nothing carried
+      } else {
         EXPECT_FALSE(ended);   // one mushroom cut
         EXPECT_FALSE(Step());  // none left: to the heaps
         EXPECT_EQ(group->Job.iJobStep, 19);
@@ -192,6 +214,54 @@ TEST_F(BroodJobsTest, AMushroomWorkerEndsWithoutMushroomsWhenItsMushroomGoesOrWh
     while (mushrooms->CountMushrooms() > 0)
       mushrooms->RemoveMushroom(mushrooms->lpMushroomManager->Elements.GetFirstSlot());
   }
+}
+
+// A worker already carrying a mushroom loses neither it nor its way when the next
+// mushroom it cuts goes, nor when the heap it walks to goes: it looks for another
+// mushroom, then for another heap, and heaps what it carries.
+TEST_F(BroodJobsTest, AMushroomWorkerKeepsItsLoadWhenItsMushroomOrItsHeapGoes) {
+  mushrooms->SetMyceliumValue(10.0f);
+  for (int i = 0; i < 2; ++i) ASSERT_NE(mushrooms->AddMushroom(), -1);
+  const V3E_VECTOR at{anthill->Origin[0], anthill->Origin[1], 0.0f, 0.0f};
+  const int32_t oldHeap = mushrooms->AddSampleHeap(at);
+  ASSERT_NE(oldHeap, -1);
+  Give(MYCELIUM, MUSHROOM_ROOM);
+  EXPECT_FALSE(Step());
+  Arrive();
+  EXPECT_FALSE(Step());  // the first mushroom
+  Arrive();
+  EXPECT_FALSE(Step());
+  Work(WORK_TIME);
+  EXPECT_FALSE(Step());
+  ASSERT_EQ(group->Job.iNbLoad, 1);
+  EXPECT_EQ(group->Job.iJobStep, 18);
+  EXPECT_FALSE(Step());  // the second mushroom, which goes while it is cut
+  Arrive();
+  EXPECT_FALSE(Step());
+  mushrooms->RemoveMushroom(group->Job.iSlot);
+  Work(WORK_TIME);
+  EXPECT_FALSE(Step());
+  EXPECT_EQ(group->Job.iJobStep, 18);
+  EXPECT_EQ(group->Job.iNbLoad, 1);
+  EXPECT_FALSE(Step());  // no mushroom left: to a heap with what is carried
+  EXPECT_EQ(group->Job.iJobStep, 19);
+  EXPECT_FALSE(Step());
+  ASSERT_EQ(Travel().code, ORDER_MOVE);
+  EXPECT_EQ(group->Job.iSlot, oldHeap);
+  mushrooms->lpHeapManager->Elements.DeleteElement(oldHeap);  // gone on the way
+  Arrive();
+  EXPECT_FALSE(Step());
+  EXPECT_EQ(group->Job.iJobStep, 19);
+  EXPECT_EQ(group->Job.iNbLoad, 1);
+  EXPECT_FALSE(Step());  // no heap at all: a new one where it stands
+  ASSERT_EQ(Travel().code, ORDER_MOVE);
+  Arrive();
+  EXPECT_TRUE(Step());
+  EXPECT_FALSE(HasJob());
+  V3E_VECTOR point{};
+  const int32_t heap = mushrooms->GetHeapToFill(&point, false);
+  ASSERT_NE(heap, -1);
+  EXPECT_EQ(mushrooms->GetHeap(heap)->GetCount(), 1);
 }
 
 TEST_F(BroodJobsTest, AnEggCarrierTakesEggsOfOneCycleAndLeavesTheOthersForAnotherTrip) {

@@ -7,6 +7,7 @@
 
 #include "anthill/Jobs.h"
 #include "tests/anthill/BroodFixture.h"
+#include "tests/anthill/WorkSound.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfGourds.h"
@@ -89,6 +90,30 @@ TEST_F(CarryJobTest, ARepairerBringsMaterialsAndGivesTheRoomTheirPoints) {
   EXPECT_TRUE(Step());
   EXPECT_EQ(worn->NbWorkersForMaintenance, 0);
   EXPECT_TRUE(group->Actions[LEVEL_COLONY].IsEmpty());
+}
+
+// Each repair of a worn room starts with one of the two sounds of work.
+TEST_F(CarryJobTest, ARepairerStartingEachRepairMakesOneSoundOfWork) {
+  WorkSoundKernel sounds(folder);
+  C_AH_ROOM* worn = BuiltRoom(WORN_ROOM, OEU1);
+  ASSERT_NE(worn, nullptr);
+  worn->ChangeHealth(50.0f, anthill);
+  stock->Store(MATERIAL, 0, 3, nullptr);
+  Give(16, STOCK_ROOM, WORN_ROOM);
+  Walk();
+  Walk();
+  Walk();
+  for (int repair = 0; repair < 2; ++repair) {
+    SCOPED_TRACE(repair);
+    EXPECT_EQ(Walk().first, ORDER_MOVE);  // into the worn room
+    sounds.Settle();
+    EXPECT_FALSE(Step());  // the work starts
+    EXPECT_TRUE(sounds.OneWorkSound());
+    sounds.Settle();
+    Time.dwCurrent += 501;
+    EXPECT_FALSE(Step());
+    EXPECT_TRUE(sounds.Asked().empty());
+  }
 }
 
 TEST_F(CarryJobTest, ARepairerFindingTheRoomSoundTakesItsMaterialsBack) {

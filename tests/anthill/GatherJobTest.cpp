@@ -14,6 +14,7 @@
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "tests/anthill/BroodFixture.h"
+#include "tests/anthill/WorkSound.h"
 #include "tests/surface/ResourceBytes.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
@@ -149,6 +150,22 @@ TEST_F(GatherJobTest, AGathererTakesWhatItCollectsAtOnceAndBringsItToTheStockRoo
     EXPECT_EQ(stock->NbSamples[c.type], c.once);
     EXPECT_EQ(group->Job.iNbLoad, 0);
   }
+}
+
+// The work at an item starts with one of the two sounds of work, and only then.
+TEST_F(GatherJobTest, AGathererStartingToWorkAnItemMakesOneSoundOfWork) {
+  WorkSoundKernel sounds(folder);
+  features->TimeToExtractRessource = 100;
+  Put(FOOD_ZONE, BERRY, 4, 120.0f, 80.0f);
+  Gather(FOOD_ZONE, true);
+  EXPECT_EQ(Walk().code, ORDER_MOVE);
+  sounds.Settle();
+  EXPECT_FALSE(Step());  // at the item: the work starts
+  EXPECT_TRUE(sounds.OneWorkSound());
+  sounds.Settle();
+  EXPECT_FALSE(Step());  // still at work
+  EXPECT_EQ(group->Job.iNbLoad, 0);
+  EXPECT_TRUE(sounds.Asked().empty());
 }
 
 TEST_F(GatherJobTest, AnItemGoneOrAZoneEmptiedEndsTheHarvestOrSendsTheLoadHome) {

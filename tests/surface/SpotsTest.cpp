@@ -37,6 +37,32 @@ std::vector<int> SpotIndexes(const Niveau& grid) {
   return out;
 }
 
+// A large grid may hold more spots than 16 bits number: the last ones keep their
+// own numbers and their inside test.
+TEST(Spots, SpotsPastThirtyTwoThousandKeepTheirNumbers) {
+  Niveau grid;
+  const int n = 200;  // every cell a lone small spot: 40000 spots
+  grid.SetSize(n);
+  for (NiveauCell& c : grid.Cells) c.kind = 122;
+  TerrainSpots spots;
+  spots.ResetSpots(grid);
+  ASSERT_EQ(iNbSpots, n * n);
+  struct Case {
+    int column, row;
+  } cases[] = {{0, 0}, {167, 163}, {168, 163}, {199, 199}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
+    const int number = c.row * n + c.column;
+    EXPECT_EQ(grid.GetCell(c.column, c.row)->spot, number);
+    const SpotRecord* record = spots.GetSpot(grid, c.column, c.row);
+    ASSERT_EQ(record, &spots.Records[static_cast<size_t>(number)]);
+    // Centred on the border with the cell below, inside the cell.
+    const float x = c.column * 100.0f, y = c.row * 100.0f + 40.0f;
+    EXPECT_TRUE(spots.IsInsideSpot(grid, x, y));
+    EXPECT_FALSE(spots.IsInsideSpot(grid, x + 45.0f, y));
+  }
+}
+
 TEST(Spots, AnchorsNumberTheirSpotsAndTheirTurnedNeighbours) {
   Niveau grid;
   // Row 0: a small spot turned 0 at (0, 0) over (0, 1); a small spot turned 1 at
