@@ -54,6 +54,7 @@ void cMapModifs::LoadFile() {
   if (!ReadWholeFile(path.c_str(), &data, &size)) return;
   std::unique_ptr<BYTE[]> owned(data);
   const int refused = LoadBytes({data, size});
+  bRefusedOnLoad = refused ? 1 : 0;
   if (refused) {
     const std::string line = "cMapModifs::LoadFile : " + path + " : " + std::to_string(refused) +
                              " records refused (kind outside 0..255, orientation outside 0..3 or height outside " +
@@ -92,7 +93,10 @@ std::vector<uint8_t> cMapModifs::SaveBytes() const {
 }
 
 void cMapModifs::SaveFile() {
-  if (!bChanged) return;
+  // Every close writes the file, so that a level never edited gets one of -1 records.
+  // A file whose records the load refused is kept as it is until the editor changes a
+  // cell: writing it back would put -1 in their place.
+  if (bRefusedOnLoad && !bChanged) return;
   const std::string path = GetMapModifsPath();
   const std::vector<uint8_t> bytes = SaveBytes();
   // Written beside the former file and put in its place whole: a failure keeps it.
@@ -102,6 +106,7 @@ void cMapModifs::SaveFile() {
     return;
   }
   bChanged = 0;
+  bRefusedOnLoad = 0;
 }
 
 void cMapModifs::SetBlock(int32_t column, int32_t row, int32_t kind, int32_t orientation, int32_t height) {

@@ -43,8 +43,9 @@ class cMapModifs {
   // (IsCellLevelAllowed) is refused: its cell keeps the grid's value. Returns the
   // number of refused records.
   int LoadBytes(std::span<const uint8_t> bytes);
-  // Writes the overrides file when the editor changed a cell since the load; a file
-  // that cannot be written is traced.
+  // Writes the overrides file (all records, -1 for a cell with no override); a file
+  // that cannot be written is traced. A file with refused records is rewritten only
+  // once the editor changed a cell.
   void SaveFile();
   std::vector<uint8_t> SaveBytes() const;
 
@@ -84,8 +85,10 @@ class cMapModifs {
   std::vector<int32_t> Kinds;
   std::vector<int32_t> Orientations;
   std::vector<int32_t> Heights;
-  // Set when the editor changed a cell: only then is the file written.
+  // Set when the editor changed a cell since the file was written.
   uint8_t bChanged = 0;
+  // Set when the load refused records of the file.
+  uint8_t bRefusedOnLoad = 0;
 
  private:
   // Replaces the preview by a block of the current kind.

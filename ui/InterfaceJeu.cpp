@@ -112,4 +112,5 @@ void UpdateInterfaceJeu(int ms) {
   const DWORD now = GetTimeMs();
   fSmoothedFrameRate = SmoothFrameRate(fSmoothedFrameRate, now - dwLastFrameTime);
   dwLastFrameTime = now;
+  DrawBuildStamp();
 }

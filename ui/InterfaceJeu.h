@@ -84,6 +84,9 @@ void ClosePackInterface();
 
 // The controller's per-frame step and overlays.
 void UpdateInterfaceJeu(int ms);
+// While the stamp is shown: the build's date and time, white over a black shadow, at
+// the top left of the back buffer.
+void DrawBuildStamp();
 // The smoothed rate after a frame of `dt` ms; a 0 ms frame keeps the rate.
 float SmoothFrameRate(float rate, DWORD dt);
 

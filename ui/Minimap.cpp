@@ -26,7 +26,9 @@
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "save/SaveLoad.h"
+#include "surface/NetworkModules.h"
 #include "surface/Niveau.h"
+#include "surface/ReinforcementBranches.h"
 #include "surface/Terrain.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
@@ -680,6 +682,9 @@ void Minimap::DrawSurfaceMap(const Niveau& level) {
              iMarkerY + static_cast<int32_t>(std::sin(a) * 8.0f), red);
   }
   DrawUnits();
+  if (IsNetworkGame())
+    if (const C_REINFORCEMENT_BRANCHES* branches = GetNetworkLevelModules().lpReinforcements)
+      DrawReinforcementBranches(*branches);
   DrawCrossings(level);
   MapEvents.UpdatePositions(MAP_VIEW_SURFACE);
 }
@@ -744,6 +749,32 @@ void Minimap::DrawUnits() {
         if (ObjetMonde* army = GetObjetMonde(group->iArmyID)) selected = army->lpIcon && army->lpIcon->bSelected;
       if (selected) Outline(p, x - 1, y - 1, x + 2, y + 2, white);
     }
+  }
+}
+
+void ReinforcementBranchColour(const C_REINFORCEMENT_BRANCH& branch, uint8_t* r, uint8_t* g, uint8_t* b) {
+  *r = *g = *b = 0;
+  if (branch.IsExhausted()) return;
+  if (branch.iOwner < 0)
+    *r = *g = *b = 255;
+  else if (branch.iOwner == CampJoueur || CampsAllied(CampJoueur, branch.iOwner))
+    *g = 255;
+  else
+    *r = 255;
+}
+
+void Minimap::DrawReinforcementBranches(const C_REINFORCEMENT_BRANCHES& branches) {
+  PRIMITIVE_2D p = PrimitiveOn(Picture, XSiz, YSiz, iPixelMode);
+  p.iRayon = 5;
+  p.iSegments = 16;
+  for (int32_t i = 0; i < branches.GetCount(); ++i) {
+    const C_REINFORCEMENT_BRANCH* branch = branches.GetBranch(i);
+    if (!branch || !IsFogExplored(branch->fX, branch->fY)) continue;
+    uint8_t r, g, b;
+    ReinforcementBranchColour(*branch, &r, &g, &b);
+    p.dwCouleur = MakeColor16(iPixelMode, r, g, b);
+    WorldToMinimap(branch->fX, branch->fY, &p.x0, &p.y0);
+    DrawCircle(&p);
   }
 }
 

@@ -21,6 +21,8 @@
 class C_FILE_CHUNKED;
 class C_ICONIZED_OBJECT;
 class Niveau;
+class C_REINFORCEMENT_BRANCH;
+class C_REINFORCEMENT_BRANCHES;
 class ObjetMonde;
 struct V3E_VECTOR;
 
@@ -35,6 +37,10 @@ bool ParseMinimapGroup(const char* text, uint8_t kinds[256], uint8_t low[3], uin
 
 // A point the minimap could not place: outside the picture or outside the map.
 constexpr float MINIMAP_NO_POINT = -32000.0f;
+
+// A reinforcement branch's colour on the maps: black once it has given all its units,
+// white while nobody holds it, green held by the player or an ally, red otherwise.
+void ReinforcementBranchColour(const C_REINFORCEMENT_BRANCH& branch, uint8_t* r, uint8_t* g, uint8_t* b);
 
 class Minimap {
  public:
@@ -124,6 +130,13 @@ class Minimap {
   // grid counts as unexplored.
   int32_t CountUnexploredCells(int32_t column, int32_t row) const;
   bool IsFogInSight(float x, float y) const;
+  // The network game's reinforcement branches on explored ground, as circles of radius
+  // 5: white with no holder, green held by the player or an ally, red by another camp,
+  // black once the branch has given all its units.
+  void DrawReinforcementBranches(const C_REINFORCEMENT_BRANCHES& branches);
+  // The same branches on the whole map, into the locked back buffer: blended circles,
+  // opaque while Shift is held.
+  void DrawBranchesOnWholeMap(const C_REINFORCEMENT_BRANCHES& branches, bool bright);
   // Whether a world object shows as a unit on the maps: a live group on the surface
   // that the player knows of, in sight unless it is the player's own. Gives its
   // relation to the player, and whether it is drawn bright (its icon highlighted, or

@@ -36,6 +36,8 @@ void GraphLine(std::vector<uint16_t>& pixels, int32_t x0, int32_t y0, int32_t x1
 
 }  // namespace
 
+// The graph is composed in memory and blitted: no screen surface is made for it, so
+// there is none whose creation could fail.
 std::vector<uint16_t> StatisticsGraph(const cStatistiques& stats, const S_STATS_SERIES& series) {
   std::vector<uint16_t> pixels(static_cast<size_t>(STATS_GRAPH_WIDTH) * STATS_GRAPH_HEIGHT, 0);
   const float scale = series.fScaleY > 0.0f ? series.fScaleY : 1.0f;

@@ -32,7 +32,10 @@ bool Under(QspItem* unit, float mx, float my, IUnitScreen& screen, float* d2) {
 }
 
 // The nearest unit under the mouse in the leaves near the ground point, kept in `best`
-// while it is nearer than `bestD2`; the earlier unit keeps a tie.
+// while it is nearer than `bestD2`; the earlier unit keeps a tie. Every square near the
+// point is searched rather than the first one that answers: a unit whose circle
+// reaches across a square's edge is then found the same whichever square holds it,
+// and the unit nearest the mouse wins.
 void PickBelow(QspSquare* square, float gx, float gy, float mx, float my, IUnitScreen& screen, QspItem** best,
                float* bestD2) {
   if (IsLeaf(square)) {

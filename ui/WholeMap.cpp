@@ -17,7 +17,9 @@
 #include "render/Primitives2D.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
+#include "surface/NetworkModules.h"
 #include "surface/Niveau.h"
+#include "surface/ReinforcementBranches.h"
 #include "surface/Terrain.h"
 #include "ui/Controle.h"
 #include "ui/IconeVolante.h"
@@ -74,6 +76,32 @@ bool WorldToMaxiMap(float x, float y, int32_t* sx, int32_t* sy) {
 // ---------------------------------------------------------------------------------
 // The whole map
 
+void Minimap::DrawBranchesOnWholeMap(const C_REINFORCEMENT_BRANCHES& branches, bool bright) {
+  int32_t side, left;
+  float d;
+  if (!WholeMapGeometry(&side, &left, &d) || !lpScreen || iSide <= 0) return;
+  auto* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer());
+  if (!buffer) return;
+  const float s = static_cast<float>(side);
+  PRIMITIVE_2D p{};
+  p.lpBuffer = buffer;
+  p.iPitch = static_cast<int32_t>(lpScreen->GetPitch() / 2);
+  p.iWidth = lpScreen->GetWidth();
+  p.iHeight = lpScreen->GetHeight();
+  p.b565 = iPixelMode == 1 ? 1 : 0;
+  p.iRayon = side / iSide / 2;
+  p.iSegments = 16;
+  p.bOpacite = bright ? 255 : 128;
+  for (int32_t i = 0; i < branches.GetCount(); ++i) {
+    const C_REINFORCEMENT_BRANCH* branch = branches.GetBranch(i);
+    if (!branch || !IsFogExplored(branch->fX, branch->fY)) continue;
+    ReinforcementBranchColour(*branch, &p.bRouge, &p.bVert, &p.bBleu);
+    p.x0 = left + static_cast<int32_t>(s * (branch->fX - 250.0f) / d);
+    p.y0 = static_cast<int32_t>(s * (d - (branch->fY - 250.0f)) / d);
+    DrawBlendedCircle(&p);
+  }
+}
+
 void Minimap::DrawWholeMap() {
   int32_t side, left;
   float d;
@@ -126,8 +154,11 @@ void Minimap::DrawWholeMap() {
     }
     FillPolygonGouraud(v, 4, &p);
   }
-  // 3. The anthills and the zones.
-  if (!IsNetworkGame()) {
+  // 3. The reinforcement branches of a network game; otherwise the anthills and the zones.
+  if (IsNetworkGame()) {
+    if (const C_REINFORCEMENT_BRANCHES* branches = GetNetworkLevelModules().lpReinforcements)
+      DrawBranchesOnWholeMap(*branches, bright);
+  } else {
     if (lpTheAnthills)
       for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp) {
         const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);

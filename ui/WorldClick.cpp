@@ -21,6 +21,7 @@
 #include "render/S3DEngine.h"
 #include "sound/SoundKernel.h"
 #include "surface/Ground.h"
+#include "surface/MapModifs.h"
 #include "surface/Terrain.h"
 #include "ui/CameraTrackMode.h"
 #include "ui/IconeVolante.h"
@@ -238,6 +239,8 @@ void cInterfaceJeu::RightClick(int32_t, int32_t) {
 }
 
 void MergeSelectedGroups() {
+  // The key merges only what the merge button could: not while it is hidden or masked.
+  if (!ihm || !ihm->lpPushButton || !ihm->lpPushButton->IsUsable()) return;
   if (!lpSelection || lpSelection->IsEmpty()) return;
   auto ownFighters = [](Controle* c) -> GroupeDravonel* {
     ObjetMonde* object = SelectedObject(c);
@@ -275,7 +278,14 @@ void OnScreenZoneEvent(INPUT_EVENT* e) {
   if (!ihm) return;
   switch (e->iEvent) {
     case 0: SetMousePosition(e->x, e->y); break;
-    case 1: ihm->OnLButtonDown(); break;
+    case 1:
+      // The block editor takes the left press for itself: the block under the cursor
+      // is replaced, nothing is selected.
+      if (lpMapModifs && lpMapModifs->bEdit)
+        lpMapModifs->ApplyAtCursor(e->x, e->y);
+      else
+        ihm->OnLButtonDown();
+      break;
     case 2: ihm->OnRButtonDown(); break;
     case 4: ihm->OnLButtonUp(); break;
     case 5: ihm->OnRButtonUp(); break;

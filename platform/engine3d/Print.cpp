@@ -1,6 +1,7 @@
 // Text on a 16-bit buffer, drawn with a small built-in vector font.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -19,10 +20,15 @@ void V3e_Print(const char* text, int x, int y, int pitch, uint16_t colour, uint1
     float x, y, z;
     unsigned char colour[4];
   };
-  size_t length = std::strlen(text);
+  // The font has glyphs for the printable ASCII characters only: any other byte (a tab,
+  // an accented letter) would index past its tables, so it is drawn as a blank.
+  std::string printable(text);
+  for (char& c : printable)
+    if (c != '\n' && (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)) c = ' ';
+  size_t length = printable.size();
   std::vector<Vertex> quads(length * 70 + 4);  // generous: up to ~70 vertices a character
   unsigned char white[4] = {255, 255, 255, 255};
-  int count = stb_easy_font_print(float(x), float(y), const_cast<char*>(text), white, quads.data(),
+  int count = stb_easy_font_print(float(x), float(y), printable.data(), white, quads.data(),
                                   int(quads.size() * sizeof(Vertex)));
   for (int q = 0; q < count; ++q) {
     const Vertex* v = &quads[size_t(q) * 4];

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "core/File.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
@@ -16,6 +19,8 @@
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/Screen.h"
+#include "surface/MapModifs.h"
+#include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/app/MissionFixture.h"
 #include "ui/GroundSelect.h"
@@ -246,6 +251,73 @@ TEST_F(ClickMovesGroupTest, TheRingOfAnOrderBeingPlacedIsDrawnAroundItsPoint) {
     EXPECT_NEAR(model->fPosZ, lpTerrain->GetHauteur(model->fPosX, model->fPosY) + 5.0f, 0.01f);
   }
   ClosePackGroundSelection();
+}
+
+// With the block editor on, a left press on the ground replaces the block under the
+// cursor with the editor's block and selects nothing; the change is in the overrides
+// file when the mission closes.
+TEST_F(ClickMovesGroupTest, TheBlockEditorsPressReplacesTheBlockUnderTheCursor) {
+  ASSERT_NE(lpMapModifs, nullptr);
+  ASSERT_NE(lpTerrain, nullptr);
+  lpMapModifs->StartEdit();
+  ASSERT_EQ(lpMapModifs->bEdit, 1);
+  const int sx = lpScreen->iWidth / 2, sy = lpScreen->iHeight / 3;
+  float gx = 0.0f, gy = 0.0f;
+  lpTerrain->PickGroundPoint(sx, sy, &gx, &gy);
+  const int32_t column = static_cast<int32_t>((gx + 50.0f) * 0.01f), row = static_cast<int32_t>((gy + 50.0f) * 0.01f);
+  const NiveauCell* cell = lpCodageNiveau->GetCell(column, row);
+  ASSERT_NE(cell, nullptr);
+  // The cell's own kind, a quarter turn on and one level up: a block the sample has.
+  lpMapModifs->iKind = cell->kind;
+  lpMapModifs->iOrientation = (cell->orientation + 1) % 4;
+  lpMapModifs->iHeight = cell->level + 1;
+  const int32_t kind = cell->kind, orientation = (cell->orientation + 1) % 4, height = cell->level + 1;
+  ihm->iPressX = ihm->iPressY = -1;
+
+  Post(WM_MOUSEMOVE, sx, sy, 0);
+  Frames(1);
+  Post(WM_LBUTTONDOWN, sx, sy, MK_LBUTTON);
+  Frames(1);
+  EXPECT_EQ(ihm->iPressX, -1) << "the press went to the editor, not the interface";
+  EXPECT_EQ(ihm->bLeftDown, 0);
+  Post(WM_LBUTTONUP, sx, sy, 0);
+  Frames(1);
+  EXPECT_EQ(cell->kind, kind);
+  EXPECT_EQ(cell->orientation, orientation);
+  EXPECT_EQ(cell->level, height);
+  EXPECT_TRUE(lpMapModifs->IsOverridden(row * lpCodageNiveau->iSize + column));
+  // The block shown there is the new one (the streaming brings it in as soon as the
+  // view's light allows).
+  const BlockTerrain* shown = nullptr;
+  for (int frame = 0; frame < 250 && !shown; ++frame) {
+    for (const TerrainSlot& slot : lpTerrain->Slots)
+      if (slot.lpBlock && slot.iColumn == column && slot.iRow == row) shown = slot.lpBlock;
+    if (!shown) Frames(1);
+  }
+  ASSERT_NE(shown, nullptr) << "the replaced block is loaded again";
+  EXPECT_EQ(shown->Cell.orientation, orientation);
+  EXPECT_EQ(shown->Cell.level, height);
+  EXPECT_TRUE(lpSelection->IsEmpty());
+
+  const std::string path = GetMapModifsPath();
+  const int32_t n = lpCodageNiveau->iSize;
+  lpMapModifs->StopEdit();
+  PopAllStates();
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  ASSERT_TRUE(ReadWholeFile(path.c_str(), &data, &size)) << path;
+  std::unique_ptr<BYTE[]> owned(data);
+  ASSERT_EQ(size, static_cast<DWORD>(n * n * 12));
+  auto at = [&](size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, data + offset, 4);
+    return v;
+  };
+  const size_t record = (static_cast<size_t>(row) * static_cast<size_t>(n) + static_cast<size_t>(column)) * 12;
+  EXPECT_EQ(at(record), kind);
+  EXPECT_EQ(at(record + 4), orientation);
+  EXPECT_EQ(at(record + 8), height);
+  EXPECT_EQ(at(0), -1) << "a cell never edited has no override";
 }
 
 }  // namespace

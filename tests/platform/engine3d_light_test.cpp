@@ -152,6 +152,14 @@ TEST_F(Engine3d, PrintDrawsTextInsideTheBuffer) {
   std::vector<uint16_t> small(size_t(8 * 12), 0);
   V3e_Print("WWWWWWWW", -3, -2, 8, 0x1234, small.data());
   EXPECT_NE(std::count(small.begin(), small.end(), 0x1234), 0);
+  // A tab or a byte past ASCII has no glyph: it is drawn as a blank.
+  std::vector<uint16_t> tab(size_t(pitch * rows), 0), blank(size_t(pitch * rows), 0);
+  V3e_Print(
+      "A\tB\xE9"
+      "C",
+      2, 3, pitch, 0xFFFF, tab.data());
+  V3e_Print("A B C", 2, 3, pitch, 0xFFFF, blank.data());
+  EXPECT_EQ(tab, blank);
 }
 
 }  // namespace

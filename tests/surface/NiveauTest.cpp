@@ -83,9 +83,10 @@ TEST_F(LevelGridTest, CellsLoadWithWaterFlagsAndNoCrossingsWhenTheFileEndsAfterT
   // One bit per cell, rounded up to whole bytes, and cleared.
   EXPECT_EQ(grid->UnknownArea, std::vector<uint8_t>(2, 0));
   EXPECT_EQ(grid->OldUnknownArea.size(), 2u);
-  // An untouched level writes no overrides file when it closes.
+  // A level never edited still gets its overrides file, every record none.
+  folder.Write("NIVEAUX/T/t.niv", Text(file.Bytes()));
   grid.reset();
-  EXPECT_EQ(folder.Read("NIVEAUX/T/MapModifs.MMC"), "");
+  EXPECT_EQ(folder.Read("NIVEAUX/T/MapModifs.MMC"), MmcText(std::vector<Override>(16, {-1, -1, -1})));
 }
 
 TEST_F(LevelGridTest, BitMapsRoundUpForSidesThatAreNoMultipleOfEight) {
@@ -182,6 +183,9 @@ TEST_F(LevelGridTest, OverridesReplaceKindLevelAndOrientationBeforeLowDetail) {
   EXPECT_EQ(grid->GetCell(3, 0)->kind, 0);
   EXPECT_EQ(grid->GetCell(3, 0)->orientation, 0);
   EXPECT_EQ(grid->GetCell(3, 0)->level, 4);
+  // Closed unedited, the file keeps the records its load refused.
+  grid.reset();
+  EXPECT_EQ(folder.Read("NIVEAUX/T/MapModifs.MMC"), MmcText(records));
 }
 
 TEST_F(LevelGridTest, AShortOverridesFileIsReadAsFarAsItGoes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/SelectionFixture.h"
+#include "ui/Bouton.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/Selection.h"
 
@@ -12,11 +13,21 @@ int FreeSlots(const cInterfaceJeu& c) {
   return n;
 }
 
-class InterfaceJeuQueueTest : public SelectionFixture {};
+class InterfaceJeuQueueTest : public SelectionFixture {
+ protected:
+  // The merge button of the order panel, shown as the selection of two groups shows it.
+  BoutonPoussoir* MergeButton() {
+    auto* merge = new BoutonPoussoir(&ui.root, nullptr);
+    merge->Show();
+    ui.root.lpPushButton = merge;
+    return merge;
+  }
+};
 
 TEST_F(InterfaceJeuQueueTest, SixteenActionsWaitAndTheSeventeenthIsLost) {
   cInterfaceJeu controller;
   EXPECT_EQ(FreeSlots(controller), 16);
+  MergeButton();
   TestGroup* a = Group(1);
   TestGroup* b = Group(1);
   SelectIcon(a->lpIcon);
@@ -31,6 +42,35 @@ TEST_F(InterfaceJeuQueueTest, SixteenActionsWaitAndTheSeventeenthIsLost) {
   controller.PostAction(42, 0, 0);
   controller.RunPendingActions();
   EXPECT_EQ(FreeSlots(controller), 16);
+}
+
+// The merge key merges only where the merge button could be pressed.
+TEST_F(InterfaceJeuQueueTest, TheMergeRunsOnlyWhileTheMergeButtonIsUsable) {
+  TestGroup* a = Group(1);
+  TestGroup* b = Group(1);
+  SelectIcon(a->lpIcon);
+  SelectIcon(b->lpIcon);
+  struct Case {
+    const char* name;
+    void (*prepare)(BoutonPoussoir*);
+    bool recorded;
+    int merges;
+  } cases[] = {
+      {"no merge button", nullptr, false, 0},
+      {"hidden", [](BoutonPoussoir* m) { m->Hide(); }, true, 0},
+      {"masked", [](BoutonPoussoir* m) { m->Mask(); }, true, 0},
+      {"inactive", [](BoutonPoussoir* m) { m->Deactivate(); }, true, 0},
+      {"shown", [](BoutonPoussoir*) {}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoutonPoussoir* merge = MergeButton();
+    if (c.prepare) c.prepare(merge);
+    if (!c.recorded) ui.root.lpPushButton = nullptr;
+    iMergeEvents = 0;
+    MergeSelectedGroups();
+    EXPECT_EQ(iMergeEvents, c.merges);
+  }
 }
 
 TEST_F(InterfaceJeuQueueTest, TheRightClickClearsTheSelectionUnlessPatrolIsArmed) {

@@ -12,6 +12,8 @@
 #include "core/Sender.h"
 #include "frontend/MenuPreferences.h"
 #include "save/SaveLoad.h"
+#include "surface/NetworkModules.h"
+#include "surface/ReinforcementBranches.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "tests/surface/ResourceBytes.h"
@@ -215,6 +217,69 @@ TEST_F(MinimapTest, PicturePixelsAndWorldPointsUseTheIniSize) {
     EXPECT_EQ(w[0], MINIMAP_NO_POINT);
     EXPECT_EQ(w[1], MINIMAP_NO_POINT);
   }
+}
+
+// A network game's branches on the map: the colour says who holds each, black once it
+// has given its units; a branch on unexplored ground does not show.
+TEST_F(MinimapTest, ReinforcementBranchesShowWhoHoldsThem) {
+  Start(false, 32);
+  ResetStateMachine();
+  PushState(STATE_SURFACE);
+  for (auto& corner : Map().Trapezoid) corner[0] = corner[1] = 1650.0f;
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1);
+  std::fill(Map().InSight.begin(), Map().InSight.end(), 1);
+  struct NoSetup : C_LEVEL_SETUP_SERVICES {
+    int32_t CreateStartUnit(const char*, int32_t, int32_t, int32_t) override { return -1; }
+  } setup;
+  C_SELFRANDOM random;
+  C_REINFORCEMENT_BRANCHES branches(3, random, setup);
+  const int32_t savedPlayer = CampJoueur;
+  CampJoueur = 1;
+  struct Case {
+    const char* name;
+    int32_t column, owner;
+    bool exhausted, explored;
+    uint16_t colour;  // 5-6-5
+  } cases[] = {
+      {"nobody holds it", 6, -1, false, true, 0xFFFF},        {"the player holds it", 11, 1, false, true, 0x07E0},
+      {"another camp holds it", 16, 2, false, true, 0xF800},  {"all its units given", 21, 1, true, true, 0x0000},
+      {"on unexplored ground", 26, -1, false, false, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    branches.AddBranch(c.column, 16, 2);
+    C_REINFORCEMENT_BRANCH* branch = branches.GetBranch(branches.GetCount() - 1);
+    branch->iOwner = c.owner;
+    if (c.exhausted) branch->iUnitsGiven = branch->iMaxUnits;
+    if (!c.explored) Map().IsDiscovered[static_cast<size_t>(Map().FogIndex(branch->fX, branch->fY))] = 0;
+  }
+  Map().DrawSurfaceMap(level);
+  const std::vector<uint16_t> before = Map().Picture;
+  Map().DrawReinforcementBranches(branches);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const C_REINFORCEMENT_BRANCH* branch = branches.GetBranch(static_cast<int32_t>(i));
+    int32_t x = 0, y = 0;
+    Map().WorldToMinimap(branch->fX, branch->fY, &x, &y);
+    ASSERT_TRUE(x >= 6 && x < Map().XSiz - 6 && y >= 6 && y < Map().YSiz - 6) << x << " " << y;
+    // The ring of radius 5 is drawn; its middle is left as it was.
+    int ring = 0, changed = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -6; dx <= 6; ++dx) {
+        const size_t at = static_cast<size_t>(y + dy) * Map().XSiz + static_cast<size_t>(x + dx);
+        changed += Map().Picture[at] != before[at];
+        ring += Map().Picture[at] == c.colour && Map().Picture[at] != before[at];
+      }
+    EXPECT_EQ(Map().Picture[static_cast<size_t>(y) * Map().XSiz + x], before[static_cast<size_t>(y) * Map().XSiz + x]);
+    if (c.explored) {
+      EXPECT_GE(ring, 16);
+      EXPECT_EQ(ring, changed);
+    } else {
+      EXPECT_EQ(changed, 0);
+    }
+  }
+  CampJoueur = savedPlayer;
+  ResetStateMachine();
 }
 
 TEST_F(MinimapTest, DisksAreRoundAndClippedAndEveryLevelFits) {

@@ -5,6 +5,7 @@
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "render/CameraSarvekliere.h"
+#include "surface/MapModifs.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/ui/SelectionFixture.h"
@@ -54,6 +55,27 @@ class MouseGestureTest : public SelectionFixture {
 
   cInterfaceJeu controller;
 };
+
+// The full-screen zone gives the left press to the block editor while it is on, else
+// to the interface root; the other buttons go to the root either way.
+TEST_F(MouseGestureTest, TheBlockEditorTakesTheLeftPressWhileItIsOn) {
+  cMapModifs modifs(16);
+  lpMapModifs = &modifs;
+  for (const uint8_t editing : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(editing));
+    modifs.bEdit = editing;
+    ui.root.bLeftDown = ui.root.bRightDown = 0;
+    SetMousePosition(120, 130);
+    INPUT_EVENT press{120, 130, 0, 0, 0, 4, 1, 1};
+    OnScreenZoneEvent(&press);
+    EXPECT_EQ(ui.root.bLeftDown, editing ? 0 : 1);
+    INPUT_EVENT right{120, 130, 0, 0, 0, 4, 2, 1};
+    OnScreenZoneEvent(&right);
+    EXPECT_EQ(ui.root.bRightDown, 1);
+  }
+  modifs.bEdit = 0;
+  lpMapModifs = nullptr;
+}
 
 TEST_F(MouseGestureTest, AOnePixelDragIsAClickAndALongerOneABand) {
   ArmClick();

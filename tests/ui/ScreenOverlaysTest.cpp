@@ -12,6 +12,7 @@
 #include "render/Font.h"
 #include "surface/Seasons.h"
 #include "tests/render/DisplayFixture.h"
+#include "ui/InterfaceJeu.h"
 #include "ui/ScreenOverlays.h"
 #include "ui/ScreenPlayerInterface.h"
 #include "ui/StatisticsGraph.h"
@@ -137,6 +138,43 @@ TEST_F(DisplayTest, TheWaitingScreensPictureIsGrey) {
     ClosePackScreen();
     ResetV3aHost();
   }
+}
+
+// The frame step draws the build's date and time while the stamp is on: white text
+// with its black shadow one pixel down and right, in the top-left corner only.
+TEST_F(DisplayTest, TheBuildStampShowsOnlyWhileItIsOn) {
+  OpenScreen(0);
+  LPDIRECTDRAWSURFACE back = Back();
+  auto count = [back](WORD pixel, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += back->GetPixel(x, y) == pixel;
+    return n;
+  };
+  const WORD ground = 0x4208;
+  for (const BYTE on : {0, 1, 0}) {
+    SCOPED_TRACE(static_cast<int>(on));
+    for (int y = 0; y < back->Height(); ++y)
+      for (int x = 0; x < back->Width(); ++x) back->SetPixel(x, y, ground);
+    bShowBuildStamp = on;
+    UpdateInterfaceJeu(50);
+    const int white = count(0xFFFF, 0, 0, back->Width(), back->Height());
+    const int black = count(0, 0, 0, back->Width(), back->Height());
+    if (!on) {
+      EXPECT_EQ(white + black, 0);
+      continue;
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(white, count(0xFFFF, 14, 14, 320, 40)) << "the text starts at (14, 14)";
+    // Each white pixel's lower-right neighbour is white or shadow.
+    int shadowed = 0;
+    for (int y = 14; y < 40; ++y)
+      for (int x = 14; x < 320; ++x)
+        if (back->GetPixel(x, y) == 0xFFFF) shadowed += back->GetPixel(x + 1, y + 1) != ground;
+    EXPECT_EQ(shadowed, white);
+  }
+  bShowBuildStamp = 0;
 }
 
 TEST(WinterCounterSnow, FlakesBlendInTheirLayerAndFadeBelowTheBox) {

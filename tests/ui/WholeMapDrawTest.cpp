@@ -1,12 +1,17 @@
 // The whole map drawn over the 3D view and the anthill map painted place by place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
 #include "anthill/Junction.h"
 #include "anthill/PatternOfPlace.h"
 #include "anthill/TheAnthills.h"
+#include "core/Random.h"
+#include "surface/NetworkModules.h"
+#include "surface/ReinforcementBranches.h"
 #include "surface/Terrain.h"
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/ui/MinimapFixture.h"
@@ -65,6 +70,72 @@ TEST_F(WholeMapDrawTest, ThePlayableSquareFillsTheSquareAndItsCornersShow) {
   EXPECT_NE(Back()->GetPixel(125 + 10, 0), 0);
   EXPECT_NE(Back()->GetPixel(125 + 10, 0), 0xFFFF) << "half white over black";
   EXPECT_EQ(Back()->GetPixel(125 + 195, 0), 0) << "no frame between the corners";
+}
+
+// A network game's branches on the whole map: circles of S / N / 2 = 6 pixels in the
+// holder's colour, opaque while Shift is held and half over the view otherwise; a
+// branch on unexplored ground is not drawn.
+TEST_F(WholeMapDrawTest, ReinforcementBranchesShowInTheirHoldersColours) {
+  struct NoSetup : C_LEVEL_SETUP_SERVICES {
+    int32_t CreateStartUnit(const char*, int32_t, int32_t, int32_t) override { return -1; }
+  } setup;
+  C_SELFRANDOM random;
+  C_REINFORCEMENT_BRANCHES branches(3, random, setup);
+  const int32_t savedPlayer = CampJoueur;
+  CampJoueur = 1;
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1);
+  struct Case {
+    int32_t column, owner;
+    bool exhausted, explored;
+    uint16_t colour;  // 5-6-5, opaque
+  } cases[] = {
+      {6, -1, false, true, 0xFFFF}, {11, 1, false, true, 0x07E0},   {16, 2, false, true, 0xF800},
+      {21, 2, true, true, 0x0000},  {26, -1, false, false, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    branches.AddBranch(c.column, 16, 2);
+    C_REINFORCEMENT_BRANCH* branch = branches.GetBranch(branches.GetCount() - 1);
+    branch->iOwner = c.owner;
+    if (c.exhausted) branch->iUnitsGiven = branch->iMaxUnits;
+    if (!c.explored) Map().IsDiscovered[static_cast<size_t>(Map().FogIndex(branch->fX, branch->fY))] = 0;
+  }
+  // A blend rounds: a pixel matches a colour within one step of each channel.
+  auto near = [](uint16_t a, uint16_t b) {
+    return std::abs((a >> 11) - (b >> 11)) <= 1 && std::abs((a >> 5 & 63) - (b >> 5 & 63)) <= 1 &&
+           std::abs((a & 31) - (b & 31)) <= 1;
+  };
+  auto ring = [&](int32_t i, uint16_t colour) {
+    int32_t x = 0, y = 0;
+    EXPECT_TRUE(WorldToMaxiMap(branches.GetBranch(i)->fX, branches.GetBranch(i)->fY, &x, &y));
+    int n = 0;
+    for (int dy = -7; dy <= 7; ++dy)
+      for (int dx = -7; dx <= 7; ++dx) n += near(Back()->GetPixel(x + dx, y + dy), colour);
+    return n;
+  };
+  const uint16_t grey = 0x4208;  // the ground seen through the map
+  for (const bool bright : {true, false}) {
+    SCOPED_TRACE(bright);
+    for (int y = 0; y < Back()->Height(); ++y)
+      for (int x = 0; x < Back()->Width(); ++x) Back()->SetPixel(x, y, grey);
+    ASSERT_TRUE(lpScreen->LockBack());
+    Map().DrawBranchesOnWholeMap(branches, bright);
+    lpScreen->UnlockBack();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(i);
+      const int changed = 225 - ring(static_cast<int32_t>(i), grey);
+      if (!cases[i].explored) {
+        EXPECT_EQ(changed, 0);
+        continue;
+      }
+      EXPECT_GE(changed, 16);
+      if (bright) {
+        EXPECT_EQ(ring(static_cast<int32_t>(i), cases[i].colour), changed);
+      } else {
+        EXPECT_EQ(ring(static_cast<int32_t>(i), cases[i].colour), 0) << "half over the ground";
+      }
+    }
+  }
+  CampJoueur = savedPlayer;
 }
 
 TEST_F(WholeMapDrawTest, LevelsWithoutAPlayableSquareHaveNoWholeMap) {
