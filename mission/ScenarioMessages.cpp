@@ -107,9 +107,11 @@ int cVodizoZcenarioMessage::Fire() {
 }
 
 // In a tutorial, a text of more than two characters is spoken; the text stays at least
-// as long as its voice.
+// as long as its voice. One voice speaks at a time: while the kernel still holds one
+// (a page's or an earlier message's), the text is shown with its own time, unspoken.
 void cVodizoZcenarioMessage::PlayVoice() {
   if (!lpSoundKernel || !lpNiveaux || lpNiveaux->iTutorial == 0 || m_lpText.size() <= 2) return;
+  if (lpSoundKernel->iVoiceSlot != -1) return;
   char name[SCENARIO_TEXT_BYTES] = {};
   if (GetVoiceFileName(iCurrentMission, m_iWords[0], name, sizeof name) != 1) return;
   const int slot = lpSoundKernel->PlayFile(name, 0, SCENARIO_PLAY_LIMIT, 0, 0, 0, 0, 1);
