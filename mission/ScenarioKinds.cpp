@@ -327,7 +327,9 @@ int cVodizoZcenarioGroupOrder::Fire() {
 }
 
 bool cVodizoZcenarioGroupOrder::IsFinished() {
-  // A group that is gone or dead carries out nothing more: its waiters run.
+  // A group that is gone or dead carries out nothing more: a move order to it is
+  // finished too, so that the script's elements waiting for it still run instead of
+  // hanging for the rest of the mission.
   const GroupeDravonel* group = LiveScenarioGroup(m_iID);
   return !group || !group->HasScenarioAction();
 }
