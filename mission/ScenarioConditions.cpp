@@ -333,6 +333,15 @@ class cVodizoZcenarioNoPrincessLeft : public cVodizoZcenarioWords {
   }
 };
 
+// Each kind is a class of its own name; kinds whose test is alike share it through
+// their family.
+class cVodizoZcenarioIsActivated final : public cVodizoZcenarioElementStates {};
+class cVodizoZcenarioIsNotActivated final : public cVodizoZcenarioElementStates {};
+class cVodizoZcenarioIsRealized final : public cVodizoZcenarioElementStates {};
+class cVodizoZcenarioIsNotRealized final : public cVodizoZcenarioElementStates {};
+class cVodizoZcenarioFoodStockReached final : public cVodizoZcenarioStockReached {};
+class cVodizoZcenarioMaterialStockReached final : public cVodizoZcenarioStockReached {};
+
 // Kinds that name other elements by id in their first words: how many.
 int NamedIds(int32_t type) {
   if (type >= 24 && type <= 27) return SCENARIO_LIST_ENTRIES;
@@ -344,16 +353,16 @@ int NamedIds(int32_t type) {
 std::unique_ptr<cVodizoZcenario> CreateScenarioConditionKind(int32_t type) {
   switch (type) {
     case 17: return std::make_unique<cVodizoZcenarioGroupsKilled>();
-    case 24:
-    case 25:
-    case 26:
-    case 27: return std::make_unique<cVodizoZcenarioElementStates>();
+    case 24: return std::make_unique<cVodizoZcenarioIsActivated>();
+    case 25: return std::make_unique<cVodizoZcenarioIsNotActivated>();
+    case 26: return std::make_unique<cVodizoZcenarioIsRealized>();
+    case 27: return std::make_unique<cVodizoZcenarioIsNotRealized>();
     case 28: return std::make_unique<cVodizoZcenarioIsOnBloc>();
     case 29: return std::make_unique<cVodizoZcenarioIsOnRect>();
     case 37: return std::make_unique<cVodizoZcenarioEndObjective>();
     case 38: return std::make_unique<cVodizoZcenarioEndLevel>();
-    case 39:
-    case 40: return std::make_unique<cVodizoZcenarioStockReached>();
+    case 39: return std::make_unique<cVodizoZcenarioFoodStockReached>();
+    case 40: return std::make_unique<cVodizoZcenarioMaterialStockReached>();
     case 41: return std::make_unique<cVodizoZcenarioWaitYears>();
     case 42: return std::make_unique<cVodizoZcenarioQueenKilled>();
     case 43: return std::make_unique<cVodizoZcenarioRaceKilled>();

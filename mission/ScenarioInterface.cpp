@@ -241,6 +241,55 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
   }
 };
 
+// Each kind is a class of its own name; kinds whose step is alike share it through
+// their family.
+class cVodizoZcenarioWaitForIconSelection final : public cVodizoZcenarioWaitForIcon {};
+class cVodizoZcenarioWaitForIconSelectionWithBox final : public cVodizoZcenarioWaitForIcon {};
+class cVodizoZcenarioChangeContext final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioActivateAllPanels final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioDesActivateAllPanels final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioActivateControl final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioDesActivateControl final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioPutArrowIn2D final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioPutArrowIn3D final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioHideIconRess final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioUnHideIconRess final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioHideAllObjects3DInfo final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioShowAllObjects3DInfo final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioShowMap final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioFreezeMinimapClick final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioUnFreezeMinimapClick final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioSwitchAndLockPanel final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioUnLockPanel final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioShowInfoControl final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioHideInfoControl final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioBlinkRessZone final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioAllowSelection final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioForbidSelection final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioEnableMouseClick final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioDisableMouseClick final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioActivateLayingCartridge final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioDeactivateLayingCartridge final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioSuspendTutorial final : public cVodizoZcenarioWords {};
+class cVodizoZcenarioPriorityWork final : public cVodizoZcenarioWords {};
+class cVodizoZcenarioActivateClickOnGame final : public cVodizoZcenarioWords {};
+class cVodizoZcenarioDesActivateClickOnGame final : public cVodizoZcenarioWords {};
+class cVodizoZcenarioBlocDemarcating final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioFreeDemarcating final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioTakingOff final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioLanding final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioFreeze final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioDeFreeze final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioFreezeAHCam final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioUnFreezeAHCam final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioLookAtPlace final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioWaitForEggsLayed final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioWaitForNoEggsAsked final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioForceWork final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioWaitForValidateBuilding final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioLockRiverLevel final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioUnlockRiverLevel final : public cVodizoZcenarioWorldStep {};
+
 }  // namespace
 
 void cVodizoZcenarioWaitForClickOnButton::ReadPayload(ByteReader& in) {
@@ -298,54 +347,53 @@ bool cVodizoZcenarioWaitForSelectGroupsWithBox::IsFinished() {
 std::unique_ptr<cVodizoZcenario> CreateScenarioInterfaceKind(int32_t type) {
   switch (type) {
     case 60: return std::make_unique<cVodizoZcenarioWaitForClickOnButton>();
-    case 61:
-    case 62: return std::make_unique<cVodizoZcenarioWaitForIcon>();
     case 101: return std::make_unique<cVodizoZcenarioWaitForSelectGroupsWithBox>();
-    case 64:
-    case 65:
-    case 66:
-    case 67:
-    case 68:
-    case 69:
-    case 70:
-    case 71:
-    case 72:
-    case 73:
-    case 74:
-    case 75:
-    case 76:
-    case 77:
-    case 78:
-    case 79:
-    case 97:
-    case 98:
-    case 100:
-    case 104:
-    case 105:
-    case 107:
-    case 108:
-    case 117:
-    case 118: return std::make_unique<cVodizoZcenarioInterfaceStep>();
-    // Kinds that only sit in trigger chains: they fire and finish.
-    case 63:
-    case 85:
-    case 94:
-    case 95: return std::make_unique<cVodizoZcenarioWords>();
-    case 54:
-    case 55:
-    case 56:
-    case 57:
-    case 58:
-    case 59:
-    case 80:
-    case 81:
-    case 82:
-    case 83:
-    case 84:
-    case 86:
-    case 87:
-    case 109:
-    case 110: return std::make_unique<cVodizoZcenarioWorldStep>();
+    case 54: return std::make_unique<cVodizoZcenarioBlocDemarcating>();
+    case 55: return std::make_unique<cVodizoZcenarioFreeDemarcating>();
+    case 56: return std::make_unique<cVodizoZcenarioTakingOff>();
+    case 57: return std::make_unique<cVodizoZcenarioLanding>();
+    case 58: return std::make_unique<cVodizoZcenarioFreeze>();
+    case 59: return std::make_unique<cVodizoZcenarioDeFreeze>();
+    case 61: return std::make_unique<cVodizoZcenarioWaitForIconSelection>();
+    case 62: return std::make_unique<cVodizoZcenarioWaitForIconSelectionWithBox>();
+    case 63: return std::make_unique<cVodizoZcenarioSuspendTutorial>();
+    case 64: return std::make_unique<cVodizoZcenarioChangeContext>();
+    case 65: return std::make_unique<cVodizoZcenarioActivateAllPanels>();
+    case 66: return std::make_unique<cVodizoZcenarioDesActivateAllPanels>();
+    case 67: return std::make_unique<cVodizoZcenarioActivateControl>();
+    case 68: return std::make_unique<cVodizoZcenarioDesActivateControl>();
+    case 69: return std::make_unique<cVodizoZcenarioPutArrowIn2D>();
+    case 70: return std::make_unique<cVodizoZcenarioPutArrowIn3D>();
+    case 71: return std::make_unique<cVodizoZcenarioHideIconRess>();
+    case 72: return std::make_unique<cVodizoZcenarioUnHideIconRess>();
+    case 73: return std::make_unique<cVodizoZcenarioHideAllObjects3DInfo>();
+    case 74: return std::make_unique<cVodizoZcenarioShowAllObjects3DInfo>();
+    case 75: return std::make_unique<cVodizoZcenarioShowMap>();
+    case 76: return std::make_unique<cVodizoZcenarioFreezeMinimapClick>();
+    case 77: return std::make_unique<cVodizoZcenarioUnFreezeMinimapClick>();
+    case 78: return std::make_unique<cVodizoZcenarioSwitchAndLockPanel>();
+    case 79: return std::make_unique<cVodizoZcenarioUnLockPanel>();
+    case 80: return std::make_unique<cVodizoZcenarioFreezeAHCam>();
+    case 81: return std::make_unique<cVodizoZcenarioUnFreezeAHCam>();
+    case 82: return std::make_unique<cVodizoZcenarioLookAtPlace>();
+    case 83: return std::make_unique<cVodizoZcenarioWaitForEggsLayed>();
+    case 84: return std::make_unique<cVodizoZcenarioWaitForNoEggsAsked>();
+    case 85: return std::make_unique<cVodizoZcenarioPriorityWork>();
+    case 86: return std::make_unique<cVodizoZcenarioForceWork>();
+    case 87: return std::make_unique<cVodizoZcenarioWaitForValidateBuilding>();
+    case 94: return std::make_unique<cVodizoZcenarioActivateClickOnGame>();
+    case 95: return std::make_unique<cVodizoZcenarioDesActivateClickOnGame>();
+    case 97: return std::make_unique<cVodizoZcenarioShowInfoControl>();
+    case 98: return std::make_unique<cVodizoZcenarioHideInfoControl>();
+    case 100: return std::make_unique<cVodizoZcenarioBlinkRessZone>();
+    case 104: return std::make_unique<cVodizoZcenarioAllowSelection>();
+    case 105: return std::make_unique<cVodizoZcenarioForbidSelection>();
+    case 107: return std::make_unique<cVodizoZcenarioEnableMouseClick>();
+    case 108: return std::make_unique<cVodizoZcenarioDisableMouseClick>();
+    case 109: return std::make_unique<cVodizoZcenarioLockRiverLevel>();
+    case 110: return std::make_unique<cVodizoZcenarioUnlockRiverLevel>();
+    case 117: return std::make_unique<cVodizoZcenarioActivateLayingCartridge>();
+    case 118: return std::make_unique<cVodizoZcenarioDeactivateLayingCartridge>();
     default: return nullptr;
   }
 }

@@ -280,6 +280,34 @@ class cVodizoZcenarioNoFogInBox : public cVodizoZcenarioWords {
   }
 };
 
+// Each kind is a class of its own name; kinds whose step is alike share it through
+// their family.
+class cVodizoZcenarioStorm final : public cVodizoZcenarioWeather {};
+class cVodizoZcenarioRain final : public cVodizoZcenarioWeather {};
+class cVodizoZcenarioSetCamera final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioMoveCameraOnGroup final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioLockCameraOnGroup final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioUnLockCameraOnGroup final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioLockCamera final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioUnLockCamera final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioGoToZone final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioShowFlyingIcons final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioHideFlyingIcons final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioHideIconByID final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioShowIconByID final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioHideInterface final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioShowInterface final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioGroupMoveTo final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGroupJoinGroup final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGroupAttackGroup final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGoBackToAntHill final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGroupPauseGroup final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGroupDeleteActions final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioLockGroupOnRect final : public cVodizoZcenarioChainOnly {};
+class cVodizoZcenarioEnterAntHill final : public cVodizoZcenarioChainOnly {};
+class cVodizoZcenarioLeaveAntHill final : public cVodizoZcenarioChainOnly {};
+class cVodizoZcenarioUndoNoFogInBox final : public cVodizoZcenarioNoFogInBox {};
+
 }  // namespace
 
 const char* ScenarioKindName(int32_t type) { return type >= 0 && type < SCENARIO_NB_KINDS ? kKindNames[type] : ""; }
@@ -379,36 +407,36 @@ std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
   if (!element) element = CreateScenarioInterfaceKind(type);
   if (!element) {
     switch (type) {
-      case 1:
-      case 2: element = std::make_unique<cVodizoZcenarioWeather>(); break;
-      case 5:
-      case 6:
-      case 7:
-      case 8:
-      case 9:
-      case 10:
-      case 11:
-      case 30:
-      case 31:
-      case 32:
-      case 33:
-      case 35:
-      case 36: element = std::make_unique<cVodizoZcenarioCamera>(); break;
+      case 1: element = std::make_unique<cVodizoZcenarioStorm>(); break;
+      case 2: element = std::make_unique<cVodizoZcenarioRain>(); break;
+      case 5: element = std::make_unique<cVodizoZcenarioSetCamera>(); break;
+      case 6: element = std::make_unique<cVodizoZcenarioMoveCameraOnGroup>(); break;
+      case 7: element = std::make_unique<cVodizoZcenarioLockCameraOnGroup>(); break;
+      case 8: element = std::make_unique<cVodizoZcenarioUnLockCameraOnGroup>(); break;
+      case 9: element = std::make_unique<cVodizoZcenarioLockCamera>(); break;
+      case 10: element = std::make_unique<cVodizoZcenarioUnLockCamera>(); break;
+      case 11: element = std::make_unique<cVodizoZcenarioGoToZone>(); break;
+      case 30: element = std::make_unique<cVodizoZcenarioShowFlyingIcons>(); break;
+      case 31: element = std::make_unique<cVodizoZcenarioHideFlyingIcons>(); break;
+      case 32: element = std::make_unique<cVodizoZcenarioHideIconByID>(); break;
+      case 33: element = std::make_unique<cVodizoZcenarioShowIconByID>(); break;
+      case 35: element = std::make_unique<cVodizoZcenarioHideInterface>(); break;
+      case 36: element = std::make_unique<cVodizoZcenarioShowInterface>(); break;
       case 12: element = std::make_unique<cVodizoZcenarioCreateGroup>(); break;
-      case 13:
-      case 14:
-      case 15:
-      case 19:
-      case 20:
-      case 21: element = std::make_unique<cVodizoZcenarioGroupOrder>(); break;
+      case 13: element = std::make_unique<cVodizoZcenarioGroupMoveTo>(); break;
+      case 14: element = std::make_unique<cVodizoZcenarioGroupJoinGroup>(); break;
+      case 15: element = std::make_unique<cVodizoZcenarioGroupAttackGroup>(); break;
+      case 19: element = std::make_unique<cVodizoZcenarioGoBackToAntHill>(); break;
+      case 20: element = std::make_unique<cVodizoZcenarioGroupPauseGroup>(); break;
+      case 21: element = std::make_unique<cVodizoZcenarioGroupDeleteActions>(); break;
       case 16: element = std::make_unique<cVodizoZcenarioGroupKilled>(); break;
       case 88: element = std::make_unique<cVodizoZcenarioGOBCarryGroup>(); break;
       case 89: element = std::make_unique<cVodizoZcenarioGOBUnloadGroup>(); break;
-      case 90:
-      case 91: element = std::make_unique<cVodizoZcenarioNoFogInBox>(); break;
-      case 18:
-      case 22:
-      case 23: element = std::make_unique<cVodizoZcenarioChainOnly>(); break;
+      case 90: element = std::make_unique<cVodizoZcenarioNoFogInBox>(); break;
+      case 91: element = std::make_unique<cVodizoZcenarioUndoNoFogInBox>(); break;
+      case 18: element = std::make_unique<cVodizoZcenarioLockGroupOnRect>(); break;
+      case 22: element = std::make_unique<cVodizoZcenarioEnterAntHill>(); break;
+      case 23: element = std::make_unique<cVodizoZcenarioLeaveAntHill>(); break;
       default: return nullptr;
     }
   }

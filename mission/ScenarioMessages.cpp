@@ -224,6 +224,12 @@ int cVodizoZcenarioCreateSign::SaveLoadOwn(C_SAVELOAD& s) {
 
 namespace {
 
+// Type 4: the sign with its marker over a group in view.
+class cVodizoZcenarioCreateSign2 final : public cVodizoZcenarioCreateSign {
+ public:
+  cVodizoZcenarioCreateSign2() : cVodizoZcenarioCreateSign(4) {}
+};
+
 // Type 34: waits for the next key, which the keyboard hook swallows.
 class cVodizoZcenarioWait4KeyPressed : public cVodizoZcenarioWords {
  protected:
@@ -267,8 +273,8 @@ class cVodizoZcenarioPlaySound : public cVodizoZcenarioWords {
 std::unique_ptr<cVodizoZcenario> CreateScenarioMessageKind(int32_t type) {
   switch (type) {
     case 0: return std::make_unique<cVodizoZcenarioMessage>();
-    case 3:
-    case 4: return std::make_unique<cVodizoZcenarioCreateSign>(type);
+    case 3: return std::make_unique<cVodizoZcenarioCreateSign>(3);
+    case 4: return std::make_unique<cVodizoZcenarioCreateSign2>();
     case 34: return std::make_unique<cVodizoZcenarioWait4KeyPressed>();
     case 53: return std::make_unique<cVodizoZcenarioPlaySound>();
     default: return nullptr;
