@@ -167,13 +167,16 @@ const char* const kKindNames[SCENARIO_NB_KINDS] = {
 class cVodizoZcenarioChainOnly : public cVodizoZcenarioWords {};
 
 class cVodizoZcenarioWeather : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iDuration() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
     if (lpMeteo3D) {
       if (m_iEventType == 1)
-        lpMeteo3D->StartStorm(m_iWords[0]);
+        lpMeteo3D->StartStorm(m_iDuration());
       else
-        lpMeteo3D->StartRain(m_iWords[0]);
+        lpMeteo3D->StartRain(m_iDuration());
     }
     return SCENARIO_FIRED;
   }
@@ -195,18 +198,25 @@ void CenterAndStop(float x, float y) {
 }
 
 class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+  int32_t m_iZoneID() const { return m_iWords[0]; }
+  // The camera's point of type 5 (its other four words are not used).
+  float m_fX() const { return Float(3); }
+  float m_fY() const { return Float(4); }
+
  protected:
   int Fire() override {
     switch (m_iEventType) {
-      case 5: CenterAndStop(Float(3), Float(4)); break;
+      case 5: CenterAndStop(m_fX(), m_fY()); break;
       case 6: {
-        const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+        const GroupeDravonel* group = GetScenarioGroup(m_iID());
         if (!group) return GiveUp();
         CenterAndStop(group->Position[0], group->Position[1]);
         break;
       }
       case 7: {
-        const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+        const GroupeDravonel* group = GetScenarioGroup(m_iID());
         if (!group) return GiveUp();
         PlayerInterface->TrackWithCamera(group->GetId());
         break;
@@ -229,7 +239,7 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
   bool IsFinished() override {
     // The icon kinds act at the first update after firing.
     if (m_iEventType == 32 || m_iEventType == 33) {
-      const ObjetMonde* object = GetObjetMonde(m_iWords[0]);
+      const ObjetMonde* object = GetObjetMonde(m_iID());
       const GroupeDravonel* group = object ? object->lpGroup : nullptr;
       if (group && group->lpIcon) PlayerInterface->MaskIcon(group->lpIcon, m_iEventType == 32);
     }
@@ -240,7 +250,7 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
   // Looks at the zone's centre from the same distance and heading.
   void GoToZone() {
     float zx = 0.0f, zy = 0.0f;
-    if (lpZRList) lpZRList->GetZoneCentre(m_iWords[0], &zx, &zy);
+    if (lpZRList) lpZRList->GetZoneCentre(m_iZoneID(), &zx, &zy);
     CameraSarvek* camera = lpCameraSarvek;
     if (!camera) return;
     const float tx = camera->Target.x, ty = camera->Target.y;
@@ -257,9 +267,12 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
 };
 
 class cVodizoZcenarioGroupKilled : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
-    GroupeDravonel* group = LiveScenarioGroup(m_iWords[0]);
+    GroupeDravonel* group = LiveScenarioGroup(m_iID());
     // Without a group only the activated bit is set: the next update finishes it.
     if (!group) return SCENARIO_FINISHED;
     group->iDeathCause = DEATH_BY_SCENARIO;
@@ -270,11 +283,19 @@ class cVodizoZcenarioGroupKilled : public cVodizoZcenarioWords {
 
 // Type 90 keeps a box free of fog (the minimap reveals around its middle); 91 lifts it.
 class cVodizoZcenarioNoFogInBox : public cVodizoZcenarioWords {
+ public:
+  float m_fX0() const { return Float(0); }
+  float m_fY0() const { return Float(1); }
+  float m_fX1() const { return Float(2); }
+  float m_fY1() const { return Float(3); }
+
  protected:
   int Fire() override {
     if (!lpTerrain) return SCENARIO_FIRED;
-    if (m_iEventType == 90)
-      for (int i = 0; i < 4; ++i) lpTerrain->NoFogBox[i] = Float(i);
+    if (m_iEventType == 90) {
+      const float box[4] = {m_fX0(), m_fY0(), m_fX1(), m_fY1()};
+      for (int i = 0; i < 4; ++i) lpTerrain->NoFogBox[i] = box[i];
+    }
     lpTerrain->bNoFog = m_iEventType == 90 ? 1 : 0;
     return SCENARIO_FIRED;
   }
@@ -371,29 +392,36 @@ int cVodizoZcenarioCreateGroup::Fire() {
 
 // Type 88: a beetle group picks up a group (words: the beetles, the group to carry).
 class cVodizoZcenarioGOBCarryGroup : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+  int32_t m_iTargetID() const { return m_iWords[1]; }
+
  protected:
   int Fire() override {
-    if (GroupeDravonel* group = GetScenarioGroup(m_iWords[0]))
-      group->GiveOrder(ORDER_PICK_UP, LEVEL_PLAYER, static_cast<float>(m_iWords[1]), 0.0f, 0);
+    if (GroupeDravonel* group = GetScenarioGroup(m_iID()))
+      group->GiveOrder(ORDER_PICK_UP, LEVEL_PLAYER, static_cast<float>(m_iTargetID()), 0.0f, 0);
     return SCENARIO_FIRED;
   }
   bool IsFinished() override {
-    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iID()));
     return !beetles || beetles->IsCarrying();
   }
 };
 
 // Type 89: a beetle group that carries a group sets it down where the beetles are.
 class cVodizoZcenarioGOBUnloadGroup : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
-    auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iID()));
     if (beetles && beetles->IsCarrying())
       beetles->GiveOrder(ORDER_UNLOAD, LEVEL_PLAYER, beetles->Barycentre[0], beetles->Barycentre[1], 0);
     return SCENARIO_FIRED;
   }
   bool IsFinished() override {
-    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iID()));
     return !beetles || !beetles->IsCarrying();
   }
 };
