@@ -25,6 +25,8 @@ class C_AH_THE_PREFERENCES_OF_LAYING {
   int32_t GetTypeAt(int32_t index) const;
   // Position of the type, -1 if none.
   int32_t GetIndexOfType(int32_t type) const;
+  // The eggs the player asks for at a position (its row of the units panel).
+  int32_t GetAskedCount(int32_t index) const { return RequestAt(index); }
   // Laid count of the current pass at a position, 0 outside the list.
   int32_t GetLaidCount(int32_t index) const;
   // Living count of the type, 0 for a type that is not laid.

@@ -345,10 +345,10 @@ void CheatZoneEffect(const char* line) {
   const char* p = line + 10;
   char* end = nullptr;
   const double radius = std::strtod(p, &end);
-  if (end == p || !(radius > 0.0) || !lpZoneEffets) return;
+  if (end == p || !(radius > 0.0) || !The_Zone_Effets) return;
   float x, y;
   if (!GroundUnderMouse(&x, &y)) return;
-  lpZoneEffets->CreateZoneEffect(CONSOLE_ZONE_EFFECT, static_cast<float>(radius), x, y, CampJoueur, nullptr);
+  The_Zone_Effets->CreateZoneEffect(CONSOLE_ZONE_EFFECT, static_cast<float>(radius), x, y, CampJoueur, nullptr);
 }
 
 void SetCartridge(const char* line, int32_t skip, bool enable) {

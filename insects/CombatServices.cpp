@@ -42,7 +42,7 @@ void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z) {
 }
 
 void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source) {
-  if (lpZoneEffets) lpZoneEffets->CreateZoneEffect(type, param, x, y, camp, source);
+  if (The_Zone_Effets) The_Zone_Effets->CreateZoneEffect(type, param, x, y, camp, source);
 }
 void SendArmyChatMessage(int32_t camp, int32_t kind) {
   const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "ai/Observator.h"
@@ -217,17 +218,17 @@ bool TakeSite(int32_t race, bool random, int32_t* x, int32_t* y) {
   return false;
 }
 
-// The files of the level folder named base + one digit + "." + extension.
-int32_t CountComputerFiles(const std::string& folder, const char* base, const char* ext) {
+// The files of the level folder named base + one character + "." + any extension: the
+// computer files are then tried by number up to that count, a number without its file
+// being passed over.
+int32_t CountComputerFiles(const std::string& folder, const char* base) {
   cDirList list(folder.c_str(), (std::string(base) + "?.*").c_str(), false);
   int32_t count = 0;
   const size_t baseLength = std::strlen(base);
   for (int i = 0; i < list.iNbEntries; ++i) {
     const char* name = list.lpEntries[i]->name;
-    if (std::strlen(name) != baseLength + 2 + std::strlen(ext)) continue;
-    if (strncasecmp(name, base, baseLength) != 0) continue;
-    if (name[baseLength] < '0' || name[baseLength] > '9' || name[baseLength + 1] != '.') continue;
-    if (strcasecmp(name + baseLength + 2, ext) != 0) continue;
+    if (std::strlen(name) < baseLength + 2 || strncasecmp(name, base, baseLength) != 0) continue;
+    if (name[baseLength + 1] != '.') continue;
     ++count;
   }
   return count;
@@ -323,6 +324,15 @@ bool ParseUnitsPosition(const char* text, int32_t* dx, int32_t* dy) {
 
 cLoadMission::~cLoadMission() = default;
 
+int cLoadMission::LoadLevelGrid(const char* path) {
+  auto grid = std::make_unique<Niveau>();
+  grid->ChargerNiveau(path);
+  iTailleNiveau = grid->iSize;
+  delete lpCodageNiveau;
+  lpCodageNiveau = grid.release();
+  return 0;
+}
+
 void cLoadMission::LoadCommonPart() {
   std::string folder;
   if (bSkirmish) {
@@ -360,7 +370,7 @@ int cLoadMission::LoadCampaignUnits() {
 
   // The directory listing sees the folder from the data folder, without the ".\INI\" detour.
   const std::string direct = std::string(szLevelsFolder) + szMissionName + "\\";
-  const int32_t count = CountComputerFiles(direct, keys.ia, keys.ext);
+  const int32_t count = CountComputerFiles(direct, keys.ia);
   for (int32_t b = 0; b < count; ++b) {
     const std::string path = folder + keys.ia + static_cast<char>('0' + b) + "." + keys.ext;
     {

@@ -11,6 +11,10 @@ class GroupeDravonel;
 class cLoadMission {
  public:
   virtual ~cLoadMission();
+  // Reads the level grid (a "NIV " file) at the path into the level grid object and
+  // keeps its side as the map width that placements use: 0. A refused file throws its
+  // error and leaves the grid there was.
+  int LoadLevelGrid(const char* path);
   // Prey and predator units, seasons, and the reader of the level's UNITS_ADD.ini,
   // which stays open in lpUnitsAddIni until the mission ends.
   void LoadCommonPart();

@@ -533,7 +533,7 @@ bool StepMissionWorld(bool moreToCome, bool simulate) {
   const bool anyFlag = monde ? monde->UpdateTimers(flags) : false;
   if (lpS3DEngine) lpS3DEngine->UpdateFallingObjects();
   if (lpVodizoZcenarioList) lpVodizoZcenarioList->Update(STEP_MS);
-  if (lpZoneEffets) lpZoneEffets->Update(STEP_MS);
+  if (The_Zone_Effets) The_Zone_Effets->Update(STEP_MS);
   if (monde) monde->UpdateGroups(lastStep, anyFlag, flags);
   if (IsNetworkGame() && lpLevelSetup) lpLevelSetup->Update(STEP_MS);
   // The camps' heavy update runs on every eighth step.

@@ -61,18 +61,21 @@ bool HasNoFighters(const C_CAMP_CIVILIZED& camp) { return WorldIdList_count(camp
 
 // Type 17: every listed group is dead, or replaced by another one at its world id.
 class cVodizoZcenarioGroupsKilled : public cVodizoZcenarioWords {
+ public:
+  const int32_t* m_iGroupsList() const { return m_iWords; }
+
  protected:
   int Fire() override {
     for (int i = 0; i < SCENARIO_LIST_ENTRIES; ++i) {
-      const GroupeDravonel* group = m_iWords[i] != -1 ? GetScenarioGroup(m_iWords[i]) : nullptr;
+      const GroupeDravonel* group = m_iGroupsList()[i] != -1 ? GetScenarioGroup(m_iGroupsList()[i]) : nullptr;
       m_iSavedIDGroupsList[i] = group ? group->iUniqueId : -1;
     }
     return SCENARIO_FIRED;
   }
   bool IsFinished() override {
     for (int i = 0; i < SCENARIO_LIST_ENTRIES; ++i) {
-      if (m_iWords[i] == -1) continue;
-      const GroupeDravonel* group = GetScenarioGroup(m_iWords[i]);
+      if (m_iGroupsList()[i] == -1) continue;
+      const GroupeDravonel* group = GetScenarioGroup(m_iGroupsList()[i]);
       if (group && group->iUniqueId == m_iSavedIDGroupsList[i]) return false;
     }
     return true;
@@ -89,13 +92,16 @@ class cVodizoZcenarioGroupsKilled : public cVodizoZcenarioWords {
 // Types 24 to 27: the listed elements are all (or none) activated, or done. An id that
 // no element has counts as neither activated nor done.
 class cVodizoZcenarioElementStates : public cVodizoZcenarioWords {
+ public:
+  const int32_t* m_iEventList() const { return m_iWords; }
+
  protected:
   bool IsFinished() override {
     const uint32_t bit = m_iEventType == 24 || m_iEventType == 25 ? SCENARIO_ACTIVATED : SCENARIO_DONE;
     const bool wanted = m_iEventType == 24 || m_iEventType == 26;
     for (int i = 0; i < SCENARIO_LIST_ENTRIES; ++i) {
-      if (m_iWords[i] == -1) continue;
-      const cVodizoZcenario* e = lpVodizoZcenarioList ? lpVodizoZcenarioList->FindElement(m_iWords[i]) : nullptr;
+      if (m_iEventList()[i] == -1) continue;
+      const cVodizoZcenario* e = lpVodizoZcenarioList ? lpVodizoZcenarioList->FindElement(m_iEventList()[i]) : nullptr;
       const bool set = e && (e->m_dwEventState & bit) != 0;
       if (set != wanted) return false;
     }
@@ -105,32 +111,46 @@ class cVodizoZcenarioElementStates : public cVodizoZcenarioWords {
 
 // Type 28: the surface view looks at the block.
 class cVodizoZcenarioIsOnBloc : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iBlocX() const { return m_iWords[0]; }
+  int32_t m_iBlocY() const { return m_iWords[1]; }
+
  protected:
   bool IsFinished() override {
     if (GetCurrentState() != STATE_SURFACE || !lpCameraSarvek) return false;
     const float tx = lpCameraSarvek->Target.x, ty = lpCameraSarvek->Target.y;
-    return static_cast<int32_t>((tx + 50.0f) * 0.01f) == m_iWords[0] &&
-           static_cast<int32_t>((ty + 50.0f) * 0.01f) == m_iWords[1];
+    return static_cast<int32_t>((tx + 50.0f) * 0.01f) == m_iBlocX() &&
+           static_cast<int32_t>((ty + 50.0f) * 0.01f) == m_iBlocY();
   }
 };
 
 // Type 29: the group stands in the rectangle while the surface view is shown. Words:
 // the group, then x from, x to, y to, y from.
 class cVodizoZcenarioIsOnRect : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+  float m_fXMin() const { return Float(1); }
+  float m_fXMax() const { return Float(2); }
+  float m_fYMax() const { return Float(3); }
+  float m_fYMin() const { return Float(4); }
+
  protected:
   bool IsFinished() override {
-    const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+    const GroupeDravonel* group = GetScenarioGroup(m_iID());
     if (!group || GetCurrentState() != STATE_SURFACE) return false;
     const float x = group->Position[0], y = group->Position[1];
-    return Float(1) <= x && x <= Float(2) && Float(4) <= y && y <= Float(3);
+    return m_fXMin() <= x && x <= m_fXMax() && m_fYMin() <= y && y <= m_fYMax();
   }
 };
 
 // Type 37: the element of the id runs again from its trigger test.
 class cVodizoZcenarioEndObjective : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iTargetEvent() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
-    cVodizoZcenario* target = lpVodizoZcenarioList ? lpVodizoZcenarioList->FindElement(m_iWords[0]) : nullptr;
+    cVodizoZcenario* target = lpVodizoZcenarioList ? lpVodizoZcenarioList->FindElement(m_iTargetEvent()) : nullptr;
     if (target) target->m_dwEventState = 0;
     return SCENARIO_FIRED;
   }
@@ -139,9 +159,12 @@ class cVodizoZcenarioEndObjective : public cVodizoZcenarioWords {
 // Type 38: the first update after firing ends the mission, won when the word is not
 // 0 (the victory page), else lost (the defeat page).
 class cVodizoZcenarioEndLevel : public cVodizoZcenarioWords {
+ public:
+  int32_t m_bVictory() const { return m_iWords[0]; }
+
  protected:
   bool IsFinished() override {
-    if (m_iWords[0] != 0) {
+    if (m_bVictory() != 0) {
       WinLevel();
     } else {
       bOpenMenusRequest = 1;
@@ -154,25 +177,31 @@ class cVodizoZcenarioEndLevel : public cVodizoZcenarioWords {
 // Types 39 and 40: the player's anthill holds at least this much food and honeydew, or
 // materials.
 class cVodizoZcenarioStockReached : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iAmount() const { return m_iWords[0]; }
+
  protected:
   bool IsFinished() override {
     const C_AH_ANTHILL* anthill = PlayerAnthill();
     if (!anthill) return false;
     const int32_t stock =
         m_iEventType == 39 ? anthill->TotalFoodStock + anthill->TotalMiellatStock : anthill->GetTotalMaterials();
-    return stock >= m_iWords[0];
+    return stock >= m_iAmount();
   }
 };
 
 // Type 41: that many years have passed since it fired (compared unsigned: 0 is met at
 // once, a negative count never).
 class cVodizoZcenarioWaitYears : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iYears() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
     m_dwStartYear = CurrentYear();
     return SCENARIO_FIRED;
   }
-  bool IsFinished() override { return CurrentYear() - m_dwStartYear >= static_cast<uint32_t>(m_iWords[0]); }
+  bool IsFinished() override { return CurrentYear() - m_dwStartYear >= static_cast<uint32_t>(m_iYears()); }
   int SaveLoadOwn(C_SAVELOAD& s) override { return s.Raw(&m_dwStartYear, 4); }
 
  private:
@@ -198,12 +227,15 @@ class cVodizoZcenarioQueenKilled : public cVodizoZcenarioWords {
 // Type 43: every colony of the race has neither fighters nor queen (a colony without
 // anthill has no queen).
 class cVodizoZcenarioRaceKilled : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iRace() const { return m_iWords[0]; }
+
  protected:
   bool IsFinished() override {
     bool alive = false;
     ForEachCampBelow16([&](int32_t id) {
       const C_CAMP_CIVILIZED* camp = CivilizedCamp(id);
-      if (!camp || camp->iRace != m_iWords[0]) return;
+      if (!camp || camp->iRace != m_iRace()) return;
       const C_AH_ANTHILL* anthill = camp->GetAnthill();
       if (!HasNoFighters(*camp) || (anthill && anthill->lpQueenGroup)) alive = true;
     });
@@ -213,6 +245,9 @@ class cVodizoZcenarioRaceKilled : public cVodizoZcenarioWords {
 
 // Type 44: the player's side controls at least this many resource zones.
 class cVodizoZcenarioResourcesAreasControled : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iNbZones() const { return m_iWords[0]; }
+
  protected:
   bool IsFinished() override {
     int32_t zones = 0;
@@ -220,7 +255,7 @@ class cVodizoZcenarioResourcesAreasControled : public cVodizoZcenarioWords {
       const C_CAMP_CIVILIZED* camp = CivilizedCamp(id);
       if (camp && lpTheCamps->AreAllied(CampJoueur, id)) zones += camp->GetControlledZoneCount();
     });
-    return zones >= m_iWords[0];
+    return zones >= m_iNbZones();
   }
 };
 
@@ -245,6 +280,9 @@ class cVodizoZcenarioProduceNGroup : public cVodizoZcenarioWords {
 // Type 47: the player's fighting insects number at least the ratio times those of every
 // other colony, allies included (today's value of the camps' statistics).
 class cVodizoZcenarioArmySuperiority : public cVodizoZcenarioWords {
+ public:
+  float m_fRatio() const { return Float(0); }
+
  protected:
   bool IsFinished() override {
     int32_t own = 0, others = 0;
@@ -254,13 +292,16 @@ class cVodizoZcenarioArmySuperiority : public cVodizoZcenarioWords {
       const int32_t value = camp->lpStatistiques ? camp->lpStatistiques->GetValue(0, 2) : 0;
       (id == CampJoueur ? own : others) += value;
     }
-    return static_cast<float>(own) >= Float(0) * static_cast<float>(others);
+    return static_cast<float>(own) >= m_fRatio() * static_cast<float>(others);
   }
 };
 
 // Type 48: at least this many of the player's fighter groups stand inside anthills of
 // bees or wasps.
 class cVodizoZcenarioWarriorInBeeHive : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iNbGroups() const { return m_iWords[0]; }
+
  protected:
   bool IsFinished() override {
     int32_t count = 0;
@@ -271,16 +312,19 @@ class cVodizoZcenarioWarriorInBeeHive : public cVodizoZcenarioWords {
         const C_CAMP_CIVILIZED* camp = CivilizedCamp(host);
         if (camp && (camp->iRace == 0 || camp->iRace == 1)) ++count;
       });
-    return count >= m_iWords[0];
+    return count >= m_iNbGroups();
   }
 };
 
 // Type 49: the group's centre stands on a road block. A block whose road runs along
 // its far edge counts only in that edge's last 20 units.
 class cVodizoZcenarioRoadReached : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+
  protected:
   bool IsFinished() override {
-    const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+    const GroupeDravonel* group = GetScenarioGroup(m_iID());
     const Niveau* grid = lpTerrain && lpTerrain->GetCodageTerrain() ? lpTerrain->GetCodageTerrain() : lpCodageNiveau;
     if (!group || !grid) return false;
     const int32_t x = static_cast<int32_t>(group->Barycentre[0]) + 50;
@@ -304,11 +348,14 @@ class cVodizoZcenarioDestroyLegionaries : public cVodizoZcenarioWords {
 
 // Type 51: the first update after firing raises the success counter, at most to 100.
 class cVodizoZcenarioIncreaseSuccess : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iPercent() const { return m_iWords[0]; }
+
  protected:
   bool IsFinished() override {
     if (lpVodizoZcenarioList) {
       int32_t& counter = lpVodizoZcenarioList->iMissionPercentSuccessCounter;
-      counter += m_iWords[0];
+      counter += m_iPercent();
       if (counter > 100) counter = 100;
     }
     return true;
@@ -317,13 +364,16 @@ class cVodizoZcenarioIncreaseSuccess : public cVodizoZcenarioWords {
 
 // Type 52: no colony of the race keeps a princess group among its fighters.
 class cVodizoZcenarioNoPrincessLeft : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iRace() const { return m_iWords[0]; }
+
  protected:
   bool IsFinished() override {
     bool allClear = true;
     int32_t princesses = 0;
     for (int32_t id = 0; id < NB_CIVILIZED_CAMPS; ++id) {
       const C_CAMP_CIVILIZED* camp = CivilizedCamp(id);
-      if (!camp || camp->iRace != m_iWords[0] || HasNoFighters(*camp)) continue;
+      if (!camp || camp->iRace != m_iRace() || HasNoFighters(*camp)) continue;
       allClear = false;
       ForEachFighter(*camp, [&](const GroupeDravonel& group) {
         if (group.iClassIndex == kPrincessClass) ++princesses;
@@ -332,6 +382,15 @@ class cVodizoZcenarioNoPrincessLeft : public cVodizoZcenarioWords {
     return allClear || princesses == 0;
   }
 };
+
+// Each kind is a class of its own name; kinds whose test is alike share it through
+// their family.
+class cVodizoZcenarioIsActivated final : public cVodizoZcenarioElementStates {};
+class cVodizoZcenarioIsNotActivated final : public cVodizoZcenarioElementStates {};
+class cVodizoZcenarioIsRealized final : public cVodizoZcenarioElementStates {};
+class cVodizoZcenarioIsNotRealized final : public cVodizoZcenarioElementStates {};
+class cVodizoZcenarioFoodStockReached final : public cVodizoZcenarioStockReached {};
+class cVodizoZcenarioMaterialStockReached final : public cVodizoZcenarioStockReached {};
 
 // Kinds that name other elements by id in their first words: how many.
 int NamedIds(int32_t type) {
@@ -344,16 +403,16 @@ int NamedIds(int32_t type) {
 std::unique_ptr<cVodizoZcenario> CreateScenarioConditionKind(int32_t type) {
   switch (type) {
     case 17: return std::make_unique<cVodizoZcenarioGroupsKilled>();
-    case 24:
-    case 25:
-    case 26:
-    case 27: return std::make_unique<cVodizoZcenarioElementStates>();
+    case 24: return std::make_unique<cVodizoZcenarioIsActivated>();
+    case 25: return std::make_unique<cVodizoZcenarioIsNotActivated>();
+    case 26: return std::make_unique<cVodizoZcenarioIsRealized>();
+    case 27: return std::make_unique<cVodizoZcenarioIsNotRealized>();
     case 28: return std::make_unique<cVodizoZcenarioIsOnBloc>();
     case 29: return std::make_unique<cVodizoZcenarioIsOnRect>();
     case 37: return std::make_unique<cVodizoZcenarioEndObjective>();
     case 38: return std::make_unique<cVodizoZcenarioEndLevel>();
-    case 39:
-    case 40: return std::make_unique<cVodizoZcenarioStockReached>();
+    case 39: return std::make_unique<cVodizoZcenarioFoodStockReached>();
+    case 40: return std::make_unique<cVodizoZcenarioMaterialStockReached>();
     case 41: return std::make_unique<cVodizoZcenarioWaitYears>();
     case 42: return std::make_unique<cVodizoZcenarioQueenKilled>();
     case 43: return std::make_unique<cVodizoZcenarioRaceKilled>();

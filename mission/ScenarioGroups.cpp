@@ -241,6 +241,9 @@ class cVodizoZcenarioAlliance : public cVodizoZcenario {
   }
 };
 
+class cVodizoZcenarioConcludeAlliance final : public cVodizoZcenarioAlliance {};
+class cVodizoZcenarioDestroyAlliance final : public cVodizoZcenarioAlliance {};
+
 // Type 99: the player's colony is dead: no worker left, or, without a queen, no
 // princess left to found another.
 class cVodizoZcenarioPlayerHasLost : public cVodizoZcenario {
@@ -398,8 +401,8 @@ std::unique_ptr<cVodizoZcenario> CreateGroupScenarioKind(int32_t type) {
     case 102: return std::make_unique<cVodizoZcenarioGroupMustStayInRect>();
     case 103: return std::make_unique<cVodizoZcenarioPlayerQueenKilled>();
     case 106: return std::make_unique<cVodizoZcenarioPlayerHasWinnedSkirmish>();
-    case 111:
-    case 112: return std::make_unique<cVodizoZcenarioAlliance>();
+    case 111: return std::make_unique<cVodizoZcenarioConcludeAlliance>();
+    case 112: return std::make_unique<cVodizoZcenarioDestroyAlliance>();
     case 113: return std::make_unique<cVodizoZcenarioGroupMoveToReact>();
     case 114: return std::make_unique<cVodizoZcenarioFollowTimeLimited>();
     case 115: return std::make_unique<cVodizoZcenarioBigCreateGroup>();

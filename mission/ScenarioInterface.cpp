@@ -54,15 +54,28 @@ IconeVolante* ZoneIcon(int32_t zoneId) {
   return zone ? zone->lpIcon : nullptr;
 }
 
-// The eggs the units panel's row of a laying position asks for; a type the laying
-// list does not hold asks for none.
+// The eggs asked for a type; a type the laying list does not hold asks for none.
 int32_t AskedEggs(const C_AH_THE_PREFERENCES_OF_LAYING& laying, int32_t type) {
   const int32_t index = laying.GetIndexOfType(type);
-  return index < 0 ? 0 : lpGetCartridgeLayCount(index);
+  return index < 0 ? 0 : laying.GetAskedCount(index);
 }
 
 // The kinds whose step is one call to the interface or the world when they fire.
 class cVodizoZcenarioInterfaceStep : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iContext() const { return m_iWords[0]; }
+  int32_t m_iZoneID() const { return m_iWords[0]; }
+  int32_t m_iLevel() const { return m_iWords[0]; }
+  int32_t m_iTab() const { return m_iWords[0]; }
+  int32_t m_iID() const { return m_iWords[0]; }
+  // 70: the world point the arrow shows.
+  float m_fX() const { return Float(0); }
+  float m_fY() const { return Float(1); }
+  float m_fZ() const { return Float(2); }
+  // The arrow's time (69, 70) or the zone's blinking time (100).
+  int32_t m_iDuration() const { return m_iWords[m_iEventType == 70 ? 3 : m_iEventType == 100 ? 1 : 0]; }
+  const std::string& szControlName() const { return m_szText; }
+
  public:
   void ReadPayload(ByteReader& in) override {
     cVodizoZcenarioWords::ReadPayload(in);
@@ -72,41 +85,41 @@ class cVodizoZcenarioInterfaceStep : public cVodizoZcenarioWords {
  protected:
   int Fire() override {
     IPlayerInterface& screen = *PlayerInterface;
-    const char* name = m_szText.c_str();
+    const char* name = szControlName().c_str();
     switch (m_iEventType) {
-      case 64: screen.ChangeContext(m_iWords[0]); break;
+      case 64: screen.ChangeContext(m_iContext()); break;
       case 65:
       case 66: screen.SetAllPanelsActive(m_iEventType == 65); break;
       case 67: screen.ActivateControl(name); break;
       case 68: screen.DeactivateControl(name); break;
-      case 69: screen.AddControlArrow(name, static_cast<uint32_t>(m_iWords[0])); break;
+      case 69: screen.AddControlArrow(name, static_cast<uint32_t>(m_iDuration())); break;
       case 70: {
-        const float point[4] = {Float(0), Float(1), Float(2), 1.0f};
-        screen.AddWorldArrow(point, static_cast<uint32_t>(m_iWords[3]));
+        const float point[4] = {m_fX(), m_fY(), m_fZ(), 1.0f};
+        screen.AddWorldArrow(point, static_cast<uint32_t>(m_iDuration()));
         break;
       }
       case 71:
       case 72:
-        if (IconeVolante* icon = ZoneIcon(m_iWords[0])) screen.MaskIcon(icon, m_iEventType == 71);
+        if (IconeVolante* icon = ZoneIcon(m_iZoneID())) screen.MaskIcon(icon, m_iEventType == 71);
         break;
       case 73:
       case 74: screen.ShowObjects3DInfo(m_iEventType == 74); break;
       case 75: screen.ResetMinimapVisibility(); break;
-      case 76: screen.FreezeMinimapClick(m_iWords[0]); break;
-      case 77: screen.UnFreezeMinimapClick(m_iWords[0]); break;
-      case 78: screen.SwitchAndLockPanel(m_iWords[0]); break;
+      case 76: screen.FreezeMinimapClick(m_iLevel()); break;
+      case 77: screen.UnFreezeMinimapClick(m_iLevel()); break;
+      case 78: screen.SwitchAndLockPanel(m_iTab()); break;
       case 79: screen.UnlockPanels(); break;
       case 97: screen.ShowInfoControl(name); break;
       case 98: screen.HideInfoControl(); break;
-      case 100: C_ZR_BLINKING_MODE_AddZone(m_iWords[0], m_iWords[1]); break;
+      case 100: C_ZR_BLINKING_MODE_AddZone(m_iZoneID(), m_iDuration()); break;
       case 104:
       case 105:
-        if (IconeVolante* icon = GroupIcon(m_iWords[0])) screen.SetIconSelectable(icon, m_iEventType == 104);
+        if (IconeVolante* icon = GroupIcon(m_iID())) screen.SetIconSelectable(icon, m_iEventType == 104);
         break;
       case 107: screen.EnableMouseButtons(); break;
       case 108: screen.DisableMouseButtons(); break;
       case 117:
-      case 118: screen.SetLayingCartridgeEnabled(CartridgeName().c_str(), m_iEventType == 117); break;
+      case 118: screen.SetLayingCartridgeEnabled(m_szCartridge().c_str(), m_iEventType == 117); break;
       default: break;
     }
     return SCENARIO_FIRED;
@@ -114,7 +127,7 @@ class cVodizoZcenarioInterfaceStep : public cVodizoZcenarioWords {
 
  private:
   // Types 117 and 118 hold the cartridge's name in their 32 words.
-  std::string CartridgeName() const {
+  std::string m_szCartridge() const {
     char name[CARTRIDGE_NAME_BYTES];
     std::memcpy(name, m_iWords, sizeof name);
     return std::string(name, strnlen(name, sizeof name - 1));
@@ -123,14 +136,17 @@ class cVodizoZcenarioInterfaceStep : public cVodizoZcenarioWords {
 
 // Types 61 and 62: wait for a group's icon to be selected (62: with the left button).
 class cVodizoZcenarioWaitForIcon : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
     if (m_iEventType == 62)
-      if (IconeVolante* icon = GroupIcon(m_iWords[0])) PlayerInterface->ClearIconStateBits(icon);
+      if (IconeVolante* icon = GroupIcon(m_iID())) PlayerInterface->ClearIconStateBits(icon);
     return SCENARIO_FIRED;
   }
   bool IsFinished() override {
-    const IconeVolante* icon = GroupIcon(m_iWords[0]);
+    const IconeVolante* icon = GroupIcon(m_iID());
     if (!icon) return true;
     return m_iEventType == 61 ? PlayerInterface->IsIconSelected(icon)
                               : PlayerInterface->TestIconStateBit(icon, STATE_BIT_BOX_SELECTED);
@@ -139,15 +155,32 @@ class cVodizoZcenarioWaitForIcon : public cVodizoZcenarioWords {
 
 // The kinds that act on the world and its cameras for a tutorial.
 class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
+ public:
+  // 54: the camera's fence.
+  float m_fXMin() const { return Float(0); }
+  float m_fYMax() const { return Float(1); }
+  float m_fXMax() const { return Float(2); }
+  float m_fYMin() const { return Float(3); }
+  // 56, 57, 86: the group; 82: the lattice place; 83: the eggs asked of an insect type;
+  // 86: the job and its parameters; 87: the room code.
+  int32_t m_iID() const { return m_iWords[0]; }
+  int32_t m_iPlace() const { return m_iWords[0]; }
+  int32_t m_iAmount() const { return m_iWords[0]; }
+  int32_t m_iInsectType() const { return m_iWords[1]; }
+  int32_t m_iJob() const { return m_iWords[1]; }
+  int32_t m_iParam1() const { return m_iWords[2]; }
+  int32_t m_iParam2() const { return m_iWords[3]; }
+  int32_t m_iPlaceType() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
     switch (m_iEventType) {
       case 54:
         if (CameraSarvek* camera = lpCameraSarvek) {
-          camera->fBoundXMin = Float(0);
-          camera->fBoundYMax = Float(1);
-          camera->fBoundXMax = Float(2);
-          camera->fBoundYMin = Float(3);
+          camera->fBoundXMin = m_fXMin();
+          camera->fBoundYMax = m_fYMax();
+          camera->fBoundXMax = m_fXMax();
+          camera->fBoundYMin = m_fYMin();
           camera->bBounds = 1;
         }
         break;
@@ -156,7 +189,7 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
         break;
       case 56:
       case 57:
-        if (auto* flying = dynamic_cast<GroupeInsectesVolants*>(GetScenarioGroup(m_iWords[0])))
+        if (auto* flying = dynamic_cast<GroupeInsectesVolants*>(GetScenarioGroup(m_iID())))
           flying->SetFlying(m_iEventType == 56 ? 1 : 0);
         break;
       case 58:
@@ -167,7 +200,7 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
       case 81:
         if (lpCameraSarvekliere) lpCameraSarvekliere->UnFreeze();
         break;
-      case 82: LookAtPlace(m_iWords[0]); break;
+      case 82: LookAtPlace(m_iPlace()); break;
       case 86: return ForceWork();
       case 109:
       case 110:
@@ -183,18 +216,18 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
       case 83: {
         const C_AH_ANTHILL* anthill = PlayerAnthill();
         const int32_t asked =
-            anthill && anthill->lpPreferencesOfLaying ? AskedEggs(*anthill->lpPreferencesOfLaying, m_iWords[1]) : 0;
-        return asked >= m_iWords[0];
+            anthill && anthill->lpPreferencesOfLaying ? AskedEggs(*anthill->lpPreferencesOfLaying, m_iInsectType()) : 0;
+        return asked >= m_iAmount();
       }
       case 84: {
         const C_AH_ANTHILL* anthill = PlayerAnthill();
         const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->lpPreferencesOfLaying : nullptr;
         if (!laying) return true;
         for (int32_t i = 0; i < laying->GetNbTypes(); ++i)
-          if (lpGetCartridgeLayCount(i) > 0) return false;
+          if (laying->GetAskedCount(i) > 0) return false;
         return true;
       }
-      case 87: return IsBuilding(m_iWords[0]);
+      case 87: return IsBuilding(m_iPlaceType());
       default: return true;
     }
   }
@@ -210,12 +243,12 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
 
   // The group leaves its job for the script's, and the preferences count it.
   int ForceWork() {
-    GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+    GroupeDravonel* group = GetScenarioGroup(m_iID());
     auto* workers = dynamic_cast<GroupOfWorkers*>(group);
-    const int32_t job = m_iWords[1];
+    const int32_t job = m_iJob();
     if (!workers || job < FIRST_WORKER_JOB || job > LAST_WORKER_JOB) return GiveUp();
     workers->AbandonJob();
-    workers->GiveOrder(job, LEVEL_COLONY, static_cast<float>(m_iWords[2]), static_cast<float>(m_iWords[3]), 0);
+    workers->GiveOrder(job, LEVEL_COLONY, static_cast<float>(m_iParam1()), static_cast<float>(m_iParam2()), 0);
     workers->UnregisterFree();
     C_AH_ANTHILL* anthill = PlayerAnthill();
     C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
@@ -241,6 +274,55 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
   }
 };
 
+// Each kind is a class of its own name; kinds whose step is alike share it through
+// their family.
+class cVodizoZcenarioWaitForIconSelection final : public cVodizoZcenarioWaitForIcon {};
+class cVodizoZcenarioWaitForIconSelectionWithBox final : public cVodizoZcenarioWaitForIcon {};
+class cVodizoZcenarioChangeContext final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioActivateAllPanels final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioDesActivateAllPanels final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioActivateControl final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioDesActivateControl final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioPutArrowIn2D final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioPutArrowIn3D final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioHideIconRess final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioUnHideIconRess final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioHideAllObjects3DInfo final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioShowAllObjects3DInfo final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioShowMap final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioFreezeMinimapClick final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioUnFreezeMinimapClick final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioSwitchAndLockPanel final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioUnLockPanel final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioShowInfoControl final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioHideInfoControl final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioBlinkRessZone final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioAllowSelection final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioForbidSelection final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioEnableMouseClick final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioDisableMouseClick final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioActivateLayingCartridge final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioDeactivateLayingCartridge final : public cVodizoZcenarioInterfaceStep {};
+class cVodizoZcenarioSuspendTutorial final : public cVodizoZcenarioWords {};
+class cVodizoZcenarioPriorityWork final : public cVodizoZcenarioWords {};
+class cVodizoZcenarioActivateClickOnGame final : public cVodizoZcenarioWords {};
+class cVodizoZcenarioDesActivateClickOnGame final : public cVodizoZcenarioWords {};
+class cVodizoZcenarioBlocDemarcating final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioFreeDemarcating final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioTakingOff final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioLanding final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioFreeze final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioDeFreeze final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioFreezeAHCam final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioUnFreezeAHCam final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioLookAtPlace final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioWaitForEggsLayed final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioWaitForNoEggsAsked final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioForceWork final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioWaitForValidateBuilding final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioLockRiverLevel final : public cVodizoZcenarioWorldStep {};
+class cVodizoZcenarioUnlockRiverLevel final : public cVodizoZcenarioWorldStep {};
+
 }  // namespace
 
 void cVodizoZcenarioWaitForClickOnButton::ReadPayload(ByteReader& in) {
@@ -249,7 +331,7 @@ void cVodizoZcenarioWaitForClickOnButton::ReadPayload(ByteReader& in) {
 }
 
 int cVodizoZcenarioWaitForClickOnButton::Fire() {
-  m_lpControl = PlayerInterface->FindControl(m_szText.c_str());
+  m_lpControl = PlayerInterface->FindControl(szControlName().c_str());
   m_bFindAgain = false;
   if (m_lpControl) PlayerInterface->ClearControlStateBits(m_lpControl);
   return SCENARIO_FIRED;
@@ -257,7 +339,7 @@ int cVodizoZcenarioWaitForClickOnButton::Fire() {
 
 bool cVodizoZcenarioWaitForClickOnButton::IsFinished() {
   if (m_bFindAgain) {
-    m_lpControl = PlayerInterface->FindControl(m_szText.c_str());
+    m_lpControl = PlayerInterface->FindControl(szControlName().c_str());
     m_bFindAgain = false;
   }
   return !m_lpControl || PlayerInterface->TestControlStateBit(m_lpControl, STATE_BIT_CLICKED);
@@ -277,16 +359,16 @@ int cVodizoZcenarioWaitForClickOnButton::SaveLoadOwn(C_SAVELOAD& s) {
 
 int cVodizoZcenarioWaitForSelectGroupsWithBox::Fire() {
   for (int i = 0; i < SELECT_GROUPS_IDS; ++i)
-    if (m_iWords[i] != -1)
-      if (IconeVolante* icon = GroupIcon(m_iWords[i])) PlayerInterface->ClearIconStateBits(icon);
+    if (m_iIDs()[i] != -1)
+      if (IconeVolante* icon = GroupIcon(m_iIDs()[i])) PlayerInterface->ClearIconStateBits(icon);
   return SCENARIO_FIRED;
 }
 
 bool cVodizoZcenarioWaitForSelectGroupsWithBox::IsFinished() {
   int32_t listed = 0, selected = 0;
   for (int i = 0; i < SELECT_GROUPS_IDS; ++i) {
-    if (m_iWords[i] == -1) continue;
-    const GroupeDravonel* group = GetScenarioGroup(m_iWords[i]);
+    if (m_iIDs()[i] == -1) continue;
+    const GroupeDravonel* group = GetScenarioGroup(m_iIDs()[i]);
     // A listed group that is gone can no longer be selected: the wait ends.
     if (!group) return true;
     ++listed;
@@ -298,54 +380,53 @@ bool cVodizoZcenarioWaitForSelectGroupsWithBox::IsFinished() {
 std::unique_ptr<cVodizoZcenario> CreateScenarioInterfaceKind(int32_t type) {
   switch (type) {
     case 60: return std::make_unique<cVodizoZcenarioWaitForClickOnButton>();
-    case 61:
-    case 62: return std::make_unique<cVodizoZcenarioWaitForIcon>();
     case 101: return std::make_unique<cVodizoZcenarioWaitForSelectGroupsWithBox>();
-    case 64:
-    case 65:
-    case 66:
-    case 67:
-    case 68:
-    case 69:
-    case 70:
-    case 71:
-    case 72:
-    case 73:
-    case 74:
-    case 75:
-    case 76:
-    case 77:
-    case 78:
-    case 79:
-    case 97:
-    case 98:
-    case 100:
-    case 104:
-    case 105:
-    case 107:
-    case 108:
-    case 117:
-    case 118: return std::make_unique<cVodizoZcenarioInterfaceStep>();
-    // Kinds that only sit in trigger chains: they fire and finish.
-    case 63:
-    case 85:
-    case 94:
-    case 95: return std::make_unique<cVodizoZcenarioWords>();
-    case 54:
-    case 55:
-    case 56:
-    case 57:
-    case 58:
-    case 59:
-    case 80:
-    case 81:
-    case 82:
-    case 83:
-    case 84:
-    case 86:
-    case 87:
-    case 109:
-    case 110: return std::make_unique<cVodizoZcenarioWorldStep>();
+    case 54: return std::make_unique<cVodizoZcenarioBlocDemarcating>();
+    case 55: return std::make_unique<cVodizoZcenarioFreeDemarcating>();
+    case 56: return std::make_unique<cVodizoZcenarioTakingOff>();
+    case 57: return std::make_unique<cVodizoZcenarioLanding>();
+    case 58: return std::make_unique<cVodizoZcenarioFreeze>();
+    case 59: return std::make_unique<cVodizoZcenarioDeFreeze>();
+    case 61: return std::make_unique<cVodizoZcenarioWaitForIconSelection>();
+    case 62: return std::make_unique<cVodizoZcenarioWaitForIconSelectionWithBox>();
+    case 63: return std::make_unique<cVodizoZcenarioSuspendTutorial>();
+    case 64: return std::make_unique<cVodizoZcenarioChangeContext>();
+    case 65: return std::make_unique<cVodizoZcenarioActivateAllPanels>();
+    case 66: return std::make_unique<cVodizoZcenarioDesActivateAllPanels>();
+    case 67: return std::make_unique<cVodizoZcenarioActivateControl>();
+    case 68: return std::make_unique<cVodizoZcenarioDesActivateControl>();
+    case 69: return std::make_unique<cVodizoZcenarioPutArrowIn2D>();
+    case 70: return std::make_unique<cVodizoZcenarioPutArrowIn3D>();
+    case 71: return std::make_unique<cVodizoZcenarioHideIconRess>();
+    case 72: return std::make_unique<cVodizoZcenarioUnHideIconRess>();
+    case 73: return std::make_unique<cVodizoZcenarioHideAllObjects3DInfo>();
+    case 74: return std::make_unique<cVodizoZcenarioShowAllObjects3DInfo>();
+    case 75: return std::make_unique<cVodizoZcenarioShowMap>();
+    case 76: return std::make_unique<cVodizoZcenarioFreezeMinimapClick>();
+    case 77: return std::make_unique<cVodizoZcenarioUnFreezeMinimapClick>();
+    case 78: return std::make_unique<cVodizoZcenarioSwitchAndLockPanel>();
+    case 79: return std::make_unique<cVodizoZcenarioUnLockPanel>();
+    case 80: return std::make_unique<cVodizoZcenarioFreezeAHCam>();
+    case 81: return std::make_unique<cVodizoZcenarioUnFreezeAHCam>();
+    case 82: return std::make_unique<cVodizoZcenarioLookAtPlace>();
+    case 83: return std::make_unique<cVodizoZcenarioWaitForEggsLayed>();
+    case 84: return std::make_unique<cVodizoZcenarioWaitForNoEggsAsked>();
+    case 85: return std::make_unique<cVodizoZcenarioPriorityWork>();
+    case 86: return std::make_unique<cVodizoZcenarioForceWork>();
+    case 87: return std::make_unique<cVodizoZcenarioWaitForValidateBuilding>();
+    case 94: return std::make_unique<cVodizoZcenarioActivateClickOnGame>();
+    case 95: return std::make_unique<cVodizoZcenarioDesActivateClickOnGame>();
+    case 97: return std::make_unique<cVodizoZcenarioShowInfoControl>();
+    case 98: return std::make_unique<cVodizoZcenarioHideInfoControl>();
+    case 100: return std::make_unique<cVodizoZcenarioBlinkRessZone>();
+    case 104: return std::make_unique<cVodizoZcenarioAllowSelection>();
+    case 105: return std::make_unique<cVodizoZcenarioForbidSelection>();
+    case 107: return std::make_unique<cVodizoZcenarioEnableMouseClick>();
+    case 108: return std::make_unique<cVodizoZcenarioDisableMouseClick>();
+    case 109: return std::make_unique<cVodizoZcenarioLockRiverLevel>();
+    case 110: return std::make_unique<cVodizoZcenarioUnlockRiverLevel>();
+    case 117: return std::make_unique<cVodizoZcenarioActivateLayingCartridge>();
+    case 118: return std::make_unique<cVodizoZcenarioDeactivateLayingCartridge>();
     default: return nullptr;
   }
 }

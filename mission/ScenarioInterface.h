@@ -21,6 +21,7 @@ std::unique_ptr<cVodizoZcenario> CreateScenarioInterfaceKind(int32_t type);
 class cVodizoZcenarioWaitForClickOnButton : public cVodizoZcenarioWords {
  public:
   void ReadPayload(ByteReader& in) override;
+  const std::string& szControlName() const { return m_szText; }
   // The control found at firing; null when none has that name.
   Controle* m_lpControl = nullptr;
 
@@ -36,6 +37,10 @@ class cVodizoZcenarioWaitForClickOnButton : public cVodizoZcenarioWords {
 
 // Type 101: waits until every listed group's icon is selected with the left button.
 class cVodizoZcenarioWaitForSelectGroupsWithBox : public cVodizoZcenarioWords {
+ public:
+  // The world ids of the groups (-1 unused).
+  const int32_t* m_iIDs() const { return m_iWords; }
+
  protected:
   int Fire() override;
   bool IsFinished() override;

@@ -167,13 +167,16 @@ const char* const kKindNames[SCENARIO_NB_KINDS] = {
 class cVodizoZcenarioChainOnly : public cVodizoZcenarioWords {};
 
 class cVodizoZcenarioWeather : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iDuration() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
     if (lpMeteo3D) {
       if (m_iEventType == 1)
-        lpMeteo3D->StartStorm(m_iWords[0]);
+        lpMeteo3D->StartStorm(m_iDuration());
       else
-        lpMeteo3D->StartRain(m_iWords[0]);
+        lpMeteo3D->StartRain(m_iDuration());
     }
     return SCENARIO_FIRED;
   }
@@ -195,18 +198,25 @@ void CenterAndStop(float x, float y) {
 }
 
 class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+  int32_t m_iZoneID() const { return m_iWords[0]; }
+  // The camera's point of type 5 (its other four words are not used).
+  float m_fX() const { return Float(3); }
+  float m_fY() const { return Float(4); }
+
  protected:
   int Fire() override {
     switch (m_iEventType) {
-      case 5: CenterAndStop(Float(3), Float(4)); break;
+      case 5: CenterAndStop(m_fX(), m_fY()); break;
       case 6: {
-        const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+        const GroupeDravonel* group = GetScenarioGroup(m_iID());
         if (!group) return GiveUp();
         CenterAndStop(group->Position[0], group->Position[1]);
         break;
       }
       case 7: {
-        const GroupeDravonel* group = GetScenarioGroup(m_iWords[0]);
+        const GroupeDravonel* group = GetScenarioGroup(m_iID());
         if (!group) return GiveUp();
         PlayerInterface->TrackWithCamera(group->GetId());
         break;
@@ -229,7 +239,7 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
   bool IsFinished() override {
     // The icon kinds act at the first update after firing.
     if (m_iEventType == 32 || m_iEventType == 33) {
-      const ObjetMonde* object = GetObjetMonde(m_iWords[0]);
+      const ObjetMonde* object = GetObjetMonde(m_iID());
       const GroupeDravonel* group = object ? object->lpGroup : nullptr;
       if (group && group->lpIcon) PlayerInterface->MaskIcon(group->lpIcon, m_iEventType == 32);
     }
@@ -240,7 +250,7 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
   // Looks at the zone's centre from the same distance and heading.
   void GoToZone() {
     float zx = 0.0f, zy = 0.0f;
-    if (lpZRList) lpZRList->GetZoneCentre(m_iWords[0], &zx, &zy);
+    if (lpZRList) lpZRList->GetZoneCentre(m_iZoneID(), &zx, &zy);
     CameraSarvek* camera = lpCameraSarvek;
     if (!camera) return;
     const float tx = camera->Target.x, ty = camera->Target.y;
@@ -257,9 +267,12 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
 };
 
 class cVodizoZcenarioGroupKilled : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
-    GroupeDravonel* group = LiveScenarioGroup(m_iWords[0]);
+    GroupeDravonel* group = LiveScenarioGroup(m_iID());
     // Without a group only the activated bit is set: the next update finishes it.
     if (!group) return SCENARIO_FINISHED;
     group->iDeathCause = DEATH_BY_SCENARIO;
@@ -270,15 +283,51 @@ class cVodizoZcenarioGroupKilled : public cVodizoZcenarioWords {
 
 // Type 90 keeps a box free of fog (the minimap reveals around its middle); 91 lifts it.
 class cVodizoZcenarioNoFogInBox : public cVodizoZcenarioWords {
+ public:
+  float m_fX0() const { return Float(0); }
+  float m_fY0() const { return Float(1); }
+  float m_fX1() const { return Float(2); }
+  float m_fY1() const { return Float(3); }
+
  protected:
   int Fire() override {
     if (!lpTerrain) return SCENARIO_FIRED;
-    if (m_iEventType == 90)
-      for (int i = 0; i < 4; ++i) lpTerrain->NoFogBox[i] = Float(i);
+    if (m_iEventType == 90) {
+      const float box[4] = {m_fX0(), m_fY0(), m_fX1(), m_fY1()};
+      for (int i = 0; i < 4; ++i) lpTerrain->NoFogBox[i] = box[i];
+    }
     lpTerrain->bNoFog = m_iEventType == 90 ? 1 : 0;
     return SCENARIO_FIRED;
   }
 };
+
+// Each kind is a class of its own name; kinds whose step is alike share it through
+// their family.
+class cVodizoZcenarioStorm final : public cVodizoZcenarioWeather {};
+class cVodizoZcenarioRain final : public cVodizoZcenarioWeather {};
+class cVodizoZcenarioSetCamera final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioMoveCameraOnGroup final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioLockCameraOnGroup final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioUnLockCameraOnGroup final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioLockCamera final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioUnLockCamera final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioGoToZone final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioShowFlyingIcons final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioHideFlyingIcons final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioHideIconByID final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioShowIconByID final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioHideInterface final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioShowInterface final : public cVodizoZcenarioCamera {};
+class cVodizoZcenarioGroupMoveTo final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGroupJoinGroup final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGroupAttackGroup final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGoBackToAntHill final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGroupPauseGroup final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioGroupDeleteActions final : public cVodizoZcenarioGroupOrder {};
+class cVodizoZcenarioLockGroupOnRect final : public cVodizoZcenarioChainOnly {};
+class cVodizoZcenarioEnterAntHill final : public cVodizoZcenarioChainOnly {};
+class cVodizoZcenarioLeaveAntHill final : public cVodizoZcenarioChainOnly {};
+class cVodizoZcenarioUndoNoFogInBox final : public cVodizoZcenarioNoFogInBox {};
 
 }  // namespace
 
@@ -327,7 +376,9 @@ int cVodizoZcenarioGroupOrder::Fire() {
 }
 
 bool cVodizoZcenarioGroupOrder::IsFinished() {
-  // A group that is gone or dead carries out nothing more: its waiters run.
+  // A group that is gone or dead carries out nothing more: a move order to it is
+  // finished too, so that the script's elements waiting for it still run instead of
+  // hanging for the rest of the mission.
   const GroupeDravonel* group = LiveScenarioGroup(m_iID);
   return !group || !group->HasScenarioAction();
 }
@@ -341,29 +392,36 @@ int cVodizoZcenarioCreateGroup::Fire() {
 
 // Type 88: a beetle group picks up a group (words: the beetles, the group to carry).
 class cVodizoZcenarioGOBCarryGroup : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+  int32_t m_iTargetID() const { return m_iWords[1]; }
+
  protected:
   int Fire() override {
-    if (GroupeDravonel* group = GetScenarioGroup(m_iWords[0]))
-      group->GiveOrder(ORDER_PICK_UP, LEVEL_PLAYER, static_cast<float>(m_iWords[1]), 0.0f, 0);
+    if (GroupeDravonel* group = GetScenarioGroup(m_iID()))
+      group->GiveOrder(ORDER_PICK_UP, LEVEL_PLAYER, static_cast<float>(m_iTargetID()), 0.0f, 0);
     return SCENARIO_FIRED;
   }
   bool IsFinished() override {
-    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iID()));
     return !beetles || beetles->IsCarrying();
   }
 };
 
 // Type 89: a beetle group that carries a group sets it down where the beetles are.
 class cVodizoZcenarioGOBUnloadGroup : public cVodizoZcenarioWords {
+ public:
+  int32_t m_iID() const { return m_iWords[0]; }
+
  protected:
   int Fire() override {
-    auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iID()));
     if (beetles && beetles->IsCarrying())
       beetles->GiveOrder(ORDER_UNLOAD, LEVEL_PLAYER, beetles->Barycentre[0], beetles->Barycentre[1], 0);
     return SCENARIO_FIRED;
   }
   bool IsFinished() override {
-    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iWords[0]));
+    const auto* beetles = dynamic_cast<GroupOfBeetles*>(GetScenarioGroup(m_iID()));
     return !beetles || !beetles->IsCarrying();
   }
 };
@@ -377,36 +435,36 @@ std::unique_ptr<cVodizoZcenario> CreateVodizoZcenario(int32_t type) {
   if (!element) element = CreateScenarioInterfaceKind(type);
   if (!element) {
     switch (type) {
-      case 1:
-      case 2: element = std::make_unique<cVodizoZcenarioWeather>(); break;
-      case 5:
-      case 6:
-      case 7:
-      case 8:
-      case 9:
-      case 10:
-      case 11:
-      case 30:
-      case 31:
-      case 32:
-      case 33:
-      case 35:
-      case 36: element = std::make_unique<cVodizoZcenarioCamera>(); break;
+      case 1: element = std::make_unique<cVodizoZcenarioStorm>(); break;
+      case 2: element = std::make_unique<cVodizoZcenarioRain>(); break;
+      case 5: element = std::make_unique<cVodizoZcenarioSetCamera>(); break;
+      case 6: element = std::make_unique<cVodizoZcenarioMoveCameraOnGroup>(); break;
+      case 7: element = std::make_unique<cVodizoZcenarioLockCameraOnGroup>(); break;
+      case 8: element = std::make_unique<cVodizoZcenarioUnLockCameraOnGroup>(); break;
+      case 9: element = std::make_unique<cVodizoZcenarioLockCamera>(); break;
+      case 10: element = std::make_unique<cVodizoZcenarioUnLockCamera>(); break;
+      case 11: element = std::make_unique<cVodizoZcenarioGoToZone>(); break;
+      case 30: element = std::make_unique<cVodizoZcenarioShowFlyingIcons>(); break;
+      case 31: element = std::make_unique<cVodizoZcenarioHideFlyingIcons>(); break;
+      case 32: element = std::make_unique<cVodizoZcenarioHideIconByID>(); break;
+      case 33: element = std::make_unique<cVodizoZcenarioShowIconByID>(); break;
+      case 35: element = std::make_unique<cVodizoZcenarioHideInterface>(); break;
+      case 36: element = std::make_unique<cVodizoZcenarioShowInterface>(); break;
       case 12: element = std::make_unique<cVodizoZcenarioCreateGroup>(); break;
-      case 13:
-      case 14:
-      case 15:
-      case 19:
-      case 20:
-      case 21: element = std::make_unique<cVodizoZcenarioGroupOrder>(); break;
+      case 13: element = std::make_unique<cVodizoZcenarioGroupMoveTo>(); break;
+      case 14: element = std::make_unique<cVodizoZcenarioGroupJoinGroup>(); break;
+      case 15: element = std::make_unique<cVodizoZcenarioGroupAttackGroup>(); break;
+      case 19: element = std::make_unique<cVodizoZcenarioGoBackToAntHill>(); break;
+      case 20: element = std::make_unique<cVodizoZcenarioGroupPauseGroup>(); break;
+      case 21: element = std::make_unique<cVodizoZcenarioGroupDeleteActions>(); break;
       case 16: element = std::make_unique<cVodizoZcenarioGroupKilled>(); break;
       case 88: element = std::make_unique<cVodizoZcenarioGOBCarryGroup>(); break;
       case 89: element = std::make_unique<cVodizoZcenarioGOBUnloadGroup>(); break;
-      case 90:
-      case 91: element = std::make_unique<cVodizoZcenarioNoFogInBox>(); break;
-      case 18:
-      case 22:
-      case 23: element = std::make_unique<cVodizoZcenarioChainOnly>(); break;
+      case 90: element = std::make_unique<cVodizoZcenarioNoFogInBox>(); break;
+      case 91: element = std::make_unique<cVodizoZcenarioUndoNoFogInBox>(); break;
+      case 18: element = std::make_unique<cVodizoZcenarioLockGroupOnRect>(); break;
+      case 22: element = std::make_unique<cVodizoZcenarioEnterAntHill>(); break;
+      case 23: element = std::make_unique<cVodizoZcenarioLeaveAntHill>(); break;
       default: return nullptr;
     }
   }

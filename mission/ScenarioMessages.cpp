@@ -72,21 +72,21 @@ cVodizoZcenarioMessage::cVodizoZcenarioMessage()
 cVodizoZcenarioMessage::~cVodizoZcenarioMessage() { ReleasePicture(); }
 
 void cVodizoZcenarioMessage::ReleasePicture() {
-  if (m_iPicture >= 0) PlayerInterface->ReleasePicture(m_iPicture);
-  m_iPicture = -1;
+  if (m_lpPicture >= 0) PlayerInterface->ReleasePicture(m_lpPicture);
+  m_lpPicture = -1;
 }
 
 int cVodizoZcenarioMessage::Fire() {
   // The picture is kept while the message runs; the message does not draw it.
-  if (!m_szText.empty()) {
-    if (IsScriptDataPath(m_szText.c_str())) {
+  if (!m_szPicture().empty()) {
+    if (IsScriptDataPath(m_szPicture().c_str())) {
       ReleasePicture();
-      m_iPicture = PlayerInterface->LoadPicture(m_szText.c_str());
+      m_lpPicture = PlayerInterface->LoadPicture(m_szPicture().c_str());
     } else {
-      WriteLog(("cVodizoZcenarioMessage : image hors du dossier du jeu refusee : " + m_szText + "\n").c_str());
+      WriteLog(("cVodizoZcenarioMessage : image hors du dossier du jeu refusee : " + m_szPicture() + "\n").c_str());
     }
   }
-  const int32_t position = m_iWords[2];
+  const int32_t position = m_iPosition();
   int32_t width = 0, height = 0;
   PlayerInterface->GetScreenSize(&width, &height);
   RECT box{0, 0, width, height};
@@ -94,24 +94,24 @@ int cVodizoZcenarioMessage::Fire() {
   if (!inMessageZone && position != 1) box = RECT{0, 0, width / 2, height / 2};
 
   char text[SCENARIO_TEXT_BYTES] = {};
-  m_lpTextIni->GetString(std::to_string(m_iWords[0]).c_str(), "STRING", "NULL", text, sizeof text);
+  m_lpTextIni->GetString(std::to_string(m_iTextID()).c_str(), "STRING", "NULL", text, sizeof text);
   m_lpText = text;
   m_iDisplayTime = m_iWords[3];
   PlayVoice();
 
-  m_iWords[1] = static_cast<int32_t>(static_cast<uint32_t>(m_iWords[1]) | OVERLAY_TEXT_MULTILINE);
-  const int32_t font = m_iWords[4];
-  m_iFontSlot =
-      PlayerInterface->ShowText(font, m_lpText.c_str(), box, -1, m_iDisplayTime, static_cast<DWORD>(m_iWords[1]));
+  m_iWords[1] = static_cast<int32_t>(m_dwTextFlags() | OVERLAY_TEXT_MULTILINE);
+  m_iFontSlot = PlayerInterface->ShowText(m_iFont(), m_lpText.c_str(), box, -1, m_iDisplayTime, m_dwTextFlags());
   return SCENARIO_FIRED;
 }
 
 // In a tutorial, a text of more than two characters is spoken; the text stays at least
-// as long as its voice.
+// as long as its voice. One voice speaks at a time: while the kernel still holds one
+// (a page's or an earlier message's), the text is shown with its own time, unspoken.
 void cVodizoZcenarioMessage::PlayVoice() {
   if (!lpSoundKernel || !lpNiveaux || lpNiveaux->iTutorial == 0 || m_lpText.size() <= 2) return;
+  if (lpSoundKernel->iVoiceSlot != -1) return;
   char name[SCENARIO_TEXT_BYTES] = {};
-  if (GetVoiceFileName(iCurrentMission, m_iWords[0], name, sizeof name) != 1) return;
+  if (GetVoiceFileName(iCurrentMission, m_iTextID(), name, sizeof name) != 1) return;
   const int slot = lpSoundKernel->PlayFile(name, 0, SCENARIO_PLAY_LIMIT, 0, 0, 0, 0, 1);
   if (slot == -1) return;
   lpSoundKernel->SetVoiceSlot(slot);
@@ -123,8 +123,7 @@ void cVodizoZcenarioMessage::PlayVoice() {
 bool cVodizoZcenarioMessage::IsFinished() {
   // No slot, or the font has dropped the text (its own time ran out, or a newer text
   // took the slot).
-  const int32_t progress =
-      m_iFontSlot < 0 ? OVERLAY_TEXT_GONE : PlayerInterface->TextProgress(m_iWords[4], m_iFontSlot);
+  const int32_t progress = m_iFontSlot < 0 ? OVERLAY_TEXT_GONE : PlayerInterface->TextProgress(m_iFont(), m_iFontSlot);
   if (progress == OVERLAY_TEXT_GONE) {
     ReleasePicture();
     return true;
@@ -214,13 +213,19 @@ void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
 }
 
 int cVodizoZcenarioCreateSign::SaveLoadOwn(C_SAVELOAD& s) {
-  return s.Raw(&m_iWords[0], 4) + s.Raw(&m_iWords[1], 4) + s.Raw(&m_iBlinkingCounter, 4) + s.Raw(&m_iOnlyID, 4);
+  return s.Raw(&m_iID(), 4) + s.Raw(&m_iMaxTime(), 4) + s.Raw(&m_iBlinkingCounter, 4) + s.Raw(&m_iOnlyID, 4);
 }
 
 // ---------------------------------------------------------------------------------
 // Key and sound
 
 namespace {
+
+// Type 4: the sign with its marker over a group in view.
+class cVodizoZcenarioCreateSign2 final : public cVodizoZcenarioCreateSign {
+ public:
+  cVodizoZcenarioCreateSign2() : cVodizoZcenarioCreateSign(4) {}
+};
 
 // Type 34: waits for the next key, which the keyboard hook swallows.
 class cVodizoZcenarioWait4KeyPressed : public cVodizoZcenarioWords {
@@ -239,22 +244,25 @@ class cVodizoZcenarioWait4KeyPressed : public cVodizoZcenarioWords {
 // Type 53: at the first update after firing, a WAV file (a text that starts with a
 // dot) or the sound bank's entry of that number.
 class cVodizoZcenarioPlaySound : public cVodizoZcenarioWords {
+ public:
+  const std::string& m_szSound() const { return m_szText; }
+
  protected:
   bool IsFinished() override {
     if (!lpSoundKernel) return true;
-    if (!m_szText.empty() && m_szText[0] == '.') {
-      if (IsScriptDataPath(m_szText.c_str())) {
-        lpSoundKernel->PlayFile(m_szText.c_str(), 0, SCENARIO_PLAY_LIMIT, 0, 0, 0, 0, 0);
+    if (!m_szSound().empty() && m_szSound()[0] == '.') {
+      if (IsScriptDataPath(m_szSound().c_str())) {
+        lpSoundKernel->PlayFile(m_szSound().c_str(), 0, SCENARIO_PLAY_LIMIT, 0, 0, 0, 0, 0);
       } else {
-        WriteLog(("cVodizoZcenarioPlaySound : son hors du dossier du jeu refuse : " + m_szText + "\n").c_str());
+        WriteLog(("cVodizoZcenarioPlaySound : son hors du dossier du jeu refuse : " + m_szSound() + "\n").c_str());
       }
       return true;
     }
-    const int index = std::atoi(m_szText.c_str());
+    const int index = std::atoi(m_szSound().c_str());
     if (index >= 0) {
       lpSoundKernel->PlaySound(index, 0);
     } else {
-      WriteLog(("cVodizoZcenarioPlaySound : numero de son invalide : " + m_szText + "\n").c_str());
+      WriteLog(("cVodizoZcenarioPlaySound : numero de son invalide : " + m_szSound() + "\n").c_str());
     }
     return true;
   }
@@ -265,8 +273,8 @@ class cVodizoZcenarioPlaySound : public cVodizoZcenarioWords {
 std::unique_ptr<cVodizoZcenario> CreateScenarioMessageKind(int32_t type) {
   switch (type) {
     case 0: return std::make_unique<cVodizoZcenarioMessage>();
-    case 3:
-    case 4: return std::make_unique<cVodizoZcenarioCreateSign>(type);
+    case 3: return std::make_unique<cVodizoZcenarioCreateSign>(3);
+    case 4: return std::make_unique<cVodizoZcenarioCreateSign2>();
     case 34: return std::make_unique<cVodizoZcenarioWait4KeyPressed>();
     case 53: return std::make_unique<cVodizoZcenarioPlaySound>();
     default: return nullptr;

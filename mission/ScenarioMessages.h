@@ -35,6 +35,12 @@ class cVodizoZcenarioMessage : public cVodizoZcenarioWords {
   cVodizoZcenarioMessage();
   ~cVodizoZcenarioMessage() override;
 
+  int32_t m_iTextID() const { return m_iWords[0]; }
+  uint32_t m_dwTextFlags() const { return static_cast<uint32_t>(m_iWords[1]); }
+  int32_t m_iPosition() const { return m_iWords[2]; }
+  int32_t m_iFont() const { return m_iWords[4]; }
+  const std::string& m_szPicture() const { return m_szText; }
+
   int32_t m_iFontSlot = -1;
   int32_t m_iDisplayTime = 0;  // the time left once the text is wholly shown
   std::string m_lpText;        // the element's copy of the text
@@ -49,7 +55,7 @@ class cVodizoZcenarioMessage : public cVodizoZcenarioWords {
   std::unique_ptr<cIniFile> m_lpTextIni;
   // The picture pack the message names, kept while it runs (the interface's picture,
   // -1 none).
-  int32_t m_iPicture = -1;
+  int32_t m_lpPicture = -1;
 };
 
 // Types 3 and 4. Payload words: the group's world id, the longest time (ms).

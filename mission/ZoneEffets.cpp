@@ -29,7 +29,7 @@
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
-C_The_ZoneEffets* lpZoneEffets = nullptr;
+C_The_ZoneEffets* The_Zone_Effets = nullptr;
 
 namespace {
 
@@ -330,13 +330,13 @@ void C_The_ZoneEffets::Update(int ms) {
 }
 
 void CreateZoneEffets() {
-  delete lpZoneEffets;
-  lpZoneEffets = new C_The_ZoneEffets;
+  delete The_Zone_Effets;
+  The_Zone_Effets = new C_The_ZoneEffets;
 }
 
 void DeleteZoneEffets() {
-  delete lpZoneEffets;
-  lpZoneEffets = nullptr;
+  delete The_Zone_Effets;
+  The_Zone_Effets = nullptr;
 }
 
 // ---------------------------------------------------------------------------------
@@ -376,7 +376,7 @@ bool EffectFits(const S_SAVED_EFFECT& e, const std::vector<S_TYPE_ZONE_EFFET>* t
 int C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
-  C_The_ZoneEffets* list = object ? static_cast<C_The_ZoneEffets*>(object) : lpZoneEffets;
+  C_The_ZoneEffets* list = object ? static_cast<C_The_ZoneEffets*>(object) : The_Zone_Effets;
   int32_t count = list ? list->iNbActive : 0;
   int bytes = s.Scratch(&count, 4);
   if (s.IsSaving()) {

@@ -124,7 +124,7 @@ class C_The_ZoneEffets {
   int32_t iNbActive = 0;
 };
 
-extern C_The_ZoneEffets* lpZoneEffets;
+extern C_The_ZoneEffets* The_Zone_Effets;
 
 // Mission start and close: the manager, with the catalogue read.
 void CreateZoneEffets();

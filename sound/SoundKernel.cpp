@@ -617,6 +617,8 @@ void cSoundKernel::UpdateCDMusic(int ms) {
     iCDHeldPage = page;
   };
   if (iCDTrack == -1) {
+    // Which of the two tracks plays is heard on this machine only: the choice takes
+    // nothing from the run-time's sequence that every machine of a game shares.
     if (allowed) play(2 + CosmeticRandom.Next() % 2);
     return;
   }

@@ -37,6 +37,10 @@ int PlayAmbientFile(const char* path, uint8_t loop) { return lpSoundKernel->Play
 
 bool IsWaterCellKind(int kind) { return IsWaterKind(kind) || IsFlowingWaterKind(kind); }
 
+// The variants, the rare sounds and their chances are drawn from the cosmetic
+// generator, not the world's random numbers: what one machine hears (its view, its
+// sound device) must never move the draws that every machine of a game shares.
+
 }  // namespace
 
 bool S_MANAGED_SOUND::InUse(const cSoundKernel* kernel) const {

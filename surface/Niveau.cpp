@@ -10,6 +10,7 @@
 #include "core/Fichier.h"
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
+#include "mission/LoadMission.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
@@ -257,7 +258,6 @@ void GetCurrentLevelFolder(char* destination, int capacity) {
 }
 
 void InitPackCodageNiveau() {
-  auto grid = std::make_unique<Niveau>();
   char folder[128];
   GetCurrentLevelFolder(folder, sizeof folder);
   // The INI reader looks in ".\INI\": a campaign or network level's folder is named
@@ -278,9 +278,7 @@ void InitPackCodageNiveau() {
   if (!IsBareName(fileName))
     Refuse(path.c_str(),
            std::string("MISSTP.INI [MAP] FILENAME \"") + fileName + "\" is not a file of the level's folder");
-  grid->ChargerNiveau(path.c_str());
-  iTailleNiveau = grid->iSize;
-  lpCodageNiveau = grid.release();
+  cLoadMission().LoadLevelGrid(path.c_str());
 }
 
 void ClosePackCodageNiveau() {

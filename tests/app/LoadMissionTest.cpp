@@ -236,21 +236,24 @@ TEST_F(LoadMissionTest, ScriptedGroupsTakeTheNextFreeIndices) {
   EXPECT_FALSE(loader.CreateGroupFromScript("mSoldateRousse1"));
 }
 
-// Only the computer files named base + digit + the units extension count; a race
-// without a free site is reported.
-TEST_F(LoadMissionTest, ComputerFilesAreCountedByDigitAndExtension) {
+// The computer files named base + one character + "." + any extension are counted, and
+// tried by number up to the count: a number without its units file is passed over; a
+// race without a free site is reported.
+TEST_F(LoadMissionTest, ComputerFilesAreCountedWhateverTheirExtension) {
   LevelFile("IA1.ini", "[mSoldateRousse]\nNombre=1\n");
   LevelFile("IA1.txt", "");
-  LevelFile("IAX.ini", "");
   LevelFile("IA12.ini", "");
   PushState(STATE_MISSION);
   ASSERT_NE(lpTheCamps, nullptr);
-  // IA1 found the map's two race-5 sites taken: it makes no camp.
+  // IA1 found the map's two race-5 sites taken: it makes no camp; IA2 is missing.
   EXPECT_NE(lpTheCamps->GetCivilizedCamp(8), nullptr);
   EXPECT_EQ(lpTheCamps->GetCivilizedCamp(9), nullptr);
   const auto& boxes = GetMessageBoxRecords();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("race 5"), std::string::npos) << boxes[0].text;
+  // IA0.ini, IA1.ini and IA1.txt; not IA12.ini.
+  ClearMessageBoxRecords();
+  EXPECT_EQ(cLoadMission().LoadCampaignUnits(), 3);
 }
 
 TEST(Objectives, TypesAndRacesAreExactTexts) {

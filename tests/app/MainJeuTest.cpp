@@ -86,7 +86,7 @@ class MainJeuTest : public ::testing::Test {
     InitPackMessages();
     lpProjectile = new Projectile;
     lpVodizoZcenarioList = new cVodizoZcenarioList;
-    lpZoneEffets = new C_The_ZoneEffets;
+    The_Zone_Effets = new C_The_ZoneEffets;
     // The level grid's map edits, which the grid owns.
     lpMapModifs = &mapModifs;
     lpChat = new cChat;

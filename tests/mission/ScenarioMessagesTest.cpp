@@ -139,6 +139,44 @@ TEST_F(ScenarioMessage, ATutorialVoiceRaisesTheDisplayTimeByItsOwnLength) {
   lpSoundKernel = nullptr;
 }
 
+// A voice still speaking (a page's, or an earlier message's) is never talked over: the
+// next message is shown unspoken, with its own time, and the voice keeps its slot.
+TEST_F(ScenarioMessage, AMessageDoesNotSpeakOverAVoiceStillPlaying) {
+  folder.Write("WAVES/VOICES/scenarii_7.wav", soundtest::Text(soundtest::Tone(3000)));
+  folder.Write("WAVES/VOICES/scenarii_8.wav", soundtest::Text(soundtest::Tone(3000)));
+  folder.Write("INI/SCENARII_TRAD.INI", "[7]\nSTRING=\"Gather food\"\n[8]\nSTRING=\"Dig a room\"\n");
+  auto kernel = std::make_unique<cSoundKernel>(nullptr, *soundtest::Config());
+  lpSoundKernel = kernel.get();
+  lpNiveaux = new cNiveaux;
+  lpNiveaux->nb = 1;
+  lpNiveaux->iTutorial = 1;
+  const int32_t savedMission = iCurrentMission;
+  iCurrentMission = 0;
+
+  const int32_t first = Fire(7, 1, 2000).m_iDisplayTime;
+  const int voice = kernel->iVoiceSlot;
+  ASSERT_NE(voice, -1);
+  EXPECT_EQ(first, 3600);
+  const uint32_t playing = kernel->GetSoundNumber(voice);
+  const cVodizoZcenarioMessage& second = Fire(8, 1, 2000);
+  EXPECT_EQ(second.m_iDisplayTime, 2000) << "unspoken: its own time";
+  EXPECT_EQ(kernel->iVoiceSlot, voice);
+  EXPECT_EQ(kernel->GetSoundNumber(voice), playing) << "the first voice still plays";
+  EXPECT_EQ(UpdateSoundKernel(0), 1) << "one sound only";
+
+  // Once the voice is over, the next message speaks again.
+  kernel->StopAllSounds();
+  ASSERT_EQ(kernel->iVoiceSlot, -1);
+  EXPECT_EQ(Fire(8, 1, 2000).m_iDisplayTime, 3600);
+  EXPECT_NE(kernel->iVoiceSlot, -1);
+
+  list.Clear();
+  iCurrentMission = savedMission;
+  delete lpNiveaux;
+  lpNiveaux = nullptr;
+  lpSoundKernel = nullptr;
+}
+
 TEST(ScenarioPaths, AScriptsPathStaysInTheDataFolder) {
   const struct {
     const char* path;

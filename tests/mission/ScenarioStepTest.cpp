@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "mission/ScenarioKinds.h"
@@ -123,6 +124,12 @@ TEST(ScenarioKindFactory, EveryKindIsMadeAndNoneOutside) {
     const std::unique_ptr<cVodizoZcenario> element = CreateVodizoZcenario(type);
     ASSERT_NE(element, nullptr) << type;
     EXPECT_EQ(element->m_iEventType, type);
+    // The element is of the class named after its kind (in the mangled name the class
+    // is its name's length and its name, last), not of a kind whose name begins alike.
+    const std::string made = typeid(*element).name();
+    const std::string name = ScenarioKindName(type);
+    const std::string encoded = std::to_string(name.size()) + name;
+    EXPECT_TRUE(made.ends_with(encoded) || made.ends_with(encoded + "E")) << type << " " << made;
   }
   EXPECT_EQ(CreateVodizoZcenario(-1), nullptr);
   EXPECT_EQ(CreateVodizoZcenario(SCENARIO_NB_KINDS), nullptr);

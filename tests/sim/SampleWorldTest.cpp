@@ -59,7 +59,7 @@ TEST_F(SampleWorldTest, OneSeedGivesOneWorldAndTheCloseTakesDownWhatTheStartMade
         Module{"the level grid", lpCodageNiveau}, Module{"the seasons", lpSeasons},
         Module{"the resource zones", lpZRList}, Module{"the armies", lpArmeeManager},
         Module{"the projectiles", lpProjectile}, Module{"the crossings", lpCrossing},
-        Module{"the script", lpVodizoZcenarioList}, Module{"the zone effects", lpZoneEffets},
+        Module{"the script", lpVodizoZcenarioList}, Module{"the zone effects", The_Zone_Effets},
         Module{"the chat", lpChat}})
     EXPECT_EQ(m.global, nullptr) << m.name << " outlives the close";
   EXPECT_EQ(Time.MotionStep, 0);

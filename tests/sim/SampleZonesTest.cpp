@@ -32,8 +32,8 @@ class SampleZonesTest : public SampleWorldFixture {
 
 TEST_F(SampleZonesTest, ADeathsEffectHurtsTheDeadInsectsNeighbours) {
   ASSERT_FALSE(Start().bRefused);
-  ASSERT_NE(lpZoneEffets, nullptr) << "made at the mission's start";
-  ASSERT_GT(lpZoneEffets->Types.size(), 12u);
+  ASSERT_NE(The_Zone_Effets, nullptr) << "made at the mission's start";
+  ASSERT_GT(The_Zone_Effets->Types.size(), 12u);
   // The player's soldiers beside the anthill die as the burst soldier does: the
   // shipped kind 0 takes 30 life from everyone within its radius.
   std::vector<GroupeDravonel*> bands = GroupsNear(900.0f, 900.0f, 300.0f);
@@ -56,21 +56,22 @@ TEST_F(SampleZonesTest, ADeathsEffectHurtsTheDeadInsectsNeighbours) {
   band->Barycentre[1] = members[0]->y;
   members[0]->iDeathCause = 3;
   members[0]->Kill();
-  ASSERT_EQ(lpZoneEffets->GetNbActive(), 1);
+  ASSERT_EQ(The_Zone_Effets->GetNbActive(), 1);
   const C_ZoneEffets* burst = nullptr;
-  for (int32_t slot = 0; slot < C_The_ZoneEffets::MAX_ACTIVE && !burst; ++slot) burst = lpZoneEffets->GetActive(slot);
+  for (int32_t slot = 0; slot < C_The_ZoneEffets::MAX_ACTIVE && !burst; ++slot)
+    burst = The_Zone_Effets->GetActive(slot);
   ASSERT_NE(burst, nullptr);
   EXPECT_NE(burst->lpModel, nullptr) << "the shipped model of the burst";
   EXPECT_NE(burst->lpAnimation, nullptr) << "and its animation";
   std::vector<int32_t> before;
   for (size_t i = 1; i < members.size(); ++i) before.push_back(members[i]->iLife);
   // It acts once, then stays until its animation has played.
-  for (int step = 0; step < 400 && lpZoneEffets->GetNbActive() > 0; ++step) Frame(1);
-  EXPECT_EQ(lpZoneEffets->GetNbActive(), 0);
+  for (int step = 0; step < 400 && The_Zone_Effets->GetNbActive() > 0; ++step) Frame(1);
+  EXPECT_EQ(The_Zone_Effets->GetNbActive(), 0);
   for (size_t i = 1; i < members.size(); ++i)
     EXPECT_LE(members[i]->iLife, before[i - 1] - 30 + 1) << "neighbour " << i << " (one point may grow back)";
   CloseMissionWorld(shell, false);
-  EXPECT_EQ(lpZoneEffets, nullptr) << "deleted at the mission's close";
+  EXPECT_EQ(The_Zone_Effets, nullptr) << "deleted at the mission's close";
 }
 
 }  // namespace

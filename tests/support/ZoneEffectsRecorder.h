@@ -17,8 +17,8 @@ class ZoneEffectsRecorder : public C_The_ZoneEffets {
     const Insecte* source;
   };
 
-  ZoneEffectsRecorder() : lpPrevious(lpZoneEffets) { lpZoneEffets = this; }
-  ~ZoneEffectsRecorder() override { lpZoneEffets = lpPrevious; }
+  ZoneEffectsRecorder() : lpPrevious(The_Zone_Effets) { The_Zone_Effets = this; }
+  ~ZoneEffectsRecorder() override { The_Zone_Effets = lpPrevious; }
 
   void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source) override {
     started.push_back(Started{type, param, x, y, camp, source});
