@@ -132,14 +132,15 @@ int32_t JobPointOnCircle(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR*
   const C_AH_PLACE* place = anthill.GetPlace(index);
   if (!place) return -1;
   const float angle = static_cast<float>(GetRandomModulo(360)) * PI / 180.0f;
-  *point = WorldPoint(anthill, place->x + 10.0f * std::cos(angle), place->y + 10.0f * std::sin(angle), place->z);
+  // The height is the anthill's own: the walk that follows takes its height from the floor.
+  *point = WorldPoint(anthill, place->x + 10.0f * std::cos(angle), place->y + 10.0f * std::sin(angle), 0.0f);
   return 1;
 }
 
 int32_t JobPointAtObject(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR* point) {
   const C_AH_PLACE* place = anthill.GetPlace(index);
   if (!place) return -1;
-  *point = WorldPoint(anthill, place->x, place->y, place->z);
+  *point = WorldPoint(anthill, place->x, place->y, 0.0f);
   return 1;
 }
 
@@ -169,15 +170,27 @@ int32_t JobPointOnModel(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR* 
       place && place->AnimationPlaceBuilding ? place->AnimationPlaceBuilding->lpModel : nullptr;
   V3E_OBJECT* node = model ? model->lpObject : nullptr;
   if (!node) return -1;
-  // A room's workers spread over three nodes of its construction model.
-  if (place->IsRoom()) {
+  // Workers gather at the nodes of the construction model: a corridor's at its first
+  // great-grandchild, any other site's spread over its first grandchild and the two
+  // siblings after it. A model shallower than that gives its deepest node on the way.
+  const auto down = [](V3E_OBJECT* n, int32_t levels) {
+    for (int32_t i = 0; i < levels; ++i)
+      if (V3E_OBJECT* child = V3e_Object_Get_First_Child(n))
+        n = child;
+      else
+        break;
+    return n;
+  };
+  if (place->PlaceType == ROOM_CODE_CORRIDOR) {
+    node = down(node, 3);
+  } else {
+    node = down(node, 2);
     const int32_t pick = GetRandomModulo(3);
-    V3E_OBJECT* child = V3e_Object_Get_First_Child(node);
-    for (int32_t i = 0; child && i < pick; ++i) child = V3e_Object_Get_Next(child) ? V3e_Object_Get_Next(child) : child;
-    if (child) node = child;
+    for (int32_t i = 0; i < pick; ++i)
+      if (V3E_OBJECT* next = V3e_Object_Get_Next(node)) node = next;
   }
   V3e_Object_Get_Global_Position(node, point);
-  return 1;
+  return 0;
 }
 
 void LowerWorkKindCount(C_AH_ANTHILL* anthill, int32_t kind, bool wellSuited) {

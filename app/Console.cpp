@@ -35,6 +35,7 @@
 #include "sound/SoundManage.h"
 #include "surface/MapModifs.h"
 #include "surface/Terrain.h"
+#include "surface/ZRList.h"
 #include "ui/CartridgeControl.h"
 #include "ui/Controle.h"
 #include "ui/Ihm.h"
@@ -174,11 +175,17 @@ void CheatStop(const char* line) {
 
 void CheatKill(const char* line) {
   if (OnlyBlanks(line + 4)) {
-    std::vector<GroupeDravonel*> groups;
-    ForEachSelectedGroup([&](GroupeDravonel* g) { groups.push_back(g); });
-    for (GroupeDravonel* g : groups) {
-      g->iDeathCause = KILLED_BY_CONSOLE;
-      g->KillAllMembers();
+    // Each member dies as a blow kills it: its death animation, a flyer's fall to the
+    // ground and the lost icon's event. Every member is collected first, as a group
+    // whose last member dies leaves the world.
+    std::vector<ElementGroupe*> members;
+    ForEachSelectedGroup([&](GroupeDravonel* g) {
+      g->CollectMembers();
+      members.insert(members.end(), CollectedMembers, CollectedMembers + NbCollectedMembers);
+    });
+    for (ElementGroupe* m : members) {
+      m->iDeathCause = KILLED_BY_CONSOLE;
+      m->Kill();
     }
     return;
   }
@@ -332,6 +339,11 @@ void CheatEditeur(const char*) {
     lpMapModifs->StartEdit();
 }
 
+// Resources of the zones stop growing and falling, or start again.
+void CheatRessource(const char*) {
+  if (lpZRList) lpZRList->bActiveRessourceGeneration = lpZRList->bActiveRessourceGeneration ? 0 : 1;
+}
+
 void CheatAlliance(const char* line) {
   const std::vector<std::string> words = Words(line);
   if (words.size() < 3 || !lpTheCamps) return;
@@ -414,6 +426,7 @@ const S_CHEAT_ROW CheatTable[] = {
     {"DisableCart", CheatDisableCart},
     {"SynchroSave", CheatSynchroSave},
     {"SynchroLoad", CheatSynchroLoad},
+    {"ressource", CheatRessource},
 };
 
 bool SameWord(const std::string& a, const char* b) {

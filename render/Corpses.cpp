@@ -17,11 +17,15 @@ Unit3D*& BodyAt(T_SLOTLIST* list, int32_t slot) {
   return reinterpret_cast<S_UNIT_SLOT*>(list->slots + size_t(slot) * size_t(list->SlotSize))->lpUnit;
 }
 
-void DeleteBodyAt(T_SLOTLIST* list, int32_t slot) {
+void DeleteBodyAt(S3DEngine& engine, T_SLOTLIST* list, int32_t slot) {
   Unit3D* unit = BodyAt(list, slot);
   BodyAt(list, slot) = nullptr;
   SlotList_release(list, slot);
-  if (unit) Unit3DServices->DeleteBody(unit);
+  if (!unit) return;
+  // A body killed in the air lies in both tables while it falls: the falling list must
+  // not step it once it is deleted (the full table's eviction can take a falling one).
+  engine.RemoveFallingObject(unit);
+  Unit3DServices->DeleteBody(unit);
 }
 
 }  // namespace
@@ -32,7 +36,7 @@ void S3DEngine::AddCorpse(Unit3D* unit) {
   int32_t slot = SlotList_alloc(lpDeadBodies);
   if (slot < 0) {
     // Full: the body that has lain longest (the tail of the newest-first list) goes.
-    DeleteBodyAt(lpDeadBodies, lpDeadBodies->iLastSlot);
+    DeleteBodyAt(*this, lpDeadBodies, lpDeadBodies->iLastSlot);
     slot = SlotList_alloc(lpDeadBodies);
     if (slot < 0) return;
   }
@@ -47,13 +51,13 @@ void S3DEngine::UpdateCorpses() {
     const int32_t next = SlotList_next(lpDeadBodies, slot);
     Unit3D* unit = BodyAt(lpDeadBodies, slot);
     if (bFinMission || !unit) {
-      DeleteBodyAt(lpDeadBodies, slot);
+      DeleteBodyAt(*this, lpDeadBodies, slot);
     } else if (const int32_t t = Unit3DServices->GetTimeSinceDeath(unit); t <= BODY_TIME_MS) {
       Unit3DServices->SetTimeSinceDeath(unit, t + STEP_MS);
     } else {
       float x = 0.0f, y = 0.0f;
       Unit3DServices->GetGroundPosition(unit, &x, &y);
-      if (View.bNetworkGame || !IsPointInView(x, y, -1)) DeleteBodyAt(lpDeadBodies, slot);
+      if (View.bNetworkGame || !IsPointInView(x, y, -1)) DeleteBodyAt(*this, lpDeadBodies, slot);
     }
     slot = next;
   }
@@ -61,7 +65,7 @@ void S3DEngine::UpdateCorpses() {
 
 void S3DEngine::FreeCorpses() {
   if (!lpDeadBodies) return;
-  while (lpDeadBodies->FirstSlot >= 0) DeleteBodyAt(lpDeadBodies, lpDeadBodies->FirstSlot);
+  while (lpDeadBodies->FirstSlot >= 0) DeleteBodyAt(*this, lpDeadBodies, lpDeadBodies->FirstSlot);
   SlotList_destroy(lpDeadBodies);
   lpDeadBodies = nullptr;
 }

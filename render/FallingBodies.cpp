@@ -27,6 +27,18 @@ void S3DEngine::AddFallingObject(Unit3D* unit) {
   FallingBodies->StartFalling(unit);
 }
 
+void S3DEngine::RemoveFallingObject(const Unit3D* unit) {
+  if (!lpFallingList || !unit) return;
+  for (int32_t slot = lpFallingList->FirstSlot; slot >= 0;) {
+    const int32_t next = SlotList_next(lpFallingList, slot);
+    if (FallingAt(lpFallingList, slot) == unit) {
+      FallingAt(lpFallingList, slot) = nullptr;
+      SlotList_release(lpFallingList, slot);
+    }
+    slot = next;
+  }
+}
+
 void S3DEngine::UpdateFallingObjects() {
   NoteTrace("S3DEngine::UpdateFallingObjects");
   if (!lpFallingList) return;

@@ -90,6 +90,8 @@ class S3DEngine {
   // one step, and leave the list on the ground.
   void AddFallingObject(Unit3D* unit);
   void UpdateFallingObjects();
+  // Takes a body out of the falling list (when it is there) before it is deleted.
+  void RemoveFallingObject(const Unit3D* unit);
   // The dead bodies (render/Corpses.cpp): a body joins the table once; each 50 ms
   // step ages them, and deletes those that lay long enough and are off view (every
   // one at the mission's end). With the table full the oldest body makes room.

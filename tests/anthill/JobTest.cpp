@@ -269,8 +269,10 @@ TEST_F(JobTest, WorkersGoToPointsOfTheirPlaces) {
   V3E_VECTOR point{};
   ASSERT_EQ(JobPointOnCircle(*anthill, ROOM_A, &point), 1);
   EXPECT_NEAR(distance(point), 10.0f, 0.01f);
+  EXPECT_EQ(point.z, anthill->Origin[2]) << "at the anthill's height";
   ASSERT_EQ(JobPointAtObject(*anthill, ROOM_A, &point), 1);
   EXPECT_NEAR(distance(point), 0.0f, 0.01f);
+  EXPECT_EQ(point.z, anthill->Origin[2]);
   // Points of the room's floor spread within 0.85 of its radius.
   float farthest = 0.0f;
   for (int i = 0; i < 50; ++i) {

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#include "anthill/Jobs.h"
 #include "core/GameSettings.h"
 #include "core/MultiClassList.h"
+#include "core/Random.h"
 #include "platform/win/MessageBox.h"
 #include "render/Animation.h"
 #include "render/Lumiere.h"
@@ -323,6 +325,56 @@ TEST_F(PlaceTest, ARandomFloorPointOfACorridorDrawsSignsThenDistances) {
   EXPECT_EQ(GetMessageBoxRecords()[0].text, "FT : Erreur dans C_AH_ANTHILL::GetRandomAHPos");
   EXPECT_FALSE(anthill->GetRandomAHPos(319, &p, 0.0f, 0.0f, 0.9f, &h, Scripted));
   EXPECT_EQ(GetMessageBoxRecords().size(), 1u);
+}
+
+// Workers of a construction site walk to nodes of its model: a corridor's first
+// great-grandchild, any other site's first grandchild or one of the two siblings after it.
+TEST_F(ConstructionTest, WorkersGoToTheNodesOfTheSitesModel) {
+  const std::string nodes =
+      "material shell 120 60 30\nnode root - 0 0 0\nnode a root 1 0 0\nbox a1 a shell 0 2 0 1 1 1\n"
+      "box a1x a1 shell 0 0 3 1 1 1\nbox a2 a shell 0 4 0 1 1 1\nbox a3 a shell 0 6 0 1 1 1\n"
+      "box a4 a shell 0 8 0 1 1 1\nwalk 2 10\n";
+  for (const char* base : {"COU_MONT", "COU_DESC", "S2_CONST"}) {
+    folder.Write(std::string("O3D/AH/R/ROUSS/") + base + ".o3d", render3d_test::ModelFile(nodes));
+    folder.Write(std::string("O3D/AH/R/ROUSS/") + base + ".a3d", render3d_test::AnimationFile(nodes));
+  }
+  CreateRandomTableFromSeed(3);
+  const auto at = [](const C_AH_PLACE* site, const char* name) {
+    V3E_VECTOR p{};
+    V3E_OBJECT* node = site->AnimationPlaceBuilding->lpModel->FindNode(name);
+    EXPECT_NE(node, nullptr) << name;
+    if (node) V3e_Object_Get_Global_Position(node, &p);
+    return p;
+  };
+  const auto same = [](const V3E_VECTOR& a, const V3E_VECTOR& b) {
+    return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+  };
+  V3E_VECTOR point{};
+  C_AH_PLACE* corridor = anthill->CreateBuildingPlace(136, 15, CAMP, 1);
+  ASSERT_NE(corridor, nullptr);
+  EXPECT_EQ(JobPointOnModel(*anthill, 136, &point), -1) << "no model before the work starts";
+  corridor->ConstructionStep(WorkerIn(1));
+  ASSERT_NE(corridor->AnimationPlaceBuilding, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(JobPointOnModel(*anthill, 136, &point), 0);
+    EXPECT_TRUE(same(point, at(corridor, "a1x")));
+  }
+
+  C_AH_PLACE* room = anthill->CreateBuildingPlace(0, 0, CAMP, 1);
+  ASSERT_NE(room, nullptr);
+  room->ConstructionStep(WorkerIn(0));
+  ASSERT_NE(room->AnimationPlaceBuilding, nullptr);
+  int seen[3] = {0, 0, 0};
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_EQ(JobPointOnModel(*anthill, 0, &point), 0);
+    const char* names[3] = {"a1", "a2", "a3"};
+    int found = -1;
+    for (int n = 0; n < 3; ++n)
+      if (same(point, at(room, names[n]))) found = n;
+    ASSERT_NE(found, -1) << "a point off the three nodes: " << point.x << " " << point.y << " " << point.z;
+    ++seen[found];
+  }
+  for (int n = 0; n < 3; ++n) EXPECT_GT(seen[n], 5) << n;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/Console.h"
 #include "core/Globals.h"
 #include "core/Options.h"
+#include "core/Sender.h"
 #include "frontend/MenuPreferences.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
@@ -15,10 +16,14 @@
 #include "render/Font.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
+#include "surface/Terrain.h"
+#include "surface/ZRList.h"
 #include "tests/app/MissionFixture.h"
 #include "ui/InterfaceJeu.h"
+#include "ui/Selection.h"
 #include "ui/ViewSwitch.h"
 #include "world/CodedAction.h"
+#include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
@@ -140,6 +145,12 @@ TEST_F(ConsoleTest, ALongAnswerStartsUnderTheConsolesLine) {
 }
 
 TEST_F(ConsoleTest, SwitchesToggleTheirGlobals) {
+  ASSERT_NE(lpZRList, nullptr);
+  ASSERT_EQ(lpZRList->bActiveRessourceGeneration, 1);
+  EXPECT_EQ(Dispatch("ressource"), 0);
+  EXPECT_EQ(lpZRList->bActiveRessourceGeneration, 0) << "the zones' resources stand still";
+  EXPECT_EQ(Dispatch("RESSOURCE"), 0);
+  EXPECT_EQ(lpZRList->bActiveRessourceGeneration, 1);
   EXPECT_EQ(Dispatch("daynight"), 0);
   EXPECT_EQ(bFreezeLights, 1);
   EXPECT_EQ(Dispatch("daynight"), 0);
@@ -169,6 +180,76 @@ TEST_F(ConsoleTest, KillTakesAWorldIndexOrNothingOutsideTheTable) {
   }
   for (ElementGroupe* m : members) EXPECT_EQ(m->iDeathCause, 5);
   EXPECT_EQ(LiveMembers(groups[1]), others);
+}
+
+// "kill" alone kills every member of the selected groups as a blow does: a flyer shot
+// in the air plays its death and falls to the ground, and each death of a selected
+// group tells the bus that a selected icon was lost. Groups outside the selection live.
+int32_t iIconLostEvents = 0;
+void HearIconLost(S_EVENEMENTSENT* event, S_RECEIVER*) {
+  if (event->Id == 2 && event->a == CampJoueur) ++iIconLostEvents;
+}
+
+TEST_F(ConsoleTest, KillAloneKillsTheSelectionAsBlowsDo) {
+  ASSERT_NE(lpS3DEngine, nullptr);
+  ASSERT_NE(lpS3DEngine->lpFallingList, nullptr);
+  ASSERT_NE(lpTerrain, nullptr);
+  const auto groups = GroupsOfCamp(CampJoueur);
+  ASSERT_GE(groups.size(), 2u);
+  GroupeDravonel* walkers = groups[0];
+  GroupeDravonel* spared = groups[1];
+  const int32_t sparedLive = LiveMembers(spared);
+  DefObjet3D* hornet = nullptr;
+  ASSERT_TRUE(lpS3DEngine->FindDefObjet3D("mSoldateFrelon", &hornet) && hornet);
+  S_GROUP_CREATION record;
+  record.camp = CampJoueur;
+  record.x = walkers->Position[0];
+  record.y = walkers->Position[1];
+  record.count = 3;
+  record.lpModel = hornet;
+  GroupeDravonel* flyers = CreateGroup(GROUP_FLYING_FIGHTERS, hornet->iClasse, &record);
+  ASSERT_NE(flyers, nullptr);
+  ASSERT_NE(flyers->lpIcon, nullptr);
+  ASSERT_NE(walkers->lpIcon, nullptr);
+  std::vector<ElementGroupe*> flying, walking;
+  for (int32_t slot = 0; slot <= flyers->Members.GetHighestSlot(); ++slot)
+    if (ElementGroupe* m = flyers->Members.Get(slot)) {
+      ASSERT_NE(m->lpFlyingPart, nullptr);
+      m->bFlying = 1;
+      m->z = lpTerrain->GetHauteur(m->x, m->y) + 30.0f;
+      flying.push_back(m);
+    }
+  for (int32_t slot = 0; slot <= walkers->Members.GetHighestSlot(); ++slot)
+    if (ElementGroupe* m = walkers->Members.Get(slot)) walking.push_back(m);
+  ASSERT_EQ(flying.size(), 3u);
+  ASSERT_FALSE(walking.empty());
+  ClearSelection();
+  SelectIcon(flyers->lpIcon);
+  SelectIcon(walkers->lpIcon);
+  const int32_t fallingBefore = lpS3DEngine->lpFallingList->NbInsertedSlots;
+  const bool ownBus = lpSender == nullptr;
+  if (ownBus) InitSender();
+  iIconLostEvents = 0;
+  S_RECEIVER* receiver = lpSender->AddReceiver({HearIconLost, nullptr, nullptr, nullptr});
+  lpSender->Subscribe(receiver, 2);
+
+  EXPECT_EQ(Dispatch("kill"), 0);
+  lpSender->RemoveReceiver(receiver);
+  if (ownBus) CloseSender();
+
+  for (ElementGroupe* m : walking) {
+    EXPECT_EQ(m->status, STATE_DEAD);
+    EXPECT_EQ(m->iDeathCause, 5);
+  }
+  for (ElementGroupe* m : flying) {
+    EXPECT_EQ(m->status, STATE_DEAD);
+    EXPECT_EQ(m->iDeathCause, 5);
+    EXPECT_EQ(m->bDyingAnimation, 1) << "a flyer plays its death";
+    EXPECT_GT(m->z, lpTerrain->GetHauteur(m->x, m->y) + 20.0f) << "and falls from where it flew";
+  }
+  EXPECT_EQ(lpS3DEngine->lpFallingList->NbInsertedSlots, fallingBefore + 3);
+  EXPECT_GE(iIconLostEvents, 2) << "each selected group's deaths reach the bus";
+  EXPECT_EQ(LiveMembers(spared), sparedLive);
 }
 
 TEST_F(ConsoleTest, CodeActionGivesThePlayersOrderOfItsLetter) {

@@ -122,6 +122,23 @@ TEST_F(FallingBodiesTest, WithSixtyFourFallingTheNextLandsAtOnceAndABodyFallsOnc
   EXPECT_GT(first->z, Ground(first) + 1.0f);
 }
 
+// The body table full, the body that lay longest makes room even while it is still
+// falling: it leaves the falling list with it, so no later step moves a deleted body.
+TEST_F(FallingBodiesTest, ABodyEvictedFromAFullTableLeavesTheFallingList) {
+  InsecteVolant* v = Flyer(1000.0f, 1000.0f, 30.0f, 1.0f, 0.0f, 1.0f);
+  v->Kill();
+  ASSERT_EQ(Falling(), 1);
+  ASSERT_NE(lpS3DEngine->lpDeadBodies, nullptr);
+  ASSERT_EQ(lpS3DEngine->lpDeadBodies->NbInsertedSlots, 1) << "the flyer lies in both tables";
+  for (int i = 0; i < 1024; ++i) lpS3DEngine->AddCorpse(new Insecte(model));
+  EXPECT_EQ(lpS3DEngine->lpDeadBodies->NbInsertedSlots, 1024);
+  EXPECT_EQ(Falling(), 0);
+  // Under the address sanitizer a step over the deleted body would stop the test here.
+  lpS3DEngine->UpdateFallingObjects();
+  lpS3DEngine->UpdateCorpses();
+  EXPECT_EQ(Falling(), 0);
+}
+
 }  // namespace
 
 namespace {
