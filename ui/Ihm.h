@@ -130,6 +130,8 @@ class Ihm : public ControleConteneur {
   // current one of the tab block and of the root, and its board comes. Nothing for a
   // tab that does not exist.
   void SwitchTab(int32_t n);
+  // The right release over a cell of the laying strip: that lay cycle is cancelled.
+  void CancelLayCycleUnderMouse();
   void SwitchAndLockPanel(int32_t tab);
   void UnlockPanels();
   // The 3D information of every visible flying icon is shown or hidden.
