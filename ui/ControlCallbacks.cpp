@@ -360,7 +360,7 @@ void SwitchViewWithPanel() {
   if (ihm->lpOpenPanel && ihm->lpOpenPanel->lpListButton) ihm->lpOpenPanel->lpListButton->OnLButtonDown();
   ihm->ReleaseBuildMarker();
   ihm->bSwallowNextClick = 0;
-  ShowControlPanelTab(GetCurrentState() == STATE_SURFACE ? 1 : 0);
+  if (ihm) ihm->SwitchTab(GetCurrentState() == STATE_SURFACE ? 1 : 0);
   if (lpCameraSarvekliere && lpCameraSarvekliere->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && lpTheAnthills)
     if (C_AH_ANTHILL* shown = lpTheAnthills->GetAnthill(lpCameraSarvekliere->iAnthillId))
       shown->CenterCameraOnPlace(-1);

@@ -527,9 +527,23 @@ void Ihm::DeactivateControl(const char* name) {
   if (Controle* c = FindByName(name)) c->Deactivate();
 }
 
+void Ihm::SwitchTab(int32_t n) {
+  C_TAB_CONTROL* next = lpTabBlock ? lpTabBlock->GetTab(n) : nullptr;
+  if (!next) return;
+  C_TAB_CONTROL* current = lpTabBlock->GetTab(lpTabBlock->GetCurrentTab());
+  if (current && current != next) {
+    current->Unselect();
+    current->SetOff();
+  }
+  lpTabBlock->iCurrentTab = n;
+  iCurrentTab = n;
+  next->bSelected = 1;
+  next->SetOn();
+}
+
 void Ihm::SwitchAndLockPanel(int32_t tab) {
   if (!lpTabBlock || tab < 0 || tab >= lpTabBlock->GetTabCount()) return;
-  ShowControlPanelTab(tab);
+  SwitchTab(tab);
   for (int32_t i = 0; i < lpTabBlock->GetTabCount(); ++i)
     if (C_TAB_CONTROL* other = lpTabBlock->GetTab(i); other && i != tab) other->Deactivate();
 }
@@ -569,7 +583,7 @@ void Ihm::ChangeContext(int32_t context) {
   if (GetCurrentState() != g) return;
   ToggleView();
   if (iCurrentTab == g) return;
-  ShowControlPanelTab(g);
+  SwitchTab(g);
 }
 
 void Ihm::ActivateAllPanels() {

@@ -126,6 +126,12 @@ class Ihm : public ControleConteneur {
   void HideInfoControl() { lpInfoControl = nullptr; }
   // The tab block shows tab `tab`, and every other tab is switched off until
   // UnlockPanels; a tab the block does not have changes nothing.
+  // The control panel shows tab n: the current tab's board goes, tab n becomes the
+  // current one of the tab block and of the root, and its board comes. Nothing for a
+  // tab that does not exist.
+  void SwitchTab(int32_t n);
+  // The right release over a cell of the laying strip: that lay cycle is cancelled.
+  void CancelLayCycleUnderMouse();
   void SwitchAndLockPanel(int32_t tab);
   void UnlockPanels();
   // The 3D information of every visible flying icon is shown or hidden.

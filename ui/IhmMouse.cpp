@@ -5,6 +5,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/BuildMarker.h"
+#include "anthill/LayCycle.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "net/Reseau.h"
@@ -24,6 +25,7 @@
 #include "ui/UnitPick.h"
 #include "ui/WholeMap.h"
 #include "ui/WorldClick.h"
+#include "ui/ZoneTexte.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupeDravonel.h"
@@ -326,6 +328,20 @@ void Ihm::OnRButtonDown() {
     LookAtWholeMapPoint();
 }
 
+// A right click on a cell of the laying strip cancels that lay cycle of the player's
+// anthill.
+void Ihm::CancelLayCycleUnderMouse() {
+  const int32_t cell = lpTextZoneControl ? lpTextZoneControl->HitTestLayingStrip(iMouseX, iMouseY) : -1;
+  if (cell < 0) return;
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+  C_AH_THE_LAY_CYCLES* cycles = anthill ? anthill->LayCycles.get() : nullptr;
+  if (!cycles) return;
+  cycles->RemoveLayCycle(cycles->GetLayCycleAt(cell));
+  if (lpSoundKernel) lpSoundKernel->PlaySound(30, 0);
+  // The strip shows the queue as it is now.
+  RefreshLayingList();
+}
+
 void Ihm::OnRButtonUp() {
   const int state = GetCurrentState();
   const bool rightBand = bRightBand != 0;
@@ -339,6 +355,7 @@ void Ihm::OnRButtonUp() {
       if (lpSelection && !lpSelection->IsEmpty()) GiveTargets(this, n > 0 || iNbPickedUnits > 0);
       ReleasePickedUnits(this);
     }
+    CancelLayCycleUnderMouse();
     const bool rightClick = !lpRightPressed && !rightBand && !IsWholeMapHeldOpen();
     if (state == STATE_SURFACE) {
       if (rightClick) {

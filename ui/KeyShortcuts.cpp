@@ -74,7 +74,7 @@ void OnMenuKey(INPUT_EVENT* e) {
 void OnNextTabKey(INPUT_EVENT* e) {
   if (!IsSoloGame() || !IsPress(e) || !ihm || !ihm->lpTabBlock) return;
   const int32_t count = ihm->lpTabBlock->GetTabCount();
-  if (count > 0) ShowControlPanelTab((ihm->lpTabBlock->GetCurrentTab() + 1) % count);
+  if (count > 0) ihm->SwitchTab((ihm->lpTabBlock->GetCurrentTab() + 1) % count);
 }
 
 void OnIconSwitchKey(INPUT_EVENT* e) {
@@ -239,7 +239,7 @@ void PressPanelButton(const char* name) {
   if (!IsSoloGame() || !ihm || ihm->bLeftDown) return;
   auto* button = dynamic_cast<C_LISTBUTTON_CONTROL*>(Named(name));
   if (!button || !button->IsUsable()) return;
-  if (!button->IsOn() && ihm->iCurrentTab != 1) ShowControlPanelTab(1);
+  if (!button->IsOn() && ihm->iCurrentTab != 1) ihm->SwitchTab(1);
   button->OnLButtonDown();
 }
 

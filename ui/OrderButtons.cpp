@@ -248,11 +248,11 @@ void RefreshBlocking(Controle* owner) {
   if (blocking == doorkeepers) {
     owner->Show();
     SetOn(owner);
-    ShowControlPanelTab(0);
+    if (ihm) ihm->SwitchTab(0);
   } else if (doorkeepers == 1) {
     owner->Show();
     SetOff(owner);
-    ShowControlPanelTab(0);
+    if (ihm) ihm->SwitchTab(0);
   } else {
     owner->Hide();
   }
@@ -285,19 +285,4 @@ void InstallOrderButtonRows() {
   Install(BLOOD_LUST_ROW, InitHidden, InitPressed<BloodLustPressed>, RefreshBloodLust);
   Install(WHOLE_MAP_ROW, InitWholeMap, InitPressed<WholeMapPressed>, nullptr);
   FonctionTable[DIARY_ROW].InitB = InitPressed<DiaryPressed>;
-}
-
-void ShowControlPanelTab(int32_t n) {
-  C_TAB_BLOCK_CONTROL* block = ihm ? ihm->lpTabBlock : nullptr;
-  C_TAB_CONTROL* next = block ? block->GetTab(n) : nullptr;
-  if (!next) return;
-  C_TAB_CONTROL* current = block->GetTab(block->GetCurrentTab());
-  if (current && current != next) {
-    current->Unselect();
-    current->SetOff();
-  }
-  block->iCurrentTab = n;
-  ihm->iCurrentTab = n;
-  next->bSelected = 1;
-  next->SetOn();
 }

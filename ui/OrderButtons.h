@@ -9,8 +9,3 @@
 
 // Puts the order buttons' hooks into the function table.
 void InstallOrderButtonRows();
-
-// The control panel shows tab n: the current tab's board goes, tab n becomes the
-// current one of the tab block and of the root, and its board comes. Nothing for a
-// tab that does not exist.
-void ShowControlPanelTab(int32_t n);

@@ -7,6 +7,7 @@
 #include "anthill/Anthill.h"
 #include "render/Font.h"
 #include "render/Sprite.h"
+#include "ui/CartridgeControl.h"
 #include "ui/Ihm.h"
 #include "ui/StatisticsGraph.h"
 #include "world/CampCivilized.h"
@@ -158,10 +159,34 @@ const char* C_TEXTZONE_CONTROL::GetInfoBulle() {
   return Controle::GetInfoBulle();
 }
 
+namespace {
+
+// The laying strip stands in the message line's place: its cells' bottom on the line's
+// bottom edge, its left edge on the line's left edge.
+bool LayingStripCorner(int32_t* x, int32_t* y) {
+  if (!ihm || !ihm->lpLayingList || !lpZoneTexte) return false;
+  int32_t w = 0, h = 0;
+  ihm->lpLayingList->GetCellSize(&w, &h);
+  *x = lpZoneTexte->MessageRect.left;
+  *y = lpZoneTexte->MessageRect.bottom - h;
+  return true;
+}
+
+}  // namespace
+
 void C_TEXTZONE_CONTROL::Draw(int32_t, int32_t) {
   if (ihm && ihm->iCurrentTab == 2 && lpTheCamps)
     if (C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(CampJoueur))
       if (camp->lpStatistiques) DrawStatistics(*camp->lpStatistiques);
-  // The laying-queue strip of an open units panel comes with that panel.
-  if (ihm && ihm->GetMode() != 0 && lpZoneTexte) lpZoneTexte->RemoveMessageLine();
+  // An open units panel shows the laying queue in the message line's place.
+  if (!ihm || ihm->GetMode() == 0) return;
+  if (lpZoneTexte) lpZoneTexte->RemoveMessageLine();
+  int32_t x = 0, y = 0;
+  if (LayingStripCorner(&x, &y)) ihm->lpLayingList->Draw(x, y);
+}
+
+int32_t C_TEXTZONE_CONTROL::HitTestLayingStrip(int32_t px, int32_t py) const {
+  int32_t x = 0, y = 0;
+  if (!ihm || ihm->GetMode() == 0 || !LayingStripCorner(&x, &y)) return -1;
+  return ihm->lpLayingList->HitTest(x, y, px, py);
 }

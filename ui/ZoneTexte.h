@@ -49,6 +49,9 @@ class C_TEXTZONE_CONTROL : public Controle {
   // for it, so that hovering a counter tells what it counts.
   const char* GetInfoBulle() override;
   void Draw(int32_t ox, int32_t oy) override;
+  // The cell of the laying strip under a screen point while a units panel is open; -1
+  // elsewhere or while no units panel is open.
+  int32_t HitTestLayingStrip(int32_t px, int32_t py) const;
 };
 
 // The text zone control the root recorded; null without one.

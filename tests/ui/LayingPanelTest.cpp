@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "anthill/LayCycle.h"
 #include "anthill/RoomOfQueen.h"
 #include "core/GameState.h"
 #include "insects/CombatServices.h"
@@ -21,6 +22,7 @@
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
+#include "ui/ZoneTexte.h"
 
 namespace {
 
@@ -96,6 +98,9 @@ class LayingPanelTest : public BroodFixture {
     folder.Write("IHMGRK/border.grk", SolidPack({{10, 24}, {10, 10}, {10, 24}, {10, 17}, {10, 24}, {10, 24}}));
     folder.Write("IHMGRK/LISTE/ICARTN.GRK", SolidPack({{6, 17}, {4, 17}, {6, 17}, {6, 17}, {4, 17}, {6, 17}}));
     folder.Write("IHMGRK/arrow.grk", SolidPack({{8, 8}, {8, 8}, {8, 8}}));
+    // The laying strip's cells are 20 pixels square.
+    folder.Write("IHMGRK/ICONES/LISTPONTE/PROGRESS.GRK", SolidPack({{20, 20}, {20, 20}}));
+    folder.Write("IHMGRK/ICONES/LISTPONTE/SYMB.GRK", SolidPack({{20, 20}, {20, 20}}));
     folder.Write("INI/IHM.INI", Crlf(kPanels));
     ResetStateMachine();
     PushState(STATE_ANTHILL);
@@ -242,6 +247,43 @@ TEST_F(LayingPanelTest, OnlyTheKindsOfThePreferencesPanelGiveWork) {
   EXPECT_TRUE(food->lpIcon->bHighlighted);
   Click(food);
   EXPECT_NE(work->Tab_Pref[WORK_HARVEST_FOOD].bAllowThisPreference, 0);
+}
+
+// An open units panel shows the laying strip in the message line's place: a right
+// click on one of its cells cancels that lay cycle of the player's anthill; the same
+// click with no units panel open, or beside the strip, cancels nothing.
+TEST_F(LayingPanelTest, ARightClickOnTheLayingStripCancelsThatLayCycle) {
+  new C_TEXTZONE_CONTROL(ihm, nullptr);
+  InitPackZoneTexte();
+  ASSERT_NE(lpZoneTexte, nullptr);
+  C_AH_THE_LAY_CYCLES* cycles = anthill->LayCycles.get();
+  ASSERT_NE(cycles, nullptr);
+  while (cycles->GetNbLayCycles() > 0) cycles->RemoveLayCycle(cycles->GetLayCycleAt(0));
+  const int32_t ids[3] = {cycles->AddLayCycle(TYPE_A, -1, -1, -1, -1, -1),
+                          cycles->AddLayCycle(TYPE_B, -1, -1, -1, -1, -1),
+                          cycles->AddLayCycle(TYPE_A, -1, -1, -1, -1, -1)};
+  ihm->RefreshLayingList();
+  ASSERT_EQ(ihm->lpLayingList->GetCount(), 3);
+  // The strip's cells stand on the message line's bottom edge from its left edge.
+  const RECT line = lpZoneTexte->MessageRect;
+  auto rightClick = [](int32_t x, int32_t y) {
+    SetMousePosition(x, y);
+    ihm->OnRButtonDown();
+    ihm->OnRButtonUp();
+  };
+  ihm->SetMode(0);
+  rightClick(line.left + 25, line.bottom - 5);
+  EXPECT_EQ(cycles->GetNbLayCycles(), 3) << "no units panel open";
+  ihm->SetMode(1);
+  rightClick(line.left + 25, line.bottom - 25);
+  rightClick(line.left + 65, line.bottom - 5);
+  EXPECT_EQ(cycles->GetNbLayCycles(), 3) << "above the strip and past its last cell";
+  rightClick(line.left + 25, line.bottom - 5);
+  ASSERT_EQ(cycles->GetNbLayCycles(), 2);
+  EXPECT_EQ(cycles->GetLayCycleAt(0), ids[0]);
+  EXPECT_EQ(cycles->GetLayCycleAt(1), ids[2]);
+  EXPECT_EQ(ihm->lpLayingList->GetCount(), 2) << "the strip follows";
+  ClosePackZoneTexte();
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(PanelSampleTest, EachTabTakesThePlayerToItsView) {
     ResetStateMachine();
     PushState(c.view);
     ASSERT_NE(ihm->lpTabBlock, nullptr);
-    ShowControlPanelTab(c.view == STATE_ANTHILL ? 1 : 0);
+    ihm->SwitchTab(c.view == STATE_ANTHILL ? 1 : 0);
     Controle* tab = ihm->FindByName(c.tab);
     ASSERT_NE(tab, nullptr);
     Frame(tab->GetAbsX() + 2, tab->GetAbsY() + 2, now);
@@ -183,7 +183,7 @@ TEST_F(PanelSampleTest, OnlyTheRoomsButtonLeavesTheSurface) {
   for (const auto& c : cases) {
     ResetStateMachine();
     PushState(STATE_SURFACE);
-    ShowControlPanelTab(1);
+    ihm->SwitchTab(1);
     ASSERT_EQ(ihm->iCurrentTab, 1) << c.button;
     auto* button = dynamic_cast<C_LISTBUTTON_CONTROL*>(ihm->FindByName(c.button));
     ASSERT_NE(button, nullptr);

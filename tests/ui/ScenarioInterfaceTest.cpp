@@ -345,7 +345,7 @@ TEST_F(TutorialInterface, ThePanelLockShowsOneTabAndIgnoresATabItDoesNotHave) {
 TEST_F(TutorialInterface, TheContextStepLeavesTheViewOfItsOwnContextAndShowsThatContextsTab) {
   Start(kTutoTabs);
   PushState(STATE_ANTHILL);
-  ShowControlPanelTab(1);
+  ihm->SwitchTab(1);
   Load("64 -1 -1 0 0 1\n");
   list.Update(50);
   EXPECT_EQ(GetCurrentState(), STATE_ANTHILL) << "another view's context changes nothing";
