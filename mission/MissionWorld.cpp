@@ -693,7 +693,8 @@ void CloseMissionWorld(IMissionShell& shell, bool played) {
   shell.Close(eShellStage::LOADING);
   FreeUnitLists();
   Time.SetMotionStep(0);
-  // The session ends with its mission, however it ended: the next mission started
-  // from the menus is a one-player game.
-  if (IsNetworkGame()) ClosePackReseau();
+  // The network manager closes with every mission, a one-player one too (the next
+  // mission start makes it anew): a session ends with its mission however it ended,
+  // and the next mission started from the menus is a one-player game.
+  ClosePackReseau();
 }

@@ -683,7 +683,8 @@ bool Reseau::LeaveTable(int index) {
   Players[index].dwId = 0;
   TheResynchro.SetPlayerLeft(index);
   // The host passes to the next index that still holds a player (after the last,
-  // back to the first).
+  // back to the first), not merely to the next index: that record may be empty
+  // already, and a host nobody holds would be awaited for good.
   if (held && index == iHostIndex) {
     for (int step = 1; step <= NbPlayers; ++step) {
       const int next = (index + step) % std::max(NbPlayers, 1);

@@ -146,6 +146,8 @@ TEST_F(MissionNetworkTest, TheMissionAfterANetworkMissionIsAOnePlayerGame) {
   EXPECT_EQ(CampJoueur, 0);
   EXPECT_EQ(bChargementSynchronise, 1);
   EXPECT_NE(lpTheAnthills, nullptr) << "a one-player level's anthills";
+  PopAllStates();
+  EXPECT_EQ(lpReseau, nullptr) << "a one-player mission's close closes the network manager too";
 }
 
 // A start exchange that a player leaves unanswered ends the start on this machine:

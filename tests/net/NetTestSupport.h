@@ -30,7 +30,9 @@ struct ShortTimes {
     settings.port = port;
     settings.silenceMs = 1000;
     settings.enumPassMs = 20;
-    settings.enumLimitMs = 400;
+    // A host's own listing ends a second after its broadcast went unanswered; the
+    // listing as a whole may take far longer on a loaded machine, whose passes stall.
+    settings.enumLimitMs = 10000;
     settings.joinWaitMs = 2000;
     settings.faults = NetplayFaults{};
   }

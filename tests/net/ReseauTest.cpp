@@ -48,6 +48,7 @@ TEST(Reseau, OnlyKindsWithAProviderConnect) {
 
 TEST(Reseau, ListingGivesUpWhenTheHostNeverAnswers) {
   nettest::ShortTimes times(nettest::TestPort(1));
+  Netplay_Settings().enumLimitMs = 400;
   std::unique_ptr<Reseau> reseau = Started();
   std::strcpy(reseau->szIpAddress, Loopback(nettest::TestPort(1)).c_str());  // nobody there
   const auto start = std::chrono::steady_clock::now();
