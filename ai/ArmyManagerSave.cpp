@@ -11,6 +11,8 @@
 #include "net/Reseau.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
+#include "world/ArmeeDravonel.h"
+#include "world/ObjetMonde.h"
 
 namespace {
 
@@ -34,7 +36,11 @@ int ObjectiveImage(C_SAVELOAD& s, S_ARMY_OBJECTIVE& o) {
   bytes += s.Scratch(padding, 3);
   bytes += s.Scratch(&o.attackKind, 4);
   bytes += s.Scratch(&o.pass, 4);
+  // The army's word holds its world id + 1 (0: none, as older saves have it): an
+  // objective that lost its army makes a new one at its next pass.
+  if (s.IsSaving() && o.army) armySlot = o.army->GetId() + 1;
   bytes += s.Scratch(&armySlot, 4);
+  if (s.IsLoading()) o.army = armySlot > 0 && armySlot <= NB_WORLD_IDS ? GetArmyFromWorldId(armySlot - 1) : nullptr;
   return bytes;
 }
 
@@ -262,7 +268,6 @@ int C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(C_FILE_CHUNKE
     const int32_t slot = initiative->NewObjective(it->first);
     if (S_ARMY_OBJECTIVE* objective = slot != -1 ? initiative->GetObjective(it->first, slot) : nullptr) {
       *objective = it->second;
-      objective->army = nullptr;
     }
   }
   return 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "anthill/JobsCarry.h"
 #include "anthill/RoomKinds.h"
 #include "anthill/RoomOfPets.h"
 #include "core/Sender.h"
@@ -20,6 +21,7 @@
 #include "world/GroupOfFlying.h"
 #include "world/GroupOfGnats.h"
 #include "world/GroupOfPets.h"
+#include "world/GroupOfWorkers.h"
 
 namespace {
 
@@ -268,6 +270,40 @@ TEST_F(PetRoomsTest, AGreenflyGroupGoesGrazingOnceNoneOfItsGreenfliesHoldsHoneyd
   greenflies->GetGreenfly(fullSlot, 3)->fHoneydew = 0.0f;
   EXPECT_EQ(greenflies->FindFullGreenfly(&number), -1);
   EXPECT_EQ(number, -1);
+}
+
+// The greenfly a milker reserved goes back to the room however the milking ends:
+// given up (the honeydew work stopped, a new order, no way there) or finished early.
+TEST_F(PetRoomsTest, AMilkersReservedGreenflyIsReleasedHoweverItsJobEnds) {
+  constexpr int32_t STOCK_ROOM = 4;
+  auto* greenflies = Built<C_AH_ROOM_OF_GREENFLIES>(GREENFLY_ROOM, GREENFLIES);
+  ASSERT_NE(greenflies, nullptr);
+  ASSERT_NE(Built(STOCK_ROOM, STOCK), nullptr);
+  GroupOfGreenflies* pets = Attach<GroupOfGreenflies>(greenflies, true);
+  const int32_t slot = SlotOf(greenflies, pets);
+  greenflies->GetPetGroup(slot)->Greenflies = {{1, 1.0f, 0}};
+  const struct {
+    const char* name;
+    void (*end)(GroupOfWorkers&);
+  } ends[] = {{"abandoned", [](GroupOfWorkers& g) { g.AbandonJob(); }},
+              {"finished", [](GroupOfWorkers& g) { g.FinishJob(); }}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.name);
+    auto* milker = NewGroup<GroupOfWorkers>(greenflies, true);
+    milker->GiveOrder(17, LEVEL_COLONY, static_cast<float>(GREENFLY_ROOM), static_cast<float>(STOCK_ROOM), 0);
+    milker->SetJob(17);
+    milker->Job.iRoomA = GREENFLY_ROOM;
+    milker->Job.iRoomB = STOCK_ROOM;
+    V3E_VECTOR at{};
+    ASSERT_TRUE(FindGreenflyToMilk(CAMP, GREENFLY_ROOM, *milker, &at));
+    ASSERT_EQ(greenflies->GetGreenfly(slot, 1)->bReserved, 1);
+    int32_t number = 0;
+    EXPECT_EQ(greenflies->FindFullGreenfly(&number), -1) << "held by the milker";
+    e.end(*milker);
+    EXPECT_EQ(greenflies->GetGreenfly(slot, 1)->bReserved, 0);
+    EXPECT_EQ(greenflies->FindFullGreenfly(&number), slot);
+    EXPECT_EQ(milker->Job.iGreenflySlot, -1);
+  }
 }
 
 TEST_F(PetRoomsTest, TheFoodPercentageAndTheActionTimeOfTheBreedingRooms) {

@@ -24,6 +24,7 @@
 #include "world/CodedAction.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfGourds.h"
+#include "world/GroupOfPets.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/PlayerInterface.h"
@@ -761,6 +762,122 @@ TEST(SavedSiteAnimation, TheNameFollowsTheRoomCodeAndACorridorsBuiltNeighbour) {
     place.GetSavedSiteAnimationName(&anthill, name);
     EXPECT_STREQ(name, c.name);
   }
+}
+
+// The places' group lists come back as saved: which slot each group holds, the walk,
+// and which slots the next groups to come in will take; the load files the groups in
+// an order of its own first.
+TEST_F(AnthillSaveTest, APlacesGroupListComesBackWithItsSlotsAndItsFreeSlots) {
+  C_AH_PLACE* place = Built(GUARD_ROOM, GUARD);
+  ASSERT_NE(place, nullptr);
+  GroupOfWorkers* a = NewGroup<GroupOfWorkers>();
+  GroupOfWorkers* b = NewGroup<GroupOfWorkers>();
+  GroupOfWorkers* c = NewGroup<GroupOfWorkers>();
+  GroupOfWorkers* d = NewGroup<GroupOfWorkers>();
+  // Slots 0 to 3 taken in turn, then 0 and 2 freed: the next two come in at 2, then 0.
+  for (GroupOfWorkers* g : {a, b, c, d}) place->AddInsect(g);
+  place->RemoveInsect(a);
+  place->RemoveInsect(c);
+  auto walk = [](const C_AH_PLACE* p) {
+    std::vector<std::pair<int32_t, ObjetMonde*>> out;
+    for (int32_t s = p->lpInsectRegister->GetFirstSlot(); s != -1; s = p->lpInsectRegister->GetNextSlot(s))
+      out.emplace_back(s, *p->lpInsectRegister->C_SLOTLIST_GetPointeurOnSlot(s));
+    return out;
+  };
+  const auto saved = walk(place);
+  ASSERT_EQ(saved, (std::vector<std::pair<int32_t, ObjetMonde*>>{{3, d}, {1, b}}));
+  const std::vector<BYTE> stream = SaveAnthills();
+
+  for (const bool sameGroups : {true, false}) {
+    SCOPED_TRACE(sameGroups ? "the saved groups filed" : "other groups filed");
+    ASSERT_TRUE(LoadAnthills(stream));
+    C_AH_PLACE* loaded = lpTheAnthills->GetAnthill(CAMP)->GetPlace(GUARD_ROOM);
+    ASSERT_NE(loaded, place);
+    ASSERT_EQ(C_AH_PLACE::LoadedGroupLists.size(), 1u);
+    // Filed afresh, as the load does by world order: b at 0, d (or c) at 1.
+    for (GroupOfWorkers* g : {a, b, c, d}) g->iSlotInPlaceGroupList = -1;
+    loaded->AddInsect(b);
+    loaded->AddInsect(sameGroups ? d : c);
+    const auto filed = walk(loaded);
+    C_AH_PLACE::RestoreGroupLists();
+    EXPECT_TRUE(C_AH_PLACE::LoadedGroupLists.empty());
+    if (!sameGroups) {
+      EXPECT_EQ(walk(loaded), filed);
+      continue;
+    }
+    EXPECT_EQ(walk(loaded), saved);
+    EXPECT_EQ(b->iSlotInPlaceGroupList, 1);
+    EXPECT_EQ(d->iSlotInPlaceGroupList, 3);
+    loaded->AddInsect(a);
+    loaded->AddInsect(c);
+    EXPECT_EQ(a->iSlotInPlaceGroupList, 2);
+    EXPECT_EQ(c->iSlotInPlaceGroupList, 0);
+    loaded->RemoveInsect(a);
+    loaded->RemoveInsect(c);
+    EXPECT_EQ(SaveAnthills(), stream);
+  }
+}
+
+// A breeding room keeps, beyond its list of groups, what it knows of each: at home or
+// sent out, how long it has starved, and each greenfly's honeydew and whether a milker
+// holds it. A forged greenfly count is refused.
+TEST_F(AnthillSaveTest, ABreedingRoomKeepsWhatItKnowsOfEachOfItsGroups) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  auto* greenflies = dynamic_cast<C_AH_ROOM_OF_GREENFLIES*>(anthill->GetBuiltRoom(GREENFLY_ROOM));
+  ASSERT_NE(greenflies, nullptr);
+  GroupOfGreenflies* pets = NewGroup<GroupOfGreenflies>();
+  const int32_t slot = greenflies->ReserveGroupSlot();
+  greenflies->AttachGroup(slot, pets);
+  S_AH_PET_GROUP& pet = *greenflies->GetPetGroup(slot);
+  pet.Greenflies = {{1, 1.0f, 1}, {2, 0.0f, 0}, {3, 1.0f, 0}};
+  pet.StarvingTimer = 1500;
+  pet.bLeft = 1;
+  auto* beetles = dynamic_cast<C_AH_ROOM_OF_BEETLES*>(anthill->GetBuiltRoom(BEETLE_ROOM));
+  beetles->GetPetGroup(beetles->lpGroups->GetFirstSlot())->StarvingTimer = 700;
+  beetles->GetPetGroup(beetles->lpGroups->GetFirstSlot())->bPresent = 0;
+  const std::vector<BYTE> saved = SaveAnthills();
+  std::string reason;
+  ASSERT_TRUE(LoadAnthills(saved, &reason)) << reason;
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  greenflies = dynamic_cast<C_AH_ROOM_OF_GREENFLIES*>(anthill->GetBuiltRoom(GREENFLY_ROOM));
+  const S_AH_PET_GROUP& back = *greenflies->GetPetGroup(slot);
+  EXPECT_EQ(back.lpGroup, pets);
+  EXPECT_EQ(back.bPresent, 1);
+  EXPECT_EQ(back.bLeft, 1);
+  EXPECT_EQ(back.StarvingTimer, 1500);
+  ASSERT_EQ(back.Greenflies.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(back.Greenflies[i].iNumber, pet.Greenflies[i].iNumber);
+    EXPECT_EQ(back.Greenflies[i].fHoneydew, pet.Greenflies[i].fHoneydew);
+    EXPECT_EQ(back.Greenflies[i].bReserved, pet.Greenflies[i].bReserved);
+  }
+  // The reserved one is not offered again; the full one nobody holds is.
+  int32_t number = 0;
+  EXPECT_EQ(greenflies->FindFullGreenfly(&number), slot);
+  EXPECT_EQ(number, 3);
+  beetles = dynamic_cast<C_AH_ROOM_OF_BEETLES*>(anthill->GetBuiltRoom(BEETLE_ROOM));
+  EXPECT_EQ(beetles->GetPetGroup(beetles->lpGroups->GetFirstSlot())->StarvingTimer, 700);
+  EXPECT_EQ(beetles->GetPetGroup(beetles->lpGroups->GetFirstSlot())->bPresent, 0);
+  EXPECT_EQ(SaveAnthills(), saved);
+
+  // The greenfly room's records: its count, then the group's two flags, its starving
+  // time and its greenfly count.
+  const uint32_t header = (CHUNK__AH_PET_RECORDS << 16) | CHUNK_MAGIC;
+  std::vector<BYTE> forged = saved;
+  size_t at = 0;
+  for (size_t i = kBody; i + 4 <= forged.size() && !at; ++i) {
+    uint32_t word;
+    std::memcpy(&word, forged.data() + i, 4);
+    int32_t first;
+    std::memcpy(&first, forged.data() + i + 8, 4);
+    if (word == header && first == 1 && forged[i + 13] == 1) at = i;  // the greenflies sent out
+  }
+  ASSERT_NE(at, 0u);
+  const int32_t many = 99;
+  std::memcpy(forged.data() + at + 8 + 4 + 2 + 4, &many, 4);
+  EXPECT_FALSE(LoadAnthills(forged, &reason));
+  EXPECT_NE(reason.find("fiche"), std::string::npos) << reason;
 }
 
 }  // namespace written_anthill_test

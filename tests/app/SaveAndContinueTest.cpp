@@ -135,18 +135,24 @@ namespace {
 // on to the end: the game played straight, down to the last byte of a save at the
 // end. The straight run of each seed makes every save as it goes (saving changes
 // nothing of the game, and the runs played on save at the same steps); the runs start
-// together, the straight ones first.
+// together, the straight ones first. Seed 7 reaches past step 6000, where the game
+// has grown and works its anthills' every room, and saves there twice, once while it
+// rains.
 struct S_SEED_RUNS {
   const char* seed;
-  const char* steps[2];
+  std::vector<const char*> steps;
   const char* end;
 };
-const S_SEED_RUNS kSeeds[] = {{"7", {"600", "1800"}, "2400"}, {"11", {"777", "1500"}, "2000"}};
+const S_SEED_RUNS kSeeds[] = {{"7", {"600", "1800", "6001", "6200"}, "6500"}, {"11", {"777", "1500"}, "2000"}};
+// The step of seed 7 where it rains, which a second straight run saves at as well.
+const char* const kRainStep = "6001";
 
 std::string SeedRun(const S_SEED_RUNS& s) {
+  std::string steps;
+  for (const char* step : s.steps) steps += std::string(steps.empty() ? "" : ",") + step;
   return std::string("SARVEK_SEED=") + s.seed +
-         " SARVEK_FIXED_STEP_MS=50 SARVEK_WORLD_CHECKSUM=1 SARVEK_IDLE_PASSES=0 SARVEK_SAVE_AT_STEPS=" + s.steps[0] +
-         "," + s.steps[1] + " SARVEK_END_AT_STEP=" + s.end + " SARVEK_SAVE_ON_EXIT=E";
+         " SARVEK_FIXED_STEP_MS=50 SARVEK_WORLD_CHECKSUM=1 SARVEK_IDLE_PASSES=0 SARVEK_SAVE_AT_STEPS=" + steps +
+         " SARVEK_END_AT_STEP=" + s.end + " SARVEK_SAVE_ON_EXIT=E";
 }
 
 class SavesAcrossTheGame : public testing::Test {
@@ -160,6 +166,17 @@ class SavesAcrossTheGame : public testing::Test {
 
   static void SetUpTestSuite() {
     std::vector<std::future<ProgramRun>> straight;
+    // The same game as seed 7's straight run, up to the rain, beside it: two runs whose
+    // frames come at other wall-clock times.
+    again = std::make_unique<TempDataFolder>();
+    CopyBuiltData(again->Path());
+    std::future<ProgramRun> againRun = std::async(std::launch::async, [path = again->Path()] {
+      return RunProgram(
+          path,
+          std::string("SARVEK_SEED=7 SARVEK_FIXED_STEP_MS=50 SARVEK_IDLE_PASSES=0 SARVEK_SAVE_AT_STEPS=") + kRainStep +
+              " SARVEK_END_AT_STEP=" + kRainStep,
+          "/M");
+    });
     for (const S_SEED_RUNS& s : kSeeds) {
       straightFolders.push_back(std::make_unique<TempDataFolder>());
       CopyBuiltData(straightFolders.back()->Path());
@@ -168,6 +185,7 @@ class SavesAcrossTheGame : public testing::Test {
       }));
     }
     for (auto& f : straight) straightRuns.push_back(f.get());
+    againOutput = againRun.get();
     std::vector<std::future<void>> on;
     for (size_t k = 0; k < std::size(kSeeds); ++k)
       for (const char* step : kSeeds[k].steps) {
@@ -189,18 +207,25 @@ class SavesAcrossTheGame : public testing::Test {
     playedOn.clear();
     straightFolders.clear();
     straightRuns.clear();
+    again.reset();
   }
 
   static std::vector<std::unique_ptr<TempDataFolder>> straightFolders;
   static std::vector<ProgramRun> straightRuns;
   static std::vector<std::unique_ptr<S_PLAYED_ON>> playedOn;
+  static std::unique_ptr<TempDataFolder> again;
+  static ProgramRun againOutput;
 };
 std::vector<std::unique_ptr<TempDataFolder>> SavesAcrossTheGame::straightFolders;
 std::vector<ProgramRun> SavesAcrossTheGame::straightRuns;
 std::vector<std::unique_ptr<SavesAcrossTheGame::S_PLAYED_ON>> SavesAcrossTheGame::playedOn;
+std::unique_ptr<TempDataFolder> SavesAcrossTheGame::again;
+ProgramRun SavesAcrossTheGame::againOutput;
 
 TEST_F(SavesAcrossTheGame, EachSavePlayedOnIsTheGamePlayedStraight) {
-  ASSERT_EQ(playedOn.size(), 2 * std::size(kSeeds));
+  size_t cases = 0;
+  for (const S_SEED_RUNS& s : kSeeds) cases += s.steps.size();
+  ASSERT_EQ(playedOn.size(), cases);
   for (const auto& p : playedOn) {
     const size_t k = static_cast<size_t>(p->seeds - kSeeds);
     const ProgramRun& straight = straightRuns[k];
@@ -215,6 +240,18 @@ TEST_F(SavesAcrossTheGame, EachSavePlayedOnIsTheGamePlayedStraight) {
     EXPECT_TRUE(onFile == straightFile) << "the saves at the end differ (" << onFile.size() << " and "
                                         << straightFile.size() << " bytes)";
   }
+}
+
+// Two runs of the same game write the same bytes, the weather's too: the rain's drops
+// fall by the game's time and start again where the game says, not where the frame
+// rate or the views' draws would put them.
+TEST_F(SavesAcrossTheGame, TwoRunsOfOneGameWriteTheSameSaveWhileItRains) {
+  ASSERT_EQ(againOutput.exitStatus, 0) << againOutput.output;
+  const std::string first = ReadFile(SavePath(*straightFolders[0], (std::string("S") + kRainStep).c_str()));
+  const std::string second = ReadFile(SavePath(*again, (std::string("S") + kRainStep).c_str()));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty()) << againOutput.output;
+  EXPECT_TRUE(first == second) << "two runs saved " << first.size() << " and " << second.size() << " bytes that differ";
 }
 
 }  // namespace

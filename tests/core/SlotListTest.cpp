@@ -461,6 +461,71 @@ static_assert(!RawFileValue<Padded>);
 static_assert(!RawFileValue<T_SLOTLIST>);
 static_assert(!RawFileValue<void*>);
 
+// The chains told in short and set again: a table with a past (slots freed in some
+// order, some never used) set from its description walks and hands out slots as the
+// table it was taken from.
+TEST(SlotListChains, ATableSetFromItsDescriptionHandsOutTheSameSlotsInTheSameOrder) {
+  std::mt19937 draws(5);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    T_SLOTLIST* original = SlotList_init(12, 16, 0);
+    std::vector<int32_t> used;
+    for (int i = 0; i < 30; ++i) {
+      if (used.empty() || draws() % 3 != 0) {
+        const int32_t slot = SlotList_alloc(original);
+        if (slot != -1) used.push_back(slot);
+      } else {
+        const size_t k = draws() % used.size();
+        SlotList_release(original, used[k]);
+        used.erase(used.begin() + static_cast<std::ptrdiff_t>(k));
+      }
+    }
+    std::vector<int32_t> walk, freeFirst;
+    SlotList_GetChains(original, &walk, &freeFirst);
+    EXPECT_EQ(walk, WalkForward(original));
+    // What is left out of the free chain runs up to the last slot one by one.
+    const std::vector<int32_t> chain = FreeChain(original);
+    ASSERT_LE(freeFirst.size(), chain.size());
+    EXPECT_TRUE(std::equal(freeFirst.begin(), freeFirst.end(), chain.begin()));
+    for (size_t i = freeFirst.size(); i < chain.size(); ++i)
+      EXPECT_EQ(chain[i], 16 - static_cast<int32_t>(chain.size() - i));
+
+    T_SLOTLIST* copy = SlotList_init(12, 16, 0);
+    SlotList_alloc(copy);  // a table filed afresh, as a load does
+    ASSERT_TRUE(SlotList_SetChains(copy, walk, freeFirst));
+    EXPECT_EQ(WalkForward(copy), WalkForward(original));
+    EXPECT_EQ(WalkBackward(copy), WalkBackward(original));
+    EXPECT_EQ(FreeChain(copy), chain);
+    EXPECT_EQ(copy->NbInsertedSlots, original->NbInsertedSlots);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(SlotList_alloc(copy), SlotList_alloc(original));
+    SlotList_destroy(copy);
+    SlotList_destroy(original);
+  }
+}
+
+TEST(SlotListChains, ADescriptionNamingASlotTwiceOrOutsideTheTableIsRefused) {
+  T_SLOTLIST* list = SlotList_init(12, 4, 0);
+  SlotList_alloc(list);
+  const struct { std::vector<int32_t> used, freeFirst; } bad[] = {{{1, 1}, {}}, {{1}, {1}}, {{4}, {}}, {{0}, {-1}}};
+  for (const auto& b : bad) {
+    EXPECT_FALSE(SlotList_SetChains(list, b.used, b.freeFirst));
+    EXPECT_EQ(WalkForward(list), (std::vector<int32_t>{0}));
+    EXPECT_EQ(FreeChain(list), (std::vector<int32_t>{1, 2, 3}));
+  }
+  SlotList_destroy(list);
+
+  // The element list makes an empty element in each used slot, the old ones destroyed.
+  C_SLOTLIST<int32_t> elements(4);
+  *elements.C_SLOTLIST_GetPointeurOnSlot(elements.InsertElement()) = 5;
+  ASSERT_TRUE(elements.SetChains({3, 1}, {2}));
+  EXPECT_EQ(elements.iNb_Slot_Inserted, 2);
+  EXPECT_EQ(elements.C_SLOTLIST_GetPointeurOnSlot(0), nullptr);
+  ASSERT_NE(elements.C_SLOTLIST_GetPointeurOnSlot(3), nullptr);
+  EXPECT_EQ(*elements.C_SLOTLIST_GetPointeurOnSlot(3), 0);
+  EXPECT_EQ(elements.InsertElement(), 2);
+  EXPECT_EQ(elements.InsertElement(), 0);
+}
+
 TEST(RawFileValue, MovesOnlyFileShapedValuesWhole) {
   BYTE buffer[16] = {};
   S_FILE_OPEN d;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Chronos.h"
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"
@@ -181,27 +182,35 @@ TEST_F(MeteoTest, DropsFallAroundTheTargetAndSplashOnGroundOrWater) {
     EXPECT_GE(d.z, 200.0f);
     EXPECT_LT(d.z, 600.0f);
   }
-  // High drops fall 100 / F units a frame (twice that in a storm); a drop at the
-  // ground splashes and starts again from above. A splash on the water stands where
+  // High drops fall (twice as fast in a storm); a drop at the ground splashes and
+  // starts again from above. A splash on the water stands where
   // the drop met it; one on the ground stands 5 above the ground.
   folder.Write("O3D/Pluimp.o3d", terrain_test::WaterTileModel());
   cEffectGround effectGround;
   cScopedService<IEffectGround> groundService(EffectGround, &effectGround);
   const V3E_VECTOR high = {10.0f, 10.0f, 300.0f, 0.0f}, low = {20.0f, 20.0f, -1.0f, 0.0f};
   const float groundZ = terrain.GetHauteur(low.x, low.y);
+  // The drops fall 100 units a second of the game's time (200 in a storm), whatever
+  // the frame rate, and start again where the drop and the step say, whatever the
+  // views drew before: what a save holds of them follows the game, not the machine.
   const struct {
     float riverLevel;
     bool storm;
     float fall;
     bool onWater;
+    float frameRate;
   } cases[] = {
-      {2.0f, false, 100.0f / 15.0f, true},
-      {0.0f, true, 200.0f / 15.0f, true},
-      {-3.0f, false, 100.0f / 15.0f, false},
+      {2.0f, false, 5.0f, true, 15.0f},
+      {0.0f, true, 10.0f, true, 60.0f},
+      {-3.0f, false, 5.0f, false, 900.0f},
   };
+  V3E_VECTOR again{};
+  const float keptFrameRate = fSmoothedFrameRate;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "river level " << c.riverLevel);
     lpRiviere->fLevel = c.riverLevel;
+    fSmoothedFrameRate = c.frameRate;
+    CosmeticRandom.Seed(static_cast<uint32_t>(c.frameRate));
     if (c.storm) lpMeteo3D->StartStorm(60000);
     rain.PlaceDrop(0, &high);
     rain.PlaceDrop(1, &low);
@@ -209,6 +218,11 @@ TEST_F(MeteoTest, DropsFallAroundTheTargetAndSplashOnGroundOrWater) {
     rain.UpdateRain(50, 0, 60000);
     EXPECT_FLOAT_EQ(rain.Drops[0].z, 300.0f - c.fall);
     EXPECT_GE(rain.Drops[1].z, 200.0f) << "placed again above the ground";
+    if (&c != cases) {
+      EXPECT_EQ(rain.Drops[1].x, again.x);
+      EXPECT_EQ(rain.Drops[1].y, again.y);
+    }
+    again = rain.Drops[1];
     EXPECT_EQ(water.iCount - onWater, c.onWater ? 1 : 0);
     EXPECT_EQ(ground.iCount - onGround, c.onWater ? 0 : 1);
     const cLookAtList& list = c.onWater ? water : ground;
@@ -222,6 +236,7 @@ TEST_F(MeteoTest, DropsFallAroundTheTargetAndSplashOnGroundOrWater) {
     EXPECT_FLOAT_EQ(at.z, c.onWater ? low.z : groundZ + 5.0f);
     lpMeteo3D->StopStorm();
   }
+  fSmoothedFrameRate = keptFrameRate;
   EXPECT_EQ(water.iCount, 2) << "the second splash of a list is a copy of the first";
   EXPECT_EQ(rain.bSplashUnreadable, 0);
 }
