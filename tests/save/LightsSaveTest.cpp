@@ -46,10 +46,6 @@ void Build(LumiereManager& m) {
   m.Puissance = 128;
 }
 
-std::vector<Lumiere_Parametre> Frames(const LumiereBase& light) {
-  return std::vector<Lumiere_Parametre>(light.TabActionLumiere, light.TabActionLumiere + light.iCapacity);
-}
-
 bool SameFrames(const LumiereBase& a, const LumiereBase& b) {
   if (a.iCapacity != b.iCapacity) return false;
   for (int i = 0; i < a.iCapacity; ++i) {
