@@ -35,21 +35,27 @@ const char* HookVariable(const char* name) {
   return value && *value ? value : nullptr;
 }
 
+// A save the run asked for that fails ends the run with status 1, the reason said.
 void SaveOnExit(const char* name) {
   if (!IsSafeSaveName(name)) {
     WriteLog((std::string("SARVEK_SAVE_ON_EXIT : \"") + name + "\" is no plain file name\n").c_str());
+    bKeptSaveFailed = true;
     return;
   }
   const std::string path = PlayerSavePath((std::string(name) + ".SAV").c_str());
   if (path.empty() || !lpSaveLoad) {
     WriteLog("SARVEK_SAVE_ON_EXIT : no player to save for\n");
+    bKeptSaveFailed = true;
     return;
   }
   // The game time goes in the save as the in-game menu keeps it when it opens; a game
   // loaded and not yet run on keeps the time its load read.
   if (!bMissionOnSave) Time.SetSavedElapsed(Time.GetElapsed());
   const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(path.c_str());
-  if (!outcome.Done()) WriteLog(("SARVEK_SAVE_ON_EXIT : " + path + " : " + outcome.szReason + "\n").c_str());
+  if (outcome.Done()) return;
+  WriteLog(("SARVEK_SAVE_ON_EXIT : " + path + " : " + outcome.szReason + "\n").c_str());
+  // A refused save (a tutorial, a network game) is the game's rule, not a failure.
+  if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED) bKeptSaveFailed = true;
 }
 
 // The last listed step a save was made at: a frame that runs no step saves nothing more.

@@ -19,6 +19,7 @@
 #include "platform/win/Process.h"
 #include "platform/win/Profile.h"
 #include "render/Screen.h"
+#include "save/SaveLoad.h"
 
 namespace {
 const int SPLASH_WIDTH = 320;
@@ -98,6 +99,11 @@ int CSarvekApp::Run() {
   } catch (const std::exception& e) {
     EndOnThrownText(e.what());
   }
+}
+
+int CSarvekApp::ExitInstance() {
+  const int status = CWinApp::ExitInstance();
+  return status == 0 && bKeptSaveFailed ? 1 : status;
 }
 
 BOOL CSarvekApp::OnIdle(LONG count) {

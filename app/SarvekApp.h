@@ -23,5 +23,7 @@ class CSarvekApp : public CWinApp {
   BOOL InitInstance() override;
   int Run() override;
   BOOL OnIdle(LONG count) override;
+  // 1 when a save the program was to keep failed, else the quit message's status.
+  int ExitInstance() override;
   ~CSarvekApp() override;
 };

@@ -40,6 +40,9 @@ int GetStateDepth();
 int GetTopStateIndex();
 int GetStackedState(int i);
 bool IsStateActive(int state);
+// The view (STATE_ANTHILL or STATE_SURFACE) pushed last, -1 before any: once the views
+// have left (a mission closing), the one the player last watched.
+int GetLastViewState();
 
 // Empties the stack and the active flags without calling any operation (tests, and a
 // program start after a failed one).

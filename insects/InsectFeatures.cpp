@@ -1,5 +1,6 @@
 #include "insects/InsectFeatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,8 @@ class FeatureReader {
   const char* defaultSection;
 };
 
+constexpr int32_t kMostGenericPowerThousandths = 1000000;
+
 }  // namespace
 
 int32_t RoundHalfAway(float value) { return RoundHalfAway(static_cast<double>(value)); }
@@ -221,7 +224,10 @@ C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, c
   VisibilityRange2 = Square(VisibilityRange);
   portee_tir = in.Thousandths("portee_tir");
   competence_tirer = in.Thousandths("competence_tirer");
-  GenericPower = in.Thousandths("GenericPower");
+  // A group's strength is its power times its health and size, summed over the groups
+  // a perception meets: the power is held to what a class can mean (a missing or
+  // negative value is no power, a huge one is a thousand a health point).
+  GenericPower = std::clamp(in.Thousandths("GenericPower"), 0, kMostGenericPowerThousandths);
   HgrAgressivityInfluence = in.ThousandthsFloat("HgrAgressivityInfluence");
   HgrAgressivityLevel = in.Thousandths("HgrAgressivityLevel");
   HgrIncreaseTime = in.ThousandthsFloat("HgrIncreaseTime");

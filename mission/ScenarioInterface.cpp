@@ -351,6 +351,11 @@ int cVodizoZcenarioWaitForClickOnButton::SaveLoadOwn(C_SAVELOAD& s) {
   const int bytes = s.Raw(name, sizeof name);
   if (s.IsLoading()) {
     m_szText.assign(name, strnlen(name, sizeof name - 1));
+    // A click on the control from before the load is no answer to this wait: its
+    // state bits are cleared now. The control is looked up again at the first test,
+    // from the interface the loaded game shows.
+    if (Controle* control = PlayerInterface->FindControl(m_szText.c_str()))
+      PlayerInterface->ClearControlStateBits(control);
     m_lpControl = nullptr;
     m_bFindAgain = true;
   }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -127,6 +128,8 @@ bool cSafeFile::Commit() {
   FlushFolder(szTarget);
   return true;
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool WriteFileSafely(const std::string& name, const void* data, size_t size, std::string* error) {
   cSafeFile file(name);

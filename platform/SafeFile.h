@@ -51,6 +51,12 @@ class cSafeFile {
   std::string szError;
 };
 
+// Past the process's file-size limit a write would end the program by a signal, in
+// the middle of a save and with its temporary file left beside the old one; with the
+// signal ignored the write fails (EFBIG) and is reported as any other. The program
+// calls it once at start.
+void IgnoreFileSizeSignal();
+
 // The whole contents at once. False with *error set ("<name> not written : ...") when
 // the file could not be put in place; the old file is then as it was.
 bool WriteFileSafely(const std::string& name, const void* data, size_t size, std::string* error = nullptr);

@@ -321,7 +321,8 @@ int CameraSarvek__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (s.IsSaving()) return bytes + s.Scratch(&locked, 1);
   s.Scratch(&locked, 1);
   if (stream->Failed()) return 0;
-  const auto tracked = static_cast<int32_t>(Get32(image, kTrackedWord)) - 1;
+  // Widened before the one is taken off: a damaged word may hold the lowest int.
+  const int64_t tracked = int64_t{static_cast<int32_t>(Get32(image, kTrackedWord))} - 1;
   if (locked > 1 || !Within(static_cast<int32_t>(Get32(image, 64)), 0, 1000000) ||
       !Within(tracked, -1, NB_WORLD_IDS - 1)) {
     s.Refuse("Probleme: camera exterieure invalide\n");
@@ -329,7 +330,7 @@ int CameraSarvek__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
   if (scratch) return 0;
   FromImage(s, image, fields);
-  if (tracked != -1 && CameraWorld.IsInstalled()) CameraWorld->ResumeTracking(tracked);
+  if (tracked != -1 && CameraWorld.IsInstalled()) CameraWorld->ResumeTracking(static_cast<int32_t>(tracked));
   s.Remember(&camera->bIsLocked, 1);
   camera->bIsLocked = locked;
   if (camera->lpCamera) {
@@ -444,11 +445,14 @@ int C_ANIMATION__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   int32_t at = 20;
   for (int32_t* v : {&a->iNbFrames, &a->iHoldFrames, &a->iCurrentFrame, &a->iFramePeriod, &a->iTime})
     fields.push_back({(at += 4) - 4, v, S_IMAGE_FIELD::INT});
-  // The ownership flags are written for the image's sake; the animation keeps its own
-  // (they say what it deletes).
-  uint8_t owns[2] = {a->bOwnsAnimation, a->bOwnsModel};
-  fields.push_back({40, &owns[0], S_IMAGE_FIELD::FLAG});
-  fields.push_back({41, &owns[1], S_IMAGE_FIELD::FLAG});
+  // The active byte says whether the animation is playing (started, not yet back at
+  // its start), the other whether it owns its 3D object. Both are written for the
+  // image's sake: a load takes the first from the frame and the animation keeps its
+  // own ownership (it says what it deletes). Older saves hold the ownership of the
+  // animation's data in the first byte and load the same.
+  uint8_t flags[2] = {static_cast<uint8_t>(a->iCurrentFrame != 0), a->bOwnsModel};
+  fields.push_back({40, &flags[0], S_IMAGE_FIELD::FLAG});
+  fields.push_back({41, &flags[1], S_IMAGE_FIELD::FLAG});
   int bytes = 0;
   if (!MoveImage(s, stream, image, ANIMATION_IMAGE_SIZE, fields, "animation", bytes) || s.IsSaving()) return bytes;
   const int32_t frames = static_cast<int32_t>(Get32(image, 20)), hold = static_cast<int32_t>(Get32(image, 24));

@@ -1,10 +1,12 @@
 #include "save/SaveLoad.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 
+#include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
@@ -21,6 +23,8 @@ C_SAVELOAD* lpSaveLoad = nullptr;
 // Cleared by the command-line switch that turns automatic saving off.
 BYTE bAutomaticSave = 1;
 
+bool bKeptSaveFailed = false;
+
 namespace {
 const char* const kCannotOpen = "Probleme a l'ouverture du fichier!\n";
 const char* const kCannotWrite = "Probleme a l'ecriture du fichier!\n";
@@ -30,6 +34,13 @@ const char* const kCannotWrite = "Probleme a l'ecriture du fichier!\n";
 const char* FailureKind(const char* thrown) {
   const size_t n = std::strlen(FichierEcriture::OPEN_FAILED);
   return thrown && std::strncmp(thrown, FichierEcriture::OPEN_FAILED, n) == 0 ? kCannotOpen : kCannotWrite;
+}
+
+// A player's folder may be missing (removed since, or never made for a name given
+// outside the menus): the folders on the way to a save are made as it is written.
+void MakeFoldersOf(const std::string& path) {
+  for (size_t at = path.find_first_of("\\/"); at != std::string::npos; at = path.find_first_of("\\/", at + 1))
+    if (at > 0) CreateDirectory(path.substr(0, at).c_str(), nullptr);
 }
 
 std::string ExceptionText(const char* thrown, const char* fallback) {
@@ -149,6 +160,7 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
     return outcome;
   }
   try {
+    MakeFoldersOf(target);
     Open(SAVELOAD_WRITE_FILE, target.c_str());
     ChunkCall(0, C_SAVELOAD__SaveLoad_Game, this);
     lpCurrentFile->Close();
@@ -178,6 +190,16 @@ C_FILE_CHUNKED* C_SAVELOAD::OpenForLoad(const char* path, C_FILE_PACKED** packed
   d.iMode = 0;
   std::snprintf(d.szName, sizeof d.szName, "%s", path ? path : "");
   *packed = new C_FILE_PACKED(d);
+  // The size is asked before a byte is read into memory, whole (past 4 GB too).
+  DWORD high = 0;
+  const DWORD low = (*packed)->lpReader ? GetFileSize((*packed)->lpReader->hFile, &high) : 0;
+  const uint64_t fileSize = uint64_t{high} << 32 | low;
+  const uint64_t size = (*packed)->IsPacked() ? std::max<uint64_t>(fileSize, (*packed)->dwUncompressedSize) : fileSize;
+  if (size > MAX_SAVE_BYTES)
+    throw NamedText(("Probleme: partie sauvee trop grosse (" + std::to_string(size) + " octets, au plus " +
+                     std::to_string(MAX_SAVE_BYTES) + ")")
+                        .c_str(),
+                    d.szName);
   if (!(*packed)->IsPacked()) return Open(SAVELOAD_READ_FILE, path);
   S_FILE_IO contents{};
   // The packed reader refuses, with its own box, a stream that does not inflate to
@@ -315,6 +337,7 @@ S_SAVELOAD_OUTCOME SaveLastGame() {
     return outcome;
   }
   outcome = lpSaveLoad->Save(path.c_str());
+  if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED) bKeptSaveFailed = true;
   if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED && !outcome.bBoxShown) {
     CWnd* main = AfxGetMainWnd();
     char caption[320];

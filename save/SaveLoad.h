@@ -44,6 +44,10 @@ struct S_SAVELOAD_OUTCOME {
 class C_SAVELOAD {
  public:
   enum { LOW_DISK_KB = 1024 };
+  // The most bytes a saved game may hold, plain or unpacked: the largest world the
+  // tables allow saves in a few tens of megabytes, so a larger file is damaged or
+  // no save, and is refused before it is read.
+  static constexpr uint64_t MAX_SAVE_BYTES = 256ull << 20;
 
   C_SAVELOAD() = default;
   ~C_SAVELOAD();
@@ -155,6 +159,10 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object);
 // ".\SAVEGAME\" + player + "\" + file, the player's name reduced to one safe path
 // component; empty when there is no player name (then nothing is saved).
 std::string PlayerSavePath(const char* file);
+
+// Set when a save the program was to keep failed: the last game, or the save a run
+// asked for at its end. The program then ends with status 1; the reason was shown.
+extern bool bKeptSaveFailed;
 
 // Saves the game as the player's "LastSave.SAV". Nothing without a player name; a
 // save that fails shows a box naming the file and the reason.

@@ -37,11 +37,15 @@ C_SAVELOAD* Object(void* object) { return object ? static_cast<C_SAVELOAD*>(obje
 
 // The view the game was played in when it was saved: 1 the surface, 0 the anthill
 // (with the camp whose anthill the camera shows). Under a menu or another state, the
-// state below decides.
+// state below decides. The last game is saved as the mission closes, after its view
+// has left: the view the player last watched decides then, so that the game continued
+// opens in it rather than in an anthill view the player had left.
 int32_t SavedContext() {
   if (bLastGamePending) return 1;
+  auto isView = [](int state) { return state == STATE_SURFACE || state == STATE_ANTHILL; };
   int state = GetCurrentState();
-  if (state != STATE_SURFACE && state != STATE_ANTHILL) state = GetStackedState(GetTopStateIndex() - 1);
+  if (!isView(state)) state = GetStackedState(GetTopStateIndex() - 1);
+  if (!isView(state)) state = GetLastViewState();
   if (state == STATE_SURFACE) {
     iCurrentFocusedAH = -1;
     return 1;

@@ -14,6 +14,7 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
+#include "core/Maths.h"
 #include "core/Sender.h"
 #include "frontend/MenuPreferences.h"
 #include "insects/Crossing.h"
@@ -870,6 +871,17 @@ void Minimap::Update(int ms) {
 // ---------------------------------------------------------------------------------
 // Saved games
 
+namespace {
+// The zooms a save gives are those the map can stand at, or the save is refused.
+bool SavedZoomsFit(C_SAVELOAD& s, int32_t zoom, int32_t zoomAH) {
+  if (Within(zoom, Minimap::LEAST_ZOOM, Minimap::FIRST_ZOOM) &&
+      Within(zoomAH, Minimap::LEAST_AH_ZOOM, Minimap::MOST_AH_ZOOM))
+    return true;
+  s.Refuse("Probleme: zoom de minimap sauve invalide: " + std::to_string(zoom) + ", " + std::to_string(zoomAH) + "\n");
+  return false;
+}
+}  // namespace
+
 int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;
   auto* map = static_cast<Minimap*>(object);
@@ -887,8 +899,15 @@ int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
   // The save keeps the first W x H x 32 cells; a larger level's grids keep the rest.
   bytes += s.Raw(map->IsDiscovered.data(), map->XSiz * map->YSiz * 32);
-  bytes += s.Raw(&map->ZoomDest, 4);
-  bytes += s.Raw(&map->ZoomDestAH, 4);
+  int32_t zoom = map->ZoomDest, zoomAH = map->ZoomDestAH;
+  bytes += s.Scratch(&zoom, 4);
+  bytes += s.Scratch(&zoomAH, 4);
+  if (s.IsLoading() && !stream->Failed() && SavedZoomsFit(s, zoom, zoomAH)) {
+    s.Remember(&map->ZoomDest, 4);
+    s.Remember(&map->ZoomDestAH, 4);
+    map->ZoomDest = zoom;
+    map->ZoomDestAH = zoomAH;
+  }
   return bytes;
 }
 
@@ -922,6 +941,7 @@ int cSurfaceSaveInterface::SaveLoadMinimap(C_FILE_CHUNKED* stream) {
   std::vector<uint8_t> cells(static_cast<size_t>(w) * static_cast<size_t>(h) * 32, 0);
   bytes += s.Scratch(cells.data(), static_cast<int>(cells.size()));
   bytes += s.Scratch(&zoom, 4) + s.Scratch(&zoomAH, 4);
+  if (s.IsLoading() && !stream->Failed()) SavedZoomsFit(s, zoom, zoomAH);
   return bytes;
 }
 

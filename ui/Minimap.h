@@ -51,6 +51,11 @@ class Minimap {
     NB_SHADES = 32,
     MAX_ZONE_RECTS = 512,
     FIRST_ZOOM = 1023,
+    // The zooms a map can stand at: a smaller one would ask for a picture of
+    // gigabytes. The anthill map's zoom has its own bounds.
+    LEAST_ZOOM = 256,
+    LEAST_AH_ZOOM = 1,
+    MOST_AH_ZOOM = 1000,
     // Bounds of the picture's sides read from MINIMAP.INI.
     MIN_SIDE = 16,
     MAX_SIDE = 512,

@@ -80,9 +80,17 @@ float GroupeDravonel::GetFeatureVisibilityRange() const {
   return f ? static_cast<float>(f->VisibilityRange) : 0.0f;
 }
 
+namespace {
+// The strengths a perception sums stay within an int: a crowd of strong groups
+// saturates the sum rather than wrapping it round to weakness.
+void AddStrength(int32_t& sum, int32_t strength) {
+  sum = static_cast<int32_t>(std::clamp<int64_t>(int64_t{sum} + strength, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void GroupeDravonel::PerceiveFriend(GroupeDravonel* other) {
   ++iFriendsSeen;
-  iFriendStrength += other->GetStrength();
+  AddStrength(iFriendStrength, other->GetStrength());
 }
 
 namespace {
@@ -113,7 +121,7 @@ ClosestCandidates& Candidates() {
 
 void GroupeDravonel::PerceiveEnemy(GroupeDravonel* other) {
   ++iEnemiesSeen;
-  iEnemyStrength += other->GetStrength();
+  AddStrength(iEnemyStrength, other->GetStrength());
   EnemyCentre[0] += other->vCurrentPos[0];
   EnemyCentre[1] += other->vCurrentPos[1];
   const float dx = other->vCurrentPos[0] - vCurrentPos[0];
@@ -167,7 +175,7 @@ void GroupeDravonel::ForgetClosestCandidates() {
 void GroupeDravonel::EndPerception() {
   NoteTrace("GroupeDravonel::EndPerception", Id);
   SettleClosestEnemy();
-  iFriendStrength += GetStrength();
+  AddStrength(iFriendStrength, GetStrength());
   if (iEnemiesSeen > 0) {
     EnemyCentre[0] /= static_cast<float>(iEnemiesSeen);
     EnemyCentre[1] /= static_cast<float>(iEnemiesSeen);

@@ -172,6 +172,8 @@ std::string BadGroupBase(const GroupeDravonel& g) {
   if (!Within(g.iLevelOfOrder7, -1, NB_ORDER_LEVELS - 1)) return "le niveau de l'ordre 7";
   if (!Within(g.iCarrierID, -1, NB_WORLD_IDS - 1)) return "le porteur " + std::to_string(g.iCarrierID);
   if (!Within(g.HigherWayPoint, -1, MAX_SAVED_WAYPOINTS)) return "le point de passage atteint";
+  // A perception counts the groups it meets, each at most once.
+  if (!Within(g.iEnemiesSeen, 0, NB_WORLD_IDS) || !Within(g.iFriendsSeen, 0, NB_WORLD_IDS)) return "les groupes percus";
   for (const float* v : {g.NextPosition, g.Position, g.Barycentre})
     for (int i = 0; i < 3; ++i)
       if (!std::isfinite(v[i])) return "la position";

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/SafeFile.h"
 #include "platform/win/Time.h"
 
 namespace {
@@ -170,6 +171,7 @@ int AfxWinMain(int argc, char** argv) {
   app->m_strCommandLine = cmd;
   app->m_lpCmdLine = app->m_strCommandLine.data();
   InstallCloseSignals();
+  IgnoreFileSizeSignal();
   if (const char* limit = std::getenv("SARVEK_IDLE_PASSES")) SetIdlePassLimit(std::atol(limit));
   if (const char* step = std::getenv("SARVEK_FIXED_STEP_MS"); step && std::atol(step) > 0) {
     g_fixedStepMs = static_cast<DWORD>(std::atol(step));

@@ -280,6 +280,23 @@ TEST_F(FeaturesTest, KeysInNeitherFileAreReported) {
   EXPECT_EQ(trace.find("classe 60"), std::string::npos) << trace;
 }
 
+// A class's power is held to what a strength can be made of: a default section that
+// lost the key (an empty or cut file) or gives a negative power gives none, a huge one
+// a thousand a health point, so that the strengths a perception sums stay numbers.
+TEST_F(FeaturesTest, TheGenericPowerIsHeldToItsRange) {
+  struct Case {
+    const char* text;
+    int32_t power;
+  } cases[] = {{nullptr, 0}, {"-0.5", 0}, {"1e30", 1000000}, {"0.02", 20}};
+  for (const Case& c : cases) {
+    std::string section = DefaultSection("prey_predator", c.text ? c.text : "0", "0.15");
+    if (!c.text) section.erase(section.find("GenericPower=0\n"), std::strlen("GenericPower=0\n"));
+    WriteIni("classes_vodizoz.ini", DefaultSection("sarvek_combattante", "0.01", "0.1") + section + WORKER_DEFAULTS);
+    Build(3);
+    EXPECT_EQ(Features(53).GenericPower, c.power) << (c.text ? c.text : "absent");
+  }
+}
+
 TEST_F(FeaturesTest, CompleteDataTracesNothingButBadAdultClasses) {
   const std::string trace = Build(2);
   // Class 30 names adult class 110, which is no class: it grows into nothing.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "insects/GroundInsects.h"
@@ -650,6 +651,28 @@ TEST_F(AnimalsSaveTest, TheGroupBlockHoldsItsFieldsAtTheirOffsets) {
   // A class other than the group's own is refused.
   Put32(stream, block + 324, CLASS + 1);
   EXPECT_FALSE(Load(stream, 1, GroupeDravonel__SaveLoad, g));
+  Put32(stream, block + 324, CLASS);
+  ASSERT_TRUE(Load(stream, 1, GroupeDravonel__SaveLoad, g));
+
+  // The strengths a perception sums may stand at the top of an int (the sum saturates
+  // there) and the next perception adds to them safely; the counts of groups seen are
+  // at most the world's table.
+  for (const auto& [at, value, loads] : std::vector<std::tuple<size_t, int32_t, bool>>{{276, INT32_MAX, true},
+                                                                                       {280, INT32_MAX, true},
+                                                                                       {284, -1, false},
+                                                                                       {288, INT32_MAX, false},
+                                                                                       {284, NB_WORLD_IDS + 1, false},
+                                                                                       {288, NB_WORLD_IDS, true}}) {
+    std::vector<BYTE> bytes = stream;
+    Put32(bytes, block + at, value);
+    EXPECT_EQ(Load(bytes, 1, GroupeDravonel__SaveLoad, g), loads) << at << " " << value;
+    if (!loads) continue;
+    ASSERT_GT(g->GetStrength(), 0);
+    g->PerceiveEnemy(g);
+    g->EndPerception();
+    EXPECT_GE(g->iFriendStrength, 0) << at;
+    EXPECT_GE(g->iEnemyStrength, 0) << at;
+  }
 }
 
 }  // namespace animals_save

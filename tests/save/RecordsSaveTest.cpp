@@ -191,6 +191,10 @@ TEST_F(RecordsSave, TheOutdoorCameraKeepsItsStateAtItsPlacesInTheImage) {
       {"a shake flag of 2", 68, 2},
       {"a negative shake time", 64, 0xFFFFFFFFu},
       {"a lock of 2", CAMERA_OUTDOOR_IMAGE_SIZE, 2},
+      // The followed group is its world index + 1: the lowest int and one past the
+      // table name no group.
+      {"a followed group of the lowest int", 96, 0x80000000u},
+      {"a followed group past the world's table", 96, 8194},
   };
   for (const Case& c : cases) {
     std::vector<BYTE> forged = stream;

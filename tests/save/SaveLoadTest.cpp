@@ -174,12 +174,17 @@ TEST_F(SaveLoadFixture, TheSavedViewIsTheOneOnTopOrBelowTheMenu) {
     std::vector<int> stack;
     BYTE pending;
     int view, focusedAH;
+    int left = 0;  // states popped before the save
   } cases[] = {
       {{STATE_MISSION, STATE_SURFACE}, 0, 1, -1},
       {{STATE_MISSION, STATE_ANTHILL}, 0, 0, 5},
       {{STATE_MISSION, STATE_SURFACE, STATE_MENU}, 0, 1, -1},
       {{STATE_MISSION, STATE_ANTHILL, STATE_MENU}, 0, 0, 5},
       {{STATE_MISSION}, 0, 0, 5},
+      // The last game is saved as the mission closes, its view gone: the view the
+      // player last watched.
+      {{STATE_MISSION, STATE_SURFACE}, 0, 1, -1, 1},
+      {{STATE_MISSION, STATE_ANTHILL}, 0, 0, 5, 1},
       // Saved right after the start that follows a won mission: the surface view,
       // with the focused anthill as it was.
       {{STATE_MISSION, STATE_ANTHILL}, 1, 1, 9},
@@ -194,6 +199,7 @@ TEST_F(SaveLoadFixture, TheSavedViewIsTheOneOnTopOrBelowTheMenu) {
     bLastGamePending = c.pending;
     ResetStateMachine();
     for (int s : c.stack) PushState(s);
+    for (int i = 0; i < c.left; ++i) PopState();
     ASSERT_TRUE(lpSaveLoad->Save("view.sav").Done());
     kRunning.Apply();
     const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("view.sav");
@@ -398,7 +404,9 @@ TEST_F(SaveLoadFixture, FileFailuresAreOutcomesNotExceptions) {
   EXPECT_EQ(lpSaveLoad->LoadParts("absent.sav").iResult, S_SAVELOAD_OUTCOME::FAILED);
 
   kSaved.Apply();
-  S_SAVELOAD_OUTCOME unwritable = lpSaveLoad->Save("no/such/folder/x.sav");
+  // A file where the save's folder should be.
+  folder.Write("blocked", "");
+  S_SAVELOAD_OUTCOME unwritable = lpSaveLoad->Save("blocked/folder/x.sav");
   EXPECT_EQ(unwritable.iResult, S_SAVELOAD_OUTCOME::FAILED);
   EXPECT_FALSE(unwritable.szReason.empty());
   EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr);
@@ -445,6 +453,31 @@ TEST_F(SaveLoadFixture, ASaveCutPartWayKeepsThePreviousOneAndNamesIt) {
   }
 }
 
+// A file larger than any save (a save padded with gigabytes, or past 4 GB) is refused
+// by name before a byte of it is read into memory; one just under the bound is read.
+TEST_F(SaveLoadFixture, ASaveLargerThanAnySaveIsRefusedBeforeItIsRead) {
+  const std::vector<BYTE> game = SaveTheSavedGame("big.sav");
+  struct Case {
+    uint64_t size;
+    bool refused;
+  } cases[] = {
+      {C_SAVELOAD::MAX_SAVE_BYTES + 1, true}, {(uint64_t{5} << 30) + 100, true}, {C_SAVELOAD::MAX_SAVE_BYTES, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    // Sparse: the padding after the end marker takes no disk.
+    std::filesystem::resize_file(folder.Path() + "/big.sav", c.size);
+    for (const bool preview : {false, true}) {
+      const S_SAVELOAD_OUTCOME outcome = preview ? lpSaveLoad->LoadParts("big.sav") : lpSaveLoad->Load("big.sav");
+      lpSaveLoad->Reset();
+      if (!c.refused) continue;
+      EXPECT_EQ(outcome.iResult, S_SAVELOAD_OUTCOME::FAILED);
+      EXPECT_NE(outcome.szReason.find("trop grosse"), std::string::npos) << outcome.szReason;
+      EXPECT_NE(outcome.szReason.find("big.sav"), std::string::npos) << outcome.szReason;
+    }
+    std::filesystem::resize_file(folder.Path() + "/big.sav", game.size());
+  }
+}
+
 TEST_F(SaveLoadFixture, AutomaticSavePeriodComesFromZediIni) {
   ClosePackSAVELOAD();
   InitPackSAVELOAD();
@@ -467,16 +500,24 @@ TEST_F(SaveLoadFixture, TheLastGameGoesToThePlayersFolder) {
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "a\\b");
   EXPECT_EQ(PlayerSavePath("LastSave.SAV"), ".\\SAVEGAME\\a_b\\LastSave.SAV");
 
-  // A player without a folder: the failure is reported once, naming the file.
+  // A player whose folder is missing (and the saves' folder with it) gets both made.
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "Jo");
+  ASSERT_FALSE(std::filesystem::exists(folder.Path() + "/SAVEGAME"));
+  EXPECT_TRUE(SaveLastGame().Done());
+  EXPECT_TRUE(std::ifstream(folder.Path() + "/SAVEGAME/Jo/LastSave.SAV").good());
+  EXPECT_FALSE(bKeptSaveFailed);
+
+  // One whose folder cannot be made: the failure is reported once, naming the file,
+  // and the program will end saying so.
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "Al");
+  folder.Write("SAVEGAME/Al", "a file in the way");
+  ClearMessageBoxRecords();
   S_SAVELOAD_OUTCOME failed = SaveLastGame();
   EXPECT_EQ(failed.iResult, S_SAVELOAD_OUTCOME::FAILED);
   ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
   EXPECT_NE(GetMessageBoxRecords()[0].caption.find("LastSave.SAV"), std::string::npos);
-
-  folder.Write("SAVEGAME/Jo/keep", "");
-  EXPECT_TRUE(SaveLastGame().Done());
-  EXPECT_TRUE(std::ifstream(folder.Path() + "/SAVEGAME/Jo/LastSave.SAV").good());
+  EXPECT_TRUE(bKeptSaveFailed);
+  bKeptSaveFailed = false;
   szPlayerName[0] = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/support/SaveOnALevel.h"
 #include "tests/support/TestSupport.h"
 #include "tools/lib/SceText.h"
@@ -79,6 +80,34 @@ TEST_F(ScenarioSaveTest, EveryElementsProgressComesBackOverTheLevelsScript) {
   EXPECT_EQ(States(fresh), saved);
   EXPECT_EQ(static_cast<cVodizoZcenarioWords*>(fresh.lpScenariolist[4])->m_szText, "BOUTON");
   EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+// An interface with one control, clicked before the load.
+class cOneButtonInterface : public cScopedRecordingInterface {
+ public:
+  Controle* FindControl(const char* name) override {
+    return std::string(name) == "BOUTON" ? reinterpret_cast<Controle*>(&dwStateBits) : nullptr;
+  }
+  void ClearControlStateBits(Controle* control) override {
+    if (control == reinterpret_cast<Controle*>(&dwStateBits)) dwStateBits = 0;
+  }
+  bool TestControlStateBit(const Controle*, int32_t bit) override { return dwStateBits & (1u << (bit - 1)); }
+  uint32_t dwStateBits = 1;
+};
+
+// A wait for a click on a button finds its control as the save is loaded and clears
+// its state bits: a click from before the load does not end the wait. A name no
+// control has clears nothing.
+TEST_F(ScenarioSaveTest, ALoadedWaitForAClickForgetsClicksFromBeforeTheLoad) {
+  cOneButtonInterface ui;
+  for (const char* name : {"BOUTON", "AUTRE"}) {
+    SCOPED_TRACE(name);
+    Script(list, std::string(kScript).replace(std::string(kScript).find("BOUTON"), 6, name));
+    ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+    ui.dwStateBits = 1;
+    ASSERT_TRUE(lpSaveLoad->Load("game.sav").Done());
+    EXPECT_EQ(ui.dwStateBits, std::string(name) == "BOUTON" ? 0u : 1u);
+  }
 }
 
 TEST_F(ScenarioSaveTest, EachKindWritesItsOwnRowsAfterTheCommonOnes) {

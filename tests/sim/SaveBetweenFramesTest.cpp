@@ -113,7 +113,16 @@ TEST_F(SaveBetweenFramesTest, AnAnimationComesBackAtItsFrameAndAForgedOneIsRefus
   saved.Animate(2 * C_ANIMATION::FRAME_PERIOD + 5, true);
   const std::vector<BYTE> stream = memory_save::Save(C_ANIMATION__SaveLoad, &saved);
 
+  // Byte 40 says the animation plays, byte 41 that it owns its object.
+  EXPECT_EQ(stream[memory_save::kBody + 40], 1);
+  EXPECT_EQ(stream[memory_save::kBody + 41], 1);
   C_ANIMATION loaded(".\\O3D\\Desti", ".\\O3D\\Desti", 3);
+  const std::vector<BYTE> notStarted = memory_save::Save(C_ANIMATION__SaveLoad, &loaded);
+  EXPECT_EQ(notStarted[memory_save::kBody + 40], 0);
+  // An older save's first flag held whether the animation's data was its own.
+  std::vector<BYTE> older = notStarted;
+  older[memory_save::kBody + 40] = 1;
+  EXPECT_TRUE(memory_save::Load(older, C_ANIMATION__SaveLoad, &loaded));
   ASSERT_TRUE(memory_save::Load(stream, C_ANIMATION__SaveLoad, &loaded));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded.Position[i], saved.Position[i]) << i;
   EXPECT_EQ(loaded.iCurrentFrame, saved.iCurrentFrame);

@@ -2,6 +2,7 @@
 // exploring discovers, the picture's coordinates and the explored grid in saved games.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/Random.h"
 #include "core/Sender.h"
 #include "frontend/MenuPreferences.h"
+#include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "surface/NetworkModules.h"
 #include "surface/ReinforcementBranches.h"
@@ -472,6 +474,46 @@ TEST_F(MinimapTest, TheSavedExploredGridComesBackAndOtherSizesAreRefused) {
   lpSaveLoad->Reset();
   EXPECT_EQ(std::count(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1), 0);
   Map().XSiz = 180;
+  ClosePackSAVELOAD();
+}
+
+// A zoom the map cannot stand at (a picture of gigabytes for a zoom of 0 or 1) refuses
+// the save in a box that names its file, and the map keeps its zooms.
+TEST_F(MinimapTest, ASavedZoomOutOfItsBoundsRefusesTheSaveByName) {
+  Start(false, 32);
+  InitPackSAVELOAD();
+  Map().ZoomDest = 700;
+  Map().ZoomDestAH = 300;
+  std::vector<BYTE> buffer(1 << 20);
+  lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map());
+  lpSaveLoad->Reset();
+  const size_t zoomAt = 16 + 8 + 8 + 180 * 78 * 32;
+  struct Case {
+    int32_t zoom, zoomAH;
+    bool refused;
+  } cases[] = {{0, 300, true},         {1, 300, true},   {255, 300, true},   {1024, 300, true},
+               {INT32_MIN, 300, true}, {700, 0, true},   {700, 1001, true},  {700, INT32_MAX, true},
+               {256, 300, false},      {1023, 1, false}, {1023, 1000, false}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> forged = buffer;
+    std::memcpy(&forged[zoomAt], &c.zoom, 4);
+    std::memcpy(&forged[zoomAt + 4], &c.zoomAH, 4);
+    ClearMessageBoxRecords();
+    Map().ZoomDest = 600;
+    Map().ZoomDestAH = 400;
+    C_FILE_CHUNKED* in = lpSaveLoad->Open(SAVELOAD_READ_MEMORY, "SAVEGAME\\Bob\\Zoom.SAV", forged.data(),
+                                          static_cast<DWORD>(forged.size()));
+    lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map());
+    const bool failed = in->Failed();
+    lpSaveLoad->Reset();
+    EXPECT_EQ(failed, c.refused) << c.zoom << " " << c.zoomAH;
+    if (!c.refused) continue;
+    EXPECT_EQ(Map().ZoomDest, 600) << c.zoom;
+    EXPECT_EQ(Map().ZoomDestAH, 400) << c.zoomAH;
+    ASSERT_EQ(GetMessageBoxRecords().size(), 1u) << c.zoom;
+    EXPECT_NE(GetMessageBoxRecords()[0].caption.find("Zoom.SAV"), std::string::npos);
+  }
   ClosePackSAVELOAD();
 }
 
