@@ -80,10 +80,8 @@ void C_SELECTION_LIGHTS::ExcludeObject(ElementGroupe* insect) {
   const bool inside = insect->iSituation >= 1;
   if (view == STATE_SURFACE && !inside) {
     if (lpLumiereManager) lpLumiereManager->IncludeObject(insect->lpModel);
-  } else if (view == STATE_ANTHILL && inside && lpTheAnthills) {
-    const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(insect->iSituation - 1);
-    const C_AH_PLACE* place = anthill ? anthill->GetPlace(insect->iSituation_Index) : nullptr;
-    if (C_AH_LIGHT* light = place ? place->GetFirstLight() : nullptr) light->IncludeObject(insect->lpModel->lpObject);
+  } else if (view == STATE_ANTHILL && inside) {
+    insect->IncludeInPlaceLights();
   }
 }
 

@@ -222,6 +222,24 @@ void C_LOCATED_OBJECT::UpdatePlaceLighting(int32_t oldPlace, int32_t newPlace) {
   if (C_AH_LIGHT* light = to ? to->GetFirstLight() : nullptr) light->IncludeObject(model->lpObject);
 }
 
+void C_LOCATED_OBJECT::IncludeInPlaceLights() {
+  if (bIsObjetMonde) {
+    GroupeDravonel* group = static_cast<ObjetMonde*>(static_cast<BagIndex<ObjetMonde*>*>(this))->lpGroup;
+    if (!group) return;
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+      if (ElementGroupe* member = group->Members.Get(slot)) member->IncludeInPlaceLights();
+    return;
+  }
+  if (!bIsInsecte) return;
+  const Insecte* insect = dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(this)));
+  const ObjetSarvek3D* model = insect ? insect->lpModel : nullptr;
+  C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
+  C_AH_PLACE* place = anthill ? anthill->GetPlace(iSituation_Index) : nullptr;
+  if (!model || !model->lpObject || !place || !place->Lights) return;
+  for (int32_t s = place->Lights->GetFirstSlot(); s != -1; s = place->Lights->GetNextSlot(s))
+    place->Lights->C_SLOTLIST_GetPointeurOnSlot(s)->IncludeObject(model->lpObject);
+}
+
 float C_LOCATED_OBJECT::GetGroundHeight(float x, float y) {
   if (IsLoadingSavedGame()) return 0.0f;
   if (iSituation == 0) return lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f;

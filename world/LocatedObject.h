@@ -27,6 +27,9 @@ class C_LOCATED_OBJECT {
   // In the anthill view of the object's anthill, an insect's model leaves the first
   // light of its old place for the first light of its new one.
   void UpdatePlaceLighting(int32_t oldPlace, int32_t newPlace);
+  // Every light of the place takes an insect's model in; a world object's insects
+  // each take theirs.
+  void IncludeInPlaceLights();
 
   float GetGroundHeight(float x, float y);
   // 0 outside a place; else the place's floor height at (x, y), -99.98 where it has

@@ -293,4 +293,42 @@ TEST_F(AnthillMemberTest, AMemberWalkingIntoAnotherPlaceChangesItsPlaceLight) {
   AnthillWatching[0] = {-1, 0};
 }
 
+// Given back its place's lighting, a member's model is in every light of its place;
+// asked of a group, each member's is.
+TEST_F(AnthillMemberTest, EveryLightOfThePlaceTakesTheMembersModelsIn) {
+  const V3E_VECTOR origin{ORIGIN, ORIGIN, 0.0f, 0.0f};
+  place->GetFirstLight()->Create(nullptr, &origin, 0);
+  place->AddLight(1.0f, nullptr);
+  std::vector<C_AH_LIGHT*> lights;
+  for (int32_t s = place->Lights->GetFirstSlot(); s != -1; s = place->Lights->GetNextSlot(s))
+    lights.push_back(place->Lights->C_SLOTLIST_GetPointeurOnSlot(s));
+  ASSERT_EQ(lights.size(), 2u);
+  for (C_AH_LIGHT* light : lights) ASSERT_NE(light->lpLight, nullptr);
+  GroupeDravonel* group = NewGroup(ORIGIN + place->x, ORIGIN + place->y, 0);
+  DefObjet3D* def = PackedDef();
+  std::vector<ElementGroupe*> shown;
+  for (int i = 0; i < 2; ++i) {
+    ElementGroupe* m = Member(group, def);
+    group->Members.Add(m);
+    m->UpdateModel();
+    ASSERT_NE(m->lpModel, nullptr);
+    ASSERT_EQ(m->iSituation_Index, place->INT_ID);
+    shown.push_back(m);
+  }
+  auto lit = [&](ElementGroupe* m) {
+    int n = 0;
+    for (C_AH_LIGHT* light : lights) n += V3e_Light_Is_Object_Included(light->lpLight, m->lpModel->lpObject) ? 1 : 0;
+    return n;
+  };
+  shown[0]->IncludeInPlaceLights();
+  EXPECT_EQ(lit(shown[0]), 2);
+  EXPECT_EQ(lit(shown[1]), 0);
+  group->IncludeInPlaceLights();
+  EXPECT_EQ(lit(shown[1]), 2);
+  for (ElementGroupe* m : shown) {
+    group->Members.Remove(m);
+    m->RemoveFromScene();
+  }
+}
+
 }  // namespace
