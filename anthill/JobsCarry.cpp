@@ -19,8 +19,14 @@
 
 namespace {
 
-// The two sounds of work.
-enum { WORK_SOUND = 43 };
+// The two sounds of work, and the sound of a material laid on a site.
+enum { WORK_SOUND = 43, BUILD_SOUND = 49 };
+
+// A sound of the bank at the group, heard only when its position is on view.
+void PlayAtGroup(const GroupOfWorkers& group, int32_t sound) {
+  if (lpSoundKernel)
+    lpSoundKernel->PlaySound3D(sound, group.Position[0], group.Position[1], group.Position[2], 1, nullptr);
+}
 
 // Carried item kinds that are not resource types.
 enum { HONEYDEW = 79, MUSHROOM = 81 };
@@ -92,11 +98,7 @@ void Raise(const GroupOfWorkers& group, int32_t room, int32_t C_AH_ROOM::*counte
 
 // Which of the two sounds is heard changes nothing in the world: the draw is the
 // view's own, so that whether a screen shows the group never moves the world's draws.
-void PlayWorkSound(const GroupOfWorkers& group) {
-  const int32_t sound = WORK_SOUND + (CosmeticDraw(2) & 1);
-  if (lpSoundKernel)
-    lpSoundKernel->PlaySound3D(sound, group.Position[0], group.Position[1], group.Position[2], 1, nullptr);
-}
+void PlayWorkSound(const GroupOfWorkers& group) { PlayAtGroup(group, WORK_SOUND + (CosmeticDraw(2) & 1)); }
 
 // The zone list's services the gathering job uses. The job keeps an item by its slot
 // in the zone's item list: the item may be eaten up meanwhile, and a slot is checked
@@ -330,8 +332,10 @@ bool JobBuild(GroupOfWorkers& group, const cCodedAction& order) {
       C_AH_PLACE* site = anthill ? anthill->GetBuildingPlace(job.iRoomB) : nullptr;
       if (site) {
         while (Carrying(group)) {
-          if (site->IsRoom()) site->fHealth += static_cast<float>(GetMaterialValueOfType(job.Load[job.iNbLoad - 1]));
+          if (site->IsRoom())
+            site->SetHealth(site->fHealth + static_cast<float>(GetMaterialValueOfType(job.Load[job.iNbLoad - 1])));
           group.RemoveCarriedItem();
+          PlayAtGroup(group, BUILD_SOUND);
           const int32_t complete = site->ConstructionStep(&group);
           if (complete == 1) {
             anthill->CompleteConstruction(job.iRoomB);
@@ -632,7 +636,9 @@ bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
     case STEP_DELIVER: {
       if (BuiltAs<C_AH_ROOM_OF_STOCK>(group, job.iRoomB)) return StoreBack(group, true, job.iRoomB);
       auto* gourds = BuiltAs<C_AH_ROOM_OF_GOURDS>(group, job.iRoomB);
-      // The gourd gets the mushrooms carried, one at a time, while it takes them.
+      // The gourd gets the mushrooms carried, one at a time, while it takes them: one
+      // feed for each unit carried, never a feed more, so that no mushroom is given
+      // that was not carried.
       while (gourds && Carrying(group)) {
         if (!gourds->AddFoodToGourd(job.iSlot, MUSHROOM)) {
           job.iJobStep = STEP_INTO_B;  // full: another gourd

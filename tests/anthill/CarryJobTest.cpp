@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "anthill/Jobs.h"
 #include "tests/anthill/BroodFixture.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum { MATERIAL = 2, HONEYDEW = 79, MUSHROOM = 81, GOURD_ROOM = 5, GOU1 = 12, WORN_ROOM = 6 };
+enum { MATERIAL = 2, HONEYDEW = 79, MUSHROOM = 81, GOURD_ROOM = 5, GOU1 = 12, WORN_ROOM = 6, SITE = 7 };
 
 class CarryJobTest : public BroodFixture {
  protected:
@@ -114,6 +115,27 @@ TEST_F(CarryJobTest, ARepairerStartingEachRepairMakesOneSoundOfWork) {
     EXPECT_FALSE(Step());
     EXPECT_TRUE(sounds.Asked().empty());
   }
+}
+
+// Each material laid on a room under construction gives the room its value, with
+// the sound of building.
+TEST_F(CarryJobTest, ABuilderLaysItsMaterialsOnTheSiteWithTheBuildSound) {
+  WorkSoundKernel sounds(folder);
+  C_AH_PLACE* site = anthill->CreateBuildingPlace(SITE, OEU1, CAMP, 1);
+  ASSERT_NE(site, nullptr);
+  site->NbMaterialForConstruction = 1;  // begun: its construction model stands already
+  const float health = site->fHealth;
+  stock->Store(MATERIAL, 0, 3, nullptr);
+  Give(15, STOCK_ROOM, SITE);
+  EXPECT_EQ(Walk(), std::make_pair(int32_t{ORDER_GO_TO_PLACE}, float{STOCK_ROOM}));
+  EXPECT_EQ(Walk().first, ORDER_MOVE);  // into the stock room
+  EXPECT_EQ(Walk(), std::make_pair(int32_t{ORDER_GO_TO_PLACE}, float{SITE}));
+  EXPECT_EQ(group->Job.iNbLoad, 2);
+  sounds.Settle();
+  EXPECT_TRUE(RunToEnd());
+  EXPECT_EQ(group->Job.iNbLoad, 0);
+  EXPECT_EQ(site->fHealth, health + 20.0f);  // a material point of 10 gives 10
+  EXPECT_EQ(sounds.Asked(), std::vector<int>{49});
 }
 
 TEST_F(CarryJobTest, ARepairerFindingTheRoomSoundTakesItsMaterialsBack) {
