@@ -23,6 +23,7 @@
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Afx.h"
+#include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
@@ -428,6 +429,30 @@ int cLoadMission::LoadSkirmishUnits() {
     addCamp(CAMP_COMPUTER, race, common + kSkirmishRaceWords[race] + "." + ext);
   }
   return n;
+}
+
+int ListLevelFolders(char* buffer, size_t size) {
+  if (!buffer || size == 0) return -1;
+  size_t used = 0;
+  int count = 0;
+  bool fits = true;
+  WIN32_FIND_DATA found;
+  HANDLE find = FindFirstFile((std::string(szLevelsFolder) + "*.*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (found.cFileName[0] == '.') continue;
+      const size_t length = std::strlen(found.cFileName) + 1;
+      if (used + length > size) {
+        fits = false;
+        break;
+      }
+      std::memcpy(buffer + used, found.cFileName, length);
+      used += length;
+      ++count;
+    } while (FindNextFile(find, &found));
+    FindClose(find);
+  }
+  return fits && count > 0 ? count : -1;
 }
 
 std::string MissingSkirmishRaceData(int32_t race, const char* ext) {

@@ -2,6 +2,7 @@
 // of a one-player game, and creates the groups the mission script asks for. It keeps
 // no state of its own: callers make one on the stack.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,11 @@ class cLoadMission {
   // The race of the model of the file's first section, or -1.
   int GetRaceOfUnitsFile(const char* path);
 };
+
+// The names of the entries of the levels folder (those that begin with '.' left out),
+// each ended by a zero, written into `buffer`: their count, or -1 when the folder holds
+// none or they do not fit in `size` bytes.
+int ListLevelFolders(char* buffer, size_t size);
 
 // What a skirmish lacks to start a computer player of that race: the first missing
 // file the set-up reads for it (its units file, with that extension, and its anthill's

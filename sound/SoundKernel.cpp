@@ -36,6 +36,27 @@ constexpr uint32_t kBankMagic = 0x20544144;  // "DAT "
 constexpr size_t kBankHeaderBytes = 16;
 constexpr size_t kBankEntryBytes = 24;
 
+S_SOUND_BANK_HEADER ReadBankHeader(ByteReader& in) {
+  S_SOUND_BANK_HEADER h{};
+  h.dwMagic = in.U32();
+  h.dwCount = in.U32();
+  in.Bytes(h.Reserved, sizeof h.Reserved);
+  return h;
+}
+
+S_SOUND_BANK_ENTRY ReadBankEntry(ByteReader& in) {
+  S_SOUND_BANK_ENTRY e{};
+  e.dwDataSize = in.U32();
+  e.dwPlayLimit = in.U32();
+  e.dwVolume = in.U32();
+  in.Bytes(e.Reserved, sizeof e.Reserved);
+  e.bLoop = in.U8();
+  e.bVolumeControl = in.U8();
+  e.bPanControl = in.U8();
+  e.bHardware = in.U8();
+  return e;
+}
+
 uint32_t FourCC(const char* id) { return ByteReader::Load32(reinterpret_cast<const uint8_t*>(id)); }
 
 int HexDigit(char c) {
@@ -234,14 +255,11 @@ bool cSoundKernel::LoadBank(const char* path) {
   }
   ByteReader reader(file.lpBuffer, file.dwSize, path);
   // A header cut short reads as zeros, which is no "DAT ".
-  uint32_t magic = 0, count = 0;
-  if (reader.Remaining() >= kBankHeaderBytes) {
-    magic = reader.U32();
-    count = reader.U32();
-    reader.Skip(8);
-  }
+  S_SOUND_BANK_HEADER header{};
+  if (reader.Remaining() >= kBankHeaderBytes) header = ReadBankHeader(reader);
+  const uint32_t count = header.dwCount;
   // Every sound has at least its entry: a count the file cannot hold is no bank.
-  if (magic != kBankMagic || !reader.Holds(count, kBankEntryBytes)) {
+  if (header.dwMagic != kBankMagic || !reader.Holds(count, kBankEntryBytes)) {
     ShowKernelError(E_SOUND_KERNEL_DTA_BAD_HEADER);
     return false;
   }
@@ -250,22 +268,17 @@ bool cSoundKernel::LoadBank(const char* path) {
   lpBankTimers = new uint32_t[count]();
   bool cut = false;
   for (uint32_t i = 0; i < count; ++i) {
-    uint32_t dataSize = 0, playLimit = 0, volume = 0;
-    uint8_t loop = 0, volumeControl = 0, panControl = 0, hardware = 0;
+    S_SOUND_BANK_ENTRY entry{};
     if (!cut && reader.Remaining() >= kBankEntryBytes) {
-      dataSize = reader.U32();
-      playLimit = reader.U32();
-      volume = reader.U32();
-      reader.Skip(8);
-      loop = reader.U8();
-      volumeControl = reader.U8();
-      panControl = reader.U8();
-      hardware = reader.U8();
+      entry = ReadBankEntry(reader);
       // A sound whose data runs past the end of the file ends the bank here.
-      cut = dataSize > reader.Remaining();
+      cut = entry.dwDataSize > reader.Remaining();
     } else {
       cut = true;
     }
+    const uint32_t dataSize = entry.dwDataSize, playLimit = entry.dwPlayLimit, volume = entry.dwVolume;
+    const uint8_t loop = entry.bLoop, volumeControl = entry.bVolumeControl, panControl = entry.bPanControl,
+                  hardware = entry.bHardware;
     const int percent = static_cast<int>(std::min<uint32_t>(volume, 100));
     if (cut) {
       lpBankElements[i] = new cSoundBankElement(this, nullptr, 0, SoundVolumeFromPercent(percent), playLimit,

@@ -64,6 +64,24 @@ inline constexpr const char* SOUND_KERNEL_ERROR_CAPTION = "SoundKernel error";
 // much longer than the sound itself.
 inline constexpr int SOUND_FILE_EXTEND_MS = 1000;
 
+// The sound bank file: its 16-byte header, then for each sound a 24-byte entry
+// followed by the sound's RIFF/WAVE image, padded to a multiple of 8 bytes.
+struct S_SOUND_BANK_HEADER {
+  uint32_t dwMagic;  // "DAT "
+  uint32_t dwCount;
+  uint8_t Reserved[8];
+};
+struct S_SOUND_BANK_ENTRY {
+  uint32_t dwDataSize;
+  uint32_t dwPlayLimit;
+  uint32_t dwVolume;  // 0..100
+  uint8_t Reserved[8];
+  uint8_t bLoop;
+  uint8_t bVolumeControl;
+  uint8_t bPanControl;
+  uint8_t bHardware;
+};
+
 class cSoundKernel {
  public:
   cSoundKernel(HWND hwnd, const S_SOUND_KERNEL_CONFIG& config);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "mission/LoadMission.h"
 #include "mission/Niveaux.h"
 #include "mission/WinLevel.h"
 #include "platform/win/MessageBox.h"
@@ -299,3 +301,22 @@ TEST_F(LevelList, LevelsFolders) {
 }
 
 }  // namespace
+
+// The levels folder's entries, each ended by a zero, without those whose name begins
+// with a dot; an empty folder or a buffer too small gives -1.
+TEST(LevelFolders, TheLevelsFolderIsListedIntoTheBuffer) {
+  TempDataFolder folder;
+  SetLevelsFolderSolo();
+  char buffer[64];
+  EXPECT_EQ(ListLevelFolders(buffer, sizeof buffer), -1) << "no levels folder";
+  folder.Write("NIVEAUX/M1/MISSTP.INI", "");
+  folder.Write("NIVEAUX/TUTO/MISSTP.INI", "");
+  folder.Write("NIVEAUX/.hidden", "");
+  ASSERT_EQ(ListLevelFolders(buffer, sizeof buffer), 2);
+  std::vector<std::string> names;
+  for (const char* p = buffer; names.size() < 2; p += std::strlen(p) + 1) names.emplace_back(p);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"M1", "TUTO"}));
+  EXPECT_EQ(ListLevelFolders(buffer, 7), -1) << "\"M1\\0TUTO\\0\" takes 8 bytes";
+  EXPECT_EQ(ListLevelFolders(buffer, 8), 2);
+}
