@@ -812,8 +812,9 @@ TEST_F(AnthillSaveTest, APlacesGroupListComesBackWithItsSlotsAndItsFreeSlots) {
     loaded->AddInsect(c);
     EXPECT_EQ(a->iSlotInPlaceGroupList, 2);
     EXPECT_EQ(c->iSlotInPlaceGroupList, 0);
-    loaded->RemoveInsect(a);
+    // Gone again in the order the first ones went (slot 0, then 2): the same list.
     loaded->RemoveInsect(c);
+    loaded->RemoveInsect(a);
     EXPECT_EQ(SaveAnthills(), stream);
   }
 }
