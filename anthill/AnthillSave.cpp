@@ -266,7 +266,10 @@ int SaveLoadGroupLists(C_FILE_CHUNKED* stream, void* object) {
   // The network digest compares what the machines hold, not the order they walk it in.
   if (s.IsSaving() && !s.bDigest) {
     for (int32_t camp = anthills->Anthills.GetFirstSlot(); camp != -1; camp = anthills->Anthills.GetNextSlot(camp)) {
-      const C_AH_ANTHILL* anthill = anthills->Anthills.GetObjectAsAnthill(camp);
+      // Only what the table holds as an anthill has places.
+      const C_AH_ANTHILL* anthill = anthills->Anthills.GetType(camp) == MULTICLASS_ANTHILL
+                                        ? anthills->Anthills.GetObjectAsAnthill(camp)
+                                        : nullptr;
       for (int32_t index = 0; anthill && index < NB_AH_PLACES; ++index) {
         const C_AH_PLACE* place = anthill->GetPlace(index);
         if (!place || !place->lpInsectRegister) continue;

@@ -812,8 +812,9 @@ TEST_F(AnthillSaveTest, APlacesGroupListComesBackWithItsSlotsAndItsFreeSlots) {
     loaded->AddInsect(c);
     EXPECT_EQ(a->iSlotInPlaceGroupList, 2);
     EXPECT_EQ(c->iSlotInPlaceGroupList, 0);
-    loaded->RemoveInsect(a);
+    // Gone again in the order the first ones went (slot 0, then 2): the same list.
     loaded->RemoveInsect(c);
+    loaded->RemoveInsect(a);
     EXPECT_EQ(SaveAnthills(), stream);
   }
 }
@@ -836,6 +837,8 @@ TEST_F(AnthillSaveTest, ABreedingRoomKeepsWhatItKnowsOfEachOfItsGroups) {
   auto* beetles = dynamic_cast<C_AH_ROOM_OF_BEETLES*>(anthill->GetBuiltRoom(BEETLE_ROOM));
   beetles->GetPetGroup(beetles->lpGroups->GetFirstSlot())->StarvingTimer = 700;
   beetles->GetPetGroup(beetles->lpGroups->GetFirstSlot())->bPresent = 0;
+  // The running room goes with the load: what it held is kept aside.
+  const std::vector<S_AH_GREENFLY> held = pet.Greenflies;
   const std::vector<BYTE> saved = SaveAnthills();
   std::string reason;
   ASSERT_TRUE(LoadAnthills(saved, &reason)) << reason;
@@ -848,9 +851,9 @@ TEST_F(AnthillSaveTest, ABreedingRoomKeepsWhatItKnowsOfEachOfItsGroups) {
   EXPECT_EQ(back.StarvingTimer, 1500);
   ASSERT_EQ(back.Greenflies.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(back.Greenflies[i].iNumber, pet.Greenflies[i].iNumber);
-    EXPECT_EQ(back.Greenflies[i].fHoneydew, pet.Greenflies[i].fHoneydew);
-    EXPECT_EQ(back.Greenflies[i].bReserved, pet.Greenflies[i].bReserved);
+    EXPECT_EQ(back.Greenflies[i].iNumber, held[i].iNumber);
+    EXPECT_EQ(back.Greenflies[i].fHoneydew, held[i].fHoneydew);
+    EXPECT_EQ(back.Greenflies[i].bReserved, held[i].bReserved);
   }
   // The reserved one is not offered again; the full one nobody holds is.
   int32_t number = 0;
