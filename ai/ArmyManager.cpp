@@ -217,6 +217,8 @@ void C_ARMY_MANAGER::ReturnToDefence(int32_t poolSlot) {
   camp->lpFreeFightersListForExt->DeleteElement(poolSlot);
   group->IdInFreeFightersListInAH = slot;
   group->IdInFreeFightersListInExt = -1;
+  // Back home the group is no longer any objective's: its last tag goes.
+  group->iObjectiveKind = -1;
   AddToAnthillDefence(Camp, group);
 }
 

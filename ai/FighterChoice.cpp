@@ -168,7 +168,9 @@ void C_ARMY_MANAGER::ManageAlert(int ms) {
   });
   OurPower = static_cast<int32_t>(std::clamp<int64_t>(ours, INT32_MIN, INT32_MAX));
 
-  // Enemy forces at the anthill: near its entrance on the map, or inside it.
+  // Enemy forces at the anthill: near its entrance on the map, or inside it. Both map
+  // axes are compared: a group on the anthill's column but across the map is no threat
+  // to it, and counting it would recall the army for nothing.
   int64_t theirs = 0;
   iNbEnemyGroups = 0;
   const int32_t side = LevelSide();

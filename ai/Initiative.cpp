@@ -184,6 +184,32 @@ void C_ARMY_MANAGER_INITIATIVE::ManageObjectives(int32_t kind) {
   }
 }
 
+void C_ARMY_MANAGER_INITIATIVE::ManageObjectivesInProgress() {
+  for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind)
+    for (int32_t slot = Lists[kind]->GetFirstSlot(); slot != -1; slot = Lists[kind]->GetNextSlot(slot))
+      if (S_ARMY_OBJECTIVE* objective = GetObjective(kind, slot);
+          objective && objective->state == S_ARMY_OBJECTIVE::LAUNCHED)
+        objective->state = S_ARMY_OBJECTIVE::RUNNING;
+  dtManage = 0;
+  for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind)
+    if (Lists[kind]->iNb_Slot_Inserted > 0) ManageObjectives(kind);
+  for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind)
+    for (int32_t slot = Lists[kind]->GetFirstSlot(); slot != -1;) {
+      const int32_t next = Lists[kind]->GetNextSlot(slot);
+      const S_ARMY_OBJECTIVE* objective = GetObjective(kind, slot);
+      if (objective && objective->state == S_ARMY_OBJECTIVE::FINISHED) {
+        if (lpArmyManager) {
+          if (objective->attackKind == -1)
+            lpArmyManager->LearnFromObjective(kind, objective->score, 5);
+          else
+            lpArmyManager->LearnFromObjective(objective->attackKind, objective->score, 1);
+        }
+        DeleteObjective(kind, slot);
+      }
+      slot = next;
+    }
+}
+
 void C_ARMY_MANAGER_INITIATIVE::Update(int ms) {
   dtPropose += static_cast<uint32_t>(ms);
   dtManage += static_cast<uint32_t>(ms);
@@ -191,54 +217,39 @@ void C_ARMY_MANAGER_INITIATIVE::Update(int ms) {
   const bool proposing = dtPropose > static_cast<uint32_t>(DtToProposeObjectives);
 
   C_CAMP_CIVILIZED* own = CivilizedCamp(iCamp);
-  if (proposing && own)
+  bool managed = false;
+  if (own)
     for (int32_t c = 0; c < 16; ++c) {
       if (own->IsAllied(c)) continue;
       const C_CAMP_CIVILIZED* enemy = CivilizedCamp(c);
       const C_AH_ANTHILL* anthill = enemy ? enemy->GetAnthill() : nullptr;
       if (!anthill || anthill->RoomOfQueenWhereQueenIs == -1) continue;
       iTargetCamp = c;
-      ++uiProposalPasses[c];
-      for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind) {
-        ProposeObjectives(kind);
-        LaunchNewObjectives(kind);
-      }
-      for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind)
-        for (int32_t slot = Lists[kind]->GetFirstSlot(); slot != -1;) {
-          const int32_t next = Lists[kind]->GetNextSlot(slot);
-          const S_ARMY_OBJECTIVE* objective = GetObjective(kind, slot);
-          if (objective && objective->state == S_ARMY_OBJECTIVE::ABANDONED) DeleteObjective(kind, slot);
-          slot = next;
+      if (proposing) {
+        ++uiProposalPasses[c];
+        for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind) {
+          ProposeObjectives(kind);
+          LaunchNewObjectives(kind);
         }
+        for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind)
+          for (int32_t slot = Lists[kind]->GetFirstSlot(); slot != -1;) {
+            const int32_t next = Lists[kind]->GetNextSlot(slot);
+            const S_ARMY_OBJECTIVE* objective = GetObjective(kind, slot);
+            if (objective && objective->state == S_ARMY_OBJECTIVE::ABANDONED) DeleteObjective(kind, slot);
+            slot = next;
+          }
+      }
+      // The objectives in progress are managed once a tick, right after the first
+      // enemy camp's proposals and with that camp as the target camp.
+      if (!managed && dtManage > static_cast<uint32_t>(DtToManageObjectivesInProgress)) {
+        ManageObjectivesInProgress();
+        managed = true;
+      }
     }
 
   // The objectives in progress go on, and learn when they end, whether or not an
-  // enemy camp still has a queen.
-  if (dtManage > static_cast<uint32_t>(DtToManageObjectivesInProgress)) {
-    for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind)
-      for (int32_t slot = Lists[kind]->GetFirstSlot(); slot != -1; slot = Lists[kind]->GetNextSlot(slot))
-        if (S_ARMY_OBJECTIVE* objective = GetObjective(kind, slot);
-            objective && objective->state == S_ARMY_OBJECTIVE::LAUNCHED)
-          objective->state = S_ARMY_OBJECTIVE::RUNNING;
-    dtManage = 0;
-    for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind)
-      if (Lists[kind]->iNb_Slot_Inserted > 0) ManageObjectives(kind);
-    for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind)
-      for (int32_t slot = Lists[kind]->GetFirstSlot(); slot != -1;) {
-        const int32_t next = Lists[kind]->GetNextSlot(slot);
-        const S_ARMY_OBJECTIVE* objective = GetObjective(kind, slot);
-        if (objective && objective->state == S_ARMY_OBJECTIVE::FINISHED) {
-          if (lpArmyManager) {
-            if (objective->attackKind == -1)
-              lpArmyManager->LearnFromObjective(kind, objective->score, 5);
-            else
-              lpArmyManager->LearnFromObjective(objective->attackKind, objective->score, 1);
-          }
-          DeleteObjective(kind, slot);
-        }
-        slot = next;
-      }
-  }
+  // enemy camp still has a queen: otherwise their groups would stay held for good.
+  if (!managed && dtManage > static_cast<uint32_t>(DtToManageObjectivesInProgress)) ManageObjectivesInProgress();
   if (proposing) dtPropose = 0;
 }
 

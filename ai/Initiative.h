@@ -74,6 +74,9 @@ class C_ARMY_MANAGER_INITIATIVE {
   // Deletes an objective with its army.
   void DeleteObjective(int32_t kind, int32_t slot);
   void RandomPointAround(float* x, float* y);
+  // One management tick: launched objectives start running, every kind manages its
+  // own, and the finished ones teach their score and go.
+  void ManageObjectivesInProgress();
   // The own fighter group nearest to the point that no objective holds; NO_GROUP, which
   // names no world object, when there is none.
   int32_t NearestOwnFighterGroup(float x, float y, int32_t excluded);

@@ -183,7 +183,9 @@ void ManageConquest(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE* obj
         objective->state = CONQUEST_GATHER;
         return;
       }
-      // The assault: the groups walk into the zone ready to fight whatever holds it.
+      // The assault: the groups walk into the zone ready to fight whatever holds it. An
+      // attack order would take the zone's index for a world index and strike whatever
+      // object happens to bear it.
       for (int32_t i = 0; i < objective->nbGroups; ++i)
         if (GroupeCombattantesDravonel* group = LiveFighter(objective->groups[i])) {
           group->params_army->value = ARMY_ATTACKING;

@@ -74,8 +74,12 @@ TEST_F(GeneraleIATest, TheReserveCountsItsGroupsAndRefusesAPrincess) {
   EXPECT_EQ(a->iObjectiveKind, -1);
   EXPECT_EQ(defence->iDefencePower, 7);
 
-  // The army gives it back.
+  // The army gives it back, without the tag of its last objective.
+  a->iObjectiveKind = 5;
   manager->ReturnToDefence(a->IdInFreeFightersListInExt);
+  EXPECT_EQ(a->iObjectiveKind, -1);
+  EXPECT_NE(a->IdInFreeFightersListInAH, -1);
+  EXPECT_EQ(a->IdInFreeFightersListInExt, -1);
   EXPECT_EQ(defence->iNbDefenceGroups, 2);
   EXPECT_EQ(defence->iDefencePower, 17);
 

@@ -100,6 +100,32 @@ TEST_F(InitiativeTest, ObjectivesAreLaunchedAdvancedAndTaughtEvenWithoutAnEnemyQ
   EXPECT_EQ(army->Modifiers[4], 10) << "a score of 80 teaches +2, weight 5";
 }
 
+TEST_F(InitiativeTest, ManagementRunsOnceRightAfterTheFirstEnemyCampsProposals) {
+  MakeCamps();
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 20, 3, -1, 0), 1);
+  human->GetAnthill()->RoomOfQueenWhereQueenIs = 2;
+  lpTheCamps->GetCivilizedCamp(1)->GetAnthill()->RoomOfQueenWhereQueenIs = 4;
+  // Hungry and with a fighter group more than either enemy, the camp launches a general
+  // attack against each enemy camp it proposes against.
+  anthill->TotalFoodStock = 0;
+  Initiative()->bFoodShortage = 1;
+  WorldIdList_add(camp->lpFightersList, 4000);
+
+  // Proposals and management both fall due in this frame.
+  C_ARMY_MANAGER__UpdateAll(501);
+  // The attack against the first camp was launched, run and ended by the management
+  // that followed its proposals; the one against the second camp came after that
+  // management and waits for the next.
+  C_ARMY_MANAGER_INITIATIVE* initiative = Initiative();
+  std::vector<int32_t> left;
+  for (int32_t slot = initiative->Lists[3]->GetFirstSlot(); slot != -1; slot = initiative->Lists[3]->GetNextSlot(slot))
+    left.push_back(slot);
+  ASSERT_EQ(left.size(), 1u);
+  const S_ARMY_OBJECTIVE* waiting = initiative->GetObjective(3, left[0]);
+  EXPECT_EQ(waiting->targetCamp, 1);
+  EXPECT_EQ(waiting->state, S_ARMY_OBJECTIVE::LAUNCHED);
+}
+
 TEST_F(InitiativeTest, InWinterOnlyTheDefenceKindsProposeAndRunUnlessFoodIsShort) {
   MakeCamps();
   human->GetAnthill()->RoomOfQueenWhereQueenIs = 2;
