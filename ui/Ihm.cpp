@@ -648,6 +648,16 @@ void Ihm::RefreshLayingList() {
   lpLayingList->SetCount(shown);
 }
 
+void Ihm::RefillPanels() {
+  for (C_PANEL_CONTROL* panel : {lpRoomsPanel, lpUnitsPanel, lpPreferencesPanel}) {
+    if (!panel) continue;
+    panel->Fill();
+    // An open panel's new rows are placed at once, so that the mouse finds them before
+    // the next drawing.
+    if (panel == lpOpenPanel) panel->Layout();
+  }
+}
+
 void Ihm::ReleaseBuildMarker() {
   if (!lpBuildMarker) return;
   lpBuildMarker->Release();
