@@ -226,6 +226,8 @@ void C_PANEL_CONTROL::Fill() {
     cartridge->iRow = row;
     cartridge->iFirstRowOfCartridge = row;
     cartridge->SetManager(new C_CONTROL_MANAGER(CartridgeRows[iPanelType], cartridge));
+    // Rows built again in a switched-off panel stay off with it.
+    if (!bActive) cartridge->Deactivate();
     if (!kind) continue;
     cartridge->iKind = kind->kind;
     if (iPanelType == PANEL_ROOMS) {

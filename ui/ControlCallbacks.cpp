@@ -481,8 +481,11 @@ constexpr EVENT_SET QuitEvents[] = {{1, QuitReleased}};
 
 #define EVENTS(COUNT, SET) InitEvents<COUNT, SET, static_cast<int>(std::size(SET))>
 
+// A row keeps the table's own init A (which records the control in the root where
+// needed) and destroy hook unless the feature has its own init A.
 void Install(int32_t row, CONTROL_MANAGER_HOOK initA, CONTROL_MANAGER_HOOK initB) {
-  FonctionTable[row] = FONCTION_ROW{initA, initB, nullptr, nullptr, nullptr, nullptr, nullptr};
+  if (initA) FonctionTable[row].InitA = initA;
+  FonctionTable[row].InitB = initB;
 }
 
 }  // namespace

@@ -202,5 +202,8 @@ bool IsFonctionRowWhole(int32_t row) {
   if (row < 0 || row >= NB_FONCTIONS) return false;
   const unsigned h = Rows[row].hooks;
   const FONCTION_ROW& r = FonctionTable[row];
-  return (!(h & R) || r.Refresh) && (!(h & S) || r.Selectable) && (!(h & D) || r.Drag) && (!(h & B) || r.InitB);
+  // Each column holds a hook exactly where the row's shape has one.
+  auto has = [h](unsigned hook, bool set) { return ((h & hook) != 0) == set; };
+  return has(A, r.InitA) && has(B, r.InitB) && has(C, r.InitC) && has(R, r.Refresh) && has(S, r.Selectable) &&
+         has(D, r.Drag) && has(X, r.Destroy);
 }

@@ -84,9 +84,10 @@ class C_CONTROL_MANAGER {
 
 void C_CONTROL_MANAGER_InitPack();
 void C_CONTROL_MANAGER_ClosePack();
-// Whether a row has every hook its kind of control calls for (a refresh for the buttons
-// whose state follows the game, the selection and drag rules for the icons): each is
-// installed by the feature the row serves.
+// Whether a row has exactly the hooks its kind of control calls for (a refresh for the
+// buttons whose state follows the game, the selection and drag rules for the icons, the
+// init and destroy hooks of its shape), and no other: each is installed by the feature
+// the row serves.
 bool IsFonctionRowWhole(int32_t row);
 
 // A selection or drag hook that never takes the control (the compass, most icons).

@@ -22,6 +22,8 @@ namespace {
 
 const float kTwoPi = 6.2831855f;
 
+// GROUNDSELECT.INI's values; a marker is never made with no radius or a still strip,
+// so a value of 0 or less (or one not read) takes the default.
 float MinRadius() { return IniVariables.MIN_RADIUS > 0.0f ? IniVariables.MIN_RADIUS : 10.0f; }
 
 // Whether the bound object still wanders around its point.

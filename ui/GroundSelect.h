@@ -13,7 +13,9 @@ class cLookAt;
 
 // The phase step of the ring per frame: 2 pi / 128.
 constexpr float GROUND_SELECT_PHASE_STEP = 0.049087387f;
-// At most this many markers, whatever the radius.
+// At most this many markers, whatever the radius: a wander radius comes from an order
+// that a peer or a saved game may carry, and one absurdly large must not make a ring of
+// millions of models. Placing never goes past 40.
 enum { GROUND_SELECT_MAX_MARKERS = 128 };
 
 // The number of markers of a ring of that radius: radius x 0.8, truncated; none below

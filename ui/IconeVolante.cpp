@@ -9,6 +9,7 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
+#include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -227,7 +228,9 @@ void SelectIconFrame(IconeVolante* icon) {
   const auto* resource = dynamic_cast<const RessourceIconeVolante*>(icon->lpRessource);
   const int32_t n = resource ? resource->iNbThresholds : 1;
   // A distance equal to a threshold belongs to the band above it; the last band
-  // takes everything beyond.
+  // takes everything beyond. Read as strict intervals, a distance exactly on an inner
+  // threshold would fall to the last band, and an icon passing it would flash its
+  // farthest picture for a frame.
   int32_t band = 0;
   for (int32_t i = 0; i < n && resource; ++i)
     if (icon->iDistance >= resource->Thresholds[i]) band = i + 1;
@@ -471,13 +474,16 @@ void FogPosition(const C_ICONIZED_OBJECT* object, const cZoneRessource* zone, fl
   *x = object->vCurrentPos[0], *y = object->vCurrentPos[1];
 }
 
-// Whether one of the army's groups stands on explored ground; false without groups.
+// Whether one of the army's groups stands on explored ground, by the place of its
+// first member; false without groups or members.
 bool ArmyTouchesExplored(const C_ICONIZED_OBJECT* object) {
   const ArmeeDravonel* army = object->lpArmy;
   if (!army) return false;
-  for (int32_t i = 0; i < army->GetNbGroups(); ++i)
-    if (const GroupeDravonel* g = army->GetGroup(i); g && !IsUnexplored(g->vCurrentPos[0], g->vCurrentPos[1]))
-      return true;
+  for (int32_t i = 0; i < army->GetNbGroups(); ++i) {
+    const GroupeDravonel* g = army->GetGroup(i);
+    const ElementGroupe* first = g ? g->LeaderInsect() : nullptr;
+    if (first && !IsUnexplored(first->x, first->y)) return true;
+  }
   return false;
 }
 

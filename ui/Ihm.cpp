@@ -183,7 +183,9 @@ void Ihm::LoadRessources(cIniFile& file) {
   cIniFile insects("IHM2INSECT.INI", nullptr, 0);
   for (int i = 0; i < nb; ++i) {
     const std::string section = std::to_string(i);
-    // Flying-icon resources (type 10) also read their distance thresholds.
+    // Flying-icon resources (type 10) also read their distance thresholds. The
+    // encyclopedia number and the part numbers of composite widgets (types 2, 5 and 6)
+    // name nothing that a control of the game uses, so they are not read.
     const bool icon = file.GetInt(section.c_str(), "type", 0) == CONTROLE_ICONE_VOLANTE;
     RessourceControle* resource = icon ? new RessourceIconeVolante : new RessourceControle;
     Ressources[static_cast<size_t>(i)] = resource;
@@ -646,6 +648,16 @@ void Ihm::RefreshLayingList() {
     ++shown;
   }
   lpLayingList->SetCount(shown);
+}
+
+void Ihm::RefillPanels() {
+  for (C_PANEL_CONTROL* panel : {lpRoomsPanel, lpUnitsPanel, lpPreferencesPanel}) {
+    if (!panel) continue;
+    panel->Fill();
+    // An open panel's new rows are placed at once, so that the mouse finds them before
+    // the next drawing.
+    if (panel == lpOpenPanel) panel->Layout();
+  }
 }
 
 void Ihm::ReleaseBuildMarker() {

@@ -170,6 +170,9 @@ class Ihm : public ControleConteneur {
   void SwitchView();
   // The laying list shows the first lay cycles (9 at most) of the player's anthill.
   void RefreshLayingList();
+  // The rooms, units and preferences panels build their rows again from the level's
+  // LIST.INI and CartridgeName.ini, as when they were first read.
+  void RefillPanels();
   // The middle button's release (and the reset key): the view's camera stops turning
   // and faces its default heading.
   void OnMiddleButtonUp();

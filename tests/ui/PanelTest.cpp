@@ -306,6 +306,37 @@ TEST_F(PanelTest, RowsMoveAndArePlacedByTheirKind) {
   EXPECT_EQ(prefs->PlaceCartridge(2, 99, 0), 0);
 }
 
+TEST_F(PanelTest, RefilledPanelsTakeTheLevelListAgain) {
+  Build(kPanels);
+  C_PANEL_CONTROL* units = Panel("units");
+  C_PANEL_CONTROL* prefs = Panel("prefs");
+  ASSERT_EQ(units->GetCartridgeCount(), 19);
+  // The units panel is open with a row pressed; the preferences panel is switched off.
+  Press(Button("units"));
+  ihm->SetPressedControl(units->GetCartridge(3));
+  ihm->SetHoveredControl(units->GetCartridge(3)->lpIcon);
+  prefs->Deactivate();
+
+  List("[unite]\nnbr=2\ngunner=0\nprincess=0\n[Salle]\nnbr=1\ncorridor=0\n[preference]\nhoney=0\n");
+  folder.Write("INI/CartridgeName.ini", Crlf("[Cartridge Name]\nCartouvriere=Worker\n"));
+  ihm->RefillPanels();
+
+  EXPECT_EQ(units->GetCartridgeCount(), 17);
+  EXPECT_EQ(Panel("rooms")->GetCartridgeCount(), 13);
+  EXPECT_EQ(prefs->GetCartridgeCount(), 9);
+  EXPECT_STREQ(units->GetCartridge(1)->lpItemName, "Worker");
+  EXPECT_EQ(FindCartridgeControl(22), nullptr);
+  // The old rows are forgotten by the root, not left pointing at freed rows.
+  EXPECT_EQ(ihm->GetPressedControl(), nullptr);
+  EXPECT_EQ(ihm->GetHoveredControl(), nullptr);
+  // The open panel's new rows are in place at once.
+  EXPECT_EQ(units->GetCartridge(0)->iX, units->iX + 6);
+  EXPECT_EQ(units->GetCartridge(1)->iY, units->iY + 17 + 6);
+  // The switched-off panel's new rows are off with it.
+  for (int row = 0; row < prefs->GetCartridgeCount(); ++row) EXPECT_FALSE(prefs->GetCartridge(row)->IsActive());
+  EXPECT_TRUE(units->GetCartridge(1)->IsActive());
+}
+
 TEST_F(PanelTest, AMissingRowSpriteIsReportedAndShowsNoRows) {
   std::filesystem::remove(folder.Path() + "/IHMGRK/LISTE/ICARTN.GRK");
   Build(kPanels);
