@@ -629,6 +629,8 @@ bool JobCarryMushrooms(GroupOfWorkers& group, const cCodedAction& order) {
       float spot[4] = {};
       const int32_t slot = gourds ? gourds->GetSpotToFill(spot) : -1;
       if (slot == -1) return EndCarry(group);
+      // The gourd is kept in the job's slot, not over the mycelium room's index, so
+      // that the job still knows where it came from.
       group.SetJobParam(slot);
       JobMoveTo(group, V3E_VECTOR{spot[0], spot[1], spot[2], 0.0f}, STEP_DELIVER);
       return false;

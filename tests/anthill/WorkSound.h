@@ -7,8 +7,8 @@
 
 #include "core/Service.h"
 #include "sound/SoundKernel.h"
-#include "tests/support/FlatCameraWorld.h"
 #include "tests/sound/SoundFixture.h"
+#include "tests/support/FlatCameraWorld.h"
 #include "tests/support/TestSupport.h"
 
 class WorkSoundKernel {
