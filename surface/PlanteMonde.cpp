@@ -58,6 +58,7 @@ std::string LevelIniName(const char* folder, const char* file) {
 
 void PlantTypes::LoadIniFeatures(const char* iniName, int32_t count) {
   Sway.assign(static_cast<size_t>(count > 0 ? count : 0), 1);
+  // The reader lives on the stack, so "PlantTypes::LoadIniFeatures allocation failed" cannot arise.
   cIniFile ini(iniName, nullptr, 256);
   for (int32_t i = 0; i < count; ++i) {
     char key[16];
@@ -107,6 +108,9 @@ void PlanteMonde::SetGrid(const Niveau* grid, FichierTerrain* pack) {
 }
 
 void PlanteMonde::LoadIni(const char* iniName) {
+  // One stack reader serves both the plant count and the weights, so neither
+  // "PlanteMonde::LoadMaxPlants allocation failed" nor
+  // "PlanteMonde::GetEnvironmentDistribution allocation failed" can arise.
   cIniFile ini(iniName, nullptr, 256);
   const int32_t packCount = lpFichierPlante ? static_cast<int32_t>(lpFichierPlante->iNbEntries) : iNbTypes;
   const int32_t max = ini.GetInt("GLOBAL", "MAX_PLANTES", -1);

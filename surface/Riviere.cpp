@@ -65,6 +65,8 @@ Riviere::Riviere() {
     iTextureHeight = map->height;
   }
   iTextureFormat = V3e_Get_Kernel_Depth() == 15 ? 15 : 16;
+  // The water material's engine parameter of 60 has no counterpart in this engine's
+  // material record, which nothing here reads beyond colour and map.
   // The master copy is never drawn itself.
   lpModel->bNeverCulled = 1;
   lpModel->Hide(1);

@@ -165,14 +165,14 @@ int Niveau__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
-  Riviere* river = object ? static_cast<Riviere*>(object) : lpRiviere;
-  int32_t canChange = river ? river->bCanChangeRiverLevel : 1;
+  Riviere* codage_riviere = object ? static_cast<Riviere*>(object) : lpRiviere;
+  int32_t canChange = codage_riviere ? codage_riviere->bCanChangeRiverLevel : 1;
   cImage block(RIVER_BLOCK_SIZE);
-  if (river) {
-    block.PutF(0, river->fLevel);
-    block.PutF(4, river->fTarget);
-    block.Put(8, river->iWavePhase);
-    block.Put(12, river->iTexturePhase);
+  if (codage_riviere) {
+    block.PutF(0, codage_riviere->fLevel);
+    block.PutF(4, codage_riviere->fTarget);
+    block.Put(8, codage_riviere->iWavePhase);
+    block.Put(12, codage_riviere->iTexturePhase);
   }
   int bytes = s.Scratch(&canChange, 4);
   bytes += block.Move(s);
@@ -181,20 +181,21 @@ int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: riviere invalide\n");
     return 0;
   }
-  if (!river) return 0;
-  for (void* field : {static_cast<void*>(&river->bCanChangeRiverLevel), static_cast<void*>(&river->fLevel),
-                      static_cast<void*>(&river->fTarget), static_cast<void*>(&river->iWavePhase),
-                      static_cast<void*>(&river->iTexturePhase)})
+  if (!codage_riviere) return 0;
+  for (void* field :
+       {static_cast<void*>(&codage_riviere->bCanChangeRiverLevel), static_cast<void*>(&codage_riviere->fLevel),
+        static_cast<void*>(&codage_riviere->fTarget), static_cast<void*>(&codage_riviere->iWavePhase),
+        static_cast<void*>(&codage_riviere->iTexturePhase)})
     s.Remember(field, 4);
-  river->bCanChangeRiverLevel = canChange;
-  river->fLevel = block.F(0);
-  river->fTarget = block.F(4);
-  river->iWavePhase = block.I(8);
-  river->iTexturePhase = block.I(12);
-  // The river moves on by whole steps, one at each motion step: once the first step
+  codage_riviere->bCanChangeRiverLevel = canChange;
+  codage_riviere->fLevel = block.F(0);
+  codage_riviere->fTarget = block.F(4);
+  codage_riviere->iWavePhase = block.I(8);
+  codage_riviere->iTexturePhase = block.I(12);
+  // The codage_riviere moves on by whole steps, one at each motion step: once the first step
   // has run, its timer rests at one step.
-  s.Remember(&river->iTimer, 4);
-  river->iTimer = Time.MotionStep > 0 ? Riviere::STEP_MS : 0;
+  s.Remember(&codage_riviere->iTimer, 4);
+  codage_riviere->iTimer = Time.MotionStep > 0 ? Riviere::STEP_MS : 0;
   return 0;
 }
 
@@ -518,11 +519,11 @@ void FillRecord(S_SAVED_ZONE& r, cZoneRessource& z) {
     r.Ownership.Put(172, fm->iFileValue);
     if (auto* food = dynamic_cast<cZRFood*>(&z)) r.bDestroy = food->bDestroyZoneWhenEmpty;
   } else if (auto* pp = dynamic_cast<cZRPreyPredator*>(&z)) {
-    std::copy(std::begin(pp->Flags), std::end(pp->Flags), r.Flags);
+    std::copy(std::begin(pp->cInsectIDList), std::end(pp->cInsectIDList), r.Flags);
     r.Spawn.Put(0, pp->iSpawnPeriod);
     r.Spawn.Put(4, pp->iSpawnTimer);
     r.Spawn.Put(8, pp->iLivingPoints);
-    r.iIndex = pp->iNextType;
+    r.iIndex = pp->NextIndex();
     r.Types = pp->Types;
     if (auto* prey = dynamic_cast<cZRPrey*>(&z))
       std::copy(std::begin(prey->iResourceZoneList), std::end(prey->iResourceZoneList), r.ZoneList);
@@ -644,11 +645,11 @@ void ApplyRecord(C_SAVELOAD& s, const S_SAVED_ZONE& r, cZoneRessource& z) {
     set(fm->iFileValue, r.Ownership.I(172));
     if (auto* food = dynamic_cast<cZRFood*>(&z)) set(food->bDestroyZoneWhenEmpty, r.bDestroy);
   } else if (auto* pp = dynamic_cast<cZRPreyPredator*>(&z)) {
-    for (int t = 0; t < NB_WILD_TYPES; ++t) set(pp->Flags[t], r.Flags[t]);
+    for (int t = 0; t < NB_WILD_TYPES; ++t) set(pp->cInsectIDList[t], r.Flags[t]);
     set(pp->iSpawnPeriod, r.Spawn.I(0));
     set(pp->iSpawnTimer, r.Spawn.I(4));
     set(pp->iLivingPoints, r.Spawn.I(8));
-    set(pp->iNextType, r.iIndex);
+    set(pp->NextIndex(), r.iIndex);
     pp->Types = r.Types;
     if (auto* prey = dynamic_cast<cZRPrey*>(&z))
       for (int k = 0; k < 16; ++k) set(prey->iResourceZoneList[k], r.ZoneList[k]);

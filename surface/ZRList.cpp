@@ -158,7 +158,7 @@ int32_t cZRList::LoadZonesBytes(std::span<const uint8_t> bytes, const char* path
         const int32_t quantity = static_cast<int32_t>(static_cast<uint32_t>(r.Quantity) * 10u);
         cZRPreyPredator* wild =
             r.Type == ZONE_PREY ? static_cast<cZRPreyPredator*>(new cZRPrey(quantity)) : new cZRPredator(quantity);
-        std::memcpy(wild->Flags, r.Flags, sizeof wild->Flags);
+        std::memcpy(wild->cInsectIDList, r.Flags, sizeof wild->cInsectIDList);
         if (auto* prey = dynamic_cast<cZRPrey*>(wild))
           std::copy(std::begin(r.ResourceZones), std::end(r.ResourceZones), prey->iResourceZoneList);
         zone = wild;

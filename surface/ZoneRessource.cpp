@@ -371,7 +371,7 @@ int32_t cZRFoodMaterial::PickItem(bool first) {
 // Prey and predator zones
 
 cZRPreyPredator::cZRPreyPredator(int32_t quantity) {
-  std::fill(std::begin(Flags), std::end(Flags), uint8_t{1});
+  std::fill(std::begin(cInsectIDList), std::end(cInsectIDList), uint8_t{1});
   iBaseQuantity = iCurrentQuantity = iPointsLeft = iLivingPoints = quantity;
 }
 
@@ -380,9 +380,9 @@ std::vector<int32_t> cZRPreyPredator::Candidates() const {
   std::vector<int32_t> out;
   for (int32_t t = k.firstType; t <= k.lastType; ++t) {
     // A type worth nothing would never spend the budget: it is no candidate.
-    if ((Flags[t] & 2) || GetWildTypePoints(t) <= 0) continue;
+    if ((cInsectIDList[t] & 2) || GetWildTypePoints(t) <= 0) continue;
     out.push_back(t);
-    if (Flags[t] & 1) out.push_back(t);
+    if (cInsectIDList[t] & 1) out.push_back(t);
   }
   return out;
 }
@@ -419,7 +419,7 @@ void cZRPreyPredator::YearlyRenewal(int32_t) {
     Types.push_back(t);
   }
   iPointsLeft = iCurrentQuantity;
-  iNextType = 0;
+  NextIndex() = 0;
   iLivingPoints = 0;
   iSpawnTimer = 0;
   const int32_t year = static_cast<int32_t>(std::min<int64_t>(int64_t{SeasonDuration()} * 3, INT32_MAX));
@@ -430,13 +430,14 @@ void cZRPreyPredator::SpawnStep(int32_t dt, int32_t zone) {
   iSpawnTimer += dt;
   if (iSpawnTimer < iSpawnPeriod) return;
   iSpawnTimer -= iSpawnPeriod;
-  if (iNextType >= static_cast<int32_t>(Types.size())) return;
-  const int32_t t = Types[static_cast<size_t>(iNextType)];
+  int32_t& next = NextIndex();
+  if (next >= static_cast<int32_t>(Types.size())) return;
+  const int32_t t = Types[static_cast<size_t>(next)];
   // A rectangle under one unit wide spawns on its edge.
   const float x = static_cast<float>(GetRandomModulo(Span(fXMax - fXMin))) + fXMin;
   const float y = static_cast<float>(GetRandomModulo(Span(fYMax - fYMin))) + fYMin;
   if (IsPointInView(x, y, -1)) {
-    const int32_t left = static_cast<int32_t>(Types.size()) - iNextType;
+    const int32_t left = static_cast<int32_t>(Types.size()) - next;
     const int32_t time = lpSeasons ? lpSeasons->iYearTimeLeft : 0;
     iSpawnPeriod = time > 0 ? time / left : -1;
     return;
@@ -444,7 +445,7 @@ void cZRPreyPredator::SpawnStep(int32_t dt, int32_t zone) {
   if (bPreysAndPredators) {
     SpawnGroup(x, y, t, zone);
     iLivingPoints = Wrap(int64_t{iLivingPoints} + GetWildTypePoints(t));
-    ++iNextType;
+    ++next;
   }
 }
 

@@ -138,12 +138,13 @@ class cZRPreyPredator : public cZoneRessource {
   // The types this zone may spawn, each once or twice; types worth no point are none.
   std::vector<int32_t> Candidates() const;
 
-  uint8_t Flags[NB_WILD_TYPES];
+  uint8_t cInsectIDList[NB_WILD_TYPES];  // per insect type: bit 1 never spawned, bit 0 drawn twice
   int32_t iSpawnPeriod = 0;
   int32_t iSpawnTimer = 0;
   int32_t iLivingPoints = 0;
   std::vector<int32_t> Types;  // this year's list
-  int32_t iNextType = 0;
+  // The index in this year's list of the next type to spawn.
+  virtual int32_t& NextIndex() = 0;
 
  protected:
   struct S_KEYS {
@@ -158,6 +159,8 @@ class cZRPreyPredator : public cZoneRessource {
 class cZRPredator : public cZRPreyPredator {
  public:
   explicit cZRPredator(int32_t quantity) : cZRPreyPredator(quantity) { iType = ZONE_PREDATOR; }
+  int32_t& NextIndex() override { return iIndexPredator; }
+  int32_t iIndexPredator = 0;
 
  private:
   S_KEYS Keys() const override;
@@ -171,6 +174,8 @@ class cZRPrey : public cZRPreyPredator {
     for (int32_t& z : iResourceZoneList) z = -1;
   }
   int32_t iResourceZoneList[16];
+  int32_t& NextIndex() override { return iIndexPrey; }
+  int32_t iIndexPrey = 0;
 
  private:
   S_KEYS Keys() const override;

@@ -183,13 +183,13 @@ TEST_F(ResourceModels, ASpawnInViewWaitsAndSpreadsTheRestOverTheYearsEnd) {
   const uint8_t savedSwitch = bPreysAndPredators;
   bPreysAndPredators = 1;
   zone->SpawnStep(1000, 0);
-  EXPECT_EQ(zone->iNextType, 0) << "seen: nothing spawns";
+  EXPECT_EQ(zone->NextIndex(), 0) << "seen: nothing spawns";
   EXPECT_EQ(zone->iSpawnPeriod, 10000) << "the year's end spread over the four left";
   lpCameraSarvek->Eye.x = lpCameraSarvek->Eye.y = 3000.0f;
   zone->SpawnStep(9999, 0);
-  EXPECT_EQ(zone->iNextType, 0);
+  EXPECT_EQ(zone->NextIndex(), 0);
   zone->SpawnStep(1, 0);
-  EXPECT_EQ(zone->iNextType, 1) << "out of view it spawns";
+  EXPECT_EQ(zone->NextIndex(), 1) << "out of view it spawns";
   lpCameraSarvek->Eye.x = lpCameraSarvek->Eye.y = 150.0f;
   lpSeasons->iYearTimeLeft = 0;
   zone->SpawnStep(10000, 0);

@@ -284,7 +284,7 @@ struct ZonesSave : SurfaceSave {
     auto* made = dynamic_cast<cZRFood*>(List().GetZone(5));
     made->bDestroyZoneWhenEmpty = 1, made->iCurrentQuantity = 9, made->Forbidden[1] = 0;
     auto* prey = dynamic_cast<cZRPrey*>(List().GetZone(1));
-    prey->Types = {80, 81, 80}, prey->iNextType = 2, prey->iSpawnTimer = 555, prey->iResourceZoneList[0] = 4;
+    prey->Types = {80, 81, 80}, prey->iIndexPrey = 2, prey->iSpawnTimer = 555, prey->iResourceZoneList[0] = 4;
   }
 };
 
@@ -315,7 +315,7 @@ TEST_F(ZonesSave, EveryZoneAndAZoneMadeDuringPlayComeBackInTheirSlotsAndSaveAgai
   EXPECT_EQ(food->iShowCount, 0) << "loaded items have no model to show";
   auto* prey = dynamic_cast<cZRPrey*>(List().GetZone(1));
   EXPECT_EQ(prey->Types, (std::vector<int32_t>{80, 81, 80}));
-  EXPECT_EQ(prey->iNextType, 2);
+  EXPECT_EQ(prey->iIndexPrey, 2);
   EXPECT_EQ(prey->iResourceZoneList[0], 4);
   EXPECT_EQ(RandomTable->Cursor, drawsBefore) << "making the zone spent none of the game's draws";
   EXPECT_EQ(Save(cZRList__SaveLoad, &List()), stream);

@@ -100,13 +100,13 @@ TEST_F(WildZones, CandidatesFollowTheZonesFlagsAndTheirPoints) {
   EXPECT_EQ(prey->Candidates(), (std::vector<int32_t>{53, 60, 60}));
 
   // Every type excluded: the list stays empty and the whole year is one period.
-  for (uint8_t& f : prey->Flags) f = 2;
+  for (uint8_t& f : prey->cInsectIDList) f = 2;
   prey->YearlyRenewal(0);
   EXPECT_TRUE(prey->Types.empty());
   EXPECT_EQ(prey->iSpawnPeriod, 180000);
 
   // Without a coefficient in the level's year (-1) nothing is drawn.
-  prey->Flags[53] = 0;
+  prey->cInsectIDList[53] = 0;
   List().PREY_COEFF_POINTS = -1.0f;
   prey->YearlyRenewal(0);
   EXPECT_TRUE(prey->Types.empty());
@@ -140,9 +140,9 @@ TEST_F(WildZones, SpawnStepsReceiveTheTimeSinceTheLastOne) {
   // Steps run every 500 ms; after 60000 ms in frames of 100 ms the step that follows
   // has seen all of it.
   for (int i = 0; i < 600; ++i) List().Update(100);
-  EXPECT_EQ(zone->iNextType, 0);
+  EXPECT_EQ(zone->NextIndex(), 0);
   List().Update(100);
-  EXPECT_EQ(zone->iNextType, 1);
+  EXPECT_EQ(zone->NextIndex(), 1);
   EXPECT_EQ(zone->iLivingPoints, 1) << "counted whether or not a group was made";
   EXPECT_EQ(zone->iSpawnTimer, 100);
 
@@ -150,6 +150,6 @@ TEST_F(WildZones, SpawnStepsReceiveTheTimeSinceTheLastOne) {
   bPreysAndPredators = 0;
   zone->iSpawnTimer = 60000;
   for (int i = 0; i < 10; ++i) List().Update(100);
-  EXPECT_EQ(zone->iNextType, 1);
+  EXPECT_EQ(zone->NextIndex(), 1);
   bPreysAndPredators = savedSwitch;
 }
