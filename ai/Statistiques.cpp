@@ -56,18 +56,6 @@ int32_t BuiltRooms(const C_AH_ANTHILL& anthill) {
   return n;
 }
 
-int32_t AverageStockFill(const C_AH_ANTHILL& anthill) {
-  int32_t sum = 0, rooms = 0;
-  for (int32_t index : anthill.StockRooms) {
-    const auto* room = dynamic_cast<const C_AH_ROOM_OF_STOCK*>(anthill.GetBuiltRoom(index));
-    const int32_t capacity = room && room->Features ? room->Features->Heapnumber : 0;
-    if (capacity <= 0) continue;
-    sum += room->TotalNbSamples * 100 / capacity;
-    ++rooms;
-  }
-  return rooms ? sum / rooms : 0;
-}
-
 // The smallest non-zero and the largest material value of the resource types.
 void MaterialValueBounds(int32_t* m, int32_t* M) {
   *m = 0;
@@ -155,7 +143,7 @@ void cStatistiques::TakeSample() {
                      : 0;
     rates[0] = anthill->lpStatCollectionAdaptWorker ? anthill->lpStatCollectionAdaptWorker->GetMean() : 0;
     rates[1] = QueenHappiness(*anthill);
-    rates[2] = AverageStockFill(*anthill);
+    rates[2] = anthill->GetAverageStockFill();
     rates[3] = static_cast<int32_t>(anthill->GetAverageEfficiency());
     int32_t m = 0, M = 0;
     MaterialValueBounds(&m, &M);

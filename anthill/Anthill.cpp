@@ -8,6 +8,7 @@
 #include "ai/Statistiques.h"
 #include "anthill/BuildMarker.h"
 #include "anthill/Corridor.h"
+#include "anthill/DiscoMode.h"
 #include "anthill/LayCycle.h"
 #include "anthill/Place.h"
 #include "anthill/PreferencesOfLaying.h"
@@ -15,6 +16,7 @@
 #include "anthill/Room.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/RoomKinds.h"
+#include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
@@ -307,6 +309,7 @@ C_AH_PLACE* C_AH_ANTHILL::CompleteConstruction(int32_t index) {
   // The new place stands beside the old one for a moment: its registers come from it.
   C_AH_PLACE* place = CreateBuiltPlace(index, old->PlaceType, old->iCamp, 1, old->fHealth);
   GiveRegisters(old, place);
+  if (IsShownInView()) IncludePlaceObjectsInLight(place);
   old->lpObjectRegister = nullptr;
   old->lpInsectRegister = nullptr;
   ReleaseBuildingPlace3D(old);
@@ -453,6 +456,18 @@ V3E_VECTOR C_AH_ANTHILL::LocalToWorld(const V3E_VECTOR& point) const {
 
 // Figures.
 
+int32_t C_AH_ANTHILL::GetAverageStockFill() const {
+  int32_t sum = 0, rooms = 0;
+  for (int32_t index : StockRooms) {
+    const auto* room = dynamic_cast<const C_AH_ROOM_OF_STOCK*>(GetBuiltRoom(index));
+    const int32_t capacity = room && room->Features ? room->Features->Heapnumber : 0;
+    if (capacity <= 0) continue;
+    sum += room->TotalNbSamples * 100 / capacity;
+    ++rooms;
+  }
+  return rooms ? sum / rooms : 0;
+}
+
 float C_AH_ANTHILL::GetAverageEfficiency() const {
   int64_t sum = 0;
   int32_t rooms = 0;
@@ -525,7 +540,10 @@ void C_AH_ANTHILL::UpdateBuiltPlaces(int ms) {
   const bool lightByPresence = iCamp != CampJoueur;
   for (int32_t slot = m_lpmclPlacesBuilt.GetFirstSlot(); slot != -1; slot = m_lpmclPlacesBuilt.GetNextSlot(slot)) {
     C_AH_PLACE* place = m_lpmclPlacesBuilt.GetObjectAsPlace(slot);
-    if (C_AH_ROOM* room = AsRoom(place)) room->Update(ms, this);
+    if (C_AH_ROOM* room = AsRoom(place))
+      room->Update(ms, this);
+    else if (iDiscoMode != 0 && place->IsCorridor())
+      static_cast<C_AH_CORRIDOR*>(place)->UpdateLight(ms);
     if (!lightByPresence) continue;
     // Another camp's places light up where the player's insects are.
     C_AH_LIGHT* light = place->GetFirstLight();
@@ -555,6 +573,10 @@ void C_AH_ANTHILL::UpdateBuiltPlaces(int ms) {
         other->SetLightsMultiplier(0.0f);
     }
   }
+  // The show has just been switched off and every light of this pass is back: the
+  // mode goes off. Only the anthill on show has lights to bring back, so another
+  // anthill's pass leaves the mode for it.
+  if (iDiscoMode == 1 && IsShownInView()) iDiscoMode = 0;
 }
 
 void C_AH_ANTHILL::UpdateWorkAndFoodNeeds(int ms) {

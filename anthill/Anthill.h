@@ -142,6 +142,9 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
 
   int32_t GetTotalMaterials() const { return TotalMaterialsSamples * 10; }
   float GetAverageEfficiency() const;
+  // The mean over the built stock rooms of each one's fill in percent (stored units
+  // over its heaps, truncated); 0 when none.
+  int32_t GetAverageStockFill() const;
   // Records a lay cycle's duration in the ring and refreshes the mean of the
   // recorded ones.
   void AddLayCycleDuration(int32_t ms);
@@ -175,6 +178,9 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // The model of a place under construction, its light, and its construction model
   // or build marker.
   void CreateConstructionSite(C_AH_PLACE* place);
+  // The insects standing in a place (its object register) lit by its first light:
+  // a place completed under them has a new light that knows none of them.
+  void IncludePlaceObjectsInLight(C_AH_PLACE* place);
   void ReleaseBuiltPlace3D(C_AH_PLACE* place);
   void ReleaseBuildingPlace3D(C_AH_PLACE* place);
   // Turns a room's model until its opening 0 faces its first linked neighbour (only

@@ -21,11 +21,13 @@
 #include "core/GameState.h"
 #include "core/Maths.h"
 #include "insects/ElementGroupe.h"
+#include "insects/Insecte.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
@@ -658,4 +660,16 @@ void C_AH_ANTHILL::CenterCameraOnPlace(int32_t index) {
   if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_NORMAL;
   if (lpTheAnthills) lpTheAnthills->ComputeVisiblePlaces(this);
   UpdateAnthillVisibility();
+}
+
+void C_AH_ANTHILL::IncludePlaceObjectsInLight(C_AH_PLACE* place) {
+  C_AH_LIGHT* light = place ? place->GetFirstLight() : nullptr;
+  const C_SLOTLIST<C_LOCATED_OBJECT*>* objects = place ? place->lpObjectRegister : nullptr;
+  if (!light || !objects) return;
+  for (int32_t slot = objects->GetFirstSlot(); slot != -1; slot = objects->GetNextSlot(slot)) {
+    C_LOCATED_OBJECT* const* entry = objects->C_SLOTLIST_GetPointeurOnSlot(slot);
+    if (!entry || !*entry || !(*entry)->bIsInsecte) continue;
+    const auto* insect = dynamic_cast<Insecte*>(static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(*entry)));
+    if (insect && insect->lpModel && insect->lpModel->lpObject) light->IncludeObject(insect->lpModel->lpObject);
+  }
 }

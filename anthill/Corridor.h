@@ -20,6 +20,9 @@ class C_AH_CORRIDOR : public C_AH_PLACE {
   // Health follows the built end rooms; unchanged when none is built.
   void UpdateHealth(C_AH_ANTHILL* anthill);
 
+  // The light show of the corridor's light while the console's disco mode is on.
+  void UpdateLight(int32_t ms);
+
   // Saved games: the place header, then the place's body.
   static int C_AH_CORRIDOR__SaveLoad(C_FILE_CHUNKED* stream, void* corridor);
 

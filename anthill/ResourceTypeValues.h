@@ -15,13 +15,15 @@ enum {
   LAST_MATERIAL_TYPE = 11,
   FIRST_FOOD_TYPE = 12,
   LAST_FOOD_TYPE = 78,
+  // Types 0 to 87: materials, food, then honeydew (79, 80 and 82 to 87).
+  E_MAX_RESOURCES = NB_RESOURCE_TYPES,
 };
 
 struct S_RESOURCE_TYPE_VALUE {
   int8_t material;
   int8_t food;
 };
-extern S_RESOURCE_TYPE_VALUE ResourceTypeValues[NB_RESOURCE_TYPES];
+extern S_RESOURCE_TYPE_VALUE ResourceTypeValues[E_MAX_RESOURCES];
 
 // 0 for a value that is no type.
 int32_t GetMaterialValueOfType(int32_t type);

@@ -5,6 +5,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/Corridor.h"
+#include "anthill/DiscoMode.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
@@ -140,6 +141,23 @@ void C_AH_ROOM::Update(int32_t ms, C_AH_ANTHILL* anthill) {
     if (PlaceType != CODE_GUARD_1 && PlaceType != CODE_GUARD_2) ChangeHealth(fHealth - GetMaxHealth() * 0.01f, anthill);
   }
   Manage(anthill, ms);
+  if (iDiscoMode != 0) AnimateLight(ms);
+}
+
+void C_AH_ROOM::AnimateLight(int32_t ms) {
+  C_AH_LIGHT* light = GetFirstLight();
+  if (!light) return;
+  C_AH_ANTHILL* anthill = GetAnthill();
+  const float a = StepShowLight(light, &fLightPhase, LightBase, anthill, 0.0f, ms) * 0.001f;
+  light->SetMultiplier(std::fabs(std::sin(a / 2.0f) + 2.0f));
+  light->SetRange(60.0f, 120.0f, 0.0f, 0.0f);
+  light->SetColor(static_cast<int>(std::fabs(std::cos(a / 3.0f)) * 255.0f),
+                  static_cast<int>(std::fabs(std::sin(a / 2.0f)) * 255.0f),
+                  static_cast<int>(std::fabs(std::cos(a - static_cast<float>(M_PI) / 2.0f)) * 255.0f));
+  const V3E_VECTOR position{LightBase[0] + 40.0f * std::cos(2.0f * a), LightBase[1] + 40.0f * std::sin(2.0f * a),
+                            LightBase[2], 0.0f};
+  light->SetPosition(&position);
+  EndShowLightIfSwitchedOff(light, LightBase, anthill);
 }
 
 void C_AH_ROOM::ChangeHealth(float health, C_AH_ANTHILL* anthill) {

@@ -38,6 +38,8 @@ class C_AH_ROOM : public C_AH_PLACE, public C_ICONIZED_OBJECT {
   virtual int32_t ComputeActionTime();
   // The work of the room's kind.
   virtual void Manage(C_AH_ANTHILL* anthill, int32_t ms);
+  // The light show of the room's light while the console's disco mode is on.
+  void AnimateLight(int32_t ms);
   virtual void InitRoom(int32_t index, int32_t roomCode, int32_t camp, int32_t bCreate);
   virtual void InitHeaps();
   // Percentage of food of the kinds that keep food; -1 for the others.

@@ -40,7 +40,7 @@ void RemoveKind(std::vector<int32_t>& kinds, int32_t type) {
 }  // namespace
 
 int32_t C_AH_ROOM_OF_STOCK::ClassOfType(int32_t type) {
-  if (type < 0 || type >= NB_RESOURCE_TYPES) return -1;
+  if (type < 0 || type >= E_MAX_RESOURCES) return -1;
   if (type <= LAST_MATERIAL_TYPE) return CLASS_MATERIAL;
   if (type <= LAST_FOOD_TYPE || type == 81) return CLASS_FOOD;
   return CLASS_HONEYDEW;

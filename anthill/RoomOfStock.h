@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "anthill/ResourceTypeValues.h"
 #include "anthill/Room.h"
 
 class GroupOfWorkers;
@@ -50,7 +51,7 @@ class C_AH_ROOM_OF_STOCK : public C_AH_ROOM {
   // A sample's value: its material value for materials, its food value otherwise.
   static int32_t ValueOfType(int32_t type);
 
-  int32_t NbSamples[88] = {};
+  int32_t NbSamples[E_MAX_RESOURCES] = {};
   int32_t TotalNbSamples = 0;
   std::vector<int32_t> FoodKinds;
   std::vector<int32_t> MaterialKinds;

@@ -7,6 +7,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/LayCycle.h"
+#include "anthill/ResourceTypeValues.h"
 #include "anthill/RoomKinds.h"
 #include "anthill/SaveInternal.h"
 #include "anthill/TheAnthills.h"
@@ -157,8 +158,9 @@ int C_AH_ROOM_OF_STOCK::C_AH_ROOM_OF_STOCK__SaveLoad(C_FILE_CHUNKED* stream, voi
       return kind(k) && r.NbSamples[k] > 0 && std::count(list.begin(), list.end(), k) == 1;
     };
   };
-  bytes += anthill_save::SaveLoadIndices(stream, &r.FoodKinds, 88, "une nourriture", present(r.FoodKinds, IsFoodKind));
-  bytes += anthill_save::SaveLoadIndices(stream, &r.MaterialKinds, 88, "un materiau",
+  bytes += anthill_save::SaveLoadIndices(stream, &r.FoodKinds, E_MAX_RESOURCES, "une nourriture",
+                                         present(r.FoodKinds, IsFoodKind));
+  bytes += anthill_save::SaveLoadIndices(stream, &r.MaterialKinds, E_MAX_RESOURCES, "un materiau",
                                          present(r.MaterialKinds, IsMaterialKind));
   bytes += MoveRaw(s, r.TimeSinceLastEfficiencyTest) + MoveRaw(s, r.ScaleActu) + MoveRaw(s, r.ScaleToGo);
   if (!Loaded(s, stream)) return bytes;

@@ -124,6 +124,12 @@ void C_AH_LIGHT::SetPosition(const V3E_VECTOR* position) {
   if (bEnabled && lpLight) V3e_Light_Set_Global_Position(lpLight, position->x, position->y, position->z);
 }
 
+V3E_VECTOR C_AH_LIGHT::GetPosition() const {
+  V3E_VECTOR position{};
+  if (lpLight) V3e_Light_Get_Global_Position(lpLight, &position);
+  return position;
+}
+
 void C_AH_LIGHT::Unhide() {
   if (bEnabled && lpLight) V3e_Light_Unhide(lpLight);
 }

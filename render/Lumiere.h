@@ -18,6 +18,8 @@ class C_AH_LIGHT {
   void GetColor(int* red, int* green, int* blue) const;
   void SetRange(float inner, float outer, float hotspot, float falloff);
   void SetPosition(const V3E_VECTOR* position);
+  // The light's world position; (0, 0, 0) while it has no engine light.
+  V3E_VECTOR GetPosition() const;
   void Unhide();
   void IncludeObject(V3E_OBJECT* object);
   void ExcludeObject(V3E_OBJECT* object);

@@ -9,10 +9,13 @@
 #include <string>
 
 #include "anthill/Anthill.h"
+#include "anthill/Corridor.h"
+#include "anthill/DiscoMode.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "insects/Insecte.h"
 #include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
@@ -65,6 +68,7 @@ class AnthillViewTest : public render3d_test::Engine3DTest {
   }
 
   void TearDown() override {
+    iDiscoMode = 0;
     lpCameraSarvekliere = nullptr;
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
@@ -184,6 +188,32 @@ TEST_F(AnthillViewTest, AnAnthillTheViewDoesNotShowGetsNoModelsUntilItIsShown) {
   EXPECT_EQ(site->Model, nullptr);
 }
 
+TEST_F(AnthillViewTest, APlaceCompletedInTheViewLightsTheInsectsStandingInIt) {
+  Build({STOCK});
+  anthill->OrderBuildPlace(TO_HATCH, ROOM_CODE_CORRIDOR, CAMP);
+  C_AH_PLACE* site = anthill->GetBuildingPlace(TO_HATCH);
+  ASSERT_NE(site, nullptr);
+  EnterView();
+  anthill->Load3DObjects();
+  Insecte worker(nullptr);
+  worker.lpModel = new ObjetSarvek3D(".\\O3D\\AH\\R\\ROUSS\\COU1.O3D");
+  ASSERT_NE(worker.lpModel->lpObject, nullptr);
+  site->AddLocatedObject(&worker);
+  C_AH_PLACE* built = anthill->CompleteConstruction(TO_HATCH);
+  ASSERT_NE(built, nullptr);
+  C_AH_LIGHT* light = built->GetFirstLight();
+  ASSERT_NE(light, nullptr);
+  ASSERT_NE(light->lpLight, nullptr);
+  const V3E_LIGHT* lit = light->lpLight;
+  bool included = false;
+  for (int32_t i = 0; i < lit->includedCount; ++i) included = included || lit->included[i] == worker.lpModel->lpObject;
+  EXPECT_TRUE(included) << "the new place's light knows the insect already inside";
+  built->RemoveLocatedObject(&worker);
+  anthill->Release3DObjects();
+  delete worker.lpModel;
+  worker.lpModel = nullptr;
+}
+
 TEST_F(AnthillViewTest, ARoomTurnsItsOpeningZeroToItsFirstNeighbourAndOpensTheDoorsOfItsCorridors) {
   struct Case {
     std::initializer_list<int32_t> around;
@@ -238,6 +268,74 @@ TEST_F(AnthillViewTest, AWornRoomShownInTheViewHasAnOrangeLight) {
   EXPECT_EQ(b, 0);
   anthill->GetBuiltPlace(QUEEN)->GetFirstLight()->GetColor(&r, &g, &b);
   EXPECT_EQ(r, 255) << "a sound room's light stays white";
+  anthill->Release3DObjects();
+}
+
+TEST_F(AnthillViewTest, TheDiscoShowTurnsTheLightsAboutTheirPlaceAndSwitchingItOffPutsThemBack) {
+  Build({STOCK});
+  EnterView();
+  anthill->Load3DObjects();
+  auto* room = dynamic_cast<C_AH_ROOM*>(anthill->GetBuiltPlace(QUEEN));
+  auto* corridor = dynamic_cast<C_AH_CORRIDOR*>(anthill->GetBuiltPlace(TO_STOCK));
+  ASSERT_NE(room, nullptr);
+  ASSERT_NE(corridor, nullptr);
+  C_AH_LIGHT* roomLight = room->GetFirstLight();
+  C_AH_LIGHT* corridorLight = corridor->GetFirstLight();
+  ASSERT_NE(roomLight, nullptr);
+  ASSERT_NE(corridorLight, nullptr);
+  const V3E_VECTOR roomBase = roomLight->GetPosition(), corridorBase = corridorLight->GetPosition();
+
+  iDiscoMode = 2;
+  anthill->UpdateBuiltPlaces(100);
+  anthill->UpdateBuiltPlaces(100);
+  // The phase started below 5000 ms and ran 200 ms; each light stands where it says.
+  for (const float phase : {room->fLightPhase, corridor->fLightPhase}) {
+    EXPECT_GE(phase, 200.0f);
+    EXPECT_LT(phase, 5200.0f);
+  }
+  const float a = room->fLightPhase * 0.001f;
+  V3E_VECTOR at = roomLight->GetPosition();
+  EXPECT_NEAR(at.x, roomBase.x + 40.0f * std::cos(2.0f * a), 0.01f);
+  EXPECT_NEAR(at.y, roomBase.y + 40.0f * std::sin(2.0f * a), 0.01f);
+  EXPECT_FLOAT_EQ(at.z, roomBase.z);
+  EXPECT_NEAR(roomLight->GetMultiplier(), std::fabs(std::sin(a / 2.0f) + 2.0f), 1e-4f);
+  EXPECT_EQ(roomLight->lpLight->innerRange, 60.0f);
+  EXPECT_EQ(roomLight->lpLight->outerRange, 120.0f);
+  int r, g, b;
+  roomLight->GetColor(&r, &g, &b);
+  EXPECT_EQ(r, static_cast<int>(std::fabs(std::cos(a / 3.0f)) * 255.0f));
+  EXPECT_EQ(g, static_cast<int>(std::fabs(std::sin(a / 2.0f)) * 255.0f));
+
+  const float c = corridor->fLightPhase * 0.001f, turn = corridor->fZRotation;
+  at = corridorLight->GetPosition();
+  EXPECT_NEAR(at.x, corridorBase.x + 20.0f * std::cos(c) * std::cos(turn), 0.01f);
+  EXPECT_NEAR(at.y, corridorBase.y + 20.0f * std::sin(c) * std::sin(turn), 0.01f);
+  EXPECT_NEAR(corridorLight->GetMultiplier(), std::sin(c / 2.0f) + 2.0f, 1e-4f);
+  EXPECT_EQ(corridorLight->lpLight->innerRange, 40.0f);
+  EXPECT_EQ(corridorLight->lpLight->outerRange, 80.0f);
+  // The corridors follow the rooms in the pass: the main light keeps the corridors' 0.7.
+  EXPECT_FLOAT_EQ(anthill->lpLight1->GetMultiplier(), 0.7f);
+
+  // Switched off: one pass brings every light back, white, and ends the show.
+  iDiscoMode = 1;
+  anthill->UpdateBuiltPlaces(100);
+  EXPECT_EQ(iDiscoMode, 0);
+  for (C_AH_LIGHT* light : {roomLight, corridorLight}) {
+    light->GetColor(&r, &g, &b);
+    EXPECT_EQ(r, 250);
+    EXPECT_EQ(g, 250);
+    EXPECT_EQ(b, 250);
+    EXPECT_FLOAT_EQ(light->GetMultiplier(), 1.0f);
+  }
+  at = roomLight->GetPosition();
+  EXPECT_FLOAT_EQ(at.x, roomBase.x);
+  EXPECT_FLOAT_EQ(at.y, roomBase.y);
+  at = corridorLight->GetPosition();
+  EXPECT_FLOAT_EQ(at.x, corridorBase.x);
+  EXPECT_FLOAT_EQ(at.y, corridorBase.y);
+  EXPECT_EQ(room->LightBase[0], -1.0f);
+  EXPECT_EQ(corridor->LightBase[0], -1.0f);
+  EXPECT_FLOAT_EQ(anthill->lpLight1->GetMultiplier(), 1.0f);
   anthill->Release3DObjects();
 }
 

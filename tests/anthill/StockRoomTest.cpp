@@ -196,4 +196,16 @@ TEST_F(StockRoomTest, AWornStockAndFullStocksAreReported) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(StockRoomTest, TheAverageFillIsTheMeanOfTheRoomsTruncatedPercents) {
+  EXPECT_EQ(anthill->GetAverageStockFill(), 0);
+  stock->Store(MATERIAL, 0, 95, nullptr);
+  EXPECT_EQ(anthill->GetAverageStockFill(), 95);
+  // 95 % and 50 %: the mean of the two rooms, truncated, not of their units.
+  auto* second = dynamic_cast<C_AH_ROOM_OF_STOCK*>(BuiltRoom(4, STOCK_CODE));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(anthill->GetAverageStockFill(), 47);
+  second->Store(FOOD, 0, 50, nullptr);
+  EXPECT_EQ(anthill->GetAverageStockFill(), 72);
+}
+
 }  // namespace
