@@ -7,6 +7,7 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/Initiative.h"
+#include "ai/ObjectiveKinds.h"
 #include "core/Maths.h"
 #include "net/Reseau.h"
 #include "save/FileChunked.h"
@@ -38,7 +39,7 @@ int ObjectiveImage(C_SAVELOAD& s, S_ARMY_OBJECTIVE& o) {
   bytes += s.Scratch(&o.pass, 4);
   // The army's word holds its world id + 1 (0: none, as older saves have it): an
   // objective that lost its army makes a new one at its next pass.
-  if (s.IsSaving() && o.army) armySlot = o.army->GetId() + 1;
+  if (s.IsSaving() && ArmyExists(o.army)) armySlot = o.army->GetId() + 1;
   bytes += s.Scratch(&armySlot, 4);
   if (s.IsLoading()) o.army = armySlot > 0 && armySlot <= NB_WORLD_IDS ? GetArmyFromWorldId(armySlot - 1) : nullptr;
   return bytes;

@@ -42,11 +42,6 @@ GroupeCombattantesDravonel* Fighter(int32_t id, int32_t camp) {
 bool InTerritory(const C_CAMP_CIVILIZED* camp, float x, float y) {
   return camp && camp->lpTerritoire && camp->lpTerritoire->IsInside(FloorMapCell(x), FloorMapCell(y));
 }
-bool ArmyExists(const ArmeeDravonel* army) {
-  for (const ArmeeDravonel* a = lpArmeeManager && army ? lpArmeeManager->GetFirstArmy() : nullptr; a; a = a->lpNextArmy)
-    if (a == army) return true;
-  return false;
-}
 int32_t RaceOf(int32_t camp) {
   const C_CAMP* c = lpTheCamps ? lpTheCamps->GetCamp(camp) : nullptr;
   return c ? c->iRace : -1;
@@ -443,6 +438,12 @@ void ManageGroupAttack(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
 }
 
 }  // namespace
+
+bool ArmyExists(const ArmeeDravonel* army) {
+  for (const ArmeeDravonel* a = lpArmeeManager && army ? lpArmeeManager->GetFirstArmy() : nullptr; a; a = a->lpNextArmy)
+    if (a == army) return true;
+  return false;
+}
 
 void ProposeGroupAttacksOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, int32_t kind, bool everyCandidate) {
   if (initiative) ProposeGroupAttacks(initiative, kind, everyCandidate);

@@ -5,6 +5,7 @@
 
 class C_ARMY_MANAGER;
 class C_ARMY_MANAGER_INITIATIVE;
+class ArmeeDravonel;
 class GroupeCombattantesDravonel;
 struct S_ARMY_OBJECTIVE;
 
@@ -19,3 +20,6 @@ void ProposeGroupAttacksOfKind(C_ARMY_MANAGER_INITIATIVE* initiative, int32_t ki
 // The group's strength joins the defence power of the camp AI, and its count of
 // defence groups grows by one.
 void AddToAnthillDefence(int32_t camp, GroupeCombattantesDravonel* group);
+// Whether an objective's army is still one of the world's: the objective keeps its
+// pointer after the army manager deleted the army.
+bool ArmyExists(const ArmeeDravonel* army);

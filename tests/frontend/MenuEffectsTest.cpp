@@ -245,6 +245,8 @@ TEST_F(MenuPlayerTest, UnsafeNamesNeverReachAPath) {
 
 TEST_F(MenuPlayerTest, AFailedSaveSaysWhy) {
   std::snprintf(szPlayerName, sizeof szPlayerName, "Nobody");
+  // A missing folder is made at the save; a file in its place cannot be.
+  folder.Write("SAVEGAME/Nobody", "x");
   EXPECT_FALSE(SaveNamedGame("Game1"));
   ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
   EXPECT_NE(GetMessageBoxRecords()[0].caption.find("SAVEGAME\\Nobody\\Game1.SAV"), std::string::npos);
