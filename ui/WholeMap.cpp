@@ -76,6 +76,21 @@ bool WorldToMaxiMap(float x, float y, int32_t* sx, int32_t* sy) {
 // ---------------------------------------------------------------------------------
 // The whole map
 
+namespace {
+
+// A primitive drawn straight into the screen's back buffer.
+PRIMITIVE_2D WholeMapPrimitive(uint16_t* buffer, int32_t pixelMode) {
+  PRIMITIVE_2D p{};
+  p.lpBuffer = buffer;
+  p.iPitch = static_cast<int32_t>(lpScreen->GetPitch() / 2);
+  p.iWidth = lpScreen->GetWidth();
+  p.iHeight = lpScreen->GetHeight();
+  p.b565 = pixelMode == 1 ? 1 : 0;
+  return p;
+}
+
+}  // namespace
+
 void Minimap::DrawBranchesOnWholeMap(const C_REINFORCEMENT_BRANCHES& branches, bool bright) {
   int32_t side, left;
   float d;
@@ -83,12 +98,7 @@ void Minimap::DrawBranchesOnWholeMap(const C_REINFORCEMENT_BRANCHES& branches, b
   auto* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer());
   if (!buffer) return;
   const float s = static_cast<float>(side);
-  PRIMITIVE_2D p{};
-  p.lpBuffer = buffer;
-  p.iPitch = static_cast<int32_t>(lpScreen->GetPitch() / 2);
-  p.iWidth = lpScreen->GetWidth();
-  p.iHeight = lpScreen->GetHeight();
-  p.b565 = iPixelMode == 1 ? 1 : 0;
+  PRIMITIVE_2D p = WholeMapPrimitive(buffer, iPixelMode);
   p.iRayon = side / iSide / 2;
   p.iSegments = 16;
   p.bOpacite = bright ? 255 : 128;
@@ -110,12 +120,7 @@ void Minimap::DrawWholeMap() {
   if (!buffer) return;
   const bool bright = bShiftKeyDown != 0;
   const float s = static_cast<float>(side);
-  PRIMITIVE_2D p{};
-  p.lpBuffer = buffer;
-  p.iPitch = static_cast<int32_t>(lpScreen->GetPitch() / 2);
-  p.iWidth = lpScreen->GetWidth();
-  p.iHeight = lpScreen->GetHeight();
-  p.b565 = iPixelMode == 1 ? 1 : 0;
+  PRIMITIVE_2D p = WholeMapPrimitive(buffer, iPixelMode);
   auto blended = [&p](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     PRIMITIVE_2D q = p;
     q.x0 = x0, q.y0 = y0, q.x1 = x1, q.y1 = y1;
