@@ -450,7 +450,9 @@ bool ResynchRestart() {
 
 // ---------------------------------------------------------------------------------
 // The world torn down for a state to be read back into it: what holds objects goes
-// first, then the managers are made anew in the order a mission starts them.
+// first, then the managers are made anew in the order a mission starts them. The
+// world-object table has no close of its own here: DeleteObjetsMonde empties it, and
+// Objet_Monde__InitPack starts its ids again.
 
 void TearDownWorld() {
   CloseImpact();

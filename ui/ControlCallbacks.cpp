@@ -24,6 +24,7 @@
 #include "ui/Ihm.h"
 #include "ui/KeyActionTable.h"
 #include "ui/OrderButtons.h"
+#include "ui/TabControl.h"
 #include "world/CampCivilized.h"
 #include "world/NetworkedObject.h"
 #include "world/TheCamps.h"
@@ -360,7 +361,14 @@ void SwitchViewWithPanel() {
   if (ihm->lpOpenPanel && ihm->lpOpenPanel->lpListButton) ihm->lpOpenPanel->lpListButton->OnLButtonDown();
   ihm->ReleaseBuildMarker();
   ihm->bSwallowNextClick = 0;
-  if (ihm) ihm->SwitchTab(GetCurrentState() == STATE_SURFACE ? 1 : 0);
+  // The board of the view being left goes out of use and the other view's comes back
+  // into use, also after a script switched it off with the other tabs.
+  const int32_t tab = GetCurrentState() == STATE_SURFACE ? 1 : 0;
+  C_TAB_BLOCK_CONTROL* block = ihm->lpTabBlock;
+  if (C_TAB_CONTROL* current = block ? block->GetTab(block->GetCurrentTab()) : nullptr; current && current->lpBoard)
+    current->lpBoard->Deactivate();
+  ihm->SwitchTab(tab);
+  if (C_TAB_CONTROL* next = block ? block->GetTab(tab) : nullptr; next && next->lpBoard) next->lpBoard->Activate();
   if (lpCameraSarvekliere && lpCameraSarvekliere->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && lpTheAnthills)
     if (C_AH_ANTHILL* shown = lpTheAnthills->GetAnthill(lpCameraSarvekliere->iAnthillId))
       shown->CenterCameraOnPlace(-1);

@@ -563,7 +563,7 @@ void AnthillLeftPress(Controle* c) {
   const int32_t camp = CampOf(o);
   Ihm::SetCurrentAnthill(camp);
   if (C_PANEL_CONTROL* panel = ihm->GetOpenPanel(); panel && panel->lpListButton) panel->lpListButton->OnLButtonDown();
-  if (camp == CampJoueur && ihm->iCurrentTab != 1 && ihm->lpTabBlock) ihm->lpTabBlock->SelectTab(1);
+  if (camp == CampJoueur && ihm->iCurrentTab != 1) ihm->SwitchTab(1);
   ihm->SwitchView();
 }
 

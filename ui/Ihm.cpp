@@ -38,6 +38,7 @@
 #include "ui/IconsAssociations.h"
 #include "ui/IhmControles.h"
 #include "ui/InterfaceJeu.h"
+#include "ui/MinimapSlot.h"
 #include "ui/OrderButtons.h"
 #include "ui/Selection.h"
 #include "ui/SelectionLights.h"
@@ -548,6 +549,13 @@ void Ihm::SwitchAndLockPanel(int32_t tab) {
   SwitchTab(tab);
   for (int32_t i = 0; i < lpTabBlock->GetTabCount(); ++i)
     if (C_TAB_CONTROL* other = lpTabBlock->GetTab(i); other && i != tab) other->Deactivate();
+}
+
+void Ihm::LockMinimapClicks(int32_t n) {
+  if (MinimapSlot* minimap = GetMiniMapControl()) minimap->RaiseLock(n);
+}
+void Ihm::UnlockMinimapClicks(int32_t n) {
+  if (MinimapSlot* minimap = GetMiniMapControl()) minimap->LowerLock(n);
 }
 
 void Ihm::UnlockPanels() {

@@ -134,6 +134,10 @@ class Ihm : public ControleConteneur {
   void CancelLayCycleUnderMouse();
   void SwitchAndLockPanel(int32_t tab);
   void UnlockPanels();
+  // The minimap control's click lock (1 surface map, 2 anthill map, 3 both) rises or
+  // falls by n and stays within none .. both; nothing without a minimap control.
+  void LockMinimapClicks(int32_t n);
+  void UnlockMinimapClicks(int32_t n);
   // The 3D information of every visible flying icon is shown or hidden.
   void HideAllObjects3DInfo();
   void ShowAllObjects3DInfo();

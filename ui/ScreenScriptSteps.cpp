@@ -9,7 +9,6 @@
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
-#include "ui/MinimapSlot.h"
 #include "ui/ScreenPlayerInterface.h"
 #include "ui/ShowingArrows.h"
 
@@ -85,10 +84,10 @@ void cScreenPlayerInterface::ResetMinimapVisibility() {
   if (InterfaceJeu) InterfaceJeu->MiniMap.ResetVisibility();
 }
 void cScreenPlayerInterface::FreezeMinimapClick(int32_t n) {
-  if (MinimapSlot* minimap = GetMiniMapControl()) minimap->RaiseLock(n);
+  if (ihm) ihm->LockMinimapClicks(n);
 }
 void cScreenPlayerInterface::UnFreezeMinimapClick(int32_t n) {
-  if (MinimapSlot* minimap = GetMiniMapControl()) minimap->LowerLock(n);
+  if (ihm) ihm->UnlockMinimapClicks(n);
 }
 void cScreenPlayerInterface::SwitchAndLockPanel(int32_t tab) {
   if (ihm) ihm->SwitchAndLockPanel(tab);

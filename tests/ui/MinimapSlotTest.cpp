@@ -104,11 +104,12 @@ TEST_F(MinimapSlotTest, ScriptLocksChooseWhichMapTakesClicks) {
     ui.root.iCurrentTab = c.tab;
     EXPECT_EQ(slot->TakesClicks(), c.takes) << c.lock << " " << c.tab;
   }
+  // The scripts reach the lock through the interface root.
   slot->iLock = 0;
-  slot->RaiseLock(2);
-  slot->RaiseLock(2);
+  ui.root.LockMinimapClicks(2);
+  ui.root.LockMinimapClicks(2);
   EXPECT_EQ(slot->iLock, 3);
-  slot->LowerLock(5);
+  ui.root.UnlockMinimapClicks(5);
   EXPECT_EQ(slot->iLock, 0);
   // Whatever the script asks, the lock stays one of its four states.
   struct Move {
@@ -119,9 +120,9 @@ TEST_F(MinimapSlotTest, ScriptLocksChooseWhichMapTakesClicks) {
   for (const Move& m : moves) {
     slot->iLock = m.from;
     if (m.raise)
-      slot->RaiseLock(m.n);
+      ui.root.LockMinimapClicks(m.n);
     else
-      slot->LowerLock(m.n);
+      ui.root.UnlockMinimapClicks(m.n);
     EXPECT_EQ(slot->iLock, m.to) << m.from << (m.raise ? " + " : " - ") << m.n;
   }
   slot->iLock = 0;
@@ -130,7 +131,7 @@ TEST_F(MinimapSlotTest, ScriptLocksChooseWhichMapTakesClicks) {
   TestGroup* g = Group(1, {KIND_GROUP, KIND_FIGHTERS});
   SelectIcon(g->lpIcon);
   ui.root.iCurrentTab = 0;
-  slot->RaiseLock(1);
+  ui.root.LockMinimapClicks(1);
   LeftClick(100 + 90, 300 + 40);
   EXPECT_EQ(g->GetCodedAction(LEVEL_PLAYER)->code, ORDER_NONE);
   EXPECT_EQ(Marks(MAP_EVENT_CLICK), 0);

@@ -1,6 +1,6 @@
 // The control panel's tabs: which tab can become current, which board is drawn and hit,
-// the block's own picture, a network game's single tab, and the plan's tooltips over
-// the HUD counters.
+// the block's own picture, a network game's single tab, the tab shown on the way to
+// the anthill, and the plan's tooltips over the HUD counters.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,12 @@
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
+#include "ui/ControlCallbacks.h"
+#include "ui/IconeVolante.h"
+#include "ui/IconsAssociations.h"
 #include "ui/TabControl.h"
+#include "world/IconizedObject.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -330,4 +335,46 @@ TEST_F(IhmTest, ThePlansTooltipNamesTheCounterUnderTheMouse) {
   SetMousePosition(200, 400);
   EXPECT_STREQ(plan->GetInfoBulle(), "bar");  // no material counter in a network game
   lpReseau = nullptr;
+}
+
+// A script that locked the panel on the first tab switched the other tabs and their
+// boards off. Going to the anthill, by the view button or by the own anthill's icon,
+// still shows the anthill's tab, and the view button brings its board back into use.
+TEST_F(TabTest, GoingToTheAnthillShowsItsTabEvenWhenAScriptLockedThePanel) {
+  Build(kTabs);
+  IconsAssociations_InitPack();
+  C_TAB_BLOCK_CONTROL* block = Block();
+  Controle* green = ihm->FindByName("green");
+  ASSERT_NE(green, nullptr);
+  C_ICONIZED_OBJECT anthill;
+  anthill.Camp = CampJoueur;
+  anthill.IconType = ICON_ANTHILL;
+  IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, -1, &anthill);
+  ASSERT_NE(icon.GetManager(), nullptr);
+
+  struct Case {
+    const char* how;
+    bool viewButton;
+  } cases[] = {{"the view button", true}, {"the anthill's icon", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ResetStateMachine();
+    PushState(STATE_SURFACE);
+    ihm->SwitchAndLockPanel(0);
+    ASSERT_FALSE(green->IsUsable());
+    if (c.viewButton)
+      SwitchViewWithPanel();
+    else
+      icon.OnLButtonDown();
+    EXPECT_EQ(block->GetCurrentTab(), 1);
+    EXPECT_EQ(ihm->iCurrentTab, 1);
+    EXPECT_TRUE(block->GetTab(1)->IsOn());
+    EXPECT_FALSE(block->GetTab(0)->IsOn());
+    if (c.viewButton) {
+      EXPECT_TRUE(green->IsUsable()) << "the anthill's board is in use again";
+      EXPECT_FALSE(ihm->FindByName("red")->IsUsable()) << "the surface's board went out of use";
+    }
+    ihm->UnlockPanels();
+    ihm->SwitchTab(0);
+  }
 }
