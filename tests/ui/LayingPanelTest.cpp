@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,7 +254,9 @@ TEST_F(LayingPanelTest, OnlyTheKindsOfThePreferencesPanelGiveWork) {
 // click on one of its cells cancels that lay cycle of the player's anthill; the same
 // click with no units panel open, or beside the strip, cancels nothing.
 TEST_F(LayingPanelTest, ARightClickOnTheLayingStripCancelsThatLayCycle) {
-  new C_TEXTZONE_CONTROL(ihm, nullptr);
+  // The root's child list is full: the text zone is the test's to delete.
+  auto* zoneControl = new C_TEXTZONE_CONTROL(ihm, nullptr);
+  const std::unique_ptr<C_TEXTZONE_CONTROL> unowned(zoneControl->GetIndex() == -1 ? zoneControl : nullptr);
   InitPackZoneTexte();
   ASSERT_NE(lpZoneTexte, nullptr);
   C_AH_THE_LAY_CYCLES* cycles = anthill->LayCycles.get();
