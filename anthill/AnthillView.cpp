@@ -22,11 +22,13 @@
 #include "core/Maths.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
+#include "insects/Unit3D.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "world/GroupeDravonel.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
@@ -510,9 +512,17 @@ const float MAP_HEIGHT_PER_LEVEL = 315.0f;
 const float MAP_HEIGHT_BASE = 685.0f;
 // A dot: 2 x 2 in a 4 x 4 outline.
 const uint16_t DOT_OUTLINE = 0x0000;
-const uint16_t DOT_PLAYER = 0x07E0;
-const uint16_t DOT_DOMESTIC = 0x041F;
-const uint16_t DOT_ENNEMY = 0xF800;
+// The races whose insects have colours of their own on the map: the player's ants and
+// the domestic animals.
+const int32_t PLAYER_RACE = 5;
+const int32_t DOMESTIC_RACE = 10;
+
+// The race of the type of an insect of a place's register; -1 when unknown.
+int32_t RaceOfRegistered(const ObjetMonde* insect) {
+  if (const auto* group = dynamic_cast<const GroupeDravonel*>(insect)) return group->iRace;
+  if (const auto* unit = dynamic_cast<const Unit3D*>(insect)) return unit->GetRace();
+  return -1;
+}
 
 // The interface's map button goes off with the map.
 void SwitchOffMaxiMapButton() { PlayerInterface->ReleaseWholeMapButton(); }
@@ -582,8 +592,9 @@ void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
   PlayerInterface->ShowIconZone(false);
 }
 
-int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height) const {
-  if (!pixels || !lpCameraSarvekliere) return 0;
+int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height,
+                                         const uint16_t colours[NB_MAXIMAP_COLOURS]) const {
+  if (!pixels || !colours || !lpCameraSarvekliere) return 0;
   int32_t drawn = 0;
   for (int32_t i = 0; i < NB_PLACES; ++i) {
     const C_AH_PLACE* place = GetBuiltPlace(i);
@@ -598,9 +609,10 @@ int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_
       lpCameraSarvekliere->ProjectPoint(&at, &x, &y);
       if (!(x > -4.0f && y > -4.0f && x < static_cast<float>(width) + 4.0f && y < static_cast<float>(height) + 4.0f))
         continue;
-      const uint16_t colour = insect->Camp == CampJoueur              ? DOT_PLAYER
-                              : CampsAllied(CampJoueur, insect->Camp) ? DOT_DOMESTIC
-                                                                      : DOT_ENNEMY;
+      const int32_t race = RaceOfRegistered(insect);
+      const uint16_t colour = race == PLAYER_RACE     ? colours[MAXIMAP_PLAYER]
+                              : race == DOMESTIC_RACE ? colours[MAXIMAP_DOMESTIC]
+                                                      : colours[MAXIMAP_ENNEMY];
       PutDot(pixels, pitch, width, height, static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
       ++drawn;
     }

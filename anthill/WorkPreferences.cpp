@@ -370,7 +370,9 @@ C_AH_ANTHILL* C_AH_WORK_PREFERENCE::GetAnthill() const { return lpOwner ? lpOwne
 
 void C_AH_WORK_PREFERENCE::Update(int32_t dt, int32_t e) {
   if (!bAllowThisPreference) return;
-  const int32_t delay = e >= 0 && e < NB_WORK_PREFERENCES ? WorkPreferenceDelays[e] : 0;
+  // DT_0 to DT_8 serve the emplacements 1 to 9. The first emplacement, the player's or
+  // the planner's top work, has no delay of its own and looks for work at every pass.
+  const int32_t delay = e >= 1 && e < NB_WORK_PREFERENCES ? WorkPreferenceDelays[e - 1] : 0;
   if (dwTimeSinceLastPref < delay) {
     dwTimeSinceLastPref += dt;
     return;
@@ -531,7 +533,8 @@ bool C_AH_WORK_PREFERENCE::Eggs() {
   RoomOfEggsOrSolariumToMatureEggs =
       lpOwner->FindNextRoomOfKind(RoomOfEggsOrSolariumToMatureEggs, MULTICLASS_ROOM_OF_EGGS, -1);
   EggsRoomNearQueen = NearestByRoute(*anthill, RoomOfQueen, MULTICLASS_ROOM_OF_EGGS);
-  if (EggsRoomNearQueen == -1 || Built<C_AH_ROOM>(anthill, EggsRoomNearQueen)->bFull)
+  // No way to an eggs room from the queen's: no eggs are carried.
+  if (EggsRoomNearQueen != -1 && Built<C_AH_ROOM>(anthill, EggsRoomNearQueen)->bFull)
     EggsRoomNearQueen = RoomOfEggsOrSolariumToMatureEggs;
   RoomOfHatchingToMatureEggs = lpOwner->FindNextRoomOfKind(RoomOfHatchingToMatureEggs, MULTICLASS_ROOM_OF_HATCHING, -1);
   HatchingRoomNearEggs = NearestByRoute(*anthill, RoomOfEggsOrSolariumToMatureEggs, MULTICLASS_ROOM_OF_HATCHING);

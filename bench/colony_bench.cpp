@@ -140,9 +140,10 @@ void BM_MaxiMapFiveHundredInsects(benchmark::State& state) {
   }
   colony.anthill->EnterMaxiMapView();
   std::vector<uint16_t> pixels(640 * 480);
+  const uint16_t kDots[C_AH_ANTHILL::NB_MAXIMAP_COLOURS] = {0x07E0, 0x041F, 0xF800};
   int32_t drawn = 0;
   for (auto _ : state) {
-    drawn = colony.anthill->DrawMaxiMapInsects(pixels.data(), 640, 640, 480);
+    drawn = colony.anthill->DrawMaxiMapInsects(pixels.data(), 640, 640, 480, kDots);
     benchmark::DoNotOptimize(pixels.data());
   }
   state.counters["dots"] = drawn;

@@ -92,7 +92,7 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
   }
 
   // Something of the camp standing in the place at the place-local point.
-  void Insect(C_AH_PLACE* place, int32_t camp, float dx, float dy) {
+  GroupeDravonel* Insect(C_AH_PLACE* place, int32_t camp, float dx, float dy) {
     S_GROUP_CREATION record;
     record.camp = camp;
     auto insect = std::make_unique<GroupeDravonel>(&record);
@@ -102,6 +102,7 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
     insect->vCurrentPos[2] = anthill->Origin[2] + place->z;
     place->AddInsect(insect.get());
     insects.push_back(std::move(insect));
+    return insects.back().get();
   }
 
   FlatCameraWorld cameraWorld{true};
@@ -153,26 +154,30 @@ TEST_F(WholeAnthillMapTest, TheCameraStandsOverTheAnthillShownAtAHeightSetByItsD
   EXPECT_EQ(camera.lpCamera->phi, 0.75f);
 }
 
-TEST_F(WholeAnthillMapTest, InsectsAreDotsColouredByTheirCamp) {
+TEST_F(WholeAnthillMapTest, InsectsAreDotsInTheColourOfTheirTypesRace) {
   anthill->Load3DObjects();
   C_AH_PLACE* queen = anthill->CreateBuiltPlace(0, CODE_QUEEN, 1, 1, -1.0f);
   ASSERT_NE(queen, nullptr);
-  Insect(queen, 0, -20.0f, 0.0f);  // the player's
-  Insect(queen, 1, 0.0f, 0.0f);    // an ally's, in its own anthill
-  Insect(queen, 2, 20.0f, 0.0f);   // an enemy
+  // The colour goes by race, not by camp: the player's own beetles are domestic, an
+  // enemy's ants of the player's race are the player's colour.
+  Insect(queen, 2, -20.0f, 0.0f)->iRace = 5;
+  Insect(queen, 0, 0.0f, 0.0f)->iRace = 10;
+  Insect(queen, 0, 20.0f, 0.0f)->iRace = 3;
   const int32_t width = 640, height = 480;
   Scene()->viewX = Scene()->viewY = 0.0f;
   Scene()->viewWidth = static_cast<float>(width);
   Scene()->viewHeight = static_cast<float>(height);
   anthill->EnterMaxiMapView();
   std::vector<uint16_t> pixels(static_cast<size_t>(width * height), 0x1234);
-  EXPECT_EQ(anthill->DrawMaxiMapInsects(pixels.data(), width, width, height), 3);
+  // The minimap's unit colours: the player's, the domestic animals', the enemies'.
+  const uint16_t colours[C_AH_ANTHILL::NB_MAXIMAP_COLOURS] = {0x1111, 0x2222, 0x3333};
+  EXPECT_EQ(anthill->DrawMaxiMapInsects(pixels.data(), width, width, height, colours), 3);
   std::map<uint16_t, int> counts;
   for (uint16_t p : pixels) ++counts[p];
   // Each dot: 4 pixels of its colour inside 12 of outline.
-  EXPECT_EQ(counts[0x07E0], 4);
-  EXPECT_EQ(counts[0x041F], 4);
-  EXPECT_EQ(counts[0xF800], 4);
+  EXPECT_EQ(counts[0x1111], 4);
+  EXPECT_EQ(counts[0x2222], 4);
+  EXPECT_EQ(counts[0x3333], 4);
   EXPECT_EQ(counts[0x0000], 36);
   anthill->CenterCameraOnPlace(-1);
   anthill->Release3DObjects();
