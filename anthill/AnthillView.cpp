@@ -28,7 +28,6 @@
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
-#include "world/GroupeDravonel.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
@@ -517,13 +516,6 @@ const uint16_t DOT_OUTLINE = 0x0000;
 const int32_t PLAYER_RACE = 5;
 const int32_t DOMESTIC_RACE = 10;
 
-// The race of the type of an insect of a place's register; -1 when unknown.
-int32_t RaceOfRegistered(const ObjetMonde* insect) {
-  if (const auto* group = dynamic_cast<const GroupeDravonel*>(insect)) return group->iRace;
-  if (const auto* unit = dynamic_cast<const Unit3D*>(insect)) return unit->GetRace();
-  return -1;
-}
-
 // The interface's map button goes off with the map.
 void SwitchOffMaxiMapButton() { PlayerInterface->ReleaseWholeMapButton(); }
 
@@ -598,18 +590,20 @@ int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_
   int32_t drawn = 0;
   for (int32_t i = 0; i < NB_PLACES; ++i) {
     const C_AH_PLACE* place = GetBuiltPlace(i);
-    if (!place || !place->lpInsectRegister) continue;
-    const C_SLOTLIST<ObjetMonde*>& insects = *place->lpInsectRegister;
-    for (int32_t s = insects.GetFirstSlot(); s != -1; s = insects.GetNextSlot(s)) {
-      ObjetMonde** slot = insects.C_SLOTLIST_GetPointeurOnSlot(s);
-      const ObjetMonde* insect = slot ? *slot : nullptr;
-      if (!insect) continue;
-      const V3E_VECTOR at{insect->vCurrentPos[0], insect->vCurrentPos[1], insect->vCurrentPos[2], 0.0f};
+    if (!place || !place->lpObjectRegister) continue;
+    // One dot an insect: the object register holds the insects, the other register
+    // their groups.
+    const C_SLOTLIST<C_LOCATED_OBJECT*>& objects = *place->lpObjectRegister;
+    for (int32_t s = objects.GetFirstSlot(); s != -1; s = objects.GetNextSlot(s)) {
+      C_LOCATED_OBJECT* const* entry = objects.C_SLOTLIST_GetPointeurOnSlot(s);
+      if (!entry || !*entry || !(*entry)->bIsInsecte) continue;
+      const Unit3D* insect = static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(*entry));
+      const V3E_VECTOR at{insect->x, insect->y, insect->z, 0.0f};
       float x = 0.0f, y = 0.0f;
       lpCameraSarvekliere->ProjectPoint(&at, &x, &y);
       if (!(x > -4.0f && y > -4.0f && x < static_cast<float>(width) + 4.0f && y < static_cast<float>(height) + 4.0f))
         continue;
-      const int32_t race = RaceOfRegistered(insect);
+      const int32_t race = insect->GetRace();
       const uint16_t colour = race == PLAYER_RACE     ? colours[MAXIMAP_PLAYER]
                               : race == DOMESTIC_RACE ? colours[MAXIMAP_DOMESTIC]
                                                       : colours[MAXIMAP_ENNEMY];

@@ -354,6 +354,9 @@ void C_AH_WORK_PREFERENCE::Init(int32_t camp, int32_t kind, C_AH_THE_WORK_PREFER
   iCamp = camp;
   iKind = kind;
   lpOwner = owner;
+  // Only the local player's panel says which works it offers: a computer camp's works
+  // never hang on what this machine's interface shows, so that a headless run and a
+  // run with a screen grow the same anthills.
   bAllowThisPreference = camp == CampJoueur ? PreferencePanelHasKind(kind) : kind != WORK_NONE && kind != WORK_NONE_9;
   dwTimeSinceLastPref = 0;
   RoomWhereTheWorkIs = RoomWhereStockIs = RoomOfQueen = EggsRoomNearQueen = -1;

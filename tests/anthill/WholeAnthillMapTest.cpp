@@ -17,6 +17,7 @@
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
@@ -72,6 +73,8 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
 
   void TearDown() override {
     insects.clear();
+    units.clear();
+    definitions.clear();
     if (Scene()) Scene()->active = nullptr;
     if (camera.lpCamera) V3e_Camera_Release(Scene(), camera.lpCamera), camera.lpCamera = nullptr;
     lpCameraSarvekliere = nullptr;
@@ -105,11 +108,27 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
     return insects.back().get();
   }
 
+  // An insect of a type of the race standing in the place.
+  Unit3D* InsectOfRace(C_AH_PLACE* place, int16_t race, float dx, float dy) {
+    definitions.push_back(std::make_unique<DefObjet3D>());
+    definitions.back()->iRace = race;
+    units.push_back(std::make_unique<Unit3D>(definitions.back().get()));
+    Unit3D* unit = units.back().get();
+    unit->bIsInsecte = 1;
+    unit->x = anthill->Origin[0] + place->x + dx;
+    unit->y = anthill->Origin[1] + place->y + dy;
+    unit->z = anthill->Origin[2] + place->z;
+    place->AddLocatedObject(unit);
+    return unit;
+  }
+
   FlatCameraWorld cameraWorld{true};
   cScopedService<ICameraWorld> cameraService{CameraWorld, &cameraWorld};
   CameraSarvekliere camera;
   C_AH_ANTHILL* anthill = nullptr;
   std::vector<std::unique_ptr<GroupeDravonel>> insects;
+  std::vector<std::unique_ptr<DefObjet3D>> definitions;
+  std::vector<std::unique_ptr<Unit3D>> units;
 };
 
 TEST_F(WholeAnthillMapTest, TheCameraStandsOverTheAnthillShownAtAHeightSetByItsDeepestRoom) {
@@ -158,11 +177,13 @@ TEST_F(WholeAnthillMapTest, InsectsAreDotsInTheColourOfTheirTypesRace) {
   anthill->Load3DObjects();
   C_AH_PLACE* queen = anthill->CreateBuiltPlace(0, CODE_QUEEN, 1, 1, -1.0f);
   ASSERT_NE(queen, nullptr);
-  // The colour goes by race, not by camp: the player's own beetles are domestic, an
-  // enemy's ants of the player's race are the player's colour.
-  Insect(queen, 2, -20.0f, 0.0f)->iRace = 5;
-  Insect(queen, 0, 0.0f, 0.0f)->iRace = 10;
-  Insect(queen, 0, 20.0f, 0.0f)->iRace = 3;
+  // A dot an insect, in the colour of its type's race: the player's ants, the
+  // domestic animals, any other race.
+  InsectOfRace(queen, 5, -20.0f, 0.0f);
+  InsectOfRace(queen, 10, 0.0f, 0.0f);
+  InsectOfRace(queen, 3, 20.0f, 0.0f);
+  // A group in the place is no insect of its own.
+  Insect(queen, 0, 0.0f, 20.0f);
   const int32_t width = 640, height = 480;
   Scene()->viewX = Scene()->viewY = 0.0f;
   Scene()->viewWidth = static_cast<float>(width);
