@@ -80,7 +80,7 @@ int32_t C_AH_IA_EggsManager::ChooseTypeToLay() {
     LastTypeFightersPondus = -1;
     return WorkerTypeOfRace[CurrentRace];
   }
-  const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->lpPreferencesOfLaying : nullptr;
+  const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->CThePreferencesOfLaying : nullptr;
   for (int32_t i = 0; i < NbTypeOfFighters; ++i) {
     const int32_t living = laying ? laying->GetPopulation(TypeOfFighters[i]) : 0;
     if (static_cast<float>(living + NbFighterPondus[i]) <= fighters * Fighter[i] * 0.01f) {

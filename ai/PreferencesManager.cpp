@@ -13,7 +13,7 @@
 void SetPreferenceAtEmplacement(int32_t camp, int32_t preference, int32_t emplacement, bool allowed) {
   C_CAMP_CIVILIZED* civilized = CivilizedCamp(camp);
   C_AH_ANTHILL* anthill = civilized ? civilized->GetAnthill() : nullptr;
-  C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
+  C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->m_cWorkThePreferences : nullptr;
   if (!preferences) return;
   preferences->SetPreferenceAtEmplacement(emplacement, preference);
   preferences->SetWorkEnabled(preference, allowed);

@@ -69,8 +69,8 @@ float CorridorRotation(const C_AH_PLACE& corridor) {
 
 C_AH_ANTHILL::C_AH_ANTHILL()
     : RouteTables(std::make_unique<C_AH_ROUTE_TABLES>()),
-      lpPreferencesOfLaying(new C_AH_THE_PREFERENCES_OF_LAYING),
-      lpWorkPreferences(new C_AH_THE_WORK_PREFERENCES) {
+      CThePreferencesOfLaying(new C_AH_THE_PREFERENCES_OF_LAYING),
+      m_cWorkThePreferences(new C_AH_THE_WORK_PREFERENCES) {
   InstallAnthillKinds();
   m_lpmclPlacesBuilding.Init(NB_PLACES);
   m_lpmclPlacesBuilt.Init(NB_PLACES);
@@ -81,8 +81,8 @@ C_AH_ANTHILL::~C_AH_ANTHILL() {
   Release3DObjects();
   m_lpmclPlacesBuilding.DeleteAll();
   m_lpmclPlacesBuilt.DeleteAll();
-  delete lpPreferencesOfLaying;
-  delete lpWorkPreferences;
+  delete CThePreferencesOfLaying;
+  delete m_cWorkThePreferences;
   DeleteIcon();
 }
 
@@ -100,13 +100,13 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
   LastTypeOfRace = IsRace(iRace) ? LastTypeOfRaceTable[iRace] : -1;
   // Race 5 lays in the order of the units panel's rows; other races, and race 5
   // without an interface, lay the race's types, the queens left out.
-  lpPreferencesOfLaying->Clear();
-  lpPreferencesOfLaying->iCamp = camp;
-  const bool panelOrder = iRace == RACE_WITH_CASTES && lpPreferencesOfLaying->AddUnitsPanelTypes();
+  CThePreferencesOfLaying->Clear();
+  CThePreferencesOfLaying->iCamp = camp;
+  const bool panelOrder = iRace == RACE_WITH_CASTES && CThePreferencesOfLaying->AddUnitsPanelTypes();
   for (int32_t type = FirstTypeOfRace; type <= LastTypeOfRace && !panelOrder; ++type) {
     bool queen = false;
     for (int32_t q : QueenTypes) queen = queen || q == type;
-    if (!queen) lpPreferencesOfLaying->AddType(type);
+    if (!queen) CThePreferencesOfLaying->AddType(type);
   }
   for (auto& list : ListIndiceOfPlaceToBuild) list.reset();
   for (int32_t& entry : IndicePlaceBuildingEnCours) entry = -1;
@@ -120,8 +120,8 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
   Origin[0] = originX;
   Origin[1] = originY;
   Origin[2] = ORIGIN_Z;
-  delete lpWorkPreferences;
-  lpWorkPreferences = new C_AH_THE_WORK_PREFERENCES(camp, iRace);
+  delete m_cWorkThePreferences;
+  m_cWorkThePreferences = new C_AH_THE_WORK_PREFERENCES(camp, iRace);
   LayCycles = std::make_unique<C_AH_THE_LAY_CYCLES>(camp);
   bAlreadyOneStockBuilt = 0;
   TotalFoodStock = TotalFoodSamples = TotalMiellatStock = TotalMiellatSamples = 0;
@@ -510,16 +510,16 @@ void C_AH_ANTHILL::UpdateUsedFoodOnLastPeriod() {
 void C_AH_ANTHILL::KeepWorkersInAnthill() {
   if (bWorkersStayInAnthill && !IsLoadingSavedGame()) return;
   bWorkersStayInAnthill = 1;
-  lpWorkPreferences->SetWorkEnabled(WORK_OUTSIDE_1, false);
-  lpWorkPreferences->SetWorkEnabled(WORK_OUTSIDE_2, false);
+  m_cWorkThePreferences->SetWorkEnabled(WORK_OUTSIDE_1, false);
+  m_cWorkThePreferences->SetWorkEnabled(WORK_OUTSIDE_2, false);
   OrderWorkersBackInside();
 }
 
 void C_AH_ANTHILL::LetWorkersOut() {
   if (!bWorkersStayInAnthill) return;
   bWorkersStayInAnthill = 0;
-  lpWorkPreferences->SetWorkEnabled(WORK_OUTSIDE_1, true);
-  lpWorkPreferences->SetWorkEnabled(WORK_OUTSIDE_2, true);
+  m_cWorkThePreferences->SetWorkEnabled(WORK_OUTSIDE_1, true);
+  m_cWorkThePreferences->SetWorkEnabled(WORK_OUTSIDE_2, true);
 }
 
 // Frame steps.
@@ -582,7 +582,7 @@ void C_AH_ANTHILL::UpdateBuiltPlaces(int ms) {
 void C_AH_ANTHILL::UpdateWorkAndFoodNeeds(int ms) {
   NoteTrace("C_AH_ANTHILL::UpdateWorkAndFoodNeeds", ms);
   if (IsNetworkGame()) return;
-  lpWorkPreferences->Update(ms);
+  m_cWorkThePreferences->Update(ms);
   TimeSinceLastAHFoodNeedsUpdate += ms;
   if (TimeSinceLastAHFoodNeedsUpdate > IniVariables.FoodNeedRefreshTime) {
     TimeSinceLastAHFoodNeedsUpdate = 0;

@@ -202,9 +202,12 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // the anthill at GetMaxiMapHeight.
   void EnterMaxiMapView(bool miniatures = false);
   float GetMaxiMapHeight() const;
-  // The insects of the built places as dots in a 16-bit picture (pitch in pixels),
-  // coloured by camp: the local player's, an ally's, an enemy's. The dots drawn.
-  int32_t DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height) const;
+  // The insects of the built places as dots in a 16-bit picture (pitch in pixels), in
+  // the minimap's unit colours by the race of their type: the player's ants, the
+  // domestic animals, any other. The dots drawn.
+  enum { MAXIMAP_PLAYER, MAXIMAP_DOMESTIC, MAXIMAP_ENNEMY, NB_MAXIMAP_COLOURS };
+  int32_t DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height,
+                             const uint16_t colours[NB_MAXIMAP_COLOURS]) const;
   // The anthill-local point under the cursor; a place there is centred on.
   V3E_VECTOR PickMaxiMapPoint();
   // Leaves the map looking at a place (-1, or a place that does not exist: the
@@ -301,8 +304,8 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   uint8_t bToUnderConstruction = 0;
   uint8_t bDirectRoute = 0;
   // The laying and work preferences, owned.
-  C_AH_THE_PREFERENCES_OF_LAYING* lpPreferencesOfLaying;
-  C_AH_THE_WORK_PREFERENCES* lpWorkPreferences;
+  C_AH_THE_PREFERENCES_OF_LAYING* CThePreferencesOfLaying;
+  C_AH_THE_WORK_PREFERENCES* m_cWorkThePreferences;
   // The batches of the queen, owned.
   std::unique_ptr<C_AH_THE_LAY_CYCLES> LayCycles;
 

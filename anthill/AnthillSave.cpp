@@ -171,7 +171,7 @@ int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
         !Within(a.m_isaveIndiceSlotRoom, -1, NB_AH_PLACES - 1))
       return Refuse(s, "les comptes de salles");
   }
-  bytes += C_AH_THE_WORK_PREFERENCES::C_AH_THE_WORK_PREFERENCES__SaveLoad(stream, a.lpWorkPreferences);
+  bytes += C_AH_THE_WORK_PREFERENCES::C_AH_THE_WORK_PREFERENCES__SaveLoad(stream, a.m_cWorkThePreferences);
   if (stream->Failed()) return 0;
   bytes += C_AH_THE_LAY_CYCLES::C_AH_THE_LAY_CYCLES__SaveLoad(stream, a.LayCycles.get());
   if (stream->Failed()) return 0;
@@ -216,7 +216,7 @@ int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   bytes += cStatCollection__SaveLoad(stream, a.lpStatCollectionAdaptWorker.get());
   bytes += cStatCollection__SaveLoad(stream, a.lpStatCollectionBuildRoomTime.get());
   bytes += s.ChunkData(CHUNK__AH_CHECK, a.lpStartConstructionDate, sizeof a.lpStartConstructionDate);
-  bytes += C_AH_THE_PREFERENCES_OF_LAYING::C_AH_THE_PREFERENCES_OF_LAYING__SaveLoad(stream, a.lpPreferencesOfLaying);
+  bytes += C_AH_THE_PREFERENCES_OF_LAYING::C_AH_THE_PREFERENCES_OF_LAYING__SaveLoad(stream, a.CThePreferencesOfLaying);
   if (stream->Failed()) return 0;
 
   bytes += MoveRaw(s, a.RoomOfQueenWhereQueenIs);
@@ -249,7 +249,7 @@ void C_AH_ANTHILL::AfterLoad() {
   if (bWorkersStayInAnthill) KeepWorkersInAnthill();
   if (iCamp == CampJoueur) {
     RefreshLayCounts();
-    for (const C_AH_PREFERENCE_OF_LAYING& entry : lpPreferencesOfLaying->Types)
+    for (const C_AH_PREFERENCE_OF_LAYING& entry : CThePreferencesOfLaying->Types)
       if (entry.type != -1) RefreshUnitCount(entry.type);
     PlayerInterface->RefreshLayingList();
   }

@@ -22,6 +22,7 @@
 #include "core/Maths.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
+#include "insects/Unit3D.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
@@ -510,9 +511,10 @@ const float MAP_HEIGHT_PER_LEVEL = 315.0f;
 const float MAP_HEIGHT_BASE = 685.0f;
 // A dot: 2 x 2 in a 4 x 4 outline.
 const uint16_t DOT_OUTLINE = 0x0000;
-const uint16_t DOT_PLAYER = 0x07E0;
-const uint16_t DOT_DOMESTIC = 0x041F;
-const uint16_t DOT_ENNEMY = 0xF800;
+// The races whose insects have colours of their own on the map: the player's ants and
+// the domestic animals.
+const int32_t PLAYER_RACE = 5;
+const int32_t DOMESTIC_RACE = 10;
 
 // The interface's map button goes off with the map.
 void SwitchOffMaxiMapButton() { PlayerInterface->ReleaseWholeMapButton(); }
@@ -582,25 +584,29 @@ void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
   PlayerInterface->ShowIconZone(false);
 }
 
-int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height) const {
-  if (!pixels || !lpCameraSarvekliere) return 0;
+int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height,
+                                         const uint16_t colours[NB_MAXIMAP_COLOURS]) const {
+  if (!pixels || !colours || !lpCameraSarvekliere) return 0;
   int32_t drawn = 0;
   for (int32_t i = 0; i < NB_PLACES; ++i) {
     const C_AH_PLACE* place = GetBuiltPlace(i);
-    if (!place || !place->lpInsectRegister) continue;
-    const C_SLOTLIST<ObjetMonde*>& insects = *place->lpInsectRegister;
-    for (int32_t s = insects.GetFirstSlot(); s != -1; s = insects.GetNextSlot(s)) {
-      ObjetMonde** slot = insects.C_SLOTLIST_GetPointeurOnSlot(s);
-      const ObjetMonde* insect = slot ? *slot : nullptr;
-      if (!insect) continue;
-      const V3E_VECTOR at{insect->vCurrentPos[0], insect->vCurrentPos[1], insect->vCurrentPos[2], 0.0f};
+    if (!place || !place->lpObjectRegister) continue;
+    // One dot an insect: the object register holds the insects, the other register
+    // their groups.
+    const C_SLOTLIST<C_LOCATED_OBJECT*>& objects = *place->lpObjectRegister;
+    for (int32_t s = objects.GetFirstSlot(); s != -1; s = objects.GetNextSlot(s)) {
+      C_LOCATED_OBJECT* const* entry = objects.C_SLOTLIST_GetPointeurOnSlot(s);
+      if (!entry || !*entry || !(*entry)->bIsInsecte) continue;
+      const Unit3D* insect = static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(*entry));
+      const V3E_VECTOR at{insect->x, insect->y, insect->z, 0.0f};
       float x = 0.0f, y = 0.0f;
       lpCameraSarvekliere->ProjectPoint(&at, &x, &y);
       if (!(x > -4.0f && y > -4.0f && x < static_cast<float>(width) + 4.0f && y < static_cast<float>(height) + 4.0f))
         continue;
-      const uint16_t colour = insect->Camp == CampJoueur              ? DOT_PLAYER
-                              : CampsAllied(CampJoueur, insect->Camp) ? DOT_DOMESTIC
-                                                                      : DOT_ENNEMY;
+      const int32_t race = insect->GetRace();
+      const uint16_t colour = race == PLAYER_RACE     ? colours[MAXIMAP_PLAYER]
+                              : race == DOMESTIC_RACE ? colours[MAXIMAP_DOMESTIC]
+                                                      : colours[MAXIMAP_ENNEMY];
       PutDot(pixels, pitch, width, height, static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
       ++drawn;
     }

@@ -194,7 +194,7 @@ int32_t JobPointOnModel(const C_AH_ANTHILL& anthill, int32_t index, V3E_VECTOR* 
 }
 
 void LowerWorkKindCount(C_AH_ANTHILL* anthill, int32_t kind, bool wellSuited) {
-  if (anthill && anthill->lpWorkPreferences) anthill->lpWorkPreferences->LowerWorkerCount(kind, wellSuited);
+  if (anthill && anthill->m_cWorkThePreferences) anthill->m_cWorkThePreferences->LowerWorkerCount(kind, wellSuited);
 }
 void DropLayCycleEggs(GroupOfWorkers& group, int32_t eggs) {
   const C_AH_ANTHILL* anthill = AnthillOf(group);

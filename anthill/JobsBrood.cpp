@@ -161,9 +161,12 @@ int32_t FirstMatureHeap(const C_AH_ROOM_OF_EGGS& eggs) {
   return eggs.MatureHeaps.empty() ? -1 : eggs.MatureHeaps.front();
 }
 
+// Called at every step of the work: a member already playing the animation goes on
+// with it, as starting it again would hold it on its first frame.
 void PlayMembersAnimation(GroupOfWorkers& group, int32_t animation) {
   for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot)
-    if (ElementGroupe* member = group.Members.Get(slot)) member->SetAnimation(animation, 1, ANIM_NONE);
+    if (ElementGroupe* member = group.Members.Get(slot); member && member->GetAnimation() != animation)
+      member->SetAnimation(animation, 1, ANIM_NONE);
 }
 
 // The first heap of the room's waiting list without a worker becomes the group's, the
@@ -322,6 +325,8 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
         job.iJobStep = 18;
         return false;
       }
+      // Empty-handed with its heap gone there is nothing to carry: going on to the
+      // hatching room would fill its heap with an egg nobody holds.
       if (!eggs->GetHeap(job.iSlot)) return End(group);
       return TakeRipeEgg(group, eggs);
     }
@@ -348,6 +353,7 @@ bool JobCarryRipeEggs(GroupOfWorkers& group, const cCodedAction& order) {
       C_AH_ROOM_OF_HATCHING* hatching = RoomOfKind<C_AH_ROOM_OF_HATCHING>(group, job.iRoomB);
       if (!hatching) return Abandon(group);
       const C_AH_HEAP* heap = hatching->GetHeap(job.iSlot);
+      // A heap gone (its cycle released) would keep the group waiting here for good.
       if (!heap) return End(group);
       if (hatching->FillHeap(job.iSlot) == -1) return Abandon(group);
       group.RemoveCarriedItem();

@@ -271,7 +271,7 @@ bool JobGather(GroupOfWorkers& group, const cCodedAction& order) {
     }
     case STEP_GO_TO_A: {
       const C_AH_ANTHILL* anthill = AnthillOf(group);
-      const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
+      const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->m_cWorkThePreferences : nullptr;
       job.iRoomA = preferences ? preferences->GetLeastFilledStockRoom() : -1;
       // An anthill without a stock room has nowhere to put the harvest.
       if (job.iRoomA == -1 && anthill && !anthill->StockRooms.empty())

@@ -151,7 +151,7 @@ void C_AH_LAY_CYCLE::Release() {
 
   auto* queen = dynamic_cast<C_AH_ROOM_OF_QUEEN*>(anthill->GetBuiltPlace(iRoomOfQueen));
   if (queen && queen->iCurrentLayCycleForQueen == iId) {
-    C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->lpPreferencesOfLaying;
+    C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->CThePreferencesOfLaying;
     const int32_t position = laying ? laying->CurrentLayingPosition : -1;
     const int32_t size = queen->iNbEggsToLayInGroup;
     if (position != -1 && size > 0) {

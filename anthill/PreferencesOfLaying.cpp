@@ -135,7 +135,7 @@ namespace {
 
 const C_AH_THE_PREFERENCES_OF_LAYING* PlayerLaying() {
   const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
-  return anthill ? anthill->lpPreferencesOfLaying : nullptr;
+  return anthill ? anthill->CThePreferencesOfLaying : nullptr;
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ class C_AH_THE_PREFERENCES_OF_LAYING {
   int32_t GetAskedCount(int32_t index) const { return RequestAt(index); }
   // Laid count of the current pass at a position, 0 outside the list.
   int32_t GetLaidCount(int32_t index) const;
-  // Living count of the type, 0 for a type that is not laid.
+  // Living count of the type, 0 for a type that is not laid. The count alone: a caller
+  // that wants the type's position asks GetIndexOfType rather than unpacking it from the
+  // high half of a wider answer.
   int32_t GetPopulation(int32_t type) const;
   void AddPopulation(int32_t type, int32_t n);
   // Subtracts n, not below 0.

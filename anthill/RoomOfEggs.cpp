@@ -98,6 +98,8 @@ int32_t C_AH_ROOM_OF_EGGS::TakeFromHeap(int32_t slot) {
   const int32_t taken = C_AH_ROOM_WITH_HEAPS::TakeFromHeap(slot);
   if (taken != 1) return taken;
   C_AH_HEAP* heap = GetHeap(slot);
+  // The emptied heap goes: workers take from the head of the ripe heaps, and releasing
+  // any other heap than the one emptied would drop eggs still lying on it.
   if (heap->GetCount() > 0)
     SetHeapScale(heap, EggHeapScale(heap->GetCount()));
   else
@@ -243,12 +245,8 @@ void C_AH_ROOM_OF_HATCHING::Hatch(int32_t type, int32_t slot) {
     ReleaseHeap(slot);
 
   if (type == TYPE_GOURD_ANT) {
-    // Each gourd ant is a gourd of its own, while the gourd rooms have space.
-    for (int32_t i = 0; i < n; ++i)
-      if (!FindGourdRoomWithSpace()) {
-        SendCampEvent(EVENT_GOURD_LOST, iCamp);
-        break;
-      }
+    // A hatched batch of gourd ants becomes one gourd, or is lost.
+    if (!FindGourdRoomWithSpace()) SendCampEvent(EVENT_GOURD_LOST, iCamp);
     return;
   }
   const bool computer = IsComputerCamp(iCamp);

@@ -138,8 +138,8 @@ V3E_VECTOR C_AH_ROOM_OF_QUEEN::GetQueenPosition() const {
 }
 
 void C_AH_ROOM_OF_QUEEN::SetCurrentCartridgeAvailable(C_AH_ANTHILL* anthill, bool available) const {
-  if (iCamp != CampJoueur || !anthill || !anthill->lpPreferencesOfLaying) return;
-  const int32_t position = anthill->lpPreferencesOfLaying->CurrentLayingPosition;
+  if (iCamp != CampJoueur || !anthill || !anthill->CThePreferencesOfLaying) return;
+  const int32_t position = anthill->CThePreferencesOfLaying->CurrentLayingPosition;
   if (position != -1) SetCartridgeLayingAvailable(position, available);
 }
 
@@ -230,8 +230,8 @@ int32_t C_AH_ROOM_OF_QUEEN::GetFirstFreeEgg() const {
 void C_AH_ROOM_OF_QUEEN::StopLaying(C_AH_ANTHILL* anthill) {
   bLayingAsked = 0;
   iNbEggsDoneInThisGroup = -1;
-  if (!IsComputerCamp(iCamp) && anthill && anthill->lpPreferencesOfLaying)
-    anthill->lpPreferencesOfLaying->SyncWithInterface(InsecTypeToLay);
+  if (!IsComputerCamp(iCamp) && anthill && anthill->CThePreferencesOfLaying)
+    anthill->CThePreferencesOfLaying->SyncWithInterface(InsecTypeToLay);
   LayCyclesOfRoom.erase(std::remove(LayCyclesOfRoom.begin(), LayCyclesOfRoom.end(), iCurrentLayCycleForQueen),
                         LayCyclesOfRoom.end());
   iCurrentLayCycleForQueen = -1;
@@ -241,8 +241,8 @@ void C_AH_ROOM_OF_QUEEN::CountEgg(int32_t type) {
   C_AH_ANTHILL* anthill = GetAnthill();
   if (IsComputerCamp(iCamp))
     LayingPlannerCountEgg(iCamp, type);
-  else if (anthill && anthill->lpPreferencesOfLaying)
-    anthill->lpPreferencesOfLaying->SelectLayPreference(type, 1);
+  else if (anthill && anthill->CThePreferencesOfLaying)
+    anthill->CThePreferencesOfLaying->SelectLayPreference(type, 1);
 }
 
 void C_AH_ROOM_OF_QUEEN::Manage(C_AH_ANTHILL* anthill, int32_t ms) { ManageLaying(anthill, ms); }
@@ -250,15 +250,15 @@ void C_AH_ROOM_OF_QUEEN::Manage(C_AH_ANTHILL* anthill, int32_t ms) { ManageLayin
 void C_AH_ROOM_OF_QUEEN::StartBatch(C_AH_ANTHILL* anthill) {
   ActionTimer = 0;
   if (!lpLayCycles || lpLayCycles->GetNbLayCycles() >= C_AH_THE_LAY_CYCLES::MAX_LAY_CYCLES) return;
-  const int32_t type = IsComputerCamp(iCamp)            ? LayingPlannerChooseType(iCamp)
-                       : anthill->lpPreferencesOfLaying ? anthill->lpPreferencesOfLaying->GetTypeToLay()
-                                                        : -1;
+  const int32_t type = IsComputerCamp(iCamp)              ? LayingPlannerChooseType(iCamp)
+                       : anthill->CThePreferencesOfLaying ? anthill->CThePreferencesOfLaying->GetTypeToLay()
+                                                          : -1;
   if (type < 0 || type >= C_AH_ANTHILL::NB_INSECT_TYPES) return;
   // A type whose groups hold nobody has no eggs to lay.
   const int32_t size = GroupSizeOfType(type);
   if (size < 1) return;
 
-  const C_AH_THE_WORK_PREFERENCES* work = anthill->lpWorkPreferences;
+  const C_AH_THE_WORK_PREFERENCES* work = anthill->m_cWorkThePreferences;
   const int32_t eggsRoom = work ? work->FindNextRoomWithFreeHeap(iLastROE, MULTICLASS_ROOM_OF_EGGS) : -1;
   const int32_t hatchingRoom = eggsRoom == -1 ? -1
                                : work         ? work->FindNextRoomWithFreeHeap(iLastROH, MULTICLASS_ROOM_OF_HATCHING)
@@ -324,8 +324,8 @@ void C_AH_ROOM_OF_QUEEN::ManageLaying(C_AH_ANTHILL* anthill, int32_t ms) {
     } else {
       bLayingAsked = 0;
       iNbEggsDoneInThisGroup = -1;
-      if (!IsComputerCamp(iCamp) && anthill->lpPreferencesOfLaying)
-        anthill->lpPreferencesOfLaying->SyncWithInterface(InsecTypeToLay);
+      if (!IsComputerCamp(iCamp) && anthill->CThePreferencesOfLaying)
+        anthill->CThePreferencesOfLaying->SyncWithInterface(InsecTypeToLay);
       LayCyclesOfRoom.erase(std::remove(LayCyclesOfRoom.begin(), LayCyclesOfRoom.end(), iCurrentLayCycleForQueen),
                             LayCyclesOfRoom.end());
       iCurrentLayCycleForQueen = -1;

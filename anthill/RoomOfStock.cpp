@@ -111,7 +111,8 @@ int32_t C_AH_ROOM_OF_STOCK::Store(int32_t type, int32_t countInStatistics, int32
   int32_t c = n;
   if (TotalNbSamples + n > capacity) c = capacity - TotalNbSamples;
   if (bFull || c <= 0 || kind < 0) return 0;
-  // Only what is stored leaves the worker's load.
+  // Only what is stored leaves the worker's load: a full room must not swallow samples
+  // it never counts.
   if (worker)
     for (int32_t i = 0; i < c; ++i) worker->Job.RemoveCarriedItem();
   const int32_t before = NbSamples[type];

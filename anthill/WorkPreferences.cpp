@@ -354,6 +354,9 @@ void C_AH_WORK_PREFERENCE::Init(int32_t camp, int32_t kind, C_AH_THE_WORK_PREFER
   iCamp = camp;
   iKind = kind;
   lpOwner = owner;
+  // Only the local player's panel says which works it offers: a computer camp's works
+  // never hang on what this machine's interface shows, so that a headless run and a
+  // run with a screen grow the same anthills.
   bAllowThisPreference = camp == CampJoueur ? PreferencePanelHasKind(kind) : kind != WORK_NONE && kind != WORK_NONE_9;
   dwTimeSinceLastPref = 0;
   RoomWhereTheWorkIs = RoomWhereStockIs = RoomOfQueen = EggsRoomNearQueen = -1;
@@ -370,7 +373,9 @@ C_AH_ANTHILL* C_AH_WORK_PREFERENCE::GetAnthill() const { return lpOwner ? lpOwne
 
 void C_AH_WORK_PREFERENCE::Update(int32_t dt, int32_t e) {
   if (!bAllowThisPreference) return;
-  const int32_t delay = e >= 0 && e < NB_WORK_PREFERENCES ? WorkPreferenceDelays[e] : 0;
+  // DT_0 to DT_8 serve the emplacements 1 to 9. The first emplacement, the player's or
+  // the planner's top work, has no delay of its own and looks for work at every pass.
+  const int32_t delay = e >= 1 && e < NB_WORK_PREFERENCES ? WorkPreferenceDelays[e - 1] : 0;
   if (dwTimeSinceLastPref < delay) {
     dwTimeSinceLastPref += dt;
     return;
@@ -531,7 +536,8 @@ bool C_AH_WORK_PREFERENCE::Eggs() {
   RoomOfEggsOrSolariumToMatureEggs =
       lpOwner->FindNextRoomOfKind(RoomOfEggsOrSolariumToMatureEggs, MULTICLASS_ROOM_OF_EGGS, -1);
   EggsRoomNearQueen = NearestByRoute(*anthill, RoomOfQueen, MULTICLASS_ROOM_OF_EGGS);
-  if (EggsRoomNearQueen == -1 || Built<C_AH_ROOM>(anthill, EggsRoomNearQueen)->bFull)
+  // No way to an eggs room from the queen's: no eggs are carried.
+  if (EggsRoomNearQueen != -1 && Built<C_AH_ROOM>(anthill, EggsRoomNearQueen)->bFull)
     EggsRoomNearQueen = RoomOfEggsOrSolariumToMatureEggs;
   RoomOfHatchingToMatureEggs = lpOwner->FindNextRoomOfKind(RoomOfHatchingToMatureEggs, MULTICLASS_ROOM_OF_HATCHING, -1);
   HatchingRoomNearEggs = NearestByRoute(*anthill, RoomOfEggsOrSolariumToMatureEggs, MULTICLASS_ROOM_OF_HATCHING);

@@ -17,6 +17,7 @@
 #include "core/EngineFile.h"
 #include "core/Memoire.h"
 #include "core/Random.h"
+#include "insects/Unit3D.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvekliere.h"
 #include "render/S3DEngine.h"
@@ -125,24 +126,27 @@ void BM_MaxiMapFiveHundredInsects(benchmark::State& state) {
   scene->viewWidth = 640.0f;
   scene->viewHeight = 480.0f;
   lpCameraSarvekliere = &camera;
-  std::vector<std::unique_ptr<GroupeDravonel>> insects;
+  DefObjet3D races[3]{};
+  races[0].iRace = 5;
+  races[1].iRace = 10;
+  races[2].iRace = 3;
+  std::vector<std::unique_ptr<Unit3D>> insects;
   for (int32_t i = 0; i < 500; ++i) {
     C_AH_PLACE* place = colony.anthill->GetBuiltPlace(i % NB_AH_PLACES);
-    S_GROUP_CREATION record;
-    record.camp = i % 3;
-    auto insect = std::make_unique<GroupeDravonel>(&record);
-    insect->Camp = i % 3;
-    insect->vCurrentPos[0] = colony.anthill->Origin[0] + place->x;
-    insect->vCurrentPos[1] = colony.anthill->Origin[1] + place->y;
-    insect->vCurrentPos[2] = colony.anthill->Origin[2] + place->z;
-    place->AddInsect(insect.get());
+    auto insect = std::make_unique<Unit3D>(&races[i % 3]);
+    insect->bIsInsecte = 1;
+    insect->x = colony.anthill->Origin[0] + place->x;
+    insect->y = colony.anthill->Origin[1] + place->y;
+    insect->z = colony.anthill->Origin[2] + place->z;
+    place->AddLocatedObject(insect.get());
     insects.push_back(std::move(insect));
   }
   colony.anthill->EnterMaxiMapView();
   std::vector<uint16_t> pixels(640 * 480);
+  const uint16_t kDots[C_AH_ANTHILL::NB_MAXIMAP_COLOURS] = {0x07E0, 0x041F, 0xF800};
   int32_t drawn = 0;
   for (auto _ : state) {
-    drawn = colony.anthill->DrawMaxiMapInsects(pixels.data(), 640, 640, 480);
+    drawn = colony.anthill->DrawMaxiMapInsects(pixels.data(), 640, 640, 480, kDots);
     benchmark::DoNotOptimize(pixels.data());
   }
   state.counters["dots"] = drawn;

@@ -64,7 +64,7 @@ int8_t iHuntedFoodDivisor = 0;
 bool StoreInLeastFilledStockRoom(int32_t camp, int32_t resourceKind, int32_t amount) {
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
   const int32_t index =
-      anthill && anthill->lpWorkPreferences ? anthill->lpWorkPreferences->GetLeastFilledStockRoom() : -1;
+      anthill && anthill->m_cWorkThePreferences ? anthill->m_cWorkThePreferences->GetLeastFilledStockRoom() : -1;
   auto* room = index == -1 ? nullptr : dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltRoom(index));
   if (!room) return false;
   if (amount <= 0) return true;

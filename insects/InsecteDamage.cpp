@@ -366,7 +366,7 @@ void Insecte::Die() {
   if (!IsNetworkGame() && group->Camp >= 0 && group->Camp < NB_CIVILIZED_CAMPS && lpTheCamps) {
     C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(group->Camp);
     C_AH_ANTHILL* anthill = camp ? camp->GetAnthill() : nullptr;
-    C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->lpPreferencesOfLaying : nullptr;
+    C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->CThePreferencesOfLaying : nullptr;
     if (laying && laying->GetIndexOfType(iClassIndex) != -1) {
       laying->SubPopulation(iClassIndex, 1);
       if (group->Camp == CampJoueur) RefreshUnitCount(iClassIndex);

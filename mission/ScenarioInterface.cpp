@@ -215,13 +215,14 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
     switch (m_iEventType) {
       case 83: {
         const C_AH_ANTHILL* anthill = PlayerAnthill();
-        const int32_t asked =
-            anthill && anthill->lpPreferencesOfLaying ? AskedEggs(*anthill->lpPreferencesOfLaying, m_iInsectType()) : 0;
+        const int32_t asked = anthill && anthill->CThePreferencesOfLaying
+                                  ? AskedEggs(*anthill->CThePreferencesOfLaying, m_iInsectType())
+                                  : 0;
         return asked >= m_iAmount();
       }
       case 84: {
         const C_AH_ANTHILL* anthill = PlayerAnthill();
-        const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->lpPreferencesOfLaying : nullptr;
+        const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->CThePreferencesOfLaying : nullptr;
         if (!laying) return true;
         for (int32_t i = 0; i < laying->GetNbTypes(); ++i)
           if (laying->GetAskedCount(i) > 0) return false;
@@ -251,7 +252,7 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
     workers->GiveOrder(job, LEVEL_COLONY, static_cast<float>(m_iParam1()), static_cast<float>(m_iParam2()), 0);
     workers->UnregisterFree();
     C_AH_ANTHILL* anthill = PlayerAnthill();
-    C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
+    C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->m_cWorkThePreferences : nullptr;
     // The order becomes the group's job at its next step: the kind counted is the one
     // that job will have.
     const int32_t held = workers->Job.iJobCode;

@@ -63,7 +63,7 @@ void ChangeExploitedCount(int32_t camp, bool food, int32_t delta) {
 // Releases the camp's workers that work on the zone.
 void StopWorkersOnTarget(int32_t camp, int32_t zone) {
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
-  if (anthill && anthill->lpWorkPreferences) anthill->lpWorkPreferences->StopWorkersOnTarget(zone);
+  if (anthill && anthill->m_cWorkThePreferences) anthill->m_cWorkThePreferences->StopWorkersOnTarget(zone);
 }
 
 // trunc(v) as the modulus of a draw (a draw modulo 0 gives 0); a span beyond the

@@ -379,7 +379,7 @@ void C_PANEL_CONTROL::UpdateCartridgeValues() {
   if (iPanelType == PANEL_PREFERENCES) {
     // The item rows follow the emplacements of the player's work preferences in order.
     const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
-    const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
+    const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->m_cWorkThePreferences : nullptr;
     if (!preferences) return;
     for (int32_t row = 1; row < GetCartridgeCount() - 1; ++row) {
       const int32_t kind = preferences->GetPreferenceAtEmplacement(row - 1);

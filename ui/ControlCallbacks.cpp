@@ -195,8 +195,8 @@ void UnitsReleased(Controle* owner) {
   if (!IsArrow(c)) {
     if (pressed && pressed != c) {
       C_AH_ANTHILL* anthill = PlayerAnthill();
-      if (anthill && anthill->lpPreferencesOfLaying && !IsArrow(pressed) && pressed->bEnabled)
-        anthill->lpPreferencesOfLaying->MoveLayPreference(EntryOf(c), EntryOf(pressed));
+      if (anthill && anthill->CThePreferencesOfLaying && !IsArrow(pressed) && pressed->bEnabled)
+        anthill->CThePreferencesOfLaying->MoveLayPreference(EntryOf(c), EntryOf(pressed));
       MoveDroppedRow(pressed, c);
     } else if (!c->bLeftMark) {
       const int32_t step = LayingStep(c);
@@ -243,7 +243,7 @@ void UnitsLeft(Controle* owner) {
 
 C_AH_THE_WORK_PREFERENCES* PlayerWorkPreferences() {
   C_AH_ANTHILL* anthill = PlayerAnthill();
-  return anthill ? anthill->lpWorkPreferences : nullptr;
+  return anthill ? anthill->m_cWorkThePreferences : nullptr;
 }
 
 void PreferencesPressed(Controle* owner) {

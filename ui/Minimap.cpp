@@ -858,9 +858,11 @@ void Minimap::Update(int ms) {
       GetCurrentState() == STATE_ANTHILL && Ihm::GetCurrentAnthill() == CampJoueur && lpTheAnthills)
     if (const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur))
       if (lpScreen->LockBack()) {
-        if (auto* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer()))
+        if (auto* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer())) {
+          const uint16_t dots[C_AH_ANTHILL::NB_MAXIMAP_COLOURS] = {UnitColours[0], UnitColours[1], UnitColours[4]};
           anthill->DrawMaxiMapInsects(buffer, static_cast<int32_t>(lpScreen->GetPitch() / 2), lpScreen->GetWidth(),
-                                      lpScreen->GetHeight());
+                                      lpScreen->GetHeight(), dots);
+        }
         lpScreen->UnlockBack();
       }
   UpdateAnthillMapStep(tab);

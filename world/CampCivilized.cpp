@@ -215,14 +215,14 @@ int32_t C_CAMP_CIVILIZED::GetFreeWorkerGroupCountOfCaste(int32_t caste) const {
 
 int32_t C_CAMP_CIVILIZED::CountInsectsOfType(int32_t insectClass) const {
   const C_AH_ANTHILL* anthill = GetAnthill();
-  if (!anthill || !anthill->lpPreferencesOfLaying) return 0;
-  return anthill->lpPreferencesOfLaying->GetPopulation(C_THE_INSECT_TYPES::GetWorkerType(insectClass));
+  if (!anthill || !anthill->CThePreferencesOfLaying) return 0;
+  return anthill->CThePreferencesOfLaying->GetPopulation(C_THE_INSECT_TYPES::GetWorkerType(insectClass));
 }
 
 int32_t C_CAMP_CIVILIZED::GetFoodNeedPerPeriod() const {
   const C_AH_ANTHILL* anthill = GetAnthill();
-  if (!anthill || !anthill->lpPreferencesOfLaying) return 0;
-  const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->lpPreferencesOfLaying;
+  if (!anthill || !anthill->CThePreferencesOfLaying) return 0;
+  const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->CThePreferencesOfLaying;
   int64_t sum = 0;
   for (int32_t i = 0; i < laying->GetNbTypes(); ++i) {
     const int32_t type = laying->GetTypeAt(i);
@@ -243,7 +243,7 @@ GroupOfWorkers* C_CAMP_CIVILIZED::FindWorkerGroupForJob(int32_t job) const {
   if (iRace != RACE_WITH_CASTES || !lpFreeWorkersListByCaste) return FirstGroupOf<GroupOfWorkers>(lpFreeWorkersList);
 
   const C_AH_ANTHILL* anthill = GetAnthill();
-  const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->lpWorkPreferences : nullptr;
+  const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->m_cWorkThePreferences : nullptr;
   const int32_t caste = preferences ? preferences->GetWorkerTypeForAction(job) : FIRST_WORKER_CASTE;
   auto firstOfCaste = [this](int32_t c) -> GroupOfWorkers* {
     const int32_t i = c - FIRST_WORKER_CASTE;

@@ -71,7 +71,7 @@ GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREAT
   if (!loading) {
     const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(group->Camp) : nullptr;
     const C_AH_ANTHILL* anthill = camp && !IsNetworkGame() ? camp->GetAnthill() : nullptr;
-    C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->lpPreferencesOfLaying : nullptr;
+    C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->CThePreferencesOfLaying : nullptr;
     if (laying && laying->GetIndexOfType(classIndex) != -1) {
       // The members made, not those asked for: a group holds a few dozen at most.
       laying->AddPopulation(classIndex, group->GetMemberCount());

@@ -413,5 +413,5 @@ void RemoveWorkerFromLayCycle(int32_t camp, int32_t layCycle, int32_t groupId) {
 
 void LowerZoneWorkerCount(int32_t camp, int32_t zone) {
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
-  if (anthill && anthill->lpWorkPreferences) anthill->lpWorkPreferences->LowerZoneWorkerCount(zone);
+  if (anthill && anthill->m_cWorkThePreferences) anthill->m_cWorkThePreferences->LowerZoneWorkerCount(zone);
 }

@@ -30,7 +30,7 @@ class CampRunTest : public AIFixture {
           line.rfind("C_ARMY_MANAGER::", 0) == 0 || line.rfind("C_AH_THE_WORK_PREFERENCES::", 0) == 0)
         trace.push_back(line);
     // The anthill's work preferences, as the camp's manager last ordered them.
-    const C_AH_THE_WORK_PREFERENCES* preferences = anthill->lpWorkPreferences;
+    const C_AH_THE_WORK_PREFERENCES* preferences = anthill->m_cWorkThePreferences;
     const C_AH_IA_Preferences_Manager* manager = camp->IA_Preference;
     for (int32_t i = 0; preferences && manager && i < C_AH_IA_Preferences_Manager::NB_PREFERENCES; ++i) {
       if (manager->Emplacement[i] != 0) ++applied;

@@ -218,7 +218,7 @@ TEST_F(AnthillTest, TheLayCycleDurationsAreARingOfTheLastTen) {
 }
 
 TEST_F(AnthillTest, KeepingTheWorkersInTwiceOrdersThemBackOnce) {
-  const C_AH_WORK_PREFERENCE* preference = anthill->lpWorkPreferences->Tab_Pref;
+  const C_AH_WORK_PREFERENCE* preference = anthill->m_cWorkThePreferences->Tab_Pref;
   auto outdoorWorkAllowed = [preference] {
     return std::vector<int>{preference[1].bAllowThisPreference, preference[2].bAllowThisPreference};
   };

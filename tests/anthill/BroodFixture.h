@@ -110,7 +110,7 @@ class BroodFixture : public RoomsFixture {
     return dynamic_cast<T*>(BuiltRoom(index, code));
   }
   // The row of a type in the laying list.
-  int32_t Row(int32_t type) const { return anthill->lpPreferencesOfLaying->GetIndexOfType(type); }
+  int32_t Row(int32_t type) const { return anthill->CThePreferencesOfLaying->GetIndexOfType(type); }
   // The room's update for `ms`, in steps of `step` ms.
   static void Run(C_AH_ROOM* room, C_AH_ANTHILL* anthill, int32_t ms, int32_t step = 100) {
     for (int32_t t = 0; t < ms; t += step) room->Update(step, anthill);

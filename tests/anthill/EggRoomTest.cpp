@@ -167,4 +167,17 @@ TEST_F(EggRoomTest, HatchedGourdAntsWithNoGourdRoomWithSpaceAreLost) {
   }
 }
 
+TEST_F(EggRoomTest, AHatchedBatchOfGourdAntsBecomesOneGourd) {
+  enum { GOURD_ROOM = 5, GOU1 = 12 };
+  auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(BuiltRoom(GOURD_ROOM, GOU1));
+  ASSERT_NE(gourds, nullptr);
+  ASSERT_GE(gourds->Gourds.size(), 2u);
+  events.clear();
+  const int32_t slot = Heap(hatching, 3, 3);
+  hatching->Hatch(C_AH_ROOM_OF_HATCHING::TYPE_GOURD_ANT, slot);
+  EXPECT_EQ(gourds->GetNbGourds(), 1);
+  EXPECT_EQ(hatching->LastRoomOfGourds, GOURD_ROOM);
+  EXPECT_TRUE(events.empty());
+}
+
 }  // namespace

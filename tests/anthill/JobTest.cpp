@@ -111,7 +111,7 @@ TEST_F(JobTest, AMissingOrBadRoomEndsTheJobWithoutMoving) {
 
 TEST_F(JobTest, AJobTravelsBeforeEachNextStepWorksItsTimeAndEnds) {
   roomB->NbWorkersForMaintenance = 1;
-  anthill->lpWorkPreferences->NbOfOtherWorkersAffectedToPreference[4] = 1;
+  anthill->m_cWorkThePreferences->NbOfOtherWorkersAffectedToPreference[4] = 1;
   Give(REPAIR, ROOM_A, ROOM_B);
   EXPECT_FALSE(Step());
   EXPECT_EQ(group->Job.iJobCode, REPAIR);
@@ -143,7 +143,7 @@ TEST_F(JobTest, AJobTravelsBeforeEachNextStepWorksItsTimeAndEnds) {
   EXPECT_EQ(roomB->NbWorkersForMaintenance, 0);
   // The group is free again, and no longer counted on repairs.
   EXPECT_EQ(lpTheCamps->GetCivilizedCamp(CAMP)->GetFreeWorkerGroupCount(), 1);
-  EXPECT_EQ(anthill->lpWorkPreferences->NbOfOtherWorkersAffectedToPreference[4], 0);
+  EXPECT_EQ(anthill->m_cWorkThePreferences->NbOfOtherWorkersAffectedToPreference[4], 0);
 }
 
 TEST_F(JobTest, FinishingLowersTheCountersOfTheJobsRoomAndNeverBelowZero) {

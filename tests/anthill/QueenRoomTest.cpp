@@ -129,8 +129,8 @@ TEST_F(QueenRoomTest, ABatchOfTenReachesStateOneAtItsSixthEgg) {
   EXPECT_EQ(queen->iCurrentLayCycleForQueen, -1);
   EXPECT_EQ(queen->LayCyclesOfRoom, std::vector<int32_t>{});
   // Its request met and no other row asking for anything, the pass is over.
-  EXPECT_EQ(anthill->lpPreferencesOfLaying->GetLaidCount(Row(TYPE_A)), 0);
-  EXPECT_EQ(anthill->lpPreferencesOfLaying->CurrentLayingPosition, -1);
+  EXPECT_EQ(anthill->CThePreferencesOfLaying->GetLaidCount(Row(TYPE_A)), 0);
+  EXPECT_EQ(anthill->CThePreferencesOfLaying->CurrentLayingPosition, -1);
   // Both heaps were made for the batch, of its size, and belong to its cycle.
   const C_AH_HEAP* eggsHeap = EggsRoom()->GetHeap(cycles->GetLayCycle(0)->iEggsHeap);
   ASSERT_NE(eggsHeap, nullptr);
@@ -183,7 +183,7 @@ TEST_F(QueenRoomTest, NoRequestLaysNothing) {
   ASSERT_NE(EggsRoom(), nullptr);
   ASSERT_NE(HatchingRoom(), nullptr);
   Lay(10000);
-  EXPECT_EQ(anthill->lpPreferencesOfLaying->GetTypeToLay(), -1);
+  EXPECT_EQ(anthill->CThePreferencesOfLaying->GetTypeToLay(), -1);
   EXPECT_EQ(cycles->GetNbLayCycles(), 0);
   EXPECT_EQ(queen->bLayingAsked, 0);
   EXPECT_EQ(queen->ActionTimer, 0);
@@ -215,7 +215,7 @@ TEST_F(QueenRoomTest, AFullHeapRoomIsPassedOverForTheNextOne) {
   ASSERT_NE(EggsRoom(SECOND_EGGS_ROOM), nullptr);
   const float at[4] = {};
   for (int i = 0; i < 4; ++i) EggsRoom()->AddHeap(0, TYPE_A, 1, 2, 0.0f, at);
-  const C_AH_THE_WORK_PREFERENCES* work = anthill->lpWorkPreferences;
+  const C_AH_THE_WORK_PREFERENCES* work = anthill->m_cWorkThePreferences;
   EXPECT_EQ(work->FindNextRoomWithFreeHeap(-1, 0), SECOND_EGGS_ROOM);
   EXPECT_EQ(work->FindNextRoomWithFreeHeap(SECOND_EGGS_ROOM, 0), SECOND_EGGS_ROOM);  // around once, back to it
   EXPECT_EQ(work->FindNextRoomWithFreeHeap(-1, 2), -1);
@@ -303,10 +303,10 @@ TEST_F(QueenRoomTest, ReleasingTheCurrentCycleStopsTheBatchOfAnyCamp) {
     ASSERT_NE(id, -1);
     C_AH_LAY_CYCLE* cycle = Current();
     const int32_t eggsHeap = cycle->iEggsHeap;
-    const int32_t laid = anthill->lpPreferencesOfLaying->GetLaidCount(Row(TYPE_A));
+    const int32_t laid = anthill->CThePreferencesOfLaying->GetLaidCount(Row(TYPE_A));
     if (computer) {
       lpTheCamps->GetCivilizedCamp(CAMP)->iCampType = CAMP_COMPUTER;
-      anthill->lpPreferencesOfLaying->CurrentLayingPosition = -1;
+      anthill->CThePreferencesOfLaying->CurrentLayingPosition = -1;
     }
     cycles->RemoveLayCycle(id);
     EXPECT_EQ(queen->bLayingAsked, 0) << computer;
@@ -317,13 +317,13 @@ TEST_F(QueenRoomTest, ReleasingTheCurrentCycleStopsTheBatchOfAnyCamp) {
     // A player's pass counts the batch's eggs that will never come as laid: 3 eggs
     // laid and the next counted, 6 more.
     if (!computer) {
-      EXPECT_EQ(anthill->lpPreferencesOfLaying->GetLaidCount(Row(TYPE_A)), laid + 6);
+      EXPECT_EQ(anthill->CThePreferencesOfLaying->GetLaidCount(Row(TYPE_A)), laid + 6);
     }
   }
 }
 
 TEST_F(QueenRoomTest, MovingALayingEntryKeepsTheCurrentOneDesignated) {
-  C_AH_THE_PREFERENCES_OF_LAYING& laying = *anthill->lpPreferencesOfLaying;
+  C_AH_THE_PREFERENCES_OF_LAYING& laying = *anthill->CThePreferencesOfLaying;
   struct Case {
     int32_t to, from, current, after;
   };

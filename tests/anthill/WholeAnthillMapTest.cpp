@@ -17,6 +17,7 @@
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "insects/Unit3D.h"
 #include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
@@ -72,6 +73,8 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
 
   void TearDown() override {
     insects.clear();
+    units.clear();
+    definitions.clear();
     if (Scene()) Scene()->active = nullptr;
     if (camera.lpCamera) V3e_Camera_Release(Scene(), camera.lpCamera), camera.lpCamera = nullptr;
     lpCameraSarvekliere = nullptr;
@@ -92,7 +95,7 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
   }
 
   // Something of the camp standing in the place at the place-local point.
-  void Insect(C_AH_PLACE* place, int32_t camp, float dx, float dy) {
+  GroupeDravonel* Insect(C_AH_PLACE* place, int32_t camp, float dx, float dy) {
     S_GROUP_CREATION record;
     record.camp = camp;
     auto insect = std::make_unique<GroupeDravonel>(&record);
@@ -102,6 +105,21 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
     insect->vCurrentPos[2] = anthill->Origin[2] + place->z;
     place->AddInsect(insect.get());
     insects.push_back(std::move(insect));
+    return insects.back().get();
+  }
+
+  // An insect of a type of the race standing in the place.
+  Unit3D* InsectOfRace(C_AH_PLACE* place, int16_t race, float dx, float dy) {
+    definitions.push_back(std::make_unique<DefObjet3D>());
+    definitions.back()->iRace = race;
+    units.push_back(std::make_unique<Unit3D>(definitions.back().get()));
+    Unit3D* unit = units.back().get();
+    unit->bIsInsecte = 1;
+    unit->x = anthill->Origin[0] + place->x + dx;
+    unit->y = anthill->Origin[1] + place->y + dy;
+    unit->z = anthill->Origin[2] + place->z;
+    place->AddLocatedObject(unit);
+    return unit;
   }
 
   FlatCameraWorld cameraWorld{true};
@@ -109,6 +127,8 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
   CameraSarvekliere camera;
   C_AH_ANTHILL* anthill = nullptr;
   std::vector<std::unique_ptr<GroupeDravonel>> insects;
+  std::vector<std::unique_ptr<DefObjet3D>> definitions;
+  std::vector<std::unique_ptr<Unit3D>> units;
 };
 
 TEST_F(WholeAnthillMapTest, TheCameraStandsOverTheAnthillShownAtAHeightSetByItsDeepestRoom) {
@@ -153,26 +173,32 @@ TEST_F(WholeAnthillMapTest, TheCameraStandsOverTheAnthillShownAtAHeightSetByItsD
   EXPECT_EQ(camera.lpCamera->phi, 0.75f);
 }
 
-TEST_F(WholeAnthillMapTest, InsectsAreDotsColouredByTheirCamp) {
+TEST_F(WholeAnthillMapTest, InsectsAreDotsInTheColourOfTheirTypesRace) {
   anthill->Load3DObjects();
   C_AH_PLACE* queen = anthill->CreateBuiltPlace(0, CODE_QUEEN, 1, 1, -1.0f);
   ASSERT_NE(queen, nullptr);
-  Insect(queen, 0, -20.0f, 0.0f);  // the player's
-  Insect(queen, 1, 0.0f, 0.0f);    // an ally's, in its own anthill
-  Insect(queen, 2, 20.0f, 0.0f);   // an enemy
+  // A dot an insect, in the colour of its type's race: the player's ants, the
+  // domestic animals, any other race.
+  InsectOfRace(queen, 5, -20.0f, 0.0f);
+  InsectOfRace(queen, 10, 0.0f, 0.0f);
+  InsectOfRace(queen, 3, 20.0f, 0.0f);
+  // A group in the place is no insect of its own.
+  Insect(queen, 0, 0.0f, 20.0f);
   const int32_t width = 640, height = 480;
   Scene()->viewX = Scene()->viewY = 0.0f;
   Scene()->viewWidth = static_cast<float>(width);
   Scene()->viewHeight = static_cast<float>(height);
   anthill->EnterMaxiMapView();
   std::vector<uint16_t> pixels(static_cast<size_t>(width * height), 0x1234);
-  EXPECT_EQ(anthill->DrawMaxiMapInsects(pixels.data(), width, width, height), 3);
+  // The minimap's unit colours: the player's, the domestic animals', the enemies'.
+  const uint16_t colours[C_AH_ANTHILL::NB_MAXIMAP_COLOURS] = {0x1111, 0x2222, 0x3333};
+  EXPECT_EQ(anthill->DrawMaxiMapInsects(pixels.data(), width, width, height, colours), 3);
   std::map<uint16_t, int> counts;
   for (uint16_t p : pixels) ++counts[p];
   // Each dot: 4 pixels of its colour inside 12 of outline.
-  EXPECT_EQ(counts[0x07E0], 4);
-  EXPECT_EQ(counts[0x041F], 4);
-  EXPECT_EQ(counts[0xF800], 4);
+  EXPECT_EQ(counts[0x1111], 4);
+  EXPECT_EQ(counts[0x2222], 4);
+  EXPECT_EQ(counts[0x3333], 4);
   EXPECT_EQ(counts[0x0000], 36);
   anthill->CenterCameraOnPlace(-1);
   anthill->Release3DObjects();

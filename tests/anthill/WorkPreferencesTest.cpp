@@ -24,7 +24,7 @@ class WorkPreferencesTest : public BroodFixture {
  protected:
   void SetUp() override {
     BroodFixture::SetUp();
-    preferences = anthill->lpWorkPreferences;
+    preferences = anthill->m_cWorkThePreferences;
     camp = lpTheCamps->GetCivilizedCamp(CAMP);
     ASSERT_NE(camp, nullptr);
   }
@@ -131,9 +131,9 @@ TEST_F(WorkPreferencesTest, EachEmplacementWaitsItsOwnDelayAndRetriesWhenItFinds
   const Case cases[] = {
       // 10 ms: the first pass only counts its time, then every pass finds no zone.
       {nullptr, {{}, {NO_FOOD_ZONE, NO_MATERIAL_ZONE}, {NO_FOOD_ZONE, NO_MATERIAL_ZONE}}},
-      // DT_1 serves emplacement 1 (food), DT_2 emplacement 2 (material).
+      // DT_0 serves emplacement 1 (food), DT_1 emplacement 2 (material).
       // A pass adds the time of the step that completed it (50 ms here).
-      {"[PREFERENCES]\nDT_1=100\nDT_2=0\n", {{NO_MATERIAL_ZONE}, {NO_MATERIAL_ZONE}, {NO_FOOD_ZONE, NO_MATERIAL_ZONE}}},
+      {"[PREFERENCES]\nDT_0=100\nDT_1=0\n", {{NO_MATERIAL_ZONE}, {NO_MATERIAL_ZONE}, {NO_FOOD_ZONE, NO_MATERIAL_ZONE}}},
   };
   for (const Case& c : cases) {
     if (c.ini) folder.Write("INI/Preferences.ini", c.ini);
@@ -151,6 +151,41 @@ TEST_F(WorkPreferencesTest, EachEmplacementWaitsItsOwnDelayAndRetriesWhenItFinds
   events.clear();
   anthill->UpdateWorkAndFoodNeeds(400);
   EXPECT_EQ(events, (std::vector<int32_t>{NO_FOOD_ZONE, NO_MATERIAL_ZONE}));
+}
+
+TEST_F(WorkPreferencesTest, TheFirstEmplacementLooksForWorkAtEveryPass) {
+  ASSERT_NE(BuiltRoom(STOCK_ROOM, ENT1), nullptr);
+  FreeWorker(5);
+  for (int32_t& delay : WorkPreferenceDelays) delay = 1000;
+  preferences->ReorderPreference(WORK_HARVEST_FOOD, 0);
+  preferences->SetWorkEnabled(WORK_HARVEST_MATERIAL, false);
+  for (int pass = 0; pass < 3; ++pass) {
+    events.clear();
+    preferences->Update(200);
+    EXPECT_EQ(events, std::vector<int32_t>{NO_FOOD_ZONE}) << pass;
+  }
+}
+
+TEST_F(WorkPreferencesTest, EggsAreCarriedOnlyToAnEggsRoomTheQueensRoomLeadsTo) {
+  C_AH_ROOM_OF_QUEEN* queen = QueenRoom();
+  ASSERT_NE(queen, nullptr);
+  ASSERT_NE(queen->LayEgg(TYPE_A), -1);
+  ASSERT_NE(Between(QUEEN_ROOM, EGGS_ROOM), -1);
+  for (int32_t& delay : WorkPreferenceDelays) delay = 0;
+  preferences->ReorderPreference(WORK_EGGS, 0);
+  ASSERT_NE(EggsRoom(), nullptr);
+  GroupOfWorkers* group = FreeWorker(6);
+  for (const bool joined : {false, true}) {
+    SCOPED_TRACE(joined);
+    if (joined) Join(QUEEN_ROOM, EGGS_ROOM);
+    preferences->Update(200);
+    if (joined) {
+      EXPECT_EQ(Order(group).code, 18);
+      EXPECT_EQ(Order(group).b, static_cast<float>(EGGS_ROOM));
+    } else {
+      EXPECT_TRUE(Order(group).IsEmpty());
+    }
+  }
 }
 
 TEST_F(WorkPreferencesTest, WithoutFreeGroupsNoPreferenceIsServed) {

@@ -160,15 +160,15 @@ class AnthillSaveTest : public SavedAnthillFixture {
     anthill->GetBuiltRoom(GUARD2_ROOM)->Efficiency = 37;
     anthill->GetBuiltRoom(GUARD2_ROOM)->bFull = 1;
     anthill->GetBuiltRoom(GUARD2_ROOM)->NbWorkersForMaintenance = 2;
-    anthill->lpWorkPreferences->ReorderPreference(1, 6);
+    anthill->m_cWorkThePreferences->ReorderPreference(1, 6);
     // A kind at the top: kind 0, which is not saved, moves to emplacement 1.
-    anthill->lpWorkPreferences->ReorderPreference(5, 0);
-    anthill->lpWorkPreferences->Tab_Pref[3].RoomWhereTheWorkIs = EGGS_ROOM;
-    anthill->lpWorkPreferences->NbOfOtherWorkersAffectedToPreference[4] = 2;
-    ASSERT_GT(anthill->lpPreferencesOfLaying->GetNbTypes(), 1);
-    anthill->lpPreferencesOfLaying->Types[1].iLaidCount = 3;
-    anthill->lpPreferencesOfLaying->Types[1].population = 4;
-    anthill->lpPreferencesOfLaying->CurrentLayingPosition = 1;
+    anthill->m_cWorkThePreferences->ReorderPreference(5, 0);
+    anthill->m_cWorkThePreferences->Tab_Pref[3].RoomWhereTheWorkIs = EGGS_ROOM;
+    anthill->m_cWorkThePreferences->NbOfOtherWorkersAffectedToPreference[4] = 2;
+    ASSERT_GT(anthill->CThePreferencesOfLaying->GetNbTypes(), 1);
+    anthill->CThePreferencesOfLaying->Types[1].iLaidCount = 3;
+    anthill->CThePreferencesOfLaying->Types[1].population = 4;
+    anthill->CThePreferencesOfLaying->CurrentLayingPosition = 1;
     anthill->bIsDiscoveredByPlayer = 1;
     anthill->TotalFoodStock = 50;
     anthill->UsedFood.push_back({5, 1000});
@@ -212,7 +212,7 @@ class AnthillSaveTest : public SavedAnthillFixture {
         if (kind <= MULTICLASS_ROOM_OF_GUARD || kind == MULTICLASS_CORRIDOR)
           o << ' ' << DumpPlace(*table->GetObjectAsPlace(s));
       }
-    const C_AH_THE_WORK_PREFERENCES& w = *a.lpWorkPreferences;
+    const C_AH_THE_WORK_PREFERENCES& w = *a.m_cWorkThePreferences;
     o << "\nwork " << w.fPtPref << ' ' << w.Lastdt;
     for (int32_t k = 0; k < NB_WORK_PREFERENCES; ++k) {
       const C_AH_WORK_PREFERENCE& p = w.Tab_Pref[k];
@@ -248,8 +248,8 @@ class AnthillSaveTest : public SavedAnthillFixture {
       << a.lpStatCollectionAdaptWorker->TabValues[0] << ' ' << a.lpStatCollectionBuildRoomTime->TabValues[0]
       << " dates";
     for (uint32_t d : a.lpStartConstructionDate) o << ' ' << d;
-    o << "\nlaying " << a.lpPreferencesOfLaying->CurrentLayingPosition;
-    for (const auto& e : a.lpPreferencesOfLaying->Types)
+    o << "\nlaying " << a.CThePreferencesOfLaying->CurrentLayingPosition;
+    for (const auto& e : a.CThePreferencesOfLaying->Types)
       o << " [" << e.iFirstWord << ' ' << e.type << ' ' << e.iLaidCount << ' ' << e.iFourthWord << ' ' << e.population
         << ']';
     o << "\nend " << a.RoomOfQueenWhereQueenIs << ' ' << a.iMutatingPrincess << ' ' << a.InAndOutPlaceID;
@@ -475,13 +475,14 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
          s->TotalNbSamples += 200;
        }},
       {"a laying entry of another type",
-       [](AnthillSaveTest& t) { t.anthill->lpPreferencesOfLaying->Types[0].type = 99; }},
+       [](AnthillSaveTest& t) { t.anthill->CThePreferencesOfLaying->Types[0].type = 99; }},
       {"two kinds of work at one place",
        [](AnthillSaveTest& t) {
-         t.anthill->lpWorkPreferences->Tab_Pref[2].Emplacement = t.anthill->lpWorkPreferences->Tab_Pref[1].Emplacement;
+         t.anthill->m_cWorkThePreferences->Tab_Pref[2].Emplacement =
+             t.anthill->m_cWorkThePreferences->Tab_Pref[1].Emplacement;
        }},
       {"a saved order naming another kind",
-       [](AnthillSaveTest& t) { t.anthill->lpWorkPreferences->lpiPreferencesAtEmplacements[2] = 7; }},
+       [](AnthillSaveTest& t) { t.anthill->m_cWorkThePreferences->lpiPreferencesAtEmplacements[2] = 7; }},
       {"a queued place outside the lattice",
        [](AnthillSaveTest& t) {
          C_FIFO<int32_t>& q = *t.anthill->ListIndiceOfPlaceToBuild[3];
@@ -646,7 +647,7 @@ TEST_F(AnthillSaveTest, ReferencesComeBackOnlyToGroupsOfTheirClass) {
 TEST_F(AnthillSaveTest, OlderSavesHoldTheWorkEmplacementsOneLower) {
   BuildColony();
   ASSERT_FALSE(HasFailure());
-  C_AH_THE_WORK_PREFERENCES& w = *anthill->lpWorkPreferences;
+  C_AH_THE_WORK_PREFERENCES& w = *anthill->m_cWorkThePreferences;
   int32_t placed[NB_WORK_PREFERENCES];
   for (int32_t k = 1; k <= 8; ++k) placed[k] = w.Tab_Pref[k].Emplacement;
   // A save of the older layout: every emplacement stored one lower.
@@ -658,7 +659,7 @@ TEST_F(AnthillSaveTest, OlderSavesHoldTheWorkEmplacementsOneLower) {
     SCOPED_TRACE(int(marker));
     Save105 = marker;
     ASSERT_TRUE(LoadAnthills(bytes));
-    const C_AH_THE_WORK_PREFERENCES& loaded = *lpTheAnthills->GetAnthill(CAMP)->lpWorkPreferences;
+    const C_AH_THE_WORK_PREFERENCES& loaded = *lpTheAnthills->GetAnthill(CAMP)->m_cWorkThePreferences;
     for (int32_t k = 1; k <= 8; ++k) {
       EXPECT_EQ(loaded.Tab_Pref[k].Emplacement, placed[k]) << k;
       EXPECT_EQ(loaded.lpiPreferencesAtEmplacements[placed[k]], k);
@@ -681,7 +682,7 @@ TEST_F(AnthillSaveTest, ThePlayersWorkPanelTakesTheLoadedOrder) {
   const cScopedService<IPlayerInterface> shown(PlayerInterface, &panel);
   BuildColony();
   ASSERT_FALSE(HasFailure());
-  C_AH_THE_WORK_PREFERENCES& w = *anthill->lpWorkPreferences;
+  C_AH_THE_WORK_PREFERENCES& w = *anthill->m_cWorkThePreferences;
   for (int32_t k = 1; k <= 8; ++k) w.Tab_Pref[k].bAllowThisPreference = k % 2;
   const std::vector<BYTE> bytes = SaveAnthills();
   for (const int32_t player : {CAMP, CAMP + 1}) {
@@ -693,7 +694,7 @@ TEST_F(AnthillSaveTest, ThePlayersWorkPanelTakesTheLoadedOrder) {
       EXPECT_TRUE(panel.placed.empty());
       continue;
     }
-    const C_AH_THE_WORK_PREFERENCES& loaded = *lpTheAnthills->GetAnthill(CAMP)->lpWorkPreferences;
+    const C_AH_THE_WORK_PREFERENCES& loaded = *lpTheAnthills->GetAnthill(CAMP)->m_cWorkThePreferences;
     ASSERT_EQ(panel.placed.size(), 8u);
     int32_t row = 1;
     for (int32_t e = 1; e <= 8; ++e) {
@@ -724,7 +725,7 @@ TEST_F(AnthillSaveTest, WorkersKeptInsideAreCalledBackToTheSavedEntrance) {
   };
   EXPECT_LT(distance(entrance), 60.0f);
   EXPECT_LT(distance(entrance), distance(roomZero));
-  EXPECT_FALSE(anthill->lpWorkPreferences->Tab_Pref[WORK_HARVEST_FOOD].bAllowThisPreference);
+  EXPECT_FALSE(anthill->m_cWorkThePreferences->Tab_Pref[WORK_HARVEST_FOOD].bAllowThisPreference);
 }
 
 TEST_F(AnthillSaveTest, LoadedRoomsAreNotScoredAgain) {

@@ -69,7 +69,7 @@ constexpr uint32_t kTutoWorldDone = SCENARIO_ACTIVATED | SCENARIO_DONE;
 
 TEST_F(ScenarioTutorialWorld, AForcedJobIsOrderedToTheGroupAndCountedByThePreferences) {
   auto* workers = Group<GroupOfWorkers>(0, 100.0f, 100.0f);
-  C_AH_THE_WORK_PREFERENCES* preferences = anthill->lpWorkPreferences;
+  C_AH_THE_WORK_PREFERENCES* preferences = anthill->m_cWorkThePreferences;
   ASSERT_NE(preferences, nullptr);
   Load("86 -1 -1 0 0 G 15 7 9", workers);
   EXPECT_EQ(After(1), SCENARIO_ACTIVATED);
@@ -103,7 +103,7 @@ TEST_F(ScenarioTutorialWorld, AForcedJobWithoutAWorkerGroupOrAWorkerJobFinishesA
 }
 
 TEST_F(ScenarioTutorialWorld, TheEggsWaitReadsTheRequestOfTheTypesRowAndAnAbsentTypeAsksForNone) {
-  C_AH_THE_PREFERENCES_OF_LAYING& laying = *anthill->lpPreferencesOfLaying;
+  C_AH_THE_PREFERENCES_OF_LAYING& laying = *anthill->CThePreferencesOfLaying;
   laying.Clear();
   laying.AddLayPreference(22);
   laying.AddLayPreference(23);
@@ -121,7 +121,7 @@ TEST_F(ScenarioTutorialWorld, TheEggsWaitReadsTheRequestOfTheTypesRowAndAnAbsent
 }
 
 TEST_F(ScenarioTutorialWorld, TheNoEggsWaitEndsWhenNoRowAsksForAny) {
-  C_AH_THE_PREFERENCES_OF_LAYING& laying = *anthill->lpPreferencesOfLaying;
+  C_AH_THE_PREFERENCES_OF_LAYING& laying = *anthill->CThePreferencesOfLaying;
   laying.Clear();
   laying.AddLayPreference(22);
   laying.AddLayPreference(23);

@@ -114,7 +114,7 @@ class LayingPanelTest : public BroodFixture {
     // The requests are the panel's, not the fixture's table.
     lpGetCartridgeLayCount = GetCartridgeLayCount;
     units = ihm->lpUnitsPanel;
-    laying = anthill->lpPreferencesOfLaying;
+    laying = anthill->CThePreferencesOfLaying;
   }
   void TearDown() override {
     BroodFixture::TearDown();
@@ -234,7 +234,7 @@ TEST_F(LayingPanelTest, TheRowsCountTheLivingInsectsOfTheirCaste) {
 }
 
 TEST_F(LayingPanelTest, OnlyTheKindsOfThePreferencesPanelGiveWork) {
-  C_AH_THE_WORK_PREFERENCES* work = anthill->lpWorkPreferences;
+  C_AH_THE_WORK_PREFERENCES* work = anthill->m_cWorkThePreferences;
   ASSERT_NE(work, nullptr);
   for (int32_t kind = 0; kind < NB_WORK_PREFERENCES; ++kind) {
     const bool offered = kind != WORK_NONE && kind != WORK_NONE_9 && kind != 6;

@@ -245,7 +245,7 @@ TEST_F(CampsCivilizedTest, ListsGiveTheirGroupsOfTheRightKindOnly) {
 TEST_F(CampsCivilizedTest, ARace5CampChoosesItsWorkerByCaste) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0), 0);
   C_CAMP_CIVILIZED* camp = Civilized(0);
-  C_AH_THE_WORK_PREFERENCES* preferences = camp->GetAnthill()->lpWorkPreferences;
+  C_AH_THE_WORK_PREFERENCES* preferences = camp->GetAnthill()->m_cWorkThePreferences;
   const int32_t job = 20;  // tending eggs: caste 6's work
   GroupOfWorkers* byCaste[4];
   for (GroupOfWorkers*& group : byCaste) group = Make<GroupOfWorkers>(0);
@@ -448,7 +448,7 @@ TEST_F(CampsCivilizedTest, FoodNeedAddsEveryLaidTypesPopulationTimesItsCost) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
   C_CAMP_CIVILIZED* camp = Civilized(0);
   EXPECT_EQ(camp->GetFoodNeedPerPeriod(), 0);  // no insects
-  C_AH_THE_PREFERENCES_OF_LAYING* laying = camp->GetAnthill()->lpPreferencesOfLaying;
+  C_AH_THE_PREFERENCES_OF_LAYING* laying = camp->GetAnthill()->CThePreferencesOfLaying;
   laying->AddType(0);
   laying->AddType(3);
   laying->AddType(109);

@@ -99,7 +99,7 @@ TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAnd
             1);
   C_AH_ANTHILL* anthill = lpTheCamps->GetCivilizedCamp(0)->GetAnthill();
   ASSERT_NE(anthill, nullptr);
-  C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->lpPreferencesOfLaying;
+  C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->CThePreferencesOfLaying;
   if (laying->GetIndexOfType(CLASS) == -1) laying->AddLayPreference(CLASS);
   const int32_t before = laying->GetPopulation(CLASS);
   std::unique_ptr<GroupeDravonel> civilized(Create(GROUP_WORKERS, 0, 3));
@@ -123,7 +123,7 @@ TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAnd
 // The laying list counts the insects a group was given, not those its record asked
 // for: a group holds a few dozen whatever the level's file says.
 TEST_F(GroupCreationTest, ThePopulationCountsTheMembersMade) {
-  C_AH_THE_PREFERENCES_OF_LAYING* laying = lpTheCamps->GetCivilizedCamp(0)->GetAnthill()->lpPreferencesOfLaying;
+  C_AH_THE_PREFERENCES_OF_LAYING* laying = lpTheCamps->GetCivilizedCamp(0)->GetAnthill()->CThePreferencesOfLaying;
   if (laying->GetIndexOfType(CLASS) == -1) laying->AddLayPreference(CLASS);
   const int32_t before = laying->GetPopulation(CLASS);
   std::unique_ptr<GroupeDravonel> a(Create(GROUP_WORKERS, 0, INT32_MAX));

@@ -77,7 +77,7 @@ class WorkersTest : public RoomsFixture {
     // Each work kind held one worker when the job started: the kinds now at 0.
     std::vector<std::string> found;
     const C_AH_ANTHILL* home = lpTheAnthills->GetAnthill(CAMP);
-    const C_AH_THE_WORK_PREFERENCES* preferences = home ? home->lpWorkPreferences : nullptr;
+    const C_AH_THE_WORK_PREFERENCES* preferences = home ? home->m_cWorkThePreferences : nullptr;
     for (int32_t kind = 0; preferences && kind < NB_WORK_PREFERENCES; ++kind)
       if (preferences->NbOfOtherWorkersAffectedToPreference[kind] == 0)
         found.push_back(std::string("C_AH_THE_WORK_PREFERENCES::LowerJobCount ").append(std::to_string(kind)));
@@ -85,8 +85,8 @@ class WorkersTest : public RoomsFixture {
   }
   // A job under way: the level-1 order and the job code.
   void StartJob(GroupOfWorkers* g, int32_t code, float a = ROOM_A, float b = ROOM_B) {
-    if (C_AH_ANTHILL* home = lpTheAnthills->GetAnthill(CAMP); home && home->lpWorkPreferences)
-      for (int32_t& count : home->lpWorkPreferences->NbOfOtherWorkersAffectedToPreference) count = 1;
+    if (C_AH_ANTHILL* home = lpTheAnthills->GetAnthill(CAMP); home && home->m_cWorkThePreferences)
+      for (int32_t& count : home->m_cWorkThePreferences->NbOfOtherWorkersAffectedToPreference) count = 1;
     g->GiveOrder(code, LEVEL_COLONY, a, b, 0);
     g->UnregisterFree();
     g->SetJob(code);
@@ -195,7 +195,7 @@ TEST_F(WorkersTest, FinishingLowersTheRoomCountOnlyDownToZero) {
 }
 
 TEST_F(WorkersTest, AHarvestsZoneCountIsLoweredOutsideNetworkGamesOnly) {
-  C_AH_THE_WORK_PREFERENCES* preferences = lpTheAnthills->GetAnthill(CAMP)->lpWorkPreferences;
+  C_AH_THE_WORK_PREFERENCES* preferences = lpTheAnthills->GetAnthill(CAMP)->m_cWorkThePreferences;
   C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
   ASSERT_NE(observer, nullptr);
   // The observer counts the groups sent to its ranked zones: zone 9, then zone 4.
