@@ -345,9 +345,13 @@ void Gather(C_ARMY_MANAGER_INITIATIVE* ini, S_ARMY_OBJECTIVE* o) {
     GroupeCombattantesDravonel* g = Fighter(o->groups[i], ini->iCamp);
     if (!g) continue;
     g->params_army->value = 1;
-    float gx = px, gy = py;
-    if (!IsPointOnGround(px, py)) FindFreeGroundPos(px, py, g->vCurrentPos[0], g->vCurrentPos[1], &gx, &gy);
-    g->GiveOrder(ORDER_MOVE, LEVEL_ARMY_AI, gx, gy, 0);
+    // The free ground found for one group becomes the meeting point of the next ones.
+    if (!IsPointOnGround(px, py)) {
+      float gx = px, gy = py;
+      FindFreeGroundPos(px, py, g->vCurrentPos[0], g->vCurrentPos[1], &gx, &gy);
+      px = gx, py = gy;
+    }
+    g->GiveOrder(ORDER_MOVE, LEVEL_ARMY_AI, px, py, 0);
   }
   o->state = ATTACK_WAIT;
 }

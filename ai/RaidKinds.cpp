@@ -203,7 +203,8 @@ void ManageBlitzOnQueen(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE*
     }
     case BLITZ_WAIT: {
       if (!HasQueenRoom(objective->targetCamp)) {
-        // The enemy anthill has lost its queen: the raid has nothing left to do.
+        // The enemy anthill has lost its queen: the raid has nothing left to do, and its
+        // groups are free again.
         ReturnAllToPool(manager, objective);
         objective->score = 80;
         objective->state = S_ARMY_OBJECTIVE::FINISHED;
@@ -245,7 +246,8 @@ void ManageBlitzOnQueen(C_ARMY_MANAGER_INITIATIVE* initiative, S_ARMY_OBJECTIVE*
         } else {
           objective->score = 40;
         }
-        // The attack order stays with the group, which is free again.
+        // The attack order stays with the group, which goes back to the pool: left in the
+        // engaged list with no objective, no choice of fighters would ever take it again.
         if (group) ReturnToPool(manager, group);
       }
       objective->state = S_ARMY_OBJECTIVE::FINISHED;

@@ -96,7 +96,7 @@ void Insecte::AvoidObstacles() {
   const bool water = IsWaterKind(cell->kind);
   const bool flowing = IsFlowingWaterKind(cell->kind);
   if (!water && !flowing) return;
-  const int32_t river = lpRiviere ? static_cast<int32_t>(lpRiviere->GetWaterLevel()) : 0;
+  const int32_t river = codage_riviere ? static_cast<int32_t>(codage_riviere->GetWaterLevel()) : 0;
   const float surface = static_cast<float>(30 * cell->level - 30 + river);
   if (lpTerrain->GetHauteur(px, py) >= surface + 2.0f) return;
 

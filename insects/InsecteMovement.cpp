@@ -44,7 +44,7 @@ bool IsDryPoint(float x, float y) {
   const int32_t row = static_cast<int32_t>((y + 50.0f) / 100.0f);
   const NiveauCell* cell = grid->GetCell(column, row);
   if (!cell || (!IsWaterKind(cell->kind) && !IsFlowingWaterKind(cell->kind))) return true;
-  const int32_t river = lpRiviere ? static_cast<int32_t>(lpRiviere->GetWaterLevel()) : 0;
+  const int32_t river = codage_riviere ? static_cast<int32_t>(codage_riviere->GetWaterLevel()) : 0;
   const float surface = static_cast<float>(30 * cell->level - 30 + river);
   return lpTerrain->GetHauteur(x, y) > surface + 2.0f;
 }

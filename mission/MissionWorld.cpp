@@ -522,9 +522,9 @@ bool StepMissionWorld(bool moreToCome, bool simulate) {
   const bool lastStep = !moreToCome || !go;
   const int step = Time.MotionStep;
   ++nbManage;
-  Riviere::AnimateTexture(lpRiviere, STEP_MS);
+  Riviere::AnimateTexture(codage_riviere, STEP_MS);
   UpdateMeteo(STEP_MS);
-  UpdateRiviere(lpRiviere);
+  UpdateRiviere(codage_riviere);
   if (lpProjectile) lpProjectile->CalculeTrajectoireTirs(!moreToCome);
   // Perception is spread over three steps out of four.
   if (monde && step % 4 != 0) monde->UpdateMonde(4 * STEP_MS);

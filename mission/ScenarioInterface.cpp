@@ -204,7 +204,7 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
       case 86: return ForceWork();
       case 109:
       case 110:
-        if (lpRiviere) lpRiviere->SetCanChangeRiverLevel(m_iEventType == 110 ? 1 : 0);
+        if (codage_riviere) codage_riviere->SetCanChangeRiverLevel(m_iEventType == 110 ? 1 : 0);
         break;
       default: break;
     }

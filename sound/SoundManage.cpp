@@ -160,7 +160,7 @@ void cSoundManage::UpdateWater(int) {
   const float tx = camera->Target.x;
   const float ty = camera->Target.y;
   if (!(tx >= 0.0f) || !(ty >= 0.0f)) return;
-  if (!lpRiviere || !(lpRiviere->fTarget > 0.0f)) {
+  if (!codage_riviere || !(codage_riviere->fTarget > 0.0f)) {
     WaterSound.Release(lpSoundKernel);
     return;
   }

@@ -357,6 +357,8 @@ void cAllResources::ShowItemModel(cResourceInstance* item) {
   SetMeshStage(item, item->dwCurrentMesh, true);
   if (!item->lpModel) return;
   if (item->bResourceHide) item->lpModel->Hide(1);
+  // A shadow exists only while its zone is shown: its size is drawn from the views' own
+  // stream, so that what the camera shows never moves the item's stream.
   if (!item->bObjectOnGround) item->lpModel->AddShadow(static_cast<uint32_t>(CosmeticRandom.Next()));
 }
 

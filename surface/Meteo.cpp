@@ -132,7 +132,7 @@ void cRain::UpdateRain(int32_t ms, int32_t /*elapsed*/, int32_t /*duration*/) {
   // 100 units a second (200 in a storm), counted in the game's time: the drops are part
   // of a saved game, so where they stand follows the game, never the machine's speed.
   const float fall = (lpMeteo3D && lpMeteo3D->IsStorming() ? 200.0f : 100.0f) * static_cast<float>(ms) / 1000.0f;
-  const float water = lpRiviere ? lpRiviere->GetWaterLevel() : 0.0f;
+  const float water = codage_riviere ? codage_riviere->GetWaterLevel() : 0.0f;
   for (int i = 0; i < iNbDrops; ++i) {
     V3E_VECTOR& d = Drops[i];
     const float ground = GroundUnder(d.x, d.y);
@@ -254,10 +254,10 @@ void cMeteo3D::Update(int32_t ms) {
     RainStep(ms);
   }
   StormStep(ms);
-  if (lpRiviere) {
+  if (codage_riviere) {
     const int32_t season = lpSeasons ? lpSeasons->GetSeason() : cSeasons::SPRING;
-    lpRiviere->SetLevel(season == cSeasons::SUMMER ? -4.0f : 6.0f);
-    if (IsRaining() || IsStorming()) lpRiviere->RaiseLevel(16.0f);
+    codage_riviere->SetLevel(season == cSeasons::SUMMER ? -4.0f : 6.0f);
+    if (IsRaining() || IsStorming()) codage_riviere->RaiseLevel(16.0f);
   }
 }
 
@@ -282,6 +282,8 @@ S_RECEIVER* lpThunderReceiver = nullptr;
 
 void OnWeatherEvent(S_EVENEMENTSENT* event, S_RECEIVER*) {
   if (event->Id != EVENT_THUNDER || !InSurfaceView()) return;
+  // The draw is made only while the surface is shown: taken from the world's table, it
+  // would make the world depend on the view the player looks at.
   if (CosmeticRandom.Next() % 2 == 0) PlaySoundFile(".\\WAVES\\Orage.WAV", 50);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <numbers>
 
 #include "core/Erreur.h"
@@ -58,12 +59,12 @@ std::string LevelIniName(const char* folder, const char* file) {
 
 void PlantTypes::LoadIniFeatures(const char* iniName, int32_t count) {
   Sway.assign(static_cast<size_t>(count > 0 ? count : 0), 1);
-  // The reader lives on the stack, so "PlantTypes::LoadIniFeatures allocation failed" cannot arise.
-  cIniFile ini(iniName, nullptr, 256);
+  std::unique_ptr<cIniFile> ini(new (std::nothrow) cIniFile(iniName, nullptr, 256));
+  if (!ini) throw ThrowText("PlantTypes::LoadIniFeatures allocation failed");
   for (int32_t i = 0; i < count; ++i) {
     char key[16];
     std::snprintf(key, sizeof key, "P%i", static_cast<int>(i));
-    Sway[static_cast<size_t>(i)] = static_cast<BYTE>(ini.GetInt("VENT", key, 1));
+    Sway[static_cast<size_t>(i)] = static_cast<BYTE>(ini->GetInt("VENT", key, 1));
   }
 }
 
@@ -107,25 +108,28 @@ void PlanteMonde::SetGrid(const Niveau* grid, FichierTerrain* pack) {
   }
 }
 
-void PlanteMonde::LoadIni(const char* iniName) {
-  // One stack reader serves both the plant count and the weights, so neither
-  // "PlanteMonde::LoadMaxPlants allocation failed" nor
-  // "PlanteMonde::GetEnvironmentDistribution allocation failed" can arise.
-  cIniFile ini(iniName, nullptr, 256);
+void PlanteMonde::LoadMaxPlants(const char* iniName) {
+  std::unique_ptr<cIniFile> ini(new (std::nothrow) cIniFile(iniName, nullptr, 256));
+  if (!ini) throw ThrowText("PlanteMonde::LoadMaxPlants allocation failed");
   const int32_t packCount = lpFichierPlante ? static_cast<int32_t>(lpFichierPlante->iNbEntries) : iNbTypes;
-  const int32_t max = ini.GetInt("GLOBAL", "MAX_PLANTES", -1);
+  const int32_t max = ini->GetInt("GLOBAL", "MAX_PLANTES", -1);
   iNbTypes = max < 0 || max > packCount ? packCount : max;
+}
+
+void PlanteMonde::GetEnvironmentDistribution(const char* iniName) {
+  std::unique_ptr<cIniFile> ini(new (std::nothrow) cIniFile(iniName, nullptr, 256));
+  if (!ini) throw ThrowText("PlanteMonde::GetEnvironmentDistribution allocation failed");
   for (std::vector<int32_t>& w : Weights) w.assign(static_cast<size_t>(iNbTypes), 0);
   std::vector<char> list(65536);
-  const int sections = ini.ListSections(list.data(), static_cast<int>(list.size()));
+  const int sections = ini->ListSections(list.data(), static_cast<int>(list.size()));
   char name[256];
   int position = 0;
   for (int s = 0; s < sections && list[static_cast<size_t>(position)]; ++s) {
-    position = ini.GetListItem(list.data(), name, position);
+    position = ini->GetListItem(list.data(), name, position);
     int32_t number = 0;
     const int env = SectionEnvironment(name, &number);
     if (env < 0 || number >= iNbTypes) continue;
-    const int32_t weight = ini.GetInt(name, "REPARTITION", 0);
+    const int32_t weight = ini->GetInt(name, "REPARTITION", 0);
     Weights[static_cast<size_t>(env)][static_cast<size_t>(number)] = weight > 0 ? weight : 0;
   }
 }
@@ -357,7 +361,9 @@ void PlanteMonde::PlacePlants() {
     WriteLog(("PlanteMonde::PlacePlants : " + path + " does not match the level's grid: the plants are placed anew\n")
                  .c_str());
   }
-  LoadIni(LevelIniName(folder, "PLANTS.INI").c_str());
+  const std::string ini = LevelIniName(folder, "PLANTS.INI");
+  LoadMaxPlants(ini.c_str());
+  GetEnvironmentDistribution(ini.c_str());
   Generate(lpGrid ? lpGrid->fPlantDensity : 0.0f, lpGrid ? lpGrid->iClusteredPlants : 0);
 
   // Written whole beside the file, then put in its place: a failed write never leaves

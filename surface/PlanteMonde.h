@@ -72,12 +72,17 @@ class PlanteMonde {
 
   // The grid and the terrain pack's forbidden rectangles the generation works on.
   void SetGrid(const Niveau* grid, FichierTerrain* pack);
-  // Reads the weights of PLANTS.INI: T (MAX_PLANTES) and, per environment, the weight
-  // of each type.
-  void LoadIni(const char* iniName);
+  // PLANTS.INI [GLOBAL] MAX_PLANTES: the number T of plant types in use (negative or
+  // past the pack's count: the pack's count).
+  void LoadMaxPlants(const char* iniName);
+  // PLANTS.INI, per environment A, B, C, the weight of each type below T: the
+  // REPARTITION of every section named by the letter and the type's number.
+  void GetEnvironmentDistribution(const char* iniName);
   // Scatters P = int(N x N x D) plants, K percent of them in clusters, then packs them
   // cell by cell with their rotations and types. Draws only on its own stream from a
-  // fixed seed: the same grid always gives the same plants.
+  // fixed seed, never on the world's random sequences: the same grid always gives the
+  // same plants, and a level's first play (which generates) goes on with the very
+  // random numbers of every later play (which reads "p.set") and of every peer.
   void Generate(float density, int32_t clusteredPercent);
   // May a plant stand on that spot of that cell?
   bool TestPlant(int32_t column, int32_t row, int32_t subX, int32_t subY) const;

@@ -11,7 +11,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 
-Riviere* lpRiviere = nullptr;
+Riviere* codage_riviere = nullptr;
 
 namespace {
 
@@ -249,9 +249,9 @@ void Riviere::Wobble() {
   }
 }
 
-void InitPackRiviere() { lpRiviere = new Riviere; }
+void InitPackRiviere() { codage_riviere = new Riviere; }
 
 void ClosePackRiviere() {
-  delete lpRiviere;
-  lpRiviere = nullptr;
+  delete codage_riviere;
+  codage_riviere = nullptr;
 }

@@ -78,7 +78,7 @@ class Riviere {
   void Wobble();
 };
 
-extern Riviere* lpRiviere;
+extern Riviere* codage_riviere;
 
 void InitPackRiviere();
 void ClosePackRiviere();

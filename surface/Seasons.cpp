@@ -204,6 +204,11 @@ void cSeasons::WeatherStep() {
   iRainScore = iHydrometry / 10;
   iStormScore = static_cast<int32_t>((r + ((U(iHydrometry) + r) / 100) * (r + U(iTemperature)) / 2) % 100);
   // A running rain or storm is left to its own length: the calendar only starts one.
+  // This step runs every frame; lengthening the rain by its whole season's maximum at
+  // each wet frame would make it outlast the wet weather by hours, and restarting the
+  // storm at each frame would cut every flash before its thunder. A rain that ends
+  // while the weather is still wet starts again at the next frame, so the rain still
+  // lasts as long as the weather stays wet.
   cMeteo3D* meteo = lpMeteo3D;
   if (!meteo) return;
   if (U(iStormScore) >= U(iStormThreshold)) {

@@ -165,14 +165,14 @@ int Niveau__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
-  Riviere* codage_riviere = object ? static_cast<Riviere*>(object) : lpRiviere;
-  int32_t canChange = codage_riviere ? codage_riviere->bCanChangeRiverLevel : 1;
+  Riviere* river = object ? static_cast<Riviere*>(object) : codage_riviere;
+  int32_t canChange = river ? river->bCanChangeRiverLevel : 1;
   cImage block(RIVER_BLOCK_SIZE);
-  if (codage_riviere) {
-    block.PutF(0, codage_riviere->fLevel);
-    block.PutF(4, codage_riviere->fTarget);
-    block.Put(8, codage_riviere->iWavePhase);
-    block.Put(12, codage_riviere->iTexturePhase);
+  if (river) {
+    block.PutF(0, river->fLevel);
+    block.PutF(4, river->fTarget);
+    block.Put(8, river->iWavePhase);
+    block.Put(12, river->iTexturePhase);
   }
   int bytes = s.Scratch(&canChange, 4);
   bytes += block.Move(s);
@@ -181,21 +181,20 @@ int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: riviere invalide\n");
     return 0;
   }
-  if (!codage_riviere) return 0;
-  for (void* field :
-       {static_cast<void*>(&codage_riviere->bCanChangeRiverLevel), static_cast<void*>(&codage_riviere->fLevel),
-        static_cast<void*>(&codage_riviere->fTarget), static_cast<void*>(&codage_riviere->iWavePhase),
-        static_cast<void*>(&codage_riviere->iTexturePhase)})
+  if (!river) return 0;
+  for (void* field : {static_cast<void*>(&river->bCanChangeRiverLevel), static_cast<void*>(&river->fLevel),
+                      static_cast<void*>(&river->fTarget), static_cast<void*>(&river->iWavePhase),
+                      static_cast<void*>(&river->iTexturePhase)})
     s.Remember(field, 4);
-  codage_riviere->bCanChangeRiverLevel = canChange;
-  codage_riviere->fLevel = block.F(0);
-  codage_riviere->fTarget = block.F(4);
-  codage_riviere->iWavePhase = block.I(8);
-  codage_riviere->iTexturePhase = block.I(12);
-  // The codage_riviere moves on by whole steps, one at each motion step: once the first step
+  river->bCanChangeRiverLevel = canChange;
+  river->fLevel = block.F(0);
+  river->fTarget = block.F(4);
+  river->iWavePhase = block.I(8);
+  river->iTexturePhase = block.I(12);
+  // The river moves on by whole steps, one at each motion step: once the first step
   // has run, its timer rests at one step.
-  s.Remember(&codage_riviere->iTimer, 4);
-  codage_riviere->iTimer = Time.MotionStep > 0 ? Riviere::STEP_MS : 0;
+  s.Remember(&river->iTimer, 4);
+  river->iTimer = Time.MotionStep > 0 ? Riviere::STEP_MS : 0;
   return 0;
 }
 

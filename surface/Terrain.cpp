@@ -16,6 +16,7 @@
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "surface/Ground.h"
 #include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/ZRList.h"
@@ -172,6 +173,8 @@ bool Terrain::LoadBlockTerrain(int32_t column, int32_t row) {
   if (LightPower() <= 0 || SlotTable[static_cast<size_t>(cell)] != NO_SLOT) return true;
   int32_t slot = 0;
   while (slot < NB_SLOTS && Slots[slot].lpBlock) ++slot;
+  // No free slot: the block is not loaded, and the caller is told so rather than told it
+  // is; the streaming loads it in a later step while it stays visible.
   if (slot == NB_SLOTS) return false;
 
   const NiveauCell& source = lpNiveau->Cells[static_cast<size_t>(cell)];
@@ -208,7 +211,7 @@ bool Terrain::LoadBlockTerrain(int32_t column, int32_t row) {
 
   ShowCellPlants(cell, s);
   ShowSpot(column, row);
-  if (lpRiviere && IsRiverKind(kind)) s.lpTile = lpRiviere->AddTile(column, row);
+  if (codage_riviere && IsRiverKind(kind)) s.lpTile = codage_riviere->AddTile(column, row);
   if (!IsNetworkGame()) ShowZoneItems(cell);
   ShowPassageModel(cell);
   Blocks[static_cast<size_t>(cell)].bLoaded = 1;
@@ -222,7 +225,7 @@ void Terrain::UnloadBlockTerrain(int32_t cell) {
   const int32_t slot = SlotTable[static_cast<size_t>(cell)];
   TerrainSlot& s = Slots[slot];
   BlockTerrain* block = s.lpBlock;
-  if (lpRiviere && s.lpTile) lpRiviere->RemoveTile(s.lpTile);
+  if (codage_riviere && s.lpTile) codage_riviere->RemoveTile(s.lpTile);
   s.lpTile = nullptr;
   HideSlotPlants(s);
   if (IsSpotKind(block->Cell.kind)) HideSpot(s.iColumn, s.iRow);
@@ -670,7 +673,8 @@ float Terrain::GetHauteurSolEau(float x, float y) const {
   const NiveauCell* cell = QueryCell(&qx, &qy, &column, &row);
   const float ground = GetHauteur(x, y);
   if (!cell) return ground;
-  const float water = lpRiviere ? lpRiviere->TileHeight(cell->level) : static_cast<float>(cell->level * 30 - 30);
+  const float water =
+      codage_riviere ? codage_riviere->TileHeight(cell->level) : static_cast<float>(cell->level * 30 - 30);
   return std::max(ground, water);
 }
 
@@ -841,12 +845,8 @@ bool Terrain::IsPlantAt(float x, float y) const {
 // ---------------------------------------------------------------------------------
 // Free ground
 
-namespace {
-bool TerrainFreeGround(float x, float y) { return lpTerrain && lpTerrain->IsFreeGround(x, y); }
-}  // namespace
-
 bool FindFreeGroundPos(float x, float y, float tx, float ty, float* outX, float* outY, bool (*onGround)(float, float)) {
-  if (!onGround) onGround = TerrainFreeGround;
+  if (!onGround) onGround = IsPointOnGround;
   V3E_VECTOR p = {x, y, 0.0f, 0.0f};
   if (lpTerrain) lpTerrain->ClampToPlayableArea(&p);
   *outX = p.x, *outY = p.y;

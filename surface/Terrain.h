@@ -300,8 +300,8 @@ bool IsUnexploredPoint(float x, float y);
 int32_t TerrainSide();
 
 // The free ground nearest to the target on rings around a point; `onGround` is the
-// test a point must pass (the terrain's free-ground test unless the caller gives its
-// own). With the target on the point itself, the point is kept.
+// test a point must pass (the ground test units stand by, IsPointOnGround, unless the
+// caller gives its own). With the target on the point itself, the point is kept.
 bool FindFreeGroundPos(float x, float y, float fromX, float fromY, float* outX, float* outY,
                        bool (*onGround)(float x, float y) = nullptr);
 

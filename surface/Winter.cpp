@@ -200,7 +200,8 @@ void RefreshZonesAfterWinter() {
   }
   for (int32_t i = 0; i < list->GetNbSlots(); ++i) {
     cZoneRessource* zone = list->GetZone(i);
-    if (zone && !zone->lpIcon) zone->CreateIcon(1);
+    // Food and material zones only: the wild animals' zones show no icon.
+    if (zone && zone->iType <= ZONE_FOOD && !zone->lpIcon) zone->CreateIcon(1);
   }
 }
 

@@ -75,7 +75,7 @@ float WaterDepthAt(float x, float y) {
   const NiveauCell* cell =
       grid->GetCell(static_cast<int32_t>((x + 50.0f) / 100.0f), static_cast<int32_t>((y + 50.0f) / 100.0f));
   if (!cell || (!IsWaterKind(cell->kind) && !IsFlowingWaterKind(cell->kind))) return 0.0f;
-  const int32_t river = lpRiviere ? static_cast<int32_t>(lpRiviere->GetWaterLevel()) : 0;
+  const int32_t river = codage_riviere ? static_cast<int32_t>(codage_riviere->GetWaterLevel()) : 0;
   return static_cast<float>(river + cell->level * 30 - 30 - static_cast<int32_t>(lpTerrain->GetHauteur(x, y)));
 }
 

@@ -165,6 +165,30 @@ TEST_F(GroupAttackTest, ATargetInsideAnAnthillIsWaitedForWithoutGathering) {
   EXPECT_EQ(GetLiveGroup(o->groups[0])->GetCodedAction(LEVEL_ARMY_AI)->code, ORDER_NONE);
 }
 
+// A meeting point off the free ground is moved once, to the free ground found for the
+// first group, and every group goes to that one point.
+TEST_F(GroupAttackTest, AMeetingPointOffTheGroundIsMovedOnceForAllGroups) {
+  lpTerrain->Create(lpTerrain->lpNiveau, nullptr);  // a playable square of 250 .. 2850
+  GroupeCombattantesDravonel* target = Enemy(-40.0f, -40.0f, 4, 15);
+  GroupeCombattantesDravonel* near = Fighter(COMPUTER, -40.0f, -40.0f, 10);
+  GroupeCombattantesDravonel* far = Fighter(COMPUTER, -40.0f, 900.0f, 10);
+  InPool(near);
+  InPool(far);
+  S_ARMY_OBJECTIVE* o = Launched(0, target, 15);
+  ASSERT_EQ(o->state, S_ARMY_OBJECTIVE::LAUNCHED);
+  ASSERT_EQ(o->nbGroups, 2);
+  ASSERT_EQ(o->groups[0], near->Id) << "the nearest group is the first";
+  Manage(o);
+  ASSERT_EQ(o->state, 4);
+  const cCodedAction* a = near->GetCodedAction(LEVEL_ARMY_AI);
+  const cCodedAction* b = far->GetCodedAction(LEVEL_ARMY_AI);
+  ASSERT_EQ(a->code, ORDER_MOVE);
+  ASSERT_EQ(b->code, ORDER_MOVE);
+  EXPECT_TRUE(lpTerrain->IsFreeGround(a->a, a->b));
+  EXPECT_EQ(a->a, b->a);
+  EXPECT_EQ(a->b, b->b);
+}
+
 TEST_F(GroupAttackTest, RepellingAnIntruderWithoutFightersRaisesTheAlertAndNoIntruderLowersIt) {
   // An enemy inside the own anthill; nobody to send.
   GroupeCombattantesDravonel* intruder = Enemy(60000.0f, 50000.0f, 8, 8);

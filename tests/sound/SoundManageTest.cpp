@@ -62,8 +62,8 @@ class SoundManageTest : public CombatTest {
     Pass(1000);
     lpMeteo3D = new cMeteo3D;
     lpSeasons = new cSeasons;
-    lpRiviere = new Riviere;
-    lpRiviere->fTarget = 0.0f;
+    codage_riviere = new Riviere;
+    codage_riviere->fTarget = 0.0f;
     grid.SetSize(8);
     lpCodageNiveau = &grid;
     listener = std::make_unique<CameraSarvek>(CameraSarvek::S_RECORD_ONLY{});
@@ -84,7 +84,7 @@ class SoundManageTest : public CombatTest {
     lpSoundKernel = nullptr;
     lpCameraSarvek = nullptr;
     lpCodageNiveau = nullptr;
-    delete lpRiviere, lpRiviere = nullptr;
+    delete codage_riviere, codage_riviere = nullptr;
     delete lpSeasons, lpSeasons = nullptr;
     delete lpMeteo3D, lpMeteo3D = nullptr;
     iDiscoMode = 0;
@@ -251,7 +251,7 @@ struct WaterCase {
 // The target's cell chooses the water: its first neighbour in the order whatever the
 // distance, another only when strictly nearer; the sound comes from the shared edge.
 TEST_F(SoundManageTest, TheRiverNearTheCamera) {
-  lpRiviere->fTarget = 5.0f;
+  codage_riviere->fTarget = 5.0f;
   const WaterCase cases[] = {
       {"left first", {{2, 3}, {4, 3}}, 250, 150, 250, 250, true, 0, -1250},
       {"equal: the earlier", {{4, 3}, {3, 4}}, 350, 350, 250, 250, true, -7071, -250},
@@ -292,7 +292,7 @@ TEST_F(SoundManageTest, TheRiverNearTheCamera) {
     EXPECT_TRUE(lpSoundManage->WaterSound.InUse(sound.get())) << x;
   }
   listener->Target.x = 250;
-  lpRiviere->fTarget = 0.0f;
+  codage_riviere->fTarget = 0.0f;
   lpSoundManage->UpdateWater(20);
   EXPECT_FALSE(lpSoundManage->WaterSound.InUse(sound.get()));
 }

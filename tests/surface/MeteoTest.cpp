@@ -42,7 +42,7 @@ class MeteoTest : public render3d_test::Engine3DTest {
     terrain.lpNiveau = &grid;
     previousTerrain = lpTerrain;
     lpTerrain = &terrain;
-    lpRiviere = new Riviere;
+    codage_riviere = new Riviere;
     lpSeasons = new cSeasons;
     InitSender();
     events.clear();
@@ -59,7 +59,7 @@ class MeteoTest : public render3d_test::Engine3DTest {
     ClosePackSonVodizoz_SENDER();
     ClosePackMeteo3D();
     ClosePackVent();
-    delete lpRiviere, lpRiviere = nullptr;
+    delete codage_riviere, codage_riviere = nullptr;
     delete lpSeasons, lpSeasons = nullptr;
     CloseSender();
     cRainListSplashOnGround = cRainListSplashOnWater = nullptr;
@@ -99,7 +99,7 @@ TEST_F(MeteoTest, WithWeatherEffectsOffNothingStartsAndTheRiverKeepsItsSeason) {
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(lpMeteo3D->IsRaining());
   EXPECT_FALSE(lpMeteo3D->IsStorming());
-  EXPECT_EQ(lpRiviere->fTarget, -4.0f);
+  EXPECT_EQ(codage_riviere->fTarget, -4.0f);
 }
 
 TEST_F(MeteoTest, TheRiverTargetFollowsTheSeasonAndRisesInRain) {
@@ -120,13 +120,13 @@ TEST_F(MeteoTest, TheRiverTargetFollowsTheSeasonAndRisesInRain) {
     if (c.rain) lpMeteo3D->StartRain(60000);
     if (c.storm) lpMeteo3D->StartStorm(60000);
     UpdateMeteo(50);
-    EXPECT_EQ(lpRiviere->fTarget, c.target);
+    EXPECT_EQ(codage_riviere->fTarget, c.target);
   }
   // A locked river keeps its target.
-  lpRiviere->SetCanChangeRiverLevel(0);
+  codage_riviere->SetCanChangeRiverLevel(0);
   lpSeasons->iSeason = 1;
   UpdateMeteo(50);
-  EXPECT_EQ(lpRiviere->fTarget, 12.0f);
+  EXPECT_EQ(codage_riviere->fTarget, 12.0f);
 }
 
 TEST_F(MeteoTest, ASecondRainExtendsTheFirstAndItsEndIsSent) {
@@ -208,7 +208,7 @@ TEST_F(MeteoTest, DropsFallAroundTheTargetAndSplashOnGroundOrWater) {
   const float keptFrameRate = fSmoothedFrameRate;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "river level " << c.riverLevel);
-    lpRiviere->fLevel = c.riverLevel;
+    codage_riviere->fLevel = c.riverLevel;
     fSmoothedFrameRate = c.frameRate;
     CosmeticRandom.Seed(static_cast<uint32_t>(c.frameRate));
     if (c.storm) lpMeteo3D->StartStorm(60000);
@@ -251,7 +251,7 @@ TEST_F(MeteoTest, SplashesAreCopiedFromAModelReadOnceAndKeptOutOfTheScene) {
   folder.Write("O3D/Pluimp.o3d", terrain_test::WaterTileModel());
   cEffectGround effectGround;
   cScopedService<IEffectGround> groundService(EffectGround, &effectGround);
-  lpRiviere->fLevel = -3.0f;
+  codage_riviere->fLevel = -3.0f;
   const V3E_VECTOR low = {20.0f, 20.0f, -1.0f, 0.0f};
   const auto inScene = [] {
     int n = 0;
@@ -279,7 +279,7 @@ TEST_F(MeteoTest, AnUnreadableSplashModelLeavesTheRainWithoutSplashes) {
   lpMeteo3D->StartRain(60000);
   cRain& rain = *lpMeteo3D->lpRain;
   const V3E_VECTOR low = {20.0f, 20.0f, -1.0f, 0.0f};
-  lpRiviere->fLevel = -3.0f;
+  codage_riviere->fLevel = -3.0f;
   for (int i = 0; i < 2; ++i) {
     rain.PlaceDrop(1, &low);
     rain.UpdateRain(50, 0, 60000);

@@ -319,6 +319,33 @@ TEST_F(PlantFilesTest, ThePlacementIsWrittenOnceAndReadBackUnchanged) {
   EXPECT_EQ(fewer.Plants.size(), size_t(18));
 }
 
+TEST_F(PlantFilesTest, TheTypeCountAndTheWeightsAreReadApart) {
+  folder.Write("INI/placeholder", "");
+  const struct {
+    const char* global;
+    int32_t types;
+  } counts[] = {
+      {"", 4}, {"MAX_PLANTES=-3\n", 4}, {"MAX_PLANTES=5\n", 4}, {"MAX_PLANTES=2\n", 2}, {"MAX_PLANTES=0\n", 0}};
+  for (const auto& c : counts) {
+    folder.Write("NIVEAUX/T/PLANTS.INI", std::string("[GLOBAL]\n") + c.global);
+    PlanteMonde plants(nullptr);
+    plants.iNbTypes = 4;  // the pack's count, with no pack
+    plants.LoadMaxPlants("..\\NIVEAUX\\T\\PLANTS.INI");
+    EXPECT_EQ(plants.iNbTypes, c.types) << c.global;
+  }
+
+  // Only a section named by A, B or C and digits alone gives a weight, to a type below T.
+  folder.Write("NIVEAUX/T/PLANTS.INI",
+               "[A0]\nREPARTITION=3\n[B2]\nREPARTITION=7\n[C01]\nREPARTITION=5\n[A1x]\nREPARTITION=9\n"
+               "[D1]\nREPARTITION=9\n[B]\nREPARTITION=9\n[C4]\nREPARTITION=9\n[A3]\n");
+  PlanteMonde plants(nullptr);
+  plants.iNbTypes = 4;
+  plants.GetEnvironmentDistribution("..\\NIVEAUX\\T\\PLANTS.INI");
+  EXPECT_EQ(plants.Weights[0], (std::vector<int32_t>{3, 0, 0, 0}));
+  EXPECT_EQ(plants.Weights[1], (std::vector<int32_t>{0, 0, 7, 0}));
+  EXPECT_EQ(plants.Weights[2], (std::vector<int32_t>{0, 5, 0, 0}));
+}
+
 TEST_F(PlantFilesTest, SwayFlagsDefaultToSwaying) {
   folder.Write("INI/placeholder", "");
   folder.Write("NIVEAUX/T/PLANTS.INI", "[VENT]\nP1=0\nP2=1\n");

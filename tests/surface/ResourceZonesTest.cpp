@@ -10,6 +10,7 @@
 #include "core/IniFile.h"
 #include "mission/Niveaux.h"
 #include "surface/ZRBlinkingMode.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/support/TestSupport.h"
 #include "tests/surface/ResourceWorld.h"
 
@@ -54,6 +55,27 @@ TEST_F(ResourceZones, LoadingSortsCornersRegistersCellsAndScalesWildQuantities) 
   EXPECT_EQ(List().GetZone(2)->Cells, (std::vector<int32_t>{63}));
   EXPECT_TRUE(List().GetCellZones(64).empty());
   EXPECT_TRUE(List().GetCellZones(-1).empty());
+}
+
+// After the winter's renewal the food and material zones that lost their icon get it
+// back; the wild animals' zones get none.
+TEST_F(ResourceZones, AfterWinterOnlyFoodAndMaterialZonesGetBackTheirIcon) {
+  cRecordingPlayerInterface screen;
+  cScopedService<IPlayerInterface> service{PlayerInterface, &screen};
+  ASSERT_EQ(Load({Zone(ZONE_FOOD, 1, 0, 0, 100, 100, 10), Zone(ZONE_MATERIAL, 2, 200, 200, 300, 300, 10),
+                  Zone(ZONE_PREY, 3, 400, 400, 500, 500, 4), Zone(ZONE_PREDATOR, 4, 600, 600, 700, 700, 4)}),
+            0);
+  for (int32_t i = 0; i < 4; ++i) List().GetZone(i)->DeleteIcon();
+  RefreshZonesAfterWinter();
+  const struct {
+    int32_t zone;
+    bool icon;
+  } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    EXPECT_EQ(List().GetZone(c.zone)->lpIcon != nullptr, c.icon);
+    List().GetZone(c.zone)->DeleteIcon();
+  }
 }
 
 TEST_F(ResourceZones, ARefusedZonesFileLeavesNoZoneAndEmptyCells) {

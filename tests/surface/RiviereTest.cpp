@@ -232,7 +232,7 @@ TEST_F(RiviereTest, WithoutTheTileModelTheRiverCannotStart) {
   } catch (const char* text) {
     EXPECT_NE(std::string(text).find("5_5.O3D"), std::string::npos) << text;
   }
-  EXPECT_EQ(lpRiviere, nullptr);
+  EXPECT_EQ(codage_riviere, nullptr);
 }
 
 }  // namespace

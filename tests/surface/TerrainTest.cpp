@@ -539,20 +539,20 @@ TEST_F(TerrainTest, WaterBlocksCarryARiverTileAndSwayUnderHighWater) {
   ASSERT_NE(water.lpTile, nullptr);
   EXPECT_EQ(water.lpTile->lpObjet->fPosX, 100.0f);
   EXPECT_EQ(terrain.Slots[terrain.SlotTable[0]].lpTile, nullptr);
-  EXPECT_EQ(lpRiviere->iNbTiles, 1);
+  EXPECT_EQ(codage_riviere->iNbTiles, 1);
   // The land stays; under water at 10 (its surface at -20), the vertices within 40
   // of the block's centre and below -25 sway, each column of five by its own shift.
   const V3E_OBJECT* mesh = water.lpBlock->lpObjet->lpObject;
   const std::vector<V3E_VECTOR> before(mesh->vertices, mesh->vertices + mesh->vertexCount);
   const V3E_OBJECT* land = terrain.Slots[terrain.SlotTable[0]].lpBlock->lpObjet->lpObject;
   const V3E_VECTOR landBefore = land->vertices[5];
-  lpRiviere->fLevel = lpRiviere->fTarget = 10;
+  codage_riviere->fLevel = codage_riviere->fTarget = 10;
   // Flyers keep above the water surface, at level x 30 - 30 + the water level.
   EXPECT_EQ(terrain.GetHauteur(100, 0), -28.0f);
   EXPECT_EQ(terrain.GetHauteurSolEau(100, 0), -20.0f);
   EXPECT_EQ(terrain.GetHauteurSolEau(0, 0), 0.0f);
-  lpRiviere->iTimer = 50;
-  Riviere::AnimateTexture(lpRiviere, 50);
+  codage_riviere->iTimer = 50;
+  Riviere::AnimateTexture(codage_riviere, 50);
   for (int i = 0; i < mesh->vertexCount; ++i) {
     const V3E_VECTOR& b = before[size_t(i)];
     const bool sways = int(b.x) > -40 && int(b.x) < 40 && int(b.y) > -40 && int(b.y) < 40;
@@ -564,7 +564,7 @@ TEST_F(TerrainTest, WaterBlocksCarryARiverTileAndSwayUnderHighWater) {
   EXPECT_EQ(land->vertices[5].z, landBefore.z);
   // The tile leaves with its block.
   terrain.UnloadBlockTerrainXY(1, 0);
-  EXPECT_EQ(lpRiviere->iNbTiles, 0);
+  EXPECT_EQ(codage_riviere->iNbTiles, 0);
   ClosePackRiviere();
 }
 
