@@ -2,6 +2,11 @@
 // seven {offset, size} pairs. Saved games are chunked files now; this writer and
 // reader remain, able to make and read such a file, and no save or load path uses
 // them.
+//
+// The developer's round trip that closed and reopened game modules in the middle of a
+// game to read ".\SAVEGAME\QuickSave.OUT" back with this reader is not kept: the
+// test programs check the writer and reader, and restarting modules under a running
+// game is no part of play.
 #pragma once
 #include <cstdint>
 #include <string>
