@@ -71,22 +71,22 @@ int C_AH_PLACE::C_AH_PLACE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
            MoveRaw(s, p.fHealth) + MoveRaw(s, p.iDegradationStep) + MoveRaw(s, p.TimeBetweenTwoLandslides) +
            MoveRaw(s, p.TimeSinceLastLandslide) + MoveRaw(s, p.NbMaterialForConstruction) +
            MoveRaw(s, p.NbMaterialForGraphics) + MoveRaw(s, p.EtapeConstruction) + MoveRaw(s, p.StepFrameConstruction);
-  int32_t frame = p.AnimationPlaceBuilding ? p.AnimationPlaceBuilding->iCurrentFrame : -1;
-  bytes += s.Scratch(&frame, 4);
+  int32_t FrameAnim = p.AnimationPlaceBuilding ? p.AnimationPlaceBuilding->iCurrentFrame : -1;
+  bytes += s.Scratch(&FrameAnim, 4);
   if (s.IsLoading() && !stream->Failed()) {
-    if (!Within(mustDelete, 0, 1) || !Within(frame, -1, 1000000) || !Finite(p.fMyceliumValue) || !Finite(p.fXWorld) ||
-        !Finite(p.fYWorld) || !Finite(p.fZWorld) || !Finite(p.fHealth) || !Finite(p.EtapeConstruction) ||
-        !Finite(p.StepFrameConstruction))
+    if (!Within(mustDelete, 0, 1) || !Within(FrameAnim, -1, 1000000) || !Finite(p.fMyceliumValue) ||
+        !Finite(p.fXWorld) || !Finite(p.fYWorld) || !Finite(p.fZWorld) || !Finite(p.fHealth) ||
+        !Finite(p.EtapeConstruction) || !Finite(p.StepFrameConstruction))
       return Refuse(s, what);
     p.ReleaseAnimation(p.AnimationPlaceBuilding);
-    if (frame != -1) {
+    if (FrameAnim != -1) {
       char name[128];
       p.GetSavedSiteAnimationName(p.GetAnthill(), name);
       p.AnimationPlaceBuilding = new C_ANIMATION(name, name, 0);
       p.AnimationPlaceBuilding->SetInPlace(&p);
     }
   }
-  if (frame != -1) bytes += C_ANIMATION__SaveLoad(stream, p.AnimationPlaceBuilding);
+  if (FrameAnim != -1) bytes += C_ANIMATION__SaveLoad(stream, p.AnimationPlaceBuilding);
   bytes += MoveRaw(s, p.fMycValueWhenLastGraphicalUpdate) + MoveRaw(s, p.IdInListOfGeneralAH);
   if (p.lpMushroomManager)
     bytes += C_MANAGE_OBJECT_SETTING::C_MANAGE_OBJECT_SETTING__SaveLoad(stream, p.lpMushroomManager, true);

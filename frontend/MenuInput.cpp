@@ -195,7 +195,7 @@ void cMenus::HandleKey(int key) {
     const MenuControl* k = Control(i);
     if (k && k->bActive && k->KeyValue == key) {
       Activate(i);
-      if (k->iEffect == EFFECT_RESUME) bSkipQuitOnce = 1;
+      if (k->iEffect == EFFECT_RESUME) bResumeByShortcut = 1;
     }
   }
 }

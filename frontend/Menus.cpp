@@ -25,7 +25,7 @@
 
 cMenus* lpMenus = nullptr;
 BYTE bMenusActive = 0;
-BYTE bSkipQuitOnce = 0;
+BYTE bResumeByShortcut = 0;
 
 namespace {
 

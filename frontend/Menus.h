@@ -458,9 +458,10 @@ class cMenus {
 extern cMenus* lpMenus;
 // 1 while the menus take the input: the main window then calls none of its hooks.
 extern BYTE bMenusActive;
-// The front end's one-shot flag: the next press of the in-game quit button does nothing
-// (and clears it).
-extern BYTE bSkipQuitOnce;
+// Set when the menus were just closed by a RESUME shortcut key: that same press then
+// reaches the in-game quit action, which clears the flag instead of opening the menus
+// again.
+extern BYTE bResumeByShortcut;
 
 void InitPackMenus();
 void ClosePackMenus();

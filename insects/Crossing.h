@@ -4,6 +4,10 @@
 // through) and a tunnel model shown while the terrain block around the mouth is loaded.
 // The passages are made once from the level's crossing records at the start of a
 // mission and do not change while it runs.
+//
+// Crossings are not part of a saved game: a load builds them again from the level,
+// as a fresh start does. They have no save routine, since nothing would call one, and
+// they hold no list of crossings under construction for one to move.
 #pragma once
 #include <cstdint>
 #include <vector>

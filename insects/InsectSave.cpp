@@ -370,9 +370,9 @@ int cGreenfly__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (s.IsSaving()) {
     bytes += ChunkValue(s, CHUNK__GREENFLIE_S_WORKER, &g->iIdOfWorkerWhichOnMe);
     bytes += ChunkValue(s, CHUNK__GREENFLIE_S_WORKER, &g->iUniqueIdOfWorkerWhichOnMe);
-    int32_t worker = g->iIdOfWorkerWhichOnMe;
-    if (worker == GREENFLY_NO_WORKER) worker = g->lpMilkingWorkers ? g->lpMilkingWorkers->GetId() : -1;
-    return bytes + s.Scratch(&worker, 4);
+    int32_t iWorkerID = g->iIdOfWorkerWhichOnMe;
+    if (iWorkerID == GREENFLY_NO_WORKER) iWorkerID = g->lpMilkingWorkers ? g->lpMilkingWorkers->GetId() : -1;
+    return bytes + s.Scratch(&iWorkerID, 4);
   }
   if (stream->Failed()) return 0;
   g->iIdOfWorkerWhichOnMe = GREENFLY_NO_WORKER;
@@ -387,8 +387,8 @@ int cGreenfly__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     ChunkValue(s, CHUNK__GREENFLIE_S_WORKER, &g->iIdOfWorkerWhichOnMe);
     ChunkValue(s, CHUNK__GREENFLIE_S_WORKER, &g->iUniqueIdOfWorkerWhichOnMe);
   }
-  int32_t worker = -1;
-  s.Scratch(&worker, 4);
+  int32_t iWorkerID = -1;
+  s.Scratch(&iWorkerID, 4);
   g->lpMilkingWorkers = nullptr;
   return 0;
 }
@@ -427,7 +427,9 @@ int CWayPoint__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     w->AddPlacePoint(p.x, p.y, p.AnthillNum, p.PlaceNum, p.JunctionNum);
     if (p.bIsTunnelIO) w->SetLastTunnelIO();
   }
-  // The next point is the saved one, even -1 before saved points.
+  // The next point is the saved one, even -1 before saved points: appending moved it
+  // to 0, and a group that had not yet taken up its points must not start on them
+  // because of a load.
   w->NextWayPoint = next;
   return 0;
 }

@@ -25,8 +25,8 @@ int cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(C_FILE_CHUNKED* stream, v
   while (leading < SCENARIO_MAX_ELEMENTS && list->lpScenariolist[leading]) ++leading;
 
   int bytes = s.Raw(&list->iMissionPercentSuccessCounter, 4);
-  uint32_t count = leading;
-  bytes += s.Scratch(&count, 4);
+  uint32_t dwNumberOfScenarii = leading;
+  bytes += s.Scratch(&dwNumberOfScenarii, 4);
   if (s.IsLoading()) {
     if (stream->Failed()) return 0;
     if (list->iMissionPercentSuccessCounter < 0 || list->iMissionPercentSuccessCounter > 100) {
@@ -34,13 +34,13 @@ int cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(C_FILE_CHUNKED* stream, v
                std::to_string(list->iMissionPercentSuccessCounter) + "\n");
       return 0;
     }
-    if (count > leading) {
-      s.Refuse("Probleme: le script sauve a " + std::to_string(count) + " elements, celui du niveau " +
+    if (dwNumberOfScenarii > leading) {
+      s.Refuse("Probleme: le script sauve a " + std::to_string(dwNumberOfScenarii) + " elements, celui du niveau " +
                std::to_string(leading) + "\n");
       return 0;
     }
   }
-  for (uint32_t i = 0; i < count && !stream->Failed(); ++i)
+  for (uint32_t i = 0; i < dwNumberOfScenarii && !stream->Failed(); ++i)
     bytes += cVodizoZcenario::cVodizoZcenario__SaveLoad(stream, list->lpScenariolist[i]);
   return bytes;
 }

@@ -77,3 +77,7 @@ bool C_SAVELOAD::LoadNetworkState(BYTE* buffer, DWORD size) {
   if (!outcome.Done()) WriteLog(("LoadNetworkState : " + outcome.szReason + "\n").c_str());
   return outcome.Done();
 }
+
+int C_SAVELOAD::SaveLoadNetworkToFile() {
+  return RunOnCurrentAndClose(CHUNK__NETWORK, C_SAVELOAD__SaveLoad_ChunkNetwork);
+}

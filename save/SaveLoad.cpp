@@ -290,10 +290,15 @@ int C_SAVELOAD::SeekChunk(int id) {
   return lpCurrentFile->SeekChunk(d);
 }
 
-int C_SAVELOAD::SaveLoadCurrentFile() {
+int C_SAVELOAD::SaveLoadCurrentFile() { return RunOnCurrentAndClose(0, C_SAVELOAD__SaveLoad_Game); }
+
+int C_SAVELOAD::RunOnCurrentAndClose(int id, CHUNK_ROUTINE routine) {
   if (!lpCurrentFile) return 0;
-  int bytes = ChunkCall(0, C_SAVELOAD__SaveLoad_Game, this);
+  const int bytes = ChunkCall(id, routine, this);
   lpCurrentFile->Close();
+  // A named file is written beside its place and takes it only here: closing alone
+  // would drop what was written.
+  if (lpCurrentFile->IsWriting() && !lpCurrentFile->Failed()) lpCurrentFile->Commit();
   CloseCurrent();
   return bytes;
 }
@@ -345,4 +350,13 @@ S_SAVELOAD_OUTCOME SaveLastGame() {
     MessageBox(main ? main->m_hWnd : nullptr, outcome.szReason.c_str(), caption, MB_OK);
   }
   return outcome;
+}
+
+S_SAVELOAD_OUTCOME QuickSave() {
+  S_SAVELOAD_OUTCOME outcome;
+  if (!lpSaveLoad) {
+    outcome.iResult = S_SAVELOAD_OUTCOME::REFUSED;
+    return outcome;
+  }
+  return lpSaveLoad->Save("SAVEGAME\\QUICKSAVE.SAV");
 }

@@ -97,8 +97,11 @@ class C_SAVELOAD {
   C_FILE_CHUNKED* OpenForLoad(const char* path, C_FILE_PACKED** packed);
   // The seek of the current stream.
   int SeekChunk(int id);
-  // Runs the game's chunk on the current stream, then closes it.
+  // Runs the game's chunk on the current stream, then closes it (a file written
+  // lands); returns the chunk's bytes when writing.
   int SaveLoadCurrentFile();
+  // The same with the network state's chunk.
+  int SaveLoadNetworkToFile();
   // No current stream, idle.
   void Reset();
   // 1 when at least 1024 KB are free on the drive of the current folder, or when the
@@ -132,6 +135,7 @@ class C_SAVELOAD {
   // every remembered field and returns to idle.
   S_SAVELOAD_OUTCOME EndLoad(C_FILE_PACKED* packed, std::string exceptionText, bool keepMode);
   void CloseCurrent();
+  int RunOnCurrentAndClose(int id, CHUNK_ROUTINE routine);
 
   struct S_KEPT {
     void* lpData;
@@ -167,6 +171,9 @@ extern bool bKeptSaveFailed;
 // Saves the game as the player's "LastSave.SAV". Nothing without a player name; a
 // save that fails shows a box naming the file and the reason.
 S_SAVELOAD_OUTCOME SaveLastGame();
+
+// A plain save of "SAVEGAME\QUICKSAVE.SAV"; nothing starts it.
+S_SAVELOAD_OUTCOME QuickSave();
 
 // The clock's question: whether the save/load object is reading a state now.
 class cSaveLoadState : public ISaveLoadState {

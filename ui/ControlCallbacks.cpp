@@ -436,8 +436,8 @@ void QuitReleased(Controle*) {
     if (lpWndSarvek) lpWndSarvek->PostMessage(WM_USER, 0, 0);
     return;
   }
-  if (bSkipQuitOnce) {
-    bSkipQuitOnce = 0;
+  if (bResumeByShortcut) {
+    bResumeByShortcut = 0;
     return;
   }
   if (IsNetworkGame()) {

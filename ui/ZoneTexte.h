@@ -1,5 +1,9 @@
 // The HUD's text zone: the message line of the bottom bar and the player's three
 // counters (food with its change, material, zedi).
+//
+// The zone is not part of a saved game: after a load it shows what the mission set-up
+// gave it and the counters refill on the next refresh. It has no save routine, since
+// nothing would call one: its line lives in the font's text queue, not here.
 #pragma once
 #include <cstdint>
 

@@ -126,7 +126,7 @@ void C_CAMP_CIVILIZED::Release() {
   delete IA_Eggs, IA_Eggs = nullptr;
   delete IA_General_AH, IA_General_AH = nullptr;
   delete IA_Observator, IA_Observator = nullptr;
-  ControlledZones.clear();
+  ControlledZoneIds.clear();
 }
 
 void C_CAMP_CIVILIZED::Init(const S_CAMP_INIT& init, int32_t mapX, int32_t mapY, int32_t team) {
@@ -322,7 +322,7 @@ int32_t C_CAMP_CIVILIZED::CountFightersInAnthill(int32_t anthill) const {
 }
 
 int32_t C_CAMP_CIVILIZED::AddControlledZone(int32_t zone, float x, float y) {
-  ControlledZones.push_back(zone);
+  ControlledZoneIds.push_back(zone);
   SendCampEvent(EVENT_CONTROLLED_ZONE_GAINED, iCamp);
   AddZoneMapEvent(iCamp, x, y);
   return GetControlledZoneCount() - 1;
@@ -331,8 +331,8 @@ int32_t C_CAMP_CIVILIZED::AddControlledZone(int32_t zone, float x, float y) {
 int32_t C_CAMP_CIVILIZED::RemoveControlledZone(int32_t zone, float x, float y) {
   int32_t index = -1;
   for (int32_t i = 0; i < GetControlledZoneCount(); ++i) {
-    if (ControlledZones[static_cast<size_t>(i)] != zone) continue;
-    ControlledZones.erase(ControlledZones.begin() + i);
+    if (ControlledZoneIds[static_cast<size_t>(i)] != zone) continue;
+    ControlledZoneIds.erase(ControlledZoneIds.begin() + i);
     index = i;
     break;
   }

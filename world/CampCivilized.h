@@ -76,7 +76,7 @@ class C_CAMP_CIVILIZED : public C_CAMP {
   int32_t CountWorkersInAnthill(int32_t anthill) const;
   int32_t CountFightersInAnthill(int32_t anthill) const;
 
-  int32_t GetControlledZoneCount() const { return static_cast<int32_t>(ControlledZones.size()); }
+  int32_t GetControlledZoneCount() const { return static_cast<int32_t>(ControlledZoneIds.size()); }
   int32_t AddControlledZone(int32_t zone, float x, float y);
   int32_t RemoveControlledZone(int32_t zone, float x, float y);
 
@@ -93,7 +93,7 @@ class C_CAMP_CIVILIZED : public C_CAMP {
   int32_t iMapY = 0;
   uint8_t Allied[NB_CAMPS] = {};
   uint32_t dwTimeSinceLastStarvingDeath = 0;
-  std::vector<int32_t> ControlledZones;
+  std::vector<int32_t> ControlledZoneIds;
   int32_t Team = 0;
   C_ARMY_MANAGER* IA_Manager = nullptr;
   C_AH_IA* IA_Anthill = nullptr;

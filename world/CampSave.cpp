@@ -182,13 +182,14 @@ int C_CAMP_CIVILIZED::C_CAMP_CIVILIZED__SaveLoad(C_FILE_CHUNKED* stream, void* o
   bytes += s.ChunkCall(CHUNK__CAMP, FighterPointers, camp->lpNotFreeFightersListForExt);
   bytes += s.ChunkCall(CHUNK__CAMP_PRINCESS_LST, PrincessIds, camp->lpListOfIDOfPrincesses);
 
-  if (!loading) return bytes + CT_SAVELOAD__STL_VECTOR__SaveLoad(stream, &camp->ControlledZones, MAX_CONTROLLED_ZONES);
-  const std::vector<int32_t> zones = camp->ControlledZones;
-  CT_SAVELOAD__STL_VECTOR__SaveLoad(stream, &camp->ControlledZones, MAX_CONTROLLED_ZONES);
+  if (!loading)
+    return bytes + CT_SAVELOAD__STL_VECTOR__SaveLoad(stream, &camp->ControlledZoneIds, MAX_CONTROLLED_ZONES);
+  const std::vector<int32_t> zones = camp->ControlledZoneIds;
+  CT_SAVELOAD__STL_VECTOR__SaveLoad(stream, &camp->ControlledZoneIds, MAX_CONTROLLED_ZONES);
   if (stream->Failed()) return 0;
-  for (int32_t zone : camp->ControlledZones)
+  for (int32_t zone : camp->ControlledZoneIds)
     if (zone < 0) {
-      camp->ControlledZones = zones;
+      camp->ControlledZoneIds = zones;
       s.Refuse("Probleme: camp invalide: la zone " + std::to_string(zone) + "\n");
       return 0;
     }

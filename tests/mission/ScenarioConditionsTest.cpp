@@ -330,9 +330,9 @@ TEST_F(ScenarioConditions, ZonesPrincessesAndArmies) {
   C_CAMP_CIVILIZED* ally = Camp(CAMP_COMPUTER, 3);
   C_CAMP_CIVILIZED* enemy = Camp(CAMP_COMPUTER, 4);
   lpTheCamps->MakeAllies(CampJoueur, ally->iCamp);
-  player->ControlledZones = {1, 2};
-  ally->ControlledZones = {3};
-  enemy->ControlledZones = {4, 5, 6};
+  player->ControlledZoneIds = {1, 2};
+  ally->ControlledZoneIds = {3};
+  enemy->ControlledZoneIds = {4, 5, 6};
   Script("44 -1 0 0 0 3\n");
   EXPECT_TRUE(Done());
   Script("44 -1 0 0 0 4\n");

@@ -238,10 +238,10 @@ TEST_F(ControlCallbacksTest, QuitButtonLeavesByTheMenuOrTheNetwork) {
   BoutonPoussoir* quit = kept.get();
   quit->SetManager(new C_CONTROL_MANAGER(24, quit));
   SoloMenuPage = 7;
-  bSkipQuitOnce = 1;
+  bResumeByShortcut = 1;
   Raise(quit, CONTROL_EVENT_LBUTTON_UP);
   EXPECT_EQ(bOpenMenusRequest, 0);
-  EXPECT_EQ(bSkipQuitOnce, 0);
+  EXPECT_EQ(bResumeByShortcut, 0);
   Raise(quit, CONTROL_EVENT_LBUTTON_UP);
   EXPECT_EQ(bOpenMenusRequest, 1);
   EXPECT_EQ(iNextPage, 7);

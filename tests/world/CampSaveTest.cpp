@@ -78,7 +78,7 @@ class CampSaveTest : public AIFixture {
     camp->Team = 3;
     camp->SetAllied(SECOND_COMPUTER);
     camp->dwTimeSinceLastStarvingDeath = 1234;
-    camp->ControlledZones = {4, 7};
+    camp->ControlledZoneIds = {4, 7};
     camp->IA_Anthill->NbPaliers = 5;
     camp->IA_Eggs->NbWorkerPondus = 6;
     camp->IA_Manager->agressivite = 3.5f;
@@ -142,7 +142,7 @@ TEST_F(CampSaveTest, EveryCampComesBackOverTheSetUpAndSavesAgainToTheSameBytes) 
   EXPECT_TRUE(loaded->IsAllied(SECOND_COMPUTER));
   EXPECT_FALSE(loaded->IsAllied(HUMAN));
   EXPECT_EQ(loaded->dwTimeSinceLastStarvingDeath, 1234u);
-  EXPECT_EQ(loaded->ControlledZones, (std::vector<int32_t>{4, 7}));
+  EXPECT_EQ(loaded->ControlledZoneIds, (std::vector<int32_t>{4, 7}));
   EXPECT_EQ(loaded->IA_Anthill->NbPaliers, 5);
   EXPECT_EQ(loaded->IA_Anthill->lpAnthill, anthill);
   EXPECT_EQ(loaded->IA_Eggs->NbWorkerPondus, 6);

@@ -316,7 +316,7 @@ TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEv
   EXPECT_EQ(ui.mapEvents, (std::vector<MapEvent>{{0, 1250, 300}, {0, -10000, 5}}));
 
   EXPECT_EQ(local->RemoveControlledZone(31, 10.0f, 20.0f), 0);  // the first of two
-  EXPECT_EQ(local->ControlledZones, (std::vector<int32_t>{32, 31}));
+  EXPECT_EQ(local->ControlledZoneIds, (std::vector<int32_t>{32, 31}));
   EXPECT_EQ(local->RemoveControlledZone(77, -10000.0f, -10000.0f), -1);
   EXPECT_EQ(other->RemoveControlledZone(30, 10.0f, 20.0f), 0);
   EXPECT_EQ(other->GetControlledZoneCount(), 0);
