@@ -70,7 +70,8 @@ void CacheDMF::Scan(const char* folder) {
   // The pattern carries "dmf\" so that the scan never changes the current folder.
   std::string base = std::string("dmf\\") + folder;
   WIN32_FIND_DATA data;
-  HANDLE find = FindFirstFile((base + "*.*").c_str(), &data);
+  // Sub-folders are the names without an extension.
+  HANDLE find = FindFirstFile((base + "*.").c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     std::vector<std::string> folders;
     do {
@@ -248,6 +249,9 @@ void CacheTexture_ReleaseMaterials(V3E_OBJECT* object) {
     m->uses = 0;
     m->state = MATERIAL_UNUSED;
     lpCacheTextureList->Remove(m);
+    // The reference the cache took is given back with the material: kept, it would
+    // hold the texture of every model ever shown for the whole mission, and a
+    // material added again takes a new one.
     V3e_Material_Ref_Down(object->scene, m);
   }
 }

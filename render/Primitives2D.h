@@ -5,7 +5,9 @@
 
 #include "platform/win/Win.h"
 
-// The shape and its target buffer.
+// The shape and its target buffer, field by field in the order of the drawing code's
+// parameter block; it lives in memory only, so the buffer's address takes a pointer's
+// full width.
 struct PRIMITIVE_2D {
   int32_t x0, y0;
   int32_t x1, y1;

@@ -88,11 +88,11 @@ void cZRList::Listen() {
 }
 
 void cZRList::DeleteZones() {
-  for (cZoneRessource*& zone : Zones) {
+  for (cZoneRessource*& zone : lplpResourceList) {
     delete zone;
     zone = nullptr;
   }
-  Zones.clear();
+  lplpResourceList.clear();
 }
 
 void cZRList::LoadResourcesTable(const std::vector<S_RESOURCE_RECORD>& records) {
@@ -137,7 +137,7 @@ int32_t cZRList::LoadZonesBytes(std::span<const uint8_t> bytes, const char* path
     return -1;
   }
   DeleteZones();
-  Zones.assign(records.size() + FREE_SLOTS, nullptr);
+  lplpResourceList.assign(records.size() + FREE_SLOTS, nullptr);
   iCellSide = std::max(iTailleNiveau, 0);
   CellZones.assign(static_cast<size_t>(iCellSide) * static_cast<size_t>(iCellSide), {});
   const bool loadingSave = IsLoadingSavedGame();
@@ -165,7 +165,7 @@ int32_t cZRList::LoadZonesBytes(std::span<const uint8_t> bytes, const char* path
         break;
       }
     }
-    Zones[i] = zone;
+    lplpResourceList[i] = zone;
     zone->iId = r.Id;
     zone->iType = r.Type;
     zone->iIndex = static_cast<int32_t>(i);
@@ -180,7 +180,7 @@ int32_t cZRList::LoadZonesBytes(std::span<const uint8_t> bytes, const char* path
         WriteLog((std::string(path) + " : zone " + std::to_string(i) + " allows no resource type: refused\n").c_str());
         for (int32_t cell : zone->Cells) RemoveZoneFromCell(static_cast<int32_t>(i), cell);
         delete zone;
-        Zones[i] = nullptr;
+        lplpResourceList[i] = nullptr;
         continue;
       }
       if (!loadingSave) fm->CreateParseBasicUnits(r.Quantity, static_cast<int32_t>(i));
@@ -234,18 +234,18 @@ void cZRList::LoadYearCoefficients() {
 void cZRList::Update(int32_t dt) {
   const int32_t last = GetNbSlots();
   for (int32_t i = std::max(0, last - FREE_SLOTS); i < last; ++i) {
-    auto* food = dynamic_cast<cZRFood*>(Zones[static_cast<size_t>(i)]);
+    auto* food = dynamic_cast<cZRFood*>(lplpResourceList[static_cast<size_t>(i)]);
     if (!food || !food->bDestroyZoneWhenEmpty || food->GetItemCount() != 0) continue;
     for (int32_t cell : food->Cells) RemoveZoneFromCell(i, cell);
     delete food;
-    Zones[static_cast<size_t>(i)] = nullptr;
+    lplpResourceList[static_cast<size_t>(i)] = nullptr;
   }
   // The spawn steps run about every 500 ms and are given the time since they last
   // ran, so that the wild animals keep to their yearly timetable.
   iTimeSinceSpawnStep += dt;
   if (iSpawnAccumulator == 0) {
     for (int32_t i = 0; i < GetNbSlots(); ++i)
-      if (cZoneRessource* zone = Zones[static_cast<size_t>(i)]) zone->SpawnStep(iTimeSinceSpawnStep, i);
+      if (cZoneRessource* zone = lplpResourceList[static_cast<size_t>(i)]) zone->SpawnStep(iTimeSinceSpawnStep, i);
     iTimeSinceSpawnStep = 0;
   }
   iSpawnAccumulator += dt;
@@ -256,7 +256,7 @@ void cZRList::RenewAllZones() {
   if (lpAllResources) lpAllResources->ClearAllItems();
   LoadYearCoefficients();
   for (int32_t i = 0; i < GetNbSlots(); ++i)
-    if (cZoneRessource* zone = Zones[static_cast<size_t>(i)]) zone->YearlyRenewal(i);
+    if (cZoneRessource* zone = lplpResourceList[static_cast<size_t>(i)]) zone->YearlyRenewal(i);
   if (!lpTheCamps) return;
   for (int32_t camp = lpTheCamps->GetFirstCampId(); camp != -1; camp = lpTheCamps->GetNextCampId(camp)) {
     const C_CAMP* c = lpTheCamps->GetCamp(camp);
@@ -267,16 +267,16 @@ void cZRList::RenewAllZones() {
 void cZRList::RenewPreyPredatorZones() {
   LoadYearCoefficients();
   for (int32_t i = 0; i < GetNbSlots(); ++i)
-    if (auto* wild = dynamic_cast<cZRPreyPredator*>(Zones[static_cast<size_t>(i)])) wild->YearlyRenewal(i);
+    if (auto* wild = dynamic_cast<cZRPreyPredator*>(lplpResourceList[static_cast<size_t>(i)])) wild->YearlyRenewal(i);
 }
 
 cZoneRessource* cZRList::GetZone(int32_t index) const {
-  return index >= 0 && index < GetNbSlots() ? Zones[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < GetNbSlots() ? lplpResourceList[static_cast<size_t>(index)] : nullptr;
 }
 
 int32_t cZRList::GetIndexFromId(int32_t id) const {
   for (int32_t i = 0; i < GetNbSlots(); ++i)
-    if (Zones[static_cast<size_t>(i)] && Zones[static_cast<size_t>(i)]->iId == id) return i;
+    if (lplpResourceList[static_cast<size_t>(i)] && lplpResourceList[static_cast<size_t>(i)]->iId == id) return i;
   return -1;
 }
 
@@ -320,7 +320,7 @@ int32_t cZRList::GetNearestZone(float x, float y, uint32_t typeMask) const {
     return v - centre;
   };
   for (int32_t i = 0; i < GetNbSlots(); ++i) {
-    const cZoneRessource* zone = Zones[static_cast<size_t>(i)];
+    const cZoneRessource* zone = lplpResourceList[static_cast<size_t>(i)];
     if (!zone || (static_cast<uint32_t>(zone->iType) & ~typeMask) != 0) continue;
     if (const auto* fm = dynamic_cast<const cZRFoodMaterial*>(zone); fm && fm->GetItemCount() == 0) continue;
     const float dx = axis(x, zone->fXMin, zone->fXMax, zone->fCentreX);
@@ -334,11 +334,11 @@ int32_t cZRList::GetNearestZone(float x, float y, uint32_t typeMask) const {
 int32_t cZRList::CreateFoodZone(float xMin, float yMin, float xMax, float yMax, int32_t slot) {
   if (slot < 0) {
     for (int32_t i = 0; i < GetNbSlots() && slot < 0; ++i)
-      if (!Zones[static_cast<size_t>(i)]) slot = i;
+      if (!lplpResourceList[static_cast<size_t>(i)]) slot = i;
   }
-  if (slot < 0 || slot >= GetNbSlots() || Zones[static_cast<size_t>(slot)]) return -1;
+  if (slot < 0 || slot >= GetNbSlots() || lplpResourceList[static_cast<size_t>(slot)]) return -1;
   auto* zone = new cZRFood(0, 0);
-  Zones[static_cast<size_t>(slot)] = zone;
+  lplpResourceList[static_cast<size_t>(slot)] = zone;
   zone->iId = GetRandom();
   zone->fXMin = xMin, zone->fYMin = yMin, zone->fXMax = xMax, zone->fYMax = yMax;
   zone->iIndex = slot;

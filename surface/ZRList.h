@@ -73,7 +73,7 @@ class cZRList {
   void OnAnimalDeath(int32_t zone, int32_t insectType, int32_t race, int32_t killerCamp);
 
   cZoneRessource* GetZone(int32_t index) const;
-  int32_t GetNbSlots() const { return static_cast<int32_t>(Zones.size()); }
+  int32_t GetNbSlots() const { return static_cast<int32_t>(lplpResourceList.size()); }
   const S_TYPE_VALUES& GetTypeValues(int32_t type) const;
 
   S_TYPE_VALUES Types[NB_RESOURCE_TYPES];
@@ -81,7 +81,7 @@ class cZRList {
   float BuildPointsPerMaterialPoint = 0.0f;
   int32_t iCellSide = 0;
   std::vector<std::vector<int32_t>> CellZones;
-  std::vector<cZoneRessource*> Zones;  // owned; dwResourceListMaxNumber slots
+  std::vector<cZoneRessource*> lplpResourceList;  // owned; dwResourceListMaxNumber slots
 
   float PREDATOR_COEFF_POINTS = -1.0f;
   float PREY_COEFF_POINTS = -1.0f;

@@ -11,6 +11,7 @@
 #include "insects/InsecteTypes.h"
 #include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
 #include "world/GroupOfBurst.h"
 #include "world/GroupOfDoorkeepers.h"
@@ -187,7 +188,8 @@ template <class T>
 void GroupeDravonel::CreateMembersOf(S_GROUP_CREATION* record) {
   const int32_t n = record ? record->count : 0;
   DefObjet3D* model = record ? const_cast<DefObjet3D*>(record->lpModel) : nullptr;
-  const bool inViewedAnthill = GetCurrentState() == 0 && iSituation == CampJoueur + 1;
+  const bool inViewedAnthill =
+      GetCurrentState() == STATE_ANTHILL && iSituation >= 1 && IsAnthillWatched(iSituation - 1);
   float sumX = 0.0f, sumY = 0.0f;
   int32_t created = 0;
   T* last = nullptr;

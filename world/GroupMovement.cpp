@@ -17,6 +17,7 @@
 #include "world/GroupOfFlying.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupPaths.h"
+#include "world/GroupPreyPredator.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
@@ -106,6 +107,11 @@ void GroupeDravonel::Update(int) {
   ForEachCollected([&](ElementGroupe* m) { inTunnel = inTunnel || m->bInTunnel; });
   if (inTunnel != (bInTunnel != 0)) MarkIconsInTunnel(this, inTunnel);
   bInTunnel = inTunnel ? 1 : 0;
+
+  // A move to another zone is stored after this update's order ran: it starts at the
+  // group's next full update.
+  if (HasKindFlag(KIND_PREY_PREDATOR))
+    if (GroupPreyPredator* wild = dynamic_cast<GroupPreyPredator*>(this)) wild->UpdateMigration();
 
   UpdateMemberFights();
   if (iState == STATE_NONE && iMoveKind != MOVE_PENDING && iPendingState) {

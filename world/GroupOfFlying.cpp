@@ -13,6 +13,7 @@
 #include "insects/InsecteTypes.h"
 #include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
@@ -130,7 +131,8 @@ GroupeInsectesVolants::CreatedMembers GroupeInsectesVolants::CreateFlyingMembers
   const bool airborne = record->place == -1;
   bAirborne = airborne ? 1 : 0;
   DefObjet3D* model = const_cast<DefObjet3D*>(record->lpModel);
-  const bool inViewedAnthill = GetCurrentState() == 0 && iSituation == CampJoueur + 1;
+  const bool inViewedAnthill =
+      GetCurrentState() == STATE_ANTHILL && iSituation >= 1 && IsAnthillWatched(iSituation - 1);
   T* last = nullptr;
   for (int32_t i = 0; i < record->count; ++i) {
     T* insect = new T(record->className, this, model);

@@ -537,15 +537,20 @@ void GroupeDravonel::EnterAnthill(int32_t anthillIndex, int32_t place) {
   SnapPositions();
 }
 
+void LeaveAnthillCounts(GroupeDravonel* group, C_AH_ANTHILL* anthill) {
+  if (!group || !anthill) return;
+  if (anthill->iCamp != group->Camp && lpTheCamps && lpTheCamps->GetCivilizedCamp(anthill->iCamp) &&
+      !lpTheCamps->AreAllied(anthill->iCamp, group->Camp))
+    TellAnthillObserver(anthill->iCamp, group->Id, false);
+  // Kept as the entry counted it, so that the count comes back to where it was.
+  if (group->Camp == CampJoueur) anthill->RemovePlayerGroupInside();
+}
+
 void GroupeDravonel::LeaveAnthill(int32_t anthillIndex) {
   if (iSituation < 1) return;
   C_AH_ANTHILL* anthill = AnthillOfCamp(anthillIndex);
   if (!anthill) return;
-  if (anthill->iCamp != Camp && lpTheCamps && lpTheCamps->GetCivilizedCamp(anthill->iCamp) &&
-      !lpTheCamps->AreAllied(anthill->iCamp, Camp))
-    TellAnthillObserver(anthill->iCamp, Id, false);
-  // Kept as the entry counted it, so that the count comes back to where it was.
-  if (Camp == CampJoueur) anthill->RemovePlayerGroupInside();
+  LeaveAnthillCounts(this, anthill);
   const float spot[2] = {static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f};
   const bool viewShowsIt = GetCurrentState() == STATE_ANTHILL;
   ForEachMember(this, [&](ElementGroupe* m) {

@@ -40,6 +40,10 @@ class GroupeDravonel;
 
 // The AI's observer of an anthill hears of an enemy group entering (true) or leaving.
 void TellAnthillObserver(int32_t camp, int32_t group, bool entering);
+class C_AH_ANTHILL;
+// The group no longer stands in the anthill: an enemy camp's observer hears it leave,
+// and the count of the local player's groups inside goes back down.
+void LeaveAnthillCounts(GroupeDravonel* group, C_AH_ANTHILL* anthill);
 // A flying member lands before it goes into an anthill.
 void LandMember(ElementGroupe* member);
 // The group leaves the group list of its place inside its anthill; its place becomes

@@ -4,6 +4,8 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/GeneraleIA.h"
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
 #include "render/QspSquare.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
@@ -89,6 +91,11 @@ void GroupeDravonel::RemoveFromWorld() {
   if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) workers->LeaveWorkerLists();
   if (auto* pets = dynamic_cast<GroupOfPets*>(this)) pets->LeaveHomeRoom();
   if (IsFighterGroup()) {
+    // Dying inside another camp's anthill is leaving it: its defenders stop counting
+    // the group, and the player's map stops showing that anthill for it.
+    if (C_AH_ANTHILL* anthill = iSituation > 0 ? AnthillOfCamp(iSituation - 1) : nullptr;
+        anthill && anthill->iCamp != Camp)
+      LeaveAnthillCounts(this, anthill);
     C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
     // A computer camp's army manager lets the group go: engaged, then in its pool.
     if (camp && camp->IA_General_AH) camp->IA_General_AH->OnGroupDestroyed(lpFighterPart);

@@ -48,17 +48,19 @@ bool GroupeCombattantesDravonel::HoldAt(float x, float y) {
 }
 
 void GroupeCombattantesDravonel::SetHoldState(float x, float y) {
-  // The point is kept on the map: 0 to the last cell's corner.
-  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
-  const float top = level && level->iSize > 0 ? static_cast<float>((level->iSize - 1) * 100) : 0.0f;
-  x = std::clamp(x, 0.0f, top);
-  y = std::clamp(y, 0.0f, top);
+  if (lpTerrain) {
+    V3E_VECTOR point{x, y, 0.0f, 0.0f};
+    lpTerrain->ClampToMap(&point);
+    x = point.x;
+    y = point.y;
+  }
+  // As the idle wandering is entered, but the stuck count and the turns are kept.
   Destination[0] = WanderCentre[0] = x;
   Destination[1] = WanderCentre[1] = y;
   iMoveKind = 0;
   iState = STATE_HOLD;
   iBlockingCell = -1;
-  bPathStarted = 0;
+  bPathStarted = 1;
   ClearTargets();
 }
 

@@ -307,8 +307,6 @@ void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flag
 
   g->CollectMembers();
   if (IsOnTurn(g)) {
-    if (g->HasKindFlag(KIND_PREY_PREDATOR))
-      if (GroupPreyPredator* wild = dynamic_cast<GroupPreyPredator*>(g)) wild->UpdateMigration();
     g->Update(GROUP_TURN_MS);
     if (IsGone(g)) return;
     if (g->bMembersGestionComplete || IsNetworkGame())

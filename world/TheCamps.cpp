@@ -126,9 +126,10 @@ int32_t C_THE_CAMPS::AddCamp(int32_t kind, int32_t race, int32_t mapX, int32_t m
     case CAMP_COMPUTER: {
       int32_t& last = kind == CAMP_HUMAN ? LastHuman : LastAI;
       if (last == (kind == CAMP_HUMAN ? LAST_HUMAN : LAST_AI)) return -1;
-      // A ninth civilized camp is refused before it takes an id of its range.
-      if (NbInsertedPlayers >= MAX_CIVILIZED_CAMPS) return -1;
       id = ++last;
+      // A ninth civilized camp is refused after its range's counter has moved on:
+      // the id stays handed out without a camp, and the saved counters keep it so.
+      if (NbInsertedPlayers >= MAX_CIVILIZED_CAMPS) return -1;
       break;
     }
     case CAMP_PREDATORS:

@@ -75,6 +75,9 @@ bool MatchPattern(const std::string& pattern, const char* name) {
   // "stem.*" also matches a name that has no extension at all.
   if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 && !std::strchr(name, '.'))
     return Match(pattern.substr(0, pattern.size() - 2).c_str(), name);
+  // "stem." matches a name that has no extension: "*." lists the names without a dot.
+  if (pattern.size() >= 2 && pattern.back() == '.' && !std::strchr(name, '.'))
+    return Match(pattern.substr(0, pattern.size() - 1).c_str(), name);
   return false;
 }
 

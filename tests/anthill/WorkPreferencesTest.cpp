@@ -261,7 +261,7 @@ TEST_F(WorkPreferencesTest, HarvestSendsAGroupToAnExploitedZoneOfItsKindWithinTh
                                                : static_cast<cZRFoodMaterial*>(new cZRFood(10, 1));
     zone->iId = ids[i];
     zone->iIndex = i;
-    lpZRList->Zones.push_back(zone);
+    lpZRList->lplpResourceList.push_back(zone);
   }
   auto exploit = [](int32_t index, bool exploited) {
     static_cast<cZRFoodMaterial*>(lpZRList->GetZone(index))->Exploited[CAMP] = exploited ? 1 : 0;

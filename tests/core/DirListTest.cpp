@@ -60,6 +60,7 @@ TEST(FindFirstFile, WildcardsMatchWithoutRegardToCase) {
       {"l\\niveau1*", {"niveau1", "niveau10"}},
       {"L\\*.*", {".", "..", "niveau1", "NIVEAU2.old", "niveau10", "Niveau3.txt", "other.txt"}},
       {"L\\z*", {}},
+      {"L\\*.", {".", "..", "niveau1", "niveau10"}},
   };
   for (const auto& c : cases) {
     std::set<std::string> got;

@@ -37,6 +37,7 @@ TEST_F(CacheDMFTest, FilesOfEverySubFolderAreFoundWithoutChangingTheCurrentFolde
   folder.Write("dmf/a/Herbe.DMF", "herbe");
   folder.Write("dmf/a/b/Sol.dmf", "deep");
   folder.Write("dmf/notes.txt", "no");
+  folder.Write("dmf/old.v1/Vieux.dmf", "a folder with an extension is not looked into");
   const std::string before = Cwd();
   InitPackCacheDMF();
   EXPECT_EQ(Cwd(), before);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ai/KindTools.h"
+#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
@@ -128,6 +129,31 @@ TEST_F(CampEightRunTest, APlayerBandInsideTheComputersAnthillIsAttackedByItsDefe
     }
   }
   EXPECT_TRUE(attacked);
+}
+
+// A band of the player's soldiers taken out of the world inside the computer camp's
+// anthill leaves it as if it walked out: the camp's observer stops counting an enemy
+// inside, and the anthill no longer holds a player group for the player's map.
+TEST_F(CampEightRunTest, ABandTakenOutOfTheWorldInsideAnEnemyAnthillIsNoLongerCountedThere) {
+  Start();
+  C_CAMP_CIVILIZED* computer = lpTheCamps->GetCivilizedCamp(COMPUTER);
+  C_AH_ANTHILL* theirs = computer->GetAnthill();
+  ASSERT_NE(theirs, nullptr);
+  ASSERT_NE(computer->IA_Observator, nullptr);
+  GroupeDravonel* soldiers = nullptr;
+  for (int32_t id = 0; id < NB_WORLD_IDS && !soldiers; ++id)
+    if (GroupeDravonel* g = GetGroupFromWorldId(id); g && g->Camp == HUMAN && g->IsFighterGroup() && g->iSituation == 0)
+      soldiers = g;
+  ASSERT_NE(soldiers, nullptr);
+  const int32_t enemies = computer->IA_Observator->GetNbEnemiesInAnthill();
+  const int32_t players = theirs->GetNbPlayerGroupsInside();
+  soldiers->EnterAnthill(COMPUTER, theirs->InAndOutPlaceID);
+  ASSERT_EQ(soldiers->iSituation, COMPUTER + 1);
+  EXPECT_EQ(computer->IA_Observator->GetNbEnemiesInAnthill(), enemies + 1);
+  EXPECT_EQ(theirs->GetNbPlayerGroupsInside(), players + 1);
+  soldiers->RemoveFromWorld();
+  EXPECT_EQ(computer->IA_Observator->GetNbEnemiesInAnthill(), enemies);
+  EXPECT_EQ(theirs->GetNbPlayerGroupsInside(), players);
 }
 
 }  // namespace

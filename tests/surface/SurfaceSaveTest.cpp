@@ -323,8 +323,8 @@ TEST_F(ZonesSave, EveryZoneAndAZoneMadeDuringPlayComeBackInTheirSlotsAndSaveAgai
 
 TEST_F(ZonesSave, ASlotSavedEmptyLeavesTheLevelsZoneAsTheLevelMadeIt) {
   MakeLevel();
-  delete List().Zones[0];
-  List().Zones[0] = nullptr;
+  delete List().lplpResourceList[0];
+  List().lplpResourceList[0] = nullptr;
   const std::vector<BYTE> stream = Save(cZRList__SaveLoad, &List());
   FreshLevel();
   FoodZone(0)->iPointsLeft = 1234;

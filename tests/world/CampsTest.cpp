@@ -75,16 +75,20 @@ TEST_F(CampsTest, CampsOfEveryKindGetTheirIdsFromAFixture) {
   EXPECT_EQ(lpTheCamps->GetCampRace(2), -1);
 }
 
-TEST_F(CampsTest, ANinthCivilizedCampIsRefusedWithoutUsingUpAnId) {
+TEST_F(CampsTest, ANinthCivilizedCampIsRefusedAfterItsRangesCounterMovedOn) {
   for (int32_t i = 0; i < 5; ++i) ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), i);
   for (int32_t i = 0; i < 3; ++i) ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 4, 0, 0, -1, 0), 8 + i);
   EXPECT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 4, 0, 0, -1, 0), -1);
   EXPECT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), -1);
-  EXPECT_EQ(lpTheCamps->LastHuman, 4);
-  EXPECT_EQ(lpTheCamps->LastAI, 10);
+  EXPECT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), -1);
+  EXPECT_EQ(lpTheCamps->LastHuman, 6);
+  EXPECT_EQ(lpTheCamps->LastAI, 11);
   EXPECT_EQ(lpTheCamps->NbInsertedPlayers, 8);
-  EXPECT_EQ(lpTheCamps->GetCamp(5), nullptr);
-  EXPECT_EQ(lpTheCamps->GetCamp(11), nullptr);
+  for (int32_t id : {5, 6, 11}) EXPECT_EQ(lpTheCamps->GetCamp(id), nullptr) << id;
+  // The range full by its counter refuses as before.
+  EXPECT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), -1);
+  EXPECT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), -1);
+  EXPECT_EQ(lpTheCamps->LastHuman, 7);
 }
 
 TEST_F(CampsTest, FullRangesAndBadWantedIdsMakeNoCamp) {

@@ -178,12 +178,17 @@ TEST_F(GroupMembersTest, AFighterGroupHoldsAClampedPointAndItsHoldNeverEnds) {
   g->AddTarget(4000);
   g->iMoveKind = 1;
   g->iStuckCounter = 5;
+  g->iTurnSteps = 9;
+  g->bPathStarted = 0;
+  lpTerrain->iSide = 16;
   f->SetHoldState(99999.0f, -20.0f);
   EXPECT_EQ(g->iState, STATE_HOLD);
-  EXPECT_EQ(g->Destination[0], 1500.0f);  // a 16-cell level
+  EXPECT_EQ(g->Destination[0], 1549.0f);  // inside the far edge of a 16-cell map
   EXPECT_EQ(g->Destination[1], 0.0f);
-  EXPECT_EQ(g->WanderCentre[0], 1500.0f);
+  EXPECT_EQ(g->WanderCentre[0], 1549.0f);
   EXPECT_EQ(g->iMoveKind, 0);
+  EXPECT_EQ(g->bPathStarted, 1);
+  EXPECT_EQ(g->iTurnSteps, 9);
   EXPECT_EQ(g->iStuckCounter, 5);
   EXPECT_EQ(g->lpslTargetID->iNb_Slot_Inserted, 0);
 

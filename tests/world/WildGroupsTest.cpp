@@ -264,6 +264,27 @@ TEST_F(WildGroupsTest, AStrongEnoughGroupMigratesToANearZoneOfItsHomeType) {
   EXPECT_EQ(g->iMigrationCountdown, 0);
 }
 
+// The full update tries the migration after the order it runs: the move to the new
+// zone is stored in this update and started in the next one.
+TEST_F(WildGroupsTest, TheFullUpdateMigratesAfterItsOrderSoTheMoveStartsAtTheNextUpdate) {
+  GroupPredator* g = Wild<GroupPredator>(-1, 100, 100);
+  g->iHomeZone = zones.Add(1, ZONE_PREDATOR, 50, 150, 50, 150);
+  zones.Add(3, ZONE_PREDATOR, 600, 1500, 600, 1500);
+  g->iFriendStrength = 200;
+  g->iMigrationCountdown = 0;
+  g->CollectMembers();
+  g->Update(400);
+  EXPECT_EQ(g->iHomeZone, 1);
+  EXPECT_EQ(g->Actions[LEVEL_ARMY_AI].code, ORDER_MOVE);
+  EXPECT_NE(g->iCurrentAction, LEVEL_ARMY_AI);
+  EXPECT_NE(g->LastActionDone.code, ORDER_MOVE);
+  g->CollectMembers();
+  g->Update(400);
+  EXPECT_EQ(g->iCurrentAction, LEVEL_ARMY_AI);
+  EXPECT_EQ(g->LastActionDone.code, ORDER_MOVE);
+  EXPECT_EQ(g->iMigrationCountdown, GroupPreyPredator::MIGRATION_PERIOD - 8);
+}
+
 class FeedingTest : public WildGroupsTest {
  protected:
   void SetUp() override {

@@ -203,8 +203,8 @@ TEST_F(WorkersTest, AHarvestsZoneCountIsLoweredOutsideNetworkGamesOnly) {
   for (int32_t id : {9, 4}) {
     auto* zone = new cZRFood(10, 1);
     zone->iId = id;
-    zone->iIndex = static_cast<int32_t>(lpZRList->Zones.size());
-    lpZRList->Zones.push_back(zone);
+    zone->iIndex = static_cast<int32_t>(lpZRList->lplpResourceList.size());
+    lpZRList->lplpResourceList.push_back(zone);
   }
   observer->iNbRankedZones = 2;
   auto sent = [&](int32_t nine, int32_t four) {
