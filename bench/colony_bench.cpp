@@ -132,9 +132,9 @@ void BM_MaxiMapFiveHundredInsects(benchmark::State& state) {
     record.camp = i % 3;
     auto insect = std::make_unique<GroupeDravonel>(&record);
     insect->Camp = i % 3;
-    insect->vCurrentPos[0] = colony.anthill->Origin[0] + place->x;
-    insect->vCurrentPos[1] = colony.anthill->Origin[1] + place->y;
-    insect->vCurrentPos[2] = colony.anthill->Origin[2] + place->z;
+    insect->vCurrentPos[0] = colony.anthill->OrigineAH[0] + place->x;
+    insect->vCurrentPos[1] = colony.anthill->OrigineAH[1] + place->y;
+    insect->vCurrentPos[2] = colony.anthill->OrigineAH[2] + place->z;
     place->AddInsect(insect.get());
     insects.push_back(std::move(insect));
   }

@@ -255,7 +255,7 @@ void Insecte::ChooseWanderPoint() {
   }
 }
 
-void Insecte::UpdateNextGroundHeight() {
+void Insecte::UpdateGroundHeight() {
   GetGroundOrientation(NextPosition[0], NextPosition[1], orientation);
   Angle[1] = orientation[0];
   Angle[0] = orientation[1];
