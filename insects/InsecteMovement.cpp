@@ -238,7 +238,7 @@ void Insecte::ChooseWanderPoint() {
     float px = SteerTarget[0], py = SteerTarget[1];
     if (lpTerrain) {
       V3E_VECTOR point{px, py, 0.0f, 0.0f};
-      lpTerrain->ClampToPlayableArea(&point);
+      lpTerrain->ClampToMap(&point);
       px = point.x;
       py = point.y;
     }
