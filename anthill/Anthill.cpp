@@ -23,6 +23,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
+#include "core/Sender.h"
 #include "core/Trace.h"
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
@@ -30,6 +31,7 @@
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
+#include "surface/Terrain.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
@@ -94,7 +96,7 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
   for (int32_t& d : LayDurationOfType) d = 0;
   RoomOfQueenWhereQueenIs = -1;
   lpQueenGroup = nullptr;
-  iMutatingPrincess = -1;
+  iPrincessMutating = -1;
   iRace = lpTheCamps ? lpTheCamps->GetCampRace(camp) : -1;
   FirstTypeOfRace = IsRace(iRace) ? FirstTypeOfRaceTable[iRace] : 0;
   LastTypeOfRace = IsRace(iRace) ? LastTypeOfRaceTable[iRace] : -1;
@@ -115,11 +117,12 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
   iMapX = mapX;
   iMapY = mapY;
   NbBuiltRooms = NbBuildingRooms = 0;
+  PlaceOnSurface();
   fRadius = radius;
   fSquaredRadius = radius * radius;
-  Origin[0] = originX;
-  Origin[1] = originY;
-  Origin[2] = ORIGIN_Z;
+  OrigineAH[0] = originX;
+  OrigineAH[1] = originY;
+  OrigineAH[2] = ORIGIN_Z;
   delete m_cWorkThePreferences;
   m_cWorkThePreferences = new C_AH_THE_WORK_PREFERENCES(camp, iRace);
   LayCycles = std::make_unique<C_AH_THE_LAY_CYCLES>(camp);
@@ -142,6 +145,12 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
   for (uint32_t& date : lpStartConstructionDate) date = 0;
   CreateIcon(2);
   bIsDiscoveredByPlayer = camp == CampJoueur ? 1 : 0;
+}
+
+void C_AH_ANTHILL::PlaceOnSurface() {
+  vCurrentPos[0] = static_cast<float>(iMapX) * 100.0f;
+  vCurrentPos[1] = static_cast<float>(iMapY) * 100.0f;
+  vCurrentPos[2] = lpTerrain ? lpTerrain->GetHauteur(vCurrentPos[0], vCurrentPos[1]) : 0.0f;
 }
 
 C_AH_PLACE* C_AH_ANTHILL::GetBuiltPlace(int32_t index) const { return m_lpmclPlacesBuilt.GetObjectAsPlace(index); }
@@ -330,8 +339,8 @@ int32_t C_AH_ANTHILL::ChooseBuildList(int32_t place) {
     const C_FIFO<int32_t>* list = ListIndiceOfPlaceToBuild[i].get();
     if (!list || list->IsEmpty() || (list->Front() && *list->Front() == place)) return i;
   }
-  // Every list is busy with other places: the order waits for one to finish.
-  return -1;
+  // Every list is busy with other places: the order queues behind the first one.
+  return 0;
 }
 
 void C_AH_ANTHILL::OrderBuildPlace(int32_t place, int32_t code, int32_t camp) {
@@ -415,14 +424,14 @@ float C_AH_ANTHILL::GetGroundHeight(int32_t place, float x, float y) const {
 float C_AH_ANTHILL::GetGroundHeightAndLocal(int32_t index, float x, float y, float* lx, float* ly) const {
   const C_AH_PLACE* place = GetPlace(index);
   if (!place) return AH_NO_FLOOR;
-  const float dx = x - Origin[0] - place->x;
-  const float dy = y - Origin[1] - place->y;
+  const float dx = x - OrigineAH[0] - place->x;
+  const float dy = y - OrigineAH[1] - place->y;
   const float c = std::cos(place->fZRotation), s = std::sin(place->fZRotation);
   *lx = dx * c + dy * s;
   *ly = dy * c - dx * s;
   const float h = place->Features ? place->Features->GetGroundHeight(*lx, *ly) : AH_NO_FLOOR;
   if (h == AH_NO_FLOOR) return AH_NO_FLOOR;
-  return h + place->z + Origin[2];
+  return h + place->z + OrigineAH[2];
 }
 
 bool C_AH_ANTHILL::GetRandomAHPos(int32_t index, V3E_VECTOR* point, float cx, float cy, float factor, float* height,
@@ -451,7 +460,7 @@ bool C_AH_ANTHILL::GetRandomAHPos(int32_t index, V3E_VECTOR* point, float cx, fl
 }
 
 V3E_VECTOR C_AH_ANTHILL::LocalToWorld(const V3E_VECTOR& point) const {
-  return {point.x + Origin[0], point.y + Origin[1], point.z + Origin[2], point.w};
+  return {point.x + OrigineAH[0], point.y + OrigineAH[1], point.z + OrigineAH[2], point.w};
 }
 
 // Figures.
@@ -505,21 +514,36 @@ void C_AH_ANTHILL::UpdateUsedFoodOnLastPeriod() {
   if (iCamp == CampJoueur) PlayerInterface->RefreshPlayerCounters();
 }
 
+bool C_AH_ANTHILL::SetDiscoveredByPlayer() {
+  if (bIsDiscoveredByPlayer) return false;
+  bIsDiscoveredByPlayer = 1;
+  if (lpSender) {
+    S_EVENEMENTSENT e = {EVENT_ANTHILL_FOUND, CampJoueur, 0};
+    lpSender->Send(&e);
+  }
+  return true;
+}
+
 // Workers kept inside.
 
 void C_AH_ANTHILL::KeepWorkersInAnthill() {
   if (bWorkersStayInAnthill && !IsLoadingSavedGame()) return;
   bWorkersStayInAnthill = 1;
-  m_cWorkThePreferences->SetWorkEnabled(WORK_OUTSIDE_1, false);
-  m_cWorkThePreferences->SetWorkEnabled(WORK_OUTSIDE_2, false);
+  SetOutdoorWorkEnabled(false);
   OrderWorkersBackInside();
 }
 
 void C_AH_ANTHILL::LetWorkersOut() {
   if (!bWorkersStayInAnthill) return;
   bWorkersStayInAnthill = 0;
-  m_cWorkThePreferences->SetWorkEnabled(WORK_OUTSIDE_1, true);
-  m_cWorkThePreferences->SetWorkEnabled(WORK_OUTSIDE_2, true);
+  SetOutdoorWorkEnabled(true);
+}
+
+void C_AH_ANTHILL::SetOutdoorWorkEnabled(bool enabled) {
+  for (const int32_t kind : {WORK_OUTSIDE_1, WORK_OUTSIDE_2}) {
+    m_cWorkThePreferences->SetWorkEnabled(kind, enabled);
+    if (iCamp == CampJoueur) PlayerInterface->SetWorkPreferenceCartridgeEnabled(kind, enabled);
+  }
 }
 
 // Frame steps.
@@ -588,6 +612,9 @@ void C_AH_ANTHILL::UpdateWorkAndFoodNeeds(int ms) {
     TimeSinceLastAHFoodNeedsUpdate = 0;
     UpdateUsedFoodOnLastPeriod();
   }
+  // The objects that came into the scene since (insects born, items carried in) are
+  // lit by the light over the whole anthill too.
+  if (IsShownInView() && lpLight2 && lpLight2->lpLight) V3e_Light_Include_Scene_All_Object(lpLight2->lpLight);
 }
 
 void C_AH_ANTHILL::OrderWorkersBackInside() {

@@ -44,6 +44,8 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   enum { NB_PLACES = 319, NB_BUILD_LISTS = 30, BUILD_LIST_ENTRIES = 20, NB_INSECT_TYPES = 110 };
   // Work preference kinds that send workers outside.
   enum { WORK_OUTSIDE_1 = 1, WORK_OUTSIDE_2 = 2 };
+  // The bus event of an anthill the local player has found.
+  enum { EVENT_ANTHILL_FOUND = 0x40017 };
   // The z of every anthill's origin.
   static constexpr float ORIGIN_Z = 38.0f;
   static const int32_t FirstTypeOfRaceTable[8];
@@ -151,6 +153,9 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   void AddUsedFood(int32_t amount);
   void UpdateUsedFoodOnLastPeriod();
 
+  // The local player has found this anthill: once, with the event that says so (the
+  // interface's minimap, which sees it, also marks its map). True the first time.
+  bool SetDiscoveredByPlayer();
   bool AreWorkersKeptInside() const { return bWorkersStayInAnthill != 0; }
   void KeepWorkersInAnthill();
   void LetWorkersOut();
@@ -216,6 +221,10 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // The camp's worker groups that carry nothing and stand outside (or gather) give up
   // their job and walk to a random point of the entrance place.
   void OrderWorkersBackInside();
+  // The anthill's surface position, at its entrance cell on the ground.
+  void PlaceOnSurface();
+  // The two kinds of work outside, and the local player's cartridges of them, on or off.
+  void SetOutdoorWorkEnabled(bool enabled);
 
   // Saved games: the anthill's 43 rows, its places through its two tables, its
   // preferences and its lay cycles. Loading runs Init with the first six values and
@@ -227,8 +236,8 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // the real entrance), and the player's laying panel refilled.
   void AfterLoad();
 
-  // Origin in world coordinates (x, y, z and a fourth value).
-  float Origin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  // The anthill's origin in world coordinates (x, y, z and a fourth value).
+  float OrigineAH[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   int32_t iCamp = 0;
   int32_t iRace = -1;
   // The entrance cell on the level grid.
@@ -279,7 +288,7 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // The queen group, null while the anthill has none.
   GroupOfQueen* lpQueenGroup = nullptr;
   // World id of the princess group transforming into a queen, -1 none.
-  int32_t iMutatingPrincess = -1;
+  int32_t iPrincessMutating = -1;
   int32_t LayDurationOfType[NB_INSECT_TYPES] = {};
   // The model of the anthill's outer shell and of its entrance, made by its view;
   // null while the view does not show the anthill. Owned.

@@ -123,8 +123,8 @@ int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 
   // Rows 1 to 6, then Init with them.
   int bytes = s.ChunkData(CHUNK__AH_CHECK, &a.iMapX, 4);
-  bytes += MoveRaw(s, a.iMapY) + MoveRaw(s, a.iCamp) + MoveRaw(s, a.fRadius) + MoveRaw(s, a.Origin[0]) +
-           MoveRaw(s, a.Origin[1]);
+  bytes += MoveRaw(s, a.iMapY) + MoveRaw(s, a.iCamp) + MoveRaw(s, a.fRadius) + MoveRaw(s, a.OrigineAH[0]) +
+           MoveRaw(s, a.OrigineAH[1]);
   if (loading) {
     if (stream->Failed()) return 0;
     if (!lpTheAnthills || !Within(a.iCamp, 0, C_AH_THE_ANTHILLS::NB_CAMPS - 1) ||
@@ -133,9 +133,9 @@ int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     if (!IsSiteCell(a.iMapX, a.iMapY))
       return Refuse(s, "la case " + std::to_string(a.iMapX) + ", " + std::to_string(a.iMapY) +
                            " de la fourmiliere du camp " + std::to_string(a.iCamp));
-    if (!Finite(a.fRadius) || a.fRadius < 0.0f || !Finite(a.Origin[0]) || !Finite(a.Origin[1]))
+    if (!Finite(a.fRadius) || a.fRadius < 0.0f || !Finite(a.OrigineAH[0]) || !Finite(a.OrigineAH[1]))
       return Refuse(s, "l'origine de la fourmiliere du camp " + std::to_string(a.iCamp));
-    a.Init(a.iMapX, a.iMapY, a.iCamp, a.fRadius, a.Origin[0], a.Origin[1]);
+    a.Init(a.iMapX, a.iMapY, a.iCamp, a.fRadius, a.OrigineAH[0], a.OrigineAH[1]);
   }
   bytes += MoveRaw(s, a.bWorkersStayInAnthill) + MoveRaw(s, a.bIsDiscoveredByPlayer);
   bytes += BuildQueues(s, stream, a);
@@ -220,12 +220,12 @@ int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (stream->Failed()) return 0;
 
   bytes += MoveRaw(s, a.RoomOfQueenWhereQueenIs);
-  bytes += s.ChunkData(CHUNK__AH_CHECK, &a.iMutatingPrincess, 4);
+  bytes += s.ChunkData(CHUNK__AH_CHECK, &a.iPrincessMutating, 4);
   if (loading && !stream->Failed()) {
     if (a.RoomOfQueenWhereQueenIs != -1 && !BuiltOfKind(a, a.RoomOfQueenWhereQueenIs, MULTICLASS_ROOM_OF_QUEEN))
       return Refuse(s, "la salle de la reine " + std::to_string(a.RoomOfQueenWhereQueenIs));
-    if (a.iMutatingPrincess != -1 && !Within(a.iMutatingPrincess, 0, NB_WORLD_IDS - 1))
-      return Refuse(s, "la princesse " + std::to_string(a.iMutatingPrincess));
+    if (a.iPrincessMutating != -1 && !Within(a.iPrincessMutating, 0, NB_WORLD_IDS - 1))
+      return Refuse(s, "la princesse " + std::to_string(a.iPrincessMutating));
   }
   if (loading) a.InAndOutPlaceID = 0;
   bytes += s.ChunkData(CHUNK__AH_ROOM_ES, &a.InAndOutPlaceID, 4);
@@ -236,7 +236,7 @@ int C_AH_ANTHILL::C_AH_ANTHILL__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 
 void C_AH_ANTHILL::AfterLoad() {
   // The princess becoming a queen: her animation where her first insect stands.
-  if (auto* princess = anthill_save::GroupOrNone<GroupOfPrincess>(iMutatingPrincess)) {
+  if (auto* princess = anthill_save::GroupOrNone<GroupOfPrincess>(iPrincessMutating)) {
     const ElementGroupe* leader = princess->LeaderInsect();
     C_AH_PLACE* place = leader ? GetBuiltPlace(leader->iSituation_Index) : nullptr;
     if (C_ANIMATION* animation = princess->lpCurrentMorphAnimation.get(); animation && place) {

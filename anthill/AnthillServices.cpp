@@ -28,7 +28,7 @@ void cPlaceServices::GetRandomPos(C_AH_PLACE* place, float radiusFactor, V3E_VEC
 
 void cPlaceServices::GetOrigin(C_AH_PLACE* place, V3E_VECTOR* origin) {
   const C_AH_ANTHILL* anthill = place ? place->GetAnthill() : nullptr;
-  if (anthill) *origin = V3E_VECTOR{anthill->Origin[0], anthill->Origin[1], anthill->Origin[2], 0.0f};
+  if (anthill) *origin = V3E_VECTOR{anthill->OrigineAH[0], anthill->OrigineAH[1], anthill->OrigineAH[2], 0.0f};
 }
 
 void cPlaceServices::GetCentre(C_AH_PLACE* place, V3E_VECTOR* centre) {

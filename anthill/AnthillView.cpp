@@ -239,7 +239,7 @@ bool C_AH_ANTHILL::IsShownInView() const {
 
 void C_AH_ANTHILL::Load3DObjects() {
   Release3DObjects();
-  const float ox = Origin[0], oy = Origin[1], oz = Origin[2];
+  const float ox = OrigineAH[0], oy = OrigineAH[1], oz = OrigineAH[2];
   lpShellModel = LoadModel(RaceName(kShellFile, iRace), ox, oy, oz, false);
   lpShellModel->SetRotationZ(0.0f);
 
@@ -291,7 +291,7 @@ void C_AH_ANTHILL::Release3DObjects() {
 void C_AH_ANTHILL::LoadPlaceModel(C_AH_PLACE* place) {
   if (!place || !IsShownInView()) return;
   const int32_t code = place->PlaceType;
-  const float x = Origin[0] + place->x, y = Origin[1] + place->y, z = Origin[2] + place->z;
+  const float x = OrigineAH[0] + place->x, y = OrigineAH[1] + place->y, z = OrigineAH[2] + place->z;
   // A place loaded again (its construction began) takes new models.
   DeleteModel(place->MiniModel);
   DeleteModel(place->Model);
@@ -334,7 +334,7 @@ void C_AH_ANTHILL::CreateConstructionSite(C_AH_PLACE* place) {
     if (!place->BuildMarker) place->BuildMarker = new C_AH_BUILD_MARKER;
     C_AH_BUILD_MARKER* marker = place->BuildMarker;
     if (!marker->MainModel) {
-      marker->Create(place, Origin[0] + place->x, Origin[1] + place->y, Origin[2] + place->z, 0.0f);
+      marker->Create(place, OrigineAH[0] + place->x, OrigineAH[1] + place->y, OrigineAH[2] + place->z, 0.0f);
       marker->SetConfirmed();
     }
     // The site stands as its place is turned towards its neighbours.
@@ -574,7 +574,7 @@ void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
     MaxiMapSavedPosition = camera->position;
     bMaxiMapSaved = 1;
     // Over the anthill shown, whichever camp's it is.
-    const V3E_VECTOR above{Origin[0], Origin[1], GetMaxiMapHeight(), 0.0f};
+    const V3E_VECTOR above{OrigineAH[0], OrigineAH[1], GetMaxiMapHeight(), 0.0f};
     V3e_Camera_Set_Polar(camera, MAP_YAW, MAP_PHI);
     V3e_Camera_Set_Position(camera, &above);
     V3e_Camera_Make_Matrix(camera);
@@ -617,7 +617,7 @@ int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_
 V3E_VECTOR C_AH_ANTHILL::PickMaxiMapPoint() {
   V3E_VECTOR point{};
   const bool nothing = !lpTheAnthills || lpTheAnthills->PickGroundUnderCursor(this, &point);
-  const V3E_VECTOR local{point.x - Origin[0], point.y - Origin[1], point.z - Origin[2], 0.0f};
+  const V3E_VECTOR local{point.x - OrigineAH[0], point.y - OrigineAH[1], point.z - OrigineAH[2], 0.0f};
   if (nothing) return local;
   const int32_t place = lpTheAnthills->GetPlaceIndexFromPos3D(local.x, local.y, local.z);
   if (place != -1) {

@@ -175,9 +175,9 @@ void C_AH_BUILD_MARKER::Update(int32_t ms) {
       if (SecondModel) SecondModel->Hide(1);
       if (MainModel) MainModel->Unhide(1);
       const C_AH_PATTERN_OF_PLACE* pattern = lpTheAnthills->GetLatticePlace(spot);
-      Position[0] = pattern->x + local->Origin[0];
-      Position[1] = pattern->y + local->Origin[1];
-      Position[2] = pattern->z + local->Origin[2];
+      Position[0] = pattern->x + local->OrigineAH[0];
+      Position[1] = pattern->y + local->OrigineAH[1];
+      Position[2] = pattern->z + local->OrigineAH[2];
       Position[3] = 0.0f;
       if (MainModel) MainModel->SetPosition(Position[0], Position[1], Position[2]);
       SetRotation(SpotRotation(spot < NB_AH_ROOMS, pattern->ParityOrDirection));

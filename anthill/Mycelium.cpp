@@ -49,8 +49,8 @@ float Sign(bool negative) { return negative ? -1.0f : 1.0f; }
 // and the anthill's origin, at the floor's height.
 V3E_VECTOR ToWorld(const C_AH_PLACE& place, const C_AH_ANTHILL& anthill, float lx, float ly, float h) {
   const float c = std::cos(place.fZRotation), s = std::sin(place.fZRotation);
-  return {place.x + lx * c - ly * s + anthill.Origin[0], place.y + lx * s + ly * c + anthill.Origin[1],
-          h + place.z + anthill.Origin[2], 0.0f};
+  return {place.x + lx * c - ly * s + anthill.OrigineAH[0], place.y + lx * s + ly * c + anthill.OrigineAH[1],
+          h + place.z + anthill.OrigineAH[2], 0.0f};
 }
 
 float FloorAt(C_AH_PLACE& place, float lx, float ly) {

@@ -10,8 +10,8 @@ int NearestOfThree(C_AH_ANTHILL* anthill, C_AH_PLACE* place, float* x, float* y)
   for (int i = 0; i < 3; ++i) {
     const C_AH_JUNCTION* o = place->GetJunction(i);
     if (!o) continue;
-    float dx = o->DoorX + anthill->Origin[0] - *x;
-    float dy = o->DoorY + anthill->Origin[1] - *y;
+    float dx = o->DoorX + anthill->OrigineAH[0] - *x;
+    float dy = o->DoorY + anthill->OrigineAH[1] - *y;
     float d = dx * dx + dy * dy;
     if (d < bestDistance) {
       bestDistance = d;

@@ -162,15 +162,15 @@ void C_AH_PLACE::InitConstruction() {
 
 void C_AH_PLACE::SetWorldX() {
   const C_AH_ANTHILL* anthill = GetAnthill();
-  fXWorld = (anthill ? anthill->Origin[0] : 0.0f) + x;
+  fXWorld = (anthill ? anthill->OrigineAH[0] : 0.0f) + x;
 }
 void C_AH_PLACE::SetWorldY() {
   const C_AH_ANTHILL* anthill = GetAnthill();
-  fYWorld = (anthill ? anthill->Origin[1] : 0.0f) + y;
+  fYWorld = (anthill ? anthill->OrigineAH[1] : 0.0f) + y;
 }
 void C_AH_PLACE::SetWorldZ() {
   const C_AH_ANTHILL* anthill = GetAnthill();
-  fZWorld = (anthill ? anthill->Origin[2] : 0.0f) + z;
+  fZWorld = (anthill ? anthill->OrigineAH[2] : 0.0f) + z;
 }
 
 void C_AH_PLACE::SetModelRotation(float angle) {
@@ -217,9 +217,9 @@ void C_AH_PLACE::UpdateLandslides(int32_t ms) {
         if (dx * dx + dy * dy >= minimum) point = p, found = true;
       }
       if (anthill) {
-        point.x += anthill->Origin[0];
-        point.y += anthill->Origin[1];
-        point.z += anthill->Origin[2];
+        point.x += anthill->OrigineAH[0];
+        point.y += anthill->OrigineAH[1];
+        point.z += anthill->OrigineAH[2];
       }
       landslide->SetPosition(&point, this);
       if (IsRoom() && landslide->lpModel) landslide->lpModel->SetScale(2.0f);
@@ -475,9 +475,9 @@ C_AH_LIGHT* C_AH_PLACE::NewLight(float multiplier) {
   const C_AH_ANTHILL* anthill = GetAnthill();
   V3E_VECTOR position{x, y, z + 30.0f, 0.0f};
   if (anthill) {
-    position.x += anthill->Origin[0];
-    position.y += anthill->Origin[1];
-    position.z += anthill->Origin[2];
+    position.x += anthill->OrigineAH[0];
+    position.y += anthill->OrigineAH[1];
+    position.z += anthill->OrigineAH[2];
   }
   light->Create(Model, &position, 0);
   // Under the fog of war another camp's places stay dark until the player's insects

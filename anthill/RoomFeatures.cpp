@@ -11,6 +11,9 @@ int32_t iMaxConstructionSamples = 0;
 namespace {
 
 // The room code whose mycelium does not slow its wear: the mushrooms grow there.
+// Found by its name, not by its place among the codes a file holds: a race file
+// without this code would otherwise spare whichever room came ninth (the beetles'
+// when all the others are there) and wear the mushroom room as any other.
 const char* const MYCELIUM_CODE = "MYC1";
 
 }  // namespace

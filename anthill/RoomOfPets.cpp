@@ -189,8 +189,8 @@ GroupeDravonel* C_AH_ROOM_OF_GENERATION::MakeGroup(int32_t groupCode, const char
   anthill->GetRandomAHPos(INT_ID, &point, 0.0f, 0.0f, SPAWN_REACH, &height);
   S_GROUP_CREATION record;
   record.camp = iCamp;
-  record.x = point.x + anthill->Origin[0];
-  record.y = point.y + anthill->Origin[1];
+  record.x = point.x + anthill->OrigineAH[0];
+  record.y = point.y + anthill->OrigineAH[1];
   record.place = INT_ID;
   record.lpModel = def;
   record.count = 1;

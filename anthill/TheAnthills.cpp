@@ -275,8 +275,8 @@ C_AH_ANTHILL* C_AH_THE_ANTHILLS::GetAnthill(int32_t camp) const { return Anthill
 int32_t C_AH_THE_ANTHILLS::FindAnthillNear(float x, float y) const {
   for (int32_t camp = Anthills.GetFirstSlot(); camp != -1; camp = Anthills.GetNextSlot(camp)) {
     const C_AH_ANTHILL* anthill = Anthills.GetObjectAsAnthill(camp);
-    const float dx = x - anthill->Origin[0];
-    const float dy = y - anthill->Origin[1];
+    const float dx = x - anthill->OrigineAH[0];
+    const float dy = y - anthill->OrigineAH[1];
     if (dx * dx + dy * dy < ANTHILL_SQUARED_RADIUS) return camp;
   }
   return -1;
@@ -326,7 +326,7 @@ int32_t C_AH_THE_ANTHILLS::GetPlaceIndexUnderCursor(C_AH_ANTHILL* anthill) {
   if (!V3e_Scene_Convert_2d_To_3d_z(lpS3DEngine->lpScene, static_cast<float>(cursor.x), static_cast<float>(cursor.y), h,
                                     &p))
     return -1;
-  iPlaceUnderCursor = GetPlaceIndexFromPos(p.x - anthill->Origin[0], p.y - anthill->Origin[1]);
+  iPlaceUnderCursor = GetPlaceIndexFromPos(p.x - anthill->OrigineAH[0], p.y - anthill->OrigineAH[1]);
   return iPlaceUnderCursor;
 }
 
@@ -358,8 +358,8 @@ void C_AH_THE_ANTHILLS::ComputeVisiblePlaces(C_AH_ANTHILL* anthill) {
       !V3e_Scene_Convert_2d_To_3d_z(scene, right, bottom, h, &p2))
     return;
   for (V3E_VECTOR* p : {&p0, &p1, &p2}) {
-    p->x -= anthill->Origin[0];
-    p->y -= anthill->Origin[1];
+    p->x -= anthill->OrigineAH[0];
+    p->y -= anthill->OrigineAH[1];
   }
   const float ex = p1.x - p0.x, ey = p1.y - p0.y;
   const float length = std::sqrt(ex * ex + ey * ey);
@@ -400,6 +400,7 @@ void C_AH_THE_ANTHILLS::PlaceAnthillsFromMap(const Niveau* levelGrid) {
         if (!owner || owner->iRace != race || !anthill) continue;
         anthill->iMapX = column;
         anthill->iMapY = row;
+        anthill->PlaceOnSurface();
       }
     }
 }

@@ -135,7 +135,7 @@ bool cCameraWorld::AnthillsExist() { return lpTheAnthills != nullptr; }
 bool cCameraWorld::GetAnthillOrigin(int32_t camp, float origin[4]) {
   const C_AH_ANTHILL* anthill = Anthill(camp);
   if (!anthill) return false;
-  std::copy(anthill->Origin, anthill->Origin + 4, origin);
+  std::copy(anthill->OrigineAH, anthill->OrigineAH + 4, origin);
   return true;
 }
 

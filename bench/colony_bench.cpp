@@ -135,9 +135,9 @@ void BM_MaxiMapFiveHundredInsects(benchmark::State& state) {
     C_AH_PLACE* place = colony.anthill->GetBuiltPlace(i % NB_AH_PLACES);
     auto insect = std::make_unique<Unit3D>(&races[i % 3]);
     insect->bIsInsecte = 1;
-    insect->x = colony.anthill->Origin[0] + place->x;
-    insect->y = colony.anthill->Origin[1] + place->y;
-    insect->z = colony.anthill->Origin[2] + place->z;
+    insect->x = colony.anthill->OrigineAH[0] + place->x;
+    insect->y = colony.anthill->OrigineAH[1] + place->y;
+    insect->z = colony.anthill->OrigineAH[2] + place->z;
     place->AddLocatedObject(insect.get());
     insects.push_back(std::move(insect));
   }

@@ -311,14 +311,14 @@ void Insecte::ChooseTargetInPlace() {
     const int32_t b = group->Random();
     const float angle = static_cast<float>(a & 15) * TWO_PI_F / 15.0f;
     const float distance = static_cast<float>(b & 15) * r / 15.0f;
-    px = anthill->Origin[0] + place->x + distance * std::cos(angle);
-    py = anthill->Origin[1] + place->y + distance * std::sin(angle);
+    px = anthill->OrigineAH[0] + place->x + distance * std::cos(angle);
+    py = anthill->OrigineAH[1] + place->y + distance * std::sin(angle);
   } else {
     float first[2], second[2];
     CorridorEnds(*place, first, second);
     const float t = static_cast<float>(group->Random() & 31) * CORRIDOR_STEP + CORRIDOR_START;
-    px = first[0] + t * (second[0] - first[0]) + anthill->Origin[0];
-    py = first[1] + t * (second[1] - first[1]) + anthill->Origin[1];
+    px = first[0] + t * (second[0] - first[0]) + anthill->OrigineAH[0];
+    py = first[1] + t * (second[1] - first[1]) + anthill->OrigineAH[1];
   }
   Destination[0] = SteerTarget[0] = SavedTarget[0] = px;
   Destination[1] = SteerTarget[1] = SavedTarget[1] = py;

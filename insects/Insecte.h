@@ -73,8 +73,9 @@ class Insecte : public Unit3D {
   // A point inside the insect's anthill place for it to walk to: around the centre of
   // a room, along the middle of a corridor. A lone member only stands still.
   void ChooseTargetInPlace();
-  // The ground's attitude and height at the next position.
-  void UpdateNextGroundHeight();
+  // The ground's attitude and height at the next position (the body's own form
+  // poses it where it stands).
+  void UpdateGroundHeight();
   // Contacts, water and terrain obstacles (insects/InsecteContacts.cpp).
   // A shown model is hidden while the insect walks in a tunnel.
   void UpdateHiddenModel();

@@ -238,7 +238,7 @@ void Insecte::ChooseWanderPoint() {
     float px = SteerTarget[0], py = SteerTarget[1];
     if (lpTerrain) {
       V3E_VECTOR point{px, py, 0.0f, 0.0f};
-      lpTerrain->ClampToPlayableArea(&point);
+      lpTerrain->ClampToMap(&point);
       px = point.x;
       py = point.y;
     }
@@ -255,7 +255,7 @@ void Insecte::ChooseWanderPoint() {
   }
 }
 
-void Insecte::UpdateNextGroundHeight() {
+void Insecte::UpdateGroundHeight() {
   GetGroundOrientation(NextPosition[0], NextPosition[1], orientation);
   Angle[1] = orientation[0];
   Angle[0] = orientation[1];

@@ -210,7 +210,9 @@ void cFlyingFighter::Die() {
 }
 
 cFlyingPet::cFlyingPet(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
-    : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
+    : ElementGroupe(modelName, group, definition),
+      cPet(modelName, group, definition),
+      InsecteVolant(modelName, group, definition) {}
 
 void cFlyingPet::Die() {
   Insecte::Die();
@@ -218,10 +220,24 @@ void cFlyingPet::Die() {
 }
 
 cFlyingPredator::cFlyingPredator(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
-    : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
+    : ElementGroupe(modelName, group, definition),
+      cPredator(modelName, group, definition),
+      InsecteVolant(modelName, group, definition) {}
+
+void cFlyingPredator::Die() {
+  cPredator::Die();
+  InsecteVolant::Die();
+}
 
 cFlyingPrey::cFlyingPrey(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
-    : ElementGroupe(modelName, group, definition), InsecteVolant(modelName, group, definition) {}
+    : ElementGroupe(modelName, group, definition),
+      cPrey(modelName, group, definition),
+      InsecteVolant(modelName, group, definition) {}
+
+void cFlyingPrey::Die() {
+  cPrey::Die();
+  InsecteVolant::Die();
+}
 
 cFlyingWorker::cFlyingWorker(const char* modelName, GroupeDravonel* group, DefObjet3D* definition)
     : ElementGroupe(modelName, group, definition),

@@ -73,24 +73,28 @@ class cFlyingFighter : public CombattanteDravonel, public InsecteVolant {
   void Die() override;
 };
 
-// The member insects of the other flying kinds. Their ground kinds (pet, predator,
-// prey, worker) add nothing of their own to the insect yet, so each is the flying part
-// over the shared ElementGroupe and dies as the flying part does.
-class cFlyingPet : public InsecteVolant {
+// The member insects of the other flying kinds: their ground kind over the shared
+// ElementGroupe, then the flying part. Each dies as its ground kind does (a wild
+// animal leaves its camp's count and says so), then as the flying part.
+class cFlyingPet : public cPet, public InsecteVolant {
  public:
   cFlyingPet(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
   // The insect's death, then the flying part's.
   void Die() override;
 };
 
-class cFlyingPredator : public InsecteVolant {
+class cFlyingPredator : public cPredator, public InsecteVolant {
  public:
   cFlyingPredator(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+  // The predator's death, then the flying part's.
+  void Die() override;
 };
 
-class cFlyingPrey : public InsecteVolant {
+class cFlyingPrey : public cPrey, public InsecteVolant {
  public:
   cFlyingPrey(const char* modelName, GroupeDravonel* group, DefObjet3D* definition);
+  // The prey's death, then the flying part's.
+  void Die() override;
 };
 
 class cFlyingWorker : public cWorker, public InsecteVolant {

@@ -666,6 +666,7 @@ void CloseMissionWorld(IMissionShell& shell, bool played) {
   // lights anew.
   DeleteLumiereManager();
   C_AH_IA_RECEIVER__ClosePack();
+  C_AH_THE_WORK_PREFERENCES_ClosePack();
   C_AH_THE_ANTHILLS_ClosePack();
   C_ARMY_MANAGER__ClosePack();
   WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");

@@ -150,7 +150,8 @@ class cVodizoZcenarioGroupGotoRoomXY : public cVodizoZcenario {
     if (!group || !anthill ||
         !anthill->GetGroundPoint(m_iPlace, static_cast<float>(m_iX), static_cast<float>(m_iY), &point, &height))
       return SCENARIO_FIRED;
-    group->SetCodedAction(ORDER_MOVE, LEVEL_SCENARIO, point.x + anthill->Origin[0], point.y + anthill->Origin[1], 0);
+    group->SetCodedAction(ORDER_MOVE, LEVEL_SCENARIO, point.x + anthill->OrigineAH[0], point.y + anthill->OrigineAH[1],
+                          0);
     return SCENARIO_FIRED;
   }
   bool IsFinished() override {

@@ -58,7 +58,7 @@ C_AH_ANTHILL* AnthillNear(float x, float y) {
 
 // The lattice place of the anthill under a world point, -1 when none.
 int32_t PlaceIndexAt(const C_AH_ANTHILL& anthill, float x, float y) {
-  const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill.Origin[0], y - anthill.Origin[1]);
+  const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill.OrigineAH[0], y - anthill.OrigineAH[1]);
   if (index < 0 || index >= C_AH_ANTHILL::NB_PLACES || !anthill.GetPlace(index)) return -1;
   return index;
 }
@@ -135,7 +135,7 @@ void C_ZoneEffets::ShowModel() {
     height = lpTerrain ? lpTerrain->GetHauteurVisible(PosX, PosY) : 0.0f;
   } else {
     // Near an anthill but in none of its places the model stands at the anthill's level.
-    height = anthill->Origin[2];
+    height = anthill->OrigineAH[2];
     const int32_t place = PlaceIndexAt(*anthill, PosX, PosY);
     if (place != -1) {
       height = anthill->GetGroundHeight(place, PosX, PosY);

@@ -10,7 +10,7 @@
 bool IsPointOnGround(float x, float y) {
   const int32_t camp = !IsNetworkGame() && lpTheAnthills ? lpTheAnthills->FindAnthillNear(x, y) : -1;
   if (const C_AH_ANTHILL* anthill = camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr) {
-    const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->Origin[0], y - anthill->Origin[1]);
+    const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->OrigineAH[0], y - anthill->OrigineAH[1]);
     return index >= 0 && anthill->GetPlace(index) != nullptr;
   }
   return lpTerrain && lpTerrain->IsFreeGround(x, y);

@@ -155,7 +155,8 @@ void CameraToObject(IconeVolante* icon, bool surface) {
   const C_AH_ANTHILL* anthill = ViewedAnthill();
   if (!anthill) return;
   const float* p = icon->lpObject->vCurrentPos;
-  const float local[4] = {p[0] - anthill->Origin[0], p[1] - anthill->Origin[1], p[2] - anthill->Origin[2], 0.0f};
+  const float local[4] = {p[0] - anthill->OrigineAH[0], p[1] - anthill->OrigineAH[1], p[2] - anthill->OrigineAH[2],
+                          0.0f};
   lpCameraSarvekliere->LookAtPosition(local);
 }
 
@@ -695,7 +696,7 @@ const C_AH_ROOM_OF_QUEEN* OrphanedOwnQueenRoom(const C_ICONIZED_OBJECT* o) {
   const auto* room = dynamic_cast<const C_AH_ROOM_OF_QUEEN*>(o);
   if (!room || CampOf(o) != CampJoueur || !lpTheAnthills) return nullptr;
   const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur);
-  if (!anthill || anthill->lpQueenGroup || anthill->iMutatingPrincess != -1) return nullptr;
+  if (!anthill || anthill->lpQueenGroup || anthill->iPrincessMutating != -1) return nullptr;
   return room;
 }
 

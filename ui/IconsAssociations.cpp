@@ -59,8 +59,8 @@ bool AnthillEntrancePoint(Controle* icon, float* x, float* y) {
   const auto* anthill = flying ? dynamic_cast<const C_AH_ANTHILL*>(flying->lpObject) : nullptr;
   const C_AH_PLACE* entrance = anthill ? anthill->GetBuiltPlace(anthill->InAndOutPlaceID) : nullptr;
   if (!entrance) return false;
-  *x = entrance->x + anthill->Origin[0];
-  *y = entrance->y + anthill->Origin[1];
+  *x = entrance->x + anthill->OrigineAH[0];
+  *y = entrance->y + anthill->OrigineAH[1];
   return true;
 }
 

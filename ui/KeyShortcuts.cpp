@@ -490,7 +490,7 @@ void GoToMapPoint(float x, float y) {
   if (InSurfaceView()) ihm->SwitchView();
   const C_AH_ANTHILL* anthill = PlayerAnthill();
   if (!anthill || !lpCameraSarvekliere) return;
-  const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->Origin[0], y - anthill->Origin[1]);
+  const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->OrigineAH[0], y - anthill->OrigineAH[1]);
   const C_AH_PATTERN_OF_PLACE* place = lpTheAnthills->GetLatticePlace(index);
   if (!place) return;
   const float centre[4] = {place->x, place->y, place->z, 0.0f};

@@ -212,8 +212,8 @@ void C_TheMapEvents::RunInvasionAlert(int32_t elapsed, int32_t enemies) {
       iAlertMs = 0;
       if (C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr) {
         if (const C_AH_PATTERN_OF_PLACE* place = lpTheAnthills->GetLatticePlace(anthill->InAndOutPlaceID))
-          AddEvent(1, static_cast<int32_t>(anthill->Origin[0] + place->x),
-                   static_cast<int32_t>(anthill->Origin[1] + place->y));
+          AddEvent(1, static_cast<int32_t>(anthill->OrigineAH[0] + place->x),
+                   static_cast<int32_t>(anthill->OrigineAH[1] + place->y));
         AddEvent(1, anthill->iMapX * 100, anthill->iMapY * 100);
       }
     }

@@ -49,7 +49,6 @@ namespace {
 // Events sent when the player discovers a zone or an anthill.
 constexpr int32_t EVENT_MATERIAL_ZONE_FOUND = 0x40015;
 constexpr int32_t EVENT_FOOD_ZONE_FOUND = 0x40016;
-constexpr int32_t EVENT_ANTHILL_FOUND = 0x40017;
 // The black of a blitted map: not 0, which the screen shows as see-through.
 constexpr uint16_t kOpaqueBlack = 1;
 
@@ -115,12 +114,7 @@ void FillBlended(PRIMITIVE_2D p, SOMMET_GOURAUD* v, int count, uint8_t r, uint8_
 
 // The anthill discovered by the player: once, with its event and its map mark.
 void DiscoverAnthill(C_AH_ANTHILL* anthill) {
-  if (anthill->bIsDiscoveredByPlayer) return;
-  anthill->bIsDiscoveredByPlayer = 1;
-  if (lpSender) {
-    S_EVENEMENTSENT e = {EVENT_ANTHILL_FOUND, CampJoueur, 0};
-    lpSender->Send(&e);
-  }
+  if (!anthill->SetDiscoveredByPlayer()) return;
   if (lpTheMapEvents) lpTheMapEvents->AddEvent(0, anthill->iMapX * 100, anthill->iMapY * 100);
 }
 

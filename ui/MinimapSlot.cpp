@@ -180,7 +180,7 @@ void MinimapLeftPress(Controle* owner) {
     if (!anthill) return;
     float local[4];
     map.AnthillMapToLocal(iMouseX, iMouseY, local);
-    MoveSelectionTo(local[0] + anthill->Origin[0], local[1] + anthill->Origin[1]);
+    MoveSelectionTo(local[0] + anthill->OrigineAH[0], local[1] + anthill->OrigineAH[1]);
     return;
   }
   if (ShownTab() != 0) return;

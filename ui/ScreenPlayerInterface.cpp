@@ -204,6 +204,14 @@ bool cScreenPlayerInterface::PlaceWorkPreferenceCartridge(int32_t row, int32_t k
   return panel && panel->PlaceCartridge(row, kind, mark) != 0;
 }
 
+// A work kind that is off shows its cartridge's icon lit, as the panel does when the
+// player switches it off.
+void cScreenPlayerInterface::SetWorkPreferenceCartridgeEnabled(int32_t kind, bool enabled) {
+  C_PANEL_CONTROL* panel = ihm ? ihm->lpPreferencesPanel : nullptr;
+  C_CARTRIDGE_CONTROL* cartridge = panel ? panel->GetCartridge(panel->FindCartridgeByKey(kind)) : nullptr;
+  if (cartridge && cartridge->lpIcon) cartridge->lpIcon->bHighlighted = enabled ? 0 : 1;
+}
+
 int32_t cScreenPlayerInterface::GetLayingRowCount() {
   const C_PANEL_CONTROL* panel = ihm ? ihm->lpUnitsPanel : nullptr;
   if (!panel) return -1;

@@ -59,6 +59,7 @@ class cScreenPlayerInterface : public IPlayerInterface {
   bool HasWorkPreferencesPanel() override;
   bool HasWorkPreferenceRow(int32_t kind) override;
   bool PlaceWorkPreferenceCartridge(int32_t row, int32_t kind, int32_t mark) override;
+  void SetWorkPreferenceCartridgeEnabled(int32_t kind, bool enabled) override;
   int32_t GetLayingRowCount() override;
   int32_t GetLayingRowKind(int32_t row) override;
   int32_t GetLayingRowLayCount(int32_t row) override;

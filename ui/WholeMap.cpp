@@ -315,7 +315,7 @@ void Minimap::RescaleImage() {
 
 void Minimap::AnthillToMinimap(float x, float y, int32_t* px, int32_t* py) const {
   const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
-  const float ox = anthill ? anthill->Origin[0] : 0.0f, oy = anthill ? anthill->Origin[1] : 0.0f;
+  const float ox = anthill ? anthill->OrigineAH[0] : 0.0f, oy = anthill ? anthill->OrigineAH[1] : 0.0f;
   *px = static_cast<int32_t>((x - ox + kAnthillHalf) * static_cast<float>(iAHZoomedWidth) / 5000.0f) - iAHWindowX;
   *py = iAHZoomedHeight - 1 -
         static_cast<int32_t>((y - oy + kAnthillHalf) * static_cast<float>(iAHZoomedHeight) / 5000.0f) - iAHWindowY;
@@ -333,7 +333,7 @@ void Minimap::AnthillMapToLocal(int32_t sx, int32_t sy, float out[4]) const {
 void Minimap::DrawAnthillMap() {
   if (AnthillZoomed.empty()) return;
   const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
-  const float ox = anthill ? anthill->Origin[0] : 0.0f, oy = anthill ? anthill->Origin[1] : 0.0f;
+  const float ox = anthill ? anthill->OrigineAH[0] : 0.0f, oy = anthill ? anthill->OrigineAH[1] : 0.0f;
   const bool inAnthill = GetCurrentState() == STATE_ANTHILL;
   float cx = 0.0f, cy = 0.0f;
   bool quad = false;

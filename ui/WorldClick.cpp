@@ -65,7 +65,7 @@ void PlaceDestinationMarker(float gx, float gy) {
   ihm->Markers.push_back(marker);
   const int32_t camp = !IsNetworkGame() && lpTheAnthills ? lpTheAnthills->FindAnthillNear(gx, gy) : -1;
   if (C_AH_ANTHILL* anthill = camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr) {
-    const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(gx - anthill->Origin[0], gy - anthill->Origin[1]);
+    const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(gx - anthill->OrigineAH[0], gy - anthill->OrigineAH[1]);
     C_AH_PLACE* place = index >= 0 ? anthill->GetBuiltPlace(index) : nullptr;
     if (!place) {
       marker->lpModel->Hide(1);
@@ -204,8 +204,8 @@ bool AnthillRightClick() {
   C_AH_ANTHILL* anthill = ViewedAnthill();
   V3E_VECTOR point{0.0f, 0.0f, 0.0f, 0.0f};
   if (!anthill || lpTheAnthills->PickGroundUnderCursor(anthill, &point)) return false;
-  const float local[4] = {point.x - anthill->Origin[0], point.y - anthill->Origin[1], point.z - anthill->Origin[2],
-                          0.0f};
+  const float local[4] = {point.x - anthill->OrigineAH[0], point.y - anthill->OrigineAH[1],
+                          point.z - anthill->OrigineAH[2], 0.0f};
   const int32_t index = lpTheAnthills->GetPlaceIndexFromPos3D(local[0], local[1], local[2]);
   if (index < 0 || !anthill->GetPlace(index)) return false;
   CenterAnthillCameraOnDefaultPlace();
@@ -269,8 +269,8 @@ bool IsPointOnGroundInView(int32_t view, float x, float y, float z) {
   if (view == STATE_SURFACE) return lpTerrain && lpTerrain->IsFreeGround(x, y);
   const C_AH_ANTHILL* anthill = ViewedAnthill();
   if (!anthill) return false;
-  const int32_t index =
-      lpTheAnthills->GetPlaceIndexFromPos3D(x - anthill->Origin[0], y - anthill->Origin[1], z - anthill->Origin[2]);
+  const int32_t index = lpTheAnthills->GetPlaceIndexFromPos3D(x - anthill->OrigineAH[0], y - anthill->OrigineAH[1],
+                                                              z - anthill->OrigineAH[2]);
   return index >= 0 && anthill->GetBuiltPlace(index) != nullptr;
 }
 

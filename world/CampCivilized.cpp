@@ -359,8 +359,8 @@ void UpdateCivilizedCamps(int ms) {
     }
     C_AH_ANTHILL* anthill = camp->GetAnthill();
     if (!anthill) continue;
-    if (anthill->iMutatingPrincess != -1)
-      if (GroupOfPrincess* princess = GroupOfId<GroupOfPrincess>(anthill->iMutatingPrincess))
+    if (anthill->iPrincessMutating != -1)
+      if (GroupOfPrincess* princess = GroupOfId<GroupOfPrincess>(anthill->iPrincessMutating))
         princess->UpdateMutation(ms);
     if (IsAnthillWatched(id, NbNetworkPlayers()) && !tutorial) anthill->UpdateLandslides(ms);
     anthill->UpdatePlacesUnderConstruction(ms);

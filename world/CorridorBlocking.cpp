@@ -62,8 +62,8 @@ int32_t C_CORRIDOR_BLOCKING_MODE::PickDoor(int32_t sx, int32_t sy) {
   const int32_t camp = lpTheAnthills->FindAnthillNear(world.x, world.y);
   C_AH_ANTHILL* anthill = camp >= 0 ? lpTheAnthills->GetAnthill(camp) : nullptr;
   if (!anthill || camp != lpGroup->Camp) return 0;
-  const V3E_VECTOR local{world.x - anthill->Origin[0], world.y - anthill->Origin[1], world.z - anthill->Origin[2],
-                         world.w};
+  const V3E_VECTOR local{world.x - anthill->OrigineAH[0], world.y - anthill->OrigineAH[1],
+                         world.z - anthill->OrigineAH[2], world.w};
   int32_t index = anthill->GetBuiltPlaceAt(local.x, local.y);
   const C_AH_PLACE* place = anthill->GetBuiltPlace(index);
   int32_t door = OpenDoorNear(place, local);

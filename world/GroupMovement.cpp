@@ -235,7 +235,7 @@ void GroupeDravonel::MoveMembers(int) {
       return;
     }
     m->Move();
-    m->UpdateNextGroundHeight();
+    m->UpdateGroundHeight();
   });
   if (fSpeed < 0.0f) fSpeed = GetSpeed();
 }

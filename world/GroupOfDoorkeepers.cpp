@@ -104,8 +104,8 @@ bool GroupOfDoorkeepers::DoorPoints(float door[2], float across[2], float origin
   if (!anthill || !lpBlocking->GetPlace() || !junction) return false;
   door[0] = junction->DoorX;
   door[1] = junction->DoorY;
-  origin[0] = anthill->Origin[0];
-  origin[1] = anthill->Origin[1];
+  origin[0] = anthill->OrigineAH[0];
+  origin[1] = anthill->OrigineAH[1];
   if (across) {
     const C_AH_PLACE* other = anthill->GetPlace(junction->Adjacent);
     if (!other) return false;

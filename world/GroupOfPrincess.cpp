@@ -57,7 +57,7 @@ GroupOfPrincess::GroupOfPrincess(const S_GROUP_CREATION* record)
 GroupOfPrincess::~GroupOfPrincess() {
   lpCurrentMorphAnimation.reset();
   C_AH_ANTHILL* anthill = AnthillOfCamp(Camp);
-  if (!IsNetworkGame() && anthill && anthill->iMutatingPrincess == Id) anthill->iMutatingPrincess = -1;
+  if (!IsNetworkGame() && anthill && anthill->iPrincessMutating == Id) anthill->iPrincessMutating = -1;
   C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
   if (camp && camp->lpListOfIDOfPrincesses && iPrincessSlot != -1)
     camp->lpListOfIDOfPrincesses->DeleteElement(iPrincessSlot);
@@ -75,7 +75,7 @@ int32_t GroupOfPrincess::ChooseCurrentAction() {
 
 void GroupOfPrincess::AbandonMutation() {
   C_AH_ANTHILL* anthill = AnthillOfCamp(Camp);
-  if (anthill && anthill->iMutatingPrincess == Id) anthill->iMutatingPrincess = -1;
+  if (anthill && anthill->iPrincessMutating == Id) anthill->iPrincessMutating = -1;
   iPrincessActionStep = STEP_START;
   bMutating = 0;
   iMutationStage = -1;
@@ -140,7 +140,7 @@ bool GroupOfPrincess::StepMutate(cCodedAction* action) {
       return false;
     case STEP_IN_ROOM: {
       const C_AH_ROOM_OF_QUEEN* room = QueenRoom(anthill, place);
-      if (room && !anthill->lpQueenGroup && anthill->iMutatingPrincess == -1) {
+      if (room && !anthill->lpQueenGroup && anthill->iPrincessMutating == -1) {
         float x = 0.0f, y = 0.0f;
         GetQueenPosition(*room, &x, &y);
         GiveOrder(ORDER_MOVE, LEVEL_WORKER_ROOM, x, y, 0);
@@ -152,8 +152,8 @@ bool GroupOfPrincess::StepMutate(cCodedAction* action) {
     case STEP_TURN: {
       const C_AH_ROOM_OF_QUEEN* room = QueenRoom(anthill, place);
       if (!room || anthill->lpQueenGroup) break;
-      if (anthill->iMutatingPrincess != -1 && anthill->iMutatingPrincess != Id) break;
-      anthill->iMutatingPrincess = Id;
+      if (anthill->iPrincessMutating != -1 && anthill->iPrincessMutating != Id) break;
+      anthill->iPrincessMutating = Id;
       if (ElementGroupe* leader = LeaderInsect()) {
         leader->TurnTo(room->fZRotation - HALF_PI_F);
         if (leader->bTurning) return false;
@@ -163,7 +163,7 @@ bool GroupOfPrincess::StepMutate(cCodedAction* action) {
       return false;
     }
     case STEP_MUTATE:
-      if (!anthill || anthill->iMutatingPrincess != Id) break;
+      if (!anthill || anthill->iPrincessMutating != Id) break;
       if (lpCurrentMorphAnimation || iMutationStage != 2) return false;
       if (ElementGroupe* leader = LeaderInsect()) leader->Die();
       if (Camp == CampJoueur) CombatPlaySound(SOUND_NEW_QUEEN, 0);

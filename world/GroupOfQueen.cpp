@@ -22,7 +22,7 @@ const C_AH_PLACE* PlaceUnder(int32_t camp, float x, float y, const C_AH_ANTHILL*
   const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr;
   *anthillOut = anthill;
   if (!anthill) return nullptr;
-  const int32_t index = anthill->GetBuiltPlaceAt(x - anthill->Origin[0], y - anthill->Origin[1]);
+  const int32_t index = anthill->GetBuiltPlaceAt(x - anthill->OrigineAH[0], y - anthill->OrigineAH[1]);
   return index >= 0 ? anthill->GetBuiltPlace(index) : nullptr;
 }
 

@@ -79,16 +79,16 @@ int32_t AnthillNear(float x, float y) {
 bool PlacePoint(C_AH_ANTHILL* anthill, int32_t index, float out[3]) {
   const C_AH_PLACE* place = anthill ? anthill->GetPlace(index) : nullptr;
   if (!place) return false;
-  out[0] = place->x + anthill->Origin[0];
-  out[1] = place->y + anthill->Origin[1];
-  out[2] = place->z + anthill->Origin[2];
+  out[0] = place->x + anthill->OrigineAH[0];
+  out[1] = place->y + anthill->OrigineAH[1];
+  out[2] = place->z + anthill->OrigineAH[2];
   return true;
 }
 
 void AddRoutePoint(GroupeDravonel* group, C_AH_ANTHILL* anthill, const float local[3], int32_t place,
                    int32_t junction) {
-  group->WayPoint.AddPlacePoint(local[0] + anthill->Origin[0], local[1] + anthill->Origin[1], anthill->iCamp, place,
-                                junction);
+  group->WayPoint.AddPlacePoint(local[0] + anthill->OrigineAH[0], local[1] + anthill->OrigineAH[1], anthill->iCamp,
+                                place, junction);
 }
 
 // The anthill of the entrance block under a surface point, -1 when the cell is no
@@ -189,7 +189,7 @@ void GroupeDravonel::PlanMove(int32_t type, float x, float y, int32_t target, in
       x = targetGroup->Position[0];
       y = targetGroup->Position[1];
     }
-    goalPlace = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->Origin[0], y - anthill->Origin[1]);
+    goalPlace = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->OrigineAH[0], y - anthill->OrigineAH[1]);
     if (goalPlace < 0) {
       bPathEndsInTransition = 0;
       return;
@@ -247,7 +247,7 @@ void GroupeDravonel::BuildAnthillRoute(C_AH_ANTHILL* anthill, const S_ANTHILL_RO
           const float local[3] = {lastExit[0] + (step.entry[0] - lastExit[0]) * t,
                                   lastExit[1] + (step.entry[1] - lastExit[1]) * t,
                                   lastExit[2] + (step.entry[2] - lastExit[2]) * t};
-          WayPoint.AddPoint(local[0] + anthill->Origin[0], local[1] + anthill->Origin[1]);
+          WayPoint.AddPoint(local[0] + anthill->OrigineAH[0], local[1] + anthill->OrigineAH[1]);
         }
       }
       AddRoutePoint(this, anthill, step.entry, step.place, -1);

@@ -143,7 +143,7 @@ const float NO_ATTITUDE = 3.1415f;
 
 // The place under a world point of that anthill.
 int32_t PlaceUnder(const C_AH_ANTHILL* anthill, float x, float y) {
-  return lpTheAnthills->GetPlaceIndexFromPos(x - anthill->Origin[0], y - anthill->Origin[1]);
+  return lpTheAnthills->GetPlaceIndexFromPos(x - anthill->OrigineAH[0], y - anthill->OrigineAH[1]);
 }
 
 }  // namespace

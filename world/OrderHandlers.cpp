@@ -164,7 +164,7 @@ void GroupeDravonel::StartGoToPlace(cCodedAction* action) {
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(static_cast<int32_t>(anthillIndex)) : nullptr;
   const C_AH_PLACE* place = anthill ? anthill->GetPlace(static_cast<int32_t>(placeIndex)) : nullptr;
   if (!place) return;
-  PlanMove(PLAN_GO, place->x + anthill->Origin[0], place->y + anthill->Origin[1], WORLD_ID_NONE, 0, 1, 0);
+  PlanMove(PLAN_GO, place->x + anthill->OrigineAH[0], place->y + anthill->OrigineAH[1], WORLD_ID_NONE, 0, 1, 0);
 }
 
 void GroupeDravonel::StartBoard(cCodedAction* action) {

@@ -94,6 +94,7 @@ class cQuietPlayerInterface : public IPlayerInterface {
   bool HasWorkPreferencesPanel() override { return false; }
   bool HasWorkPreferenceRow(int32_t) override { return false; }
   bool PlaceWorkPreferenceCartridge(int32_t, int32_t, int32_t) override { return false; }
+  void SetWorkPreferenceCartridgeEnabled(int32_t, bool) override {}
   int32_t GetLayingRowCount() override { return -1; }
   int32_t GetLayingRowKind(int32_t) override { return -1; }
   int32_t GetLayingRowLayCount(int32_t) override { return 0; }

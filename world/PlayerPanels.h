@@ -20,6 +20,8 @@ class IPlayerPanels {
   // Puts the kind's cartridge at that row of the work preferences panel, with its
   // mark; false when the panel placed nothing.
   virtual bool PlaceWorkPreferenceCartridge(int32_t row, int32_t kind, int32_t mark) = 0;
+  // Shows the kind's cartridge of the work preferences panel as usable or not.
+  virtual void SetWorkPreferenceCartridgeEnabled(int32_t kind, bool enabled) = 0;
   // The rows of the units panel's laying list: count (-1 without the panel), kind of
   // each, and what each shows (its lay count, its marks and numbers).
   virtual int32_t GetLayingRowCount() = 0;

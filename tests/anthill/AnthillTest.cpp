@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "anthill/RoomKinds.h"
 #include "anthill/RoomTypes.h"
@@ -14,6 +16,7 @@
 #include "platform/win/MessageBox.h"
 #include "tests/anthill/RoomsFixture.h"
 #include "world/GroupOfQueen.h"
+#include "world/PlayerInterface.h"
 
 namespace {
 
@@ -132,8 +135,8 @@ TEST_F(AnthillTest, TheSampleLevelLaysOutTheAnthillsOfBothRaces) {
     for (int32_t place : c.places) {
       ASSERT_NE(a->GetBuiltPlace(place), nullptr) << place;
       // Every place has a floor at its middle.
-      EXPECT_NE(a->GetGroundHeight(place, a->Origin[0] + a->GetBuiltPlace(place)->x,
-                                   a->Origin[1] + a->GetBuiltPlace(place)->y),
+      EXPECT_NE(a->GetGroundHeight(place, a->OrigineAH[0] + a->GetBuiltPlace(place)->x,
+                                   a->OrigineAH[1] + a->GetBuiltPlace(place)->y),
                 AH_NO_FLOOR)
           << place;
     }
@@ -145,8 +148,8 @@ TEST_F(AnthillTest, TheSampleLevelLaysOutTheAnthillsOfBothRaces) {
       const C_AH_PLACE* from = a->GetBuiltPlace(ends[0]->Adjacent);
       const C_AH_PLACE* to = a->GetBuiltPlace(ends[1]->Adjacent);
       for (float t : {0.3f, 0.7f})
-        EXPECT_NE(a->GetGroundHeight(corridor, a->Origin[0] + from->x + (to->x - from->x) * t,
-                                     a->Origin[1] + from->y + (to->y - from->y) * t),
+        EXPECT_NE(a->GetGroundHeight(corridor, a->OrigineAH[0] + from->x + (to->x - from->x) * t,
+                                     a->OrigineAH[1] + from->y + (to->y - from->y) * t),
                   AH_NO_FLOOR)
             << corridor << " at " << t;
     }
@@ -217,7 +220,16 @@ TEST_F(AnthillTest, TheLayCycleDurationsAreARingOfTheLastTen) {
   EXPECT_EQ(anthill->iIndexOnDurationsOfLayCycles, 1);
 }
 
+// The local player's work panel shows the outdoor work turned off and on with the
+// anthill; another camp's anthill leaves the panel alone.
+struct CARTRIDGES : cQuietPlayerInterface {
+  std::vector<std::pair<int32_t, bool>> set;
+  void SetWorkPreferenceCartridgeEnabled(int32_t kind, bool enabled) override { set.emplace_back(kind, enabled); }
+};
+
 TEST_F(AnthillTest, KeepingTheWorkersInTwiceOrdersThemBackOnce) {
+  CARTRIDGES panel;
+  const cScopedService<IPlayerInterface> shown(PlayerInterface, &panel);
   const C_AH_WORK_PREFERENCE* preference = anthill->m_cWorkThePreferences->Tab_Pref;
   auto outdoorWorkAllowed = [preference] {
     return std::vector<int>{preference[1].bAllowThisPreference, preference[2].bAllowThisPreference};
@@ -234,6 +246,25 @@ TEST_F(AnthillTest, KeepingTheWorkersInTwiceOrdersThemBackOnce) {
   anthill->LetWorkersOut();
   EXPECT_FALSE(anthill->AreWorkersKeptInside());
   EXPECT_EQ(outdoorWorkAllowed(), (std::vector<int>{1, 1}));
+  using Set = std::vector<std::pair<int32_t, bool>>;
+  EXPECT_EQ(panel.set, (Set{{1, false}, {2, false}, {1, true}, {2, true}})) << "the player's cartridges follow";
+
+  panel.set.clear();
+  CampJoueur = CAMP + 1;
+  anthill->KeepWorkersInAnthill();
+  anthill->LetWorkersOut();
+  EXPECT_TRUE(panel.set.empty()) << "another camp's anthill has no cartridges on this screen";
+}
+
+TEST_F(AnthillTest, TheAnthillStandsOnTheGroundAtItsEntranceCell) {
+  for (int32_t camp : {CAMP + 2, CAMP + 3}) {
+    const int32_t mapX = camp * 3, mapY = camp + 7;
+    ASSERT_EQ(lpTheAnthills->CreateAnthill(mapX, mapY, 90000.0f, 90000.0f, camp), camp);
+    const C_AH_ANTHILL* other = lpTheAnthills->GetAnthill(camp);
+    EXPECT_FLOAT_EQ(other->vCurrentPos[0], mapX * 100.0f) << camp;
+    EXPECT_FLOAT_EQ(other->vCurrentPos[1], mapY * 100.0f) << camp;
+    EXPECT_FLOAT_EQ(other->vCurrentPos[2], lpTerrain->GetHauteur(mapX * 100.0f, mapY * 100.0f)) << camp;
+  }
 }
 
 TEST_F(AnthillTest, FloorQueriesOfNoPlaceFindNoFloor) {
@@ -241,7 +272,7 @@ TEST_F(AnthillTest, FloorQueriesOfNoPlaceFindNoFloor) {
   float lx, ly;
   EXPECT_FLOAT_EQ(anthill->GetGroundHeight(-1, 0.0f, 0.0f), AH_NO_FLOOR);
   EXPECT_FLOAT_EQ(anthill->GetGroundHeight(5, 0.0f, 0.0f), AH_NO_FLOOR);
-  EXPECT_FLOAT_EQ(anthill->GetGroundHeightAndLocal(0, anthill->Origin[0] + 3.0f, anthill->Origin[1], &lx, &ly),
+  EXPECT_FLOAT_EQ(anthill->GetGroundHeightAndLocal(0, anthill->OrigineAH[0] + 3.0f, anthill->OrigineAH[1], &lx, &ly),
                   C_AH_ANTHILL::ORIGIN_Z);
   EXPECT_EQ(anthill->GetBuiltPlaceAt(0.0f, 0.0f), 0);
   EXPECT_EQ(anthill->GetBuiltPlaceAt(0.0f, 247.0f), -1);

@@ -214,6 +214,32 @@ TEST_F(AnthillViewTest, APlaceCompletedInTheViewLightsTheInsectsStandingInIt) {
   worker.lpModel = nullptr;
 }
 
+// The light over the whole anthill takes in, at each 400 ms step, what came into the
+// scene since; only while the view shows this anthill.
+TEST_F(AnthillViewTest, TheWholeAnthillsLightTakesInTheSceneAtEachStepWhileShown) {
+  Build({STOCK});
+  EnterView();
+  anthill->Load3DObjects();
+  ASSERT_NE(anthill->lpLight2, nullptr);
+  V3E_LIGHT* light = anthill->lpLight2->lpLight;
+  ASSERT_NE(light, nullptr);
+  ObjetSarvek3D newcomer(".\\O3D\\AH\\R\\ROUSS\\COU1.O3D");
+  ASSERT_NE(newcomer.lpObject, nullptr);
+  struct Case {
+    int32_t shown;  // the anthill the view shows
+    bool lit;
+  } cases[] = {{5, false}, {CAMP, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    camera.iAnthillId = c.shown;
+    V3e_Light_Exclude_Object(light, newcomer.lpObject, 0);
+    ASSERT_FALSE(V3e_Light_Is_Object_Included(light, newcomer.lpObject));
+    anthill->UpdateWorkAndFoodNeeds(400);
+    EXPECT_EQ(V3e_Light_Is_Object_Included(light, newcomer.lpObject) != 0, c.lit);
+  }
+  anthill->Release3DObjects();
+}
+
 TEST_F(AnthillViewTest, ARoomTurnsItsOpeningZeroToItsFirstNeighbourAndOpensTheDoorsOfItsCorridors) {
   struct Case {
     std::initializer_list<int32_t> around;

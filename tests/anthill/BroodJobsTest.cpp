@@ -80,7 +80,7 @@ class BroodJobsTest : public ColonyRoomsFixture {
   bool HasJob() const { return group->Job.iJobCode != 0; }
   // An empty eggs heap of the capacity in the room; a cycle that takes it marks it.
   int32_t EggHeap(C_AH_ROOM_WITH_HEAPS* room, int32_t capacity) {
-    const float at[4] = {anthill->Origin[0] + room->x, anthill->Origin[1] + room->y, 0.0f, 0.0f};
+    const float at[4] = {anthill->OrigineAH[0] + room->x, anthill->OrigineAH[1] + room->y, 0.0f, 0.0f};
     return room->AddHeap(C_AH_HEAP::TYPE_EGGS, -1, capacity, 1, 1.0f, at);
   }
   // A lay cycle of this queen room, eggs room and hatching room on the heaps (-1 none).
@@ -168,7 +168,7 @@ TEST_F(BroodJobsTest, AMushroomWorkerStartingToCutMakesOneSoundOfWork) {
 }
 
 TEST_F(BroodJobsTest, AMushroomWorkerEndsWithoutMushroomsWhenItsMushroomGoesOrWhenEveryHeapIsFull) {
-  const V3E_VECTOR at{anthill->Origin[0], anthill->Origin[1], 0.0f, 0.0f};
+  const V3E_VECTOR at{anthill->OrigineAH[0], anthill->OrigineAH[1], 0.0f, 0.0f};
   const struct {
     const char* name;
     int32_t mushrooms;
@@ -222,7 +222,7 @@ TEST_F(BroodJobsTest, AMushroomWorkerEndsWithoutMushroomsWhenItsMushroomGoesOrWh
 TEST_F(BroodJobsTest, AMushroomWorkerKeepsItsLoadWhenItsMushroomOrItsHeapGoes) {
   mushrooms->SetMyceliumValue(10.0f);
   for (int i = 0; i < 2; ++i) ASSERT_NE(mushrooms->AddMushroom(), -1);
-  const V3E_VECTOR at{anthill->Origin[0], anthill->Origin[1], 0.0f, 0.0f};
+  const V3E_VECTOR at{anthill->OrigineAH[0], anthill->OrigineAH[1], 0.0f, 0.0f};
   const int32_t oldHeap = mushrooms->AddSampleHeap(at);
   ASSERT_NE(oldHeap, -1);
   Give(MYCELIUM, MUSHROOM_ROOM);

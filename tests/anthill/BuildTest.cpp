@@ -83,11 +83,20 @@ TEST_F(BuildTest, AnOrderThatAListCannotHoldCreatesNothing) {
   EXPECT_TRUE(anthill->QueueBuildPath(5, 0, CAMP, path.data()));
   EXPECT_EQ(Entries(0).size(), 20u);
 
-  // With all 30 lists busy with other places a new order waits.
+  // With all 30 lists busy with other places a new order goes to list 0, full here.
   const int32_t none[] = {-1};
   for (int32_t room = 10; room < 39; ++room) ASSERT_TRUE(anthill->QueueBuildPath(room, 0, CAMP, none)) << room;
   EXPECT_FALSE(anthill->QueueBuildPath(60, 0, CAMP, none));
   EXPECT_EQ(anthill->GetPlace(60), nullptr);
+}
+
+TEST_F(BuildTest, WithEveryListBusyAnOrderQueuesBehindTheFirstList) {
+  const int32_t none[] = {-1};
+  for (int32_t room = 10; room < 40; ++room) ASSERT_TRUE(anthill->QueueBuildPath(room, 0, CAMP, none)) << room;
+  ASSERT_TRUE(anthill->QueueBuildPath(60, 0, CAMP, none));
+  EXPECT_NE(anthill->GetBuildingPlace(60), nullptr);
+  EXPECT_EQ(Entries(0), (std::vector<int32_t>{10, 60}));
+  EXPECT_EQ(Entries(29), std::vector<int32_t>{39});
 }
 
 TEST_F(BuildTest, ARebuiltRoomKeepsItsRegistersAndStartsAtNoHealth) {

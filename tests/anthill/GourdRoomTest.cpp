@@ -137,8 +137,8 @@ TEST_F(GourdRoomTest, RoomsRegisterOnceAndPlaceTheirSpotsOnTheirFloor) {
   EXPECT_EQ(room->iNbGourdPlaces, 6);
   const C_AH_PATTERN_OF_PLACE* place = lpTheAnthills->GetLatticePlace(3);
   for (int32_t i = 0; i < 6; ++i) {
-    EXPECT_NEAR(std::hypot(room->GourdSpots[i][0] - anthill->Origin[0] - place->x,
-                           room->GourdSpots[i][1] - anthill->Origin[1] - place->y),
+    EXPECT_NEAR(std::hypot(room->GourdSpots[i][0] - anthill->OrigineAH[0] - place->x,
+                           room->GourdSpots[i][1] - anthill->OrigineAH[1] - place->y),
                 std::hypot(C_AH_ROOM_OF_GOURDS::Spots[i][0], C_AH_ROOM_OF_GOURDS::Spots[i][1]), 0.01f)
         << i;
     EXPECT_EQ(room->GourdSpots[i][3], C_AH_ROOM_OF_GOURDS::Spots[i][3]);

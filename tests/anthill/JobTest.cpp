@@ -123,7 +123,8 @@ TEST_F(JobTest, AJobTravelsBeforeEachNextStepWorksItsTimeAndEnds) {
   EXPECT_FALSE(Step());
   ASSERT_EQ(Travel().code, ORDER_MOVE);
   const C_AH_PLACE* a = anthill->GetBuiltPlace(ROOM_A);
-  EXPECT_NEAR(std::hypot(Travel().a - anthill->Origin[0] - a->x, Travel().b - anthill->Origin[1] - a->y), 10.0f, 0.01f);
+  EXPECT_NEAR(std::hypot(Travel().a - anthill->OrigineAH[0] - a->x, Travel().b - anthill->OrigineAH[1] - a->y), 10.0f,
+              0.01f);
   Arrive();
   EXPECT_FALSE(Step());  // the work starts
   const struct {
@@ -264,15 +265,15 @@ TEST_F(JobTest, WorkersGoToPointsOfTheirPlaces) {
   ASSERT_NE(anthill->CreateBuiltPlace(138, 15, CAMP, 1, -1.0f), nullptr);
   const C_AH_PLACE* a = anthill->GetBuiltPlace(ROOM_A);
   auto distance = [&](const V3E_VECTOR& p) {
-    return std::hypot(p.x - anthill->Origin[0] - a->x, p.y - anthill->Origin[1] - a->y);
+    return std::hypot(p.x - anthill->OrigineAH[0] - a->x, p.y - anthill->OrigineAH[1] - a->y);
   };
   V3E_VECTOR point{};
   ASSERT_EQ(JobPointOnCircle(*anthill, ROOM_A, &point), 1);
   EXPECT_NEAR(distance(point), 10.0f, 0.01f);
-  EXPECT_EQ(point.z, anthill->Origin[2]) << "at the anthill's height";
+  EXPECT_EQ(point.z, anthill->OrigineAH[2]) << "at the anthill's height";
   ASSERT_EQ(JobPointAtObject(*anthill, ROOM_A, &point), 1);
   EXPECT_NEAR(distance(point), 0.0f, 0.01f);
-  EXPECT_EQ(point.z, anthill->Origin[2]);
+  EXPECT_EQ(point.z, anthill->OrigineAH[2]);
   // Points of the room's floor spread within 0.85 of its radius.
   float farthest = 0.0f;
   for (int i = 0; i < 50; ++i) {

@@ -237,8 +237,8 @@ TEST_F(LatticeTest, EachCampHasOneAnthillInItsSlot) {
   EXPECT_EQ(lpTheAnthills->Anthills.GetType(3), MULTICLASS_ANTHILL);
   EXPECT_EQ(anthill->iCamp, 3);
   EXPECT_EQ(anthill->iMapX, 3);
-  EXPECT_FLOAT_EQ(anthill->Origin[1], 20000.0f);
-  EXPECT_FLOAT_EQ(anthill->Origin[2], 38.0f);
+  EXPECT_FLOAT_EQ(anthill->OrigineAH[1], 20000.0f);
+  EXPECT_FLOAT_EQ(anthill->OrigineAH[2], 38.0f);
   EXPECT_EQ(lpTheAnthills->GetAnthill(4), nullptr);
   EXPECT_EQ(lpTheAnthills->GetNbPlayerGroupsInAnthill(3), 0);
   EXPECT_EQ(lpTheAnthills->GetNbPlayerGroupsInAnthill(-1), -1);

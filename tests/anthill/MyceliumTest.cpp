@@ -228,9 +228,10 @@ TEST_F(MyceliumTest, FloorPointsAreTakenOnlyWhereTheFloorIsDeepEnough) {
   V3E_VECTOR point{};
   for (int32_t i = 0; i < 50; ++i) {
     ASSERT_TRUE(mushrooms->RandomMushroomPoint(&point));
-    const float dx = point.x - anthill->Origin[0] - mushrooms->x, dy = point.y - anthill->Origin[1] - mushrooms->y;
+    const float dx = point.x - anthill->OrigineAH[0] - mushrooms->x,
+                dy = point.y - anthill->OrigineAH[1] - mushrooms->y;
     EXPECT_LE(dx * dx + dy * dy, 49.0f * 49.0f);
-    EXPECT_FLOAT_EQ(point.z, anthill->Origin[2] + mushrooms->z - 10.0f);
+    EXPECT_FLOAT_EQ(point.z, anthill->OrigineAH[2] + mushrooms->z - 10.0f);
   }
   // A flat floor has no hollow and a floor grid of nothing has no floor (-99.98):
   // the draws give up, and the place shows no mushroom.

@@ -11,8 +11,8 @@ namespace {
 
 TEST(NearestOfThree, PicksTheNearestOpeningWithinReach) {
   C_AH_ANTHILL anthill;
-  anthill.Origin[0] = 1000.0f;
-  anthill.Origin[1] = 2000.0f;
+  anthill.OrigineAH[0] = 1000.0f;
+  anthill.OrigineAH[1] = 2000.0f;
   struct Opening {
     float x, y;
   };

@@ -207,8 +207,8 @@ TEST_F(PetRoomsTest, StarvingBeetlesLeaveForTheEntranceAtLeastDtLeaveApart) {
   V3E_VECTOR door{};
   float h = 0.0f;
   anthill->GetGroundPoint(anthill->InAndOutPlaceID, 0.0f, 0.0f, &door, &h);
-  EXPECT_FLOAT_EQ(move.a, door.x + anthill->Origin[0]);
-  EXPECT_FLOAT_EQ(move.b, door.y + anthill->Origin[1]);
+  EXPECT_FLOAT_EQ(move.a, door.x + anthill->OrigineAH[0]);
+  EXPECT_FLOAT_EQ(move.b, door.y + anthill->OrigineAH[1]);
 }
 
 TEST_F(PetRoomsTest, HungryGnatsAwayStillStarveAndCanBeToldToLeave) {
@@ -333,7 +333,7 @@ void WalkInto(C_AH_ANTHILL* anthill, int32_t camp, GroupeDravonel* group, int32_
   ASSERT_NE(there, nullptr);
   ASSERT_NE(insect, nullptr);
   insect->iSituation = camp + 1;
-  insect->UpdatePlace(anthill->Origin[0] + there->x, anthill->Origin[1] + there->y);
+  insect->UpdatePlace(anthill->OrigineAH[0] + there->x, anthill->OrigineAH[1] + there->y);
   ASSERT_EQ(group->iSituation_Index, place);
 }
 
@@ -431,8 +431,8 @@ TEST_F(PetRoomsTest, GreenfliesAreBornInTheirRoomAndBringTheirHoneydewHomeForThe
   S_GROUP_CREATION record;
   record.camp = CAMP;
   record.count = 3;
-  record.x = anthill->Origin[0] + greenflies->x;
-  record.y = anthill->Origin[1] + greenflies->y;
+  record.x = anthill->OrigineAH[0] + greenflies->x;
+  record.y = anthill->OrigineAH[1] + greenflies->y;
   auto made = std::make_unique<GroupOfGreenflies>(&record);
   GroupOfGreenflies* group = made.get();
   groups.push_back(std::move(made));

@@ -100,9 +100,9 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
     record.camp = camp;
     auto insect = std::make_unique<GroupeDravonel>(&record);
     insect->Camp = camp;
-    insect->vCurrentPos[0] = anthill->Origin[0] + place->x + dx;
-    insect->vCurrentPos[1] = anthill->Origin[1] + place->y + dy;
-    insect->vCurrentPos[2] = anthill->Origin[2] + place->z;
+    insect->vCurrentPos[0] = anthill->OrigineAH[0] + place->x + dx;
+    insect->vCurrentPos[1] = anthill->OrigineAH[1] + place->y + dy;
+    insect->vCurrentPos[2] = anthill->OrigineAH[2] + place->z;
     place->AddInsect(insect.get());
     insects.push_back(std::move(insect));
     return insects.back().get();
@@ -115,9 +115,9 @@ class WholeAnthillMapTest : public render3d_test::Engine3DTest {
     units.push_back(std::make_unique<Unit3D>(definitions.back().get()));
     Unit3D* unit = units.back().get();
     unit->bIsInsecte = 1;
-    unit->x = anthill->Origin[0] + place->x + dx;
-    unit->y = anthill->Origin[1] + place->y + dy;
-    unit->z = anthill->Origin[2] + place->z;
+    unit->x = anthill->OrigineAH[0] + place->x + dx;
+    unit->y = anthill->OrigineAH[1] + place->y + dy;
+    unit->z = anthill->OrigineAH[2] + place->z;
     place->AddLocatedObject(unit);
     return unit;
   }
@@ -156,8 +156,8 @@ TEST_F(WholeAnthillMapTest, TheCameraStandsOverTheAnthillShownAtAHeightSetByItsD
   EXPECT_EQ(camera.lpCamera->phi, 0.75f);
   anthill->EnterMaxiMapView();
   EXPECT_EQ(camera.iMode, CameraSarvekliere::MODE_WHOLE_ANTHILL);
-  EXPECT_EQ(camera.lpCamera->position.x, anthill->Origin[0]);
-  EXPECT_EQ(camera.lpCamera->position.y, anthill->Origin[1]);
+  EXPECT_EQ(camera.lpCamera->position.x, anthill->OrigineAH[0]);
+  EXPECT_EQ(camera.lpCamera->position.y, anthill->OrigineAH[1]);
   EXPECT_EQ(camera.lpCamera->position.z, 3520.0f);
   EXPECT_FLOAT_EQ(camera.lpCamera->yaw, 4.712389f);
   EXPECT_EQ(camera.lpCamera->phi, 0.0f);
@@ -208,7 +208,7 @@ TEST_F(WholeAnthillMapTest, ShownHeapsAndMushroomsHaveModelsOnlyWhileTheViewShow
   for (const char* file : {"O3D/AH/R/ROUSS/CHAMP.O3D", "O3D/AH/OEUFS/OEUF1.O3D"}) CopyBuilt(file);
   auto* eggs = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(anthill->CreateBuiltPlace(0, CODE_EGGS, 1, 1, -1.0f));
   ASSERT_NE(eggs, nullptr);
-  const float at[4] = {anthill->Origin[0] + 5.0f, anthill->Origin[1], anthill->Origin[2], 0.0f};
+  const float at[4] = {anthill->OrigineAH[0] + 5.0f, anthill->OrigineAH[1], anthill->OrigineAH[2], 0.0f};
   const int32_t heap = eggs->AddHeap(C_AH_HEAP::TYPE_EGGS, -1, 10, 1, 0.5f, at);
   ASSERT_NE(heap, -1);
   eggs->FillHeap(heap);  // the first egg shows the heap

@@ -192,8 +192,8 @@ class AnthillSaveTest : public SavedAnthillFixture {
   // Everything the chunk carries, as text.
   static std::string Dump(const C_AH_ANTHILL& a) {
     std::ostringstream o;
-    o << "anthill " << a.iMapX << ' ' << a.iMapY << ' ' << a.iCamp << ' ' << a.fRadius << ' ' << a.Origin[0] << ' '
-      << a.Origin[1] << ' ' << int(a.bWorkersStayInAnthill) << int(a.bIsDiscoveredByPlayer) << " queen "
+    o << "anthill " << a.iMapX << ' ' << a.iMapY << ' ' << a.iCamp << ' ' << a.fRadius << ' ' << a.OrigineAH[0] << ' '
+      << a.OrigineAH[1] << ' ' << int(a.bWorkersStayInAnthill) << int(a.bIsDiscoveredByPlayer) << " queen "
       << (a.lpQueenGroup ? 1 : 0) << " rooms " << a.NbBuildingRooms << '/' << a.NbBuiltRooms << '\n';
     for (int32_t i = 0; i < C_AH_ANTHILL::NB_BUILD_LISTS; ++i) {
       o << a.IndicePlaceBuildingEnCours[i] << ' ';
@@ -252,7 +252,7 @@ class AnthillSaveTest : public SavedAnthillFixture {
     for (const auto& e : a.CThePreferencesOfLaying->Types)
       o << " [" << e.iFirstWord << ' ' << e.type << ' ' << e.iLaidCount << ' ' << e.iFourthWord << ' ' << e.population
         << ']';
-    o << "\nend " << a.RoomOfQueenWhereQueenIs << ' ' << a.iMutatingPrincess << ' ' << a.InAndOutPlaceID;
+    o << "\nend " << a.RoomOfQueenWhereQueenIs << ' ' << a.iPrincessMutating << ' ' << a.InAndOutPlaceID;
     return o.str();
   }
 
@@ -492,7 +492,7 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
        [](AnthillSaveTest& t) { t.anthill->IndicePlaceBuildingEnCours[2] = 319; }},
       {"the queen in a stock room", [](AnthillSaveTest& t) { t.anthill->RoomOfQueenWhereQueenIs = STOCK_ROOM; }},
       {"an entrance outside the lattice", [](AnthillSaveTest& t) { t.anthill->InAndOutPlaceID = 400; }},
-      {"a princess outside the world", [](AnthillSaveTest& t) { t.anthill->iMutatingPrincess = 9000; }},
+      {"a princess outside the world", [](AnthillSaveTest& t) { t.anthill->iPrincessMutating = 9000; }},
       {"a doorkeeper outside the world",
        [](AnthillSaveTest& t) { t.anthill->GetBuiltPlace(t.builtCorridor)->GetJunction(0)->SetDoorkeeperID(9000); }},
       {"a place's own index", [](AnthillSaveTest& t) { t.anthill->GetBuiltPlace(GUARD_ROOM)->INT_ID = GUARD2_ROOM; }},

@@ -46,7 +46,7 @@ class AnthillPlacesTest : public GroupsFixture {
     ASSERT_EQ(lpTheAnthills->CreateAnthill(5, 5, ORIGIN, ORIGIN, 0), 0);
     anthill = lpTheAnthills->GetAnthill(0);
     anthill->iMapX = anthill->iMapY = 5;
-    anthill->Origin[0] = anthill->Origin[1] = ORIGIN;
+    anthill->OrigineAH[0] = anthill->OrigineAH[1] = ORIGIN;
     anthill->InAndOutPlaceID = 0;
     const C_AH_JUNCTION* link = nullptr;
     for (int32_t i = 0; i < NB_JUNCTIONS && !link; ++i) link = lpTheAnthills->GetLatticePlace(0)->GetJunction(i);

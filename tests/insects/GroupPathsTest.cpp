@@ -244,7 +244,7 @@ class AnthillPathsTest : public GroupPathsTest {
     }
     anthill = lpTheAnthills->GetAnthill(0);
     anthill->iMapX = anthill->iMapY = 5;
-    anthill->Origin[0] = anthill->Origin[1] = ORIGIN;
+    anthill->OrigineAH[0] = anthill->OrigineAH[1] = ORIGIN;
     for (int32_t index : {0, 1, 2}) anthill->CreateBuiltPlace(index, 0, 0, 1, -1.0f);
     anthill->InAndOutPlaceID = 0;
     lpCodageNiveau->SetCellKind(5, 5, 142);

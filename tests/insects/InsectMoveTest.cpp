@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/Options.h"
 #include "core/Random.h"
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "render/S3DEngine.h"
+#include "surface/Niveau.h"
+#include "surface/Terrain.h"
 #include "tests/world/GroupsFixture.h"
 
 namespace {
@@ -142,6 +145,34 @@ TEST_F(InsectMoveTest, AnArrivingIdleInsectPausesOneTimeInEightElseWanders) {
   EXPECT_EQ(insect->status, STATE_MOVING);
   EXPECT_EQ(insect->Destination[0], 300.0f);
   EXPECT_EQ(insect->iPauseTimer, 0);
+}
+
+// A wander point is tested for water where it lies on the map, the strip outside the
+// playable area included: water there refuses it (more draws follow), land takes it
+// at its first two draws.
+TEST_F(InsectMoveTest, AWanderPointIsTestedForWaterWhereItLiesOnTheMap) {
+  lpTerrain->Create(lpTerrain->lpNiveau, nullptr);
+  // The water's bed lies 32 below its block's base, the surface 30 below it.
+  const std::vector<int8_t> bed(129 * 129, -128);
+  lpTerrain->HeightMaps[28] = bed.data();
+  group->Destination[0] = group->Destination[1] = 50.0f;
+  for (const bool water : {false, true}) {
+    SCOPED_TRACE(water);
+    // The map's corner, outside the playable area.
+    for (int32_t column = 0; column <= 1; ++column)
+      for (int32_t row = 0; row <= 1; ++row) {
+        NiveauCell* cell = lpTerrain->lpNiveau->GetCell(column, row);
+        cell->kind = water ? 28 : 0;
+      }
+    const int32_t before = insect->Self_RndIndex;
+    insect->ChooseWanderPoint();
+    const int32_t draws = insect->Self_RndIndex - before;
+    if (water)
+      EXPECT_GT(draws, 2);
+    else
+      EXPECT_EQ(draws, 2);
+  }
+  lpTerrain->HeightMaps[28] = nullptr;
 }
 
 TEST_F(InsectMoveTest, AHoldingShooterNeitherMovesNorTurns) {

@@ -272,8 +272,8 @@ TEST_F(ScenarioGroups, GoingToARoomAndMutatingAPrincessInThePlayersAnthill) {
   list.Update(50);
   const cCodedAction& move = *group->GetScenarioAction();
   EXPECT_EQ(move.code, ORDER_MOVE);
-  EXPECT_FLOAT_EQ(move.a, point.x + anthill->Origin[0]);
-  EXPECT_FLOAT_EQ(move.b, point.y + anthill->Origin[1]);
+  EXPECT_FLOAT_EQ(move.a, point.x + anthill->OrigineAH[0]);
+  EXPECT_FLOAT_EQ(move.b, point.y + anthill->OrigineAH[1]);
   list.Update(50);
   EXPECT_EQ(State(), WAITING) << "until the order is carried out";
   group->ClearLevel(LEVEL_SCENARIO);

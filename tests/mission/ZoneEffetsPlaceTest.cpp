@@ -35,7 +35,7 @@ class ZoneEffectsInAPlace : public GroupsFixture {
     IniVariables.Indoor = 1.0f;
     ASSERT_EQ(lpTheAnthills->CreateAnthill(5, 5, ORIGIN, ORIGIN, 0), 0);
     anthill = lpTheAnthills->GetAnthill(0);
-    anthill->Origin[0] = anthill->Origin[1] = ORIGIN;
+    anthill->OrigineAH[0] = anthill->OrigineAH[1] = ORIGIN;
     const C_AH_JUNCTION* link = nullptr;
     for (int32_t i = 0; i < NB_JUNCTIONS && !link; ++i) link = lpTheAnthills->GetLatticePlace(0)->GetJunction(i);
     ASSERT_NE(link, nullptr);

@@ -79,7 +79,7 @@ TEST_F(CampEightRunTest, AGroupIsFiledInThePlaceItsInsectsEnterAndLeavesItWithTh
   const C_AH_PATTERN_OF_PLACE* there = lpTheAnthills->GetLatticePlace(other);
   ElementGroupe* insect = queen->LeaderInsect();
   ASSERT_NE(insect, nullptr);
-  insect->UpdatePlace(home->Origin[0] + there->x, home->Origin[1] + there->y);
+  insect->UpdatePlace(home->OrigineAH[0] + there->x, home->OrigineAH[1] + there->y);
   ASSERT_EQ(insect->iSituation_Index, other);
   EXPECT_TRUE(FiledIn(home, other, queen));
   EXPECT_FALSE(FiledIn(home, room, queen));

@@ -32,8 +32,8 @@ class HiddenFromPlayerTest : public CampsFixture {
         ASSERT_EQ(lpTheAnthills->CreateAnthill(2, 2, 0.0f, 0.0f, camp), camp);
       }
       C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
-      anthill->Origin[0] = origins[camp];
-      anthill->Origin[1] = camp == 0 ? 0.0f : kRow;
+      anthill->OrigineAH[0] = origins[camp];
+      anthill->OrigineAH[1] = camp == 0 ? 0.0f : kRow;
     }
     S_GROUP_CREATION record;
     record.camp = 0;

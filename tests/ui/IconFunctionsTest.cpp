@@ -452,7 +452,7 @@ TEST_F(IconFunctionsTest, OnlyTheFirstSelectedPrincessGoesToAnOrphanedQueenRoom)
     anthill = lpTheAnthills->GetAnthill(0);
   }
   anthill->lpQueenGroup = nullptr;
-  anthill->iMutatingPrincess = -1;
+  anthill->iPrincessMutating = -1;
   auto room = std::make_unique<C_AH_ROOM_OF_QUEEN>();
   room->INT_ID = 7;
   room->iIconCamp = 0;
@@ -476,10 +476,10 @@ TEST_F(IconFunctionsTest, OnlyTheFirstSelectedPrincessGoesToAnOrphanedQueenRoom)
 
   // A princess becoming the queen already: nobody is sent.
   first->ClearAllCodedActions();
-  anthill->iMutatingPrincess = second->Id;
+  anthill->iPrincessMutating = second->Id;
   room->lpIcon->OnLButtonUp();
   EXPECT_TRUE(first->GetCodedAction(LEVEL_COLONY)->IsEmpty());
-  anthill->iMutatingPrincess = -1;
+  anthill->iPrincessMutating = -1;
   room->DeleteIcon();
 }
 

@@ -64,7 +64,7 @@ class AnthillDropTest : public IconJoinsTest {
       ASSERT_EQ(lpTheAnthills->CreateAnthill(5, 5, ORIGIN, ORIGIN, 0), 0);
     }
     anthill = lpTheAnthills->GetAnthill(0);
-    anthill->Origin[0] = anthill->Origin[1] = ORIGIN;
+    anthill->OrigineAH[0] = anthill->OrigineAH[1] = ORIGIN;
     for (int32_t index : {0, 1, 2}) anthill->CreateBuiltPlace(index, 0, 0, 1, -1.0f);
     anthill->InAndOutPlaceID = 1;
     if (!anthill->lpIcon) anthill->CreateIcon(ICON_ANTHILL);

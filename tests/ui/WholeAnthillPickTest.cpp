@@ -83,7 +83,7 @@ TEST_F(WholeAnthillPickTest, AClickOnAPlaceSwitchesTheMapButtonOffAndAClickOnNot
 
   // The ground of place 10 under the cursor (the box's top lies on its floor).
   ObjetSarvek3D floor("box.o3d");
-  floor.SetPosition(OX + room.x, OY + room.y, anthill->Origin[2] + room.z - 20.0f);
+  floor.SetPosition(OX + room.x, OY + room.y, anthill->OrigineAH[2] + room.z - 20.0f);
   floor.Unhide(1);
   controller.RightClick(0, 0);
   EXPECT_FALSE(button->IsOn());

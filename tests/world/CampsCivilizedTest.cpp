@@ -68,8 +68,8 @@ TEST_F(CampsCivilizedTest, AnthillsLieOutsideTheMapOneRowPerCamp) {
   for (const Case& c : cases) {
     const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(c.camp);
     ASSERT_NE(anthill, nullptr) << c.camp;
-    EXPECT_EQ(anthill->Origin[0], c.x) << c.camp;
-    EXPECT_EQ(anthill->Origin[1], c.y) << c.camp;
+    EXPECT_EQ(anthill->OrigineAH[0], c.x) << c.camp;
+    EXPECT_EQ(anthill->OrigineAH[1], c.y) << c.camp;
     EXPECT_EQ(anthill->iCamp, c.camp);
     EXPECT_EQ(Civilized(c.camp)->GetAnthill(), anthill);
   }
@@ -341,7 +341,7 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 50, 0, 0, -1, 0), 49);
   GroupOfPrincess* princess = Make<GroupOfPrincess>(8);
-  lpTheAnthills->GetAnthill(8)->iMutatingPrincess = princess->Id;
+  lpTheAnthills->GetAnthill(8)->iPrincessMutating = princess->Id;
   // A princess in the room, ready for her first transformation animation, which this
   // fixture has no files for: the update that runs her ends her mutation.
   princess->iPrincessActionStep = 4;
@@ -360,18 +360,18 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
                          "C_AH_ANTHILL::UpdateBuiltPlaces 70", "C_AH_IA::Update 70",
                          "C_AH_ANTHILL::UpdatePlacesUnderConstruction 70", "C_AH_ANTHILL::UpdateBuiltPlaces 70"}));
   EXPECT_EQ(princess->bMutating, 0);
-  EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iMutatingPrincess, -1);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iPrincessMutating, -1);
   EXPECT_EQ(LoggedWith("C_AH_ANTHILL::UpdateBuiltPlaces").size(), 2u);
   EXPECT_EQ(room->TimeSinceLastLandslide, 70);
 
   // The mutating mark naming no princess group runs nothing.
-  lpTheAnthills->GetAnthill(8)->iMutatingPrincess = 7000;
+  lpTheAnthills->GetAnthill(8)->iPrincessMutating = 7000;
   princess->iPrincessActionStep = 4;
   princess->bMutating = 1;
   log.clear();
   UpdateCivilizedCamps(10);
   EXPECT_EQ(princess->bMutating, 1);
-  EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iMutatingPrincess, 7000);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iPrincessMutating, 7000);
 
   // Landslides: only for a watched anthill of a level that is no tutorial.
   struct Case {

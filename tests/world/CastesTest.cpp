@@ -322,13 +322,13 @@ TEST_F(PrincessTest, APrincessWalksIntoTheEmptyQueenRoomTurnsAndEndsAsTheQueen) 
   leader->AngleCourant[2] = queenRoom->fZRotation - 1.5707964f;  // already facing the room's way
   EXPECT_FALSE(Step(p));
   EXPECT_EQ(p->iPrincessActionStep, 4);
-  EXPECT_EQ(anthill->iMutatingPrincess, p->Id);
+  EXPECT_EQ(anthill->iPrincessMutating, p->Id);
   EXPECT_EQ(leader->bCanMove, 0);
   EXPECT_FALSE(Step(p));  // the animations are not over
   p->iMutationStage = 2;
   EXPECT_TRUE(Step(p));
   EXPECT_EQ(leader->status, STATE_DEAD);
-  EXPECT_EQ(anthill->iMutatingPrincess, -1);
+  EXPECT_EQ(anthill->iPrincessMutating, -1);
   EXPECT_EQ(p->iPrincessActionStep, 0);
   EXPECT_EQ(p->bMutating, 0);
   EXPECT_EQ(p->iMutationStage, -1);
@@ -350,7 +350,7 @@ TEST_F(PrincessTest, AnOrderWithoutAFreeQueenRoomEndsAtOnceWithoutEffect) {
     }
     EXPECT_TRUE(done);
     EXPECT_EQ(p->bMutating, 0);
-    EXPECT_EQ(anthill->iMutatingPrincess, -1);
+    EXPECT_EQ(anthill->iPrincessMutating, -1);
     EXPECT_EQ(p->LeaderInsect()->status, STATE_IDLE);
   }
 }
@@ -369,7 +369,7 @@ TEST_F(PrincessTest, OfTwoPrincessesForOneRoomTheSecondEndsWithoutMutating) {
   EXPECT_EQ(first->iPrincessActionStep, 4);
   EXPECT_TRUE(Step(second));
   EXPECT_EQ(second->bMutating, 0);
-  EXPECT_EQ(anthill->iMutatingPrincess, first->Id);
+  EXPECT_EQ(anthill->iPrincessMutating, first->Id);
   EXPECT_EQ(second->LeaderInsect()->bCanMove, 1);
 }
 
@@ -381,10 +381,10 @@ TEST_F(PrincessTest, APlayersOrderAbandonsTheMutationAndFreesTheAnthill) {
   Arrive(p);
   p->LeaderInsect()->AngleCourant[2] = queenRoom->fZRotation - 1.5707964f;
   Step(p);
-  ASSERT_EQ(anthill->iMutatingPrincess, p->Id);
+  ASSERT_EQ(anthill->iPrincessMutating, p->Id);
   p->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 10.0f, 10.0f, 0);
   p->ExecuteCodedAction();
-  EXPECT_EQ(anthill->iMutatingPrincess, -1);
+  EXPECT_EQ(anthill->iPrincessMutating, -1);
   EXPECT_EQ(p->bMutating, 0);
   EXPECT_EQ(p->iPrincessActionStep, 0);
   EXPECT_EQ(p->iMutationStage, -1);
@@ -407,7 +407,7 @@ TEST_F(PrincessTest, MissingTransformationFilesEndTheMutationAndThePrincessStays
   p->UpdateMutation(50);
   EXPECT_EQ(p->lpCurrentMorphAnimation, nullptr);
   EXPECT_EQ(p->bMutating, 0);
-  EXPECT_EQ(anthill->iMutatingPrincess, -1);
+  EXPECT_EQ(anthill->iPrincessMutating, -1);
   EXPECT_EQ(anthill->lpQueenGroup, nullptr);
   EXPECT_EQ(p->LeaderInsect()->status, STATE_IDLE);
 }
@@ -416,10 +416,10 @@ TEST_F(PrincessTest, ThePrincessLeavesTheCampsListAndTheAnthillsMarkWhenDeleted)
   GroupOfPrincess* p = Princess();
   C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(CAMP);
   EXPECT_EQ(camp->GetPrincessGroupCount(), 1);
-  anthill->iMutatingPrincess = p->Id;
+  anthill->iPrincessMutating = p->Id;
   princesses.clear();
   EXPECT_EQ(camp->GetPrincessGroupCount(), 0);
-  EXPECT_EQ(anthill->iMutatingPrincess, -1);
+  EXPECT_EQ(anthill->iPrincessMutating, -1);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class CorridorBlockingTest : public GroupsFixture {
     door->StateTemp = twin->StateTemp = C_AH_JUNCTION::STATE_BUILT;
     door->DoorX = 10.0f;
     door->DoorY = 20.0f;
-    keepers = Group<GroupOfDoorkeepers>(0, anthill->Origin[0], anthill->Origin[1]);
+    keepers = Group<GroupOfDoorkeepers>(0, anthill->OrigineAH[0], anthill->OrigineAH[1]);
     for (float speed : {30.0f, 12.0f}) {
       auto* m = new ElementGroupe("", keepers, nullptr);
       ASSERT_NE(keepers->AddMember(m), GroupMemberList::NO_SLOT);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/Random.h"
+#include "core/Sender.h"
 #include "insects/Beetle.h"
 #include "insects/InsecteVolant.h"
 #include "render/S3DEngine.h"
+#include "surface/ZRList.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfGnats.h"
@@ -88,6 +91,43 @@ TEST_F(FlyingKindsTest, EachKindIsMadeWithItsMembersIconAndDefaultOrder) {
     g->SetDefaultAction();
     EXPECT_EQ(g->Actions[LEVEL_IDLE].a, 77.0f);
   }
+}
+
+// A wild animal that flies dies as the wild animal it is: one fewer alive for the
+// zones to spawn again, and the death announced.
+TEST_F(FlyingKindsTest, AFlyingWildAnimalsDeathLowersItsLivingCountAndIsAnnounced) {
+  struct Deaths {
+    static void Receive(S_EVENEMENTSENT* event, S_RECEIVER* receiver) {
+      static_cast<Deaths*>(receiver->Owner)->insects.push_back(static_cast<S_ANIMAL_DEATH_EVENT*>(event)->lpInsect);
+    }
+    std::vector<Insecte*> insects;
+  };
+  Sender sender;
+  lpSender = &sender;
+  Deaths deaths;
+  S_RECEIVER* handle = sender.AddReceiver(S_RECEIVER{Deaths::Receive, &deaths, nullptr, nullptr});
+  sender.Subscribe(handle, SENDER_EVENT_ID(0, EVENT_ANIMAL_DEATH));
+  cZRList zones{std::vector<S_RESOURCE_RECORD>{}};
+  lpZRList = &zones;
+  const struct {
+    int32_t code;
+    int32_t preys, predators;  // alive after one death of three of each
+  } cases[] = {{GROUP_FLYING_PREYS, 2, 3}, {GROUP_FLYING_PREDATORS, 2, 2}};
+  zones.iLivePreys = zones.iLivePredators = 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    deaths.insects.clear();
+    std::unique_ptr<GroupeDravonel> g(Make(c.code));
+    ASSERT_NE(g, nullptr);
+    ElementGroupe* dying = MembersOf(g.get()).front();
+    dying->Die();
+    EXPECT_EQ(dying->status, STATE_DEAD);
+    EXPECT_EQ(zones.iLivePreys, c.preys);
+    EXPECT_EQ(zones.iLivePredators, c.predators);
+    EXPECT_EQ(deaths.insects, std::vector<Insecte*>{dying});
+  }
+  lpZRList = nullptr;
+  lpSender = nullptr;
 }
 
 TEST_F(FlyingKindsTest, ABreedingRoomsGroupStartsOnFoot) {

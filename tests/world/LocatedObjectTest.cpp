@@ -35,7 +35,7 @@ class LocatedObjectTest : public WorldFixture {
     anthills->BuildLattice();
     anthills->CreateAnthill(0, 0, ORIGIN, ORIGIN, 2);
     C_AH_ANTHILL* anthill = anthills->GetAnthill(2);
-    anthill->Origin[2] = 0.0f;  // floor heights as they are
+    anthill->OrigineAH[2] = 0.0f;  // floor heights as they are
     // Place 7, moved to the anthill's origin, covers the anthill-local square [0, 100) x [0, 100).
     place = anthill->CreateBuiltPlace(7, 0, 2, 1, -1.0f);
     place->x = place->y = place->z = 0.0f;

@@ -164,8 +164,8 @@ class DoorkeepersTest : public SpecialFightersTest {
       anthill = lpTheAnthills->GetAnthill(0);
     }
     ASSERT_NE(anthill, nullptr);
-    OX = anthill->Origin[0];
-    OY = anthill->Origin[1];
+    OX = anthill->OrigineAH[0];
+    OY = anthill->OrigineAH[1];
     C_AH_PLACE* room = anthill->GetPlace(0) ? anthill->GetPlace(0) : anthill->CreateBuiltPlace(0, 1, 0, 1, 100.0f);
     ASSERT_NE(room, nullptr);
     door = room->GetJunction(0);
