@@ -178,6 +178,10 @@ TEST_F(EggRoomTest, AHatchedBatchOfGourdAntsBecomesOneGourd) {
   EXPECT_EQ(gourds->GetNbGourds(), 1);
   EXPECT_EQ(hatching->LastRoomOfGourds, GOURD_ROOM);
   EXPECT_TRUE(events.empty());
+  // The world owns the groups in a mission; here the test does.
+  std::vector<GroupOfGourds*> made(gourds->Gourds.begin(), gourds->Gourds.end());
+  std::fill(gourds->Gourds.begin(), gourds->Gourds.end(), nullptr);
+  for (GroupOfGourds* gourd : made) delete gourd;
 }
 
 }  // namespace
