@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Erreur.h"
 #include "core/Globals.h"
@@ -27,6 +28,11 @@ const char* const NETWORK_LEVELS_FOLDER = ".\\NIVEAUX\\MP\\";
 // A network level's name travels in 16 bytes with its NUL.
 constexpr size_t LEVEL_NAME_CAPACITY = 16;
 
+// The names of the players that left the table while this machine waited in the
+// start's exchanges (the host drops the members that did not answer it before it
+// ends the start): the table forgets a departed player's name.
+std::vector<std::string> DepartedDuringStart;
+
 // The host ended the start on this machine (a drop of this machine's own index).
 bool DroppedByTheHost(const Reseau& r) {
   const int own = r.iLocalIndexCopy;
@@ -45,8 +51,13 @@ bool SetupWait(Reseau& r, Done done) {
   const DWORD start = GetTickCount();
   while (!done()) {
     if (GetTickCount() - start > limit || IsCloseRequestPending() || DroppedByTheHost(r)) return false;
+    std::string names[Reseau::MAX_PLAYERS];
+    for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+      if (r.Players[i].dwId && !r.Players[i].bServerPlayer) names[i] = ShownPlayerName(r, i);
     r.ProcessIncoming();
     TheResynchro.DispatchLocal();
+    for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+      if (!names[i].empty() && !r.Players[i].dwId && i != r.iLocalIndexCopy) DepartedDuringStart.push_back(names[i]);
     if (!done()) RunNetworkWaitPass(false);
   }
   return true;
@@ -165,11 +176,9 @@ void NameTheHost(Reseau& r, const char* exchange) {
   // The host drops the members that did not answer it before it ends the start: they
   // are the cause, not the host.
   std::string silent;
-  for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
-    if (i == r.iLocalIndexCopy || r.Players[i].bServerPlayer) continue;
-    if (r.GiveUpStep[i] < 0 && !r.bCampGivenUp[i]) continue;
+  for (const std::string& name : DepartedDuringStart) {
     if (!silent.empty()) silent += ", ";
-    silent += r.Players[i].szName.empty() ? "?" : ShownPlayerName(r, i);
+    silent += name;
   }
   if (!silent.empty()) {
     r.szStartFailure = "The network game could not start: " + silent + " did not answer the host.";
@@ -224,6 +233,7 @@ void Reseau_InitVars() {
   // A new game has no departures yet.
   lpReseau->ClearDepartures();
   lpReseau->szStartFailure.clear();
+  DepartedDuringStart.clear();
   // Nor does it know of players that left or were awaited at a checkpoint of the last
   // one, nor of its last checkpoint, to which every report of the new one would seem
   // to come late.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/IniFile.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
@@ -169,6 +170,8 @@ TEST_F(SampleMenuPagesTest, TheAllianceBoxesOfASkirmishDoNotOverlap) {
   std::sort(boxes.begin(), boxes.end(), [](const MenuControl* a, const MenuControl* b) { return a->y0 < b->y0; });
   for (size_t i = 1; i < boxes.size(); ++i)
     EXPECT_LE(boxes[i - 1]->y1, boxes[i]->y0) << "box " << i - 1 << " reaches into box " << i;
+  // The set-up page made a skirmish of the game to come; the next test has none.
+  bSkirmish = 0;
 }
 
 // A click on the winter report's button goes on with the game, as Enter does.
