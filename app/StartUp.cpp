@@ -218,11 +218,14 @@ int CheckLaunchArguments(int argc, char** argv, FILE* out, FILE* err) {
       return 2;
     }
   }
+  // Every unknown argument is named, then the known switches once.
+  bool unknown = false;
   for (int i = 1; i < argc; ++i) {
     if (IsKnownLaunchArgument(argv[i])) continue;
-    std::fprintf(err, "Unknown switch \"%s\", ignored.\n%s", argv[i] ? argv[i] : "", LaunchSwitchesText());
-    return -1;
+    std::fprintf(err, "Unknown switch \"%s\", ignored.\n", argv[i] ? argv[i] : "");
+    unknown = true;
   }
+  if (unknown) std::fputs(LaunchSwitchesText(), err);
   return -1;
 }
 

@@ -75,7 +75,9 @@ void cMenus::ApplyControlRules(MenuControl& c, int index) {
   auto deactivate = [this](int target) {
     if (MenuControl* t = Control(target)) t->bActive = 0;
   };
-  if (c.iEffect == EFFECT_LAUNCHCURRENTCAMPAIGN && !LastSaveExists()) c.bActive = 0;
+  // After a victory the last game is the next mission's start, whatever older game
+  // the player's folder still holds.
+  if (c.iEffect == EFFECT_LAUNCHCURRENTCAMPAIGN && !bLastGamePending && !LastSaveExists()) c.bActive = 0;
   if (c.iType == MENU_EDITTEXT && !c.szText[0]) {
     deactivate(c.TypeParam4);
     deactivate(c.TypeParam5);
@@ -156,7 +158,9 @@ bool cMenus::RunEffect(MenuAction& action) {
     case EFFECT_LAUNCHNEWCAMPAIGN_EASY:
     case EFFECT_LAUNCHNEWCAMPAIGN_MEDIUM:
     case EFFECT_LAUNCHNEWCAMPAIGN_HARD: Difficulty = action.iResult - EFFECT_LAUNCHNEWCAMPAIGN_EASY + 1; break;
-    case EFFECT_LAUNCHCURRENTCAMPAIGN: LaunchSavedGame("LastSave"); break;
+    case EFFECT_LAUNCHCURRENTCAMPAIGN:
+      if (!bLastGamePending) LaunchSavedGame("LastSave");
+      break;
     case EFFECT_LAUNCHCURRENTMAP:
       if (lpNiveaux && named) lpNiveaux->SelectLevelByName(named->szText);
       break;

@@ -337,7 +337,9 @@ void cMenus::HandleListInput() {
   if (list->iType != MENU_IALIST || !fresh) return;
   if (iHoverRow > 0) {
     iListRow = iHoverRow;
-    SetFocus(list->TypeParam3);
+    // The race choice is the page's control that the list names; a list naming none
+    // leaves nothing to focus.
+    SetFocus(Control(list->TypeParam3) ? list->TypeParam3 : -1);
     return;
   }
   if (iHoverChoice >= 0 && iListRow > 0 && iListRow < MENU_NB_SLOTS) {

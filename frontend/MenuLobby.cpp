@@ -13,6 +13,7 @@
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
 #include "mission/Niveaux.h"
+#include "net/PlayerNames.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/win/Time.h"
@@ -96,6 +97,10 @@ std::string cMenus::ShownSlotName(int slot) const {
   if (slot < 0 || slot >= MENU_NB_SLOTS) return std::string();
   const MenuSlot& shown = Slots[slot];
   if (shown.iPlayerId == 0) return shown.szName;
+  // A player of the table is shown by the name the chat and the waiting screen use.
+  if (lpReseau)
+    if (const int index = lpReseau->FindPlayer(static_cast<DPID>(shown.iPlayerId)); index >= 0)
+      return ShownPlayerName(*lpReseau, index);
   for (int s = 0; s < slot; ++s)
     if (Slots[s].iPlayerId != 0 && std::strcmp(Slots[s].szName, shown.szName) == 0)
       return std::string(shown.szName) + " (" + std::to_string(slot + 1) + ")";
@@ -502,7 +507,11 @@ bool cMenus::ConnectionAvailable(const MenuControl& c) const {
     case EFFECT_DIRECTCONNECTION: kind = 3; break;
     case EFFECT_IPXCONNECTION: kind = 0; break;
     case EFFECT_TCPIPCONNECTION: kind = 1; break;
-    case EFFECT_MODEMCONNECTION: kind = 2; break;
+    // Waiting for a call and calling open the modem's connection: without a modem
+    // they are as unavailable as the enabling button, not buttons that do nothing.
+    case EFFECT_MODEMCONNECTION:
+    case EFFECT_MODEMMASTER:
+    case EFFECT_MODEMSLAVE: kind = 2; break;
     default: return true;
   }
   return lpReseau && lpReseau->HasConnectionType(kind);

@@ -440,6 +440,10 @@ void cMenus::PreparePage() {
           std::snprintf(c->szText, sizeof c->szText, "%s", c->lpTextVariable);
           const int length = static_cast<int>(std::strlen(c->szText));
           if (c->iValue > length || c->iValue < 0) c->iValue = length;
+        } else if (c->iEffect == EFFECT_NEWPLAYERNAME && c->EffectParam == i) {
+          // The field that names a new player opens on the player of now.
+          std::snprintf(c->szText, sizeof c->szText, "%s", szPlayerName);
+          c->iValue = static_cast<int>(std::strlen(c->szText));
         }
         break;
       case MENU_CHECKBOX:

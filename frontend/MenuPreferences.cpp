@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -114,6 +115,9 @@ const std::vector<S_NAMED_MENU_PAGE>& NamedMenuPages() {
 
 bool SaveMenuPreferences() {
   const char* file = ".\\ini\\MenuPreferences.ini";
+  // Every key in one write of the file: a write per key reads and replaces the whole
+  // file each time, and the program's close waits for every one of them.
+  std::string pairs;
   char value[MENU_PREFERENCE_TEXT_LENGTH + 8];
   for (const Preference& p : kPreferences) {
     if (p.number) {
@@ -121,9 +125,11 @@ bool SaveMenuPreferences() {
     } else {
       std::snprintf(value, sizeof value, "\"%.*s\"", MENU_PREFERENCE_TEXT_LENGTH - 1, p.text);
     }
-    if (!WritePrivateProfileString("Parameters", p.key, value, file)) return false;
+    pairs += std::string(p.key) + "=" + value;
+    pairs += '\0';
   }
-  return true;
+  pairs += '\0';
+  return WritePrivateProfileSection("Parameters", pairs.c_str(), file) != FALSE;
 }
 
 int* FindMenuPreferenceNumber(const char* key) {

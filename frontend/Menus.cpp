@@ -381,6 +381,13 @@ bool ActOnMenuResult(int code) {
       return true;
     case EFFECT_LAUNCHSKIRMISHMAP: LaunchSkirmishMap(); return false;
     case EFFECT_LAUNCHCURRENTCAMPAIGN:
+      // A won mission's last game is the start of the mission after it: the player
+      // goes on to that mission's choice, never back to a game from before the win.
+      if (bLastGamePending) {
+        LaunchFollowingScenario();
+        return true;
+      }
+      [[fallthrough]];
     case EFFECT_LAUNCHSAVEDGAME:
       PopAllStates();
       PushState(STATE_MISSION);

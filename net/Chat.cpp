@@ -5,6 +5,7 @@
 
 #include "core/MainWindow.h"
 #include "net/NetMessage.h"
+#include "net/PlayerNames.h"
 #include "net/Reseau.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
@@ -38,7 +39,16 @@ S_NETMESSAGE TextMessage(const std::string& text) {
 
 // The local echo of a sent text: the lobby's list when the menus exist, and the chat.
 void ShowLocally(const std::string& text) {
-  const char* name = lpReseau ? lpReseau->szPlayerName : "";
+  // The local player by the name the others see: its table record's, numbered when
+  // an earlier player has the same.
+  std::string shown;
+  if (lpReseau) {
+    const int own = lpReseau->FindPlayer(lpReseau->dwLocalPlayerId);
+    shown = lpReseau->szPlayerName;
+    if (own >= 0 && ShownPlayerName(*lpReseau, own) != lpReseau->Players[own].szName)
+      shown = ShownPlayerName(*lpReseau, own);
+  }
+  const char* name = shown.c_str();
   if (ChatControls.IsInstalled()) ChatControls->AddLobbyMessage(name, text.c_str(), static_cast<int>(text.size()) + 1);
   if (lpChat) lpChat->AddLine(name, text.c_str());
 }
@@ -191,7 +201,7 @@ void HandleTextMessage(const S_NETMESSAGE& message) {
   const size_t length = std::min<size_t>(std::max<int32_t>(message.iLength, 0), message.Data.size());
   const char* bytes = reinterpret_cast<const char*>(message.Data.data());
   const std::string text = length ? std::string(bytes, strnlen(bytes, std::min<size_t>(length, cChat::MAX_LINE))) : "";
-  const std::string name = message.iFrom < 0 ? std::string("Unknown") : r.Players[message.iFrom].szName;
+  const std::string name = message.iFrom < 0 ? std::string("Unknown") : ShownPlayerName(r, message.iFrom);
   if (ChatControls.IsInstalled() &&
       ChatControls->AddLobbyMessage(name.c_str(), text.c_str(), static_cast<int>(text.size()) + 1))
     return;

@@ -11,6 +11,7 @@
 #include "mission/Niveaux.h"
 #include "net/Chat.h"
 #include "net/LevelSetup.h"
+#include "net/PlayerNames.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/ByteStream.h"
@@ -603,7 +604,7 @@ std::vector<S_WAITING_PLAYER> WaitingScreenPlayers() {
   if (!lpReseau) return players;
   for (int i = 0; i < lpReseau->NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
     if (!lpReseau->HoldsPlayer(i) || TheResynchro.PlayerState[i] == 2) continue;
-    players.push_back({i, lpReseau->Players[i].szName, TheResynchro.PlayerState[i], TheResynchro.PlayerCountdown[i]});
+    players.push_back({i, ShownPlayerName(*lpReseau, i), TheResynchro.PlayerState[i], TheResynchro.PlayerCountdown[i]});
   }
   return players;
 }

@@ -10,6 +10,7 @@
 #include "core/StubCalls.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
+#include "net/PlayerNames.h"
 #include "net/Resynchro.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Path.h"
@@ -35,6 +36,16 @@ int32_t NetParTabSize = 50;
 int32_t NetParInitDuration = 2000;
 
 namespace {
+
+// A name that came from another machine, up to its first zero and at most `limit`
+// bytes, its control characters (escape sequences for a terminal, line breaks for a
+// log) shown as '?': it is printed in the log and in the player's texts.
+std::string PrintableName(const char* name, size_t limit) {
+  std::string out = name ? std::string(name, strnlen(name, limit)) : std::string();
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
 
 // ZEDI.INI's modem and serial settings.
 char szModemName[1025] = {};
@@ -380,7 +391,7 @@ BOOL Reseau::OnEnumSession(const DPSESSIONDESC2* session, DWORD*, DWORD flags, v
     return self->NbSessions < MAX_SESSIONS;
   if (self->NbSessions >= MAX_SESSIONS) return FALSE;
   S_SESSIONENTRY& entry = self->Sessions[self->NbSessions++];
-  entry.szName.assign(session->szSessionName, strnlen(session->szSessionName, sizeof session->szSessionName - 1));
+  entry.szName = PrintableName(session->szSessionName, sizeof session->szSessionName - 1);
   entry.guidInstance = session->guidInstance;
   entry.dwMaxPlayers = static_cast<int32_t>(session->dwMaxPlayers);
   entry.dwCurrentPlayers = static_cast<int32_t>(session->dwCurrentPlayers);
@@ -583,6 +594,14 @@ int Reseau::FindPlayer(DPID id) const {
   return -1;
 }
 
+std::string ShownPlayerName(const Reseau& r, int index) {
+  if (index < 0 || index >= Reseau::MAX_PLAYERS) return std::string();
+  const std::string& name = r.Players[index].szName;
+  for (int i = 0; i < index; ++i)
+    if (r.Players[i].dwId && r.Players[i].szName == name) return name + " (" + std::to_string(index + 1) + ")";
+  return name;
+}
+
 BYTE Reseau::RefreshPlayers() {
   Lock(csReceived);
   Lock(csLocal);
@@ -605,7 +624,7 @@ BOOL Reseau::OnEnumPlayer(DPID id, DWORD, const char* shortName, DWORD flags, vo
   } else if (self->NbPlayers < MAX_PLAYERS) {
     S_NETPLAYER& record = self->Players[self->NbPlayers];
     record.bServerPlayer = server;
-    record.szName.assign(shortName ? shortName : "", shortName ? strnlen(shortName, 127) : 0);
+    record.szName = PrintableName(shortName, 127);
     record.dwId = id;
     record.iMark = self->NbPlayers;
     ++self->NbPlayers;

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Erreur.h"
 #include "core/Globals.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
+#include "net/PlayerNames.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/ByteStream.h"
@@ -26,6 +28,11 @@ const char* const NETWORK_LEVELS_FOLDER = ".\\NIVEAUX\\MP\\";
 // A network level's name travels in 16 bytes with its NUL.
 constexpr size_t LEVEL_NAME_CAPACITY = 16;
 
+// The names of the players that left the table while this machine waited in the
+// start's exchanges (the host drops the members that did not answer it before it
+// ends the start): the table forgets a departed player's name.
+std::vector<std::string> DepartedDuringStart;
+
 // The host ended the start on this machine (a drop of this machine's own index).
 bool DroppedByTheHost(const Reseau& r) {
   const int own = r.iLocalIndexCopy;
@@ -35,15 +42,22 @@ bool DroppedByTheHost(const Reseau& r) {
 // Services the network until `done` holds (true) or the wait's limit has passed. A
 // close request ends the wait too; the main loop closes once it has given up. So does
 // the host's end of the start.
+// A guest waits twice the host's limit: while the host still waits for a silent
+// member, the guest's own wait must not run out first and blame the host; the host's
+// verdict (the silent members dropped, then the start ended) comes well before.
 template <class Done>
 bool SetupWait(Reseau& r, Done done) {
+  const DWORD limit = static_cast<DWORD>(iSetupWaitLimitMs) * (r.bHost ? 1u : 2u);
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > static_cast<DWORD>(iSetupWaitLimitMs) || IsCloseRequestPending() ||
-        DroppedByTheHost(r))
-      return false;
+    if (GetTickCount() - start > limit || IsCloseRequestPending() || DroppedByTheHost(r)) return false;
+    std::string names[Reseau::MAX_PLAYERS];
+    for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+      if (r.Players[i].dwId && !r.Players[i].bServerPlayer) names[i] = ShownPlayerName(r, i);
     r.ProcessIncoming();
     TheResynchro.DispatchLocal();
+    for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
+      if (!names[i].empty() && !r.Players[i].dwId && i != r.iLocalIndexCopy) DepartedDuringStart.push_back(names[i]);
     if (!done()) RunNetworkWaitPass(false);
   }
   return true;
@@ -138,7 +152,7 @@ void NameSilentMembers(Reseau& r, const char* exchange, uint32_t answered) {
   for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
     if (!r.Players[i].dwId || (answered >> i & 1u)) continue;
     if (!names.empty()) names += ", ";
-    names += r.Players[i].szName.empty() ? "?" : r.Players[i].szName;
+    names += r.Players[i].szName.empty() ? "?" : ShownPlayerName(r, i);
   }
   r.szStartFailure =
       "The network game could not start: " + (names.empty() ? std::string("a player") : names) + " did not answer.";
@@ -159,23 +173,43 @@ void NameTheHost(Reseau& r, const char* exchange) {
     NameSilentMembers(r, exchange, AllButTheHost(r));
     return;
   }
+  // The host drops the members that did not answer it before it ends the start: they
+  // are the cause, not the host.
+  std::string silent;
+  for (const std::string& name : DepartedDuringStart) {
+    if (!silent.empty()) silent += ", ";
+    silent += name;
+  }
+  if (!silent.empty()) {
+    r.szStartFailure = "The network game could not start: " + silent + " did not answer the host.";
+    WriteLog((std::string(exchange) + " : the host ended the start, " + silent + " did not answer it\n").c_str());
+    return;
+  }
   std::string host = "the host";
   for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i)
-    if (r.Players[i].dwId && r.Players[i].bServerPlayer && !r.Players[i].szName.empty()) host = r.Players[i].szName;
+    if (r.Players[i].dwId && r.Players[i].bServerPlayer && !r.Players[i].szName.empty()) host = ShownPlayerName(r, i);
   r.szStartFailure = "The network game could not start: " + host + " ended it.";
   WriteLog((std::string(exchange) + " : the host ended the start\n").c_str());
 }
 
 // The host ends the start on every other machine: each is told that it is dropped,
-// which ends its own waits at once instead of at their time-out.
-void EndTheStartForEveryone(Reseau& r) {
+// which ends its own waits at once instead of at their time-out. A member that
+// answered hears first which members did not (`answered` holds a bit per player),
+// so that it names them rather than the host.
+void EndTheStartForEveryone(Reseau& r, uint32_t answered) {
+  auto drop = [&r](int to, int index) {
+    S_NETMESSAGE message;
+    message.sType = NETMSG_DROP_PLAYER;
+    message.iParam = index;
+    message.iTurn = Time.MotionStep;
+    r.SendTo(to, &message);
+  };
   for (int i = 0; i < r.NbPlayers && i < Reseau::MAX_PLAYERS; ++i) {
     if (i == r.iLocalIndex || !r.Players[i].dwId) continue;
-    S_NETMESSAGE drop;
-    drop.sType = NETMSG_DROP_PLAYER;
-    drop.iParam = i;
-    drop.iTurn = Time.MotionStep;
-    r.SendTo(i, &drop);
+    if (answered >> i & 1u)
+      for (int j = 0; j < r.NbPlayers && j < Reseau::MAX_PLAYERS; ++j)
+        if (j != r.iLocalIndex && j != i && r.Players[j].dwId && !(answered >> j & 1u)) drop(i, j);
+    drop(i, i);
   }
 }
 
@@ -199,6 +233,7 @@ void Reseau_InitVars() {
   // A new game has no departures yet.
   lpReseau->ClearDepartures();
   lpReseau->szStartFailure.clear();
+  DepartedDuringStart.clear();
   // Nor does it know of players that left or were awaited at a checkpoint of the last
   // one, nor of its last checkpoint, to which every report of the new one would seem
   // to come late.
@@ -246,7 +281,7 @@ bool DistributionNumero() {
   }
   if (!done && r.bHost) {
     NameSilentMembers(r, "DistributionNumero", r.IdListAckedBy);
-    EndTheStartForEveryone(r);
+    EndTheStartForEveryone(r, r.IdListAckedBy);
   } else if (!done) {
     NameTheHost(r, "DistributionNumero");
   }

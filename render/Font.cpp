@@ -391,11 +391,14 @@ int cFont::InsereTexte(const cTextLine* line) {
   t.iDecalX = line->iDecalX;
   t.fAlternativeAngle = line->fAlternativeAngle;
   t.bDisabled = 0;
+  // One text of each of these kinds at a time. A multi-line text is centred on the
+  // whole screen: an earlier one still shown would be drawn under the new one, both
+  // unreadable, so it goes too, not only the later ones.
   const DWORD uniques[] = {TEXTE_PROGRESSIF, TEXTE_MULTILIGNES};
   for (DWORD kind : uniques)
     if (t.dwFlags & kind)
-      for (int i = slot + 1; i < NB_TEXTES; ++i)
-        if (Textes[i].lpString && (Textes[i].dwFlags & kind)) Textes[i].Libere();
+      for (int i = kind == TEXTE_MULTILIGNES ? 0 : slot + 1; i < NB_TEXTES; ++i)
+        if (i != slot && Textes[i].lpString && (Textes[i].dwFlags & kind)) Textes[i].Libere();
   return slot;
 }
 

@@ -213,7 +213,26 @@ BYTE cCurseurSouris::OnMouseMessage(void* user, HWND, UINT message, WPARAM wPara
   }
 }
 
+void cCurseurSouris::LeaveZones() {
+  if (!lpZones) return;
+  const int n = lpZones->iNbZones < NB_ZONES_MAX ? lpZones->iNbZones : NB_ZONES_MAX;
+  for (int i = 0; i < n; ++i) {
+    ZONE_ECRAN& z = lpZones->Zones[i];
+    if (!(z.dwFlags & ZONE_ENTREE_SORTIE) || z.bDedans != 1) continue;
+    z.bDedans = 0;
+    INPUT_EVENT e{iX, iY, 0, 0, 0, i, 0, ZONE_KIND_SORTIE};
+    if (z.lpCallback) z.lpCallback(&e);
+  }
+}
+
 BYTE cCurseurSouris::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A pointer outside the window stands in no zone (the last place it was seen at may
+  // be a screen edge, whose zone scrolls the camera); coming back, it enters again.
+  if (message == WM_MOUSELEAVE) {
+    LeaveZones();
+    bLeftWindow = true;
+    return 1;
+  }
   if (message < WM_MOUSEMOVE || message > WM_MOUSEWHEEL) return 1;
   if (lpGlobals) {
     lpGlobals->iLeftButton = static_cast<int32_t>(wParam & MK_LBUTTON);
@@ -228,7 +247,8 @@ BYTE cCurseurSouris::Message(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSEMOVE: {
       const int x = LOWORD(lParam), y = HIWORD(lParam);
-      if (x == iX && y == iY) return 1;
+      if (x == iX && y == iY && !bLeftWindow) return 1;
+      bLeftWindow = false;
       SetPosition(x, y);
       DispatchZones(0, modifiers);
       if (!(bFlags & CURSEUR_CACHE)) {

@@ -86,6 +86,9 @@ class cCurseurSouris final : public Unit, public cCurseurEcran {
   // Points the cursor at a zone list (the controller's), or at none.
   void SetZones(ZONE_LIST* zones) { lpZones = zones; }
   void DispatchZones(int event, int modifiers);
+  // The pointer left the window: every zone it stood in is left.
+  void LeaveZones();
+  bool bLeftWindow = false;
 
   // The main window's hook: 1 lets the message go on, 0 consumes it.
   static BYTE OnMouseMessage(void* user, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

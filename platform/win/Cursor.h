@@ -3,6 +3,9 @@
 #pragma once
 #include "platform/win/Win.h"
 
+// The message a window is sent when the pointer leaves it.
+#define WM_MOUSELEAVE 0x02A3
+
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
 // Whether the position is one the host told of or the program placed: a run without a

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/win/MessageBoxText.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -12,6 +13,33 @@ std::vector<MessageBoxRecord>& Records() {
   return records;
 }
 }  // namespace
+
+std::string WrapMessageBoxText(const std::string& text, size_t width) {
+  if (width == 0) return text;
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (line.size() > width) {
+      size_t cut = line.rfind(' ', width);
+      size_t skip = 1;
+      if (cut == std::string::npos || cut == 0) {
+        cut = line.find_last_of("\\/", width - 1);
+        cut = cut == std::string::npos || cut == 0 ? width : cut + 1;
+        skip = 0;
+      }
+      out += line.substr(0, cut) + '\n';
+      line.erase(0, cut + skip);
+    }
+    out += line;
+    if (end == text.size()) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
 
 int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   std::string t = text ? text : "", c = caption ? caption : "";
@@ -24,7 +52,8 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
                    : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                      : SDL_MESSAGEBOX_INFORMATION;
     EnterModalWait();
-    SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), nullptr);
+    // Lines a 640-pixel window holds: the box does not break them itself.
+    SDL_ShowSimpleMessageBox(flags, c.c_str(), WrapMessageBoxText(t, 72).c_str(), nullptr);
     LeaveModalWait();
   }
   return answer;

@@ -230,26 +230,29 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
   return static_cast<UINT>(static_cast<int32_t>(v));
 }
 
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-  if (!section) return FALSE;
-  std::string path = ProfilePath(fileName);
-  std::vector<std::string> lines;
-  bool crlf = true;
-  ReadLines(path, lines, crlf);
+namespace {
 
-  // Locate the section.
-  int secStart = -1, secEnd = static_cast<int>(lines.size());
-  std::string name, k, v;
+// The lines [first, end) of a section's body, or first = -1 when the file lacks it.
+void FindSection(const std::vector<std::string>& lines, LPCSTR section, int& first, int& end) {
+  first = -1;
+  end = static_cast<int>(lines.size());
+  std::string name;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    if (SectionOf(lines[i], name)) {
-      if (secStart >= 0) {
-        secEnd = i;
-        break;
-      }
-      if (::strcasecmp(name.c_str(), section) == 0) secStart = i;
+    if (!SectionOf(lines[i], name)) continue;
+    if (first >= 0) {
+      end = i;
+      return;
     }
+    if (::strcasecmp(name.c_str(), section) == 0) first = i;
   }
+}
 
+// One key of a section set, added or (null value) removed, as
+// WritePrivateProfileString does it.
+void EditKey(std::vector<std::string>& lines, LPCSTR section, LPCSTR key, LPCSTR value) {
+  int secStart = -1, secEnd = 0;
+  FindSection(lines, section, secStart, secEnd);
+  std::string k, v;
   if (!key) {
     if (secStart >= 0) lines.erase(lines.begin() + secStart, lines.begin() + secEnd);
   } else if (secStart < 0) {
@@ -276,16 +279,53 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
       lines.insert(lines.begin() + at, std::string(key) + "=" + value);
     }
   }
+}
 
+// The lines written in the file's place whole: a failed write keeps the file.
+BOOL WriteLines(const char* caller, LPCSTR fileName, const std::string& path, const std::vector<std::string>& lines,
+                bool crlf) {
   ForgetIndex(path);
   const char* eol = crlf ? "\r\n" : "\n";
   std::string out;
   for (const auto& l : lines) out += l + eol;
-  // Written beside the file and put in its place whole: a failed write keeps it.
   std::string error;
   const bool written = WriteFileSafely(fileName ? fileName : "", out.data(), out.size(), &error);
-  if (!written) std::fprintf(stderr, "WritePrivateProfileString : %s\n", error.c_str());
+  if (!written) std::fprintf(stderr, "%s : %s\n", caller, error.c_str());
   // Whatever was read of the file before, or while it was being written, is stale.
   ForgetIndex(path);
   return written ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  if (!section) return FALSE;
+  std::string path = ProfilePath(fileName);
+  std::vector<std::string> lines;
+  bool crlf = true;
+  ReadLines(path, lines, crlf);
+  EditKey(lines, section, key, value);
+  return WriteLines("WritePrivateProfileString", fileName, path, lines, crlf);
+}
+
+BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR pairs, LPCSTR fileName) {
+  if (!section || !pairs) return FALSE;
+  std::string path = ProfilePath(fileName);
+  std::vector<std::string> lines;
+  bool crlf = true;
+  ReadLines(path, lines, crlf);
+  // The section's keys go; its other lines (comments, blanks) stay.
+  int secStart = -1, secEnd = 0;
+  FindSection(lines, section, secStart, secEnd);
+  std::string k, v;
+  if (secStart >= 0)
+    for (int i = secEnd - 1; i > secStart; --i)
+      if (KeyOf(lines[i], k, v)) lines.erase(lines.begin() + i);
+  for (const char* p = pairs; *p; p += std::strlen(p) + 1) {
+    const std::string pair = p;
+    const size_t eq = pair.find('=');
+    if (eq == std::string::npos) continue;
+    EditKey(lines, section, pair.substr(0, eq).c_str(), pair.c_str() + eq + 1);
+  }
+  return WriteLines("WritePrivateProfileSection", fileName, path, lines, crlf);
 }

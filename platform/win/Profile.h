@@ -16,3 +16,6 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
 // A null key removes the section, a null value removes the key. The file is created
 // when missing; other lines are kept as they are.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+// The section's keys replaced by `pairs` ("key=value", each NUL-terminated, the list
+// ended by a second NUL) in one write of the file; its other lines are kept.
+BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR pairs, LPCSTR fileName);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/win/Bitmap.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -215,6 +216,7 @@ class SdlBackend : public WindowBackend {
           case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(h, WM_SETFOCUS, 0, 0); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(h, WM_KILLFOCUS, 0, 0); break;
           case SDL_WINDOWEVENT_EXPOSED: InvalidateRect(h, nullptr, FALSE); break;
+          case SDL_WINDOWEVENT_LEAVE: PostMessage(h, WM_MOUSELEAVE, 0, 0); break;
         }
         break;
       }

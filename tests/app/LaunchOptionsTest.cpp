@@ -107,24 +107,36 @@ TEST(LaunchArguments, UnknownArgumentsAreNamedWithTheKnownSwitchesAndTheRunGoesO
   const struct {
     std::vector<std::string> arguments;
     int status;
-    const char* named;  // the argument named on stderr; null: nothing said
+    std::vector<const char*> named;  // the arguments named on stderr; none: nothing said
   } cases[] = {
-      {{}, -1, nullptr},      {{"/M"}, -1, nullptr},          {{"/F/M", "/P", "/58", "/-"}, -1, nullptr},
-      {{"/X"}, -1, "\"/X\""}, {{"/M", "foo"}, -1, "\"foo\""}, {{"/5"}, -1, "\"/5\""},
-      {{"/m"}, -1, "\"/m\""}, {{"/M/"}, -1, "\"/M/\""},       {{""}, -1, "\"\""},
+      {{}, -1, {}},
+      {{"/M"}, -1, {}},
+      {{"/F/M", "/P", "/58", "/-"}, -1, {}},
+      {{"/X"}, -1, {"\"/X\""}},
+      {{"/M", "foo"}, -1, {"\"foo\""}},
+      {{"/5"}, -1, {"\"/5\""}},
+      {{"/m"}, -1, {"\"/m\""}},
+      {{"/M/"}, -1, {"\"/M/\""}},
+      {{""}, -1, {"\"\""}},
+      {{"/X", "/M", "foo"}, -1, {"\"/X\"", "\"foo\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? std::string("none") : c.arguments.back());
     const Checked run = Check(c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
-    if (!c.named) {
+    if (c.named.empty()) {
       EXPECT_EQ(run.err, "");
       continue;
     }
-    EXPECT_NE(run.err.find(std::string("Unknown switch ") + c.named), std::string::npos) << run.err;
-    for (const char* known : {"/M", "/F", "/P", "/58", "/-"})
-      EXPECT_NE(run.err.find(std::string("  ") + known + " "), std::string::npos) << known;
+    for (const char* named : c.named)
+      EXPECT_NE(run.err.find(std::string("Unknown switch ") + named), std::string::npos) << run.err;
+    for (const char* known : {"/M", "/F", "/P", "/58", "/-"}) {
+      const std::string line = std::string("  ") + known + " ";
+      const size_t at = run.err.find(line);
+      EXPECT_NE(at, std::string::npos) << known;
+      EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << known << " listed once";
+    }
   }
 }
 

@@ -793,13 +793,15 @@ TEST_F(MenuListsTest, AConnectionButtonActsOnlyWhenItsKindIsHere) {
   Open();
   Make(
       "[0]\nType=BUTTON\nEffect=TCPIPCONNECTION\n[1]\nType=BUTTON\nEffect=IPXCONNECTION\n"
-      "[2]\nType=BUTTON\nEffect=MODEMCONNECTION\n[3]\nType=BUTTON\nEffect=DIRECTCONNECTION\n");
+      "[2]\nType=BUTTON\nEffect=MODEMCONNECTION\n[3]\nType=BUTTON\nEffect=DIRECTCONNECTION\n"
+      "[4]\nType=BUTTON\nEffect=MODEMMASTER\n[5]\nType=BUTTON\nEffect=MODEMSLAVE\n");
   Frame();
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(menus->Control(i)->bActive) << "no network yet: " << i;
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(menus->Control(i)->bActive) << "no network yet: " << i;
   InitPackReseau();
   Frame();
   EXPECT_TRUE(menus->Control(0)->bActive) << "TCP/IP is always here";
-  for (int i = 1; i < 4; ++i) EXPECT_FALSE(menus->Control(i)->bActive) << i;
+  // The modem's two buttons (wait for a call, call) are the modem's connection too.
+  for (int i = 1; i < 6; ++i) EXPECT_FALSE(menus->Control(i)->bActive) << i;
 }
 
 TEST_F(MenuListsTest, AllianceBoxesTakeOnlyTheSetUpPagesFreeSlots) {

@@ -2,6 +2,8 @@
 // quotes that keep their blanks, the order of the file written, the volumes given to
 // the mixer at once and the page identifiers.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -191,6 +193,32 @@ TEST_F(MenuPreferencesTest, PageIdentifiersAndTheStartPage) {
   EXPECT_EQ(FindMenuPreferenceText("IPADDRESS"), szIPAddress);
   EXPECT_EQ(FindMenuPreferenceNumber("PLAYERNAME"), nullptr);
   EXPECT_EQ(FindMenuPreferenceText("nothing"), nullptr);
+}
+
+// The program's close writes the file once, whatever the number of keys: each write
+// replaces the whole file and waits for the disk.
+TEST_F(MenuPreferencesTest, TheSaveWritesTheFileOnce) {
+  folder.Write("INI/MENUS.INI", "[GENERAL]\n");
+  folder.Write("INI/MenuPreferences.ini", "[Parameters]\n; kept\nOLDKEY=1\nPLAYERNAME=\"A\"\n");
+  LoadMenuPreferences();
+  const int watcher = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watcher, 0);
+  ASSERT_GE(inotify_add_watch(watcher, "INI", IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  ASSERT_TRUE(SaveMenuPreferences());
+  int replaced = 0;
+  alignas(inotify_event) char buffer[65536];
+  for (ssize_t n; (n = read(watcher, buffer, sizeof buffer)) > 0;)
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if (e->len && std::string(e->name) == "MenuPreferences.ini") ++replaced;
+      p += sizeof(inotify_event) + e->len;
+    }
+  close(watcher);
+  EXPECT_EQ(replaced, 1);
+  const std::string text = folder.Read("INI/MenuPreferences.ini");
+  EXPECT_NE(text.find("; kept"), std::string::npos) << text;
+  EXPECT_NE(text.find("PLAYERNAME=\"A\""), std::string::npos) << text;
+  EXPECT_NE(text.find("QUEENKILL="), std::string::npos) << text;
 }
 
 // A file that cannot be written (here a folder stands in its place, which stops even

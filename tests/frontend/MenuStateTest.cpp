@@ -337,6 +337,36 @@ TEST_F(MenuState, TheCurrentCampaignNeedsTheLastSave) {
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", savedName);
 }
 
+// After a victory the last game is the start of the mission after it: "Continue" is
+// there in a folder without a last game, and with an older one it does not go back to
+// that game from before the win but to the next mission's choice.
+TEST_F(MenuState, AfterAVictoryContinueGoesOnToTheNextMission) {
+  char savedName[64];
+  std::snprintf(savedName, sizeof savedName, "%s", szPlayerName);
+  std::snprintf(szPlayerName, sizeof szPlayerName, "Ann");
+  ASSERT_TRUE(lpNiveaux->SelectLevel(7));
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older ? "an older last game" : "no last game");
+    std::filesystem::remove_all("SAVEGAME/Ann");
+    if (older) {
+      std::filesystem::create_directories("SAVEGAME/Ann");
+      std::ofstream("SAVEGAME/Ann/LastSave.SAV") << "x";
+    }
+    bLastGamePending = 1;
+    OpenMenus(false);
+    Fire(0);
+    EXPECT_EQ(lpMenus->Control(14)->bActive, 1);
+    Fire(14);
+    EXPECT_EQ(Stack(), "4") << "no game from before the win is loaded";
+    ASSERT_NE(lpMenus, nullptr);
+    EXPECT_EQ(lpMenus->iCurrentPage, CAMPAIGN2);
+    PopAllStates();
+    ResetStateMachine();
+  }
+  bLastGamePending = 0;
+  std::snprintf(szPlayerName, sizeof szPlayerName, "%s", savedName);
+}
+
 }  // namespace
 
 namespace {

@@ -180,9 +180,10 @@ TEST_F(MenusTest, ASpriteWithoutPlaceIsCentredAndLeavesTheRunningY) {
   Make("[100]\nType=SPRITE\nTypeParam1=CheckNO.GRK\n[101]\nType=BUTTON\n");
   const MenuControl& sprite = *menus->Page(1)->Controls[0];
   const MenuControl& button = *menus->Page(1)->Controls[1];
-  EXPECT_EQ(sprite.x1 - sprite.x0, 18);
-  EXPECT_EQ(sprite.x0, 320 - 9);
-  EXPECT_EQ(sprite.y0, 240 - 9);
+  // The sample's check-box picture is 14 x 14.
+  EXPECT_EQ(sprite.x1 - sprite.x0, 14);
+  EXPECT_EQ(sprite.x0, 320 - 7);
+  EXPECT_EQ(sprite.y0, 240 - 7);
   EXPECT_EQ(button.y0, 80) << "the sprite does not move the running y";
 }
 

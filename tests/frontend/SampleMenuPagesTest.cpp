@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/IniFile.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
@@ -135,6 +136,42 @@ TEST_F(SampleMenuPagesTest, ANameFieldTakesTheTypedTextWithoutAClick) {
     ASSERT_NE(field, nullptr);
     EXPECT_NE(std::string(field->szText).find("ab"), std::string::npos) << field->szText;
   }
+}
+
+// The briefing can be left: Esc (and its Back button) leave the loaded mission for the
+// main menu; Enter starts it.
+TEST_F(SampleMenuPagesTest, TheBriefingStartsWithEnterAndIsLeftWithEsc) {
+  Open();
+  iNextPage = BriefingPage;
+  menus = std::make_unique<cMenus>();
+  ASSERT_EQ(menus->iCurrentPage, BriefingPage);
+  const std::vector<int> effects = Pressable(BriefingPage);
+  EXPECT_NE(std::find(effects.begin(), effects.end(), EFFECT_GOTOMAINMENU), effects.end());
+  EXPECT_EQ(Key(27), EFFECT_GOTOMAINMENU);
+  menus->SetPage(BriefingPage, 0);
+  EXPECT_EQ(Key(13), EFFECT_RESUME);
+}
+
+// The skirmish set-up's alliance boxes, one per camp down the camps' rows, stand each
+// in its own row: none covers the next.
+TEST_F(SampleMenuPagesTest, TheAllianceBoxesOfASkirmishDoNotOverlap) {
+  Open();
+  menus = std::make_unique<cMenus>();
+  ASSERT_GE(SkirmishConfigPage, 0);
+  MenuPage* page = menus->Page(SkirmishConfigPage);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Controls[1], nullptr);
+  std::snprintf(page->Controls[1]->szText, MENU_TEXT_LENGTH, "TRIO");
+  menus->SetPage(SkirmishConfigPage, 0);
+  std::vector<const MenuControl*> boxes;
+  for (int i = 0; i < MENU_NB_CONTROLS; ++i)
+    if (const MenuControl* c = menus->Control(i); c && c->iType == MENU_CHECKBOX) boxes.push_back(c);
+  ASSERT_EQ(boxes.size(), 3u);
+  std::sort(boxes.begin(), boxes.end(), [](const MenuControl* a, const MenuControl* b) { return a->y0 < b->y0; });
+  for (size_t i = 1; i < boxes.size(); ++i)
+    EXPECT_LE(boxes[i - 1]->y1, boxes[i]->y0) << "box " << i - 1 << " reaches into box " << i;
+  // The set-up page made a skirmish of the game to come; the next test has none.
+  bSkirmish = 0;
 }
 
 // A click on the winter report's button goes on with the game, as Enter does.

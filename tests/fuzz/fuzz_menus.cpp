@@ -1,8 +1,8 @@
 // Any bytes as MENUS.INI and MENUS_TRAD.INI (split at the first zero byte): the pages
 // are read again into one menu object, made once with its pictures, and laid out on a
 // 640 x 480 screen, or refused with a text naming the file; then frames of mouse
-// moves, clicks and keys drawn from the same bytes are run, and the page, the focus
-// and the typed texts must stay within their bounds.
+// moves, clicks and keys drawn from the same bytes are run, until a control leaves the
+// menus, and the page, the focus and the typed texts must stay within their bounds.
 #include <unistd.h>
 
 #include <cstdint>
@@ -67,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int key = next() % 4;
     menus->iKeyCode = static_cast<BYTE>(key == 0 ? 8 + next() % 18 : key == 1 ? 32 + next() % 96 : next() % 256);
     const int result = menus->Frame(next() % 700);
+    // -2: a control left the menu state (Exit, or a game resumed); the program deletes
+    // the menus then, so this input's frames end here.
+    if (result == -2) break;
     if (result < -1 || result > 38) std::abort();
     if (menus->iNbPages > 0 && !menus->Page(menus->iCurrentPage)) std::abort();
     if (menus->iFocus != -1 && !menus->Control(menus->iFocus)) std::abort();

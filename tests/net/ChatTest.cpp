@@ -9,6 +9,7 @@
 #include "core/MainWindow.h"
 #include "net/Chat.h"
 #include "net/NetMessage.h"
+#include "net/PlayerNames.h"
 #include "net/Reseau.h"
 #include "tests/support/RecordingPlayerInterface.h"
 #include "world/TheCamps.h"
@@ -281,3 +282,31 @@ TEST_F(ChatTest, TheChatLivesFromMissionStartToClose) {
 }
 
 }  // namespace
+
+// Two players of one name are told apart by the same name on every line: the one
+// later in the table carries its number, in the texts it sends and in those it
+// receives. A name from another machine shows its control characters as '?'.
+TEST_F(ChatTest, APlayerHasOneNameEverywhere) {
+  lpReseau->Players[2].szName = "P1";
+  lpReseau->dwLocalPlayerId = 102;
+  lpReseau->iLocalIndex = 2;
+  std::strcpy(lpReseau->szPlayerName, "P1");
+  EXPECT_EQ(ShownPlayerName(*lpReseau, 1), "P1");
+  EXPECT_EQ(ShownPlayerName(*lpReseau, 2), "P1 (3)");
+  S_NETMESSAGE m;
+  m.sType = 15;
+  m.iFrom = 1;
+  m.Data = {'h', 'i', 0};
+  m.iLength = 3;
+  HandleTextMessage(m);
+  Open();
+  Type("yo\r");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"P1> hi", "P1 (3)> yo"}));
+
+  // A name as the transport gives it: control characters and escapes are not printed.
+  lpReseau->Players[2] = S_NETPLAYER{};
+  lpReseau->NbPlayers = 2;
+  Reseau::OnEnumPlayer(103, 0, "\x01\x02\x1b[31mX\x7f", 0, lpReseau);
+  ASSERT_EQ(lpReseau->NbPlayers, 3);
+  EXPECT_EQ(lpReseau->Players[2].szName, "???[31mX?");
+}

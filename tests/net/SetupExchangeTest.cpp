@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Globals.h"
 #include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
@@ -253,3 +254,49 @@ TEST_F(SetupExchangeTest, OtherTypesAreNotTheSetUpsAndNoManagerIsHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drops a host's pending sends hold for one player, in their order.
+std::vector<int> DropsPendingFor(int player) {
+  std::vector<int> drops;
+  for (const S_PENDING* p = lpReseau->Players[player].lpPendingHead; p; p = p->lpNext)
+    if (p->lpMessage->sType == NETMSG_DROP_PLAYER) drops.push_back(p->lpMessage->iParam);
+  return drops;
+}
+
+}  // namespace
+
+// A member silent at the start is the one named, on the host and on the guests that
+// answered: the host drops it on their machines before it ends the start there.
+TEST_F(SetupExchangeTest, AMemberSilentAtTheStartIsNamedByEveryoneElse) {
+  const int32_t savedPage = iNextPage;
+  // The host at 0 hears from 1, never from 2.
+  Table(3, 0, 0);
+  HandleLevelSetupMessage(Message(13, 1));
+  EXPECT_FALSE(DistributionNumero());
+  EXPECT_NE(lpReseau->szStartFailure.find("P102 did not answer"), std::string::npos) << lpReseau->szStartFailure;
+  EXPECT_EQ(DropsPendingFor(1), (std::vector<int>{2, 1})) << "the silent member first";
+  EXPECT_EQ(DropsPendingFor(2), std::vector<int>{2});
+
+  // A guest at 1 that has the host's list hears the same drops while it waits for
+  // the level's name.
+  Table(3, 1, 0);
+  Reseau& r = *lpReseau;
+  r.iLocalIndexCopy = 1;
+  r.AppendLocal(new S_NETMESSAGE(Message(NETMSG_DROP_PLAYER, 0, 2)));
+  r.AppendLocal(new S_NETMESSAGE(Message(NETMSG_DROP_PLAYER, 0, 1)));
+  EXPECT_FALSE(ExchangeLevelName());
+  EXPECT_NE(r.szStartFailure.find("P102 did not answer"), std::string::npos) << r.szStartFailure;
+  EXPECT_EQ(r.szStartFailure.find("P100"), std::string::npos) << "the host is not to blame: " << r.szStartFailure;
+  bEndOfGame = 0;
+
+  // Dropped with no member named, the guest says that the host ended it.
+  Table(3, 1, 0);
+  lpReseau->iLocalIndexCopy = 1;
+  lpReseau->AppendLocal(new S_NETMESSAGE(Message(NETMSG_DROP_PLAYER, 0, 1)));
+  EXPECT_FALSE(ExchangeLevelName());
+  EXPECT_NE(lpReseau->szStartFailure.find("P100 ended it"), std::string::npos) << lpReseau->szStartFailure;
+  bEndOfGame = 0;
+  iNextPage = savedPage;
+}

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <iterator>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/win/Afx.h"
+#include "platform/win/MessageBoxText.h"
 #include "platform/win/MessagePump.h"
 #include "platform/win/Window.h"
 
@@ -222,3 +224,47 @@ TEST(FramePacingTest, WithAWindowIdlePassesComeOncePerPictureHeadlessAsFastAsThe
 }
 
 }  // namespace
+
+namespace {
+
+// A message box's text as the window shows it: every line within the width, a long
+// path cut after one of its separators, and nothing of the text lost.
+// The text without its line breaks and the blanks the wrap replaced.
+std::string Joined(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\n' && c != ' ') out += c;
+  return out;
+}
+
+}  // namespace
+
+TEST(MessageBoxText, LinesFitTheWidthAndKeepEveryCharacter) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string wrapped;  // empty: only the width and the characters are checked
+  } cases[] = {
+      {"a short text", "Saved.", "Saved."},
+      {"its own lines kept", "one\ntwo", "one\ntwo"},
+      {"broken at a blank", "aaaa bbbb cccc", "aaaa bbbb\ncccc"},
+      {"a path broken after a separator", "x .\\SAVEGAME\\J\\Broken.SAV y", ""},
+      {"a word without a place to break", std::string(25, 'w'), ""},
+      {"the refusal of a damaged save",
+       "The saved game \".\\SAVEGAME\\J\\Broken.SAV\" cannot be loaded: it is damaged, or it was made for "
+       "another level or set-up.",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t width = 10;
+    const std::string out = WrapMessageBoxText(c.text, width);
+    if (!c.wrapped.empty()) {
+      EXPECT_EQ(out, c.wrapped);
+    }
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), width) << line;
+    EXPECT_EQ(Joined(out), Joined(c.text));
+  }
+  EXPECT_EQ(WrapMessageBoxText("a\\very\\long\\path", 8), "a\\very\\\nlong\\\npath");
+}

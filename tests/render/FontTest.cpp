@@ -273,14 +273,18 @@ TEST_F(FontTest, SlotsOfQueuedTexts) {
   cTextLine title("ABC", &r, -1, 1000, TEXTE_PROGRESSIF);
   EXPECT_EQ(f.AjouteTexte(&multi), 0);
   EXPECT_EQ(f.AjouteTexte(&plain), 1);
-  EXPECT_EQ(f.AjouteTexte(&multi), 2);  // first free slot; slot 0 is earlier and stays
+  // A second multi-line text (the same place on the screen) takes the first free slot
+  // and empties the earlier one: the two would be drawn over each other.
+  EXPECT_EQ(f.AjouteTexte(&multi), 2);
+  EXPECT_EQ(f.Textes[0].lpString, nullptr);
+  EXPECT_EQ(f.AjouteTexte(&plain), 0);
   EXPECT_EQ(f.AjouteTexte(&title), 3);
   EXPECT_EQ(f.AjouteTexte(&plain), 4);
-  EXPECT_EQ(f.SupprimeTexte(1), 0);
-  EXPECT_EQ(f.SupprimeTexte(1), -1);
-  // A second multi-line text in slot 1 empties the later one of slot 2.
-  EXPECT_EQ(f.AjouteTexte(&multi), 1);
-  EXPECT_NE(f.Textes[0].lpString, nullptr);
+  EXPECT_EQ(f.SupprimeTexte(0), 0);
+  EXPECT_EQ(f.SupprimeTexte(0), -1);
+  // A multi-line text in slot 0 empties the later one of slot 2 as well.
+  EXPECT_EQ(f.AjouteTexte(&multi), 0);
+  EXPECT_NE(f.Textes[1].lpString, nullptr);
   EXPECT_EQ(f.Textes[2].lpString, nullptr);
   // A sliding title takes the first slot holding one when it comes before a free slot.
   EXPECT_EQ(f.AjouteTexte(&title), 2);

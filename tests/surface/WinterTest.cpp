@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/GameSettings.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
 #include "render/S3DEngine.h"
 #include "surface/Seasons.h"
+#include "tests/support/TestSupport.h"
 #include "tests/world/GroupsFixture.h"
 
 TEST(WinterHunger, LossesFollowTheFoodThatIsMissing) {
@@ -120,6 +126,41 @@ TEST_F(WinterSweep, TheReportFillsTheMenuTextLines) {
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(MenuTextLines[i], lines[i].substr(0, 127)) << i;
   for (size_t i = lines.size(); i < NB_MENU_TEXT_LINES; ++i) EXPECT_STREQ(MenuTextLines[i], "") << i;
   bOpenMenusRequest = 0;
+}
+
+// The sample's report labels every count with its own words: none of its labels is a
+// text that the interface shows as a button's tooltip (a caste, a job, a room).
+TEST_F(WinterSweep, TheSampleReportLabelsAreNotTooltipTexts) {
+  namespace fs = std::filesystem;
+  fs::create_directories("INI");
+  for (const char* name : {"IHM.INI", "IHM_TRAD.INI"})
+    fs::copy_file(fs::path(BuiltDataFolder()) / "INI" / name, fs::path("INI") / name,
+                  fs::copy_options::overwrite_existing);
+  std::set<std::string> tooltips;
+  {
+    cIniFile ihm("IHM.INI", nullptr, 1024);
+    cIniFile trad("IHM_TRAD.INI", nullptr, 512);
+    for (int control = 0; control < 1000; ++control) {
+      const int number = ihm.GetInt(std::to_string(control).c_str(), "infobulle", -1);
+      if (number < 0) continue;
+      char text[256];
+      trad.GetString(std::to_string(number).c_str(), "STRING", "", text, sizeof text);
+      if (*text) tooltips.insert(text);
+    }
+  }
+  ASSERT_FALSE(tooltips.empty());
+  lpSeasons->WinterReport();
+  bOpenMenusRequest = 0;
+  int labels = 0;
+  for (const std::string& line : lpSeasons->WinterLines) {
+    const size_t colon = line.rfind(" :");
+    if (colon == std::string::npos) continue;
+    const std::string label = line.substr(0, colon);
+    ++labels;
+    EXPECT_FALSE(label.empty()) << line;
+    EXPECT_EQ(tooltips.count(label), 0u) << line;
+  }
+  EXPECT_EQ(labels, 14);
 }
 
 }  // namespace

@@ -231,3 +231,28 @@ TEST_F(CurseurSourisTest, AThrowingZoneCallbackEndsTheProgram) {
   Hook(WM_MOUSEMOVE, 0, At(10, 10));
   EXPECT_EXIT(Hook(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10)), testing::ExitedWithCode(1), "");
 }
+
+// A pointer that leaves the window from an edge zone (the screen edges scroll the
+// camera while the pointer stands in them) leaves that zone with it, and enters it
+// again when it comes back at the same place.
+TEST_F(CurseurSourisTest, LeavingTheWindowLeavesTheZonesItStoodIn) {
+  Zone(0, 0, 4, 480, ZONE_ENTREE_SORTIE);
+  Zone(0, 0, 640, 480, ZONE_MOUVEMENTS);
+  const struct {
+    UINT message;
+    int x, y;
+    std::vector<std::string> calls;
+  } steps[] = {
+      {WM_MOUSEMOVE, 2, 100, {"0:0:1", "1:0:5"}},
+      {WM_MOUSELEAVE, 0, 0, {"0:0:3"}},
+      {WM_MOUSELEAVE, 0, 0, {}},  // nothing is left twice
+      {WM_MOUSEMOVE, 2, 100, {"0:0:1", "1:0:5"}},
+      {WM_MOUSEMOVE, 300, 100, {"0:0:3", "1:0:5"}},
+      {WM_MOUSELEAVE, 0, 0, {}},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    zoneCalls.clear();
+    EXPECT_EQ(Hook(steps[i].message, 0, At(steps[i].x, steps[i].y)), 1) << i;
+    EXPECT_EQ(zoneCalls, steps[i].calls) << i;
+  }
+}
