@@ -56,10 +56,6 @@ void ShowGameCursor(BYTE show) {
 
 int GameSpeed() { return InterfaceJeu ? InterfaceJeu->iGameSpeed : 1; }
 
-// An ended game (network game over, resynchronisation, victory or defeat) opens the
-// menu just as the interface's own request does.
-bool MenuRequested() { return bEndOfGame || bOpenMenusRequest; }
-
 // The flip, the 3D scene and the 2D overlay. A network game whose terrain is still
 // streaming shows the previous picture and only refreshes the overlay.
 void Present() {

@@ -1,6 +1,6 @@
 // The one place where the program wires the services that lower libraries ask of
-// higher ones (core/Service.h): each service's implementation, real or a least body
-// of a subsystem still to build, is installed here at start.
+// higher ones (core/Service.h): each service's implementation is installed here at
+// start.
 #pragma once
 
 // Installs every service of the program.

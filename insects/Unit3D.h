@@ -36,8 +36,8 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
 
   void Init(DefObjet3D* definition);
 
-  // Creates and shows the model when it does not exist yet. The selection lights are
-  // least bodies until the interface lights groups: they only note their calls.
+  // Creates and shows the model when it does not exist yet; a lit unit still alive
+  // joins its set of the selection lights again.
   virtual void UpdateModel() override;
   // Set while a loaded game first shows its units: those in view keep the height and
   // tilt their save gave them, as the saved game's units, shown long before, did.

@@ -296,10 +296,6 @@ void StartNetworkLevel() {
   V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
 }
 
-// An ended game (network game over, resynchronisation, victory or defeat) or the
-// interface's request opens the menu.
-bool MenuRequested() { return bEndOfGame || bOpenMenusRequest; }
-
 // A network game's messages of the step. False when a late message made this machine
 // ask for a resynchronisation, or a menu is asked for: the stepping stops once this
 // step is whole, so the world never stands between a step's motion time and its
@@ -514,6 +510,8 @@ S_WORLD_START StartMissionWorld(IMissionShell& shell) {
   if (lpSoundKernel && lpNiveaux && lpNiveaux->iTutorial != 0) lpSoundKernel->StopCD();
   return start;
 }
+
+bool MenuRequested() { return bEndOfGame || bOpenMenusRequest; }
 
 bool StepMissionWorld(bool moreToCome, bool simulate) {
   Time.NextMotionStep();

@@ -57,6 +57,10 @@ struct S_WORLD_START {
 // cameras.
 S_WORLD_START StartMissionWorld(IMissionShell& shell);
 
+// An ended game (network game over, resynchronisation, victory or defeat) or the
+// interface's request opens the menu.
+bool MenuRequested();
+
 // One 50 ms step of game time: the clock's motion step moves on; a network game takes
 // that step's messages; then, when `simulate`, the world moves. `moreToCome`: the frame
 // holds time for another step after this one. False when the stepping must stop after

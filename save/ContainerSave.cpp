@@ -2,42 +2,17 @@
 
 #include <cstring>
 
-#include "core/StubCalls.h"
-
 namespace {
 constexpr int32_t kHeaderBytes = 7 * 4;
 
 // The routines of the Types, installed by the classes of the Types.
 CHUNK_ROUTINE KindSaveLoad[MULTICLASS_NB_KINDS] = {};
 
-const char* const kKindRoutineNames[MULTICLASS_NB_KINDS] = {"C_AH_ROOM_OF_EGGS__SaveLoad",
-                                                            "C_AH_ROOM_OF_QUEEN__SaveLoad",
-                                                            "C_AH_ROOM_OF_HATCHING__SaveLoad",
-                                                            "C_AH_ROOM_OF_STOCK__SaveLoad",
-                                                            "C_AH_ROOM_OF_MYCELIUM__SaveLoad",
-                                                            "C_AH_ROOM_OF_BEETLES__SaveLoad",
-                                                            "C_AH_ROOM_OF_GREENFLIES__SaveLoad",
-                                                            "C_AH_ROOM_OF_GNATS__SaveLoad",
-                                                            "C_AH_ROOM_OF_GOURDS__SaveLoad",
-                                                            "C_AH_ROOM_OF_GUARD__SaveLoad",
-                                                            "C_AH_ROOM__SaveLoad",
-                                                            "C_AH_CORRIDOR__SaveLoad",
-                                                            "C_AH_ANTHILL__SaveLoad",
-                                                            "C_AH_PLACE__SaveLoad",
-                                                            "C_CAMP_CIVILIZED__SaveLoad",
-                                                            "C_CAMP_UNCIVILIZED__SaveLoad",
-                                                            "C_AH_ROOM_FEATURES__SaveLoad"};
-
-// Least body: the object's routine of a Type whose class has not installed one.
-int UninstalledKindSaveLoad(int32_t type, C_FILE_CHUNKED* stream) {
-  if (!stream) return 0;
-  NoteStubCall(kKindRoutineNames[type]);
-  return 0;
-}
-
+// Every class of the game installs its routine at start; a Type left without one (a
+// program that links only some of the classes) moves nothing after its slot and Type.
 int ObjectSaveLoad(int32_t type, C_FILE_CHUNKED* stream, void* object) {
   if (KindSaveLoad[type]) return KindSaveLoad[type](stream, object);
-  return UninstalledKindSaveLoad(type, stream);
+  return 0;
 }
 }  // namespace
 

@@ -6,9 +6,9 @@
 // ones that went out of view (in a network game in slices of about 5 ms). The ground
 // heights, tilts and placement tests of everything on the surface are asked here.
 //
-// Least bodies until their subsystems are built (each notes its call): the resource
-// zones' items and the crossings' passage models that a block shows and hides as it
-// loads and unloads, the fog tests (IsUnexploredPoint: the minimap's explored grid).
+// A block that loads shows its plants, the resource zones' items (outside network
+// games) and the crossings' passage models, and hides them again as it unloads; the fog
+// test (IsUnexploredPoint) asks the minimap's explored grid.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -11,5 +11,6 @@ void InstallControlCallbackRows();
 // the game switches to that view of the player's anthill.
 void SwitchViewWithPanel();
 
-// Least body, until network play is built: leaving a network game notes its call.
+// Leaving a network game: broadcasts the order without payload for the root object,
+// which ends the game on every machine at its turn.
 void SendGameOver();

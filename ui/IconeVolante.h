@@ -5,9 +5,10 @@
 // What an icon does when pressed, hovered or drawn lies in its row of the function
 // table, chosen by its object's icon type.
 //
-// Least bodies, until their parts are built: the fog rules (the world's fog tests),
-// another network player's name as a tooltip, and the compass's right press (the
-// root's middle button) note their calls.
+// Each frame the zone draws, the fog of war moves icons between its visible and hidden
+// lists by the player's map and sight; in a network game another player's group shows
+// that player's name as its tooltip; the compass's right press is the root's middle
+// button.
 #pragma once
 #include <cstdint>
 

@@ -77,8 +77,8 @@ class cChatControls : public IChatControls {
   bool AddLobbyMessage(const char* name, const char* text, int length) override;
 };
 
-// Least bodies, until the maps are built: the zoom speed of the surface map (0) or of
-// the anthill map (1), and the map events' last point (none) note their calls.
+// The zoom speed of the surface map (0) or of the anthill map (1) of the minimap, and
+// the point of the last map event (false while there is none).
 enum { SURFACE_MAP = 0, ANTHILL_MAP = 1 };
 void SetMapZoomSpeed(int32_t map, int32_t speed);
 bool GetLastMapEventPosition(float* x, float* y);

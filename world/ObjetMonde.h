@@ -25,6 +25,9 @@ extern ObjetMonde* ObjetMondeTable[NB_WORLD_IDS];
 extern int32_t IdGenerator;
 extern int32_t NextIdToAllow;
 
+// The table and its ids start apart: a mission's start does both, at two of its steps,
+// while the resynchronisation only starts the ids again, the deletion of every world
+// object having emptied the table already.
 // Every entry null.
 void InitPackObjetMonde();
 // IdGenerator = NextIdToAllow = 2048 in a skirmish game, else 1024; returns it.

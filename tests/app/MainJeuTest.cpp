@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -175,10 +176,26 @@ TEST_F(MainJeuTest, FirstFrameUpdatesThenStepsThenPresents) {
   EXPECT_EQ(Time.MotionTime, 100);
   EXPECT_EQ(dwStepAccumulator, 0u);
   EXPECT_EQ(nbManage, 2);
-  EXPECT_TRUE(CallsInOrder(l, {"UpdateSeasons 100", "UpdateAllResources 100", "UpdateLookAtList cAcidFireList 100",
-                               "UpdateCivilizedCamps 100", "UpdateInterfaceJeu 100", "UpdateIHM 100",
-                               "Monde::UpdateGroups", "Monde::UpdateGroups last", "UpdateS3DEngine 100",
-                               "UpdateImpacts 100", "Screen::SwapScreen", "RenderS3DEngine", "cMapModifs::Draw"}));
+  // Where the first such call stands in the frame; the end of the log when none.
+  const auto end = static_cast<std::ptrdiff_t>(l.size());
+  const auto at = [&l](const std::string& call) { return std::find(l.begin(), l.end(), call) - l.begin(); };
+  const auto firstStep = at("Monde::UpdateGroups"), lastStep = at("Monde::UpdateGroups last");
+  ASSERT_LT(lastStep, end);
+  // What the frame's time moves (seasons, resources, effects, camps, interface) sees the
+  // world as the previous frame left it: none of it runs between or after the steps.
+  for (const char* update : {"UpdateSeasons 100", "UpdateAllResources 100", "UpdateLookAtList cAcidFireList 100",
+                             "UpdateCivilizedCamps 100", "UpdateInterfaceJeu 100", "UpdateIHM 100"})
+    EXPECT_LT(at(update), firstStep) << update;
+  // The engine and the impacts follow the stepped world, and the player is shown it
+  // with the groups' turn closed: the picture, then the map edits drawn over it.
+  std::ptrdiff_t previous = lastStep;
+  for (const char* after : {"UpdateS3DEngine 100", "Screen::SwapScreen", "RenderS3DEngine", "cMapModifs::Draw"}) {
+    EXPECT_LT(previous, at(after)) << after;
+    EXPECT_LT(at(after), end) << after;
+    previous = at(after);
+  }
+  EXPECT_LT(lastStep, at("UpdateImpacts 100"));
+  EXPECT_LT(at("UpdateImpacts 100"), end);
   // Every effect list advances by the frame's time, once.
   for (const char* list : {"cAcidFireList", "cRainListSplashOnGround", "cRainListSplashOnWater", "lpResourceSmoke"})
     EXPECT_EQ(Count(l, std::string("UpdateLookAtList ") + list + " 100"), 1) << list;
