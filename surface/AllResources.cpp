@@ -35,7 +35,10 @@ bool IsNullName(const char* name) {
                           (name[2] | 0x20) == 'l' && (name[3] | 0x20) == 'l');
 }
 
-float Fps() { return fSmoothedFrameRate > 0.0f ? fSmoothedFrameRate : 25.0f; }
+// A drifting item falls 38.4 units a second (a spinning leaf half that) and the leaf
+// turns 23.561945 radians a second, counted in the game's time: where a falling item
+// stands is part of a saved game, so it follows the game, never the machine's speed.
+float PerSecond(float rate, int32_t ms) { return rate * static_cast<float>(ms) / 1000.0f; }
 
 int32_t SeasonIndex() { return lpSeasons ? lpSeasons->GetSeason() : 0; }
 
@@ -402,7 +405,7 @@ void cAllResources::Land(cResourceInstance* item, float z) {
   if (item->lpModel) item->lpModel->DeleteShadow();
 }
 
-bool cAllResources::FallStep(cResourceInstance* item, bool first, int32_t steps) {
+bool cAllResources::FallStep(cResourceInstance* item, bool first, int32_t steps, int32_t dt) {
   const cHelix* helix = GetHelixForResourceType(item->iDiversity);
   const float ground = GetGroundHeight(item->vSavedVector[0], item->vSavedVector[1]);
   if (!helix) {
@@ -448,11 +451,11 @@ bool cAllResources::FallStep(cResourceInstance* item, bool first, int32_t steps)
   if (item->iDiversity == 22) {
     item->vSavedVector[0] = item->vHelixStartPosition[0];
     item->vSavedVector[1] = item->vHelixStartPosition[1];
-    item->vSavedVector[2] -= 19.2f / Fps();
+    item->vSavedVector[2] -= PerSecond(19.2f, dt);
   } else {
     item->vSavedVector[0] = item->vHelixStartPosition[0] + p.x;
     item->vSavedVector[1] = item->vHelixStartPosition[1] + p.y;
-    item->vSavedVector[2] -= 38.4f / Fps();
+    item->vSavedVector[2] -= PerSecond(38.4f, dt);
     if (item->lpModel) {
       V3E_MATRIX m{};
       for (int r = 0; r < 3; ++r)
@@ -468,7 +471,7 @@ bool cAllResources::FallStep(cResourceInstance* item, bool first, int32_t steps)
   }
   Place(item);
   if (item->iDiversity == 22) {
-    item->fRotationAngle -= 23.561945f / Fps();
+    item->fRotationAngle -= PerSecond(23.561945f, dt);
     if (item->lpModel) item->lpModel->SetRotationZ(item->fRotationAngle);
   }
   return landed;
@@ -502,7 +505,7 @@ void cAllResources::UpdateFalling(int32_t dt, bool restart) {
         item->lpModel->Unhide(1);
         first = true;
       }
-      if (FallStep(item, first || restart, steps)) MoveTo(item, STATIC);
+      if (FallStep(item, first || restart, steps, dt)) MoveTo(item, STATIC);
     }
     item = next;
   }
@@ -603,7 +606,7 @@ void cAllResources::UpdateDecorative(int32_t dt) {
   const int32_t steps = c / 128;
   iDecorativeFallClock = c % 128;
   const bool first = item->iHelixPoint == -1;
-  if (FallStep(item, first, steps)) item->bObjectOnGround = 1;
+  if (FallStep(item, first, steps, dt)) item->bObjectOnGround = 1;
 }
 
 void cAllResources::MakeDecorativeItem() {

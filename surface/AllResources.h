@@ -164,8 +164,9 @@ class cAllResources {
     Unlink(item);
     Link(item, section);
   }
-  // One frame of a falling item; `first` on its first step. Returns true when it landed.
-  bool FallStep(cResourceInstance* item, bool first, int32_t steps);
+  // One frame of a falling item, `dt` ms of the game; `first` on its first step. Returns
+  // true when it landed.
+  bool FallStep(cResourceInstance* item, bool first, int32_t steps, int32_t dt);
   void Land(cResourceInstance* item, float z);
   void UpdateDecorative(int32_t dt);
   void MakeDecorativeItem();

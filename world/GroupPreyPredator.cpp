@@ -80,10 +80,13 @@ void GroupPreyPredator::JoinWildCamp(int32_t campKind, const S_GROUP_CREATION* r
   if (!lpTheCamps) return;
   const int32_t wanted = record ? record->camp : -1;
   int32_t id;
-  if (wanted < FIRST_WILD_CAMP || wanted > LAST_WILD_CAMP)
-    // No wild camp given: the class's own, made when it does not exist yet.
+  if (wanted < FIRST_WILD_CAMP || wanted > LAST_WILD_CAMP) {
+    // No wild camp given: the class's own, made when it does not exist yet. The record
+    // takes it too: it is the caller's own, made to be written, and a flying kind takes
+    // its camp from it after this part, so a spawned flyer would otherwise have none.
     id = lpTheCamps->AddCamp(campKind, iClassIndex, 0, 0, -1, 0);
-  else if (lpTheCamps->GetCamp(wanted))
+    if (record && id >= 0) const_cast<S_GROUP_CREATION*>(record)->camp = id;
+  } else if (lpTheCamps->GetCamp(wanted))
     id = wanted;
   else
     // The named camp is made, unless the class has a wild camp already, which the

@@ -39,13 +39,15 @@ class ResourceModels : public render3d_test::Engine3DTest {
     lpSeasons = new cSeasons;
     lpSeasons->iSeasonDuration = 60000;
     // Type 5: a berry of 8 points in 3 extra stages; 34 drops straight; 6 has a
-    // stage-0 model only.
+    // stage-0 model only; 12 and 22 drift down.
     std::vector<S_RESOURCE_RECORD> types(NB_RESOURCE_TYPES, Type(1));
     types[5] = Type(8, 3);
     const char* stages[4] = {"B0", "B1", "B2", "B3"};
     for (int k = 0; k < 4; ++k) std::strcpy(types[5].Models[k], stages[k]);
-    types[34] = Type(2);
-    std::strcpy(types[34].Models[0], "FRUIT");
+    for (int32_t type : {12, 22, 34}) {
+      types[static_cast<size_t>(type)] = Type(2);
+      std::strcpy(types[static_cast<size_t>(type)].Models[0], "FRUIT");
+    }
     types[6] = Type(4, 2);
     std::strcpy(types[6].Models[0], "null");
     std::strcpy(types[6].Models[1], "B1");
@@ -148,6 +150,44 @@ TEST_F(ResourceModels, AShownFruitWaitsItsDelayThenDropsAlongItsPathAndLands) {
   EXPECT_EQ(item->bObjectOnGround, 1);
   EXPECT_FLOAT_EQ(item->vSavedVector[2], 0.7f);
   EXPECT_EQ(item->iSection, cAllResources::STATIC);
+}
+
+// Where a drifting item stands is part of a saved game: each step moves it by the
+// game's milliseconds, whatever rate the screen was drawn at.
+TEST_F(ResourceModels, DriftingItemsFallByTheGamesTimeWhateverTheFrameRate) {
+  std::vector<S_HELIX_POINT> still(200, {0.0f, 0.0f, 0.0f, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+  const std::vector<uint8_t> path = HelixFile(still);
+  for (const char* name : {"HLX/HELIX1.HLX", "HLX/HELIX3.HLX"})
+    folder.Write(name, std::string(path.begin(), path.end()));
+  InitPackHelix();
+  ASSERT_EQ(lpZRList->LoadZonesBytes(ZonesFile({Zone(ZONE_FOOD, 1, 0, 0, 100, 100, 0)}), "ZONES.FRS"), 0);
+  auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(0));
+  cResourceInstance* drifting = zone->AddItem(20.0f, 30.0f, 12, 2, false, 0);
+  cResourceInstance* leaf = zone->AddItem(40.0f, 30.0f, 22, 2, false, 0);
+  zone->iPointsLeft += 4;
+  lpZRList->ShowCellItems(0);
+  ASSERT_NE(drifting->lpModel, nullptr);
+  ASSERT_NE(leaf->lpModel, nullptr);
+  drifting->lTimeBeforeUnhide = leaf->lTimeBeforeUnhide = 10;
+  lpAllResources->UpdateFalling(50, false);
+  ASSERT_EQ(leaf->lpModel->bHidden, 0) << "both have started to fall";
+  const float keptFrameRate = fSmoothedFrameRate;
+  const struct {
+    float frameRate;
+    int32_t dt;
+  } cases[] = {{15.0f, 50}, {60.0f, 50}, {900.0f, 50}, {60.0f, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frameRate << " frames a second, " << c.dt << " ms");
+    fSmoothedFrameRate = c.frameRate;
+    const float z = drifting->vSavedVector[2], leafZ = leaf->vSavedVector[2], angle = leaf->fRotationAngle;
+    lpAllResources->UpdateFalling(c.dt, false);
+    const float seconds = static_cast<float>(c.dt) / 1000.0f;
+    EXPECT_FLOAT_EQ(drifting->vSavedVector[2], z - 38.4f * seconds);
+    EXPECT_FLOAT_EQ(leaf->vSavedVector[2], leafZ - 19.2f * seconds);
+    EXPECT_FLOAT_EQ(leaf->fRotationAngle, angle - 23.561945f * seconds);
+  }
+  fSmoothedFrameRate = keptFrameRate;
+  EXPECT_EQ(drifting->iSection, cAllResources::FALLING) << "still in the air";
 }
 
 TEST_F(ResourceModels, BlinkingHidesAndShowsTheModelsAndEndsShown) {

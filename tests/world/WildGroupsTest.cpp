@@ -109,6 +109,27 @@ TEST_F(WildGroupsTest, AGroupJoinsTheWildCampOfItsClassWhateverCampItAsksFor) {
   EXPECT_GE(p->Camp, 49);
 }
 
+// A flyer takes its camp from its record after its wild part has found the camp: a
+// flyer spawned with no camp asked for must not end with none (nor be saved so).
+TEST_F(WildGroupsTest, ASpawnedWildFlyerTakesTheWildCampOfItsClass) {
+  const struct {
+    int32_t code, lowest, highest;
+  } cases[] = {{GROUP_FLYING_PREDATORS, 16, 48}, {GROUP_FLYING_PREYS, 49, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "group code " << c.code);
+    S_GROUP_CREATION record;
+    record.x = record.y = 150.0f;
+    record.count = 1;
+    record.lpModel = &model;
+    GroupeDravonel* g = CreateGroup(c.code, CLASS, &record);
+    ASSERT_NE(g, nullptr);
+    EXPECT_GE(g->Camp, c.lowest);
+    EXPECT_LE(g->Camp, c.highest);
+    EXPECT_EQ(record.camp, g->Camp);
+    EXPECT_EQ(g->GetMemberCount(), 1);
+  }
+}
+
 TEST_F(WildGroupsTest, ANamedWildCampIsMadeOrTheClassCampIsJoined) {
   S_GROUP_CREATION record;
   record.camp = 30;
