@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -314,18 +315,25 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR pairs, LPCSTR fileName) {
   std::vector<std::string> lines;
   bool crlf = true;
   ReadLines(path, lines, crlf);
-  // The section's keys go; its other lines (comments, blanks) stay.
+  // Each key given is set where it stands, as one WritePrivateProfileString would set
+  // it, so that the keys keep their lines among whatever else the file holds; then
+  // the section's other keys go. Its other lines (comments, blanks) stay.
+  std::vector<std::string> given;
+  for (const char* p = pairs; *p; p += std::strlen(p) + 1) {
+    const std::string pair = p;
+    const size_t eq = pair.find('=');
+    if (eq == std::string::npos) continue;
+    given.push_back(pair.substr(0, eq));
+    EditKey(lines, section, given.back().c_str(), pair.c_str() + eq + 1);
+  }
   int secStart = -1, secEnd = 0;
   FindSection(lines, section, secStart, secEnd);
   std::string k, v;
   if (secStart >= 0)
     for (int i = secEnd - 1; i > secStart; --i)
-      if (KeyOf(lines[i], k, v)) lines.erase(lines.begin() + i);
-  for (const char* p = pairs; *p; p += std::strlen(p) + 1) {
-    const std::string pair = p;
-    const size_t eq = pair.find('=');
-    if (eq == std::string::npos) continue;
-    EditKey(lines, section, pair.substr(0, eq).c_str(), pair.c_str() + eq + 1);
-  }
+      if (KeyOf(lines[i], k, v) && std::none_of(given.begin(), given.end(), [&k](const std::string& g) {
+            return ::strcasecmp(g.c_str(), k.c_str()) == 0;
+          }))
+        lines.erase(lines.begin() + i);
   return WriteLines("WritePrivateProfileSection", fileName, path, lines, crlf);
 }
