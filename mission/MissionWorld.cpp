@@ -447,6 +447,10 @@ bool LayOutLevel(IMissionShell& shell, S_WORLD_START& start) {
     lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
   shell.Progress();
   InitKendroSituation();
+  // The panels were built before the camps: they take their rows again now that the
+  // player's anthill stands, and before the initial anthill or a saved game sets
+  // their rows' marks and counts.
+  if (!IsNetworkGame()) PlayerInterface->RefillPanels();
   shell.Progress();
 
   // The cameras aim only at an anthill that exists. The anthill itself lies far off

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
 #include "insects/Crossing.h"
@@ -22,6 +23,7 @@
 #include "tests/sim/SampleWorld.h"
 #include "world/ArmeeManager.h"
 #include "world/Monde.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -124,6 +126,41 @@ TEST_F(SampleWorldTest, TheProgramTakesItsTurnsInTheStartAndCloseOrder) {
   CloseMissionWorld(around, false);
   EXPECT_EQ(around.calls,
             (std::vector<std::string>{"close 5", "close 3", "close 2", "close 1", "close 4", "close 6", "close 0"}));
+}
+
+// The panels are built with the interface, before the level's camps: they fill again
+// once the player's anthill stands, and before the initial anthill or a saved game
+// marks their rows (a refill after would drop the loaded order of the work
+// preferences).
+class PanelRefillRecorder : public cQuietPlayerInterface {
+ public:
+  void RefillPanels() override {
+    const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+    calls.push_back(!anthill ? "refill without anthill" : anthill->lpQueenGroup ? "refill with queen" : "refill");
+  }
+  bool HasWorkPreferencesPanel() override { return true; }
+  bool HasWorkPreferenceRow(int32_t) override { return true; }
+  bool PlaceWorkPreferenceCartridge(int32_t, int32_t, int32_t) override {
+    if (calls.empty() || calls.back() != "place") calls.emplace_back("place");
+    return true;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(SampleWorldTest, ThePanelsFillAgainOnceThePlayersAnthillStandsAndBeforeItsRowsAreSet) {
+  const std::string save = folder.Path() + "/PANELS.SAV";
+  {
+    PanelRefillRecorder screen;
+    cScopedService<IPlayerInterface> installed(PlayerInterface, &screen);
+    ASSERT_FALSE(Start().bRefused);
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"refill"});
+    ASSERT_TRUE(lpSaveLoad->Save(save.c_str()).Done());
+    CloseMissionWorld(shell, false);
+  }
+  PanelRefillRecorder screen;
+  cScopedService<IPlayerInterface> installed(PlayerInterface, &screen);
+  ASSERT_FALSE(Start(save).bRefused);
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"refill", "place"}));
 }
 
 // A saved game refused at its header starts nothing of the level nor of the program's.
