@@ -187,6 +187,7 @@ TEST_F(SampleWorldTest, ThePanelsFillAgainOnceThePlayersAnthillStandsAndBeforeIt
     EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "refill"), 1)
         << ::testing::PrintToString(screen.calls);
     EXPECT_EQ(screen.AfterRefill().front(), "refill");
+    SCOPED_TRACE("a new game");
     ExpectUnitsRowsCountTheLiving(screen);
     ASSERT_TRUE(lpSaveLoad->Save(save.c_str()).Done());
     CloseMissionWorld(shell, false);
@@ -201,6 +202,7 @@ TEST_F(SampleWorldTest, ThePanelsFillAgainOnceThePlayersAnthillStandsAndBeforeIt
   const auto firstPlace = std::find(screen.calls.begin(), screen.calls.end(), "place");
   const auto refill = std::find(screen.calls.begin(), screen.calls.end(), "refill");
   EXPECT_LT(refill - screen.calls.begin(), firstPlace - screen.calls.begin());
+  SCOPED_TRACE("a saved game");
   ExpectUnitsRowsCountTheLiving(screen);
 }
 
