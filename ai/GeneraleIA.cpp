@@ -464,6 +464,8 @@ void C_AH_IA_GENERALE::DefendPlace(int32_t place) {
       added = ReserveGroup(group)->GetStrength();
       AssignGuard(place, group);
     } else {
+      // Without a known queen's room there is no room to guard: the place is done
+      // rather than a group sent to no place.
       const int32_t group = iQueenRoom == -1 ? -1 : NearestReserveGroup(iQueenRoom);
       if (group == -1) return;
       if (HasQueenGuards()) {

@@ -26,6 +26,8 @@ bool C_ARMY_MANAGER_INITIATIVE::bRaceNamesRead = false;
 
 namespace {
 const char* const MESSAGES_FILE = "MessagesIA_TRAD.ini";
+// A kind never sent yet: the chat clock starts with the game, so a last-sent time of 0
+// would hold back every first message of the game's first seconds.
 constexpr int64_t NEVER_SENT = -(int64_t{1} << 40);
 
 std::string RaceName(int32_t race) {

@@ -157,6 +157,8 @@ void Niveau::ChargerNiveau(std::span<const uint8_t> bytes, const char* name) {
         Crossings.resize(static_cast<size_t>(count));
         for (NiveauCrossing& record : Crossings) {
           for (int32_t& field : record.fields) field = in.I32();
+          // The crossing module opens its passage on the cell the record names: one off
+          // the grid names no cell, and the level is refused rather than read past it.
           if (!IsInside(record.Column(), record.Row()))
             Refuse(name, "a crossing at " + CellText(record.Column(), record.Row()) + " lies off the map");
         }

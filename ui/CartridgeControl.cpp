@@ -377,14 +377,17 @@ void C_PANEL_CONTROL::DrawPanel() {
 
 void C_PANEL_CONTROL::UpdateCartridgeValues() {
   if (iPanelType == PANEL_PREFERENCES) {
-    // The item rows follow the emplacements of the player's work preferences in order.
+    // Each row shows the workers of its own kind of work. The rows stand in the order
+    // of the emplacements, so row i is the kind at emplacement i while the level offers
+    // every kind; a kind the level leaves out would shift every later row onto its
+    // neighbour's counts, so the row's own kind is taken.
     const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
     const C_AH_THE_WORK_PREFERENCES* preferences = anthill ? anthill->m_cWorkThePreferences : nullptr;
     if (!preferences) return;
     for (int32_t row = 1; row < GetCartridgeCount() - 1; ++row) {
-      const int32_t kind = preferences->GetPreferenceAtEmplacement(row - 1);
-      if (kind < 0 || kind >= NB_WORK_PREFERENCES) continue;
       C_CARTRIDGE_CONTROL* cartridge = Cartridges[static_cast<size_t>(row)];
+      const int32_t kind = cartridge->iKind;
+      if (kind < 0 || kind >= NB_WORK_PREFERENCES) continue;
       cartridge->iValueA = preferences->NbOfOtherWorkersAffectedToPreference[kind];
       cartridge->iValueB = preferences->NbOfAppropriateWorkersAffectedToPreference[kind];
     }

@@ -263,7 +263,13 @@ void PreferencesReleased(Controle* owner) {
   if (IsArrow(c)) {
     ReleaseIcon(c);
   } else if (pressed && pressed != c) {
-    if (preferences && !IsArrow(pressed)) preferences->ReorderPreference(EntryOf(pressed), EntryOf(c));
+    // The rows stand in the order of the emplacements (row i at emplacement i while the
+    // level offers every kind): the dragged kind moves to the emplacement of the kind it
+    // was dropped on, which keeps both orders alike even past a kind the level leaves out.
+    if (preferences && !IsArrow(pressed) && pressed->iKind >= 0 && pressed->iKind < NB_WORK_PREFERENCES &&
+        c->iKind >= 0 && c->iKind < NB_WORK_PREFERENCES)
+      preferences->ReorderPreference(preferences->Tab_Pref[pressed->iKind].Emplacement,
+                                     preferences->Tab_Pref[c->iKind].Emplacement);
     MoveDroppedRow(pressed, c);
   } else if (!c->bLeftMark) {
     if (preferences) preferences->SetWorkEnabled(c->iKind, true);

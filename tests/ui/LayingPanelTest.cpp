@@ -250,6 +250,57 @@ TEST_F(LayingPanelTest, OnlyTheKindsOfThePreferencesPanelGiveWork) {
   EXPECT_NE(work->Tab_Pref[WORK_HARVEST_FOOD].bAllowThisPreference, 0);
 }
 
+// Each row of the preferences panel shows the worker groups busy with its own kind of
+// work, and dragging a row reorders the kinds the workers are given in the same way,
+// also past the honey work this level leaves out of the panel.
+TEST_F(LayingPanelTest, PreferenceRowsShowTheirOwnKindAndADragReordersTheWorkAlike) {
+  C_AH_THE_WORK_PREFERENCES* work = anthill->m_cWorkThePreferences;
+  C_PANEL_CONTROL* prefs = ihm->lpPreferencesPanel;
+  ASSERT_NE(work, nullptr);
+  ASSERT_NE(prefs, nullptr);
+  auto rowKinds = [&] {
+    std::vector<int32_t> kinds;
+    for (int32_t row = 1; row < prefs->GetCartridgeCount() - 1; ++row) kinds.push_back(prefs->GetCartridge(row)->iKind);
+    return kinds;
+  };
+  // The order of the work, less the kinds the panel does not show.
+  auto workKinds = [&] {
+    std::vector<int32_t> kinds;
+    for (int32_t e = 0; e < NB_WORK_PREFERENCES; ++e)
+      if (prefs->FindCartridgeByKey(work->GetPreferenceAtEmplacement(e)) > 0)
+        kinds.push_back(work->GetPreferenceAtEmplacement(e));
+    return kinds;
+  };
+  ASSERT_EQ(rowKinds(), (std::vector<int32_t>{1, 2, 3, 4, 5, 7, 8}));
+  ASSERT_EQ(workKinds(), rowKinds());
+
+  for (int32_t kind = 0; kind < NB_WORK_PREFERENCES; ++kind) {
+    work->NbOfAppropriateWorkersAffectedToPreference[kind] = 10 + kind;
+    work->NbOfOtherWorkersAffectedToPreference[kind] = 20 + kind;
+  }
+  prefs->UpdateCartridgeValues();
+  for (int32_t row = 1; row < prefs->GetCartridgeCount() - 1; ++row) {
+    const C_CARTRIDGE_CONTROL* c = prefs->GetCartridge(row);
+    EXPECT_EQ(c->iValueB, 10 + c->iKind) << "row " << row;
+    EXPECT_EQ(c->iValueA, 20 + c->iKind) << "row " << row;
+  }
+
+  const struct {
+    int32_t dragged, target;
+    std::vector<int32_t> rows;
+  } drags[] = {
+      {7, 1, {7, 1, 2, 3, 4, 5, 8}},  // mycelium, past the missing honey, to the top
+      {2, 8, {7, 1, 3, 4, 5, 8, 2}},  // material to the bottom
+      {5, 3, {7, 1, 5, 3, 4, 8, 2}},
+  };
+  for (const auto& d : drags) {
+    Drag(prefs->GetCartridge(prefs->FindCartridgeByKey(d.dragged)),
+         prefs->GetCartridge(prefs->FindCartridgeByKey(d.target)));
+    EXPECT_EQ(rowKinds(), d.rows) << "kind " << d.dragged << " onto kind " << d.target;
+    EXPECT_EQ(workKinds(), d.rows) << "kind " << d.dragged << " onto kind " << d.target;
+  }
+}
+
 // An open units panel shows the laying strip in the message line's place: a right
 // click on one of its cells cancels that lay cycle of the player's anthill; the same
 // click with no units panel open, or beside the strip, cancels nothing.
