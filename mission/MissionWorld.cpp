@@ -14,7 +14,6 @@
 #include "ai/PreferencesManager.h"
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
-#include "anthill/PreferencesOfLaying.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
@@ -25,7 +24,6 @@
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "core/Random.h"
-#include "insects/CombatServices.h"
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
@@ -449,17 +447,6 @@ bool LayOutLevel(IMissionShell& shell, S_WORLD_START& start) {
     lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
   shell.Progress();
   InitKendroSituation();
-  // The panels were built before the camps: they take their rows again now that the
-  // player's anthill stands, and before the initial anthill or a saved game sets
-  // their rows' marks and counts.
-  if (!IsNetworkGame()) {
-    PlayerInterface->RefillPanels();
-    // The units rows built again count the start units made with the camps once more.
-    const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
-    if (anthill && anthill->CThePreferencesOfLaying)
-      for (const C_AH_PREFERENCE_OF_LAYING& entry : anthill->CThePreferencesOfLaying->Types)
-        if (entry.type != -1) RefreshUnitCount(entry.type);
-  }
   shell.Progress();
 
   // The cameras aim only at an anthill that exists. The anthill itself lies far off

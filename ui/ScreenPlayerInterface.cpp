@@ -188,10 +188,6 @@ void cScreenPlayerInterface::RefreshLayingList() {
   if (ihm && ihm->GetMode() == 1) ihm->RefreshLayingList();
 }
 
-void cScreenPlayerInterface::RefillPanels() {
-  if (ihm) ihm->RefillPanels();
-}
-
 void cScreenPlayerInterface::ReleaseWholeMapButton() {
   if (auto* button = ihm ? dynamic_cast<Bouton*>(ihm->FindByName("BoutonMaxiMap")) : nullptr) button->SetOff();
 }

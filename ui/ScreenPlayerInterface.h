@@ -55,7 +55,6 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void RefreshBlockingButton() override;
   void RefreshBeetleButton() override;
   void RefreshLayingList() override;
-  void RefillPanels() override;
   void ReleaseWholeMapButton() override;
   bool HasWorkPreferencesPanel() override;
   bool HasWorkPreferenceRow(int32_t kind) override;

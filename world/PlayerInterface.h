@@ -91,7 +91,6 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void RefreshBeetleButton() override {}
   void RefreshLayingList() override {}
   void ReleaseWholeMapButton() override {}
-  void RefillPanels() override {}
   bool HasWorkPreferencesPanel() override { return false; }
   bool HasWorkPreferenceRow(int32_t) override { return false; }
   bool PlaceWorkPreferenceCartridge(int32_t, int32_t, int32_t) override { return false; }

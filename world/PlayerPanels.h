@@ -13,9 +13,6 @@ class IPlayerPanels {
   // The laying list is shown again when it is open.
   virtual void RefreshLayingList() = 0;
   virtual void ReleaseWholeMapButton() = 0;
-  // The panels build their rows again from the level's files, once the player's
-  // anthill is laid out: the rooms panel's costs are those of its race.
-  virtual void RefillPanels() = 0;
   // Whether there is a work preferences panel, and whether it has a row of this work
   // kind.
   virtual bool HasWorkPreferencesPanel() = 0;

@@ -5,12 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "anthill/Anthill.h"
-#include "anthill/PreferencesOfLaying.h"
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
 #include "insects/Crossing.h"
@@ -25,7 +22,6 @@
 #include "tests/sim/SampleWorld.h"
 #include "world/ArmeeManager.h"
 #include "world/Monde.h"
-#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -128,82 +124,6 @@ TEST_F(SampleWorldTest, TheProgramTakesItsTurnsInTheStartAndCloseOrder) {
   CloseMissionWorld(around, false);
   EXPECT_EQ(around.calls,
             (std::vector<std::string>{"close 5", "close 3", "close 2", "close 1", "close 4", "close 6", "close 0"}));
-}
-
-// The panels are built with the interface, before the level's camps: they fill again
-// once the player's anthill stands, count the start units on their new rows, and do so
-// before the initial anthill or a saved game marks their rows (a refill after would
-// drop the loaded order of the work preferences).
-class PanelRefillRecorder : public cQuietPlayerInterface {
- public:
-  void RefillPanels() override {
-    const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
-    Note(!anthill ? "refill without anthill" : anthill->lpQueenGroup ? "refill with queen" : "refill");
-    shown.clear();
-  }
-  bool HasWorkPreferencesPanel() override { return true; }
-  bool HasWorkPreferenceRow(int32_t) override { return true; }
-  bool PlaceWorkPreferenceCartridge(int32_t, int32_t, int32_t) override {
-    Note("place");
-    return true;
-  }
-  // The units rows, built again empty by the refill, as the panel shows them.
-  void SetLayingRowUnits(int32_t row, int32_t units) override { shown[row] = units; }
-  // The calls in order, each run of one kind noted once.
-  void Note(const std::string& call) {
-    if (calls.empty() || calls.back() != call) calls.push_back(call);
-  }
-  // The calls from the refill on.
-  std::vector<std::string> AfterRefill() const {
-    const auto refill = std::find(calls.begin(), calls.end(), "refill");
-    return refill == calls.end() ? std::vector<std::string>{} : std::vector<std::string>(refill, calls.end());
-  }
-  std::vector<std::string> calls;
-  std::map<int32_t, int32_t> shown;
-};
-
-// Each laying row of the player's anthill shows the living insects of its caste.
-void ExpectUnitsRowsCountTheLiving(const PanelRefillRecorder& screen) {
-  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
-  ASSERT_NE(anthill, nullptr);
-  const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->CThePreferencesOfLaying;
-  ASSERT_NE(laying, nullptr);
-  int32_t living = 0;
-  for (int32_t row = 0; row < laying->GetNbTypes(); ++row) {
-    const int32_t count = static_cast<int32_t>(laying->GetPopulation(laying->GetTypeAt(row)));
-    living += count;
-    const auto it = screen.shown.find(row);
-    EXPECT_EQ(it == screen.shown.end() ? 0 : it->second, count) << "row " << row;
-  }
-  EXPECT_GT(living, 0);
-}
-
-TEST_F(SampleWorldTest, ThePanelsFillAgainOnceThePlayersAnthillStandsAndBeforeItsRowsAreSet) {
-  const std::string save = folder.Path() + "/PANELS.SAV";
-  {
-    PanelRefillRecorder screen;
-    cScopedService<IPlayerInterface> installed(PlayerInterface, &screen);
-    ASSERT_FALSE(Start().bRefused);
-    EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "refill"), 1)
-        << ::testing::PrintToString(screen.calls);
-    EXPECT_EQ(screen.AfterRefill().front(), "refill");
-    SCOPED_TRACE("a new game");
-    ExpectUnitsRowsCountTheLiving(screen);
-    ASSERT_TRUE(lpSaveLoad->Save(save.c_str()).Done());
-    CloseMissionWorld(shell, false);
-  }
-  PanelRefillRecorder screen;
-  cScopedService<IPlayerInterface> installed(PlayerInterface, &screen);
-  ASSERT_FALSE(Start(save).bRefused);
-  EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "refill"), 1)
-      << ::testing::PrintToString(screen.calls);
-  const std::vector<std::string> after = screen.AfterRefill();
-  EXPECT_NE(std::find(after.begin(), after.end(), "place"), after.end()) << ::testing::PrintToString(screen.calls);
-  const auto firstPlace = std::find(screen.calls.begin(), screen.calls.end(), "place");
-  const auto refill = std::find(screen.calls.begin(), screen.calls.end(), "refill");
-  EXPECT_LT(refill - screen.calls.begin(), firstPlace - screen.calls.begin());
-  SCOPED_TRACE("a saved game");
-  ExpectUnitsRowsCountTheLiving(screen);
 }
 
 // A saved game refused at its header starts nothing of the level nor of the program's.
