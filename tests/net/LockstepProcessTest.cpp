@@ -37,7 +37,8 @@ int peerScale = 1;
 ManualClock peerClock;
 auto peerReal = std::chrono::steady_clock::now();
 // Each player's files: its result, and markers that the harness and the others read
-// (".ready" once the host's session is open, ".dead" just before a player is killed).
+// (".ready" once the host's session is open, ".dead" just before a player is killed,
+// ".done" once a player has played its part and leaves).
 std::string peerFiles;
 
 std::string PlayerFile(int role, const char* suffix) { return peerFiles + "_" + std::to_string(role) + suffix; }
@@ -49,23 +50,32 @@ bool Exists(const std::string& path) {
 
 void Mark(const std::string& path) { std::ofstream(path) << "1\n"; }
 
+// A pass moves the clock by at most this much, less than a second of countdown: a
+// player that a loaded machine stalls for seconds in one pass would otherwise count a
+// living player down by all of them at once, past what the pass's refill below gives
+// back, and drop it.
+constexpr DWORD kLongestPassMs = 900;
+
 void SyncPeerClock() {
   const auto now = std::chrono::steady_clock::now();
   const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(now - peerReal);
   if (real.count() <= 0) return;
   peerReal += real;
-  peerClock.Advance(static_cast<DWORD>(real.count() * peerScale));
+  peerClock.Advance(std::min<DWORD>(static_cast<DWORD>(real.count() * peerScale), kLongestPassMs));
 }
 
-// Each player's countdown of the others runs only once they are dead: a player that
-// is alive is slow at worst, and the scenario drops only the killed ones.
+// Each player's countdown of the others runs only once they are dead or gone: a
+// player that is alive is slow at worst, and the scenario drops only the killed ones.
+// One that has played its part and left is counted down like a dead one, so that the
+// others drop it, as the game does.
 void KeepTheLivingCounted() {
   if (!lpReseau || peerScale == 1) return;
   // The players are in the order of their ids: each one's role is in its name.
   for (int i = 0; i < lpReseau->NbPlayers && i < 16; ++i) {
     int role = -1;
     if (std::sscanf(lpReseau->Players[i].szName.c_str(), "p%d", &role) != 1) continue;
-    if (!Exists(PlayerFile(role, ".dead"))) TheResynchro.PlayerCountdown[i] = CHECKPOINT_COUNTDOWN;
+    if (!Exists(PlayerFile(role, ".dead")) && !Exists(PlayerFile(role, ".done")))
+      TheResynchro.PlayerCountdown[i] = CHECKPOINT_COUNTDOWN;
   }
 }
 
@@ -214,6 +224,7 @@ TEST(LockstepPeer, Player) {
     out << "host\n";
   }
   out.close();
+  Mark(PlayerFile(role, ".done"));
   SetManualClock(nullptr);
   SetNetworkWaitPass(nullptr);
   SetNetworkInboxes(nullptr);
@@ -229,7 +240,8 @@ struct Peer {
 
 void RemoveMarkers(const std::string& files, int players) {
   for (int role = 0; role < players; ++role)
-    for (const char* suffix : {".ready", ".dead"}) std::remove((files + "_" + std::to_string(role) + suffix).c_str());
+    for (const char* suffix : {".ready", ".dead", ".done"})
+      std::remove((files + "_" + std::to_string(role) + suffix).c_str());
 }
 
 std::vector<Peer> RunPeers(int players, int scenario, WORD port) {
