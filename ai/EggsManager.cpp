@@ -82,7 +82,8 @@ int32_t C_AH_IA_EggsManager::ChooseTypeToLay() {
   }
   const C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill ? anthill->CThePreferencesOfLaying : nullptr;
   for (int32_t i = 0; i < NbTypeOfFighters; ++i) {
-    const int32_t living = laying ? laying->GetPopulation(TypeOfFighters[i]) : 0;
+    const int32_t living =
+        laying ? C_AH_THE_PREFERENCES_OF_LAYING::CountOf(laying->GetPopulation(TypeOfFighters[i])) : 0;
     if (static_cast<float>(living + NbFighterPondus[i]) <= fighters * Fighter[i] * 0.01f) {
       LastTypeFightersPondus = i;
       return TypeOfFighters[i];

@@ -14,7 +14,7 @@
 
 int32_t iRayon = 5;
 int32_t iSecurityZone = 2;
-int32_t UpdateDt = 3000;
+int32_t dt_update_territoire = 3000;
 int32_t TailleTerritoire = 0;
 int32_t NbBlocs = 0;
 
@@ -27,10 +27,10 @@ void ReadIni() {
   // A ray below one cell would leave the anthill outside its own territory.
   if (iRayon < 1) iRayon = 5;
   iSecurityZone = ini.GetInt("GENERAL", "SecurityZone", 2);
-  UpdateDt = ini.GetInt("GENERAL", "UpdateDt", 3000);
-  // The accumulator loses UpdateDt at each recomputation: a period below 1 ms would
+  dt_update_territoire = ini.GetInt("GENERAL", "UpdateDt", 3000);
+  // The accumulator loses dt_update_territoire at each recomputation: a period below 1 ms would
   // let it grow without end.
-  if (UpdateDt < 1) UpdateDt = 3000;
+  if (dt_update_territoire < 1) dt_update_territoire = 3000;
   bIniRead = true;
 }
 }  // namespace
@@ -93,10 +93,10 @@ void cTerritoire::MarkAnthillCircle() {
 
 bool cTerritoire::Update(int ms) {
   NoteTrace("cTerritoire::Update", ms);
-  dt_update_territoire += ms;
-  if (dt_update_territoire <= UpdateDt) return false;
+  dt_courant += ms;
+  if (dt_courant <= dt_update_territoire) return false;
   Recompute();
-  dt_update_territoire -= UpdateDt;
+  dt_courant -= dt_update_territoire;
   return true;
 }
 

@@ -22,7 +22,7 @@ struct BlockTerritoire {
 // Shared by the territories of all camps: from "TERRITOIRE.INI", read once per run.
 extern int32_t iRayon;
 extern int32_t iSecurityZone;
-extern int32_t UpdateDt;
+extern int32_t dt_update_territoire;
 extern int32_t TailleTerritoire;
 // The count of inside cells of the territory handled last.
 extern int32_t NbBlocs;
@@ -37,7 +37,7 @@ class cTerritoire {
   cTerritoire& operator=(const cTerritoire&) = delete;
 
   void MarkAnthillCircle();
-  // Every UpdateDt: true when it recomputed.
+  // Every dt_update_territoire: true when it recomputed.
   bool Update(int ms);
   // From the zones the camp owns among its observer's ranking.
   void Recompute();
@@ -52,7 +52,7 @@ class cTerritoire {
   BlockTerritoire* GetBlock(int32_t x, int32_t y);
   bool IsInside(int32_t x, int32_t y) const;
 
-  int32_t dt_update_territoire = 0;
+  int32_t dt_courant = 0;
   int32_t iCamp;
   int32_t N = 0;
   std::vector<BlockTerritoire> world;

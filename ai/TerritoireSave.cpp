@@ -33,8 +33,8 @@ int cTerritoire::cTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   bytes += s.Raw(&NbBlocs, 4);
   bytes += s.Raw(&territory->fMaxDistance, 4);
   bytes += s.Raw(&territory->iMaxBlockDistance, 4);
-  bytes += s.Raw(&UpdateDt, 4);
-  bytes += s.Raw(&territory->dt_update_territoire, 4);
+  bytes += s.Raw(&dt_update_territoire, 4);
+  bytes += s.Raw(&territory->dt_courant, 4);
   bytes += s.Raw(&iRayon, 4);
   bytes += s.Raw(&iSecurityZone, 4);
   bytes += s.Raw(&TailleTerritoire, 4);
@@ -51,8 +51,8 @@ int cTerritoire::cTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       bad = std::to_string(NbBlocs) + " cases dedans";
     else if (iRayon < 1 || iRayon > MAX_SECURITY_RAY)
       bad = "le rayon " + std::to_string(iRayon);
-    else if (UpdateDt < 1)
-      bad = "la periode " + std::to_string(UpdateDt);
+    else if (dt_update_territoire < 1)
+      bad = "la periode " + std::to_string(dt_update_territoire);
     else if (iSecurityZone < 0 || territory->iMaxBlockDistance < 0)
       bad = "les marges";
     else if (!std::isfinite(territory->fMaxDistance))

@@ -264,6 +264,8 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   std::unique_ptr<C_FIFO<int32_t>> ListIndiceOfPlaceToBuild[NB_BUILD_LISTS];
   int32_t IndicePlaceBuildingEnCours[NB_BUILD_LISTS];
   std::vector<int32_t> StockRooms;
+  // Set when a stock room's pile was placed again in its model.
+  uint8_t bStockChanged = 0;
   std::vector<int32_t> GourdRooms;
   uint8_t bAlreadyOneStockBuilt = 0;
   int32_t TotalFoodStock = 0, TotalFoodSamples = 0;

@@ -57,6 +57,8 @@ class C_AH_LAY_CYCLE {
   int32_t iCamp = -1;
   int32_t iState = STATE_CREATED;
   uint32_t dwStartTime = 0;
+  // The record's last word, 0 from creation: the game time the batch hatched, which
+  // the mean length of a cycle is taken from.
   uint32_t dwEndTime = 0;
   std::vector<int32_t> EggsOfCycle;     // egg slots on the queen's floor
   std::vector<int32_t> WorkersOfCycle;  // world indices of the groups working for it

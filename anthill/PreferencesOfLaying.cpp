@@ -24,9 +24,14 @@ int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetLaidCount(int32_t index) const {
   return Types[static_cast<size_t>(index)].iLaidCount;
 }
 
-int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetPopulation(int32_t type) const {
-  const int32_t i = GetIndexOfType(type);
-  return i < 0 ? 0 : Types[static_cast<size_t>(i)].population;
+int64_t C_AH_THE_PREFERENCES_OF_LAYING::GetPopulation(int32_t type) const {
+  int32_t i = GetIndexOfType(type);
+  uint32_t count = 0;
+  if (i < 0)
+    i = GetNbTypes();
+  else
+    count = static_cast<uint32_t>(Types[static_cast<size_t>(i)].population);
+  return static_cast<int64_t>((uint64_t{static_cast<uint32_t>(i)} << 32) | count);
 }
 
 void C_AH_THE_PREFERENCES_OF_LAYING::AddPopulation(int32_t type, int32_t n) {
@@ -161,5 +166,6 @@ void RefreshUnitCount(int32_t insectClass) {
   const C_AH_THE_PREFERENCES_OF_LAYING* laying = PlayerLaying();
   if (!laying) return;
   const int32_t row = laying->GetIndexOfType(insectClass);
-  if (row != -1) SetCartridgeUnitCount(laying->GetPopulation(insectClass), row);
+  if (row != -1)
+    SetCartridgeUnitCount(C_AH_THE_PREFERENCES_OF_LAYING::CountOf(laying->GetPopulation(insectClass)), row);
 }

@@ -29,10 +29,11 @@ class C_AH_THE_PREFERENCES_OF_LAYING {
   int32_t GetAskedCount(int32_t index) const { return RequestAt(index); }
   // Laid count of the current pass at a position, 0 outside the list.
   int32_t GetLaidCount(int32_t index) const;
-  // Living count of the type, 0 for a type that is not laid. The count alone: a caller
-  // that wants the type's position asks GetIndexOfType rather than unpacking it from the
-  // high half of a wider answer.
-  int32_t GetPopulation(int32_t type) const;
+  // Living count of the type in the low 32 bits, its position in the high 32 bits; a
+  // type that is not laid gives the count 0 at the position past the last entry.
+  int64_t GetPopulation(int32_t type) const;
+  // The living count of a GetPopulation answer.
+  static int32_t CountOf(int64_t population) { return static_cast<int32_t>(population & 0xFFFFFFFF); }
   void AddPopulation(int32_t type, int32_t n);
   // Subtracts n, not below 0.
   void SubPopulation(int32_t type, int32_t n);

@@ -70,6 +70,9 @@ void C_AH_ROOM_OF_STOCK::InitRoom(int32_t index, int32_t roomCode, int32_t camp,
 
 void C_AH_ROOM_OF_STOCK::CreateLight() {
   C_AH_ROOM::CreateLight();
+  const auto markStockChanged = [this] {
+    if (C_AH_ANTHILL* anthill = GetAnthill()) anthill->bStockChanged = 1;
+  };
   lpPilePart = nullptr;
   for (V3E_OBJECT* node = Model ? Model->lpObject : nullptr; node;) {
     if (IsPilePart(V3e_Object_Get_Name(node))) {
@@ -79,7 +82,10 @@ void C_AH_ROOM_OF_STOCK::CreateLight() {
     V3E_OBJECT* next = V3e_Object_Get_Next(node);
     node = next ? next : V3e_Object_Get_First_Child(node);
   }
-  if (!lpPilePart) return;
+  if (!lpPilePart) {
+    markStockChanged();
+    return;
+  }
   // The pile moves in its parent's frame, from where the model put it.
   V3E_VECTOR base;
   V3e_Object_Get_Local_Position(lpPilePart, &base);
@@ -92,6 +98,7 @@ void C_AH_ROOM_OF_STOCK::CreateLight() {
   ScaleActu = ScaleToGo;
   V3e_Object_Set_Local_Scale(lpPilePart, fPileScale, fPileScale, fPileScale);
   V3e_Object_Set_Local_Position(lpPilePart, PileBase[0], PileBase[1], ScaleActu);
+  markStockChanged();
 }
 
 void C_AH_ROOM_OF_STOCK::UpdatePileTarget() {

@@ -18,7 +18,8 @@ class C_AH_ROOM_OF_STOCK : public C_AH_ROOM {
   static constexpr int32_t EVENT_ALL_FULL = 0x40008;
 
   void InitRoom(int32_t index, int32_t roomCode, int32_t camp, int32_t bCreate) override;
-  // The room's light, then the pile part of the model placed at its height.
+  // The room's light, then the pile part of the model placed at its height; the
+  // anthill's stock-changed flag is set.
   void CreateLight() override;
   // Spoiling food, the efficiency alert, the all-full alert and the pile's rise.
   void Manage(C_AH_ANTHILL* anthill, int32_t ms) override;

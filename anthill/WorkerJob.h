@@ -31,6 +31,6 @@ struct S_AH_WORKER_JOB {
   int32_t Load[MAX_LOAD] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int32_t iNbLoad = 0;
-  int32_t iIconIndex = 10;  // the job's picture in the group's icon
-  uint8_t bWellSuited = 0;  // its caste suits the work it was sent to
+  int32_t eIndiceInIconGraph = 10;  // the job's picture in the group's icon
+  uint8_t bWellSuited = 0;          // its caste suits the work it was sent to
 };

@@ -17,7 +17,7 @@ cGlobals::cGlobals()
       iRightButton(0),
       iReserved0(0),
       bWaitForKey(0),
-      bReserved1(0),
+      bReadingSavHeader(0),
       iReserved2(0),
       iDayPeriod(0),
       bDayPeriodChanged(1) {

@@ -37,7 +37,7 @@ class cGlobals {
   // The portion saved and loaded as one block, in this order.
   int32_t iReserved0;
   int32_t bWaitForKey;
-  uint8_t bReserved1;
+  uint8_t bReadingSavHeader;  // 1 while ReadSavHeader reads a file
   int32_t iReserved2;
   int32_t iDayPeriod;
   uint8_t bDayPeriodChanged;

@@ -261,9 +261,12 @@ void cMenus::ApplyPreference(int* variable, const char* text) {
     }
   if (variable == &LIGHTMAP) bAnthillLightMap = LIGHTMAP == 1 ? 1 : 0;
   if (variable == &NIGHTEFFECTS) bNightEffects = NIGHTEFFECTS == 1 ? 1 : 0;
-  if (variable == &HIGHMINIMAPDETAILS && InterfaceJeu) {
-    InterfaceJeu->MiniMap.bSmoothing = HIGHMINIMAPDETAILS & 1;
-    InterfaceJeu->MiniMap.bImageDirty = 1;
+  if (variable == &HIGHMINIMAPDETAILS) {
+    bMiniatureRooms = HIGHMINIMAPDETAILS & 1;
+    if (InterfaceJeu) {
+      InterfaceJeu->MiniMap.bSmoothing = HIGHMINIMAPDETAILS & 1;
+      InterfaceJeu->MiniMap.bImageDirty = 1;
+    }
   }
   if (variable == &WEATHEREFFECTS) {
     bWeatherEffects = WEATHEREFFECTS == 1 ? 1 : 0;

@@ -15,6 +15,7 @@ int EncyclopediaPage = -1, CampaignChoicePage = -1, Campaign1Page = -1, Campaign
 
 int WEATHEREFFECTS = 0, NIGHTEFFECTS = 0, SELFILLUMMODE = 0, HIGHMINIMAPDETAILS = 0, ACTIONCOMMENTS = 0,
     INVERTEDROTATION = 0, DEACTIVATEPLANTS = 0;
+uint8_t bMiniatureRooms = 0;
 char szSessionName[MENU_PREFERENCE_TEXT_LENGTH] = "GAME";
 char szIPAddress[MENU_PREFERENCE_TEXT_LENGTH] = "255.255.255.255";
 char szPhoneNumber[MENU_PREFERENCE_TEXT_LENGTH] = "00.00.00.00.00";

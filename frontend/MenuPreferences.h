@@ -2,6 +2,7 @@
 // start and written back once at its end, and the page identifiers of MENUS.INI
 // [GENERAL]. The menus edit the settings through their variable bindings.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "core/GameSettings.h"
@@ -16,6 +17,9 @@ extern int EncyclopediaPage, CampaignChoicePage, Campaign1Page, Campaign2Page, C
 // LIGHTMAP, LOWDETAILGROUND, PLAYERNAME: core/GameSettings.h).
 extern int WEATHEREFFECTS, NIGHTEFFECTS, SELFILLUMMODE, HIGHMINIMAPDETAILS, ACTIONCOMMENTS, INVERTEDROTATION,
     DEACTIVATEPLANTS;
+// The whole-anthill map shows the rooms as miniatures: set, with the minimap's
+// smoothing, when the menus change the minimap detail (its bit 0).
+extern uint8_t bMiniatureRooms;
 enum { MENU_PREFERENCE_TEXT_LENGTH = 64 };
 extern char szSessionName[MENU_PREFERENCE_TEXT_LENGTH];
 extern char szIPAddress[MENU_PREFERENCE_TEXT_LENGTH];

@@ -204,6 +204,9 @@ bool Insecte::AvoidTerrainObstacle() {
     x = cx + r;
   }
   PlanDetour(lpGroup, cx, cy, 1.1f * r, 1.1f * r);
+  // The old steer target may lie across the obstacle: the next step starts a fresh leg,
+  // turned to the side chosen above.
+  SteerTarget[0] = NO_STEER_TARGET;
   return true;
 }
 
@@ -230,6 +233,7 @@ bool Insecte::IsCellBlocked() {
         x = px + vx * k - 50.0f;
         y = py + vy * k - 50.0f;
       }
+      SteerTarget[0] = NO_STEER_TARGET;
       return true;
     }
   }

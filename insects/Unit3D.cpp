@@ -278,6 +278,9 @@ void BuildAnimatedVertexTable(DefObjet3D* d, ObjetSarvek3D* model) {
 // A model with variants has a root without a mesh of its own whose children are the
 // variants, named "Ma_..." (the first child is the last variant). While the model is
 // shown only the current variant hangs under the root; the others wait detached.
+// Each variant is a node that keeps its own mesh, so showing one hands no mesh data
+// over and the root has none to free or take back; a detached variant is outside the
+// scene, where no light reaches it, so none needs excluding from the lights.
 
 namespace {
 bool HasAnimationNumber(const DefObjet3D* d, int32_t n) {

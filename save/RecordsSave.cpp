@@ -212,9 +212,9 @@ int cGlobals__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     g->iReserved2 = static_cast<int32_t>(win::GetRandState());
   }
   const std::vector<S_IMAGE_FIELD> fields = {
-      {0, &g->iReserved0, S_IMAGE_FIELD::INT},  {4, &g->bWaitForKey, S_IMAGE_FIELD::INT},
-      {8, &g->bReserved1, S_IMAGE_FIELD::FLAG}, {12, &g->iReserved2, S_IMAGE_FIELD::INT},
-      {16, &g->iDayPeriod, S_IMAGE_FIELD::INT}, {20, &g->bDayPeriodChanged, S_IMAGE_FIELD::FLAG}};
+      {0, &g->iReserved0, S_IMAGE_FIELD::INT},         {4, &g->bWaitForKey, S_IMAGE_FIELD::INT},
+      {8, &g->bReadingSavHeader, S_IMAGE_FIELD::FLAG}, {12, &g->iReserved2, S_IMAGE_FIELD::INT},
+      {16, &g->iDayPeriod, S_IMAGE_FIELD::INT},        {20, &g->bDayPeriodChanged, S_IMAGE_FIELD::FLAG}};
   int bytes = 0;
   if (s.IsSaving()) {
     // The world's perception clock goes in the padding after the two flags: which

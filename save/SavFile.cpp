@@ -7,6 +7,7 @@
 
 #include "core/Erreur.h"
 #include "core/Fichier.h"
+#include "core/Globals.h"
 #include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 
@@ -76,7 +77,23 @@ void C_SAV_WRITER::Write(const char* path) {
   file.Close();
 }
 
+namespace {
+// Marks the global record while the header is read, whichever way the reader leaves.
+class ReadingSavHeader {
+ public:
+  ReadingSavHeader() {
+    if (lpGlobals) lpGlobals->bReadingSavHeader = 1;
+  }
+  ~ReadingSavHeader() {
+    if (lpGlobals) lpGlobals->bReadingSavHeader = 0;
+  }
+  ReadingSavHeader(const ReadingSavHeader&) = delete;
+  ReadingSavHeader& operator=(const ReadingSavHeader&) = delete;
+};
+}  // namespace
+
 int ReadSavHeader(const char* path) {
+  const ReadingSavHeader reading;
   std::vector<uint8_t> bytes;
   std::string why;
   if (!ReadWholeSav(path, bytes, why)) {

@@ -47,6 +47,7 @@ class C_SAV_WRITER {
 // Reads a file's header and level name into iCurrentMission and szMissionName.
 // Returns 1; 0, with both left as they were and a trace line naming the file, for a
 // file that is missing, too short, not of this layout or names no level of the list.
+// The global record's bReadingSavHeader is set while it runs.
 int ReadSavHeader(const char* path);
 
 class C_SAV_READER {

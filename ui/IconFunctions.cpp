@@ -836,7 +836,7 @@ void WorkerDraw(Controle* c) {
   if (!InView3D(icon->iX, icon->iY) || icon->IsMasked() || !IsOwn(o)) return;
   const auto* workers = dynamic_cast<const GroupOfWorkers*>(o->lpGroup);
   if (!workers || !workers->LeaderInsect()) return;
-  const int32_t picture = workers->Job.iIconIndex;
+  const int32_t picture = workers->Job.eIndiceInIconGraph;
   if (picture != NO_JOB_PICTURE) DrawPicture(icon->GetSprite(), picture, icon->iX, icon->iY);
 }
 

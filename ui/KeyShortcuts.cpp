@@ -114,7 +114,7 @@ void OnShiftKey(INPUT_EVENT* e) {
     if (InSurfaceView() && map)
       map->bWholeMap = 1;
     else if (PlayerAnthillViewed() && PlayerAnthill())
-      PlayerAnthill()->EnterMaxiMapView();
+      PlayerAnthill()->EnterMaxiMapView(bMiniatureRooms != 0);
     bShiftKeyDown = 1;
     return;
   }

@@ -3,6 +3,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "frontend/MenuPreferences.h"
 #include "net/Reseau.h"
 #include "sound/SoundKernel.h"
 #include "ui/Bouton.h"
@@ -145,7 +146,7 @@ void WholeMapPressed(Controle* owner) {
     map->bWholeMap = map->bWholeMapPinned || bShiftKeyDown ? 1 : 0;
   } else if (state == STATE_ANTHILL && Ihm::GetCurrentAnthill() == CampJoueur && PlayerAnthill()) {
     if (IsOn(owner))
-      PlayerAnthill()->EnterMaxiMapView();
+      PlayerAnthill()->EnterMaxiMapView(bMiniatureRooms != 0);
     else
       PlayerAnthill()->CenterCameraOnPlace(-1);
   }

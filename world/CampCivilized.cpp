@@ -216,7 +216,8 @@ int32_t C_CAMP_CIVILIZED::GetFreeWorkerGroupCountOfCaste(int32_t caste) const {
 int32_t C_CAMP_CIVILIZED::CountInsectsOfType(int32_t insectClass) const {
   const C_AH_ANTHILL* anthill = GetAnthill();
   if (!anthill || !anthill->CThePreferencesOfLaying) return 0;
-  return anthill->CThePreferencesOfLaying->GetPopulation(C_THE_INSECT_TYPES::GetWorkerType(insectClass));
+  return C_AH_THE_PREFERENCES_OF_LAYING::CountOf(
+      anthill->CThePreferencesOfLaying->GetPopulation(C_THE_INSECT_TYPES::GetWorkerType(insectClass)));
 }
 
 int32_t C_CAMP_CIVILIZED::GetFoodNeedPerPeriod() const {
@@ -227,7 +228,9 @@ int32_t C_CAMP_CIVILIZED::GetFoodNeedPerPeriod() const {
   for (int32_t i = 0; i < laying->GetNbTypes(); ++i) {
     const int32_t type = laying->GetTypeAt(i);
     const C_INSECT_FEATURES* features = lpInsecteTypes ? lpInsecteTypes->GetFeatures(type) : nullptr;
-    if (features) sum += static_cast<int64_t>(laying->GetPopulation(type)) * features->FoodCostPerPeriod;
+    if (features)
+      sum += static_cast<int64_t>(C_AH_THE_PREFERENCES_OF_LAYING::CountOf(laying->GetPopulation(type))) *
+             features->FoodCostPerPeriod;
   }
   // A period of 0 in the tuning file would divide by zero: no need is estimated.
   if (IniVariables.FoodNeedEvalTimeInLayCartridges == 0) return 0;

@@ -201,7 +201,7 @@ int C_CAMP_UNCIVILIZED::C_CAMP_UNCIVILIZED__SaveLoad(C_FILE_CHUNKED* stream, voi
   if (!stream || !object || !lpSaveLoad) return 0;
   auto* camp = static_cast<C_CAMP_UNCIVILIZED*>(static_cast<C_CAMP*>(object));
   C_SAVELOAD& s = *lpSaveLoad;
-  const bool fresh = camp->lpGroups == nullptr;
+  const bool fresh = camp->lpAllGroups == nullptr;
   const S_CAMP_INIT setUp = {camp->iCamp, camp->iCampType, camp->iRace};
   const int32_t slot = lpTheCamps ? lpTheCamps->SlotOf(camp) : -1;
   int bytes = C_CAMP::C_CAMP__SaveLoad(stream, camp);
@@ -223,7 +223,7 @@ int C_CAMP_UNCIVILIZED::C_CAMP_UNCIVILIZED__SaveLoad(C_FILE_CHUNKED* stream, voi
     camp->CreateGroupList();
     if (fresh && lpTheCamps) camp->iManagingPlayer = lpTheCamps->DefaultManagingPlayer(read.id);
   }
-  return bytes + C_SLOTLIST__SaveLoadGroupsPointers(stream, camp->lpGroups);
+  return bytes + C_SLOTLIST__SaveLoadGroupsPointers(stream, camp->lpAllGroups);
 }
 
 int C_THE_CAMPS::C_THE_CAMPS__SaveLoad(C_FILE_CHUNKED* stream, void* object) {

@@ -55,7 +55,7 @@ GroupOfWorkers::GroupOfWorkers(const S_GROUP_CREATION* record) : GroupeDravonel(
     RegisterFree();
     bIsGroupOfWorker = 1;
     Job.Clear();
-    Job.iIconIndex = NO_JOB_ICON;
+    Job.eIndiceInIconGraph = NO_JOB_ICON;
     bCounterSide = 1;
   }
   SetMembersLook(SAMPLE_TEXTURE_EMPTY);
@@ -172,7 +172,7 @@ int32_t GroupOfWorkers::IconOfJob(int32_t code, bool food) {
 void GroupOfWorkers::SetJob(int32_t code) {
   Job.iJobCode = code;
   const int32_t icon = IconOfJob(code, Job.bFood != 0);
-  if (icon != -1) Job.iIconIndex = icon;
+  if (icon != -1) Job.eIndiceInIconGraph = icon;
 }
 
 int32_t GroupOfWorkers::JoinLayCycle(int32_t layCycle) {

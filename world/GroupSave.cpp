@@ -330,7 +330,7 @@ int Workers(C_FILE_CHUNKED* stream, void* object) {
                                     {73, &j.bFood, 1},
                                     {76, &g->iPosOfGreenflyInGroup, 4}};
   bytes += MovePortion(s, 80, second);
-  bytes += s.Scratch(&j.iIconIndex, 4);
+  bytes += s.Scratch(&j.eIndiceInIconGraph, 4);
   bytes += ChunkValue(s, CHUNK__GWORKER_GREENFLYPOS, &g->iPosOfGreenflyInGroup);
   if (Loaded(s, stream)) {
     if (!Within(j.iNbLoad, 0, S_AH_WORKER_JOB::MAX_LOAD)) return RefuseGroup(s, std::to_string(j.iNbLoad) + " charges");

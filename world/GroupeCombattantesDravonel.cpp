@@ -48,6 +48,9 @@ bool GroupeCombattantesDravonel::HoldAt(float x, float y) {
 }
 
 void GroupeCombattantesDravonel::SetHoldState(float x, float y) {
+  // The hold belongs to the order being carried out: its level is the one the ground
+  // marker asks for the hold order.
+  iLevelOfOrder7 = iCurrentAction;
   if (lpTerrain) {
     V3E_VECTOR point{x, y, 0.0f, 0.0f};
     lpTerrain->ClampToMap(&point);

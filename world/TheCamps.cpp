@@ -54,7 +54,7 @@ void DeleteCamp(void* camp) { delete static_cast<C_CAMP*>(camp); }
 bool C_CAMP::IsManagedLocally() const { return iManagingPlayer == (lpReseau ? lpReseau->iLocalPlayer : 0); }
 
 // The listed groups belong to the world, which may have deleted them already.
-C_CAMP_UNCIVILIZED::~C_CAMP_UNCIVILIZED() { delete lpGroups; }
+C_CAMP_UNCIVILIZED::~C_CAMP_UNCIVILIZED() { delete lpAllGroups; }
 
 void C_CAMP_UNCIVILIZED::Init(const S_CAMP_INIT& init) {
   iCamp = init.id;
@@ -64,31 +64,31 @@ void C_CAMP_UNCIVILIZED::Init(const S_CAMP_INIT& init) {
 }
 
 void C_CAMP_UNCIVILIZED::CreateGroupList() {
-  delete lpGroups;
-  lpGroups = new C_SLOTLIST<GroupPreyPredator*>(NB_WILD_CAMP_GROUPS);
+  delete lpAllGroups;
+  lpAllGroups = new C_SLOTLIST<GroupPreyPredator*>(NB_WILD_CAMP_GROUPS);
 }
 
 int32_t C_CAMP_UNCIVILIZED::AddGroup(GroupPreyPredator* group) {
-  if (!lpGroups || !group) return -1;
-  const int32_t slot = lpGroups->InsertElement();
+  if (!lpAllGroups || !group) return -1;
+  const int32_t slot = lpAllGroups->InsertElement();
   if (slot == -1) return -1;
-  *lpGroups->C_SLOTLIST_GetPointeurOnSlot(slot) = group;
+  *lpAllGroups->C_SLOTLIST_GetPointeurOnSlot(slot) = group;
   group->iCampSlot = slot;
   return GetGroupCount();
 }
 
 int32_t C_CAMP_UNCIVILIZED::RemoveGroup(int32_t slot) {
-  if (!lpGroups) return -1;
+  if (!lpAllGroups) return -1;
   if (slot == -1) return GetGroupCount();
-  GroupPreyPredator** group = lpGroups->C_SLOTLIST_GetPointeurOnSlot(slot);
+  GroupPreyPredator** group = lpAllGroups->C_SLOTLIST_GetPointeurOnSlot(slot);
   if (!group) return -1;
   if (*group) (*group)->iCampSlot = -1;
-  lpGroups->DeleteElement(slot);
+  lpAllGroups->DeleteElement(slot);
   return GetGroupCount();
 }
 
 GroupPreyPredator* C_CAMP_UNCIVILIZED::GetGroup(int32_t slot) const {
-  GroupPreyPredator** group = lpGroups ? lpGroups->C_SLOTLIST_GetPointeurOnSlot(slot) : nullptr;
+  GroupPreyPredator** group = lpAllGroups ? lpAllGroups->C_SLOTLIST_GetPointeurOnSlot(slot) : nullptr;
   return group ? *group : nullptr;
 }
 

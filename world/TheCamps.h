@@ -82,9 +82,9 @@ class C_CAMP_UNCIVILIZED : public C_CAMP {
   // The camp part, then its groups by world index. A load fails on an id, kind or
   // insect class that a wild camp cannot have or that differs from the set-up's.
   static int C_CAMP_UNCIVILIZED__SaveLoad(C_FILE_CHUNKED* stream, void* object);
-  int32_t GetGroupCount() const { return lpGroups ? lpGroups->iNb_Slot_Inserted : 0; }
+  int32_t GetGroupCount() const { return lpAllGroups ? lpAllGroups->iNb_Slot_Inserted : 0; }
 
-  C_SLOTLIST<GroupPreyPredator*>* lpGroups = nullptr;
+  C_SLOTLIST<GroupPreyPredator*>* lpAllGroups = nullptr;
 };
 
 // One anthill site of the level: the entrance number the level marks, its cell and

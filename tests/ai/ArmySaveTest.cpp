@@ -233,7 +233,7 @@ TEST_F(ArmySaveTest, TheTerritorysGridComesBack) {
   for (BlockTerritoire& block : fresh.world) block.Clear();
   territory->GetBlock(3, 4)->strength = 64;
   territory->GetBlock(3, 4)->inside = 1;
-  territory->dt_update_territoire = 1500;
+  territory->dt_courant = 1500;
   territory->fMaxDistance = 7.5f;
   int counted = 0;
   const std::vector<BYTE> stream = Save(cTerritoire::cTerritoire__SaveLoad, territory, &counted);
@@ -244,7 +244,7 @@ TEST_F(ArmySaveTest, TheTerritorysGridComesBack) {
   EXPECT_EQ(Load(stream, cTerritoire::cTerritoire__SaveLoad, &fresh), "");
   EXPECT_EQ(fresh.GetBlock(3, 4)->strength, 64);
   EXPECT_TRUE(fresh.IsInside(3, 4));
-  EXPECT_EQ(fresh.dt_update_territoire, 1500);
+  EXPECT_EQ(fresh.dt_courant, 1500);
   EXPECT_EQ(fresh.fMaxDistance, 7.5f);
   for (size_t i = 0; i < fresh.world.size(); ++i) EXPECT_EQ(fresh.world[i].strength, territory->world[i].strength) << i;
 

@@ -15,7 +15,7 @@ TEST_F(TerritoireTest, TheDiscAroundTheAnthillFollowsTheSecurityRay) {
   EXPECT_FALSE(t->IsInside(15, 10));
   EXPECT_FALSE(t->Update(1000));
   EXPECT_TRUE(t->Update(1)) << "the period must be exceeded";
-  EXPECT_EQ(t->dt_update_territoire, 1);
+  EXPECT_EQ(t->dt_courant, 1);
   struct Case {
     int32_t x, y, strength;
   };

@@ -13,10 +13,14 @@
 #include "anthill/RoomKinds.h"
 #include "core/Chronos.h"
 #include "core/Globals.h"
+#include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "render/S3DEngine.h"
 #include "tests/anthill/ColonyRoomsFixture.h"
 #include "tests/anthill/WorkSound.h"
+#include "tests/render/Render3DFixture.h"
+#include "tests/support/EngineKernel.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfWorkers.h"
 
@@ -501,6 +505,53 @@ TEST_F(BroodJobsTest, ATendingNurseStaysOnItsHeapUntilItHatches) {
   EXPECT_TRUE(Step());
   EXPECT_FALSE(HasJob());
   EXPECT_EQ(hatching->NbWorkersOnHeaps, 0);
+}
+
+// A tending nurse's members play their work animation on from step to step: a step
+// that finds it playing does not start it over.
+TEST_F(BroodJobsTest, ATendingNursesAnimationPlaysOnFromStepToStep) {
+  render3d_test::TestRenderServices services;
+  cScopedService<IUnit3DServices> unitService{Unit3DServices, &services};
+  StartEngineKernelAsTheProgramDoes();
+  ASSERT_FALSE(HasFatalFailure());
+  // The members leave the engine's table before the engine goes, however the test ends.
+  struct Engine {
+    std::unique_ptr<GroupOfWorkers>& group;
+    Engine(std::unique_ptr<GroupOfWorkers>& g) : group(g) { lpS3DEngine = new S3DEngine; }
+    ~Engine() {
+      group.reset();
+      delete lpS3DEngine, lpS3DEngine = nullptr;
+      V3e_Init_Ptr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+  } engine{group};
+  lpS3DEngine->lpAnimations = new S_ANIM3D[1]();
+  lpS3DEngine->iMaxAnimations = lpS3DEngine->iNbAnimations = 1;
+  lpS3DEngine->lpAnimations[0].iFlags = 4;  // a spline of eight frames
+  lpS3DEngine->lpAnimations[0].iNbFrames = 8;
+  int32_t index[9] = {0, -1, -1, -1, -1, -1, -1, -1, -1};
+  DefObjet3D def{};
+  def.iNbAnimations = 9;
+  def.lpAnimationIndex = index;
+  def.iClasse = 0;
+  V3e_Matrix_Identity(&def.Matrix);
+  auto* member = new ElementGroupe("", group.get(), &def);
+  ASSERT_NE(group->AddMember(member), GroupMemberList::NO_SLOT);
+
+  const int32_t heap = EggHeap(hatching, 3);
+  Cycle(-1, heap);
+  hatching->HeapsToTend = {heap};
+  Give(TEND, HATCHING_ROOM);
+  Step(), Arrive();
+  EXPECT_FALSE(Step());
+  Arrive();
+  EXPECT_FALSE(Step());
+  ASSERT_EQ(member->GetAnimation(), 0);
+  member->FrameCourante = 3.5f;  // half-way through it
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Step());
+    EXPECT_EQ(member->GetAnimation(), 0);
+    EXPECT_FLOAT_EQ(member->FrameCourante, 3.5f) << "started over at step " << i;
+  }
 }
 
 TEST_F(BroodJobsTest, AbandoningInTheRoomReleasesTheEggOrMushroomTheGroupHeld) {

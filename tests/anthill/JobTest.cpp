@@ -84,7 +84,7 @@ class JobTest : public RoomsFixture {
     EXPECT_EQ(job.iSlot, -1);
     EXPECT_EQ(job.iLayCycle, -1);
     EXPECT_EQ(job.iNbLoad, 0);
-    EXPECT_EQ(job.iIconIndex, 10);
+    EXPECT_EQ(job.eIndiceInIconGraph, 10);
     for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) EXPECT_TRUE(group->Actions[level].IsEmpty()) << level;
   }
 
@@ -115,7 +115,7 @@ TEST_F(JobTest, AJobTravelsBeforeEachNextStepWorksItsTimeAndEnds) {
   Give(REPAIR, ROOM_A, ROOM_B);
   EXPECT_FALSE(Step());
   EXPECT_EQ(group->Job.iJobCode, REPAIR);
-  EXPECT_EQ(group->Job.iIconIndex, 3);
+  EXPECT_EQ(group->Job.eIndiceInIconGraph, 3);
   EXPECT_EQ(Travel().code, ORDER_GO_TO_PLACE);
   EXPECT_EQ(Travel().a, static_cast<float>(ROOM_A));
   EXPECT_EQ(Travel().b, static_cast<float>(CAMP));
@@ -254,11 +254,11 @@ TEST_F(JobTest, TheJobCodeSetsTheIconPicture) {
   for (const auto& c : cases) {
     group->Job.bFood = c.food;
     SetJob(*group, c.code);
-    EXPECT_EQ(group->Job.iIconIndex, c.icon) << c.code;
+    EXPECT_EQ(group->Job.eIndiceInIconGraph, c.icon) << c.code;
     EXPECT_EQ(group->Job.iJobCode, c.code);
   }
   SetJob(*group, 14);
-  EXPECT_EQ(group->Job.iIconIndex, 10);  // 14 and 26 leave it
+  EXPECT_EQ(group->Job.eIndiceInIconGraph, 10);  // 14 and 26 leave it
 }
 
 TEST_F(JobTest, WorkersGoToPointsOfTheirPlaces) {

@@ -156,6 +156,12 @@ TEST_F(StockRoomTest, ThePileShowsAboveTenAndRisesToTheModelsHeightAtTwoThousand
   }
 }
 
+TEST_F(StockRoomTest, LightingTheRoomMarksTheAnthillsStocksAsChanged) {
+  anthill->bStockChanged = 0;
+  stock->CreateLight();
+  EXPECT_EQ(anthill->bStockChanged, 1);
+}
+
 TEST_F(StockRoomTest, FoodSpoilsOneSampleEachActionTime) {
   CreateRandomTableFromSeed(5);
   stock->Store(FOOD, 0, 3, nullptr);

@@ -750,6 +750,7 @@ TEST_F(MenuListsTest, TheMinimapDetailAndTheWeatherActAsSoonAsTheyChange) {
     Key(13);
     EXPECT_EQ(HIGHMINIMAPDETAILS, value);
     EXPECT_EQ(controller->MiniMap.bSmoothing, value);
+    EXPECT_EQ(bMiniatureRooms, value) << "the whole-anthill map's rooms";
     EXPECT_EQ(controller->MiniMap.bImageDirty, 1) << "drawn again";
   }
   bWeatherEffects = 1;
@@ -768,6 +769,7 @@ TEST_F(MenuListsTest, TheMinimapDetailAndTheWeatherActAsSoonAsTheyChange) {
   ClosePackMeteo3D();
   InterfaceJeu = nullptr;
   HIGHMINIMAPDETAILS = savedDetail;
+  bMiniatureRooms = 0;
   WEATHEREFFECTS = savedWeather;
   bWeatherEffects = 0;
 }

@@ -43,7 +43,7 @@ void CheckCamps(const C_THE_CAMPS& camps) {
     if (const C_CAMP_CIVILIZED* civilized = camps.GetCivilizedCamp(id)) {
       if (id >= NB_CIVILIZED_CAMPS || !civilized->lpWorkersList || !civilized->lpListOfIDOfPrincesses) std::abort();
       if (civilized->IsComputer() && !civilized->IA_General_AH) std::abort();
-    } else if (id < NB_CIVILIZED_CAMPS || !static_cast<const C_CAMP_UNCIVILIZED*>(camp)->lpGroups) {
+    } else if (id < NB_CIVILIZED_CAMPS || !static_cast<const C_CAMP_UNCIVILIZED*>(camp)->lpAllGroups) {
       std::abort();
     }
   }
@@ -76,7 +76,7 @@ int Run(uint8_t reader, C_FILE_CHUNKED* stream) {
     case 4: {
       C_CAMP_UNCIVILIZED camp;
       C_CAMP_UNCIVILIZED::C_CAMP_UNCIVILIZED__SaveLoad(stream, static_cast<C_CAMP*>(&camp));
-      if (camp.lpGroups) CheckList(*camp.lpGroups);
+      if (camp.lpAllGroups) CheckList(*camp.lpAllGroups);
       return 0;
     }
     case 5: {

@@ -240,10 +240,63 @@ TEST_F(ContactsTest, ADestinationInsideAnObstacleMovesBeyondItsRim) {
     // An insect that stands inside is put on the rim and told which way round.
     m->x = 548.0f;
     m->Destination[0] = 600.0f, m->Destination[1] = 520.0f;
+    m->SteerTarget[0] = 560.0f, m->SteerTarget[1] = 500.0f;  // across the obstacle
     EXPECT_TRUE(m->AvoidTerrainObstacle());
     EXPECT_NE(m->iAvoidSide, 0);
+    // It walks a fresh leg from the rim rather than on toward its old point.
+    EXPECT_EQ(m->SteerTarget[0], NO_STEER_TARGET);
     monde->DeleteObjetsMonde();
   }
+}
+
+// A plant within reach: the insect is told which way round it goes, walks a fresh leg,
+// and, when standing idle, is pushed clear of it.
+TEST_F(ContactsTest, APlantCloseByTurnsTheInsectAsideAndPushesItOnlyWhenIdle) {
+  level.SetSize(16);
+  terrain.iSide = 16;
+  terrain.iWorldSize = 1600;
+  terrain.PlantMask.assign(size_t(16 * 25) * size_t(16 * 25) / 8, 0);
+  terrain.SetPlantMaskBit(504.0f, 500.0f);  // the sub-cell centred on (504, 500)
+  struct Case {
+    const char* name;
+    int32_t status;
+    float destinationY;
+    int32_t side;
+    float x;  // where the insect stands afterwards
+  };
+  // Size 2: reach 5, so an idle insect ends 5.05 from the plant.
+  const Case cases[] = {
+      {"moving, destination to the left", STATE_MOVING, 520.0f, 2, 500.0f},
+      {"moving, destination to the right", STATE_MOVING, 480.0f, 1, 500.0f},
+      {"idle", STATE_IDLE, 520.0f, 2, 498.95f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupeDravonel* g = Fighters(0, 500.0f, 500.0f);
+    ElementGroupe* m = First(g);
+    m->x = 500.0f, m->y = 500.0f;
+    m->fSize = 2.0f;
+    m->status = c.status;
+    m->Destination[0] = 600.0f, m->Destination[1] = c.destinationY;
+    m->SteerTarget[0] = 520.0f, m->SteerTarget[1] = 500.0f;
+    EXPECT_TRUE(m->IsCellBlocked());
+    EXPECT_EQ(m->iAvoidSide, c.side);
+    EXPECT_EQ(m->SteerTarget[0], NO_STEER_TARGET);
+    EXPECT_NEAR(m->x, c.x, 1e-3f);
+    EXPECT_FLOAT_EQ(m->y, 500.0f);
+    monde->DeleteObjetsMonde();
+  }
+  // Out of reach, nothing happens.
+  GroupeDravonel* g = Fighters(0, 490.0f, 500.0f);
+  ElementGroupe* m = First(g);
+  m->x = 490.0f, m->y = 500.0f;
+  m->fSize = 2.0f;
+  m->SteerTarget[0] = 520.0f;
+  EXPECT_FALSE(m->IsCellBlocked());
+  EXPECT_EQ(m->iAvoidSide, 0);
+  EXPECT_EQ(m->SteerTarget[0], 520.0f);
+  monde->DeleteObjetsMonde();
+  terrain.PlantMask.clear();
 }
 
 }  // namespace

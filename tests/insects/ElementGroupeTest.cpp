@@ -15,7 +15,9 @@
 #include "render/ObjetSarvek3D.h"
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/insects/InsectFixture.h"
+#include "world/GroupCreation.h"
 #include "world/IconizedObject.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -289,6 +291,52 @@ TEST_F(AnthillMemberTest, AMemberWalkingIntoAnotherPlaceChangesItsPlaceLight) {
     m->HideFromAnthill();
     members.clear();
   }
+  ResetStateMachine();
+  AnthillWatching[0] = {-1, 0};
+}
+
+// Members made inside an anthill are shown there when the view shows that anthill,
+// whichever camp owns it (here not the player's); not while another anthill is shown.
+TEST_F(AnthillMemberTest, MembersMadeInTheAnthillOnViewAreShownWhoeverOwnsIt) {
+  struct Case {
+    const char* what;
+    int32_t code;
+    int32_t watched;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"walking fighters", GROUP_FIGHTERS, 2, true},
+      {"flying fighters", GROUP_FLYING_FIGHTERS, 2, true},
+      {"walking fighters, another anthill on view", GROUP_FIGHTERS, 0, false},
+      {"flying fighters, another anthill on view", GROUP_FLYING_FIGHTERS, 0, false},
+  };
+  DefObjet3D* def = PackedDef();
+  ASSERT_NE(def, nullptr);
+  const int32_t player = CampJoueur;
+  CampJoueur = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetStateMachine();
+    PushState(STATE_ANTHILL);
+    AnthillWatching[0] = {c.watched, 1};
+    S_GROUP_CREATION record;
+    record.camp = 2;
+    record.x = ORIGIN + place->x;
+    record.y = ORIGIN + place->y;
+    record.count = 2;
+    record.place = place->INT_ID;  // made on foot in the room
+    record.lpModel = def;
+    std::unique_ptr<GroupeDravonel> group(CreateGroup(c.code, def->iClasse, &record));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->iSituation, 3);  // inside the anthill of camp 2
+    ASSERT_EQ(group->GetMemberCount(), 2);
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+      if (ElementGroupe* m = group->Members.Get(slot)) {
+        EXPECT_EQ(m->IsShown(), c.shown);
+        if (m->IsShown()) m->HideFromAnthill();
+      }
+  }
+  CampJoueur = player;
   ResetStateMachine();
   AnthillWatching[0] = {-1, 0};
 }

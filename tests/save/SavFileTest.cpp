@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Erreur.h"
 #include "core/GameSettings.h"
 #include "core/GameState.h"
+#include "core/Globals.h"
 #include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "platform/win/File.h"
@@ -133,6 +135,25 @@ TEST_F(SavFileFixture, AHeaderThatIsNotOneChangesNothing) {
   EXPECT_EQ(ReadSavHeader("good.sav"), 1);
   EXPECT_STREQ(szMissionName, "C");
   EXPECT_EQ(iCurrentMission, 2);
+}
+
+// The global record says while the header reader runs, and only then.
+TEST_F(SavFileFixture, TheGlobalRecordMarksTheHeaderReaderWhileItRuns) {
+  cGlobals globals;
+  cGlobals* kept = lpGlobals;
+  lpGlobals = &globals;
+  static std::vector<int> seen;
+  seen.clear();
+  const TRACE_HOOK former = SetTraceHook([](const char*) { seen.push_back(lpGlobals->bReadingSavHeader); });
+  EXPECT_EQ(ReadSavHeader("absent.sav"), 0);
+  SetTraceHook(former);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), 1) << "while the failure was traced";
+  EXPECT_EQ(globals.bReadingSavHeader, 0);
+  C_SAV_WRITER().Write("marked.sav");
+  EXPECT_EQ(ReadSavHeader("marked.sav"), 1);
+  EXPECT_EQ(globals.bReadingSavHeader, 0);
+  lpGlobals = kept;
 }
 
 TEST_F(SavFileFixture, QuickSaveIsAPlainSaveOfItsOwnFile) {

@@ -609,10 +609,10 @@ TEST_F(IconFunctionsTest, AWorkerIconShowsItsJobPictureAndNothingWithoutAJob) {
   EXPECT_EQ(workers->lpIcon->iDX, 0);  // never hit
   auto* leader = new ElementGroupe("", workers, nullptr);
   ASSERT_NE(workers->AddMember(leader), GroupMemberList::NO_SLOT);
-  workers->Job.iIconIndex = 4;
+  workers->Job.eIndiceInIconGraph = 4;
   DrawAt(workers->lpIcon, 100, 100);
   EXPECT_EQ(Pixel(101, 101), ColourOf(ICON, 4));
-  workers->Job.iIconIndex = 10;
+  workers->Job.eIndiceInIconGraph = 10;
   DrawAt(workers->lpIcon, 100, 100);
   EXPECT_EQ(Pixel(101, 101), FILL);
 }

@@ -18,6 +18,9 @@ namespace {
 
 class GroupCreationTest : public GroupsFixture {
  protected:
+  static int32_t Living(const C_AH_THE_PREFERENCES_OF_LAYING* laying) {
+    return C_AH_THE_PREFERENCES_OF_LAYING::CountOf(laying->GetPopulation(CLASS));
+  }
   void SetUp() override {
     GroupsFixture::SetUp();
     ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
@@ -101,15 +104,15 @@ TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAnd
   ASSERT_NE(anthill, nullptr);
   C_AH_THE_PREFERENCES_OF_LAYING* laying = anthill->CThePreferencesOfLaying;
   if (laying->GetIndexOfType(CLASS) == -1) laying->AddLayPreference(CLASS);
-  const int32_t before = laying->GetPopulation(CLASS);
+  const int32_t before = Living(laying);
   std::unique_ptr<GroupeDravonel> civilized(Create(GROUP_WORKERS, 0, 3));
-  EXPECT_EQ(laying->GetPopulation(CLASS), before + 3);
+  EXPECT_EQ(Living(laying), before + 3);
 
   InitPackSAVELOAD();
   lpSaveLoad->bLoadingSavedGame = 1;
   std::unique_ptr<GroupeDravonel> loaded(Create(GROUP_WORKERS, 0, 3));
   std::unique_ptr<GroupeDravonel> loadedWild(Create(GROUP_PREY, 49));
-  EXPECT_EQ(laying->GetPopulation(CLASS), before + 3);
+  EXPECT_EQ(Living(laying), before + 3);
   EXPECT_EQ(static_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(49))->GetGroupCount(), 1);
   EXPECT_EQ(loaded->iSituation, -1);  // the save decides
   lpSaveLoad->bLoadingSavedGame = 0;
@@ -117,7 +120,7 @@ TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAnd
 
   StartNetworkGame(0, 2);
   std::unique_ptr<GroupeDravonel> networked(Create(GROUP_WORKERS, 0, 3));
-  EXPECT_EQ(laying->GetPopulation(CLASS), before + 3);
+  EXPECT_EQ(Living(laying), before + 3);
 }
 
 // The laying list counts the insects a group was given, not those its record asked
@@ -125,11 +128,11 @@ TEST_F(GroupCreationTest, PopulationsAndWildCampsCountNewGroupsOutsideLoadingAnd
 TEST_F(GroupCreationTest, ThePopulationCountsTheMembersMade) {
   C_AH_THE_PREFERENCES_OF_LAYING* laying = lpTheCamps->GetCivilizedCamp(0)->GetAnthill()->CThePreferencesOfLaying;
   if (laying->GetIndexOfType(CLASS) == -1) laying->AddLayPreference(CLASS);
-  const int32_t before = laying->GetPopulation(CLASS);
+  const int32_t before = Living(laying);
   std::unique_ptr<GroupeDravonel> a(Create(GROUP_WORKERS, 0, INT32_MAX));
   std::unique_ptr<GroupeDravonel> b(Create(GROUP_WORKERS, 0, INT32_MAX));
   ASSERT_GT(a->GetMemberCount(), 0);
-  EXPECT_EQ(laying->GetPopulation(CLASS), before + a->GetMemberCount() + b->GetMemberCount());
+  EXPECT_EQ(Living(laying), before + a->GetMemberCount() + b->GetMemberCount());
 }
 
 TEST(LayingPopulation, StaysBetweenZeroAndTheTopOfTheIntRange) {
@@ -141,7 +144,23 @@ TEST(LayingPopulation, StaysBetweenZeroAndTheTopOfTheIntRange) {
     laying.AddLayPreference(7);
     laying.AddPopulation(7, c.first);
     laying.AddPopulation(7, c.then);
-    EXPECT_EQ(laying.GetPopulation(7), c.expected) << c.first << " + " << c.then;
+    EXPECT_EQ(C_AH_THE_PREFERENCES_OF_LAYING::CountOf(laying.GetPopulation(7)), c.expected)
+        << c.first << " + " << c.then;
+  }
+}
+
+// The answer packs the type's place in the list over its count; a type not laid
+// answers the count 0 past the last place.
+TEST(LayingPopulation, TheCountSharesTheAnswerWithTheTypesPlace) {
+  C_AH_THE_PREFERENCES_OF_LAYING laying;
+  for (int32_t type : {4, 7, 9}) laying.AddLayPreference(type);
+  laying.AddPopulation(7, 12);
+  laying.AddPopulation(9, 3);
+  const struct { int32_t type, place, count; } cases[] = {{4, 0, 0}, {7, 1, 12}, {9, 2, 3}, {5, 3, 0}};
+  for (const auto& c : cases) {
+    const int64_t answer = laying.GetPopulation(c.type);
+    EXPECT_EQ(answer >> 32, c.place) << c.type;
+    EXPECT_EQ(C_AH_THE_PREFERENCES_OF_LAYING::CountOf(answer), c.count) << c.type;
   }
 }
 

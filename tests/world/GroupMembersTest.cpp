@@ -181,9 +181,12 @@ TEST_F(GroupMembersTest, AFighterGroupHoldsAClampedPointAndItsHoldNeverEnds) {
   g->iTurnSteps = 9;
   g->bPathStarted = 0;
   lpTerrain->iSide = 16;
+  g->iCurrentAction = LEVEL_SCENARIO;
+  g->iLevelOfOrder7 = -1;
   f->SetHoldState(99999.0f, -20.0f);
   EXPECT_EQ(g->iState, STATE_HOLD);
-  EXPECT_EQ(g->Destination[0], 1549.0f);  // inside the far edge of a 16-cell map
+  EXPECT_EQ(g->iLevelOfOrder7, LEVEL_SCENARIO);  // the level of the order held for
+  EXPECT_EQ(g->Destination[0], 1549.0f);         // inside the far edge of a 16-cell map
   EXPECT_EQ(g->Destination[1], 0.0f);
   EXPECT_EQ(g->WanderCentre[0], 1549.0f);
   EXPECT_EQ(g->iMoveKind, 0);

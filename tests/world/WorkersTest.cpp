@@ -155,7 +155,7 @@ TEST_F(WorkersTest, FinishingAJobCountsItUnderItsWorkKindAndFreesTheGroup) {
     EXPECT_EQ(g->Job.iJobCode, 0);
     EXPECT_EQ(g->Job.iNbLoad, 0);
     EXPECT_EQ(g->Job.iLayCycle, -1);
-    EXPECT_EQ(g->Job.iIconIndex, 10);
+    EXPECT_EQ(g->Job.eIndiceInIconGraph, 10);
     EXPECT_EQ(g->bCounterSide, 1);
     EXPECT_EQ(Looks(g), (std::vector<int32_t>{6, 6}));
     for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) EXPECT_TRUE(g->Actions[level].IsEmpty()) << level;
@@ -323,15 +323,15 @@ TEST_F(WorkersTest, JobKindsAndIconPicturesFollowTheJobCode) {
   GroupOfWorkers* g = Workers();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    g->Job.iIconIndex = 42;
+    g->Job.eIndiceInIconGraph = 42;
     g->SetJob(c.code);
     EXPECT_EQ(g->GetJobRoomKind(), c.roomKind);
-    EXPECT_EQ(g->Job.iIconIndex, c.icon == -1 ? 42 : c.icon);
+    EXPECT_EQ(g->Job.eIndiceInIconGraph, c.icon == -1 ? 42 : c.icon);
   }
   g->Job.bFood = 1;
   g->SetJob(13);
   EXPECT_EQ(g->GetJobRoomKind(), 1);
-  EXPECT_EQ(g->Job.iIconIndex, 0);
+  EXPECT_EQ(g->Job.eIndiceInIconGraph, 0);
 }
 
 TEST_F(WorkersTest, AnAttackOrderIsNeitherStartedNorSteppedAndStays) {
