@@ -117,7 +117,7 @@ size_t FindFloat(const std::vector<BYTE>& s, float value) {
 
 TEST_F(AnimalsSaveTest, AnEmptyWorldWritesEveryIndexAsEmpty) {
   const std::vector<BYTE> stream = SaveWorld();
-  EXPECT_EQ(stream.size() - kBody - 4, 4u + 8193u * 4u + 8u);
+  EXPECT_EQ(stream.size() - kBody - 4, 4u + 8193u * 4u + 12u);
   EXPECT_EQ(Get32(stream, kBody), 0);
   EXPECT_EQ(Get32(stream, kBody + 4), -1);
   EXPECT_EQ(Get32(stream, kBody + 4 + 8192 * 4), -1);
@@ -241,6 +241,33 @@ std::vector<BYTE> Cut(const std::vector<BYTE>& stream, size_t n) {
   const BYTE end[4] = {0x43, 0x4B, 0xFF, 0xFF};
   out.insert(out.end(), end, end + 4);
   return out;
+}
+
+// The insects a loaded game makes take the unique ids the saved game would have given
+// them (the zone effects tell their sources by these ids), whatever the load's own
+// insects drew. A table of an older save, which ends before that count, keeps the
+// count the load reached; a count out of its range is refused.
+TEST_F(AnimalsSaveTest, TheInsectsNextUniqueIdComesBack) {
+  ASSERT_NE(Make(GROUP_FIGHTERS, 8, 3, 100.0f, 100.0f), nullptr);
+  Unit3D::iUniqueIdCounter = 5000;
+  const std::vector<BYTE> stream = SaveWorld();
+  Unit3D::iUniqueIdCounter = 7;
+  ASSERT_TRUE(LoadWorld(stream));
+  EXPECT_EQ(Unit3D::iUniqueIdCounter, 5000);
+  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1);
+
+  const size_t count = stream.size() - 4 - 4;
+  Unit3D::iUniqueIdCounter = 7;
+  ASSERT_TRUE(LoadWorld(Cut(stream, count - kBody)));
+  EXPECT_EQ(Unit3D::iUniqueIdCounter, 7 + 3) << "the three insects the load made";
+
+  for (int32_t forged : {-1, (1 << 30) + 1}) {
+    std::vector<BYTE> bad = stream;
+    Put32(bad, count, forged);
+    Unit3D::iUniqueIdCounter = 7;
+    EXPECT_FALSE(LoadWorld(bad)) << forged;
+    EXPECT_EQ(Unit3D::iUniqueIdCounter, 7) << forged;
+  }
 }
 
 TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
