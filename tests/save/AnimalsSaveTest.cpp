@@ -283,6 +283,13 @@ TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
   ArmeeDravonel* plain = lpArmeeManager->lpFirstArmy;
   plain->AddGroup(b->Id);
   a->GiveOrder(ORDER_MOVE, LEVEL_ARMY, 300.0f, 300.0f, 0);
+  // The captain stands where the army's last step put it (its first group), not at
+  // the groups' centre that joining works out; so do its slowest speeds.
+  numbered->XCapitaine = 321.0f;
+  numbered->YCapitaine = 654.0f;
+  numbered->ZCapitaine = 7.0f;
+  numbered->VitesseDuGroupeLePlusLentSol = 12.5f;
+  numbered->VitesseDuGroupeLePlusLentVol = 25.0f;
   const int32_t numberedId = numbered->Id, plainId = plain->Id;
   const cCodedAction order = a->Actions[LEVEL_ARMY];
   const std::vector<BYTE> stream = SaveWorld();
@@ -292,6 +299,9 @@ TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
   ArmeeDravonel* p = GetArmyFromWorldId(plainId);
   ASSERT_TRUE(n && p);
   EXPECT_EQ(n->numero, 3);
+  EXPECT_EQ((std::vector<float>{n->XCapitaine, n->YCapitaine, n->ZCapitaine, n->VitesseDuGroupeLePlusLentSol,
+                                n->VitesseDuGroupeLePlusLentVol}),
+            (std::vector<float>{321.0f, 654.0f, 7.0f, 12.5f, 25.0f}));
   EXPECT_TRUE(lpArmeeManager->dwUsedNumbers & (1u << 3));
   EXPECT_EQ(p->numero, static_cast<int32_t>(ArmeeDravonel::NUMBER_NONE));
   ASSERT_EQ(n->GetNbGroups(), 2);
