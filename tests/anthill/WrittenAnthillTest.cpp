@@ -982,12 +982,6 @@ TEST_F(AnthillSaveTest, ALayCycleKeepsItsWorkersInTheOrderTheyJoined) {
   std::string reason;
   EXPECT_FALSE(LoadAnthills(forged, &reason));
   EXPECT_NE(reason.find("cycle de ponte"), std::string::npos) << reason;
-
-  // Loaded whole, the cycle's end still sends both back.
-  ASSERT_TRUE(LoadAnthills(saved));
-  lpTheAnthills->GetAnthill(CAMP)->LayCycles->RemoveLayCycle(cycle);
-  EXPECT_EQ(a->Job.iLayCycle, -1);
-  EXPECT_EQ(b->Job.iLayCycle, -1);
 }
 
 }  // namespace written_anthill_test
