@@ -21,6 +21,7 @@
 #include "render/Animation.h"
 #include "world/GroupOfPrincess.h"
 #include "world/GroupOfQueen.h"
+#include "world/GroupOfWorkers.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
@@ -323,6 +324,62 @@ int SaveLoadGroupLists(C_FILE_CHUNKED* stream, void* object) {
   if (s.IsLoading() && !stream->Failed()) C_AH_PLACE::LoadedGroupLists = std::move(lists);
   return bytes;
 }
+
+// The lay cycle of a camp's anthill, or null.
+C_AH_LAY_CYCLE* CycleOfCamp(const C_AH_THE_ANTHILLS& anthills, int32_t camp, int32_t id) {
+  const C_AH_ANTHILL* anthill = anthills.GetAnthill(camp);
+  return anthill && anthill->LayCycles ? anthill->LayCycles->GetLayCycle(id) : nullptr;
+}
+
+// The groups working for each lay cycle, in the order they joined: the cycle's end
+// (its batch hatched or lost) sends them back from their jobs in that order, and a
+// cycle that forgot them would leave them at a job that is over. Every cycle that has
+// any: its camp, its id, then the groups' world indices.
+int SaveLoadCycleWorkers(C_FILE_CHUNKED* stream, void* object) {
+  auto* anthills = static_cast<C_AH_THE_ANTHILLS*>(object);
+  if (!stream || !anthills || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  std::vector<C_AH_LAY_CYCLE*> cycles;
+  if (s.IsSaving())
+    for (int32_t camp = anthills->Anthills.GetFirstSlot(); camp != -1; camp = anthills->Anthills.GetNextSlot(camp)) {
+      const C_AH_ANTHILL* anthill = anthills->Anthills.GetType(camp) == MULTICLASS_ANTHILL
+                                        ? anthills->Anthills.GetObjectAsAnthill(camp)
+                                        : nullptr;
+      if (!anthill || !anthill->LayCycles) continue;
+      for (int32_t id : anthill->LayCycles->Order)
+        if (C_AH_LAY_CYCLE* cycle = anthill->LayCycles->GetLayCycle(id); cycle && !cycle->WorkersOfCycle.empty())
+          cycles.push_back(cycle);
+    }
+  int32_t count = static_cast<int32_t>(cycles.size());
+  int bytes = s.Scratch(&count, 4);
+  if (s.IsLoading() && !stream->Failed() &&
+      !Within(count, 0, int32_t{C_AH_THE_ANTHILLS::NB_CAMPS} * C_AH_THE_LAY_CYCLES::MAX_LAY_CYCLES))
+    return Refuse(s, std::to_string(count) + " cycles de ponte avec des ouvrieres");
+  for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
+    C_AH_LAY_CYCLE* cycle = s.IsSaving() ? cycles[static_cast<size_t>(i)] : nullptr;
+    int32_t camp = cycle ? cycle->iCamp : -1, id = cycle ? cycle->iId : -1;
+    bytes += s.Scratch(&camp, 4) + s.Scratch(&id, 4);
+    if (stream->Failed()) return 0;
+    if (s.IsLoading()) cycle = CycleOfCamp(*anthills, camp, id);
+    if (!cycle) return Refuse(s, "les ouvrieres du cycle de ponte " + std::to_string(id));
+    bytes +=
+        anthill_save::SaveLoadIndices(stream, &cycle->WorkersOfCycle, NB_WORLD_IDS, "une ouvriere de cycle de ponte",
+                                      [](int32_t group) { return Within(group, 0, NB_WORLD_IDS - 1); });
+  }
+  return bytes;
+}
+
+// A save without the cycles' groups: each group of workers goes under the cycle its
+// job names, in the order of the world's table.
+void ListCycleWorkersFromTheirJobs(const C_AH_THE_ANTHILLS& anthills) {
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    const auto* group = dynamic_cast<const GroupOfWorkers*>(GetGroupFromWorldId(id));
+    C_AH_LAY_CYCLE* cycle = group ? CycleOfCamp(anthills, group->Camp, group->Job.iLayCycle) : nullptr;
+    if (cycle &&
+        std::find(cycle->WorkersOfCycle.begin(), cycle->WorkersOfCycle.end(), id) == cycle->WorkersOfCycle.end())
+      cycle->WorkersOfCycle.push_back(id);
+  }
+}
 }  // namespace
 
 int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
@@ -340,7 +397,8 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
   // and leave the count as it was and the lists as the load files them.
   if (lpSaveLoad->IsSaving())
     return bytes + lpSaveLoad->Scratch(&iLastNbMaterialForConstruction, 4) +
-           lpSaveLoad->ChunkCall(CHUNK__AH_GROUP_LISTS, SaveLoadGroupLists, anthills);
+           lpSaveLoad->ChunkCall(CHUNK__AH_GROUP_LISTS, SaveLoadGroupLists, anthills) +
+           lpSaveLoad->ChunkCall(CHUNK__AH_CYCLE_WORKERS, SaveLoadCycleWorkers, anthills);
   C_AH_PLACE::LoadedGroupLists.clear();
   if (stream->BytesLeftInChunk() > 0) {
     int32_t count = 0;
@@ -355,6 +413,10 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
     }
   }
   if (stream->BytesLeftInChunk() > 0) lpSaveLoad->ChunkCall(CHUNK__AH_GROUP_LISTS, SaveLoadGroupLists, anthills);
+  if (stream->BytesLeftInChunk() > 0)
+    lpSaveLoad->ChunkCall(CHUNK__AH_CYCLE_WORKERS, SaveLoadCycleWorkers, anthills);
+  else if (!stream->Failed())
+    ListCycleWorkersFromTheirJobs(*anthills);
   anthills->NbAnthills = anthills->Anthills.m_iNbSlotInserted;
   return bytes;
 }

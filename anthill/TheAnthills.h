@@ -178,7 +178,10 @@ enum : uint32_t {
   // how long, its greenflies): after the room's list of groups, absent from older saves.
   CHUNK__AH_PET_RECORDS = 0x4451,
   // The group list of every place, after the anthills; absent from older saves.
-  CHUNK__AH_GROUP_LISTS = 0x4452
+  CHUNK__AH_GROUP_LISTS = 0x4452,
+  // The groups working for each lay cycle, after the group lists; absent from older
+  // saves, whose load lists each group under the cycle its job names.
+  CHUNK__AH_CYCLE_WORKERS = 0x4453
 };
 int SaveLoadAnthillsChunk(C_SAVELOAD& saveLoad);
 

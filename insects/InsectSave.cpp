@@ -475,11 +475,15 @@ void NoteLoadedLocatedObject(C_LOCATED_OBJECT* object) { LoadedLocatedObjects.pu
 namespace {
 
 // The army takes back the groups its load listed, as joining does, without losing the
-// orders the groups were saved with.
+// orders the groups were saved with, nor its captain's place and slowest speeds:
+// joining works those out from the groups, where the saved game had them from its
+// last step.
 void RelinkArmy(ArmeeDravonel& army) {
   std::vector<int32_t> ids;
   ids.swap(army.TabGroupIDSavedTmp);
   army.NbGroup = 0;
+  const float captain[] = {army.XCapitaine, army.YCapitaine, army.ZCapitaine, army.XDestCapitaine, army.YDestCapitaine};
+  const float ground = army.VitesseDuGroupeLePlusLentSol, flying = army.VitesseDuGroupeLePlusLentVol;
   for (int32_t id : ids) {
     GroupeDravonel* group = GetGroupFromWorldId(id);
     if (!group) continue;
@@ -489,6 +493,13 @@ void RelinkArmy(ArmeeDravonel& army) {
     army.AddGroup(id);
     for (int l = 0; l < NB_ORDER_LEVELS; ++l) group->Actions[l] = kept[l];
   }
+  army.XCapitaine = captain[0];
+  army.YCapitaine = captain[1];
+  army.ZCapitaine = captain[2];
+  army.XDestCapitaine = captain[3];
+  army.YDestCapitaine = captain[4];
+  army.VitesseDuGroupeLePlusLentSol = ground;
+  army.VitesseDuGroupeLePlusLentVol = flying;
 }
 
 // An anthill's place of a situation and place index, or null.

@@ -10,8 +10,10 @@
 #
 #   scripts/save_sweep.sh                 ten seeds, a save every 1500 steps to 24000
 #   SEEDS="7 13" LAST=6000 scripts/save_sweep.sh
+#   SEEDS=10 FIRST=9000 LAST=12000 scripts/save_sweep.sh
 #
-# Settings (environment): SEEDS (default 1 to 10), EVERY (1500), LAST (24000),
+# Settings (environment): SEEDS (default 1 to 10), EVERY (1500), FIRST (the first
+# save, default EVERY), LAST (24000),
 # PLAY_ON (2000), JOBS (runs at once; default the number of cores), BUILD (the
 # optimised build folder, default build/run: configured and built when its program
 # is missing or older than a source), WORK (where the data folders go, default a new
@@ -24,6 +26,7 @@ cd "$(dirname "$0")/.." || exit 2
 ROOT=$(pwd)
 SEEDS=${SEEDS:-"1 2 3 4 5 6 7 8 9 10"}
 EVERY=${EVERY:-1500}
+FIRST=${FIRST:-$EVERY}
 LAST=${LAST:-24000}
 PLAY_ON=${PLAY_ON:-2000}
 JOBS=${JOBS:-$(nproc)}
@@ -44,7 +47,7 @@ WORK=${WORK:-$(mktemp -d /tmp/save_sweep.XXXXXX)}
 mkdir -p "$WORK"
 PLAYER=$(ls "$DATA/SAVEGAME" 2>/dev/null | head -n 1)
 PLAYER=${PLAYER:-J}
-export PROGRAM DATA WORK PLAYER EVERY LAST PLAY_ON
+export PROGRAM DATA WORK PLAYER EVERY FIRST LAST PLAY_ON
 
 # run FOLDER SEED SAVE ENV... : a headless run of the sample in a fresh copy of the
 # data folder, starting on SAVE (a file, "-" for none); its output in FOLDER/out.txt.
@@ -67,7 +70,7 @@ save_of() { echo "$1/SAVEGAME/$PLAYER/S$2.SAV"; }
 # The straight game of a seed, saving at every step a case reads.
 straight() {
   local seed=$1 steps="" s
-  for ((s = EVERY; s <= LAST; s += EVERY)); do steps="$steps,$s,$((s + PLAY_ON))"; done
+  for ((s = FIRST; s <= LAST; s += EVERY)); do steps="$steps,$s,$((s + PLAY_ON))"; done
   run "$WORK/straight-$seed" "$seed" - SARVEK_SAVE_AT_STEPS="${steps#,}" SARVEK_END_AT_STEP=$((LAST + PLAY_ON))
 }
 
@@ -98,11 +101,11 @@ played_on() {
 }
 export -f run checksum save_of straight played_on
 
-echo "Sweep: seeds $SEEDS, saves every $EVERY steps to $LAST, each played $PLAY_ON steps on; $JOBS runs at once; in $WORK"
+echo "Sweep: seeds $SEEDS, saves every $EVERY steps from $FIRST to $LAST, each played $PLAY_ON steps on; $JOBS runs at once; in $WORK"
 printf '%s\n' $SEEDS | xargs -P "$JOBS" -I{} bash -c 'straight {}'
 cases=()
 for seed in $SEEDS; do
-  for ((s = EVERY; s <= LAST; s += EVERY)); do cases+=("$seed $s"); done
+  for ((s = FIRST; s <= LAST; s += EVERY)); do cases+=("$seed $s"); done
 done
 results=$(printf '%s\n' "${cases[@]}" | xargs -P "$JOBS" -L 1 bash -c 'played_on "$0" "$1"' | sort -k2,2n -k5,5n)
 echo "$results"

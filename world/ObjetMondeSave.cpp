@@ -14,6 +14,7 @@
 #include "core/Maths.h"
 #include "core/Random.h"
 #include "insects/InsectSave.h"
+#include "insects/Unit3D.h"
 #include "platform/win/CrtRandom.h"
 #include "render/S3DEngine.h"
 #include "save/RecordsSave.h"
@@ -446,11 +447,16 @@ int SaveTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   }
   bytes += s.Raw(&IdGenerator, 4);
   bytes += s.Raw(&NextIdToAllow, 4);
-  return bytes;
+  // The insects' next unique id: the zone effects tell their sources by it, and the
+  // insects a loaded game makes must take the ids the saved game would have given.
+  return bytes + s.Raw(&Unit3D::iUniqueIdCounter, 4);
 }
 
 // The shared generators as the records before the table left them: making the
 // objects of a save draws nothing a saved game would not have drawn.
+// Far more insects than a game ever makes, and far from the counter's overflow.
+constexpr int32_t MOST_UNIQUE_UNIT_ID = 1 << 30;
+
 class SharedDraws {
  public:
   SharedDraws() : cursor(RandomTable ? RandomTable->Cursor : 0), crt(win::GetRandState()) {}
@@ -468,6 +474,8 @@ class SharedDraws {
 
 void LoadTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   SharedDraws draws;
+  // A refused table leaves the ids of the running game's next insects as they were.
+  const int32_t unitIdsBefore = Unit3D::iUniqueIdCounter;
   int32_t used = 0;
   s.Scratch(&used, 4);
   std::vector<S_STAGED> staged;
@@ -509,10 +517,18 @@ void LoadTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   s.Scratch(&next, 4);
   if (!Failed(stream) && (generator < 0 || !Within(next, 0, NB_WORLD_IDS - 1)))
     RefuseObject(s, "les compteurs d'index " + std::to_string(generator) + ", " + std::to_string(next));
+  // Older saves end the table there and keep the count the load reached.
+  int32_t unitIds = -1;
+  if (!Failed(stream) && stream->BytesLeftInChunk() > 0) {
+    s.Scratch(&unitIds, 4);
+    if (!Failed(stream) && !Within(unitIds, 0, MOST_UNIQUE_UNIT_ID))
+      RefuseObject(s, "le compteur des insectes " + std::to_string(unitIds));
+  }
   // Outside a mission the table is read and checked, then kept nowhere: there is no
   // world to take it.
   if (Failed(stream) || !monde) {
     Discard(staged);
+    Unit3D::iUniqueIdCounter = unitIdsBefore;
     return;
   }
   s.Remember(&IdGenerator, 4);
@@ -520,6 +536,10 @@ void LoadTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   IdGenerator = generator;
   NextIdToAllow = next;
   Commit(staged);
+  if (unitIds >= 0) {
+    s.Remember(&Unit3D::iUniqueIdCounter, 4);
+    Unit3D::iUniqueIdCounter = unitIds;
+  }
 }
 
 }  // namespace

@@ -38,8 +38,9 @@ enum {
 };
 
 // The body of chunk 0xBBBB: the count of used entries, the 8193 records, then the
-// generator of unique ids and the cursor of free world indices. Outside a mission a
-// table read is checked and kept nowhere.
+// generator of unique ids, the cursor of free world indices and the insects' next
+// unique id (absent from older saves). Outside a mission a table read is checked and
+// kept nowhere.
 int C_ALL_ANIMALS__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 
 // The parts every world object shares.

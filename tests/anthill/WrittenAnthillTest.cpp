@@ -930,3 +930,58 @@ TEST_F(AnthillSaveTest, APlacesListWalksAgainInTheSavedOrder) {
 }
 
 }  // namespace written_anthill_test
+
+namespace written_anthill_test {
+
+// A lay cycle keeps the groups working for it in the order they joined: its end sends
+// them back from their jobs. An older save, which does not hold them, gives each cycle
+// the groups whose jobs name it; a list for a cycle the anthill lacks is refused.
+TEST_F(AnthillSaveTest, ALayCycleKeepsItsWorkersInTheOrderTheyJoined) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  GroupOfWorkers* a = NewGroup<GroupOfWorkers>();
+  GroupOfWorkers* b = NewGroup<GroupOfWorkers>();
+  const int32_t cycle = anthill->LayCycles->GetLayCycleAt(0);
+  ASSERT_NE(cycle, -1);
+  ASSERT_EQ(b->JoinLayCycle(cycle), 1);
+  ASSERT_EQ(a->JoinLayCycle(cycle), 1);
+  const std::vector<int32_t> joined = {b->GetId(), a->GetId()};
+  ASSERT_EQ(anthill->LayCycles->GetLayCycle(cycle)->WorkersOfCycle, joined);
+  const std::vector<BYTE> saved = SaveAnthills();
+
+  ASSERT_TRUE(LoadAnthills(saved));
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  EXPECT_EQ(anthill->LayCycles->GetLayCycle(cycle)->WorkersOfCycle, joined);
+  EXPECT_EQ(SaveAnthills(), saved);
+
+  // The same stream without the cycles' chunk, the last of the anthills' body.
+  const uint32_t header = (uint32_t{CHUNK__AH_CYCLE_WORKERS} << 16) | CHUNK_MAGIC;
+  size_t at = saved.size() - 4;
+  while (at > kBody && std::memcmp(saved.data() + at, &header, 4) != 0) --at;
+  ASSERT_GT(at, kBody);
+  uint32_t size = 0, outer = 0;
+  std::memcpy(&size, saved.data() + at + 4, 4);
+  ASSERT_EQ(at + 8 + size, saved.size() - 4) << "the chunk ends the body";
+  std::vector<BYTE> older = saved;
+  older.erase(older.begin() + static_cast<std::ptrdiff_t>(at),
+              older.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
+  std::memcpy(&outer, older.data() + CHUNK_SIGNATURE_SIZE + 4, 4);
+  outer -= 8 + size;
+  std::memcpy(older.data() + CHUNK_SIGNATURE_SIZE + 4, &outer, 4);
+  ASSERT_TRUE(LoadAnthills(older));
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  std::vector<int32_t> byIndex = joined;
+  std::sort(byIndex.begin(), byIndex.end());
+  EXPECT_EQ(anthill->LayCycles->GetLayCycle(cycle)->WorkersOfCycle, byIndex);
+
+  // The chunk's body: the count, then the cycle's camp and id.
+  std::vector<BYTE> forged = saved;
+  const int32_t absent = C_AH_THE_LAY_CYCLES::MAX_LAY_CYCLES - 1;
+  ASSERT_EQ(anthill->LayCycles->GetLayCycle(absent), nullptr);
+  std::memcpy(forged.data() + at + 8 + 8, &absent, 4);
+  std::string reason;
+  EXPECT_FALSE(LoadAnthills(forged, &reason));
+  EXPECT_NE(reason.find("cycle de ponte"), std::string::npos) << reason;
+}
+
+}  // namespace written_anthill_test

@@ -117,7 +117,7 @@ size_t FindFloat(const std::vector<BYTE>& s, float value) {
 
 TEST_F(AnimalsSaveTest, AnEmptyWorldWritesEveryIndexAsEmpty) {
   const std::vector<BYTE> stream = SaveWorld();
-  EXPECT_EQ(stream.size() - kBody - 4, 4u + 8193u * 4u + 8u);
+  EXPECT_EQ(stream.size() - kBody - 4, 4u + 8193u * 4u + 12u);
   EXPECT_EQ(Get32(stream, kBody), 0);
   EXPECT_EQ(Get32(stream, kBody + 4), -1);
   EXPECT_EQ(Get32(stream, kBody + 4 + 8192 * 4), -1);
@@ -243,6 +243,33 @@ std::vector<BYTE> Cut(const std::vector<BYTE>& stream, size_t n) {
   return out;
 }
 
+// The insects a loaded game makes take the unique ids the saved game would have given
+// them (the zone effects tell their sources by these ids), whatever the load's own
+// insects drew. A table of an older save, which ends before that count, keeps the
+// count the load reached; a count out of its range is refused.
+TEST_F(AnimalsSaveTest, TheInsectsNextUniqueIdComesBack) {
+  ASSERT_NE(Make(GROUP_FIGHTERS, 8, 3, 100.0f, 100.0f), nullptr);
+  Unit3D::iUniqueIdCounter = 5000;
+  const std::vector<BYTE> stream = SaveWorld();
+  Unit3D::iUniqueIdCounter = 7;
+  ASSERT_TRUE(LoadWorld(stream));
+  EXPECT_EQ(Unit3D::iUniqueIdCounter, 5000);
+  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1);
+
+  const size_t count = stream.size() - 4 - 4;
+  Unit3D::iUniqueIdCounter = 7;
+  ASSERT_TRUE(LoadWorld(Cut(stream, count - kBody)));
+  EXPECT_EQ(Unit3D::iUniqueIdCounter, 7 + 3) << "the three insects the load made";
+
+  for (int32_t forged : {-1, (1 << 30) + 1}) {
+    std::vector<BYTE> bad = stream;
+    Put32(bad, count, forged);
+    Unit3D::iUniqueIdCounter = 7;
+    EXPECT_FALSE(LoadWorld(bad)) << forged;
+    EXPECT_EQ(Unit3D::iUniqueIdCounter, 7) << forged;
+  }
+}
+
 TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
   GroupeDravonel* a = Make(GROUP_FIGHTERS, 10, 2, 100.0f, 100.0f);
   GroupeDravonel* b = Make(GROUP_FIGHTERS, 11, 2, 150.0f, 100.0f);
@@ -256,6 +283,13 @@ TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
   ArmeeDravonel* plain = lpArmeeManager->lpFirstArmy;
   plain->AddGroup(b->Id);
   a->GiveOrder(ORDER_MOVE, LEVEL_ARMY, 300.0f, 300.0f, 0);
+  // The captain stands where the army's last step put it (its first group), not at
+  // the groups' centre that joining works out; so do its slowest speeds.
+  numbered->XCapitaine = 321.0f;
+  numbered->YCapitaine = 654.0f;
+  numbered->ZCapitaine = 7.0f;
+  numbered->VitesseDuGroupeLePlusLentSol = 12.5f;
+  numbered->VitesseDuGroupeLePlusLentVol = 25.0f;
   const int32_t numberedId = numbered->Id, plainId = plain->Id;
   const cCodedAction order = a->Actions[LEVEL_ARMY];
   const std::vector<BYTE> stream = SaveWorld();
@@ -265,6 +299,9 @@ TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
   ArmeeDravonel* p = GetArmyFromWorldId(plainId);
   ASSERT_TRUE(n && p);
   EXPECT_EQ(n->numero, 3);
+  EXPECT_EQ((std::vector<float>{n->XCapitaine, n->YCapitaine, n->ZCapitaine, n->VitesseDuGroupeLePlusLentSol,
+                                n->VitesseDuGroupeLePlusLentVol}),
+            (std::vector<float>{321.0f, 654.0f, 7.0f, 12.5f, 25.0f}));
   EXPECT_TRUE(lpArmeeManager->dwUsedNumbers & (1u << 3));
   EXPECT_EQ(p->numero, static_cast<int32_t>(ArmeeDravonel::NUMBER_NONE));
   ASSERT_EQ(n->GetNbGroups(), 2);
