@@ -11,7 +11,8 @@
 #   scripts/save_sweep.sh                 ten seeds, a save every 1500 steps to 24000
 #   SEEDS="7 13" LAST=6000 scripts/save_sweep.sh
 #
-# Settings (environment): SEEDS (default 1 to 10), EVERY (1500), LAST (24000),
+# Settings (environment): SEEDS (default 1 to 10), EVERY (1500), LAST (24000), FIRST
+# (the first save step a case is played on from, default EVERY),
 # PLAY_ON (2000), JOBS (runs at once; default the number of cores), BUILD (the
 # optimised build folder, default build/run: configured and built when its program
 # is missing or older than a source), WORK (where the data folders go, default a new
@@ -25,6 +26,7 @@ ROOT=$(pwd)
 SEEDS=${SEEDS:-"1 2 3 4 5 6 7 8 9 10"}
 EVERY=${EVERY:-1500}
 LAST=${LAST:-24000}
+FIRST=${FIRST:-$EVERY}
 PLAY_ON=${PLAY_ON:-2000}
 JOBS=${JOBS:-$(nproc)}
 BUILD=${BUILD:-$ROOT/build/run}
@@ -102,7 +104,7 @@ echo "Sweep: seeds $SEEDS, saves every $EVERY steps to $LAST, each played $PLAY_
 printf '%s\n' $SEEDS | xargs -P "$JOBS" -I{} bash -c 'straight {}'
 cases=()
 for seed in $SEEDS; do
-  for ((s = EVERY; s <= LAST; s += EVERY)); do cases+=("$seed $s"); done
+  for ((s = EVERY; s <= LAST; s += EVERY)); do [ "$s" -ge "$FIRST" ] && cases+=("$seed $s"); done
 done
 results=$(printf '%s\n' "${cases[@]}" | xargs -P "$JOBS" -L 1 bash -c 'played_on "$0" "$1"' | sort -k2,2n -k5,5n)
 echo "$results"
