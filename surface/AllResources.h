@@ -143,6 +143,8 @@ class cAllResources {
   // no model yet), still growing, or lying. `lying` files a landed falling item with
   // the lying ones, as its model put it there.
   void Refile(cResourceInstance* item, bool lying = false);
+  // Files a loaded item in the section it was saved in.
+  void FileIn(cResourceInstance* item, int32_t section) { MoveTo(item, section); }
   // The chain from its first item: the falling, growing, then static section.
   cResourceInstance* First() const;
 

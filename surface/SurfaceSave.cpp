@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -735,6 +736,17 @@ namespace {
 
 enum { ITEM_RECORD_SIZE = 93 };
 
+// The order the sections are written in.
+constexpr int32_t kSavedSections[3] = {cAllResources::STATIC, cAllResources::GROWING, cAllResources::FALLING};
+
+// The section of the saved item at `at`, from the sections' counts.
+int32_t SavedSection(const int32_t (&inSection)[3], size_t at) {
+  size_t end = 0;
+  for (int32_t k = 0; k < 3; ++k)
+    if (at < (end += static_cast<size_t>(inSection[k]))) return kSavedSections[k];
+  return cAllResources::STATIC;
+}
+
 cImage ItemRecord(const cResourceInstance& item) {
   cImage t(ITEM_RECORD_SIZE);
   t.Put(0, item.dwResourceZoneListID);
@@ -800,9 +812,12 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     // Each section from its tail: read back in this order, each item put at its
     // section's head, every section comes back in its order.
     std::vector<cResourceInstance*> items;
-    for (int32_t section : {cAllResources::STATIC, cAllResources::GROWING, cAllResources::FALLING})
+    int32_t inSection[3] = {};
+    for (int32_t k = 0; k < 3; ++k)
       if (all)
-        for (cResourceInstance* item = all->Section(section).lpTail; item; item = item->lpPrev) items.push_back(item);
+        for (cResourceInstance* item = all->Section(kSavedSections[k]).lpTail; item;
+             item = item->lpPrev, ++inSection[k])
+          items.push_back(item);
     int32_t count = static_cast<int32_t>(items.size());
     int bytes = s.Scratch(&count, 4);
     for (cResourceInstance* item : items) {
@@ -812,6 +827,9 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       item->iGroupCarrierOMId = -1;
     }
     for (int32_t& v : tail) bytes += s.Scratch(&v, 4);
+    // How many items each section holds: an item's state does not tell its section (an
+    // emptied falling item lies where it was emptied, and one that never landed waits).
+    for (int32_t& n : inSection) bytes += s.Scratch(&n, 4);
     return bytes;
   }
 
@@ -854,6 +872,18 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: ressources invalides\n");
     return 0;
   }
+  // Older saves lack the sections' counts: their items are filed by their state.
+  int32_t inSection[3] = {};
+  const bool sectionsSaved = stream->BytesLeftInChunk() > 0;
+  if (sectionsSaved) {
+    for (int32_t& n : inSection) s.Scratch(&n, 4);
+    if (Failed(stream)) return 0;
+    if (std::any_of(std::begin(inSection), std::end(inSection), [](int32_t n) { return n < 0; }) ||
+        int64_t{inSection[0]} + inSection[1] + inSection[2] != count) {
+      s.Refuse("Probleme: sections des ressources invalides\n");
+      return 0;
+    }
+  }
   // The zones make their items in the mission's item list: only that list takes them.
   if (!all || all != lpAllResources || !list) return 0;
   s.Remember(&C_SELFRANDOM::iOuOnEnEst, 4);
@@ -869,7 +899,8 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     if (!cAllResources::IsFallingType(records[k].I(61))) lastOfOtherKind = k + 1;
   size_t index = 0;
   for (const cImage& t : records) {
-    const bool lying = index++ < lastOfOtherKind;
+    const size_t at = index++;
+    const bool lying = at < lastOfOtherKind;
     auto* zone = static_cast<cZRFoodMaterial*>(list->GetZone(t.I(0)));
     cResourceInstance* item = nullptr;
     {
@@ -904,7 +935,10 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     // slot. The carrier's index lives only while a save runs.
     GiveItemBackToCarrier(item, t.I(89));
     item->iGroupCarrierOMId = -1;
-    all->Refile(item, lying);
+    if (sectionsSaved)
+      all->FileIn(item, SavedSection(inSection, at));
+    else
+      all->Refile(item, lying);
   }
   s.Remember(&all->lResourceFallingTimeSynchro, 4);
   s.Remember(&all->fGrowthStepTimePerFrame, 4);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -418,6 +419,56 @@ TEST_F(ZonesSave, ItemsComeBackInTheirZonesAndSectionsWithoutSpendingDraws) {
   ASSERT_TRUE(Load(stream, cAllResources__SaveLoad, &Items()));
   EXPECT_EQ(FoodZone(0)->GetItemCount(), items);
   EXPECT_EQ(snapshot(), sections);
+}
+
+// A falling leaf emptied where it lay has the state of one still waiting to fall: only
+// its section tells them apart. Loaded into the falling section, it would land again
+// full at the next step.
+TEST_F(ZonesSave, AnEmptiedFallingItemStaysEmptiedWhereItLayAfterALoad) {
+  MakeLevel();
+  cZRFoodMaterial* zone = FoodZone(0);
+  cResourceInstance* emptied = zone->AddItem(10.0f, 40.0f, 20, 1, false, 0);
+  emptied->bOK2Extract = 1, emptied->bObjectOnGround = 1;
+  Items().StopAllGrowth();
+  ASSERT_EQ(emptied->iSection, cAllResources::STATIC);
+  emptied->iPoints = 1;
+  ASSERT_EQ(Items().ExtractPoint(emptied), 0);
+  ASSERT_EQ(emptied->bOK2Extract, 0);
+  zone->AddItem(30.0f, 40.0f, 20, 1, false, 0);  // one still waiting in the falling section
+  const int32_t items = zone->GetItemCount();
+  const std::vector<BYTE> zones = Save(cZRList__SaveLoad, &List());
+  const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
+  Items().UpdateFalling(50, false);
+  const std::vector<BYTE> straight = Save(cAllResources__SaveLoad, &Items());
+
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  ASSERT_TRUE(Load(stream, cAllResources__SaveLoad, &Items()));
+  const std::vector<cResourceInstance*> lying = SectionItems(cAllResources::STATIC);
+  EXPECT_TRUE(std::any_of(lying.begin(), lying.end(), [](const cResourceInstance* i) {
+    return i->iDiversity == 20 && i->vSavedVector[0] == 10.0f && i->bOK2Extract == 0;
+  })) << "the emptied leaf lies with the lying items";
+  Items().UpdateFalling(50, false);
+  EXPECT_EQ(Save(cAllResources__SaveLoad, &Items()), straight) << "the loaded game steps as the saved one";
+
+  // A save written before the sections' counts were kept still loads, its items filed
+  // by their state.
+  std::vector<BYTE> older(stream.begin(), stream.end() - 16);
+  older.insert(older.end(), stream.end() - 4, stream.end());
+  uint32_t size = 0;
+  std::memcpy(&size, stream.data() + memory_save::kBody - 4, 4);
+  size -= 12;
+  std::memcpy(older.data() + memory_save::kBody - 4, &size, 4);
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  EXPECT_TRUE(Load(older, cAllResources__SaveLoad, &Items()));
+  EXPECT_EQ(FoodZone(0)->GetItemCount(), items);
+  // Counts that do not add up to the items saved are refused.
+  std::vector<BYTE> forged = stream;
+  Put32(forged, Body(stream).size() - 4, 5);
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  EXPECT_FALSE(Load(forged, cAllResources__SaveLoad, &Items()));
 }
 
 TEST_F(ZonesSave, AnItemOfNoHarvestZoneOfAFullZoneOrOfAnUnknownTypeIsRefused) {
