@@ -18,6 +18,7 @@
 #include "render/PakGraf.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
+#include "save/SaveLoad.h"
 #include "ui/FlyingIconsFilter.h"
 #include "ui/GroundSelect.h"
 #include "ui/Ihm.h"
@@ -73,20 +74,19 @@ void ShowLoadingPicture() {
 S_WORLD_START RefusedLoad;
 
 // The refused save's mission is left for fresh menus on the main page, and the player
-// is told, in the menus' words, which file was refused; the reason follows unless the
-// file's own box (in the file reader's words) already gave it.
+// is told, in the menus' words, which file was refused and why: one box, the reader's
+// own words being in the trace already.
 void LeaveRefusedMission() {
   const S_WORLD_START refused = RefusedLoad;
   PopAllStates();
   RefusedLoad = S_WORLD_START{};
   iNextPage = MainPage;
   PushState(STATE_MENU);
-  CWnd* main = AfxGetMainWnd();
-  const std::string caption = "GAME NOT LOADED: " + refused.szPath;
-  std::string text = "The saved game \"" + refused.szPath +
-                     "\" cannot be loaded: it is damaged, or it was made for another level or set-up.";
-  if (!refused.bBoxShown && !refused.szReason.empty()) text += "\n" + refused.szReason;
-  MessageBox(main ? main->m_hWnd : nullptr, text.c_str(), caption.c_str(), MB_OK);
+  S_SAVELOAD_OUTCOME outcome;
+  outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
+  outcome.szReason = refused.szReason;
+  outcome.szCause = refused.szCause;
+  ShowSaveLoadFault(refused.szPath, outcome, false);
 }
 
 // The menus open on the disconnection page, and the player is told whom the start

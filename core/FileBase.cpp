@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "core/Erreur.h"
 #include "platform/win/Afx.h"
 #include "platform/win/MessageBox.h"
 
@@ -13,7 +15,8 @@ C_FILE_BASE::C_FILE_BASE(const S_FILE_OPEN& d)
       iByteCount(0),
       lpCursor(nullptr),
       lpStart(nullptr),
-      dwMemorySize(0) {
+      dwMemorySize(0),
+      bBoxesToTrace((d.dwFlags & S_FILE_OPEN::BOXES_TO_TRACE) != 0) {
   if (d.dwFlags & S_FILE_OPEN::MEMORY_BUFFER) {
     lpStart = lpCursor = d.lpBuffer;
     dwMemorySize = d.lpBuffer ? d.dwBufferSize : 0;
@@ -45,6 +48,11 @@ C_FILE_BASE::~C_FILE_BASE() {
 void C_FILE_BASE::ShowErrorBox(const char* text, const char* captionFormat) {
   char caption[320];
   std::snprintf(caption, sizeof(caption), captionFormat, szName);
+  if (bBoxesToTrace) {
+    WriteLog(
+        (std::string(caption) + " : " + text + (*text && text[std::strlen(text) - 1] == '\n' ? "" : "\n")).c_str());
+    return;
+  }
   CWnd* main = AfxGetMainWnd();
   MessageBox(main ? main->m_hWnd : nullptr, text, caption, MB_OK);
 }

@@ -20,9 +20,12 @@ concept RawFileValue = std::is_arithmetic_v<T> ||
 
 // How a stream is opened. With neither of the first two bits set the stream has no
 // target and only counts the bytes written through it. A named file written with
-// REPLACE_WHOLE is written beside its place and takes it only at Commit.
+// REPLACE_WHOLE is written beside its place and takes it only at Commit. A stream
+// opened with BOXES_TO_TRACE writes its boxes' captions and texts to the trace
+// instead of showing them: its owner tells the player of the failure itself, in the
+// menus' language, so that one fault gives one box.
 struct S_FILE_OPEN {
-  enum { NAMED_FILE = 1, MEMORY_BUFFER = 2, REPLACE_WHOLE = 4 };
+  enum { NAMED_FILE = 1, MEMORY_BUFFER = 2, REPLACE_WHOLE = 4, BOXES_TO_TRACE = 8 };
   DWORD dwFlags = 0;
   char szName[256] = {};
   int iMode = 0;  // 0 read, 1 write
@@ -73,6 +76,7 @@ class C_FILE_BASE {
   BYTE* lpCursor;
   BYTE* lpStart;
   DWORD dwMemorySize;
+  bool bBoxesToTrace;
 
  protected:
   // Shows a box with the given caption format (one %s: the stream's name).

@@ -22,7 +22,6 @@
 #include "platform/SafeFile.h"
 #include "platform/win/Afx.h"
 #include "platform/win/File.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/Path.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
@@ -49,12 +48,11 @@ bool SaveNamedGame(const char* saveName) {
   if (path.empty() || path.size() >= sizeof szSavedGamePath) return false;
   const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(path.c_str());
   std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", path.c_str());
-  if (!outcome.Done() && !outcome.bBoxShown) {
-    CWnd* main = AfxGetMainWnd();
-    const char* what = outcome.iResult == S_SAVELOAD_OUTCOME::REFUSED ? "GAME NOT SAVED" : "CHUNK FILE ERROR";
-    char caption[320];
-    std::snprintf(caption, sizeof caption, "%s: %s", what, path.c_str());
-    MessageBox(main ? main->m_hWnd : nullptr, outcome.szReason.c_str(), caption, MB_OK);
+  if (!outcome.Done()) {
+    std::string said = "SaveNamedGame : " + path + " : " + outcome.szReason;
+    if (said.back() != '\n') said += '\n';
+    WriteLog(said.c_str());
+    ShowSaveLoadFault(path, outcome, true);
   }
   return outcome.Done();
 }

@@ -264,7 +264,7 @@ bool LoadSavedGame(bool preview, S_WORLD_START& start) {
   while (!reason.empty() && reason.back() == '\n') reason.pop_back();
   start.bRefused = true;
   start.bBeforeSetUp = preview;
-  start.bBoxShown = outcome.bBoxShown;
+  start.szCause = outcome.szCause;
   start.szPath = szSavedGamePath;
   start.szReason = reason;
   return false;

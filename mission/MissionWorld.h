@@ -40,16 +40,16 @@ class cQuietMissionShell : public IMissionShell {
 };
 
 // How a start went. A saved game that cannot be read stops it: the file and the
-// reason (and whether the file's reader already showed its box) are kept, and whether
+// reason (the reader's words, and the cause in the menus' language) are kept, and whether
 // the refusal came at the save's header, before anything of the level was set up.
 struct S_WORLD_START {
   bool bRefused = false;
   bool bBeforeSetUp = false;
-  bool bBoxShown = false;
   // Started on a saved game: its first frame keeps the loaded step.
   bool bOnSave = false;
   std::string szPath;
   std::string szReason;
+  std::string szCause;
 };
 
 // Starts every module of the mission's world in its order, then lays out the level's

@@ -170,9 +170,14 @@ bool cNiveaux::SaveProgress() {
   std::string error;
   if (WriteFileSafely(path, out.Data().data(), out.Data().size(), &error)) return true;
   WriteLog(("cNiveaux::SaveProgress : " + error + "\n").c_str());
+  WriteLog("Probleme: la progression de la campagne n'a pas pu etre ecrite!\n");
+  // The player is told in the menus' language: the file, and the writer's step with
+  // the system's reason.
+  const size_t step = error.find(" not written : ");
+  const std::string cause = step == std::string::npos ? "it cannot be written" : error.substr(step + 15);
+  const std::string text = "The campaign's progress cannot be saved in \"" + path + "\": " + cause + ".";
   CWnd* main = AfxGetMainWnd();
-  MessageBox(main ? main->m_hWnd : nullptr, "Probleme: la progression de la campagne n'a pas pu etre ecrite!\n",
-             path.c_str(), MB_OK);
+  MessageBox(main ? main->m_hWnd : nullptr, text.c_str(), ("PROGRESS NOT SAVED: " + path).c_str(), MB_OK);
   return false;
 }
 

@@ -46,7 +46,31 @@ void MakeFoldersOf(const std::string& path) {
 std::string ExceptionText(const char* thrown, const char* fallback) {
   return std::string(fallback) + (thrown && *thrown ? std::string("(") + thrown + ")\n" : "");
 }
+
+// What the player is told of a save that failed on the disk: the file writer's step
+// and the system's reason, after the writer's name for the file.
+std::string WriteCause(const char* thrown) {
+  const char* const marker = " not written : ";
+  const char* step = thrown ? std::strstr(thrown, marker) : nullptr;
+  if (step) return step + std::strlen(marker);
+  return FailureKind(thrown) == kCannotOpen ? "the file cannot be created there" : "the file cannot be written";
+}
 }  // namespace
+
+const char* const SAVE_DAMAGED = "it is damaged";
+const char* const SAVE_OF_ANOTHER_SET_UP = "it was made for another level or set-up";
+const char* const SAVE_OF_A_LEVEL_NOT_HERE = "it was made for a level that is not here";
+const char* const SAVE_NOT_OPENED = "it is missing or cannot be read";
+
+void ShowSaveLoadFault(const std::string& path, const S_SAVELOAD_OUTCOME& outcome, bool saving) {
+  const std::string cause =
+      outcome.szCause.empty() ? (saving ? "it cannot be written" : SAVE_DAMAGED) : outcome.szCause;
+  const std::string caption = (saving ? "GAME NOT SAVED: " : "GAME NOT LOADED: ") + path;
+  const std::string text = saving ? "The game cannot be saved in \"" + path + "\": " + cause + "."
+                                  : "The saved game \"" + path + "\" cannot be loaded: " + cause + ".";
+  CWnd* main = AfxGetMainWnd();
+  MessageBox(main ? main->m_hWnd : nullptr, text.c_str(), caption.c_str(), MB_OK);
+}
 
 C_SAVELOAD::~C_SAVELOAD() { CloseCurrent(); }
 
@@ -58,18 +82,23 @@ void C_SAVELOAD::CloseCurrent() {
 C_FILE_CHUNKED* C_SAVELOAD::Open(int mode, const char* path, BYTE* buffer, DWORD size) {
   CloseCurrent();
   iMode = mode;
+  lpRefusalCause = nullptr;
   S_FILE_OPEN d;
   d.iMode = IsLoading() ? 0 : 1;
   if (mode == SAVELOAD_READ_FILE || mode == SAVELOAD_WRITE_FILE) {
-    d.dwFlags = S_FILE_OPEN::NAMED_FILE | (mode == SAVELOAD_WRITE_FILE ? S_FILE_OPEN::REPLACE_WHOLE : 0);
+    d.dwFlags = S_FILE_OPEN::NAMED_FILE | S_FILE_OPEN::BOXES_TO_TRACE |
+                (mode == SAVELOAD_WRITE_FILE ? S_FILE_OPEN::REPLACE_WHOLE : 0);
     std::snprintf(d.szName, sizeof d.szName, "%s", path ? path : "");
   } else if (mode == SAVELOAD_READ_MEMORY || mode == SAVELOAD_WRITE_MEMORY || mode == SAVELOAD_WRITE_NETWORK ||
              mode == SAVELOAD_READ_NETWORK) {
     d.dwFlags = S_FILE_OPEN::MEMORY_BUFFER;
     d.lpBuffer = buffer;
     d.dwBufferSize = size;
-    // A buffer that came from a file keeps the file's name for its boxes.
-    if (path) std::snprintf(d.szName, sizeof d.szName, "%s", path);
+    // A buffer that came from a file keeps the file's name, and is a saved game.
+    if (path) {
+      std::snprintf(d.szName, sizeof d.szName, "%s", path);
+      d.dwFlags |= S_FILE_OPEN::BOXES_TO_TRACE;
+    }
   }
   lpCurrentFile = new C_FILE_CHUNKED(d);
   return lpCurrentFile;
@@ -129,8 +158,10 @@ void C_SAVELOAD::Remember(void* data, int size) {
   Kept.push_back(S_KEPT{data, std::vector<uint8_t>(bytes, bytes + size)});
 }
 
-void C_SAVELOAD::Refuse(const std::string& reason) {
-  if (lpCurrentFile) lpCurrentFile->Fail(reason);
+void C_SAVELOAD::Refuse(const std::string& reason, const char* cause) {
+  if (!lpCurrentFile || lpCurrentFile->Failed()) return;
+  lpRefusalCause = cause;
+  lpCurrentFile->Fail(reason);
 }
 
 int C_SAVELOAD::IsEnoughDiskSpace() const {
@@ -149,6 +180,9 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
   if (tutorial || network || !IsEnoughDiskSpace()) {
     outcome.iResult = S_SAVELOAD_OUTCOME::REFUSED;
     outcome.szReason = tutorial ? "tutorial" : network ? "network game" : "disk nearly full";
+    outcome.szCause = tutorial  ? "a tutorial is not saved"
+                      : network ? "a network game is not saved"
+                                : "the disk is nearly full";
     return outcome;
   }
   // The game is written beside the save and takes its place only when whole, so a
@@ -157,6 +191,7 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
   if (target.size() >= sizeof(S_FILE_OPEN::szName)) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
     outcome.szReason = std::string(kCannotOpen) + "(" + target + " : name too long)\n";
+    outcome.szCause = "its name is too long";
     return outcome;
   }
   try {
@@ -167,16 +202,18 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
     if (lpCurrentFile->Failed()) {
       outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
       outcome.szReason = lpCurrentFile->Reason();
-      outcome.bBoxShown = true;
+      outcome.szCause = "the game's data could not be written whole";
     } else {
       lpCurrentFile->Commit();
     }
   } catch (const char* text) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
     outcome.szReason = ExceptionText(text, FailureKind(text));
+    outcome.szCause = WriteCause(text);
   } catch (const std::exception& e) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
     outcome.szReason = ExceptionText(e.what(), kCannotWrite);
+    outcome.szCause = WriteCause(e.what());
   }
   // A file not committed is dropped here with what was written of it.
   CloseCurrent();
@@ -186,7 +223,7 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
 
 C_FILE_CHUNKED* C_SAVELOAD::OpenForLoad(const char* path, C_FILE_PACKED** packed) {
   S_FILE_OPEN d;
-  d.dwFlags = S_FILE_OPEN::NAMED_FILE;
+  d.dwFlags = S_FILE_OPEN::NAMED_FILE | S_FILE_OPEN::BOXES_TO_TRACE;
   d.iMode = 0;
   std::snprintf(d.szName, sizeof d.szName, "%s", path ? path : "");
   *packed = new C_FILE_PACKED(d);
@@ -217,14 +254,18 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::EndLoad(C_FILE_PACKED* packed, std::string except
   if (!exceptionText.empty()) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
     outcome.szReason = exceptionText;
+    // Only a file that could not be opened was not read; any later throw (a read, a
+    // size out of bounds) is the file's fault.
+    outcome.szCause =
+        exceptionText.find("Fichier::Fichier : OUVERTURE") != std::string::npos ? SAVE_NOT_OPENED : SAVE_DAMAGED;
   } else if (!lpCurrentFile) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
     outcome.szReason = "Probleme fichier compresse illisible!\n";
-    outcome.bBoxShown = true;
+    outcome.szCause = SAVE_DAMAGED;
   } else if (lpCurrentFile->Failed()) {
     outcome.iResult = S_SAVELOAD_OUTCOME::FAILED;
     outcome.szReason = lpCurrentFile->Reason();
-    outcome.bBoxShown = true;
+    outcome.szCause = lpRefusalCause ? lpRefusalCause : SAVE_DAMAGED;
   }
   CloseCurrent();
   delete packed;
@@ -343,11 +384,11 @@ S_SAVELOAD_OUTCOME SaveLastGame() {
   }
   outcome = lpSaveLoad->Save(path.c_str());
   if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED) bKeptSaveFailed = true;
-  if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED && !outcome.bBoxShown) {
-    CWnd* main = AfxGetMainWnd();
-    char caption[320];
-    std::snprintf(caption, sizeof caption, "CHUNK FILE ERROR: %s", path.c_str());
-    MessageBox(main ? main->m_hWnd : nullptr, outcome.szReason.c_str(), caption, MB_OK);
+  if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED) {
+    WriteLog(("SaveLastGame : " + path + " : " + outcome.szReason +
+              (outcome.szReason.empty() || outcome.szReason.back() != '\n' ? "\n" : ""))
+                 .c_str());
+    ShowSaveLoadFault(path, outcome, true);
   }
   return outcome;
 }

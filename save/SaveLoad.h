@@ -32,14 +32,26 @@ enum E_SAVELOAD_MODE {
 
 // What a save or a load came to. A refused save (a tutorial, a network game, a disk
 // nearly full) is no failure: nothing was written and nothing needs reporting.
+// A saved game's streams show no box of their own: the reader's or writer's words
+// are the reason, kept for the trace, and the cause says the same to the player in
+// the menus' language, so that the caller shows one box for one fault.
 struct S_SAVELOAD_OUTCOME {
   enum { DONE = 0, REFUSED = 1, FAILED = 2 };
   int iResult = DONE;
   std::string szReason;
-  // The reason was already shown in a box (a broken stream shows its own).
-  bool bBoxShown = false;
+  std::string szCause;
   bool Done() const { return iResult == DONE; }
 };
+
+// The causes a load gives the player.
+extern const char* const SAVE_DAMAGED;
+extern const char* const SAVE_OF_ANOTHER_SET_UP;
+extern const char* const SAVE_OF_A_LEVEL_NOT_HERE;
+extern const char* const SAVE_NOT_OPENED;
+
+// The one box of a save or load that did not happen: the file and the outcome's
+// cause, in the menus' language ("GAME NOT SAVED: <path>" / "GAME NOT LOADED: <path>").
+void ShowSaveLoadFault(const std::string& path, const S_SAVELOAD_OUTCOME& outcome, bool saving);
 
 class C_SAVELOAD {
  public:
@@ -81,8 +93,9 @@ class C_SAVELOAD {
   // While loading, keeps the bytes at data so that a failed load restores them; for
   // fields a routine sets itself (a default before a read, a fix-up after one).
   void Remember(void* data, int size);
-  // Fails the current stream with a reason (a value read that is out of its bounds).
-  void Refuse(const std::string& reason);
+  // Fails the current stream with a reason (a value read that is out of its bounds),
+  // and the cause the player is told (the save is damaged unless said otherwise).
+  void Refuse(const std::string& reason, const char* cause = nullptr);
 
   // Saves the whole game at path. Refused in the two tutorials (outside a skirmish),
   // in a network session and below 1024 KB of free disk.
@@ -136,6 +149,9 @@ class C_SAVELOAD {
   S_SAVELOAD_OUTCOME EndLoad(C_FILE_PACKED* packed, std::string exceptionText, bool keepMode);
   void CloseCurrent();
   int RunOnCurrentAndClose(int id, CHUNK_ROUTINE routine);
+
+  // The player's cause of the current stream's refusal, when a routine gave one.
+  const char* lpRefusalCause = nullptr;
 
   struct S_KEPT {
     void* lpData;

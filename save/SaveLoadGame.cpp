@@ -121,7 +121,9 @@ void CheckSavedHeader(C_SAVELOAD& saveLoad, bool preview) {
     else if (lpNiveaux && !Within(lpNiveaux->iTutorial, 0, 2))
       bad = "le tutoriel";
   }
-  if (bad) saveLoad.Refuse(std::string("Probleme: valeur invalide dans l'en-tete de la partie: ") + bad + "\n");
+  if (bad)
+    saveLoad.Refuse(std::string("Probleme: valeur invalide dans l'en-tete de la partie: ") + bad + "\n",
+                    std::strcmp(bad, "le nom du niveau") == 0 ? SAVE_OF_A_LEVEL_NOT_HERE : nullptr);
 }
 
 int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
@@ -166,7 +168,8 @@ int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
   if (loading) CheckSavedHeader(*s, false);
   if (loading && bHeaderMustMatchSetUp && !stream->Failed())
     if (const char* unlike = S_SET_UP::Now().Unlike(setUp))
-      s->Refuse(std::string("Probleme: la partie sauvee n'est pas celle qui a ete preparee: ") + unlike + "\n");
+      s->Refuse(std::string("Probleme: la partie sauvee n'est pas celle qui a ete preparee: ") + unlike + "\n",
+                SAVE_OF_ANOTHER_SET_UP);
   return bytes;
 }
 

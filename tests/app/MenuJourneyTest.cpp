@@ -295,10 +295,10 @@ TEST_F(SavedJourneyTest, AGameSavedInPlayComesBackFromTheMainMenusLoadPage) {
   EXPECT_TRUE(GetMessageBoxRecords().empty());
 }
 
-// A saved game the mission start refuses (cut short, or made for another player's camp
-// than the set-up's) stops the start: the main menu opens again and a last box names
-// the file in the menus' words, after the reason; the refused game is not kept as the
-// last one.
+// A saved game the mission start refuses (made for another player's camp than the
+// set-up's, for a level that is not here, cut short) stops the start: the main
+// menu opens again and one box names the file and the cause in the menus' words; the
+// refused game is not kept as the last one.
 TEST_F(SavedJourneyTest, ARefusedSaveReturnsToTheMainMenuAndSaysWhy) {
   PushState(STATE_MISSION);
   Frames(5);
@@ -319,10 +319,20 @@ TEST_F(SavedJourneyTest, ARefusedSaveReturnsToTheMainMenuAndSaysWhy) {
   std::ofstream(folderOfSaves + "Camp.SAV", std::ios::binary) << otherCamp;
   std::ofstream(folderOfSaves + "Cut.SAV", std::ios::binary) << bytes.substr(0, 40);
 
+  std::string otherLevel = bytes;
+  const size_t level = otherLevel.find("TEST");
+  ASSERT_NE(level, std::string::npos);
+  otherLevel.replace(level, 4, "GONE");
+  std::ofstream(folderOfSaves + "Level.SAV", std::ios::binary) << otherLevel;
+
   struct Case {
     const char* name;
-    const char* reason;
-  } cases[] = {{"Camp", "CHUNK__PLAYER_CAMP"}, {"Cut", ""}};
+    const char* cause;
+  } cases[] = {
+      {"Camp", "it was made for another level or set-up"},
+      {"Level", "it was made for a level that is not here"},
+      {"Cut", "it is damaged"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearMessageBoxRecords();
@@ -334,17 +344,12 @@ TEST_F(SavedJourneyTest, ARefusedSaveReturnsToTheMainMenuAndSaysWhy) {
     Frames(1);
     EXPECT_EQ(Stack(), "4");
     EXPECT_EQ(Page(), MainPage);
-    ASSERT_FALSE(GetMessageBoxRecords().empty());
+    // One box, in the menus' words: the file and why.
+    ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
     const MessageBoxRecord& box = GetMessageBoxRecords().back();
-    EXPECT_NE(box.caption.find(std::string(c.name) + ".SAV"), std::string::npos) << box.caption;
-    // The reason is in the file reader's own box, or follows the menus' words.
-    bool reasonGiven = false;
-    for (const MessageBoxRecord& b : GetMessageBoxRecords())
-      reasonGiven = reasonGiven || b.text.find(c.reason) != std::string::npos;
-    EXPECT_TRUE(reasonGiven) << box.text;
-    EXPECT_EQ(box.text.rfind("The saved game \".\\SAVEGAME\\J\\" + std::string(c.name) + ".SAV\" cannot be loaded", 0),
-              0u)
-        << box.text;
+    const std::string path = ".\\SAVEGAME\\J\\" + std::string(c.name) + ".SAV";
+    EXPECT_EQ(box.caption, "GAME NOT LOADED: " + path);
+    EXPECT_EQ(box.text, "The saved game \"" + path + "\" cannot be loaded: " + c.cause + ".");
     EXPECT_FALSE(IsLoadingSavedGame());
     EXPECT_FALSE(std::filesystem::exists(folderOfSaves + "LastSave.SAV"));
     PopAllStates();

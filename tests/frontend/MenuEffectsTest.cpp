@@ -249,8 +249,10 @@ TEST_F(MenuPlayerTest, AFailedSaveSaysWhy) {
   folder.Write("SAVEGAME/Nobody", "x");
   EXPECT_FALSE(SaveNamedGame("Game1"));
   ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
-  EXPECT_NE(GetMessageBoxRecords()[0].caption.find("SAVEGAME\\Nobody\\Game1.SAV"), std::string::npos);
-  EXPECT_FALSE(GetMessageBoxRecords()[0].text.empty());
+  EXPECT_EQ(GetMessageBoxRecords()[0].caption, "GAME NOT SAVED: .\\SAVEGAME\\Nobody\\Game1.SAV");
+  EXPECT_EQ(GetMessageBoxRecords()[0].text,
+            "The game cannot be saved in \".\\SAVEGAME\\Nobody\\Game1.SAV\": its temporary file could not be created "
+            "(Not a directory).");
   EXPECT_FALSE(Exists("SAVEGAME/Nobody/Game1.SAV"));
 }
 

@@ -254,7 +254,11 @@ TEST_F(LevelList, ThePlayersNameGivesOneSafeFolder) {
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "Ann");
   EXPECT_FALSE(lpNiveaux->SaveProgress());
   ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
-  EXPECT_EQ(GetMessageBoxRecords()[0].caption, ".\\SAVEGAME\\Ann\\cmp.ftc");
+  EXPECT_EQ(GetMessageBoxRecords()[0].caption, "PROGRESS NOT SAVED: .\\SAVEGAME\\Ann\\cmp.ftc");
+  EXPECT_EQ(GetMessageBoxRecords()[0].text.rfind(
+                "The campaign's progress cannot be saved in \".\\SAVEGAME\\Ann\\cmp.ftc\": its temporary file", 0),
+            0u)
+      << GetMessageBoxRecords()[0].text;
 }
 
 TEST_F(LevelList, LevelNamesFromOutsideMustBeOneLevelFolder) {

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Erreur.h"
 #include "core/FilePacked.h"
 #include "core/GameSettings.h"
 #include "core/GameState.h"
@@ -16,6 +19,7 @@
 #include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
+#include "platform/SafeFile.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
 #include "render/CameraSarvekliere.h"
@@ -270,11 +274,11 @@ TEST_F(SaveLoadFixture, APackedSaveLoadsAsThePlainOne) {
   for (int i = 0; i < 4; ++i) brokenPacked[32 + i] = static_cast<BYTE>(packedSize >> (8 * i));
   WriteBytes(folder.Path() + "/broken.sav", brokenPacked);
   kRunning.Apply();
-  EXPECT_FALSE(lpSaveLoad->Load("broken.sav").Done());
-  ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
-  EXPECT_EQ(GetMessageBoxRecords()[0].caption, "CHUNK FILE ERROR: broken.sav");
+  const S_SAVELOAD_OUTCOME brokenLoad = lpSaveLoad->Load("broken.sav");
+  EXPECT_FALSE(brokenLoad.Done());
+  EXPECT_EQ(brokenLoad.szCause, SAVE_DAMAGED);
+  EXPECT_TRUE(GetMessageBoxRecords().empty()) << "the caller tells the player";
   EXPECT_EQ(Header::Now(), kRunning);
-  ClearMessageBoxRecords();
 
   // A packed header that promises more than its stream gives is refused by the
   // packed reader, and the load leaves everything as it was.
@@ -307,9 +311,13 @@ TEST_F(SaveLoadFixture, ThePreviewReadsSixValuesAndStaysLoadingUntilTheLoad) {
   EXPECT_EQ(Header::Now(), kSaved);
 }
 
-// Every broken save fails the load with one box naming the file and leaves every
-// value as the running game had it.
+std::string traced;
+
+// Every broken save fails the load, shows no box of its own (the reader's words, with
+// the file, go to the trace; the caller tells the player that it is damaged) and
+// leaves every value as the running game had it.
 TEST_F(SaveLoadFixture, ABrokenSaveChangesNothing) {
+  TRACE_HOOK previous = SetTraceHook([](const char* text) { traced += text; });
   const std::vector<BYTE> good = SaveTheSavedGame();
   auto put32 = [](std::vector<BYTE> bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<BYTE>(value >> (8 * i));
@@ -339,16 +347,19 @@ TEST_F(SaveLoadFixture, ABrokenSaveChangesNothing) {
       if (preview && (std::string(c.name) == "no end marker" || std::string(c.name) == "end marker for the last chunk"))
         continue;
       ClearMessageBoxRecords();
+      traced.clear();
       S_SAVELOAD_OUTCOME outcome = preview ? lpSaveLoad->LoadParts("broken.sav") : lpSaveLoad->Load("broken.sav");
       EXPECT_EQ(outcome.iResult, S_SAVELOAD_OUTCOME::FAILED) << c.name << (preview ? " (preview)" : "");
       EXPECT_FALSE(outcome.szReason.empty()) << c.name;
-      ASSERT_EQ(GetMessageBoxRecords().size(), 1u) << c.name << (preview ? " (preview)" : "");
-      EXPECT_EQ(GetMessageBoxRecords()[0].caption, "CHUNK FILE ERROR: broken.sav") << c.name;
-      EXPECT_EQ(GetMessageBoxRecords()[0].text, outcome.szReason) << c.name;
+      EXPECT_EQ(outcome.szCause, SAVE_DAMAGED) << c.name;
+      EXPECT_TRUE(GetMessageBoxRecords().empty()) << c.name << (preview ? " (preview)" : "");
+      EXPECT_NE(traced.find("CHUNK FILE ERROR: broken.sav : " + outcome.szReason), std::string::npos)
+          << c.name << ": " << traced;
       EXPECT_EQ(Header::Now(), kRunning) << c.name << (preview ? " (preview)" : "");
       EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE) << c.name;
     }
   }
+  SetTraceHook(previous);
 }
 
 TEST_F(SaveLoadFixture, ASaveCutAnywhereChangesNothing) {
@@ -357,7 +368,7 @@ TEST_F(SaveLoadFixture, ASaveCutAnywhereChangesNothing) {
     WriteBytes(folder.Path() + "/cut.sav", std::vector<BYTE>(good.begin(), good.begin() + length));
     ClearMessageBoxRecords();
     EXPECT_FALSE(lpSaveLoad->Load("cut.sav").Done()) << length;
-    EXPECT_EQ(GetMessageBoxRecords().size(), 1u) << length;
+    EXPECT_TRUE(GetMessageBoxRecords().empty()) << length;
     ASSERT_EQ(Header::Now(), kRunning) << length;
   }
 }
@@ -517,6 +528,54 @@ TEST_F(SaveLoadFixture, TheLastGameGoesToThePlayersFolder) {
   ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
   EXPECT_NE(GetMessageBoxRecords()[0].caption.find("LastSave.SAV"), std::string::npos);
   EXPECT_TRUE(bKeptSaveFailed);
+  bKeptSaveFailed = false;
+  szPlayerName[0] = 0;
+}
+
+// A save that fails on the disk is one box in the menus' language that names the file
+// and the system's reason; the writer's own words go to the trace.
+TEST_F(SaveLoadFixture, AFailedSaveIsOneBoxNamingTheFileAndTheCause) {
+  kSaved.Apply();
+  IgnoreFileSizeSignal();
+  const struct {
+    const char* what;
+    const char* player;
+    std::function<void(TempDataFolder&)> make;
+    uint64_t sizeLimit;  // 0: none
+    const char* cause;
+  } cases[] = {
+      {"a file where the player's folder goes", "Al", [](TempDataFolder& f) { f.Write("SAVEGAME/Al", "x"); }, 0,
+       "(Not a directory)"},
+      {"a folder where the save goes", "Bo",
+       [](TempDataFolder& f) { std::filesystem::create_directories(f.Path() + "/SAVEGAME/Bo/LastSave.SAV/in"); }, 0,
+       "(Is a directory)"},
+      {"a disk that fills", "Cy", [](TempDataFolder&) {}, 64, "(File too large)"},
+  };
+  TRACE_HOOK previous = SetTraceHook([](const char* text) { traced += text; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::snprintf(szPlayerName, sizeof szPlayerName, "%s", c.player);
+    c.make(folder);
+    const std::string path = ".\\SAVEGAME\\" + std::string(c.player) + "\\LastSave.SAV";
+    ClearMessageBoxRecords();
+    traced.clear();
+    S_SAVELOAD_OUTCOME failed;
+    {
+      std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
+      failed = SaveLastGame();
+    }
+    EXPECT_EQ(failed.iResult, S_SAVELOAD_OUTCOME::FAILED);
+    ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+    const MessageBoxRecord& box = GetMessageBoxRecords()[0];
+    EXPECT_EQ(box.caption, "GAME NOT SAVED: " + path);
+    EXPECT_EQ(box.text.rfind("The game cannot be saved in \"" + path + "\": ", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(c.cause), std::string::npos) << box.text;
+    for (const char* french : {"Probleme", "ERREUR", "FICHIER", "Fichier"})
+      EXPECT_EQ(box.text.find(french), std::string::npos) << box.text;
+    EXPECT_NE(traced.find("SaveLastGame : " + path + " : " + failed.szReason), std::string::npos) << traced;
+    EXPECT_FALSE(std::filesystem::is_regular_file(folder.Path() + "/SAVEGAME/" + c.player + "/LastSave.SAV"));
+  }
+  SetTraceHook(previous);
   bKeptSaveFailed = false;
   szPlayerName[0] = 0;
 }
