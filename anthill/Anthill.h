@@ -207,12 +207,14 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // the anthill at GetMaxiMapHeight.
   void EnterMaxiMapView(bool miniatures = false);
   float GetMaxiMapHeight() const;
-  // The insects of the built places as dots in a 16-bit picture (pitch in pixels), in
-  // the minimap's unit colours by the race of their type: the player's ants, the
-  // domestic animals, any other. The dots drawn.
-  enum { MAXIMAP_PLAYER, MAXIMAP_DOMESTIC, MAXIMAP_ENNEMY, NB_MAXIMAP_COLOURS };
-  int32_t DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                             const uint16_t colours[NB_MAXIMAP_COLOURS]) const;
+  // The insects of the built places, for the whole-anthill map: where each stands and
+  // the race of its type, by which the map colours its dot.
+  struct S_MAXIMAP_INSECT {
+    V3E_VECTOR at;
+    int32_t race;
+  };
+  // Fills `insects` anew (its storage is kept from one frame to the next).
+  void GetMaxiMapInsects(std::vector<S_MAXIMAP_INSECT>& insects) const;
   // The anthill-local point under the cursor; a place there is centred on.
   V3E_VECTOR PickMaxiMapPoint();
   // Leaves the map looking at a place (-1, or a place that does not exist: the

@@ -509,12 +509,6 @@ const float MAP_PHI = 0.0f;
 const float CENTRED_PHI = 0.5235988f;
 const float MAP_HEIGHT_PER_LEVEL = 315.0f;
 const float MAP_HEIGHT_BASE = 685.0f;
-// A dot: 2 x 2 in a 4 x 4 outline.
-const uint16_t DOT_OUTLINE = 0x0000;
-// The races whose insects have colours of their own on the map: the player's ants and
-// the domestic animals.
-const int32_t PLAYER_RACE = 5;
-const int32_t DOMESTIC_RACE = 10;
 
 // The interface's map button goes off with the map.
 void SwitchOffMaxiMapButton() { PlayerInterface->ReleaseWholeMapButton(); }
@@ -532,17 +526,6 @@ void ShowInsects(C_AH_ANTHILL& anthill, bool show) {
         show ? member->ShowInAnthill() : member->HideFromAnthill();
     }
   }
-}
-
-void PutDot(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y, uint16_t colour) {
-  for (int32_t dy = -1; dy <= 2; ++dy)
-    for (int32_t dx = -1; dx <= 2; ++dx) {
-      const int32_t px = x + dx, py = y + dy;
-      if (px < 0 || py < 0 || px >= width || py >= height) continue;
-      const bool inner = dx >= 0 && dx <= 1 && dy >= 0 && dy <= 1;
-      pixels[static_cast<size_t>(py) * static_cast<size_t>(pitch) + static_cast<size_t>(px)] =
-          inner ? colour : DOT_OUTLINE;
-    }
 }
 
 }  // namespace
@@ -584,34 +567,20 @@ void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
   PlayerInterface->ShowIconZone(false);
 }
 
-int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                                         const uint16_t colours[NB_MAXIMAP_COLOURS]) const {
-  if (!pixels || !colours || !lpCameraSarvekliere) return 0;
-  int32_t drawn = 0;
+void C_AH_ANTHILL::GetMaxiMapInsects(std::vector<S_MAXIMAP_INSECT>& insects) const {
+  insects.clear();
   for (int32_t i = 0; i < NB_PLACES; ++i) {
     const C_AH_PLACE* place = GetBuiltPlace(i);
     if (!place || !place->lpObjectRegister) continue;
-    // One dot an insect: the object register holds the insects, the other register
-    // their groups.
+    // The object register holds the insects, the other register their groups.
     const C_SLOTLIST<C_LOCATED_OBJECT*>& objects = *place->lpObjectRegister;
     for (int32_t s = objects.GetFirstSlot(); s != -1; s = objects.GetNextSlot(s)) {
       C_LOCATED_OBJECT* const* entry = objects.C_SLOTLIST_GetPointeurOnSlot(s);
       if (!entry || !*entry || !(*entry)->bIsInsecte) continue;
       const Unit3D* insect = static_cast<Unit3D*>(static_cast<BagIndex<Unit3D*>*>(*entry));
-      const V3E_VECTOR at{insect->x, insect->y, insect->z, 0.0f};
-      float x = 0.0f, y = 0.0f;
-      lpCameraSarvekliere->ProjectPoint(&at, &x, &y);
-      if (!(x > -4.0f && y > -4.0f && x < static_cast<float>(width) + 4.0f && y < static_cast<float>(height) + 4.0f))
-        continue;
-      const int32_t race = insect->GetRace();
-      const uint16_t colour = race == PLAYER_RACE     ? colours[MAXIMAP_PLAYER]
-                              : race == DOMESTIC_RACE ? colours[MAXIMAP_DOMESTIC]
-                                                      : colours[MAXIMAP_ENNEMY];
-      PutDot(pixels, pitch, width, height, static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
-      ++drawn;
+      insects.push_back({V3E_VECTOR{insect->x, insect->y, insect->z, 0.0f}, insect->GetRace()});
     }
   }
-  return drawn;
 }
 
 V3E_VECTOR C_AH_ANTHILL::PickMaxiMapPoint() {

@@ -24,6 +24,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/anthill/GroundFile.h"
+#include "ui/AnthillMapDots.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
@@ -143,10 +144,12 @@ void BM_MaxiMapFiveHundredInsects(benchmark::State& state) {
   }
   colony.anthill->EnterMaxiMapView();
   std::vector<uint16_t> pixels(640 * 480);
-  const uint16_t kDots[C_AH_ANTHILL::NB_MAXIMAP_COLOURS] = {0x07E0, 0x041F, 0xF800};
+  const uint16_t kDots[NB_MAXIMAP_COLOURS] = {0x07E0, 0x041F, 0xF800};
+  std::vector<C_AH_ANTHILL::S_MAXIMAP_INSECT> listed;
   int32_t drawn = 0;
   for (auto _ : state) {
-    drawn = colony.anthill->DrawMaxiMapInsects(pixels.data(), 640, 640, 480, kDots);
+    colony.anthill->GetMaxiMapInsects(listed);
+    drawn = DrawMaxiMapInsects(listed, camera, pixels.data(), 640, 640, 480, kDots);
     benchmark::DoNotOptimize(pixels.data());
   }
   state.counters["dots"] = drawn;

@@ -48,9 +48,6 @@ const size_t POOL_CHUNK_BYTES = 64 * 1024;
 const bool POOL_LARGE_PAGES = true;
 #endif
 
-// Below this much pooled memory, about what a core's translation cache covers with
-// small pages, chunks come from the heap; beyond it, from large-page regions. A small
-// world (the sample's missions) then takes no region at all.
 const size_t SMALL_PAGES_REACH = size_t{8} << 20;
 
 // The free blocks of each size, the next one handed out last. They are listed outside
@@ -59,8 +56,7 @@ const size_t SMALL_PAGES_REACH = size_t{8} << 20;
 // as long as its blocks may.
 struct S_BLOCK_POOL {
   std::vector<void*> Free[POOLED_BLOCK_LARGEST / POOL_GRAIN + 1];
-  size_t ChunkBytes = 0;
-  C_LARGE_PAGE_REGIONS Regions;
+  C_POOL_CHUNKS Chunks{SMALL_PAGES_REACH, POOL_LARGE_PAGES};
 };
 
 // Never destroyed: objects may be deleted during the program's exit.
@@ -176,11 +172,26 @@ unsigned char* C_LARGE_PAGE_REGIONS::Take(size_t bytes) {
     madvise(reinterpret_cast<void*>(region), REGION_BYTES, MADV_HUGEPAGE);
     lpNext = reinterpret_cast<unsigned char*>(region);
     Left = REGION_BYTES;
+    Mapped.push_back(lpNext);
   }
   unsigned char* chunk = lpNext;
   lpNext += bytes;
   Left -= bytes;
   return chunk;
+}
+
+C_LARGE_PAGE_REGIONS::~C_LARGE_PAGE_REGIONS() {
+  for (void* region : Mapped) munmap(region, REGION_BYTES);
+}
+
+unsigned char* C_POOL_CHUNKS::Take(size_t bytes) {
+  Taken += bytes;
+  if (bLargePages && Taken > SmallPagesReach)
+    if (unsigned char* chunk = Regions.Take(bytes)) {
+      FromRegions += bytes;
+      return chunk;
+    }
+  return static_cast<unsigned char*>(::operator new (bytes, std::align_val_t{CACHE_LINE}));
 }
 
 void* LibereBlocMemoire(void* block) {
@@ -241,10 +252,7 @@ void* AllocPooledBlock(size_t size) {
     // A new chunk, listed so that its blocks are handed out in address order.
     const size_t count = std::max<size_t>(POOL_CHUNK_BYTES / bytes, 1);
     const size_t chunkBytes = count * bytes;
-    pool.ChunkBytes += chunkBytes;
-    unsigned char* chunk =
-        POOL_LARGE_PAGES && pool.ChunkBytes > SMALL_PAGES_REACH ? pool.Regions.Take(chunkBytes) : nullptr;
-    if (!chunk) chunk = static_cast<unsigned char*>(::operator new (chunkBytes, std::align_val_t{CACHE_LINE}));
+    unsigned char* chunk = pool.Chunks.Take(chunkBytes);
     for (size_t i = count; i-- > 0;) freeBlocks.push_back(chunk + i * bytes);
     PoisonBlock(chunk, chunkBytes);
   }

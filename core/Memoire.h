@@ -2,6 +2,7 @@
 // library and the 3D engine kernel are given as their memory callbacks.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 // First step of program start-up: every failed `new` from then on ends in
 // OutOfMemoryHandler. ClosePackMemoire is the last step of shut-down.
@@ -51,10 +52,14 @@ void FreePooledBlock(void* block, size_t size);
 // that the kernel is asked to back with large pages. A world too large for the address
 // translations of small pages (each neighbour a perception reads, and each band and
 // member a step reads, on pages of their own) then needs one translation per 2 MiB
-// instead of per 4 KiB. A region is never given back, nor the chunks cut from it.
+// instead of per 4 KiB. The regions go back to the system with the object.
 class C_LARGE_PAGE_REGIONS {
  public:
   static const size_t REGION_BYTES = size_t{2} << 20;
+  C_LARGE_PAGE_REGIONS() = default;
+  ~C_LARGE_PAGE_REGIONS();
+  C_LARGE_PAGE_REGIONS(const C_LARGE_PAGE_REGIONS&) = delete;
+  C_LARGE_PAGE_REGIONS& operator=(const C_LARGE_PAGE_REGIONS&) = delete;
   // `bytes`, starting a line of 64 bytes, from the current region, or from a new one
   // when the current has less left; null when it is larger than a region or the system
   // has none to give: the caller then takes ordinary heap memory.
@@ -63,6 +68,35 @@ class C_LARGE_PAGE_REGIONS {
  private:
   unsigned char* lpNext = nullptr;
   size_t Left = 0;
+  std::vector<void*> Mapped;
+};
+
+// Where the pooled storage takes its chunks, each starting a line: from the heap until
+// it has taken `smallPagesReach` bytes, about what a core's translation cache covers
+// with small pages, then from large-page regions when `largePages` allows them and the
+// system gives them, else from the heap again. A small world (the sample's missions)
+// takes no region at all. The pooled storage keeps one for the program's life. The
+// regions go back to the system with the object; a chunk from the heap is the
+// caller's, to give back with `::operator delete(chunk, std::align_val_t{64})`: it is
+// not listed here, so that the address checker's leak checker still finds a block the
+// pool handed out and nobody freed.
+class C_POOL_CHUNKS {
+ public:
+  C_POOL_CHUNKS(size_t smallPagesReach, bool largePages) : SmallPagesReach(smallPagesReach), bLargePages(largePages) {}
+  C_POOL_CHUNKS(const C_POOL_CHUNKS&) = delete;
+  C_POOL_CHUNKS& operator=(const C_POOL_CHUNKS&) = delete;
+
+  unsigned char* Take(size_t bytes);
+  // The bytes taken in all, and of them those cut from large-page regions.
+  size_t TakenBytes() const { return Taken; }
+  size_t RegionBytes() const { return FromRegions; }
+
+ private:
+  size_t SmallPagesReach;
+  bool bLargePages;
+  size_t Taken = 0;
+  size_t FromRegions = 0;
+  C_LARGE_PAGE_REGIONS Regions;
 };
 
 // Asks memory for the lines of a block about to be read (or, with `forWrite`, written),

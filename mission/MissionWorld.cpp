@@ -167,27 +167,24 @@ void PrintWorldChecksum() {
   WriteLog(line);
 }
 
-void TraceNetworkStateHash(int32_t step) {
-  if (!bNetworkStateHash || !lpSaveLoad) return;
-  const int size = lpSaveLoad->SizeNetworkState();
-  if (size <= 0) return;
-  std::vector<uint8_t> state(static_cast<size_t>(size), 0);
-  const int32_t kept = Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad;
+bool NetworkStateHash(uint32_t* crc) {
+  if (!lpSaveLoad) return false;
+  // The digest leaves out, record by record, what the machines do not share: what only
+  // drawing advances, and the clock's time this machine has run the game.
   lpSaveLoad->bDigest = 1;
-  const bool written = lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  const int size = lpSaveLoad->SizeNetworkState();
+  std::vector<uint8_t> state(static_cast<size_t>(std::max(size, 0)), 0);
+  const bool written = size > 0 && lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
   lpSaveLoad->bDigest = 0;
-  // The clock's record begins with the time this machine has run the game, which the
-  // machines do not share (each loaded the level in its own time): it is left out of
-  // the hash, and the clock keeps its own value.
-  const int32_t record[3] = {Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, Time.MotionStep, Time.MotionTime};
-  Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = kept;
   // A state not written whole has no hash to compare.
-  if (!written) return;
-  uint8_t bytes[12];
-  for (int i = 0; i < 12; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(record[i / 4]) >> (8 * (i % 4)));
-  const auto at = std::search(state.begin(), state.end(), bytes, bytes + 12);
-  if (at != state.end()) std::fill(at, at + 4, 0);
-  const uLong crc = crc32(crc32(0L, Z_NULL, 0), state.data(), static_cast<uInt>(state.size()));
+  if (!written) return false;
+  *crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), state.data(), static_cast<uInt>(state.size())));
+  return true;
+}
+
+void TraceNetworkStateHash(int32_t step) {
+  uint32_t crc = 0;
+  if (!bNetworkStateHash || !NetworkStateHash(&crc)) return;
   char line[64];
   std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
   WriteLog(line);

@@ -112,6 +112,8 @@ void PrintWorldChecksum();
 // state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out.
 extern bool bNetworkStateHash;
 void TraceNetworkStateHash(int32_t step);
+// That CRC-32; false when the state could not be written whole.
+bool NetworkStateHash(uint32_t* crc);
 
 // In a skirmish, the alliances chosen in its set-up: each checked computer slot i is
 // allied both ways with the player's camp as camp i + 7; when any was, the unchecked

@@ -11,9 +11,6 @@
 #include "core/IniFile.h"
 #include "mission/Niveaux.h"
 #include "mission/ScenarioKindsOwn.h"
-#include "platform/engine3d/V3e.h"
-#include "render/CameraSarvek.h"
-#include "render/PanelHeight.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupeDravonel.h"
@@ -21,7 +18,7 @@
 
 namespace {
 
-enum { SCENARIO_TEXT_BYTES = 1024, SCENARIO_PLAY_LIMIT = 50, SIGN_BLINK_MS = 1000, SIGN_MARKER_MARGIN = 32 };
+enum { SCENARIO_TEXT_BYTES = 1024, SCENARIO_PLAY_LIMIT = 50 };
 
 }  // namespace
 
@@ -40,27 +37,6 @@ bool IsScriptDataPath(const char* path) {
 int32_t VoiceRaisedDisplayTime(int32_t displayTime, int32_t voiceMs) {
   const int32_t voice = static_cast<int32_t>(1.2f * static_cast<float>(voiceMs));
   return voice > displayTime ? voice : displayTime;
-}
-
-float SignAngle(float sx, float sy, int32_t viewWidth, int32_t viewHeight) {
-  const float dx = static_cast<float>(viewWidth / 2) - sx;
-  const float dy = static_cast<float>(viewHeight / 2) - sy;
-  const float d = std::sqrt(dx * dx + dy * dy);
-  // The view's very middle has no direction: it points right.
-  if (d == 0.0f) return 0.0f;
-  const float t = std::acos(std::clamp(-dx / d, -1.0f, 1.0f)) * 57.295776f;
-  return dy < 0.0f ? 360.0f - t : t;
-}
-
-S_SIGN_ARROW SignArrowAt(float t, int32_t W, int32_t Hv) {
-  if (t < 22.5f || t > 337.5f) return {2, W - 64, Hv / 2 - 32};
-  if (t < 67.5f) return {1, W - 64, 0};
-  if (t < 112.5f) return {0, W / 2 - 32, 0};
-  if (t < 157.5f) return {7, 0, 0};
-  if (t < 202.5f) return {6, 0, Hv / 2 - 32};
-  if (t < 247.5f) return {5, 0, Hv - 64};
-  if (t < 292.5f) return {4, W / 2 - 32, Hv - 64};
-  return {3, W - 64, Hv - 64};
 }
 
 // ---------------------------------------------------------------------------------
@@ -142,12 +118,13 @@ bool cVodizoZcenarioMessage::IsFinished() {
 
 cVodizoZcenarioCreateSign::cVodizoZcenarioCreateSign(int32_t type) {
   m_iEventType = type;
-  m_iArrowPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN.GRK");
-  if (type == 4) m_iMarkerPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN2.GRK");
+  m_Sign.bMarker = type == 4;
+  m_Sign.iArrowPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN.GRK");
+  if (m_Sign.bMarker) m_Sign.iMarkerPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN2.GRK");
 }
 
 cVodizoZcenarioCreateSign::~cVodizoZcenarioCreateSign() {
-  for (int32_t picture : {m_iArrowPicture, m_iMarkerPicture})
+  for (int32_t picture : {m_Sign.iArrowPicture, m_Sign.iMarkerPicture})
     if (picture >= 0) PlayerInterface->ReleasePicture(picture);
 }
 
@@ -163,57 +140,17 @@ bool cVodizoZcenarioCreateSign::IsFinished() {
   const GroupeDravonel* group = GetScenarioGroup(m_iID());
   if (!group || group->iUniqueId != m_iOnlyID) {
     m_iMaxTime() = -1;
-  } else if (lpCameraSarvek) {
-    V3E_VECTOR point{};
-    if (m_iEventType == 3) {
-      point = V3E_VECTOR{group->Position[0], group->Position[1], group->Position[2], 0.0f};
-    } else {
-      point = V3E_VECTOR{group->Barycentre[0], group->Barycentre[1], group->Barycentre[2], 0.0f};
-    }
-    float sx = 0.0f, sy = 0.0f;
-    lpCameraSarvek->ProjectPoint(&point, &sx, &sy);
-    Show(sx, sy, m_iElapsed);
+  } else {
+    // Type 3 points at where the group stands and ends once that is in view; type 4
+    // marks the middle of its members.
+    const float* point = m_Sign.bMarker ? group->Barycentre : group->Position;
+    if (PlayerInterface->ShowSign(m_Sign, point, m_iElapsed) == SIGN_IN_VIEW && !m_Sign.bMarker) m_iMaxTime() = -1;
   }
   return m_iMaxTime() <= 0;
 }
 
-void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
-  if (!std::isfinite(sx) || !std::isfinite(sy)) return;
-  int32_t W = 0, height = 0;
-  PlayerInterface->GetScreenSize(&W, &height);
-  const int32_t Wv = W, Hv = height - CONTROL_PANEL_HEIGHT;
-  if (m_iEventType == 3) {
-    if (sx > 0.0f && sx < static_cast<float>(Wv) && sy > 0.0f && sy < static_cast<float>(Hv)) {
-      m_iMaxTime() = -1;
-      return;
-    }
-  } else {
-    const float m = static_cast<float>(SIGN_MARKER_MARGIN);
-    if (sx > m && sx < static_cast<float>(Wv) - m && sy > m && sy < static_cast<float>(Hv) - m) {
-      if (m_iMarkerPicture >= 0)
-        PlayerInterface->DrawPicture(m_iMarkerPicture, 0, static_cast<int32_t>(sx), static_cast<int32_t>(sy));
-      return;
-    }
-  }
-  m_Arrow = SignArrowAt(SignAngle(sx, sy, Wv, Hv), W, Hv);
-  if (m_iArrowPicture >= 0 && m_Arrow.frame < PlayerInterface->PictureFrameCount(m_iArrowPicture))
-    m_iArrowFrame = m_Arrow.frame;
-  // Hidden for the first second, then shown and hidden a second each.
-  m_iBlinkingCounter += ms;
-  if (m_bBlink) {
-    if (m_iArrowPicture >= 0) PlayerInterface->DrawPicture(m_iArrowPicture, m_iArrowFrame, m_Arrow.x, m_Arrow.y);
-    if (m_iBlinkingCounter > SIGN_BLINK_MS) {
-      m_bBlink = 0;
-      m_iBlinkingCounter = 0;
-    }
-  } else if (m_iBlinkingCounter > SIGN_BLINK_MS) {
-    m_bBlink = 1;
-    m_iBlinkingCounter = 0;
-  }
-}
-
 int cVodizoZcenarioCreateSign::SaveLoadOwn(C_SAVELOAD& s) {
-  return s.Raw(&m_iID(), 4) + s.Raw(&m_iMaxTime(), 4) + s.Raw(&m_iBlinkingCounter, 4) + s.Raw(&m_iOnlyID, 4);
+  return s.Raw(&m_iID(), 4) + s.Raw(&m_iMaxTime(), 4) + s.Raw(&m_Sign.iBlinkingCounter, 4) + s.Raw(&m_iOnlyID, 4);
 }
 
 // ---------------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 // The script's kinds that talk to the player: a message typed out by a font (with a
 // spoken voice in the tutorials), a sound, a wait for any key, and the two pointer
-// signs that blink an arrow at the edge of the 3D view towards a group off screen.
+// signs towards a group, which the interface shows as an arrow blinking at the edge of
+// the 3D view.
 #pragma once
 #include <cstdint>
 #include <memory>
 
 #include "mission/ScenarioKinds.h"
+#include "world/PlayerOverlays.h"
 
 class cIniFile;
 
@@ -16,17 +18,6 @@ bool IsScriptDataPath(const char* path);
 // The display time of a message whose voice lasts `voiceMs`: raised to 1.2 times the
 // voice when that is longer.
 int32_t VoiceRaisedDisplayTime(int32_t displayTime, int32_t voiceMs);
-
-// The direction of a screen point seen from the middle of a view `viewWidth` by
-// `viewHeight`, in degrees: 0 to the right, 90 above, 180 to the left, 270 below.
-float SignAngle(float sx, float sy, int32_t viewWidth, int32_t viewHeight);
-
-// The arrow's frame and top-left corner for a direction, on a screen `screenWidth`
-// wide over a view `viewHeight` high.
-struct S_SIGN_ARROW {
-  int32_t frame, x, y;
-};
-S_SIGN_ARROW SignArrowAt(float angle, int32_t screenWidth, int32_t viewHeight);
 
 // Type 0. Payload words: text number, flags, position, display time (ms), font; then
 // the picture pack's name.
@@ -67,28 +58,14 @@ class cVodizoZcenarioCreateSign : public cVodizoZcenarioWords {
   cVodizoZcenarioCreateSign& operator=(const cVodizoZcenarioCreateSign&) = delete;
   ~cVodizoZcenarioCreateSign() override;
 
-  // One update's look at the group's screen point (sx, sy) after `ms` milliseconds:
-  // type 3 ends when the point is inside the view; type 4 puts its marker on it when
-  // it is well inside; otherwise the arrow at the view's edge turns towards it and
-  // blinks. A point that is not a number shows nothing.
-  void Show(float sx, float sy, int32_t ms);
-
   int32_t& m_iID() { return m_iWords[0]; }
   int32_t& m_iMaxTime() { return m_iWords[1]; }
-  int32_t m_iBlinkingCounter = 0;
-  uint8_t m_bBlink = 0;
   int32_t m_iOnlyID = -1;
-  // The arrow's last placement.
-  S_SIGN_ARROW m_Arrow{-1, 0, 0};
+  // What the interface shows of the sign, kept from one update to the next.
+  S_POINTER_SIGN m_Sign;
 
  protected:
   int Fire() override;
   bool IsFinished() override;
   int SaveLoadOwn(C_SAVELOAD& s) override;
-
- private:
-  // The interface's pictures of the arrow and the marker (-1 none), and the arrow's
-  // frame shown.
-  int32_t m_iArrowPicture = -1, m_iMarkerPicture = -1;
-  int32_t m_iArrowFrame = 0;
 };

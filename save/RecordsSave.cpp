@@ -257,6 +257,13 @@ int cChronos__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   cChronos* clock = object ? static_cast<cChronos*>(object) : &Time;
   if (s.IsSaving()) {
+    // The time this machine has run the game is its own (each machine of a network
+    // game loaded the level in its own time): the digest the machines compare writes
+    // zero there, and leaves the clock as it is.
+    if (s.bDigest) {
+      int32_t unshared = 0;
+      return s.Scratch(&unshared, 4) + s.Raw(&clock->MotionStep, 4) + s.Raw(&clock->MotionTime, 4);
+    }
     clock->dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad = clock->GetSavedElapsed();
     return s.Raw(&clock->dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, 4) + s.Raw(&clock->MotionStep, 4) +
            s.Raw(&clock->MotionTime, 4);

@@ -139,7 +139,8 @@ class C_SAVELOAD {
   uint8_t bLoadingSavedGame = 0;
   // Set while the network state is written for the per-step digest that the machines
   // of a game compare: what only drawing advances (a unit's pose as drawn is moved
-  // only where that unit is on screen) goes as zeros there.
+  // only where that unit is on screen) and the time each machine has run the game go
+  // as zeros there.
   uint8_t bDigest = 0;
   C_FILE_CHUNKED* lpCurrentFile = nullptr;
 

@@ -33,6 +33,7 @@
 #include "surface/Terrain.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
+#include "ui/AnthillMapDots.h"
 #include "ui/CameraTrackMode.h"
 #include "ui/Controle.h"
 #include "ui/IconeVolante.h"
@@ -853,9 +854,11 @@ void Minimap::Update(int ms) {
     if (const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur))
       if (lpScreen->LockBack()) {
         if (auto* buffer = static_cast<uint16_t*>(lpScreen->GetBuffer())) {
-          const uint16_t dots[C_AH_ANTHILL::NB_MAXIMAP_COLOURS] = {UnitColours[0], UnitColours[1], UnitColours[4]};
-          anthill->DrawMaxiMapInsects(buffer, static_cast<int32_t>(lpScreen->GetPitch() / 2), lpScreen->GetWidth(),
-                                      lpScreen->GetHeight(), dots);
+          const uint16_t dots[NB_MAXIMAP_COLOURS] = {UnitColours[0], UnitColours[1], UnitColours[4]};
+          std::vector<C_AH_ANTHILL::S_MAXIMAP_INSECT> insects;
+          anthill->GetMaxiMapInsects(insects);
+          DrawMaxiMapInsects(insects, *lpCameraSarvekliere, buffer, static_cast<int32_t>(lpScreen->GetPitch() / 2),
+                             lpScreen->GetWidth(), lpScreen->GetHeight(), dots);
         }
         lpScreen->UnlockBack();
       }

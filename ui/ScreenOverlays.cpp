@@ -9,12 +9,14 @@
 
 #include "net/Chat.h"
 #include "platform/engine3d/V3e.h"
+#include "render/CameraSarvek.h"
 #include "render/Font.h"
 #include "render/LoadingBar.h"
 #include "render/PakGraf.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
 #include "surface/Seasons.h"
+#include "ui/PointerSigns.h"
 #include "ui/ScreenPlayerInterface.h"
 
 static_assert(OVERLAY_TEXT_MULTILINE == TEXTE_MULTILIGNES);
@@ -113,6 +115,16 @@ void cScreenPlayerInterface::DrawPicture(int32_t picture, int32_t frame, int32_t
   if (!atom || !atom->lpSurface) return;
   atom->lpSurface->AfficheSurface(lpScreen->GetBackBuffer(), x - atom->Header.iHotX, y - atom->Header.iHotY,
                                   atom->dwAttributs);
+}
+
+int32_t cScreenPlayerInterface::ShowSign(S_POINTER_SIGN& sign, const float point[3], int32_t ms) {
+  if (!lpCameraSarvek) return SIGN_NOT_SHOWN;
+  const V3E_VECTOR at{point[0], point[1], point[2], 0.0f};
+  float sx = 0.0f, sy = 0.0f;
+  lpCameraSarvek->ProjectPoint(&at, &sx, &sy);
+  int32_t width = 0, height = 0;
+  GetScreenSize(&width, &height);
+  return ShowPointerSign(sign, sx, sy, ms, width, height, *this);
 }
 
 void cScreenPlayerInterface::DrawWinterCounter(const cWinterCounter& counter) {

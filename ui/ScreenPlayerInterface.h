@@ -111,6 +111,7 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void ReleasePicture(int32_t picture) override;
   int32_t PictureFrameCount(int32_t picture) override;
   void DrawPicture(int32_t picture, int32_t frame, int32_t x, int32_t y) override;
+  int32_t ShowSign(S_POINTER_SIGN& sign, const float point[3], int32_t ms) override;
   void DrawWinterCounter(const cWinterCounter& counter) override;
   void DrawMapEditorState(int32_t kind, int32_t orientation, int32_t height) override;
   void CaptureWaitingScreen(bool grey) override;

@@ -147,6 +147,7 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void ReleasePicture(int32_t) override {}
   int32_t PictureFrameCount(int32_t) override { return 0; }
   void DrawPicture(int32_t, int32_t, int32_t, int32_t) override {}
+  int32_t ShowSign(S_POINTER_SIGN&, const float[3], int32_t) override { return SIGN_NOT_SHOWN; }
   void DrawWinterCounter(const cWinterCounter&) override {}
   void DrawMapEditorState(int32_t, int32_t, int32_t) override {}
   void CaptureWaitingScreen(bool) override {}

@@ -20,6 +20,33 @@ enum {
   OVERLAY_TEXT_SHOWN = 1,   // every character it lays out is written
 };
 
+// Where a pointer sign's arrow stands: its frame (-1 none yet) and top-left corner.
+struct S_SIGN_ARROW {
+  int32_t frame, x, y;
+};
+
+// A pointer sign towards a group: what the script's element keeps (and saves) of it
+// from one update to the next; the interface lays it out on the screen.
+struct S_POINTER_SIGN {
+  // Type 4's: a marker on the group while it is well inside the view.
+  bool bMarker = false;
+  // The interface's pictures of the arrow and the marker (-1 none).
+  int32_t iArrowPicture = -1, iMarkerPicture = -1;
+  // The arrow's frame shown, and its last placement.
+  int32_t iArrowFrame = 0;
+  S_SIGN_ARROW Arrow{-1, 0, 0};
+  // The arrow is hidden for a second, then shown and hidden a second each.
+  int32_t iBlinkingCounter = 0;
+  uint8_t bBlink = 0;
+};
+
+// What a sign's update showed.
+enum {
+  SIGN_NOT_SHOWN = 0,  // no camera, or its point is not a number
+  SIGN_IN_VIEW = 1,    // the point lies in the view (a marker sign: well inside, marked)
+  SIGN_ARROW = 2,      // the arrow at the view's edge turned towards the point
+};
+
 class IPlayerOverlays {
  public:
   virtual ~IPlayerOverlays() = default;
@@ -40,6 +67,10 @@ class IPlayerOverlays {
   virtual int32_t PictureFrameCount(int32_t picture) = 0;
   // Frame `frame` of the picture with its hot spot on (x, y).
   virtual void DrawPicture(int32_t picture, int32_t frame, int32_t x, int32_t y) = 0;
+
+  // One update of a pointer sign `ms` milliseconds after the last, towards a world
+  // point: SIGN_*.
+  virtual int32_t ShowSign(S_POINTER_SIGN& sign, const float point[3], int32_t ms) = 0;
 
   // The countdown to winter: its snowflakes and its text, in its box.
   virtual void DrawWinterCounter(const cWinterCounter& counter) = 0;

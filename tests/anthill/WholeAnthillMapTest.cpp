@@ -1,5 +1,5 @@
 // The whole-anthill map: the camera over the anthill shown at a height set by its
-// deepest room, the insects drawn as dots coloured by camp, and the way back to the
+// deepest room, the insects it lists for the dots, and the way back to the
 // camera as it was or centred on a place. And what the rooms show on their floors
 // while the view shows them.
 #include <gtest/gtest.h>
@@ -173,35 +173,26 @@ TEST_F(WholeAnthillMapTest, TheCameraStandsOverTheAnthillShownAtAHeightSetByItsD
   EXPECT_EQ(camera.lpCamera->phi, 0.75f);
 }
 
-TEST_F(WholeAnthillMapTest, InsectsAreDotsInTheColourOfTheirTypesRace) {
-  anthill->Load3DObjects();
+TEST_F(WholeAnthillMapTest, TheMapListsTheInsectsOfTheBuiltPlacesWithTheirTypesRace) {
   C_AH_PLACE* queen = anthill->CreateBuiltPlace(0, CODE_QUEEN, 1, 1, -1.0f);
   ASSERT_NE(queen, nullptr);
-  // A dot an insect, in the colour of its type's race: the player's ants, the
-  // domestic animals, any other race.
-  InsectOfRace(queen, 5, -20.0f, 0.0f);
+  const Unit3D* ant = InsectOfRace(queen, 5, -20.0f, 0.0f);
   InsectOfRace(queen, 10, 0.0f, 0.0f);
   InsectOfRace(queen, 3, 20.0f, 0.0f);
   // A group in the place is no insect of its own.
   Insect(queen, 0, 0.0f, 20.0f);
-  const int32_t width = 640, height = 480;
-  Scene()->viewX = Scene()->viewY = 0.0f;
-  Scene()->viewWidth = static_cast<float>(width);
-  Scene()->viewHeight = static_cast<float>(height);
-  anthill->EnterMaxiMapView();
-  std::vector<uint16_t> pixels(static_cast<size_t>(width * height), 0x1234);
-  // The minimap's unit colours: the player's, the domestic animals', the enemies'.
-  const uint16_t colours[C_AH_ANTHILL::NB_MAXIMAP_COLOURS] = {0x1111, 0x2222, 0x3333};
-  EXPECT_EQ(anthill->DrawMaxiMapInsects(pixels.data(), width, width, height, colours), 3);
-  std::map<uint16_t, int> counts;
-  for (uint16_t p : pixels) ++counts[p];
-  // Each dot: 4 pixels of its colour inside 12 of outline.
-  EXPECT_EQ(counts[0x1111], 4);
-  EXPECT_EQ(counts[0x2222], 4);
-  EXPECT_EQ(counts[0x3333], 4);
-  EXPECT_EQ(counts[0x0000], 36);
-  anthill->CenterCameraOnPlace(-1);
-  anthill->Release3DObjects();
+  std::vector<C_AH_ANTHILL::S_MAXIMAP_INSECT> listed(7);  // what an earlier frame left
+  anthill->GetMaxiMapInsects(listed);
+  ASSERT_EQ(listed.size(), 3u);
+  std::map<int32_t, int> races;
+  for (const auto& insect : listed) ++races[insect.race];
+  EXPECT_EQ(races, (std::map<int32_t, int>{{3, 1}, {5, 1}, {10, 1}}));
+  for (const auto& insect : listed)
+    if (insect.race == 5) {
+      EXPECT_EQ(insect.at.x, ant->x);
+      EXPECT_EQ(insect.at.y, ant->y);
+      EXPECT_EQ(insect.at.z, ant->z);
+    }
 }
 
 TEST_F(WholeAnthillMapTest, ShownHeapsAndMushroomsHaveModelsOnlyWhileTheViewShowsTheirPlace) {

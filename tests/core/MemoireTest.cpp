@@ -233,6 +233,57 @@ TEST(LargePageRegions, ChunksFollowOneAnotherInsideAlignedRegions) {
   }
 }
 
+// The pool's chunks come from the heap until it has taken its small pages' reach, then
+// one after the other from aligned large-page regions; without large pages, or for a
+// chunk larger than a region, from the heap throughout. Each case takes chunks of the
+// given sizes and says which of them (by bit) come from a region.
+TEST(PoolChunks, ChunksPastTheSmallPagesReachComeFromLargePageRegions) {
+  const size_t region = C_LARGE_PAGE_REGIONS::REGION_BYTES, k64 = 64 * 1024;
+  const struct {
+    const char* name;
+    size_t reach;
+    bool largePages;
+    std::vector<size_t> sizes;
+    unsigned fromRegions;
+  } cases[] = {
+      {"within the reach", 3 * k64, true, {k64, k64, k64}, 0b000},
+      {"past the reach", 2 * k64, true, {k64, k64, k64, k64}, 0b1100},
+      {"no large pages", 0, false, {k64, k64}, 0b00},
+      {"larger than a region", 0, true, {region + 64, k64}, 0b10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char*> heap;
+    {
+      C_POOL_CHUNKS chunks(c.reach, c.largePages);
+      unsigned char* previous = nullptr;
+      size_t expectedRegionBytes = 0, taken = 0;
+      for (size_t i = 0; i < c.sizes.size(); ++i) {
+        unsigned char* chunk = chunks.Take(c.sizes[i]);
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(chunk) % 64, 0u) << i;
+        std::memset(chunk, static_cast<int>(i + 1), c.sizes[i]);
+        taken += c.sizes[i];
+        const bool fromRegion = (c.fromRegions >> i) & 1;
+        if (fromRegion) {
+          expectedRegionBytes += c.sizes[i];
+          // The first region chunk starts its region; the next follows it.
+          if (previous)
+            EXPECT_EQ(chunk, previous + c.sizes[i - 1]) << i;
+          else
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(chunk) % region, 0u) << i;
+          previous = chunk;
+        } else {
+          heap.push_back(chunk);
+        }
+        EXPECT_EQ(chunks.RegionBytes(), expectedRegionBytes) << i;
+      }
+      EXPECT_EQ(chunks.TakenBytes(), taken);
+    }
+    for (unsigned char* chunk : heap) ::operator delete (chunk, std::align_val_t{64});
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(PooledBlocks, AFreedBlockIsOutOfBoundsForTheAddressChecker) {
   void* block = AllocPooledBlock(100);

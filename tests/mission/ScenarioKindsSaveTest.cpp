@@ -55,7 +55,7 @@ TEST_F(ScenarioKindsSave, EachKindsSaveReadsBackByteEqual) {
   Script(list, script);
   list.Update(50);
   auto* sign = static_cast<cVodizoZcenarioCreateSign*>(list.lpScenariolist[1]);
-  sign->Show(-10.0f, -10.0f, 700);
+  sign->m_Sign.iBlinkingCounter = 700;  // what the arrow had blinked of its second
   list.iMissionPercentSuccessCounter = 35;
   // The load makes the groups anew: what is asked of them afterwards is known now.
   const int32_t signedGroup = a->iUniqueId;
@@ -69,7 +69,7 @@ TEST_F(ScenarioKindsSave, EachKindsSaveReadsBackByteEqual) {
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   const auto* back = static_cast<cVodizoZcenarioCreateSign*>(fresh.lpScenariolist[1]);
   EXPECT_EQ(back->m_iOnlyID, signedGroup);
-  EXPECT_EQ(back->m_iBlinkingCounter, 700);
+  EXPECT_EQ(back->m_Sign.iBlinkingCounter, 700);
   ASSERT_TRUE(lpSaveLoad->Save("second.sav").Done());
   const std::string first = FileBytes("first.sav"), second = FileBytes("second.sav");
   ASSERT_FALSE(first.empty());

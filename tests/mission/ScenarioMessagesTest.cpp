@@ -1,5 +1,5 @@
 // The script talking to the player: messages given to a font to type out, the wait for
-// a key, and the pointer signs' arrow at the edge of the view.
+// a key, and the pointer signs towards a group.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -189,30 +189,6 @@ TEST(ScenarioPaths, AScriptsPathStaysInTheDataFolder) {
   for (const auto& c : cases) EXPECT_EQ(IsScriptDataPath(c.path), c.kept) << c.path;
 }
 
-TEST(ScenarioSignArrow, EachSectorHasItsFrameAndCorner) {
-  const int W = 640, Hv = 390;
-  const struct {
-    float angle;
-    int frame, x, y;
-  } cases[] = {
-      {0.0f, 2, 576, 163},   {22.4f, 2, 576, 163},  {22.5f, 1, 576, 0},    {67.5f, 0, 288, 0},
-      {112.5f, 7, 0, 0},     {157.5f, 6, 0, 163},   {202.5f, 5, 0, 326},   {247.5f, 4, 288, 326},
-      {292.5f, 3, 576, 326}, {337.5f, 3, 576, 326}, {337.6f, 2, 576, 163}, {359.9f, 2, 576, 163},
-  };
-  for (const auto& c : cases) {
-    const S_SIGN_ARROW a = SignArrowAt(c.angle, W, Hv);
-    EXPECT_EQ(a.frame, c.frame) << c.angle;
-    EXPECT_EQ(a.x, c.x) << c.angle;
-    EXPECT_EQ(a.y, c.y) << c.angle;
-  }
-  // Directions from the view's middle (320, 195): right, above, left, below.
-  EXPECT_NEAR(SignAngle(1000.0f, 195.0f, W, Hv), 0.0f, 0.01f);
-  EXPECT_NEAR(SignAngle(320.0f, -500.0f, W, Hv), 90.0f, 0.01f);
-  EXPECT_NEAR(SignAngle(-10.0f, 195.0f, W, Hv), 180.0f, 0.01f);
-  EXPECT_NEAR(SignAngle(320.0f, 900.0f, W, Hv), 270.0f, 0.01f);
-  EXPECT_NEAR(SignAngle(1000.0f, 875.0f, W, Hv), 315.0f, 0.01f);
-}
-
 class ScenarioSign : public GroupsFixture {
  protected:
   void SetUp() override {
@@ -238,75 +214,68 @@ class ScenarioSign : public GroupsFixture {
   GroupeDravonel* group = nullptr;
 };
 
-TEST_F(ScenarioSign, TheArrowIsHiddenForASecondThenBlinksASecondEach) {
-  cVodizoZcenarioCreateSign& sign = Fire(3, group->GetId(), 100000);
-  ASSERT_EQ(State(), SCENARIO_ACTIVATED);
-  EXPECT_EQ(sign.m_iOnlyID, group->iUniqueId);
-  std::vector<int> shown;
-  for (int step = 1; step <= 90; ++step) {
-    sign.Show(-50.0f, 195.0f, 50);  // off the view to the left
-    shown.push_back(sign.m_bBlink);
-  }
-  EXPECT_EQ(sign.m_Arrow.frame, 6);
-  // The counter must pass 1000: the flag turns at the 21st step, back at the 42nd...
-  for (int step = 1; step <= 90; ++step) {
-    const int phase = step < 21 ? 0 : step < 42 ? 1 : step < 63 ? 0 : step < 84 ? 1 : 0;
-    EXPECT_EQ(shown[step - 1], phase) << step;
-  }
-}
-
+// Each update hands the interface the group's point: where it stands for type 3, the
+// middle of its members for type 4's marker. Type 3 ends once the interface has it in
+// view; type 4 goes on.
 TEST_F(ScenarioSign, ASignEndsWhenItsGroupIsInViewGoneOrItsTimeIsOut) {
-  // Type 3: in view ends it; type 4 puts its marker there and goes on.
-  cVodizoZcenarioCreateSign& three = Fire(3, group->GetId(), 100000);
-  three.Show(320.0f, 200.0f, 50);
-  EXPECT_LT(three.m_iMaxTime(), 0);
-  cVodizoZcenarioCreateSign& four = Fire(4, group->GetId(), 100000);
-  four.Show(320.0f, 200.0f, 50);
-  EXPECT_GT(four.m_iMaxTime(), 0);
-  EXPECT_EQ(four.m_Arrow.frame, -1) << "the marker, no arrow";
-  // Type 4, 20 pixels inside the left edge: the arrow at the left edge.
-  four.Show(20.0f, 200.0f, 50);
-  EXPECT_EQ(four.m_Arrow.frame, 6);
-  EXPECT_EQ(four.m_Arrow.x, 0);
-  // A point that is not a number shows nothing and ends nothing.
-  Fire(3, group->GetId(), 100000).Show(std::numeric_limits<float>::quiet_NaN(), 10.0f, 50);
-  EXPECT_GT(static_cast<cVodizoZcenarioCreateSign*>(list.lpScenariolist[0])->m_iMaxTime(), 0);
-  EXPECT_EQ(static_cast<cVodizoZcenarioCreateSign*>(list.lpScenariolist[0])->m_Arrow.frame, -1);
+  cScopedRecordingInterface screen;
+  group->Position[0] = 11.0f, group->Position[1] = 12.0f, group->Position[2] = 13.0f;
+  group->Barycentre[0] = 21.0f, group->Barycentre[1] = 22.0f, group->Barycentre[2] = 23.0f;
+  const struct {
+    int type;
+    int32_t answer;
+    bool marker, done;
+    float x;
+  } cases[] = {
+      {3, SIGN_ARROW, false, false, 11.0f},  {3, SIGN_NOT_SHOWN, false, false, 11.0f},
+      {3, SIGN_IN_VIEW, false, true, 11.0f}, {4, SIGN_ARROW, true, false, 21.0f},
+      {4, SIGN_IN_VIEW, true, false, 21.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.answer);
+    screen.signAnswer = SIGN_ARROW;
+    Fire(c.type, group->GetId(), 100000);
+    screen.signs.clear();
+    screen.signAnswer = c.answer;
+    list.Update(50);
+    ASSERT_EQ(screen.signs.size(), 1u);
+    EXPECT_EQ(screen.signs[0].marker, c.marker);
+    EXPECT_EQ(screen.signs[0].point[0], c.x);
+    EXPECT_EQ(screen.signs[0].point[1], c.x + 1.0f);
+    EXPECT_EQ(screen.signs[0].point[2], c.x + 2.0f);
+    EXPECT_EQ(screen.signs[0].ms, 50);
+    EXPECT_EQ(State(), c.done ? SCENARIO_ACTIVATED | SCENARIO_DONE : SCENARIO_ACTIVATED);
+  }
 
   // No time: done at the first update after firing.
   Fire(4, group->GetId(), 0);
   list.Update(50);
   EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
-  // Another group at the id: done at the next update.
+  // Another group at the id: done at the next update, nothing shown.
   Fire(3, group->GetId(), 100000);
   group->iUniqueId += 100000;
+  screen.signs.clear();
   list.Update(50);
   EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
+  EXPECT_TRUE(screen.signs.empty());
   // No group at firing: activated and done at once.
   Fire(3, 8000, 100000);
   EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
 }
 
-// The sign's pictures come from the interface with the element and go with it; the
-// arrow is drawn in its blinking phase only, the marker where the group is.
-TEST_F(ScenarioSign, TheSignsPicturesAreDrawnThroughTheInterface) {
+// The sign's pictures come from the interface with the element and go with it.
+TEST_F(ScenarioSign, TheSignsPicturesComeFromTheInterfaceWithTheElement) {
   cScopedRecordingInterface screen;
-  cVodizoZcenarioCreateSign& arrow = Fire(3, group->GetId(), 100000);
+  const cVodizoZcenarioCreateSign& arrow = Fire(3, group->GetId(), 100000);
   ASSERT_EQ(screen.pictures.size(), 1u);
   EXPECT_EQ(screen.pictures[0].path, ".\\GRK\\SIGN.GRK");
-  for (int step = 1; step <= 21; ++step) arrow.Show(-50.0f, 195.0f, 50);
-  EXPECT_TRUE(screen.pictureDraws.empty()) << "hidden for the first second";
-  arrow.Show(-50.0f, 195.0f, 50);
-  ASSERT_EQ(screen.pictureDraws.size(), 1u);
-  EXPECT_EQ(screen.pictureDraws[0], (cRecordingPlayerInterface::PictureDraw{0, 6, 0, 163}));
-
-  screen.pictureDraws.clear();
-  cVodizoZcenarioCreateSign& marked = Fire(4, group->GetId(), 100000);  // the type 3 element goes
+  EXPECT_EQ(arrow.m_Sign.iArrowPicture, 0);
+  EXPECT_EQ(arrow.m_Sign.iMarkerPicture, -1);
+  const cVodizoZcenarioCreateSign& marked = Fire(4, group->GetId(), 100000);  // the type 3 element goes
   EXPECT_TRUE(screen.pictures[0].released);
   ASSERT_EQ(screen.pictures.size(), 3u);
   EXPECT_EQ(screen.pictures[2].path, ".\\GRK\\SIGN2.GRK");
-  marked.Show(320.0f, 200.0f, 50);
-  EXPECT_EQ(screen.pictureDraws, (std::vector<cRecordingPlayerInterface::PictureDraw>{{2, 0, 320, 200}}));
+  EXPECT_EQ(marked.m_Sign.iMarkerPicture, 2);
   list.Clear();
   EXPECT_TRUE(screen.pictures[1].released);
   EXPECT_TRUE(screen.pictures[2].released);

@@ -1,11 +1,16 @@
 // The network state's digest, which every machine of a network game compares step by
-// step, leaves out what depends on where each machine's camera looks.
+// step, leaves out what depends on where each machine's camera looks and how long it
+// has run the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "core/Chronos.h"
 #include "insects/ElementGroupe.h"
+#include "mission/MissionWorld.h"
 #include "save/SaveLoad.h"
 #include "tests/sim/SampleWorld.h"
 #include "world/GroupeDravonel.h"
@@ -46,6 +51,43 @@ TEST_F(NetworkStateHashTest, WhatTheCameraShowsLeavesTheDigestAlone) {
   ASSERT_GT(ShowOtherwise(), 0);
   EXPECT_EQ(State(true), digest);
   EXPECT_NE(State(false), whole) << "a saved game keeps the flags";
+}
+
+// The clock's record is the time this machine has run the game, the step and the step's
+// time. Here its 12 bytes also stand earlier in the state, across the state's and the
+// clock's chunk headers: only the record's own run time may be left out, so that two
+// machines that ran the game for different times hash alike, and the hash still follows
+// the step.
+TEST_F(NetworkStateHashTest, TheClocksRunTimeIsLeftOutByItsRecordWhereverItsBytesAlsoStand) {
+  const cChronos kept = Time;
+  auto word = [](const std::vector<uint8_t>& state, size_t at) {
+    int32_t value = 0;
+    std::memcpy(&value, state.data() + at, 4);  // the state is little-endian, as this machine
+    return value;
+  };
+  // The signature and the version (16 bytes), the state's chunk header and size, the
+  // clock's header and size (12), then the clock's record.
+  const std::vector<uint8_t> first = State(false);
+  ASSERT_EQ(word(first, 28), 12);
+  const int32_t stateSize = word(first, 20), clockHeader = word(first, 24);
+  Time.SetSavedElapsed(stateSize);
+  Time.MotionStep = clockHeader;
+  Time.MotionTime = 12;
+  const std::vector<uint8_t> state = State(false);
+  const uint8_t* record = state.data() + 32;
+  ASSERT_EQ(std::search(state.begin(), state.end(), record, record + 12) - state.begin(), 20)
+      << "the clock's bytes stand earlier than its record";
+
+  uint32_t here = 0, there = 0, later = 0;
+  ASSERT_TRUE(NetworkStateHash(&here));
+  Time.SetSavedElapsed(stateSize + 5000);
+  ASSERT_TRUE(NetworkStateHash(&there));
+  EXPECT_EQ(here, there);
+  EXPECT_EQ(Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, stateSize) << "the digest leaves the clock alone";
+  ++Time.MotionStep;
+  ASSERT_TRUE(NetworkStateHash(&later));
+  EXPECT_NE(later, there);
+  Time = kept;
 }
 
 }  // namespace

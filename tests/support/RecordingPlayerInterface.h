@@ -182,6 +182,11 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   void DrawPicture(int32_t picture, int32_t frame, int32_t x, int32_t y) override {
     pictureDraws.push_back({picture, frame, x, y});
   }
+  // Each sign's update, answered with `signAnswer`.
+  int32_t ShowSign(S_POINTER_SIGN& sign, const float point[3], int32_t ms) override {
+    signs.push_back({sign.bMarker, {point[0], point[1], point[2]}, ms});
+    return signAnswer;
+  }
   void DrawWinterCounter(const cWinterCounter& counter) override { winterCounterTexts.push_back(counter.szText); }
   void ShowWaitingScreen(bool host, const std::vector<S_WAITING_PLAYER>& players) override {
     waitingScreens.push_back({host, players});
@@ -212,6 +217,13 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   std::vector<Text> texts;
   std::vector<Picture> pictures;
   std::vector<PictureDraw> pictureDraws;
+  struct Sign {
+    bool marker;
+    float point[3];
+    int32_t ms;
+  };
+  std::vector<Sign> signs;
+  int32_t signAnswer = SIGN_ARROW;
   // The winter countdown's text each time it was shown.
   std::vector<std::string> winterCounterTexts;
   std::vector<WaitingScreen> waitingScreens;

@@ -201,9 +201,9 @@ TEST_F(CrossingClickTest, AGroupOnFootGoesInAtTheNearerMouthAndOutAtTheOther) {
     ASSERT_GE(points.size(), 2u);
     EXPECT_EQ(points[points.size() - 2], c.entry);
     EXPECT_EQ(points.back(), c.exit);
-    const int32_t last = g->WayPoint.NbWayPoints - 1;
-    EXPECT_TRUE(g->WayPoint.IsTunnelIO(last - 1));
-    EXPECT_TRUE(g->WayPoint.IsTunnelIO(last));
+    const int32_t lastPoint = g->WayPoint.NbWayPoints - 1;
+    EXPECT_TRUE(g->WayPoint.IsTunnelIO(lastPoint - 1));
+    EXPECT_TRUE(g->WayPoint.IsTunnelIO(lastPoint));
   }
 }
 
