@@ -14,7 +14,6 @@
 #include "frontend/Menus.h"
 #include "insects/MeshLevels.h"
 #include "mission/MissionWorld.h"
-#include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "net/Chat.h"
 #include "net/Reseau.h"
@@ -34,6 +33,7 @@
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/MinimapSlot.h"
+#include "world/Niveaux.h"
 
 int32_t iFrameCounter = 0;
 uint8_t bMissionOnSave = 0;

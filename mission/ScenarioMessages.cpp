@@ -9,7 +9,6 @@
 #include "core/Erreur.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "mission/ScenarioKindsOwn.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvek.h"
@@ -17,6 +16,7 @@
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupeDravonel.h"
+#include "world/Niveaux.h"
 #include "world/PlayerInterface.h"
 
 namespace {

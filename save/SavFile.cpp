@@ -7,8 +7,8 @@
 
 #include "core/Erreur.h"
 #include "core/Fichier.h"
-#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "core/Options.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
@@ -27,6 +26,7 @@
 #include "tests/app/MissionFixture.h"
 #include "ui/Controle.h"
 #include "ui/Ihm.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
 #include "platform/win/File.h"
@@ -23,6 +22,7 @@
 #include "save/SaveLoadGame.h"
 #include "tests/support/FlatCameraWorld.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "insects/CombatServices.h"
 #include "insects/Unit3DServices.h"
 #include "mission/MissionWorld.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "render/CacheDMF.h"
@@ -29,6 +28,7 @@
 #include "tests/support/GamesTuning.h"
 #include "tests/support/TestSupport.h"
 #include "world/GroupZoneServices.h"
+#include "world/Niveaux.h"
 
 class SampleWorldFixture : public ::testing::Test {
  protected:
