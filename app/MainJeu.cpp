@@ -206,4 +206,6 @@ void MainJeu_Update(int dt, int rawDt) {
   EndMissionWorldFrame(world);
 }
 
-void MainJeu_Tick(int dt, bool simulate) { RunMissionWorldSteps(dt, simulate); }
+void MainJeu_Tick(int dt, bool simulate) {
+  if (lpMissionWorld) lpMissionWorld->RunSteps(dt, simulate);
+}

@@ -76,6 +76,9 @@ class MainJeuTest : public ::testing::Test {
     PushState(STATE_MISSION);
     PushState(STATE_SURFACE);
 
+    // The world the frame steps, its modules made by hand as the test needs them; the
+    // mission's close takes them down.
+    NewMissionWorld();
     lpGlobals = new cGlobals;
     InterfaceJeu = new cInterfaceJeu;
     InitPackMonde();
