@@ -14,6 +14,7 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/MissionWorld.h"
+#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/Reseau.h"
@@ -23,7 +24,6 @@
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "save/SaveLoad.h"
-#include "world/Niveaux.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
 #include "mission/LoadMission.h"
+#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/File.h"
 #include "platform/win/Path.h"
@@ -25,7 +26,6 @@
 #include "render/Font.h"
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
-#include "world/Niveaux.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/IniFile.h"
-#include "world/Niveaux.h"
+#include "mission/Niveaux.h"
 
 C_LIST_OF_OBJECTIVES* lpListOfObjectives = nullptr;
 

@@ -8,6 +8,7 @@
 
 #include "core/Erreur.h"
 #include "core/Globals.h"
+#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/PlayerNames.h"
@@ -17,7 +18,6 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
-#include "world/Niveaux.h"
 
 int32_t iSetupWaitLimitMs = 30000;
 

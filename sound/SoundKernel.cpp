@@ -15,6 +15,7 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
+#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "platform/win/MessageBox.h"
 #include "render/CameraSarvek.h"
@@ -22,7 +23,6 @@
 #include "sound/Sound.h"
 #include "sound/SoundBankElement.h"
 #include "surface/CosmeticRandom.h"
-#include "world/Niveaux.h"
 
 cSoundKernel* lpSoundKernel = nullptr;
 int GLOBALSOUNDVOLUME = 0;

@@ -13,6 +13,7 @@
 #include "core/Random.h"
 #include "insects/CombatServices.h"
 #include "insects/Insecte.h"
+#include "mission/Niveaux.h"
 #include "save/SaveLoad.h"
 #include "surface/AllResources.h"
 #include "surface/Niveau.h"
@@ -20,7 +21,6 @@
 #include "surface/ZoneRessource.h"
 #include "world/CampCivilized.h"
 #include "world/GroupPreyPredator.h"
-#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 cZRList* lpZRList = nullptr;

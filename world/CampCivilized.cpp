@@ -23,6 +23,7 @@
 #include "core/Trace.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/CrtRandom.h"
 #include "render/CameraSarvekliere.h"
@@ -31,7 +32,6 @@
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
-#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
 

@@ -30,6 +30,7 @@
 #include "core/Random.h"
 #include "core/Sender.h"
 #include "core/Trace.h"
+#include "mission/Niveaux.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/anthill/AnthillsIni.h"
@@ -37,7 +38,6 @@
 #include "tests/support/TestSupport.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfQueen.h"
-#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

@@ -18,6 +18,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "insects/Unit3D.h"
+#include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
 #include "surface/Niveau.h"
@@ -28,7 +29,6 @@
 #include "tests/support/FlatCameraWorld.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
-#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

@@ -9,6 +9,7 @@
 
 #include "core/Fichier.h"
 #include "core/IniFile.h"
+#include "mission/Niveaux.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/AllResources.h"
@@ -18,7 +19,6 @@
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
-#include "world/Niveaux.h"
 
 namespace {
 

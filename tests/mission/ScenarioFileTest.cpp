@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/IniFile.h"
+#include "mission/Niveaux.h"
 #include "mission/ScenarioGroups.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"
@@ -15,7 +16,6 @@
 #include "platform/win/MessageBox.h"
 #include "tests/support/TestSupport.h"
 #include "tools/lib/SceText.h"
-#include "world/Niveaux.h"
 
 namespace {
 

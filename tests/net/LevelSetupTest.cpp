@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/Random.h"
 #include "insects/CombatServices.h"
+#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
@@ -21,7 +22,6 @@
 #include "tests/world/CampsFixture.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeCombattantesDravonel.h"
-#include "world/Niveaux.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "anthill/AnthillServices.h"
@@ -18,6 +17,7 @@
 #include "insects/CombatServices.h"
 #include "insects/Unit3DServices.h"
 #include "mission/MissionWorld.h"
+#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "render/CacheDMF.h"
@@ -29,7 +29,6 @@
 #include "tests/support/GamesTuning.h"
 #include "tests/support/TestSupport.h"
 #include "world/GroupZoneServices.h"
-#include "world/Niveaux.h"
 
 class SampleWorldFixture : public ::testing::Test {
  protected:
@@ -45,7 +44,7 @@ class SampleWorldFixture : public ::testing::Test {
     InitPackSAVELOAD();
   }
   void TearDown() override {
-    Close();
+    CloseMissionWorld(shell, false);
     ClosePackSAVELOAD();
     ClosePackNiveaux();
     ClosePackReseau();
@@ -64,23 +63,17 @@ class SampleWorldFixture : public ::testing::Test {
       std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", save.c_str());
       lpSaveLoad->bLoadingSavedGame = 1;
     }
-    world = std::make_unique<cMissionWorld>(around ? *around : shell);
-    return world->Start();
-  }
-  // The world closed and dropped; `played` as the program's close says it.
-  void Close(bool played = false) {
-    if (world) world->Close(played);
-    world.reset();
+    return StartMissionWorld(around ? *around : shell);
   }
   // One frame's steps of the world: `steps` steps, the last of them closing the frame.
   static void Frame(int32_t steps) {
-    for (int32_t left = steps; left > 0;) lpMissionWorld->Step({--left > 0});
+    for (int32_t left = steps; left > 0;) StepMissionWorld(--left > 0);
   }
   // A frame of `ms` of game time as the program plays the world in it: the frame-rate
   // updates, the steps that time completes and the impacts.
   static void PlayFrame(int ms) {
     const S_WORLD_FRAME frame = StartMissionWorldFrame(ms);
-    lpMissionWorld->RunSteps(ms, true);
+    RunMissionWorldSteps(ms, true);
     UpdateMissionWorldImpacts(ms);
     EndMissionWorldFrame(frame);
   }
@@ -88,7 +81,6 @@ class SampleWorldFixture : public ::testing::Test {
 
   TempDataFolder folder;
   cQuietMissionShell shell;
-  std::unique_ptr<cMissionWorld> world;
   cGamesTuning tuning;
   // The simulation's own implementation of a service, installed for the fixture's
   // length.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,13 +35,12 @@ class WorldStepTest : public ::testing::Test {
     Time = cChronos();
     TheResynchro = Resynchro();
     nbManage = 0;
-    world = std::make_unique<cMissionWorld>(shell);
     InitPackMonde();
     lpTraceLog = &log;
   }
   void TearDown() override {
     lpTraceLog = nullptr;
-    world.reset();
+    CloseMissionWorld(shell, false);
     TheResynchro = Resynchro();
     bEndOfGame = 0;
     bOpenMenusRequest = 0;
@@ -62,7 +60,7 @@ class WorldStepTest : public ::testing::Test {
   Log Frame(int steps) {
     log.clear();
     for (int left = steps; left > 0;)
-      if (!world->Step({--left > 0})) break;
+      if (!StepMissionWorld(--left > 0)) break;
     return log;
   }
 
@@ -74,9 +72,6 @@ class WorldStepTest : public ::testing::Test {
   static int Steps(const Log& l) { return Count(l, "Monde::UpdateTimers"); }
 
   cQuietMissionShell shell;
-  // The world stepped: its world manager, and the network game the test starts; the
-  // world's close takes them down.
-  std::unique_ptr<cMissionWorld> world;
   Log log;
 };
 

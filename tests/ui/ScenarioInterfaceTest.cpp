@@ -15,6 +15,7 @@
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"
+#include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "render/Sprite.h"
 #include "surface/ZRList.h"
@@ -32,7 +33,6 @@
 #include "ui/OrderButtons.h"
 #include "ui/ShowingArrows.h"
 #include "ui/TabControl.h"
-#include "world/Niveaux.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "core/Sender.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "mission/Niveaux.h"
 #include "platform/win/CrtRandom.h"
 #include "render/CameraSarvekliere.h"
 #include "tests/support/RecordingPlayerInterface.h"
@@ -25,7 +26,6 @@
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
-#include "world/Niveaux.h"
 
 namespace {
 

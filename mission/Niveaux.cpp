@@ -1,4 +1,4 @@
-#include "world/Niveaux.h"
+#include "mission/Niveaux.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,7 +31,7 @@ int CopyLevelsFolder(const char* folder) {
   return static_cast<int>(std::strlen(szLevelsFolder) + 1);
 }
 
-void CopyLevelName(char* destination, const char* name) {
+void CopyName(char* destination, const char* name) {
   std::strncpy(destination, name, cNiveaux::NAME_LENGTH - 1);
   destination[cNiveaux::NAME_LENGTH - 1] = 0;
 }
@@ -72,7 +72,7 @@ int cNiveaux::TutorialKind(int index) const {
 int cNiveaux::SelectLevel(int index) {
   if (index < 0 || index >= nb) return 0;
   iCurrentMission = index;
-  CopyLevelName(szMissionName, names[index]);
+  CopyName(szMissionName, names[index]);
   iTutorial = TutorialKind(index);
   return 1;
 }
@@ -89,7 +89,7 @@ int cNiveaux::SelectLevelByName(const char* name) {
   iCurrentMission = index;
   // Copied through a bounded buffer: the name may be szMissionName itself.
   char copy[NAME_LENGTH];
-  CopyLevelName(copy, name ? name : "");
+  CopyName(copy, name ? name : "");
   std::memcpy(szMissionName, copy, NAME_LENGTH);
   iTutorial = TutorialKind(index);
   return index;
@@ -112,7 +112,7 @@ int cNiveaux::GetLevelName(char* destination, int index) const {
 int cNiveaux::SelectNextLevel() {
   if (iCurrentMission == end || iCurrentMission >= nb - 1 || iCurrentMission < 0) return 0;
   ++iCurrentMission;
-  CopyLevelName(szMissionName, names[iCurrentMission]);
+  CopyName(szMissionName, names[iCurrentMission]);
   return 1;
 }
 
