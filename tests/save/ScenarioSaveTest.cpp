@@ -148,7 +148,11 @@ TEST_F(ScenarioSaveTest, ASaveThatDoesNotFitTheScriptChangesNothing) {
     const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
     lpVodizoZcenarioList = &list;
     EXPECT_FALSE(loaded.Done());
-    EXPECT_EQ(GetMessageBoxRecords().size(), 1u) << "one box names the file and the reason";
+    // The load shows no box of its own: the page that asked for it shows one, with
+    // the cause the load gives.
+    EXPECT_TRUE(GetMessageBoxRecords().empty());
+    EXPECT_EQ(loaded.szCause, SAVE_DAMAGED);
+    EXPECT_FALSE(loaded.szReason.empty());
     EXPECT_EQ(States(fresh), before);
   }
 }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "core/Erreur.h"
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Random.h"
@@ -479,9 +481,12 @@ TEST_F(MinimapTest, TheSavedExploredGridComesBackAndOtherSizesAreRefused) {
 
 // A zoom the map cannot stand at (a picture of gigabytes for a zoom of 0 or 1) refuses
 // the save in a box that names its file, and the map keeps its zooms.
+std::string zoomTraced;
+
 TEST_F(MinimapTest, ASavedZoomOutOfItsBoundsRefusesTheSaveByName) {
   Start(false, 32);
   InitPackSAVELOAD();
+  const TRACE_HOOK previousHook = SetTraceHook([](const char* text) { zoomTraced += text; });
   Map().ZoomDest = 700;
   Map().ZoomDestAH = 300;
   std::vector<BYTE> buffer(1 << 20);
@@ -500,6 +505,7 @@ TEST_F(MinimapTest, ASavedZoomOutOfItsBoundsRefusesTheSaveByName) {
     std::memcpy(&forged[zoomAt], &c.zoom, 4);
     std::memcpy(&forged[zoomAt + 4], &c.zoomAH, 4);
     ClearMessageBoxRecords();
+    zoomTraced.clear();
     Map().ZoomDest = 600;
     Map().ZoomDestAH = 400;
     C_FILE_CHUNKED* in = lpSaveLoad->Open(SAVELOAD_READ_MEMORY, "SAVEGAME\\Bob\\Zoom.SAV", forged.data(),
@@ -511,9 +517,12 @@ TEST_F(MinimapTest, ASavedZoomOutOfItsBoundsRefusesTheSaveByName) {
     if (!c.refused) continue;
     EXPECT_EQ(Map().ZoomDest, 600) << c.zoom;
     EXPECT_EQ(Map().ZoomDestAH, 400) << c.zoomAH;
-    ASSERT_EQ(GetMessageBoxRecords().size(), 1u) << c.zoom;
-    EXPECT_NE(GetMessageBoxRecords()[0].caption.find("Zoom.SAV"), std::string::npos);
+    // A saved game's reader shows no box of its own (the page that loads shows one):
+    // its trace names the file.
+    EXPECT_TRUE(GetMessageBoxRecords().empty()) << c.zoom;
+    EXPECT_NE(zoomTraced.find("Zoom.SAV"), std::string::npos) << zoomTraced;
   }
+  SetTraceHook(previousHook);
   ClosePackSAVELOAD();
 }
 
