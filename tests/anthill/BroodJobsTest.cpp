@@ -104,6 +104,17 @@ class BroodJobsTest : public ColonyRoomsFixture {
     return egg;
   }
   const std::vector<int32_t>& Workers(int32_t cycle) const { return CycleAt(cycle)->WorkersOfCycle; }
+  // A heap of three eggs to tend in the hatching room, the nurse sent and arrived
+  // there; its first step at the heap goes on.
+  int32_t TendAHeap() {
+    const int32_t heap = EggHeap(hatching, 3);
+    Cycle(-1, heap);
+    hatching->HeapsToTend = {heap};
+    Give(TEND, HATCHING_ROOM);
+    Step(), Arrive();
+    EXPECT_FALSE(Step());
+    return heap;
+  }
 
   C_AH_ROOM_OF_QUEEN* queen = nullptr;
   C_AH_ROOM_OF_EGGS* eggs = nullptr;
@@ -488,12 +499,7 @@ TEST_F(BroodJobsTest, ACarrierMeetingRipeEggsOfAnotherCycleLetsItsCycleGo) {
 }
 
 TEST_F(BroodJobsTest, ATendingNurseStaysOnItsHeapUntilItHatches) {
-  const int32_t heap = EggHeap(hatching, 3);
-  Cycle(-1, heap);
-  hatching->HeapsToTend = {heap};
-  Give(TEND, HATCHING_ROOM);
-  Step(), Arrive();
-  EXPECT_FALSE(Step());
+  const int32_t heap = TendAHeap();
   EXPECT_EQ(hatching->GetHeap(heap)->WorkerID, 77);
   EXPECT_TRUE(hatching->HeapsToTend.empty());
   Arrive();
@@ -537,12 +543,7 @@ TEST_F(BroodJobsTest, ATendingNursesAnimationPlaysOnFromStepToStep) {
   auto* member = new ElementGroupe("", group.get(), &def);
   ASSERT_NE(group->AddMember(member), GroupMemberList::NO_SLOT);
 
-  const int32_t heap = EggHeap(hatching, 3);
-  Cycle(-1, heap);
-  hatching->HeapsToTend = {heap};
-  Give(TEND, HATCHING_ROOM);
-  Step(), Arrive();
-  EXPECT_FALSE(Step());
+  TendAHeap();
   Arrive();
   EXPECT_FALSE(Step());
   ASSERT_EQ(member->GetAnimation(), 0);
