@@ -95,15 +95,15 @@ int32_t C_AH_IA::ChooseRoomType() {
   if (building.FindKind(KIND_STOCK) == -1 && EveryOfKind(built, KIND_STOCK, IsStockFilled)) return CODE_ENT2;
   if (building.FindKind(KIND_HATCHING) == -1 && EveryOfKind(built, KIND_HATCHING, IsRoomFull)) return CODE_ECL2;
 
-  int32_t sol = 0, eggs = 0;
+  int32_t solRooms = 0, eggs = 0;
   for (const C_MULTICLASSLIST* table : {&building, &built})
     for (int32_t slot = table->FindKind(KIND_EGGS); slot != -1; slot = table->GetNextOfKind(slot)) {
       const C_AH_PLACE* place = table->GetObjectAsPlace(slot);
       if (!place) continue;
-      if (place->PlaceType == CODE_SOL1) ++sol;
+      if (place->PlaceType == CODE_SOL1) ++solRooms;
       if (place->PlaceType == CODE_OEU1 || place->PlaceType == CODE_OEU2) ++eggs;
     }
-  if (sol == 0 && eggs > 0) return CODE_SOL1;
+  if (solRooms == 0 && eggs > 0) return CODE_SOL1;
   if (eggs == 0) return CODE_OEU1;
   if (building.FindKind(KIND_EGGS) != -1) return -1;
   return EveryOfKind(built, KIND_EGGS, IsRoomFull) ? CODE_SOL1 : -1;

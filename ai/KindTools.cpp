@@ -88,7 +88,7 @@ void ToFreeGround(float* x, float* y, float fromX, float fromY) {
 }
 
 void ToFreeTerrain(float* x, float* y, float fromX, float fromY) {
-  if (!lpTerrain || lpTerrain->IsFreeGround(*x, *y)) return;
+  if (!sol || sol->IsFreeGround(*x, *y)) return;
   float fx = *x, fy = *y;
   FindFreeGroundPos(*x, *y, fromX, fromY, &fx, &fy);
   *x = fx, *y = fy;

@@ -150,7 +150,7 @@ void C_AH_ANTHILL::Init(int32_t mapX, int32_t mapY, int32_t camp, float radius, 
 void C_AH_ANTHILL::PlaceOnSurface() {
   vCurrentPos[0] = static_cast<float>(iMapX) * 100.0f;
   vCurrentPos[1] = static_cast<float>(iMapY) * 100.0f;
-  vCurrentPos[2] = lpTerrain ? lpTerrain->GetHauteur(vCurrentPos[0], vCurrentPos[1]) : 0.0f;
+  vCurrentPos[2] = sol ? sol->GetHauteur(vCurrentPos[0], vCurrentPos[1]) : 0.0f;
 }
 
 C_AH_PLACE* C_AH_ANTHILL::GetBuiltPlace(int32_t index) const { return m_lpmclPlacesBuilt.GetObjectAsPlace(index); }

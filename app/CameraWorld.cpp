@@ -25,7 +25,7 @@
 
 namespace {
 
-const Niveau* LevelGrid() { return lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr; }
+const Niveau* LevelGrid() { return sol ? sol->GetCodageTerrain() : nullptr; }
 
 C_AH_ANTHILL* Anthill(int32_t camp) { return lpTheAnthills ? lpTheAnthills->GetAnthill(camp) : nullptr; }
 
@@ -88,7 +88,7 @@ int32_t cCameraWorld::GetBlockKind(int32_t column, int32_t row) {
   return grid ? grid->GetCellKind(column, row) : 0;
 }
 
-float cCameraWorld::GetVisibleHeight(float x, float y) { return lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f; }
+float cCameraWorld::GetVisibleHeight(float x, float y) { return sol ? sol->GetHauteurVisible(x, y) : 0.0f; }
 
 bool cCameraWorld::IsMapEditorOn() { return lpMapModifs && lpMapModifs->bEdit; }
 

@@ -138,8 +138,8 @@ void ForEachSelectedGroup(Visit visit) {
 
 // The ground point under the mouse; false without a terrain.
 bool GroundUnderMouse(float* x, float* y) {
-  if (!lpTerrain) return false;
-  lpTerrain->PickGroundPoint(iMouseX, iMouseY, x, y);
+  if (!sol) return false;
+  sol->PickGroundPoint(iMouseX, iMouseY, x, y);
   return true;
 }
 

@@ -59,7 +59,7 @@ int GameSpeed() { return InterfaceJeu ? InterfaceJeu->iGameSpeed : 1; }
 // The flip, the 3D scene and the 2D overlay. A network game whose terrain is still
 // streaming shows the previous picture and only refreshes the overlay.
 void Present() {
-  if (!(IsNetworkGame() && lpTerrain && !lpTerrain->bStreamingComplete)) {
+  if (!(IsNetworkGame() && sol && !sol->bStreamingComplete)) {
     Screen_SwapScreen();
     RenderS3DEngine(lpScreen, 0);
   }

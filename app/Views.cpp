@@ -73,7 +73,7 @@ void EnterSurface() {
   } else {
     CreateLumiereManager("LUMIERE.INI");
   }
-  if (lpTerrain) lpTerrain->UpdateLoadTerrain();
+  if (sol) sol->UpdateLoadTerrain();
   UpdateTerrain();
   if (IsNetworkGame()) lpReseau->SetDelaysForGame();
   if (lpCameraSarvek) lpCameraSarvek->Activate();

@@ -47,7 +47,7 @@ class FightWorld {
     terrain.lpNiveau = &level;
     terrain.iSide = MAP_CELLS;
     terrain.iWorldSize = MAP_CELLS * 100;
-    lpTerrain = &terrain;
+    sol = &terrain;
     Objet_Monde__InitPack();
     InitPackObjetMonde();
     InitPackMonde();
@@ -73,7 +73,7 @@ class FightWorld {
     delete lpGlobals;
     lpGlobals = nullptr;
     FreeUnitLists();
-    lpTerrain = nullptr;
+    sol = nullptr;
     delete lpS3DEngine;
     lpS3DEngine = nullptr;
     ClosePackCacheTexture();

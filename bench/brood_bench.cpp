@@ -48,9 +48,9 @@ class Anthills {
     InitPackInsecteTypes();
     C_AH_THE_ANTHILLS_InitPack();
     C_AH_THE_WORK_PREFERENCES_InitPack();
-    lpTerrain = new Terrain;
-    lpTerrain->lpNiveau = new Niveau;
-    lpTerrain->lpNiveau->SetSize(64);
+    sol = new Terrain;
+    sol->lpNiveau = new Niveau;
+    sol->lpNiveau->SetSize(64);
     C_THE_CAMPS_InitPack();
     CampJoueur = 0;
     for (int32_t camp = 0; camp < NB_ANTHILLS; ++camp) {
@@ -85,9 +85,9 @@ class Anthills {
     groups.clear();
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
-    delete lpTerrain->lpNiveau;
-    delete lpTerrain;
-    lpTerrain = nullptr;
+    delete sol->lpNiveau;
+    delete sol;
+    sol = nullptr;
     ClosePackInsecteTypes();
     delete lpGlobals;
     lpGlobals = nullptr;

@@ -67,9 +67,9 @@ class WholeColony {
     Objet_Monde__InitPack();
     CreateRandomTableFromSeed(5);
     C_AH_THE_ANTHILLS_InitPack();
-    lpTerrain = new Terrain;
-    lpTerrain->lpNiveau = new Niveau;
-    lpTerrain->lpNiveau->SetSize(16);
+    sol = new Terrain;
+    sol->lpNiveau = new Niveau;
+    sol->lpNiveau->SetSize(16);
     C_THE_CAMPS_InitPack();
     CampJoueur = CAMP;
     lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0);
@@ -85,9 +85,9 @@ class WholeColony {
   ~WholeColony() {
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
-    delete lpTerrain->lpNiveau;
-    delete lpTerrain;
-    lpTerrain = nullptr;
+    delete sol->lpNiveau;
+    delete sol;
+    sol = nullptr;
     FreeRandomTable();
     std::error_code ignored;
     fs::current_path(previous, ignored);

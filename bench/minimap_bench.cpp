@@ -30,7 +30,7 @@ void BM_MinimapFrame(benchmark::State& state) {
   for (NiveauCell& cell : level.Cells) cell.kind = 1, cell.level = height(rng);
   Terrain terrain;
   terrain.lpNiveau = &level;
-  lpTerrain = &terrain;
+  sol = &terrain;
   lpCodageNiveau = &level;
   Objet_Monde__InitPack();
   InitPackObjetMonde();
@@ -62,7 +62,7 @@ void BM_MinimapFrame(benchmark::State& state) {
   }
   monde->DeleteObjetsMonde();
   ClosePackMonde();
-  lpTerrain = nullptr;
+  sol = nullptr;
   lpCodageNiveau = nullptr;
 }
 BENCHMARK(BM_MinimapFrame)->Unit(benchmark::kMicrosecond);

@@ -58,7 +58,7 @@ class SampleWorld {
     pack = std::make_unique<FichierTerrain>(".\\DTA\\OBJECTS.DTA");
     grid.ChargerNiveau(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "TEST.NIV");
     terrain.Create(&grid, pack.get());
-    lpTerrain = &terrain;
+    sol = &terrain;
     lpCodageNiveau = &grid;
     InitPackObjetMonde();
     Objet_Monde__InitPack();
@@ -84,7 +84,7 @@ class SampleWorld {
     lpTheAnthills = nullptr;
     FreeRandomTable();
     lpCodageNiveau = nullptr;
-    lpTerrain = nullptr;
+    sol = nullptr;
     PopAllStates();
     Time.MotionStep = 0;
     Time.MotionTime = 0;

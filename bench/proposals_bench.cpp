@@ -88,10 +88,10 @@ class FullWorld {
     Objet_Monde__InitPack();
     ResetResourceTypeValues();
     C_AH_THE_ANTHILLS_InitPack();
-    lpTerrain = new Terrain;
-    lpTerrain->lpNiveau = new Niveau;
-    lpTerrain->lpNiveau->SetSize(SIZE);
-    lpTerrain->iSide = SIZE;
+    sol = new Terrain;
+    sol->lpNiveau = new Niveau;
+    sol->lpNiveau->SetSize(SIZE);
+    sol->iSide = SIZE;
     iTailleNiveau = SIZE;
     lpSender = &sender;
     CreateRandomTableFromSeed(1);
@@ -156,9 +156,9 @@ class FullWorld {
     ClosePackMonde();
     ClosePackInsecteTypes();
     C_AH_THE_ANTHILLS_ClosePack();
-    delete lpTerrain->lpNiveau;
-    delete lpTerrain;
-    lpTerrain = nullptr;
+    delete sol->lpNiveau;
+    delete sol;
+    sol = nullptr;
     iTailleNiveau = 0;
     lpSender = nullptr;
     lpResourceZonesForAI = nullptr;

@@ -109,11 +109,11 @@ class BenchTerrain {
     }
     terrain.Create(&grid, pack.get());
     terrain.lpCamera = &camera;
-    lpTerrain = &terrain;
+    sol = &terrain;
   }
   ~BenchTerrain() {
     terrain.ClearTerrains();
-    lpTerrain = nullptr;
+    sol = nullptr;
     pack.reset();
     delete lpLumiereManager;
     lpLumiereManager = nullptr;

@@ -91,7 +91,7 @@ void BM_UpdatePlantes(benchmark::State& state) {
     terrain.Create(&grid, &pack);
     WholeMapCamera camera;
     terrain.lpCamera = &camera;
-    lpTerrain = &terrain;
+    sol = &terrain;
     terrain.Update();
     lpPlanteMonde = new PlanteMonde(nullptr);
     lpPlantTypes = new PlantTypes;
@@ -139,7 +139,7 @@ void BM_UpdatePlantes(benchmark::State& state) {
     delete lpPlantTypes, lpPlantTypes = nullptr;
     delete lpPlanteMonde, lpPlanteMonde = nullptr;
     terrain.ClearTerrains();
-    lpTerrain = nullptr;
+    sol = nullptr;
   }
   delete lpLumiereManager;
   lpLumiereManager = nullptr;

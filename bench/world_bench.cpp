@@ -84,7 +84,7 @@ class BenchWorld {
     IniVariables.SizeOfQspSquare = 400.0f;
     level.iSize = cells;
     terrain.lpNiveau = &level;
-    lpTerrain = &terrain;
+    sol = &terrain;
     Objet_Monde__InitPack();
     InitPackObjetMonde();
     InitPackMonde();
@@ -104,7 +104,7 @@ class BenchWorld {
     delete lpGlobals;
     lpGlobals = nullptr;
     FreeRandomTable();
-    lpTerrain = nullptr;
+    sol = nullptr;
     Time.MotionStep = 0;
   }
   BenchWorld(const BenchWorld&) = delete;

@@ -127,5 +127,5 @@ void ShowBloodLustStep(GroupeDravonel* group, int32_t step) {
   shown->SetBloodLustStep(step);
 }
 
-float cEffectGround::GetGroundHeight(float x, float y) { return lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f; }
-int32_t cEffectGround::GetMapBlocks() { return lpTerrain && lpTerrain->lpNiveau ? lpTerrain->lpNiveau->iSize : 0; }
+float cEffectGround::GetGroundHeight(float x, float y) { return sol ? sol->GetHauteur(x, y) : 0.0f; }
+int32_t cEffectGround::GetMapBlocks() { return sol && sol->lpNiveau ? sol->lpNiveau->iSize : 0; }

@@ -126,7 +126,7 @@ void cCrossing::CreatePassageObject(int32_t column, int32_t row, int32_t type) {
   passage->SetKindFlag(KIND_PASSAGE);
   passage->vCurrentPos[0] = x;
   passage->vCurrentPos[1] = y;
-  passage->vCurrentPos[2] = lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f;
+  passage->vCurrentPos[2] = sol ? sol->GetHauteur(x, y) : 0.0f;
   passage->CreateIcon(ICON_PASSAGE);
 }
 
@@ -146,7 +146,7 @@ void cCrossing::ShowPassageModel(int32_t index) {
   passage->lpModel = NewTunnelModel(column, row);
   if (!passage->lpModel) return;
   float attitude[3] = {0.0f, 0.0f, 0.0f};
-  if (lpTerrain) lpTerrain->GetInclinaison(passage->fPosX, passage->fPosY, attitude);
+  if (sol) sol->GetInclinaison(passage->fPosX, passage->fPosY, attitude);
   passage->lpModel->SetPosition(passage->fPosX, passage->fPosY, attitude[2] + 0.2f);
   passage->lpModel->Unhide(1);
   passage->lpModel->SetRotationZ(passage->fOrientation);

@@ -45,9 +45,9 @@ bool IsOpponent(const Insecte* self, const Insecte* other) {
 bool IsWorkerMember(const Insecte* m) { return m->lpGroup && m->lpGroup->IsWorkerGroup(); }
 
 void ClampToMap(float* px, float* py) {
-  if (!lpTerrain) return;
+  if (!sol) return;
   V3E_VECTOR point{*px, *py, 0.0f, 0.0f};
-  lpTerrain->ClampToMap(&point);
+  sol->ClampToMap(&point);
   *px = point.x;
   *py = point.y;
 }
@@ -85,7 +85,7 @@ int32_t CampOf(const Insecte* m) { return m->lpGroup ? m->lpGroup->Camp : -1; }
 // Water
 
 void Insecte::AvoidObstacles() {
-  Niveau* grid = lpTerrain ? lpTerrain->lpNiveau : nullptr;
+  Niveau* grid = sol ? sol->lpNiveau : nullptr;
   if (!grid) return;
   float px = x + 5.0f * Velocity[0];
   float py = y + 5.0f * Velocity[1];
@@ -98,7 +98,7 @@ void Insecte::AvoidObstacles() {
   if (!water && !flowing) return;
   const int32_t river = codage_riviere ? static_cast<int32_t>(codage_riviere->GetWaterLevel()) : 0;
   const float surface = static_cast<float>(30 * cell->level - 30 + river);
-  if (lpTerrain->GetHauteur(px, py) >= surface + 2.0f) return;
+  if (sol->GetHauteur(px, py) >= surface + 2.0f) return;
 
   GroupeDravonel* group = lpGroup;
   int32_t waterSide = 0;
@@ -107,7 +107,7 @@ void Insecte::AvoidObstacles() {
     group->bBlockedByWater = water ? 1 : 0;
     if (flowing && group->WayPoint.NextWayPoint < 2) {
       int32_t nextColumn = column, nextRow = row;
-      lpTerrain->GetFlowNeighbour(column, row, &nextColumn, &nextRow);
+      sol->GetFlowNeighbour(column, row, &nextColumn, &nextRow);
       waterSide = nextColumn == column ? 2 : 1;
       midX = static_cast<float>(column + nextColumn) * 50.0f;
       midY = static_cast<float>(row + nextRow) * 50.0f;
@@ -116,7 +116,7 @@ void Insecte::AvoidObstacles() {
   }
 
   // Under water: the insect chokes and looks for another spot.
-  const float under = IsNetworkGame() ? lpTerrain->GetHauteur(x, y) : z;
+  const float under = IsNetworkGame() ? sol->GetHauteur(x, y) : z;
   if (surface - 2.0f > under) {
     ChooseWanderPoint();
     ReceiveAttack(ATTACK_MELEE, DROWNING_BLOW, DROWNING_BLOW, -1, nullptr);
@@ -165,7 +165,7 @@ void Insecte::AvoidObstacles() {
 
 bool Insecte::AvoidTerrainObstacle() {
   iAvoidSide = 0;
-  Niveau* grid = lpTerrain ? lpTerrain->lpNiveau : nullptr;
+  Niveau* grid = sol ? sol->lpNiveau : nullptr;
   if (!grid) return false;
   float dx = Destination[0] - x, dy = Destination[1] - y;
   const float l = std::sqrt(dx * dx + dy * dy);
@@ -175,7 +175,7 @@ bool Insecte::AvoidTerrainObstacle() {
   }
   float px = x + dx, py = y + dy;
   ClampToMap(&px, &py);
-  const SpotRecord* obstacle = lpTerrain->Spots.GetSpot(*grid, CellOf(px), CellOf(py));
+  const SpotRecord* obstacle = sol->Spots.GetSpot(*grid, CellOf(px), CellOf(py));
   if (!obstacle) return false;
   const float cx = obstacle->fCentreX, cy = obstacle->fCentreY;
   const float r = obstacle->fRayon * (lpGroup && lpGroup->HasKindFlag(KIND_PREY_PREDATOR) ? 0.67f : 0.9f);
@@ -213,17 +213,17 @@ bool Insecte::AvoidTerrainObstacle() {
 bool Insecte::IsCellBlocked() {
   if (AvoidTerrainObstacle()) return true;
   iAvoidSide = 0;
-  if (!lpTerrain || lpTerrain->PlantMask.empty()) return false;
+  if (!sol || sol->PlantMask.empty()) return false;
   const int32_t d = static_cast<int32_t>(fSize) + 3;
   const int32_t e = d / 4 > 1 ? d / 4 : 2;
   const float sx = x + 50.0f, sy = y + 50.0f;
   const int32_t ci = static_cast<int32_t>(sx / 4.0f), cj = static_cast<int32_t>(sy / 4.0f);
-  const int32_t last = lpTerrain->iSide * 25 - 1;
+  const int32_t last = sol->iSide * 25 - 1;
   const auto clamp = [last](int32_t v) { return v < 0 ? 0 : (v > last ? last : v); };
   for (int32_t j = clamp(cj - e); j <= clamp(cj + e); ++j) {
     for (int32_t i = clamp(ci - e); i <= clamp(ci + e); ++i) {
       const float px = static_cast<float>(4 * i + 2), py = static_cast<float>(4 * j + 2);
-      if (!lpTerrain->IsPlantAt(px - 50.0f, py - 50.0f)) continue;
+      if (!sol->IsPlantAt(px - 50.0f, py - 50.0f)) continue;
       const float vx = sx - px, vy = sy - py;
       const float dist = std::sqrt(vx * vx + vy * vy);
       if (dist >= static_cast<float>(d)) continue;

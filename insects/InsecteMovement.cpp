@@ -38,7 +38,7 @@ bool SameSituation(const Insecte* a, const Insecte* b) {
 // Whether an insect may stand at (x, y) of the level grid: not on water, unless the
 // ground there stands more than 2 above the water's surface.
 bool IsDryPoint(float x, float y) {
-  const Niveau* grid = lpTerrain ? lpTerrain->lpNiveau : nullptr;
+  const Niveau* grid = sol ? sol->lpNiveau : nullptr;
   if (!grid) return true;
   const int32_t column = static_cast<int32_t>((x + 50.0f) / 100.0f);
   const int32_t row = static_cast<int32_t>((y + 50.0f) / 100.0f);
@@ -46,7 +46,7 @@ bool IsDryPoint(float x, float y) {
   if (!cell || (!IsWaterKind(cell->kind) && !IsFlowingWaterKind(cell->kind))) return true;
   const int32_t river = codage_riviere ? static_cast<int32_t>(codage_riviere->GetWaterLevel()) : 0;
   const float surface = static_cast<float>(30 * cell->level - 30 + river);
-  return lpTerrain->GetHauteur(x, y) > surface + 2.0f;
+  return sol->GetHauteur(x, y) > surface + 2.0f;
 }
 
 }  // namespace
@@ -236,17 +236,17 @@ void Insecte::ChooseWanderPoint() {
     SteerTarget[0] = group->Destination[0] + static_cast<float>(RandomModulo(m)) - 2.0f * r;
     SteerTarget[1] = group->Destination[1] + static_cast<float>(RandomModulo(m)) - 2.0f * r;
     float px = SteerTarget[0], py = SteerTarget[1];
-    if (lpTerrain) {
+    if (sol) {
       V3E_VECTOR point{px, py, 0.0f, 0.0f};
-      lpTerrain->ClampToMap(&point);
+      sol->ClampToMap(&point);
       px = point.x;
       py = point.y;
     }
     if (IsDryPoint(px, py)) return;
-    if (tries == WANDER_TRIES - 1 && !searchedHigh && lpTerrain) {
+    if (tries == WANDER_TRIES - 1 && !searchedHigh && sol) {
       searchedHigh = true;
       float hx = SavedTarget[0], hy = SavedTarget[1];
-      if (lpTerrain->FindHighestPoint(&hx, &hy, 2.0f * static_cast<float>(static_cast<int32_t>(r)))) {
+      if (sol->FindHighestPoint(&hx, &hy, 2.0f * static_cast<float>(static_cast<int32_t>(r)))) {
         group->Destination[0] = hx;
         group->Destination[1] = hy;
         tries = -1;

@@ -23,7 +23,7 @@ constexpr float FALL_SLOWDOWN = 0.01f;
 constexpr float FALL_GRAVITY = 0.05f;
 constexpr float ABOVE_GROUND = 0.1f;
 
-float GroundUnder(float x, float y) { return lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f; }
+float GroundUnder(float x, float y) { return sol ? sol->GetHauteur(x, y) : 0.0f; }
 
 // The worker's strip on one node of its model.
 void ShiftWorkerStrip(cWorker* worker, V3E_OBJECT* node) {
@@ -86,7 +86,7 @@ void InsecteVolant::StartFall() {
   PreviousFlightTarget[2] = z;
   PreviousFlightTarget[3] = 0.0f;
   for (int i = 0; i < 4; ++i) PreviousVelocity[i] = LastStep[i];
-  FlightTarget[2] = lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f;
+  FlightTarget[2] = sol ? sol->GetHauteur(x, y) : 0.0f;
   fCurveT = 0.0f;
 }
 
@@ -101,7 +101,7 @@ bool InsecteVolant::FallStep() {
   SetLength2D(&LastStep[0], &LastStep[1], fSpeed);
   LastStep[2] -= FALL_GRAVITY;
   V3E_VECTOR p{x + LastStep[0], y + LastStep[1], z + LastStep[2], 0.0f};
-  if (lpTerrain) lpTerrain->ClampToMap(&p);
+  if (sol) sol->ClampToMap(&p);
   x = p.x, y = p.y, z = p.z;
   UpdateQuadtree();
   if (GroundUnder(x, y) + ABOVE_GROUND < z) return false;

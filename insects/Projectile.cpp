@@ -168,7 +168,7 @@ void Projectile::Land(S_TIR* shot) {
   const float x = shot->px, y = shot->py;
   GroupeDravonel* group = GetLiveGroup(shot->iGroupIndex);
 
-  if (lpTerrain && lpTerrain->IsVisible(x, y) && cAcidFireList) {
+  if (sol && sol->IsVisible(x, y) && cAcidFireList) {
     if (cLookAt* look = NewSplash()) {
       look->SetFrameRate(PROJECTILE_FR);
       cAcidFireList->AjouteElement(look, x, y);

@@ -111,7 +111,7 @@ Niveau* Grid() { return lpCodageNiveau; }
 // Water bars the way unless the ground there stands at least 2 above its surface.
 bool IsBarred(const NiveauCell& cell, float x, float y) {
   if (!IsWaterKind(cell.kind)) return false;
-  const float ground = lpTerrain ? lpTerrain->GetHauteur(x - 2.0f, y - 2.0f) : 0.0f;
+  const float ground = sol ? sol->GetHauteur(x - 2.0f, y - 2.0f) : 0.0f;
   const float river = codage_riviere ? codage_riviere->GetWaterLevel() : 0.0f;
   return static_cast<int32_t>(ground) - 2 < static_cast<int32_t>(river) + 30 * cell.level - 30;
 }

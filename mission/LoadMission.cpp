@@ -481,7 +481,7 @@ int cLoadMission::LoadUnitsFile(const char* path, int32_t camp, int32_t force) {
     const int32_t code = GroupCodeOfClass(classIndex);
     int32_t id = s.id;
     for (int32_t g = 0; g < s.nombre; ++g) {
-      if (!IsWildCode(code) && lpTerrain && !lpTerrain->IsFreeGround(x, y)) {
+      if (!IsWildCode(code) && sol && !sol->IsFreeGround(x, y)) {
         float fx, fy;
         if (FindFreeGroundPos(x, y, 0.0f, 0.0f, &fx, &fy)) {
           x = fx;

@@ -289,7 +289,7 @@ void StartNetworkLevel() {
   const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
   if (!camp || !lpCameraSarvek) return;
   const float x = static_cast<float>(camp->iMapX) * 100.0f, y = static_cast<float>(camp->iMapY) * 100.0f;
-  lpCameraSarvek->Target = V3E_VECTOR{x, y, lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f, 0.0f};
+  lpCameraSarvek->Target = V3E_VECTOR{x, y, sol ? sol->GetHauteur(x, y) : 0.0f, 0.0f};
   V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
 }
 
@@ -440,8 +440,7 @@ void StartSceneModules(IMissionShell& shell) {
 // and the cameras pointed. False when the saved game was refused.
 bool LayOutLevel(IMissionShell& shell, S_WORLD_START& start) {
   // The level's anthill sites, then its camps and start units on them.
-  if (!IsNetworkGame() && lpTheAnthills && lpTerrain)
-    lpTheAnthills->PlaceAnthillsFromMap(lpTerrain->GetCodageTerrain());
+  if (!IsNetworkGame() && lpTheAnthills && sol) lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
   shell.Progress();
   InitKendroSituation();
   shell.Progress();
@@ -630,7 +629,7 @@ void CloseMissionWorld(IMissionShell& shell, bool played) {
   if (lpS3DEngine) lpS3DEngine->FreeCorpses();
   ClosePackCameraSarvekliere();
   WriteLog("ClosePackCameraSarvekliere : OK\n");
-  if (lpTerrain) lpTerrain->ClearTerrains();
+  if (sol) sol->ClearTerrains();
   CloseKendroSituation();
   C_LIST_OF_OBJECTIVES_ClosePack();
   ClosePackcCrossing();

@@ -325,7 +325,7 @@ class cVodizoZcenarioRoadReached : public cVodizoZcenarioWords {
  protected:
   bool IsFinished() override {
     const GroupeDravonel* group = GetScenarioGroup(m_iID());
-    const Niveau* grid = lpTerrain && lpTerrain->GetCodageTerrain() ? lpTerrain->GetCodageTerrain() : lpCodageNiveau;
+    const Niveau* grid = sol && sol->GetCodageTerrain() ? sol->GetCodageTerrain() : lpCodageNiveau;
     if (!group || !grid) return false;
     const int32_t x = static_cast<int32_t>(group->Barycentre[0]) + 50;
     const int32_t y = static_cast<int32_t>(group->Barycentre[1]) + 50;

@@ -256,10 +256,10 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
     const float tx = camera->Target.x, ty = camera->Target.y;
     camera->BaseEye.x -= tx - zx;
     camera->BaseEye.y -= ty - zy;
-    camera->BaseEye.z = lpTerrain ? lpTerrain->GetHauteurVisible(camera->BaseEye.x, camera->BaseEye.y) : 0.0f;
+    camera->BaseEye.z = sol ? sol->GetHauteurVisible(camera->BaseEye.x, camera->BaseEye.y) : 0.0f;
     camera->Target.x = zx;
     camera->Target.y = zy;
-    camera->Target.z = lpTerrain ? lpTerrain->GetHauteurVisible(zx, zy) : 0.0f;
+    camera->Target.z = sol ? sol->GetHauteurVisible(zx, zy) : 0.0f;
     if (!camera->lpCamera) return;
     V3e_Camera_Set_Position(camera->lpCamera, &camera->Eye);
     V3e_Camera_Set_Target(camera->lpCamera, &camera->Target);
@@ -291,12 +291,12 @@ class cVodizoZcenarioNoFogInBox : public cVodizoZcenarioWords {
 
  protected:
   int Fire() override {
-    if (!lpTerrain) return SCENARIO_FIRED;
+    if (!sol) return SCENARIO_FIRED;
     if (m_iEventType == 90) {
       const float box[4] = {m_fX0(), m_fY0(), m_fX1(), m_fY1()};
-      for (int i = 0; i < 4; ++i) lpTerrain->NoFogBox[i] = box[i];
+      for (int i = 0; i < 4; ++i) sol->NoFogBox[i] = box[i];
     }
-    lpTerrain->bNoFog = m_iEventType == 90 ? 1 : 0;
+    sol->bNoFog = m_iEventType == 90 ? 1 : 0;
     return SCENARIO_FIRED;
   }
 };

@@ -132,7 +132,7 @@ void C_ZoneEffets::ShowModel() {
   float height = 0.0f;
   const C_AH_ANTHILL* anthill = AnthillNear(PosX, PosY);
   if (!anthill) {
-    height = lpTerrain ? lpTerrain->GetHauteurVisible(PosX, PosY) : 0.0f;
+    height = sol ? sol->GetHauteurVisible(PosX, PosY) : 0.0f;
   } else {
     // Near an anthill but in none of its places the model stands at the anthill's level.
     height = anthill->OrigineAH[2];

@@ -105,7 +105,7 @@ void cResourceObject::AddShadow(uint32_t randomDraw) {
 void cResourceObject::PlaceOnGround(float x, float y, float z, int32_t type) {
   SetPosition(x, y, z);
   if (!lpShadow || (type >= 48 && type <= 77)) return;
-  const float ground = lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f;
+  const float ground = sol ? sol->GetHauteurVisible(x, y) : 0.0f;
   lpShadow->SetScale((300.0f - (z - ground)) / 3.0f * fShadowBase * 0.01f);
   lpShadow->SetPosition(x, y, ground);
 }
@@ -234,7 +234,7 @@ float cAllResources::GetGroundHeight(float x, float y) {
     if (v >= high) return high - 0.1f;
     return v;
   };
-  return (lpTerrain ? lpTerrain->GetHauteur(clamp(x), clamp(y)) : 0.0f) + 0.5f;
+  return (sol ? sol->GetHauteur(clamp(x), clamp(y)) : 0.0f) + 0.5f;
 }
 
 void cAllResources::CreateSmoke(float x, float y) {
@@ -293,7 +293,7 @@ cResourceInstance* cAllResources::CreateItem(cResourceObject* model, int32_t zon
   item->lpModel = model;
   ++dwMaxInGameObjectsList;
   // A new item stands on the visible ground where it is filed.
-  item->vSavedVector[2] = lpTerrain ? lpTerrain->GetHauteurVisible(item->vSavedVector[0], item->vSavedVector[1]) : 0.0f;
+  item->vSavedVector[2] = sol ? sol->GetHauteurVisible(item->vSavedVector[0], item->vSavedVector[1]) : 0.0f;
   Place(item);
   if (IsFallingType(type)) {
     if (model) model->Hide(1);
@@ -627,7 +627,7 @@ void cAllResources::MakeDecorativeItem() {
     const V3E_VECTOR& target = lpCameraSarvek->Target;
     const float x = target.x - 16.0f + static_cast<float>(CosmeticRandom.Modulo(16));
     const float y = target.y - 16.0f + static_cast<float>(CosmeticRandom.Modulo(16));
-    if (lpTerrain && lpTerrain->IsInsideSpot(x, y)) continue;
+    if (sol && sol->IsInsideSpot(x, y)) continue;
     delete lpDecorative;
     auto* item = new cResourceInstance(true);
     item->dwResourceZoneListID = i;

@@ -13,5 +13,5 @@ bool IsPointOnGround(float x, float y) {
     const int32_t index = lpTheAnthills->GetPlaceIndexFromPos(x - anthill->OrigineAH[0], y - anthill->OrigineAH[1]);
     return index >= 0 && anthill->GetPlace(index) != nullptr;
   }
-  return lpTerrain && lpTerrain->IsFreeGround(x, y);
+  return sol && sol->IsFreeGround(x, y);
 }

@@ -124,7 +124,7 @@ void cMapModifs::SetBlock(int32_t column, int32_t row, int32_t kind, int32_t ori
   // The grid takes the whole level, as the next load of the file will.
   cell->level = height;
   cell->water = IsWaterKind(kind) ? 1 : 0;
-  if (IsSpotKind(kind) && lpTerrain && lpTerrain->GetCodageTerrain() == lpNiveau) lpTerrain->ResetSpots();
+  if (IsSpotKind(kind) && sol && sol->GetCodageTerrain() == lpNiveau) sol->ResetSpots();
 }
 
 // ---------------------------------------------------------------------------------
@@ -138,13 +138,13 @@ void cMapModifs::DeletePreview() {
 // Only the running editor has a preview to replace.
 void cMapModifs::MakePreview() {
   DeletePreview();
-  const ObjetSarvek3D* loaded = lpTerrain ? lpTerrain->GetLoadedBlockModel(iKind) : nullptr;
+  const ObjetSarvek3D* loaded = sol ? sol->GetLoadedBlockModel(iKind) : nullptr;
   if (loaded) {
     lpPreview = new ObjetSarvek3D(*loaded);
     return;
   }
   BYTE* data = nullptr;
-  FichierTerrain* pack = lpTerrain ? lpTerrain->lpFichierTerrain : nullptr;
+  FichierTerrain* pack = sol ? sol->lpFichierTerrain : nullptr;
   lpPreview = pack ? pack->CreateObjet(&data, 0, static_cast<uint32_t>(iKind)) : nullptr;
   if (!lpPreview) throw ThrowText("Terrain::LoadBlockTerrain : LectureTerrain");
 }
@@ -189,16 +189,16 @@ void cMapModifs::NextOrientation() { iOrientation = iOrientation >= 3 ? 0 : iOri
 void cMapModifs::PrevOrientation() { iOrientation = iOrientation <= 0 ? 3 : iOrientation - 1; }
 
 void cMapModifs::ApplyAtCursor(int32_t mouseX, int32_t mouseY) {
-  if (!lpTerrain) return;
+  if (!sol) return;
   float x = -1.0e9f, y = -1.0e9f;
-  lpTerrain->PickGroundPoint(mouseX, mouseY, &x, &y);
+  sol->PickGroundPoint(mouseX, mouseY, &x, &y);
   const float fx = (x + 50.0f) * 0.01f, fy = (y + 50.0f) * 0.01f;
   // A point off the map (or none picked) replaces nothing.
   if (!(fx >= 0.0f && fy >= 0.0f && fx < static_cast<float>(iSide) && fy < static_cast<float>(iSide))) return;
   const int32_t column = static_cast<int32_t>(fx), row = static_cast<int32_t>(fy);
-  lpTerrain->UnloadBlockTerrainXY(column, row);
+  sol->UnloadBlockTerrainXY(column, row);
   SetBlock(column, row, iKind, iOrientation, iHeight);
-  lpTerrain->LoadBlockTerrain(column, row);
+  sol->LoadBlockTerrain(column, row);
 }
 
 void cMapModifs::Draw() {

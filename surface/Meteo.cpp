@@ -32,7 +32,7 @@ void SendWeatherEvent(int32_t id) {
   lpSender->Send(&event);
 }
 
-float GroundUnder(float x, float y) { return lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f; }
+float GroundUnder(float x, float y) { return sol ? sol->GetHauteurVisible(x, y) : 0.0f; }
 
 // The draws of drop i placed at this step: a stream of its own, seeded by the drop and
 // the game's step. The drops are kept in a saved game; drawn from the views' shared
@@ -88,7 +88,7 @@ void cRain::PlaceDrop(int i, const V3E_VECTOR* point) {
     p = *point;
   } else {
     V3E_VECTOR target = {};
-    if (lpTerrain && lpTerrain->lpCamera) lpTerrain->lpCamera->GetTarget(&target);
+    if (sol && sol->lpCamera) sol->lpCamera->GetTarget(&target);
     cCosmeticRandom draws = DropStream(i);
     const int32_t a = draws.Next(), b = draws.Next(), c = draws.Next();
     p.x = target.x - 100.0f + static_cast<float>(a % AREA);

@@ -417,7 +417,7 @@ void PlanteMonde::ShowCellPlants(int32_t column, int32_t row, ListSarvek<Plante*
     if (head) head->prev = link;
     head = link;
     const float x = WorldX(column, record.subX), y = WorldX(row, record.subY);
-    object->SetPosition(x, y, lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f);
+    object->SetPosition(x, y, sol ? sol->GetHauteurVisible(x, y) : 0.0f);
     Plante* plant = new Plante;
     plant->Record = record;
     plant->lpMaillon = link;
@@ -487,23 +487,23 @@ void InitPackPlante() {
     cIniFile preferences("MenuPreferences.ini", nullptr, 64);
     plants->bDeactivatePlants = preferences.GetInt("Parameters", "DEACTIVATEPLANTS", 0) != 0;
   }
-  plants->SetGrid(lpCodageNiveau, lpTerrain ? lpTerrain->lpFichierTerrain : nullptr);
+  plants->SetGrid(lpCodageNiveau, sol ? sol->lpFichierTerrain : nullptr);
   plants->PlacePlants();
   lpPlanteMonde = plants.release();
   char folder[128];
   GetCurrentLevelFolder(folder, sizeof folder);
   lpPlantTypes = new PlantTypes;
   lpPlantTypes->LoadIniFeatures(LevelIniName(folder, "PLANTS.INI").c_str(), lpPlanteMonde->iNbTypes);
-  if (lpTerrain) lpTerrain->BuildPlantMask();
+  if (sol) sol->BuildPlantMask();
 }
 
 void ClosePackPlante() {
-  if (lpTerrain) {
-    lpTerrain->FreePlantMask();
+  if (sol) {
+    sol->FreePlantMask();
     // The blocks still loaded give their plants back before the plants go.
     TerrainSlot* slot = nullptr;
     if (lpPlanteMonde)
-      for (bool more = lpTerrain->GetFirstLoadedBlock(&slot); more; more = lpTerrain->GetNextLoadedBlock(&slot))
+      for (bool more = sol->GetFirstLoadedBlock(&slot); more; more = sol->GetNextLoadedBlock(&slot))
         lpPlanteMonde->HideCellPlants(slot->Plants);
   }
   delete lpPlantTypes;
@@ -513,11 +513,11 @@ void ClosePackPlante() {
 }
 
 void UpdatePlantes(int32_t ms) {
-  if (!lpTerrain || !lpPlanteMonde || !lpPlanteMonde->bPlantsOn || !lpPlantTypes) return;
+  if (!sol || !lpPlanteMonde || !lpPlanteMonde->bPlantsOn || !lpPlantTypes) return;
   // The sway only bends the picture: in a scene nobody draws the plants stay at rest.
   if (!lpS3DEngine || !V3e_Scene_Is_Drawn(lpS3DEngine->lpScene)) return;
   TerrainSlot* slot = nullptr;
-  for (bool more = lpTerrain->GetFirstLoadedBlock(&slot); more; more = lpTerrain->GetNextLoadedBlock(&slot)) {
+  for (bool more = sol->GetFirstLoadedBlock(&slot); more; more = sol->GetNextLoadedBlock(&slot)) {
     Plante* plant = nullptr;
     for (bool p = slot->Plants.GetFirst(plant); p; p = slot->Plants.GetNext(plant)) {
       if (!lpPlantTypes->Sways(plant->Record.type) || !plant->lpMaillon) continue;

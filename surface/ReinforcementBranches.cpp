@@ -158,7 +158,7 @@ void C_REINFORCEMENT_BRANCH::MakeModel() {
     return;
   }
   ObjetSarvek3D* model = lpModel->lpModel;
-  const float z = lpTerrain ? lpTerrain->GetHauteur(fX, fY) : 0.0f;
+  const float z = sol ? sol->GetHauteur(fX, fY) : 0.0f;
   model->SetRotationZ(std::cos(static_cast<float>(r)));
   model->SetPosition(fX, fY, z);
   model->Unhide(1);

@@ -33,7 +33,7 @@ V3E_OBJECT* MeshOf(ObjetSarvek3D* object) {
 }
 
 int32_t CellLevel(int32_t column, int32_t row) {
-  const Niveau* grid = lpTerrain ? lpTerrain->GetCodageTerrain() : lpCodageNiveau;
+  const Niveau* grid = sol ? sol->GetCodageTerrain() : lpCodageNiveau;
   const NiveauCell* cell = grid ? grid->GetCell(column, row) : nullptr;
   return cell ? cell->level : 0;
 }
@@ -222,14 +222,14 @@ void Riviere::Ripple(float amplitude) {
 
 // The underwater vertices of the water blocks sway; the shifts add up step after step.
 void Riviere::Wobble() {
-  if (!lpTerrain) return;
+  if (!sol) return;
   const int phase = iWavePhase % 128;
   const float below = fLevel - 30.0f + 5.0f;
   float shifts[5];
   for (int k = 0; k < 5; ++k)
     shifts[k] = std::cos((21.66f * static_cast<float>(k) + static_cast<float>(phase) - 8.0f) * kTwoPi / 128.0f) *
                 0.3535f * 0.5f;
-  for (TerrainSlot* slot = lpTerrain->GetFirstSlot(); slot; slot = lpTerrain->GetNextSlot()) {
+  for (TerrainSlot* slot = sol->GetFirstSlot(); slot; slot = sol->GetNextSlot()) {
     const int kind = slot->lpBlock->Cell.kind;
     if (!IsWaterKind(kind) && !IsFlowingWaterKind(kind)) continue;
     V3E_OBJECT* mesh = MeshOf(slot->lpBlock->lpObjet);

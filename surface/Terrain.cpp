@@ -22,7 +22,7 @@
 #include "surface/ZRList.h"
 #include "world/PlayerInterface.h"
 
-Terrain* lpTerrain = nullptr;
+Terrain* sol = nullptr;
 
 namespace {
 
@@ -95,7 +95,7 @@ void cSceneTerrainCamera::CenterOn(float x, float y) {
 }
 
 int32_t TerrainSide() {
-  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
+  const Niveau* level = sol ? sol->GetCodageTerrain() : nullptr;
   return level ? level->iSize : 0;
 }
 
@@ -152,15 +152,15 @@ void InitPackTerrain() {
     LogException((std::string(text) + " : " + path).c_str());
     throw;
   }
-  lpTerrain = new Terrain;
-  lpTerrain->Create(grid, openPack.get());
-  const int32_t half = lpTerrain->iWorldSize / 2;
-  lpTerrain->lpCamera->CenterOn(static_cast<float>(half - 2), static_cast<float>(half));
+  sol = new Terrain;
+  sol->Create(grid, openPack.get());
+  const int32_t half = sol->iWorldSize / 2;
+  sol->lpCamera->CenterOn(static_cast<float>(half - 2), static_cast<float>(half));
 }
 
 void ClosePackTerrain() {
-  delete lpTerrain;
-  lpTerrain = nullptr;
+  delete sol;
+  sol = nullptr;
   openPack.reset();
 }
 
@@ -535,7 +535,7 @@ void Terrain::Update() {
 
 void UpdateTerrain() {
   NoteTrace("UpdateTerrain");
-  if (lpTerrain) lpTerrain->Update();
+  if (sol) sol->Update();
 }
 
 void Terrain::ShadeUnexploredBlocks() {
@@ -551,8 +551,8 @@ void Terrain::ShadeUnexploredBlocks() {
 }
 
 void UpdateFogOfWarLight(int step) {
-  if (!lpTerrain || !lpLumiereManager) return;
-  Terrain& t = *lpTerrain;
+  if (!sol || !lpLumiereManager) return;
+  Terrain& t = *sol;
   V3E_VECTOR target = {0.0f, 0.0f, 0.0f, 0.0f};
   if (t.lpCamera) t.lpCamera->GetTarget(&target);
   t.bOverUnexplored = IsUnexploredPoint(target.x, target.y) ? 1 : 0;
@@ -848,7 +848,7 @@ bool Terrain::IsPlantAt(float x, float y) const {
 bool FindFreeGroundPos(float x, float y, float tx, float ty, float* outX, float* outY, bool (*onGround)(float, float)) {
   if (!onGround) onGround = IsPointOnGround;
   V3E_VECTOR p = {x, y, 0.0f, 0.0f};
-  if (lpTerrain) lpTerrain->ClampToPlayableArea(&p);
+  if (sol) sol->ClampToPlayableArea(&p);
   *outX = p.x, *outY = p.y;
   const float dx = p.x - tx, dy = p.y - ty;
   const float length = std::sqrt(dx * dx + dy * dy);
@@ -885,5 +885,5 @@ bool cTerrainVisibility::IsObjectInVisibleBlock(const ObjetSarvek3D* object) {
 }
 
 bool cTerrainVisibility::IsBlockVisible(float x, float y) {
-  return !lpTerrain || lpTerrain->Blocks.empty() || lpTerrain->IsVisible(x, y);
+  return !sol || sol->Blocks.empty() || sol->IsVisible(x, y);
 }

@@ -283,7 +283,7 @@ class Terrain {
   int32_t iSlotCursor = 0;
 };
 
-extern Terrain* lpTerrain;
+extern Terrain* sol;
 
 // Creates the terrain for the loaded level and opens its pack; ClosePackTerrain frees both.
 void InitPackTerrain();

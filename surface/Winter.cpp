@@ -193,9 +193,9 @@ void RefreshZonesAfterWinter() {
   cZRList* list = lpZRList;
   if (!list) return;
   list->RenewAllZones();
-  if (lpTerrain) {
+  if (sol) {
     TerrainSlot* slot = nullptr;
-    for (bool more = lpTerrain->GetFirstLoadedBlock(&slot); more; more = lpTerrain->GetNextLoadedBlock(&slot))
+    for (bool more = sol->GetFirstLoadedBlock(&slot); more; more = sol->GetNextLoadedBlock(&slot))
       if (slot && iTailleNiveau > 0) list->ShowCellItems(slot->iColumn + slot->iRow * iTailleNiveau);
   }
   for (int32_t i = 0; i < list->GetNbSlots(); ++i) {

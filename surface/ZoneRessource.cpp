@@ -118,7 +118,7 @@ void cZoneRessource::ComputeCentre() {
   fCentreY = (fYMin + fYMax) / 2.0f;
   vCurrentPos[0] = fCentreX;
   vCurrentPos[1] = fCentreY;
-  vCurrentPos[2] = lpTerrain ? lpTerrain->GetHauteurVisible(fCentreX, fCentreY) : 0.0f;
+  vCurrentPos[2] = sol ? sol->GetHauteurVisible(fCentreX, fCentreY) : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------

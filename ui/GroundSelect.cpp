@@ -51,7 +51,7 @@ int32_t GroundSelectMarkerCount(float radius) {
 float GroundSelectPlacingRadius(float d2) { return d2 < 100.0f ? 10.0f : d2 > 2500.0f ? 50.0f : std::sqrt(d2); }
 
 cGroundSelect::cGroundSelect(int32_t screenX, int32_t screenY) : fRadius(MinRadius()) {
-  if (lpTerrain) lpTerrain->PickGroundPoint(screenX, screenY, &fCentreX, &fCentreY);
+  if (sol) sol->PickGroundPoint(screenX, screenY, &fCentreX, &fCentreY);
   LoadPrototype();
   CreatePerimeterObjects();
 }
@@ -78,7 +78,7 @@ void cGroundSelect::LoadPrototype() {
 void cGroundSelect::Pose(MARKER* marker, float angle) const {
   marker->x = fCentreX + fRadius * std::cos(angle);
   marker->y = fCentreY + fRadius * std::sin(angle);
-  marker->z = (lpTerrain ? lpTerrain->GetHauteur(marker->x, marker->y) : 0.0f) + 5.0f;
+  marker->z = (sol ? sol->GetHauteur(marker->x, marker->y) : 0.0f) + 5.0f;
 }
 
 void cGroundSelect::PoseRing(int32_t ms) {
@@ -117,7 +117,7 @@ void cGroundSelect::RefreshPerimeter(int32_t ms) { PoseRing(ms); }
 
 void cGroundSelect::UpdatePlacing(int32_t ms, int32_t mouseX, int32_t mouseY) {
   float gx = fCentreX, gy = fCentreY;
-  if (lpTerrain) lpTerrain->PickGroundPoint(mouseX, mouseY, &gx, &gy);
+  if (sol) sol->PickGroundPoint(mouseX, mouseY, &gx, &gy);
   const float dx = gx - fCentreX, dy = gy - fCentreY;
   fRadius = GroundSelectPlacingRadius(dx * dx + dy * dy);
   fPhase += GROUND_SELECT_PHASE_STEP;

@@ -372,13 +372,13 @@ void Ihm::UpdateCursorShape() {
     }
     return;
   }
-  if (lpHovered || !lpTerrain) return;
+  if (lpHovered || !sol) return;
   int shape = 0;
   // Picking the ground and the units is the costly part of a pass; without a mouse there
   // is no point to pick.
   if (GetCurrentState() == STATE_SURFACE && bMousePositionKnown) {
     float gx = 0, gy = 0;
-    lpTerrain->PickGroundPoint(iMouseX, iMouseY, &gx, &gy);
+    sol->PickGroundPoint(iMouseX, iMouseY, &gx, &gy);
     const int32_t unit = PickUnitAtScreenPoint(iMouseX, iMouseY);
     const bool empty = !lpSelection || lpSelection->GetCount() == 0;
     if (unit != IHM_NO_UNIT) {
@@ -735,9 +735,9 @@ void UpdateIHM(int ms) {
 }
 
 int32_t PickUnitAtScreenPoint(int32_t x, int32_t y) {
-  if (!lpS3DEngine || !lpTerrain) return IHM_NO_UNIT;
+  if (!lpS3DEngine || !sol) return IHM_NO_UNIT;
   float gx = 0.0f, gy = 0.0f;
-  lpTerrain->PickGroundPoint(x, y, &gx, &gy);
+  sol->PickGroundPoint(x, y, &gx, &gy);
   IUnitScreen& screen = SurfaceUnitScreen();
   QspItem* unit = PickUnitAtScreenPoint(&lpS3DEngine->QspRoot, gx, gy, static_cast<float>(iMouseX),
                                         static_cast<float>(iMouseY), screen);

@@ -162,7 +162,7 @@ void LookAtWholeMapPoint() {
   if (!MaxiMapToWorld(iMouseX, iMouseY, &x, &y)) return;
   if (lpTheMapEvents) lpTheMapEvents->AddEvent(6, static_cast<int32_t>(x), static_cast<int32_t>(y));
   if (!lpCameraSarvek) return;
-  lpCameraSarvek->Target = V3E_VECTOR{x, y, lpTerrain ? lpTerrain->GetHauteur(x, y) : 0.0f, 0.0f};
+  lpCameraSarvek->Target = V3E_VECTOR{x, y, sol ? sol->GetHauteur(x, y) : 0.0f, 0.0f};
   if (lpCameraSarvek->lpCamera) V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
   UpdateFogOfWarLight(0);
 }

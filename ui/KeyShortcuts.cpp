@@ -462,7 +462,7 @@ void SelectGroupsOnScreen() {
     if (lpTheAnthills)
       ihm->iNbPickedUnits = lpTheAnthills->SelectInsectsInBox(S_AH_SCREEN_BOX{0, 0, w, h}, 1, ihm->PickedUnits,
                                                               ihm->iNbPickedUnits, IHM_NB_PICKED_UNITS);
-  } else if (lpTerrain && lpS3DEngine) {
+  } else if (sol && lpS3DEngine) {
     ihm->iNbPickedUnits =
         PickSurfaceUnitsInScreenBox(0, 0, w, h, 1, ihm->PickedUnits, ihm->iNbPickedUnits, IHM_NB_PICKED_UNITS);
   }
@@ -482,7 +482,7 @@ void SelectGroupsOnScreen() {
 
 void GoToMapPoint(float x, float y) {
   if (!ihm) return;
-  if (lpTerrain && lpTerrain->IsInsideMap(x, y)) {
+  if (sol && sol->IsInsideMap(x, y)) {
     if (InAnthillView()) ihm->SwitchView();
     if (lpCameraSarvek) lpCameraSarvek->CenterOn(x, y);
     return;

@@ -37,7 +37,7 @@ constexpr int32_t kAlertPeriodMs = 10000;
 
 // Strictly inside the surface map; anthill coordinates lie outside it.
 bool IsOnSurfaceMap(float x, float y) {
-  if (lpTerrain) return lpTerrain->IsInsideMap(x, y);
+  if (sol) return sol->IsInsideMap(x, y);
   const int32_t n = lpCodageNiveau ? lpCodageNiveau->iSize : 0;
   const float end = static_cast<float>(n * 100 - 50);
   return x > -50.0f && x < end && y > -50.0f && y < end;

@@ -471,8 +471,8 @@ void Minimap::UpdateVisibility() {
         disk(static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f, 16);
     }
   // The box a mission script keeps free of fog, seen from its middle.
-  if (lpTerrain && lpTerrain->bNoFog) {
-    const float* box = lpTerrain->NoFogBox;
+  if (sol && sol->bNoFog) {
+    const float* box = sol->NoFogBox;
     disk((box[0] + box[2]) / 2.0f, (box[1] + box[3]) / 2.0f, 16);
   }
 }
@@ -552,8 +552,7 @@ bool Minimap::JumpCameraTo(int32_t sx, int32_t sy) {
   MapEvents.AddEvent(MAP_EVENT_CLICK, static_cast<int32_t>(point[0]), static_cast<int32_t>(point[1]));
   PlayerTakesTheCamera();
   if (lpCameraSarvek) {
-    lpCameraSarvek->Target =
-        V3E_VECTOR{point[0], point[1], lpTerrain ? lpTerrain->GetHauteur(point[0], point[1]) : 0.0f, 0.0f};
+    lpCameraSarvek->Target = V3E_VECTOR{point[0], point[1], sol ? sol->GetHauteur(point[0], point[1]) : 0.0f, 0.0f};
     if (lpCameraSarvek->lpCamera) V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
   }
   UpdateFogOfWarLight(0);

@@ -39,7 +39,7 @@ void LightGroup(int32_t set, GroupeDravonel* group) {
 
 C_SELECTION_LIGHTS::C_SELECTION_LIGHTS() {
   if (!lpS3DEngine || !lpS3DEngine->lpScene) return;
-  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
+  const Niveau* level = sol ? sol->GetCodageTerrain() : nullptr;
   Engine = std::make_unique<SelectionLightSets>(lpS3DEngine->lpScene, level ? level->iSize : 0, kBranchPath);
 }
 

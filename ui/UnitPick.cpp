@@ -138,7 +138,7 @@ IUnitScreen& SurfaceUnitScreen() {
 
 int32_t PickSurfaceUnitsInScreenBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t mode,
                                     int32_t* list, int32_t count, int32_t capacity) {
-  if (!lpTerrain || !lpS3DEngine) return count;
+  if (!sol || !lpS3DEngine) return count;
   UNIT_BAND band{static_cast<float>(left),
                  static_cast<float>(top),
                  static_cast<float>(right),
@@ -151,7 +151,7 @@ int32_t PickSurfaceUnitsInScreenBox(int32_t left, int32_t top, int32_t right, in
   const int32_t corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
   for (int i = 0; i < 4; ++i) {
     float x = 0.0f, y = 0.0f;
-    lpTerrain->PickGroundPoint(corners[i][0], corners[i][1], &x, &y);
+    sol->PickGroundPoint(corners[i][0], corners[i][1], &x, &y);
     band.xMin = i == 0 || x < band.xMin ? x : band.xMin;
     band.xMax = i == 0 || x > band.xMax ? x : band.xMax;
     band.yMin = i == 0 || y < band.yMin ? y : band.yMin;

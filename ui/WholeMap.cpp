@@ -39,7 +39,7 @@ constexpr int32_t kAnthillMaxZoom = 1000;
 
 // The square's side S, its left edge and the playable side D; false without a whole map.
 bool WholeMapGeometry(int32_t* side, int32_t* left, float* d) {
-  const Niveau* level = lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr;
+  const Niveau* level = sol ? sol->GetCodageTerrain() : nullptr;
   *side = ControleScreenHeight() - CONTROL_PANEL_HEIGHT;
   if (!level || *side <= 0) return false;
   *left = (ControleScreenWidth() - *side) / 2;

@@ -78,7 +78,7 @@ void PlaceDestinationMarker(float gx, float gy) {
     return;
   }
   marker->lpModel->SetScale(marker->lpModel->fScale * 0.33333334f);
-  const V3E_VECTOR position{gx, gy, lpTerrain ? lpTerrain->GetHauteur(gx, gy) : 0.0f, 1.0f};
+  const V3E_VECTOR position{gx, gy, sol ? sol->GetHauteur(gx, gy) : 0.0f, 1.0f};
   marker->SetPosition(&position, nullptr);
 }
 
@@ -183,9 +183,9 @@ void cInterfaceJeu::WorldClick(int32_t sx, int32_t sy) {
     WorldClickAt(point.x, point.y, picked, nullptr);
     return;
   }
-  if (GetCurrentState() != STATE_SURFACE || !lpTerrain) return;
+  if (GetCurrentState() != STATE_SURFACE || !sol) return;
   float gx = 0.0f, gy = 0.0f;
-  lpTerrain->PickGroundPoint(sx, sy, &gx, &gy);
+  sol->PickGroundPoint(sx, sy, &gx, &gy);
   const int32_t unit = PickUnitAtScreenPoint(iMouseX, iMouseY);
   WorldClickAt(gx, gy, IsPointOnGroundInView(STATE_SURFACE, gx, gy, 0.0f), GetLiveGroup(unit));
 }
@@ -266,7 +266,7 @@ void MergeSelectedGroups() {
 }
 
 bool IsPointOnGroundInView(int32_t view, float x, float y, float z) {
-  if (view == STATE_SURFACE) return lpTerrain && lpTerrain->IsFreeGround(x, y);
+  if (view == STATE_SURFACE) return sol && sol->IsFreeGround(x, y);
   const C_AH_ANTHILL* anthill = ViewedAnthill();
   if (!anthill) return false;
   const int32_t index = lpTheAnthills->GetPlaceIndexFromPos3D(x - anthill->OrigineAH[0], y - anthill->OrigineAH[1],

@@ -43,9 +43,9 @@ void ForEachCollected(F f) {
 }
 
 void ClampToPlayable(float* x, float* y) {
-  if (!lpTerrain) return;
+  if (!sol) return;
   V3E_VECTOR point{*x, *y, 0.0f, 0.0f};
-  lpTerrain->ClampToPlayableArea(&point);
+  sol->ClampToPlayableArea(&point);
   *x = point.x;
   *y = point.y;
 }

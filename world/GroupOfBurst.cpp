@@ -58,7 +58,7 @@ void GroupOfBurst::UpdateBurst() {
     ElementGroupe* m = Members.Get(slot);
     auto* burst = dynamic_cast<IBurstMember*>(m);
     if (!burst) continue;
-    const float g = lpTerrain ? lpTerrain->GetHauteurVisible(m->x, m->y) : 0.0f;
+    const float g = sol ? sol->GetHauteurVisible(m->x, m->y) : 0.0f;
     const float h = burst->GetFallHeight();
     const float k = (h - g) * 0.5f;
     if (k > 0.0f) {

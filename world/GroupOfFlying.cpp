@@ -45,12 +45,12 @@ void ForEachFlyer(GroupeDravonel* group, F f) {
       if (m->lpFlyingPart) f(m->lpFlyingPart);
 }
 
-float GroundOrWater(float x, float y) { return lpTerrain ? lpTerrain->GetHauteurSolEau(x, y) : 0.0f; }
+float GroundOrWater(float x, float y) { return sol ? sol->GetHauteurSolEau(x, y) : 0.0f; }
 
 void ClampToMap(float* x, float* y) {
-  if (!lpTerrain) return;
+  if (!sol) return;
   V3E_VECTOR point{*x, *y, 0.0f, 0.0f};
-  lpTerrain->ClampToMap(&point);
+  sol->ClampToMap(&point);
   *x = point.x;
   *y = point.y;
 }
@@ -71,17 +71,17 @@ void SetFlightTargetToPosition(InsecteVolant* v) {
 
 // How far the water over the point stands above the ground; 0 or less on land.
 float WaterDepthAt(float x, float y) {
-  const Niveau* grid = lpTerrain ? lpTerrain->lpNiveau : nullptr;
+  const Niveau* grid = sol ? sol->lpNiveau : nullptr;
   if (!grid) return 0.0f;
   const NiveauCell* cell =
       grid->GetCell(static_cast<int32_t>((x + 50.0f) / 100.0f), static_cast<int32_t>((y + 50.0f) / 100.0f));
   if (!cell || (!IsWaterKind(cell->kind) && !IsFlowingWaterKind(cell->kind))) return 0.0f;
   const int32_t river = codage_riviere ? static_cast<int32_t>(codage_riviere->GetWaterLevel()) : 0;
-  return static_cast<float>(river + cell->level * 30 - 30 - static_cast<int32_t>(lpTerrain->GetHauteur(x, y)));
+  return static_cast<float>(river + cell->level * 30 - 30 - static_cast<int32_t>(sol->GetHauteur(x, y)));
 }
 
 bool IsWaterAt(float x, float y) {
-  const Niveau* grid = lpTerrain ? lpTerrain->lpNiveau : nullptr;
+  const Niveau* grid = sol ? sol->lpNiveau : nullptr;
   const NiveauCell* cell =
       grid ? grid->GetCell(static_cast<int32_t>((x + 50.0f) / 100.0f), static_cast<int32_t>((y + 50.0f) / 100.0f))
            : nullptr;
@@ -397,9 +397,9 @@ void GroupeInsectesVolants::FollowWaypoints(int32_t approach) {
                           : 25.0f;
       float ox = m->x - target->Barycentre[0], oy = m->y - target->Barycentre[1];
       SetLength2D(&ox, &oy, h / 2.0f);
-      if (m->iSituation == 0 && !IsNetworkGame() && target->iSituation == 0 && lpTerrain) {
+      if (m->iSituation == 0 && !IsNetworkGame() && target->iSituation == 0 && sol) {
         float hx = c, hy = d;
-        if (lpTerrain->FindHighestPoint(&hx, &hy, h)) c = hx, d = hy;
+        if (sol->FindHighestPoint(&hx, &hy, h)) c = hx, d = hy;
       }
       if (approach == 2) {
         const int32_t r1 = Random(), r2 = Random();
@@ -566,10 +566,10 @@ void GroupeInsectesVolants::AirMeleeHit(InsecteVolant* v) {
 }
 
 bool GroupeInsectesVolants::AvoidSpot(InsecteVolant* v, float q[3]) {
-  Niveau* grid = lpTerrain ? lpTerrain->lpNiveau : nullptr;
+  Niveau* grid = sol ? sol->lpNiveau : nullptr;
   if (!grid) return false;
-  const SpotRecord* spot = lpTerrain->Spots.GetSpot(*grid, static_cast<int32_t>((q[0] + 50.0f) / 100.0f),
-                                                    static_cast<int32_t>((q[1] + 50.0f) / 100.0f));
+  const SpotRecord* spot = sol->Spots.GetSpot(*grid, static_cast<int32_t>((q[0] + 50.0f) / 100.0f),
+                                              static_cast<int32_t>((q[1] + 50.0f) / 100.0f));
   if (!spot) return false;
   const float cx = spot->fCentreX, cy = spot->fCentreY, r = SPOT_RADIUS;
   if (std::fabs(q[0] - cx) >= r || std::fabs(q[1] - cy) >= r) return false;
@@ -591,19 +591,19 @@ bool GroupeInsectesVolants::AvoidSpot(InsecteVolant* v, float q[3]) {
 }
 
 void GroupeInsectesVolants::UpdateShadow(InsecteVolant* v) {
-  if (!v->lpShadow || !v->bFlying || !lpTerrain) return;
+  if (!v->lpShadow || !v->bFlying || !sol) return;
   V3E_VECTOR at{v->x, v->y, 0.0f, 0.0f};
-  lpTerrain->ClampToMap(&at);
+  sol->ClampToMap(&at);
   v->x = at.x;
   v->y = at.y;
   float ground[3];
-  lpTerrain->GetInclinaison(v->x, v->y, ground);
+  sol->GetInclinaison(v->x, v->y, ground);
   V3E_MATRIX aboutX, aboutY, matrix;
   V3e_Matrix_Rotate_X(&aboutX, -ground[1]);
   V3e_Matrix_Rotate_Y(&aboutY, -ground[0]);
   V3e_Matrix_Mul(&matrix, &aboutX, &aboutY);
   v->lpShadow->SetMatrix(&matrix);
-  const float g = std::clamp(v->z - lpTerrain->GetHauteur(v->x, v->y), 0.0f, SHADOW_HEIGHT);
+  const float g = std::clamp(v->z - sol->GetHauteur(v->x, v->y), 0.0f, SHADOW_HEIGHT);
   v->lpShadow->SetScale(g * 0.03666667f + 0.2f);
   v->lpShadow->SetPosition(v->x, v->y, ground[2] + 2.0f);
 }

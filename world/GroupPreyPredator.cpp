@@ -105,8 +105,8 @@ void GroupPreyPredator::JoinWildCamp(int32_t campKind, const S_GROUP_CREATION* r
 void GroupPreyPredator::SetRoamRectAroundPosition() {
   const float x = Position[0], y = Position[1];
   float high = 0.0f;
-  const bool bounded = lpTerrain && lpTerrain->lpNiveau;
-  if (bounded) high = static_cast<float>(lpTerrain->lpNiveau->iSize) * 100.0f;
+  const bool bounded = sol && sol->lpNiveau;
+  if (bounded) high = static_cast<float>(sol->lpNiveau->iSize) * 100.0f;
   auto low = [](float v) { return static_cast<int32_t>(std::max(v - ROAM_HALF_SIDE, ROAM_LOW_EDGE)); };
   auto top = [&](float v) {
     return static_cast<int32_t>(bounded ? std::min(v + ROAM_HALF_SIDE, high) : v + ROAM_HALF_SIDE);

@@ -51,9 +51,9 @@ void GroupeCombattantesDravonel::SetHoldState(float x, float y) {
   // The hold belongs to the order being carried out: its level is the one the ground
   // marker asks for the hold order.
   iLevelOfOrder7 = iCurrentAction;
-  if (lpTerrain) {
+  if (sol) {
     V3E_VECTOR point{x, y, 0.0f, 0.0f};
-    lpTerrain->ClampToMap(&point);
+    sol->ClampToMap(&point);
     x = point.x;
     y = point.y;
   }

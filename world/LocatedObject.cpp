@@ -242,7 +242,7 @@ void C_LOCATED_OBJECT::IncludeInPlaceLights() {
 
 float C_LOCATED_OBJECT::GetGroundHeight(float x, float y) {
   if (IsLoadingSavedGame()) return 0.0f;
-  if (iSituation == 0) return lpTerrain ? lpTerrain->GetHauteurVisible(x, y) : 0.0f;
+  if (iSituation == 0) return sol ? sol->GetHauteurVisible(x, y) : 0.0f;
   if (iSituation < 0) return 0.0f;
   C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
   if (anthill && PlaceUnder(anthill, x, y) != iSituation_Index) UpdatePlace(x, y);
@@ -310,8 +310,8 @@ void C_LOCATED_OBJECT::GetHeightAndAttitude(float x, float y, float* height, flo
 
 void C_LOCATED_OBJECT::GetGroundOrientation(float x, float y, float out[3]) {
   if (iSituation == 0) {
-    if (lpTerrain)
-      lpTerrain->GetInclinaison(x, y, out);
+    if (sol)
+      sol->GetInclinaison(x, y, out);
     else
       out[0] = out[1] = out[2] = 0.0f;
     return;

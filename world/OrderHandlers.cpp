@@ -53,9 +53,9 @@ int32_t PlaceOf(const ObjetMonde* object) {
 // Whether units may stand at a surface point: free ground of the terrain, not water.
 // Anthill place grids are the anthill's own.
 bool IsDryFreeGround(float x, float y) {
-  if (!lpTerrain) return true;
-  if (!lpTerrain->IsFreeGround(x, y)) return false;
-  const Niveau* grid = lpTerrain->lpNiveau;
+  if (!sol) return true;
+  if (!sol->IsFreeGround(x, y)) return false;
+  const Niveau* grid = sol->lpNiveau;
   if (!grid) return true;
   const int32_t column = static_cast<int32_t>((x + 50.0f) / 100.0f);
   const int32_t row = static_cast<int32_t>((y + 50.0f) / 100.0f);
@@ -556,9 +556,9 @@ void GroupeDravonel::FollowWaypoints(int32_t approach) {
       vy *= e / 2.0f / length;
     }
     float tx = target->vCurrentPos[0], ty = target->vCurrentPos[1];
-    if (iSituation == 0 && target->iSituation == 0 && !IsNetworkGame() && lpTerrain) {
+    if (iSituation == 0 && target->iSituation == 0 && !IsNetworkGame() && sol) {
       float hx = tx, hy = ty;
-      if (lpTerrain->FindHighestPoint(&hx, &hy, e)) tx = hx, ty = hy;
+      if (sol->FindHighestPoint(&hx, &hy, e)) tx = hx, ty = hy;
     }
     if (m->iSavedState == STATE_SHOOTING) {
       const int32_t span = static_cast<int32_t>(w);

@@ -360,7 +360,7 @@ int32_t CampTypeOf(int32_t camp) {
   return c ? c->iCampType : -1;
 }
 
-Niveau* SiteGrid() { return lpTerrain ? lpTerrain->GetCodageTerrain() : nullptr; }
+Niveau* SiteGrid() { return sol ? sol->GetCodageTerrain() : nullptr; }
 
 bool IsSiteCell(int32_t x, int32_t y) {
   // The largest grid a level has.

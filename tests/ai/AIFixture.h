@@ -100,9 +100,9 @@ class AIFixture : public ::testing::Test {
     std::snprintf(szLevelsFolder, sizeof szLevelsFolder, "%s", ".\\NIVEAUX\\");
     std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "J");
     C_AH_THE_ANTHILLS_InitPack();
-    lpTerrain = new Terrain;
-    lpTerrain->lpNiveau = new Niveau;
-    lpTerrain->lpNiveau->SetSize(SIZE);
+    sol = new Terrain;
+    sol->lpNiveau = new Niveau;
+    sol->lpNiveau->SetSize(SIZE);
     iTailleNiveau = SIZE;
     lpSender = &sender;
     CreateRandomTableFromSeed(1);
@@ -123,8 +123,8 @@ class AIFixture : public ::testing::Test {
           delete a->lpQueenGroup, a->lpQueenGroup = nullptr;
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
-    delete lpTerrain->lpNiveau;
-    delete lpTerrain, lpTerrain = nullptr;
+    delete sol->lpNiveau;
+    delete sol, sol = nullptr;
     iTailleNiveau = 0;
     lpSender = nullptr;
     lpResourceZonesForAI = nullptr;

@@ -26,7 +26,7 @@ class FightersFixture : public AIFixture {
     ASSERT_NE(lpInsecteTypes, nullptr);
     lpInsecteTypes->lpFeatures[CLASS]->GenericPower = 1;
     // The paths on the ground search the level grid.
-    lpCodageNiveau = lpTerrain->lpNiveau;
+    lpCodageNiveau = sol->lpNiveau;
   }
 
   void TearDown() override {

@@ -168,7 +168,7 @@ TEST_F(GroupAttackTest, ATargetInsideAnAnthillIsWaitedForWithoutGathering) {
 // A meeting point off the free ground is moved once, to the free ground found for the
 // first group, and every group goes to that one point.
 TEST_F(GroupAttackTest, AMeetingPointOffTheGroundIsMovedOnceForAllGroups) {
-  lpTerrain->Create(lpTerrain->lpNiveau, nullptr);  // a playable square of 250 .. 2850
+  sol->Create(sol->lpNiveau, nullptr);  // a playable square of 250 .. 2850
   GroupeCombattantesDravonel* target = Enemy(-40.0f, -40.0f, 4, 15);
   GroupeCombattantesDravonel* near = Fighter(COMPUTER, -40.0f, -40.0f, 10);
   GroupeCombattantesDravonel* far = Fighter(COMPUTER, -40.0f, 900.0f, 10);
@@ -184,7 +184,7 @@ TEST_F(GroupAttackTest, AMeetingPointOffTheGroundIsMovedOnceForAllGroups) {
   const cCodedAction* b = far->GetCodedAction(LEVEL_ARMY_AI);
   ASSERT_EQ(a->code, ORDER_MOVE);
   ASSERT_EQ(b->code, ORDER_MOVE);
-  EXPECT_TRUE(lpTerrain->IsFreeGround(a->a, a->b));
+  EXPECT_TRUE(sol->IsFreeGround(a->a, a->b));
   EXPECT_EQ(a->a, b->a);
   EXPECT_EQ(a->b, b->b);
 }

@@ -35,8 +35,8 @@ class KindsFixture : public AIFixture {
     InitPackInsecteTypes();
     testing::internal::GetCapturedStdout();
     ASSERT_NE(lpInsecteTypes, nullptr);
-    lpTerrain->iSide = SIZE;               // free ground from 250 to 2850 on both axes
-    lpCodageNiveau = lpTerrain->lpNiveau;  // and no obstacle on the ground paths
+    sol->iSide = SIZE;               // free ground from 250 to 2850 on both axes
+    lpCodageNiveau = sol->lpNiveau;  // and no obstacle on the ground paths
     InitPackArmee();
     SetClock(0);
     folder.Write("INI/army.ini", "[INITIATIVE]\nDtToProposeObjectives=500\nDtToManageObjectivesInProgress=500\n");

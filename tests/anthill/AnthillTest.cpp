@@ -263,7 +263,7 @@ TEST_F(AnthillTest, TheAnthillStandsOnTheGroundAtItsEntranceCell) {
     const C_AH_ANTHILL* other = lpTheAnthills->GetAnthill(camp);
     EXPECT_FLOAT_EQ(other->vCurrentPos[0], mapX * 100.0f) << camp;
     EXPECT_FLOAT_EQ(other->vCurrentPos[1], mapY * 100.0f) << camp;
-    EXPECT_FLOAT_EQ(other->vCurrentPos[2], lpTerrain->GetHauteur(mapX * 100.0f, mapY * 100.0f)) << camp;
+    EXPECT_FLOAT_EQ(other->vCurrentPos[2], sol->GetHauteur(mapX * 100.0f, mapY * 100.0f)) << camp;
   }
 }
 

@@ -55,9 +55,9 @@ class AnthillViewTest : public render3d_test::Engine3DTest {
     InitPackObjetMonde();
     Objet_Monde__InitPack();
     C_AH_THE_ANTHILLS_InitPack();
-    lpTerrain = new Terrain;
-    lpTerrain->lpNiveau = new Niveau;
-    lpTerrain->lpNiveau->SetSize(16);
+    sol = new Terrain;
+    sol->lpNiveau = new Niveau;
+    sol->lpNiveau->SetSize(16);
     ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
     CampJoueur = 0;
     ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0), CAMP);
@@ -72,8 +72,8 @@ class AnthillViewTest : public render3d_test::Engine3DTest {
     lpCameraSarvekliere = nullptr;
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
-    if (lpTerrain) delete lpTerrain->lpNiveau;
-    delete lpTerrain, lpTerrain = nullptr;
+    if (sol) delete sol->lpNiveau;
+    delete sol, sol = nullptr;
     delete lpNiveaux, lpNiveaux = nullptr;
     Engine3DTest::TearDown();
   }

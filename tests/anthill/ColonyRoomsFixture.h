@@ -70,9 +70,9 @@ class ColonyRoomsFixture : public ::testing::Test {
     for (size_t i = 0; i + 1 < grounds.size(); ++i) grounds[i].height = [](int32_t, int32_t) { return -10.0f; };
     folder.Write("DTA/ANTHILL_ROUSSES.DTA", GroundFile(grounds));
     C_AH_THE_ANTHILLS_InitPack();
-    lpTerrain = new Terrain;
-    lpTerrain->lpNiveau = new Niveau;
-    lpTerrain->lpNiveau->SetSize(16);
+    sol = new Terrain;
+    sol->lpNiveau = new Niveau;
+    sol->lpNiveau->SetSize(16);
     ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
     CampJoueur = 0;
     bSkirmish = 0;
@@ -86,8 +86,8 @@ class ColonyRoomsFixture : public ::testing::Test {
     FreeRandomTable();
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
-    delete lpTerrain->lpNiveau;
-    delete lpTerrain, lpTerrain = nullptr;
+    delete sol->lpNiveau;
+    delete sol, sol = nullptr;
     delete lpNiveaux, lpNiveaux = nullptr;
     ResetResourceTypeValues();
     CampJoueur = 0;

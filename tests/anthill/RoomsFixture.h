@@ -52,9 +52,9 @@ class RoomsFixture : public ::testing::Test {
     folder.Write("INI/ROUSSES_ROOM_TYPES.INI", RoomTypesIni());
     folder.Write("DTA/ANTHILL_ROUSSES.DTA", GroundFile(std::vector<GroundEntry>(static_cast<size_t>(NbRoomCodes()))));
     C_AH_THE_ANTHILLS_InitPack();
-    lpTerrain = new Terrain;
-    lpTerrain->lpNiveau = new Niveau;
-    lpTerrain->lpNiveau->SetSize(16);
+    sol = new Terrain;
+    sol->lpNiveau = new Niveau;
+    sol->lpNiveau->SetSize(16);
     ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
     CampJoueur = 0;
     bSkirmish = 0;
@@ -68,8 +68,8 @@ class RoomsFixture : public ::testing::Test {
     if (anthill) delete anthill->lpQueenGroup, anthill->lpQueenGroup = nullptr;
     C_THE_CAMPS_ClosePack();
     C_AH_THE_ANTHILLS_ClosePack();
-    delete lpTerrain->lpNiveau;
-    delete lpTerrain, lpTerrain = nullptr;
+    delete sol->lpNiveau;
+    delete sol, sol = nullptr;
     delete lpNiveaux, lpNiveaux = nullptr;
     ResetResourceTypeValues();
     CampJoueur = 0;

@@ -154,8 +154,8 @@ TEST_F(ClickMovesGroupTest, AClickSelectsTheGroupAndAGroundClickWalksItThere) {
   // A ground point beside the group, a little down and to the right on the screen.
   const int gxScreen = sx + 60, gyScreen = sy + 40;
   float gx = 0.0f, gy = 0.0f;
-  lpTerrain->PickGroundPoint(gxScreen, gyScreen, &gx, &gy);
-  ASSERT_TRUE(lpTerrain->IsFreeGround(gx, gy));
+  sol->PickGroundPoint(gxScreen, gyScreen, &gx, &gy);
+  ASSERT_TRUE(sol->IsFreeGround(gx, gy));
   ASSERT_GT(std::hypot(group->Position[0] - gx, group->Position[1] - gy), 32.0f) << "the point is a walk away";
   const size_t markers = ihm->Markers.size();
 
@@ -237,7 +237,7 @@ TEST_F(ClickMovesGroupTest, TheRingOfAnOrderBeingPlacedIsDrawnAroundItsPoint) {
   // The mouse 30 units of ground away: the ring takes that radius at the next frame.
   int mx = px;
   float gx = cx, gy = cy;
-  while (std::hypot(gx - cx, gy - cy) < 30.0f && mx < px + 200) lpTerrain->PickGroundPoint(++mx, py, &gx, &gy);
+  while (std::hypot(gx - cx, gy - cy) < 30.0f && mx < px + 200) sol->PickGroundPoint(++mx, py, &gx, &gy);
   Post(WM_MOUSEMOVE, mx, py, MK_LBUTTON);
   Frames(1);
   ASSERT_NE(lpGroundSelect, nullptr);
@@ -248,7 +248,7 @@ TEST_F(ClickMovesGroupTest, TheRingOfAnOrderBeingPlacedIsDrawnAroundItsPoint) {
   for (const auto& model : lpGroundSelect->Models) {
     EXPECT_FALSE(V3e_Object_Is_Hidden(model->lpObject));
     EXPECT_NEAR(std::hypot(model->fPosX - cx, model->fPosY - cy), radius, 0.01f);
-    EXPECT_NEAR(model->fPosZ, lpTerrain->GetHauteur(model->fPosX, model->fPosY) + 5.0f, 0.01f);
+    EXPECT_NEAR(model->fPosZ, sol->GetHauteur(model->fPosX, model->fPosY) + 5.0f, 0.01f);
   }
   ClosePackGroundSelection();
 }
@@ -258,12 +258,12 @@ TEST_F(ClickMovesGroupTest, TheRingOfAnOrderBeingPlacedIsDrawnAroundItsPoint) {
 // file when the mission closes.
 TEST_F(ClickMovesGroupTest, TheBlockEditorsPressReplacesTheBlockUnderTheCursor) {
   ASSERT_NE(lpMapModifs, nullptr);
-  ASSERT_NE(lpTerrain, nullptr);
+  ASSERT_NE(sol, nullptr);
   lpMapModifs->StartEdit();
   ASSERT_EQ(lpMapModifs->bEdit, 1);
   const int sx = lpScreen->iWidth / 2, sy = lpScreen->iHeight / 3;
   float gx = 0.0f, gy = 0.0f;
-  lpTerrain->PickGroundPoint(sx, sy, &gx, &gy);
+  sol->PickGroundPoint(sx, sy, &gx, &gy);
   const int32_t column = static_cast<int32_t>((gx + 50.0f) * 0.01f), row = static_cast<int32_t>((gy + 50.0f) * 0.01f);
   const NiveauCell* cell = lpCodageNiveau->GetCell(column, row);
   ASSERT_NE(cell, nullptr);
@@ -290,7 +290,7 @@ TEST_F(ClickMovesGroupTest, TheBlockEditorsPressReplacesTheBlockUnderTheCursor) 
   // view's light allows).
   const BlockTerrain* shown = nullptr;
   for (int frame = 0; frame < 250 && !shown; ++frame) {
-    for (const TerrainSlot& slot : lpTerrain->Slots)
+    for (const TerrainSlot& slot : sol->Slots)
       if (slot.lpBlock && slot.iColumn == column && slot.iRow == row) shown = slot.lpBlock;
     if (!shown) Frames(1);
   }
@@ -389,13 +389,13 @@ TEST_F(ClickMovesGroupTest, ADragQuickerThanAFrameSelectsTheGroupsUnderIt) {
 // view keeps its light, and a look over unexplored ground darkens that ground alone.
 TEST_F(ClickMovesGroupTest, TheHomeKeyLooksAtTheAnthillAndUnexploredGroundAloneIsDark) {
   ASSERT_NE(lpLumiereManager, nullptr);
-  ASSERT_NE(lpTerrain, nullptr);
+  ASSERT_NE(sol, nullptr);
   const C_CAMP_CIVILIZED* home = lpTheCamps->GetCivilizedCamp(CampJoueur);
   ASSERT_NE(home, nullptr);
   const float homeX = home->iMapX * 100.0f, homeY = home->iMapY * 100.0f;
   // The darkening of the loaded block at a cell; -1 when it is not loaded.
   auto darkening = [](int column, int row) {
-    for (const TerrainSlot& slot : lpTerrain->Slots)
+    for (const TerrainSlot& slot : sol->Slots)
       if (slot.lpBlock && slot.iColumn == column && slot.iRow == row) return slot.lpBlock->lpObjet->lpObject->darkening;
     return -1.0f;
   };

@@ -193,7 +193,7 @@ void HearIconLost(S_EVENEMENTSENT* event, S_RECEIVER*) {
 TEST_F(ConsoleTest, KillAloneKillsTheSelectionAsBlowsDo) {
   ASSERT_NE(lpS3DEngine, nullptr);
   ASSERT_NE(lpS3DEngine->lpFallingList, nullptr);
-  ASSERT_NE(lpTerrain, nullptr);
+  ASSERT_NE(sol, nullptr);
   const auto groups = GroupsOfCamp(CampJoueur);
   ASSERT_GE(groups.size(), 2u);
   GroupeDravonel* walkers = groups[0];
@@ -216,7 +216,7 @@ TEST_F(ConsoleTest, KillAloneKillsTheSelectionAsBlowsDo) {
     if (ElementGroupe* m = flyers->Members.Get(slot)) {
       ASSERT_NE(m->lpFlyingPart, nullptr);
       m->bFlying = 1;
-      m->z = lpTerrain->GetHauteur(m->x, m->y) + 30.0f;
+      m->z = sol->GetHauteur(m->x, m->y) + 30.0f;
       flying.push_back(m);
     }
   for (int32_t slot = 0; slot <= walkers->Members.GetHighestSlot(); ++slot)
@@ -245,7 +245,7 @@ TEST_F(ConsoleTest, KillAloneKillsTheSelectionAsBlowsDo) {
     EXPECT_EQ(m->status, STATE_DEAD);
     EXPECT_EQ(m->iDeathCause, 5);
     EXPECT_EQ(m->bDyingAnimation, 1) << "a flyer plays its death";
-    EXPECT_GT(m->z, lpTerrain->GetHauteur(m->x, m->y) + 20.0f) << "and falls from where it flew";
+    EXPECT_GT(m->z, sol->GetHauteur(m->x, m->y) + 20.0f) << "and falls from where it flew";
   }
   EXPECT_EQ(lpS3DEngine->lpFallingList->NbInsertedSlots, fallingBefore + 3);
   EXPECT_GE(iIconLostEvents, 2) << "each selected group's deaths reach the bus";

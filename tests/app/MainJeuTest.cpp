@@ -433,7 +433,7 @@ TEST_F(MainJeuTest, TutorialAndAnthillViewSkipTheirUpdates) {
 
 TEST_F(MainJeuTest, NetworkGameStepDuties) {
   StartNetworkGame();
-  lpTerrain = new Terrain;
+  sol = new Terrain;
   Log l = Frame(0);
   EXPECT_EQ(iFrameCounter, 1);
   EXPECT_EQ(Steps(l), 2);
@@ -458,7 +458,7 @@ TEST_F(MainJeuTest, NetworkGameStepDuties) {
 
   // While the terrain is still streaming the picture is not flipped; the frame's work
   // goes on.
-  lpTerrain->bStreamingComplete = 0;
+  sol->bStreamingComplete = 0;
   l = Frame(10);
   EXPECT_FALSE(Has(l, "Screen::SwapScreen"));
   EXPECT_FALSE(Has(l, "RenderS3DEngine"));

@@ -37,8 +37,8 @@ TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_NE(lpTheCamps, nullptr);
   EXPECT_NE(InterfaceJeu, nullptr);
   EXPECT_NE(monde, nullptr);
-  ASSERT_NE(lpTerrain, nullptr);
-  EXPECT_EQ(lpTerrain->GetCodageTerrain(), lpCodageNiveau);
+  ASSERT_NE(sol, nullptr);
+  EXPECT_EQ(sol->GetCodageTerrain(), lpCodageNiveau);
   EXPECT_GT(wnd.NbHooks, 0) << "the key table listens to the window";
   EXPECT_EQ(wnd.bGameLoop, 1);
   StepState();  // the mission pushes the first view
@@ -52,7 +52,7 @@ TEST_F(MissionTest, EnteringAndLeavingStartsAndClosesTheMissionModules) {
   EXPECT_EQ(wnd.NbHooks, 0) << "no hook outlives the mission";
   EXPECT_EQ(wnd.bGameLoop, 0);
   EXPECT_EQ(lpCodageNiveau, nullptr);
-  EXPECT_EQ(lpTerrain, nullptr);
+  EXPECT_EQ(sol, nullptr);
 }
 
 // Both surface trees are sized on the level grid the mission reads, though the terrain

@@ -44,7 +44,7 @@ class SampleViewTest : public render3d_test::Engine3DTest {
   }
   int VisibleBlocks() const {
     int n = 0;
-    for (const BlockRecord& b : lpTerrain->Blocks) n += b.bVisible;
+    for (const BlockRecord& b : sol->Blocks) n += b.bVisible;
     return n;
   }
 
@@ -83,7 +83,7 @@ TEST_F(SampleViewTest, TheViewFitsTheTerrainsBlocksAtEveryZoom) {
       camera.CenterOn(place.x, place.y);
       camera.fZoom = zoom;
       camera.Update(0);
-      lpTerrain->ComputeVisibleBlocks();
+      sol->ComputeVisibleBlocks();
       EXPECT_LE(VisibleBlocks(), int(Terrain::NB_SLOTS));
       EXPECT_GE(VisibleBlocks(), 40);
     }

@@ -91,7 +91,7 @@ TEST_F(SavedGameStartTest, ASavedGameReadsItsHeaderFirstPlacesNoStartUnitsAndLoa
   PushState(STATE_MISSION);
 
   EXPECT_STREQ(szMissionName, "TEST");
-  EXPECT_NE(lpTerrain, nullptr);
+  EXPECT_NE(sol, nullptr);
   EXPECT_EQ(Groups(), startGroups) << "the save's units, none of the level's beside them";
   EXPECT_EQ(CampJoueur, 0);
   EXPECT_FALSE(IsLoadingSavedGame()) << "the flag ends with the start";
@@ -153,7 +153,7 @@ TEST_F(SavedGameStartTest, ASaveThatCannotBeReadEndsTheStartNamingTheFile) {
     EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     EXPECT_FALSE(IsLoadingSavedGame());
     EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
-    if (lpTerrain) {
+    if (sol) {
       // The whole load failed after the set-up: the modules close as the program would.
       GameStateTable[STATE_MISSION].leave();
     }

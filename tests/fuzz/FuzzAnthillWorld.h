@@ -32,9 +32,9 @@ void MakeAnthillWorld(ICameraWorld& camera, AddCamps addCamps) {
   Objet_Monde__InitPack();
   lpTheAnthills = new C_AH_THE_ANTHILLS;
   lpTheAnthills->BuildLattice();
-  lpTerrain = new Terrain;
-  lpTerrain->lpNiveau = new Niveau;
-  lpTerrain->lpNiveau->SetSize(16);
+  sol = new Terrain;
+  sol->lpNiveau = new Niveau;
+  sol->lpNiveau->SetSize(16);
   if (!C_THE_CAMPS_InitPack()) std::abort();
   addCamps();
   InitPackMonde();

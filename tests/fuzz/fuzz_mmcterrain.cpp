@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::StartSampleMission("mmcterrain");
   std::ifstream in("NIVEAUX/TEST/TEST.NIV", std::ios::binary);
   level.assign(std::istreambuf_iterator<char>(in), {});
-  if (level.empty() || !lpTerrain || !lpTerrain->lpFichierTerrain) std::abort();
+  if (level.empty() || !sol || !sol->lpFichierTerrain) std::abort();
   return 0;
 }
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (loaded) {
       Terrain terrain;
-      terrain.Create(&grid, lpTerrain->lpFichierTerrain);
+      terrain.Create(&grid, sol->lpFichierTerrain);
       const int32_t n = grid.iSize;
       V3E_PLANE planes[6];
       ViewPlanes(static_cast<float>(n * 100), planes);

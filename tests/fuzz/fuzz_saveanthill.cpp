@@ -74,9 +74,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitPackObjetMonde();
   Objet_Monde__InitPack();
   C_AH_THE_ANTHILLS_InitPack();
-  lpTerrain = new Terrain;
-  lpTerrain->lpNiveau = new Niveau;
-  lpTerrain->lpNiveau->SetSize(16);
+  sol = new Terrain;
+  sol->lpNiveau = new Niveau;
+  sol->lpNiveau->SetSize(16);
   C_THE_CAMPS_InitPack();
   CampJoueur = 0;
   lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0);

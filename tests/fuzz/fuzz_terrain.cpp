@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Terrain terrain;
     terrain.Create(&grid, pack.get());
-    lpTerrain = &terrain;
+    sol = &terrain;
     volatile float sink = 0.0f;
     // A network game reads every map whether its block is loaded or not.
     lpReseau->bGameStarted = 1;
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     Query(terrain, sink);
     terrain.ClearTerrains();
-    lpTerrain = nullptr;
+    sol = nullptr;
   }
   pack.reset();
   fuzz::DeleteEngine();

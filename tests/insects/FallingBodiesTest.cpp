@@ -18,10 +18,10 @@ class FallingBodiesTest : public CombatTest {
     CombatTest::SetUp();
     if (HasFatalFailure()) return;
     lpS3DEngine->lpFallingList = SlotList_init(int32_t(sizeof(S_UNIT_SLOT)), 64, 0);
-    lpTerrain->iSide = 64;  // the map's bounds
+    sol->iSide = 64;  // the map's bounds
   }
   void TearDown() override {
-    if (lpTerrain) lpTerrain->iSide = 0;
+    if (sol) sol->iSide = 0;
     CombatTest::TearDown();
   }
 
@@ -44,7 +44,7 @@ class FallingBodiesTest : public CombatTest {
     v->iLife = 1;
     return v;
   }
-  static float Ground(const InsecteVolant* v) { return lpTerrain->GetHauteur(v->x, v->y); }
+  static float Ground(const InsecteVolant* v) { return sol->GetHauteur(v->x, v->y); }
   static int32_t Falling() { return lpS3DEngine->lpFallingList->NbInsertedSlots; }
 
   cFallingBodies bodies;

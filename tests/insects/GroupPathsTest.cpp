@@ -28,8 +28,8 @@ class GroupPathsTest : public GroupsFixture {
     C_INSECT_FEATURES* f = lpInsecteTypes->lpFeatures[CLASS];
     f->MaxUnit = 20;
     f->vie = 30;
-    lpCodageNiveau = lpTerrain->lpNiveau;
-    path_test::GiveDrawnHeights(*lpTerrain);
+    lpCodageNiveau = sol->lpNiveau;
+    path_test::GiveDrawnHeights(*sol);
   }
   void TearDown() override {
     lpCodageNiveau = nullptr;

@@ -55,7 +55,7 @@ class InsectTest : public render3d_test::Engine3DTest {
     IniVariables.Outdoor = 1.0f;
     level.iSize = 64;
     terrain.lpNiveau = &level;
-    lpTerrain = &terrain;
+    sol = &terrain;
     Objet_Monde__InitPack();
     InitPackObjetMonde();
     InitPackMonde();
@@ -79,7 +79,7 @@ class InsectTest : public render3d_test::Engine3DTest {
     FreeRandomTable();
     delete lpGlobals;
     lpGlobals = nullptr;
-    lpTerrain = nullptr;
+    sol = nullptr;
     IniVariables.SizeOfQspSquare = savedSquare;
     IniVariables.Indoor = savedIndoor;
     IniVariables.Outdoor = savedOutdoor;

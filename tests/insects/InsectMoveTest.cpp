@@ -151,17 +151,17 @@ TEST_F(InsectMoveTest, AnArrivingIdleInsectPausesOneTimeInEightElseWanders) {
 // playable area included: water there refuses it (more draws follow), land takes it
 // at its first two draws.
 TEST_F(InsectMoveTest, AWanderPointIsTestedForWaterWhereItLiesOnTheMap) {
-  lpTerrain->Create(lpTerrain->lpNiveau, nullptr);
+  sol->Create(sol->lpNiveau, nullptr);
   // The water's bed lies 32 below its block's base, the surface 30 below it.
   const std::vector<int8_t> bed(129 * 129, -128);
-  lpTerrain->HeightMaps[28] = bed.data();
+  sol->HeightMaps[28] = bed.data();
   group->Destination[0] = group->Destination[1] = 50.0f;
   for (const bool water : {false, true}) {
     SCOPED_TRACE(water);
     // The map's corner, outside the playable area.
     for (int32_t column = 0; column <= 1; ++column)
       for (int32_t row = 0; row <= 1; ++row) {
-        NiveauCell* cell = lpTerrain->lpNiveau->GetCell(column, row);
+        NiveauCell* cell = sol->lpNiveau->GetCell(column, row);
         cell->kind = water ? 28 : 0;
       }
     const int32_t before = insect->Self_RndIndex;
@@ -172,7 +172,7 @@ TEST_F(InsectMoveTest, AWanderPointIsTestedForWaterWhereItLiesOnTheMap) {
     else
       EXPECT_EQ(draws, 2);
   }
-  lpTerrain->HeightMaps[28] = nullptr;
+  sol->HeightMaps[28] = nullptr;
 }
 
 TEST_F(InsectMoveTest, AHoldingShooterNeitherMovesNorTurns) {

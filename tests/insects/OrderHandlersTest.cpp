@@ -26,7 +26,7 @@ class OrderHandlersTest : public GroupsFixture {
     f->vie = 30;
     f->VisibilityRange = 300;
     model.iClasse = CLASS;
-    lpTerrain->iSide = lpTerrain->lpNiveau->iSize;
+    sol->iSide = sol->lpNiveau->iSize;
     PushState(STATE_ANTHILL);
   }
   void TearDown() override {
@@ -147,7 +147,7 @@ TEST_F(OrderHandlersTest, FleeingTakesTheFirstFreePointOfNine) {
   EXPECT_EQ(g->iMoveKind, 1);
 
   // Water straight ahead: a point 45 degrees aside.
-  Niveau* grid = lpTerrain->lpNiveau;
+  Niveau* grid = sol->lpNiveau;
   grid->SetCellKind(6, 5, 30);
   g->Stop();
   g->Flee();

@@ -80,10 +80,10 @@ class PathGridTest : public testing::Test {
     lpCodageNiveau = &grid;
     terrain.lpNiveau = &grid;
     GiveDrawnHeights(terrain);
-    lpTerrain = &terrain;
+    sol = &terrain;
   }
   void TearDown() override {
-    lpTerrain = nullptr;
+    sol = nullptr;
     lpCodageNiveau = nullptr;
   }
   void Draw(const std::vector<std::string>& rows) { path_test::Draw(grid, rows, &start, &target); }
@@ -114,11 +114,11 @@ class CrossingGridTest : public render3d_test::Engine3DTest {
     lpCodageNiveau = &grid;
     terrain.lpNiveau = &grid;
     GiveDrawnHeights(terrain);
-    lpTerrain = &terrain;
+    sol = &terrain;
   }
   void TearDown() override {
     ClosePackcCrossing();
-    lpTerrain = nullptr;
+    sol = nullptr;
     lpCodageNiveau = nullptr;
     Engine3DTest::TearDown();
   }

@@ -59,10 +59,10 @@ class SampleLevelWalkTest : public GroupsFixture {
     ASSERT_FALSE(level.empty());
     folder->Write("DTA/OBJECTS.DTA", pack);
     heights = std::make_unique<FichierTerrain>(".\\DTA\\OBJECTS.DTA");
-    Niveau& grid = *lpTerrain->lpNiveau;
+    Niveau& grid = *sol->lpNiveau;
     grid.ChargerNiveau(std::span(reinterpret_cast<const uint8_t*>(level.data()), level.size()), "TEST.NIV");
     ASSERT_EQ(grid.iSize, 64);
-    lpTerrain->Create(&grid, heights.get());
+    sol->Create(&grid, heights.get());
     lpCodageNiveau = &grid;
     InitPackcCrossing();
     grid.ApplyCrossingRecords(*lpCrossing);
@@ -93,7 +93,7 @@ class SampleLevelWalkTest : public GroupsFixture {
     const NiveauCell* cell =
         lpCodageNiveau->GetCell(static_cast<int32_t>((x + 50.0f) / 100.0f), static_cast<int32_t>((y + 50.0f) / 100.0f));
     if (!cell || !IsWaterKind(cell->kind)) return false;
-    return static_cast<int32_t>(lpTerrain->GetHauteur(x - 2.0f, y - 2.0f)) - 2 < 30 * cell->level - 30;
+    return static_cast<int32_t>(sol->GetHauteur(x - 2.0f, y - 2.0f)) - 2 < 30 * cell->level - 30;
   }
   struct Walk {
     bool arrived = false;
@@ -237,7 +237,7 @@ TEST_F(SampleLevelWalkTest, AFlyersShadowGrowsWithItsHeightAndGoesWhenItLands) {
   v->bFlying = 1;
   v->TakeOff();
   ASSERT_NE(v->lpShadow, nullptr);
-  const float ground = lpTerrain->GetHauteur(v->x, v->y);
+  const float ground = sol->GetHauteur(v->x, v->y);
   const struct {
     float above, scale;
   } cases[] = {{0.0f, 0.2f}, {-3.0f, 0.2f}, {7.5f, 0.475f}, {15.0f, 0.75f}, {40.0f, 0.75f}};

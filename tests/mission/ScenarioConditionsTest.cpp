@@ -352,7 +352,7 @@ TEST_F(ScenarioConditions, ZonesPrincessesAndArmies) {
 }
 
 TEST_F(ScenarioConditions, RoadsAreReadUnderTheGroupsCentre) {
-  Niveau* grid = lpTerrain->lpNiveau;
+  Niveau* grid = sol->lpNiveau;
   grid->SetCellKind(1, 2, 182);  // a road along the block's far edge
   grid->SetCellKind(3, 2, 180);
   grid->SetCellKind(15, 2, 181);

@@ -55,7 +55,7 @@ TEST_F(SampleWorldTest, OneSeedGivesOneWorldAndTheCloseTakesDownWhatTheStartMade
   };
   for (const Module& m :
        {Module{"the world manager", monde}, Module{"the camps", lpTheCamps}, Module{"the anthills", lpTheAnthills},
-        Module{"the game record", lpGlobals}, Module{"the terrain", lpTerrain}, Module{"the river", codage_riviere},
+        Module{"the game record", lpGlobals}, Module{"the terrain", sol}, Module{"the river", codage_riviere},
         Module{"the level grid", lpCodageNiveau}, Module{"the seasons", lpSeasons},
         Module{"the resource zones", lpZRList}, Module{"the armies", lpArmeeManager},
         Module{"the projectiles", lpProjectile}, Module{"the crossings", lpCrossing},

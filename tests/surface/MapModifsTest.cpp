@@ -96,8 +96,8 @@ TEST(MapModifs, SetBlockWritesTheGridAndASpotKindRebuildsTheSpots) {
   grid.SetSize(4);
   Terrain terrain;
   terrain.lpNiveau = &grid;
-  Terrain* previous = lpTerrain;
-  lpTerrain = &terrain;
+  Terrain* previous = sol;
+  sol = &terrain;
   terrain.ResetSpots();
   EXPECT_TRUE(terrain.Spots.Records.empty());
 
@@ -122,13 +122,13 @@ TEST(MapModifs, SetBlockWritesTheGridAndASpotKindRebuildsTheSpots) {
   EXPECT_EQ(grid.GetCell(0, 0)->kind, 0);
   EXPECT_EQ(modifs.Kinds[5], 40);
   EXPECT_EQ(modifs.Kinds[10], 122);
-  lpTerrain = previous;
+  sol = previous;
 }
 
 TEST(MapModifs, TheEditorNeedsABlockModelForItsPreview) {
   Terrain terrain;
-  Terrain* previous = lpTerrain;
-  lpTerrain = &terrain;
+  Terrain* previous = sol;
+  sol = &terrain;
   cMapModifs modifs(16);
   // No loaded block and no pack: the preview cannot be made.
   try {
@@ -142,7 +142,7 @@ TEST(MapModifs, TheEditorNeedsABlockModelForItsPreview) {
   modifs.Draw();
   modifs.NextKind();
   EXPECT_EQ(modifs.lpPreview, nullptr);
-  lpTerrain = previous;
+  sol = previous;
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ class MeteoTest : public render3d_test::Engine3DTest {
     folder.Write("INI/SEASONS.INI", "[STORM]\nTime_Between_Anim=1000\n");
     grid.SetSize(4);
     terrain.lpNiveau = &grid;
-    previousTerrain = lpTerrain;
-    lpTerrain = &terrain;
+    previousTerrain = sol;
+    sol = &terrain;
     codage_riviere = new Riviere;
     lpSeasons = new cSeasons;
     InitSender();
@@ -63,7 +63,7 @@ class MeteoTest : public render3d_test::Engine3DTest {
     delete lpSeasons, lpSeasons = nullptr;
     CloseSender();
     cRainListSplashOnGround = cRainListSplashOnWater = nullptr;
-    lpTerrain = previousTerrain;
+    sol = previousTerrain;
     Engine3DTest::TearDown();
   }
   void Make(int weatherEffects) {

@@ -28,8 +28,8 @@ class RiviereSave : public render3d_test::Engine3DTest {
     folder.Write("O3D/5_5.O3D", terrain_test::WaterTileModel());
     grid.SetSize(4);
     terrain.lpNiveau = &grid;
-    previous = lpTerrain;
-    lpTerrain = &terrain;
+    previous = sol;
+    sol = &terrain;
     ClosePackSAVELOAD();
     InitPackSAVELOAD();
     saved = new Riviere;
@@ -39,7 +39,7 @@ class RiviereSave : public render3d_test::Engine3DTest {
     delete saved;
     delete loaded;
     ClosePackSAVELOAD();
-    lpTerrain = previous;
+    sol = previous;
     Engine3DTest::TearDown();
   }
   Niveau grid;

@@ -22,12 +22,12 @@ class RiviereTest : public render3d_test::Engine3DTest {
     grid.SetSize(4);
     grid.GetCell(2, 1)->level = 2;
     terrain.lpNiveau = &grid;
-    previous = lpTerrain;
-    lpTerrain = &terrain;
+    previous = sol;
+    sol = &terrain;
   }
   void TearDown() override {
     delete river;
-    lpTerrain = previous;
+    sol = previous;
     Engine3DTest::TearDown();
   }
   void Make(int fadeTo) {

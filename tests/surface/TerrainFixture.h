@@ -151,14 +151,14 @@ class TerrainTest : public render3d_test::Engine3DTest {
   void SetUp() override {
     Engine3DTest::SetUp();
     if (HasFatalFailure()) return;
-    previousTerrain = lpTerrain;
-    lpTerrain = &terrain;
+    previousTerrain = sol;
+    sol = &terrain;
     lpLumiereManager = &light;
     light.Puissance = 256;
   }
   void TearDown() override {
     terrain.ClearTerrains();
-    lpTerrain = previousTerrain;
+    sol = previousTerrain;
     lpLumiereManager = nullptr;
     if (lpReseau) ClosePackReseau();
     Engine3DTest::TearDown();

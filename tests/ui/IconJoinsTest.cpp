@@ -115,8 +115,8 @@ class CrossingClickTest : public IconJoinsTest {
   void SetUp() override {
     IconJoinsTest::SetUp();
     if (HasFatalFailure()) return;
-    lpCodageNiveau = lpTerrain->lpNiveau;
-    path_test::GiveDrawnHeights(*lpTerrain);
+    lpCodageNiveau = sol->lpNiveau;
+    path_test::GiveDrawnHeights(*sol);
     StartEngineKernelAsTheProgramDoes();
     if (HasFatalFailure()) return;
     InitPackCacheTexture();

@@ -389,12 +389,12 @@ TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
     ihm->bRightBand = c.right;
     InterfaceJeu->Curseur->SetShape(13);
     SetMousePosition(320, 100);  // over the icon zone's empty sky, no control
-    lpTerrain = &terrain;
+    sol = &terrain;
     ihm->Update();
     EXPECT_EQ(InterfaceJeu->Curseur->iForme, c.shape) << "state " << c.state << " selected " << c.selected;
     // Without terrain, or over a control, the shape stays.
     InterfaceJeu->Curseur->SetShape(13);
-    lpTerrain = nullptr;
+    sol = nullptr;
     ihm->Update();
     EXPECT_EQ(InterfaceJeu->Curseur->iForme, 13);
     lpSelection->Remove(&icon);
@@ -412,7 +412,7 @@ TEST_F(IhmTest, TheCursorPicksNothingBeforeTheMouseHasAPosition) {
   IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, 0, nullptr);
   ResetStateMachine();
   PushState(STATE_SURFACE);
-  lpTerrain = &terrain;
+  sol = &terrain;
   for (int session = 0; session < 2; ++session) {
     SCOPED_TRACE(session);
     ClosePackIHM();
@@ -428,7 +428,7 @@ TEST_F(IhmTest, TheCursorPicksNothingBeforeTheMouseHasAPosition) {
     EXPECT_EQ(InterfaceJeu->Curseur->iForme, 10);
     lpSelection->Remove(&icon);
   }
-  lpTerrain = nullptr;
+  sol = nullptr;
   ResetStateMachine();
   delete InterfaceJeu;
   InterfaceJeu = nullptr;

@@ -17,14 +17,14 @@ class MinimapFogBox : public MinimapTest {
  protected:
   void SetUp() override {
     MinimapTest::SetUp();
-    lpTerrain = new Terrain;
+    sol = new Terrain;
     lpVodizoZcenarioList = &list;
   }
   void TearDown() override {
     list.Clear();
     lpVodizoZcenarioList = nullptr;
-    delete lpTerrain;
-    lpTerrain = nullptr;
+    delete sol;
+    sol = nullptr;
     MinimapTest::TearDown();
   }
   // Eight frames of the minimap: one visibility pass.
@@ -47,9 +47,9 @@ TEST_F(MinimapFogBox, TheScriptsBoxIsRevealedAroundItsMiddleUntilItIsLifted) {
   EXPECT_FALSE(Map().IsFogExplored(1200.0f, 1600.0f)) << "nothing reveals it before the script";
 
   list.Update(50);
-  ASSERT_EQ(lpTerrain->bNoFog, 1);
-  EXPECT_FLOAT_EQ(lpTerrain->NoFogBox[0], 1150.0f);
-  EXPECT_FLOAT_EQ(lpTerrain->NoFogBox[3], 1650.0f);
+  ASSERT_EQ(sol->bNoFog, 1);
+  EXPECT_FLOAT_EQ(sol->NoFogBox[0], 1150.0f);
+  EXPECT_FLOAT_EQ(sol->NoFogBox[3], 1650.0f);
   Frames();
   // A disk 16 columns to each side of the middle row, 8 rows up and down in all.
   struct Case {
@@ -65,9 +65,9 @@ TEST_F(MinimapFogBox, TheScriptsBoxIsRevealedAroundItsMiddleUntilItIsLifted) {
   }
 
   // The lift clears the flag only: the ground stays explored but is no longer seen.
-  for (int i = 0; i < 10 && lpTerrain->bNoFog; ++i) list.Update(50);
-  ASSERT_EQ(lpTerrain->bNoFog, 0);
-  EXPECT_FLOAT_EQ(lpTerrain->NoFogBox[0], 1150.0f);
+  for (int i = 0; i < 10 && sol->bNoFog; ++i) list.Update(50);
+  ASSERT_EQ(sol->bNoFog, 0);
+  EXPECT_FLOAT_EQ(sol->NoFogBox[0], 1150.0f);
   Frames();
   EXPECT_TRUE(Map().IsFogExplored(1200.0f, 1600.0f));
   EXPECT_FALSE(Map().IsFogInSight(1200.0f, 1600.0f));
@@ -75,9 +75,9 @@ TEST_F(MinimapFogBox, TheScriptsBoxIsRevealedAroundItsMiddleUntilItIsLifted) {
 
 TEST_F(MinimapFogBox, ABoxOnTheMapsEdgeRevealsOnlyCellsOfTheMap) {
   Start(false, 32);
-  lpTerrain->bNoFog = 1;
+  sol->bNoFog = 1;
   const float corner[4] = {-50.0f, -50.0f, -50.0f, -50.0f};
-  std::copy(corner, corner + 4, lpTerrain->NoFogBox);
+  std::copy(corner, corner + 4, sol->NoFogBox);
   Frames();
   EXPECT_TRUE(Map().IsFogExplored(CellX(0), CellY(0)));
   EXPECT_TRUE(Map().IsFogInSight(CellX(16), CellY(0)));

@@ -254,13 +254,13 @@ class WholeMapTest : public MouseGestureTest {
     level.iSize = 45;
     level.Cells.resize(45 * 45);
     terrain.Create(&level, nullptr);
-    lpTerrain = &terrain;
+    sol = &terrain;
     lpTheMapEvents = &events;
     CreateRandomTableFromSeed(5);
   }
   void TearDown() override {
     lpTheMapEvents = nullptr;
-    lpTerrain = nullptr;
+    sol = nullptr;
     bShiftKeyDown = 0;
     MouseGestureTest::TearDown();
   }
@@ -301,7 +301,7 @@ TEST_F(WholeMapTest, AScreenPointOfTheSquareIsAPointOfThePlayableSquare) {
     EXPECT_FLOAT_EQ(wx, c.wx);
     EXPECT_FLOAT_EQ(wy, c.wy);
   }
-  lpTerrain = nullptr;
+  sol = nullptr;
   float wx = 0.0f, wy = 0.0f;
   EXPECT_FALSE(MaxiMapToWorld(150, 345, &wx, &wy)) << "no level, no map";
 }

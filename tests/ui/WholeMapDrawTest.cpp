@@ -27,10 +27,10 @@ class WholeMapDrawTest : public MinimapTest {
     MinimapTest::SetUp();
     Start();
     terrain.lpNiveau = &level;
-    lpTerrain = &terrain;
+    sol = &terrain;
   }
   void TearDown() override {
-    lpTerrain = nullptr;
+    sol = nullptr;
     bShiftKeyDown = 0;
     MinimapTest::TearDown();
   }

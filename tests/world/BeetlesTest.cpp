@@ -23,7 +23,7 @@ class BeetlesTest : public GroupsFixture {
     GroupsFixture::SetUp();
     CreateRandomTableFromSeed(1);
     lpInsecteTypes->lpFeatures[CLASS]->MaxUnit = 12;
-    lpTerrain->Create(lpTerrain->lpNiveau, nullptr);  // 16 cells of flat ground
+    sol->Create(sol->lpNiveau, nullptr);  // 16 cells of flat ground
     model.iClasse = CLASS;
     beetles = dynamic_cast<GroupOfBeetles*>(Make(GROUP_BEETLES, 400, 300));
     riders = Make(GROUP_FIGHTERS, 500, 300);

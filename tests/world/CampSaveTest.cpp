@@ -282,15 +282,15 @@ TEST_F(CampSaveTest, WithNoMissionStandingTheCampsArePassedOver) {
 }
 
 TEST_F(CampSaveTest, ASkirmishLoadMarksEachEntranceOverItsPlainCell) {
-  lpTerrain->lpNiveau->SetCellKind(10, 10, 9);
-  lpTerrain->lpNiveau->SetCellKind(3, 3, 5);
+  sol->lpNiveau->SetCellKind(10, 10, 9);
+  sol->lpNiveau->SetCellKind(3, 3, 5);
   const std::vector<BYTE> stream = Save(C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
   ASSERT_EQ(Load(stream, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps), "");
-  EXPECT_EQ(lpTerrain->lpNiveau->GetCellKind(10, 10), 9) << "only a skirmish";
+  EXPECT_EQ(sol->lpNiveau->GetCellKind(10, 10), 9) << "only a skirmish";
   bSkirmish = 1;
   ASSERT_EQ(Load(stream, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps), "");
-  EXPECT_EQ(lpTerrain->lpNiveau->GetCellKind(10, 10), 142 + 8 + 5);
-  EXPECT_EQ(lpTerrain->lpNiveau->GetCellKind(3, 3), 5);
+  EXPECT_EQ(sol->lpNiveau->GetCellKind(10, 10), 142 + 8 + 5);
+  EXPECT_EQ(sol->lpNiveau->GetCellKind(3, 3), 5);
 }
 
 TEST_F(CampSaveTest, TheNetworkStateBringsTheCampsBackWithoutObserversIntoAFreshManager) {

@@ -31,9 +31,9 @@ class CampsFixture : public ::testing::Test {
     folder->Write("INI/THE_ANTHILLS.INI", kWorkingAnthillsIni);
     lpTheAnthills = new C_AH_THE_ANTHILLS;
     lpTheAnthills->BuildLattice();
-    lpTerrain = new Terrain;
-    lpTerrain->lpNiveau = new Niveau;
-    lpTerrain->lpNiveau->SetSize(16);
+    sol = new Terrain;
+    sol->lpNiveau = new Niveau;
+    sol->lpNiveau->SetSize(16);
     ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
     CampJoueur = 0;
     bSkirmish = 0;
@@ -46,8 +46,8 @@ class CampsFixture : public ::testing::Test {
     lpTraceLog = nullptr;
     C_THE_CAMPS_ClosePack();
     delete lpTheAnthills, lpTheAnthills = nullptr;
-    delete lpTerrain->lpNiveau;
-    delete lpTerrain, lpTerrain = nullptr;
+    delete sol->lpNiveau;
+    delete sol, sol = nullptr;
     ClosePackReseau();
     CampJoueur = 0;
     bSkirmish = 0;

@@ -230,7 +230,7 @@ TEST_F(CampsTest, EntranceBlocksDecodeToKeyAndPlainType) {
     EXPECT_EQ(type, c.type) << c.kind;
   }
 
-  Niveau* grid = lpTerrain->lpNiveau;
+  Niveau* grid = sol->lpNiveau;
   C_THE_CAMPS::WriteAnthillSiteBlock(2, 3, 3, 9);
   EXPECT_EQ(grid->GetCellKind(2, 3), 153);
   C_THE_CAMPS::WriteAnthillSiteBlock(4, 4, 7, 195);
@@ -245,7 +245,7 @@ TEST_F(CampsTest, EntranceBlocksDecodeToKeyAndPlainType) {
 }
 
 TEST_F(CampsTest, AnthillSitesAreTakenByKeyOrAtRandomAndTheRestCleared) {
-  Niveau* grid = lpTerrain->lpNiveau;
+  Niveau* grid = sol->lpNiveau;
   const S_ANTHILL_SITE sites[] = {{1, 1, 1, 0}, {2, 2, 2, 9}, {1, 3, 3, 19}, {4, 4, 4, 195}};
   for (const S_ANTHILL_SITE& s : sites) {
     lpTheCamps->AddAnthillSite(s.key, s.x, s.y, s.type);

@@ -28,7 +28,7 @@ class CorridorPickTest : public PlaceFixture {
     if (HasFatalFailure()) return;
     level.iSize = 64;
     terrain.lpNiveau = &level;
-    lpTerrain = &terrain;
+    sol = &terrain;
     Objet_Monde__InitPack();
     InitPackObjetMonde();
     InitPackMonde();
@@ -68,7 +68,7 @@ class CorridorPickTest : public PlaceFixture {
       monde->DeleteObjetsMonde();
       ClosePackMonde();
     }
-    lpTerrain = nullptr;
+    sol = nullptr;
     PlaceFixture::TearDown();
   }
   // The camera above a world point, the crate on it; the pick at the view's centre.

@@ -29,10 +29,10 @@ class FlyingGroupTest : public GroupsFixture {
     C_INSECT_FEATURES* f = lpInsecteTypes->lpFeatures[CLASS];
     f->MaxUnit = 20;
     f->vie = 30;
-    lpTerrain->Create(lpTerrain->lpNiveau, nullptr);  // the map's bounds: 16 cells of flat ground
+    sol->Create(sol->lpNiveau, nullptr);  // the map's bounds: 16 cells of flat ground
   }
   void TearDown() override {
-    lpTerrain->HeightMaps[64] = nullptr;
+    sol->HeightMaps[64] = nullptr;
     FreeRandomTable();
     GroupsFixture::TearDown();
   }
@@ -63,12 +63,12 @@ class FlyingGroupTest : public GroupsFixture {
   // The whole cell is water of level 0 (its surface at -30 with the river at 0) over
   // ground at `ground`.
   void WaterCell(int32_t column, int32_t row, float ground) {
-    NiveauCell& cell = *lpTerrain->lpNiveau->GetCell(column, row);
+    NiveauCell& cell = *sol->lpNiveau->GetCell(column, row);
     cell.kind = 64;
     cell.level = 0;
     cell.water = 1;
     bed.assign(Terrain::MAP_SIDE * Terrain::MAP_SIDE, static_cast<int8_t>(ground * 4.0f));
-    lpTerrain->HeightMaps[64] = bed.data();
+    sol->HeightMaps[64] = bed.data();
   }
 
   DefObjet3D model{};
@@ -206,7 +206,7 @@ TEST_F(FlyingGroupTest, ALandingWaitsForGroundOrShallowWater) {
       EXPECT_FLOAT_EQ(v->HoverCentre[2], -5.0f);
     }
     delete g;
-    lpTerrain->lpNiveau->GetCell(6, 5)->kind = 0;
+    sol->lpNiveau->GetCell(6, 5)->kind = 0;
   }
 }
 
@@ -311,13 +311,13 @@ TEST_F(FlyingGroupTest, AMemberKilledInTheAirFallsAndOneOnFootDoesNot) {
 
 TEST_F(FlyingGroupTest, ASpotAheadMovesTheDestinationOutAndTurnsTheStep) {
   // A spot centred on (500, 500).
-  Niveau& grid = *lpTerrain->lpNiveau;
+  Niveau& grid = *sol->lpNiveau;
   NiveauCell& cell = *grid.GetCell(5, 5);
   cell.kind = 122;
   cell.spot = 0;
   SpotRecord spot;
   spot.fCentreX = spot.fCentreY = 500.0f;
-  lpTerrain->Spots.Records = {spot};
+  sol->Spots.Records = {spot};
   GroupeInsectesVolants* g = Flyers(1, 400, 500);
   InsecteVolant* v = FlyersOf(g)[0];
   v->x = 440, v->y = 490;
@@ -338,7 +338,7 @@ TEST_F(FlyingGroupTest, ASpotAheadMovesTheDestinationOutAndTurnsTheStep) {
   float corner[3] = {460.0f, 460.0f, 20.0f};
   EXPECT_FALSE(g->AvoidSpot(v, corner));
   EXPECT_EQ(corner[0], 460.0f);
-  lpTerrain->Spots.Records.clear();
+  sol->Spots.Records.clear();
   cell.kind = 0;
   delete g;
 }

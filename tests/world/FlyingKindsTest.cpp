@@ -25,7 +25,7 @@ class FlyingKindsTest : public GroupsFixture {
     C_INSECT_FEATURES* f = lpInsecteTypes->lpFeatures[CLASS];
     f->MaxUnit = 12;
     f->vie = 30;
-    lpTerrain->Create(lpTerrain->lpNiveau, nullptr);  // 16 cells of flat ground
+    sol->Create(sol->lpNiveau, nullptr);  // 16 cells of flat ground
     model.iClasse = CLASS;
   }
   void TearDown() override {

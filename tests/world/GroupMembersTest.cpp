@@ -180,7 +180,7 @@ TEST_F(GroupMembersTest, AFighterGroupHoldsAClampedPointAndItsHoldNeverEnds) {
   g->iStuckCounter = 5;
   g->iTurnSteps = 9;
   g->bPathStarted = 0;
-  lpTerrain->iSide = 16;
+  sol->iSide = 16;
   g->iCurrentAction = LEVEL_SCENARIO;
   g->iLevelOfOrder7 = -1;
   f->SetHoldState(99999.0f, -20.0f);

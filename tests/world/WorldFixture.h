@@ -43,14 +43,14 @@ class WorldFixture : public ::testing::Test {
     bSkirmish = 0;
     level.iSize = 64;
     terrain.lpNiveau = &level;
-    lpTerrain = &terrain;
+    sol = &terrain;
     StartMission();
   }
 
   void TearDown() override {
     CloseMission();
     lpTraceLog = nullptr;
-    lpTerrain = nullptr;
+    sol = nullptr;
     bSkirmish = 0;
     ClosePackReseau();
     IniVariables.SizeOfQspSquare = savedSquare;
