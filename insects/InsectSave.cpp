@@ -56,11 +56,12 @@ std::vector<C_LOCATED_OBJECT*> LoadedLocatedObjects;
 // when not filed. The dead that still lie in a leaf are not counted: a load files
 // none of them before the living.
 int32_t CellPlaceOf(const Insecte& i) {
-  const ListSarvek<QspItem*>* list = i.lpQspSquare ? i.lpQspSquare->lpList : nullptr;
+  if (!i.lpQspSquare) return 0;
+  const QspItemArray& items = i.lpQspSquare->Items;
   int32_t place = 1;
-  for (auto* node = list ? list->lpHead : nullptr; node; node = node->next) {
-    if (node->value == static_cast<const QspItem*>(&i)) return place;
-    if (node->value && !node->value->IsQspDead()) ++place;
+  for (size_t k = items.size(); k-- > 0;) {
+    if (items[k] == static_cast<const QspItem*>(&i)) return place;
+    if (items[k] && !items[k]->IsQspDead()) ++place;
   }
   return 0;
 }

@@ -1,26 +1,12 @@
 #include "render/QspSquare.h"
 
 #include <cmath>
-#include <new>
 
 #include "core/Chronos.h"
 #include "render/S3DEngine.h"
 #include "render/S3DEngineServices.h"
 
 namespace {
-
-// A leaf's list comes from the pooled storage, as its cell: filing and unfiling things
-// make and delete leaves by the thousand on a large map.
-ListSarvek<QspItem*>* NewLeafList() {
-  return new (AllocPooledBlock(sizeof(ListSarvek<QspItem*>))) ListSarvek<QspItem*>;
-}
-
-void DeleteLeafList(ListSarvek<QspItem*>*& list) {
-  if (!list) return;
-  list->~ListSarvek();
-  FreePooledBlock(list, sizeof(ListSarvek<QspItem*>));
-  list = nullptr;
-}
 
 // The slot of a leaf in its root's grid, or null without a grid. A grid that no longer
 // fits the tree is dropped here, where a leaf comes or goes, so that none is ever kept
@@ -92,7 +78,6 @@ QspSquare::~QspSquare() {
     delete child;
     child = nullptr;
   }
-  DeleteLeafList(lpList);
   delete lpLeafGrid;
 }
 
@@ -101,8 +86,8 @@ void QspSquare::ResetRoot(int32_t n) {
     delete child;
     child = nullptr;
   }
-  DeleteLeafList(lpList);
   Items.clear();
+  bLeaf = 0;
   lpParent = nullptr;
   Depth = 0;
   NbChildren = 0;
@@ -144,7 +129,7 @@ void QspSquare::Insert(QspSquare* node, QspItem* item) {
       child->fCentreX = x >= node->fCentreX ? node->fCentreX + step : node->fCentreX - step;
       child->fCentreY = y < node->fCentreY ? node->fCentreY - step : node->fCentreY + step;
       if (child->Depth >= iQspMaxDepth) {
-        child->lpList = NewLeafList();
+        child->bLeaf = 1;
         newLeaf = true;
       }
       node->Children[q] = child;
@@ -154,9 +139,8 @@ void QspSquare::Insert(QspSquare* node, QspItem* item) {
   }
   if (newLeaf)
     if (QspSquare** slot = GridSlot(node)) *slot = node;
-  // A root that is its own leaf gets its list on the first insertion.
-  if (!node->lpList) node->lpList = NewLeafList();
-  node->lpList->Add(item);
+  // A root that is its own leaf becomes one on the first insertion.
+  node->bLeaf = 1;
   node->Items.push_back(item);
   item->lpQspSquare = node;
 }
@@ -165,14 +149,10 @@ void QspSquare::Remove(QspItem* item) {
   if (!item || !item->lpQspSquare) return;
   QspSquare* leaf = item->lpQspSquare;
   item->lpQspSquare = nullptr;
-  if (!leaf->lpList) return;
-  leaf->lpList->Remove(item);
-  for (size_t i = leaf->Items.size(); i-- > 0;)
-    if (leaf->Items[i] == item) {
-      leaf->Items.erase(i);
-      break;
-    }
-  if (leaf->lpList->GetCount() != 0 || !leaf->lpParent) return;
+  if (!leaf->bLeaf) return;
+  // The newest of its entries goes, should it have been filed twice.
+  if (const size_t place = leaf->PlaceFromNewest(item)) leaf->Items.erase(leaf->Items.size() - place);
+  if (!leaf->Items.empty() || !leaf->lpParent) return;
 
   // Delete the emptied leaf and every ancestor left without another child.
   if (QspSquare** slot = GridSlot(leaf)) *slot = nullptr;
@@ -189,13 +169,9 @@ void QspSquare::Remove(QspItem* item) {
 
 void QspSquare::ClearObjetsMonde(QspSquare* node) {
   if (!node) return;
-  if (node->lpList) {
-    QspItem* item = nullptr;
-    while (node->lpList->GetFirst(item)) {
-      node->lpList->RemoveCurrent();
-      if (item) item->lpQspSquare = nullptr;
-    }
-  }
+  node->ForEachNewestFirst([](QspItem* item) {
+    if (item) item->lpQspSquare = nullptr;
+  });
   node->Items.clear();
   for (QspSquare* child : node->Children)
     if (child) ClearObjetsMonde(child);
@@ -219,13 +195,17 @@ void QspSquare::Move(QspItem* item) {
   item->lpQspSquare = newLeaf;
 }
 
+size_t QspSquare::PlaceFromNewest(const QspItem* item) const {
+  for (size_t i = Items.size(); i-- > 0;)
+    if (Items[i] == item) return Items.size() - i;
+  return 0;
+}
+
 void QspSquare::ForEachInBox(QspSquare* node, QspBoxQuery& query) {
   ForEachLeafInBox(node, query, [&](QspSquare* leaf) {
-    for (size_t i = leaf->Items.size(); i-- > 0;) {
-      QspItem* other = leaf->Items[i];
-      if (other == query.lpAsking || other->IsQspDead()) continue;
-      query.Visit(other);
-    }
+    leaf->ForEachNewestFirst([&](QspItem* other) {
+      if (other != query.lpAsking && !other->IsQspDead()) query.Visit(other);
+    });
   });
 }
 
@@ -233,14 +213,13 @@ void QspSquare::Recherche(QspSquare* cell, qsp_recherche_point* search) {
   if (!cell || !search) return;
   if (!cell->lpParent) search->iCount = 0;
   if (cell->Depth >= iQspMaxDepth) {
-    for (size_t i = cell->Items.size(); i-- > 0;) {
-      QspItem* item = cell->Items[i];
-      if (item->IsQspDead()) continue;
+    cell->ForEachNewestFirst([search](QspItem* item) {
+      if (item->IsQspDead()) return;
       const float dx = item->GetQspX() - search->fCentreX;
       const float dy = item->GetQspY() - search->fCentreY;
       if (dx * dx + dy * dy < search->fRadius2 && search->iCount < search->iCapacity)
         search->lpResults[search->iCount++] = static_cast<QspUnit*>(item);
-    }
+    });
     return;
   }
   const float cx = cell->fCentreX;
@@ -253,8 +232,8 @@ void QspSquare::Recherche(QspSquare* cell, qsp_recherche_point* search) {
 
 void QspSquare::DeleteList(QspSquare* node) {
   if (!node) return;
-  DeleteLeafList(node->lpList);
   node->Items.clear();
+  node->bLeaf = 0;
 }
 
 namespace {
@@ -302,9 +281,7 @@ class VisibilityPass {
   }
 
   void ShowLeaf(QspSquare* leaf) {
-    if (!leaf->lpList) return;
-    QspItem* item = nullptr;
-    for (bool more = leaf->lpList->GetFirst(item); more; more = leaf->lpList->GetNext(item)) {
+    leaf->ForEachNewestFirst([this](QspItem* item) {
       QspUnit* unit = static_cast<QspUnit*>(item);
       if (TerrainVisibility->IsBlockVisible(unit->GetQspX(), unit->GetQspY())) {
         if (!bOverBudget) unit->UpdateModel();
@@ -314,19 +291,17 @@ class VisibilityPass {
         unit->RemoveFromRenderLists();
       }
       CheckBudget();
-    }
+    });
   }
 
   void Hide(QspSquare* cell) {
     if (cell->Depth >= iQspMaxDepth) {
-      if (!cell->lpList) return;
-      QspItem* item = nullptr;
-      for (bool more = cell->lpList->GetFirst(item); more; more = cell->lpList->GetNext(item)) {
+      cell->ForEachNewestFirst([this](QspItem* item) {
         QspUnit* unit = static_cast<QspUnit*>(item);
         if (!bOverBudget) unit->RemoveFromScene();
         unit->RemoveFromRenderLists();
         CheckBudget();
-      }
+      });
       return;
     }
     for (QspSquare* child : cell->Children)

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/ListSarvek.h"
 #include "core/Memoire.h"
 
 class QspSquare;
@@ -151,13 +150,13 @@ struct QspLeafGrid {
 class QspSquare {
  public:
   QspSquare() = default;
-  // Deletes the children and the list (not the things in it).
+  // Deletes the children (not the things they hold).
   ~QspSquare();
   QspSquare(const QspSquare&) = delete;
   QspSquare& operator=(const QspSquare&) = delete;
 
   // Makes this node an empty root at the map's centre for a map of `n` cells a side:
-  // no parent, depth 0, no children, no list.
+  // no parent, depth 0, no children, no things.
   void ResetRoot(int32_t n);
 
   float HalfExtent() const;
@@ -189,7 +188,7 @@ class QspSquare {
   // Live units strictly within the radius, in tree order, until the result array is
   // full. Visiting the root starts the count again.
   static void Recherche(QspSquare* cell, qsp_recherche_point* search);
-  // Deletes a leaf's list.
+  // Empties a leaf (its things keep their leaf pointer) and makes it no leaf.
   static void DeleteList(QspSquare* node);
   // Empties a tree without deleting its cells or what was filed: each square takes
   // its entries out from the front until none is left, then does the same in each of
@@ -197,9 +196,22 @@ class QspSquare {
   static void ClearObjetsMonde(QspSquare* node);
   static void ClearUnits(QspSquare* node) { ClearObjetsMonde(node); }
 
+  // Whether the cell holds things: a cell made at the leaf depth, or a root that is
+  // its own leaf once it was first given a thing.
+  bool IsLeaf() const { return bLeaf != 0; }
+  // The leaf's things, newest first, each handed to `visit`, which must not file or
+  // unfile any. Every walk of a leaf goes this way: which of two equal things a search
+  // finds first, and so the world's course, hangs on it.
+  template <class Visit>
+  void ForEachNewestFirst(const Visit& visit) const {
+    for (size_t i = Items.size(); i-- > 0;) visit(Items[i]);
+  }
+  // A thing's place in that order, 1 for the newest; 0 when the leaf does not hold it.
+  size_t PlaceFromNewest(const QspItem* item) const;
+
   // Cells come from the pooled storage, each on lines of its own: filing a thing then
   // reads one line a level on its way down, and unfiling it one a level on its way up
-  // (the fields up to the list lie on the first line).
+  // (the fields before the things lie on the first line).
   static void* operator new(size_t size) { return AllocPooledBlock(size); }
   static void operator delete(void* block, size_t size) { FreePooledBlock(block, size); }
 
@@ -209,13 +221,12 @@ class QspSquare {
   uint8_t Depth = 0;
   uint8_t NbChildren = 0;
   uint8_t IndexInParent = 0;
+  uint8_t bLeaf = 0;
   QspSquare* lpParent = nullptr;
-  ListSarvek<QspItem*>* lpList = nullptr;  // leaves only
-  // The list's things again: the box walks and the radius searches go through them from
-  // the newest, as through the list, without reading a list node for each thing. They
-  // start the cell's second line.
-  QspItemArray Items;
   QspLeafGrid* lpLeafGrid = nullptr;  // roots only
+  // A leaf's things, oldest first (leaves only); the walks go through them from the
+  // newest. They start the cell's second line.
+  QspItemArray Items;
 };
 // Two lines a cell, the things starting the second.
 static_assert(offsetof(QspSquare, Items) == 64 && sizeof(QspSquare) <= 128);

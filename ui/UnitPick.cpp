@@ -14,8 +14,6 @@ namespace {
 const float kNear = 10.0f;
 const float kLeafLimit2 = 10000.0f;
 
-bool IsLeaf(const QspSquare* square) { return square->lpList != nullptr; }
-
 // Whether the child's area may hold units within 10 units of the point.
 bool ChildNear(const QspSquare* child, float gx, float gy) {
   const float h = child->HalfExtent();
@@ -38,14 +36,14 @@ bool Under(QspItem* unit, float mx, float my, IUnitScreen& screen, float* d2) {
 // and the unit nearest the mouse wins.
 void PickBelow(QspSquare* square, float gx, float gy, float mx, float my, IUnitScreen& screen, QspItem** best,
                float* bestD2) {
-  if (IsLeaf(square)) {
-    for (auto* node = square->lpList->lpHead; node; node = node->next) {
+  if (square->IsLeaf()) {
+    square->ForEachNewestFirst([&](QspItem* unit) {
       float d2 = 0;
-      if (Under(node->value, mx, my, screen, &d2) && d2 < *bestD2) {
-        *best = node->value;
+      if (Under(unit, mx, my, screen, &d2) && d2 < *bestD2) {
+        *best = unit;
         *bestD2 = d2;
       }
-    }
+    });
     return;
   }
   for (QspSquare* child : square->Children)
@@ -70,12 +68,12 @@ bool Passes(GroupeDravonel* group, int32_t mode) {
 
 QspItem* PickUnitAtScreenPoint(QspSquare* square, float gx, float gy, float mx, float my, IUnitScreen& screen) {
   if (!square) return nullptr;
-  if (square->Depth == 0 && IsLeaf(square)) {
+  if (square->Depth == 0 && square->IsLeaf()) {
     // A tree of one square: the first unit under the mouse.
-    for (auto* node = square->lpList->lpHead; node; node = node->next) {
-      QspItem* unit = node->value;
+    const QspItemArray& units = square->Items;
+    for (size_t i = units.size(); i-- > 0;) {
       float d2 = 0;
-      if (Under(unit, mx, my, screen, &d2)) return unit;
+      if (Under(units[i], mx, my, screen, &d2)) return units[i];
     }
     return nullptr;
   }
@@ -88,13 +86,14 @@ QspItem* PickUnitAtScreenPoint(QspSquare* square, float gx, float gy, float mx, 
 int32_t CollectUnitsInScreenBox(QspSquare* square, const UNIT_BAND& band, IUnitScreen& screen, int32_t* list,
                                 int32_t count, int32_t capacity) {
   if (!square || count >= capacity) return count;
-  if (!IsLeaf(square)) {
+  if (!square->IsLeaf()) {
     for (QspSquare* child : square->Children)
       if (child && Meets(child, band)) count = CollectUnitsInScreenBox(child, band, screen, list, count, capacity);
     return count;
   }
-  for (auto* node = square->lpList->lpHead; node; node = node->next) {
-    QspItem* unit = node->value;
+  const QspItemArray& units = square->Items;
+  for (size_t i = units.size(); i-- > 0;) {
+    QspItem* unit = units[i];
     if (count >= capacity) break;
     if (unit->IsQspDead()) continue;
     GroupeDravonel* group = screen.GroupOf(unit);

@@ -95,11 +95,8 @@ bool Finite(const float* v, int n) {
 namespace {
 // An object's place in its quadtree leaf's list + 1, 0 when it is not filed.
 uint16_t CellPlace(const ObjetMonde* o) {
-  const ListSarvek<QspItem*>* list = o->lpQspSquare ? o->lpQspSquare->lpList : nullptr;
-  uint16_t place = 1;
-  for (auto* node = list ? list->lpHead : nullptr; node && place < 0xFFFF; node = node->next, ++place)
-    if (node->value == static_cast<const QspItem*>(o)) return place;
-  return 0;
+  const size_t place = o->lpQspSquare ? o->lpQspSquare->PlaceFromNewest(o) : 0;
+  return place < 0xFFFF ? static_cast<uint16_t>(place) : 0;
 }
 }  // namespace
 

@@ -31,11 +31,7 @@ class Unit3DTest : public InsectTest {
       ASSERT_NE(leaf, nullptr);
       EXPECT_EQ(leaf->Depth, iQspMaxDepth);
       EXPECT_TRUE(leaf->Contains(u->x, u->y)) << u->x << "," << u->y;
-      bool found = false;
-      QspItem* item;
-      for (bool more = leaf->lpList->GetFirst(item); more; more = leaf->lpList->GetNext(item))
-        found = found || item == static_cast<QspItem*>(u.get());
-      EXPECT_TRUE(found);
+      EXPECT_NE(leaf->PlaceFromNewest(u.get()), 0u);
     }
     CheckCells(Root());
     for (int probe = 0; probe < 8; ++probe) {
@@ -53,7 +49,7 @@ class Unit3DTest : public InsectTest {
   }
   void CheckCells(QspSquare* cell) {
     if (cell->Depth >= iQspMaxDepth) {
-      EXPECT_TRUE(cell->lpList && cell->lpList->GetCount() > 0);
+      EXPECT_TRUE(cell->IsLeaf() && !cell->Items.empty());
       return;
     }
     int children = 0;

@@ -72,16 +72,14 @@ class QspSquareTest : public ::testing::Test {
   int CheckTree(QspSquare* cell) {
     if (cell->Depth == iQspMaxDepth) {
       int n = 0;
-      EXPECT_NE(cell->lpList, nullptr);
-      if (!cell->lpList) return 0;
-      QspItem* item;
+      EXPECT_TRUE(cell->IsLeaf());
       std::vector<QspItem*> listed;
-      for (bool more = cell->lpList->GetFirst(item); more; more = cell->lpList->GetNext(item)) {
+      cell->ForEachNewestFirst([&](QspItem* item) {
         EXPECT_EQ(item->lpQspSquare, cell);
         EXPECT_TRUE(cell->Contains(item->GetQspX(), item->GetQspY()));
         listed.push_back(item);
         ++n;
-      }
+      });
       Collect walk(cell->fCentreX, cell->fCentreY, cell->HalfExtent() / 2.0f);
       QspSquare::ForEachInBox(&root, walk);
       EXPECT_EQ(walk.seen, listed);
@@ -90,7 +88,8 @@ class QspSquareTest : public ::testing::Test {
       }
       return n;
     }
-    EXPECT_EQ(cell->lpList, nullptr);
+    EXPECT_FALSE(cell->IsLeaf());
+    EXPECT_TRUE(cell->Items.empty());
     int children = 0, n = 0;
     for (int q = 0; q < 4; ++q) {
       QspSquare* child = cell->Children[q];
@@ -338,6 +337,45 @@ TEST_F(QspSquareTest, RandomInsertionsMovesAndRemovalsKeepTheTreeExact) {
   EXPECT_EQ(root.NbChildren, 0);
 }
 
+// A leaf holds each of its things once, in filing order: a move inside the leaf keeps
+// a thing's place, one that comes back from another leaf is the newest again, and the
+// walks and the radius search meet them newest first.
+TEST_F(QspSquareTest, ALeafHoldsItsThingsOnceInTheOrderTheWalksMeetThem) {
+  TestUnit* a = Add(100.0f, 100.0f);
+  TestUnit* b = Add(120.0f, 100.0f);
+  TestUnit* c = Add(140.0f, 100.0f);
+  QspSquare* leaf = a->lpQspSquare;
+  ASSERT_NE(leaf, nullptr);
+  ASSERT_EQ(b->lpQspSquare, leaf);
+  ASSERT_EQ(c->lpQspSquare, leaf);
+
+  b->x = 130.0f;
+  b->y = 110.0f;
+  QspSquare::Move(b);
+  a->x = a->y = 1000.0f;
+  QspSquare::Move(a);
+  ASSERT_NE(a->lpQspSquare, leaf);
+  a->x = 110.0f;
+  a->y = 120.0f;
+  QspSquare::Move(a);
+  ASSERT_EQ(a->lpQspSquare, leaf);
+  QspSquare::Remove(c);
+
+  EXPECT_EQ(std::vector<QspItem*>(leaf->Items.begin(), leaf->Items.end()), (std::vector<QspItem*>{b, a}));
+  EXPECT_EQ(leaf->PlaceFromNewest(a), 1u);
+  EXPECT_EQ(leaf->PlaceFromNewest(b), 2u);
+  EXPECT_EQ(leaf->PlaceFromNewest(c), 0u);
+  Collect walk(120.0f, 100.0f, 50.0f);
+  QspSquare::ForEachInBox(&root, walk);
+  EXPECT_EQ(walk.seen, (std::vector<QspItem*>{a, b}));
+  // Of two units in reach, a search with room for one keeps the newest.
+  qsp_recherche_point search(120.0f, 110.0f, 100.0f, 1);
+  QspSquare::Recherche(&root, &search);
+  ASSERT_EQ(search.iCount, 1);
+  EXPECT_EQ(search.lpResults[0], a);
+  EXPECT_EQ(CheckTree(&root), 2);
+}
+
 TEST_F(QspSquareTest, AClearedTreeKeepsItsCellsAndWalksNothing) {
   for (int i = 0; i < 40; ++i) Add(100.0f + 150.0f * static_cast<float>(i), 3000.0f);
   QspSquare::ClearUnits(&root);
@@ -409,7 +447,7 @@ TEST_F(QspSquareTest, WithDepthZeroTheRootHoldsEveryUnit) {
   QspSquare::Remove(a);
   QspSquare::Remove(b);
   EXPECT_EQ(b->lpQspSquare, nullptr);
-  EXPECT_EQ(root.lpList->GetCount(), 0);
+  EXPECT_TRUE(root.Items.empty());
 }
 
 // The terrain's block test of the tests: every block is seen, or only the blocks

@@ -105,8 +105,8 @@ TEST_F(UnitPickTest, AOneSquareTreeGivesTheFirstUnitUnderTheMouse) {
   ASSERT_EQ(iQspMaxDepth, 0);
   Add(100.0f, 100.0f, 4.0f);
   Add(101.0f, 100.0f, 4.0f);  // nearer to the mouse, but filed second
-  // The list is filed head first: the last unit added is the first in the list.
-  QspItem* first = root.lpList->lpHead->value;
+  // A leaf is walked newest first: the last unit added is the first met.
+  QspItem* first = root.Items.back();
   EXPECT_EQ(PickUnitAtScreenPoint(&root, 101.0f, 100.0f, 202.0f, 200.0f, screen), first);
   EXPECT_EQ(PickUnitAtScreenPoint(&root, 300.0f, 300.0f, 600.0f, 600.0f, screen), nullptr);
 }

@@ -90,7 +90,7 @@ TEST_F(LocatedObjectTest, EnteringAnAnthillUnfilesTheObjectAndLeavingFilesItAgai
   QspSquare* leaf = group->lpQspSquare;
   group->UpdateSituation(800.0f, 800.0f);
   EXPECT_EQ(group->lpQspSquare, leaf);
-  EXPECT_EQ(leaf->lpList->GetCount(), 1);
+  EXPECT_EQ(leaf->Items.size(), 1u);
 }
 
 TEST_F(LocatedObjectTest, InANetworkGameEverythingIsOnTheSurface) {
