@@ -3,6 +3,7 @@
 // only puts them in their place once the whole chunk was accepted.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,9 @@ struct S_ROW_VALUES {
 // The place kinds of the place tables: the ten room kinds and the corridor. Plain
 // rooms and plain places are never made by a room code.
 constexpr uint32_t kPlaceKinds = ((1u << 10) - 1) | (1u << MULTICLASS_CORRIDOR);
+
+// Far more resource zones than a level holds.
+constexpr int32_t MOST_KNOWN_ZONES = 1 << 16;
 
 // The routines of the kinds of the tables an anthill keeps.
 void InstallSaveRoutines() {
@@ -369,6 +373,71 @@ int SaveLoadCycleWorkers(C_FILE_CHUNKED* stream, void* object) {
   return bytes;
 }
 
+// What each anthill's work preferences learned while the game ran: where the building
+// work's turn over the build lists stands, and which zones its walking harvesters were
+// found to reach or not. A load that started them again would serve another build list
+// first and look for paths on a map that has changed since. Every anthill: its camp,
+// the cursor of each saved kind, the count of zones known, then each zone's id and
+// whether it is reachable, in id order.
+int SaveLoadWorkState(C_FILE_CHUNKED* stream, void* object) {
+  auto* anthills = static_cast<C_AH_THE_ANTHILLS*>(object);
+  if (!stream || !anthills || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  std::vector<C_AH_THE_WORK_PREFERENCES*> all;
+  if (s.IsSaving())
+    for (int32_t camp = anthills->Anthills.GetFirstSlot(); camp != -1; camp = anthills->Anthills.GetNextSlot(camp)) {
+      const C_AH_ANTHILL* anthill = anthills->Anthills.GetType(camp) == MULTICLASS_ANTHILL
+                                        ? anthills->Anthills.GetObjectAsAnthill(camp)
+                                        : nullptr;
+      if (anthill && anthill->m_cWorkThePreferences) all.push_back(anthill->m_cWorkThePreferences);
+    }
+  int32_t count = static_cast<int32_t>(all.size());
+  int bytes = s.Scratch(&count, 4);
+  if (s.IsLoading() && !stream->Failed() && !Within(count, 0, int32_t{C_AH_THE_ANTHILLS::NB_CAMPS}))
+    return Refuse(s, std::to_string(count) + " etats de travail");
+  for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
+    C_AH_THE_WORK_PREFERENCES* w = s.IsSaving() ? all[static_cast<size_t>(i)] : nullptr;
+    int32_t camp = w ? w->iCamp : -1;
+    bytes += s.Scratch(&camp, 4);
+    if (stream->Failed()) return 0;
+    if (s.IsLoading()) {
+      const C_AH_ANTHILL* anthill = anthills->GetAnthill(camp);
+      w = anthill ? anthill->m_cWorkThePreferences : nullptr;
+    }
+    if (!w) return Refuse(s, "l'etat de travail du camp " + std::to_string(camp));
+    int32_t cursors[NB_WORK_PREFERENCES];
+    for (int32_t k = 0; k < NB_WORK_PREFERENCES; ++k) cursors[k] = w->Tab_Pref[k].BuildListCursor;
+    bytes += s.Scratch(cursors, sizeof cursors);
+    int32_t zones = static_cast<int32_t>(w->ZoneReachable.size());
+    bytes += s.Scratch(&zones, 4);
+    if (stream->Failed()) return 0;
+    if (s.IsLoading()) {
+      for (int32_t cursor : cursors)
+        if (!Within(cursor, -1, C_AH_ANTHILL::NB_BUILD_LISTS - 1))
+          return Refuse(s, "la liste de construction " + std::to_string(cursor));
+      if (!Within(zones, 0, MOST_KNOWN_ZONES)) return Refuse(s, std::to_string(zones) + " zones atteignables");
+    }
+    std::map<int32_t, bool> known;
+    auto entry = w->ZoneReachable.begin();
+    for (int32_t z = 0; z < zones && !stream->Failed(); ++z) {
+      int32_t pair[2] = {0, 0};
+      if (s.IsSaving()) {
+        pair[0] = entry->first;
+        pair[1] = entry->second ? 1 : 0;
+        ++entry;
+      }
+      bytes += s.Scratch(pair, sizeof pair);
+      if (s.IsSaving() || stream->Failed()) continue;
+      if (!Within(pair[1], 0, 1) || !known.emplace(pair[0], pair[1] != 0).second)
+        return Refuse(s, "la zone atteignable " + std::to_string(pair[0]));
+    }
+    if (s.IsSaving() || stream->Failed()) continue;
+    for (int32_t k = 0; k < NB_WORK_PREFERENCES; ++k) w->Tab_Pref[k].BuildListCursor = cursors[k];
+    w->ZoneReachable = std::move(known);
+  }
+  return bytes;
+}
+
 // A save without the cycles' groups: each group of workers goes under the cycle its
 // job names, in the order of the world's table.
 void ListCycleWorkersFromTheirJobs(const C_AH_THE_ANTHILLS& anthills) {
@@ -398,7 +467,8 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
   if (lpSaveLoad->IsSaving())
     return bytes + lpSaveLoad->Scratch(&iLastNbMaterialForConstruction, 4) +
            lpSaveLoad->ChunkCall(CHUNK__AH_GROUP_LISTS, SaveLoadGroupLists, anthills) +
-           lpSaveLoad->ChunkCall(CHUNK__AH_CYCLE_WORKERS, SaveLoadCycleWorkers, anthills);
+           lpSaveLoad->ChunkCall(CHUNK__AH_CYCLE_WORKERS, SaveLoadCycleWorkers, anthills) +
+           lpSaveLoad->ChunkCall(CHUNK__AH_WORK_STATE, SaveLoadWorkState, anthills);
   C_AH_PLACE::LoadedGroupLists.clear();
   if (stream->BytesLeftInChunk() > 0) {
     int32_t count = 0;
@@ -417,6 +487,8 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
     lpSaveLoad->ChunkCall(CHUNK__AH_CYCLE_WORKERS, SaveLoadCycleWorkers, anthills);
   else if (!stream->Failed())
     ListCycleWorkersFromTheirJobs(*anthills);
+  // Older saves start the work preferences' turn and zones afresh.
+  if (stream->BytesLeftInChunk() > 0) lpSaveLoad->ChunkCall(CHUNK__AH_WORK_STATE, SaveLoadWorkState, anthills);
   anthills->NbAnthills = anthills->Anthills.m_iNbSlotInserted;
   return bytes;
 }

@@ -181,7 +181,10 @@ enum : uint32_t {
   CHUNK__AH_GROUP_LISTS = 0x4452,
   // The groups working for each lay cycle, after the group lists; absent from older
   // saves, whose load lists each group under the cycle its job names.
-  CHUNK__AH_CYCLE_WORKERS = 0x4453
+  CHUNK__AH_CYCLE_WORKERS = 0x4453,
+  // The work preferences' build list cursors and known zones, after the cycles' groups;
+  // absent from older saves, whose load starts them afresh.
+  CHUNK__AH_WORK_STATE = 0x4454
 };
 int SaveLoadAnthillsChunk(C_SAVELOAD& saveLoad);
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Chronos.h"
@@ -795,6 +797,63 @@ const char* CheckItem(const cImage& t, const cZRList* list, std::vector<int32_t>
   return nullptr;
 }
 
+// A zone's table of item slots in short (see SlotList_GetChains).
+struct S_ZONE_CHAINS {
+  int32_t iZone = -1;
+  std::vector<int32_t> Used, FreeFirst;
+};
+
+// A zone's chains: its slot in the zone list, then each chain as its count and slots.
+// A count beyond any table is refused.
+int MoveChains(C_SAVELOAD& s, C_FILE_CHUNKED* stream, S_ZONE_CHAINS& c) {
+  int bytes = s.Scratch(&c.iZone, 4);
+  for (std::vector<int32_t>* chain : {&c.Used, &c.FreeFirst}) {
+    int32_t n = static_cast<int32_t>(chain->size());
+    bytes += s.Scratch(&n, 4);
+    if (s.IsLoading()) {
+      if (Failed(stream)) return 0;
+      if (!Within(n, 0, MAX_ZONE_ITEMS)) {
+        s.Refuse("Probleme: table de ressources de " + std::to_string(n) + " places\n");
+        return 0;
+      }
+      chain->resize(static_cast<size_t>(n));
+    }
+    for (int32_t& slot : *chain) bytes += s.Scratch(&slot, 4);
+  }
+  return bytes;
+}
+
+// What in the saved slots the zones cannot hold; null when each zone's items (those
+// with a slot) name the used slots of its table once each, and its chains name each
+// slot at most once.
+const char* CheckChains(const std::vector<S_ZONE_CHAINS>& chains, const std::vector<cImage>& records,
+                        const std::vector<int32_t>& itemSlots, const cZRList& list) {
+  std::map<int32_t, std::vector<int32_t>> slotsOfZone;
+  for (size_t k = 0; k < records.size(); ++k)
+    if (itemSlots[k] != -1) slotsOfZone[records[k].I(0)].push_back(itemSlots[k]);
+  std::vector<bool> seenZone(static_cast<size_t>(list.GetNbSlots()), false);
+  for (const S_ZONE_CHAINS& c : chains) {
+    const auto* zone = Within(c.iZone, 0, list.GetNbSlots() - 1)
+                           ? dynamic_cast<const cZRFoodMaterial*>(list.GetZone(c.iZone))
+                           : nullptr;
+    if (!zone || seenZone[static_cast<size_t>(c.iZone)]) return "zone";
+    seenZone[static_cast<size_t>(c.iZone)] = true;
+    const int32_t capacity = zone->lpItems->ListMaxSize;
+    std::vector<int32_t> named(static_cast<size_t>(capacity), 0);
+    for (const std::vector<int32_t>* chain : {&c.Used, &c.FreeFirst})
+      for (int32_t slot : *chain)
+        if (!Within(slot, 0, capacity - 1) || named[static_cast<size_t>(slot)]++ != 0) return "chaine";
+    std::vector<int32_t> items = slotsOfZone[c.iZone], used = c.Used;
+    std::sort(items.begin(), items.end());
+    std::sort(used.begin(), used.end());
+    if (items != used) return "place";
+  }
+  // Every zone holding an item has its table.
+  for (const auto& [zone, slots] : slotsOfZone)
+    if (!slots.empty() && !seenZone[static_cast<size_t>(zone)]) return "zone";
+  return nullptr;
+}
+
 }  // namespace
 
 int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
@@ -830,6 +889,27 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     // How many items each section holds: an item's state does not tell its section (an
     // emptied falling item lies where it was emptied, and one that never landed waits).
     for (int32_t& n : inSection) bytes += s.Scratch(&n, 4);
+    // Each item's slot in its zone's table, then every zone's chains of slots: a worker
+    // names the item it gathers by that slot, the zone picks its items in the chain's
+    // order, and new items take the free slots in turn.
+    // An item its zone no longer holds (the zone grew its items anew at a year's turn)
+    // has none: -1.
+    for (cResourceInstance* item : items) {
+      const auto* zone =
+          lpZRList ? dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(item->dwResourceZoneListID)) : nullptr;
+      int32_t slot = zone && zone->GetItem(item->iSlot) == item ? item->iSlot : -1;
+      bytes += s.Scratch(&slot, 4);
+    }
+    std::vector<S_ZONE_CHAINS> chains;
+    for (int32_t i = 0; lpZRList && i < lpZRList->GetNbSlots(); ++i)
+      if (const auto* fm = dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(i))) {
+        S_ZONE_CHAINS& c = chains.emplace_back();
+        c.iZone = i;
+        SlotList_GetChains(fm->lpItems, &c.Used, &c.FreeFirst);
+      }
+    int32_t zones = static_cast<int32_t>(chains.size());
+    bytes += s.Scratch(&zones, 4);
+    for (S_ZONE_CHAINS& c : chains) bytes += MoveChains(s, stream, c);
     return bytes;
   }
 
@@ -884,6 +964,27 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       return 0;
     }
   }
+  // Older saves lack the items' slots: their items take the slots the load hands out.
+  std::vector<int32_t> itemSlots;
+  std::vector<S_ZONE_CHAINS> chains;
+  if (sectionsSaved && stream->BytesLeftInChunk() > 0) {
+    itemSlots.resize(static_cast<size_t>(count));
+    for (int32_t& slot : itemSlots) s.Scratch(&slot, 4);
+    int32_t zones = 0;
+    s.Scratch(&zones, 4);
+    if (Failed(stream)) return 0;
+    if (!Within(zones, 0, list ? list->GetNbSlots() : 65536)) {
+      s.Refuse("Probleme: " + std::to_string(zones) + " tables de ressources\n");
+      return 0;
+    }
+    for (int32_t z = 0; z < zones && !Failed(stream); ++z) MoveChains(s, stream, chains.emplace_back());
+    if (Failed(stream)) return 0;
+    if (list)
+      if (const char* bad = CheckChains(chains, records, itemSlots, *list)) {
+        s.Refuse(std::string("Probleme: places des ressources invalides (") + bad + ")\n");
+        return 0;
+      }
+  }
   // The zones make their items in the mission's item list: only that list takes them.
   if (!all || all != lpAllResources || !list) return 0;
   s.Remember(&C_SELFRANDOM::iOuOnEnEst, 4);
@@ -897,6 +998,7 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   size_t lastOfOtherKind = 0;
   for (size_t k = 0; k < records.size(); ++k)
     if (!cAllResources::IsFallingType(records[k].I(61))) lastOfOtherKind = k + 1;
+  std::map<int32_t, std::vector<std::pair<int32_t, cResourceInstance*>>> byZone;
   size_t index = 0;
   for (const cImage& t : records) {
     const size_t at = index++;
@@ -906,7 +1008,9 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     {
       const cKeepDraws keep;
       const int32_t zoneDraws = zone->Self_RndIndex;
-      item = zone->AddItem(t.F(4), t.F(8), 0, 0, false, t.I(0));
+      // An item its zone no longer held takes no slot there.
+      const bool held = itemSlots.empty() || itemSlots[at] != -1;
+      item = held ? zone->AddItem(t.F(4), t.F(8), 0, 0, false, t.I(0)) : all->CreateItem(nullptr, t.I(0), 0, 0);
       zone->Self_RndIndex = zoneDraws;
     }
     if (!item) continue;
@@ -939,7 +1043,11 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       all->FileIn(item, SavedSection(inSection, at));
     else
       all->Refile(item, lying);
+    if (!itemSlots.empty() && itemSlots[at] != -1) byZone[t.I(0)].emplace_back(itemSlots[at], item);
+    if (!itemSlots.empty() && itemSlots[at] == -1) item->iSlot = -1;
   }
+  for (const S_ZONE_CHAINS& c : chains)
+    static_cast<cZRFoodMaterial*>(list->GetZone(c.iZone))->PlaceItems(c.Used, c.FreeFirst, byZone[c.iZone]);
   s.Remember(&all->lResourceFallingTimeSynchro, 4);
   s.Remember(&all->fGrowthStepTimePerFrame, 4);
   s.Remember(&all->fGrowthThreshold, 4);

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/Observator.h"
 #include "anthill/Anthill.h"
@@ -167,6 +169,29 @@ void cZRFoodMaterial::ForgetItem(int32_t slot) {
 void cZRFoodMaterial::ClearItemList() {
   for (int32_t s : ItemSlots()) SlotAt(lpItems, s)->item = nullptr;
   SlotList_clear(lpItems);
+}
+
+bool cZRFoodMaterial::PlaceItems(const std::vector<int32_t>& used, const std::vector<int32_t>& freeFirst,
+                                 const std::vector<std::pair<int32_t, cResourceInstance*>>& items) {
+  const int32_t capacity = lpItems->ListMaxSize;
+  if (items.size() != used.size()) return false;
+  std::vector<cResourceInstance*> at(static_cast<size_t>(capacity), nullptr);
+  std::vector<bool> inUse(static_cast<size_t>(capacity), false);
+  for (int32_t s : used) {
+    if (s < 0 || s >= capacity) return false;
+    inUse[static_cast<size_t>(s)] = true;
+  }
+  for (const auto& [slot, item] : items) {
+    if (slot < 0 || slot >= capacity || !item || !inUse[static_cast<size_t>(slot)] || at[static_cast<size_t>(slot)])
+      return false;
+    at[static_cast<size_t>(slot)] = item;
+  }
+  if (!SlotList_SetChains(lpItems, used, freeFirst)) return false;
+  for (int32_t s = 0; s < capacity; ++s) {
+    SlotAt(lpItems, s)->item = at[static_cast<size_t>(s)];
+    if (at[static_cast<size_t>(s)]) at[static_cast<size_t>(s)]->iSlot = s;
+  }
+  return true;
 }
 
 bool cZRFoodMaterial::HasAllowedType() const {

@@ -2,6 +2,7 @@
 // items the workers harvest, and those from which the wild animals come.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/Random.h"
@@ -89,6 +90,11 @@ class cZRFoodMaterial : public cZoneRessource {
   std::vector<int32_t> ItemSlots() const;
   void ForgetItem(int32_t slot);
   void ClearItemList();
+  // Puts the zone's items at the slots a saved game held them in: the table's chains as
+  // `used` (walk order) and `freeFirst` say (see SlotList_SetChains), and each item at
+  // its slot. False, and nothing changed, unless the items name the used slots once each.
+  bool PlaceItems(const std::vector<int32_t>& used, const std::vector<int32_t>& freeFirst,
+                  const std::vector<std::pair<int32_t, cResourceInstance*>>& items);
 
   T_SLOTLIST* lpItems = nullptr;
   uint8_t Allowed[NB_RESOURCE_TYPES] = {};

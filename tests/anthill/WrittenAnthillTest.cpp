@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -936,6 +937,27 @@ namespace written_anthill_test {
 // A lay cycle keeps the groups working for it in the order they joined: its end sends
 // them back from their jobs. An older save, which does not hold them, gives each cycle
 // the groups whose jobs name it; a list for a cycle the anthill lacks is refused.
+// Where a chunk of the anthills' body starts, found by its header from the end.
+size_t ChunkAt(const std::vector<BYTE>& saved, uint32_t id) {
+  const uint32_t header = (id << 16) | CHUNK_MAGIC;
+  size_t at = saved.size() - 4;
+  while (at > kBody && std::memcmp(saved.data() + at, &header, 4) != 0) --at;
+  return at;
+}
+
+// The saved anthills as a save that ended their body at `at` (the chunks from there
+// on left out): what an older layout wrote.
+std::vector<BYTE> EndedAt(const std::vector<BYTE>& saved, size_t at) {
+  const size_t end = saved.size() - 4;
+  std::vector<BYTE> older = saved;
+  older.erase(older.begin() + static_cast<std::ptrdiff_t>(at), older.begin() + static_cast<std::ptrdiff_t>(end));
+  uint32_t outer = 0;
+  std::memcpy(&outer, older.data() + CHUNK_SIGNATURE_SIZE + 4, 4);
+  outer -= static_cast<uint32_t>(end - at);
+  std::memcpy(older.data() + CHUNK_SIGNATURE_SIZE + 4, &outer, 4);
+  return older;
+}
+
 TEST_F(AnthillSaveTest, ALayCycleKeepsItsWorkersInTheOrderTheyJoined) {
   BuildColony();
   ASSERT_FALSE(HasFailure());
@@ -954,21 +976,10 @@ TEST_F(AnthillSaveTest, ALayCycleKeepsItsWorkersInTheOrderTheyJoined) {
   EXPECT_EQ(anthill->LayCycles->GetLayCycle(cycle)->WorkersOfCycle, joined);
   EXPECT_EQ(SaveAnthills(), saved);
 
-  // The same stream without the cycles' chunk, the last of the anthills' body.
-  const uint32_t header = (uint32_t{CHUNK__AH_CYCLE_WORKERS} << 16) | CHUNK_MAGIC;
-  size_t at = saved.size() - 4;
-  while (at > kBody && std::memcmp(saved.data() + at, &header, 4) != 0) --at;
+  // The same stream as an older save: the body ends before the cycles' chunk.
+  const size_t at = ChunkAt(saved, CHUNK__AH_CYCLE_WORKERS);
   ASSERT_GT(at, kBody);
-  uint32_t size = 0, outer = 0;
-  std::memcpy(&size, saved.data() + at + 4, 4);
-  ASSERT_EQ(at + 8 + size, saved.size() - 4) << "the chunk ends the body";
-  std::vector<BYTE> older = saved;
-  older.erase(older.begin() + static_cast<std::ptrdiff_t>(at),
-              older.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
-  std::memcpy(&outer, older.data() + CHUNK_SIGNATURE_SIZE + 4, 4);
-  outer -= 8 + size;
-  std::memcpy(older.data() + CHUNK_SIGNATURE_SIZE + 4, &outer, 4);
-  ASSERT_TRUE(LoadAnthills(older));
+  ASSERT_TRUE(LoadAnthills(EndedAt(saved, at)));
   anthill = lpTheAnthills->GetAnthill(CAMP);
   std::vector<int32_t> byIndex = joined;
   std::sort(byIndex.begin(), byIndex.end());
@@ -982,6 +993,59 @@ TEST_F(AnthillSaveTest, ALayCycleKeepsItsWorkersInTheOrderTheyJoined) {
   std::string reason;
   EXPECT_FALSE(LoadAnthills(forged, &reason));
   EXPECT_NE(reason.find("cycle de ponte"), std::string::npos) << reason;
+}
+
+}  // namespace written_anthill_test
+
+namespace written_anthill_test {
+
+TEST_F(AnthillSaveTest, TheWorkPreferencesKeepTheirBuildTurnAndTheZonesTheyFoundReachable) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  C_AH_THE_WORK_PREFERENCES& work = *anthill->m_cWorkThePreferences;
+  // The turn stands on queue 3: the next pass serves queue 17 first, a fresh one 3.
+  work.Tab_Pref[WORK_BUILDING].BuildListCursor = 3;
+  // A zone found out of reach stays so even when a path opens later.
+  const std::map<int32_t, bool> known = {{-7, false}, {12, true}, {40000, false}};
+  work.ZoneReachable = known;
+  const std::vector<BYTE> saved = SaveAnthills();
+
+  ASSERT_TRUE(LoadAnthills(saved));
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  const C_AH_THE_WORK_PREFERENCES& loaded = *anthill->m_cWorkThePreferences;
+  EXPECT_EQ(loaded.Tab_Pref[WORK_BUILDING].BuildListCursor, 3);
+  EXPECT_EQ(loaded.ZoneReachable, known);
+  EXPECT_EQ(SaveAnthills(), saved);
+
+  const size_t at = ChunkAt(saved, CHUNK__AH_WORK_STATE);
+  ASSERT_GT(at, kBody);
+  ASSERT_TRUE(LoadAnthills(EndedAt(saved, at))) << "an older save";
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  EXPECT_EQ(anthill->m_cWorkThePreferences->Tab_Pref[WORK_BUILDING].BuildListCursor, -1);
+  EXPECT_TRUE(anthill->m_cWorkThePreferences->ZoneReachable.empty());
+
+  // Body: the count of anthills, the camp, ten cursors, the count of zones, the pairs.
+  const size_t body = at + CHUNK_HEADER_SIZE;
+  const struct {
+    const char* name;
+    size_t offset;
+    int32_t value;
+    const char* reason;
+  } forged[] = {
+      {"another camp", 4, CAMP + 1, "etat de travail du camp"},
+      {"a cursor past the lists", 8 + 4 * WORK_BUILDING, C_AH_ANTHILL::NB_BUILD_LISTS, "liste de construction"},
+      {"a cursor below -1", 8, -2, "liste de construction"},
+      {"a negative zone count", 48, -1, "zones atteignables"},
+      {"a zone neither reachable nor not", 52 + 12, 2, "zone atteignable"},
+      {"the same zone twice", 52 + 8, -7, "zone atteignable"},
+  };
+  for (const auto& f : forged) {
+    std::vector<BYTE> bytes = saved;
+    std::memcpy(bytes.data() + body + f.offset, &f.value, 4);
+    std::string reason;
+    EXPECT_FALSE(LoadAnthills(bytes, &reason)) << f.name;
+    EXPECT_NE(reason.find(f.reason), std::string::npos) << f.name << ": " << reason;
+  }
 }
 
 }  // namespace written_anthill_test

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "core/Random.h"
@@ -261,6 +262,22 @@ TEST_F(SurfaceSave, MoreThanThirtyTwoDropsOrAPointOutOfTheWorldIsRefusedUntouche
 // ---------------------------------------------------------------------------------
 // The resource zones and their items
 
+// Where the items' body holds the sections' counts: after the count, the records and
+// the four words of the list.
+constexpr size_t kItemRecord = 93;
+size_t SectionCountsAt(const std::vector<BYTE>& items) {
+  return 4 + static_cast<size_t>(Get32(items, 0)) * kItemRecord + 16;
+}
+
+// The stream as a save of an older layout wrote it: its body ends after n bytes.
+std::vector<BYTE> EndedAfter(const std::vector<BYTE>& stream, size_t n) {
+  std::vector<BYTE> out(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(memory_save::kBody + n));
+  const uint32_t size = static_cast<uint32_t>(n);
+  std::memcpy(out.data() + CHUNK_SIGNATURE_SIZE + 4, &size, 4);
+  out.insert(out.end(), stream.end() - 4, stream.end());
+  return out;
+}
+
 struct ZonesSave : SurfaceSave {
   // A food zone, a prey and a predator zone; the items the level places in the food
   // zone; then a food zone made during play in slot 5.
@@ -453,22 +470,84 @@ TEST_F(ZonesSave, AnEmptiedFallingItemStaysEmptiedWhereItLayAfterALoad) {
 
   // A save written before the sections' counts were kept still loads, its items filed
   // by their state.
-  std::vector<BYTE> older(stream.begin(), stream.end() - 16);
-  older.insert(older.end(), stream.end() - 4, stream.end());
-  uint32_t size = 0;
-  std::memcpy(&size, stream.data() + memory_save::kBody - 4, 4);
-  size -= 12;
-  std::memcpy(older.data() + memory_save::kBody - 4, &size, 4);
+  const size_t counts = SectionCountsAt(stream);
   FreshLevel();
   ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
-  EXPECT_TRUE(Load(older, cAllResources__SaveLoad, &Items()));
+  EXPECT_TRUE(Load(EndedAfter(stream, counts), cAllResources__SaveLoad, &Items()));
   EXPECT_EQ(FoodZone(0)->GetItemCount(), items);
   // Counts that do not add up to the items saved are refused.
   std::vector<BYTE> forged = stream;
-  Put32(forged, Body(stream).size() - 4, 5);
+  Put32(forged, counts + 8, 5);
   FreshLevel();
   ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
   EXPECT_FALSE(Load(forged, cAllResources__SaveLoad, &Items()));
+}
+
+// A worker names the item it gathers by its slot in the zone's table, the zone picks
+// items in its table's order, and new items take its free slots in turn: all of it
+// comes back. An item the zone let go of (its year's items were grown anew) stays in
+// the world outside the zone's table.
+TEST_F(ZonesSave, ItemsComeBackAtTheirSlotsAndTheZonesTableKeepsItsOrder) {
+  MakeLevel();
+  cZRFoodMaterial* zone = FoodZone(0);
+  const std::vector<int32_t> first = zone->ItemSlots();
+  ASSERT_GE(first.size(), 4u);
+  zone->ForgetItem(first[1]);
+  zone->ForgetItem(first[3]);
+  zone->AddItem(150.0f, 160.0f, 20, 3, false, 0);
+  const auto table = [this] {
+    std::vector<int32_t> used, freeFirst;
+    SlotList_GetChains(FoodZone(0)->lpItems, &used, &freeFirst);
+    std::vector<float> where;
+    for (int32_t s : used)
+      where.push_back(FoodZone(0)->GetItem(s)->vSavedVector[0] * 1000.0f + FoodZone(0)->GetItem(s)->vSavedVector[1]);
+    return std::make_tuple(used, freeFirst, where);
+  };
+  const auto before = table();
+  const auto count = [this] {
+    size_t n = 0;
+    for (int32_t section = 0; section < cAllResources::NB_SECTIONS; ++section) n += SectionItems(section).size();
+    return n;
+  };
+  const size_t all = count();
+  const std::vector<BYTE> zones = Save(cZRList__SaveLoad, &List());
+  const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
+
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  ASSERT_TRUE(Load(stream, cAllResources__SaveLoad, &Items()));
+  EXPECT_EQ(table(), before);
+  EXPECT_EQ(count(), all) << "the items let go of are still in the world";
+  EXPECT_EQ(Save(cAllResources__SaveLoad, &Items()), stream);
+
+  // After the sections' counts: a slot for each item, then the count of zone tables.
+  const size_t slots = SectionCountsAt(stream) + 12;
+  const size_t tables = slots + 4 * static_cast<size_t>(Get32(stream, 0));
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  EXPECT_TRUE(Load(EndedAfter(stream, slots), cAllResources__SaveLoad, &Items())) << "an older save";
+  EXPECT_EQ(FoodZone(0)->GetItemCount(), Get32(stream, 0)) << "its items each take a slot";
+
+  int32_t held = -1;
+  for (size_t k = 0; held == -1; ++k) held = Get32(stream, slots + 4 * k) != -1 ? static_cast<int32_t>(k) : -1;
+  const struct {
+    const char* name;
+    size_t at;
+    int32_t value;
+  } forged[] = {
+      {"an item at a free slot", slots + 4 * static_cast<size_t>(held), 511},
+      {"an item past the table", slots + 4 * static_cast<size_t>(held), 512},
+      {"a table of no harvest zone", tables + 4, 1},
+      {"a table counted past its size", tables + 8, 513},
+      {"more tables than zones", tables, 100},
+  };
+  for (const auto& f : forged) {
+    std::vector<BYTE> bad = stream;
+    Put32(bad, f.at, f.value);
+    FreshLevel();
+    ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+    EXPECT_FALSE(Load(bad, cAllResources__SaveLoad, &Items())) << f.name;
+  }
 }
 
 TEST_F(ZonesSave, AnItemOfNoHarvestZoneOfAFullZoneOrOfAnUnknownTypeIsRefused) {
