@@ -617,9 +617,10 @@ void CloseMissionWorld(IMissionShell& shell, bool played) {
   // A mission left neither won nor lost is kept as the last game; after a victory the
   // next mission's start is.
   if (played && !(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
-    if (IsMissionWon())
+    if (IsMissionWon()) {
       bLastGamePending = 1;
-    else if (!IsMissionLost())
+      DropLastGame();
+    } else if (!IsMissionLost())
       SaveLastGame();
   }
   CloseImpact();

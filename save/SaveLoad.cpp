@@ -1,6 +1,7 @@
 #include "save/SaveLoad.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -391,6 +392,12 @@ S_SAVELOAD_OUTCOME SaveLastGame() {
     ShowSaveLoadFault(path, outcome, true);
   }
   return outcome;
+}
+
+void DropLastGame() {
+  const std::string path = PlayerSavePath("LastSave.SAV");
+  if (path.empty() || DeleteFile(path.c_str()) || errno == ENOENT) return;
+  WriteLog(("DropLastGame : " + path + " : " + std::strerror(errno) + "\n").c_str());
 }
 
 S_SAVELOAD_OUTCOME QuickSave() {

@@ -189,6 +189,12 @@ extern bool bKeptSaveFailed;
 // save that fails shows a box naming the file and the reason.
 S_SAVELOAD_OUTCOME SaveLastGame();
 
+// Removes the player's "LastSave.SAV". After a victory the last game is the next
+// mission's start, written when that mission starts: a game kept from before the win
+// must not be what "Continue" resumes should the program end first. A file that cannot
+// be removed is traced.
+void DropLastGame();
+
 // A plain save of "SAVEGAME\QUICKSAVE.SAV"; nothing starts it.
 S_SAVELOAD_OUTCOME QuickSave();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/SarvekApp.h"
@@ -64,17 +65,34 @@ TEST_F(LastSaveTest, LeavingTheSampleMissionKeepsItAsTheLastGame) {
   ClosePackVodizoZcenario();
 }
 
+// A won or lost mission writes no last game. After a victory an older last game goes
+// too: it is from before the win, and a program ended before the next mission's start
+// would otherwise resume it; a defeat leaves it, as the game the player last left.
 TEST_F(LastSaveTest, AWonOrLostMissionWritesNoLastGame) {
   const int victory = VictoryPage, defeat = DefeatPage;
   VictoryPage = 40;
   DefeatPage = 41;
-  for (int page : {40, 41}) {
+  struct Case {
+    int page;
+    bool older;
+    bool kept;
+  };
+  for (const Case c : {Case{40, false, false}, Case{41, false, false}, Case{40, true, false}, Case{41, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << (c.older ? ", an older last game" : ""));
     std::filesystem::remove(LastSave());
-    iNextPage = page;
+    if (c.older) {
+      std::filesystem::create_directories(folder.Path() + "/SAVEGAME/J");
+      std::ofstream(LastSave()) << "older";
+      ASSERT_TRUE(std::filesystem::exists(LastSave()));
+    }
+    iNextPage = c.page;
     bLastGamePending = 0;
     PlayAndLeave();
-    EXPECT_FALSE(std::filesystem::exists(LastSave())) << page;
-    EXPECT_EQ(bLastGamePending, page == 40 ? 1 : 0) << "a victory leaves the save to the next start";
+    ASSERT_EQ(std::filesystem::exists(LastSave()), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(std::filesystem::file_size(LastSave()), 5u) << "the older game is left as it was";
+    }
+    EXPECT_EQ(bLastGamePending, c.page == 40 ? 1 : 0) << "a victory leaves the save to the next start";
   }
   VictoryPage = victory;
   DefeatPage = defeat;
