@@ -59,7 +59,8 @@ class InsecteVolant : public virtual ElementGroupe {
   uint8_t bFalling = 0;
   ObjetSarvek3D* lpShadow = nullptr;
 
- private:
+  // The shadow goes with the body's model when the insect leaves the view, lands or
+  // dies.
   void DeleteShadow();
 };
 
