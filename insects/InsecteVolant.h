@@ -18,6 +18,8 @@ class InsecteVolant : public virtual ElementGroupe {
   ~InsecteVolant() override;
   InsecteVolant(const InsecteVolant&) = delete;
   InsecteVolant& operator=(const InsecteVolant&) = delete;
+  // A shown body's shadow leaves the view with its model.
+  void RemoveFromScene() override;
 
   // Into the air: the shadow, a flyer list slot, the flight animation.
   void TakeOff();

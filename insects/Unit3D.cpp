@@ -168,7 +168,6 @@ void Unit3D::RemoveFromScene() {
     dwFlags &= ~UNIT_SHOWN;
     // The texture coordinates went with the model.
     for (int32_t i = 0; i < iNbAnimatedUV; ++i) lpAnimatedUV[i] = nullptr;
-    if (IsFlyer()) lpFlyingPart->DeleteShadow();
   }
   RemoveFromRenderLists();
 }

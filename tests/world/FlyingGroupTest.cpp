@@ -355,9 +355,10 @@ TEST_F(FlyingGroupTest, StartingAPathKeepsTheFlightPartsWishToLand) {
     EXPECT_EQ(g->bLandAtTarget, land);
     EXPECT_EQ(g->bAccesParAir, 1);
     // Members that will land head for the point itself.
-    if (land)
+    if (land) {
       for (InsecteVolant* v : FlyersOf(g))
         EXPECT_EQ(std::make_pair(v->SavedTarget[0], v->SavedTarget[1]), std::make_pair(900.0f, 700.0f));
+    }
     delete g;
   }
 }
