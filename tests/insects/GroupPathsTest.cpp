@@ -330,10 +330,18 @@ TEST_F(AnthillPathsTest, ACameraFollowingTheGroupGoesWithItInAndOut) {
 
 TEST_F(AnthillPathsTest, AnAnthillTheViewDoesNotShowTakesNoMembersIntoTheView) {
   // The anthill view is up, but it shows another camp's anthill.
-  CameraSarvekliere camera;
-  camera.iAnthillId = 3;
-  lpCameraSarvekliere = &camera;
-  PushState(STATE_ANTHILL);
+  struct AnotherAnthillShown {
+    CameraSarvekliere camera;
+    AnotherAnthillShown() {
+      camera.iAnthillId = 3;
+      lpCameraSarvekliere = &camera;
+      PushState(STATE_ANTHILL);
+    }
+    ~AnotherAnthillShown() {
+      PopAllStates();
+      lpCameraSarvekliere = nullptr;
+    }
+  } shown;
   GroupeDravonel* g = Fighters(2, 500, 500);
   g->UpdateSituation(500, 500);
   g->EnterAnthill(0, 0);
@@ -342,8 +350,6 @@ TEST_F(AnthillPathsTest, AnAnthillTheViewDoesNotShowTakesNoMembersIntoTheView) {
   g->LeaveAnthill(0);
   EXPECT_EQ(g->iSituation, 0);
   for (ElementGroupe* m : MembersOf(g)) EXPECT_FALSE(m->IsShown());
-  PopAllStates();
-  lpCameraSarvekliere = nullptr;
   delete g;
 }
 

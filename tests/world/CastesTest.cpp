@@ -120,10 +120,18 @@ TEST_F(CastesTest, TheQueenStandsOnHerRoomsFloorTurnedToItAndStaysThere) {
 
 TEST_F(CastesTest, QueensAndGourdsStayOutOfAnAnthillViewThatShowsAnotherAnthill) {
   // The player's own camp, but the view shows another camp's anthill.
-  CameraSarvekliere camera;
-  camera.iAnthillId = CAMP + 1;
-  lpCameraSarvekliere = &camera;
-  PushState(STATE_ANTHILL);
+  struct AnotherAnthillShown {
+    CameraSarvekliere camera;
+    AnotherAnthillShown() {
+      camera.iAnthillId = CAMP + 1;
+      lpCameraSarvekliere = &camera;
+      PushState(STATE_ANTHILL);
+    }
+    ~AnotherAnthillShown() {
+      PopAllStates();
+      lpCameraSarvekliere = nullptr;
+    }
+  } shown;
   ASSERT_EQ(anthill->CreateQueen(QUEEN_ROOM), 1);
   GroupOfQueen* queen = anthill->lpQueenGroup;
   ASSERT_NE(queen, nullptr);
@@ -133,8 +141,6 @@ TEST_F(CastesTest, QueensAndGourdsStayOutOfAnAnthillViewThatShowsAnotherAnthill)
   EXPECT_FLOAT_EQ(her->Angle[2], queenRoom->fZRotation - 1.5707964f);
   GroupOfGourds* gourd = Gourd();
   EXPECT_FALSE(gourd->LeaderInsect()->IsShown());
-  PopAllStates();
-  lpCameraSarvekliere = nullptr;
 }
 
 TEST_F(CastesTest, AQueenOutsideAnyAnthillPlaceKeepsTheRecordsHeightAndHeading) {
