@@ -175,12 +175,14 @@ TEST_F(SavFileFixture, QuickSaveIsAPlainSaveOfItsOwnFile) {
 TEST_F(SavFileFixture, TheDevelopersRoundTripReadsQuickSaveOutBackThroughRestartedModules) {
   // Without the file: nothing is read, and the restarted modules are there.
   EXPECT_EQ(QuickSaveTest(), 0);
-  EXPECT_STREQ(szMissionName, "B");
   ASSERT_NE(lpSaveLoad, nullptr);
   ASSERT_NE(lpNiveaux, nullptr);
   EXPECT_EQ(lpNiveaux->nb, 3);
 
+  // The file names the second level; the restart alone would not.
   folder.Write("SAVEGAME/keep", "");
+  std::snprintf(szMissionName, sizeof szMissionName, "B");
+  iCurrentMission = 1;
   C_SAV_WRITER().Write(".\\SAVEGAME\\QuickSave.OUT");
   ASSERT_TRUE(std::filesystem::exists(At("SAVEGAME/QuickSave.OUT")));
   std::snprintf(szMissionName, sizeof szMissionName, "A");
