@@ -45,6 +45,11 @@ InsecteVolant::InsecteVolant(const char* modelName, GroupeDravonel* group, DefOb
 
 InsecteVolant::~InsecteVolant() { DeleteShadow(); }
 
+void InsecteVolant::RemoveFromScene() {
+  if (IsShown()) DeleteShadow();
+  ElementGroupe::RemoveFromScene();
+}
+
 void InsecteVolant::DeleteShadow() {
   delete lpShadow;
   lpShadow = nullptr;

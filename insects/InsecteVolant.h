@@ -18,6 +18,8 @@ class InsecteVolant : public virtual ElementGroupe {
   ~InsecteVolant() override;
   InsecteVolant(const InsecteVolant&) = delete;
   InsecteVolant& operator=(const InsecteVolant&) = delete;
+  // A shown body's shadow leaves the view with its model.
+  void RemoveFromScene() override;
 
   // Into the air: the shadow, a flyer list slot, the flight animation.
   void TakeOff();
@@ -59,7 +61,8 @@ class InsecteVolant : public virtual ElementGroupe {
   uint8_t bFalling = 0;
   ObjetSarvek3D* lpShadow = nullptr;
 
- private:
+  // The shadow goes with the body's model when the insect leaves the view, lands or
+  // dies.
   void DeleteShadow();
 };
 

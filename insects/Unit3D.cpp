@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Globals.h"
 #include "core/IniVariables.h"
 #include "core/SlotList.h"
 #include "core/StubCalls.h"
@@ -153,6 +154,9 @@ void Unit3D::UpdateModel() {
   if (bLit && status != STATE_DEAD)
     if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerInterface->IncludeInSelectionLights(iLightSet, member);
   if (iUnitSlot < 0) AddToRenderLists();
+  // As for the flyers' list, only an insect in the air casts a shadow.
+  if (IsFlyer() && lpFlyingPart->bFlying && !lpFlyingPart->lpShadow && lpGlobals && lpGlobals->lpOmbre)
+    lpFlyingPart->lpShadow = new ObjetSarvek3D(*lpGlobals->lpOmbre);
 }
 
 void Unit3D::RemoveFromScene() {

@@ -363,6 +363,7 @@ ObjetSarvek3D* CreateObjet3DFromDef(DefObjet3D* d, Unit3D* owner) {
   object->SetScale(d->fScale);
   CacheTexture_AddObject(object);
   auto* link = new MaillonObjet3D;
+  InitCachedModelSlot(link);
   link->lpObjet = object;
   link->next = d->lpInstances;
   if (link->next) link->next->prev = link;
@@ -381,11 +382,22 @@ void ReleaseObjet3DFromDef(DefObjet3D* d, ObjetSarvek3D*& object) {
     else if (d && d->lpInstances == link)
       d->lpInstances = link->next;
     if (link->next) link->next->prev = link->prev;
+    link->lpObjet = object;
+    ReleaseCachedModel(link);
+    delete link;
+  } else {
+    delete object;
   }
-  delete object;
-  delete link;
   object = nullptr;
 }
+
+void InitCachedModelSlot(MaillonObjet3D* slot) {
+  slot->prev = nullptr;
+  slot->next = nullptr;
+  slot->lpObjet = nullptr;
+}
+
+void ReleaseCachedModel(MaillonObjet3D* slot) { slot->ReleaseObjet(); }
 
 // ---------------------------------------------------------------------------------
 // Unit table

@@ -143,6 +143,9 @@ inline V3E_SCENE* EngineScene() { return lpS3DEngine ? lpS3DEngine->lpScene : nu
 // model read from its pack.
 ObjetSarvek3D* CreateObjet3DFromDef(DefObjet3D* definition, Unit3D* owner);
 void ReleaseObjet3DFromDef(DefObjet3D* definition, ObjetSarvek3D*& instance);
+// A slot of a definition's cache of instances: cleared, or its object deleted.
+void InitCachedModelSlot(MaillonObjet3D* slot);
+void ReleaseCachedModel(MaillonObjet3D* slot);
 
 // The per-frame unit animation pass.
 void UpdateS3DEngine(int ms);

@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
+#include "save/SaveLoad.h"
 
 namespace {
 
@@ -120,6 +121,17 @@ int ReadSavHeader(const char* path) {
   std::snprintf(szMissionName, sizeof szMissionName, "%s", name.c_str());
   iCurrentMission = header.iMission;
   return 1;
+}
+
+int QuickSaveTest() {
+  static const char* const kPath = ".\\SAVEGAME\\QuickSave.OUT";
+  ClosePackSAVELOAD();
+  ClosePackNiveaux();
+  InitPackNiveaux();
+  InitPackSAVELOAD();
+  if (!ReadSavHeader(kPath)) return 0;
+  C_SAV_READER reader;
+  return reader.ReadSavFile(kPath) ? 1 : 0;
 }
 
 bool C_SAV_READER::ReadSavFile(const char* path) {

@@ -2,11 +2,6 @@
 // seven {offset, size} pairs. Saved games are chunked files now; this writer and
 // reader remain, able to make and read such a file, and no save or load path uses
 // them.
-//
-// The developer's round trip that closed and reopened game modules in the middle of a
-// game to read ".\SAVEGAME\QuickSave.OUT" back with this reader is not kept: the
-// test programs check the writer and reader, and restarting modules under a running
-// game is no part of play.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -49,6 +44,12 @@ class C_SAV_WRITER {
 // file that is missing, too short, not of this layout or names no level of the list.
 // The global record's bReadingSavHeader is set while it runs.
 int ReadSavHeader(const char* path);
+
+// A developer's round trip of this layout, which nothing starts: the level list and
+// the save/load object are closed and made again, as at a program start, then
+// ".\SAVEGAME\QuickSave.OUT" is read back through ReadSavHeader and C_SAV_READER.
+// Returns 1 when both read it; 0 (with their trace lines naming the file) when not.
+int QuickSaveTest();
 
 class C_SAV_READER {
  public:

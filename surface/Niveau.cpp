@@ -162,6 +162,10 @@ void Niveau::ChargerNiveau(std::span<const uint8_t> bytes, const char* name) {
           if (!IsInside(record.Column(), record.Row()))
             Refuse(name, "a crossing at " + CellText(record.Column(), record.Row()) + " lies off the map");
         }
+      } else if (count > 0 && IsNetworkGame()) {
+        // Fewer records than counted: the level has no crossings, and what follows the
+        // count is part of those records, not the network lists that come after them.
+        Refuse(name, "the file ends inside its " + std::to_string(count) + " crossing records");
       }
     }
     if (IsNetworkGame()) ReadMapObjects(in, name);

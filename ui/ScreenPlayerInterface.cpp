@@ -272,6 +272,10 @@ void cScreenPlayerInterface::StopCameraTracking() {
   if (InterfaceJeu) InterfaceJeu->CameraTrackMode.StopTracking();
 }
 
+int32_t cScreenPlayerInterface::GetTrackedObject() {
+  return InterfaceJeu ? InterfaceJeu->CameraTrackMode.GetTrackedObject() : -1;
+}
+
 void cScreenPlayerInterface::ShowInterface(bool shown) {
   if (!ihm) return;
   if (shown)

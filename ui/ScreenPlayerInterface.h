@@ -75,6 +75,7 @@ class cScreenPlayerInterface : public IPlayerInterface {
   void PaintAnthillMapPlace(int32_t camp, int32_t place, bool built) override;
   void TrackWithCamera(int32_t objectId) override;
   void StopCameraTracking() override;
+  int32_t GetTrackedObject() override;
   void ShowInterface(bool shown) override;
   void EnableMouseButtons() override;
   // The script's tutorial steps (ui/ScreenScriptSteps.cpp).

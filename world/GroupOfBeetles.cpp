@@ -81,19 +81,28 @@ int32_t GroupOfBeetles::ChooseCurrentAction() {
 }
 
 void GroupOfBeetles::ExecuteCodedAction() {
-  RunOwnOrders([this](cCodedAction* action, bool* finished) {
-    switch (action->code) {
-      case ORDER_FLEE: *finished = StepFlee(action); return true;
-      case ORDER_MOVE: *finished = StepMoveTo(action); return true;
-      case ORDER_GO_TO_PLACE: *finished = StepGoToPlace(action); return true;
-      case ORDER_JOIN: *finished = StepJoin(action); return true;
-      case ORDER_IDLE: *finished = StepIdle(action); return true;
-      case ORDER_PICK_UP: *finished = StepPickUpGroup(action); return true;
-      case ORDER_UNLOAD: *finished = StepUnloadGroup(action); return true;
-      case ORDER_DROP_BURST: *finished = StepDropBurst(action); return true;
-      default: return false;
-    }
-  });
+  RunOwnOrders(
+      [this](cCodedAction* action, bool* finished) {
+        switch (action->code) {
+          case ORDER_FLEE: *finished = StepFlee(action); return true;
+          case ORDER_MOVE: *finished = StepMoveTo(action); return true;
+          case ORDER_GO_TO_PLACE: *finished = StepGoToPlace(action); return true;
+          case ORDER_JOIN: *finished = StepJoin(action); return true;
+          case ORDER_IDLE: *finished = StepIdle(action); return true;
+          case ORDER_PICK_UP: *finished = StepPickUpGroup(action); return true;
+          case ORDER_UNLOAD: *finished = StepUnloadGroup(action); return true;
+          case ORDER_DROP_BURST: *finished = StepDropBurst(action); return true;
+          default: return false;
+        }
+      },
+      [this](cCodedAction* action) {
+        switch (action->code) {
+          case ORDER_PICK_UP: StartPickUpGroup(action); break;
+          case ORDER_UNLOAD: StartUnloadGroup(action); break;
+          case ORDER_DROP_BURST: StartDropBurst(action); break;
+          default: RunStart(action); break;
+        }
+      });
 }
 
 bool GroupOfBeetles::StepJoin(cCodedAction* action) {

@@ -41,6 +41,11 @@ class GroupOfBeetles : public GroupOfFlyingPets {
   // A join toward an army is never planned again.
   bool StepJoin(cCodedAction* action) override;
 
+  // The three transport orders' starts: each order does its work in its steps, phase
+  // by phase, so starting one does nothing.
+  void StartPickUpGroup(cCodedAction*) {}
+  void StartUnloadGroup(cCodedAction*) {}
+  void StartDropBurst(cCodedAction*) {}
   // The three transport orders' steps; true when the order is finished.
   bool StepPickUpGroup(cCodedAction* action);
   bool StepUnloadGroup(cCodedAction* action);

@@ -119,9 +119,14 @@ class GroupOfFlyingPets : public GroupeInsectesVolants, public GroupOfPets {
 
   // The orders of the gnats and beetles: `step` (order, finished) runs the chosen
   // order's step and answers false for a code the kind does not know, which then
-  // neither steps nor starts. A finished order is cleared and the group stops.
+  // neither steps nor starts. A finished order is cleared and the group stops; a new
+  // one is started by `start`, the group family's starts unless the kind has its own.
   template <class Step>
   void RunOwnOrders(Step step) {
+    RunOwnOrders(step, [this](cCodedAction* action) { RunStart(action); });
+  }
+  template <class Step, class Start>
+  void RunOwnOrders(Step step, Start start) {
     iCurrentAction = ChooseCurrentAction();
     if (iCurrentAction == LEVEL_IDLE) SetDefaultAction();
     cCodedAction* action = &Actions[iCurrentAction];
@@ -134,7 +139,7 @@ class GroupOfFlyingPets : public GroupeInsectesVolants, public GroupOfPets {
       return;
     }
     if (*action != LastActionDone) {
-      RunStart(action);
+      start(action);
       LastActionDone = *action;
     }
   }

@@ -6,7 +6,6 @@
 #include "anthill/ResourceTypeValues.h"
 #include "anthill/RoomOfGourds.h"
 #include "anthill/TheAnthills.h"
-#include "core/GameState.h"
 #include "core/StubCalls.h"
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
@@ -40,7 +39,8 @@ GroupOfGourds::GroupOfGourds(const S_GROUP_CREATION* record) : GroupeDravonel(re
 }
 
 void GroupOfGourds::CreateMembers(S_GROUP_CREATION* record) {
-  CreateStillMembers<cGourd>(*this, record, GetCurrentState() == 0 && Camp == CampJoueur);
+  const C_AH_ANTHILL* home = AnthillOfCamp(Camp);
+  CreateStillMembers<cGourd>(*this, record, home && home->IsShownInView());
   for (int32_t slot = 0; slot <= Members.GetHighestSlot(); ++slot)
     if (ElementGroupe* gourd = Members.Get(slot)) gourd->status = STATE_IDLE;
 }

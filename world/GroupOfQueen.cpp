@@ -6,7 +6,6 @@
 #include "anthill/Place.h"
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
-#include "core/GameState.h"
 #include "core/Maths.h"
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
@@ -44,7 +43,9 @@ GroupOfQueen::GroupOfQueen(const S_GROUP_CREATION* record) : GroupeDravonel(reco
 }
 
 void GroupOfQueen::CreateMembers(S_GROUP_CREATION* record) {
-  const bool viewed = GetCurrentState() == 0 && Camp == CampJoueur;
+  // Shown at once when the anthill view shows her camp's anthill, whoever's it is.
+  const C_AH_ANTHILL* home = AnthillOfCamp(Camp);
+  const bool viewed = home && home->IsShownInView();
   CreateStillMembers<cQueen>(*this, record, viewed);
   if (!record || IsLoadingSavedGame()) return;
   const C_AH_ANTHILL* anthill = nullptr;

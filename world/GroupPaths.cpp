@@ -13,15 +13,16 @@
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/Erreur.h"
-#include "core/GameState.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "surface/Niveau.h"
 #include "world/CampCivilized.h"
+#include "world/GroupOfFlying.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
+#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 DeplacementGroupe* lpDeplacementGroupe = nullptr;
@@ -107,6 +108,11 @@ int32_t EntranceAnthillAt(float x, float y) {
 }
 
 bool IsAnt(const GroupeDravonel* group) { return group->iRace >= 0 && group->iRace <= 7; }
+
+// A camera that follows the group goes with it into the view it now stands in.
+void TakeTrackingCameraAlong(const GroupeDravonel* group) {
+  if (PlayerInterface->GetTrackedObject() == group->Id) PlayerInterface->TrackWithCamera(group->Id);
+}
 
 }  // namespace
 
@@ -415,7 +421,10 @@ bool GroupeDravonel::DoorReached(const WAYPOINT* point) {
   GroupeDravonel* keepers = door ? GetLiveGroup(door->GetDoorkeeperID()) : nullptr;
   // A door without keepers is open.
   if (!keepers) return false;
-  const bool allied = lpTheCamps && lpTheCamps->AreAllied(Camp, keepers->Camp);
+  // The keepers hold the door, so their camp says whom it lets through: alliances go
+  // one way, and a group whose camp counts the keepers' camp as its ally while that
+  // camp does not count it back is not let through.
+  const bool allied = lpTheCamps && lpTheCamps->AreAllied(keepers->Camp, Camp);
   if (!allied && iFriendStrength > keepers->iFriendStrength) {
     SetCodedAction(ORDER_ATTACK, LEVEL_REFLEX, static_cast<float>(keepers->Id), 3.0f, 0);
     return true;
@@ -440,8 +449,8 @@ void GroupeDravonel::UpdateWaypoints() {
   if (next == 0 && !bPathStarted) {
     float x = 0.0f, y = 0.0f;
     WayPoint.GetPoint(0, &x, &y);
-    // A flying group's own destination lands it when its flight part says so.
-    SetDestination(x, y, 0, 1);
+    // A flying group keeps its flight part's wish to land at the end of the walk.
+    SetDestination(x, y, lpFlightPart ? lpFlightPart->bLandAtTarget : 0, 1);
   }
   const int32_t lowest = StepWaypoints();
   if (WayPoint.NextWayPoint >= lowest) return;
@@ -511,7 +520,7 @@ void GroupeDravonel::EnterAnthill(int32_t anthillIndex, int32_t place) {
   float spot[3];
   if (!anthill || !PlacePoint(anthill, place, spot)) return;
   bAirborne = 0;
-  const bool viewShowsIt = GetCurrentState() == STATE_ANTHILL;
+  const bool viewShowsIt = anthill->IsShownInView();
   ForEachMember(this, [&](ElementGroupe* m) {
     m->Destination[0] = m->SavedTarget[0] = m->SteerTarget[0] = spot[0];
     m->Destination[1] = m->SavedTarget[1] = m->SteerTarget[1] = spot[1];
@@ -534,6 +543,7 @@ void GroupeDravonel::EnterAnthill(int32_t anthillIndex, int32_t place) {
       !lpTheCamps->AreAllied(anthill->iCamp, Camp))
     TellAnthillObserver(anthill->iCamp, Id, true);
   if (Camp == CampJoueur) anthill->AddPlayerGroupInside();
+  TakeTrackingCameraAlong(this);
   SnapPositions();
 }
 
@@ -552,7 +562,7 @@ void GroupeDravonel::LeaveAnthill(int32_t anthillIndex) {
   if (!anthill) return;
   LeaveAnthillCounts(this, anthill);
   const float spot[2] = {static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f};
-  const bool viewShowsIt = GetCurrentState() == STATE_ANTHILL;
+  const bool viewShowsIt = anthill->IsShownInView();
   ForEachMember(this, [&](ElementGroupe* m) {
     m->Destination[0] = m->SavedTarget[0] = m->SteerTarget[0] = spot[0];
     m->Destination[1] = m->SavedTarget[1] = m->SteerTarget[1] = spot[1];
@@ -569,6 +579,7 @@ void GroupeDravonel::LeaveAnthill(int32_t anthillIndex) {
   SetPosition(spot[0], spot[1]);
   vCurrentPos[2] = 0.0f;
   bPlaced = 1;
+  TakeTrackingCameraAlong(this);
   SnapPositions();
 }
 

@@ -242,7 +242,7 @@ int Preys(C_FILE_CHUNKED* stream, void* object) {
   return bytes + MemberPass(stream, *g, cPrey__SaveLoad);
 }
 
-int FlyingPredators(C_FILE_CHUNKED* stream, void* object) {
+int GroupOfFlyingPredators__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   auto* g = As<GroupOfFlyingPredators>(s, object);
   if (!g) return 0;
@@ -251,7 +251,7 @@ int FlyingPredators(C_FILE_CHUNKED* stream, void* object) {
   return bytes + MemberPass(stream, *g, cFlyingPredator__SaveLoad);
 }
 
-int FlyingPreys(C_FILE_CHUNKED* stream, void* object) {
+int GroupOfFlyingPreys__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   auto* g = As<GroupOfFlyingPreys>(s, object);
   if (!g) return 0;
@@ -286,7 +286,7 @@ int Pets(C_FILE_CHUNKED* stream, void* object) {
   return bytes + MemberPass(stream, *g, cPet__SaveLoad);
 }
 
-int FlyingPets(C_FILE_CHUNKED* stream, void* object) {
+int GroupOfFlyingPets__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   auto* g = As<GroupOfFlyingPets>(s, object);
   if (!g) return 0;
@@ -345,7 +345,7 @@ int Workers(C_FILE_CHUNKED* stream, void* object) {
   return bytes + MemberPass(stream, *g, cWorker__SaveLoad);
 }
 
-int FlyingWorkers(C_FILE_CHUNKED* stream, void* object) {
+int GroupOfFlyingWorkers__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   auto* g = As<GroupOfFlyingWorkers>(s, object);
   if (!g) return 0;
@@ -354,7 +354,7 @@ int FlyingWorkers(C_FILE_CHUNKED* stream, void* object) {
   return bytes + MemberPass(stream, *g, cFlyingWorker__SaveLoad);
 }
 
-int FlyingFighters(C_FILE_CHUNKED* stream, void* object) {
+int GroupOfFlyingFighters__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   auto* g = As<GroupOfFlyingFighters>(s, object);
   if (!g) return 0;
@@ -459,11 +459,11 @@ int Greenflies(C_FILE_CHUNKED* stream, void* object) {
   return bytes + MemberPass(stream, *g, cGreenfly__SaveLoad);
 }
 
-int Beetles(C_FILE_CHUNKED* stream, void* object) {
+int GroupOfBeetles__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   auto* g = As<GroupOfBeetles>(s, object);
   if (!g) return 0;
-  int bytes = FlyingPets(stream, object);
+  int bytes = GroupOfFlyingPets__SaveLoad(stream, object);
   const S_PORTION_FIELD fields[] = {{0, &g->dwBeetleState, 4}, {4, &g->bGoingHome, 4}, {8, &g->iCarriedGroupID, 4}};
   bytes += MovePortion(s, 16, fields);
   if (Loaded(s, stream) && (!Within(g->dwBeetleState, GroupOfBeetles::IDLE, GroupOfBeetles::DROP_OVER_TARGET) ||
@@ -472,11 +472,11 @@ int Beetles(C_FILE_CHUNKED* stream, void* object) {
   return bytes + MemberPass(stream, *g, cBeetle__SaveLoad);
 }
 
-int Gnats(C_FILE_CHUNKED* stream, void* object) {
+int GroupOfGnats__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   auto* g = As<GroupOfGnats>(s, object);
   if (!g) return 0;
-  int bytes = FlyingPets(stream, object);
+  int bytes = GroupOfFlyingPets__SaveLoad(stream, object);
   bytes += s.Scratch(&g->bGoBackToEat, 4);
   return bytes + MemberPass(stream, *g, cGnat__SaveLoad);
 }
@@ -586,19 +586,19 @@ int C_GROUP_CONSTRUCTOR__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     case GROUP_FIGHTERS: return Fighters(stream, g);
     case GROUP_PREDATOR: return Predators(stream, g);
     case GROUP_PREY: return Preys(stream, g);
-    case GROUP_FLYING_PREDATORS: return FlyingPredators(stream, g);
-    case GROUP_FLYING_PREYS: return FlyingPreys(stream, g);
+    case GROUP_FLYING_PREDATORS: return GroupOfFlyingPredators__SaveLoad(stream, g);
+    case GROUP_FLYING_PREYS: return GroupOfFlyingPreys__SaveLoad(stream, g);
     case GROUP_PETS: return Pets(stream, g);
-    case GROUP_FLYING_PETS: return FlyingPets(stream, g);
+    case GROUP_FLYING_PETS: return GroupOfFlyingPets__SaveLoad(stream, g);
     case GROUP_WORKERS: return Workers(stream, g);
-    case GROUP_FLYING_WORKERS: return FlyingWorkers(stream, g);
-    case GROUP_FLYING_FIGHTERS: return FlyingFighters(stream, g);
+    case GROUP_FLYING_WORKERS: return GroupOfFlyingWorkers__SaveLoad(stream, g);
+    case GROUP_FLYING_FIGHTERS: return GroupOfFlyingFighters__SaveLoad(stream, g);
     case GROUP_QUEEN: return Queen(stream, g);
     case GROUP_GOURDS: return Gourds(stream, g);
     case GROUP_PRINCESS: return Princess(stream, g);
     case GROUP_GREENFLIES: return Greenflies(stream, g);
-    case GROUP_BEETLES: return Beetles(stream, g);
-    case GROUP_GNATS: return Gnats(stream, g);
+    case GROUP_BEETLES: return GroupOfBeetles__SaveLoad(stream, g);
+    case GROUP_GNATS: return GroupOfGnats__SaveLoad(stream, g);
     case GROUP_DOORKEEPERS: return Doorkeepers(stream, g);
     case GROUP_PUNCHING_BALL:
     case GROUP_BURST:

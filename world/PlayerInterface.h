@@ -109,6 +109,7 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void PaintAnthillMapPlace(int32_t, int32_t, bool) override {}
   void TrackWithCamera(int32_t) override {}
   void StopCameraTracking() override {}
+  int32_t GetTrackedObject() override { return -1; }
   void ShowInterface(bool) override {}
   void EnableMouseButtons() override {}
   Controle* FindControl(const char*) override { return nullptr; }

@@ -30,8 +30,11 @@ class IPlayerView {
   // frame returned.
   virtual void AnimateMinimap(int32_t ms, int32_t seasonFlags) = 0;
   virtual void PaintAnthillMapPlace(int32_t camp, int32_t place, bool built) = 0;
+  // Makes the camera follow the object, switching to the view that shows it.
   virtual void TrackWithCamera(int32_t objectId) = 0;
   virtual void StopCameraTracking() = 0;
+  // The world index of the object the camera follows, -1 when none.
+  virtual int32_t GetTrackedObject() = 0;
   virtual void ShowInterface(bool shown) = 0;
   // The mouse buttons work again (a script may have switched them off).
   virtual void EnableMouseButtons() = 0;

@@ -9,12 +9,15 @@
 #include "anthill/Junction.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
+#include "core/GameState.h"
 #include "core/Random.h"
 #include "insects/Crossing.h"
 #include "insects/ElementGroupe.h"
 #include "insects/WayPoint.h"
+#include "render/CameraSarvekliere.h"
 #include "surface/Niveau.h"
 #include "tests/insects/PathGrid.h"
+#include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/GroupPaths.h"
 
@@ -306,6 +309,50 @@ TEST_F(AnthillPathsTest, ASurfaceMoveIntoTheAnthillWalksToTheEntranceAndGoesIn) 
   delete g;
 }
 
+TEST_F(AnthillPathsTest, ACameraFollowingTheGroupGoesWithItInAndOut) {
+  cScopedRecordingInterface ui;
+  GroupeDravonel* followed = Fighters(1, 500, 500);
+  GroupeDravonel* other = Fighters(1, 500, 500);
+  for (GroupeDravonel* g : {followed, other}) g->UpdateSituation(500, 500);
+  ui.trackedObject = followed->Id;
+  // Each passage asks the camera to follow the group again, into the view that now
+  // shows it; a group the camera does not follow asks nothing.
+  for (GroupeDravonel* g : {followed, other}) g->EnterAnthill(0, 0);
+  EXPECT_EQ(followed->iSituation, 1);
+  EXPECT_EQ(ui.trackCalls, std::vector<int32_t>{followed->Id});
+  ui.trackCalls.clear();
+  for (GroupeDravonel* g : {followed, other}) g->LeaveAnthill(0);
+  EXPECT_EQ(followed->iSituation, 0);
+  EXPECT_EQ(ui.trackCalls, std::vector<int32_t>{followed->Id});
+  delete other;
+  delete followed;
+}
+
+TEST_F(AnthillPathsTest, AnAnthillTheViewDoesNotShowTakesNoMembersIntoTheView) {
+  // The anthill view is up, but it shows another camp's anthill.
+  struct AnotherAnthillShown {
+    CameraSarvekliere camera;
+    AnotherAnthillShown() {
+      camera.iAnthillId = 3;
+      lpCameraSarvekliere = &camera;
+      PushState(STATE_ANTHILL);
+    }
+    ~AnotherAnthillShown() {
+      PopAllStates();
+      lpCameraSarvekliere = nullptr;
+    }
+  } shown;
+  GroupeDravonel* g = Fighters(2, 500, 500);
+  g->UpdateSituation(500, 500);
+  g->EnterAnthill(0, 0);
+  EXPECT_EQ(g->iSituation, 1);
+  for (ElementGroupe* m : MembersOf(g)) EXPECT_FALSE(m->IsShown());
+  g->LeaveAnthill(0);
+  EXPECT_EQ(g->iSituation, 0);
+  for (ElementGroupe* m : MembersOf(g)) EXPECT_FALSE(m->IsShown());
+  delete g;
+}
+
 TEST_F(AnthillPathsTest, PlacingPutsTheGroupOnTheSurfaceOrAtAPlace) {
   GroupeDravonel* g = Fighters(1, 0, 0);
   g->bAboard = 1;
@@ -395,19 +442,31 @@ TEST_F(AnthillPathsTest, OnlyAntsGoIntoAnotherCampsAnthill) {
 }
 
 TEST_F(AnthillPathsTest, AtADoorAWeakerHostileKeeperIsAttacked) {
+  // Camps 0 (the group's) and 8 (the keepers'), both civilized, of no team.
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 5, 0, 0, -1, 0), 8);
   GroupeDravonel* g = Fighters(2, ORIGIN, ORIGIN);
-  GroupeDravonel* keepers = Fighters(1, ORIGIN, ORIGIN, 9);
+  GroupeDravonel* keepers = Fighters(1, ORIGIN, ORIGIN, 8);
   C_AH_JUNCTION* door = entrance->GetJunction(0);
   ASSERT_NE(door, nullptr);
   door->Kind = JUNCTION_DOOR;
   door->SetDoorkeeperID(keepers->Id);
   g->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 1, 2, 0);
   g->ExecuteCodedAction();
+  // Alliances go one way; the keepers' camp decides whom its door lets through.
   const struct {
     int32_t ours, theirs;
+    bool weCountThem, theyCountUs;
     bool attack;
-  } cases[] = {{10, 5, true}, {5, 5, false}, {1, 5, false}};
+  } cases[] = {
+      {10, 5, false, false, true}, {5, 5, false, false, false}, {1, 5, false, false, false},
+      {10, 5, true, false, true},  {10, 5, false, true, false}, {10, 5, true, true, false},
+  };
   for (const auto& c : cases) {
+    lpTheCamps->BreakAlliance(0, 8);
+    lpTheCamps->BreakAlliance(8, 0);
+    if (c.weCountThem) lpTheCamps->MakeAllies(0, 8);
+    if (c.theyCountUs) lpTheCamps->MakeAllies(8, 0);
     g->ClearLevel(LEVEL_REFLEX);
     g->WayPoint.Clear(false);
     g->WayPoint.AddPlacePoint(ORIGIN + 10, ORIGIN, 0, 0, 0);
@@ -416,7 +475,8 @@ TEST_F(AnthillPathsTest, AtADoorAWeakerHostileKeeperIsAttacked) {
     const int32_t before = g->Actions[LEVEL_PLAYER].time;
     Time.MotionTime += 50;
     g->UpdateWaypoints();
-    EXPECT_EQ(g->Actions[LEVEL_REFLEX].code == ORDER_ATTACK, c.attack) << c.ours;
+    EXPECT_EQ(g->Actions[LEVEL_REFLEX].code == ORDER_ATTACK, c.attack)
+        << c.ours << " against " << c.theirs << ", allies " << c.weCountThem << c.theyCountUs;
     if (c.attack) {
       EXPECT_EQ(g->Actions[LEVEL_REFLEX].a, static_cast<float>(keepers->Id));
       EXPECT_EQ(g->Actions[LEVEL_REFLEX].b, 3.0f);

@@ -247,6 +247,12 @@ TEST_F(SampleLevelWalkTest, AFlyersShadowGrowsWithItsHeightAndGoesWhenItLands) {
     EXPECT_NEAR(v->lpShadow->fScale, c.scale, 1e-4f) << c.above;
     EXPECT_NEAR(v->lpShadow->fPosZ, ground + 2.0f, 0.5f) << c.above;  // on the ground's tilt, 2 above
   }
+  // Out of the view, the body's model and its shadow go.
+  v->dwFlags |= UNIT_SHOWN;
+  v->RemoveFromScene();
+  EXPECT_EQ(v->lpShadow, nullptr);
+  v->TakeOff();
+  ASSERT_NE(v->lpShadow, nullptr);
   v->bFlying = 0;
   v->Land();
   EXPECT_EQ(v->lpShadow, nullptr);

@@ -172,6 +172,29 @@ TEST_F(SavFileFixture, QuickSaveIsAPlainSaveOfItsOwnFile) {
   EXPECT_FALSE(std::filesystem::exists(At("SAVEGAME/QUICKSAVE.SAV")));
 }
 
+TEST_F(SavFileFixture, TheDevelopersRoundTripReadsQuickSaveOutBackThroughRestartedModules) {
+  // Without the file: nothing is read, and the restarted modules are there.
+  EXPECT_EQ(QuickSaveTest(), 0);
+  ASSERT_NE(lpSaveLoad, nullptr);
+  ASSERT_NE(lpNiveaux, nullptr);
+  EXPECT_EQ(lpNiveaux->nb, 3);
+
+  // The file names the second level; the restart alone would not.
+  folder.Write("SAVEGAME/keep", "");
+  std::snprintf(szMissionName, sizeof szMissionName, "B");
+  iCurrentMission = 1;
+  C_SAV_WRITER().Write(".\\SAVEGAME\\QuickSave.OUT");
+  ASSERT_TRUE(std::filesystem::exists(At("SAVEGAME/QuickSave.OUT")));
+  std::snprintf(szMissionName, sizeof szMissionName, "A");
+  iCurrentMission = 0;
+  EXPECT_EQ(QuickSaveTest(), 1);
+  EXPECT_STREQ(szMissionName, "B");
+  EXPECT_EQ(iCurrentMission, 1);
+  ASSERT_NE(lpSaveLoad, nullptr);
+  EXPECT_EQ(lpSaveLoad->GetMode(), 8);
+  EXPECT_EQ(lpNiveaux->nb, 3);
+}
+
 TEST_F(SavFileFixture, TheRootChunksRunOnTheCurrentStreamAndTheFileLands) {
   struct Case {
     const char* name;

@@ -196,8 +196,12 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
     chatLines.assign(lines, lines + count);
   }
 
-  void TrackWithCamera(int32_t objectId) override { trackedObject = objectId; }
+  void TrackWithCamera(int32_t objectId) override {
+    trackedObject = objectId;
+    trackCalls.push_back(objectId);
+  }
   void StopCameraTracking() override { trackedObject = WORLD_ID_NONE; }
+  int32_t GetTrackedObject() override { return trackedObject; }
   void ShowInterface(bool shown) override { interfaceShown = shown; }
 
   std::vector<std::unique_ptr<Icon>> icons;
@@ -214,6 +218,7 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   bool iconZoneShown = true;
   bool interfaceShown = true;
   int32_t trackedObject = WORLD_ID_NONE;
+  std::vector<int32_t> trackCalls;  // every TrackWithCamera, in order
   std::vector<Text> texts;
   std::vector<Picture> pictures;
   std::vector<PictureDraw> pictureDraws;

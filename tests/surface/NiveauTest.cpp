@@ -289,11 +289,32 @@ TEST_F(LevelGridTest, NetworkListsAreReadWholeAndCheckedAgainstTheGrid) {
   pastTheEnd[pastTheEnd.size() - 4] = 200;  // the predators' count
   std::vector<uint8_t> negative = tail(0, 0, 0, 0, 0);
   negative[negative.size() - 1] = 0xff;
+  // A crossing count that claims more records than the file holds: the bytes after it
+  // belong to those records, even when they would read as four lists.
+  auto crossingsPastTheEnd = [](std::vector<int32_t> after) {
+    GridFile f;
+    f.tail.I32(5);
+    for (int32_t w : after) f.tail.I32(w);
+    return f.Bytes();
+  };
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
-  } refused[] = {{"no lists", GridFile().Bytes()}, {"count past the end", pastTheEnd}, {"negative count", negative}};
-  for (const auto& c : refused) EXPECT_EQ(LoadError(c.bytes).rfind(kLoadError, 0), 0u) << c.name;
+    const char* reason;  // a part of the message, when the case has its own
+  } refused[] = {
+      {"no lists", GridFile().Bytes(), ""},
+      {"count past the end", pastTheEnd, ""},
+      {"negative count", negative, ""},
+      {"crossings past the end, four empty lists after", crossingsPastTheEnd({0, 0, 0, 0}), "5 crossing records"},
+      {"crossings past the end, one start point after", crossingsPastTheEnd({1, 1, 1, 0, 0, 0}), "5 crossing records"},
+      {"crossings past the end, nothing after", crossingsPastTheEnd({}), "5 crossing records"},
+  };
+  for (const auto& c : refused) {
+    const std::string error = LoadError(c.bytes);
+    EXPECT_EQ(error.rfind(kLoadError, 0), 0u) << c.name << ": " << error;
+    EXPECT_NE(error.find("forged.niv"), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+  }
 }
 
 TEST_F(LevelGridTest, CellClassesAndShores) {

@@ -11,11 +11,13 @@
 #include "anthill/RoomOfGourds.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvekliere.h"
 #include "render/S3DEngine.h"
 #include "tests/anthill/RoomsFixture.h"
 #include "tests/support/ZoneEffectsRecorder.h"
@@ -114,6 +116,31 @@ TEST_F(CastesTest, TheQueenStandsOnHerRoomsFloorTurnedToItAndStaysThere) {
   queen->Evaluate();
   queen->SetDefaultAction();
   for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) EXPECT_TRUE(queen->Actions[level].IsEmpty());
+}
+
+TEST_F(CastesTest, QueensAndGourdsStayOutOfAnAnthillViewThatShowsAnotherAnthill) {
+  // The player's own camp, but the view shows another camp's anthill.
+  struct AnotherAnthillShown {
+    CameraSarvekliere camera;
+    AnotherAnthillShown() {
+      camera.iAnthillId = CAMP + 1;
+      lpCameraSarvekliere = &camera;
+      PushState(STATE_ANTHILL);
+    }
+    ~AnotherAnthillShown() {
+      PopAllStates();
+      lpCameraSarvekliere = nullptr;
+    }
+  } shown;
+  ASSERT_EQ(anthill->CreateQueen(QUEEN_ROOM), 1);
+  GroupOfQueen* queen = anthill->lpQueenGroup;
+  ASSERT_NE(queen, nullptr);
+  ElementGroupe* her = queen->LeaderInsect();
+  EXPECT_FALSE(her->IsShown());
+  EXPECT_EQ(her->AngleCourant[2], 0.0f) << "not turned at once";
+  EXPECT_FLOAT_EQ(her->Angle[2], queenRoom->fZRotation - 1.5707964f);
+  GroupOfGourds* gourd = Gourd();
+  EXPECT_FALSE(gourd->LeaderInsect()->IsShown());
 }
 
 TEST_F(CastesTest, AQueenOutsideAnyAnthillPlaceKeepsTheRecordsHeightAndHeading) {

@@ -343,6 +343,26 @@ TEST_F(FlyingGroupTest, ASpotAheadMovesTheDestinationOutAndTurnsTheStep) {
   delete g;
 }
 
+TEST_F(FlyingGroupTest, StartingAPathKeepsTheFlightPartsWishToLand) {
+  for (const uint8_t land : {0, 1}) {
+    SCOPED_TRACE(land);
+    GroupeInsectesVolants* g = Flyers(2, 500, 500);
+    g->WayPoint.AddPoint(900, 700);
+    g->WayPoint.AddPoint(1200, 700);
+    g->bLandAtTarget = land;
+    g->UpdateWaypoints();
+    EXPECT_EQ(g->bPathStarted, 1);
+    EXPECT_EQ(g->bLandAtTarget, land);
+    EXPECT_EQ(g->bAccesParAir, 1);
+    // Members that will land head for the point itself.
+    if (land) {
+      for (InsecteVolant* v : FlyersOf(g))
+        EXPECT_EQ(std::make_pair(v->SavedTarget[0], v->SavedTarget[1]), std::make_pair(900.0f, 700.0f));
+    }
+    delete g;
+  }
+}
+
 TEST_F(FlyingGroupTest, AnAirborneGroupEnteringAnAnthillGoesOnFoot) {
   GroupeInsectesVolants* g = Flyers(3, 500, 500);
   for (InsecteVolant* v : FlyersOf(g)) InTheAir(v, 900, 900);
