@@ -1,5 +1,6 @@
 #include "app/Mission.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -166,7 +167,19 @@ class cProgramShell : public IMissionShell {
   }
 };
 
+// The program's turns, one for every world: it holds no state.
+cProgramShell ProgramShell;
+
+// The mission's world, from its start to its close.
+std::unique_ptr<cMissionWorld> MissionWorld;
+
 }  // namespace
+
+cMissionWorld& NewMissionWorld() {
+  MissionWorld.reset();
+  MissionWorld = std::make_unique<cMissionWorld>(ProgramShell);
+  return *MissionWorld;
+}
 
 // The mission's world starts behind the loading bar, with the interface's modules in
 // their places. A saved game that cannot be read ends the start: straight to the
@@ -174,8 +187,7 @@ class cProgramShell : public IMissionShell {
 // frame leaves for the menus and says so.
 void MainGeneral() {
   RefusedLoad = S_WORLD_START{};
-  cProgramShell shell;
-  const S_WORLD_START start = StartMissionWorld(shell);
+  const S_WORLD_START start = NewMissionWorld().Start();
   if (start.bRefused) {
     const std::string said = "MainGeneral : " + start.szPath + " : " + start.szReason;
     if (bStraightToMission) throw std::runtime_error(said);
@@ -217,12 +229,10 @@ void MainGeneral_Frame() {
 
 void CloseSarvekJeu() {
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
-  // A start refused at the save's header set nothing up.
-  if (RefusedLoad.bRefused && RefusedLoad.bBeforeSetUp) {
-    bFinMission = 1;
-    return;
-  }
-  // A refused save's level was never played: it is neither told nor kept.
-  cProgramShell shell;
-  CloseMissionWorld(shell, !RefusedLoad.bRefused);
+  bFinMission = 1;
+  if (!MissionWorld) return;
+  // A refused save's level was never played: it is neither told nor kept; one refused
+  // at its header set nothing up, so nothing closes.
+  MissionWorld->Close(!RefusedLoad.bRefused);
+  MissionWorld.reset();
 }

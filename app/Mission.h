@@ -6,6 +6,9 @@
 #include "mission/MissionWorld.h"
 
 void MainGeneral();
+// The mission state's world, made anew with the program's turns in its start and
+// close (a world still there is closed first); CloseSarvekJeu closes and drops it.
+cMissionWorld& NewMissionWorld();
 void MainGeneral_Frame();
 void CloseSarvekJeu();
 // The per-mission reset of the frame counter and the last view.

@@ -210,7 +210,7 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       // A run ended with its mission still on the stack tells its world too.
-      PrintWorldChecksum();
+      if (lpMissionWorld) lpMissionWorld->PrintChecksum();
       CloseSarvek();
       return CWnd::WindowProc(message, wParam, lParam);
     case WM_USER:

@@ -8,8 +8,8 @@
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/Globals.h"
-#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "frontend/MenuPreferences.h"
-#include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -18,6 +17,7 @@
 #include "save/SaveLoadGame.h"
 #include "tests/app/MissionFixture.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

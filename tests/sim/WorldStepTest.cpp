@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,13 @@ class WorldStepTest : public ::testing::Test {
     Time = cChronos();
     TheResynchro = Resynchro();
     nbManage = 0;
+    world = std::make_unique<cMissionWorld>(shell);
     InitPackMonde();
     lpTraceLog = &log;
   }
   void TearDown() override {
     lpTraceLog = nullptr;
-    CloseMissionWorld(shell, false);
+    world.reset();
     TheResynchro = Resynchro();
     bEndOfGame = 0;
     bOpenMenusRequest = 0;
@@ -60,7 +62,7 @@ class WorldStepTest : public ::testing::Test {
   Log Frame(int steps) {
     log.clear();
     for (int left = steps; left > 0;)
-      if (!StepMissionWorld(--left > 0)) break;
+      if (!world->Step({--left > 0})) break;
     return log;
   }
 
@@ -72,6 +74,9 @@ class WorldStepTest : public ::testing::Test {
   static int Steps(const Log& l) { return Count(l, "Monde::UpdateTimers"); }
 
   cQuietMissionShell shell;
+  // The world stepped: its world manager, and the network game the test starts; the
+  // world's close takes them down.
+  std::unique_ptr<cMissionWorld> world;
   Log log;
 };
 
