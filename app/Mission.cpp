@@ -3,9 +3,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/MainJeu.h"
 #include "core/Erreur.h"
+#include "core/FatalExit.h"
 #include "core/GameState.h"
 #include "core/MainWindow.h"
 #include "core/Options.h"
@@ -170,15 +172,39 @@ class cProgramShell : public IMissionShell {
 // The program's turns, one for every world: it holds no state.
 cProgramShell ProgramShell;
 
-// The mission's world, from its start to its close.
-std::unique_ptr<cMissionWorld> MissionWorld;
+// The mission's world, from its start to its close. A plain pointer, not an owner
+// with a destructor: the world's close deletes objects from the engine's lists and the
+// caches, so it must run while they stand, at a point the program chooses. Every way
+// the program ends drops it through DropMissionWorld first; none leaves it to the
+// static destructors, which would close it after the lists it unlists from are gone.
+cMissionWorld* MissionWorld = nullptr;
+
+// A fatal error ends the program through exit(): a world that stands is closed first,
+// as not played. What its close throws is only logged: the program ends all the same.
+void DropMissionWorldOnFatalError() {
+  try {
+    DropMissionWorld(false);
+  } catch (const char* text) {
+    LogException(text);
+  } catch (const std::exception& e) {
+    LogException(e.what());
+  }
+}
 
 }  // namespace
 
 cMissionWorld& NewMissionWorld() {
-  MissionWorld.reset();
-  MissionWorld = std::make_unique<cMissionWorld>(ProgramShell);
+  DropMissionWorld(false);
+  MissionWorld = new cMissionWorld(ProgramShell);
+  SetFatalErrorLastStep(DropMissionWorldOnFatalError);
   return *MissionWorld;
+}
+
+void DropMissionWorld(bool played) {
+  // Taken off its owner first: a close that ends in a fatal error is not run again.
+  std::unique_ptr<cMissionWorld> world(std::exchange(MissionWorld, nullptr));
+  SetFatalErrorLastStep(nullptr);
+  if (world) world->Close(played);
 }
 
 // The mission's world starts behind the loading bar, with the interface's modules in
@@ -230,9 +256,7 @@ void MainGeneral_Frame() {
 void CloseSarvekJeu() {
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
   bFinMission = 1;
-  if (!MissionWorld) return;
   // A refused save's level was never played: it is neither told nor kept; one refused
   // at its header set nothing up, so nothing closes.
-  MissionWorld->Close(!RefusedLoad.bRefused);
-  MissionWorld.reset();
+  DropMissionWorld(!RefusedLoad.bRefused);
 }
