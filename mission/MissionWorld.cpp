@@ -687,8 +687,7 @@ const S_MODULE MODULES[] = {
     // The level's anthill sites, then its camps and start units on them.
     {"level units",
      [](IMissionShell& shell, S_WORLD_START&) {
-       if (!IsNetworkGame() && lpTheAnthills && sol)
-         lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
+       if (!IsNetworkGame() && lpTheAnthills && sol) lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
        shell.Progress();
        InitKendroSituation();
        shell.Progress();
