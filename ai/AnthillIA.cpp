@@ -13,7 +13,7 @@
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
 #include "core/Trace.h"
-#include "mission/Niveaux.h"
+#include "world/Niveaux.h"
 
 std::string ArmyIniPath(int32_t camp) {
   char path[256];

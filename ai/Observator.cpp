@@ -11,8 +11,8 @@
 #include "core/IniFile.h"
 #include "core/Sender.h"
 #include "core/Trace.h"
-#include "mission/Niveaux.h"
 #include "world/CampCivilized.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 std::string AhIaIniPath() {

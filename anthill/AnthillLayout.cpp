@@ -12,9 +12,9 @@
 #include "anthill/TheAnthills.h"
 #include "core/IniFile.h"
 #include "core/StubCalls.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

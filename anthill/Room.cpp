@@ -10,11 +10,11 @@
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/StubCalls.h"
-#include "mission/Niveaux.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

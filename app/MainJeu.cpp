@@ -14,7 +14,6 @@
 #include "frontend/Menus.h"
 #include "insects/MeshLevels.h"
 #include "mission/MissionWorld.h"
-#include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "net/Chat.h"
 #include "net/Reseau.h"
@@ -34,6 +33,7 @@
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/MinimapSlot.h"
+#include "world/Niveaux.h"
 
 int32_t iFrameCounter = 0;
 uint8_t bMissionOnSave = 0;
@@ -206,4 +206,6 @@ void MainJeu_Update(int dt, int rawDt) {
   EndMissionWorldFrame(world);
 }
 
-void MainJeu_Tick(int dt, bool simulate) { RunMissionWorldSteps(dt, simulate); }
+void MainJeu_Tick(int dt, bool simulate) {
+  if (lpMissionWorld) lpMissionWorld->RunSteps(dt, simulate);
+}

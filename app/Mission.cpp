@@ -1,10 +1,13 @@
 #include "app/Mission.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/MainJeu.h"
 #include "core/Erreur.h"
+#include "core/FatalExit.h"
 #include "core/GameState.h"
 #include "core/MainWindow.h"
 #include "core/Options.h"
@@ -166,7 +169,43 @@ class cProgramShell : public IMissionShell {
   }
 };
 
+// The program's turns, one for every world: it holds no state.
+cProgramShell ProgramShell;
+
+// The mission's world, from its start to its close. A plain pointer, not an owner
+// with a destructor: the world's close deletes objects from the engine's lists and the
+// caches, so it must run while they stand, at a point the program chooses. Every way
+// the program ends drops it through DropMissionWorld first; none leaves it to the
+// static destructors, which would close it after the lists it unlists from are gone.
+cMissionWorld* MissionWorld = nullptr;
+
+// A fatal error ends the program through exit(): a world that stands is closed first,
+// as not played. What its close throws is only logged: the program ends all the same.
+void DropMissionWorldOnFatalError() {
+  try {
+    DropMissionWorld(false);
+  } catch (const char* text) {
+    LogException(text);
+  } catch (const std::exception& e) {
+    LogException(e.what());
+  }
+}
+
 }  // namespace
+
+cMissionWorld& NewMissionWorld() {
+  DropMissionWorld(false);
+  MissionWorld = new cMissionWorld(ProgramShell);
+  SetFatalErrorLastStep(DropMissionWorldOnFatalError);
+  return *MissionWorld;
+}
+
+void DropMissionWorld(bool played) {
+  // Taken off its owner first: a close that ends in a fatal error is not run again.
+  std::unique_ptr<cMissionWorld> world(std::exchange(MissionWorld, nullptr));
+  SetFatalErrorLastStep(nullptr);
+  if (world) world->Close(played);
+}
 
 // The mission's world starts behind the loading bar, with the interface's modules in
 // their places. A saved game that cannot be read ends the start: straight to the
@@ -174,8 +213,7 @@ class cProgramShell : public IMissionShell {
 // frame leaves for the menus and says so.
 void MainGeneral() {
   RefusedLoad = S_WORLD_START{};
-  cProgramShell shell;
-  const S_WORLD_START start = StartMissionWorld(shell);
+  const S_WORLD_START start = NewMissionWorld().Start();
   if (start.bRefused) {
     const std::string said = "MainGeneral : " + start.szPath + " : " + start.szReason;
     if (bStraightToMission) throw std::runtime_error(said);
@@ -217,12 +255,8 @@ void MainGeneral_Frame() {
 
 void CloseSarvekJeu() {
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
-  // A start refused at the save's header set nothing up.
-  if (RefusedLoad.bRefused && RefusedLoad.bBeforeSetUp) {
-    bFinMission = 1;
-    return;
-  }
-  // A refused save's level was never played: it is neither told nor kept.
-  cProgramShell shell;
-  CloseMissionWorld(shell, !RefusedLoad.bRefused);
+  bFinMission = 1;
+  // A refused save's level was never played: it is neither told nor kept; one refused
+  // at its header set nothing up, so nothing closes.
+  DropMissionWorld(!RefusedLoad.bRefused);
 }

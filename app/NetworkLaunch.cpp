@@ -14,7 +14,6 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/MissionWorld.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/Reseau.h"
@@ -24,6 +23,7 @@
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "save/SaveLoad.h"
+#include "world/Niveaux.h"
 
 namespace {
 

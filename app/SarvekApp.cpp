@@ -210,7 +210,11 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       // A run ended with its mission still on the stack tells its world too.
-      PrintWorldChecksum();
+      if (lpMissionWorld) lpMissionWorld->PrintChecksum();
+      // Its world goes before the engine, the caches and the lists it stands on. It is
+      // closed as a run that stops, not as a mission left: nothing is kept as the last
+      // game.
+      DropMissionWorld(false);
       CloseSarvek();
       return CWnd::WindowProc(message, wParam, lParam);
     case WM_USER:

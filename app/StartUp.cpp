@@ -21,7 +21,6 @@
 #include "core/Sender.h"
 #include "frontend/MenuPreferences.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lobby.h"
 #include "net/Reseau.h"
@@ -38,6 +37,7 @@
 #include "sound/SoundManage.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
+#include "world/Niveaux.h"
 
 namespace {
 // Each step of the program-level start and close is followed by its trace line.

@@ -24,7 +24,6 @@
 #include "core/Sender.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "render/QspSquare.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
@@ -36,6 +35,7 @@
 #include "world/GroupCreation.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/Monde.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

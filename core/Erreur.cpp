@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "core/FatalExit.h"
 #include "platform/win/Afx.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Path.h"
@@ -11,6 +13,7 @@
 namespace {
 FILE* lpOutputFile = nullptr;
 TRACE_HOOK lpTraceHook = nullptr;
+void (*FatalErrorLastStep)() = nullptr;
 
 HWND MainWindowHandle() {
   CWnd* wnd = AfxGetMainWnd();
@@ -38,7 +41,12 @@ void LogException(const char* text) {
 
 void LogFatal() { WriteLog("Fatal error : exit\n"); }
 
-void FatalError() { std::exit(1); }
+void SetFatalErrorLastStep(void (*step)()) { FatalErrorLastStep = step; }
+
+void FatalError() {
+  if (void (*step)() = std::exchange(FatalErrorLastStep, nullptr)) step();
+  std::exit(1);
+}
 
 const char* ThrowText(const char* message) { return message; }
 

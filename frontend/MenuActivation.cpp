@@ -13,7 +13,6 @@
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "render/CameraSarvekliere.h"
@@ -22,6 +21,7 @@
 #include "sound/SoundManage.h"
 #include "surface/Meteo.h"
 #include "ui/InterfaceJeu.h"
+#include "world/Niveaux.h"
 
 // What the activated control does: the control rules of the page first, then the
 // effect's own work, then its link. -2 when the menus were left during the frame.

@@ -14,10 +14,10 @@
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "surface/CosmeticRandom.h"
 #include "ui/InterfaceJeu.h"
+#include "world/Niveaux.h"
 
 namespace {
 

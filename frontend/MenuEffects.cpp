@@ -15,7 +15,6 @@
 #include "core/Options.h"
 #include "frontend/MenuListFiles.h"
 #include "frontend/MenuPreferences.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
@@ -26,6 +25,7 @@
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"
+#include "world/Niveaux.h"
 
 bool IsSafeSaveName(const char* name) { return name && *name && SafePathComponent(name) == name; }
 

@@ -8,8 +8,8 @@
 #include "core/File.h"
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "platform/win/Path.h"
+#include "world/Niveaux.h"
 
 char szSkirmishMap[64] = {};
 

@@ -18,7 +18,6 @@
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
 #include "mission/LoadMission.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/File.h"
 #include "platform/win/Path.h"
@@ -26,6 +25,7 @@
 #include "render/Font.h"
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
+#include "world/Niveaux.h"
 
 namespace {
 

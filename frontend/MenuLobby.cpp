@@ -12,12 +12,12 @@
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "net/PlayerNames.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/win/Time.h"
 #include "ui/InterfaceJeu.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "frontend/MenuParts.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "platform/win/Time.h"
 #include "ui/InterfaceJeu.h"
+#include "world/Niveaux.h"
 
 const char MenuEffectNames[39][64] = {"NONE",
                                       "RESUME",

@@ -13,7 +13,6 @@
 #include "core/Options.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/win/Time.h"
@@ -22,6 +21,7 @@
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
 #include "world/NetworkedObject.h"
+#include "world/Niveaux.h"
 
 cMenus* lpMenus = nullptr;
 BYTE bMenusActive = 0;

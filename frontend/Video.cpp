@@ -12,13 +12,13 @@
 #include "core/Options.h"
 #include "frontend/MenuText.h"
 #include "frontend/ScrollingText.h"
-#include "mission/Niveaux.h"
 #include "platform/engine3d/V3e.h"
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "sound/SoundKernel.h"
 #include "ui/CurseurSouris.h"
 #include "ui/InterfaceJeu.h"
+#include "world/Niveaux.h"
 
 char szVideoPlaylist[VIDEO_PLAYLIST_ENTRIES + 1][VIDEO_PATH_LENGTH] = {};
 int32_t iVideoCount = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -29,7 +30,6 @@
 #include "insects/InsecteTypes.h"
 #include "insects/Projectile.h"
 #include "insects/Unit3D.h"
-#include "mission/Niveaux.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
@@ -63,6 +63,7 @@
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
@@ -129,7 +130,7 @@ void AddZonesToChecksum(uLong& crc) {
 // one seed on the fixed-step clock give the same, and so does a game played on from
 // a save. Heights are left out: on the surface they are the ground as the view has it
 // loaded (flat where no block is loaded), which depends on what the player watched.
-uint32_t WorldChecksum(int32_t* groups) {
+uint32_t cMissionWorld::Checksum(int32_t* groups) const {
   uLong crc = crc32(0L, Z_NULL, 0);
   const uint32_t clock[3] = {static_cast<uint32_t>(Time.MotionStep),
                              static_cast<uint32_t>(RandomTable ? RandomTable->Cursor : -1), win::GetRandState()};
@@ -157,11 +158,11 @@ uint32_t WorldChecksum(int32_t* groups) {
   return static_cast<uint32_t>(crc);
 }
 
-void PrintWorldChecksum() {
+void cMissionWorld::PrintChecksum() const {
   const char* wanted = std::getenv("SARVEK_WORLD_CHECKSUM");
   if (!wanted || std::strcmp(wanted, "1") != 0 || !monde) return;
   int32_t groups = 0;
-  const uint32_t crc = WorldChecksum(&groups);
+  const uint32_t crc = Checksum(&groups);
   char line[96];
   std::snprintf(line, sizeof line, "World checksum : %08lX (%d groups)\n", static_cast<unsigned long>(crc), groups);
   WriteLog(line);
@@ -315,184 +316,471 @@ bool TakeNetworkMessages() {
   return go;
 }
 
-// The world's own modules, up to the armies: the objects, the level grid, the world
-// manager, the insects' kinds, the camps, the river and the terrain.
-void StartWorldModules(IMissionShell& shell) {
-  CreateUnitLists();
-  Objet_Monde__InitPack();
-  if (!lpReseau) InitPackReseau();
-  if (!IsNetworkGame()) lpReseau->StopThreads();
-  CreateMissionRandomTable();
-  C_ARMY_MANAGER__InitPack();
-  InitPackSonVodizoz_SENDER();
-  CampJoueur = 0;
-  StartNetworkGame();
+}  // namespace
 
-  shell.Progress();
-  InitPackObjetSarvek3D();
-  shell.Progress();
-  InitPackObjetMonde();
-  WriteLog("InitPackObjetMonde : OK\n");
-  InitPackCodageNiveau();
-  WriteLog("InitPackCodageNiveau : OK\n");
-  shell.Progress();
-  shell.Progress();
-  InitPackMonde();
-  WriteLog("InitPackMonde : OK\n");
-  shell.Progress();
-  if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
+// One module of the world: what its start does (with the loading bar's steps that
+// follow it) and what its close does, which takes down whatever of the module exists.
+// A start that returns false stops the world's start there (a refused saved game).
+struct cMissionWorld::S_MODULE {
+  const char* szName;
+  bool (*Start)(IMissionShell& shell, S_WORLD_START& start);
+  void (*Close)(IMissionShell& shell);
+  // Started only outside a network game.
+  bool bSoloOnly = false;
+};
 
-  InitPackGlobals();
-  shell.Progress();
-  InitPackInsecteTypes();
-  WriteLog("InitPackInsecteTypes : OK\n");
-  shell.Progress();
-  InitPackCamera();
-  WriteLog("InitPackCamera : OK\n");
-  shell.Progress();
-  if (!IsNetworkGame()) {
-    InitPackZRList();
-    C_ZR_BLINKING_MODE_InitPack();
-    C_AH_THE_ANTHILLS_InitPack();
-    WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
-    shell.Progress();
-    C_AH_THE_WORK_PREFERENCES_InitPack();
-    shell.Progress();
-  }
+namespace {
 
-  C_AH_IA_RECEIVER__InitPack();
-  shell.Progress();
-  C_THE_CAMPS_InitPack();
-  WriteLog("C_THE_CAMPS_InitPack : OK\n");
-  shell.Progress();
-  InitPackRiviere();
-  WriteLog("InitPackRiviere : OK\n");
-  shell.Progress();
-  InitPackTerrain();
-  WriteLog("InitPackTerrain : OK\n");
-  shell.Progress();
-  InitPackDeplacementGroupe();
-  shell.Progress();
-  InitPackArmee();
-  shell.Progress();
-}
+using S_MODULE = cMissionWorld::S_MODULE;
 
-// The modules of the scene, with the interface's among them in their places: the
-// plants, the effects, the weather and seasons, the script, the resources, the
-// crossings, the objectives and the zone effects.
-void StartSceneModules(IMissionShell& shell) {
-  shell.Start(eShellStage::PANELS);
-  shell.Progress();
-  InitPackProjectiles();
-  shell.Progress();
-  shell.Start(eShellStage::CONTROLLER);
-  shell.Progress();
-  InitPackPlante();
-  shell.Progress();
-  InitPackBaseLookAt();
-  shell.Progress();
-  InitPackLookAtList();
-  shell.Progress();
-  shell.Start(eShellStage::GROUND_SELECTION);
-  shell.Progress();
-  InitPackMeteo3D();
-  shell.Progress();
-  InitPackSeasons();
-  shell.Progress();
-  shell.Start(eShellStage::FLYING_ICONS);
-  shell.Progress();
-  shell.Progress();
-  shell.Progress();
-  InitPackDebugLookAtList();
-  shell.Progress();
-  InitPackVodizoZcenario();
-  WriteLog("InitPackVodizoZcenario : OK\n");
-  shell.Progress();
-  shell.Start(eShellStage::GROUP_SELECTION);
-  shell.Progress();
-  shell.Start(eShellStage::TEXTS);
-  shell.Progress();
+void Nothing(IMissionShell&) {}
 
-  if (!IsNetworkGame()) {
-    InitPackAllResources();
-    shell.Progress();
-    InitPackZRList2();
-    shell.Progress();
-    InitPackHelix();
-    shell.Progress();
-  }
-
-  // The crossing module (its tunnels are models: it needs the engine) opens its passages
-  // from the grid's records; what it left is freed.
-  if (lpS3DEngine) {
-    InitPackcCrossing();
-    WriteLog("InitPackcCrossing : OK\n");
-    if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
-  }
-  shell.Progress();
-  C_LIST_OF_OBJECTIVES_InitPack();
-  CreateZoneEffets();
-  shell.Progress();
-  if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
-}
-
-// The level's camps, units and anthills laid out (or the saved game loaded over them)
-// and the cameras pointed. False when the saved game was refused.
-bool LayOutLevel(IMissionShell& shell, S_WORLD_START& start) {
-  // The level's anthill sites, then its camps and start units on them.
-  if (!IsNetworkGame() && lpTheAnthills && sol) lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
-  shell.Progress();
-  InitKendroSituation();
-  shell.Progress();
-
-  // The cameras aim only at an anthill that exists. The anthill itself lies far off
-  // the map, so the outdoor camera looks at its way in, on the surface.
-  const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
-  const C_CAMP_CIVILIZED* playerCamp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
-  if (!IsNetworkGame() && playerAnthill && playerCamp && lpCameraSarvek)
-    lpCameraSarvek->CenterOn(static_cast<float>(playerCamp->iMapX * 100 + 50),
-                             static_cast<float>(playerCamp->iMapY * 100 + 50));
-  shell.Progress();
-  shell.Progress();
-  shell.Start(eShellStage::CURSOR);
-  shell.Progress();
-
-  // A saved game is loaded over the set-up; otherwise each civilized camp's anthill is
-  // laid out from the level.
-  if (!IsNetworkGame()) {
-    if (IsLoadingSavedGame()) {
-      // A refused save leaves the level as it was set up, which the close takes down.
-      if (!LoadSavedGame(false, start)) return false;
-    } else if (lpTheAnthills) {
-      for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
-        if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
-    }
-  }
-  // Without an anthill (network games) there is no anthill camera.
-  if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
-    InitPackCameraSarvekliere(CampJoueur);
-    WriteLog("InitPackCameraSarvekliere : OK\n");
-  }
-  shell.Progress();
+template <eShellStage stage, int steps>
+bool StartShellStage(IMissionShell& shell, S_WORLD_START&) {
+  shell.Start(stage);
+  for (int i = 0; i < steps; ++i) shell.Progress();
   return true;
 }
+template <eShellStage stage>
+void CloseShellStage(IMissionShell& shell) {
+  shell.Close(stage);
+}
+
+// The modules in their start order; the close runs them backwards.
+const S_MODULE MODULES[] = {
+    {"loading", StartShellStage<eShellStage::LOADING, 0>, CloseShellStage<eShellStage::LOADING>},
+    {"unit lists",
+     [](IMissionShell&, S_WORLD_START&) {
+       CreateUnitLists();
+       return true;
+     },
+     [](IMissionShell&) { FreeUnitLists(); }},
+    {"world ids",
+     [](IMissionShell&, S_WORLD_START&) {
+       Objet_Monde__InitPack();
+       return true;
+     },
+     Nothing},
+    // The network manager closes with every mission, a one-player one too (the next
+    // mission start makes it anew): a session ends with its mission however it ended,
+    // and the next mission started from the menus is a one-player game.
+    {"network",
+     [](IMissionShell&, S_WORLD_START&) {
+       if (!lpReseau) InitPackReseau();
+       if (!IsNetworkGame()) lpReseau->StopThreads();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackReseau(); }},
+    // The motion clock starts again from step 0 at the next mission.
+    {"random table",
+     [](IMissionShell&, S_WORLD_START&) {
+       CreateMissionRandomTable();
+       return true;
+     },
+     [](IMissionShell&) { Time.SetMotionStep(0); }},
+    {"army managers",
+     [](IMissionShell&, S_WORLD_START&) {
+       C_ARMY_MANAGER__InitPack();
+       return true;
+     },
+     [](IMissionShell&) { C_ARMY_MANAGER__ClosePack(); }},
+    {"thunder receiver",
+     [](IMissionShell&, S_WORLD_START&) {
+       InitPackSonVodizoz_SENDER();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackSonVodizoz_SENDER(); }},
+    {"players",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       CampJoueur = 0;
+       StartNetworkGame();
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"engine objects",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackObjetSarvek3D();
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"world table",
+     [](IMissionShell&, S_WORLD_START&) {
+       InitPackObjetMonde();
+       WriteLog("InitPackObjetMonde : OK\n");
+       return true;
+     },
+     Nothing},
+    {"level grid",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackCodageNiveau();
+       WriteLog("InitPackCodageNiveau : OK\n");
+       shell.Progress();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       ClosePackCodageNiveau();
+       WriteLog("ClosePackCodageNiveau : OK\n");
+     }},
+    {"world manager",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackMonde();
+       WriteLog("InitPackMonde : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       ClosePackMonde();
+       WriteLog("ClosePackMonde : OK\n");
+     }},
+    {"quadtree roots",
+     [](IMissionShell&, S_WORLD_START&) {
+       if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
+       return true;
+     },
+     Nothing},
+    {"globals",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackGlobals();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackGlobals(); }},
+    {"insect types",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackInsecteTypes();
+       WriteLog("InitPackInsecteTypes : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       ClosePackInsecteTypes();
+       WriteLog("ClosePackInsecteTypes : OK\n");
+     }},
+    {"cameras",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackCamera();
+       WriteLog("InitPackCamera : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       ClosePackCamera();
+       WriteLog("ClosePackCamera : OK\n");
+     }},
+    {"resource zones",
+     [](IMissionShell&, S_WORLD_START&) {
+       InitPackZRList();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackZRList(); }, true},
+    {"blinking zones",
+     [](IMissionShell&, S_WORLD_START&) {
+       C_ZR_BLINKING_MODE_InitPack();
+       return true;
+     },
+     [](IMissionShell&) { C_ZR_BLINKING_MODE_ClosePack(); }, true},
+    {"anthills",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       C_AH_THE_ANTHILLS_InitPack();
+       WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       C_AH_THE_ANTHILLS_ClosePack();
+       WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
+     },
+     true},
+    {"work preferences",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       C_AH_THE_WORK_PREFERENCES_InitPack();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { C_AH_THE_WORK_PREFERENCES_ClosePack(); }, true},
+    {"AI receiver",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       C_AH_IA_RECEIVER__InitPack();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { C_AH_IA_RECEIVER__ClosePack(); }},
+    {"camps",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       C_THE_CAMPS_InitPack();
+       WriteLog("C_THE_CAMPS_InitPack : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       C_THE_CAMPS_ClosePack();
+       WriteLog("C_THE_CAMPS_ClosePack : OK\n");
+     }},
+    // The surface light manager dies with the river: the next surface view reads its
+    // lights anew.
+    {"river",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackRiviere();
+       WriteLog("InitPackRiviere : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       ClosePackRiviere();
+       WriteLog("ClosePackRiviere : OK\n");
+       DeleteLumiereManager();
+     }},
+    {"terrain",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackTerrain();
+       WriteLog("InitPackTerrain : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       if (sol) sol->ClearTerrains();
+       ClosePackTerrain();
+       WriteLog("ClosePackTerrain : OK\n");
+     }},
+    // Every object of the world (the level's units, a saved game's, those born in play)
+    // goes at this module's close: after the armies, which own theirs and let go of
+    // their members, and before the camps and the world manager the objects belong to.
+    {"group paths",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackDeplacementGroupe();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) {
+       if (monde) {
+         monde->DeleteObjetsMonde();
+         WriteLog("monde->DeleteObjetsMonde : OK\n");
+         monde->DeleteScheduledObjects();
+       }
+       ClosePackDeplacementGroupe();
+     }},
+    {"armies",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackArmee();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackArmee(); }},
+    {"panels", StartShellStage<eShellStage::PANELS, 1>, CloseShellStage<eShellStage::PANELS>},
+    {"projectiles",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackProjectiles();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackProjectiles(); }},
+    {"controller", StartShellStage<eShellStage::CONTROLLER, 1>, CloseShellStage<eShellStage::CONTROLLER>},
+    {"plants",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackPlante();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackPlante(); }},
+    {"effect rates",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackBaseLookAt();
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"effect lists",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackLookAtList();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackLookAtList(); }},
+    {"ground selection", StartShellStage<eShellStage::GROUND_SELECTION, 1>,
+     CloseShellStage<eShellStage::GROUND_SELECTION>},
+    {"weather",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackMeteo3D();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackMeteo3D(); }},
+    {"seasons",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackSeasons();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackSeasons(); }},
+    {"flying icons", StartShellStage<eShellStage::FLYING_ICONS, 3>, CloseShellStage<eShellStage::FLYING_ICONS>},
+    {"debugging marks",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackDebugLookAtList();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackDebugLookAtList(); }},
+    {"script",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackVodizoZcenario();
+       WriteLog("InitPackVodizoZcenario : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackVodizoZcenario(); }},
+    {"group selection", StartShellStage<eShellStage::GROUP_SELECTION, 1>,
+     CloseShellStage<eShellStage::GROUP_SELECTION>},
+    {"text zones", StartShellStage<eShellStage::TEXTS, 1>, CloseShellStage<eShellStage::TEXTS>},
+    {"resources",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackAllResources();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackAllResources(); }, true},
+    // The zones' file fills the list the zones' module made, which frees it.
+    {"zones file",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackZRList2();
+       shell.Progress();
+       return true;
+     },
+     Nothing, true},
+    {"helix",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       InitPackHelix();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackHelix(); }, true},
+    // The crossing module (its tunnels are models: it needs the engine) opens its
+    // passages from the grid's records.
+    {"crossings",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       if (lpS3DEngine) {
+         InitPackcCrossing();
+         WriteLog("InitPackcCrossing : OK\n");
+         if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
+       }
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { ClosePackcCrossing(); }},
+    {"objectives",
+     [](IMissionShell&, S_WORLD_START&) {
+       C_LIST_OF_OBJECTIVES_InitPack();
+       return true;
+     },
+     [](IMissionShell&) { C_LIST_OF_OBJECTIVES_ClosePack(); }},
+    // The grid's crossing records, which the crossings took, are freed after.
+    {"zone effects",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       CreateZoneEffets();
+       shell.Progress();
+       if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+       return true;
+     },
+     [](IMissionShell&) { DeleteZoneEffets(); }},
+    // The level's anthill sites, then its camps and start units on them.
+    {"level units",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       if (!IsNetworkGame() && lpTheAnthills && sol) lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
+       shell.Progress();
+       InitKendroSituation();
+       shell.Progress();
+       return true;
+     },
+     [](IMissionShell&) { CloseKendroSituation(); }},
+    // The cameras aim only at an anthill that exists. The anthill itself lies far off
+    // the map, so the outdoor camera looks at its way in, on the surface.
+    {"cameras' aim",
+     [](IMissionShell& shell, S_WORLD_START&) {
+       const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
+       const C_CAMP_CIVILIZED* playerCamp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+       if (!IsNetworkGame() && playerAnthill && playerCamp && lpCameraSarvek)
+         lpCameraSarvek->CenterOn(static_cast<float>(playerCamp->iMapX * 100 + 50),
+                                  static_cast<float>(playerCamp->iMapY * 100 + 50));
+       shell.Progress();
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"cursor", StartShellStage<eShellStage::CURSOR, 1>, Nothing},
+    // The anthill camera is made by the saved game or, on a new game, after the
+    // anthills' layout: it closes whichever made it, a refused save's too.
+    {"anthill camera", [](IMissionShell&, S_WORLD_START&) { return true; },
+     [](IMissionShell&) {
+       ClosePackCameraSarvekliere();
+       WriteLog("ClosePackCameraSarvekliere : OK\n");
+     }},
+    // A saved game is loaded over the set-up; otherwise each civilized camp's anthill
+    // is laid out from the level. A refused save leaves the level as it was set up.
+    {"saved game",
+     [](IMissionShell& shell, S_WORLD_START& start) {
+       const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
+       if (!IsNetworkGame()) {
+         if (IsLoadingSavedGame()) {
+           if (!LoadSavedGame(false, start)) return false;
+         } else if (lpTheAnthills) {
+           for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
+             if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
+         }
+       }
+       // Without an anthill (network games) there is no anthill camera.
+       if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
+         InitPackCameraSarvekliere(CampJoueur);
+         WriteLog("InitPackCameraSarvekliere : OK\n");
+       }
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"chat",
+     [](IMissionShell&, S_WORLD_START&) {
+       CreateChat();
+       return true;
+     },
+     [](IMissionShell&) { DeleteChat(); }},
+    // The impacts and the bodies on the ground are made in play; they go first. The
+    // bodies belong to this mission's world and quadtree: they go with it, before the
+    // next mission resets the quadtree under them.
+    {"impacts and bodies", [](IMissionShell&, S_WORLD_START&) { return true; },
+     [](IMissionShell&) {
+       CloseImpact();
+       if (lpS3DEngine) lpS3DEngine->FreeCorpses();
+     }},
+};
 
 }  // namespace
 
-S_WORLD_START StartMissionWorld(IMissionShell& shell) {
+cMissionWorld* lpMissionWorld = nullptr;
+
+cMissionWorld::cMissionWorld(IMissionShell& around) : shell(around) { lpMissionWorld = this; }
+
+cMissionWorld::~cMissionWorld() {
+  Close(false);
+  if (lpMissionWorld == this) lpMissionWorld = nullptr;
+}
+
+S_WORLD_START cMissionWorld::Start() {
   S_WORLD_START start;
   bChargementSynchronise = 1;
   // The save names the level: its header is read before anything of the level is.
-  if (IsLoadingSavedGame() && !LoadSavedGame(true, start)) return start;
+  if (IsLoadingSavedGame() && !LoadSavedGame(true, start)) {
+    bOpen = false;
+    return start;
+  }
   // The CD's loading music plays while the mission loads.
   if (lpSoundKernel) lpSoundKernel->CD_PlayTrack(4, 0);
   bFinMission = 0;
-  shell.Start(eShellStage::LOADING);
-  StartWorldModules(shell);
-  StartSceneModules(shell);
-  if (!LayOutLevel(shell, start)) return start;
+  for (const S_MODULE& module : MODULES) {
+    if (module.bSoloOnly && IsNetworkGame()) continue;
+    if (!module.Start(shell, start)) return start;
+  }
 
-  CreateChat();
   if (IsNetworkGame()) StartNetworkLevel();
   start.bOnSave = IsLoadingSavedGame();
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
@@ -509,10 +797,11 @@ S_WORLD_START StartMissionWorld(IMissionShell& shell) {
 
 bool MenuRequested() { return bEndOfGame || bOpenMenusRequest; }
 
-bool StepMissionWorld(bool moreToCome, bool simulate) {
+bool cMissionWorld::Step(const S_STEP_INPUT& input) {
+  const bool moreToCome = input.bMoreToCome;
   Time.NextMotionStep();
   const bool go = IsNetworkGame() ? TakeNetworkMessages() : true;
-  if (!simulate) return go;
+  if (!input.bSimulate) return go;
   const bool lastStep = !moreToCome || !go;
   const int step = Time.MotionStep;
   ++nbManage;
@@ -540,7 +829,7 @@ bool StepMissionWorld(bool moreToCome, bool simulate) {
 
 uint32_t dwStepAccumulator = 0;
 
-void RunMissionWorldSteps(int dt, bool simulate) {
+void cMissionWorld::RunSteps(int dt, bool simulate) {
   dwStepAccumulator += static_cast<uint32_t>(dt);
   if (TheResynchro.iWaitedMs) {
     // The accumulator is unsigned: a wait longer than what it holds empties it instead
@@ -552,7 +841,7 @@ void RunMissionWorldSteps(int dt, bool simulate) {
   const uint32_t step = static_cast<uint32_t>(STEP_MS);
   for (bool go = true; go && dwStepAccumulator >= step;) {
     dwStepAccumulator -= step;
-    go = StepMissionWorld(dwStepAccumulator >= step, simulate);
+    go = Step({dwStepAccumulator >= step, simulate});
   }
 }
 
@@ -611,9 +900,11 @@ void EndMissionWorldFrame(const S_WORLD_FRAME& frame) {
   if (frame.bWinterStarted && lpSeasons && lpSeasons->iYearCount != 0) StopAmbientSounds();
 }
 
-void CloseMissionWorld(IMissionShell& shell, bool played) {
+void cMissionWorld::Close(bool played) {
   bFinMission = 1;
-  if (played) PrintWorldChecksum();
+  if (!bOpen) return;
+  bOpen = false;
+  if (played) PrintChecksum();
   // A mission left neither won nor lost is kept as the last game; after a victory the
   // next mission's start is.
   if (played && !(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
@@ -623,74 +914,6 @@ void CloseMissionWorld(IMissionShell& shell, bool played) {
     } else if (!IsMissionLost())
       SaveLastGame();
   }
-  CloseImpact();
-  DeleteChat();
-  // The bodies on the ground belong to this mission's world and quadtree: they go
-  // with it, before the next mission resets the quadtree under them.
-  if (lpS3DEngine) lpS3DEngine->FreeCorpses();
-  ClosePackCameraSarvekliere();
-  WriteLog("ClosePackCameraSarvekliere : OK\n");
-  if (sol) sol->ClearTerrains();
-  CloseKendroSituation();
-  C_LIST_OF_OBJECTIVES_ClosePack();
-  ClosePackcCrossing();
-  if (!IsNetworkGame()) {
-    ClosePackHelix();
-    C_ZR_BLINKING_MODE_ClosePack();
-    ClosePackZRList();
-    ClosePackAllResources();
-  }
-  shell.Close(eShellStage::GROUP_SELECTION);
-  ClosePackVodizoZcenario();
-  ClosePackDebugLookAtList();
-  DeleteZoneEffets();
-  ClosePackSeasons();
-  ClosePackMeteo3D();
-  shell.Close(eShellStage::GROUND_SELECTION);
-  ClosePackLookAtList();
-  ClosePackPlante();
-  shell.Close(eShellStage::CONTROLLER);
-  ClosePackProjectiles();
-  shell.Close(eShellStage::PANELS);
-  ClosePackDeplacementGroupe();
-  ClosePackTerrain();
-  WriteLog("ClosePackTerrain : OK\n");
-  ClosePackRiviere();
-  WriteLog("ClosePackRiviere : OK\n");
-  // The surface light manager dies at every close: the next surface view reads its
-  // lights anew.
-  DeleteLumiereManager();
-  C_AH_IA_RECEIVER__ClosePack();
-  C_AH_THE_WORK_PREFERENCES_ClosePack();
-  C_AH_THE_ANTHILLS_ClosePack();
-  C_ARMY_MANAGER__ClosePack();
-  WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
-  ClosePackCamera();
-  WriteLog("ClosePackCamera : OK\n");
-  ClosePackInsecteTypes();
-  WriteLog("ClosePackInsecteTypes : OK\n");
-  ClosePackGlobals();
-  ClosePackArmee();
-  shell.Close(eShellStage::FLYING_ICONS);
-  ClosePackSonVodizoz_SENDER();
-  // Every object of the world goes before its manager and the camps.
-  if (monde) {
-    monde->DeleteObjetsMonde();
-    WriteLog("monde->DeleteObjetsMonde : OK\n");
-    monde->DeleteScheduledObjects();
-  }
-  ClosePackMonde();
-  WriteLog("ClosePackMonde : OK\n");
-  C_THE_CAMPS_ClosePack();
-  WriteLog("C_THE_CAMPS_ClosePack : OK\n");
-  ClosePackCodageNiveau();
-  WriteLog("ClosePackCodageNiveau : OK\n");
-  shell.Close(eShellStage::TEXTS);
-  shell.Close(eShellStage::LOADING);
-  FreeUnitLists();
-  Time.SetMotionStep(0);
-  // The network manager closes with every mission, a one-player one too (the next
-  // mission start makes it anew): a session ends with its mission however it ended,
-  // and the next mission started from the menus is a one-player game.
-  ClosePackReseau();
+  for (auto module = std::rbegin(MODULES); module != std::rend(MODULES); ++module)
+    if (!(module->bSoloOnly && IsNetworkGame())) module->Close(shell);
 }

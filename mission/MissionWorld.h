@@ -52,28 +52,93 @@ struct S_WORLD_START {
   std::string szCause;
 };
 
-// Starts every module of the mission's world in its order, then lays out the level's
-// camps, units and anthills (or loads the saved game the menus chose) and points the
-// cameras.
-S_WORLD_START StartMissionWorld(IMissionShell& shell);
-
 // An ended game (network game over, resynchronisation, victory or defeat) or the
 // interface's request opens the menu.
 bool MenuRequested();
 
-// One 50 ms step of game time: the clock's motion step moves on; a network game takes
-// that step's messages; then, when `simulate`, the world moves. `moreToCome`: the frame
-// holds time for another step after this one. False when the stepping must stop after
-// this step: a resynchronisation was requested, or a menu asked for, in a network game.
-bool StepMissionWorld(bool moreToCome, bool simulate = true);
+// What one 50 ms step takes besides the world. A network game's messages of the step
+// come from the network module the world started, the player's orders from the
+// interface's calls made since the last step.
+struct S_STEP_INPUT {
+  // The frame holds time for another step after this one.
+  bool bMoreToCome = false;
+  // False: only the clock's motion step moves on (and a network game takes its
+  // messages); the world stands still.
+  bool bSimulate = true;
+};
+
+// A mission's world. It holds one ordered list of modules, each with its start and
+// its close: its start runs the starts in the list's order, its close runs the closes
+// in the same list read backwards, so that the close order cannot drift from the start
+// order. Each close takes down whatever of its module exists, so a start stopped by an
+// error (or a refused saved game) closes cleanly. The modules keep the global names
+// the code and the data's readers use (`monde`, `lpTheCamps`, `sol`, ...): each
+// is set while its module stands. One world lives at a time; `lpMissionWorld` names it
+// while it lives.
+//
+// The order, as the world starts it (its close runs it backwards):
+//   the loading picture and bar; the unit lists; the world ids; the network manager;
+//   the random table and the motion clock; the army managers; the thunder's receiver;
+//   the players' numbers; the engine's objects; the world table; the level grid; the
+//   world manager; the quadtree roots; the global record; the insect types; the
+//   cameras; outside a network game the resource zones' list, their blinking, the
+//   anthills and the work preferences; the AI's receiver; the camps; the river; the
+//   terrain; the groups' paths; the armies; the interface's panels; the projectiles;
+//   the in-game controller; the plants; the effects' rates and lists; the ground
+//   selection; the weather; the seasons; the flying icons; the debugging marks; the
+//   script; the group selection; the text zones; outside a network game the
+//   resources, the zones' file and the helix; the crossings; the objectives; the zone
+//   effects; the level's units; the cameras' aim; the software cursor; the anthill
+//   camera; the saved game (or the anthills' first layout); the chat; the impacts.
+class cMissionWorld {
+ public:
+  // `shell` takes the program's turns in the start and the close; it outlives the
+  // world.
+  explicit cMissionWorld(IMissionShell& shell);
+  // A world dropped while started is closed as not played.
+  ~cMissionWorld();
+  cMissionWorld(const cMissionWorld&) = delete;
+  cMissionWorld& operator=(const cMissionWorld&) = delete;
+
+  // Starts every module in its order, then lays out the level's camps, units and
+  // anthills (or loads the saved game the menus chose) and points the cameras.
+  S_WORLD_START Start();
+
+  // One 50 ms step of game time: the clock's motion step moves on; a network game takes
+  // that step's messages; then, when simulated, the world moves. False when the
+  // stepping must stop after this step: a resynchronisation was requested, or a menu
+  // asked for, in a network game.
+  bool Step(const S_STEP_INPUT& input);
+
+  // Adds `dt` ms of game time to the accumulator and runs every whole 50 ms step it
+  // holds, less a wait for lagging players, which is not caught up afterwards.
+  void RunSteps(int dt, bool simulate);
+
+  // A CRC-32 of the game's step, the random sequences, every group and member of the
+  // world (their groups counted into `groups` when given), the anthills' stocks and
+  // places and the resource zones; PrintChecksum writes it to the log when
+  // SARVEK_WORLD_CHECKSUM is 1.
+  uint32_t Checksum(int32_t* groups = nullptr) const;
+  void PrintChecksum() const;
+
+  // Closes every module, last in the order first, whatever of each exists; once only,
+  // and not at all after a start refused at the save's header, which set nothing up.
+  // `played`: the world was set up and played, so its checksum is told (when asked
+  // for) and an abandoned campaign mission is kept as the last game.
+  void Close(bool played);
+
+  struct S_MODULE;
+
+ private:
+  IMissionShell& shell;
+  // False once closed, or when the start set nothing up.
+  bool bOpen = true;
+};
+
+extern cMissionWorld* lpMissionWorld;
 
 // Milliseconds of game time not yet stepped; lives for the whole program.
 extern uint32_t dwStepAccumulator;
-
-// Adds `dt` ms of game time to the accumulator and runs every whole 50 ms step it
-// holds (see StepMissionWorld), less a wait for lagging players, which is not caught
-// up afterwards.
-void RunMissionWorldSteps(int dt, bool simulate);
 
 // The world's frame-rate updates, around the interface's own. `dt` is the frame's game
 // time. `pause`, when given, is called between the updates with a count, so that the
@@ -95,18 +160,6 @@ void UpdateMissionWorldImpacts(int dt);
 // After the picture is shown: a winter started in this frame silences the ambient
 // sounds from the second year on.
 void EndMissionWorldFrame(const S_WORLD_FRAME& frame);
-
-// Closes every module of the mission's world in its order, whatever of it exists.
-// `played`: the world was set up and played, so its checksum is told (when asked for)
-// and an abandoned campaign mission is kept as the last game.
-void CloseMissionWorld(IMissionShell& shell, bool played);
-
-// A CRC-32 of the game's step, the random sequences, every group and member of the
-// world (their groups counted into `groups` when given), the anthills' stocks and
-// places and the resource zones; PrintWorldChecksum writes it to the log when
-// SARVEK_WORLD_CHECKSUM is 1.
-uint32_t WorldChecksum(int32_t* groups = nullptr);
-void PrintWorldChecksum();
 
 // Set for a network game whose machines trace, at each step, a CRC-32 of their network
 // state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out.

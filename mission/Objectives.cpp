@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
+#include "world/Niveaux.h"
 
 C_LIST_OF_OBJECTIVES* lpListOfObjectives = nullptr;
 

@@ -9,11 +9,11 @@
 #include "core/Erreur.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "mission/ScenarioKindsOwn.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupeDravonel.h"
+#include "world/Niveaux.h"
 #include "world/PlayerInterface.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "core/File.h"
 #include "core/IniFile.h"
 #include "core/Trace.h"
-#include "mission/Niveaux.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/ScenarioKindsOwn.h"
 #include "platform/ByteStream.h"
 #include "platform/win/MessageBox.h"
+#include "world/Niveaux.h"
 
 cVodizoZcenarioList* lpVodizoZcenarioList = nullptr;
 

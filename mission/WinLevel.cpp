@@ -3,7 +3,7 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
+#include "world/Niveaux.h"
 
 void WinLevel() {
   bOpenMenusRequest = 1;

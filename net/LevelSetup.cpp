@@ -12,7 +12,6 @@
 #include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
 #include "platform/win/Path.h"
@@ -22,6 +21,7 @@
 #include "world/GroupCreation.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

@@ -8,7 +8,6 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "mission/Niveaux.h"
 #include "net/Chat.h"
 #include "net/LevelSetup.h"
 #include "net/PlayerNames.h"
@@ -21,6 +20,7 @@
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "world/NetworkedObject.h"
+#include "world/Niveaux.h"
 #include "world/PlayerInterface.h"
 
 cServiceSlot<INetworkMenus> NetworkMenus("NetworkMenus");

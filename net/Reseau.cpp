@@ -8,7 +8,6 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/StubCalls.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/PlayerNames.h"
 #include "net/Resynchro.h"
@@ -20,6 +19,7 @@
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

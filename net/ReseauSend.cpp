@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "core/Chronos.h"
-#include "mission/Niveaux.h"
 #include "net/Lockstep.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "world/NetworkedObject.h"
+#include "world/Niveaux.h"
 
 namespace {
 

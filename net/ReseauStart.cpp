@@ -8,7 +8,6 @@
 
 #include "core/Erreur.h"
 #include "core/Globals.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/PlayerNames.h"
@@ -18,6 +17,7 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
+#include "world/Niveaux.h"
 
 int32_t iSetupWaitLimitMs = 30000;
 

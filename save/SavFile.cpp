@@ -8,9 +8,9 @@
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/Globals.h"
-#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "save/SaveLoad.h"
+#include "world/Niveaux.h"
 
 namespace {
 

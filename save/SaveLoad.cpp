@@ -11,13 +11,13 @@
 #include "core/Fichier.h"
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Afx.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Path.h"
 #include "save/SaveLoadGame.h"
+#include "world/Niveaux.h"
 
 C_SAVELOAD* lpSaveLoad = nullptr;
 

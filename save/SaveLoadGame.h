@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "core/GameSettings.h"
-#include "mission/Niveaux.h"
 #include "platform/win/Win.h"
 #include "save/FileChunked.h"
+#include "world/Niveaux.h"
 
 enum : uint32_t {
   CHUNK__MISSION_NAME = 0x0200,

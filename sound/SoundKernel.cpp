@@ -15,7 +15,6 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "platform/win/MessageBox.h"
 #include "render/CameraSarvek.h"
@@ -23,6 +22,7 @@
 #include "sound/Sound.h"
 #include "sound/SoundBankElement.h"
 #include "surface/CosmeticRandom.h"
+#include "world/Niveaux.h"
 
 cSoundKernel* lpSoundKernel = nullptr;
 int GLOBALSOUNDVOLUME = 0;

@@ -11,12 +11,12 @@
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
 #include "mission/LoadMission.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
 #include "surface/MapModifs.h"
 #include "surface/NetworkModules.h"
+#include "world/Niveaux.h"
 
 Niveau* lpCodageNiveau = nullptr;
 int32_t iTailleNiveau = 0;

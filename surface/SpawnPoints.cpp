@@ -10,12 +10,12 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "render/S3DEngine.h"
 #include "surface/NetworkModules.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
+#include "world/Niveaux.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 

@@ -13,7 +13,6 @@
 #include "core/Trace.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "surface/AllResources.h"
 #include "surface/Meteo.h"
@@ -24,6 +23,7 @@
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

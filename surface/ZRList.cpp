@@ -13,7 +13,6 @@
 #include "core/Random.h"
 #include "insects/CombatServices.h"
 #include "insects/Insecte.h"
-#include "mission/Niveaux.h"
 #include "save/SaveLoad.h"
 #include "surface/AllResources.h"
 #include "surface/Niveau.h"
@@ -21,6 +20,7 @@
 #include "surface/ZoneRessource.h"
 #include "world/CampCivilized.h"
 #include "world/GroupPreyPredator.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 cZRList* lpZRList = nullptr;

@@ -18,7 +18,6 @@
 #include "core/IniFile.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "render/Font.h"
 #include "render/PanelHeight.h"
@@ -26,6 +25,7 @@
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
 #include "ui/IhmControles.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

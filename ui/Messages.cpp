@@ -8,13 +8,13 @@
 
 #include "core/Chronos.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "ui/Ihm.h"
 #include "ui/MessageWindow.h"
 #include "ui/ZoneTexte.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 cMessages* lpMessages = nullptr;

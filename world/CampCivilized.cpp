@@ -23,7 +23,6 @@
 #include "core/Trace.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/CrtRandom.h"
 #include "render/CameraSarvekliere.h"
@@ -32,6 +31,7 @@
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
 

@@ -15,10 +15,10 @@
 #include "insects/CombatServices.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
+#include "world/Niveaux.h"
 #include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 

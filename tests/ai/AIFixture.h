@@ -30,7 +30,6 @@
 #include "core/Random.h"
 #include "core/Sender.h"
 #include "core/Trace.h"
-#include "mission/Niveaux.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/anthill/AnthillsIni.h"
@@ -38,6 +37,7 @@
 #include "tests/support/TestSupport.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfQueen.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

@@ -16,7 +16,6 @@
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "insects/Insecte.h"
-#include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
@@ -25,6 +24,7 @@
 #include "tests/anthill/AnthillsIni.h"
 #include "tests/anthill/PlaceFixture.h"
 #include "tests/render/Render3DFixture.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

@@ -17,11 +17,11 @@
 #include "anthill/TheAnthills.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
-#include "mission/Niveaux.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/anthill/GroundFile.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

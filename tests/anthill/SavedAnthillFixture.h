@@ -16,7 +16,6 @@
 #include "anthill/TheAnthills.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
-#include "mission/Niveaux.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
@@ -25,6 +24,7 @@
 #include "tests/anthill/GroundFile.h"
 #include "tests/support/TestSupport.h"
 #include "world/GroupCreation.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

@@ -18,7 +18,6 @@
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "insects/Unit3D.h"
-#include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
 #include "render/ObjetSarvek3D.h"
 #include "surface/Niveau.h"
@@ -29,6 +28,7 @@
 #include "tests/support/FlatCameraWorld.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

@@ -27,7 +27,7 @@ class InterfaceApartTest : public PlayedMissionFixture {
       if (GetCurrentState() == STATE_MENU) PopState();
     }
     EXPECT_GE(Time.MotionStep, ONE_MINUTE);
-    return WorldChecksum(groups);
+    return lpMissionWorld->Checksum(groups);
   }
 };
 

@@ -9,7 +9,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "frontend/MenuPreferences.h"
-#include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -19,6 +18,7 @@
 #include "save/SaveLoadGame.h"
 #include "tests/app/MissionFixture.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "core/Trace.h"
 #include "frontend/Menus.h"
 #include "insects/Projectile.h"
-#include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
 #include "net/Chat.h"
@@ -41,6 +40,7 @@
 #include "world/ArmeeManager.h"
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
+#include "world/Niveaux.h"
 
 namespace {
 
@@ -76,6 +76,9 @@ class MainJeuTest : public ::testing::Test {
     PushState(STATE_MISSION);
     PushState(STATE_SURFACE);
 
+    // The world the frame steps, its modules made by hand as the test needs them; the
+    // mission's close takes them down.
+    NewMissionWorld();
     lpGlobals = new cGlobals;
     InterfaceJeu = new cInterfaceJeu;
     InitPackMonde();

@@ -17,7 +17,6 @@
 #include "core/Options.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
@@ -27,6 +26,7 @@
 #include "tests/app/MissionFixture.h"
 #include "ui/Controle.h"
 #include "ui/Ihm.h"
+#include "world/Niveaux.h"
 
 namespace {
 
@@ -258,10 +258,10 @@ TEST_F(SavedJourneyTest, AGameSavedInPlayComesBackFromTheMainMenusLoadPage) {
   ASSERT_TRUE(std::filesystem::exists(folder.Path() + "/SAVEGAME/J/Journey.SAV"));
   EXPECT_TRUE(GetMessageBoxRecords().empty());
   int32_t savedGroups = 0;
-  const uint32_t saved = WorldChecksum(&savedGroups);
+  const uint32_t saved = lpMissionWorld->Checksum(&savedGroups);
   ASSERT_GT(savedGroups, 0);
   Frames(20);
-  EXPECT_NE(WorldChecksum(), saved) << "the game went on after the save";
+  EXPECT_NE(lpMissionWorld->Checksum(), saved) << "the game went on after the save";
 
   // The main menu, then its load page: the saved game is listed and loads.
   PressQuitButton();
@@ -278,7 +278,7 @@ TEST_F(SavedJourneyTest, AGameSavedInPlayComesBackFromTheMainMenusLoadPage) {
   Type(2, "Journey");
   ASSERT_EQ(Stack(), "2") << "the mission starts on the save";
   int32_t loadedGroups = 0;
-  EXPECT_EQ(WorldChecksum(&loadedGroups), saved) << "the loaded world is the saved one";
+  EXPECT_EQ(lpMissionWorld->Checksum(&loadedGroups), saved) << "the loaded world is the saved one";
   EXPECT_EQ(loadedGroups, savedGroups);
   Frames(1);
   EXPECT_EQ(Stack(), "2 1") << "in the view it was saved in";

@@ -8,7 +8,6 @@
 
 #include "core/Chronos.h"
 #include "core/Sender.h"
-#include "mission/Niveaux.h"
 #include "render/Font.h"
 #include "sound/SoundKernel.h"
 #include "tests/app/MissionFixture.h"
@@ -16,6 +15,7 @@
 #include "ui/MessageWindow.h"
 #include "ui/Messages.h"
 #include "ui/ZoneTexte.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

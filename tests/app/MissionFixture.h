@@ -14,7 +14,6 @@
 #include "core/GameState.h"
 #include "core/IniVariables.h"
 #include "core/Sender.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
@@ -29,6 +28,7 @@
 #include "tests/support/ProgramModules.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Messages.h"
+#include "world/Niveaux.h"
 
 class MissionFixture : public ::testing::Test {
  protected:

@@ -15,13 +15,13 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/win/MessageBox.h"
 #include "tests/app/MissionFixture.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

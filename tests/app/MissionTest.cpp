@@ -9,7 +9,6 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "platform/win/Window.h"
 #include "render/Lumiere.h"
 #include "render/QspSquare.h"
@@ -23,6 +22,7 @@
 #include "ui/InterfaceJeu.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

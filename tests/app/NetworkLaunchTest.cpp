@@ -11,11 +11,11 @@
 #include "app/NetworkLaunch.h"
 #include "core/GameState.h"
 #include "mission/MissionWorld.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Window.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

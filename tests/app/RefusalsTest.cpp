@@ -9,7 +9,6 @@
 
 #include "core/Fichier.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/AllResources.h"
@@ -19,6 +18,7 @@
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "app/Console.h"
 #include "core/Globals.h"
 #include "frontend/MenuPreferences.h"
-#include "mission/Niveaux.h"
 #include "tests/app/MissionFixture.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "surface/Seasons.h"
 #include "tests/app/MissionFixture.h"
 #include "world/GroupeDravonel.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 
 namespace {

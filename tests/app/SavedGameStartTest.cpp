@@ -18,12 +18,12 @@
 #include "core/Options.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
-#include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "surface/Terrain.h"
 #include "tests/app/MissionFixture.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 

@@ -6,7 +6,6 @@
 #include "app/StateTable.h"
 #include "core/Chronos.h"
 #include "core/GameState.h"
-#include "mission/Niveaux.h"
 #include "platform/win/Time.h"
 #include "sound/SoundKernel.h"
 #include "tests/app/MissionFixture.h"
@@ -14,6 +13,7 @@
 #include "ui/Help.h"
 #include "ui/Ihm.h"
 #include "ui/ShowingArrows.h"
+#include "world/Niveaux.h"
 
 namespace {
 

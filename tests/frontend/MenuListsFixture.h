@@ -8,9 +8,9 @@
 
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "tests/frontend/MenusFixture.h"
+#include "world/Niveaux.h"
 
 // The rows of a list in name order: folder listings come in the order of the disk.
 inline std::vector<std::string> Sorted(std::vector<std::string> rows) {

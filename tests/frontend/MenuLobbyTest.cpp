@@ -17,7 +17,6 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuListFiles.h"
 #include "frontend/MenuPreferences.h"
-#include "mission/Niveaux.h"
 #include "platform/win/Threads.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
@@ -26,6 +25,7 @@
 #include "tests/frontend/MenuListsFixture.h"
 #include "tests/net/NetTestSupport.h"
 #include "ui/InterfaceJeu.h"
+#include "world/Niveaux.h"
 
 namespace {
 

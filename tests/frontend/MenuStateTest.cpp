@@ -20,7 +20,6 @@
 #include "frontend/Menus.h"
 #include "frontend/NetworkMenus.h"
 #include "frontend/Video.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/NetMessage.h"
@@ -32,6 +31,7 @@
 #include "tests/net/NetTestSupport.h"
 #include "tests/sound/SoundFixture.h"
 #include "world/NetworkedObject.h"
+#include "world/Niveaux.h"
 
 namespace {
 

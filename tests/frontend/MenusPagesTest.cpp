@@ -9,12 +9,12 @@
 #include "core/Erreur.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
-#include "mission/Niveaux.h"
 #include "mission/WinLevel.h"
 #include "render/Sprite.h"
 #include "sound/SoundKernel.h"
 #include "tests/frontend/MenusFixture.h"
 #include "tests/sound/SoundFixture.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "core/Options.h"
 #include "frontend/ScrollingText.h"
 #include "frontend/Video.h"
-#include "mission/Niveaux.h"
 #include "platform/video/VideoFile.h"
 #include "platform/win/Time.h"
 #include "tests/render/DisplayFixture.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "app/Services.h"
 #include "app/StateTable.h"
 #include "core/GameState.h"
-#include "mission/Niveaux.h"
 #include "platform/win/Window.h"
 #include "render/CacheDMF.h"
 #include "render/S3DEngine.h"
@@ -26,6 +25,7 @@
 #include "tests/fuzz/FuzzFolder.h"
 #include "tests/support/ProgramModules.h"
 #include "world/Monde.h"
+#include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 
 namespace fuzz {

@@ -10,13 +10,13 @@
 #include "core/Chronos.h"
 #include "core/Globals.h"
 #include "core/Service.h"
-#include "mission/Niveaux.h"
 #include "net/Lockstep.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
 #include "platform/win/Time.h"
 #include "world/NetworkedObject.h"
+#include "world/Niveaux.h"
 
 namespace fuzznet {
 

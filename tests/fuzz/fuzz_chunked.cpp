@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/FilePacked.h"
-#include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "tests/fuzz/FuzzFolder.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -26,7 +26,6 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "mission/Objectives.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -38,6 +37,7 @@
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/Messages.h"
+#include "world/Niveaux.h"
 
 namespace {
 

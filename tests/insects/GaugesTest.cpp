@@ -5,9 +5,9 @@
 
 #include "core/Chronos.h"
 #include "core/Sender.h"
-#include "mission/Niveaux.h"
 #include "tests/insects/CombatFixture.h"
 #include "tests/support/RecordingPlayerInterface.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "insects/Insecte.h"
 #include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "render/S3DEngine.h"
 #include "support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "mission/ScenarioGroups.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"
@@ -16,6 +15,7 @@
 #include "platform/win/MessageBox.h"
 #include "tests/support/TestSupport.h"
 #include "tools/lib/SceText.h"
+#include "world/Niveaux.h"
 
 namespace {
 

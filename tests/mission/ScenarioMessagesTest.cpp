@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "mission/Niveaux.h"
 #include "mission/ScenarioMessages.h"
 #include "mission/VodizoZcenario.h"
 #include "tests/render/DisplayFixture.h"
@@ -17,6 +16,7 @@
 #include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/GroupsFixture.h"
 #include "tools/lib/SceText.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "mission/Niveaux.h"
 #include "net/LockstepSupport.h"
 #include "net/NetMessage.h"
+#include "world/Niveaux.h"
 
 namespace lockstep_test {
 namespace {

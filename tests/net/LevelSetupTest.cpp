@@ -13,7 +13,6 @@
 #include "core/Globals.h"
 #include "core/Random.h"
 #include "insects/CombatServices.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
@@ -22,6 +21,7 @@
 #include "tests/world/CampsFixture.h"
 #include "world/GroupCreation.h"
 #include "world/GroupeCombattantesDravonel.h"
+#include "world/Niveaux.h"
 
 namespace {
 

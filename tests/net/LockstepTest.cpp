@@ -9,10 +9,10 @@
 
 #include "core/GameSettings.h"
 #include "core/GameState.h"
-#include "mission/Niveaux.h"
 #include "net/LockstepSupport.h"
 #include "platform/win/Window.h"
 #include "tests/support/RecordingPlayerInterface.h"
+#include "world/Niveaux.h"
 
 namespace lockstep_test {
 namespace {

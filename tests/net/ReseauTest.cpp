@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "mission/Niveaux.h"
 #include "net/NetTestSupport.h"
 #include "net/Reseau.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

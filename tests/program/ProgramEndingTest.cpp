@@ -123,12 +123,13 @@ TEST(ProgramEnding, FatalErrorEndsWithStatusOneAfterTheUsualExit) {
     const char* name;
     const char* damagedFile;  // relative to the data folder; emptied. Null: no data at all
     const char* shown;        // part of the message the player is shown
+    bool world;               // the mission's world was being started
   } cases[] = {
       // Thrown during the program's start.
-      {"no data folder", nullptr, "qsp.ini"},
-      {"empty font pack", "FNT/NORMALE.GRK", "Exception :"},
-      // Thrown while the first state (the mission) is entered.
-      {"empty cursor pack", "GRK/CURSORS.GRK", "Exception :"},
+      {"no data folder", nullptr, "qsp.ini", false},
+      {"empty font pack", "FNT/NORMALE.GRK", "Exception :", false},
+      // Thrown while the first state (the mission) is entered, its world half started.
+      {"empty cursor pack", "GRK/CURSORS.GRK", "Exception :", true},
   };
   // The damaged runs are those of the damaged-files test, made by whichever test asks
   // first.
@@ -145,6 +146,15 @@ TEST(ProgramEnding, FatalErrorEndsWithStatusOneAfterTheUsualExit) {
     EXPECT_NE(out.find(c.shown), std::string::npos) << out;
     // The application object is destroyed as usual, its window and log closed.
     EXPECT_TRUE(Before(out, "Fatal error : exit", "Fin du progromme : CloseOutputFile()")) << out;
+    // What of the world was started is closed before the exit, once.
+    const size_t closed = out.find("ClosePackMonde : OK");
+    if (c.world) {
+      EXPECT_TRUE(Before(out, "Fatal error : exit", "ClosePackMonde : OK")) << out;
+      EXPECT_TRUE(Before(out, "ClosePackMonde : OK", "Fin du progromme : CloseOutputFile()")) << out;
+      EXPECT_EQ(out.find("ClosePackMonde : OK", closed + 1), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(closed, std::string::npos) << out;
+    }
   }
 }
 
@@ -194,6 +204,10 @@ TEST(ProgramEnding, SignalsCloseTheProgramAsTheWindowDoes) {
     EXPECT_FALSE(o.timedOut) << "the signal was ignored\n" << o.output;
     EXPECT_FALSE(HasSanitizerReport(o.output)) << o.output;
     EXPECT_TRUE(Before(o.output, "ClosePackSAVELOAD : OK", "ClosePackMemoire : OK")) << o.output;
+    // A mission under way is closed first, before the engine it stands on.
+    if (std::string(c.arguments) == "/M") {
+      EXPECT_TRUE(Before(o.output, "ClosePackMonde : OK", "ClosePackS3DEngine : OK")) << o.output;
+    }
     EXPECT_NE(o.output.find("Fin du progromme : CloseOutputFile()"), std::string::npos) << o.output;
   }
 }

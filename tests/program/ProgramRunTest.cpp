@@ -86,12 +86,20 @@ TEST(ProgramRun, ThrownTextAtStartEndsWithStatusOne) {
   EXPECT_EQ(run.output.find("InitSarvek : OK"), std::string::npos) << run.output;
 }
 
+// The run ends with its mission under way: the window's close takes the mission's world
+// down, once, before the program's own modules it stands on (the level list, the
+// engine, the caches, the pooled storage).
 TEST(ProgramRun, StraightToMissionRunsTheInGameFrame) {
   TempDataFolder folder;
   CopyBuiltData(folder.Path());
   ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=30", "/M");
   EXPECT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(InOrder(Lines(run.output), {"InitSarvek : OK", "ClosePackMemoire : OK"})) << run.output;
+  EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
+  const std::vector<std::string> lines = Lines(run.output);
+  EXPECT_TRUE(InOrder(lines, {"InitSarvek : OK", "InitPackMonde : OK", "ClosePackTerrain : OK", "ClosePackMonde : OK",
+                              "ClosePackSAVELOAD : OK", "ClosePackS3DEngine : OK", "ClosePackMemoire : OK"}))
+      << run.output;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ClosePackMonde : OK"), 1) << run.output;
 }
 
 // The mission opens on the anthill view; the script's tracking then takes the player to

@@ -12,7 +12,6 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
@@ -20,6 +19,7 @@
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
 #include "platform/SafeFile.h"
@@ -27,6 +26,7 @@
 #include "save/SaveLoadGame.h"
 #include "tests/support/FlatCameraWorld.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

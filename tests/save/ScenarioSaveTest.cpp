@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/GameSettings.h"
-#include "mission/Niveaux.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/VodizoZcenario.h"
 #include "platform/win/File.h"
@@ -17,6 +16,7 @@
 #include "tests/support/SaveOnALevel.h"
 #include "tests/support/TestSupport.h"
 #include "tools/lib/SceText.h"
+#include "world/Niveaux.h"
 
 namespace {
 

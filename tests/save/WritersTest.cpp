@@ -17,7 +17,6 @@
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
-#include "mission/Niveaux.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 #include "platform/win/Registry.h"
@@ -25,6 +24,7 @@
 #include "surface/Niveau.h"
 #include "surface/PlanteMonde.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

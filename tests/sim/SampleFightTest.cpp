@@ -111,7 +111,7 @@ TEST_F(SampleFightTest, BodiesOnTheGroundGoWithTheirMission) {
   for (int32_t step = 0; step < 6000 && bodies() == 0; ++step) Frame(1);
   ASSERT_GT(bodies(), 0);
 
-  CloseMissionWorld(shell, false);
+  Close(false);
   EXPECT_EQ(bodies(), 0);
   ASSERT_FALSE(Start().bRefused);
   for (int i = 0; i < 100; ++i) Frame(1);

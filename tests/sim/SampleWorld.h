@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "anthill/AnthillServices.h"
@@ -17,7 +18,6 @@
 #include "insects/CombatServices.h"
 #include "insects/Unit3DServices.h"
 #include "mission/MissionWorld.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "render/CacheDMF.h"
@@ -29,6 +29,7 @@
 #include "tests/support/GamesTuning.h"
 #include "tests/support/TestSupport.h"
 #include "world/GroupZoneServices.h"
+#include "world/Niveaux.h"
 
 class SampleWorldFixture : public ::testing::Test {
  protected:
@@ -44,7 +45,7 @@ class SampleWorldFixture : public ::testing::Test {
     InitPackSAVELOAD();
   }
   void TearDown() override {
-    CloseMissionWorld(shell, false);
+    Close();
     ClosePackSAVELOAD();
     ClosePackNiveaux();
     ClosePackReseau();
@@ -63,17 +64,23 @@ class SampleWorldFixture : public ::testing::Test {
       std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", save.c_str());
       lpSaveLoad->bLoadingSavedGame = 1;
     }
-    return StartMissionWorld(around ? *around : shell);
+    world = std::make_unique<cMissionWorld>(around ? *around : shell);
+    return world->Start();
+  }
+  // The world closed and dropped; `played` as the program's close says it.
+  void Close(bool played = false) {
+    if (world) world->Close(played);
+    world.reset();
   }
   // One frame's steps of the world: `steps` steps, the last of them closing the frame.
   static void Frame(int32_t steps) {
-    for (int32_t left = steps; left > 0;) StepMissionWorld(--left > 0);
+    for (int32_t left = steps; left > 0;) lpMissionWorld->Step({--left > 0});
   }
   // A frame of `ms` of game time as the program plays the world in it: the frame-rate
   // updates, the steps that time completes and the impacts.
   static void PlayFrame(int ms) {
     const S_WORLD_FRAME frame = StartMissionWorldFrame(ms);
-    RunMissionWorldSteps(ms, true);
+    lpMissionWorld->RunSteps(ms, true);
     UpdateMissionWorldImpacts(ms);
     EndMissionWorldFrame(frame);
   }
@@ -81,6 +88,7 @@ class SampleWorldFixture : public ::testing::Test {
 
   TempDataFolder folder;
   cQuietMissionShell shell;
+  std::unique_ptr<cMissionWorld> world;
   cGamesTuning tuning;
   // The simulation's own implementation of a service, installed for the fixture's
   // length.

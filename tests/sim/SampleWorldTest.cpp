@@ -40,7 +40,7 @@ class SampleWorldTest : public SampleWorldFixture {
     EXPECT_FALSE(start.bRefused) << start.szReason;
     Step(steps);
     EXPECT_EQ(Time.MotionStep, steps);
-    return WorldChecksum(groups);
+    return world->Checksum(groups);
   }
 };
 
@@ -48,7 +48,7 @@ TEST_F(SampleWorldTest, OneSeedGivesOneWorldAndTheCloseTakesDownWhatTheStartMade
   int32_t groups = 0;
   const uint32_t first = Play(HALF_MINUTE, &groups);
   EXPECT_GT(groups, 0);
-  CloseMissionWorld(shell, true);
+  Close(true);
   struct Module {
     const char* name;
     const void* global;
@@ -76,22 +76,22 @@ TEST_F(SampleWorldTest, AGameSavedAndLoadedPlaysOnAsTheGameNeverSaved) {
   ASSERT_FALSE(Start().bRefused);
   Step(HALF_MINUTE);
   int32_t savedGroups = 0;
-  const uint32_t saved = WorldChecksum(&savedGroups);
+  const uint32_t saved = world->Checksum(&savedGroups);
   ASSERT_TRUE(lpSaveLoad->Save(save.c_str()).Done());
   Step(HALF_MINUTE);
   int32_t straightGroups = 0;
-  const uint32_t straight = WorldChecksum(&straightGroups);
-  CloseMissionWorld(shell, false);
+  const uint32_t straight = world->Checksum(&straightGroups);
+  Close(false);
 
   const S_WORLD_START start = Start(save);
   ASSERT_FALSE(start.bRefused) << start.szReason;
   EXPECT_TRUE(start.bOnSave);
   int32_t loadedGroups = 0;
-  EXPECT_EQ(WorldChecksum(&loadedGroups), saved);
+  EXPECT_EQ(world->Checksum(&loadedGroups), saved);
   EXPECT_EQ(loadedGroups, savedGroups);
   Step(HALF_MINUTE);
   int32_t groups = 0;
-  EXPECT_EQ(WorldChecksum(&groups), straight);
+  EXPECT_EQ(world->Checksum(&groups), straight);
   EXPECT_EQ(groups, straightGroups);
 }
 
@@ -106,7 +106,7 @@ class RecordingShell : public IMissionShell {
 };
 
 // The loading picture comes first; every module of the interface that starts closes,
-// each after the world's modules it shows; the loading bar's steps stay within its 44.
+// in the start's order read backwards; the loading bar's steps stay within its 44.
 TEST_F(SampleWorldTest, TheProgramTakesItsTurnsInTheStartAndCloseOrder) {
   RecordingShell around;
   ASSERT_FALSE(Start("", &around).bRefused);
@@ -120,10 +120,14 @@ TEST_F(SampleWorldTest, TheProgramTakesItsTurnsInTheStartAndCloseOrder) {
   EXPECT_EQ(stages, (std::vector<std::string>{"start 0", "start 1", "start 2", "start 3", "start 4", "start 5",
                                               "start 6", "start 7"}));
 
+  // The close is the start read backwards: each stage closes once, the last started
+  // first (the cursor has nothing to close).
   around.calls.clear();
-  CloseMissionWorld(around, false);
-  EXPECT_EQ(around.calls,
-            (std::vector<std::string>{"close 5", "close 3", "close 2", "close 1", "close 4", "close 6", "close 0"}));
+  Close(false);
+  std::vector<std::string> closes;
+  for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage)
+    if (*stage != "start 7") closes.push_back("close " + stage->substr(6));
+  EXPECT_EQ(around.calls, closes);
 }
 
 // A saved game refused at its header starts nothing of the level nor of the program's.

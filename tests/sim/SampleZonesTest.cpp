@@ -70,7 +70,7 @@ TEST_F(SampleZonesTest, ADeathsEffectHurtsTheDeadInsectsNeighbours) {
   EXPECT_EQ(The_Zone_Effets->GetNbActive(), 0);
   for (size_t i = 1; i < members.size(); ++i)
     EXPECT_LE(members[i]->iLife, before[i - 1] - 30 + 1) << "neighbour " << i << " (one point may grow back)";
-  CloseMissionWorld(shell, false);
+  Close(false);
   EXPECT_EQ(The_Zone_Effets, nullptr) << "deleted at the mission's close";
 }
 

@@ -25,7 +25,10 @@ TEST_F(WorldInFrameTest, EightStepsGiveEveryGroupOneFullUpdateAndDeletionsWaitFo
 
   Time.SetMotionStep(0);
   Log();
-  for (int left = 8; left > 0;) StepMissionWorld(--left > 0);
+  // A world of the fixture's world manager alone, stepped as a frame of eight steps.
+  cQuietMissionShell shell;
+  cMissionWorld world(shell);
+  for (int left = 8; left > 0;) world.Step({--left > 0});
 
   for (TestGroup* group : groups) {
     if (group == doomed) continue;
@@ -41,6 +44,8 @@ TEST_F(WorldInFrameTest, EightStepsGiveEveryGroupOneFullUpdateAndDeletionsWaitFo
   EXPECT_EQ(Count("Monde::UpdateMonde 200"), 6);
   EXPECT_EQ(Count("Monde::UpdateGroups last"), 1);
   Time.SetMotionStep(0);
+  // The terrain is the fixture's own, not the world's to delete at its close.
+  sol = nullptr;
 }
 
 }  // namespace

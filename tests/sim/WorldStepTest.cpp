@@ -1,25 +1,27 @@
-// The world's 50 ms step: what each step of the motion clock runs, and in a network
-// game how that step's messages may stop the stepping (the lockstep's duties).
+// The world's 50 ms step: what each step of the motion clock moves on, and in a network
+// game how that step's messages may stop the stepping (the lockstep's duties). Each
+// step is told apart by what it changed: the perception batch, a civilized camp's clock,
+// the groups' selection lights and the deletions.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "core/Chronos.h"
 #include "core/Globals.h"
-#include "core/Trace.h"
+#include "core/Service.h"
 #include "mission/MissionWorld.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
-#include "tests/support/TestSupport.h"
+#include "tests/world/WorldFixture.h"
+#include "world/CampCivilized.h"
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
+#include "world/PlayerInterface.h"
+#include "world/TheCamps.h"
 
 namespace {
-
-using Log = std::vector<std::string>;
 
 // A root networked object that finds a late message at one chosen step.
 class LateRoot : public cNetworkedObject {
@@ -29,18 +31,36 @@ class LateRoot : public cNetworkedObject {
   int lateStep;
 };
 
-class WorldStepTest : public ::testing::Test {
+// The player's screen as the groups' step meets it: the motion steps at which a group's
+// selection lights, on for longer than they last, were asked to go out. Only a frame's
+// last step closes the groups' turn and asks.
+class LightsWatch : public cQuietPlayerInterface {
+ public:
+  void ExcludeGroupFromSelectionLights(GroupeDravonel*) override { steps.push_back(Time.MotionStep); }
+  std::vector<int> steps;
+};
+
+class WorldStepTest : public WorldFixture {
  protected:
   void SetUp() override {
     Time = cChronos();
     TheResynchro = Resynchro();
     nbManage = 0;
-    InitPackMonde();
-    lpTraceLog = &log;
+    WorldFixture::SetUp();
+    world = std::make_unique<cMissionWorld>(shell);
+    // A group whose lights went on at the clock's start, two seconds ago.
+    TestGroup* lit = NewGroup();
+    lit->bLightsOn = 1;
+    lit->dwLightsTime = 0;
+    Time.dwCurrent = Time.dwBegin + 2000;
   }
   void TearDown() override {
-    lpTraceLog = nullptr;
-    CloseMissionWorld(shell, false);
+    // The terrain is the fixture's own, not the world's to delete at its close; the
+    // world's close takes down the rest (the world manager and its groups, the camps,
+    // the network game).
+    sol = nullptr;
+    world.reset();
+    WorldFixture::TearDown();
     TheResynchro = Resynchro();
     bEndOfGame = 0;
     bOpenMenusRequest = 0;
@@ -56,70 +76,75 @@ class WorldStepTest : public ::testing::Test {
   }
 
   // A frame holding time for `steps` steps, stepped as the in-game frame steps it;
-  // returns the traces of the steps run.
-  Log Frame(int steps) {
-    log.clear();
+  // returns how many steps it ran.
+  int Frame(int steps) {
+    const int before = Time.MotionStep;
     for (int left = steps; left > 0;)
-      if (!StepMissionWorld(--left > 0)) break;
-    return log;
+      if (!world->Step({--left > 0})) break;
+    return Time.MotionStep - before;
   }
-
-  static int Count(const Log& l, const std::string& call) {
-    return static_cast<int>(std::count(l.begin(), l.end(), call));
-  }
-  static bool Has(const Log& l, const std::string& call) { return Count(l, call) > 0; }
-  // Every step updates the world manager's timers once.
-  static int Steps(const Log& l) { return Count(l, "Monde::UpdateTimers"); }
+  // The steps of the frames run so far that closed the groups' turn.
+  const std::vector<int>& LastSteps() const { return lights.steps; }
 
   cQuietMissionShell shell;
-  Log log;
+  // The world stepped: its world manager and groups, the camps and the network game
+  // the test starts; the world's close takes them down.
+  std::unique_ptr<cMissionWorld> world;
+  LightsWatch lights;
+  cScopedService<IPlayerInterface> lightsInstalled{PlayerInterface, &lights};
 };
 
 // Perception on three steps out of four, the camps on every eighth step; the frame's
 // last step closes the groups' turn.
 TEST_F(WorldStepTest, PerceptionAndCampsByMotionStepAndTheFramesLastStepClosesTheTurn) {
-  std::vector<Log> steps;
+  // Five objects: a perceiving step's 200 ms give each of them 200 ms of the second
+  // a round takes, so every perceiving step moves the batch on by one.
+  for (int i = 0; i < 4; ++i) NewGroup();
+  ASSERT_EQ(monde->Registry.GetCount(), 5);
+  ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
+  C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(0);
+  ASSERT_NE(camp, nullptr);
+
   for (int frame = 0; frame < 4; ++frame) {
-    const Log l = Frame(4);
-    EXPECT_EQ(Count(l, "Monde::UpdateGroups last"), 1);
-    EXPECT_EQ(l.back(), "Monde::DeleteScheduledObjects");
-    // Split the calls by step: a step runs from the river's texture to its deletions.
-    for (const std::string& call : l) {
-      if (call == "Riviere::AnimateTexture 50") steps.emplace_back();
-      if (!steps.empty()) steps.back().push_back(call);
+    for (int left = 4; left > 0;) {
+      const int32_t cursor = monde->iPerceptionCursor;
+      const uint32_t starving = camp->dwTimeSinceLastStarvingDeath;
+      ASSERT_TRUE(world->Step({--left > 0}));
+      const int s = Time.MotionStep;
+      SCOPED_TRACE(testing::Message() << "motion step " << s);
+      EXPECT_EQ(monde->iPerceptionCursor, s % 4 != 0 ? (cursor + 1) % 5 : cursor);
+      EXPECT_EQ(camp->dwTimeSinceLastStarvingDeath - starving, s % 8 == 0 ? 400u : 0u);
     }
-    EXPECT_TRUE(Has(steps.back(), "Monde::UpdateGroups last")) << "the last step of frame " << frame;
   }
+  EXPECT_EQ(LastSteps(), (std::vector<int>{4, 8, 12, 16}));
   ASSERT_EQ(Time.MotionStep, 16);
   EXPECT_EQ(Time.MotionTime, 16 * 50);
   EXPECT_EQ(nbManage, 16);
-  ASSERT_EQ(steps.size(), 16u);
-  for (int s = 1; s <= 16; ++s) {
-    SCOPED_TRACE(testing::Message() << "motion step " << s);
-    const Log& l = steps[s - 1];
-    EXPECT_EQ(Has(l, "Monde::UpdateMonde 200"), s % 4 != 0);
-    EXPECT_EQ(Has(l, "UpdateCamps 400"), s % 8 == 0);
-    EXPECT_EQ(Has(l, "Monde::UpdateGroups last"), s % 4 == 0);
-    EXPECT_TRUE(
-        CallsInOrder(l, {"Riviere::AnimateTexture 50", "Monde::UpdateTimers", "Monde::DeleteScheduledObjects"}));
-  }
 }
 
-// The step that finds a late message still finishes, closing the groups' turn; no
-// further step runs in the frame, and the count of steps since the request starts
-// again with the late step itself.
+// The step that finds a late message still finishes, closing the groups' turn and
+// deleting what it scheduled; no further step runs in the frame, and the count of
+// steps since the request starts again with the late step itself.
 TEST_F(WorldStepTest, ALateNetworkMessageRequestsResynchronisationAndStopsTheFrame) {
   StartNetworkGame();
-  Frame(2);
+  EXPECT_EQ(Frame(2), 2);
   ClosePackNetworkedObjects();
-  lpNetworkedRoot = new LateRoot(Time.MotionStep + 2);
-  Log l = Frame(4);
-  EXPECT_EQ(Steps(l), 2);
+  const int late = Time.MotionStep + 2;
+  lpNetworkedRoot = new LateRoot(late);
+  // A group put on the deletion list in the late step.
+  TestGroup* doomed = NewGroup();
+  const int doomedId = doomed->Id;
+  doomed->onCommit = [late, doomed](TestGroup*) {
+    if (Time.MotionStep == late) monde->ScheduleDelete(doomed);
+  };
+
+  EXPECT_EQ(Frame(4), 2);
   EXPECT_EQ(Time.MotionStep, 4);
   EXPECT_EQ(TheResynchro.bRequested, 1);
   EXPECT_EQ(nbManage, 1);
-  EXPECT_EQ(Count(l, "Monde::UpdateGroups last"), 1);
-  EXPECT_EQ(Count(l, "Monde::DeleteScheduledObjects"), 2);
+  EXPECT_EQ(LastSteps(), (std::vector<int>{2, 4}));
+  EXPECT_EQ(GetObjetMonde(doomedId), nullptr) << "the late step deleted what it scheduled";
   // The request ends the game for the resynchronisation's page, which the frame's end
   // opens (and so clears the flag).
   EXPECT_EQ(bEndOfGame, 1);
@@ -128,9 +153,9 @@ TEST_F(WorldStepTest, ALateNetworkMessageRequestsResynchronisationAndStopsTheFra
   // While it is requested a late message asks for nothing more: the frame steps on
   // and the count goes on.
   static_cast<LateRoot*>(lpNetworkedRoot)->lateStep = Time.MotionStep + 1;
-  l = Frame(2);
-  EXPECT_EQ(Steps(l), 2);
+  EXPECT_EQ(Frame(2), 2);
   EXPECT_EQ(nbManage, 3);
+  EXPECT_EQ(LastSteps(), (std::vector<int>{2, 4, 6}));
 }
 
 // A raised menu request ends a network game's stepping after the step under way, which
@@ -149,13 +174,14 @@ TEST_F(WorldStepTest, AMenuRequestStopsTheStepsOfANetworkGameOnly) {
     SCOPED_TRACE(r.name);
     TearDown();
     SetUp();
+    lights.steps.clear();
     if (r.network) StartNetworkGame();
     Frame(2);
     *r.flag = 1;
-    const Log l = Frame(3);
-    EXPECT_EQ(Steps(l), r.steps);
+    EXPECT_EQ(Frame(3), r.steps);
     EXPECT_EQ(Time.MotionStep, 2 + r.steps);
-    EXPECT_EQ(Count(l, "Monde::UpdateGroups last"), 1);
+    EXPECT_EQ(nbManage, 2 + r.steps);
+    EXPECT_EQ(LastSteps(), (std::vector<int>{2, 2 + r.steps})) << "the step that stopped closed the turn";
   }
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/GameSettings.h"
-#include "mission/Niveaux.h"
 #include "surface/CosmeticRandom.h"
 #include "tests/sound/SoundPlayFixture.h"
+#include "world/Niveaux.h"
 
 namespace {
 

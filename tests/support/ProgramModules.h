@@ -7,7 +7,6 @@
 #include "app/Services.h"
 #include "app/StateTable.h"
 #include "core/GameState.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "platform/win/Window.h"
 #include "render/CacheDMF.h"
@@ -15,6 +14,7 @@
 #include "render/S3DEngine.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"
+#include "world/Niveaux.h"
 
 inline bool StartProgramModules(CWndSarvek& wnd) {
   ClearMessageQueue();

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "core/GameSettings.h"
-#include "mission/Niveaux.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 inline void StartSaveOnLevelA(TempDataFolder& folder) {
   folder.Write("NIVEAUX/A/MISSTP.INI", "");

@@ -7,13 +7,13 @@
 #include "core/Erreur.h"
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "surface/MapModifs.h"
 #include "surface/Niveau.h"
 #include "tests/support/TestSupport.h"
 #include "tests/surface/LevelBytes.h"
+#include "world/Niveaux.h"
 
 namespace {
 

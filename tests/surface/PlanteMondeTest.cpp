@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "mission/Niveaux.h"
 #include "platform/win/CrtRandom.h"
 #include "surface/Niveau.h"
 #include "surface/PlanteMonde.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "core/Chronos.h"
 #include "core/IniFile.h"
-#include "mission/Niveaux.h"
 #include "surface/ZRBlinkingMode.h"
 #include "tests/support/RecordingPlayerInterface.h"
 #include "tests/support/TestSupport.h"
 #include "tests/surface/ResourceWorld.h"
+#include "world/Niveaux.h"
 
 using namespace resource_test;
 

@@ -8,12 +8,12 @@
 #include "core/Random.h"
 #include "core/Service.h"
 #include "insects/ElementGroupe.h"
-#include "mission/Niveaux.h"
 #include "platform/ByteStream.h"
 #include "surface/NetworkModules.h"
 #include "surface/SpawnPoints.h"
 #include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/GroupsFixture.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "frontend/Menus.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "net/Reseau.h"
 #include "render/CameraSarvekliere.h"
 #include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
+#include "world/Niveaux.h"
 
 namespace {
 

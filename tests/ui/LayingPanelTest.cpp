@@ -14,7 +14,6 @@
 #include "anthill/RoomOfQueen.h"
 #include "core/GameState.h"
 #include "insects/CombatServices.h"
-#include "mission/Niveaux.h"
 #include "platform/display/V3a.h"
 #include "render/Screen.h"
 #include "tests/anthill/BroodFixture.h"
@@ -24,6 +23,7 @@
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
 #include "ui/ZoneTexte.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "core/Chronos.h"
 #include "core/GameSettings.h"
-#include "mission/Niveaux.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
@@ -18,6 +17,7 @@
 #include "tests/support/SaveOnALevel.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Messages.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "mission/Niveaux.h"
 #include "render/CameraSarvekliere.h"
 #include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
+#include "world/Niveaux.h"
 #include "world/TheCamps.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "mission/Niveaux.h"
 #include "mission/VodizoZcenario.h"
 #include "render/Sprite.h"
 #include "surface/ZRList.h"
@@ -33,6 +32,7 @@
 #include "ui/OrderButtons.h"
 #include "ui/ShowingArrows.h"
 #include "ui/TabControl.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "core/Sender.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
-#include "mission/Niveaux.h"
 #include "platform/win/CrtRandom.h"
 #include "render/CameraSarvekliere.h"
 #include "tests/support/RecordingPlayerInterface.h"
@@ -26,6 +25,7 @@
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
+#include "world/Niveaux.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "mission/LoadMission.h"
-#include "mission/Niveaux.h"
 #include "mission/WinLevel.h"
 #include "platform/win/MessageBox.h"
 #include "tests/support/TestSupport.h"
+#include "world/Niveaux.h"
 
 namespace {
 

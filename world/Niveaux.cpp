@@ -1,4 +1,4 @@
-#include "mission/Niveaux.h"
+#include "world/Niveaux.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,7 +31,7 @@ int CopyLevelsFolder(const char* folder) {
   return static_cast<int>(std::strlen(szLevelsFolder) + 1);
 }
 
-void CopyName(char* destination, const char* name) {
+void CopyLevelName(char* destination, const char* name) {
   std::strncpy(destination, name, cNiveaux::NAME_LENGTH - 1);
   destination[cNiveaux::NAME_LENGTH - 1] = 0;
 }
@@ -72,7 +72,7 @@ int cNiveaux::TutorialKind(int index) const {
 int cNiveaux::SelectLevel(int index) {
   if (index < 0 || index >= nb) return 0;
   iCurrentMission = index;
-  CopyName(szMissionName, names[index]);
+  CopyLevelName(szMissionName, names[index]);
   iTutorial = TutorialKind(index);
   return 1;
 }
@@ -89,7 +89,7 @@ int cNiveaux::SelectLevelByName(const char* name) {
   iCurrentMission = index;
   // Copied through a bounded buffer: the name may be szMissionName itself.
   char copy[NAME_LENGTH];
-  CopyName(copy, name ? name : "");
+  CopyLevelName(copy, name ? name : "");
   std::memcpy(szMissionName, copy, NAME_LENGTH);
   iTutorial = TutorialKind(index);
   return index;
@@ -112,7 +112,7 @@ int cNiveaux::GetLevelName(char* destination, int index) const {
 int cNiveaux::SelectNextLevel() {
   if (iCurrentMission == end || iCurrentMission >= nb - 1 || iCurrentMission < 0) return 0;
   ++iCurrentMission;
-  CopyName(szMissionName, names[iCurrentMission]);
+  CopyLevelName(szMissionName, names[iCurrentMission]);
   return 1;
 }
 
