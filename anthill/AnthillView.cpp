@@ -30,7 +30,8 @@
 #include "render/S3DEngine.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerPanels.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -517,7 +518,7 @@ const int32_t PLAYER_RACE = 5;
 const int32_t DOMESTIC_RACE = 10;
 
 // The interface's map button goes off with the map.
-void SwitchOffMaxiMapButton() { PlayerInterface->ReleaseWholeMapButton(); }
+void SwitchOffMaxiMapButton() { PlayerPanels->ReleaseWholeMapButton(); }
 
 V3E_CAMERA* AnthillCamera() { return lpCameraSarvekliere ? lpCameraSarvekliere->lpCamera : nullptr; }
 
@@ -581,7 +582,7 @@ void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
     V3e_Camera_Get_Matrix(camera, &lpCameraSarvekliere->Matrix);
   }
   if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_WHOLE_ANTHILL;
-  PlayerInterface->ShowIconZone(false);
+  PlayerIcons->ShowIconZone(false);
 }
 
 int32_t C_AH_ANTHILL::DrawMaxiMapInsects(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height,
@@ -661,7 +662,7 @@ void C_AH_ANTHILL::CenterCameraOnPlace(int32_t index) {
     }
   }
   ShowInsects(*this, true);
-  PlayerInterface->ShowIconZone(true);
+  PlayerIcons->ShowIconZone(true);
   if (lpShellModel) lpShellModel->Unhide(1);
   if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_NORMAL;
   if (lpTheAnthills) lpTheAnthills->ComputeVisiblePlaces(this);

@@ -17,7 +17,8 @@
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
+#include "world/PlayerOverlays.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ cVodizoZcenarioMessage::cVodizoZcenarioMessage()
 cVodizoZcenarioMessage::~cVodizoZcenarioMessage() { ReleasePicture(); }
 
 void cVodizoZcenarioMessage::ReleasePicture() {
-  if (m_lpPicture >= 0) PlayerInterface->ReleasePicture(m_lpPicture);
+  if (m_lpPicture >= 0) PlayerOverlays->ReleasePicture(m_lpPicture);
   m_lpPicture = -1;
 }
 
@@ -81,16 +82,16 @@ int cVodizoZcenarioMessage::Fire() {
   if (!m_szPicture().empty()) {
     if (IsScriptDataPath(m_szPicture().c_str())) {
       ReleasePicture();
-      m_lpPicture = PlayerInterface->LoadPicture(m_szPicture().c_str());
+      m_lpPicture = PlayerOverlays->LoadPicture(m_szPicture().c_str());
     } else {
       WriteLog(("cVodizoZcenarioMessage : image hors du dossier du jeu refusee : " + m_szPicture() + "\n").c_str());
     }
   }
   const int32_t position = m_iPosition();
   int32_t width = 0, height = 0;
-  PlayerInterface->GetScreenSize(&width, &height);
+  PlayerOverlays->GetScreenSize(&width, &height);
   RECT box{0, 0, width, height};
-  const bool inMessageZone = position == 0 && PlayerInterface->GetMessageBox(&box);
+  const bool inMessageZone = position == 0 && PlayerMessages->GetMessageBox(&box);
   if (!inMessageZone && position != 1) box = RECT{0, 0, width / 2, height / 2};
 
   char text[SCENARIO_TEXT_BYTES] = {};
@@ -100,7 +101,7 @@ int cVodizoZcenarioMessage::Fire() {
   PlayVoice();
 
   m_iWords[1] = static_cast<int32_t>(m_dwTextFlags() | OVERLAY_TEXT_MULTILINE);
-  m_iFontSlot = PlayerInterface->ShowText(m_iFont(), m_lpText.c_str(), box, -1, m_iDisplayTime, m_dwTextFlags());
+  m_iFontSlot = PlayerOverlays->ShowText(m_iFont(), m_lpText.c_str(), box, -1, m_iDisplayTime, m_dwTextFlags());
   return SCENARIO_FIRED;
 }
 
@@ -123,7 +124,7 @@ void cVodizoZcenarioMessage::PlayVoice() {
 bool cVodizoZcenarioMessage::IsFinished() {
   // No slot, or the font has dropped the text (its own time ran out, or a newer text
   // took the slot).
-  const int32_t progress = m_iFontSlot < 0 ? OVERLAY_TEXT_GONE : PlayerInterface->TextProgress(m_iFont(), m_iFontSlot);
+  const int32_t progress = m_iFontSlot < 0 ? OVERLAY_TEXT_GONE : PlayerOverlays->TextProgress(m_iFont(), m_iFontSlot);
   if (progress == OVERLAY_TEXT_GONE) {
     ReleasePicture();
     return true;
@@ -142,13 +143,13 @@ bool cVodizoZcenarioMessage::IsFinished() {
 
 cVodizoZcenarioCreateSign::cVodizoZcenarioCreateSign(int32_t type) {
   m_iEventType = type;
-  m_iArrowPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN.GRK");
-  if (type == 4) m_iMarkerPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN2.GRK");
+  m_iArrowPicture = PlayerOverlays->LoadPicture(".\\GRK\\SIGN.GRK");
+  if (type == 4) m_iMarkerPicture = PlayerOverlays->LoadPicture(".\\GRK\\SIGN2.GRK");
 }
 
 cVodizoZcenarioCreateSign::~cVodizoZcenarioCreateSign() {
   for (int32_t picture : {m_iArrowPicture, m_iMarkerPicture})
-    if (picture >= 0) PlayerInterface->ReleasePicture(picture);
+    if (picture >= 0) PlayerOverlays->ReleasePicture(picture);
 }
 
 int cVodizoZcenarioCreateSign::Fire() {
@@ -180,7 +181,7 @@ bool cVodizoZcenarioCreateSign::IsFinished() {
 void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
   if (!std::isfinite(sx) || !std::isfinite(sy)) return;
   int32_t W = 0, height = 0;
-  PlayerInterface->GetScreenSize(&W, &height);
+  PlayerOverlays->GetScreenSize(&W, &height);
   const int32_t Wv = W, Hv = height - CONTROL_PANEL_HEIGHT;
   if (m_iEventType == 3) {
     if (sx > 0.0f && sx < static_cast<float>(Wv) && sy > 0.0f && sy < static_cast<float>(Hv)) {
@@ -191,17 +192,17 @@ void cVodizoZcenarioCreateSign::Show(float sx, float sy, int32_t ms) {
     const float m = static_cast<float>(SIGN_MARKER_MARGIN);
     if (sx > m && sx < static_cast<float>(Wv) - m && sy > m && sy < static_cast<float>(Hv) - m) {
       if (m_iMarkerPicture >= 0)
-        PlayerInterface->DrawPicture(m_iMarkerPicture, 0, static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+        PlayerOverlays->DrawPicture(m_iMarkerPicture, 0, static_cast<int32_t>(sx), static_cast<int32_t>(sy));
       return;
     }
   }
   m_Arrow = SignArrowAt(SignAngle(sx, sy, Wv, Hv), W, Hv);
-  if (m_iArrowPicture >= 0 && m_Arrow.frame < PlayerInterface->PictureFrameCount(m_iArrowPicture))
+  if (m_iArrowPicture >= 0 && m_Arrow.frame < PlayerOverlays->PictureFrameCount(m_iArrowPicture))
     m_iArrowFrame = m_Arrow.frame;
   // Hidden for the first second, then shown and hidden a second each.
   m_iBlinkingCounter += ms;
   if (m_bBlink) {
-    if (m_iArrowPicture >= 0) PlayerInterface->DrawPicture(m_iArrowPicture, m_iArrowFrame, m_Arrow.x, m_Arrow.y);
+    if (m_iArrowPicture >= 0) PlayerOverlays->DrawPicture(m_iArrowPicture, m_iArrowFrame, m_Arrow.x, m_Arrow.y);
     if (m_iBlinkingCounter > SIGN_BLINK_MS) {
       m_bBlink = 0;
       m_iBlinkingCounter = 0;

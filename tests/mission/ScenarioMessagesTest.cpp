@@ -42,12 +42,12 @@ class ScenarioMessage : public DisplayTest {
     return *static_cast<cVodizoZcenarioMessage*>(list.lpScenariolist[0]);
   }
   uint32_t State() const { return list.lpScenariolist[0]->m_dwEventState; }
-  cRecordingPlayerInterface::Text& Given(const cVodizoZcenarioMessage& m) {
+  cRecordingPlayerOverlays::Text& Given(const cVodizoZcenarioMessage& m) {
     return screen.texts[static_cast<size_t>(m.m_iFontSlot)];
   }
 
   static constexpr int kFont = 5;
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   cVodizoZcenarioList list;
 };
 
@@ -290,7 +290,7 @@ TEST_F(ScenarioSign, ASignEndsWhenItsGroupIsInViewGoneOrItsTimeIsOut) {
 // The sign's pictures come from the interface with the element and go with it; the
 // arrow is drawn in its blinking phase only, the marker where the group is.
 TEST_F(ScenarioSign, TheSignsPicturesAreDrawnThroughTheInterface) {
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   cVodizoZcenarioCreateSign& arrow = Fire(3, group->GetId(), 100000);
   ASSERT_EQ(screen.pictures.size(), 1u);
   EXPECT_EQ(screen.pictures[0].path, ".\\GRK\\SIGN.GRK");
@@ -298,7 +298,7 @@ TEST_F(ScenarioSign, TheSignsPicturesAreDrawnThroughTheInterface) {
   EXPECT_TRUE(screen.pictureDraws.empty()) << "hidden for the first second";
   arrow.Show(-50.0f, 195.0f, 50);
   ASSERT_EQ(screen.pictureDraws.size(), 1u);
-  EXPECT_EQ(screen.pictureDraws[0], (cRecordingPlayerInterface::PictureDraw{0, 6, 0, 163}));
+  EXPECT_EQ(screen.pictureDraws[0], (cRecordingPlayerOverlays::PictureDraw{0, 6, 0, 163}));
 
   screen.pictureDraws.clear();
   cVodizoZcenarioCreateSign& marked = Fire(4, group->GetId(), 100000);  // the type 3 element goes
@@ -306,7 +306,7 @@ TEST_F(ScenarioSign, TheSignsPicturesAreDrawnThroughTheInterface) {
   ASSERT_EQ(screen.pictures.size(), 3u);
   EXPECT_EQ(screen.pictures[2].path, ".\\GRK\\SIGN2.GRK");
   marked.Show(320.0f, 200.0f, 50);
-  EXPECT_EQ(screen.pictureDraws, (std::vector<cRecordingPlayerInterface::PictureDraw>{{2, 0, 320, 200}}));
+  EXPECT_EQ(screen.pictureDraws, (std::vector<cRecordingPlayerOverlays::PictureDraw>{{2, 0, 320, 200}}));
   list.Clear();
   EXPECT_TRUE(screen.pictures[1].released);
   EXPECT_TRUE(screen.pictures[2].released);
