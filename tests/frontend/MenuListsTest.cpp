@@ -252,21 +252,21 @@ TEST_F(MenuListsTest, SessionsFollowTheEnumerationAndKeepTheChoiceByName) {
   Make("[0]\nType=LIST\n");
   EXPECT_TRUE(Rows().empty());
   sessions({"Alpha", "Beta"});
-  menus->RefreshSessionList();
+  menus->Lists().RefreshSessions();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Alpha", "Beta"}));
   EXPECT_EQ(menus->Lists().Columns()[1], "2/4");
   menus->Lists().SetRow(1);
   // Alpha is gone: Beta is still chosen, now first.
   sessions({"Beta", "Gamma"});
-  menus->RefreshSessionList();
+  menus->Lists().RefreshSessions();
   EXPECT_EQ(menus->Lists().Row(), 0);
   // Beta is gone: no choice.
   sessions({"Gamma"});
-  menus->RefreshSessionList();
+  menus->Lists().RefreshSessions();
   EXPECT_EQ(menus->Lists().Row(), -1);
   // The sessions are enumerated again every 30 s (here, without a connection, none).
   sessions({"Gamma", "Delta"});
-  menus->RefreshSessionList();
+  menus->Lists().RefreshSessions();
   Frame(20000);
   EXPECT_EQ(Rows().size(), 2u);
   Frame(10000);
