@@ -64,7 +64,8 @@
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
+#include "world/PlayerView.h"
 #include "world/TheCamps.h"
 
 bool bNetworkStateHash = false;
@@ -576,7 +577,7 @@ S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
   if (!network) {
     if (!(lpNiveaux && lpNiveaux->iTutorial != 0)) {
       const int seasonFlags = UpdateSeasons(dt);
-      PlayerInterface->AnimateMinimap(dt, seasonFlags);
+      PlayerView->AnimateMinimap(dt, seasonFlags);
       Pause(pause);
     }
     UpdateAllResources(dt, frame.bWinterStarted);
@@ -597,7 +598,7 @@ S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
   }
   Pause(pause);
 
-  PlayerInterface->AdvanceMessagesTime(dt);
+  PlayerMessages->AdvanceMessagesTime(dt);
   C_ARMY_MANAGER__UpdateAll(dt);
   Pause(pause);
 

@@ -42,12 +42,12 @@ class ScenarioMessage : public DisplayTest {
     return *static_cast<cVodizoZcenarioMessage*>(list.lpScenariolist[0]);
   }
   uint32_t State() const { return list.lpScenariolist[0]->m_dwEventState; }
-  cRecordingPlayerInterface::Text& Given(const cVodizoZcenarioMessage& m) {
+  cRecordingPlayerOverlays::Text& Given(const cVodizoZcenarioMessage& m) {
     return screen.texts[static_cast<size_t>(m.m_iFontSlot)];
   }
 
   static constexpr int kFont = 5;
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   cVodizoZcenarioList list;
 };
 
@@ -218,7 +218,7 @@ class ScenarioSign : public GroupsFixture {
 // middle of its members for type 4's marker. Type 3 ends once the interface has it in
 // view; type 4 goes on.
 TEST_F(ScenarioSign, ASignEndsWhenItsGroupIsInViewGoneOrItsTimeIsOut) {
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   group->Position[0] = 11.0f, group->Position[1] = 12.0f, group->Position[2] = 13.0f;
   group->Barycentre[0] = 21.0f, group->Barycentre[1] = 22.0f, group->Barycentre[2] = 23.0f;
   const struct {
@@ -265,7 +265,7 @@ TEST_F(ScenarioSign, ASignEndsWhenItsGroupIsInViewGoneOrItsTimeIsOut) {
 
 // The sign's pictures come from the interface with the element and go with it.
 TEST_F(ScenarioSign, TheSignsPicturesComeFromTheInterfaceWithTheElement) {
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   const cVodizoZcenarioCreateSign& arrow = Fire(3, group->GetId(), 100000);
   ASSERT_EQ(screen.pictures.size(), 1u);
   EXPECT_EQ(screen.pictures[0].path, ".\\GRK\\SIGN.GRK");
