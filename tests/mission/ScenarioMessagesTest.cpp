@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,24 @@ TEST_F(ScenarioSign, TheSignsPicturesComeFromTheInterfaceWithTheElement) {
   list.Clear();
   EXPECT_TRUE(screen.pictures[1].released);
   EXPECT_TRUE(screen.pictures[2].released);
+}
+
+// The sign needs the overlays and nothing else of the player's interface: with every
+// other role's slot empty, a call to any of them would throw.
+TEST_F(ScenarioSign, ASignLivesOnTheOverlaysAlone) {
+  const cNoPlayerInterface none;
+  cInstalled<cRecordingPlayerOverlays> screen;
+  for (int type : {3, 4}) {
+    SCOPED_TRACE(type);
+    screen.signAnswer = SIGN_IN_VIEW;
+    EXPECT_NO_THROW(Fire(type, group->GetId(), 100000));
+    EXPECT_NO_THROW(list.Update(50));
+    EXPECT_FALSE(screen.signs.empty());
+  }
+  EXPECT_NO_THROW(list.Clear());
+  EXPECT_EQ(screen.pictures.size(), 3u);
+  for (const auto& picture : screen.pictures) EXPECT_TRUE(picture.released) << picture.path;
+  EXPECT_THROW(PlayerMessages->RefreshPlayerCounters(), std::logic_error);
 }
 
 TEST_F(ScenarioSign, WaitForKeyEndsOnceTheKeyCleared) {

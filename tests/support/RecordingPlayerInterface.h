@@ -284,3 +284,17 @@ class cInstalled : public StandIn {
 };
 
 using cScopedRecordingInterface = cInstalled<cRecordingPlayerInterface>;
+
+// Every role's slot empty for the life of this object, then each gets back what it
+// held: a stand-in installed inside it is the only role the code can reach, and a call
+// to any other role throws, naming the role.
+class cNoPlayerInterface {
+ public:
+  cNoPlayerInterface() { RemovePlayerInterface(); }
+  cNoPlayerInterface(const cNoPlayerInterface&) = delete;
+  cNoPlayerInterface& operator=(const cNoPlayerInterface&) = delete;
+
+ private:
+  cQuietPlayerInterface quiet;
+  cScopedPlayerInterface kept{&quiet};
+};
