@@ -19,7 +19,7 @@
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -121,7 +121,7 @@ void cStatistiques::TakeSample() {
   const int32_t day = lpSeasons ? lpSeasons->GetDayOfYear() : 0;
   const int32_t s1 = camp->lpWorkersList ? WorldIdList_count(camp->lpWorkersList) : 0;
   const int32_t s2 = MembersOfFighters(*camp);
-  if (camp->iCamp == CampJoueur) PlayerInterface->SetPlayerCounters(-1, -1, s1 + s2, -1);
+  if (camp->iCamp == CampJoueur) PlayerMessages->SetPlayerCounters(-1, -1, s1 + s2, -1);
   // A day outside the year (seasons longer than the ones the series were made for)
   // is not written.
   if (day < 0 || day >= iSize) return;

@@ -38,7 +38,9 @@
 #include "world/GroupOfWorkers.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
+#include "world/PlayerPanels.h"
+#include "world/PlayerView.h"
 #include "world/TheCamps.h"
 
 const int32_t C_AH_ANTHILL::FirstTypeOfRaceTable[8] = {0, 3, 6, 12, 16, 22, 41, 46};
@@ -257,7 +259,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32
   if (place->IsRoom()) lpStartConstructionDate[index] = static_cast<uint32_t>(Time.GetElapsed());
   ClearRouteTables();
   LinkToNeighbours(place, false);
-  PlayerInterface->PaintAnthillMapPlace(iCamp, index, false);
+  PlayerView->PaintAnthillMapPlace(iCamp, index, false);
   if (!place->BuildMarker) {
     place->BuildMarker = new C_AH_BUILD_MARKER;
     place->BuildMarker->fRotation = place->fZRotation;
@@ -272,7 +274,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t 
   if (!place) return nullptr;
   ClearRouteTables();
   LinkToNeighbours(place, true);
-  PlayerInterface->PaintAnthillMapPlace(iCamp, index, true);
+  PlayerView->PaintAnthillMapPlace(iCamp, index, true);
   if (auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(place)) gourds->PlaceGourdSpots(this);
   LoadPlaceModel(place);
   if (health != -1.0f) {
@@ -511,7 +513,7 @@ void C_AH_ANTHILL::UpdateUsedFoodOnLastPeriod() {
   int64_t sum = 0;
   for (const S_USED_FOOD& used : UsedFood) sum += used.amount;
   UsedFoodOnLastPeriod = static_cast<int32_t>(sum);
-  if (iCamp == CampJoueur) PlayerInterface->RefreshPlayerCounters();
+  if (iCamp == CampJoueur) PlayerMessages->RefreshPlayerCounters();
 }
 
 bool C_AH_ANTHILL::SetDiscoveredByPlayer() {
@@ -542,7 +544,7 @@ void C_AH_ANTHILL::LetWorkersOut() {
 void C_AH_ANTHILL::SetOutdoorWorkEnabled(bool enabled) {
   for (const int32_t kind : {WORK_OUTSIDE_1, WORK_OUTSIDE_2}) {
     m_cWorkThePreferences->SetWorkEnabled(kind, enabled);
-    if (iCamp == CampJoueur) PlayerInterface->SetWorkPreferenceCartridgeEnabled(kind, enabled);
+    if (iCamp == CampJoueur) PlayerPanels->SetWorkPreferenceCartridgeEnabled(kind, enabled);
   }
 }
 

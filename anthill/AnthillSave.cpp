@@ -23,7 +23,7 @@
 #include "world/GroupOfPrincess.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerPanels.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -256,7 +256,7 @@ void C_AH_ANTHILL::AfterLoad() {
     RefreshLayCounts();
     for (const C_AH_PREFERENCE_OF_LAYING& entry : CThePreferencesOfLaying->Types)
       if (entry.type != -1) RefreshUnitCount(entry.type);
-    PlayerInterface->RefreshLayingList();
+    PlayerPanels->RefreshLayingList();
   }
 }
 

@@ -30,7 +30,8 @@
 #include "render/S3DEngine.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerPanels.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -511,7 +512,7 @@ const float MAP_HEIGHT_PER_LEVEL = 315.0f;
 const float MAP_HEIGHT_BASE = 685.0f;
 
 // The interface's map button goes off with the map.
-void SwitchOffMaxiMapButton() { PlayerInterface->ReleaseWholeMapButton(); }
+void SwitchOffMaxiMapButton() { PlayerPanels->ReleaseWholeMapButton(); }
 
 V3E_CAMERA* AnthillCamera() { return lpCameraSarvekliere ? lpCameraSarvekliere->lpCamera : nullptr; }
 
@@ -564,7 +565,7 @@ void C_AH_ANTHILL::EnterMaxiMapView(bool miniatures) {
     V3e_Camera_Get_Matrix(camera, &lpCameraSarvekliere->Matrix);
   }
   if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_WHOLE_ANTHILL;
-  PlayerInterface->ShowIconZone(false);
+  PlayerIcons->ShowIconZone(false);
 }
 
 void C_AH_ANTHILL::GetMaxiMapInsects(std::vector<S_MAXIMAP_INSECT>& insects) const {
@@ -630,7 +631,7 @@ void C_AH_ANTHILL::CenterCameraOnPlace(int32_t index) {
     }
   }
   ShowInsects(*this, true);
-  PlayerInterface->ShowIconZone(true);
+  PlayerIcons->ShowIconZone(true);
   if (lpShellModel) lpShellModel->Unhide(1);
   if (lpCameraSarvekliere) lpCameraSarvekliere->iMode = CameraSarvekliere::MODE_NORMAL;
   if (lpTheAnthills) lpTheAnthills->ComputeVisiblePlaces(this);

@@ -14,7 +14,7 @@
 #include "insects/InsecteTypes.h"
 #include "world/GroupOfWorkers.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerPanels.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -39,7 +39,7 @@ int32_t GroupSizeOfType(int32_t type) {
 
 // The strip shows while the units panel is open (interface mode 1).
 void RefreshLayingStrip(int32_t camp) {
-  if (camp == CampJoueur) PlayerInterface->RefreshLayingList();
+  if (camp == CampJoueur) PlayerPanels->RefreshLayingList();
 }
 
 C_AH_ANTHILL* C_AH_LAY_CYCLE::GetAnthill() const { return lpTheAnthills ? lpTheAnthills->GetAnthill(iCamp) : nullptr; }

@@ -5,7 +5,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "insects/CombatServices.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerPanels.h"
 #include "world/TheCamps.h"
 
 int32_t C_AH_THE_PREFERENCES_OF_LAYING::GetTypeAt(int32_t index) const {
@@ -130,9 +130,9 @@ void C_AH_THE_PREFERENCES_OF_LAYING::MoveLayPreference(int32_t to, int32_t from)
 }
 
 bool C_AH_THE_PREFERENCES_OF_LAYING::AddUnitsPanelTypes() {
-  const int32_t rows = PlayerInterface->GetLayingRowCount();
+  const int32_t rows = PlayerPanels->GetLayingRowCount();
   if (rows < 0) return false;
-  for (int32_t row = 0; row < rows; ++row) AddLayPreference(PlayerInterface->GetLayingRowKind(row));
+  for (int32_t row = 0; row < rows; ++row) AddLayPreference(PlayerPanels->GetLayingRowKind(row));
   return true;
 }
 
@@ -145,22 +145,20 @@ const C_AH_THE_PREFERENCES_OF_LAYING* PlayerLaying() {
 
 }  // namespace
 
-int32_t GetCartridgeLayCount(int32_t row) { return PlayerInterface->GetLayingRowLayCount(row); }
+int32_t GetCartridgeLayCount(int32_t row) { return PlayerPanels->GetLayingRowLayCount(row); }
 
-void SetCartridgeLayingMark(int32_t row, bool shown) { PlayerInterface->SetLayingRowMark(row, shown); }
+void SetCartridgeLayingMark(int32_t row, bool shown) { PlayerPanels->SetLayingRowMark(row, shown); }
 
 void RefreshLayCounts() {
   const C_AH_THE_PREFERENCES_OF_LAYING* laying = PlayerLaying();
   if (!laying) return;
-  for (int32_t i = 0; i < laying->GetNbTypes(); ++i) PlayerInterface->SetLayingRowLaid(i, laying->GetLaidCount(i));
+  for (int32_t i = 0; i < laying->GetNbTypes(); ++i) PlayerPanels->SetLayingRowLaid(i, laying->GetLaidCount(i));
 }
 
 // A row whose caste the queen cannot lay for now shows the cross over its icon.
-void SetCartridgeLayingAvailable(int32_t row, bool available) {
-  PlayerInterface->SetLayingRowAvailable(row, available);
-}
+void SetCartridgeLayingAvailable(int32_t row, bool available) { PlayerPanels->SetLayingRowAvailable(row, available); }
 
-void SetCartridgeUnitCount(int32_t n, int32_t row) { PlayerInterface->SetLayingRowUnits(row, n); }
+void SetCartridgeUnitCount(int32_t n, int32_t row) { PlayerPanels->SetLayingRowUnits(row, n); }
 
 void RefreshUnitCount(int32_t insectClass) {
   const C_AH_THE_PREFERENCES_OF_LAYING* laying = PlayerLaying();

@@ -8,7 +8,7 @@
 #include "anthill/SaveInternal.h"
 #include "anthill/WorkPreferences.h"
 #include "save/SaveLoadGame.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerPanels.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -127,7 +127,7 @@ int C_AH_THE_WORK_PREFERENCES::C_AH_THE_WORK_PREFERENCES__SaveLoad(C_FILE_CHUNKE
     int32_t row = 1;
     for (int32_t e = FIRST_SAVED; e <= LAST_SAVED; ++e) {
       const int32_t kind = order[e];
-      if (PlayerInterface->PlaceWorkPreferenceCartridge(row, kind, w.Tab_Pref[kind].bAllowThisPreference)) ++row;
+      if (PlayerPanels->PlaceWorkPreferenceCartridge(row, kind, w.Tab_Pref[kind].bAllowThisPreference)) ++row;
     }
   }
   return 0;

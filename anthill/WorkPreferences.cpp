@@ -24,7 +24,7 @@
 #include "world/CodedAction.h"
 #include "world/GroupOfWorkers.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerPanels.h"
 #include "world/TheCamps.h"
 
 int32_t WorkPreferenceDelays[NB_WORK_PREFERENCES] = {10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
@@ -89,8 +89,8 @@ int32_t NearestByRoute(C_AH_ANTHILL& anthill, int32_t from, int32_t kind) {
 }  // namespace
 
 bool PreferencePanelHasKind(int32_t kind) {
-  if (!PlayerInterface->HasWorkPreferencesPanel()) return kind != WORK_NONE && kind != WORK_NONE_9;
-  return kind != -1 && PlayerInterface->HasWorkPreferenceRow(kind);
+  if (!PlayerPanels->HasWorkPreferencesPanel()) return kind != WORK_NONE && kind != WORK_NONE_9;
+  return kind != -1 && PlayerPanels->HasWorkPreferenceRow(kind);
 }
 
 namespace {

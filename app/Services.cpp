@@ -71,7 +71,7 @@ void InstallServices() {
   DebugConsole.Install(&debugConsole);
   EffectGround.Install(&effectGround);
   FallingBodies.Install(&fallingBodies);
-  PlayerInterface.Install(&screenPlayerInterface);
+  InstallPlayerInterface(&screenPlayerInterface);
   WildZones.Install(&zrListZones);
   GrazingZones.Install(&zrListZones);
   ChatControls.Install(&chatControls);

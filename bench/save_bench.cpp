@@ -96,7 +96,7 @@ class SampleGame {
   ~SampleGame() {
     // The benchmarks' main takes its interface away before the game ends here.
     cScreenPlayerInterface screen;
-    PlayerInterface.Install(&screen);
+    InstallPlayerInterface(&screen);
     PopAllStates();
     ClosePackSAVELOAD();
     StopProgramModules();
@@ -108,7 +108,7 @@ class SampleGame {
     std::error_code ec;
     fs::current_path(fs::temp_directory_path(), ec);
     fs::remove_all(path, ec);
-    PlayerInterface.Install(nullptr);
+    RemovePlayerInterface();
   }
   SampleGame(const SampleGame&) = delete;
   SampleGame& operator=(const SampleGame&) = delete;

@@ -9,6 +9,8 @@
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "frontend/MenuEffects.h"
+#include "frontend/MenuLists.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuParts.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
@@ -36,7 +38,7 @@ int cMenus::DoEffect() {
   if (!bDoubleClick) iDoubleClicked = -1;
   // A dragged check-scroll sends the options once, when it is let go.
   if (bGameSettingsChanged && iRightDrag == -1) {
-    SendLobbySettings();
+    lpLobby->SendSettings();
     bGameSettingsChanged = 0;
   }
   iActivated = -1;
@@ -67,7 +69,7 @@ void cMenus::UpdateControlStates(MenuPage& p) {
         c->bActive = c->bActive && lpNiveaux->IsCampaignCompleted(i - 2, Difficulty);
   for (int i = 0; i < MENU_NB_CONTROLS; ++i)
     if (MenuControl* c = p.Controls[i].get()) ApplyControlRules(*c, i);
-  UpdateAllianceBoxes();
+  lpLists->UpdateAllianceBoxes();
 }
 
 // A control that needs something the page lacks makes its target inactive.
@@ -82,11 +84,11 @@ void cMenus::ApplyControlRules(MenuControl& c, int index) {
     deactivate(c.TypeParam4);
     deactivate(c.TypeParam5);
   }
-  if ((c.iType == MENU_FILELIST || c.iType == MENU_LIST) && (iListControl != index || iListRow < 0))
+  if ((c.iType == MENU_FILELIST || c.iType == MENU_LIST) && (lpLists->ControlIndex() != index || lpLists->Row() < 0))
     deactivate(c.TypeParam4);
   if (c.iType == MENU_IALIST) {
     bool anyOpen = false;
-    for (int s = 1; s < MENU_NB_SLOTS; ++s) anyOpen = anyOpen || Slots[s].iCode != -2;
+    for (int s = 1; s < MENU_NB_SLOTS; ++s) anyOpen = anyOpen || lpLobby->Slot(s).iCode != -2;
     if (!anyOpen) deactivate(c.TypeParam4);
   }
   if (c.iType == MENU_PLAYERCONNECTLIST && (c.TypeParam5 == 1 || c.TypeParam5 == 2)) {
@@ -94,14 +96,14 @@ void cMenus::ApplyControlRules(MenuControl& c, int index) {
     // of the session does.
     int seated = 0, guests = 0;
     for (int s = 0; s < MENU_NB_SLOTS; ++s)
-      if (Slots[s].iCode == SLOT_OPEN && Slots[s].iPlayerId != 0) {
+      if (lpLobby->Slot(s).iCode == SLOT_OPEN && lpLobby->Slot(s).iPlayerId != 0) {
         ++seated;
         if (s > 0) ++guests;
       }
     const bool ready = c.TypeParam5 == 1 ? guests > 0 : lpReseau && seated == lpReseau->NbPlayers;
     if (!ready) deactivate(c.TypeParam4);
   }
-  if (!ConnectionAvailable(c)) c.bActive = 0;
+  if (!lpLobby->ConnectionAvailable(c)) c.bActive = 0;
 }
 
 cMenus::MenuAction cMenus::ActivatedAction() {
@@ -110,13 +112,15 @@ cMenus::MenuAction cMenus::ActivatedAction() {
   // A chosen row flows into the list's edit; a double click goes on to what the edit's
   // Enter would do.
   const MenuControl* list = Control(iActivated);
-  if (!list || iActivated != iListControl || (list->iType != MENU_FILELIST && list->iType != MENU_LIST) ||
-      iListRow < 0 || iListRow >= static_cast<int>(ListTexts.size()))
+  const int row = lpLists->Row();
+  const std::vector<std::string>& rows = lpLists->Texts();
+  if (!list || iActivated != lpLists->ControlIndex() || (list->iType != MENU_FILELIST && list->iType != MENU_LIST) ||
+      row < 0 || row >= static_cast<int>(rows.size()))
     return action;
   MenuControl* edit = Control(list->TypeParam3);
   if (!edit || edit->iType != MENU_EDITTEXT) return action;
   const size_t room = static_cast<size_t>(std::clamp(edit->TypeParam1, 0, kMenuMaxEditLength));
-  const std::string text = ListTexts[static_cast<size_t>(iListRow)].substr(0, room);
+  const std::string text = rows[static_cast<size_t>(row)].substr(0, room);
   std::snprintf(edit->szText, sizeof edit->szText, "%s", text.c_str());
   edit->iValue = static_cast<int>(text.size());
   if (edit->iEffect == EFFECT_MODIFYVARIABLE) ModifyVariable(*edit);
@@ -132,7 +136,7 @@ cMenus::MenuAction cMenus::ActivatedAction() {
 // the page.
 void cMenus::KeepOffUnplayableSkirmish(MenuAction& action) {
   if (action.iLink < 0 || action.iLink != SkirmishConfigPage || iCurrentPage == SkirmishConfigPage) return;
-  const std::string map = ListEditText();
+  const std::string map = lpLists->EditText();
   const BYTE skirmish = bSkirmish;
   bSkirmish = 1;
   const bool playable = !map.empty() && IsPlayableMaxCamps(ReadMapMaxCampsOf(map.c_str()));
@@ -178,10 +182,11 @@ bool cMenus::RunEffect(MenuAction& action) {
       SaveNamedGame(named->szText);
       return !MenuNetworkGame() && ResumeGame();
     case EFFECT_LAUNCHSKIRMISHMAP:
-      if (!LaunchSkirmishEffect()) refuse();
+      if (!lpLists->LaunchSkirmish()) refuse();
       break;
     case EFFECT_NEWPLAYERNAME: {
-      const bool picked = named && named->TypeParam2 >= 0 && named->TypeParam2 == iListControl && iListRow >= 0;
+      const bool picked =
+          named && named->TypeParam2 >= 0 && named->TypeParam2 == lpLists->ControlIndex() && lpLists->Row() >= 0;
       if (!named || !NewPlayerName(named->szText, picked)) action.iLink = -1;
       break;
     }
@@ -196,7 +201,7 @@ bool cMenus::RunEffect(MenuAction& action) {
     case EFFECT_LAUNCH_MAP_BY_NUMBER: iMapNumber = action.iParam; break;
     default:
       if (action.iResult >= EFFECT_LAUNCHMULTIGAME && action.iResult <= EFFECT_CLOSECONNECTION)
-        NetworkEffect(action.iResult, action.iLink, action.iParam);
+        lpLobby->NetworkEffect(action.iResult, action.iLink, action.iParam);
       break;
   }
   return false;

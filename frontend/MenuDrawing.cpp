@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "core/Erreur.h"
+#include "frontend/MenuEncyclopedia.h"
+#include "frontend/MenuLists.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuParts.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
@@ -242,12 +245,12 @@ void cMenus::DrawControl(int index) {
     }
     case MENU_TEXT: DrawTextLines(c); break;
     case MENU_FILELIST:
-    case MENU_LIST: DrawList(c); break;
-    case MENU_IALIST: DrawComputerList(c); break;
-    case MENU_PLAYERCONNECTLIST: DrawPlayerList(c); break;
-    case MENU_MESSAGEBOX: DrawMessageBox(c); break;
-    case MENU_CHOICEBOX: DrawChoiceBox(c); break;
-    case MENU_PAGE_ENCYCLOPEDIE: DrawEncyclopedia(c); break;
+    case MENU_LIST: lpLists->Draw(c); break;
+    case MENU_IALIST: lpLists->DrawComputerList(c); break;
+    case MENU_PLAYERCONNECTLIST: lpLobby->DrawPlayerList(c); break;
+    case MENU_MESSAGEBOX: lpLobby->DrawMessageBox(c); break;
+    case MENU_CHOICEBOX: lpLists->DrawChoiceBox(c); break;
+    case MENU_PAGE_ENCYCLOPEDIE: lpEncyclopedia->Draw(c); break;
     default: break;
   }
 }

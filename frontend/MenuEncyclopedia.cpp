@@ -1,12 +1,10 @@
-// The menu page that shows an encyclopedia article: loading it on the page's entry,
-// drawing it between its frames, scrolling it.
+#include "frontend/MenuEncyclopedia.h"
+
 #include <algorithm>
 #include <string>
 
 #include "core/Erreur.h"
 #include "core/File.h"
-#include "frontend/Encyclopedia.h"
-#include "frontend/Menus.h"
 #include "render/Font.h"
 #include "render/PakGraf.h"
 #include "render/Screen.h"
@@ -49,22 +47,22 @@ void DrawUnitAt(Unit* unit, int x, int y) {
 
 }  // namespace
 
-void cMenus::LoadEncyclopediaPage(int page) {
-  EncyclopediaItems.clear();
-  iEncyclopedia = -1;
-  iEncyclopediaLimit = 0;
-  MenuPage* p = Page(page);
+void cMenuEncyclopedia::Load(int page) {
+  Article.clear();
+  iControl = -1;
+  iLimit = 0;
+  MenuPage* p = menus.Page(page);
   if (!p) return;
   const int SW = lpScreen ? lpScreen->iWidth : 640;
   for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
     MenuControl* c = p->Controls[i].get();
     if (!c || c->iType != MENU_PAGE_ENCYCLOPEDIE) continue;
-    iEncyclopedia = i;
+    iControl = i;
     c->iValue = 0;
-    EncyclopediaItems.clear();
-    iEncyclopediaLimit = 0;
-    const int upW = PictureWidth(PIC_UP), upH = PictureHeight(PIC_UP);
-    const int downW = PictureWidth(PIC_DOWN), downH = PictureHeight(PIC_DOWN);
+    Article.clear();
+    iLimit = 0;
+    const int upW = menus.PictureWidth(PIC_UP), upH = menus.PictureHeight(PIC_UP);
+    const int downW = menus.PictureWidth(PIC_DOWN), downH = menus.PictureHeight(PIC_DOWN);
     ArrowUp = RECT{SW / 2 - upW / 2, c->y0 - upH, SW / 2 - upW / 2 + upW, c->y0};
     ArrowDown = RECT{SW / 2 - downW / 2, c->y1, SW / 2 - downW / 2 + downW, c->y1 + downH};
     BYTE* data = nullptr;
@@ -77,50 +75,50 @@ void cMenus::LoadEncyclopediaPage(int page) {
     EncyclopediaFile file{&bytes, static_cast<size_t>(body), GetEncyclopediaKey()};
     MenuEncyclopediaMetrics metrics;
     EncyclopediaLayout layout = LayoutEncyclopediaArticle(file, c->x0, c->y0, c->x1, c->y1, metrics);
-    EncyclopediaItems = std::move(layout.Items);
-    iEncyclopediaLimit = layout.iScrollLimit;
+    Article = std::move(layout.Items);
+    iLimit = layout.iScrollLimit;
   }
 }
 
-void cMenus::ScrollEncyclopedia(int by) {
-  MenuControl* c = Control(iEncyclopedia);
+void cMenuEncyclopedia::Scroll(int by) {
+  MenuControl* c = menus.Control(iControl);
   if (!c) return;
-  c->iValue = std::clamp(c->iValue + by, std::min(0, iEncyclopediaLimit), 0);
+  c->iValue = std::clamp(c->iValue + by, std::min(0, iLimit), 0);
 }
 
-void cMenus::UpdateEncyclopediaHover() {
-  const MenuControl* c = Control(iEncyclopedia);
+void cMenuEncyclopedia::UpdateHover() {
+  const MenuControl* c = menus.Control(iControl);
   if (!c) return;
   auto in = [&](const RECT& r) {
-    return iMouseX >= r.left && iMouseX < r.right && iMouseY >= r.top && iMouseY < r.bottom;
+    return menus.iMouseX >= r.left && menus.iMouseX < r.right && menus.iMouseY >= r.top && menus.iMouseY < r.bottom;
   };
-  if (c->iValue < 0 && in(ArrowUp)) iHoverArrow = 0;
-  if (c->iValue > iEncyclopediaLimit && in(ArrowDown)) iHoverArrow = 1;
+  if (c->iValue < 0 && in(ArrowUp)) menus.iHoverArrow = 0;
+  if (c->iValue > iLimit && in(ArrowDown)) menus.iHoverArrow = 1;
 }
 
-void cMenus::HandleEncyclopediaInput() {
-  if (iEncyclopedia < 0 || iHoverArrow < 0 || !(bLeftButton || bDoubleClick)) return;
-  ScrollEncyclopedia(iHoverArrow == 0 ? 2 : -2);
+void cMenuEncyclopedia::HandleInput() {
+  if (iControl < 0 || menus.iHoverArrow < 0 || !(menus.bLeftButton || menus.bDoubleClick)) return;
+  Scroll(menus.iHoverArrow == 0 ? 2 : -2);
 }
 
-bool cMenus::HandleEncyclopediaKey(int key) {
-  const MenuControl* c = Control(iEncyclopedia);
+bool cMenuEncyclopedia::HandleKey(int key) {
+  const MenuControl* c = menus.Control(iControl);
   if (!c) return false;
-  const int line = FontHeights[0], page = (c->y1 - c->y0) * 2 / 3;
+  const int line = menus.FontHeights[0], page = (c->y1 - c->y0) * 2 / 3;
   switch (key) {
-    case 17: ScrollEncyclopedia(-line); return true;
-    case 18: ScrollEncyclopedia(line); return true;
-    case 22: ScrollEncyclopedia(-c->iValue); return true;
-    case 23: ScrollEncyclopedia(iEncyclopediaLimit - c->iValue); return true;
-    case 24: ScrollEncyclopedia(page); return true;
-    case 25: ScrollEncyclopedia(-page); return true;
+    case 17: Scroll(-line); return true;
+    case 18: Scroll(line); return true;
+    case 22: Scroll(-c->iValue); return true;
+    case 23: Scroll(iLimit - c->iValue); return true;
+    case 24: Scroll(page); return true;
+    case 25: Scroll(-page); return true;
     default: return false;
   }
 }
 
-void cMenus::DrawEncyclopedia(const MenuControl& c) {
+void cMenuEncyclopedia::Draw(const MenuControl& c) {
   const int SW = lpScreen ? lpScreen->iWidth : 640, SH = lpScreen ? lpScreen->iHeight : 480;
-  for (const auto& item : EncyclopediaItems) {
+  for (const auto& item : Article) {
     const int y = c.y0 + c.iValue + item->y;
     if (item->iKind == ENCYCLO_ITEM_PICTURE) {
       if (y + item->iPictureHeight > 0 && y < SH) DrawUnitAt(item->lpPicture.get(), item->x, y);
@@ -138,9 +136,9 @@ void cMenus::DrawEncyclopedia(const MenuControl& c) {
       if (code == ' ') x += item->fBlankExtra;
     }
   }
-  const int topW = PictureWidth(PIC_ENCYCLO_TOP), topH = PictureHeight(PIC_ENCYCLO_TOP);
-  DrawPicture(PIC_ENCYCLO_TOP, SW / 2 - topW / 2, c.y0 - topH);
-  DrawPicture(PIC_ENCYCLO_BOTTOM, SW / 2 - PictureWidth(PIC_ENCYCLO_BOTTOM) / 2, c.y1);
-  DrawPicture(iHoverArrow == 0 ? PIC_UP_PRESSED : PIC_UP, ArrowUp.left, ArrowUp.top);
-  DrawPicture(iHoverArrow == 1 ? PIC_DOWN_PRESSED : PIC_DOWN, ArrowDown.left, ArrowDown.top);
+  const int topW = menus.PictureWidth(PIC_ENCYCLO_TOP), topH = menus.PictureHeight(PIC_ENCYCLO_TOP);
+  menus.DrawPicture(PIC_ENCYCLO_TOP, SW / 2 - topW / 2, c.y0 - topH);
+  menus.DrawPicture(PIC_ENCYCLO_BOTTOM, SW / 2 - menus.PictureWidth(PIC_ENCYCLO_BOTTOM) / 2, c.y1);
+  menus.DrawPicture(menus.iHoverArrow == 0 ? PIC_UP_PRESSED : PIC_UP, ArrowUp.left, ArrowUp.top);
+  menus.DrawPicture(menus.iHoverArrow == 1 ? PIC_DOWN_PRESSED : PIC_DOWN, ArrowDown.left, ArrowDown.top);
 }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "frontend/MenuEncyclopedia.h"
+#include "frontend/MenuLists.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuParts.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
@@ -38,9 +41,9 @@ void cMenus::UpdateHover() {
     if (inside) iHover = i;
   }
   if (iRightDrag != -1) iHover = iRightDrag;
-  UpdateListHover();
-  UpdateLobbyHover();
-  UpdateEncyclopediaHover();
+  lpLists->UpdateHover();
+  lpLobby->UpdateHover();
+  lpEncyclopedia->UpdateHover();
   const bool rowMoved = iHoverRow != -1 && iHoverRow != previousRow;
   const bool arrowMoved = iHoverArrow != -1 && iHoverArrow != previousArrow;
   const bool teamMoved = iHoverTeam != -1 && iHoverTeam != previousTeam;
@@ -93,7 +96,7 @@ void cMenus::HandleKey(int key) {
   const int length = c ? static_cast<int>(std::strlen(c->szText)) : 0;
   if (c && type == MENU_EDITTEXT) c->iValue = std::clamp(c->iValue, 0, length);
   // A list's rows and an encyclopedia article take the arrow keys before the focus.
-  const bool taken = HandleListKey(key) || HandleEncyclopediaKey(key);
+  const bool taken = lpLists->HandleKey(key) || lpEncyclopedia->HandleKey(key);
   if (!taken) switch (key) {
       case 8:
         if (type == MENU_EDITTEXT && c->iValue > 0) {
@@ -186,10 +189,10 @@ void cMenus::HandleKey(int key) {
     }
   // The list linked to an edit chooses the row that reads as the edit does.
   if (!taken && type == MENU_EDITTEXT && (key == 8 || key == 21 || key >= 32) && c->TypeParam2 >= 0 &&
-      c->TypeParam2 == iListControl) {
-    const int before = iListRow;
-    ChooseListRowByText(c->szText);
-    if (iListRow != before) PlayMenuSound(SOUND_LIST);
+      c->TypeParam2 == lpLists->ControlIndex()) {
+    const int before = lpLists->Row();
+    lpLists->ChooseRowByText(c->szText);
+    if (lpLists->Row() != before) PlayMenuSound(SOUND_LIST);
   }
   for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
     const MenuControl* k = Control(i);
@@ -215,9 +218,9 @@ void cMenus::HandleInput() {
   bLeftButtonBefore = bLeftButton;
   if (leftPress && iHover == -1 && iHoverRow == -1 && iHoverArrow == -1 && iHoverChoice == -1 && iHoverTeam == -1)
     SetFocus(-1);
-  HandleListInput();
-  HandleLobbyInput();
-  HandleEncyclopediaInput();
+  lpLists->HandleInput();
+  lpLobby->HandleInput();
+  lpEncyclopedia->HandleInput();
   const int mx = iMouseX, my = iMouseY;
   MenuControl* h = Control(iHover);
   if (h && h->iType == MENU_CHECKSCROLL && bRightButton) {

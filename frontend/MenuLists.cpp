@@ -1,5 +1,5 @@
-// The menus' lists: filling a page's list as it is entered, its hover, keys, mouse and
-// drawing, the computer players of a skirmish and the choice of their races.
+#include "frontend/MenuLists.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -14,9 +14,9 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "frontend/MenuListFiles.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
-#include "frontend/Menus.h"
 #include "mission/LoadMission.h"
 #include "net/Reseau.h"
 #include "platform/win/File.h"
@@ -45,15 +45,28 @@ void CopyText(char* destination, size_t capacity, const std::string& text) {
 // ---------------------------------------------------------------------------------
 // Filling the lists on a page entry
 
-void cMenus::FillPageLists(int page, bool fresh) {
-  MenuPage* p = Page(page);
+void cMenuLists::LoadNames(cIniFile& names) {
+  const char* keys[MENU_RACE_NAMES] = {"Closed",     "Random",  "Bees", "Wasps",      "Termites",
+                                       "Harvesters", "Dwarves", "Red",  "Tisserandes"};
+  for (int i = 0; i < MENU_RACE_NAMES; ++i) names.GetString("IALIST", keys[i], "NULL", RaceNames[i]);
+}
+
+void cMenuLists::Measure() {
+  const int H = menus.FontHeights[kFontNormal];
+  iRows = std::max(1, H > 0 ? (menus.PictureHeight(PIC_LIST) - 80) / H : 0);
+}
+
+void cMenuLists::Forget() { iControl = iRow = -1; }
+
+void cMenuLists::Fill(int page, bool fresh) {
+  MenuPage* p = menus.Page(page);
   ListTexts.clear();
   ListColumn.clear();
-  iListControl = iListRow = -1;
-  iListScroll = 0;
+  iControl = iRow = -1;
+  iScroll = 0;
   if (!p) return;
-  const int listW = PictureWidth(PIC_LIST), listH = PictureHeight(PIC_LIST);
-  const int arrowW = PictureWidth(PIC_UP), arrowH = PictureHeight(PIC_UP);
+  const int listW = menus.PictureWidth(PIC_LIST), listH = menus.PictureHeight(PIC_LIST);
+  const int arrowW = menus.PictureWidth(PIC_UP), arrowH = menus.PictureHeight(PIC_UP);
   bool sessions = false;
   for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
     MenuControl* c = p->Controls[i].get();
@@ -62,7 +75,7 @@ void cMenus::FillPageLists(int page, bool fresh) {
       const int right = c->x0 + listW;
       ArrowUp = RECT{right - arrowW - 3, c->y0 + 5, right - 3, c->y0 + 5 + arrowH};
       ArrowDown = RECT{right - arrowW - 3, c->y0 + listH - arrowH - 5, right - 3, c->y0 + listH - 5};
-      iListFirstY = c->y0 + 43;
+      iFirstY = c->y0 + 43;
       ListTexts.clear();
       ListColumn.clear();
     }
@@ -73,14 +86,14 @@ void cMenus::FillPageLists(int page, bool fresh) {
         else
           sessions = true;
         ListColumn.assign(ListTexts.size(), std::string());
-        iListControl = i;
+        iControl = i;
         break;
       case MENU_FILELIST: {
         std::string folder = c->szText;
         if (!folder.empty() && folder.back() != '\\') folder += '\\';
         const bool folders = std::strcmp(c->szText2, "/d") == 0;
         const bool saves = strcasecmp(c->szText2, "*.SAV") == 0;
-        iListControl = i;
+        iControl = i;
         // Without a player there is no saved game to show.
         if (saves && !szPlayerName[0]) break;
         if (saves) folder += SafePathComponent(szPlayerName) + "\\";
@@ -112,50 +125,50 @@ void cMenus::FillPageLists(int page, bool fresh) {
         break;
       }
       case MENU_IALIST:
-        iListControl = i;
-        if (fresh) FillComputerList(*c);
+        iControl = i;
+        if (fresh) FillComputerList();
         break;
       case MENU_PLAYERCONNECTLIST:
-        iListControl = i;
-        if (fresh) FillPlayerList(*c);
+        iControl = i;
+        if (fresh) menus.Lobby().FillPlayerList(*c);
         break;
       default: break;
     }
   }
-  const MenuControl* list = Control(iListControl);
+  const MenuControl* list = menus.Control(iControl);
   if (!list || (list->iType != MENU_FILELIST && list->iType != MENU_LIST)) return;
   for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
     const MenuControl* c = p->Controls[i].get();
-    if (c && c->iType == MENU_EDITTEXT && c->TypeParam2 == iListControl) ChooseListRowByText(c->szText);
+    if (c && c->iType == MENU_EDITTEXT && c->TypeParam2 == iControl) ChooseRowByText(c->szText);
   }
   if (sessions) {
     if (lpReseau) lpReseau->EnumSessions();
-    RefreshSessionList();
+    RefreshSessions();
     dwSessionTick = GetTickCount();
   }
 }
 
-void cMenus::KeepListRowInView() {
-  const int n = std::max(1, iListRows), N = static_cast<int>(ListTexts.size()), c = iListRow;
-  if (c >= 0 && c >= iListScroll + n) iListScroll = c;
-  if (c >= 0 && c < iListScroll) iListScroll = c;
-  if (iListScroll > N - n) iListScroll = N - n;
-  if (iListScroll < 0) iListScroll = 0;
+void cMenuLists::KeepRowInView() {
+  const int n = std::max(1, iRows), N = static_cast<int>(ListTexts.size()), c = iRow;
+  if (c >= 0 && c >= iScroll + n) iScroll = c;
+  if (c >= 0 && c < iScroll) iScroll = c;
+  if (iScroll > N - n) iScroll = N - n;
+  if (iScroll < 0) iScroll = 0;
 }
 
-void cMenus::ChooseListRowByText(const char* text) {
-  iListRow = -1;
+void cMenuLists::ChooseRowByText(const char* text) {
+  iRow = -1;
   for (size_t r = 0; r < ListTexts.size(); ++r)
     if (strcasecmp(ListTexts[r].c_str(), text) == 0) {
-      iListRow = static_cast<int>(r);
+      iRow = static_cast<int>(r);
       break;
     }
-  KeepListRowInView();
+  KeepRowInView();
 }
 
-void cMenus::RefreshSessionList() {
+void cMenuLists::RefreshSessions() {
   const std::string remembered =
-      iListRow >= 0 && iListRow < static_cast<int>(ListTexts.size()) ? ListTexts[iListRow] : std::string();
+      iRow >= 0 && iRow < static_cast<int>(ListTexts.size()) ? ListTexts[iRow] : std::string();
   ListTexts.clear();
   ListColumn.clear();
   if (lpReseau) {
@@ -166,27 +179,42 @@ void cMenus::RefreshSessionList() {
       ListColumn.push_back(std::to_string(e.dwCurrentPlayers) + "/" + std::to_string(e.dwMaxPlayers));
     }
   }
-  if (iListRow >= static_cast<int>(ListTexts.size()) || (iListRow >= 0 && ListTexts[iListRow] != remembered))
-    iListRow = -1;
-  if (iListRow < 0 && !remembered.empty())
+  if (iRow >= static_cast<int>(ListTexts.size()) || (iRow >= 0 && ListTexts[iRow] != remembered)) iRow = -1;
+  if (iRow < 0 && !remembered.empty())
     for (size_t r = 0; r < ListTexts.size(); ++r)
       if (ListTexts[r] == remembered) {
-        iListRow = static_cast<int>(r);
+        iRow = static_cast<int>(r);
         break;
       }
-  KeepListRowInView();
+  KeepRowInView();
+}
+
+void cMenuLists::PollSessions(DWORD now) {
+  const MenuControl* list = menus.Control(iControl);
+  if (!list || list->iType != MENU_LIST || list->szText[0] || now - dwSessionTick < 30000) return;
+  dwSessionTick = now;
+  if (lpReseau) lpReseau->EnumSessions();
+  RefreshSessions();
+}
+
+std::string cMenuLists::EditText() const {
+  const MenuControl* list = menus.Control(iControl);
+  if (!list || (list->iType != MENU_FILELIST && list->iType != MENU_LIST)) return std::string();
+  const MenuControl* edit = menus.Control(list->TypeParam3);
+  return edit && edit->iType == MENU_EDITTEXT ? std::string(edit->szText) : std::string();
 }
 
 // ---------------------------------------------------------------------------------
 // The skirmish's computer players
 
-void cMenus::FillComputerList(MenuControl& control) {
+void cMenuLists::FillComputerList() {
+  cMenuLobby& lobby = menus.Lobby();
   bSkirmish = 1;
-  for (MenuSlot& s : Slots) s = MenuSlot{};
-  CopyText(Slots[0].szName, sizeof Slots[0].szName, szPlayerName);
-  Slots[0].iCode = 5;
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) lobby.Slot(s) = MenuSlot{};
+  CopyText(lobby.Slot(0).szName, sizeof lobby.Slot(0).szName, szPlayerName);
+  lobby.Slot(0).iCode = 5;
   const MenuControl* mapControl = nullptr;
-  if (const MenuPage* setup = Page(SkirmishConfigPage)) mapControl = setup->Controls[1].get();
+  if (const MenuPage* setup = menus.Page(SkirmishConfigPage)) mapControl = setup->Controls[1].get();
   // Without a map there are no camps: every slot stays closed.
   int camps = -1;
   if (mapControl && mapControl->szText[0] && SafePathComponent(mapControl->szText) == mapControl->szText) {
@@ -204,16 +232,15 @@ void cMenus::FillComputerList(MenuControl& control) {
     if (kRaceCodes[row] < 0 || MissingSkirmishRaceData(kRaceCodes[row]).empty()) ChoiceRows.push_back(row);
   const int open = IsPlayableMaxCamps(camps) ? camps : 0;
   for (int s = 1; s < MENU_NB_SLOTS; ++s) {
-    Slots[s].iCode = -2;
-    CopyText(Slots[s].szName, sizeof Slots[s].szName, RaceNames[0]);
-    if (s >= open) Slots[s].bEnabled = 0;
+    lobby.Slot(s).iCode = -2;
+    CopyText(lobby.Slot(s).szName, sizeof lobby.Slot(s).szName, RaceNames[0]);
+    if (s >= open) lobby.Slot(s).bEnabled = 0;
   }
-  (void)control;
-  if (SkirmishConfigPage >= 0 && iCurrentPage == SkirmishConfigPage) RebuildAllianceBoxes(open);
+  if (SkirmishConfigPage >= 0 && menus.iCurrentPage == SkirmishConfigPage) RebuildAllianceBoxes(open);
 }
 
-void cMenus::RebuildAllianceBoxes(int camps) {
-  MenuPage* p = Page(iCurrentPage);
+void cMenuLists::RebuildAllianceBoxes(int camps) {
+  MenuPage* p = menus.Page(menus.iCurrentPage);
   if (!p) return;
   for (auto& c : p->Controls)
     if (c && c->iType == MENU_CHECKBOX) c.reset();
@@ -221,7 +248,7 @@ void cMenus::RebuildAllianceBoxes(int camps) {
   const int x =
       (anchor ? anchor->x0 : 0) + 25 + 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
   const int y = (anchor ? anchor->y0 : 0) + 30;
-  const int H = FontHeights[kFontNormal];
+  const int H = menus.FontHeights[kFontNormal];
   int slot = 0;
   iNbSkirmishAlliances = camps;
   for (int camp = 0; camp < camps; ++camp) {
@@ -236,26 +263,28 @@ void cMenus::RebuildAllianceBoxes(int camps) {
     box->bEnabled = box->bActive = 0;
     box->x0 = x;
     box->y0 = y + camp * H;
-    box->x1 = x + PictureWidth(PIC_CHECK_NO);
-    box->y1 = box->y0 + PictureHeight(PIC_CHECK_NO);
+    box->x1 = x + menus.PictureWidth(PIC_CHECK_NO);
+    box->y1 = box->y0 + menus.PictureHeight(PIC_CHECK_NO);
     p->Controls[slot] = std::move(box);
   }
 }
 
 // The alliance box of each camp whose slot holds a computer player can be used; the
 // player's own and those of closed slots are neither active nor drawn.
-void cMenus::UpdateAllianceBoxes() {
-  MenuPage* p = Page(iCurrentPage);
-  if (!p || SkirmishConfigPage < 0 || iCurrentPage != SkirmishConfigPage) return;
+void cMenuLists::UpdateAllianceBoxes() {
+  const cMenuLobby& lobby = menus.Lobby();
+  MenuPage* p = menus.Page(menus.iCurrentPage);
+  if (!p || SkirmishConfigPage < 0 || menus.iCurrentPage != SkirmishConfigPage) return;
   int camp = 0;
   for (auto& c : p->Controls) {
     if (!c || c->iType != MENU_CHECKBOX || c->lpVariable != &SkirmishAlliances[camp]) continue;
-    c->bEnabled = c->bActive = camp > 0 && camp < MENU_NB_SLOTS && Slots[camp].iCode != -2 ? 1 : 0;
+    c->bEnabled = c->bActive = camp > 0 && camp < MENU_NB_SLOTS && lobby.Slot(camp).iCode != -2 ? 1 : 0;
     if (++camp >= MENU_NB_SLOTS) break;
   }
 }
 
-bool cMenus::LaunchSkirmishEffect() {
+bool cMenuLists::LaunchSkirmish() {
+  const cMenuLobby& lobby = menus.Lobby();
   // A map without room for its camps cannot be played.
   if (!IsPlayableMaxCamps(iSkirmishCamps)) return false;
   // A random computer player is one of the races offered.
@@ -264,7 +293,7 @@ bool cMenus::LaunchSkirmishEffect() {
     if (kRaceCodes[row] >= 0) races.push_back(kRaceCodes[row]);
   iNbElementInArray = 0;
   for (int s = 1; s < MENU_NB_SLOTS; ++s) {
-    int code = Slots[s].iCode;
+    int code = lobby.Slot(s).iCode;
     if (code == -1)
       code = races.empty() ? -2 : races[static_cast<size_t>(GetRandomModulo(static_cast<int>(races.size())))];
     if (code < 0 || code > 7) continue;
@@ -277,129 +306,131 @@ bool cMenus::LaunchSkirmishEffect() {
 // ---------------------------------------------------------------------------------
 // Hover, mouse and keys
 
-void cMenus::UpdateListHover() {
-  const MenuControl* list = Control(iListControl);
-  const int mx = iMouseX, my = iMouseY, H = FontHeights[kFontNormal];
-  const int n = std::max(1, iListRows), N = static_cast<int>(ListTexts.size());
+void cMenuLists::UpdateHover() {
+  const cMenuLobby& lobby = menus.Lobby();
+  const MenuControl* list = menus.Control(iControl);
+  const int mx = menus.iMouseX, my = menus.iMouseY, H = menus.FontHeights[kFontNormal];
+  const int n = std::max(1, iRows), N = static_cast<int>(ListTexts.size());
   auto in = [&](const RECT& r) { return mx >= r.left && mx < r.right && my >= r.top && my < r.bottom; };
   if (list && list->bActive && (list->iType == MENU_FILELIST || list->iType == MENU_LIST)) {
-    if (iListScroll > 0 && in(ArrowUp)) iHoverArrow = 0;
-    if (iListScroll < N - n && in(ArrowDown)) iHoverArrow = 1;
-    if (H > 0 && mx >= list->x0 + 45 && mx <= list->x0 + 300 && my >= iListFirstY && my < iListFirstY + n * H) {
-      const int row = iListScroll + (my - iListFirstY) / H;
-      if (row < N) iHoverRow = row;
+    if (iScroll > 0 && in(ArrowUp)) menus.iHoverArrow = 0;
+    if (iScroll < N - n && in(ArrowDown)) menus.iHoverArrow = 1;
+    if (H > 0 && mx >= list->x0 + 45 && mx <= list->x0 + 300 && my >= iFirstY && my < iFirstY + n * H) {
+      const int row = iScroll + (my - iFirstY) / H;
+      if (row < N) menus.iHoverRow = row;
     }
   }
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
   if (list && list->bActive && list->iType == MENU_IALIST && H > 0 && mx >= list->x0 - 10 && mx <= list->x0 - 10 + F &&
       my >= list->y0 + 30) {
     const int slot = (my - list->y0 - 30) / H;
-    if (slot > 0 && slot < MENU_NB_SLOTS && Slots[slot].bEnabled) {
-      const int w = LabelWidth(Slots[slot].szName), middle = list->x0 - 10 + F / 2;
-      if (mx >= middle - w / 2 && mx <= middle + w / 2) iHoverRow = slot;
+    if (slot > 0 && slot < MENU_NB_SLOTS && lobby.Slot(slot).bEnabled) {
+      const int w = menus.LabelWidth(lobby.Slot(slot).szName), middle = list->x0 - 10 + F / 2;
+      if (mx >= middle - w / 2 && mx <= middle + w / 2) menus.iHoverRow = slot;
     }
   }
-  const MenuControl* box = Control(iFocus);
-  const int rowH = FontHeights[0];
+  const MenuControl* box = menus.Control(menus.iFocus);
+  const int rowH = menus.FontHeights[0];
   if (box && box->iType == MENU_CHOICEBOX && rowH > 0 && mx >= box->x0 + 20 && mx <= box->x1 - 20 &&
       my >= box->y0 + 40) {
     const int row = (my - box->y0 - 40) / rowH;
-    if (row >= 0 && row < static_cast<int>(ChoiceRows.size())) iHoverChoice = row;
+    if (row >= 0 && row < static_cast<int>(ChoiceRows.size())) menus.iHoverChoice = row;
   }
 }
 
-void cMenus::HandleListInput() {
-  const bool pressed = bLeftButton || bDoubleClick;
-  const bool fresh = pressed && !bListHeld;
-  const bool freshDouble = bDoubleClick && !bListDoubleHeld;
-  bListHeld = pressed ? 1 : 0;
-  bListDoubleHeld = bDoubleClick ? 1 : 0;
-  MenuControl* list = Control(iListControl);
+void cMenuLists::HandleInput() {
+  cMenuLobby& lobby = menus.Lobby();
+  const bool pressed = menus.bLeftButton || menus.bDoubleClick;
+  const bool fresh = pressed && !bHeld;
+  const bool freshDouble = menus.bDoubleClick && !bDoubleHeld;
+  bHeld = pressed ? 1 : 0;
+  bDoubleHeld = menus.bDoubleClick ? 1 : 0;
+  MenuControl* list = menus.Control(iControl);
   if (!list || !pressed) return;
-  const int N = static_cast<int>(ListTexts.size()), n = std::max(1, iListRows);
+  const int N = static_cast<int>(ListTexts.size()), n = std::max(1, iRows);
   if (list->iType == MENU_FILELIST || list->iType == MENU_LIST) {
-    if ((fresh || freshDouble) && iHoverRow >= 0 && iHoverRow < N) {
-      if (iListRow != iHoverRow) PlayListSound(SOUND_LIST);
-      iListRow = iHoverRow;
-      Activate(iListControl);
+    if ((fresh || freshDouble) && menus.iHoverRow >= 0 && menus.iHoverRow < N) {
+      if (iRow != menus.iHoverRow) PlayListSound(SOUND_LIST);
+      iRow = menus.iHoverRow;
+      menus.Activate(iControl);
       if (freshDouble) PlayListSound(SOUND_CLICK);
     }
-    if (iHoverArrow >= 0 && bLeftButton) {
+    if (menus.iHoverArrow >= 0 && menus.bLeftButton) {
       const DWORD now = GetTickCount();
       if (fresh || now - dwArrowTick >= 100) {
         dwArrowTick = now;
-        if (iHoverArrow == 0 && iListScroll > 0) --iListScroll;
-        if (iHoverArrow == 1 && iListScroll < N - n) ++iListScroll;
+        if (menus.iHoverArrow == 0 && iScroll > 0) --iScroll;
+        if (menus.iHoverArrow == 1 && iScroll < N - n) ++iScroll;
       }
     }
     return;
   }
   if (list->iType != MENU_IALIST || !fresh) return;
-  if (iHoverRow > 0) {
-    iListRow = iHoverRow;
+  if (menus.iHoverRow > 0) {
+    iRow = menus.iHoverRow;
     // The race choice is the page's control that the list names; a list naming none
     // leaves nothing to focus.
-    SetFocus(Control(list->TypeParam3) ? list->TypeParam3 : -1);
+    menus.SetFocus(menus.Control(list->TypeParam3) ? list->TypeParam3 : -1);
     return;
   }
-  if (iHoverChoice >= 0 && iListRow > 0 && iListRow < MENU_NB_SLOTS) {
-    MenuSlot& slot = Slots[iListRow];
-    const int race = ChoiceRows[static_cast<size_t>(iHoverChoice)];
+  if (menus.iHoverChoice >= 0 && iRow > 0 && iRow < MENU_NB_SLOTS) {
+    MenuSlot& slot = lobby.Slot(iRow);
+    const int race = ChoiceRows[static_cast<size_t>(menus.iHoverChoice)];
     slot.iCode = kRaceCodes[race];
     CopyText(slot.szName, sizeof slot.szName, RaceNames[race]);
     PlayListSound(SOUND_FOCUS);
-    SetFocus(-1);
+    menus.SetFocus(-1);
   }
 }
 
-bool cMenus::HandleListKey(int key) {
-  MenuControl* list = Control(iListControl);
+bool cMenuLists::HandleKey(int key) {
+  MenuControl* list = menus.Control(iControl);
   if (!list || (list->iType != MENU_FILELIST && list->iType != MENU_LIST) || (key != 17 && key != 18)) return false;
-  const int N = static_cast<int>(ListTexts.size()), n = std::max(1, iListRows);
-  const int before = iListRow;
+  const int N = static_cast<int>(ListTexts.size()), n = std::max(1, iRows);
+  const int before = iRow;
   if (N > 0) {
     if (key == 17) {
-      iListRow = std::min(N - 1, iListRow + 1);
-      if (iListRow >= iListScroll + n || iListRow < iListScroll) iListScroll = iListRow - n + 1;
-    } else if (iListRow < 0) {
-      iListRow = N - 1;
-      iListScroll = N - n;
+      iRow = std::min(N - 1, iRow + 1);
+      if (iRow >= iScroll + n || iRow < iScroll) iScroll = iRow - n + 1;
+    } else if (iRow < 0) {
+      iRow = N - 1;
+      iScroll = N - n;
     } else {
-      iListRow = std::max(0, iListRow - 1);
+      iRow = std::max(0, iRow - 1);
     }
-    KeepListRowInView();
-    Activate(iListControl);
+    KeepRowInView();
+    menus.Activate(iControl);
   }
-  if (iListRow != before) PlayListSound(SOUND_LIST);
+  if (iRow != before) PlayListSound(SOUND_LIST);
   return true;
 }
 
 // ---------------------------------------------------------------------------------
 // Drawing
 
-void cMenus::DrawList(const MenuControl& c) {
-  DrawPicture(PIC_LIST, c.x0, c.y0);
-  const int n = std::max(1, iListRows), N = static_cast<int>(ListTexts.size());
-  DrawPicture(iListScroll == 0   ? PIC_UP_DISABLED
-              : iHoverArrow == 0 ? PIC_UP_PRESSED
-                                 : PIC_UP,
-              ArrowUp.left, ArrowUp.top);
-  DrawPicture(iListScroll + n >= N ? PIC_DOWN_DISABLED
-              : iHoverArrow == 1   ? PIC_DOWN_PRESSED
-                                   : PIC_DOWN,
-              ArrowDown.left, ArrowDown.top);
+void cMenuLists::Draw(const MenuControl& c) {
+  menus.DrawPicture(PIC_LIST, c.x0, c.y0);
+  const int n = std::max(1, iRows), N = static_cast<int>(ListTexts.size());
+  menus.DrawPicture(iScroll == 0             ? PIC_UP_DISABLED
+                    : menus.iHoverArrow == 0 ? PIC_UP_PRESSED
+                                             : PIC_UP,
+                    ArrowUp.left, ArrowUp.top);
+  menus.DrawPicture(iScroll + n >= N         ? PIC_DOWN_DISABLED
+                    : menus.iHoverArrow == 1 ? PIC_DOWN_PRESSED
+                                             : PIC_DOWN,
+                    ArrowDown.left, ArrowDown.top);
   if (lpPolices[kFontNormal]) {
     RECT r{c.x0, c.y0, c.x1 + 1, c.y1 + 1};
     lpPolices[kFontNormal]->AfficheChaineRect(c.szLabel, &r, TEXTE_CENTRE_X);
   }
-  const int H = FontHeights[kFontNormal];
-  for (int row = iListScroll; row < std::min(N, iListScroll + n); ++row) {
-    const int y = iListFirstY + (row - iListScroll) * H;
+  const int H = menus.FontHeights[kFontNormal];
+  for (int row = iScroll; row < std::min(N, iScroll + n); ++row) {
+    const int y = iFirstY + (row - iScroll) * H;
     int font = kFontNormal;
-    if (row == iListRow) {
+    if (row == iRow) {
       font = kFontFocused;
-      DrawPicture(PIC_LIST_SELECT, c.x0 + 35, y - 7);
-    } else if (row == iHoverRow) {
+      menus.DrawPicture(PIC_LIST_SELECT, c.x0 + 35, y - 7);
+    } else if (row == menus.iHoverRow) {
       font = kFontHovered;
     }
     cFont* f = lpPolices[font];
@@ -410,33 +441,34 @@ void cMenus::DrawList(const MenuControl& c) {
   }
 }
 
-void cMenus::DrawComputerList(const MenuControl& c) {
-  DrawPicture(PIC_IA_LIST, c.x0, c.y0);
-  const int H = FontHeights[kFontNormal];
+void cMenuLists::DrawComputerList(const MenuControl& c) {
+  const cMenuLobby& lobby = menus.Lobby();
+  menus.DrawPicture(PIC_IA_LIST, c.x0, c.y0);
+  const int H = menus.FontHeights[kFontNormal];
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
     int font = kFontNormal;
-    if (!Slots[s].bEnabled)
+    if (!lobby.Slot(s).bEnabled)
       font = kFontInactive;
-    else if (s == iListRow)
+    else if (s == iRow)
       font = kFontFocused;
-    else if (s == iHoverRow)
+    else if (s == menus.iHoverRow)
       font = kFontHovered;
     if (!lpPolices[font]) continue;
     RECT r{c.x0 - 10, c.y0 + 30 + s * H, c.x0 - 10 + F, c.y0 + 30 + (s + 1) * H};
-    lpPolices[font]->AfficheChaineRect(Slots[s].szName, &r, TEXTE_CENTRE_X);
+    lpPolices[font]->AfficheChaineRect(lobby.Slot(s).szName, &r, TEXTE_CENTRE_X);
   }
 }
 
-void cMenus::DrawChoiceBox(const MenuControl& c) {
-  const MenuControl* list = Control(iListControl);
-  if (!list || list->iType != MENU_IALIST || Control(iFocus) != &c) return;
-  DrawPicture(PIC_LIANE, list->x0 + 25, list->y0 + FontHeights[kFontNormal] * std::max(0, iListRow) - 3);
-  DrawPicture(PIC_CHOICEBOX, c.x0, c.y0);
-  const int rowH = FontHeights[0];
+void cMenuLists::DrawChoiceBox(const MenuControl& c) {
+  const MenuControl* list = menus.Control(iControl);
+  if (!list || list->iType != MENU_IALIST || menus.Control(menus.iFocus) != &c) return;
+  menus.DrawPicture(PIC_LIANE, list->x0 + 25, list->y0 + menus.FontHeights[kFontNormal] * std::max(0, iRow) - 3);
+  menus.DrawPicture(PIC_CHOICEBOX, c.x0, c.y0);
+  const int rowH = menus.FontHeights[0];
   for (int row = 0; row < static_cast<int>(ChoiceRows.size()); ++row) {
     const int y = c.y0 + 40 + row * rowH;
-    if (row == iHoverChoice) DrawPicture(PIC_SELECT_CHOICE, c.x0 + 35, y);
+    if (row == menus.iHoverChoice) menus.DrawPicture(PIC_SELECT_CHOICE, c.x0 + 35, y);
     if (!lpPolices[12]) continue;
     RECT r{c.x0 + 20, y, c.x1 - 20, y + rowH};
     lpPolices[12]->AfficheChaineRect(RaceNames[ChoiceRows[static_cast<size_t>(row)]], &r, TEXTE_CENTRE_X);

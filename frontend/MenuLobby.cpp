@@ -1,13 +1,12 @@
-// The lobby of a network game in the menus: the eight slots of the player list (the
-// host opens and closes them, gives teams and ejects players; a guest sees the host's
-// table), the message box of the players' texts, the page that waits for an outside
-// lobby program, the network's part of each menu frame, and the connection, session
-// and chat effects.
+#include "frontend/MenuLobby.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "core/IniFile.h"
 #include "frontend/MenuEffects.h"
+#include "frontend/MenuLists.h"
 #include "frontend/MenuParts.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/MenuText.h"
@@ -66,7 +65,12 @@ bool IsPlayerListCode(int code) { return code == SLOT_OPEN || code == SLOT_CLOSE
 // ---------------------------------------------------------------------------------
 // The slots
 
-const char* cMenus::SlotCodeName(int code) const {
+void cMenuLobby::LoadNames(cIniFile& names) {
+  const char* keys[MENU_SLOT_NAMES] = {"Closed", "Open", "Wait"};
+  for (int i = 0; i < MENU_SLOT_NAMES; ++i) names.GetString("PLAYERCONNECTLIST", keys[i], "NULL", SlotNames[i]);
+}
+
+const char* cMenuLobby::SlotCodeName(int code) const {
   switch (code) {
     case SLOT_CLOSED: return SlotNames[0];
     case SLOT_OPEN: return SlotNames[1];
@@ -75,9 +79,7 @@ const char* cMenus::SlotCodeName(int code) const {
   }
 }
 
-namespace {
-// The name a slot shows: its player's, else the name of its code.
-void NameSlot(const cMenus& menus, MenuSlot& slot) {
+void cMenuLobby::NameSlot(MenuSlot& slot) const {
   if (slot.iPlayerId != 0 && lpReseau) {
     const int index = lpReseau->FindPlayer(static_cast<DPID>(slot.iPlayerId));
     if (index >= 0) {
@@ -89,11 +91,10 @@ void NameSlot(const cMenus& menus, MenuSlot& slot) {
       return;
     }
   }
-  CopyLobbyText(slot.szName, sizeof slot.szName, menus.SlotCodeName(slot.iCode));
+  CopyLobbyText(slot.szName, sizeof slot.szName, SlotCodeName(slot.iCode));
 }
-}  // namespace
 
-std::string cMenus::ShownSlotName(int slot) const {
+std::string cMenuLobby::ShownSlotName(int slot) const {
   if (slot < 0 || slot >= MENU_NB_SLOTS) return std::string();
   const MenuSlot& shown = Slots[slot];
   if (shown.iPlayerId == 0) return shown.szName;
@@ -107,14 +108,14 @@ std::string cMenus::ShownSlotName(int slot) const {
   return shown.szName;
 }
 
-int cMenus::TeamCellScale() const {
-  const int row = FontHeights[kFontNormal], cell = PictureHeight(PIC_TEAM_BACK);
+int cMenuLobby::TeamCellScale() const {
+  const int row = menus.FontHeights[kFontNormal], cell = menus.PictureHeight(PIC_TEAM_BACK);
   return cell > row && row > 0 ? row * kFullScale / cell : kFullScale;
 }
 
-int cMenus::TeamCellWidth() const { return PictureWidth(PIC_TEAM_BACK) * TeamCellScale() / kFullScale; }
+int cMenuLobby::TeamCellWidth() const { return menus.PictureWidth(PIC_TEAM_BACK) * TeamCellScale() / kFullScale; }
 
-void cMenus::FillPlayerList(MenuControl& control) {
+void cMenuLobby::FillPlayerList(const MenuControl& control) {
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
     Slots[s] = MenuSlot{};
     Slots[s].iTeam = s;
@@ -135,7 +136,7 @@ void cMenus::FillPlayerList(MenuControl& control) {
     for (MenuSlot& slot : Slots) slot.iCode = SLOT_WAITING;
   }
   for (MenuSlot& slot : Slots) {
-    NameSlot(*this, slot);
+    NameSlot(slot);
     if (control.TypeParam1 != 1) slot.bEnabled = 0;
   }
   if (lpReseau && lpReseau->bHost) {
@@ -144,17 +145,17 @@ void cMenus::FillPlayerList(MenuControl& control) {
   }
 }
 
-void cMenus::ResetLobbySlots(int camps) {
+void cMenuLobby::ResetSlots(int camps) {
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
     MenuSlot& slot = Slots[s];
     slot.iPlayerId = 0;
     slot.iCode = s < camps ? SLOT_OPEN : SLOT_CLOSED;
     slot.bEnabled = s < camps ? 1 : 0;
-    NameSlot(*this, slot);
+    NameSlot(slot);
   }
 }
 
-void cMenus::ClearLobbySlots() {
+void cMenuLobby::ClearSlots() {
   for (MenuSlot& slot : Slots) {
     slot.iPlayerId = 0;
     slot.iCode = 0;
@@ -163,7 +164,7 @@ void cMenus::ClearLobbySlots() {
   }
 }
 
-void cMenus::SendLobbySettings() {
+void cMenuLobby::SendSettings() {
   if (!lpReseau) return;
   int codes[MENU_NB_SLOTS], ids[MENU_NB_SLOTS], teams[MENU_NB_SLOTS];
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
@@ -176,13 +177,13 @@ void cMenus::SendLobbySettings() {
   lpReseau->SendGameSettings(codes, ids, teams, options);
 }
 
-void cMenus::SyncPlayerSlots() {
+void cMenuLobby::SyncPlayerSlots() {
   if (!lpReseau) return;
   bool changed = false;
   for (MenuSlot& slot : Slots)
     if (slot.iPlayerId != 0 && lpReseau->FindPlayer(static_cast<DPID>(slot.iPlayerId)) < 0) {
       slot.iPlayerId = 0;
-      NameSlot(*this, slot);
+      NameSlot(slot);
       changed = true;
     }
   const int players = std::clamp(lpReseau->NbPlayers, 0, static_cast<int>(Reseau::MAX_PLAYERS));
@@ -195,16 +196,16 @@ void cMenus::SyncPlayerSlots() {
     for (MenuSlot& slot : Slots)
       if (slot.iCode == SLOT_OPEN && slot.iPlayerId == 0) {
         slot.iPlayerId = id;
-        NameSlot(*this, slot);
+        NameSlot(slot);
         changed = true;
         break;
       }
   }
-  if (changed) SendLobbySettings();
+  if (changed) SendSettings();
 }
 
-void cMenus::RefreshLobby(const int slotCodes[MENU_NB_SLOTS], const int slotIds[MENU_NB_SLOTS],
-                          const int slotTeams[MENU_NB_SLOTS], const int options[MENU_NB_GAME_OPTIONS]) {
+void cMenuLobby::RefreshLobby(const int slotCodes[MENU_NB_SLOTS], const int slotIds[MENU_NB_SLOTS],
+                              const int slotTeams[MENU_NB_SLOTS], const int options[MENU_NB_GAME_OPTIONS]) {
   if (lpReseau) lpReseau->RefreshPlayers();
   // The table comes from another machine: a code the lobby does not know is a closed
   // slot, and a team outside 0 to 8 the nearest one.
@@ -213,38 +214,38 @@ void cMenus::RefreshLobby(const int slotCodes[MENU_NB_SLOTS], const int slotIds[
     slot.iCode = IsPlayerListCode(slotCodes[s]) ? slotCodes[s] : SLOT_CLOSED;
     slot.iPlayerId = slotIds[s];
     slot.iTeam = std::clamp(slotTeams[s], 0, 8);
-    NameSlot(*this, slot);
+    NameSlot(slot);
   }
   int* flags[] = {&BFOGOFWAR, &BHUNGER, &BUNITGENERATION, &BSTARTINGUNITS, &BPREDATORKILL, &BQUEENKILL};
   for (int i = 0; i < 6; ++i) *flags[i] = std::clamp(options[i], 0, 1);
   STARTINGUNITS = std::max(0, options[6]);
   PREDATORKILL = std::max(0, options[7]);
   QUEENKILL = std::clamp(options[8], 0, MAX_QUEENKILL_MINUTES);
-  bInputEnabled = 1;
+  menus.bInputEnabled = 1;
   const int local = lpReseau ? static_cast<int>(lpReseau->dwLocalPlayerId) : 0;
   bool seated = false;
   for (const MenuSlot& slot : Slots) seated = seated || (local != 0 && slot.iPlayerId == local);
   if (!seated) {
-    LeaveLobby();
+    Leave();
     return;
   }
   BuildMultiGameSetup();
-  PreparePage();
+  menus.PreparePage();
 }
 
-void cMenus::LeaveLobby() {
+void cMenuLobby::Leave() {
   if (lpReseau) lpReseau->LeaveSession();
-  bInputEnabled = 1;
-  const MenuPage* page = Page(iCurrentPage);
+  menus.bInputEnabled = 1;
+  const MenuPage* page = menus.Page(menus.iCurrentPage);
   const int previous = page ? page->iPreviousPage : -1;
-  if (Page(previous))
-    SetPage(previous, 2);
-  else if (Page(MainPage))
-    SetPage(MainPage, 2);
+  if (menus.Page(previous))
+    menus.SetPage(previous, 2);
+  else if (menus.Page(MainPage))
+    menus.SetPage(MainPage, 2);
   PlayMenuSound(SOUND_HOVER);
 }
 
-void cMenus::BuildMultiGameSetup() {
+void cMenuLobby::BuildMultiGameSetup() {
   MultiGameSetup = S_MULTIGAME_SETUP{};
   int players = 0;
   for (const MenuSlot& slot : Slots) {
@@ -268,7 +269,7 @@ void cMenus::BuildMultiGameSetup() {
 // ---------------------------------------------------------------------------------
 // The lobby's text
 
-void cMenus::AddLobbyMessage(const char* sender, const char* text, int length) {
+void cMenuLobby::AddLobbyMessage(const char* sender, const char* text, int length) {
   // The bytes come from another machine: at most a text's worth, up to the first zero.
   std::string message;
   if (text && length > 0) {
@@ -278,7 +279,7 @@ void cMenus::AddLobbyMessage(const char* sender, const char* text, int length) {
   AddLobbyText(sender, message.c_str());
 }
 
-void cMenus::AddLobbyText(const char* sender, const char* text) {
+void cMenuLobby::AddLobbyText(const char* sender, const char* text) {
   std::string name = sender ? sender : "";
   name.resize(std::min(name.size(), static_cast<size_t>(MENU_LABEL_LENGTH - 1)));
   std::string prefix = name + "> ", line;
@@ -311,13 +312,13 @@ void cMenus::AddLobbyText(const char* sender, const char* text) {
 // ---------------------------------------------------------------------------------
 // Each frame
 
-int cMenus::NetworkTick() {
+int cMenuLobby::NetworkTick() {
   if (lpReseau && lpReseau->bNetworkSession) TheResynchro.DispatchLocal();
   if (bResume) {
     bResume = 0;
     // Another player closed the menus: back to the game, whose keys and cursor act
-    // again. Leaving the menu state deletes this object.
-    if (ResumeGame()) {
+    // again. Leaving the menu state deletes the menus, and this lobby with them.
+    if (menus.ResumeGame()) {
       if (InterfaceJeu) InterfaceJeu->KeyActionTable.SetActive(1);
       PrepareResynchRestartForMenus();
       return -2;
@@ -326,60 +327,54 @@ int cMenus::NetworkTick() {
   ContinueHostSearch();
   WaitForMaster();
   const DWORD now = GetTickCount();
-  const MenuControl* list = Control(iListControl);
+  const MenuControl* list = menus.Control(menus.Lists().ControlIndex());
   if (list && list->iType == MENU_PLAYERCONNECTLIST && lpReseau && now - dwPlayersTick >= 1000) {
     dwPlayersTick = now;
     if (lpReseau->RefreshPlayers()) {
       if (lpReseau->bHost) SyncPlayerSlots();
     } else {
       // The session is gone.
-      LeaveLobby();
+      Leave();
     }
   }
-  // A sessions list finds the sessions again every 30 s.
-  list = Control(iListControl);
-  if (list && list->iType == MENU_LIST && !list->szText[0] && now - dwSessionTick >= 30000) {
-    dwSessionTick = now;
-    if (lpReseau) lpReseau->EnumSessions();
-    RefreshSessionList();
-  }
+  menus.Lists().PollSessions(now);
   return 0;
 }
 
-void cMenus::StartHostSearch(int link) {
+void cMenuLobby::StartHostSearch(int link) {
   iHostSearchLink = link;
   dwHostSearchStart = GetTickCount();
   bHostSearch = 1;
-  bInputEnabled = 0;
+  menus.bInputEnabled = 0;
   ContinueHostSearch();
 }
 
-void cMenus::ContinueHostSearch() {
+void cMenuLobby::ContinueHostSearch() {
   if (!bHostSearch) return;
   const bool listed = lpReseau && lpReseau->EnumSessions();
   // The host's session is looked for again until it answers, for 30 s at most.
   if (listed && lpReseau->NbSessions == 0 && GetTickCount() - dwHostSearchStart < 30000) return;
   bHostSearch = 0;
   if (!lpReseau || lpReseau->NbSessions == 0 || !lpReseau->JoinSession(0)) {
-    bInputEnabled = 1;
+    menus.bInputEnabled = 1;
     return;
   }
   bAloneMission = 0;
   lpReseau->ReadMaxCamps();
-  ClearLobbySlots();
+  ClearSlots();
   lpReseau->bNetworkSession = 1;
-  if (Page(iHostSearchLink)) SetPage(iHostSearchLink, 1);
+  if (menus.Page(iHostSearchLink)) menus.SetPage(iHostSearchLink, 1);
 }
 
-void cMenus::WaitForMaster() {
+void cMenuLobby::WaitForMaster() {
   MenuControl* wait = nullptr;
   for (int i = 0; i < MENU_NB_CONTROLS && !wait; ++i)
-    if (MenuControl* c = Control(i); c && c->iType == MENU_WAITINGFORMASTER) wait = c;
+    if (MenuControl* c = menus.Control(i); c && c->iType == MENU_WAITINGFORMASTER) wait = c;
   if (!wait || !lpReseau) return;
   // Without a lobby-wait thread no lobby connection is coming (no lobby program started
   // this one): there is no session to claim, and the page goes as after a failure.
   if (!lpReseau->hLobbyThread) {
-    if (Page(0)) SetPage(0, 0);
+    if (menus.Page(0)) menus.SetPage(0, 0);
     return;
   }
   // The lobby-wait thread writes its flags under lock B; it is let go before the
@@ -392,116 +387,117 @@ void cMenus::WaitForMaster() {
     wait->bActive = 1;
     lpReseau->StopLobbyThread();
     lpReseau->RefreshPlayers();
-    ClearLobbySlots();
-    if (Page(wait->Link)) SetPage(wait->Link, 0);
+    ClearSlots();
+    if (menus.Page(wait->Link)) menus.SetPage(wait->Link, 0);
   } else if (failed) {
     lpReseau->StopLobbyThread();
     lpReseau->RefreshPlayers();
-    if (Page(0)) SetPage(0, 0);
+    if (menus.Page(0)) menus.SetPage(0, 0);
   }
 }
 
 // ---------------------------------------------------------------------------------
 // Hover, mouse and drawing
 
-void cMenus::UpdateLobbyHover() {
-  const MenuControl* list = Control(iListControl);
-  const int H = FontHeights[kFontNormal];
+void cMenuLobby::UpdateHover() {
+  const MenuControl* list = menus.Control(menus.Lists().ControlIndex());
+  const int H = menus.FontHeights[kFontNormal];
   if (!list || list->iType != MENU_PLAYERCONNECTLIST || !list->bActive || H <= 0) return;
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
-  const int mx = iMouseX, my = iMouseY, x = list->x0 - 10;
+  const int mx = menus.iMouseX, my = menus.iMouseY, x = list->x0 - 10;
   if (mx >= x && mx <= x + F && my >= list->y0 + 40) {
     const int slot = (my - list->y0 - 40) / H;
     if (slot > 0 && slot < MENU_NB_SLOTS && Slots[slot].bEnabled && Slots[slot].iPlayerId == 0) {
-      const int w = LabelWidth(Slots[slot].szName), middle = x + F / 2;
+      const int w = menus.LabelWidth(Slots[slot].szName), middle = x + F / 2;
       if (mx >= middle - w / 2 && mx <= middle + w / 2) {
-        iHoverRow = slot;
+        menus.iHoverRow = slot;
         return;
       }
     }
   }
-  if (list->TypeParam2 == 1 && mx >= x && mx <= x + PictureWidth(PIC_EJECT) / 2 && my >= list->y0 + 37) {
+  if (list->TypeParam2 == 1 && mx >= x && mx <= x + menus.PictureWidth(PIC_EJECT) / 2 && my >= list->y0 + 37) {
     const int slot = (my - list->y0 - 37) / H;
-    if (slot >= 1 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) iHoverArrow = slot;
+    if (slot >= 1 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) menus.iHoverArrow = slot;
   }
   const int cell = list->x0 + 240;
   if (list->TypeParam1 == 1 && mx >= cell && mx <= cell + TeamCellWidth() && my >= list->y0 + 40) {
     const int slot = (my - list->y0 - 40) / H;
-    if (slot >= 0 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) iHoverTeam = slot;
+    if (slot >= 0 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) menus.iHoverTeam = slot;
   }
 }
 
-void cMenus::HandleLobbyInput() {
-  const bool pressed = bLeftButton || bRightButton;
+void cMenuLobby::HandleInput() {
+  const bool pressed = menus.bLeftButton || menus.bRightButton;
   const bool fresh = pressed && !bTeamHeld;
   bTeamHeld = pressed ? 1 : 0;
-  const MenuControl* list = Control(iListControl);
+  const MenuControl* list = menus.Control(menus.Lists().ControlIndex());
   if (!list || list->iType != MENU_PLAYERCONNECTLIST || !fresh) return;
   const DWORD now = GetTickCount();
-  if (bLeftButton && iHoverRow > 0 && iHoverRow < MENU_NB_SLOTS && now - dwSlotTick >= 100) {
+  if (menus.bLeftButton && menus.iHoverRow > 0 && menus.iHoverRow < MENU_NB_SLOTS && now - dwSlotTick >= 100) {
     dwSlotTick = now;
-    iListRow = iHoverRow;
-    MenuSlot& slot = Slots[iHoverRow];
+    menus.Lists().SetRow(menus.iHoverRow);
+    MenuSlot& slot = Slots[menus.iHoverRow];
     slot.iCode = slot.iCode == SLOT_CLOSED ? SLOT_OPEN : SLOT_CLOSED;
-    NameSlot(*this, slot);
-    SendLobbySettings();
+    NameSlot(slot);
+    SendSettings();
     PlayMenuSound(SOUND_CLICK);
-  } else if (iHoverTeam >= 0 && iHoverTeam < MENU_NB_SLOTS) {
-    MenuSlot& slot = Slots[iHoverTeam];
-    int team = std::clamp(slot.iTeam, 0, 8) + (bLeftButton ? 1 : -1);
+  } else if (menus.iHoverTeam >= 0 && menus.iHoverTeam < MENU_NB_SLOTS) {
+    MenuSlot& slot = Slots[menus.iHoverTeam];
+    int team = std::clamp(slot.iTeam, 0, 8) + (menus.bLeftButton ? 1 : -1);
     if (team > 8) team = 0;
     if (team < 0) team = 8;
     slot.iTeam = team;
-    SendLobbySettings();
+    SendSettings();
     PlayMenuSound(SOUND_LIST);
-  } else if (bLeftButton && iHoverArrow >= 1 && iHoverArrow < MENU_NB_SLOTS) {
-    MenuSlot& slot = Slots[iHoverArrow];
+  } else if (menus.bLeftButton && menus.iHoverArrow >= 1 && menus.iHoverArrow < MENU_NB_SLOTS) {
+    MenuSlot& slot = Slots[menus.iHoverArrow];
     slot.iPlayerId = 0;
-    NameSlot(*this, slot);
-    SendLobbySettings();
+    NameSlot(slot);
+    SendSettings();
     PlayMenuSound(SOUND_HOVER);
   }
 }
 
-void cMenus::DrawPlayerList(const MenuControl& c) {
-  DrawPicture(PIC_PLAYER_LIST, c.x0, c.y0);
-  const int H = FontHeights[kFontNormal];
+void cMenuLobby::DrawPlayerList(const MenuControl& c) {
+  menus.DrawPicture(PIC_PLAYER_LIST, c.x0, c.y0);
+  const int H = menus.FontHeights[kFontNormal];
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
   const int scale = TeamCellScale();
-  const int cellW = PictureWidth(PIC_TEAM_BACK) * scale / kFullScale;
-  const int cellH = PictureHeight(PIC_TEAM_BACK) * scale / kFullScale;
+  const int cellW = menus.PictureWidth(PIC_TEAM_BACK) * scale / kFullScale;
+  const int cellH = menus.PictureHeight(PIC_TEAM_BACK) * scale / kFullScale;
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
     const MenuSlot& slot = Slots[s];
     const int y = c.y0 + 40 + s * H;
     if (slot.iPlayerId != 0) {
-      if (s >= 1 && c.TypeParam2 == 1) DrawPicture(iHoverArrow == s ? PIC_EJECT_HOVER : PIC_EJECT, c.x0 - 10, y - 3);
-      const int lit = iHoverTeam == s ? 0 : 1;
-      DrawFrame(Pictures[PIC_TEAM_BACK].get(), 4 * s + lit, c.x0 + 240, y, scale);
+      if (s >= 1 && c.TypeParam2 == 1)
+        menus.DrawPicture(menus.iHoverArrow == s ? PIC_EJECT_HOVER : PIC_EJECT, c.x0 - 10, y - 3);
+      const int lit = menus.iHoverTeam == s ? 0 : 1;
+      DrawFrame(menus.Pictures[PIC_TEAM_BACK].get(), 4 * s + lit, c.x0 + 240, y, scale);
       if (slot.iTeam > 0) {
-        const Unit* icons = Pictures[PIC_TEAM].get();
+        const Unit* icons = menus.Pictures[PIC_TEAM].get();
         const int frame = 4 * slot.iTeam - 4 + lit;
         DrawFrame(icons, frame, c.x0 + 240 + (cellW - ::PictureWidth(icons, frame) * scale / kFullScale) / 2,
                   y + (cellH - ::PictureHeight(icons, frame) * scale / kFullScale) / 2, scale);
       }
     }
-    const int font = !slot.bEnabled ? kFontInactive : s == iHoverRow ? kFontHovered : kFontNormal;
+    const int font = !slot.bEnabled ? kFontInactive : s == menus.iHoverRow ? kFontHovered : kFontNormal;
     if (!lpPolices[font]) continue;
     RECT r{c.x0 - 10, y, c.x0 - 10 + F, y + H};
     lpPolices[font]->AfficheChaineRect(ShownSlotName(s).c_str(), &r, TEXTE_CENTRE_X);
   }
 }
 
-void cMenus::DrawMessageBox(const MenuControl& c) {
-  DrawPicture(PIC_MESSAGEBOX, c.x0, c.y0);
+void cMenuLobby::DrawMessageBox(const MenuControl& c) {
+  menus.DrawPicture(PIC_MESSAGEBOX, c.x0, c.y0);
   if (!lpPolices[10]) return;
   for (int i = 0; i < std::min(iNbLobbyLines, static_cast<int>(LOBBY_NB_LINES)); ++i)
-    lpPolices[10]->AfficheChaine(LobbyLines[i], c.x0 + 30, c.y0 + 15 + i * FontHeights[0]);
+    lpPolices[10]->AfficheChaine(LobbyLines[i], c.x0 + 30, c.y0 + 15 + i * menus.FontHeights[0]);
 }
 
 // ---------------------------------------------------------------------------------
 // The connection, session and chat effects
 
-bool cMenus::ConnectionAvailable(const MenuControl& c) const {
+bool cMenuLobby::ConnectionAvailable(const MenuControl& c) const {
   int kind = -1;
   switch (c.iEffect) {
     case EFFECT_DIRECTCONNECTION: kind = 3; break;
@@ -517,7 +513,7 @@ bool cMenus::ConnectionAvailable(const MenuControl& c) const {
   return lpReseau && lpReseau->HasConnectionType(kind);
 }
 
-bool cMenus::CreateSessionEffect(const MenuControl* named) {
+bool cMenuLobby::CreateSessionEffect(const MenuControl* named) {
   // The level comes from a typed text: one plain folder name with room for its camps.
   if (!lpReseau || !named || !IsSafeSaveName(named->szText)) return false;
   if (lpNiveaux)
@@ -526,37 +522,37 @@ bool cMenus::CreateSessionEffect(const MenuControl* named) {
     CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
   const int camps = lpReseau->ReadMaxCamps();
   if (!IsPlayableMaxCamps(camps)) return false;
-  ResetLobbySlots(camps);
+  ResetSlots(camps);
   if (!lpReseau->CreateSession(camps)) return false;
   lpReseau->RefreshPlayers();
   lpReseau->bNetworkSession = 1;
   return true;
 }
 
-bool cMenus::JoinSessionEffect() {
-  if (!lpReseau || !lpReseau->JoinSession(iListRow)) return false;
+bool cMenuLobby::JoinSessionEffect() {
+  if (!lpReseau || !lpReseau->JoinSession(menus.Lists().Row())) return false;
   lpReseau->ReadMaxCamps();
-  ClearLobbySlots();
-  bInputEnabled = 0;
+  ClearSlots();
+  menus.bInputEnabled = 0;
   lpReseau->bNetworkSession = 1;
   return true;
 }
 
-bool cMenus::ChooseLobbyMapEffect(const MenuControl* named) {
+bool cMenuLobby::ChooseLobbyMapEffect(const MenuControl* named) {
   if (!lpReseau || !named || !IsSafeSaveName(named->szText)) return false;
   const int camps = lpReseau->ReadMaxCampsOf(named->szText);
   if (!IsPlayableMaxCamps(camps)) return false;
   CopyLobbyText(szMissionName, sizeof szMissionName, named->szText);
   lpReseau->SetSessionName();
   lpReseau->ReadMaxCamps();
-  ResetLobbySlots(camps);
+  ResetSlots(camps);
   lpReseau->RefreshPlayers();
   lpReseau->bNetworkSession = 1;
   return true;
 }
 
-void cMenus::NetworkEffect(int effect, int& link, int param) {
-  MenuControl* named = Control(param);
+void cMenuLobby::NetworkEffect(int effect, int& link, int param) {
+  MenuControl* named = menus.Control(param);
   switch (effect) {
     case EFFECT_LAUNCHMULTIGAME: BuildMultiGameSetup(); break;
     // A session, a map or a connection that cannot be had keeps the page.
@@ -609,7 +605,7 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
       ClosePackReseau();
       break;
     case EFFECT_SENDMESSAGE: {
-      MenuControl* edit = Control(iActivated);
+      MenuControl* edit = menus.Control(menus.iActivated);
       if (!edit || !edit->szText[0]) break;
       if (bAloneMission)
         AddLobbyText(szPlayerName, edit->szText);
@@ -621,7 +617,7 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
     }
     case EFFECT_REFRESHSESSION:
       if (lpReseau) lpReseau->EnumSessions();
-      RefreshSessionList();
+      menus.Lists().RefreshSessions();
       break;
     case EFFECT_CLOSESESSION:
       SetLevelsFolderSolo();
@@ -638,6 +634,6 @@ void cMenus::NetworkEffect(int effect, int& link, int param) {
 bool LaunchMultiGame() {
   int ids[MULTIGAME_NB_SLOTS] = {};
   if (lpMenus)
-    for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) ids[s] = lpMenus->Slots[s].iPlayerId;
+    for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) ids[s] = lpMenus->Lobby().Slot(s).iPlayerId;
   return StartMultiGame(MultiGameSetup, ids);
 }

@@ -11,6 +11,8 @@
 
 #include "core/Erreur.h"
 #include "core/IniFile.h"
+#include "frontend/MenuEncyclopedia.h"
+#include "frontend/MenuLists.h"
 #include "frontend/MenuParts.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
@@ -386,28 +388,22 @@ void cMenus::SetPage(int page, int mode) {
   // The skirmish set-up takes the map that the page before it chose.
   if (mode == 1 && SkirmishConfigPage >= 0 && page == SkirmishConfigPage && page != iCurrentPage)
     if (MenuControl* map = p->Controls[1].get(); map && map->iType == MENU_EDITTEXT) {
-      std::snprintf(map->szText, sizeof map->szText, "%s", ListEditText().c_str());
+      std::snprintf(map->szText, sizeof map->szText, "%s", lpLists->EditText().c_str());
       map->iValue = static_cast<int>(std::strlen(map->szText));
     }
   bSparksMade = 0;
-  iListControl = iListRow = iHoverRow = iHoverArrow = iHoverChoice = iHoverTeam = -1;
+  lpLists->Forget();
+  iHoverRow = iHoverArrow = iHoverChoice = iHoverTeam = -1;
   iHover = iPressed = iDoubleClicked = iRightDrag = iActivated = -1;
   bLeftButton = bRightButton = bDoubleClick = 0;
   if (mode == 0) p->iPreviousPage = -1;
   if (mode == 1) p->iPreviousPage = iCurrentPage;
   iFocus = p->iSelected;
   iCurrentPage = page;
-  FillPageLists(page, mode != 2);
-  LoadEncyclopediaPage(page);
+  lpLists->Fill(page, mode != 2);
+  lpEncyclopedia->Load(page);
   PreparePage();
   if (page == MainPage) bSkirmish = 0;
-}
-
-std::string cMenus::ListEditText() const {
-  const MenuControl* list = Control(iListControl);
-  if (!list || (list->iType != MENU_FILELIST && list->iType != MENU_LIST)) return std::string();
-  const MenuControl* edit = Control(list->TypeParam3);
-  return edit && edit->iType == MENU_EDITTEXT ? std::string(edit->szText) : std::string();
 }
 
 void cMenus::FillTextLines(const MenuControl& c) {

@@ -12,6 +12,9 @@
 #include "core/MainWindow.h"
 #include "core/Options.h"
 #include "frontend/MenuEffects.h"
+#include "frontend/MenuEncyclopedia.h"
+#include "frontend/MenuLists.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuPreferences.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
@@ -118,7 +121,10 @@ MenuControl::~MenuControl() = default;
 // ---------------------------------------------------------------------------------
 // Creation
 
-cMenus::cMenus() {
+cMenus::cMenus()
+    : lpLists(std::make_unique<cMenuLists>(*this)),
+      lpLobby(std::make_unique<cMenuLobby>(*this)),
+      lpEncyclopedia(std::make_unique<cMenuEncyclopedia>(*this)) {
   iMouseX = MenuScreenWidth() / 2;
   iMouseY = MenuScreenHeight() / 2;
   bRgb555 = lpScreen && lpScreen->FormatPixel.iKind == 0 ? 1 : 0;
@@ -128,16 +134,11 @@ cMenus::cMenus() {
   const int cx = MenuScreenWidth() / 2, track = PictureWidth(PIC_BAR);
   iTrackStart = cx - track / 2 + 10;
   iTrackEnd = cx + track / 2 - 10;
-  // A list shows at least one row, whatever its picture.
-  iListRows = FontHeights[kFontNormal] > 0 ? (PictureHeight(PIC_LIST) - 80) / FontHeights[kFontNormal] : 0;
-  iListRows = std::max(1, iListRows);
+  lpLists->Measure();
 
-  cIniFile races("RACEMENU_TRAD.INI", nullptr, 16);
-  const char* raceKeys[MENU_RACE_NAMES] = {"Closed",     "Random",  "Bees", "Wasps",      "Termites",
-                                           "Harvesters", "Dwarves", "Red",  "Tisserandes"};
-  for (int i = 0; i < MENU_RACE_NAMES; ++i) races.GetString("IALIST", raceKeys[i], "NULL", RaceNames[i]);
-  const char* slotKeys[MENU_SLOT_NAMES] = {"Closed", "Open", "Wait"};
-  for (int i = 0; i < MENU_SLOT_NAMES; ++i) races.GetString("PLAYERCONNECTLIST", slotKeys[i], "NULL", SlotNames[i]);
+  cIniFile names("RACEMENU_TRAD.INI", nullptr, 16);
+  lpLists->LoadNames(names);
+  lpLobby->LoadNames(names);
 
   LoadPages();
   // The page asked for, or the main page, or the lowest page there is.
@@ -253,7 +254,7 @@ int cMenus::Frame(int elapsed) {
     if (result == -2) return -2;
   }
 
-  if (NetworkTick() == -2) return -2;
+  if (lpLobby->NetworkTick() == -2) return -2;
   const DWORD now = GetTickCount();
   if (now - dwBlinkTick > 300) {
     bBlink = !bBlink;

@@ -5,18 +5,18 @@
 // result into missions, videos, the main menu or the end of the program. The page's
 // list (saved games, maps, rows of a file, sessions, the skirmish's computer players,
 // the lobby's players) and its encyclopedia article are filled at each entry.
-// Its parts, each in its own file and none including another: the object, its frame
-// and the menu state (Menus.cpp), the pages and their layout (MenuPages.cpp), the input
-// (MenuInput.cpp), what an activated control does (MenuActivation.cpp), the drawing
-// (MenuDrawing.cpp), the lists (MenuLists.cpp), the lobby (MenuLobby.cpp) and the
-// encyclopedia page (MenuEncyclopedia.cpp); what they share is in MenuParts.h.
+// The object keeps the pages' flow, in its files: the object, its frame and the menu
+// state (Menus.cpp), the pages and their layout (MenuPages.cpp), the input
+// (MenuInput.cpp), what an activated control does (MenuActivation.cpp) and the drawing
+// (MenuDrawing.cpp); what they share is in MenuParts.h. The page's list
+// (cMenuLists, MenuLists.h), the lobby (cMenuLobby, MenuLobby.h) and the encyclopedia
+// page (cMenuEncyclopedia, MenuEncyclopedia.h) are objects of their own that it owns.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frontend/Encyclopedia.h"
 #include "frontend/MenuListFiles.h"
 #include "platform/win/Win.h"
 
@@ -215,6 +215,10 @@ struct MenuSpark {
   int iHalfPitch = 0;
 };
 
+class cMenuLists;
+class cMenuLobby;
+class cMenuEncyclopedia;
+
 class cMenus {
  public:
   cMenus();
@@ -243,19 +247,26 @@ class cMenus {
   // resynchronisation).
   void DrawBackground();
 
-  // The page's list, filled at every page entry: its rows, the edit that follows the
-  // typed text, the chosen row kept in view, the sessions list's rebuild.
-  void FillPageLists(int page, bool fresh);
-  void RefreshSessionList();
-  void KeepListRowInView();
-  void ChooseListRowByText(const char* text);
-  // The encyclopedia article of each such control of the page, laid out anew.
-  void LoadEncyclopediaPage(int page);
+  // The page's list, the lobby and the encyclopedia article, each filled as a page is
+  // entered and taking its part of each frame.
+  cMenuLists& Lists() { return *lpLists; }
+  const cMenuLists& Lists() const { return *lpLists; }
+  cMenuLobby& Lobby() { return *lpLobby; }
+  const cMenuLobby& Lobby() const { return *lpLobby; }
+  const cMenuEncyclopedia& Encyclopedia() const { return *lpEncyclopedia; }
 
   // The control in that slot of the current page, or null.
   MenuControl* Control(int index) const;
   MenuPage* Page(int page) const { return page >= 0 && page < MENU_NB_PAGES ? Pages[page].get() : nullptr; }
   int LabelWidth(const char* text) const;
+  int PictureWidth(int picture) const;
+  int PictureHeight(int picture) const;
+  void DrawPicture(int picture, int x, int y);
+  void Activate(int index);
+  void SetFocus(int index);
+  // Back to the game below the menus (the menu state is left and this object with
+  // it): false, with nothing done, when no game lies below.
+  bool ResumeGame();
   // The five sparks made anew round the focused control; one spark moved toward its
   // target; one spark drawn into locked 16-bit pixels.
   void MakeSparks();
@@ -284,79 +295,16 @@ class cMenus {
   int iNbPages = 0;
   int iCurrentPage = -1;
   int iFocus = -1, iHover = -1, iActivated = -1, iPressed = -1, iDoubleClicked = -1, iRightDrag = -1;
-  // The list state of the page: the list control, the chosen and hovered rows, the
-  // hovered arrow (0 up, 1 down), the first row shown, the rows and their second column.
-  int iListControl = -1, iListRow = -1, iHoverRow = -1, iHoverArrow = -1, iHoverChoice = -1, iHoverTeam = -1;
-  int iListScroll = 0;
-  int iListFirstY = 0;
-  std::vector<std::string> ListTexts, ListColumn;
-  RECT ArrowUp{}, ArrowDown{};
-  DWORD dwArrowTick = 0, dwSessionTick = 0;
-  // The left button and the double click were down at the last frame: a row or an
-  // arrow acts on a fresh press.
-  BYTE bListHeld = 0, bListDoubleHeld = 0;
-  // The skirmish map's MAXCAMPS, as the set-up page read it.
-  int iSkirmishCamps = -1;
-  // The lobby's slots, and on the skirmish set-up page the computer players.
-  MenuSlot Slots[MENU_NB_SLOTS];
-  // The lobby: its text, the ticks of the last slot click and player refresh, the team
-  // cell's press (a click acts once per press), and the flags that the network's
-  // messages raise: the host started the game, another player closed its menus.
-  char LobbyLines[LOBBY_NB_LINES][LOBBY_LINE_LENGTH + 1] = {};
-  int iNbLobbyLines = 0;
-  DWORD dwSlotTick = 0, dwPlayersTick = 0;
-  BYTE bTeamHeld = 0;
-  BYTE bResume = 0;
-
-  // A chat text received in the menus (bytes and their count, terminated or not).
-  void AddLobbyMessage(const char* sender, const char* text, int length);
-  // One message into the lobby's text, cut into lines under the message box's width.
-  void AddLobbyText(const char* sender, const char* text);
-  // A guest's table from the host's settings: the slots' codes, players and teams and
-  // the nine options.
-  void RefreshLobby(const int slotCodes[MENU_NB_SLOTS], const int slotIds[MENU_NB_SLOTS],
-                    const int slotTeams[MENU_NB_SLOTS], const int options[MENU_NB_GAME_OPTIONS]);
-  // The host fits the session's players into the open slots.
-  void SyncPlayerSlots();
-  // The network's part of a frame: -2 when the menus were left.
-  int NetworkTick();
-  // A guest looking for the host's session one pass a frame, so that the window
-  // stays alive meanwhile: input waits, the session found is joined and `link`
-  // entered; after 30 s without one the page takes input again.
-  void StartHostSearch(int link);
-  void ContinueHostSearch();
-  int iHostSearchLink = -1;
-  DWORD dwHostSearchStart = 0;
-  BYTE bHostSearch = 0;
-  // The host's slots, teams and options to every player.
-  void SendLobbySettings();
-  // The name an empty slot shows for its code.
-  const char* SlotCodeName(int code) const;
-  // The name a slot shows: its own, and for a player whose name an earlier slot's
-  // player has too (two programs of one machine share the player's name) the slot's
-  // number after it, "J (2)", so that every machine shows the players apart.
-  std::string ShownSlotName(int slot) const;
-  // The team cells are drawn no taller than a row, so that two rows' cells never
-  // overlap: their scale in 1/1024ths, and the width they take.
-  int TeamCellScale() const;
-  int TeamCellWidth() const;
-
-  // The encyclopedia control of the page (-1 none) and its laid-out article.
-  int iEncyclopedia = -1;
-  int iEncyclopediaLimit = 0;
-  std::vector<std::unique_ptr<EncyclopediaItem>> EncyclopediaItems;
+  // What the pointer is over in the page's list, lobby or article, found anew each
+  // frame: a row, an arrow (0 up, 1 down; a slot's eject button in the lobby), a row
+  // of the choice box, a team cell.
+  int iHoverRow = -1, iHoverArrow = -1, iHoverChoice = -1, iHoverTeam = -1;
   BYTE bInputEnabled = 1;
   BYTE bStartGame = 0;
   int iRunningY = 80;
   int iGap = 20;
   std::unique_ptr<Unit> Pictures[MENU_NB_PICTURES];
   int iTrackStart = 0, iTrackEnd = 0;
-  int iListRows = 0;
-  char RaceNames[MENU_RACE_NAMES][MENU_LABEL_LENGTH] = {};
-  // The rows of RaceNames the computer players' choice box offers, in its order: closed,
-  // random and each race whose skirmish data the game holds (filled with the list).
-  std::vector<int> ChoiceRows;
-  char SlotNames[MENU_SLOT_NAMES][MENU_LABEL_LENGTH] = {};
   char szLocked[MENU_LOCKED_LENGTH] = {};
   std::vector<BYTE> BriefingVoicePlayed, VictoryVoicePlayed;
   std::unique_ptr<AtomSurface> lpBackground;
@@ -389,69 +337,21 @@ class cMenus {
   bool RunEffect(MenuAction& action);
   bool FollowLink(MenuPage& page, int link);
   void ReadControl(cIniFile& menus, cIniFile& trad, const char* section, int pageIndex, int slot);
-  // The lists' and encyclopedia's parts of hover, mouse, keys and drawing (false: not
-  // theirs).
-  void UpdateListHover();
-  void HandleListInput();
-  bool HandleListKey(int key);
-  void DrawList(const MenuControl& control);
-  void DrawComputerList(const MenuControl& control);
-  void DrawChoiceBox(const MenuControl& control);
-  void DrawEncyclopedia(const MenuControl& control);
-  void UpdateEncyclopediaHover();
-  void HandleEncyclopediaInput();
-  bool HandleEncyclopediaKey(int key);
-  // The text of the edit that the current page's list fills, or empty.
-  std::string ListEditText() const;
-  void ScrollEncyclopedia(int by);
-  void FillComputerList(MenuControl& control);
-  // The lobby's player list at a fresh entry of its page.
-  void FillPlayerList(MenuControl& control);
-  // Slots 0 to camps - 1 open and enabled, the others closed and disabled, none with a
-  // player.
-  void ResetLobbySlots(int camps);
-  // Every slot empty and disabled, waiting for the host's settings.
-  void ClearLobbySlots();
-  // The network game's set-up from the lobby, as the start of the game hands it on.
-  void BuildMultiGameSetup();
-  // The connection, session and chat effects; the link is -1 when the page must stay.
-  void NetworkEffect(int effect, int& link, int param);
-  // The session effects: false, the page staying, when there is no session to have.
-  bool CreateSessionEffect(const MenuControl* named);
-  bool JoinSessionEffect();
-  bool ChooseLobbyMapEffect(const MenuControl* named);
-  // Whether the control's connection kind can be used here (true for other controls).
-  bool ConnectionAvailable(const MenuControl& control) const;
-  void UpdateLobbyHover();
-  void HandleLobbyInput();
-  void DrawPlayerList(const MenuControl& control);
-  void DrawMessageBox(const MenuControl& control);
-  void WaitForMaster();
-  // Leaves a session that is gone and goes back a page.
-  void LeaveLobby();
-  void RebuildAllianceBoxes(int camps);
-  void UpdateAllianceBoxes();
-  // The skirmish's computer players from the slots. False, with nothing set, when the chosen map cannot be played.
-  bool LaunchSkirmishEffect();
   void BindVariable(MenuControl& control);
   void FillTextLines(const MenuControl& control);
   void DrawLabel(const MenuControl& control, int index);
   void DrawTextLines(const MenuControl& control);
-  void DrawPicture(int picture, int x, int y);
   bool Focusable(int index) const;
-  // Back to the game below the menus (the menu state is left and this object with
-  // it): false, with nothing done, when no game lies below.
-  bool ResumeGame();
   // A bound control's text or value into its preference variable, and what follows
   // from the new value (volumes, lights, weather, the network's names).
   void ModifyVariable(const MenuControl& control);
   // What a preference's new value changes at once.
   void ApplyPreference(int* variable, const char* text);
   void MoveFocus(int step);
-  void Activate(int index);
-  void SetFocus(int index);
-  int PictureWidth(int picture) const;
-  int PictureHeight(int picture) const;
+
+  std::unique_ptr<cMenuLists> lpLists;
+  std::unique_ptr<cMenuLobby> lpLobby;
+  std::unique_ptr<cMenuEncyclopedia> lpEncyclopedia;
 };
 
 // The global menu object; null while no menu exists.

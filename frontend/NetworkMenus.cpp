@@ -1,5 +1,6 @@
 #include "frontend/NetworkMenus.h"
 
+#include "frontend/MenuLobby.h"
 #include "frontend/Menus.h"
 
 bool cNetworkMenus::MenusExist() { return lpMenus != nullptr; }
@@ -10,8 +11,8 @@ void cNetworkMenus::RaiseLaunchFlag() {
 }
 // The next menu frame leaves the page and returns to the game.
 void cNetworkMenus::RaiseResumeFlag() {
-  if (lpMenus) lpMenus->bResume = 1;
+  if (lpMenus) lpMenus->Lobby().ResumeAtNextFrame();
 }
 void cNetworkMenus::RefreshLobby(const int* slotCodes, const int* slotIds, const int* teamKeys, const int* options) {
-  if (lpMenus) lpMenus->RefreshLobby(slotCodes, slotIds, teamKeys, options);
+  if (lpMenus) lpMenus->Lobby().RefreshLobby(slotCodes, slotIds, teamKeys, options);
 }

@@ -26,7 +26,7 @@
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfGnats.h"
 #include "world/NetworkedObject.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
 #include "world/TheCamps.h"
 
 void CombatPlaySound(int32_t bankIndex, int32_t volume) {
@@ -119,7 +119,7 @@ int32_t TakeFoodFromAnthillStocks(int32_t camp, int32_t amount) {
   return std::max(need, 0);
 }
 void SendBloodLustMessage(GroupeDravonel* group) { SendNetworkedMessage(NET_BLOOD_LUST, group, nullptr, 0); }
-void ShowBloodLustMessage(GroupeDravonel*) { PlayerInterface->ShowMessage(53, 51, 100, true); }
+void ShowBloodLustMessage(GroupeDravonel*) { PlayerMessages->ShowMessage(53, 51, 100, true); }
 void ShowBloodLustStep(GroupeDravonel* group, int32_t step) {
   // A group in an army with an icon shows it on the army's icon.
   ArmeeDravonel* army = group->GetArmy();

@@ -21,7 +21,7 @@
 #include "world/ArmeeDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
 #include "world/WorldSave.h"
 
 using world_save::ChunkValue;
@@ -544,7 +544,7 @@ void RelinkGroup(GroupeDravonel& group) {
   RelocateFromPosition(group, group.vCurrentPos[0], group.vCurrentPos[1]);
   const bool carried = group.iCarrierID != -1;
   if (carried) group.RemoveFromLocation();
-  if (group.bInTunnel && group.lpIcon) PlayerInterface->SetIconTunnelMark(group.lpIcon, true);
+  if (group.bInTunnel && group.lpIcon) PlayerIcons->SetIconTunnelMark(group.lpIcon, true);
   for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot) {
     ElementGroupe* member = group.Members.Get(slot);
     if (!member) continue;

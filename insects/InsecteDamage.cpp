@@ -25,7 +25,9 @@
 #include "sound/SoundKernel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerMessages.h"
+#include "world/PlayerSelection.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -123,8 +125,8 @@ void RaiseAlert(Insecte* target, int32_t localJudgeCamp, int32_t attackerCamp) {
     busEvent = animal ? 0x40020 : 0x40021;
   }
   if (mapEvent < 0) return;
-  PlayerInterface->AddMapEvent(mapEvent, static_cast<int32_t>(group->Position[0]),
-                               static_cast<int32_t>(group->Position[1]));
+  PlayerMessages->AddMapEvent(mapEvent, static_cast<int32_t>(group->Position[0]),
+                              static_cast<int32_t>(group->Position[1]));
   SendBusEvent(busEvent, CampJoueur);
 }
 
@@ -283,7 +285,7 @@ void Insecte::AddPreyFoodToStock(int32_t foodValue) {
   // food out of a room, and nothing stored is not announced.
   if (amount <= 0) return;
   SendBusEvent(EVENT_PREY_FOOD_STORED, camp);
-  if (camp == CampJoueur) PlayerInterface->AddMapEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  if (camp == CampJoueur) PlayerMessages->AddMapEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 // ---------------------------------------------------------------------------------
@@ -291,7 +293,7 @@ void Insecte::AddPreyFoodToStock(int32_t foodValue) {
 
 void Insecte::Kill() {
   if (status == STATE_DEAD) return;
-  if (lpGroup && lpGroup->lpIcon && PlayerInterface->IsIconSelected(lpGroup->lpIcon))
+  if (lpGroup && lpGroup->lpIcon && PlayerIcons->IsIconSelected(lpGroup->lpIcon))
     SendBusEvent(EVENT_FLYING_ICON_LOST, CampOf(this));
   if (IsShown() || bUnitViewable || bFlying || IsNetworkGame()) {
     bDyingAnimation = 1;
@@ -352,7 +354,7 @@ void Insecte::Die() {
   }
   if (status == STATE_DEAD || !group) return;
   if (lpModel)
-    if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerInterface->ExcludeFromSelectionLights(member);
+    if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerSelection->ExcludeFromSelectionLights(member);
   if (iSituation >= 1 && lpTheAnthills) {
     C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(iSituation - 1);
     if (C_AH_PLACE* place = anthill ? anthill->GetPlace(iSituation_Index) : nullptr) place->RemoveLocatedObject(this);

@@ -24,7 +24,7 @@
 #include "save/SaveLoad.h"
 #include "surface/Terrain.h"
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerView.h"
 
 Projectile* lpProjectile = nullptr;
 
@@ -32,7 +32,7 @@ namespace {
 
 constexpr int32_t STEP_MS = 50;
 
-bool SurfaceViewShown() { return PlayerInterface->IsSurfaceViewShown(); }
+bool SurfaceViewShown() { return PlayerView->IsSurfaceViewShown(); }
 
 // A model the shots need, hidden; a model that cannot be read is named.
 ObjetSarvek3D* LoadModel(const char* name) {

@@ -15,7 +15,7 @@
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerSelection.h"
 
 int32_t Unit3D::iUniqueIdCounter = 0;
 
@@ -152,7 +152,7 @@ void Unit3D::UpdateModel() {
   lpModel->Unhide(1);
   dwFlags |= UNIT_SHOWN;
   if (bLit && status != STATE_DEAD)
-    if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerInterface->IncludeInSelectionLights(iLightSet, member);
+    if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerSelection->IncludeInSelectionLights(iLightSet, member);
   if (iUnitSlot < 0) AddToRenderLists();
   // As for the flyers' list, only an insect in the air casts a shadow.
   if (IsFlyer() && lpFlyingPart->bFlying && !lpFlyingPart->lpShadow && lpGlobals && lpGlobals->lpOmbre)
@@ -163,7 +163,7 @@ void Unit3D::RemoveFromScene() {
   if (dwFlags & UNIT_SHOWN) {
     if (HasMeshLevels()) RestoreMeshLevels();
     if (bLit && status != STATE_DEAD)
-      if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerInterface->ExcludeFromSelectionLights(member);
+      if (auto* member = dynamic_cast<ElementGroupe*>(this)) PlayerSelection->ExcludeFromSelectionLights(member);
     ReleaseObjet3DFromDef(lpDef, lpModel);
     dwFlags &= ~UNIT_SHOWN;
     // The texture coordinates went with the model.

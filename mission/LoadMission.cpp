@@ -35,7 +35,7 @@
 #include "world/Monde.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerView.h"
 #include "world/TheCamps.h"
 
 cIniFile* lpUnitsAddIni = nullptr;
@@ -236,10 +236,10 @@ int32_t CountComputerFiles(const std::string& folder, const char* base) {
 }
 
 void BuildMinimapImage() {
-  if (lpCodageNiveau) PlayerInterface->BuildMinimapImage(*lpCodageNiveau);
+  if (lpCodageNiveau) PlayerView->BuildMinimapImage(*lpCodageNiveau);
 }
 // The script may have switched the mouse buttons off in the last mission.
-void EnableMouseButtons() { PlayerInterface->EnableMouseButtons(); }
+void EnableMouseButtons() { PlayerView->EnableMouseButtons(); }
 // The camp's anthill observer counts a group placed inside its anthill by an enemy.
 void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t) {
   C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;

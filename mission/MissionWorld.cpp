@@ -65,7 +65,8 @@
 #include "world/NetworkedObject.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
+#include "world/PlayerView.h"
 #include "world/TheCamps.h"
 
 bool bNetworkStateHash = false;
@@ -865,7 +866,7 @@ S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
   if (!network) {
     if (!(lpNiveaux && lpNiveaux->iTutorial != 0)) {
       const int seasonFlags = UpdateSeasons(dt);
-      PlayerInterface->AnimateMinimap(dt, seasonFlags);
+      PlayerView->AnimateMinimap(dt, seasonFlags);
       Pause(pause);
     }
     UpdateAllResources(dt, frame.bWinterStarted);
@@ -886,7 +887,7 @@ S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
   }
   Pause(pause);
 
-  PlayerInterface->AdvanceMessagesTime(dt);
+  PlayerMessages->AdvanceMessagesTime(dt);
   C_ARMY_MANAGER__UpdateAll(dt);
   Pause(pause);
 

@@ -21,8 +21,10 @@
 #include "world/GroupOfFlying.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerView.h"
 #include "world/TheCamps.h"
+#include "world/TutorialControls.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ class cVodizoZcenarioInterfaceStep : public cVodizoZcenarioWords {
 
  protected:
   int Fire() override {
-    IPlayerInterface& screen = *PlayerInterface;
+    ITutorialControls& screen = *TutorialControls;
     const char* name = szControlName().c_str();
     switch (m_iEventType) {
       case 64: screen.ChangeContext(m_iContext()); break;
@@ -100,7 +102,7 @@ class cVodizoZcenarioInterfaceStep : public cVodizoZcenarioWords {
       }
       case 71:
       case 72:
-        if (IconeVolante* icon = ZoneIcon(m_iZoneID())) screen.MaskIcon(icon, m_iEventType == 71);
+        if (IconeVolante* icon = ZoneIcon(m_iZoneID())) PlayerIcons->MaskIcon(icon, m_iEventType == 71);
         break;
       case 73:
       case 74: screen.ShowObjects3DInfo(m_iEventType == 74); break;
@@ -116,7 +118,7 @@ class cVodizoZcenarioInterfaceStep : public cVodizoZcenarioWords {
       case 105:
         if (IconeVolante* icon = GroupIcon(m_iID())) screen.SetIconSelectable(icon, m_iEventType == 104);
         break;
-      case 107: screen.EnableMouseButtons(); break;
+      case 107: PlayerView->EnableMouseButtons(); break;
       case 108: screen.DisableMouseButtons(); break;
       case 117:
       case 118: screen.SetLayingCartridgeEnabled(m_szCartridge().c_str(), m_iEventType == 117); break;
@@ -142,14 +144,14 @@ class cVodizoZcenarioWaitForIcon : public cVodizoZcenarioWords {
  protected:
   int Fire() override {
     if (m_iEventType == 62)
-      if (IconeVolante* icon = GroupIcon(m_iID())) PlayerInterface->ClearIconStateBits(icon);
+      if (IconeVolante* icon = GroupIcon(m_iID())) TutorialControls->ClearIconStateBits(icon);
     return SCENARIO_FIRED;
   }
   bool IsFinished() override {
     const IconeVolante* icon = GroupIcon(m_iID());
     if (!icon) return true;
-    return m_iEventType == 61 ? PlayerInterface->IsIconSelected(icon)
-                              : PlayerInterface->TestIconStateBit(icon, STATE_BIT_BOX_SELECTED);
+    return m_iEventType == 61 ? PlayerIcons->IsIconSelected(icon)
+                              : TutorialControls->TestIconStateBit(icon, STATE_BIT_BOX_SELECTED);
   }
 };
 
@@ -193,7 +195,7 @@ class cVodizoZcenarioWorldStep : public cVodizoZcenarioWords {
           flying->SetFlying(m_iEventType == 56 ? 1 : 0);
         break;
       case 58:
-      case 59: PlayerInterface->SetGameFrozen(m_iEventType == 58); break;
+      case 59: TutorialControls->SetGameFrozen(m_iEventType == 58); break;
       case 80:
         if (lpCameraSarvekliere) lpCameraSarvekliere->Freeze();
         break;
@@ -332,18 +334,18 @@ void cVodizoZcenarioWaitForClickOnButton::ReadPayload(ByteReader& in) {
 }
 
 int cVodizoZcenarioWaitForClickOnButton::Fire() {
-  m_lpControl = PlayerInterface->FindControl(szControlName().c_str());
+  m_lpControl = TutorialControls->FindControl(szControlName().c_str());
   m_bFindAgain = false;
-  if (m_lpControl) PlayerInterface->ClearControlStateBits(m_lpControl);
+  if (m_lpControl) TutorialControls->ClearControlStateBits(m_lpControl);
   return SCENARIO_FIRED;
 }
 
 bool cVodizoZcenarioWaitForClickOnButton::IsFinished() {
   if (m_bFindAgain) {
-    m_lpControl = PlayerInterface->FindControl(szControlName().c_str());
+    m_lpControl = TutorialControls->FindControl(szControlName().c_str());
     m_bFindAgain = false;
   }
-  return !m_lpControl || PlayerInterface->TestControlStateBit(m_lpControl, STATE_BIT_CLICKED);
+  return !m_lpControl || TutorialControls->TestControlStateBit(m_lpControl, STATE_BIT_CLICKED);
 }
 
 int cVodizoZcenarioWaitForClickOnButton::SaveLoadOwn(C_SAVELOAD& s) {
@@ -355,8 +357,8 @@ int cVodizoZcenarioWaitForClickOnButton::SaveLoadOwn(C_SAVELOAD& s) {
     // A click on the control from before the load is no answer to this wait: its
     // state bits are cleared now. The control is looked up again at the first test,
     // from the interface the loaded game shows.
-    if (Controle* control = PlayerInterface->FindControl(m_szText.c_str()))
-      PlayerInterface->ClearControlStateBits(control);
+    if (Controle* control = TutorialControls->FindControl(m_szText.c_str()))
+      TutorialControls->ClearControlStateBits(control);
     m_lpControl = nullptr;
     m_bFindAgain = true;
   }
@@ -366,7 +368,7 @@ int cVodizoZcenarioWaitForClickOnButton::SaveLoadOwn(C_SAVELOAD& s) {
 int cVodizoZcenarioWaitForSelectGroupsWithBox::Fire() {
   for (int i = 0; i < SELECT_GROUPS_IDS; ++i)
     if (m_iIDs()[i] != -1)
-      if (IconeVolante* icon = GroupIcon(m_iIDs()[i])) PlayerInterface->ClearIconStateBits(icon);
+      if (IconeVolante* icon = GroupIcon(m_iIDs()[i])) TutorialControls->ClearIconStateBits(icon);
   return SCENARIO_FIRED;
 }
 
@@ -378,7 +380,7 @@ bool cVodizoZcenarioWaitForSelectGroupsWithBox::IsFinished() {
     // A listed group that is gone can no longer be selected: the wait ends.
     if (!group) return true;
     ++listed;
-    if (group->lpIcon && PlayerInterface->TestIconStateBit(group->lpIcon, STATE_BIT_BOX_SELECTED)) ++selected;
+    if (group->lpIcon && TutorialControls->TestIconStateBit(group->lpIcon, STATE_BIT_BOX_SELECTED)) ++selected;
   }
   return selected == listed;
 }

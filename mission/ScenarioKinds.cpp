@@ -20,7 +20,8 @@
 #include "world/GroupOfBeetles.h"
 #include "world/GroupeDravonel.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerView.h"
 
 void CreateScriptGroups(const char* section) {
   cLoadMission loader;
@@ -218,19 +219,19 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
       case 7: {
         const GroupeDravonel* group = GetScenarioGroup(m_iID());
         if (!group) return GiveUp();
-        PlayerInterface->TrackWithCamera(group->GetId());
+        PlayerView->TrackWithCamera(group->GetId());
         break;
       }
-      case 8: PlayerInterface->StopCameraTracking(); break;
+      case 8: PlayerView->StopCameraTracking(); break;
       case 9:
       case 10:
         if (lpCameraSarvek) lpCameraSarvek->bIsLocked = m_iEventType == 9 ? 1 : 0;
         break;
       case 11: GoToZone(); break;
       case 30:
-      case 31: PlayerInterface->ShowFlyingIcons(m_iEventType == 30); break;
-      case 35: PlayerInterface->ShowInterface(false); break;
-      case 36: PlayerInterface->ShowInterface(true); break;
+      case 31: PlayerIcons->ShowFlyingIcons(m_iEventType == 30); break;
+      case 35: PlayerView->ShowInterface(false); break;
+      case 36: PlayerView->ShowInterface(true); break;
       default: break;
     }
     return SCENARIO_FIRED;
@@ -241,7 +242,7 @@ class cVodizoZcenarioCamera : public cVodizoZcenarioWords {
     if (m_iEventType == 32 || m_iEventType == 33) {
       const ObjetMonde* object = GetObjetMonde(m_iID());
       const GroupeDravonel* group = object ? object->lpGroup : nullptr;
-      if (group && group->lpIcon) PlayerInterface->MaskIcon(group->lpIcon, m_iEventType == 32);
+      if (group && group->lpIcon) PlayerIcons->MaskIcon(group->lpIcon, m_iEventType == 32);
     }
     return true;
   }

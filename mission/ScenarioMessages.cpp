@@ -14,7 +14,8 @@
 #include "sound/SoundKernel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Niveaux.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
+#include "world/PlayerOverlays.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ cVodizoZcenarioMessage::cVodizoZcenarioMessage()
 cVodizoZcenarioMessage::~cVodizoZcenarioMessage() { ReleasePicture(); }
 
 void cVodizoZcenarioMessage::ReleasePicture() {
-  if (m_lpPicture >= 0) PlayerInterface->ReleasePicture(m_lpPicture);
+  if (m_lpPicture >= 0) PlayerOverlays->ReleasePicture(m_lpPicture);
   m_lpPicture = -1;
 }
 
@@ -57,16 +58,16 @@ int cVodizoZcenarioMessage::Fire() {
   if (!m_szPicture().empty()) {
     if (IsScriptDataPath(m_szPicture().c_str())) {
       ReleasePicture();
-      m_lpPicture = PlayerInterface->LoadPicture(m_szPicture().c_str());
+      m_lpPicture = PlayerOverlays->LoadPicture(m_szPicture().c_str());
     } else {
       WriteLog(("cVodizoZcenarioMessage : image hors du dossier du jeu refusee : " + m_szPicture() + "\n").c_str());
     }
   }
   const int32_t position = m_iPosition();
   int32_t width = 0, height = 0;
-  PlayerInterface->GetScreenSize(&width, &height);
+  PlayerOverlays->GetScreenSize(&width, &height);
   RECT box{0, 0, width, height};
-  const bool inMessageZone = position == 0 && PlayerInterface->GetMessageBox(&box);
+  const bool inMessageZone = position == 0 && PlayerMessages->GetMessageBox(&box);
   if (!inMessageZone && position != 1) box = RECT{0, 0, width / 2, height / 2};
 
   char text[SCENARIO_TEXT_BYTES] = {};
@@ -76,7 +77,7 @@ int cVodizoZcenarioMessage::Fire() {
   PlayVoice();
 
   m_iWords[1] = static_cast<int32_t>(m_dwTextFlags() | OVERLAY_TEXT_MULTILINE);
-  m_iFontSlot = PlayerInterface->ShowText(m_iFont(), m_lpText.c_str(), box, -1, m_iDisplayTime, m_dwTextFlags());
+  m_iFontSlot = PlayerOverlays->ShowText(m_iFont(), m_lpText.c_str(), box, -1, m_iDisplayTime, m_dwTextFlags());
   return SCENARIO_FIRED;
 }
 
@@ -99,7 +100,7 @@ void cVodizoZcenarioMessage::PlayVoice() {
 bool cVodizoZcenarioMessage::IsFinished() {
   // No slot, or the font has dropped the text (its own time ran out, or a newer text
   // took the slot).
-  const int32_t progress = m_iFontSlot < 0 ? OVERLAY_TEXT_GONE : PlayerInterface->TextProgress(m_iFont(), m_iFontSlot);
+  const int32_t progress = m_iFontSlot < 0 ? OVERLAY_TEXT_GONE : PlayerOverlays->TextProgress(m_iFont(), m_iFontSlot);
   if (progress == OVERLAY_TEXT_GONE) {
     ReleasePicture();
     return true;
@@ -119,13 +120,13 @@ bool cVodizoZcenarioMessage::IsFinished() {
 cVodizoZcenarioCreateSign::cVodizoZcenarioCreateSign(int32_t type) {
   m_iEventType = type;
   m_Sign.bMarker = type == 4;
-  m_Sign.iArrowPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN.GRK");
-  if (m_Sign.bMarker) m_Sign.iMarkerPicture = PlayerInterface->LoadPicture(".\\GRK\\SIGN2.GRK");
+  m_Sign.iArrowPicture = PlayerOverlays->LoadPicture(".\\GRK\\SIGN.GRK");
+  if (m_Sign.bMarker) m_Sign.iMarkerPicture = PlayerOverlays->LoadPicture(".\\GRK\\SIGN2.GRK");
 }
 
 cVodizoZcenarioCreateSign::~cVodizoZcenarioCreateSign() {
   for (int32_t picture : {m_Sign.iArrowPicture, m_Sign.iMarkerPicture})
-    if (picture >= 0) PlayerInterface->ReleasePicture(picture);
+    if (picture >= 0) PlayerOverlays->ReleasePicture(picture);
 }
 
 int cVodizoZcenarioCreateSign::Fire() {
@@ -144,7 +145,7 @@ bool cVodizoZcenarioCreateSign::IsFinished() {
     // Type 3 points at where the group stands and ends once that is in view; type 4
     // marks the middle of its members.
     const float* point = m_Sign.bMarker ? group->Barycentre : group->Position;
-    if (PlayerInterface->ShowSign(m_Sign, point, m_iElapsed) == SIGN_IN_VIEW && !m_Sign.bMarker) m_iMaxTime() = -1;
+    if (PlayerOverlays->ShowSign(m_Sign, point, m_iElapsed) == SIGN_IN_VIEW && !m_Sign.bMarker) m_iMaxTime() = -1;
   }
   return m_iMaxTime() <= 0;
 }

@@ -5,9 +5,9 @@
 
 #include "core/MainWindow.h"
 #include "net/NetMessage.h"
+#include "net/NetworkScreen.h"
 #include "net/PlayerNames.h"
 #include "net/Reseau.h"
-#include "world/PlayerInterface.h"
 #include "world/TheCamps.h"
 
 cServiceSlot<IChatControls> ChatControls("chat controls");
@@ -168,7 +168,7 @@ void cChat::Update(int elapsed) {
 
 void cChat::Draw() const {
   const std::string typed = std::string("Chat : ") + szLine;
-  PlayerInterface->ShowChat(bTyping ? typed.c_str() : nullptr, History, NbHistory);
+  NetworkScreen->ShowChat(bTyping ? typed.c_str() : nullptr, History, NbHistory);
 }
 
 cChat* CreateChat() {

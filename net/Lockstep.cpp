@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "net/Chat.h"
 #include "net/LevelSetup.h"
+#include "net/NetworkScreen.h"
 #include "net/PlayerNames.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
@@ -21,7 +22,6 @@
 #include "platform/win/Window.h"
 #include "world/NetworkedObject.h"
 #include "world/Niveaux.h"
-#include "world/PlayerInterface.h"
 
 cServiceSlot<INetworkMenus> NetworkMenus("NetworkMenus");
 
@@ -597,7 +597,7 @@ void Resynchro::SetPlayerLeft(int index) {
   if (index >= 0 && index < 16) PlayerState[index] = 2;
 }
 
-void Resynchro::CaptureScreen(BYTE grey) { PlayerInterface->CaptureWaitingScreen(grey != 0); }
+void Resynchro::CaptureScreen(BYTE grey) { NetworkScreen->CaptureWaitingScreen(grey != 0); }
 
 std::vector<S_WAITING_PLAYER> WaitingScreenPlayers() {
   std::vector<S_WAITING_PLAYER> players;
@@ -739,7 +739,7 @@ void Resynchro::WaitPlayers() {
         CaptureScreen(1);
         bScreenCaptured = 1;
       }
-      PlayerInterface->ShowWaitingScreen(reseau.bHost != 0, WaitingScreenPlayers());
+      NetworkScreen->ShowWaitingScreen(reseau.bHost != 0, WaitingScreenPlayers());
     }
   }
 

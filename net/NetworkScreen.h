@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Service.h"
+
 // One player's line of the waiting screen.
 struct S_WAITING_PLAYER {
   int32_t iIndex = 0;      // the player's index in the table, from 0
@@ -37,3 +39,5 @@ class INetworkScreen {
   // recent lines, oldest first.
   virtual void ShowChat(const char* typed, const std::string* lines, int32_t count) = 0;
 };
+
+extern cServiceSlot<INetworkScreen> NetworkScreen;

@@ -16,6 +16,7 @@
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/NetMessage.h"
+#include "net/NetworkScreen.h"
 #include "net/Reseau.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
@@ -30,7 +31,7 @@
 #include "world/Monde.h"
 #include "world/NetworkedObject.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerSelection.h"
 #include "world/TheCamps.h"
 
 Resynchro TheResynchro;
@@ -90,7 +91,7 @@ int PlayersWithId() {
 // the transfer's steps together.
 void BarStep(bool bar) {
   if (bar) {
-    PlayerInterface->StepTransferBar();
+    NetworkScreen->StepTransferBar();
     return;
   }
   ILoadingNetwork& net = *LoadingNetwork;
@@ -303,7 +304,7 @@ bool Resynchro::ReceiveGameState(bool bar) {
 bool Resynchro::ApplyGameState() {
   // The selection by world index, before its objects go.
   std::vector<bool> kept(NB_WORLD_IDS, false);
-  for (int32_t id : PlayerInterface->SelectedObjectIds())
+  for (int32_t id : PlayerSelection->SelectedObjectIds())
     if (id >= 0 && id < NB_WORLD_IDS) kept[static_cast<size_t>(id)] = true;
 
   // The state is checked whole before the world goes: a state that does not inflate
@@ -336,7 +337,7 @@ bool Resynchro::ApplyGameState() {
   for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
     if (!kept[static_cast<size_t>(id)]) continue;
     ObjetMonde* object = GetObjetMonde(id);
-    if (object && object->Camp == CampJoueur && object->lpIcon) PlayerInterface->AddIconToSelection(object->lpIcon);
+    if (object && object->Camp == CampJoueur && object->lpIcon) PlayerSelection->AddIconToSelection(object->lpIcon);
   }
   return true;
 }
@@ -412,7 +413,7 @@ bool ResynchRestart() {
       // The bar over what the screen shows now; none without a screen.
       bool bar = false;
       try {
-        bar = PlayerInterface->StartTransferBar(LOADING_PACK, BAR_STEPS);
+        bar = NetworkScreen->StartTransferBar(LOADING_PACK, BAR_STEPS);
       } catch (const char* text) {
         LogException(text);
         ok = false;
@@ -425,7 +426,7 @@ bool ResynchRestart() {
         } else {
           ok = r.ReceiveGameState(bar);
         }
-        if (bar) PlayerInterface->EndTransferBar();
+        if (bar) NetworkScreen->EndTransferBar();
         if (ok) {
           ok = r.ApplyGameState();
           SetLoadingSavedGame(0);

@@ -22,7 +22,7 @@
 #include "save/SaveLoad.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerSelection.h"
 
 namespace {
 
@@ -416,7 +416,7 @@ int C_Selection__SaveLoad(C_FILE_CHUNKED* stream, void*) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
   if (s.IsSaving()) {
-    std::vector<int32_t> ids = PlayerInterface->SelectedObjectIds();
+    std::vector<int32_t> ids = PlayerSelection->SelectedObjectIds();
     if (ids.size() > MAX_SELECTED) ids.resize(MAX_SELECTED);
     int32_t iNumber = static_cast<int32_t>(ids.size());
     int bytes = s.Scratch(&iNumber, 4);
@@ -433,11 +433,11 @@ int C_Selection__SaveLoad(C_FILE_CHUNKED* stream, void*) {
   std::vector<int32_t> ids(static_cast<size_t>(iNumber));
   for (int32_t& iObjetMondeID : ids) s.Scratch(&iObjetMondeID, 4);
   if (stream->Failed()) return 0;
-  if (PlayerInterface->SelectionCount() > 0) PlayerInterface->ClearSelection();
+  if (PlayerSelection->SelectionCount() > 0) PlayerSelection->ClearSelection();
   for (int32_t iObjetMondeID : ids) {
     // An object gone since (or an index of no object) is passed over.
     ObjetMonde* objet = Within(iObjetMondeID, 0, NB_WORLD_IDS - 1) ? GetObjetMonde(iObjetMondeID) : nullptr;
-    if (objet && objet->lpIcon) PlayerInterface->AddIconToSelection(objet->lpIcon);
+    if (objet && objet->lpIcon) PlayerSelection->AddIconToSelection(objet->lpIcon);
   }
   return 0;
 }

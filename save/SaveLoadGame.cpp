@@ -24,8 +24,9 @@
 #include "surface/SurfaceSave.h"
 #include "world/Monde.h"
 #include "world/Niveaux.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
 #include "world/TheCamps.h"
+#include "world/TutorialControls.h"
 #include "world/WorldSave.h"
 
 BYTE Save105 = 0;
@@ -176,7 +177,7 @@ int C_SAVELOAD__SaveLoad_OthersGlobals(C_FILE_CHUNKED* stream, void* object) {
 namespace {
 
 // The messages shown are the interface's own record.
-int SaveLoadInterfaceMessages(C_FILE_CHUNKED* stream, void*) { return PlayerInterface->SaveLoadMessages(stream); }
+int SaveLoadInterfaceMessages(C_FILE_CHUNKED* stream, void*) { return PlayerMessages->SaveLoadMessages(stream); }
 
 // A loaded game's anthill camera is made here, on the player's anthill, before its
 // views and its state are read (the mission's set-up makes none for a saved game); a
@@ -190,7 +191,7 @@ void SetUpAnthillCameraForLoad() {
 // player's own.
 void SetInterfaceAnthill() {
   if (i_LocalOptionLancement != 0) return;
-  PlayerInterface->SetCurrentAnthill(iCurrentFocusedAH == -1 ? CampJoueur : iCurrentFocusedAH);
+  TutorialControls->SetCurrentAnthill(iCurrentFocusedAH == -1 ? CampJoueur : iCurrentFocusedAH);
 }
 
 // The world's four periodic counters are not in the file: each gains one step at
@@ -232,7 +233,7 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   bytes += s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, lpVodizoZcenarioList);
   bytes += s->ChunkCall(CHUNK__MESSAGES, SaveLoadInterfaceMessages, nullptr);
   bytes += s->ChunkCall(CHUNK__SELECTION, C_Selection__SaveLoad, nullptr);
-  PlayerInterface->RefreshPlayerCounters();
+  PlayerMessages->RefreshPlayerCounters();
   bytes += C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(stream, nullptr);
   bytes += Riviere__SaveLoad(stream, nullptr);
   return bytes;

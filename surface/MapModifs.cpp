@@ -18,7 +18,7 @@
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerOverlays.h"
 
 cMapModifs* lpMapModifs = nullptr;
 
@@ -217,5 +217,5 @@ void cMapModifs::Draw() {
     Light.SetColor(255, 255, 255);
     Light.SetMultiplier(1.0f);
   }
-  PlayerInterface->DrawMapEditorState(iKind, iOrientation, iHeight);
+  PlayerOverlays->DrawMapEditorState(iKind, iOrientation, iHeight);
 }

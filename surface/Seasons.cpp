@@ -20,7 +20,7 @@
 #include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
 #include "surface/ZRList.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerOverlays.h"
 #include "world/TheCamps.h"
 
 cSeasons* lpSeasons = nullptr;
@@ -88,7 +88,7 @@ void cWinterCounter::Step() {
   std::erase_if(Flakes, [limit](const cSnowFlake& f) { return f.y > limit; });
 }
 
-void cWinterCounter::Draw() const { PlayerInterface->DrawWinterCounter(*this); }
+void cWinterCounter::Draw() const { PlayerOverlays->DrawWinterCounter(*this); }
 
 // ---------------------------------------------------------------------------------
 // The calendar
@@ -223,7 +223,7 @@ void cSeasons::StartWinterCounter() {
   bWinterCounterStarted = 1;
   delete lpWinterCounter;
   int32_t width = 0, height = 0;
-  PlayerInterface->GetScreenSize(&width, &height);
+  PlayerOverlays->GetScreenSize(&width, &height);
   lpWinterCounter = new cWinterCounter(width);
 }
 

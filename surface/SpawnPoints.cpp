@@ -16,7 +16,7 @@
 #include "world/GroupCreation.h"
 #include "world/GroupeDravonel.h"
 #include "world/Niveaux.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -109,7 +109,7 @@ void C_SPAWN_POINTS::Update(int32_t dt) {
   }
   int32_t counters[4] = {-1, -1, -1, -1};
   counters[Kind.counter] = GetPlayerValue(CampJoueur);
-  PlayerInterface->SetPlayerCounters(counters[0], counters[1], counters[2], counters[3]);
+  PlayerMessages->SetPlayerCounters(counters[0], counters[1], counters[2], counters[3]);
 }
 
 void C_SPAWN_POINTS::PackPoint(ByteWriter& out) const {

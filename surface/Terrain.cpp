@@ -20,7 +20,7 @@
 #include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/ZRList.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerView.h"
 
 Terrain* sol = nullptr;
 
@@ -99,7 +99,7 @@ int32_t TerrainSide() {
   return level ? level->iSize : 0;
 }
 
-bool IsUnexploredPoint(float x, float y) { return PlayerInterface->IsUnexplored(x, y); }
+bool IsUnexploredPoint(float x, float y) { return PlayerView->IsUnexplored(x, y); }
 
 // ---------------------------------------------------------------------------------
 // Start and end
@@ -544,7 +544,7 @@ void Terrain::ShadeUnexploredBlocks() {
   // explored land fades block by block.
   for (TerrainSlot& slot : Slots) {
     if (!slot.lpBlock || !slot.lpBlock->lpObjet || !slot.lpBlock->lpObjet->lpObject) continue;
-    const int32_t unexplored = PlayerInterface->CountUnexploredInBlock(slot.iColumn, slot.iRow);
+    const int32_t unexplored = PlayerView->CountUnexploredInBlock(slot.iColumn, slot.iRow);
     V3e_Object_Set_Darkening(slot.lpBlock->lpObjet->lpObject,
                              kUnexploredDarkening * static_cast<float>(unexplored) / 32.0f);
   }

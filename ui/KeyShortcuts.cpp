@@ -13,6 +13,7 @@
 #include "core/Options.h"
 #include "core/RegistryValues.h"
 #include "core/StubCalls.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "net/Chat.h"
@@ -515,7 +516,7 @@ void cChatControls::ResetMouseCursor() {
 
 bool cChatControls::AddLobbyMessage(const char* name, const char* text, int length) {
   if (!lpMenus) return false;
-  lpMenus->AddLobbyMessage(name, text, length);
+  lpMenus->Lobby().AddLobbyMessage(name, text, length);
   return true;
 }
 

@@ -15,7 +15,16 @@
 class Unit;
 class cLoadingBar;
 
-class cScreenPlayerInterface : public IPlayerInterface {
+// One object plays every role of the player's interface: the roles share the
+// interface's controls, its selection and its icon zone.
+class cScreenPlayerInterface : public IPlayerIcons,
+                               public IPlayerSelection,
+                               public IPlayerMessages,
+                               public IPlayerPanels,
+                               public IPlayerView,
+                               public ITutorialControls,
+                               public IPlayerOverlays,
+                               public INetworkScreen {
  public:
   cScreenPlayerInterface();
   ~cScreenPlayerInterface() override;

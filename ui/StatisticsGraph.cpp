@@ -5,7 +5,7 @@
 
 #include "render/Font.h"
 #include "render/Screen.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void DrawStatistics(cStatistiques& stats) {
   // The rectangles follow the text zone of the interface, which may be laid out after
   // the camps are made.
   int32_t x = 0, y = 0;
-  PlayerInterface->GetMessageZonePosition(&x, &y);
+  PlayerMessages->GetMessageZonePosition(&x, &y);
   if (series->bPerDay && stats.iSize >= 2 && lpScreen) {
     const std::vector<uint16_t> graph = StatisticsGraph(stats, *series);
     const BLOCK_BUFFER block{graph.data(), STATS_GRAPH_WIDTH, STATS_GRAPH_HEIGHT, x, y + 12};

@@ -3,12 +3,13 @@
 #include "net/Reseau.h"
 #include "world/ArmyNetwork.h"
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerSelection.h"
 
 namespace {
 
 void SetArmyMember(GroupeDravonel* group, bool member) {
-  if (group->lpIcon) PlayerInterface->SetIconArmyMember(group->lpIcon, member);
+  if (group->lpIcon) PlayerIcons->SetIconArmyMember(group->lpIcon, member);
 }
 
 // A group leaving its army: its icon shows again, and the orders the army and the
@@ -33,7 +34,7 @@ ArmeeDravonel::~ArmeeDravonel() {
   }
   NbGroup = 0;
   TabGroupID.clear();
-  PlayerInterface->ForgetGroundSelectObject(Id);
+  PlayerSelection->ForgetGroundSelectObject(Id);
 }
 
 GroupeDravonel* ArmeeDravonel::GetGroup(int32_t i) const {
@@ -59,7 +60,7 @@ void ArmeeDravonel::AddGroup(int32_t groupId) {
   UpdateCenter();
   UpdateSlowestSpeeds();
   Camp = group->Camp;
-  if (lpIcon) PlayerInterface->SetIconArmyMember(lpIcon, false);
+  if (lpIcon) PlayerIcons->SetIconArmyMember(lpIcon, false);
 }
 
 void ArmeeDravonel::RemoveGroup(int32_t groupId) {
@@ -77,7 +78,7 @@ void ArmeeDravonel::RemoveGroup(int32_t groupId) {
   UpdateSlowestSpeeds();
   UpdateCenter();
   // An army left without groups has nothing for its icon to stand for.
-  if (before == 1 && NbGroup == 0 && lpIcon) PlayerInterface->SetIconArmyMember(lpIcon, true);
+  if (before == 1 && NbGroup == 0 && lpIcon) PlayerIcons->SetIconArmyMember(lpIcon, true);
 }
 
 void ArmeeDravonel::UpdateCenter() {
@@ -189,8 +190,8 @@ void ArmeeDravonel::HideMemberIcons() {
   for (int32_t i = 0; i < NbGroup; ++i) {
     GroupeDravonel* group = GetGroup(i);
     if (!group || !group->lpIcon) continue;
-    PlayerInterface->SetIconArmyMember(group->lpIcon, true);
-    PlayerInterface->ForgetIcon(group->lpIcon);
+    PlayerIcons->SetIconArmyMember(group->lpIcon, true);
+    PlayerIcons->ForgetIcon(group->lpIcon);
   }
 }
 

@@ -9,7 +9,8 @@
 #include "world/ArmeeDravonel.h"
 #include "world/ArmyNetwork.h"
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerSelection.h"
 #include "world/TheCamps.h"
 
 ArmeeManager* lpArmeeManager = nullptr;
@@ -151,14 +152,14 @@ void ArmeeManager::BuildArmy(int32_t number, int32_t count, const int32_t* ids) 
   UpdateOrderState(army);
   if (army->Camp != CampJoueur) return;
   if (army->IsNumbered() && lpSoundKernel) lpSoundKernel->PlaySound(ARMY_CREATED_SOUND, 0);
-  PlayerInterface->ClearSelection();
+  PlayerSelection->ClearSelection();
   if (!army->lpIcon) return;
-  PlayerInterface->SelectIcon(army->lpIcon);
+  PlayerSelection->SelectIcon(army->lpIcon);
   for (int32_t i = 0; i < army->NbGroup; ++i) {
     GroupeDravonel* group = army->GetGroup(i);
     if (!group || !group->lpIcon) continue;
-    PlayerInterface->SetIconArmyMember(group->lpIcon, true);
-    PlayerInterface->ForgetIcon(group->lpIcon);
+    PlayerIcons->SetIconArmyMember(group->lpIcon, true);
+    PlayerIcons->ForgetIcon(group->lpIcon);
   }
 }
 
@@ -168,12 +169,12 @@ void ArmeeManager::DissolveArmies(int32_t count, const int32_t* ids) {
     ArmeeDravonel* army = GetArmyFromWorldId(ids[i]);
     if (!army) continue;
     if (army->lpIcon) {
-      PlayerInterface->ForgetIcon(army->lpIcon);
+      PlayerIcons->ForgetIcon(army->lpIcon);
       for (int32_t g = 0; g < army->NbGroup; ++g) {
         GroupeDravonel* group = army->GetGroup(g);
         if (!group || !group->lpIcon) continue;
-        PlayerInterface->SetIconArmyMember(group->lpIcon, false);
-        PlayerInterface->SelectIcon(group->lpIcon);
+        PlayerIcons->SetIconArmyMember(group->lpIcon, false);
+        PlayerSelection->SelectIcon(group->lpIcon);
       }
     }
     DeleteArmy(army);
@@ -181,10 +182,10 @@ void ArmeeManager::DissolveArmies(int32_t count, const int32_t* ids) {
 }
 
 void ArmeeManager::MakeArmyFromSelection(int32_t number) {
-  const int32_t selected = PlayerInterface->SelectionCount();
+  const int32_t selected = PlayerSelection->SelectionCount();
   if (selected == 0) return;
   std::vector<int32_t> armies, fighters;
-  for (const int32_t id : PlayerInterface->SelectedObjectIds()) {
+  for (const int32_t id : PlayerSelection->SelectedObjectIds()) {
     const ObjetMonde* object = GetObjetMonde(id);
     if (!object) continue;
     if (object->HasKindFlag(KIND_ARMY))
@@ -220,8 +221,8 @@ void ArmeeManager::Update() {
       case REQUEST_SELECT:
         for (ArmeeDravonel* army = lpFirstArmy; army; army = army->lpNextArmy) {
           if (army->numero + ARMY_KEY_BASE != parameter) continue;
-          PlayerInterface->ClearSelection();
-          if (army->lpIcon) PlayerInterface->SelectIcon(army->lpIcon);
+          PlayerSelection->ClearSelection();
+          if (army->lpIcon) PlayerSelection->SelectIcon(army->lpIcon);
           break;
         }
         break;
@@ -250,6 +251,6 @@ void ArmeeManager::Update() {
 
 int32_t ArmeeManager::AnyArmyIconFlagged() const {
   for (const ArmeeDravonel* army = lpFirstArmy; army; army = army->lpNextArmy)
-    if (army->lpIcon && PlayerInterface->IsIconSelected(army->lpIcon)) return 0;
+    if (army->lpIcon && PlayerIcons->IsIconSelected(army->lpIcon)) return 0;
   return -1;
 }

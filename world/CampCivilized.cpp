@@ -33,7 +33,8 @@
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
+#include "world/PlayerOverlays.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ T* FirstGroupOf(const T_SLOTLIST* list) {
 // The minimap shows the local player where it gained or lost a zone.
 void AddZoneMapEvent(int32_t camp, float x, float y) {
   if (camp != CampJoueur || (x == NO_POINT && y == NO_POINT)) return;
-  PlayerInterface->AddMapEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  PlayerMessages->AddMapEvent(0, static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 int32_t NbNetworkPlayers() { return IsNetworkGame() && lpReseau->iNbPlayers > 0 ? lpReseau->iNbPlayers : 1; }
@@ -408,8 +409,8 @@ void UpdateCamps(int ms) {
     char text[512];
     cIniFile ini(ALLIANCE_BROKEN_FILE, nullptr, 1024);
     ini.GetString("3000", "MSG", "", text);
-    PlayerInterface->ShowText(ALLIANCE_BROKEN_FONT, text, ALLIANCE_BROKEN_RECT, -1, ALLIANCE_BROKEN_TIME,
-                              ALLIANCE_BROKEN_FLAGS);
+    PlayerOverlays->ShowText(ALLIANCE_BROKEN_FONT, text, ALLIANCE_BROKEN_RECT, -1, ALLIANCE_BROKEN_TIME,
+                             ALLIANCE_BROKEN_FLAGS);
     return;
   }
   bEndOfGame = 1;

@@ -10,7 +10,7 @@
 #include "render/S3DEngine.h"
 #include "world/CodedAction.h"
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerPanels.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void C_CORRIDOR_BLOCKING_MODE::SetDoorState(int32_t state, int32_t occupant) {
     twin->SetDoorkeeperID(occupant);
   }
   anthill->ClearRouteTableBuilt();
-  PlayerInterface->RefreshBlockingButton();
+  PlayerPanels->RefreshBlockingButton();
 }
 
 void C_CORRIDOR_BLOCKING_MODE::BlockWithGroup() {

@@ -19,7 +19,7 @@
 #include "world/CampCivilized.h"
 #include "world/GroupeDravonel.h"
 #include "world/Niveaux.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -372,7 +372,7 @@ void GroupeDravonel::CheckStarvingDeath(int32_t camp) {
     lpSender->Send(&event);
   }
   if (camp == CampJoueur)
-    PlayerInterface->AddMapEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
+    PlayerMessages->AddMapEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
   if (civilized) civilized->dwTimeSinceLastStarvingDeath = 0;
 }
 

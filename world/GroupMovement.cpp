@@ -21,7 +21,7 @@
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ float ArmySlowest(const ArmeeDravonel* army, bool flying) {
 // The group's flying icon, and its army's when it is in one, carry the tunnel mark
 // while a member is in a tunnel.
 void MarkIconsInTunnel(GroupeDravonel* group, bool inTunnel) {
-  if (group->lpIcon) PlayerInterface->SetIconTunnelMark(group->lpIcon, inTunnel);
+  if (group->lpIcon) PlayerIcons->SetIconTunnelMark(group->lpIcon, inTunnel);
   if (ArmeeDravonel* army = group->GetArmy())
-    if (army->lpIcon) PlayerInterface->SetIconTunnelMark(army->lpIcon, inTunnel);
+    if (army->lpIcon) PlayerIcons->SetIconTunnelMark(army->lpIcon, inTunnel);
 }
 
 // The flight part moves an airborne member: slot 0 for the insects' own movement,

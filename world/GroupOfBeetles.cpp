@@ -4,7 +4,8 @@
 #include "insects/Beetle.h"
 #include "net/Reseau.h"
 #include "world/GroupOfBurst.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerPanels.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ bool GroupOfBeetles::StepDropBurst(cCodedAction* action) {
       const GroupeDravonel* target = LiveGroupNamedBy(action->a);
       SetBurstDropTarget(cargo, target ? target->Id : WORLD_ID_NONE, target ? target->Barycentre[0] : 0.0f,
                          target ? target->Barycentre[1] : 0.0f, true);
-      if (cargo->lpIcon) PlayerInterface->MarkIconDropped(cargo->lpIcon);
+      if (cargo->lpIcon) PlayerIcons->MarkIconDropped(cargo->lpIcon);
       const ElementGroupe* first = LeaderInsect();
       const float height = first ? first->z : 0.0f;
       for (int32_t slot = 0; slot <= cargo->Members.GetHighestSlot(); ++slot)
@@ -254,7 +255,7 @@ void GroupOfBeetles::SetCarriedGroup(int32_t id) {
     else
       first->HideLoad();
   }
-  PlayerInterface->RefreshBeetleButton();
+  PlayerPanels->RefreshBeetleButton();
 }
 
 void GroupOfBeetles::GoHome() {

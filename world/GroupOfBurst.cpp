@@ -6,13 +6,13 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "surface/Terrain.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
 
 namespace {
 
 // The mark the beetles' drop put on the group's icon is taken off.
 void ClearIconDropMark(GroupOfBurst* group) {
-  if (group->lpIcon) PlayerInterface->ClearIconDropMark(group->lpIcon);
+  if (group->lpIcon) PlayerIcons->ClearIconDropMark(group->lpIcon);
 }
 
 float ClampSteer(float v) { return std::clamp(v, -GroupOfBurst::MAX_STEER, GroupOfBurst::MAX_STEER); }

@@ -10,7 +10,7 @@
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "render/ObjetSarvek3D.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
 #include "world/StillMembers.h"
 #include "world/TheCamps.h"
 
@@ -25,7 +25,7 @@ C_AH_ROOM_OF_GOURDS* RoomOf(const GroupOfGourds& gourd) {
 
 // The local player's food counters on the interface.
 void RefreshPlayerCounters(const GroupOfGourds& gourd) {
-  if (gourd.Camp == CampJoueur) PlayerInterface->RefreshPlayerCounters();
+  if (gourd.Camp == CampJoueur) PlayerMessages->RefreshPlayerCounters();
 }
 
 }  // namespace

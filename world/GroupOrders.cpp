@@ -18,7 +18,7 @@
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerMessages.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -295,7 +295,7 @@ bool GroupeDravonel::CheckFlee() {
       S_EVENEMENTSENT event = {EVENT_OWN_GROUP_FLEES, Camp, 0};
       lpSender->Send(&event);
     }
-    PlayerInterface->AddMapEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
+    PlayerMessages->AddMapEvent(0, static_cast<int32_t>(Position[0]), static_cast<int32_t>(Position[1]));
   }
   return true;
 }

@@ -111,7 +111,7 @@ bool IsAnt(const GroupeDravonel* group) { return group->iRace >= 0 && group->iRa
 
 // A camera that follows the group goes with it into the view it now stands in.
 void TakeTrackingCameraAlong(const GroupeDravonel* group) {
-  if (PlayerInterface->GetTrackedObject() == group->Id) PlayerInterface->TrackWithCamera(group->Id);
+  if (PlayerView->GetTrackedObject() == group->Id) PlayerView->TrackWithCamera(group->Id);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerSelection.h"
 #include "world/TheCamps.h"
 
 namespace {
@@ -87,7 +87,7 @@ int32_t GroupeDravonel::FindBestTarget() {
 void GroupeDravonel::RemoveFromWorld() {
   if (mort) return;
   DeleteIcon();
-  PlayerInterface->ForgetSelectedGroup(Id);
+  PlayerSelection->ForgetSelectedGroup(Id);
   if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) workers->LeaveWorkerLists();
   if (auto* pets = dynamic_cast<GroupOfPets*>(this)) pets->LeaveHomeRoom();
   if (IsFighterGroup()) {

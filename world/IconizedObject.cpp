@@ -1,7 +1,7 @@
 #include "world/IconizedObject.h"
 
 #include "world/GroupeDravonel.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
 #include "world/TheCamps.h"
 
 C_ICONIZED_OBJECT::~C_ICONIZED_OBJECT() { DeleteIcon(); }
@@ -9,7 +9,7 @@ C_ICONIZED_OBJECT::~C_ICONIZED_OBJECT() { DeleteIcon(); }
 IconeVolante* C_ICONIZED_OBJECT::CreateIcon(int32_t iconType) {
   DeleteIcon();
   IconType = iconType;
-  lpIcon = PlayerInterface->CreateIcon(this, iconType);
+  lpIcon = PlayerIcons->CreateIcon(this, iconType);
   return lpIcon;
 }
 
@@ -18,12 +18,12 @@ void C_ICONIZED_OBJECT::DeleteIcon() {
   if (!lpIcon) return;
   IconeVolante* icon = lpIcon;
   lpIcon = nullptr;
-  PlayerInterface->DeleteIcon(icon);
+  PlayerIcons->DeleteIcon(icon);
 }
 
 void C_ICONIZED_OBJECT::HideIcon() {
   if (!lpIcon) return;
-  PlayerInterface->ForgetIcon(lpIcon);
+  PlayerIcons->ForgetIcon(lpIcon);
   bIsUnderControl = 0;
 }
 

@@ -21,7 +21,8 @@
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
+#include "world/PlayerSelection.h"
 #include "world/TheCamps.h"
 
 void QspSquareMonde::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { QspSquare::Insert(node, object); }
@@ -344,8 +345,8 @@ class SelectAroundQuery : public QspBoxQuery {
     if (dx * dx + dy * dy > SELECT_AROUND_RANGE * SELECT_AROUND_RANGE) return;
     if (s->Camp != CampJoueur || !s->lpGroup || s->lpGroup->iCaste != iCaste) return;
     if (!s->lpIcon) return;
-    PlayerInterface->HighlightIcon(s->lpIcon);
-    if (!s->mort) PlayerInterface->AddIconToSelection(s->lpIcon);
+    PlayerIcons->HighlightIcon(s->lpIcon);
+    if (!s->mort) PlayerSelection->AddIconToSelection(s->lpIcon);
   }
   ObjetMonde* lpClicked;
   int32_t iCaste;

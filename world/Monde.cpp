@@ -20,7 +20,7 @@
 #include "world/GroupeDravonel.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerSelection.h"
 
 Monde* monde = nullptr;
 
@@ -323,7 +323,7 @@ void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flag
 
   if (lastStep) {
     if (g->bLightsOn && static_cast<uint32_t>(Time.GetElapsed()) - g->dwLightsTime > SELECTION_LIGHTS_MS)
-      PlayerInterface->ExcludeGroupFromSelectionLights(g);
+      PlayerSelection->ExcludeGroupFromSelectionLights(g);
     g->MetamorphoseMembers();
   }
   if (anyFlag) g->UpdateMorale(flags);

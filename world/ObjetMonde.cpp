@@ -13,7 +13,7 @@
 #include "world/ArmeeDravonel.h"
 #include "world/GroupeDravonel.h"
 #include "world/Monde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerIcons.h"
 #include "world/TheCamps.h"
 
 ObjetMonde* ObjetMondeTable[NB_WORLD_IDS];
@@ -257,7 +257,7 @@ int32_t ObjetMonde::GetSelectionSound() const {
   }
 }
 
-bool ObjetMonde::IsIconSelectable() const { return lpIcon && PlayerInterface->CanIconBeSelected(lpIcon); }
+bool ObjetMonde::IsIconSelectable() const { return lpIcon && PlayerIcons->CanIconBeSelected(lpIcon); }
 
 void ObjetMonde::ResetPerception() {
   GroupeDravonel* group = lpGroup;

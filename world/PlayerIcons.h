@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/Service.h"
+
 class IconeVolante;
 class C_ICONIZED_OBJECT;
 
@@ -31,3 +33,5 @@ class IPlayerIcons {
   virtual void ShowFlyingIcons(bool shown) = 0;
   virtual void ShowIconZone(bool shown) = 0;
 };
+
+extern cServiceSlot<IPlayerIcons> PlayerIcons;

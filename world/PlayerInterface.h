@@ -4,32 +4,37 @@
 // a saved game's replay and every machine of a network game must compute the same
 // world. So the simulation never reaches into the interface, and draws nothing itself;
 // every call it makes to the HUD, the flying icons, the selection, the maps, the
-// panels and whatever it shows over the view goes through this service, which the
-// interface implements and the program installs. The calls stay synchronous, in the
-// order the game makes them.
+// panels and whatever it shows over the view goes through the player's interface,
+// which the interface implements and the program installs. The calls stay
+// synchronous, in the order the game makes them.
 //
-// The service is made of small interfaces, one for each role, each in its own header,
-// so that a file needs only the role it calls and a test's stand-in shows which role
-// it plays:
-// - IPlayerIcons (world/PlayerIcons.h): the flying icons of the world's objects;
-// - IPlayerSelection (world/PlayerSelection.h): the selection and its lights;
-// - IPlayerMessages (world/PlayerMessages.h): messages, HUD counters, map marks;
-// - IPlayerPanels (world/PlayerPanels.h): the panels and buttons of the game's state;
-// - IPlayerView (world/PlayerView.h): the view shown, the fog, the maps, the camera;
-// - ITutorialControls (world/TutorialControls.h): the script's tutorial steps;
-// - IPlayerOverlays (world/PlayerOverlays.h): texts, pictures and signs over the view;
-// - INetworkScreen (net/NetworkScreen.h): the network's waiting screen, transfer bar
+// The interface is made of small services, one for each role, each with its own slot
+// in its own header, so that a file includes and calls only the role it uses and a
+// test's stand-in plays only the role its test looks at:
+// - PlayerIcons (world/PlayerIcons.h): the flying icons of the world's objects;
+// - PlayerSelection (world/PlayerSelection.h): the selection and its lights;
+// - PlayerMessages (world/PlayerMessages.h): messages, HUD counters, map marks;
+// - PlayerPanels (world/PlayerPanels.h): the panels and buttons of the game's state;
+// - PlayerView (world/PlayerView.h): the view shown, the fog, the maps, the camera;
+// - TutorialControls (world/TutorialControls.h): the script's tutorial steps;
+// - PlayerOverlays (world/PlayerOverlays.h): texts, pictures and signs over the view;
+// - NetworkScreen (net/NetworkScreen.h): the network's waiting screen, transfer bar
 //   and chat.
+// The screen is one object that plays every role (cScreenPlayerInterface);
+// InstallPlayerInterface puts such an object in every slot.
 //
 // Answers the simulation reads back (whether an icon is selected, a panel's rows, how
 // far a font has written a text) only ever steer what is shown, what the local player
 // ordered or when the script goes on, never the rules.
-// cQuietPlayerInterface is the interface of a program without a screen: it shows
-// nothing and answers as an empty screen would.
+// The quiet roles are those of a program without a screen: they show nothing and
+// answer as an empty screen would. A test's stand-in starts from the quiet role it
+// replaces.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/Service.h"
@@ -43,19 +48,7 @@
 #include "world/PlayerView.h"
 #include "world/TutorialControls.h"
 
-class IPlayerInterface : public IPlayerIcons,
-                         public IPlayerSelection,
-                         public IPlayerMessages,
-                         public IPlayerPanels,
-                         public IPlayerView,
-                         public ITutorialControls,
-                         public IPlayerOverlays,
-                         public INetworkScreen {};
-
-extern cServiceSlot<IPlayerInterface> PlayerInterface;
-
-// The interface of a program without a screen: shows nothing, selects nothing.
-class cQuietPlayerInterface : public IPlayerInterface {
+class cQuietPlayerIcons : public IPlayerIcons {
  public:
   IconeVolante* CreateIcon(C_ICONIZED_OBJECT*, int32_t) override { return nullptr; }
   void DeleteIcon(IconeVolante*) override {}
@@ -70,6 +63,10 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void SetIconTunnelMark(IconeVolante*, bool) override {}
   void ShowFlyingIcons(bool) override {}
   void ShowIconZone(bool) override {}
+};
+
+class cQuietPlayerSelection : public IPlayerSelection {
+ public:
   void ClearSelection() override {}
   void SelectIcon(IconeVolante*) override {}
   void AddIconToSelection(IconeVolante*) override {}
@@ -80,6 +77,10 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void ExcludeGroupFromSelectionLights(GroupeDravonel*) override {}
   void ExcludeFromSelectionLights(ElementGroupe*) override {}
   void IncludeInSelectionLights(int32_t, ElementGroupe*) override {}
+};
+
+class cQuietPlayerMessages : public IPlayerMessages {
+ public:
   void AddMapEvent(int32_t, int32_t, int32_t) override {}
   void ShowMessage(int32_t, int32_t, int32_t, bool) override {}
   void RefreshPlayerCounters() override {}
@@ -87,6 +88,11 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void SetPlayerCounters(int32_t, int32_t, int32_t, int32_t) override {}
   void GetMessageZonePosition(int32_t* x, int32_t* y) override { *x = *y = 0; }
   bool GetMessageBox(RECT*) override { return false; }
+  int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
+};
+
+class cQuietPlayerPanels : public IPlayerPanels {
+ public:
   void RefreshBlockingButton() override {}
   void RefreshBeetleButton() override {}
   void RefreshLayingList() override {}
@@ -102,6 +108,10 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void SetLayingRowLaid(int32_t, int32_t) override {}
   void SetLayingRowAvailable(int32_t, bool) override {}
   void SetLayingRowUnits(int32_t, int32_t) override {}
+};
+
+class cQuietPlayerView : public IPlayerView {
+ public:
   bool IsSurfaceViewShown() override { return false; }
   bool IsUnexplored(float, float) override { return false; }
   void BuildMinimapImage(const Niveau&) override {}
@@ -112,6 +122,10 @@ class cQuietPlayerInterface : public IPlayerInterface {
   int32_t GetTrackedObject() override { return -1; }
   void ShowInterface(bool) override {}
   void EnableMouseButtons() override {}
+};
+
+class cQuietTutorialControls : public ITutorialControls {
+ public:
   Controle* FindControl(const char*) override { return nullptr; }
   void ClearControlStateBits(Controle*) override {}
   bool TestControlStateBit(const Controle*, int32_t) override { return false; }
@@ -136,7 +150,10 @@ class cQuietPlayerInterface : public IPlayerInterface {
   void SetLayingCartridgeEnabled(const char*, bool) override {}
   void SetGameFrozen(bool) override {}
   void SetCurrentAnthill(int32_t) override {}
-  int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) override;
+};
+
+class cQuietPlayerOverlays : public IPlayerOverlays {
+ public:
   // The smallest screen the program opens.
   void GetScreenSize(int32_t* width, int32_t* height) override {
     *width = 640;
@@ -151,10 +168,76 @@ class cQuietPlayerInterface : public IPlayerInterface {
   int32_t ShowSign(S_POINTER_SIGN&, const float[3], int32_t) override { return SIGN_NOT_SHOWN; }
   void DrawWinterCounter(const cWinterCounter&) override {}
   void DrawMapEditorState(int32_t, int32_t, int32_t) override {}
+};
+
+class cQuietNetworkScreen : public INetworkScreen {
+ public:
   void CaptureWaitingScreen(bool) override {}
   void ShowWaitingScreen(bool, const std::vector<S_WAITING_PLAYER>&) override {}
   bool StartTransferBar(const char*, int32_t) override { return false; }
   void StepTransferBar() override {}
   void EndTransferBar() override {}
   void ShowChat(const char*, const std::string*, int32_t) override {}
+};
+
+// The interface of a program without a screen, every role quiet.
+class cQuietPlayerInterface : public cQuietPlayerIcons,
+                              public cQuietPlayerSelection,
+                              public cQuietPlayerMessages,
+                              public cQuietPlayerPanels,
+                              public cQuietPlayerView,
+                              public cQuietTutorialControls,
+                              public cQuietPlayerOverlays,
+                              public cQuietNetworkScreen {};
+
+// Puts one object that plays every role in every role's slot.
+template <class Screen>
+void InstallPlayerInterface(Screen* screen) {
+  PlayerIcons.Install(screen);
+  PlayerSelection.Install(screen);
+  PlayerMessages.Install(screen);
+  PlayerPanels.Install(screen);
+  PlayerView.Install(screen);
+  TutorialControls.Install(screen);
+  PlayerOverlays.Install(screen);
+  NetworkScreen.Install(screen);
+}
+// Empties every role's slot.
+void RemovePlayerInterface();
+
+// Installs an object in the slot of every role it plays, for the life of this one,
+// then puts back what each slot held: the screen or the quiet interface in all of
+// them, a test's stand-in of one role in that role's slot only.
+class cScopedPlayerInterface {
+ public:
+  template <class Screen>
+  explicit cScopedPlayerInterface(Screen* screen) {
+    Hold(icons, PlayerIcons, screen);
+    Hold(selection, PlayerSelection, screen);
+    Hold(messages, PlayerMessages, screen);
+    Hold(panels, PlayerPanels, screen);
+    Hold(view, PlayerView, screen);
+    Hold(tutorial, TutorialControls, screen);
+    Hold(overlays, PlayerOverlays, screen);
+    Hold(network, NetworkScreen, screen);
+  }
+  cScopedPlayerInterface(const cScopedPlayerInterface&) = delete;
+  cScopedPlayerInterface& operator=(const cScopedPlayerInterface&) = delete;
+
+ private:
+  template <class Role>
+  using Held = std::optional<cScopedService<Role>>;
+  template <class Role, class Screen>
+  static void Hold(Held<Role>& held, cServiceSlot<Role>& slot, Screen* screen) {
+    if constexpr (std::is_convertible_v<Screen*, Role*>) held.emplace(slot, screen);
+  }
+
+  Held<IPlayerIcons> icons;
+  Held<IPlayerSelection> selection;
+  Held<IPlayerMessages> messages;
+  Held<IPlayerPanels> panels;
+  Held<IPlayerView> view;
+  Held<ITutorialControls> tutorial;
+  Held<IPlayerOverlays> overlays;
+  Held<INetworkScreen> network;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/Service.h"
 #include "platform/win/Win.h"
 
 class C_FILE_CHUNKED;
@@ -31,3 +32,5 @@ class IPlayerMessages {
   // The interface's own record in a saved game: the messages shown.
   virtual int32_t SaveLoadMessages(C_FILE_CHUNKED* stream) = 0;
 };
+
+extern cServiceSlot<IPlayerMessages> PlayerMessages;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/Service.h"
 #include "platform/win/Win.h"
 
 class cWinterCounter;
@@ -77,3 +78,5 @@ class IPlayerOverlays {
   // The map editor's state: the block kind, its orientation and its height.
   virtual void DrawMapEditorState(int32_t kind, int32_t orientation, int32_t height) = 0;
 };
+
+extern cServiceSlot<IPlayerOverlays> PlayerOverlays;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/Service.h"
+
 class IPlayerPanels {
  public:
   virtual ~IPlayerPanels() = default;
@@ -32,3 +34,5 @@ class IPlayerPanels {
   virtual void SetLayingRowAvailable(int32_t row, bool available) = 0;
   virtual void SetLayingRowUnits(int32_t row, int32_t units) = 0;
 };
+
+extern cServiceSlot<IPlayerPanels> PlayerPanels;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Service.h"
+
 class IconeVolante;
 class GroupeDravonel;
 class ElementGroupe;
@@ -29,3 +31,5 @@ class IPlayerSelection {
   virtual void ExcludeFromSelectionLights(ElementGroupe* member) = 0;
   virtual void IncludeInSelectionLights(int32_t lightSet, ElementGroupe* member) = 0;
 };
+
+extern cServiceSlot<IPlayerSelection> PlayerSelection;

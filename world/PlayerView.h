@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/Service.h"
+
 class Niveau;
 
 class IPlayerView {
@@ -39,3 +41,5 @@ class IPlayerView {
   // The mouse buttons work again (a script may have switched them off).
   virtual void EnableMouseButtons() = 0;
 };
+
+extern cServiceSlot<IPlayerView> PlayerView;

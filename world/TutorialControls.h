@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/Service.h"
+
 class Controle;
 class IconeVolante;
 
@@ -42,3 +44,5 @@ class ITutorialControls {
   // The anthill the interface's anthill view shows (a camp).
   virtual void SetCurrentAnthill(int32_t camp) = 0;
 };
+
+extern cServiceSlot<ITutorialControls> TutorialControls;

@@ -6,11 +6,11 @@
 
 int main(int argc, char** argv) {
   cScreenPlayerInterface screen;
-  PlayerInterface.Install(&screen);
+  InstallPlayerInterface(&screen);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  PlayerInterface.Install(nullptr);
+  RemovePlayerInterface();
   return 0;
 }

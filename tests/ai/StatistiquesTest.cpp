@@ -54,7 +54,7 @@ TEST_F(StatistiquesTest, ASampleReadsTheCampAndItsAnthillForTheDay) {
   anthill->TotalFoodStock = 7;
   anthill->TotalMaterialsSamples = 2;
   anthill->AverageOfLayCycleDuration = 4500;
-  cScopedRecordingInterface ui;
+  cInstalled<cRecordingPlayerMessages> ui;
 
   stats->TakeSample();
   EXPECT_EQ(stats->iIndice, 13);
@@ -67,7 +67,7 @@ TEST_F(StatistiquesTest, ASampleReadsTheCampAndItsAnthillForTheDay) {
                         {8, 20}, {9, 4}, {0, 10 * (6 * 3 + 10 * 4 + 20 * rooms + 2 * 5 + 7 + 20)}};
   for (const Case& c : cases) EXPECT_EQ(stats->GetValue(E_STATS_GROWTH, c.series), c.value) << c.series;
   // The player's third counter shows workers and soldiers; the others stay.
-  EXPECT_EQ(ui.counters, (std::vector<cRecordingPlayerInterface::Counters>{{-1, -1, 7, -1}}));
+  EXPECT_EQ(ui.counters, (std::vector<cRecordingPlayerMessages::Counters>{{-1, -1, 7, -1}}));
 
   // A second sample on the same day overwrites it; the next day leaves it.
   WorldIdList_add(camp->lpWorkersList, 103);

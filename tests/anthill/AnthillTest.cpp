@@ -222,14 +222,14 @@ TEST_F(AnthillTest, TheLayCycleDurationsAreARingOfTheLastTen) {
 
 // The local player's work panel shows the outdoor work turned off and on with the
 // anthill; another camp's anthill leaves the panel alone.
-struct CARTRIDGES : cQuietPlayerInterface {
+struct CARTRIDGES : cQuietPlayerPanels {
   std::vector<std::pair<int32_t, bool>> set;
   void SetWorkPreferenceCartridgeEnabled(int32_t kind, bool enabled) override { set.emplace_back(kind, enabled); }
 };
 
 TEST_F(AnthillTest, KeepingTheWorkersInTwiceOrdersThemBackOnce) {
   CARTRIDGES panel;
-  const cScopedService<IPlayerInterface> shown(PlayerInterface, &panel);
+  const cScopedService<IPlayerPanels> shown(PlayerPanels, &panel);
   const C_AH_WORK_PREFERENCE* preference = anthill->m_cWorkThePreferences->Tab_Pref;
   auto outdoorWorkAllowed = [preference] {
     return std::vector<int>{preference[1].bAllowThisPreference, preference[2].bAllowThisPreference};

@@ -672,7 +672,7 @@ TEST_F(AnthillSaveTest, OlderSavesHoldTheWorkEmplacementsOneLower) {
 // The player's work preferences panel shows the loaded order, a computer camp's load
 // leaves it alone.
 TEST_F(AnthillSaveTest, ThePlayersWorkPanelTakesTheLoadedOrder) {
-  struct PANEL : cQuietPlayerInterface {
+  struct PANEL : cQuietPlayerPanels {
     std::vector<std::array<int32_t, 3>> placed;
     // The panel of the sample has no cartridge of kind 5.
     bool PlaceWorkPreferenceCartridge(int32_t row, int32_t kind, int32_t mark) override {
@@ -680,7 +680,7 @@ TEST_F(AnthillSaveTest, ThePlayersWorkPanelTakesTheLoadedOrder) {
       return kind != 5;
     }
   } panel;
-  const cScopedService<IPlayerInterface> shown(PlayerInterface, &panel);
+  const cScopedService<IPlayerPanels> shown(PlayerPanels, &panel);
   BuildColony();
   ASSERT_FALSE(HasFailure());
   C_AH_THE_WORK_PREFERENCES& w = *anthill->m_cWorkThePreferences;

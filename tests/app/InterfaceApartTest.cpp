@@ -39,7 +39,7 @@ TEST_F(InterfaceApartTest, TheSampleEndsInTheSameWorldWithTheScreensInterfaceAnd
   // The mission closes, and the next one starts afresh from the same seed.
   PopAllStates();
   cQuietPlayerInterface quiet;
-  cScopedService<IPlayerInterface> installed(PlayerInterface, &quiet);
+  cScopedPlayerInterface installed(&quiet);
   int32_t groups = 0;
   const uint32_t withQuiet = Play(&groups);
   EXPECT_EQ(groups, groupsWithScreen);

@@ -15,6 +15,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
+#include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -273,7 +274,7 @@ TEST_F(SavedJourneyTest, AGameSavedInPlayComesBackFromTheMainMenusLoadPage) {
   Click(3);
   ASSERT_EQ(Page(), 14);
   bool listed = false;
-  for (const std::string& row : lpMenus->ListTexts) listed = listed || row == "Journey";
+  for (const std::string& row : lpMenus->Lists().Texts()) listed = listed || row == "Journey";
   EXPECT_TRUE(listed);
   Type(2, "Journey");
   ASSERT_EQ(Stack(), "2") << "the mission starts on the save";

@@ -23,7 +23,7 @@
 #include "tests/app/MissionFixture.h"
 #include "tests/net/ResynchroPeers.h"
 #include "world/ObjetMonde.h"
-#include "world/PlayerInterface.h"
+#include "world/PlayerSelection.h"
 #include "world/TheCamps.h"
 #include "world/WorldSave.h"
 
@@ -136,10 +136,10 @@ TEST_F(ResynchroMissionTest, TheGuestResumesOnTheHostsWorldThenASilentHostEndsTh
   ASSERT_NE(own, nullptr);
   ASSERT_NE(other, nullptr);
   const int32_t ownId = own->Id;
-  PlayerInterface->ClearSelection();
-  PlayerInterface->SelectIcon(own->lpIcon);
-  PlayerInterface->AddIconToSelection(other->lpIcon);
-  ASSERT_EQ(PlayerInterface->SelectionCount(), 2);
+  PlayerSelection->ClearSelection();
+  PlayerSelection->SelectIcon(own->lpIcon);
+  PlayerSelection->AddIconToSelection(other->lpIcon);
+  ASSERT_EQ(PlayerSelection->SelectionCount(), 2);
 
   // The host's world: this one, a few steps back.
   const std::vector<uint8_t> hostState = State();
@@ -171,7 +171,7 @@ TEST_F(ResynchroMissionTest, TheGuestResumesOnTheHostsWorldThenASilentHostEndsTh
     }
   }
   EXPECT_NE(GetObjetMonde(ownId), own) << "the world was made anew";
-  EXPECT_EQ(PlayerInterface->SelectedObjectIds(), std::vector<int32_t>{ownId}) << "only the local camp's selection";
+  EXPECT_EQ(PlayerSelection->SelectedObjectIds(), std::vector<int32_t>{ownId}) << "only the local camp's selection";
   EXPECT_EQ(TheResynchro.bRequested, 0);
   EXPECT_EQ(bEndOfGame, 0);
 

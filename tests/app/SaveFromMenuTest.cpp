@@ -13,6 +13,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "frontend/MenuEffects.h"
+#include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -90,7 +91,7 @@ TEST_F(SaveFromMenuTest, TheGameSavedUnderATypedNameComesBackFromTheLoadPage) {
   PushState(STATE_MENU);
   ASSERT_NE(lpMenus, nullptr);
   bool listed = false;
-  for (const std::string& row : lpMenus->ListTexts) listed = listed || row == "Mine";
+  for (const std::string& row : lpMenus->Lists().Texts()) listed = listed || row == "Mine";
   EXPECT_TRUE(listed);
   lpMenus->iFocus = 2;
   Type("mine");

@@ -8,6 +8,8 @@
 #include "core/Random.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuListFiles.h"
+#include "frontend/MenuLists.h"
+#include "frontend/MenuLobby.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "tests/frontend/MenuListsFixture.h"
@@ -78,18 +80,18 @@ class MenuSkirmishTest : public MenuListsTest {
 
 TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
   // Every sub-folder is a map but the races' common folder.
-  EXPECT_EQ(Sorted(menus->ListTexts), (std::vector<std::string>{"BAD", "NONE", "TRIO"}));
+  EXPECT_EQ(Sorted(menus->Lists().Texts()), (std::vector<std::string>{"BAD", "NONE", "TRIO"}));
   ChooseMap("TRIO");
   ASSERT_EQ(menus->iCurrentPage, 7);
   EXPECT_STREQ(menus->Control(1)->szText, "TRIO");
   EXPECT_STREQ(szSkirmishMap, "TRIO");
   EXPECT_EQ(bSkirmish, 1);
   for (int s = 1; s < MENU_NB_SLOTS; ++s) {
-    EXPECT_EQ(menus->Slots[s].iCode, -2) << s;
-    EXPECT_EQ(menus->Slots[s].bEnabled, s < 3 ? 1 : 0) << s;
+    EXPECT_EQ(menus->Lobby().Slot(s).iCode, -2) << s;
+    EXPECT_EQ(menus->Lobby().Slot(s).bEnabled, s < 3 ? 1 : 0) << s;
   }
-  EXPECT_EQ(menus->Slots[0].iCode, 5);
-  EXPECT_STREQ(menus->Slots[0].szName, "J");
+  EXPECT_EQ(menus->Lobby().Slot(0).iCode, 5);
+  EXPECT_STREQ(menus->Lobby().Slot(0).szName, "J");
   // One box per camp, none usable while the slots are closed; nor can the game start.
   int boxes = 0;
   for (int i = 0; i < MENU_NB_CONTROLS; ++i)
@@ -101,8 +103,8 @@ TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
 
   // Closed, random, the bees, the termites.
   ChooseRace(2, 3);
-  EXPECT_EQ(menus->Slots[2].iCode, 6);
-  EXPECT_STREQ(menus->Slots[2].szName, menus->RaceNames[4]);
+  EXPECT_EQ(menus->Lobby().Slot(2).iCode, 6);
+  EXPECT_STREQ(menus->Lobby().Slot(2).szName, menus->Lists().RaceName(4));
   EXPECT_EQ(menus->iFocus, -1);
   Frame();
   EXPECT_EQ(ActiveAllianceBoxes(), 1);
@@ -119,9 +121,9 @@ TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
 
 TEST_F(MenuSkirmishTest, OpponentsAreTheOpenSlotsInOrderWithRandomRacesDrawn) {
   ChooseMap("TRIO");
-  menus->iSkirmishCamps = 8;
+  menus->Lists().SetSkirmishCamps(8);
   const int codes[MENU_NB_SLOTS] = {5, -1, 0, -2, -2, 6, -2, -2};
-  for (int s = 0; s < MENU_NB_SLOTS; ++s) menus->Slots[s].iCode = codes[s];
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) menus->Lobby().Slot(s).iCode = codes[s];
   menus->iFocus = 4;
   EXPECT_EQ(Key(13), EFFECT_LAUNCHSKIRMISHMAP);
   ASSERT_EQ(iNbElementInArray, 3);
@@ -135,18 +137,18 @@ TEST_F(MenuSkirmishTest, OpponentsAreTheOpenSlotsInOrderWithRandomRacesDrawn) {
 TEST_F(MenuSkirmishTest, OnlyTheRacesTheDataHoldsAreOffered) {
   ChooseMap("TRIO");
   ASSERT_EQ(menus->iCurrentPage, 7);
-  EXPECT_EQ(menus->ChoiceRows, (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_EQ(menus->Lists().Choices(), (std::vector<int>{0, 1, 2, 4}));
   ChooseRace(1, 2);
-  EXPECT_EQ(menus->Slots[1].iCode, 0);
-  EXPECT_STREQ(menus->Slots[1].szName, menus->RaceNames[2]);
+  EXPECT_EQ(menus->Lobby().Slot(1).iCode, 0);
+  EXPECT_STREQ(menus->Lobby().Slot(1).szName, menus->Lists().RaceName(2));
   // A click below the last race offered chooses nothing.
   ChooseRace(2, 4);
-  EXPECT_EQ(menus->Slots[2].iCode, -2);
+  EXPECT_EQ(menus->Lobby().Slot(2).iCode, -2);
 
-  menus->iSkirmishCamps = 8;
+  menus->Lists().SetSkirmishCamps(8);
   std::vector<int> drawn;
   for (int round = 0; round < 4; ++round) {
-    for (int s = 1; s < MENU_NB_SLOTS; ++s) menus->Slots[s].iCode = -1;
+    for (int s = 1; s < MENU_NB_SLOTS; ++s) menus->Lobby().Slot(s).iCode = -1;
     menus->iFocus = 4;
     ASSERT_EQ(Key(13), EFFECT_LAUNCHSKIRMISHMAP);
     ASSERT_EQ(iNbElementInArray, MENU_NB_SLOTS - 1);
@@ -165,17 +167,17 @@ TEST_F(MenuSkirmishTest, AMapWithoutRoomForItsCampsCannotBePlayed) {
   // Entered all the same, the set-up has every slot closed and starts nothing.
   std::snprintf(menus->Page(7)->Controls[1]->szText, MENU_TEXT_LENGTH, "BAD");
   menus->SetPage(7, 0);
-  for (int s = 1; s < MENU_NB_SLOTS; ++s) EXPECT_FALSE(menus->Slots[s].bEnabled) << s;
+  for (int s = 1; s < MENU_NB_SLOTS; ++s) EXPECT_FALSE(menus->Lobby().Slot(s).bEnabled) << s;
   iNbElementInArray = 5;
-  menus->Slots[1].iCode = 0;
+  menus->Lobby().Slot(1).iCode = 0;
   menus->iFocus = 4;
   EXPECT_EQ(Key(13), -1);
   EXPECT_EQ(iNbElementInArray, 5);
   // A set-up page without its map control has no map.
   menus->Page(7)->Controls[1].reset();
   menus->SetPage(7, 0);
-  EXPECT_EQ(menus->iSkirmishCamps, -1);
-  for (int s = 1; s < MENU_NB_SLOTS; ++s) EXPECT_FALSE(menus->Slots[s].bEnabled) << s;
+  EXPECT_EQ(menus->Lists().SkirmishCamps(), -1);
+  for (int s = 1; s < MENU_NB_SLOTS; ++s) EXPECT_FALSE(menus->Lobby().Slot(s).bEnabled) << s;
 }
 
 class MenuPlayerTest : public MenuListsTest {
@@ -200,7 +202,7 @@ TEST_F(MenuPlayerTest, ATypedNameIsAddedOnceAndGetsItsFolder) {
       "[0]\nType=LIST\nTypeParam1=.\\INI\\PlayerNames.txt\nTypeParam3=1\n"
       "[1]\nType=EDITTEXT\nTypeParam1=20\nTypeParam2=0\nTypeParam3=2\nSelected=1\n"
       "[2]\nType=BUTTON\nEffect=NEWPLAYERNAME\nEffectParam=1\n");
-  ASSERT_EQ(menus->ListTexts, std::vector<std::string>{"J"});
+  ASSERT_EQ(menus->Lists().Texts(), std::vector<std::string>{"J"});
   for (char c : std::string("Anna")) Key(c);
   EXPECT_EQ(Key(13), EFFECT_NEWPLAYERNAME);
   EXPECT_STREQ(szPlayerName, "Anna");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/Encyclopedia.h"
+#include "frontend/MenuEncyclopedia.h"
 #include "tests/frontend/MenusFixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(MenusTest, TheSampleArticleShowsItsTextAndPictures) {
   Open();
   Make(Page(".\\ENCYCLO\\ENCYCLO.DAT", "Fourmis"));
   int pictures = 0, lines = 0;
-  for (const auto& item : menus->EncyclopediaItems) {
+  for (const auto& item : menus->Encyclopedia().Items()) {
     if (item->iKind == ENCYCLO_ITEM_PICTURE) {
       ++pictures;
       EXPECT_NE(item->lpPicture, nullptr);
@@ -38,7 +39,7 @@ TEST_F(MenusTest, TheSampleArticleShowsItsTextAndPictures) {
   }
   EXPECT_EQ(pictures, 2);
   EXPECT_GT(lines, 8);
-  EXPECT_EQ(menus->iEncyclopedia, 0);
+  EXPECT_EQ(menus->Encyclopedia().ControlIndex(), 0);
   // Drawn over a cleared screen: the article's pixels are there.
   Frame();
   EXPECT_GT(CountNot(Back(), 0), 1000);
@@ -46,8 +47,8 @@ TEST_F(MenusTest, TheSampleArticleShowsItsTextAndPictures) {
   // An unknown title or file leaves the page empty, and it cannot scroll.
   menus.reset();
   Make(Page(".\\ENCYCLO\\ENCYCLO.DAT", "Nothing"));
-  EXPECT_TRUE(menus->EncyclopediaItems.empty());
-  EXPECT_EQ(menus->iEncyclopediaLimit, 0);
+  EXPECT_TRUE(menus->Encyclopedia().Items().empty());
+  EXPECT_EQ(menus->Encyclopedia().ScrollLimit(), 0);
   Key(17);
   EXPECT_EQ(menus->Control(0)->iValue, 0);
 }
@@ -59,7 +60,7 @@ TEST_F(MenusTest, ALongArticleScrollsByArrowsWheelAndKeys) {
   folder.Write("LONG.DAT", ScrambledPage("Long", body));
   Make(Page("LONG.DAT", "Long"));
   const MenuControl* c = menus->Control(0);
-  const int limit = menus->iEncyclopediaLimit, line = menus->FontHeights[0];
+  const int limit = menus->Encyclopedia().ScrollLimit(), line = menus->FontHeights[0];
   ASSERT_LT(limit, -200);
   // Down and the wheel backward go a line of font 0 down; Up and the wheel forward back.
   Key(17);
@@ -83,13 +84,13 @@ TEST_F(MenusTest, ALongArticleScrollsByArrowsWheelAndKeys) {
   Key(22);
   EXPECT_EQ(c->iValue, 0);
   // The up arrow cannot be used at the top; the down arrow held moves 2 pixels a frame.
-  menus->iMouseX = (menus->ArrowUp.left + menus->ArrowUp.right) / 2;
-  menus->iMouseY = (menus->ArrowUp.top + menus->ArrowUp.bottom) / 2;
+  menus->iMouseX = (menus->Encyclopedia().UpArrow().left + menus->Encyclopedia().UpArrow().right) / 2;
+  menus->iMouseY = (menus->Encyclopedia().UpArrow().top + menus->Encyclopedia().UpArrow().bottom) / 2;
   menus->bLeftButton = 1;
   Frame();
   EXPECT_EQ(c->iValue, 0);
-  menus->iMouseX = (menus->ArrowDown.left + menus->ArrowDown.right) / 2;
-  menus->iMouseY = (menus->ArrowDown.top + menus->ArrowDown.bottom) / 2;
+  menus->iMouseX = (menus->Encyclopedia().DownArrow().left + menus->Encyclopedia().DownArrow().right) / 2;
+  menus->iMouseY = (menus->Encyclopedia().DownArrow().top + menus->Encyclopedia().DownArrow().bottom) / 2;
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(c->iValue, -6);
   menus->bLeftButton = 0;

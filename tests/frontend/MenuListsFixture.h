@@ -8,6 +8,7 @@
 
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
+#include "frontend/MenuLists.h"
 #include "net/Reseau.h"
 #include "tests/frontend/MenusFixture.h"
 #include "world/Niveaux.h"
@@ -46,7 +47,7 @@ class MenuListsTest : public MenusTest {
     if (camps != -1) ini += "MAXCAMPS=" + std::to_string(camps) + "\n";
     folder.Write(folderPath + "/MISSTP.INI", Crlf(ini));
   }
-  std::vector<std::string> Rows() const { return menus->ListTexts; }
+  std::vector<std::string> Rows() const { return menus->Lists().Texts(); }
   // Clicks at a point: pressed for one frame, let go the next.
   void Click(int x, int y) {
     menus->iMouseX = x;
@@ -58,8 +59,8 @@ class MenuListsTest : public MenusTest {
   }
   // Clicks on a shown row of the page's list.
   void ClickRow(int shownRow) {
-    const MenuControl* list = menus->Control(menus->iListControl);
+    const MenuControl* list = menus->Control(menus->Lists().ControlIndex());
     ASSERT_NE(list, nullptr);
-    Click(list->x0 + 100, menus->iListFirstY + shownRow * menus->FontHeights[4] + 1);
+    Click(list->x0 + 100, menus->Lists().FirstRowY() + shownRow * menus->FontHeights[4] + 1);
   }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/MenuListFiles.h"
+#include "frontend/MenuLists.h"
 #include "tests/frontend/MenuListsFixture.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(MenuListsTest, TheLoadPageListsThePlayersSavedGames) {
   folder.Write("SAVEGAME/K/Other.SAV", "x");
   Make(kSavesPage);
   EXPECT_EQ(Sorted(Rows()), (std::vector<std::string>{"Game1", "LastSave"}));
-  EXPECT_EQ(menus->iListControl, 0);
+  EXPECT_EQ(menus->Lists().ControlIndex(), 0);
   // Without a chosen row the button the list names cannot be used.
   Frame();
   EXPECT_FALSE(menus->Control(2)->bActive);
@@ -68,7 +69,7 @@ TEST_F(MenuListsTest, TheLoadPageListsThePlayersSavedGames) {
   // A row clicked flows into the edit.
   const int game1 = Rows()[0] == "Game1" ? 0 : 1;
   ClickRow(game1);
-  EXPECT_EQ(menus->iListRow, game1);
+  EXPECT_EQ(menus->Lists().Row(), game1);
   EXPECT_STREQ(menus->Control(1)->szText, "Game1");
   EXPECT_EQ(menus->Control(1)->iValue, 5);
   EXPECT_TRUE(menus->Control(2)->bActive);
@@ -98,25 +99,25 @@ TEST_F(MenuListsTest, TheChosenRowIsLitOnItsRowInsideTheList) {
   auto draw = [&] {
     for (int y = 0; y < Back()->Height(); ++y)
       for (int x = 0; x < Back()->Width(); ++x) Back()->SetPixel(x, y, 0);
-    menus->DrawControl(menus->iListControl);
+    menus->DrawControl(menus->Lists().ControlIndex());
     std::vector<WORD> pixels;
     for (int y = 0; y < Back()->Height(); ++y)
       for (int x = 0; x < Back()->Width(); ++x) pixels.push_back(Back()->GetPixel(x, y));
     return pixels;
   };
-  menus->iListRow = -1;
+  menus->Lists().SetRow(-1);
   const std::vector<WORD> none = draw();
-  menus->iListRow = 1;
+  menus->Lists().SetRow(1);
   const std::vector<WORD> chosen = draw();
-  const MenuControl& list = *menus->Control(menus->iListControl);
-  const int H = menus->FontHeights[kFontNormal], rowY = menus->iListFirstY + H;
+  const MenuControl& list = *menus->Control(menus->Lists().ControlIndex());
+  const int H = menus->FontHeights[kFontNormal], rowY = menus->Lists().FirstRowY() + H;
   int changed = 0, outside = 0;
   for (int y = 0; y < Back()->Height(); ++y)
     for (int x = 0; x < Back()->Width(); ++x) {
       const size_t i = static_cast<size_t>(y * Back()->Width() + x);
       if (none[i] == chosen[i]) continue;
       ++changed;
-      if (y < rowY || y >= rowY + H || x < list.x0 || x >= menus->ArrowUp.left) ++outside;
+      if (y < rowY || y >= rowY + H || x < list.x0 || x >= menus->Lists().UpArrow().left) ++outside;
     }
   EXPECT_GT(changed, 0);
   EXPECT_EQ(outside, 0);
@@ -138,14 +139,14 @@ TEST_F(MenuListsTest, TypingANameChoosesTheRowThatReadsTheSame) {
   Make(kSavesPage);
   ASSERT_EQ(menus->iFocus, 1);
   for (char c : std::string("game1")) Key(c);
-  ASSERT_GE(menus->iListRow, 0);
-  EXPECT_EQ(Rows()[static_cast<size_t>(menus->iListRow)], "Game1");
+  ASSERT_GE(menus->Lists().Row(), 0);
+  EXPECT_EQ(Rows()[static_cast<size_t>(menus->Lists().Row())], "Game1");
   Key('0');
-  EXPECT_EQ(Rows()[static_cast<size_t>(menus->iListRow)], "Game10");
+  EXPECT_EQ(Rows()[static_cast<size_t>(menus->Lists().Row())], "Game10");
   Key('0');
-  EXPECT_EQ(menus->iListRow, -1);
+  EXPECT_EQ(menus->Lists().Row(), -1);
   Key(8);
-  EXPECT_EQ(Rows()[static_cast<size_t>(menus->iListRow)], "Game10");
+  EXPECT_EQ(Rows()[static_cast<size_t>(menus->Lists().Row())], "Game10");
 }
 
 TEST_F(MenuListsTest, DownAndUpKeysKeepTheChosenRowInView) {
@@ -155,29 +156,29 @@ TEST_F(MenuListsTest, DownAndUpKeysKeepTheChosenRowInView) {
   folder.Write("ROWS.TXT", text);
   Make(ListPage("ROWS.TXT"));
   ASSERT_EQ(Rows().size(), 12u);
-  menus->iListRows = 8;
+  menus->Lists().SetShownRows(8);
   for (int i = 0; i < 12; ++i) Key(17);
-  EXPECT_EQ(menus->iListRow, 11);
-  EXPECT_EQ(menus->iListScroll, 4);
+  EXPECT_EQ(menus->Lists().Row(), 11);
+  EXPECT_EQ(menus->Lists().Scroll(), 4);
   // The chosen row's text is the edit's.
   EXPECT_STREQ(menus->Control(1)->szText, "Row11");
   for (int i = 0; i < 8; ++i) Key(18);
-  EXPECT_EQ(menus->iListRow, 3);
-  EXPECT_EQ(menus->iListScroll, 3);
+  EXPECT_EQ(menus->Lists().Row(), 3);
+  EXPECT_EQ(menus->Lists().Scroll(), 3);
 
   // Up with no row chosen goes to the last row, at the bottom of the view.
-  menus->iListRow = -1;
-  menus->iListScroll = 0;
+  menus->Lists().SetRow(-1);
+  menus->Lists().SetScroll(0);
   Key(18);
-  EXPECT_EQ(menus->iListRow, 11);
-  EXPECT_EQ(menus->iListScroll, 4);
+  EXPECT_EQ(menus->Lists().Row(), 11);
+  EXPECT_EQ(menus->Lists().Scroll(), 4);
 
   // However few rows a list can show, the chosen one is in view.
-  menus->iListRows = 0;
-  menus->iListRow = 5;
+  menus->Lists().SetShownRows(0);
+  menus->Lists().SetRow(5);
   Key(17);
-  EXPECT_EQ(menus->iListRow, 6);
-  EXPECT_EQ(menus->iListScroll, 6);
+  EXPECT_EQ(menus->Lists().Row(), 6);
+  EXPECT_EQ(menus->Lists().Scroll(), 6);
   // ... and one row is there to be clicked.
   ClickRow(0);
   EXPECT_EQ(menus->iHoverRow, 6);
@@ -191,22 +192,22 @@ TEST_F(MenuListsTest, AHeldArrowScrollsARowEvery100Ms) {
   for (int i = 0; i < 12; ++i) text += "Row" + std::to_string(i) + "\n";
   folder.Write("ROWS.TXT", text);
   Make(ListPage("ROWS.TXT"));
-  menus->iListRows = 8;
-  menus->iMouseX = (menus->ArrowDown.left + menus->ArrowDown.right) / 2;
-  menus->iMouseY = (menus->ArrowDown.top + menus->ArrowDown.bottom) / 2;
+  menus->Lists().SetShownRows(8);
+  menus->iMouseX = (menus->Lists().DownArrow().left + menus->Lists().DownArrow().right) / 2;
+  menus->iMouseY = (menus->Lists().DownArrow().top + menus->Lists().DownArrow().bottom) / 2;
   menus->bLeftButton = 1;
   const int expected[] = {1, 1, 2, 2, 3};
   for (int scroll : expected) {
     Frame(50);
-    EXPECT_EQ(menus->iListScroll, scroll);
+    EXPECT_EQ(menus->Lists().Scroll(), scroll);
   }
   menus->bLeftButton = 0;
   Frame(200);
-  EXPECT_EQ(menus->iListScroll, 3);
+  EXPECT_EQ(menus->Lists().Scroll(), 3);
   // Down stops at the last full view.
   menus->bLeftButton = 1;
   for (int i = 0; i < 20; ++i) Frame(100);
-  EXPECT_EQ(menus->iListScroll, 4);
+  EXPECT_EQ(menus->Lists().Scroll(), 4);
 }
 
 TEST_F(MenuListsTest, AMissingListFileGivesAnEmptyList) {
@@ -214,7 +215,7 @@ TEST_F(MenuListsTest, AMissingListFileGivesAnEmptyList) {
   Make(ListPage("NONE.TXT"));
   EXPECT_TRUE(Rows().empty());
   Key(17);
-  EXPECT_EQ(menus->iListRow, -1);
+  EXPECT_EQ(menus->Lists().Row(), -1);
 }
 
 TEST_F(MenuListsTest, NetworkMapsNeedRoomForThePlayersOfTheSession) {
@@ -227,7 +228,7 @@ TEST_F(MenuListsTest, NetworkMapsNeedRoomForThePlayersOfTheSession) {
   const std::string page = "[0]\nType=FILELIST\nTypeParam1=.\\NIVEAUX\\MP\nTypeParam2=/d\nTypeParam5=";
   Make(page + "0\n");
   EXPECT_EQ(Rows(), std::vector<std::string>{"FOUR"});
-  EXPECT_EQ(menus->ListColumn, std::vector<std::string>{"4"});
+  EXPECT_EQ(menus->Lists().Columns(), std::vector<std::string>{"4"});
   menus.reset();
   Make(page + "1\n");
   EXPECT_EQ(Sorted(Rows()), (std::vector<std::string>{"FOUR", "TWO"}));
@@ -251,21 +252,21 @@ TEST_F(MenuListsTest, SessionsFollowTheEnumerationAndKeepTheChoiceByName) {
   Make("[0]\nType=LIST\n");
   EXPECT_TRUE(Rows().empty());
   sessions({"Alpha", "Beta"});
-  menus->RefreshSessionList();
+  menus->Lists().RefreshSessions();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Alpha", "Beta"}));
-  EXPECT_EQ(menus->ListColumn[1], "2/4");
-  menus->iListRow = 1;
+  EXPECT_EQ(menus->Lists().Columns()[1], "2/4");
+  menus->Lists().SetRow(1);
   // Alpha is gone: Beta is still chosen, now first.
   sessions({"Beta", "Gamma"});
-  menus->RefreshSessionList();
-  EXPECT_EQ(menus->iListRow, 0);
+  menus->Lists().RefreshSessions();
+  EXPECT_EQ(menus->Lists().Row(), 0);
   // Beta is gone: no choice.
   sessions({"Gamma"});
-  menus->RefreshSessionList();
-  EXPECT_EQ(menus->iListRow, -1);
+  menus->Lists().RefreshSessions();
+  EXPECT_EQ(menus->Lists().Row(), -1);
   // The sessions are enumerated again every 30 s (here, without a connection, none).
   sessions({"Gamma", "Delta"});
-  menus->RefreshSessionList();
+  menus->Lists().RefreshSessions();
   Frame(20000);
   EXPECT_EQ(Rows().size(), 2u);
   Frame(10000);

@@ -16,6 +16,8 @@
 #include "core/IniFile.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuListFiles.h"
+#include "frontend/MenuLists.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuPreferences.h"
 #include "platform/win/Threads.h"
 #include "render/CameraSarvekliere.h"
@@ -139,14 +141,14 @@ TEST_F(LobbyTest, TheHostOpensTheMapsCampsAndSeatsTeamsAndEjectsItsGuest) {
   EXPECT_EQ(lpReseau->bNetworkSession, 1);
   const int hostId = static_cast<int>(lpReseau->dwLocalPlayerId);
   ASSERT_NE(hostId, 0);
-  EXPECT_EQ(menus->Slots[0].iPlayerId, hostId);
-  EXPECT_STREQ(menus->Slots[0].szName, "J");
+  EXPECT_EQ(menus->Lobby().Slot(0).iPlayerId, hostId);
+  EXPECT_STREQ(menus->Lobby().Slot(0).szName, "J");
   for (int s = 1; s < MENU_NB_SLOTS; ++s) {
     SCOPED_TRACE(s);
-    EXPECT_EQ(menus->Slots[s].iCode, s < 4 ? SLOT_OPEN : SLOT_CLOSED);
-    EXPECT_STREQ(menus->Slots[s].szName, s < 4 ? "Free" : "Shut");
-    EXPECT_EQ(menus->Slots[s].bEnabled, s < 4 ? 1 : 0);
-    EXPECT_EQ(menus->Slots[s].iTeam, s);
+    EXPECT_EQ(menus->Lobby().Slot(s).iCode, s < 4 ? SLOT_OPEN : SLOT_CLOSED);
+    EXPECT_STREQ(menus->Lobby().Slot(s).szName, s < 4 ? "Free" : "Shut");
+    EXPECT_EQ(menus->Lobby().Slot(s).bEnabled, s < 4 ? 1 : 0);
+    EXPECT_EQ(menus->Lobby().Slot(s).iTeam, s);
   }
   Frame();
   EXPECT_FALSE(menus->Control(3)->bActive) << "no guest yet";
@@ -156,11 +158,11 @@ TEST_F(LobbyTest, TheHostOpensTheMapsCampsAndSeatsTeamsAndEjectsItsGuest) {
   ASSERT_TRUE(nettest::WaitUntil(
       [&] {
         Frame();
-        return menus->Slots[1].iPlayerId != 0;
+        return menus->Lobby().Slot(1).iPlayerId != 0;
       },
       5000));
-  EXPECT_EQ(menus->Slots[1].iPlayerId, static_cast<int>(guest->dwLocalPlayerId));
-  EXPECT_STREQ(menus->Slots[1].szName, "worker");
+  EXPECT_EQ(menus->Lobby().Slot(1).iPlayerId, static_cast<int>(guest->dwLocalPlayerId));
+  EXPECT_STREQ(menus->Lobby().Slot(1).szName, "worker");
   Frame();
   EXPECT_TRUE(menus->Control(3)->bActive);
 
@@ -169,11 +171,11 @@ TEST_F(LobbyTest, TheHostOpensTheMapsCampsAndSeatsTeamsAndEjectsItsGuest) {
   std::vector<int> teams;
   for (int i = 0; i < 8; ++i) {
     Press(cellX, RowY(1));
-    teams.push_back(menus->Slots[1].iTeam);
+    teams.push_back(menus->Lobby().Slot(1).iTeam);
   }
   EXPECT_EQ(teams, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 0}));
   Press(cellX, RowY(1), true);
-  EXPECT_EQ(menus->Slots[1].iTeam, 8);
+  EXPECT_EQ(menus->Lobby().Slot(1).iTeam, 8);
   // A held button changes the team once.
   menus->iMouseX = cellX;
   menus->iMouseY = RowY(1);
@@ -181,25 +183,25 @@ TEST_F(LobbyTest, TheHostOpensTheMapsCampsAndSeatsTeamsAndEjectsItsGuest) {
   for (int i = 0; i < 4; ++i) Frame(200);
   menus->bLeftButton = 0;
   Frame();
-  EXPECT_EQ(menus->Slots[1].iTeam, 0);
+  EXPECT_EQ(menus->Lobby().Slot(1).iTeam, 0);
 
   // An empty open slot closes and opens again under the host's clicks.
   const MenuControl* list = menus->Control(0);
   const int nameX = list->x0 - 10 + 15 * lpPolices[4]->iLargeurCellule / 2;
   Press(nameX, RowY(2));
-  EXPECT_EQ(menus->Slots[2].iCode, SLOT_CLOSED);
-  EXPECT_STREQ(menus->Slots[2].szName, "Shut");
+  EXPECT_EQ(menus->Lobby().Slot(2).iCode, SLOT_CLOSED);
+  EXPECT_STREQ(menus->Lobby().Slot(2).szName, "Shut");
   std::this_thread::sleep_for(std::chrono::milliseconds(110));
   Press(nameX, RowY(2));
-  EXPECT_EQ(menus->Slots[2].iCode, SLOT_OPEN);
+  EXPECT_EQ(menus->Lobby().Slot(2).iCode, SLOT_OPEN);
   // A slot that holds a player is not toggled.
   Press(nameX, RowY(1));
-  EXPECT_EQ(menus->Slots[1].iCode, SLOT_OPEN);
+  EXPECT_EQ(menus->Lobby().Slot(1).iCode, SLOT_OPEN);
 
   // The eject button empties the guest's slot.
   Press(list->x0 - 10 + 1, RowY(1, 37));
-  EXPECT_EQ(menus->Slots[1].iPlayerId, 0);
-  EXPECT_STREQ(menus->Slots[1].szName, "Free");
+  EXPECT_EQ(menus->Lobby().Slot(1).iPlayerId, 0);
+  EXPECT_STREQ(menus->Lobby().Slot(1).szName, "Free");
   Frame();
   EXPECT_FALSE(menus->Control(3)->bActive);
 }
@@ -213,12 +215,12 @@ TEST_F(LobbyTest, TwoPlayersOfOneNameAreShownApart) {
   ASSERT_TRUE(nettest::WaitUntil(
       [&] {
         Frame();
-        return menus->Slots[1].iPlayerId != 0;
+        return menus->Lobby().Slot(1).iPlayerId != 0;
       },
       5000));
-  EXPECT_STREQ(menus->Slots[1].szName, "J");
-  EXPECT_EQ(menus->ShownSlotName(0), "J");
-  EXPECT_EQ(menus->ShownSlotName(1), "J (2)");
+  EXPECT_STREQ(menus->Lobby().Slot(1).szName, "J");
+  EXPECT_EQ(menus->Lobby().ShownSlotName(0), "J");
+  EXPECT_EQ(menus->Lobby().ShownSlotName(1), "J (2)");
 
   struct Case {
     std::vector<std::pair<const char*, int>> slots;  // name and player id
@@ -230,12 +232,13 @@ TEST_F(LobbyTest, TwoPlayersOfOneNameAreShownApart) {
       {{{"Free", 0}, {"Free", 2}, {"Free", 3}}, {"Free", "Free", "Free (3)"}},
   };
   for (const Case& c : cases) {
-    for (MenuSlot& slot : menus->Slots) slot = MenuSlot{};
+    for (int s = 0; s < MENU_NB_SLOTS; ++s) menus->Lobby().Slot(s) = MenuSlot{};
     for (size_t s = 0; s < c.slots.size(); ++s) {
-      std::strcpy(menus->Slots[s].szName, c.slots[s].first);
-      menus->Slots[s].iPlayerId = c.slots[s].second;
+      std::strcpy(menus->Lobby().Slot(s).szName, c.slots[s].first);
+      menus->Lobby().Slot(s).iPlayerId = c.slots[s].second;
     }
-    for (size_t s = 0; s < c.shown.size(); ++s) EXPECT_EQ(menus->ShownSlotName(static_cast<int>(s)), c.shown[s]) << s;
+    for (size_t s = 0; s < c.shown.size(); ++s)
+      EXPECT_EQ(menus->Lobby().ShownSlotName(static_cast<int>(s)), c.shown[s]) << s;
   }
 }
 
@@ -259,10 +262,10 @@ TEST_F(LobbyTest, ATeamCellStaysWithinItsRow) {
     return pixels;
   };
   const std::vector<WORD> seated = draw();
-  const int host = menus->Slots[0].iPlayerId;
-  menus->Slots[0].iPlayerId = 0;
+  const int host = menus->Lobby().Slot(0).iPlayerId;
+  menus->Lobby().Slot(0).iPlayerId = 0;
   const std::vector<WORD> empty = draw();
-  menus->Slots[0].iPlayerId = host;
+  menus->Lobby().Slot(0).iPlayerId = host;
   int changed = 0;
   for (size_t i = 0; i < seated.size(); ++i) {
     if (seated[i] == empty[i]) continue;
@@ -288,8 +291,8 @@ TEST_F(LobbyTest, AMapWithoutRoomForItsCampsCreatesNoSession) {
   lpReseau->bHost = 1;
   menus->SetPage(1, 1);
   for (int s = 1; s < MENU_NB_SLOTS; ++s) {
-    EXPECT_EQ(menus->Slots[s].iCode, SLOT_CLOSED) << s;
-    EXPECT_FALSE(menus->Slots[s].bEnabled) << s;
+    EXPECT_EQ(menus->Lobby().Slot(s).iCode, SLOT_CLOSED) << s;
+    EXPECT_FALSE(menus->Lobby().Slot(s).bEnabled) << s;
   }
 }
 
@@ -307,23 +310,23 @@ class GuestLobbyTest : public LobbyTest {
   }
   void Refresh(const std::vector<int>& codes, const std::vector<int>& ids, const std::vector<int>& teams,
                const std::vector<int>& options) {
-    menus->RefreshLobby(codes.data(), ids.data(), teams.data(), options.data());
+    menus->Lobby().RefreshLobby(codes.data(), ids.data(), teams.data(), options.data());
   }
 };
 
 TEST_F(GuestLobbyTest, AGuestWaitsForTheHostThenTakesItsTable) {
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
-    EXPECT_EQ(menus->Slots[s].iCode, SLOT_WAITING) << s;
-    EXPECT_STREQ(menus->Slots[s].szName, "Hold") << s;
-    EXPECT_FALSE(menus->Slots[s].bEnabled) << "the guest changes nothing";
+    EXPECT_EQ(menus->Lobby().Slot(s).iCode, SLOT_WAITING) << s;
+    EXPECT_STREQ(menus->Lobby().Slot(s).szName, "Hold") << s;
+    EXPECT_FALSE(menus->Lobby().Slot(s).bEnabled) << "the guest changes nothing";
   }
   Refresh({5, 5, 5, -2, -2, -2, -2, -2}, {12, 77, 0, 0, 0, 0, 0, 0}, {1, 2, 2, 3, 4, 5, 6, 7},
           {0, 1, 1, 1, 0, 1, 20, 3, 15});
   EXPECT_EQ(menus->iCurrentPage, 2);
   EXPECT_EQ(menus->bInputEnabled, 1);
-  EXPECT_STREQ(menus->Slots[1].szName, "J") << "the local player";
-  EXPECT_STREQ(menus->Slots[0].szName, "Free") << "a player this machine does not list shows its slot";
-  EXPECT_STREQ(menus->Slots[3].szName, "Shut");
+  EXPECT_STREQ(menus->Lobby().Slot(1).szName, "J") << "the local player";
+  EXPECT_STREQ(menus->Lobby().Slot(0).szName, "Free") << "a player this machine does not list shows its slot";
+  EXPECT_STREQ(menus->Lobby().Slot(3).szName, "Shut");
   EXPECT_EQ(BHUNGER, 1);
   EXPECT_EQ(STARTINGUNITS, 20);
   // The set-up of the game follows the table.
@@ -350,8 +353,8 @@ TEST_F(GuestLobbyTest, ForgedSettingsStayWithinTheLobbysBounds) {
   const int codes[MENU_NB_SLOTS] = {5, -2, -3, -2, -2, 5, -2, 5};
   const int teams[MENU_NB_SLOTS] = {0, 8, 3, 8, 0, 8, 1, 2};
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
-    EXPECT_EQ(menus->Slots[s].iCode, codes[s]) << s;
-    EXPECT_EQ(menus->Slots[s].iTeam, teams[s]) << s;
+    EXPECT_EQ(menus->Lobby().Slot(s).iCode, codes[s]) << s;
+    EXPECT_EQ(menus->Lobby().Slot(s).iTeam, teams[s]) << s;
   }
   const struct {
     const char* name;
@@ -388,13 +391,13 @@ TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
   ASSERT_EQ(lpReseau->NbSessions, 0);
 
   SetManualClock(&clock);
-  menus->StartHostSearch(2);
+  menus->Lobby().StartHostSearch(2);
   for (int frame = 0; frame < 3; ++frame) Frame(1000);
-  EXPECT_EQ(menus->bHostSearch, 1);
+  EXPECT_TRUE(menus->Lobby().SearchingHost());
   EXPECT_EQ(menus->bInputEnabled, 0);
   EXPECT_EQ(menus->iCurrentPage, 0);
   Frame(30000);
-  EXPECT_EQ(menus->bHostSearch, 0) << "no host within 30 s";
+  EXPECT_FALSE(menus->Lobby().SearchingHost()) << "no host within 30 s";
   EXPECT_EQ(menus->bInputEnabled, 1);
   EXPECT_EQ(menus->iCurrentPage, 0);
   EXPECT_EQ(lpReseau->bNetworkSession, 0);
@@ -402,14 +405,14 @@ TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
 
   host.reset();
   host = HostOf(4);
-  menus->StartHostSearch(2);
+  menus->Lobby().StartHostSearch(2);
   ASSERT_TRUE(nettest::WaitUntil(
       [&] {
         Frame();
         return menus->iCurrentPage == 2;
       },
       10000));
-  EXPECT_EQ(menus->bHostSearch, 0);
+  EXPECT_FALSE(menus->Lobby().SearchingHost());
   EXPECT_EQ(lpReseau->bNetworkSession, 1);
   EXPECT_EQ(bAloneMission, 0);
   lpReseau->LeaveSession();
@@ -447,17 +450,17 @@ TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
   press(0);
   ASSERT_EQ(menus->iCurrentPage, 1);
   EXPECT_EQ(bAloneMission, 0);
-  EXPECT_TRUE(menus->ListTexts.empty());
+  EXPECT_TRUE(menus->Lists().Texts().empty());
 
   host.reset();
   host = HostOf(4);
   ASSERT_TRUE(nettest::WaitUntil(
       [&] {
         press(1);
-        return menus->ListTexts == std::vector<std::string>{"nest"};
+        return menus->Lists().Texts() == std::vector<std::string>{"nest"};
       },
       5000));
-  menus->iListRow = -1;
+  menus->Lists().SetRow(-1);
   press(2);
   EXPECT_EQ(menus->iCurrentPage, 1) << "no session chosen";
   EXPECT_EQ(lpReseau->bNetworkSession, 0);
@@ -469,8 +472,8 @@ TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
 
   press(0);
   ASSERT_EQ(menus->iCurrentPage, 1);
-  ASSERT_EQ(menus->ListTexts, std::vector<std::string>{"nest"}) << "listed as the page opens";
-  menus->iListRow = 0;
+  ASSERT_EQ(menus->Lists().Texts(), std::vector<std::string>{"nest"}) << "listed as the page opens";
+  menus->Lists().SetRow(0);
   press(2);
   EXPECT_EQ(menus->iCurrentPage, 2);
   EXPECT_EQ(lpReseau->bNetworkSession, 1);
@@ -494,7 +497,7 @@ TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
   InitPackReseau();
   // No lobby connection under way: no session is claimed, and the page goes.
   menus->SetPage(3, 0);
-  for (int frame = 0; frame < 2; ++frame) menus->NetworkTick();
+  for (int frame = 0; frame < 2; ++frame) menus->Lobby().NetworkTick();
   EXPECT_EQ(menus->iCurrentPage, 0);
   EXPECT_EQ(lpReseau->bNetworkSession, 0);
   const struct {
@@ -511,7 +514,7 @@ TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
     ASSERT_NE(lpReseau->hLobbyThread, nullptr);
     lpReseau->bLobbyConnected = c.connected;
     lpReseau->bLobbyFailed = c.failed;
-    menus->NetworkTick();
+    menus->Lobby().NetworkTick();
     EXPECT_EQ(menus->iCurrentPage, c.page);
     EXPECT_EQ(lpReseau->bNetworkSession, 1);
     EXPECT_EQ(lpReseau->hLobbyThread != nullptr, c.page == 3) << "stopped once the connection is settled";
@@ -525,7 +528,7 @@ TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
 
 std::string Lines(const cMenus& menus) {
   std::string all;
-  for (int i = 0; i < menus.iNbLobbyLines; ++i) all += std::string(menus.LobbyLines[i]) + "|";
+  for (int i = 0; i < menus.Lobby().LineCount(); ++i) all += std::string(menus.Lobby().Line(i)) + "|";
   return all;
 }
 
@@ -544,17 +547,17 @@ TEST_F(LobbyTest, ALongTextIsCutAfterItsLastBreakUnderTheBoxsWidth) {
                {"punctuation", "north,south,east,west;up/down-left+right!where?here:there*" + std::string(20, 'x')}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    menus->iNbLobbyLines = 0;
-    menus->AddLobbyText("Ann", c.text.c_str());
-    ASSERT_GE(menus->iNbLobbyLines, 2);
+    menus->Lobby().ClearText();
+    menus->Lobby().AddLobbyText("Ann", c.text.c_str());
+    ASSERT_GE(menus->Lobby().LineCount(), 2);
     std::string joined;
-    for (int i = 0; i < menus->iNbLobbyLines; ++i) {
-      const std::string line = menus->LobbyLines[i];
+    for (int i = 0; i < menus->Lobby().LineCount(); ++i) {
+      const std::string line = menus->Lobby().Line(i);
       const std::string prefix = i == 0 ? "Ann> " : "    ";
       ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
       EXPECT_LE(Width(line), LOBBY_LINE_PIXELS) << line;
       joined += line.substr(prefix.size());
-      if (i + 1 < menus->iNbLobbyLines && c.text.find_first_of(" ,;/-+!?:*") != std::string::npos) {
+      if (i + 1 < menus->Lobby().LineCount() && c.text.find_first_of(" ,;/-+!?:*") != std::string::npos) {
         EXPECT_NE(std::string(" !*+,-./:;?\\").find(line.back()), std::string::npos) << "cut after a break: " << line;
       }
     }
@@ -563,14 +566,14 @@ TEST_F(LobbyTest, ALongTextIsCutAfterItsLastBreakUnderTheBoxsWidth) {
 }
 
 TEST_F(LobbyTest, TheEighthLineDropsTheOldest) {
-  for (int i = 0; i < 8; ++i) menus->AddLobbyText("A", ("m" + std::to_string(i)).c_str());
+  for (int i = 0; i < 8; ++i) menus->Lobby().AddLobbyText("A", ("m" + std::to_string(i)).c_str());
   EXPECT_EQ(Lines(*menus), "A> m1|A> m2|A> m3|A> m4|A> m5|A> m6|A> m7|");
   // Received bytes: up to the count or the first zero, a long sender cut.
-  menus->iNbLobbyLines = 0;
+  menus->Lobby().ClearText();
   const char bytes[] = {'h', 'i', 0, 'x', 'y'};
-  menus->AddLobbyMessage("B", bytes, 5);
-  menus->AddLobbyMessage("B", "abcdef", 3);
-  menus->AddLobbyMessage(std::string(100, 'n').c_str(), "z", -4);
+  menus->Lobby().AddLobbyMessage("B", bytes, 5);
+  menus->Lobby().AddLobbyMessage("B", "abcdef", 3);
+  menus->Lobby().AddLobbyMessage(std::string(100, 'n').c_str(), "z", -4);
   EXPECT_EQ(Lines(*menus), "B> hi|B> abc|" + std::string(63, 'n') + "> |");
 }
 
@@ -583,7 +586,7 @@ TEST_F(LobbyTest, AMessageTypedInAOnePlayerStateIsShownUnderThePlayersName) {
   EXPECT_EQ(Lines(*menus), "J> hello|");
   EXPECT_STREQ(menus->Control(2)->szText, "");
   EXPECT_EQ(Key(13), EFFECT_SENDMESSAGE);
-  EXPECT_EQ(menus->iNbLobbyLines, 1) << "an empty text sends nothing";
+  EXPECT_EQ(menus->Lobby().LineCount(), 1) << "an empty text sends nothing";
 }
 
 // ---------------------------------------------------------------------------------
@@ -816,7 +819,7 @@ TEST_F(MenuListsTest, AllianceBoxesTakeOnlyTheSetUpPagesFreeSlots) {
   Make(pages);
   std::snprintf(menus->Page(7)->Controls[1]->szText, MENU_TEXT_LENGTH, "TRIO");
   menus->SetPage(7, 0);
-  EXPECT_EQ(menus->iSkirmishCamps, 3);
+  EXPECT_EQ(menus->Lists().SkirmishCamps(), 3);
   ASSERT_NE(menus->Control(0), nullptr);
   EXPECT_EQ(menus->Control(0)->iType, MENU_CHECKBOX) << "the one free slot";
   for (int i = 3; i < 16; ++i) EXPECT_EQ(menus->Control(i)->iType, MENU_TITLE) << i;

@@ -16,6 +16,7 @@
 #include "core/GameState.h"
 #include "core/Options.h"
 #include "frontend/MenuEffects.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "frontend/NetworkMenus.h"
@@ -505,15 +506,15 @@ TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
     lpMenus->SetPage(LOBBY, 1);
     if (c.host) {
       for (int s = 0; s < MENU_NB_SLOTS; ++s) {
-        lpMenus->Slots[s].iPlayerId = ids[s];
-        lpMenus->Slots[s].iTeam = teams[s];
+        lpMenus->Lobby().Slot(s).iPlayerId = ids[s];
+        lpMenus->Lobby().Slot(s).iTeam = teams[s];
       }
       for (int i = 0; i < 9; ++i) *variables[i] = options[i];
       Fire(LAUNCH);
     } else {
       // The host's table, then its start signal.
       const int codes[MENU_NB_SLOTS] = {5, 5, -2, -2, -2, -2, -2, -2};
-      lpMenus->RefreshLobby(codes, ids, teams, options);
+      lpMenus->Lobby().RefreshLobby(codes, ids, teams, options);
       lpMenus->bStartGame = 1;
       Fire(0);
     }

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // The readers run the game's code as the program does, with the screen's interface.
   static cScreenPlayerInterface screen;
-  PlayerInterface.Install(&screen);
+  InstallPlayerInterface(&screen);
   return chosen->init ? chosen->init(argc, argv) : 0;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/GameSettings.h"
+#include "frontend/MenuLobby.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
@@ -47,26 +48,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < 33 * 4 && i < size; ++i) words[i / 4] |= static_cast<uint32_t>(data[i]) << (8 * (i % 4));
   int values[33];
   for (int i = 0; i < 33; ++i) values[i] = static_cast<int>(words[i]);
-  menus->RefreshLobby(values, values + 8, values + 16, values + 24);
+  menus->Lobby().RefreshLobby(values, values + 8, values + 16, values + 24);
   for (size_t i = 33 * 4; i < size;) {
     const int length = data[i++];
     const size_t end = std::min(size, i + static_cast<size_t>(length));
     // The bytes handed over are the text's own, as the network's message holds them.
     const std::string text(reinterpret_cast<const char*>(data) + i, end - i);
-    menus->AddLobbyMessage("peer", text.data(), static_cast<int>(text.size()));
+    menus->Lobby().AddLobbyMessage("peer", text.data(), static_cast<int>(text.size()));
     i = end;
   }
   if (!menus->Page(menus->iCurrentPage)) std::abort();
-  for (const MenuSlot& slot : menus->Slots) {
+  for (int s = 0; s < MENU_NB_SLOTS; ++s) {
+    const MenuSlot& slot = menus->Lobby().Slot(s);
     if (slot.iCode != SLOT_OPEN && slot.iCode != SLOT_CLOSED && slot.iCode != SLOT_WAITING) std::abort();
     if (slot.iTeam < 0 || slot.iTeam > 8 || !std::memchr(slot.szName, 0, sizeof slot.szName)) std::abort();
   }
   for (int flag : {BFOGOFWAR, BHUNGER, BUNITGENERATION, BSTARTINGUNITS, BPREDATORKILL, BQUEENKILL})
     if (flag != 0 && flag != 1) std::abort();
   if (STARTINGUNITS < 0 || PREDATORKILL < 0 || QUEENKILL < 0 || QUEENKILL > MAX_QUEENKILL_MINUTES) std::abort();
-  if (menus->iNbLobbyLines < 0 || menus->iNbLobbyLines > LOBBY_NB_LINES) std::abort();
-  for (int i = 0; i < menus->iNbLobbyLines; ++i)
-    if (std::strlen(menus->LobbyLines[i]) > LOBBY_LINE_LENGTH) std::abort();
-  menus->iNbLobbyLines = 0;
+  if (menus->Lobby().LineCount() < 0 || menus->Lobby().LineCount() > LOBBY_NB_LINES) std::abort();
+  for (int i = 0; i < menus->Lobby().LineCount(); ++i)
+    if (std::strlen(menus->Lobby().Line(i)) > LOBBY_LINE_LENGTH) std::abort();
+  menus->Lobby().ClearText();
   return 0;
 }

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   lpInsecteTypes->lpFeatures[CLASS]->MaxUnit = 20;
   lpInsecteTypes->lpFeatures[CLASS]->vie = 30;
   CreateRandomTableFromSeed(1);
-  PlayerInterface.Install(&quietInterface);
+  InstallPlayerInterface(&quietInterface);
   Time.MotionStep = 1000;
   return 0;
 }

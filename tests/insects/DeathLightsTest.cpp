@@ -14,7 +14,7 @@ TEST_F(DeathLightsTest, ADyingInsectWithAModelIsTakenOutOfTheSelectionLights) {
   folder.Write("o3d/body.o3d", render3d_test::ModelFile("material shell 90 60 30\nbox body - shell 0 0 0 2 1 1\n"));
   auto body = std::make_unique<ObjetSarvek3D>("o3d\\body.o3d");
   for (bool withModel : {true, false}) {
-    cScopedRecordingInterface ui;
+    cInstalled<cRecordingPlayerIcons> ui;
     ElementGroupe* m = First(Fighters(0, 1000, 1000, 2));
     m->bLit = 1;
     m->iLightSet = 1;

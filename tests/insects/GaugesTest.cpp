@@ -346,9 +346,9 @@ TEST_F(GaugesTest, TheDesignatedLevelSparesTheGroupOfWorldIndex400FromHunger) {
 }
 
 TEST_F(GaugesTest, BloodLustFixesTheGaugesAndCountsItsSteps) {
-  cScopedRecordingInterface ui;
+  cInstalled<cRecordingPlayerMessages> ui;
   // Message 53, "Blood lust", with its sound, kept in the diary.
-  const std::vector<cRecordingPlayerInterface::Message> told{{53, 51, 100, true}};
+  const std::vector<cRecordingPlayerMessages::Message> told{{53, 51, 100, true}};
   // Past the game's quiet first ten seconds.
   Time.dwBegin = 1000;
   Time.dwCurrent = 1000 + 20000;

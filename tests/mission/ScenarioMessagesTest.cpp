@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,12 @@ class ScenarioMessage : public DisplayTest {
     return *static_cast<cVodizoZcenarioMessage*>(list.lpScenariolist[0]);
   }
   uint32_t State() const { return list.lpScenariolist[0]->m_dwEventState; }
-  cRecordingPlayerInterface::Text& Given(const cVodizoZcenarioMessage& m) {
+  cRecordingPlayerOverlays::Text& Given(const cVodizoZcenarioMessage& m) {
     return screen.texts[static_cast<size_t>(m.m_iFontSlot)];
   }
 
   static constexpr int kFont = 5;
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   cVodizoZcenarioList list;
 };
 
@@ -218,7 +219,7 @@ class ScenarioSign : public GroupsFixture {
 // middle of its members for type 4's marker. Type 3 ends once the interface has it in
 // view; type 4 goes on.
 TEST_F(ScenarioSign, ASignEndsWhenItsGroupIsInViewGoneOrItsTimeIsOut) {
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   group->Position[0] = 11.0f, group->Position[1] = 12.0f, group->Position[2] = 13.0f;
   group->Barycentre[0] = 21.0f, group->Barycentre[1] = 22.0f, group->Barycentre[2] = 23.0f;
   const struct {
@@ -265,7 +266,7 @@ TEST_F(ScenarioSign, ASignEndsWhenItsGroupIsInViewGoneOrItsTimeIsOut) {
 
 // The sign's pictures come from the interface with the element and go with it.
 TEST_F(ScenarioSign, TheSignsPicturesComeFromTheInterfaceWithTheElement) {
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   const cVodizoZcenarioCreateSign& arrow = Fire(3, group->GetId(), 100000);
   ASSERT_EQ(screen.pictures.size(), 1u);
   EXPECT_EQ(screen.pictures[0].path, ".\\GRK\\SIGN.GRK");
@@ -279,6 +280,24 @@ TEST_F(ScenarioSign, TheSignsPicturesComeFromTheInterfaceWithTheElement) {
   list.Clear();
   EXPECT_TRUE(screen.pictures[1].released);
   EXPECT_TRUE(screen.pictures[2].released);
+}
+
+// The sign needs the overlays and nothing else of the player's interface: with every
+// other role's slot empty, a call to any of them would throw.
+TEST_F(ScenarioSign, ASignLivesOnTheOverlaysAlone) {
+  const cNoPlayerInterface none;
+  cInstalled<cRecordingPlayerOverlays> screen;
+  for (int type : {3, 4}) {
+    SCOPED_TRACE(type);
+    screen.signAnswer = SIGN_IN_VIEW;
+    EXPECT_NO_THROW(Fire(type, group->GetId(), 100000));
+    EXPECT_NO_THROW(list.Update(50));
+    EXPECT_FALSE(screen.signs.empty());
+  }
+  EXPECT_NO_THROW(list.Clear());
+  EXPECT_EQ(screen.pictures.size(), 3u);
+  for (const auto& picture : screen.pictures) EXPECT_TRUE(picture.released) << picture.path;
+  EXPECT_THROW(PlayerMessages->RefreshPlayerCounters(), std::logic_error);
 }
 
 TEST_F(ScenarioSign, WaitForKeyEndsOnceTheKeyCleared) {

@@ -158,7 +158,7 @@ TEST_F(ScenarioOrders, ChainKindsFinishOneUpdateAfterFiringWithoutEffect) {
 }
 
 TEST_F(ScenarioOrders, TheCameraFollowsTheGroupOfTheId) {
-  cScopedRecordingInterface ui;
+  cInstalled<cRecordingPlayerView> ui;
   Load("7 -1 -1 0 0 G\n");
   list.Update(50);
   EXPECT_EQ(ui.trackedObject, group->GetId());

@@ -95,7 +95,7 @@ TEST_F(ScenarioView, AnUnknownZoneTurnsTheCameraToTheOriginKeepingItsDistance) {
 }
 
 TEST_F(ScenarioView, TrackingStopsOnUnlock) {
-  cScopedRecordingInterface ui;
+  cInstalled<cRecordingPlayerView> ui;
   ui.trackedObject = 12;
   Run("8 -1 -1 0 0");
   EXPECT_EQ(ui.trackedObject, WORLD_ID_NONE);

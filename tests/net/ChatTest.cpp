@@ -186,7 +186,7 @@ TEST_F(ChatTest, SixLinesAtMostEachForTwentySeconds) {
 // mark while it is shown, and the recent lines, oldest first; nothing typed once the
 // input closed.
 TEST_F(ChatTest, EachUpdateShowsTheTypedLineAndTheRecentLines) {
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingNetworkScreen> screen;
   lpChat->AddLine("P1", "hi");
   lpChat->AddLine("P2", "yo");
   Open();

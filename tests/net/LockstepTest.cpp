@@ -589,7 +589,7 @@ TEST_F(Checkpoints, ABehindGuestGetsTheAllReportedAnswer) {
 // The waiting screen comes after 2 s of waiting, once per wait, with a line for each
 // player still in the game: its name, whether it is awaited and its countdown.
 TEST_F(Checkpoints, TheWaitingScreenShowsFromTwoSeconds) {
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingNetworkScreen> screen;
   Table(3, 0, 0);
   TheResynchro.PlayerState[1] = 0;
   TheResynchro.PlayerState[2] = 2;  // left
@@ -606,7 +606,7 @@ TEST_F(Checkpoints, TheWaitingScreenShowsFromTwoSeconds) {
   EXPECT_LE(firstShown, 2100u);
   EXPECT_EQ(TheResynchro.bScreenCaptured, 0) << "the next wait captures again";
   ASSERT_FALSE(screen.waitingScreens.empty());
-  const cRecordingPlayerInterface::WaitingScreen& shown = screen.waitingScreens.front();
+  const cRecordingNetworkScreen::WaitingScreen& shown = screen.waitingScreens.front();
   EXPECT_TRUE(shown.host);
   ASSERT_EQ(shown.players.size(), 2u) << "the player who left has no line";
   EXPECT_EQ(shown.players[0].iIndex, 0);

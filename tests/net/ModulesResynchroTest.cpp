@@ -109,8 +109,7 @@ class ModulesResynchroTest : public testing::Test {
 
   ManualClock clock;
   ScriptedPeers* peers = nullptr;  // owned by the window layer
-  cRecordingPlayerInterface screen;
-  cScopedService<IPlayerInterface> screenService{PlayerInterface, &screen};
+  cInstalled<cRecordingPlayerIcons> screen;
 };
 
 TEST_F(ModulesResynchroTest, AGuestTakesTheHostsModulesThroughTheZoneState) {

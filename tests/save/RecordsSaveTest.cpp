@@ -303,8 +303,7 @@ class SelectionSave : public RecordsSave {
     for (SelectedGroup* group : groups) delete group;
     RecordsSave::TearDown();
   }
-  cRecordingPlayerInterface screen;
-  cScopedService<IPlayerInterface> service{PlayerInterface, &screen};
+  cInstalled<cRecordingPlayerIcons> screen;
   std::vector<SelectedGroup*> groups;
 };
 

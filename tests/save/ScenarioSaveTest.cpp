@@ -82,8 +82,8 @@ TEST_F(ScenarioSaveTest, EveryElementsProgressComesBackOverTheLevelsScript) {
   EXPECT_TRUE(GetMessageBoxRecords().empty());
 }
 
-// An interface with one control, clicked before the load.
-class cOneButtonInterface : public cScopedRecordingInterface {
+// Tutorial controls of one control, clicked before the load.
+class cOneButtonControls : public cQuietTutorialControls {
  public:
   Controle* FindControl(const char* name) override {
     return std::string(name) == "BOUTON" ? reinterpret_cast<Controle*>(&dwStateBits) : nullptr;
@@ -99,7 +99,7 @@ class cOneButtonInterface : public cScopedRecordingInterface {
 // its state bits: a click from before the load does not end the wait. A name no
 // control has clears nothing.
 TEST_F(ScenarioSaveTest, ALoadedWaitForAClickForgetsClicksFromBeforeTheLoad) {
-  cOneButtonInterface ui;
+  cInstalled<cOneButtonControls> ui;
   for (const char* name : {"BOUTON", "AUTRE"}) {
     SCOPED_TRACE(name);
     Script(list, std::string(kScript).replace(std::string(kScript).find("BOUTON"), 6, name));

@@ -34,7 +34,7 @@ class LateRoot : public cNetworkedObject {
 // The player's screen as the groups' step meets it: the motion steps at which a group's
 // selection lights, on for longer than they last, were asked to go out. Only a frame's
 // last step closes the groups' turn and asks.
-class LightsWatch : public cQuietPlayerInterface {
+class LightsWatch : public cQuietPlayerSelection {
  public:
   void ExcludeGroupFromSelectionLights(GroupeDravonel*) override { steps.push_back(Time.MotionStep); }
   std::vector<int> steps;
@@ -91,7 +91,7 @@ class WorldStepTest : public WorldFixture {
   // the test starts; the world's close takes them down.
   std::unique_ptr<cMissionWorld> world;
   LightsWatch lights;
-  cScopedService<IPlayerInterface> lightsInstalled{PlayerInterface, &lights};
+  cScopedService<IPlayerSelection> lightsInstalled{PlayerSelection, &lights};
 };
 
 // Perception on three steps out of four, the camps on every eighth step; the frame's

@@ -1,7 +1,8 @@
-// The player's interface of the simulation's tests: it shows nothing, as the quiet
-// one, and notes what the simulation tells the player so that a test can read it at
-// the simulation's boundary. It keeps a selection as the screen does, since the
-// simulation reads the selection back.
+// The player's interface of the simulation's tests: each recorder plays one role, shows
+// nothing, as the quiet one, and notes what the simulation tells the player through
+// that role so that a test can read it at the simulation's boundary. A test installs
+// the recorder of the role it looks at (cInstalled<cRecordingPlayerMessages>), the
+// other roles staying quiet, or the whole recording interface when it looks at several.
 #pragma once
 
 #include <algorithm>
@@ -11,13 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/Service.h"
 #include "surface/Seasons.h"
 #include "world/IconizedObject.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerInterface.h"
 
-class cRecordingPlayerInterface : public cQuietPlayerInterface {
+// The flying icons and the selection: the recorder keeps a selection of its icons as
+// the screen does, since the simulation reads the selection back.
+class cRecordingPlayerIcons : public cQuietPlayerIcons, public cQuietPlayerSelection {
  public:
   // What the interface was told of one flying icon.
   struct Icon {
@@ -31,46 +33,6 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
     bool masked = false;
     bool tunnelMark = false;
   };
-  struct MapEvent {
-    int32_t kind, x, y;
-    bool operator==(const MapEvent& o) const { return kind == o.kind && x == o.x && y == o.y; }
-  };
-  struct Message {
-    int32_t index, sound, priority;
-    bool diary;
-    bool operator==(const Message& o) const {
-      return index == o.index && sound == o.sound && priority == o.priority && diary == o.diary;
-    }
-  };
-  struct Counters {
-    int32_t a, b, c, d;
-    bool operator==(const Counters& o) const { return a == o.a && b == o.b && c == o.c && d == o.d; }
-  };
-  // A text given to a font; its slot is its place in `texts`, and a test moves its
-  // progress as the font would.
-  struct Text {
-    int32_t font;
-    std::string text;
-    RECT box;
-    LONG delay, time;
-    DWORD flags;
-    int32_t progress = OVERLAY_TEXT_TYPING;
-  };
-  struct Picture {
-    std::string path;
-    bool released = false;
-  };
-  struct PictureDraw {
-    int32_t picture, frame, x, y;
-    bool operator==(const PictureDraw& o) const {
-      return picture == o.picture && frame == o.frame && x == o.x && y == o.y;
-    }
-  };
-  struct WaitingScreen {
-    bool host;
-    std::vector<S_WAITING_PLAYER> players;
-  };
-
   // The record of an icon this interface made, nullptr for any other pointer.
   const Icon* Find(const IconeVolante* icon) const {
     for (const auto& i : icons)
@@ -151,6 +113,42 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   void ForgetGroundSelectObject(int32_t objectId) override { forgottenGroundSelectObjects.push_back(objectId); }
   void ExcludeFromSelectionLights(ElementGroupe* member) override { excludedFromLights.push_back(member); }
 
+  std::vector<std::unique_ptr<Icon>> icons;
+  std::vector<IconeVolante*> selection;
+  int32_t selectionClears = 0;
+  std::vector<int32_t> forgottenSelectedGroups;
+  std::vector<int32_t> forgottenGroundSelectObjects;
+  std::vector<ElementGroupe*> excludedFromLights;
+  bool flyingIconsShown = true;
+  bool iconZoneShown = true;
+
+ private:
+  // The simulation holds an icon as an opaque pointer and never looks inside it: the
+  // pointer handed out is the record's own address.
+  static IconeVolante* Handle(Icon* icon) { return reinterpret_cast<IconeVolante*>(icon); }
+  void Deselect(const IconeVolante* icon) {
+    selection.erase(std::remove(selection.begin(), selection.end(), icon), selection.end());
+  }
+};
+
+// Messages, the HUD's counters and the maps' marks.
+class cRecordingPlayerMessages : public cQuietPlayerMessages {
+ public:
+  struct MapEvent {
+    int32_t kind, x, y;
+    bool operator==(const MapEvent& o) const { return kind == o.kind && x == o.x && y == o.y; }
+  };
+  struct Message {
+    int32_t index, sound, priority;
+    bool diary;
+    bool operator==(const Message& o) const {
+      return index == o.index && sound == o.sound && priority == o.priority && diary == o.diary;
+    }
+  };
+  struct Counters {
+    int32_t a, b, c, d;
+    bool operator==(const Counters& o) const { return a == o.a && b == o.b && c == o.c && d == o.d; }
+  };
   void AddMapEvent(int32_t kind, int32_t x, int32_t y) override { mapEvents.push_back({kind, x, y}); }
   void ShowMessage(int32_t index, int32_t sound, int32_t priority, bool diary) override {
     messages.push_back({index, sound, priority, diary});
@@ -158,6 +156,35 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   void RefreshPlayerCounters() override { ++counterRefreshes; }
   void SetPlayerCounters(int32_t a, int32_t b, int32_t c, int32_t d) override { counters.push_back({a, b, c, d}); }
 
+  std::vector<MapEvent> mapEvents;
+  std::vector<Message> messages;
+  int32_t counterRefreshes = 0;
+  std::vector<Counters> counters;
+};
+
+// Texts, pictures and signs over the view.
+class cRecordingPlayerOverlays : public cQuietPlayerOverlays {
+ public:
+  // A text given to a font; its slot is its place in `texts`, and a test moves its
+  // progress as the font would.
+  struct Text {
+    int32_t font;
+    std::string text;
+    RECT box;
+    LONG delay, time;
+    DWORD flags;
+    int32_t progress = OVERLAY_TEXT_TYPING;
+  };
+  struct Picture {
+    std::string path;
+    bool released = false;
+  };
+  struct PictureDraw {
+    int32_t picture, frame, x, y;
+    bool operator==(const PictureDraw& o) const {
+      return picture == o.picture && frame == o.frame && x == o.x && y == o.y;
+    }
+  };
   // Fonts 0 to 19 exist, as on the screen.
   int32_t ShowText(int32_t font, const char* text, const RECT& box, LONG delay, LONG time, DWORD flags) override {
     if (font < 0 || font >= 20) return -1;
@@ -188,37 +215,7 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
     return signAnswer;
   }
   void DrawWinterCounter(const cWinterCounter& counter) override { winterCounterTexts.push_back(counter.szText); }
-  void ShowWaitingScreen(bool host, const std::vector<S_WAITING_PLAYER>& players) override {
-    waitingScreens.push_back({host, players});
-  }
-  void ShowChat(const char* typed, const std::string* lines, int32_t count) override {
-    chatTyped = typed ? typed : "";
-    chatLines.assign(lines, lines + count);
-  }
 
-  void TrackWithCamera(int32_t objectId) override {
-    trackedObject = objectId;
-    trackCalls.push_back(objectId);
-  }
-  void StopCameraTracking() override { trackedObject = WORLD_ID_NONE; }
-  int32_t GetTrackedObject() override { return trackedObject; }
-  void ShowInterface(bool shown) override { interfaceShown = shown; }
-
-  std::vector<std::unique_ptr<Icon>> icons;
-  std::vector<IconeVolante*> selection;
-  int32_t selectionClears = 0;
-  std::vector<int32_t> forgottenSelectedGroups;
-  std::vector<int32_t> forgottenGroundSelectObjects;
-  std::vector<ElementGroupe*> excludedFromLights;
-  std::vector<MapEvent> mapEvents;
-  std::vector<Message> messages;
-  int32_t counterRefreshes = 0;
-  std::vector<Counters> counters;
-  bool flyingIconsShown = true;
-  bool iconZoneShown = true;
-  bool interfaceShown = true;
-  int32_t trackedObject = WORLD_ID_NONE;
-  std::vector<int32_t> trackCalls;  // every TrackWithCamera, in order
   std::vector<Text> texts;
   std::vector<Picture> pictures;
   std::vector<PictureDraw> pictureDraws;
@@ -231,26 +228,78 @@ class cRecordingPlayerInterface : public cQuietPlayerInterface {
   int32_t signAnswer = SIGN_ARROW;
   // The winter countdown's text each time it was shown.
   std::vector<std::string> winterCounterTexts;
+};
+
+// The network's waiting screen and chat.
+class cRecordingNetworkScreen : public cQuietNetworkScreen {
+ public:
+  struct WaitingScreen {
+    bool host;
+    std::vector<S_WAITING_PLAYER> players;
+  };
+
+  void ShowWaitingScreen(bool host, const std::vector<S_WAITING_PLAYER>& players) override {
+    waitingScreens.push_back({host, players});
+  }
+  void ShowChat(const char* typed, const std::string* lines, int32_t count) override {
+    chatTyped = typed ? typed : "";
+    chatLines.assign(lines, lines + count);
+  }
+
   std::vector<WaitingScreen> waitingScreens;
   std::string chatTyped;
   std::vector<std::string> chatLines;
-
- private:
-  // The simulation holds an icon as an opaque pointer and never looks inside it: the
-  // pointer handed out is the record's own address.
-  static IconeVolante* Handle(Icon* icon) { return reinterpret_cast<IconeVolante*>(icon); }
-  void Deselect(const IconeVolante* icon) {
-    selection.erase(std::remove(selection.begin(), selection.end(), icon), selection.end());
-  }
 };
 
-// A recording interface installed as the player's interface for its own life.
-class cScopedRecordingInterface : public cRecordingPlayerInterface {
+// The camera and whether the interface is shown.
+class cRecordingPlayerView : public cQuietPlayerView {
  public:
-  cScopedRecordingInterface() = default;
-  cScopedRecordingInterface(const cScopedRecordingInterface&) = delete;
-  cScopedRecordingInterface& operator=(const cScopedRecordingInterface&) = delete;
+  void TrackWithCamera(int32_t objectId) override {
+    trackedObject = objectId;
+    trackCalls.push_back(objectId);
+  }
+  void StopCameraTracking() override { trackedObject = WORLD_ID_NONE; }
+  int32_t GetTrackedObject() override { return trackedObject; }
+  void ShowInterface(bool shown) override { interfaceShown = shown; }
+
+  bool interfaceShown = true;
+  int32_t trackedObject = WORLD_ID_NONE;
+  std::vector<int32_t> trackCalls;  // every TrackWithCamera, in order
+};
+
+// Every role, for a test that looks at several.
+class cRecordingPlayerInterface : public cRecordingPlayerIcons,
+                                  public cRecordingPlayerMessages,
+                                  public cQuietPlayerPanels,
+                                  public cRecordingPlayerView,
+                                  public cQuietTutorialControls,
+                                  public cRecordingPlayerOverlays,
+                                  public cRecordingNetworkScreen {};
+
+// A stand-in installed in the slot of every role it plays for its own life.
+template <class StandIn>
+class cInstalled : public StandIn {
+ public:
+  cInstalled() = default;
+  cInstalled(const cInstalled&) = delete;
+  cInstalled& operator=(const cInstalled&) = delete;
 
  private:
-  cScopedService<IPlayerInterface> installed{PlayerInterface, this};
+  cScopedPlayerInterface installed{static_cast<StandIn*>(this)};
+};
+
+using cScopedRecordingInterface = cInstalled<cRecordingPlayerInterface>;
+
+// Every role's slot empty for the life of this object, then each gets back what it
+// held: a stand-in installed inside it is the only role the code can reach, and a call
+// to any other role throws, naming the role.
+class cNoPlayerInterface {
+ public:
+  cNoPlayerInterface() { RemovePlayerInterface(); }
+  cNoPlayerInterface(const cNoPlayerInterface&) = delete;
+  cNoPlayerInterface& operator=(const cNoPlayerInterface&) = delete;
+
+ private:
+  cQuietPlayerInterface quiet;
+  cScopedPlayerInterface kept{&quiet};
 };

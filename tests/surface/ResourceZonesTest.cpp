@@ -60,8 +60,7 @@ TEST_F(ResourceZones, LoadingSortsCornersRegistersCellsAndScalesWildQuantities) 
 // After the winter's renewal the food and material zones that lost their icon get it
 // back; the wild animals' zones get none.
 TEST_F(ResourceZones, AfterWinterOnlyFoodAndMaterialZonesGetBackTheirIcon) {
-  cRecordingPlayerInterface screen;
-  cScopedService<IPlayerInterface> service{PlayerInterface, &screen};
+  cInstalled<cRecordingPlayerIcons> screen;
   ASSERT_EQ(Load({Zone(ZONE_FOOD, 1, 0, 0, 100, 100, 10), Zone(ZONE_MATERIAL, 2, 200, 200, 300, 300, 10),
                   Zone(ZONE_PREY, 3, 400, 400, 500, 500, 4), Zone(ZONE_PREDATOR, 4, 600, 600, 700, 700, 4)}),
             0);

@@ -229,7 +229,7 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   CampJoueur = human;
   std::vector<std::string> trace;
   lpTraceLog = &trace;
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
   InitPackSeasons();
   cSeasons& s = *lpSeasons;
 

@@ -51,8 +51,7 @@ class SpawnTest : public CampsFixture {
     module.PackPoint(out);
     return out.Data();
   }
-  cRecordingPlayerInterface screen;
-  cScopedService<IPlayerInterface> screenService{PlayerInterface, &screen};
+  cInstalled<cRecordingPlayerMessages> screen;
   std::unique_ptr<C_SELFRANDOM> random;
 };
 

@@ -52,10 +52,10 @@ class ArmyTest : public WorldFixture {
     for (const ObjetMonde* o : objects) ui.SelectIcon(o->lpIcon);
   }
   // What the interface was told of an object's icon.
-  cRecordingPlayerInterface::Icon& IconOf(const ObjetMonde* object) {
-    cRecordingPlayerInterface::Icon* icon = ui.Find(object->lpIcon);
+  cRecordingPlayerIcons::Icon& IconOf(const ObjetMonde* object) {
+    cRecordingPlayerIcons::Icon* icon = ui.Find(object->lpIcon);
     EXPECT_NE(icon, nullptr);
-    static cRecordingPlayerInterface::Icon none;
+    static cRecordingPlayerIcons::Icon none;
     return icon ? *icon : none;
   }
   bool Selected(const ObjetMonde* object) { return ui.IsIconSelected(object->lpIcon); }
@@ -87,7 +87,7 @@ class ArmyTest : public WorldFixture {
     group->iCurrentAction = idle ? LEVEL_IDLE : LEVEL_ARMY;
   }
 
-  cScopedRecordingInterface ui;
+  cInstalled<cRecordingPlayerIcons> ui;
   cSoundKernel sound;
 };
 

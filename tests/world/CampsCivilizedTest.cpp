@@ -291,8 +291,8 @@ TEST_F(CampsCivilizedTest, ARace5CampChoosesItsWorkerByCaste) {
 
 TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEvents) {
   InitSender();
-  cScopedRecordingInterface ui;
-  using MapEvent = cRecordingPlayerInterface::MapEvent;
+  cInstalled<cRecordingPlayerMessages> ui;
+  using MapEvent = cRecordingPlayerMessages::MapEvent;
   static std::vector<S_EVENEMENTSENT> received;
   received.clear();
   S_RECEIVER receiver = {[](S_EVENEMENTSENT* e, S_RECEIVER*) { received.push_back(*e); }, nullptr, nullptr, nullptr};
@@ -529,7 +529,7 @@ TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
   TempDataFolder data;
   CopyBuiltData(data.Path());
   data.Write("INI/Scenarii_TRAD.ini", "[3000]\nMSG=\"Trahison !\"\n");
-  cScopedRecordingInterface screen;
+  cInstalled<cRecordingPlayerOverlays> screen;
 
   CampJoueur = 1;
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 3), 0);
@@ -548,7 +548,7 @@ TEST_F(CampsSkirmishTest, TheLastAllyIsTurnedIntoAnEnemyBeforeTheGameIsWon) {
   EXPECT_TRUE(lpTheCamps->AreAllied(1, 1));
   // One line of font 5, centred on the screen, shown at once for 3 seconds.
   ASSERT_EQ(screen.texts.size(), 1u);
-  const cRecordingPlayerInterface::Text& line = screen.texts[0];
+  const cRecordingPlayerOverlays::Text& line = screen.texts[0];
   EXPECT_EQ(line.font, 5);
   EXPECT_EQ(line.text, "Trahison !");
   EXPECT_EQ(line.flags, 0x80Fu);

@@ -144,7 +144,7 @@ TEST_F(LocatedObjectTest, GroundHeightIsZeroWhileASavedGameLoads) {
 }
 
 TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround) {
-  cScopedRecordingInterface ui;
+  cInstalled<cRecordingPlayerIcons> ui;
   CampJoueur = 1;
 
   auto make = [&](float x, float y, int camp, int caste) {

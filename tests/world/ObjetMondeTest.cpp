@@ -357,7 +357,7 @@ TEST_F(ObjetMondeTest, KindFlagsAndLayers) {
 }
 
 TEST_F(ObjetMondeTest, AnObjectsIconIsTheInterfacesAndLeavesItWithTheObject) {
-  cScopedRecordingInterface ui;
+  cInstalled<cRecordingPlayerIcons> ui;
 
   TestGroup* group = NewGroup();
   IconeVolante* icon = group->CreateIcon(6);

@@ -38,7 +38,7 @@ struct AntsScene {
   cQuietPlayerInterface quietInterface;
   std::unique_ptr<cScopedService<IDMFSource>> textureService;
   std::unique_ptr<cScopedService<IUnit3DServices>> bodyService;
-  std::unique_ptr<cScopedService<IPlayerInterface>> interfaceService;
+  std::unique_ptr<cScopedPlayerInterface> interfaceService;
   std::vector<std::unique_ptr<Insecte>> ants;
   V3E_CAMERA* camera = nullptr;
   V3E_LIGHT* lamp = nullptr;
@@ -56,7 +56,7 @@ AntsScene* Ants_Create(V3A_DISPLAY* d, std::string& error) {
   auto s = std::make_unique<AntsScene>();
   s->textureService = std::make_unique<cScopedService<IDMFSource>>(DMFSource, &s->textures);
   s->bodyService = std::make_unique<cScopedService<IUnit3DServices>>(Unit3DServices, &s->bodies);
-  s->interfaceService = std::make_unique<cScopedService<IPlayerInterface>>(PlayerInterface, &s->quietInterface);
+  s->interfaceService = std::make_unique<cScopedPlayerInterface>(&s->quietInterface);
   try {
     InitPackCacheDMF();
     InitPackCacheTexture();

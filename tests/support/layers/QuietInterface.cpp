@@ -8,8 +8,8 @@ namespace {
 
 class QuietInterfaceEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { PlayerInterface.Install(&quiet); }
-  void TearDown() override { PlayerInterface.Install(nullptr); }
+  void SetUp() override { InstallPlayerInterface(&quiet); }
+  void TearDown() override { RemovePlayerInterface(); }
 
  private:
   cQuietPlayerInterface quiet;

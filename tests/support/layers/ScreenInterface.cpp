@@ -8,8 +8,8 @@ namespace {
 
 class ScreenInterfaceEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { PlayerInterface.Install(&screen); }
-  void TearDown() override { PlayerInterface.Install(nullptr); }
+  void SetUp() override { InstallPlayerInterface(&screen); }
+  void TearDown() override { RemovePlayerInterface(); }
 
  private:
   cScreenPlayerInterface screen;
