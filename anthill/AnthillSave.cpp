@@ -261,6 +261,17 @@ void C_AH_ANTHILL::AfterLoad() {
 }
 
 namespace {
+
+// The anthills of the table, in slot order: only what the table holds as an anthill
+// has places, lay cycles and work preferences.
+std::vector<const C_AH_ANTHILL*> AnthillsOfTable(const C_AH_THE_ANTHILLS& anthills) {
+  std::vector<const C_AH_ANTHILL*> all;
+  for (int32_t camp = anthills.Anthills.GetFirstSlot(); camp != -1; camp = anthills.Anthills.GetNextSlot(camp))
+    if (anthills.Anthills.GetType(camp) == MULTICLASS_ANTHILL)
+      all.push_back(anthills.Anthills.GetObjectAsAnthill(camp));
+  return all;
+}
+
 // Every place's group list that is not as a fresh one: camp, place, the used slots in
 // walk order each with its group's world id, then the free slots handed out first.
 int SaveLoadGroupLists(C_FILE_CHUNKED* stream, void* object) {
@@ -270,12 +281,8 @@ int SaveLoadGroupLists(C_FILE_CHUNKED* stream, void* object) {
   std::vector<C_AH_PLACE::S_SAVED_GROUP_LIST> lists;
   // The network digest compares what the machines hold, not the order they walk it in.
   if (s.IsSaving() && !s.bDigest) {
-    for (int32_t camp = anthills->Anthills.GetFirstSlot(); camp != -1; camp = anthills->Anthills.GetNextSlot(camp)) {
-      // Only what the table holds as an anthill has places.
-      const C_AH_ANTHILL* anthill = anthills->Anthills.GetType(camp) == MULTICLASS_ANTHILL
-                                        ? anthills->Anthills.GetObjectAsAnthill(camp)
-                                        : nullptr;
-      for (int32_t index = 0; anthill && index < NB_AH_PLACES; ++index) {
+    for (const C_AH_ANTHILL* anthill : AnthillsOfTable(*anthills)) {
+      for (int32_t index = 0; index < NB_AH_PLACES; ++index) {
         const C_AH_PLACE* place = anthill->GetPlace(index);
         if (!place || !place->lpInsectRegister) continue;
         C_AH_PLACE::S_SAVED_GROUP_LIST list;
@@ -345,11 +352,8 @@ int SaveLoadCycleWorkers(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   std::vector<C_AH_LAY_CYCLE*> cycles;
   if (s.IsSaving())
-    for (int32_t camp = anthills->Anthills.GetFirstSlot(); camp != -1; camp = anthills->Anthills.GetNextSlot(camp)) {
-      const C_AH_ANTHILL* anthill = anthills->Anthills.GetType(camp) == MULTICLASS_ANTHILL
-                                        ? anthills->Anthills.GetObjectAsAnthill(camp)
-                                        : nullptr;
-      if (!anthill || !anthill->LayCycles) continue;
+    for (const C_AH_ANTHILL* anthill : AnthillsOfTable(*anthills)) {
+      if (!anthill->LayCycles) continue;
       for (int32_t id : anthill->LayCycles->Order)
         if (C_AH_LAY_CYCLE* cycle = anthill->LayCycles->GetLayCycle(id); cycle && !cycle->WorkersOfCycle.empty())
           cycles.push_back(cycle);
@@ -385,12 +389,8 @@ int SaveLoadWorkState(C_FILE_CHUNKED* stream, void* object) {
   C_SAVELOAD& s = *lpSaveLoad;
   std::vector<C_AH_THE_WORK_PREFERENCES*> all;
   if (s.IsSaving())
-    for (int32_t camp = anthills->Anthills.GetFirstSlot(); camp != -1; camp = anthills->Anthills.GetNextSlot(camp)) {
-      const C_AH_ANTHILL* anthill = anthills->Anthills.GetType(camp) == MULTICLASS_ANTHILL
-                                        ? anthills->Anthills.GetObjectAsAnthill(camp)
-                                        : nullptr;
-      if (anthill && anthill->m_cWorkThePreferences) all.push_back(anthill->m_cWorkThePreferences);
-    }
+    for (const C_AH_ANTHILL* anthill : AnthillsOfTable(*anthills))
+      if (anthill->m_cWorkThePreferences) all.push_back(anthill->m_cWorkThePreferences);
   int32_t count = static_cast<int32_t>(all.size());
   int bytes = s.Scratch(&count, 4);
   if (s.IsLoading() && !stream->Failed() && !Within(count, 0, int32_t{C_AH_THE_ANTHILLS::NB_CAMPS}))

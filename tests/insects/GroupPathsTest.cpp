@@ -17,6 +17,7 @@
 #include "render/CameraSarvekliere.h"
 #include "surface/Niveau.h"
 #include "tests/insects/PathGrid.h"
+#include "tests/support/AnthillViewShown.h"
 #include "tests/support/RecordingPlayerInterface.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/GroupPaths.h"
@@ -330,18 +331,7 @@ TEST_F(AnthillPathsTest, ACameraFollowingTheGroupGoesWithItInAndOut) {
 
 TEST_F(AnthillPathsTest, AnAnthillTheViewDoesNotShowTakesNoMembersIntoTheView) {
   // The anthill view is up, but it shows another camp's anthill.
-  struct AnotherAnthillShown {
-    CameraSarvekliere camera;
-    AnotherAnthillShown() {
-      camera.iAnthillId = 3;
-      lpCameraSarvekliere = &camera;
-      PushState(STATE_ANTHILL);
-    }
-    ~AnotherAnthillShown() {
-      PopAllStates();
-      lpCameraSarvekliere = nullptr;
-    }
-  } shown;
+  cAnthillViewShown shown(3);
   GroupeDravonel* g = Fighters(2, 500, 500);
   g->UpdateSituation(500, 500);
   g->EnterAnthill(0, 0);

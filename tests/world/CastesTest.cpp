@@ -20,6 +20,7 @@
 #include "render/CameraSarvekliere.h"
 #include "render/S3DEngine.h"
 #include "tests/anthill/RoomsFixture.h"
+#include "tests/support/AnthillViewShown.h"
 #include "tests/support/ZoneEffectsRecorder.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfGourdNurse.h"
@@ -120,18 +121,7 @@ TEST_F(CastesTest, TheQueenStandsOnHerRoomsFloorTurnedToItAndStaysThere) {
 
 TEST_F(CastesTest, QueensAndGourdsStayOutOfAnAnthillViewThatShowsAnotherAnthill) {
   // The player's own camp, but the view shows another camp's anthill.
-  struct AnotherAnthillShown {
-    CameraSarvekliere camera;
-    AnotherAnthillShown() {
-      camera.iAnthillId = CAMP + 1;
-      lpCameraSarvekliere = &camera;
-      PushState(STATE_ANTHILL);
-    }
-    ~AnotherAnthillShown() {
-      PopAllStates();
-      lpCameraSarvekliere = nullptr;
-    }
-  } shown;
+  cAnthillViewShown shown(CAMP + 1);
   ASSERT_EQ(anthill->CreateQueen(QUEEN_ROOM), 1);
   GroupOfQueen* queen = anthill->lpQueenGroup;
   ASSERT_NE(queen, nullptr);
