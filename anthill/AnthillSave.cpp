@@ -266,9 +266,10 @@ namespace {
 // has places, lay cycles and work preferences.
 std::vector<const C_AH_ANTHILL*> AnthillsOfTable(const C_AH_THE_ANTHILLS& anthills) {
   std::vector<const C_AH_ANTHILL*> all;
-  for (int32_t camp = anthills.Anthills.GetFirstSlot(); camp != -1; camp = anthills.Anthills.GetNextSlot(camp))
-    if (anthills.Anthills.GetType(camp) == MULTICLASS_ANTHILL)
-      all.push_back(anthills.Anthills.GetObjectAsAnthill(camp));
+  for (int32_t camp = anthills.lpMultiClassList.GetFirstSlot(); camp != -1;
+       camp = anthills.lpMultiClassList.GetNextSlot(camp))
+    if (anthills.lpMultiClassList.GetType(camp) == MULTICLASS_ANTHILL)
+      all.push_back(anthills.lpMultiClassList.GetObjectAsAnthill(camp));
   return all;
 }
 
@@ -457,10 +458,10 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
   InstallAnthillKinds();
   InstallSaveRoutines();
   if (lpSaveLoad->IsLoading()) {
-    anthills->Anthills.DeleteAll();
-    anthills->Anthills.Init(NB_CAMPS);
+    anthills->lpMultiClassList.DeleteAll();
+    anthills->lpMultiClassList.Init(NB_CAMPS);
   }
-  int bytes = C_MULTICLASSLIST__SaveLoad(stream, &anthills->Anthills, 1u << MULTICLASS_ANTHILL);
+  int bytes = C_MULTICLASSLIST__SaveLoad(stream, &anthills->lpMultiClassList, 1u << MULTICLASS_ANTHILL);
   // After the anthills, the material count the construction sites share, which their
   // pictures follow, then the places' group lists; older saves lack either or both,
   // and leave the count as it was and the lists as the load files them.
@@ -489,7 +490,7 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
     ListCycleWorkersFromTheirJobs(*anthills);
   // Older saves start the work preferences' turn and zones afresh.
   if (stream->BytesLeftInChunk() > 0) lpSaveLoad->ChunkCall(CHUNK__AH_WORK_STATE, SaveLoadWorkState, anthills);
-  anthills->NbAnthills = anthills->Anthills.m_iNbSlotInserted;
+  anthills->NbAnthills = anthills->lpMultiClassList.m_iNbSlotInserted;
   return bytes;
 }
 
@@ -527,8 +528,8 @@ int SaveLoadAnthillsChunk(C_SAVELOAD& s) {
     bool bRead = false;
     ~Aside() {
       if (!bRead) {
-        SwapTables(all.RefusedAnthills, all.Anthills);
-        SwapTables(all.Anthills, running);
+        SwapTables(all.RefusedAnthills, all.lpMultiClassList);
+        SwapTables(all.lpMultiClassList, running);
         all.NbAnthills = runningCount;
       }
       s.bLoadingSavedGame = wasLoadingGame;
@@ -536,12 +537,12 @@ int SaveLoadAnthillsChunk(C_SAVELOAD& s) {
   };
   all.RefusedAnthills.DeleteAll();
   Aside aside{all, s, {}, all.NbAnthills, s.bLoadingSavedGame};
-  SwapTables(aside.running, all.Anthills);
+  SwapTables(aside.running, all.lpMultiClassList);
   s.bLoadingSavedGame = 1;
   s.ChunkCall(CHUNK__ANTHILLS, C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad, &all);
   if (s.lpCurrentFile->Failed()) return 0;
   aside.bRead = true;
-  for (int32_t camp = all.Anthills.GetFirstSlot(); camp != -1; camp = all.Anthills.GetNextSlot(camp))
-    all.Anthills.GetObjectAsAnthill(camp)->AfterLoad();
+  for (int32_t camp = all.lpMultiClassList.GetFirstSlot(); camp != -1; camp = all.lpMultiClassList.GetNextSlot(camp))
+    all.lpMultiClassList.GetObjectAsAnthill(camp)->AfterLoad();
   return 0;
 }

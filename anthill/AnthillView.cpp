@@ -222,13 +222,13 @@ void ReleaseEggObjects(C_AH_PLACE* place) {
 // The objects of the place's shown elements (heaps or mushrooms), or their release.
 void MakeObjects(C_MANAGE_OBJECT_SETTING* manager) {
   if (!manager) return;
-  for (int32_t s = manager->Elements.GetFirstSlot(); s != -1; s = manager->Elements.GetNextSlot(s))
+  for (int32_t s = manager->lpSlotlist.GetFirstSlot(); s != -1; s = manager->lpSlotlist.GetNextSlot(s))
     if (C_AH_HEAP* element = manager->GetHeap(s); element && (element->dwFlags & C_AH_HEAP::FLAG_SHOWN))
       manager->MakeObject(element);
 }
 void ReleaseObjects(C_MANAGE_OBJECT_SETTING* manager) {
   if (!manager) return;
-  for (int32_t s = manager->Elements.GetFirstSlot(); s != -1; s = manager->Elements.GetNextSlot(s))
+  for (int32_t s = manager->lpSlotlist.GetFirstSlot(); s != -1; s = manager->lpSlotlist.GetNextSlot(s))
     manager->ReleaseObject(manager->GetHeap(s));
 }
 
@@ -317,7 +317,7 @@ void C_AH_ANTHILL::LoadPlaceModel(C_AH_PLACE* place) {
   if (HasHeaps(code))
     if (C_AH_ROOM_WITH_HEAPS* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(place)) MakeObjects(room->lpHeapManager);
   if (GetBuiltPlace(place->INT_ID) == place) {
-    MakeObjects(place->lpMushroomManager);
+    MakeObjects(place->lpManageObjectMush);
     MakeEggObjects(place);
   }
 }
@@ -348,11 +348,11 @@ void C_AH_ANTHILL::ReleaseBuiltPlace3D(C_AH_PLACE* place) {
   if (!place) return;
   // Stock rooms keep their pile's model.
   if (C_AH_ROOM_WITH_HEAPS* room = dynamic_cast<C_AH_ROOM_WITH_HEAPS*>(place); room && room->lpHeapManager) {
-    C_SLOTLIST<C_AH_HEAP>& heaps = room->lpHeapManager->Elements;
+    C_SLOTLIST<C_AH_HEAP>& heaps = room->lpHeapManager->lpSlotlist;
     for (int32_t s = heaps.GetFirstSlot(); s != -1; s = heaps.GetNextSlot(s))
       room->lpHeapManager->ReleaseObject(heaps.C_SLOTLIST_GetPointeurOnSlot(s));
   }
-  ReleaseObjects(place->lpMushroomManager);
+  ReleaseObjects(place->lpManageObjectMush);
   ReleaseEggObjects(place);
   HideLandslides(place);
   // The pile is a part of the model that goes now: the stock room keeps no hold on it.

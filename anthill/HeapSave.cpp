@@ -114,11 +114,11 @@ int C_MANAGE_OBJECT_SETTING::C_MANAGE_OBJECT_SETTING__SaveLoad(C_FILE_CHUNKED* s
                                                                bool mushrooms) {
   if (!stream || !manager) return 0;
   if (mushrooms)
-    return anthill_save::SaveLoadSlotList(stream, &manager->Elements,
+    return anthill_save::SaveLoadSlotList(stream, &manager->lpSlotlist,
                                           [stream](C_SAVELOAD&, C_AH_HEAP& m, int32_t slot) {
                                             return S_MUSHROOM::S_MUSHROOM__SaveLoad(stream, &m, slot);
                                           });
-  return anthill_save::SaveLoadSlotList(stream, &manager->Elements, [stream](C_SAVELOAD&, C_AH_HEAP& h, int32_t slot) {
-    return C_AH_HEAP::C_AH_HEAP__SaveLoad(stream, &h, slot);
-  });
+  return anthill_save::SaveLoadSlotList(
+      stream, &manager->lpSlotlist,
+      [stream](C_SAVELOAD&, C_AH_HEAP& h, int32_t slot) { return C_AH_HEAP::C_AH_HEAP__SaveLoad(stream, &h, slot); });
 }

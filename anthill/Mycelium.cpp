@@ -39,7 +39,8 @@ float MaxGrowth() { return lpTheAnthills ? lpTheAnthills->MaxGrowth : 0.0f; }
 std::vector<int32_t> UsedSlots(const C_MANAGE_OBJECT_SETTING* manager) {
   std::vector<int32_t> slots;
   if (!manager) return slots;
-  for (int32_t s = manager->Elements.GetFirstSlot(); s != -1; s = manager->Elements.GetNextSlot(s)) slots.push_back(s);
+  for (int32_t s = manager->lpSlotlist.GetFirstSlot(); s != -1; s = manager->lpSlotlist.GetNextSlot(s))
+    slots.push_back(s);
   return slots;
 }
 
@@ -72,19 +73,19 @@ void Rescale(C_AH_HEAP* mushroom, float scale) {
 void C_AH_PLACE::SetMyceliumValue(float value) { fMyceliumValue = std::clamp(value, 0.0f, std::max(MaxMyc(), 0.0f)); }
 
 int32_t C_AH_PLACE::CountMushrooms() const {
-  return lpMushroomManager ? lpMushroomManager->Elements.iNb_Slot_Inserted : 0;
+  return lpManageObjectMush ? lpManageObjectMush->lpSlotlist.iNb_Slot_Inserted : 0;
 }
 
 C_AH_HEAP* C_AH_PLACE::GetMushroom(int32_t slot) const {
-  return lpMushroomManager ? lpMushroomManager->GetHeap(slot) : nullptr;
+  return lpManageObjectMush ? lpManageObjectMush->GetHeap(slot) : nullptr;
 }
 
 void C_AH_PLACE::RemoveMushroom(int32_t slot) {
   C_AH_HEAP* mushroom = GetMushroom(slot);
   if (!mushroom) return;
-  lpMushroomManager->ReleaseObject(mushroom);
+  lpManageObjectMush->ReleaseObject(mushroom);
   mushroom->iIndexedFile = -1;
-  lpMushroomManager->Elements.DeleteElement(slot);
+  lpManageObjectMush->lpSlotlist.DeleteElement(slot);
 }
 
 void C_AH_PLACE::UpdateMycelium(C_AH_ANTHILL* anthill) {
@@ -144,14 +145,14 @@ float C_AH_PLACE::ApplyMyceliumChange(float delta) {
 }
 
 bool C_AH_PLACE::AddOrRemoveMushroom(bool remove) {
-  if (!lpMushroomManager) return false;
+  if (!lpManageObjectMush) return false;
   if (!remove) {
     const int32_t most = lpTheAnthills ? lpTheAnthills->NbMaxGraphicalMushrooms : 0;
     if (CountMushrooms() >= most) return false;
     // A floor without room for a mushroom changes nothing.
     return AddMushroom() != -1;
   }
-  const std::vector<int32_t> slots = UsedSlots(lpMushroomManager);
+  const std::vector<int32_t> slots = UsedSlots(lpManageObjectMush);
   if (slots.empty()) return false;
   const int32_t slot = slots[static_cast<size_t>(GetRandomModulo(static_cast<int32_t>(slots.size())))];
   C_AH_HEAP* mushroom = GetMushroom(slot);
@@ -163,7 +164,7 @@ bool C_AH_PLACE::AddOrRemoveMushroom(bool remove) {
 }
 
 bool C_AH_PLACE::GrowOrShrinkMushroom(bool shrink) {
-  const std::vector<int32_t> slots = UsedSlots(lpMushroomManager);
+  const std::vector<int32_t> slots = UsedSlots(lpManageObjectMush);
   if (slots.empty()) return false;
   const size_t n = slots.size();
   const size_t first = static_cast<size_t>(GetRandomModulo(static_cast<int32_t>(n)));
@@ -182,10 +183,10 @@ bool C_AH_PLACE::GrowOrShrinkMushroom(bool shrink) {
 }
 
 int32_t C_AH_PLACE::AddMushroom() {
-  if (!lpMushroomManager) return -1;
+  if (!lpManageObjectMush) return -1;
   V3E_VECTOR point{};
   if (!RandomMushroomPoint(&point)) return -1;
-  const int32_t slot = lpMushroomManager->Elements.InsertElement();
+  const int32_t slot = lpManageObjectMush->lpSlotlist.InsertElement();
   if (slot == -1) return -1;
   C_AH_HEAP* mushroom = GetMushroom(slot);
   mushroom->iIndice_SlotList = slot;
@@ -198,7 +199,7 @@ int32_t C_AH_PLACE::AddMushroom() {
   mushroom->vPosition[3] = 0.0f;
   mushroom->fScale = ReducSize();
   if (const C_AH_ANTHILL* anthill = GetAnthill(); anthill && anthill->IsShownInView())
-    lpMushroomManager->MakeObject(mushroom);
+    lpManageObjectMush->MakeObject(mushroom);
   return slot;
 }
 
@@ -257,7 +258,7 @@ void C_AH_ROOM_OF_MYCELIUM::Manage(C_AH_ANTHILL* anthill, int32_t) {
 }
 
 int32_t C_AH_ROOM_OF_MYCELIUM::ReserveMushroom(V3E_VECTOR* point, int32_t worker) {
-  for (int32_t slot : UsedSlots(lpMushroomManager)) {
+  for (int32_t slot : UsedSlots(lpManageObjectMush)) {
     S_MUSHROOM* mushroom = GetMushroom(slot);
     if (mushroom->WorkerID != -1) continue;
     mushroom->WorkerID = worker;
@@ -309,7 +310,7 @@ void C_AH_ROOM_OF_MYCELIUM::TakeSampleFromHeap(int32_t slot) {
   if (heap->GetCount() > 0) return;
   lpHeapManager->ReleaseObject(heap);
   heap->iIndexedFile = -1;
-  lpHeapManager->Elements.DeleteElement(slot);
+  lpHeapManager->lpSlotlist.DeleteElement(slot);
 }
 
 bool C_AH_ROOM_OF_MYCELIUM::RandomPointInRoom(V3E_VECTOR* point) {

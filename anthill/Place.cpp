@@ -91,7 +91,7 @@ C_AH_PLACE::~C_AH_PLACE() {
   delete BuildMarker;
   delete Model;
   delete MiniModel;
-  delete lpMushroomManager;
+  delete lpManageObjectMush;
   ReleaseAnimation(AnimationPlaceBuilding);
   for (C_ANIMATION*& landslide : Landslides) ReleaseAnimation(landslide);
 }
@@ -138,8 +138,8 @@ void C_AH_PLACE::Init(int32_t index, int32_t roomCode, int32_t camp) {
     delete lpObjectRegister;
     delete lpInsectRegister;
   }
-  delete lpMushroomManager;
-  lpMushroomManager = new C_MANAGE_OBJECT_SETTING(
+  delete lpManageObjectMush;
+  lpManageObjectMush = new C_MANAGE_OBJECT_SETTING(
       lpTheAnthills ? std::max(lpTheAnthills->NbMaxGraphicalMushrooms, 0) : 0, dynamic_cast<C_AH_ROOM*>(this));
   lpObjectRegister = new C_SLOTLIST<C_LOCATED_OBJECT*>(REGISTER_SLOTS);
   lpInsectRegister = new C_SLOTLIST<ObjetMonde*>(REGISTER_SLOTS);

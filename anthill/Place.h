@@ -190,7 +190,7 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   ObjetSarvek3D* MiniModel = nullptr;      // owned
   uint8_t bIndicMycChanged = 0;
   // The mushrooms growing in the place, up to NbMaxGraphicalMushrooms; owned.
-  C_MANAGE_OBJECT_SETTING* lpMushroomManager = nullptr;
+  C_MANAGE_OBJECT_SETTING* lpManageObjectMush = nullptr;
 
  private:
   void ReleaseAnimation(C_ANIMATION*& animation);

@@ -88,8 +88,8 @@ int C_AH_PLACE::C_AH_PLACE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
   if (FrameAnim != -1) bytes += C_ANIMATION__SaveLoad(stream, p.AnimationPlaceBuilding);
   bytes += MoveRaw(s, p.fMycValueWhenLastGraphicalUpdate) + MoveRaw(s, p.IdInListOfGeneralAH);
-  if (p.lpMushroomManager)
-    bytes += C_MANAGE_OBJECT_SETTING::C_MANAGE_OBJECT_SETTING__SaveLoad(stream, p.lpMushroomManager, true);
+  if (p.lpManageObjectMush)
+    bytes += C_MANAGE_OBJECT_SETTING::C_MANAGE_OBJECT_SETTING__SaveLoad(stream, p.lpManageObjectMush, true);
   bytes += MoveRaw(s, p.bIndicMycChanged);
   for (int32_t i = 0; i < NB_JUNCTIONS && !stream->Failed(); ++i) {
     C_AH_JUNCTION* junction = p.GetJunction(i);

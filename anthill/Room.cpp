@@ -239,11 +239,13 @@ const char* const C_MANAGE_OBJECT_SETTING::ModelNames[NB_MODEL_NAMES] = {
     ".\\O3D\\AH\\R\\RACES\\TASCHAMP.O3D", ".\\O3D\\AH\\G\\RACES\\GOURD.O3D"};
 
 C_MANAGE_OBJECT_SETTING::~C_MANAGE_OBJECT_SETTING() {
-  for (int32_t s = Elements.GetFirstSlot(); s != -1; s = Elements.GetNextSlot(s))
+  for (int32_t s = lpSlotlist.GetFirstSlot(); s != -1; s = lpSlotlist.GetNextSlot(s))
     if (C_AH_HEAP* heap = GetHeap(s)) ReleaseObject(heap);
 }
 
-C_AH_HEAP* C_MANAGE_OBJECT_SETTING::GetHeap(int32_t slot) const { return Elements.C_SLOTLIST_GetPointeurOnSlot(slot); }
+C_AH_HEAP* C_MANAGE_OBJECT_SETTING::GetHeap(int32_t slot) const {
+  return lpSlotlist.C_SLOTLIST_GetPointeurOnSlot(slot);
+}
 
 void C_MANAGE_OBJECT_SETTING::ReleaseObject(C_AH_HEAP* heap) {
   if (!heap || !heap->lpObject) return;
@@ -278,7 +280,7 @@ void C_AH_ROOM_WITH_HEAPS::InitHeaps() {
 int32_t C_AH_ROOM_WITH_HEAPS::AddHeap(int32_t heapType, int32_t futureType, int32_t capacity, int32_t modelIndex,
                                       float scale, const float position[4]) {
   if (!lpHeapManager) return -1;
-  const int32_t slot = lpHeapManager->Elements.InsertElement();
+  const int32_t slot = lpHeapManager->lpSlotlist.InsertElement();
   if (slot == -1) return -1;
   C_AH_HEAP* heap = GetHeap(slot);
   heap->iCamp = iCamp;
@@ -323,20 +325,20 @@ void C_AH_ROOM_WITH_HEAPS::ReleaseHeap(int32_t slot) {
   lpHeapManager->ReleaseObject(heap);
   heap->dwFlags &= ~static_cast<uint32_t>(C_AH_HEAP::FLAG_SHOWN);
   heap->iIndexedFile = -1;
-  lpHeapManager->Elements.DeleteElement(slot);
+  lpHeapManager->lpSlotlist.DeleteElement(slot);
 }
 
 int32_t C_AH_ROOM_WITH_HEAPS::CountFullHeaps() const {
   if (!lpHeapManager) return 0;
   int32_t full = 0;
-  for (int32_t s = lpHeapManager->Elements.GetFirstSlot(); s != -1; s = lpHeapManager->Elements.GetNextSlot(s))
+  for (int32_t s = lpHeapManager->lpSlotlist.GetFirstSlot(); s != -1; s = lpHeapManager->lpSlotlist.GetNextSlot(s))
     if (GetHeap(s)->IsFull()) ++full;
   return full;
 }
 
 void C_AH_ROOM_WITH_HEAPS::IncludeFullHeapsInLight() {
   if (!lpHeapLight || !lpHeapManager) return;
-  for (int32_t s = lpHeapManager->Elements.GetFirstSlot(); s != -1; s = lpHeapManager->Elements.GetNextSlot(s))
+  for (int32_t s = lpHeapManager->lpSlotlist.GetFirstSlot(); s != -1; s = lpHeapManager->lpSlotlist.GetNextSlot(s))
     if (GetHeap(s)->IsFull()) IncludeHeapInLight(s);
 }
 

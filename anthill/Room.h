@@ -131,7 +131,7 @@ class C_MANAGE_OBJECT_SETTING {
   enum { NB_MODEL_NAMES = 5, NAME_LENGTH = 64 };
   static const char* const ModelNames[NB_MODEL_NAMES];
 
-  C_MANAGE_OBJECT_SETTING(int32_t slots, C_AH_ROOM* room) : Elements(slots), lpRoom(room) {}
+  C_MANAGE_OBJECT_SETTING(int32_t slots, C_AH_ROOM* room) : lpSlotlist(slots), lpRoom(room) {}
   ~C_MANAGE_OBJECT_SETTING();
   C_MANAGE_OBJECT_SETTING(const C_MANAGE_OBJECT_SETTING&) = delete;
   C_MANAGE_OBJECT_SETTING& operator=(const C_MANAGE_OBJECT_SETTING&) = delete;
@@ -147,7 +147,7 @@ class C_MANAGE_OBJECT_SETTING {
                                                bool mushrooms);
 
   // The heaps, owned.
-  C_SLOTLIST<C_AH_HEAP> Elements;
+  C_SLOTLIST<C_AH_HEAP> lpSlotlist;
   C_AH_ROOM* lpRoom;
 };
 

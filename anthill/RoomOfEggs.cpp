@@ -131,7 +131,7 @@ void C_AH_ROOM_OF_EGGS::Manage(C_AH_ANTHILL*, int32_t) {
   const int32_t ripe = lpTheAnthills->MAX_EGG_MURISSEMENT;
   const int32_t nbThresholds = lpTheAnthills->NB_SEUIL_MURISSEMENT;
   const int32_t* thresholds = lpTheAnthills->RipeningThresholds.get();
-  for (int32_t slot = 0; slot < lpHeapManager->Elements.iCapacity; ++slot) {
+  for (int32_t slot = 0; slot < lpHeapManager->lpSlotlist.iCapacity; ++slot) {
     C_AH_HEAP* heap = GetHeap(slot);
     if (!heap || !heap->IsFull() || heap->bEggHeapOnIntermediaryThreshold ||
         !(heap->fMaturity < static_cast<float>(ripe)))
@@ -193,7 +193,7 @@ void C_AH_ROOM_OF_HATCHING::Manage(C_AH_ANTHILL*, int32_t) {
   ActionTimer = 0;
   const float start = static_cast<float>(lpTheAnthills->MAX_EGG_MURISSEMENT);
   const float hatched = static_cast<float>(lpTheAnthills->MAX_MURISSEMENT);
-  for (int32_t slot = 0; slot < lpHeapManager->Elements.iCapacity; ++slot) {
+  for (int32_t slot = 0; slot < lpHeapManager->lpSlotlist.iCapacity; ++slot) {
     C_AH_HEAP* heap = GetHeap(slot);
     if (!heap) continue;
     if (heap->fMaturity == 0.0f) heap->fMaturity = start;

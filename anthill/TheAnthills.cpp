@@ -111,7 +111,7 @@ void InstallAnthillKinds() {
 
 C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS() {
   InstallAnthillKinds();
-  Anthills.Init(NB_CAMPS);
+  lpMultiClassList.Init(NB_CAMPS);
   for (int32_t level = 0; level < NB_AH_LEVELS; ++level) {
     FirstRoomOfLevel[level] = level == 0 ? 0 : LastRoomOfLevel[level - 1] + 1;
     LastRoomOfLevel[level] = level == 0 ? 0 : FirstRoomOfLevel[level] + 3 * level - 1;
@@ -140,7 +140,7 @@ C_AH_THE_ANTHILLS::~C_AH_THE_ANTHILLS() {
   for (auto& animation : LandslideAnimations) animation.reset();
   RipeningThresholds.reset();
   for (C_AH_ROOM_TYPES*& types : RoomTypesOfRace) Delete(types);
-  Anthills.DeleteAll();
+  lpMultiClassList.DeleteAll();
   RefusedAnthills.DeleteAll();
   for (auto& place : Lattice) place.reset();
 }
@@ -264,17 +264,17 @@ void C_AH_THE_ANTHILLS::FillPositionGrid() {
 }
 
 int32_t C_AH_THE_ANTHILLS::CreateAnthill(int32_t mapX, int32_t mapY, float originX, float originY, int32_t camp) {
-  if (camp < 0 || camp >= NB_CAMPS || Anthills.CreateObject(camp, MULTICLASS_ANTHILL) == -1) return -1;
+  if (camp < 0 || camp >= NB_CAMPS || lpMultiClassList.CreateObject(camp, MULTICLASS_ANTHILL) == -1) return -1;
   ++NbAnthills;
-  Anthills.GetObjectAsAnthill(camp)->Init(mapX, mapY, camp, 50.0f, originX, originY);
+  lpMultiClassList.GetObjectAsAnthill(camp)->Init(mapX, mapY, camp, 50.0f, originX, originY);
   return camp;
 }
 
-C_AH_ANTHILL* C_AH_THE_ANTHILLS::GetAnthill(int32_t camp) const { return Anthills.GetObjectAsAnthill(camp); }
+C_AH_ANTHILL* C_AH_THE_ANTHILLS::GetAnthill(int32_t camp) const { return lpMultiClassList.GetObjectAsAnthill(camp); }
 
 int32_t C_AH_THE_ANTHILLS::FindAnthillNear(float x, float y) const {
-  for (int32_t camp = Anthills.GetFirstSlot(); camp != -1; camp = Anthills.GetNextSlot(camp)) {
-    const C_AH_ANTHILL* anthill = Anthills.GetObjectAsAnthill(camp);
+  for (int32_t camp = lpMultiClassList.GetFirstSlot(); camp != -1; camp = lpMultiClassList.GetNextSlot(camp)) {
+    const C_AH_ANTHILL* anthill = lpMultiClassList.GetObjectAsAnthill(camp);
     const float dx = x - anthill->OrigineAH[0];
     const float dy = y - anthill->OrigineAH[1];
     if (dx * dx + dy * dy < ANTHILL_SQUARED_RADIUS) return camp;

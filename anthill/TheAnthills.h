@@ -107,7 +107,8 @@ class C_AH_THE_ANTHILLS {
   C_AH_ROOM_TYPES* RoomTypesOfRace[NB_RACES] = {};
   int32_t PlaceKindOfRoomCode[NB_ROOM_CODES] = {0, 0, 1, 2, 2, 0, 3, 3, 4, 5, 6, 7, 8, 9, 9, 11};
   int32_t LevelTemperature[NB_AH_LEVELS] = {};
-  C_MULTICLASSLIST Anthills;  // slot = camp
+  // The anthills, slot = camp (held by value: the table lives as long as its owner).
+  C_MULTICLASSLIST lpMultiClassList;
   // The anthills of a load that was refused: the running ones went back in their
   // place; these wait for the next load or the end, since the save object may still
   // put bytes back into them.

@@ -50,7 +50,7 @@ int32_t NbPlacesUnderConstruction(const C_AH_ANTHILL& anthill) {
 }
 
 bool HasFreeHeap(const C_AH_ROOM_WITH_HEAPS* room) {
-  return room && room->lpHeapManager && room->lpHeapManager->Elements.iNb_Slot_Inserted < room->iMaxNbHeaps;
+  return room && room->lpHeapManager && room->lpHeapManager->lpSlotlist.iNb_Slot_Inserted < room->iMaxNbHeaps;
 }
 
 // Whether the group is among the camp's free workers.
@@ -652,7 +652,7 @@ bool C_AH_WORK_PREFERENCE::Mycelium() {
   RoomWhereTheWorkIs = room;
   RoomWhereStockIs = lpOwner->GetLeastFilledStockRoom();
   const auto* mycelium = Built<C_AH_ROOM_WITH_HEAPS>(anthill, room);
-  const bool samples = mycelium && mycelium->lpHeapManager && mycelium->lpHeapManager->Elements.iNb_Slot_Inserted > 0;
+  const bool samples = mycelium && mycelium->lpHeapManager && mycelium->lpHeapManager->lpSlotlist.iNb_Slot_Inserted > 0;
   const bool mushrooms = MyceliumShowsMushrooms(iCamp, room);
   bool gave = false;
   const bool carryFirst = GetRandomModulo(2) == 0;

@@ -65,12 +65,12 @@ void ShowObject(ObjetSarvek3D* object, uint32_t flags, bool show) {
 void ShowDecorations(const C_AH_PLACE& place, bool show) {
   auto showAll = [show](const C_MANAGE_OBJECT_SETTING* manager) {
     if (!manager) return;
-    const C_SLOTLIST<C_AH_HEAP>& elements = manager->Elements;
+    const C_SLOTLIST<C_AH_HEAP>& elements = manager->lpSlotlist;
     for (int32_t slot = elements.GetFirstSlot(); slot != -1; slot = elements.GetNextSlot(slot))
       if (const C_AH_HEAP* element = manager->GetHeap(slot)) ShowObject(element->lpObject, element->dwFlags, show);
   };
   if (const auto* room = dynamic_cast<const C_AH_ROOM_WITH_HEAPS*>(&place)) showAll(room->lpHeapManager);
-  showAll(place.lpMushroomManager);
+  showAll(place.lpManageObjectMush);
   if (const auto* queen = dynamic_cast<const C_AH_ROOM_OF_QUEEN*>(&place))
     for (int32_t slot : queen->EggOrder)
       if (const S_EGGS* egg = queen->GetEgg(slot)) ShowObject(egg->lpObject, egg->dwFlags, show);

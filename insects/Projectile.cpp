@@ -276,22 +276,30 @@ bool GetShot(const uint8_t* record, S_TIR& shot) {
   return shot.bBigAcidFire <= 1;
 }
 
+// One shot's particle, saved or loaded through its fixed record: the record's bytes, or
+// -1 when a loaded record is no shot (a point not finite, the flag not 0 or 1).
+int projectile_Particules__SaveLoad(C_SAVELOAD& s, S_TIR& shot) {
+  uint8_t record[Projectile::SAVED_SHOT_SIZE] = {};
+  if (s.IsSaving()) {
+    PutShot(shot, record);
+    return s.Scratch(record, Projectile::SAVED_SHOT_SIZE);
+  }
+  const int bytes = s.Scratch(record, Projectile::SAVED_SHOT_SIZE);
+  return GetShot(record, shot) ? bytes : -1;
+}
+
 }  // namespace
 
 int Projectile::Projectile__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
   Projectile* p = object ? static_cast<Projectile*>(object) : lpProjectile;
-  uint8_t record[SAVED_SHOT_SIZE];
   if (s.IsSaving()) {
     int32_t count = 0;
     S_TIR* last = nullptr;
     for (S_TIR* shot = p ? p->lpFirstShot : nullptr; shot; shot = shot->lpNext) ++count, last = shot;
     int bytes = s.Scratch(&count, 4);
-    for (S_TIR* shot = last; shot; shot = shot->lpPrev) {
-      PutShot(*shot, record);
-      bytes += s.Scratch(record, SAVED_SHOT_SIZE);
-    }
+    for (S_TIR* shot = last; shot; shot = shot->lpPrev) bytes += projectile_Particules__SaveLoad(s, *shot);
     return bytes;
   }
   int32_t count = 0;
@@ -303,10 +311,10 @@ int Projectile::Projectile__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
   std::vector<S_TIR> shots;
   for (int32_t i = 0; i < count; ++i) {
-    s.Scratch(record, SAVED_SHOT_SIZE);
-    if (stream->Failed()) return 0;
     S_TIR& shot = shots.emplace_back();
-    if (!GetShot(record, shot)) {
+    const int read = projectile_Particules__SaveLoad(s, shot);
+    if (stream->Failed()) return 0;
+    if (read < 0) {
       s.Refuse("Probleme: tir " + std::to_string(i) + " invalide\n");
       return 0;
     }

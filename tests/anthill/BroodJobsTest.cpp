@@ -224,10 +224,10 @@ TEST_F(BroodJobsTest, AMushroomWorkerEndsWithoutMushroomsWhenItsMushroomGoesOrWh
     EXPECT_TRUE(ended);
     EXPECT_FALSE(HasJob());
     EXPECT_TRUE(Travel().IsEmpty());
-    auto& heaps = mushrooms->lpHeapManager->Elements;
+    auto& heaps = mushrooms->lpHeapManager->lpSlotlist;
     while (heaps.GetFirstSlot() != -1) heaps.DeleteElement(heaps.GetFirstSlot());
     while (mushrooms->CountMushrooms() > 0)
-      mushrooms->RemoveMushroom(mushrooms->lpMushroomManager->Elements.GetFirstSlot());
+      mushrooms->RemoveMushroom(mushrooms->lpManageObjectMush->lpSlotlist.GetFirstSlot());
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(BroodJobsTest, AMushroomWorkerKeepsItsLoadWhenItsMushroomOrItsHeapGoes) {
   EXPECT_FALSE(Step());
   ASSERT_EQ(Travel().code, ORDER_MOVE);
   EXPECT_EQ(group->Job.iSlot, oldHeap);
-  mushrooms->lpHeapManager->Elements.DeleteElement(oldHeap);  // gone on the way
+  mushrooms->lpHeapManager->lpSlotlist.DeleteElement(oldHeap);  // gone on the way
   Arrive();
   EXPECT_FALSE(Step());
   EXPECT_EQ(group->Job.iJobStep, 19);

@@ -234,7 +234,7 @@ TEST_F(LatticeTest, EachCampHasOneAnthillInItsSlot) {
   EXPECT_EQ(lpTheAnthills->NbAnthills, 1);
   const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(3);
   ASSERT_NE(anthill, nullptr);
-  EXPECT_EQ(lpTheAnthills->Anthills.GetType(3), MULTICLASS_ANTHILL);
+  EXPECT_EQ(lpTheAnthills->lpMultiClassList.GetType(3), MULTICLASS_ANTHILL);
   EXPECT_EQ(anthill->iCamp, 3);
   EXPECT_EQ(anthill->iMapX, 3);
   EXPECT_FLOAT_EQ(anthill->OrigineAH[1], 20000.0f);

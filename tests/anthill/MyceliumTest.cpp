@@ -26,7 +26,7 @@ class MyceliumTest : public ColonyRoomsFixture {
   }
   float TotalScale(const C_AH_PLACE* place) const {
     float total = 0.0f;
-    const auto& list = place->lpMushroomManager->Elements;
+    const auto& list = place->lpManageObjectMush->lpSlotlist;
     for (int32_t s = list.GetFirstSlot(); s != -1; s = list.GetNextSlot(s)) total += place->GetMushroom(s)->fScale;
     return total;
   }
@@ -87,7 +87,7 @@ TEST_F(MyceliumTest, APlaceFallingBelowFiveStepsDropsToZeroWithAllItsMushrooms) 
 
   // The room keeps no more mushrooms than its value (see below): its own are cut.
   while (mushrooms->CountMushrooms() > 0)
-    mushrooms->RemoveMushroom(mushrooms->lpMushroomManager->Elements.GetFirstSlot());
+    mushrooms->RemoveMushroom(mushrooms->lpManageObjectMush->lpSlotlist.GetFirstSlot());
   mushrooms->SetMyceliumValue(8.0f);  // the corridor would get 4, below 5 x 1
   mushrooms->UpdateMycelium(anthill);
   EXPECT_EQ(corridor->fMyceliumValue, 0.0f);

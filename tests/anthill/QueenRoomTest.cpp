@@ -200,7 +200,7 @@ TEST_F(QueenRoomTest, AMissingRoomPausesTheLayingUntilOneIsBuilt) {
   Lay(1000);
   EXPECT_EQ(events, std::vector<int32_t>{NO_HATCHING_ROOM});
   EXPECT_EQ(cycles->GetNbLayCycles(), 0);
-  EXPECT_EQ(EggsRoom()->lpHeapManager->Elements.iNb_Slot_Inserted, 0);  // no heap taken meanwhile
+  EXPECT_EQ(EggsRoom()->lpHeapManager->lpSlotlist.iNb_Slot_Inserted, 0);  // no heap taken meanwhile
   ASSERT_NE(HatchingRoom(), nullptr);
   events.clear();
   Lay(1000);
@@ -271,7 +271,7 @@ TEST_F(QueenRoomTest, The513thLayCycleIsRefusedAndTheQueenSkipsHerBatch) {
   Lay(1000);
   EXPECT_EQ(queen->bLayingAsked, 0);
   EXPECT_EQ(queen->ActionTimer, 0);
-  EXPECT_EQ(EggsRoom()->lpHeapManager->Elements.iNb_Slot_Inserted, 0);
+  EXPECT_EQ(EggsRoom()->lpHeapManager->lpSlotlist.iNb_Slot_Inserted, 0);
   // A freed slot is taken again.
   cycles->RemoveLayCycle(100);
   EXPECT_EQ(cycles->GetNbLayCycles(), 511);

@@ -203,7 +203,7 @@ TEST_F(WholeAnthillMapTest, ShownHeapsAndMushroomsHaveModelsOnlyWhileTheViewShow
   const int32_t heap = eggs->AddHeap(C_AH_HEAP::TYPE_EGGS, -1, 10, 1, 0.5f, at);
   ASSERT_NE(heap, -1);
   eggs->FillHeap(heap);  // the first egg shows the heap
-  const int32_t slot = eggs->lpMushroomManager->Elements.InsertElement();
+  const int32_t slot = eggs->lpManageObjectMush->lpSlotlist.InsertElement();
   C_AH_HEAP* mushroom = eggs->GetMushroom(slot);
   mushroom->iCamp = 1;
   mushroom->iIndexedFile = 0;

@@ -140,9 +140,9 @@ class AnthillSaveTest : public SavedAnthillFixture {
     mushrooms->AddHeap(C_AH_HEAP::TYPE_SAMPLES, -1, 6, 3, 1.0f, at);
     mushrooms->fValMycWhenLastUpdateAllPlaces = 3.5f;
     C_AH_PLACE* corridor = anthill->GetBuiltPlace(builtCorridor);
-    const int32_t m = corridor->lpMushroomManager->Elements.InsertElement();
-    corridor->lpMushroomManager->Elements.C_SLOTLIST_GetPointeurOnSlot(m)->fScale = 0.75f;
-    corridor->lpMushroomManager->Elements.C_SLOTLIST_GetPointeurOnSlot(m)->WorkerID = worker->GetId();
+    const int32_t m = corridor->lpManageObjectMush->lpSlotlist.InsertElement();
+    corridor->lpManageObjectMush->lpSlotlist.C_SLOTLIST_GetPointeurOnSlot(m)->fScale = 0.75f;
+    corridor->lpManageObjectMush->lpSlotlist.C_SLOTLIST_GetPointeurOnSlot(m)->WorkerID = worker->GetId();
     corridor->fMyceliumValue = 2.0f;
     corridor->GetJunction(0)->SetDoorkeeperID(worker->GetId());
 
@@ -278,7 +278,7 @@ class AnthillSaveTest : public SavedAnthillFixture {
     for (int32_t i = 0; i < NB_JUNCTIONS; ++i)
       if (const C_AH_JUNCTION* j = p.GetJunction(i)) o << ' ' << j->StateTemp << '/' << j->GetDoorkeeperID();
     o << " m";
-    const auto& mush = p.lpMushroomManager->Elements;
+    const auto& mush = p.lpManageObjectMush->lpSlotlist;
     for (int32_t s = mush.GetFirstSlot(); s != -1; s = mush.GetNextSlot(s))
       DumpHeap(o, *mush.C_SLOTLIST_GetPointeurOnSlot(s));
     if (const auto* r = dynamic_cast<const C_AH_ROOM*>(&p))
@@ -288,7 +288,7 @@ class AnthillSaveTest : public SavedAnthillFixture {
         << r->NbWorkersTakingEggs << ' ' << r->NbWorkersOnHeaps;
     if (const auto* h = dynamic_cast<const C_AH_ROOM_WITH_HEAPS*>(&p)) {
       o << " heaps " << h->iMaxNbHeaps;
-      const auto& list = h->lpHeapManager->Elements;
+      const auto& list = h->lpHeapManager->lpSlotlist;
       for (int32_t s = list.GetFirstSlot(); s != -1; s = list.GetNextSlot(s))
         DumpHeap(o, *list.C_SLOTLIST_GetPointeurOnSlot(s));
       o << " cycles";
@@ -507,7 +507,7 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
        [](AnthillSaveTest& t) { t.anthill->m_lpmclPlacesBuilding.CreateObject(31, MULTICLASS_PLACE); }},
 
       {"a place among the anthills",
-       [](AnthillSaveTest&) { lpTheAnthills->Anthills.CreateObject(5, MULTICLASS_PLACE); }},
+       [](AnthillSaveTest&) { lpTheAnthills->lpMultiClassList.CreateObject(5, MULTICLASS_PLACE); }},
       {"an anthill out of its camp's slot", [](AnthillSaveTest& t) { t.anthill->iCamp = 4; }},
       {"an anthill beyond the level's cells", [](AnthillSaveTest& t) { t.anthill->iMapX = 30000000; }},
       {"an anthill before the level's cells", [](AnthillSaveTest& t) { t.anthill->iMapY = -1; }},

@@ -43,8 +43,8 @@ class AnthillVisibilityTest : public PlaceFixture {
   }
   // A mushroom of the place, its object made as the view makes it.
   C_AH_HEAP* Mushroom(C_AH_PLACE* place) {
-    if (!place->lpMushroomManager) place->lpMushroomManager = new C_MANAGE_OBJECT_SETTING(4, nullptr);
-    C_SLOTLIST<C_AH_HEAP>& elements = place->lpMushroomManager->Elements;
+    if (!place->lpManageObjectMush) place->lpManageObjectMush = new C_MANAGE_OBJECT_SETTING(4, nullptr);
+    C_SLOTLIST<C_AH_HEAP>& elements = place->lpManageObjectMush->lpSlotlist;
     C_AH_HEAP* heap = elements.C_SLOTLIST_GetPointeurOnSlot(elements.InsertElement());
     heap->dwFlags = C_AH_HEAP::FLAG_USED | C_AH_HEAP::FLAG_SHOWN;
     heap->lpObject = new ObjetSarvek3D("box.o3d");

@@ -42,7 +42,7 @@ void Abort(bool bad) {
 
 // What an accepted load must leave.
 void CheckAnthills() {
-  const C_MULTICLASSLIST& all = lpTheAnthills->Anthills;
+  const C_MULTICLASSLIST& all = lpTheAnthills->lpMultiClassList;
   for (int32_t camp = all.GetFirstSlot(); camp != -1; camp = all.GetNextSlot(camp)) {
     Abort(camp >= C_AH_THE_ANTHILLS::NB_CAMPS || all.GetType(camp) != MULTICLASS_ANTHILL);
     const C_AH_ANTHILL& a = *all.GetObjectAsAnthill(camp);
