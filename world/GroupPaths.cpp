@@ -492,11 +492,15 @@ void GroupeDravonel::EnterAnthillByBlock() {
 
 void GroupeDravonel::HideNearTunnel(ElementGroupe* member) {
   if (!bPathEndsInTransition || !member->lpModel || member->lpModel->bHidden) return;
-  if (iSituation >= 1) {
-    C_AH_ANTHILL* anthill = AnthillOfCamp(iSituation - 1);
+  // Each member is judged where it stands itself: the group's own place follows only
+  // the member that last changed place, and the first ones through the entrance place
+  // hide before the group's place says so.
+  if (member->iSituation >= 1) {
+    C_AH_ANTHILL* anthill = AnthillOfCamp(member->iSituation - 1);
     float entry[3];
     if (!anthill || member->lpGroupLocation == nullptr) return;
-    if (iSituation_Index != anthill->InAndOutPlaceID || !PlacePoint(anthill, anthill->InAndOutPlaceID, entry)) return;
+    if (member->iSituation_Index != anthill->InAndOutPlaceID || !PlacePoint(anthill, anthill->InAndOutPlaceID, entry))
+      return;
     const int32_t reach = static_cast<int32_t>(fSpreadRadius / 2.0f);
     if (std::abs(static_cast<int32_t>(member->x - entry[0])) <= reach &&
         std::abs(static_cast<int32_t>(member->y - entry[1])) <= reach)

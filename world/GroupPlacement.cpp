@@ -14,5 +14,8 @@ void GroupeDravonel::PlaceAtStart(float sumX, float sumY, int32_t n) {
   Destination[0] = x;
   Destination[1] = y;
   SetPosition(x, y);
+  // The group's height is its location's ground at that point (the anthill place's floor
+  // inside, the terrain outside), where the members were set.
+  Position[2] = Barycentre[2] = vCurrentPos[2] = GetGroundHeight(x, y);
   bPlaced = 1;
 }

@@ -143,6 +143,19 @@ TEST_F(LocatedObjectTest, GroundHeightIsZeroWhileASavedGameLoads) {
   lpSaveLoad = nullptr;
 }
 
+TEST_F(LocatedObjectTest, AGroupPlacedAtItsMembersCentreStandsOnTheFloorThere) {
+  TestGroup* group = GroupAt(ORIGIN + 10.0f, ORIGIN + 10.0f);
+  group->iSituation_Index = 7;
+  // Two members whose centre is 20 units along the floor's slope of one half.
+  group->PlaceAtStart(2.0f * (ORIGIN + 20.0f), 2.0f * (ORIGIN + 10.0f), 2);
+  EXPECT_FLOAT_EQ(group->Position[0], ORIGIN + 20.0f);
+  EXPECT_FLOAT_EQ(group->Position[1], ORIGIN + 10.0f);
+  EXPECT_FLOAT_EQ(group->Position[2], 10.0f);
+  EXPECT_FLOAT_EQ(group->Barycentre[2], 10.0f);
+  EXPECT_FLOAT_EQ(group->vCurrentPos[2], 10.0f);
+  EXPECT_EQ(group->bPlaced, 1);
+}
+
 TEST_F(LocatedObjectTest, AClickSelectsTheLocalPlayersGroupsOfTheSameCasteAround) {
   cInstalled<cRecordingPlayerIcons> ui;
   CampJoueur = 1;
