@@ -775,13 +775,11 @@ cImage ItemRecord(const cResourceInstance& item) {
 }
 
 // The item's zone is checked against the list, when the game holds one.
-const char* CheckItem(const cImage& t, const cZRList* list, std::vector<int32_t>& room) {
+const char* CheckItem(const cImage& t, const cZRList* list) {
   const int32_t zone = t.I(0);
   if (list) {
     const cZoneRessource* z = Within(zone, 0, list->GetNbSlots() - 1) ? list->GetZone(zone) : nullptr;
     if (!dynamic_cast<const cZRFoodMaterial*>(z)) return "zone";
-    if (room[static_cast<size_t>(zone)] <= 0) return "zone pleine";
-    --room[static_cast<size_t>(zone)];
   } else if (zone < 0) {
     return "zone";
   }
@@ -854,6 +852,35 @@ const char* CheckChains(const std::vector<S_ZONE_CHAINS>& chains, const std::vec
   return nullptr;
 }
 
+// The free slots of each harvest zone's table once the running world's items are
+// cleared: only an item its table holds gives its slot back, not one it let go of.
+std::vector<int32_t> RoomAfterClear(const cZRList& list, const cAllResources* all) {
+  std::vector<int32_t> room(static_cast<size_t>(list.GetNbSlots()), 0);
+  for (int32_t i = 0; i < list.GetNbSlots(); ++i)
+    if (const auto* fm = dynamic_cast<const cZRFoodMaterial*>(list.GetZone(i)))
+      room[static_cast<size_t>(i)] = fm->lpItems->ListMaxSize - fm->lpItems->NbInsertedSlots;
+  for (int32_t section = 0; all && section < cAllResources::NB_SECTIONS; ++section)
+    for (const cResourceInstance* item = all->Section(section).lpHead; item; item = item->lpNext) {
+      const int32_t zone = item->dwResourceZoneListID;
+      const auto* fm =
+          Within(zone, 0, list.GetNbSlots() - 1) ? dynamic_cast<const cZRFoodMaterial*>(list.GetZone(zone)) : nullptr;
+      if (fm && fm->GetItem(item->iSlot) == item) ++room[static_cast<size_t>(zone)];
+    }
+  return room;
+}
+
+// The first saved item that finds no free slot in its zone's table; -1 when every one
+// fits. An item its zone had let go of (slot -1) comes back outside the table and takes
+// none; without saved slots every item takes one.
+int32_t FirstItemWithoutRoom(const std::vector<cImage>& records, const std::vector<int32_t>& itemSlots,
+                             std::vector<int32_t> room) {
+  for (size_t k = 0; k < records.size(); ++k) {
+    if (!itemSlots.empty() && itemSlots[k] == -1) continue;
+    if (--room[static_cast<size_t>(records[k].I(0))] < 0) return static_cast<int32_t>(k);
+  }
+  return -1;
+}
+
 }  // namespace
 
 int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
@@ -924,23 +951,12 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: " + std::to_string(count) + " ressources sauvees\n");
     return 0;
   }
-  // The saved items replace those of the running world: each zone has room for what
-  // its table holds besides them.
-  std::vector<int32_t> room(list ? static_cast<size_t>(list->GetNbSlots()) : 0, 0);
-  for (int32_t i = 0; i < static_cast<int32_t>(room.size()); ++i)
-    if (const auto* fm = dynamic_cast<const cZRFoodMaterial*>(list->GetZone(i)))
-      room[static_cast<size_t>(i)] = fm->lpItems->ListMaxSize - fm->lpItems->NbInsertedSlots;
-  if (all)
-    for (int32_t section = 0; section < cAllResources::NB_SECTIONS; ++section)
-      for (const cResourceInstance* item = all->Section(section).lpHead; item; item = item->lpNext)
-        if (Within(item->dwResourceZoneListID, 0, static_cast<int64_t>(room.size()) - 1))
-          ++room[static_cast<size_t>(item->dwResourceZoneListID)];
   std::vector<cImage> records;
   for (int32_t i = 0; i < count; ++i) {
     cImage& record = records.emplace_back(ITEM_RECORD_SIZE);
     record.Move(s);
     if (Failed(stream)) return 0;
-    if (const char* bad = CheckItem(record, list, room)) {
+    if (const char* bad = CheckItem(record, list)) {
       s.Refuse("Probleme: ressource " + std::to_string(i) + " invalide (" + bad + ")\n");
       return 0;
     }
@@ -984,6 +1000,15 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
         s.Refuse(std::string("Probleme: places des ressources invalides (") + bad + ")\n");
         return 0;
       }
+  }
+  // The saved items replace those of the running world; only the items that come back
+  // into a zone's table need its room, which the slots saved after the items tell.
+  if (list) {
+    const int32_t full = FirstItemWithoutRoom(records, itemSlots, RoomAfterClear(*list, all));
+    if (full != -1) {
+      s.Refuse("Probleme: ressource " + std::to_string(full) + " invalide (zone pleine)\n");
+      return 0;
+    }
   }
   // The zones make their items in the mission's item list: only that list takes them.
   if (!all || all != lpAllResources || !list) return 0;

@@ -550,6 +550,127 @@ TEST_F(ZonesSave, ItemsComeBackAtTheirSlotsAndTheZonesTableKeepsItsOrder) {
   }
 }
 
+// A zone whose table is full still has in the world the items it let go of: they come
+// back outside its table and take none of its room. A zone that truly holds more than
+// its table is refused.
+struct FullZoneSave : ZonesSave {
+  // Zone 0 lets go of three of the level's items, then fills its table.
+  void MakeFullZone() {
+    MakeLevel();
+    cZRFoodMaterial* zone = FoodZone(0);
+    const std::vector<int32_t> first = zone->ItemSlots();
+    ASSERT_GE(first.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) zone->ForgetItem(first[k]);
+    for (int32_t n = 0; zone->GetItemCount() < MAX_ZONE_ITEMS; ++n)
+      ASSERT_NE(zone->AddItem(float(n % 200), float(n / 200), 20, 1, false, 0), nullptr);
+    ASSERT_EQ(ItemsOfZone(0), MAX_ZONE_ITEMS + 3);
+  }
+  size_t WorldItems() {
+    size_t n = 0;
+    for (int32_t section = 0; section < cAllResources::NB_SECTIONS; ++section) n += SectionItems(section).size();
+    return n;
+  }
+  int32_t ItemsOfZone(int32_t zone) {
+    int32_t n = 0;
+    for (int32_t section = 0; section < cAllResources::NB_SECTIONS; ++section)
+      for (const cResourceInstance* item : SectionItems(section)) n += item->dwResourceZoneListID == zone;
+    return n;
+  }
+  // Reads the stream back: the load's refusal, empty when it was accepted.
+  std::string Refusal(std::vector<BYTE> stream) {
+    lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, stream.data(), static_cast<DWORD>(stream.size()));
+    lpSaveLoad->ChunkCall(1, cAllResources__SaveLoad, &Items());
+    if (!lpSaveLoad->lpCurrentFile->Failed()) lpSaveLoad->lpCurrentFile->ReadEndMarker();
+    std::string reason = lpSaveLoad->lpCurrentFile->Failed() ? lpSaveLoad->lpCurrentFile->Reason() : "";
+    if (reason.empty() && lpSaveLoad->lpCurrentFile->Failed()) reason = "refused";
+    lpSaveLoad->Reset();
+    return reason;
+  }
+  // Where the items' slots begin, and the first table after them.
+  static size_t SlotsAt(const std::vector<BYTE>& stream) { return SectionCountsAt(stream) + 12; }
+  static size_t TablesAt(const std::vector<BYTE>& stream) {
+    return SlotsAt(stream) + 4 * static_cast<size_t>(Get32(stream, 0));
+  }
+};
+
+TEST_F(FullZoneSave, AFullZoneWithItemsItLetGoOfComesBackWhole) {
+  ASSERT_NO_FATAL_FAILURE(MakeFullZone());
+  std::vector<int32_t> used, freeFirst;
+  SlotList_GetChains(FoodZone(0)->lpItems, &used, &freeFirst);
+  const size_t all = WorldItems();
+  const std::vector<BYTE> zones = Save(cZRList__SaveLoad, &List());
+  const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
+
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  ASSERT_EQ(Refusal(stream), "");
+  std::vector<int32_t> usedAfter, freeAfter;
+  SlotList_GetChains(FoodZone(0)->lpItems, &usedAfter, &freeAfter);
+  EXPECT_EQ(usedAfter, used);
+  EXPECT_EQ(WorldItems(), all) << "no item is lost";
+  EXPECT_EQ(ItemsOfZone(0), MAX_ZONE_ITEMS + 3);
+  int32_t outside = 0;
+  for (int32_t section = 0; section < cAllResources::NB_SECTIONS; ++section)
+    for (const cResourceInstance* item : SectionItems(section))
+      if (item->iSlot == -1) {
+        ++outside;
+        EXPECT_EQ(item->dwResourceZoneListID, 0);
+      }
+  EXPECT_EQ(outside, 3) << "the items let go of hold no slot";
+  EXPECT_EQ(Save(cAllResources__SaveLoad, &Items()), stream);
+}
+
+TEST_F(FullZoneSave, AZoneHoldingMoreThanItsTableIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(MakeFullZone());
+  const std::vector<BYTE> zones = Save(cZRList__SaveLoad, &List());
+  const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
+  const size_t slots = SlotsAt(stream), tables = TablesAt(stream);
+  size_t letGo = 0, held = 0;
+  for (size_t k = 0; k < static_cast<size_t>(Get32(stream, 0)); ++k)
+    (Get32(stream, slots + 4 * k) == -1 ? letGo : held) = k;
+  ASSERT_EQ(Get32(stream, tables + 4), 0) << "zone 0's table comes first";
+  ASSERT_EQ(Get32(stream, tables + 8), MAX_ZONE_ITEMS);
+  const struct {
+    const char* name;
+    size_t at;
+    int32_t value;
+  } forged[] = {
+      {"an item let go of given a used slot: two items in one", slots + 4 * letGo, Get32(stream, slots + 4 * held)},
+      {"a held item past the table", slots + 4 * held, MAX_ZONE_ITEMS},
+      {"a held item before the table", slots + 4 * held, -2},
+      {"a used chain past the table", tables + 8, MAX_ZONE_ITEMS + 1},
+  };
+  for (const auto& f : forged) {
+    std::vector<BYTE> bad = stream;
+    Put32(bad, f.at, f.value);
+    FreshLevel();
+    ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+    EXPECT_NE(Refusal(bad), "") << f.name;
+    EXPECT_EQ(Items().First(), nullptr) << f.name;
+  }
+
+  // A save without slots puts every item in its zone's table: 515 do not fit.
+  const std::vector<BYTE> older = EndedAfter(stream, slots);
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  EXPECT_EQ(Refusal(older), "Probleme: ressource 512 invalide (zone pleine)\n");
+  EXPECT_EQ(Items().First(), nullptr);
+}
+
+// Over a running game whose zone let go of items, those free no slot of its table:
+// counting them as room would let the load drop, in silence, the items that find none.
+TEST_F(FullZoneSave, ItemsTheRunningZoneLetGoOfFreeNoRoomForTheLoad) {
+  ASSERT_NO_FATAL_FAILURE(MakeFullZone());
+  const std::vector<BYTE> zones = Save(cZRList__SaveLoad, &List());
+  const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
+  FreshLevel();
+  ASSERT_TRUE(Load(zones, cZRList__SaveLoad, &List()));
+  ASSERT_EQ(Refusal(stream), "");
+  const size_t running = WorldItems();
+  EXPECT_NE(Refusal(EndedAfter(stream, SlotsAt(stream))), "") << "515 items for a table of 512";
+  EXPECT_EQ(WorldItems(), running) << "the running game is left as it was";
+}
+
 TEST_F(ZonesSave, AnItemOfNoHarvestZoneOfAFullZoneOrOfAnUnknownTypeIsRefused) {
   MakeLevel();
   const std::vector<BYTE> stream = Save(cAllResources__SaveLoad, &Items());
