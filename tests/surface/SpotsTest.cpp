@@ -55,7 +55,7 @@ TEST(Spots, SpotsPastThirtyTwoThousandKeepTheirNumbers) {
     const int number = c.row * n + c.column;
     EXPECT_EQ(grid.GetCell(c.column, c.row)->spot, number);
     const SpotRecord* record = spots.GetSpot(grid, c.column, c.row);
-    ASSERT_EQ(record, &spots.Records[static_cast<size_t>(number)]);
+    EXPECT_EQ(record, &spots.Records[static_cast<size_t>(number)]);
     // Centred on the border with the cell below, inside the cell.
     const float x = c.column * 100.0f, y = c.row * 100.0f + 40.0f;
     EXPECT_TRUE(spots.IsInsideSpot(grid, x, y));

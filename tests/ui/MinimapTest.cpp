@@ -14,6 +14,8 @@
 #include "core/Random.h"
 #include "core/Sender.h"
 #include "frontend/MenuPreferences.h"
+#include "net/LevelSetup.h"
+#include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "surface/NetworkModules.h"
@@ -223,8 +225,9 @@ TEST_F(MinimapTest, PicturePixelsAndWorldPointsUseTheIniSize) {
   }
 }
 
-// A network game's branches on the map: the colour says who holds each, black once it
-// has given its units; a branch on unexplored ground does not show.
+// A network game's branches on the map its frame draws: the colour says who holds
+// each, black once it has given its units; a branch on unexplored ground does not
+// show, and outside a network game none does.
 TEST_F(MinimapTest, ReinforcementBranchesShowWhoHoldsThem) {
   Start(false, 32);
   ResetStateMachine();
@@ -232,13 +235,23 @@ TEST_F(MinimapTest, ReinforcementBranchesShowWhoHoldsThem) {
   for (auto& corner : Map().Trapezoid) corner[0] = corner[1] = 1650.0f;
   std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1);
   std::fill(Map().InSight.begin(), Map().InSight.end(), 1);
-  struct NoSetup : C_LEVEL_SETUP_SERVICES {
-    int32_t CreateStartUnit(const char*, int32_t, int32_t, int32_t) override { return -1; }
-  } setup;
-  C_SELFRANDOM random;
-  C_REINFORCEMENT_BRANCHES branches(3, random, setup);
-  const int32_t savedPlayer = CampJoueur;
-  CampJoueur = 1;
+  // The branches are the running game's: its set-up holds them. Camp 1 plays.
+  struct NetworkGame {
+    NetworkGame() {
+      lpReseau = &reseau;
+      lpLevelSetup = new C_LEVEL_SETUP(SETUP_REINFORCEMENTS, 3);
+      CampJoueur = 1;
+    }
+    ~NetworkGame() {
+      DeleteLevelSetup();
+      lpReseau = nullptr;
+      CampJoueur = savedPlayer;
+    }
+    Reseau reseau;
+    int32_t savedPlayer = CampJoueur;
+  } game;
+  ASSERT_NE(GetNetworkLevelModules().lpReinforcements, nullptr);
+  C_REINFORCEMENT_BRANCHES& branches = *GetNetworkLevelModules().lpReinforcements;
   struct Case {
     const char* name;
     int32_t column, owner;
@@ -256,9 +269,13 @@ TEST_F(MinimapTest, ReinforcementBranchesShowWhoHoldsThem) {
     if (c.exhausted) branch->iUnitsGiven = branch->iMaxUnits;
     if (!c.explored) Map().IsDiscovered[static_cast<size_t>(Map().FogIndex(branch->fX, branch->fY))] = 0;
   }
+  // The same map in a game that is not networked is the ground the rings are looked
+  // for on: a ring there would count as no change.
+  game.reseau.bGameStarted = 0;
   Map().DrawSurfaceMap(level);
   const std::vector<uint16_t> before = Map().Picture;
-  Map().DrawReinforcementBranches(branches);
+  game.reseau.bGameStarted = 1;
+  Map().DrawSurfaceMap(level);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
@@ -282,7 +299,6 @@ TEST_F(MinimapTest, ReinforcementBranchesShowWhoHoldsThem) {
       EXPECT_EQ(changed, 0);
     }
   }
-  CampJoueur = savedPlayer;
   ResetStateMachine();
 }
 
