@@ -292,13 +292,11 @@ class cMenus {
   const MenuHover& Hovered() const { return Hover; }
 
   // The pages read, the page shown and its control with the focus (-1 none), the one
-  // a frame activated, the one the left button holds and the check-scroll the right
-  // button drags.
+  // a frame activated and the check-scroll the right button drags.
   int PageCount() const { return iNbPages; }
   int CurrentPage() const { return iCurrentPage; }
   int Focus() const { return iFocus; }
   int Activated() const { return iActivated; }
-  int Pressed() const { return iPressed; }
   int RightDragged() const { return iRightDrag; }
   // The control in that slot of the current page, or null.
   MenuControl* Control(int index) const;
