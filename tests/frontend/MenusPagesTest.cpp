@@ -62,6 +62,25 @@ TEST_F(MenusTest, SectionsBecomeControlsOfTheirPages) {
   }
 }
 
+// Reading the pages again keeps none of those read before: the page shown and its
+// focus go with them.
+TEST_F(MenusTest, PagesReadAgainAreOnlyThoseTheFilesHoldNow) {
+  Open();
+  iNextPage = 1;
+  Make("[100]\nType=BUTTON\n[200]\nType=BUTTON\n");
+  ASSERT_EQ(menus->CurrentPage(), 1);
+  menus->SetFocus(0);
+  folder.Write("INI/MENUS.INI", Crlf("[GENERAL]\n[300]\nType=BUTTON\n"));
+  menus->LoadPages();
+  EXPECT_EQ(menus->PageCount(), 1);
+  EXPECT_EQ(menus->Page(1), nullptr);
+  EXPECT_EQ(menus->Page(2), nullptr);
+  EXPECT_NE(menus->Page(3), nullptr);
+  EXPECT_EQ(menus->CurrentPage(), -1);
+  EXPECT_EQ(menus->Focus(), -1);
+  EXPECT_EQ(menus->Control(0), nullptr);
+}
+
 TEST_F(MenusTest, ControlKeysAndTexts) {
   Open();
   Make(
