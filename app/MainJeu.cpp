@@ -72,7 +72,6 @@ void GoToMenuAfterDisconnection() {
   iNextPage = DisconnectedPage;
   PopAllStates();
   PushState(STATE_MENU);
-  if (lpMenus) lpMenus->bLoadPage = 1;
   if (lpWndSarvek) {
     lpWndSarvek->bActive = 1;
     lpWndSarvek->bGameLoop = 1;

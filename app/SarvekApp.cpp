@@ -134,48 +134,7 @@ CWndSarvek::~CWndSarvek() {
 }
 
 void CWndSarvek::FeedMenuInput(UINT message, WPARAM wParam, LPARAM lParam) {
-  cMenus* m = lpMenus;
-  switch (message) {
-    case WM_KEYDOWN: {
-      int code = 0;
-      switch (wParam) {
-        case VK_PRIOR: code = 24; break;
-        case VK_NEXT: code = 25; break;
-        case VK_END: code = 23; break;
-        case VK_HOME: code = 22; break;
-        case VK_LEFT: code = 19; break;
-        case VK_UP: code = 18; break;
-        case VK_RIGHT: code = 20; break;
-        case VK_DOWN: code = 17; break;
-        case VK_DELETE: code = 21; break;
-      }
-      if (code) {
-        m->iKeyCode = static_cast<BYTE>(code);
-        m->bKeyPressed = 1;
-      }
-      break;
-    }
-    case WM_KEYUP:
-      if (wParam != VK_SHIFT) m->bKeyPressed = 0;
-      break;
-    case WM_CHAR:
-      m->bKeyPressed = 1;
-      m->iKeyCode = static_cast<BYTE>(wParam);
-      break;
-    case WM_MOUSEMOVE:
-      m->iMouseX = LOWORD(lParam);
-      m->iMouseY = HIWORD(lParam);
-      break;
-    case WM_LBUTTONDOWN: m->OnLeftButton(true); break;
-    case WM_LBUTTONUP: m->OnLeftButton(false); break;
-    case WM_LBUTTONDBLCLK: m->bDoubleClick = 1; break;
-    case WM_RBUTTONDOWN: m->bRightButton = 1; break;
-    case WM_RBUTTONUP: m->bRightButton = 0; break;
-    case WM_MOUSEWHEEL:
-      m->bNewKey = 1;
-      m->iKeyCode = GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? 18 : 17;
-      break;
-  }
+  lpMenus->FeedInput(message, wParam, lParam);
 }
 
 LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -34,8 +34,8 @@ int cMenus::DoEffect() {
   MenuAction action = ActivatedAction();
   KeepOffUnplayableSkirmish(action);
   if (RunEffect(action) || FollowLink(*p, action.iLink)) return -2;
-  if (!bLeftButton) iPressed = -1;
-  if (!bDoubleClick) iDoubleClicked = -1;
+  if (!Received.bLeftButton) iPressed = -1;
+  if (!Received.bDoubleClick) iDoubleClicked = -1;
   // A dragged check-scroll sends the options once, when it is let go.
   if (bGameSettingsChanged && iRightDrag == -1) {
     lpLobby->SendSettings();
@@ -125,7 +125,7 @@ cMenus::MenuAction cMenus::ActivatedAction() {
   edit->iValue = static_cast<int>(text.size());
   if (edit->iEffect == EFFECT_MODIFYVARIABLE) ModifyVariable(*edit);
   const MenuControl* next = Control(edit->TypeParam3);
-  if (bDoubleClick && next && next->bActive) {
+  if (Received.bDoubleClick && next && next->bActive) {
     iActivated = edit->TypeParam3;
     action = {next->iEffect, next->Link, next->EffectParam};
   }

@@ -107,7 +107,7 @@ void cMenus::DrawLabel(const MenuControl& c, int index) {
   int font = kFontNormal;
   if (!c.bActive)
     font = kFontInactive;
-  else if (index == iHover)
+  else if (index == Hover.iHover)
     font = kFontHovered;
   else if (index == iFocus)
     font = kFontFocused;
@@ -344,5 +344,5 @@ void cMenus::DrawFocusAndCursor(int elapsed) {
     }
     lpScreen->UnlockBack();
   }
-  DrawPicture(PIC_CURSOR, iMouseX, iMouseY);
+  DrawPicture(PIC_CURSOR, Received.iMouseX, Received.iMouseY);
 }

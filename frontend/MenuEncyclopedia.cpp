@@ -86,25 +86,27 @@ void cMenuEncyclopedia::Scroll(int by) {
   c->iValue = std::clamp(c->iValue + by, std::min(0, iLimit), 0);
 }
 
-void cMenuEncyclopedia::UpdateHover() {
+void cMenuEncyclopedia::UpdateHover(MenuHover& hover) const {
   const MenuControl* c = menus.Control(iControl);
   if (!c) return;
   auto in = [&](const RECT& r) {
-    return menus.iMouseX >= r.left && menus.iMouseX < r.right && menus.iMouseY >= r.top && menus.iMouseY < r.bottom;
+    return menus.Input().iMouseX >= r.left && menus.Input().iMouseX < r.right && menus.Input().iMouseY >= r.top &&
+           menus.Input().iMouseY < r.bottom;
   };
-  if (c->iValue < 0 && in(ArrowUp)) menus.iHoverArrow = 0;
-  if (c->iValue > iLimit && in(ArrowDown)) menus.iHoverArrow = 1;
+  if (c->iValue < 0 && in(ArrowUp)) hover.iHoverArrow = 0;
+  if (c->iValue > iLimit && in(ArrowDown)) hover.iHoverArrow = 1;
 }
 
 void cMenuEncyclopedia::HandleInput() {
-  if (iControl < 0 || menus.iHoverArrow < 0 || !(menus.bLeftButton || menus.bDoubleClick)) return;
-  Scroll(menus.iHoverArrow == 0 ? 2 : -2);
+  if (iControl < 0 || menus.Hovered().iHoverArrow < 0 || !(menus.Input().bLeftButton || menus.Input().bDoubleClick))
+    return;
+  Scroll(menus.Hovered().iHoverArrow == 0 ? 2 : -2);
 }
 
 bool cMenuEncyclopedia::HandleKey(int key) {
   const MenuControl* c = menus.Control(iControl);
   if (!c) return false;
-  const int line = menus.FontHeights[0], page = (c->y1 - c->y0) * 2 / 3;
+  const int line = menus.FontHeight(0), page = (c->y1 - c->y0) * 2 / 3;
   switch (key) {
     case 17: Scroll(-line); return true;
     case 18: Scroll(line); return true;
@@ -139,6 +141,6 @@ void cMenuEncyclopedia::Draw(const MenuControl& c) {
   const int topW = menus.PictureWidth(PIC_ENCYCLO_TOP), topH = menus.PictureHeight(PIC_ENCYCLO_TOP);
   menus.DrawPicture(PIC_ENCYCLO_TOP, SW / 2 - topW / 2, c.y0 - topH);
   menus.DrawPicture(PIC_ENCYCLO_BOTTOM, SW / 2 - menus.PictureWidth(PIC_ENCYCLO_BOTTOM) / 2, c.y1);
-  menus.DrawPicture(menus.iHoverArrow == 0 ? PIC_UP_PRESSED : PIC_UP, ArrowUp.left, ArrowUp.top);
-  menus.DrawPicture(menus.iHoverArrow == 1 ? PIC_DOWN_PRESSED : PIC_DOWN, ArrowDown.left, ArrowDown.top);
+  menus.DrawPicture(menus.Hovered().iHoverArrow == 0 ? PIC_UP_PRESSED : PIC_UP, ArrowUp.left, ArrowUp.top);
+  menus.DrawPicture(menus.Hovered().iHoverArrow == 1 ? PIC_DOWN_PRESSED : PIC_DOWN, ArrowDown.left, ArrowDown.top);
 }

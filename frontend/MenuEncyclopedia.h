@@ -17,7 +17,7 @@ class cMenuEncyclopedia {
   // The article of each encyclopedia control of the page, laid out anew.
   void Load(int page);
   // The article's part of hover, mouse, keys (false: not the article's) and drawing.
-  void UpdateHover();
+  void UpdateHover(MenuHover& hover) const;
   void HandleInput();
   bool HandleKey(int key);
   void Draw(const MenuControl& control);

@@ -13,13 +13,75 @@
 #include "ui/InterfaceJeu.h"
 
 // ---------------------------------------------------------------------------------
+// The main window's messages
+
+void cMenus::FeedInput(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN: {
+      // The keys that type no character come as the menus' own codes 17-25.
+      int code = 0;
+      switch (wParam) {
+        case VK_PRIOR: code = 24; break;
+        case VK_NEXT: code = 25; break;
+        case VK_END: code = 23; break;
+        case VK_HOME: code = 22; break;
+        case VK_LEFT: code = 19; break;
+        case VK_UP: code = 18; break;
+        case VK_RIGHT: code = 20; break;
+        case VK_DOWN: code = 17; break;
+        case VK_DELETE: code = 21; break;
+      }
+      if (code) {
+        Received.iKeyCode = static_cast<BYTE>(code);
+        Received.bKeyPressed = 1;
+      }
+      break;
+    }
+    case WM_KEYUP:
+      if (wParam != VK_SHIFT) Received.bKeyPressed = 0;
+      break;
+    case WM_CHAR:
+      Received.bKeyPressed = 1;
+      Received.iKeyCode = static_cast<BYTE>(wParam);
+      break;
+    case WM_MOUSEMOVE:
+      Received.iMouseX = LOWORD(lParam);
+      Received.iMouseY = HIWORD(lParam);
+      break;
+    case WM_LBUTTONDOWN: OnLeftButton(true); break;
+    case WM_LBUTTONUP: OnLeftButton(false); break;
+    case WM_LBUTTONDBLCLK: Received.bDoubleClick = 1; break;
+    case WM_RBUTTONDOWN: Received.bRightButton = 1; break;
+    case WM_RBUTTONUP: Received.bRightButton = 0; break;
+    // A step of the wheel is one press of up or down.
+    case WM_MOUSEWHEEL:
+      Received.bNewKey = 1;
+      Received.iKeyCode = GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? 18 : 17;
+      break;
+  }
+}
+
+void cMenus::OnLeftButton(bool down) {
+  if (down) {
+    Received.bLeftButton = 1;
+    Received.bLeftPressUnseen = 1;
+    Received.bLeftReleasePending = 0;
+  } else if (Received.bLeftPressUnseen) {
+    Received.bLeftReleasePending = 1;
+  } else {
+    Received.bLeftButton = 0;
+    Received.bDoubleClick = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------------
 // Hover, keys and mouse
 
 void cMenus::UpdateHover() {
-  const int previous = iHover, previousRow = iHoverRow, previousArrow = iHoverArrow, previousTeam = iHoverTeam;
-  iHover = iHoverRow = iHoverArrow = iHoverChoice = iHoverTeam = -1;
-  if (!bRightButton) iRightDrag = -1;
-  const int mx = iMouseX, my = iMouseY;
+  const MenuHover previous = Hover;
+  Hover = MenuHover{};
+  if (!Received.bRightButton) iRightDrag = -1;
+  const int mx = Received.iMouseX, my = Received.iMouseY;
   for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
     const MenuControl* c = Control(i);
     if (!c || !c->bActive) continue;
@@ -38,16 +100,17 @@ void cMenus::UpdateHover() {
         break;
       default: break;
     }
-    if (inside) iHover = i;
+    if (inside) Hover.iHover = i;
   }
-  if (iRightDrag != -1) iHover = iRightDrag;
-  lpLists->UpdateHover();
-  lpLobby->UpdateHover();
-  lpEncyclopedia->UpdateHover();
-  const bool rowMoved = iHoverRow != -1 && iHoverRow != previousRow;
-  const bool arrowMoved = iHoverArrow != -1 && iHoverArrow != previousArrow;
-  const bool teamMoved = iHoverTeam != -1 && iHoverTeam != previousTeam;
-  if ((iHover != -1 && iHover != previous) || rowMoved || arrowMoved || teamMoved) PlayMenuSound(SOUND_HOVER);
+  if (iRightDrag != -1) Hover.iHover = iRightDrag;
+  lpLists->UpdateHover(Hover);
+  lpLobby->UpdateHover(Hover);
+  lpEncyclopedia->UpdateHover(Hover);
+  const bool rowMoved = Hover.iHoverRow != -1 && Hover.iHoverRow != previous.iHoverRow;
+  const bool arrowMoved = Hover.iHoverArrow != -1 && Hover.iHoverArrow != previous.iHoverArrow;
+  const bool teamMoved = Hover.iHoverTeam != -1 && Hover.iHoverTeam != previous.iHoverTeam;
+  if ((Hover.iHover != -1 && Hover.iHover != previous.iHover) || rowMoved || arrowMoved || teamMoved)
+    PlayMenuSound(SOUND_HOVER);
 }
 
 bool cMenus::Focusable(int index) const {
@@ -120,7 +183,7 @@ void cMenus::HandleKey(int key) {
           case MENU_BUTTON: activateWithClick(iFocus); break;
           case MENU_CHECKBOX:
           case MENU_CHECKSCROLL:
-            if (bLeftButton || (type == MENU_CHECKSCROLL && c->TypeParam4 != 1)) break;
+            if (Received.bLeftButton || (type == MENU_CHECKSCROLL && c->TypeParam4 != 1)) break;
             c->iValue = c->iValue == 1 ? 0 : 1;
             activateWithClick(iFocus);
             break;
@@ -205,46 +268,47 @@ void cMenus::HandleKey(int key) {
 
 void cMenus::HandleInput() {
   bool newDoubleClick = false;
-  if ((bLeftButton || bDoubleClick) && iPressed == -1) {
-    iPressed = iHover;
-    if (bDoubleClick) {
-      iDoubleClicked = iHover;
-      newDoubleClick = iHover != -1;
+  if ((Received.bLeftButton || Received.bDoubleClick) && iPressed == -1) {
+    iPressed = Hover.iHover;
+    if (Received.bDoubleClick) {
+      iDoubleClicked = Hover.iHover;
+      newDoubleClick = Hover.iHover != -1;
     }
   }
   // Only a press over nothing drops the focus: a press held and dragged off its control
   // keeps it.
-  const bool leftPress = bLeftButton && !bLeftButtonBefore;
-  bLeftButtonBefore = bLeftButton;
-  if (leftPress && iHover == -1 && iHoverRow == -1 && iHoverArrow == -1 && iHoverChoice == -1 && iHoverTeam == -1)
+  const bool leftPress = Received.bLeftButton && !bLeftButtonBefore;
+  bLeftButtonBefore = Received.bLeftButton;
+  if (leftPress && Hover.iHover == -1 && Hover.iHoverRow == -1 && Hover.iHoverArrow == -1 && Hover.iHoverChoice == -1 &&
+      Hover.iHoverTeam == -1)
     SetFocus(-1);
   lpLists->HandleInput();
   lpLobby->HandleInput();
   lpEncyclopedia->HandleInput();
-  const int mx = iMouseX, my = iMouseY;
-  MenuControl* h = Control(iHover);
-  if (h && h->iType == MENU_CHECKSCROLL && bRightButton) {
+  const int mx = Received.iMouseX, my = Received.iMouseY;
+  MenuControl* h = Control(Hover.iHover);
+  if (h && h->iType == MENU_CHECKSCROLL && Received.bRightButton) {
     h->iValue = 1;
-    SetFocus(iHover);
-    Activate(iHover);
-    iRightDrag = iHover;
+    SetFocus(Hover.iHover);
+    Activate(Hover.iHover);
+    iRightDrag = Hover.iHover;
     const int stem = PictureWidth(PIC_STEM);
     if (stem > 0)
       h->iValue2 = h->TypeParam1 + (h->TypeParam2 - h->TypeParam1) * std::min(stem, std::max(0, mx - h->x0)) / stem;
   }
-  if (!h || (iHover != iPressed && iHover != iDoubleClicked)) return;
-  const bool released = !bLeftButton;
+  if (!h || (Hover.iHover != iPressed && Hover.iHover != iDoubleClicked)) return;
+  const bool released = !Received.bLeftButton;
   const bool onLabel = mx >= h->x0 && mx <= h->x1 && my >= h->y0 && my <= h->y1;
   switch (h->iType) {
     case MENU_BUTTON:
       if (released) {
-        Activate(iHover);
+        Activate(Hover.iHover);
         PlayMenuSound(SOUND_CLICK);
       }
       break;
     case MENU_EDITTEXT: {
-      SetFocus(iHover);
-      if (!bLeftButton) break;
+      SetFocus(Hover.iHover);
+      if (!Received.bLeftButton) break;
       const int length = static_cast<int>(std::strlen(h->szText));
       if (mx > h->x1 && lpPolices[kFontNormal]) {
         int i = 0, left = h->x1 + 40;
@@ -256,25 +320,25 @@ void cMenus::HandleInput() {
       }
       break;
     }
-    case MENU_LONGEDIT: SetFocus(iHover); break;
+    case MENU_LONGEDIT: SetFocus(Hover.iHover); break;
     case MENU_CHECKBOX:
     case MENU_CHECKSCROLL: {
-      SetFocus(iHover);
+      SetFocus(Hover.iHover);
       const bool canToggle = h->iType == MENU_CHECKBOX || h->TypeParam4 == 1;
       if (onLabel && newDoubleClick) {
         if (h->iType == MENU_CHECKBOX || canToggle) {
           h->iValue = h->iValue == 1 ? 0 : 1;
-          Activate(iHover);
+          Activate(Hover.iHover);
         }
-      } else if (!onLabel && released && canToggle && iHover == iPressed) {
+      } else if (!onLabel && released && canToggle && Hover.iHover == iPressed) {
         h->iValue = h->iValue == 1 ? 0 : 1;
-        Activate(iHover);
+        Activate(Hover.iHover);
         PlayMenuSound(SOUND_CLICK);
       }
       break;
     }
     case MENU_HSCROLLBAR: {
-      SetFocus(iHover);
+      SetFocus(Hover.iHover);
       const int knob = PictureHeight(PIC_DRAG);
       const int span = iTrackEnd - iTrackStart;
       const int arrowH = PictureHeight(PIC_LEFT);
@@ -283,18 +347,18 @@ void cMenus::HandleInput() {
       const bool onRightArrow = rowOk && mx >= iTrackEnd && mx <= iTrackEnd + PictureWidth(PIC_RIGHT);
       // The arrows lie in the track's 10-pixel margins: a press on an arrow is the
       // arrow's step, never a jump of the value to an end of the track.
-      if (bLeftButton && span > 0 && !onLeftArrow && !onRightArrow && mx >= iTrackStart - 10 && mx <= iTrackEnd + 10 &&
-          my >= h->y1 && my <= h->y1 + knob) {
+      if (Received.bLeftButton && span > 0 && !onLeftArrow && !onRightArrow && mx >= iTrackStart - 10 &&
+          mx <= iTrackEnd + 10 && my >= h->y1 && my <= h->y1 + knob) {
         const int x = std::min(iTrackEnd, std::max(iTrackStart, mx)) - iTrackStart;
         h->iValue = static_cast<int>(std::lround(static_cast<double>(x) * h->TypeParam1 / span));
-        Activate(iHover);
+        Activate(Hover.iHover);
       } else if (released) {
         if (onLeftArrow) {
           h->iValue = std::clamp(h->iValue - 1, 0, h->TypeParam1);
-          Activate(iHover);
+          Activate(Hover.iHover);
         } else if (onRightArrow) {
           h->iValue = std::clamp(h->iValue + 1, 0, h->TypeParam1);
-          Activate(iHover);
+          Activate(Hover.iHover);
         }
       }
       break;

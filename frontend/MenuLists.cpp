@@ -52,7 +52,7 @@ void cMenuLists::LoadNames(cIniFile& names) {
 }
 
 void cMenuLists::Measure() {
-  const int H = menus.FontHeights[kFontNormal];
+  const int H = menus.FontHeight(kFontNormal);
   iRows = std::max(1, H > 0 ? (menus.PictureHeight(PIC_LIST) - 80) / H : 0);
 }
 
@@ -236,11 +236,11 @@ void cMenuLists::FillComputerList() {
     CopyText(lobby.Slot(s).szName, sizeof lobby.Slot(s).szName, RaceNames[0]);
     if (s >= open) lobby.Slot(s).bEnabled = 0;
   }
-  if (SkirmishConfigPage >= 0 && menus.iCurrentPage == SkirmishConfigPage) RebuildAllianceBoxes(open);
+  if (SkirmishConfigPage >= 0 && menus.CurrentPage() == SkirmishConfigPage) RebuildAllianceBoxes(open);
 }
 
 void cMenuLists::RebuildAllianceBoxes(int camps) {
-  MenuPage* p = menus.Page(menus.iCurrentPage);
+  MenuPage* p = menus.Page(menus.CurrentPage());
   if (!p) return;
   for (auto& c : p->Controls)
     if (c && c->iType == MENU_CHECKBOX) c.reset();
@@ -248,7 +248,7 @@ void cMenuLists::RebuildAllianceBoxes(int camps) {
   const int x =
       (anchor ? anchor->x0 : 0) + 25 + 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
   const int y = (anchor ? anchor->y0 : 0) + 30;
-  const int H = menus.FontHeights[kFontNormal];
+  const int H = menus.FontHeight(kFontNormal);
   int slot = 0;
   iNbSkirmishAlliances = camps;
   for (int camp = 0; camp < camps; ++camp) {
@@ -273,8 +273,8 @@ void cMenuLists::RebuildAllianceBoxes(int camps) {
 // player's own and those of closed slots are neither active nor drawn.
 void cMenuLists::UpdateAllianceBoxes() {
   const cMenuLobby& lobby = menus.Lobby();
-  MenuPage* p = menus.Page(menus.iCurrentPage);
-  if (!p || SkirmishConfigPage < 0 || menus.iCurrentPage != SkirmishConfigPage) return;
+  MenuPage* p = menus.Page(menus.CurrentPage());
+  if (!p || SkirmishConfigPage < 0 || menus.CurrentPage() != SkirmishConfigPage) return;
   int camp = 0;
   for (auto& c : p->Controls) {
     if (!c || c->iType != MENU_CHECKBOX || c->lpVariable != &SkirmishAlliances[camp]) continue;
@@ -306,18 +306,18 @@ bool cMenuLists::LaunchSkirmish() {
 // ---------------------------------------------------------------------------------
 // Hover, mouse and keys
 
-void cMenuLists::UpdateHover() {
+void cMenuLists::UpdateHover(MenuHover& hover) const {
   const cMenuLobby& lobby = menus.Lobby();
   const MenuControl* list = menus.Control(iControl);
-  const int mx = menus.iMouseX, my = menus.iMouseY, H = menus.FontHeights[kFontNormal];
+  const int mx = menus.Input().iMouseX, my = menus.Input().iMouseY, H = menus.FontHeight(kFontNormal);
   const int n = std::max(1, iRows), N = static_cast<int>(ListTexts.size());
   auto in = [&](const RECT& r) { return mx >= r.left && mx < r.right && my >= r.top && my < r.bottom; };
   if (list && list->bActive && (list->iType == MENU_FILELIST || list->iType == MENU_LIST)) {
-    if (iScroll > 0 && in(ArrowUp)) menus.iHoverArrow = 0;
-    if (iScroll < N - n && in(ArrowDown)) menus.iHoverArrow = 1;
+    if (iScroll > 0 && in(ArrowUp)) hover.iHoverArrow = 0;
+    if (iScroll < N - n && in(ArrowDown)) hover.iHoverArrow = 1;
     if (H > 0 && mx >= list->x0 + 45 && mx <= list->x0 + 300 && my >= iFirstY && my < iFirstY + n * H) {
       const int row = iScroll + (my - iFirstY) / H;
-      if (row < N) menus.iHoverRow = row;
+      if (row < N) hover.iHoverRow = row;
     }
   }
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
@@ -326,56 +326,56 @@ void cMenuLists::UpdateHover() {
     const int slot = (my - list->y0 - 30) / H;
     if (slot > 0 && slot < MENU_NB_SLOTS && lobby.Slot(slot).bEnabled) {
       const int w = menus.LabelWidth(lobby.Slot(slot).szName), middle = list->x0 - 10 + F / 2;
-      if (mx >= middle - w / 2 && mx <= middle + w / 2) menus.iHoverRow = slot;
+      if (mx >= middle - w / 2 && mx <= middle + w / 2) hover.iHoverRow = slot;
     }
   }
-  const MenuControl* box = menus.Control(menus.iFocus);
-  const int rowH = menus.FontHeights[0];
+  const MenuControl* box = menus.Control(menus.Focus());
+  const int rowH = menus.FontHeight(0);
   if (box && box->iType == MENU_CHOICEBOX && rowH > 0 && mx >= box->x0 + 20 && mx <= box->x1 - 20 &&
       my >= box->y0 + 40) {
     const int row = (my - box->y0 - 40) / rowH;
-    if (row >= 0 && row < static_cast<int>(ChoiceRows.size())) menus.iHoverChoice = row;
+    if (row >= 0 && row < static_cast<int>(ChoiceRows.size())) hover.iHoverChoice = row;
   }
 }
 
 void cMenuLists::HandleInput() {
   cMenuLobby& lobby = menus.Lobby();
-  const bool pressed = menus.bLeftButton || menus.bDoubleClick;
+  const bool pressed = menus.Input().bLeftButton || menus.Input().bDoubleClick;
   const bool fresh = pressed && !bHeld;
-  const bool freshDouble = menus.bDoubleClick && !bDoubleHeld;
+  const bool freshDouble = menus.Input().bDoubleClick && !bDoubleHeld;
   bHeld = pressed ? 1 : 0;
-  bDoubleHeld = menus.bDoubleClick ? 1 : 0;
+  bDoubleHeld = menus.Input().bDoubleClick ? 1 : 0;
   MenuControl* list = menus.Control(iControl);
   if (!list || !pressed) return;
   const int N = static_cast<int>(ListTexts.size()), n = std::max(1, iRows);
   if (list->iType == MENU_FILELIST || list->iType == MENU_LIST) {
-    if ((fresh || freshDouble) && menus.iHoverRow >= 0 && menus.iHoverRow < N) {
-      if (iRow != menus.iHoverRow) PlayListSound(SOUND_LIST);
-      iRow = menus.iHoverRow;
+    if ((fresh || freshDouble) && menus.Hovered().iHoverRow >= 0 && menus.Hovered().iHoverRow < N) {
+      if (iRow != menus.Hovered().iHoverRow) PlayListSound(SOUND_LIST);
+      iRow = menus.Hovered().iHoverRow;
       menus.Activate(iControl);
       if (freshDouble) PlayListSound(SOUND_CLICK);
     }
-    if (menus.iHoverArrow >= 0 && menus.bLeftButton) {
+    if (menus.Hovered().iHoverArrow >= 0 && menus.Input().bLeftButton) {
       const DWORD now = GetTickCount();
       if (fresh || now - dwArrowTick >= 100) {
         dwArrowTick = now;
-        if (menus.iHoverArrow == 0 && iScroll > 0) --iScroll;
-        if (menus.iHoverArrow == 1 && iScroll < N - n) ++iScroll;
+        if (menus.Hovered().iHoverArrow == 0 && iScroll > 0) --iScroll;
+        if (menus.Hovered().iHoverArrow == 1 && iScroll < N - n) ++iScroll;
       }
     }
     return;
   }
   if (list->iType != MENU_IALIST || !fresh) return;
-  if (menus.iHoverRow > 0) {
-    iRow = menus.iHoverRow;
+  if (menus.Hovered().iHoverRow > 0) {
+    iRow = menus.Hovered().iHoverRow;
     // The race choice is the page's control that the list names; a list naming none
     // leaves nothing to focus.
     menus.SetFocus(menus.Control(list->TypeParam3) ? list->TypeParam3 : -1);
     return;
   }
-  if (menus.iHoverChoice >= 0 && iRow > 0 && iRow < MENU_NB_SLOTS) {
+  if (menus.Hovered().iHoverChoice >= 0 && iRow > 0 && iRow < MENU_NB_SLOTS) {
     MenuSlot& slot = lobby.Slot(iRow);
-    const int race = ChoiceRows[static_cast<size_t>(menus.iHoverChoice)];
+    const int race = ChoiceRows[static_cast<size_t>(menus.Hovered().iHoverChoice)];
     slot.iCode = kRaceCodes[race];
     CopyText(slot.szName, sizeof slot.szName, RaceNames[race]);
     PlayListSound(SOUND_FOCUS);
@@ -411,26 +411,26 @@ bool cMenuLists::HandleKey(int key) {
 void cMenuLists::Draw(const MenuControl& c) {
   menus.DrawPicture(PIC_LIST, c.x0, c.y0);
   const int n = std::max(1, iRows), N = static_cast<int>(ListTexts.size());
-  menus.DrawPicture(iScroll == 0             ? PIC_UP_DISABLED
-                    : menus.iHoverArrow == 0 ? PIC_UP_PRESSED
-                                             : PIC_UP,
+  menus.DrawPicture(iScroll == 0                       ? PIC_UP_DISABLED
+                    : menus.Hovered().iHoverArrow == 0 ? PIC_UP_PRESSED
+                                                       : PIC_UP,
                     ArrowUp.left, ArrowUp.top);
-  menus.DrawPicture(iScroll + n >= N         ? PIC_DOWN_DISABLED
-                    : menus.iHoverArrow == 1 ? PIC_DOWN_PRESSED
-                                             : PIC_DOWN,
+  menus.DrawPicture(iScroll + n >= N                   ? PIC_DOWN_DISABLED
+                    : menus.Hovered().iHoverArrow == 1 ? PIC_DOWN_PRESSED
+                                                       : PIC_DOWN,
                     ArrowDown.left, ArrowDown.top);
   if (lpPolices[kFontNormal]) {
     RECT r{c.x0, c.y0, c.x1 + 1, c.y1 + 1};
     lpPolices[kFontNormal]->AfficheChaineRect(c.szLabel, &r, TEXTE_CENTRE_X);
   }
-  const int H = menus.FontHeights[kFontNormal];
+  const int H = menus.FontHeight(kFontNormal);
   for (int row = iScroll; row < std::min(N, iScroll + n); ++row) {
     const int y = iFirstY + (row - iScroll) * H;
     int font = kFontNormal;
     if (row == iRow) {
       font = kFontFocused;
       menus.DrawPicture(PIC_LIST_SELECT, c.x0 + 35, y - 7);
-    } else if (row == menus.iHoverRow) {
+    } else if (row == menus.Hovered().iHoverRow) {
       font = kFontHovered;
     }
     cFont* f = lpPolices[font];
@@ -444,7 +444,7 @@ void cMenuLists::Draw(const MenuControl& c) {
 void cMenuLists::DrawComputerList(const MenuControl& c) {
   const cMenuLobby& lobby = menus.Lobby();
   menus.DrawPicture(PIC_IA_LIST, c.x0, c.y0);
-  const int H = menus.FontHeights[kFontNormal];
+  const int H = menus.FontHeight(kFontNormal);
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
     int font = kFontNormal;
@@ -452,7 +452,7 @@ void cMenuLists::DrawComputerList(const MenuControl& c) {
       font = kFontInactive;
     else if (s == iRow)
       font = kFontFocused;
-    else if (s == menus.iHoverRow)
+    else if (s == menus.Hovered().iHoverRow)
       font = kFontHovered;
     if (!lpPolices[font]) continue;
     RECT r{c.x0 - 10, c.y0 + 30 + s * H, c.x0 - 10 + F, c.y0 + 30 + (s + 1) * H};
@@ -462,13 +462,13 @@ void cMenuLists::DrawComputerList(const MenuControl& c) {
 
 void cMenuLists::DrawChoiceBox(const MenuControl& c) {
   const MenuControl* list = menus.Control(iControl);
-  if (!list || list->iType != MENU_IALIST || menus.Control(menus.iFocus) != &c) return;
-  menus.DrawPicture(PIC_LIANE, list->x0 + 25, list->y0 + menus.FontHeights[kFontNormal] * std::max(0, iRow) - 3);
+  if (!list || list->iType != MENU_IALIST || menus.Control(menus.Focus()) != &c) return;
+  menus.DrawPicture(PIC_LIANE, list->x0 + 25, list->y0 + menus.FontHeight(kFontNormal) * std::max(0, iRow) - 3);
   menus.DrawPicture(PIC_CHOICEBOX, c.x0, c.y0);
-  const int rowH = menus.FontHeights[0];
+  const int rowH = menus.FontHeight(0);
   for (int row = 0; row < static_cast<int>(ChoiceRows.size()); ++row) {
     const int y = c.y0 + 40 + row * rowH;
-    if (row == menus.iHoverChoice) menus.DrawPicture(PIC_SELECT_CHOICE, c.x0 + 35, y);
+    if (row == menus.Hovered().iHoverChoice) menus.DrawPicture(PIC_SELECT_CHOICE, c.x0 + 35, y);
     if (!lpPolices[12]) continue;
     RECT r{c.x0 + 20, y, c.x1 - 20, y + rowH};
     lpPolices[12]->AfficheChaineRect(RaceNames[ChoiceRows[static_cast<size_t>(row)]], &r, TEXTE_CENTRE_X);

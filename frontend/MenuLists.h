@@ -65,7 +65,7 @@ class cMenuLists {
   const char* RaceName(int row) const { return RaceNames[row]; }
 
   // The list's part of hover, mouse, keys (false: not the list's) and drawing.
-  void UpdateHover();
+  void UpdateHover(MenuHover& hover) const;
   void HandleInput();
   bool HandleKey(int key);
   void Draw(const MenuControl& control);

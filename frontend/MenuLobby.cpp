@@ -109,7 +109,7 @@ std::string cMenuLobby::ShownSlotName(int slot) const {
 }
 
 int cMenuLobby::TeamCellScale() const {
-  const int row = menus.FontHeights[kFontNormal], cell = menus.PictureHeight(PIC_TEAM_BACK);
+  const int row = menus.FontHeight(kFontNormal), cell = menus.PictureHeight(PIC_TEAM_BACK);
   return cell > row && row > 0 ? row * kFullScale / cell : kFullScale;
 }
 
@@ -221,7 +221,7 @@ void cMenuLobby::RefreshLobby(const int slotCodes[MENU_NB_SLOTS], const int slot
   STARTINGUNITS = std::max(0, options[6]);
   PREDATORKILL = std::max(0, options[7]);
   QUEENKILL = std::clamp(options[8], 0, MAX_QUEENKILL_MINUTES);
-  menus.bInputEnabled = 1;
+  menus.EnableInput(true);
   const int local = lpReseau ? static_cast<int>(lpReseau->dwLocalPlayerId) : 0;
   bool seated = false;
   for (const MenuSlot& slot : Slots) seated = seated || (local != 0 && slot.iPlayerId == local);
@@ -235,8 +235,8 @@ void cMenuLobby::RefreshLobby(const int slotCodes[MENU_NB_SLOTS], const int slot
 
 void cMenuLobby::Leave() {
   if (lpReseau) lpReseau->LeaveSession();
-  menus.bInputEnabled = 1;
-  const MenuPage* page = menus.Page(menus.iCurrentPage);
+  menus.EnableInput(true);
+  const MenuPage* page = menus.Page(menus.CurrentPage());
   const int previous = page ? page->iPreviousPage : -1;
   if (menus.Page(previous))
     menus.SetPage(previous, 2);
@@ -345,7 +345,7 @@ void cMenuLobby::StartHostSearch(int link) {
   iHostSearchLink = link;
   dwHostSearchStart = GetTickCount();
   bHostSearch = 1;
-  menus.bInputEnabled = 0;
+  menus.EnableInput(false);
   ContinueHostSearch();
 }
 
@@ -356,7 +356,7 @@ void cMenuLobby::ContinueHostSearch() {
   if (listed && lpReseau->NbSessions == 0 && GetTickCount() - dwHostSearchStart < 30000) return;
   bHostSearch = 0;
   if (!lpReseau || lpReseau->NbSessions == 0 || !lpReseau->JoinSession(0)) {
-    menus.bInputEnabled = 1;
+    menus.EnableInput(true);
     return;
   }
   bAloneMission = 0;
@@ -399,58 +399,60 @@ void cMenuLobby::WaitForMaster() {
 // ---------------------------------------------------------------------------------
 // Hover, mouse and drawing
 
-void cMenuLobby::UpdateHover() {
+void cMenuLobby::UpdateHover(MenuHover& hover) const {
   const MenuControl* list = menus.Control(menus.Lists().ControlIndex());
-  const int H = menus.FontHeights[kFontNormal];
+  const int H = menus.FontHeight(kFontNormal);
   if (!list || list->iType != MENU_PLAYERCONNECTLIST || !list->bActive || H <= 0) return;
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
-  const int mx = menus.iMouseX, my = menus.iMouseY, x = list->x0 - 10;
+  const int mx = menus.Input().iMouseX, my = menus.Input().iMouseY, x = list->x0 - 10;
   if (mx >= x && mx <= x + F && my >= list->y0 + 40) {
     const int slot = (my - list->y0 - 40) / H;
     if (slot > 0 && slot < MENU_NB_SLOTS && Slots[slot].bEnabled && Slots[slot].iPlayerId == 0) {
       const int w = menus.LabelWidth(Slots[slot].szName), middle = x + F / 2;
       if (mx >= middle - w / 2 && mx <= middle + w / 2) {
-        menus.iHoverRow = slot;
+        hover.iHoverRow = slot;
         return;
       }
     }
   }
   if (list->TypeParam2 == 1 && mx >= x && mx <= x + menus.PictureWidth(PIC_EJECT) / 2 && my >= list->y0 + 37) {
     const int slot = (my - list->y0 - 37) / H;
-    if (slot >= 1 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) menus.iHoverArrow = slot;
+    if (slot >= 1 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) hover.iHoverArrow = slot;
   }
   const int cell = list->x0 + 240;
   if (list->TypeParam1 == 1 && mx >= cell && mx <= cell + TeamCellWidth() && my >= list->y0 + 40) {
     const int slot = (my - list->y0 - 40) / H;
-    if (slot >= 0 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) menus.iHoverTeam = slot;
+    if (slot >= 0 && slot < MENU_NB_SLOTS && Slots[slot].iPlayerId != 0) hover.iHoverTeam = slot;
   }
 }
 
 void cMenuLobby::HandleInput() {
-  const bool pressed = menus.bLeftButton || menus.bRightButton;
+  const bool pressed = menus.Input().bLeftButton || menus.Input().bRightButton;
   const bool fresh = pressed && !bTeamHeld;
   bTeamHeld = pressed ? 1 : 0;
   const MenuControl* list = menus.Control(menus.Lists().ControlIndex());
   if (!list || list->iType != MENU_PLAYERCONNECTLIST || !fresh) return;
   const DWORD now = GetTickCount();
-  if (menus.bLeftButton && menus.iHoverRow > 0 && menus.iHoverRow < MENU_NB_SLOTS && now - dwSlotTick >= 100) {
+  if (menus.Input().bLeftButton && menus.Hovered().iHoverRow > 0 && menus.Hovered().iHoverRow < MENU_NB_SLOTS &&
+      now - dwSlotTick >= 100) {
     dwSlotTick = now;
-    menus.Lists().SetRow(menus.iHoverRow);
-    MenuSlot& slot = Slots[menus.iHoverRow];
+    menus.Lists().SetRow(menus.Hovered().iHoverRow);
+    MenuSlot& slot = Slots[menus.Hovered().iHoverRow];
     slot.iCode = slot.iCode == SLOT_CLOSED ? SLOT_OPEN : SLOT_CLOSED;
     NameSlot(slot);
     SendSettings();
     PlayMenuSound(SOUND_CLICK);
-  } else if (menus.iHoverTeam >= 0 && menus.iHoverTeam < MENU_NB_SLOTS) {
-    MenuSlot& slot = Slots[menus.iHoverTeam];
-    int team = std::clamp(slot.iTeam, 0, 8) + (menus.bLeftButton ? 1 : -1);
+  } else if (menus.Hovered().iHoverTeam >= 0 && menus.Hovered().iHoverTeam < MENU_NB_SLOTS) {
+    MenuSlot& slot = Slots[menus.Hovered().iHoverTeam];
+    int team = std::clamp(slot.iTeam, 0, 8) + (menus.Input().bLeftButton ? 1 : -1);
     if (team > 8) team = 0;
     if (team < 0) team = 8;
     slot.iTeam = team;
     SendSettings();
     PlayMenuSound(SOUND_LIST);
-  } else if (menus.bLeftButton && menus.iHoverArrow >= 1 && menus.iHoverArrow < MENU_NB_SLOTS) {
-    MenuSlot& slot = Slots[menus.iHoverArrow];
+  } else if (menus.Input().bLeftButton && menus.Hovered().iHoverArrow >= 1 &&
+             menus.Hovered().iHoverArrow < MENU_NB_SLOTS) {
+    MenuSlot& slot = Slots[menus.Hovered().iHoverArrow];
     slot.iPlayerId = 0;
     NameSlot(slot);
     SendSettings();
@@ -460,7 +462,7 @@ void cMenuLobby::HandleInput() {
 
 void cMenuLobby::DrawPlayerList(const MenuControl& c) {
   menus.DrawPicture(PIC_PLAYER_LIST, c.x0, c.y0);
-  const int H = menus.FontHeights[kFontNormal];
+  const int H = menus.FontHeight(kFontNormal);
   const int F = 15 * (lpPolices[kFontNormal] ? lpPolices[kFontNormal]->iLargeurCellule : 0);
   const int scale = TeamCellScale();
   const int cellW = menus.PictureWidth(PIC_TEAM_BACK) * scale / kFullScale;
@@ -470,17 +472,17 @@ void cMenuLobby::DrawPlayerList(const MenuControl& c) {
     const int y = c.y0 + 40 + s * H;
     if (slot.iPlayerId != 0) {
       if (s >= 1 && c.TypeParam2 == 1)
-        menus.DrawPicture(menus.iHoverArrow == s ? PIC_EJECT_HOVER : PIC_EJECT, c.x0 - 10, y - 3);
-      const int lit = menus.iHoverTeam == s ? 0 : 1;
-      DrawFrame(menus.Pictures[PIC_TEAM_BACK].get(), 4 * s + lit, c.x0 + 240, y, scale);
+        menus.DrawPicture(menus.Hovered().iHoverArrow == s ? PIC_EJECT_HOVER : PIC_EJECT, c.x0 - 10, y - 3);
+      const int lit = menus.Hovered().iHoverTeam == s ? 0 : 1;
+      DrawFrame(menus.Picture(PIC_TEAM_BACK), 4 * s + lit, c.x0 + 240, y, scale);
       if (slot.iTeam > 0) {
-        const Unit* icons = menus.Pictures[PIC_TEAM].get();
+        const Unit* icons = menus.Picture(PIC_TEAM);
         const int frame = 4 * slot.iTeam - 4 + lit;
         DrawFrame(icons, frame, c.x0 + 240 + (cellW - ::PictureWidth(icons, frame) * scale / kFullScale) / 2,
                   y + (cellH - ::PictureHeight(icons, frame) * scale / kFullScale) / 2, scale);
       }
     }
-    const int font = !slot.bEnabled ? kFontInactive : s == menus.iHoverRow ? kFontHovered : kFontNormal;
+    const int font = !slot.bEnabled ? kFontInactive : s == menus.Hovered().iHoverRow ? kFontHovered : kFontNormal;
     if (!lpPolices[font]) continue;
     RECT r{c.x0 - 10, y, c.x0 - 10 + F, y + H};
     lpPolices[font]->AfficheChaineRect(ShownSlotName(s).c_str(), &r, TEXTE_CENTRE_X);
@@ -491,7 +493,7 @@ void cMenuLobby::DrawMessageBox(const MenuControl& c) {
   menus.DrawPicture(PIC_MESSAGEBOX, c.x0, c.y0);
   if (!lpPolices[10]) return;
   for (int i = 0; i < std::min(iNbLobbyLines, static_cast<int>(LOBBY_NB_LINES)); ++i)
-    lpPolices[10]->AfficheChaine(LobbyLines[i], c.x0 + 30, c.y0 + 15 + i * menus.FontHeights[0]);
+    lpPolices[10]->AfficheChaine(LobbyLines[i], c.x0 + 30, c.y0 + 15 + i * menus.FontHeight(0));
 }
 
 // ---------------------------------------------------------------------------------
@@ -533,7 +535,7 @@ bool cMenuLobby::JoinSessionEffect() {
   if (!lpReseau || !lpReseau->JoinSession(menus.Lists().Row())) return false;
   lpReseau->ReadMaxCamps();
   ClearSlots();
-  menus.bInputEnabled = 0;
+  menus.EnableInput(false);
   lpReseau->bNetworkSession = 1;
   return true;
 }
@@ -605,7 +607,7 @@ void cMenuLobby::NetworkEffect(int effect, int& link, int param) {
       ClosePackReseau();
       break;
     case EFFECT_SENDMESSAGE: {
-      MenuControl* edit = menus.Control(menus.iActivated);
+      MenuControl* edit = menus.Control(menus.Activated());
       if (!edit || !edit->szText[0]) break;
       if (bAloneMission)
         AddLobbyText(szPlayerName, edit->szText);

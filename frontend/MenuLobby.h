@@ -66,7 +66,7 @@ class cMenuLobby {
   void NetworkEffect(int effect, int& link, int param);
 
   // The player list's part of hover and mouse, and the lobby's drawing.
-  void UpdateHover();
+  void UpdateHover(MenuHover& hover) const;
   void HandleInput();
   void DrawPlayerList(const MenuControl& control);
   void DrawMessageBox(const MenuControl& control);

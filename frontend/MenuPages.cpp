@@ -92,6 +92,10 @@ void Report(const char* section, const std::string& what) {
 // Reading the pages
 
 void cMenus::LoadPages() {
+  // The pages are the ones the files hold now: none read before stays.
+  for (auto& page : Pages) page.reset();
+  iNbPages = 0;
+  iCurrentPage = iFocus = -1;
   cIniFile menus("MENUS.INI", nullptr, 1024);
   cIniFile trad("MENUS_TRAD.INI", nullptr, 1024);
   char names[4096];
@@ -116,8 +120,7 @@ void cMenus::LoadPages() {
     if (!Pages[pageIndex]) {
       Pages[pageIndex] = std::make_unique<MenuPage>();
       ++iNbPages;
-      iRunningY = 80;
-      iGap = 20;
+      StartPageLayout();
     }
     ReadControl(menus, trad, name, pageIndex, slot);
   }
@@ -393,9 +396,9 @@ void cMenus::SetPage(int page, int mode) {
     }
   bSparksMade = 0;
   lpLists->Forget();
-  iHoverRow = iHoverArrow = iHoverChoice = iHoverTeam = -1;
-  iHover = iPressed = iDoubleClicked = iRightDrag = iActivated = -1;
-  bLeftButton = bRightButton = bDoubleClick = 0;
+  Hover.iHoverRow = Hover.iHoverArrow = Hover.iHoverChoice = Hover.iHoverTeam = -1;
+  Hover.iHover = iPressed = iDoubleClicked = iRightDrag = iActivated = -1;
+  Received.bLeftButton = Received.bRightButton = Received.bDoubleClick = 0;
   if (mode == 0) p->iPreviousPage = -1;
   if (mode == 1) p->iPreviousPage = iCurrentPage;
   iFocus = p->iSelected;

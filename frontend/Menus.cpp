@@ -125,10 +125,10 @@ cMenus::cMenus()
     : lpLists(std::make_unique<cMenuLists>(*this)),
       lpLobby(std::make_unique<cMenuLobby>(*this)),
       lpEncyclopedia(std::make_unique<cMenuEncyclopedia>(*this)) {
-  iMouseX = MenuScreenWidth() / 2;
-  iMouseY = MenuScreenHeight() / 2;
+  Received.iMouseX = MenuScreenWidth() / 2;
+  Received.iMouseY = MenuScreenHeight() / 2;
   bRgb555 = lpScreen && lpScreen->FormatPixel.iKind == 0 ? 1 : 0;
-  for (int i = 0; i < 20; ++i) FontHeights[i] = lpPolices[i] ? lpPolices[i]->iHauteurCellule : 0;
+  for (int i = 0; i < kMenuFonts; ++i) FontHeights[i] = lpPolices[i] ? lpPolices[i]->iHauteurCellule : 0;
   if (lpScreen)
     for (int i = 0; i < MENU_NB_PICTURES; ++i) Pictures[i] = LoadMenuPicture(kPictures[i]);
   const int cx = MenuScreenWidth() / 2, track = PictureWidth(PIC_BAR);
@@ -175,49 +175,36 @@ MenuControl* cMenus::Control(int index) const {
 // ---------------------------------------------------------------------------------
 // One frame
 
-void cMenus::OnLeftButton(bool down) {
-  if (down) {
-    bLeftButton = 1;
-    bLeftPressUnseen = 1;
-    bLeftReleasePending = 0;
-  } else if (bLeftPressUnseen) {
-    bLeftReleasePending = 1;
-  } else {
-    bLeftButton = 0;
-    bDoubleClick = 0;
-  }
-}
-
 int cMenus::Frame(int elapsed) {
   if (elapsed > 600) elapsed = 600;
   if (elapsed < 0) elapsed = 0;
-  if (bLeftReleasePending && !bLeftPressUnseen) {
-    bLeftButton = 0;
-    bDoubleClick = 0;
-    bLeftReleasePending = 0;
+  if (Received.bLeftReleasePending && !Received.bLeftPressUnseen) {
+    Received.bLeftButton = 0;
+    Received.bDoubleClick = 0;
+    Received.bLeftReleasePending = 0;
   }
-  bLeftPressUnseen = 0;
+  Received.bLeftPressUnseen = 0;
   // Key repeat: a key acts when it comes, then every 200 ms while it is held. A key
   // pressed and let go between two frames still acts once.
   iRepeatTotal += elapsed;
   int key = 0;
-  if (!bKeyPressed && !bNewKey && !iKeyCode) {
+  if (!Received.bKeyPressed && !Received.bNewKey && !Received.iKeyCode) {
     iRepeatTotal = 0;
     iPreviousKey = 0;
   } else {
-    const int k = iKeyCode;
-    if (bNewKey || k != iPreviousKey) {
+    const int k = Received.iKeyCode;
+    if (Received.bNewKey || k != iPreviousKey) {
       key = k;
       iRepeatTotal = 0;
     } else if (iRepeatTotal > 200) {
       iRepeatTotal -= 200;
       key = k;
     }
-    iPreviousKey = bKeyPressed ? k : 0;
-    bNewKey = 0;
+    iPreviousKey = Received.bKeyPressed ? k : 0;
+    Received.bNewKey = 0;
   }
-  iMouseX = std::clamp(iMouseX, 0, std::max(0, MenuScreenWidth() - PictureWidth(PIC_CURSOR)));
-  iMouseY = std::clamp(iMouseY, 0, std::max(0, MenuScreenHeight() - PictureHeight(PIC_CURSOR)));
+  Received.iMouseX = std::clamp(Received.iMouseX, 0, std::max(0, MenuScreenWidth() - PictureWidth(PIC_CURSOR)));
+  Received.iMouseY = std::clamp(Received.iMouseY, 0, std::max(0, MenuScreenHeight() - PictureHeight(PIC_CURSOR)));
 
   bool encyclopedia = false;
   for (int i = 0; i < MENU_NB_CONTROLS; ++i)
@@ -264,7 +251,7 @@ int cMenus::Frame(int elapsed) {
     for (int i = 0; i < MENU_NB_CONTROLS; ++i) DrawControl(i);
     DrawFocusAndCursor(elapsed);
   }
-  iKeyCode = 0;
+  Received.iKeyCode = 0;
   return bStartGame ? 16 : result;
 }
 
@@ -424,7 +411,7 @@ void StartMenuMusic() {
   bMenuMusic = 0;
   if (!lpSoundKernel || !lpMenus) return;
   StopAllSoundsForMenus();
-  const int page = lpMenus->iCurrentPage;
+  const int page = lpMenus->CurrentPage();
   if (WinterPage >= 0 && page == WinterPage)
     lpSoundKernel->PlayFile(".\\WAVES\\Tempete de neige.wav", 0, 50, 0, 0, 1, 0, 0);
   else if (!IsCDMusicPage(page))
@@ -452,10 +439,7 @@ void RunRequestedResynchronisation() {
   }
   // Every state goes and the menus show the disconnection.
   TheResynchro.EndOnDisconnect();
-  if (lpMenus) {
-    lpMenus->bLoadPage = 1;
-    lpMenus->DrawBackground();
-  }
+  if (lpMenus) lpMenus->DrawBackground();
 }
 }  // namespace
 
@@ -480,7 +464,7 @@ void MainMenu() {
 void MainMenu_Init() {
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 1;
   InitPackMenus();
-  if (lpMenus->iNbPages == 0) throw ThrowText("MainMenu_Init : MENUS.INI holds no menu page");
+  if (lpMenus->PageCount() == 0) throw ThrowText("MainMenu_Init : MENUS.INI holds no menu page");
   if (lpWndSarvek) SetFocus(lpWndSarvek->m_hWnd);
   if (MenuNetworkGame()) lpReseau->ResetDelaysForGame();
   bMenuMusic = 1;
@@ -504,4 +488,4 @@ void MainMenu_Close() {
 
 bool cMenuMusicState::AreMenusActive() const { return bMenusActive != 0; }
 
-int cMenuMusicState::GetCurrentMenuPage() const { return lpMenus ? lpMenus->iCurrentPage : -1; }
+int cMenuMusicState::GetCurrentMenuPage() const { return lpMenus ? lpMenus->CurrentPage() : -1; }

@@ -1,6 +1,6 @@
 // The front end's menu object: the pages and controls read from MENUS.INI and
-// MENUS_TRAD.INI, their layout on the screen, the input the main window writes into
-// it, and one menu frame (hover, focus, keys, clicks, drawing, the focus sparks).
+// MENUS_TRAD.INI, their layout on the screen, the input the main window feeds it,
+// and one menu frame (hover, focus, keys, clicks, drawing, the focus sparks).
 // An activated control does its effect and follows its link; the menu state turns the
 // result into missions, videos, the main menu or the end of the program. The page's
 // list (saved games, maps, rows of a file, sessions, the skirmish's computer players,
@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,29 @@ struct MenuSpark {
   int iHalfPitch = 0;
 };
 
+// The input the main window writes for the next menu frame.
+struct MenuInput {
+  int iMouseX = 0, iMouseY = 0;
+  BYTE bLeftButton = 0;
+  // A press let go before any frame saw it: the button stays down for that frame.
+  BYTE bLeftPressUnseen = 0, bLeftReleasePending = 0;
+  BYTE bRightButton = 0;
+  BYTE bDoubleClick = 0;
+  // The key held down, and a key that came alone (a step of the wheel); each frame
+  // clears the code.
+  BYTE bKeyPressed = 0;
+  BYTE iKeyCode = 0;
+  BYTE bNewKey = 0;
+};
+
+// What the pointer is over, found anew each frame: a control, and in the page's list,
+// lobby or article a row, an arrow (0 up, 1 down; a slot's eject button in the lobby),
+// a row of the choice box, a team cell.
+struct MenuHover {
+  int iHover = -1;
+  int iHoverRow = -1, iHoverArrow = -1, iHoverChoice = -1, iHoverTeam = -1;
+};
+
 class cMenuLists;
 class cMenuLobby;
 class cMenuEncyclopedia;
@@ -228,7 +252,14 @@ class cMenus {
 
   // Reads every page of MENUS.INI with its texts from MENUS_TRAD.INI.
   void LoadPages();
-  // Turns the control's keys into its screen rectangle and moves the page's running y.
+  // A page's layout starts at the running y of 80 with gaps of 20; each control laid
+  // out turns its keys into its screen rectangle and moves the running y.
+  void StartPageLayout() {
+    iRunningY = 80;
+    iGap = 20;
+  }
+  int RunningY() const { return iRunningY; }
+  int Gap() const { return iGap; }
   void LayoutControl(MenuPage& page, MenuControl& control, int x0, int y0, int centreX, int centreY, int newDecal,
                      int onlyButtons);
   void SetPage(int page, int mode);
@@ -255,15 +286,47 @@ class cMenus {
   const cMenuLobby& Lobby() const { return *lpLobby; }
   const cMenuEncyclopedia& Encyclopedia() const { return *lpEncyclopedia; }
 
+  // The main window's mouse, button and key messages, kept for the next frame.
+  void FeedInput(UINT message, WPARAM wParam, LPARAM lParam);
+  const MenuInput& Input() const { return Received; }
+  const MenuHover& Hovered() const { return Hover; }
+
+  // The pages read, the page shown and its control with the focus (-1 none), the one
+  // a frame activated and the check-scroll the right button drags.
+  int PageCount() const { return iNbPages; }
+  int CurrentPage() const { return iCurrentPage; }
+  int Focus() const { return iFocus; }
+  int Activated() const { return iActivated; }
+  int RightDragged() const { return iRightDrag; }
   // The control in that slot of the current page, or null.
   MenuControl* Control(int index) const;
   MenuPage* Page(int page) const { return page >= 0 && page < MENU_NB_PAGES ? Pages[page].get() : nullptr; }
   int LabelWidth(const char* text) const;
+  int FontHeight(int font) const { return font >= 0 && font < kMenuFonts ? FontHeights[font] : 0; }
+  const Unit* Picture(int picture) const { return Pictures[picture].get(); }
   int PictureWidth(int picture) const;
   int PictureHeight(int picture) const;
   void DrawPicture(int picture, int x, int y);
+  // The scroll bars' track, from the bar's picture centred on the screen.
+  int TrackStart() const { return iTrackStart; }
+  int TrackEnd() const { return iTrackEnd; }
+  // The text of a campaign's button whose missions are all still locked.
+  const char* LockedText() const { return szLocked; }
+  // The background the frames draw the page on, null before the first drawing.
+  AtomSurface* Background() const { return lpBackground.get(); }
+  std::span<const MenuSpark, MENU_NB_SPARKS> FocusSparks() const { return Sparks; }
+  // Whether this menu object has played a mission's briefing or victory voice.
+  bool BriefingVoiceWasPlayed(int mission) const { return Played(BriefingVoicePlayed, mission); }
+  bool VictoryVoiceWasPlayed(int mission) const { return Played(VictoryVoicePlayed, mission); }
+  size_t VoiceMissions() const { return BriefingVoicePlayed.size(); }
+
   void Activate(int index);
   void SetFocus(int index);
+  // Input is off while the lobby waits on the network; a frame then only draws.
+  bool InputEnabled() const { return bInputEnabled != 0; }
+  void EnableInput(bool enabled) { bInputEnabled = enabled ? 1 : 0; }
+  // The launch flag on a guest: the next frame starts the lobby's game.
+  void RaiseLaunchFlag() { bStartGame = 1; }
   // Back to the game below the menus (the menu state is left and this object with
   // it): false, with nothing done, when no game lies below.
   bool ResumeGame();
@@ -273,56 +336,14 @@ class cMenus {
   void MoveSpark(int i, float tx, float ty, int elapsed);
   void DrawSpark(const MenuSpark& spark, WORD* pixels, LONG pitch);
 
-  // The left button's press and release, from the main window. A press let go before
-  // any frame saw it stays down for one frame, so that a quick click is not lost.
-  void OnLeftButton(bool down);
-
-  // Input written by the main window.
-  int iMouseX = 0, iMouseY = 0;
-  BYTE bLeftButton = 0;
-  BYTE bLeftPressUnseen = 0, bLeftReleasePending = 0;
-  BYTE bRightButton = 0;
-  BYTE bDoubleClick = 0;
-  BYTE bKeyPressed = 0;
-  BYTE iKeyCode = 0;
-  BYTE bNewKey = 0;
-  // The left button as the previous frame's input found it: a press is its going down.
-  BYTE bLeftButtonBefore = 0;
-  // Set by whoever pushed the menus over an ended game: the page to show is loaded.
-  BYTE bLoadPage = 0;
-
-  std::unique_ptr<MenuPage> Pages[MENU_NB_PAGES];
-  int iNbPages = 0;
-  int iCurrentPage = -1;
-  int iFocus = -1, iHover = -1, iActivated = -1, iPressed = -1, iDoubleClicked = -1, iRightDrag = -1;
-  // What the pointer is over in the page's list, lobby or article, found anew each
-  // frame: a row, an arrow (0 up, 1 down; a slot's eject button in the lobby), a row
-  // of the choice box, a team cell.
-  int iHoverRow = -1, iHoverArrow = -1, iHoverChoice = -1, iHoverTeam = -1;
-  BYTE bInputEnabled = 1;
-  BYTE bStartGame = 0;
-  int iRunningY = 80;
-  int iGap = 20;
-  std::unique_ptr<Unit> Pictures[MENU_NB_PICTURES];
-  int iTrackStart = 0, iTrackEnd = 0;
-  char szLocked[MENU_LOCKED_LENGTH] = {};
-  std::vector<BYTE> BriefingVoicePlayed, VictoryVoicePlayed;
-  std::unique_ptr<AtomSurface> lpBackground;
-  int FontHeights[20] = {};
-  BYTE bRgb555 = 0;
-
-  // Frame state.
-  int iRepeatTotal = 0;
-  int iPreviousKey = 0;
-  BYTE bBlink = 0;
-  DWORD dwBlinkTick = 0;
-  MenuSpark Sparks[MENU_NB_SPARKS];
-  float SparkAngles[MENU_NB_SPARKS][2] = {};
-  float SparkTargets[MENU_NB_SPARKS][2] = {};
-  BYTE bSparksMade = 0;
-  BYTE bFocusChanged = 0;
-
  private:
+  static constexpr int kMenuFonts = 20;
+  static bool Played(const std::vector<BYTE>& played, int mission) {
+    return mission >= 0 && static_cast<size_t>(mission) < played.size() && played[static_cast<size_t>(mission)];
+  }
+  // The left button's press and release. A press let go before any frame saw it stays
+  // down for one frame, so that a quick click is not lost.
+  void OnLeftButton(bool down);
   // An activated control's effect, its link and its effect parameter.
   struct MenuAction {
     int iResult = -1, iLink = -1, iParam = -1;
@@ -348,6 +369,39 @@ class cMenus {
   // What a preference's new value changes at once.
   void ApplyPreference(int* variable, const char* text);
   void MoveFocus(int step);
+
+  MenuInput Received;
+  // The left button as the previous frame's input found it: a press is its going down.
+  BYTE bLeftButtonBefore = 0;
+  MenuHover Hover;
+
+  std::unique_ptr<MenuPage> Pages[MENU_NB_PAGES];
+  int iNbPages = 0;
+  int iCurrentPage = -1;
+  int iFocus = -1, iActivated = -1, iPressed = -1, iDoubleClicked = -1, iRightDrag = -1;
+  BYTE bInputEnabled = 1;
+  BYTE bStartGame = 0;
+  // The layout's running y and the gap between controls, as LoadPages lays out a page.
+  int iRunningY = 80;
+  int iGap = 20;
+  std::unique_ptr<Unit> Pictures[MENU_NB_PICTURES];
+  int iTrackStart = 0, iTrackEnd = 0;
+  char szLocked[MENU_LOCKED_LENGTH] = {};
+  std::vector<BYTE> BriefingVoicePlayed, VictoryVoicePlayed;
+  std::unique_ptr<AtomSurface> lpBackground;
+  int FontHeights[kMenuFonts] = {};
+  BYTE bRgb555 = 0;
+
+  // Frame state.
+  int iRepeatTotal = 0;
+  int iPreviousKey = 0;
+  BYTE bBlink = 0;
+  DWORD dwBlinkTick = 0;
+  MenuSpark Sparks[MENU_NB_SPARKS];
+  float SparkAngles[MENU_NB_SPARKS][2] = {};
+  float SparkTargets[MENU_NB_SPARKS][2] = {};
+  BYTE bSparksMade = 0;
+  BYTE bFocusChanged = 0;
 
   std::unique_ptr<cMenuLists> lpLists;
   std::unique_ptr<cMenuLobby> lpLobby;

@@ -7,7 +7,7 @@ bool cNetworkMenus::MenusExist() { return lpMenus != nullptr; }
 bool cNetworkMenus::MenusActive() { return bMenusActive != 0; }
 // The next menu frame launches the network game on this machine too.
 void cNetworkMenus::RaiseLaunchFlag() {
-  if (lpMenus) lpMenus->bStartGame = 1;
+  if (lpMenus) lpMenus->RaiseLaunchFlag();
 }
 // The next menu frame leaves the page and returns to the game.
 void cNetworkMenus::RaiseResumeFlag() {

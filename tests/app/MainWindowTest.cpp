@@ -93,11 +93,11 @@ TEST_F(MainWindowTest, ConsumingHookKeepsMessageFromMenusAndLaterHooks) {
 
   EXPECT_EQ(wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)), 0);
   EXPECT_EQ(windowCalls, (std::vector<std::string>{"first:513", "eater:513"}));
-  EXPECT_EQ(lpMenus->bLeftButton, 0);
+  EXPECT_EQ(lpMenus->Input().bLeftButton, 0);
 
   wnd->RemoveHook(consumer);
   wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
-  EXPECT_EQ(lpMenus->bLeftButton, 1);
+  EXPECT_EQ(lpMenus->Input().bLeftButton, 1);
 }
 
 TEST_F(MainWindowTest, ActiveMenusSkipTheHooks) {
@@ -106,8 +106,8 @@ TEST_F(MainWindowTest, ActiveMenusSkipTheHooks) {
   wnd->AddHook(ConsumeHook, const_cast<char*>("eater"));
   wnd->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(33, 44));
   EXPECT_TRUE(windowCalls.empty());
-  EXPECT_EQ(lpMenus->iMouseX, 33);
-  EXPECT_EQ(lpMenus->iMouseY, 44);
+  EXPECT_EQ(lpMenus->Input().iMouseX, 33);
+  EXPECT_EQ(lpMenus->Input().iMouseY, 44);
 }
 
 TEST_F(MainWindowTest, MenuInputRecord) {
@@ -133,28 +133,30 @@ TEST_F(MainWindowTest, MenuInputRecord) {
       {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 17, 0, 1},
   };
   for (const auto& c : cases) {
-    lpMenus->iKeyCode = lpMenus->bKeyPressed = lpMenus->bNewKey = 0;
+    // Fresh menus for each message: nothing held from the one before.
+    ClosePackMenus();
+    InitPackMenus();
     wnd->SendMessage(c.message, c.wParam, 0);
-    EXPECT_EQ(lpMenus->iKeyCode, c.keyCode) << "message " << c.message << " key " << c.wParam;
-    EXPECT_EQ(lpMenus->bKeyPressed, c.keyPressed) << "message " << c.message << " key " << c.wParam;
-    EXPECT_EQ(lpMenus->bNewKey, c.newKey) << "message " << c.message << " key " << c.wParam;
+    EXPECT_EQ(lpMenus->Input().iKeyCode, c.keyCode) << "message " << c.message << " key " << c.wParam;
+    EXPECT_EQ(lpMenus->Input().bKeyPressed, c.keyPressed) << "message " << c.message << " key " << c.wParam;
+    EXPECT_EQ(lpMenus->Input().bNewKey, c.newKey) << "message " << c.message << " key " << c.wParam;
   }
 
-  lpMenus->bKeyPressed = 1;
+  wnd->SendMessage(WM_CHAR, 'a', 0);
   wnd->SendMessage(WM_KEYUP, VK_SHIFT, 0);
-  EXPECT_EQ(lpMenus->bKeyPressed, 1) << "releasing Shift keeps the held key";
+  EXPECT_EQ(lpMenus->Input().bKeyPressed, 1) << "releasing Shift keeps the held key";
   wnd->SendMessage(WM_KEYUP, 'A', 0);
-  EXPECT_EQ(lpMenus->bKeyPressed, 0);
+  EXPECT_EQ(lpMenus->Input().bKeyPressed, 0);
 
   wnd->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
   wnd->SendMessage(WM_RBUTTONDOWN, 0, 0);
-  EXPECT_EQ(lpMenus->bDoubleClick, 1);
-  EXPECT_EQ(lpMenus->bRightButton, 1);
+  EXPECT_EQ(lpMenus->Input().bDoubleClick, 1);
+  EXPECT_EQ(lpMenus->Input().bRightButton, 1);
   wnd->SendMessage(WM_LBUTTONUP, 0, 0);
   wnd->SendMessage(WM_RBUTTONUP, 0, 0);
-  EXPECT_EQ(lpMenus->bDoubleClick, 0);
-  EXPECT_EQ(lpMenus->bLeftButton, 0);
-  EXPECT_EQ(lpMenus->bRightButton, 0);
+  EXPECT_EQ(lpMenus->Input().bDoubleClick, 0);
+  EXPECT_EQ(lpMenus->Input().bLeftButton, 0);
+  EXPECT_EQ(lpMenus->Input().bRightButton, 0);
 }
 
 TEST_F(MainWindowTest, FocusLossPausesOnlyOnePlayerGames) {

@@ -71,7 +71,7 @@ class MenuJourneyTest : public PlayedMissionFixture {
   void Click(int control) {
     ASSERT_NE(lpMenus, nullptr);
     const MenuControl* c = lpMenus->Control(control);
-    ASSERT_NE(c, nullptr) << "control " << control << " of page " << lpMenus->iCurrentPage;
+    ASSERT_NE(c, nullptr) << "control " << control << " of page " << lpMenus->CurrentPage();
     const int x = (c->x0 + c->x1) / 2, y = (c->y0 + c->y1) / 2;
     Post(WM_MOUSEMOVE, x, y, 0);
     Frames(1);
@@ -91,7 +91,7 @@ class MenuJourneyTest : public PlayedMissionFixture {
     for (int i = 0; i < GetStateDepth(); ++i) s += (s.empty() ? "" : " ") + std::to_string(GetStackedState(i));
     return s;
   }
-  int Page() const { return lpMenus ? lpMenus->iCurrentPage : -1; }
+  int Page() const { return lpMenus ? lpMenus->CurrentPage() : -1; }
 
   uint8_t savedStraight = 0;
 };
@@ -202,7 +202,7 @@ class SavedJourneyTest : public MenuJourneyTest {
   // Types into the focused edit of the menus, one key a frame, then Enter.
   void Type(int edit, const std::string& text) {
     ASSERT_NE(lpMenus, nullptr);
-    lpMenus->iFocus = edit;
+    lpMenus->SetFocus(edit);
     for (char c : text + "\r") {
       PostMessage(wnd.m_hWnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
       Frames(1);

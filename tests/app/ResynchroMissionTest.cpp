@@ -118,7 +118,7 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     ASSERT_EQ(GetCurrentState(), STATE_MENU);
     ASSERT_TRUE(IsStateActive(STATE_MISSION));
     ASSERT_NE(lpMenus, nullptr);
-    EXPECT_EQ(lpMenus->iCurrentPage, ResynchroPage);
+    EXPECT_EQ(lpMenus->CurrentPage(), ResynchroPage);
     if (closesAsOnePlayerGame) lpReseau->bGameStarted = 0;
     for (int i = 0; i < 5 && GetCurrentState() == STATE_MENU && IsStateActive(STATE_MISSION); ++i) Frame();
   }
@@ -187,7 +187,7 @@ TEST_F(ResynchroMissionTest, TheGuestResumesOnTheHostsWorldThenASilentHostEndsTh
   EXPECT_FALSE(IsStateActive(STATE_MISSION)) << "the game does not resume";
   ASSERT_NE(lpMenus, nullptr);
   EXPECT_EQ(iNextPage, DisconnectedPage);
-  EXPECT_EQ(lpMenus->iCurrentPage, DisconnectedPage);
+  EXPECT_EQ(lpMenus->CurrentPage(), DisconnectedPage);
   EXPECT_EQ(TheResynchro.bRequested, 0);
 }
 

@@ -21,6 +21,7 @@
 #include "save/SaveLoadGame.h"
 #include "surface/Seasons.h"
 #include "tests/app/MissionFixture.h"
+#include "tests/frontend/MenuInputMessages.h"
 #include "world/GroupeDravonel.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
@@ -63,8 +64,7 @@ class SaveFromMenuTest : public PlayedMissionFixture {
   void Type(const std::string& text) {
     for (char c : text + "\r") {
       ASSERT_NE(lpMenus, nullptr);
-      lpMenus->iKeyCode = static_cast<BYTE>(c);
-      lpMenus->bNewKey = 1;
+      menuinput::PressKey(*lpMenus, static_cast<unsigned char>(c));
       Step();
     }
   }
@@ -77,8 +77,8 @@ TEST_F(SaveFromMenuTest, TheGameSavedUnderATypedNameComesBackFromTheLoadPage) {
   iNextPage = 13;
   PushState(STATE_MENU);
   ASSERT_NE(lpMenus, nullptr);
-  ASSERT_EQ(lpMenus->iCurrentPage, 13);
-  lpMenus->iFocus = 2;
+  ASSERT_EQ(lpMenus->CurrentPage(), 13);
+  lpMenus->SetFocus(2);
   Type("Mine");
   // Saved, and back in the game.
   EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/SAVEGAME/J/Mine.SAV"));
@@ -93,7 +93,7 @@ TEST_F(SaveFromMenuTest, TheGameSavedUnderATypedNameComesBackFromTheLoadPage) {
   bool listed = false;
   for (const std::string& row : lpMenus->Lists().Texts()) listed = listed || row == "Mine";
   EXPECT_TRUE(listed);
-  lpMenus->iFocus = 2;
+  lpMenus->SetFocus(2);
   Type("mine");
   EXPECT_TRUE(IsLoadingSavedGame() || !IsStateActive(STATE_MENU));
   EXPECT_STREQ(szSavedGamePath, ".\\SAVEGAME\\J\\mine.SAV");

@@ -56,19 +56,19 @@ class MenuSkirmishTest : public MenuListsTest {
   void ChooseMap(const char* map) {
     std::snprintf(menus->Control(1)->szText, MENU_TEXT_LENGTH, "%s", map);
     Point(2);
-    menus->bLeftButton = 1;
+    PressLeft();
     Frame();
-    menus->bLeftButton = 0;
+    ReleaseLeft();
     Frame();
   }
   // Clicks on the name of a computer-player slot, then on a row of the choice box.
   void ChooseRace(int slot, int row) {
     const MenuControl* list = menus->Control(2);
     const int F = 15 * lpPolices[4]->iLargeurCellule;
-    Click(list->x0 - 10 + F / 2, list->y0 + 30 + slot * menus->FontHeights[4] + 1);
-    ASSERT_EQ(menus->iFocus, 3);
+    Click(list->x0 - 10 + F / 2, list->y0 + 30 + slot * menus->FontHeight(4) + 1);
+    ASSERT_EQ(menus->Focus(), 3);
     const MenuControl* box = menus->Control(3);
-    Click(box->x0 + 25, box->y0 + 40 + row * menus->FontHeights[0] + 1);
+    Click(box->x0 + 25, box->y0 + 40 + row * menus->FontHeight(0) + 1);
   }
   int ActiveAllianceBoxes() const {
     int n = 0;
@@ -82,7 +82,7 @@ TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
   // Every sub-folder is a map but the races' common folder.
   EXPECT_EQ(Sorted(menus->Lists().Texts()), (std::vector<std::string>{"BAD", "NONE", "TRIO"}));
   ChooseMap("TRIO");
-  ASSERT_EQ(menus->iCurrentPage, 7);
+  ASSERT_EQ(menus->CurrentPage(), 7);
   EXPECT_STREQ(menus->Control(1)->szText, "TRIO");
   EXPECT_STREQ(szSkirmishMap, "TRIO");
   EXPECT_EQ(bSkirmish, 1);
@@ -105,15 +105,15 @@ TEST_F(MenuSkirmishTest, AThreeCampMapOpensTwoSlotsAndTheirAllianceBoxes) {
   ChooseRace(2, 3);
   EXPECT_EQ(menus->Lobby().Slot(2).iCode, 6);
   EXPECT_STREQ(menus->Lobby().Slot(2).szName, menus->Lists().RaceName(4));
-  EXPECT_EQ(menus->iFocus, -1);
+  EXPECT_EQ(menus->Focus(), -1);
   Frame();
   EXPECT_EQ(ActiveAllianceBoxes(), 1);
   EXPECT_TRUE(menus->Control(4)->bActive);
 
   Point(4);
-  menus->bLeftButton = 1;
+  PressLeft();
   Frame();
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   EXPECT_EQ(Frame(), EFFECT_LAUNCHSKIRMISHMAP);
   EXPECT_EQ(iNbElementInArray, 1);
   EXPECT_EQ(iNombreIA[0], 6);
@@ -124,7 +124,7 @@ TEST_F(MenuSkirmishTest, OpponentsAreTheOpenSlotsInOrderWithRandomRacesDrawn) {
   menus->Lists().SetSkirmishCamps(8);
   const int codes[MENU_NB_SLOTS] = {5, -1, 0, -2, -2, 6, -2, -2};
   for (int s = 0; s < MENU_NB_SLOTS; ++s) menus->Lobby().Slot(s).iCode = codes[s];
-  menus->iFocus = 4;
+  menus->SetFocus(4);
   EXPECT_EQ(Key(13), EFFECT_LAUNCHSKIRMISHMAP);
   ASSERT_EQ(iNbElementInArray, 3);
   EXPECT_TRUE(iNombreIA[0] == 0 || iNombreIA[0] == 6) << iNombreIA[0];
@@ -136,7 +136,7 @@ TEST_F(MenuSkirmishTest, OpponentsAreTheOpenSlotsInOrderWithRandomRacesDrawn) {
 // random computer player is one of those races, each drawn in turn.
 TEST_F(MenuSkirmishTest, OnlyTheRacesTheDataHoldsAreOffered) {
   ChooseMap("TRIO");
-  ASSERT_EQ(menus->iCurrentPage, 7);
+  ASSERT_EQ(menus->CurrentPage(), 7);
   EXPECT_EQ(menus->Lists().Choices(), (std::vector<int>{0, 1, 2, 4}));
   ChooseRace(1, 2);
   EXPECT_EQ(menus->Lobby().Slot(1).iCode, 0);
@@ -149,7 +149,7 @@ TEST_F(MenuSkirmishTest, OnlyTheRacesTheDataHoldsAreOffered) {
   std::vector<int> drawn;
   for (int round = 0; round < 4; ++round) {
     for (int s = 1; s < MENU_NB_SLOTS; ++s) menus->Lobby().Slot(s).iCode = -1;
-    menus->iFocus = 4;
+    menus->SetFocus(4);
     ASSERT_EQ(Key(13), EFFECT_LAUNCHSKIRMISHMAP);
     ASSERT_EQ(iNbElementInArray, MENU_NB_SLOTS - 1);
     for (int i = 0; i < iNbElementInArray; ++i) drawn.push_back(iNombreIA[i]);
@@ -162,7 +162,7 @@ TEST_F(MenuSkirmishTest, OnlyTheRacesTheDataHoldsAreOffered) {
 TEST_F(MenuSkirmishTest, AMapWithoutRoomForItsCampsCannotBePlayed) {
   for (const char* map : {"BAD", "NONE", ""}) {
     ChooseMap(map);
-    EXPECT_EQ(menus->iCurrentPage, 6) << map;
+    EXPECT_EQ(menus->CurrentPage(), 6) << map;
   }
   // Entered all the same, the set-up has every slot closed and starts nothing.
   std::snprintf(menus->Page(7)->Controls[1]->szText, MENU_TEXT_LENGTH, "BAD");
@@ -170,7 +170,7 @@ TEST_F(MenuSkirmishTest, AMapWithoutRoomForItsCampsCannotBePlayed) {
   for (int s = 1; s < MENU_NB_SLOTS; ++s) EXPECT_FALSE(menus->Lobby().Slot(s).bEnabled) << s;
   iNbElementInArray = 5;
   menus->Lobby().Slot(1).iCode = 0;
-  menus->iFocus = 4;
+  menus->SetFocus(4);
   EXPECT_EQ(Key(13), -1);
   EXPECT_EQ(iNbElementInArray, 5);
   // A set-up page without its map control has no map.
@@ -211,7 +211,7 @@ TEST_F(MenuPlayerTest, ATypedNameIsAddedOnceAndGetsItsFolder) {
   // A name picked in the list is already there.
   ClickRow(0);
   EXPECT_STREQ(menus->Control(1)->szText, "J");
-  menus->iFocus = 1;
+  menus->SetFocus(1);
   EXPECT_EQ(Key(13), EFFECT_NEWPLAYERNAME);
   EXPECT_STREQ(szPlayerName, "J");
   EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), "J\nAnna\n");

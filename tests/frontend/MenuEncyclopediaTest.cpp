@@ -60,13 +60,12 @@ TEST_F(MenusTest, ALongArticleScrollsByArrowsWheelAndKeys) {
   folder.Write("LONG.DAT", ScrambledPage("Long", body));
   Make(Page("LONG.DAT", "Long"));
   const MenuControl* c = menus->Control(0);
-  const int limit = menus->Encyclopedia().ScrollLimit(), line = menus->FontHeights[0];
+  const int limit = menus->Encyclopedia().ScrollLimit(), line = menus->FontHeight(0);
   ASSERT_LT(limit, -200);
   // Down and the wheel backward go a line of font 0 down; Up and the wheel forward back.
   Key(17);
   EXPECT_EQ(c->iValue, -line);
-  menus->iKeyCode = 17;
-  menus->bNewKey = 1;
+  Wheel(false);
   Frame();
   EXPECT_EQ(c->iValue, -2 * line);
   Key(18);
@@ -84,16 +83,16 @@ TEST_F(MenusTest, ALongArticleScrollsByArrowsWheelAndKeys) {
   Key(22);
   EXPECT_EQ(c->iValue, 0);
   // The up arrow cannot be used at the top; the down arrow held moves 2 pixels a frame.
-  menus->iMouseX = (menus->Encyclopedia().UpArrow().left + menus->Encyclopedia().UpArrow().right) / 2;
-  menus->iMouseY = (menus->Encyclopedia().UpArrow().top + menus->Encyclopedia().UpArrow().bottom) / 2;
-  menus->bLeftButton = 1;
+  MoveTo((menus->Encyclopedia().UpArrow().left + menus->Encyclopedia().UpArrow().right) / 2,
+         (menus->Encyclopedia().UpArrow().top + menus->Encyclopedia().UpArrow().bottom) / 2);
+  PressLeft();
   Frame();
   EXPECT_EQ(c->iValue, 0);
-  menus->iMouseX = (menus->Encyclopedia().DownArrow().left + menus->Encyclopedia().DownArrow().right) / 2;
-  menus->iMouseY = (menus->Encyclopedia().DownArrow().top + menus->Encyclopedia().DownArrow().bottom) / 2;
+  MoveTo((menus->Encyclopedia().DownArrow().left + menus->Encyclopedia().DownArrow().right) / 2,
+         (menus->Encyclopedia().DownArrow().top + menus->Encyclopedia().DownArrow().bottom) / 2);
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(c->iValue, -6);
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   Frame();
   EXPECT_EQ(c->iValue, -6);
 }

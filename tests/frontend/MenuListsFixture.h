@@ -50,17 +50,16 @@ class MenuListsTest : public MenusTest {
   std::vector<std::string> Rows() const { return menus->Lists().Texts(); }
   // Clicks at a point: pressed for one frame, let go the next.
   void Click(int x, int y) {
-    menus->iMouseX = x;
-    menus->iMouseY = y;
-    menus->bLeftButton = 1;
+    MoveTo(x, y);
+    PressLeft();
     Frame();
-    menus->bLeftButton = 0;
+    ReleaseLeft();
     Frame();
   }
   // Clicks on a shown row of the page's list.
   void ClickRow(int shownRow) {
     const MenuControl* list = menus->Control(menus->Lists().ControlIndex());
     ASSERT_NE(list, nullptr);
-    Click(list->x0 + 100, menus->Lists().FirstRowY() + shownRow * menus->FontHeights[4] + 1);
+    Click(list->x0 + 100, menus->Lists().FirstRowY() + shownRow * menus->FontHeight(4) + 1);
   }
 };

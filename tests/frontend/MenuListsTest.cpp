@@ -110,7 +110,7 @@ TEST_F(MenuListsTest, TheChosenRowIsLitOnItsRowInsideTheList) {
   menus->Lists().SetRow(1);
   const std::vector<WORD> chosen = draw();
   const MenuControl& list = *menus->Control(menus->Lists().ControlIndex());
-  const int H = menus->FontHeights[kFontNormal], rowY = menus->Lists().FirstRowY() + H;
+  const int H = menus->FontHeight(kFontNormal), rowY = menus->Lists().FirstRowY() + H;
   int changed = 0, outside = 0;
   for (int y = 0; y < Back()->Height(); ++y)
     for (int x = 0; x < Back()->Width(); ++x) {
@@ -137,7 +137,7 @@ TEST_F(MenuListsTest, TypingANameChoosesTheRowThatReadsTheSame) {
   folder.Write("SAVEGAME/J/Game1.SAV", "x");
   folder.Write("SAVEGAME/J/Game10.SAV", "x");
   Make(kSavesPage);
-  ASSERT_EQ(menus->iFocus, 1);
+  ASSERT_EQ(menus->Focus(), 1);
   for (char c : std::string("game1")) Key(c);
   ASSERT_GE(menus->Lists().Row(), 0);
   EXPECT_EQ(Rows()[static_cast<size_t>(menus->Lists().Row())], "Game1");
@@ -181,9 +181,9 @@ TEST_F(MenuListsTest, DownAndUpKeysKeepTheChosenRowInView) {
   EXPECT_EQ(menus->Lists().Scroll(), 6);
   // ... and one row is there to be clicked.
   ClickRow(0);
-  EXPECT_EQ(menus->iHoverRow, 6);
+  EXPECT_EQ(menus->Hovered().iHoverRow, 6);
   ClickRow(1);
-  EXPECT_EQ(menus->iHoverRow, -1);
+  EXPECT_EQ(menus->Hovered().iHoverRow, -1);
 }
 
 TEST_F(MenuListsTest, AHeldArrowScrollsARowEvery100Ms) {
@@ -193,19 +193,19 @@ TEST_F(MenuListsTest, AHeldArrowScrollsARowEvery100Ms) {
   folder.Write("ROWS.TXT", text);
   Make(ListPage("ROWS.TXT"));
   menus->Lists().SetShownRows(8);
-  menus->iMouseX = (menus->Lists().DownArrow().left + menus->Lists().DownArrow().right) / 2;
-  menus->iMouseY = (menus->Lists().DownArrow().top + menus->Lists().DownArrow().bottom) / 2;
-  menus->bLeftButton = 1;
+  MoveTo((menus->Lists().DownArrow().left + menus->Lists().DownArrow().right) / 2,
+         (menus->Lists().DownArrow().top + menus->Lists().DownArrow().bottom) / 2);
+  PressLeft();
   const int expected[] = {1, 1, 2, 2, 3};
   for (int scroll : expected) {
     Frame(50);
     EXPECT_EQ(menus->Lists().Scroll(), scroll);
   }
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   Frame(200);
   EXPECT_EQ(menus->Lists().Scroll(), 3);
   // Down stops at the last full view.
-  menus->bLeftButton = 1;
+  PressLeft();
   for (int i = 0; i < 20; ++i) Frame(100);
   EXPECT_EQ(menus->Lists().Scroll(), 4);
 }

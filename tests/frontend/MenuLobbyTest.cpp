@@ -83,7 +83,7 @@ class LobbyTest : public MenuListsTest {
   // The map typed on page 0 and the session created.
   void Create(const char* map) {
     std::snprintf(menus->Control(0)->szText, MENU_TEXT_LENGTH, "%s", map);
-    menus->iActivated = 1;
+    menus->Activate(1);
     Frame();
   }
   // Another machine's manager hosting a session "nest" of that many places (one: its
@@ -117,16 +117,13 @@ class LobbyTest : public MenuListsTest {
   }
   // Presses a button for one frame at a point and lets it go the next.
   void Press(int x, int y, bool right = false) {
-    menus->iMouseX = x;
-    menus->iMouseY = y;
-    (right ? menus->bRightButton : menus->bLeftButton) = 1;
+    MoveTo(x, y);
+    right ? PressRight() : PressLeft();
     Frame();
-    (right ? menus->bRightButton : menus->bLeftButton) = 0;
+    right ? ReleaseRight() : ReleaseLeft();
     Frame();
   }
-  int RowY(int slot, int offset = 40) const {
-    return menus->Control(0)->y0 + offset + slot * menus->FontHeights[4] + 1;
-  }
+  int RowY(int slot, int offset = 40) const { return menus->Control(0)->y0 + offset + slot * menus->FontHeight(4) + 1; }
 
   nettest::ShortTimes times{nettest::TestPort(0)};
   std::unique_ptr<Reseau> guest;
@@ -136,7 +133,7 @@ class LobbyTest : public MenuListsTest {
 TEST_F(LobbyTest, TheHostOpensTheMapsCampsAndSeatsTeamsAndEjectsItsGuest) {
   Connect();
   Create("QUAD");
-  ASSERT_EQ(menus->iCurrentPage, 1);
+  ASSERT_EQ(menus->CurrentPage(), 1);
   EXPECT_TRUE(lpReseau->bHost);
   EXPECT_EQ(lpReseau->bNetworkSession, 1);
   const int hostId = static_cast<int>(lpReseau->dwLocalPlayerId);
@@ -177,11 +174,10 @@ TEST_F(LobbyTest, TheHostOpensTheMapsCampsAndSeatsTeamsAndEjectsItsGuest) {
   Press(cellX, RowY(1), true);
   EXPECT_EQ(menus->Lobby().Slot(1).iTeam, 8);
   // A held button changes the team once.
-  menus->iMouseX = cellX;
-  menus->iMouseY = RowY(1);
-  menus->bLeftButton = 1;
+  MoveTo(cellX, RowY(1));
+  PressLeft();
   for (int i = 0; i < 4; ++i) Frame(200);
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   Frame();
   EXPECT_EQ(menus->Lobby().Slot(1).iTeam, 0);
 
@@ -248,8 +244,8 @@ TEST_F(LobbyTest, ATeamCellStaysWithinItsRow) {
   Connect();
   Create("QUAD");
   const MenuControl& list = *menus->Control(0);
-  const Unit* cells = menus->Pictures[PIC_TEAM_BACK].get();
-  const int H = menus->FontHeights[4], cellW = PictureWidth(cells, 1), cellH = PictureHeight(cells, 1);
+  const Unit* cells = menus->Picture(PIC_TEAM_BACK);
+  const int H = menus->FontHeight(4), cellW = PictureWidth(cells, 1), cellH = PictureHeight(cells, 1);
   ASSERT_GT(cellH, H) << "the sample's cells are taller than a row";
   const int bottom = list.y0 + 40 + 3 * cellH, left = list.x0 + 240, right = left + cellW;
   auto draw = [&] {
@@ -282,7 +278,7 @@ TEST_F(LobbyTest, AMapWithoutRoomForItsCampsCreatesNoSession) {
   for (const char* map : {"HUGE", "NOWHERE", "..\\QUAD", ""}) {
     SCOPED_TRACE(map);
     Create(map);
-    EXPECT_EQ(menus->iCurrentPage, 0);
+    EXPECT_EQ(menus->CurrentPage(), 0);
     EXPECT_FALSE(lpReseau->bInLobby);
     EXPECT_EQ(lpReseau->bNetworkSession, 0);
   }
@@ -306,7 +302,7 @@ class GuestLobbyTest : public LobbyTest {
     lpReseau->bInLobby = 1;
     lpReseau->bNetworkSession = 1;
     menus->SetPage(2, 1);
-    menus->bInputEnabled = 0;
+    menus->EnableInput(false);
   }
   void Refresh(const std::vector<int>& codes, const std::vector<int>& ids, const std::vector<int>& teams,
                const std::vector<int>& options) {
@@ -322,8 +318,8 @@ TEST_F(GuestLobbyTest, AGuestWaitsForTheHostThenTakesItsTable) {
   }
   Refresh({5, 5, 5, -2, -2, -2, -2, -2}, {12, 77, 0, 0, 0, 0, 0, 0}, {1, 2, 2, 3, 4, 5, 6, 7},
           {0, 1, 1, 1, 0, 1, 20, 3, 15});
-  EXPECT_EQ(menus->iCurrentPage, 2);
-  EXPECT_EQ(menus->bInputEnabled, 1);
+  EXPECT_EQ(menus->CurrentPage(), 2);
+  EXPECT_TRUE(menus->InputEnabled());
   EXPECT_STREQ(menus->Lobby().Slot(1).szName, "J") << "the local player";
   EXPECT_STREQ(menus->Lobby().Slot(0).szName, "Free") << "a player this machine does not list shows its slot";
   EXPECT_STREQ(menus->Lobby().Slot(3).szName, "Shut");
@@ -341,10 +337,10 @@ TEST_F(GuestLobbyTest, AGuestWaitsForTheHostThenTakesItsTable) {
 TEST_F(GuestLobbyTest, AGuestNoLongerListedLeavesTheSession) {
   Refresh({5, 5, -2, -2, -2, -2, -2, -2}, {12, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7},
           {0, 0, 0, 0, 0, 0, 0, 0, 0});
-  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(menus->CurrentPage(), 0);
   EXPECT_EQ(lpReseau->bInLobby, 0);
   EXPECT_EQ(lpReseau->bNetworkSession, 0);
-  EXPECT_EQ(menus->bInputEnabled, 1);
+  EXPECT_TRUE(menus->InputEnabled());
 }
 
 TEST_F(GuestLobbyTest, ForgedSettingsStayWithinTheLobbysBounds) {
@@ -375,9 +371,9 @@ TEST_F(GuestLobbyTest, ForgedSettingsStayWithinTheLobbysBounds) {
 TEST_F(GuestLobbyTest, ALobbyWhoseSessionIsGoneGoesBack) {
   // Without a session no host answers the refresh of the players.
   Frame();
-  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(menus->CurrentPage(), 0);
   EXPECT_EQ(lpReseau->bNetworkSession, 0);
-  EXPECT_EQ(menus->bInputEnabled, 1);
+  EXPECT_TRUE(menus->InputEnabled());
 }
 
 // A guest looking for the host's session (as the modem guest does) looks once a frame
@@ -394,12 +390,12 @@ TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
   menus->Lobby().StartHostSearch(2);
   for (int frame = 0; frame < 3; ++frame) Frame(1000);
   EXPECT_TRUE(menus->Lobby().SearchingHost());
-  EXPECT_EQ(menus->bInputEnabled, 0);
-  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_FALSE(menus->InputEnabled());
+  EXPECT_EQ(menus->CurrentPage(), 0);
   Frame(30000);
   EXPECT_FALSE(menus->Lobby().SearchingHost()) << "no host within 30 s";
-  EXPECT_EQ(menus->bInputEnabled, 1);
-  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_TRUE(menus->InputEnabled());
+  EXPECT_EQ(menus->CurrentPage(), 0);
   EXPECT_EQ(lpReseau->bNetworkSession, 0);
   SetManualClock(nullptr);
 
@@ -409,7 +405,7 @@ TEST_F(LobbyTest, AGuestLooksForItsHostFrameByFrame) {
   ASSERT_TRUE(nettest::WaitUntil(
       [&] {
         Frame();
-        return menus->iCurrentPage == 2;
+        return menus->CurrentPage() == 2;
       },
       10000));
   EXPECT_FALSE(menus->Lobby().SearchingHost());
@@ -433,7 +429,7 @@ TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
       "[103]\nType=BUTTON\nEffect=CLOSECONNECTION\nLink=0\n"
       "[200]\nType=PLAYERCONNECTLIST\nTypeParam1=0\n");
   const auto press = [&](int control) {
-    menus->iActivated = control;
+    menus->Activate(control);
     Frame();
   };
   std::unique_ptr<Reseau> host = HostOf(1);
@@ -445,10 +441,10 @@ TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
   bAloneMission = 1;
 
   press(1);
-  EXPECT_EQ(menus->iCurrentPage, 0) << "no IPX here";
+  EXPECT_EQ(menus->CurrentPage(), 0) << "no IPX here";
   EXPECT_EQ(bAloneMission, 1);
   press(0);
-  ASSERT_EQ(menus->iCurrentPage, 1);
+  ASSERT_EQ(menus->CurrentPage(), 1);
   EXPECT_EQ(bAloneMission, 0);
   EXPECT_TRUE(menus->Lists().Texts().empty());
 
@@ -462,23 +458,23 @@ TEST_F(LobbyTest, TheConnectionAndSessionButtonsThroughTheirEffects) {
       5000));
   menus->Lists().SetRow(-1);
   press(2);
-  EXPECT_EQ(menus->iCurrentPage, 1) << "no session chosen";
+  EXPECT_EQ(menus->CurrentPage(), 1) << "no session chosen";
   EXPECT_EQ(lpReseau->bNetworkSession, 0);
 
   press(3);
-  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(menus->CurrentPage(), 0);
   EXPECT_EQ(bAloneMission, 1);
   EXPECT_EQ(szLevelsFolder, solo);
 
   press(0);
-  ASSERT_EQ(menus->iCurrentPage, 1);
+  ASSERT_EQ(menus->CurrentPage(), 1);
   ASSERT_EQ(menus->Lists().Texts(), std::vector<std::string>{"nest"}) << "listed as the page opens";
   menus->Lists().SetRow(0);
   press(2);
-  EXPECT_EQ(menus->iCurrentPage, 2);
+  EXPECT_EQ(menus->CurrentPage(), 2);
   EXPECT_EQ(lpReseau->bNetworkSession, 1);
   EXPECT_FALSE(lpReseau->bHost);
-  EXPECT_EQ(menus->bInputEnabled, 0) << "until the host's table comes";
+  EXPECT_FALSE(menus->InputEnabled()) << "until the host's table comes";
   lpReseau->LeaveSession();
   host.reset();
   SetLevelsFolderSolo();
@@ -498,7 +494,7 @@ TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
   // No lobby connection under way: no session is claimed, and the page goes.
   menus->SetPage(3, 0);
   for (int frame = 0; frame < 2; ++frame) menus->Lobby().NetworkTick();
-  EXPECT_EQ(menus->iCurrentPage, 0);
+  EXPECT_EQ(menus->CurrentPage(), 0);
   EXPECT_EQ(lpReseau->bNetworkSession, 0);
   const struct {
     const char* name;
@@ -515,7 +511,7 @@ TEST_F(LobbyTest, APageStartedByAnOutsideLobbyWaitsForItsConnection) {
     lpReseau->bLobbyConnected = c.connected;
     lpReseau->bLobbyFailed = c.failed;
     menus->Lobby().NetworkTick();
-    EXPECT_EQ(menus->iCurrentPage, c.page);
+    EXPECT_EQ(menus->CurrentPage(), c.page);
     EXPECT_EQ(lpReseau->bNetworkSession, 1);
     EXPECT_EQ(lpReseau->hLobbyThread != nullptr, c.page == 3) << "stopped once the connection is settled";
     lpReseau->StopLobbyThread();
@@ -580,7 +576,7 @@ TEST_F(LobbyTest, TheEighthLineDropsTheOldest) {
 TEST_F(LobbyTest, AMessageTypedInAOnePlayerStateIsShownUnderThePlayersName) {
   menus->SetPage(1, 1);
   bAloneMission = 1;
-  menus->iFocus = 2;
+  menus->SetFocus(2);
   for (char c : std::string("hello")) Key(c);
   EXPECT_EQ(Key(13), EFFECT_SENDMESSAGE);
   EXPECT_EQ(Lines(*menus), "J> hello|");
@@ -652,13 +648,13 @@ TEST_F(MenuListsTest, APreferenceActsAsSoonAsItChanges) {
   for (const auto& t : toggles)
     for (int value : {1, 0}) {
       SCOPED_TRACE(t.control);
-      menus->iFocus = t.control;
+      menus->SetFocus(t.control);
       menus->Control(t.control)->iValue = value == 1 ? 0 : 1;
       Key(13);
       EXPECT_EQ(*t.variable, value);
       EXPECT_EQ(*t.flag, value);
     }
-  menus->iFocus = 4;
+  menus->SetFocus(4);
   for (char c : std::string("den")) Key(c);
   EXPECT_STREQ(lpReseau->szSessionName, szSessionName);
   EXPECT_NE(std::strstr(lpReseau->szSessionName, "den"), nullptr);
@@ -686,7 +682,7 @@ TEST_F(MenuListsTest, ASettingsTextRefusesAQuoteAndReadsBackAsTyped) {
   char back[MENU_PREFERENCE_TEXT_LENGTH] = {};
   cIniFile("MenuPreferences.ini", nullptr, 64).GetString("Parameters", "SESSIONNAME", "", back, sizeof back);
   EXPECT_STREQ(back, "la grande partie");
-  menus->iFocus = 1;
+  menus->SetFocus(1);
   for (char c : std::string("a\"b")) Key(c);
   EXPECT_STREQ(menus->Control(1)->szText, "a\"b");
   std::snprintf(szSessionName, sizeof szSessionName, "%s", savedSession.c_str());
@@ -748,7 +744,7 @@ TEST_F(MenuListsTest, TheMinimapDetailAndTheWeatherActAsSoonAsTheyChange) {
   for (int value : {1, 0}) {
     SCOPED_TRACE(value);
     controller->MiniMap.bImageDirty = 0;
-    menus->iFocus = 0;
+    menus->SetFocus(0);
     menus->Control(0)->iValue = value == 1 ? 0 : 1;
     Key(13);
     EXPECT_EQ(HIGHMINIMAPDETAILS, value);
@@ -760,7 +756,7 @@ TEST_F(MenuListsTest, TheMinimapDetailAndTheWeatherActAsSoonAsTheyChange) {
   lpMeteo3D->StartRain(60000);
   lpMeteo3D->StartStorm(60000);
   lpSoundManage->iWeatherKind = 2;
-  menus->iFocus = 1;
+  menus->SetFocus(1);
   menus->Control(1)->iValue = 1;
   Key(13);
   EXPECT_EQ(WEATHEREFFECTS, 0);
@@ -783,12 +779,12 @@ TEST_F(MenuListsTest, ADraggedOptionIsSentOnlyOnceItIsLetGo) {
       "[0]\nType=CHECKSCROLL\nTypeParam1=1\nTypeParam2=50\nTypeParam4=1\nEffect=MODIFYMULTIVARIABLE\n"
       "EffectParam=STARTINGUNITS\n");
   Point(0);
-  menus->bRightButton = 1;
+  PressRight();
   Frame();
   Frame();
   EXPECT_EQ(bGameSettingsChanged, 1) << "still dragged";
   EXPECT_EQ(BSTARTINGUNITS, 1);
-  menus->bRightButton = 0;
+  ReleaseRight();
   Frame();
   EXPECT_EQ(bGameSettingsChanged, 0);
   BSTARTINGUNITS = STARTINGUNITS = 0;
@@ -921,15 +917,15 @@ TEST_F(MenusTest, ABackLinkReturnsToThePageThatLedThere) {
     bSkirmish = 1;
     if (c.from >= 0) {
       menus->SetPage(c.from, 0);
-      menus->iActivated = 0;
+      menus->Activate(0);
       Frame();
     } else {
       menus->SetPage(5, 0);
     }
-    ASSERT_EQ(menus->iCurrentPage, 5);
-    menus->iActivated = 0;
+    ASSERT_EQ(menus->CurrentPage(), 5);
+    menus->Activate(0);
     Frame();
-    EXPECT_EQ(menus->iCurrentPage, c.back);
+    EXPECT_EQ(menus->CurrentPage(), c.back);
     EXPECT_EQ(bSkirmish, c.back == 1 ? 0 : c.skirmish) << "the skirmish ends with its map page or the main page";
   }
   bSkirmish = 0;

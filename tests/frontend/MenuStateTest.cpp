@@ -139,7 +139,7 @@ class MenuState : public MenusTest {
   // One menu frame in which control `index` of the page was activated.
   void Fire(int index) {
     clock.Advance(50);
-    lpMenus->iActivated = index;
+    lpMenus->Activate(index);
     MainMenu();
   }
   static std::string Stack() {
@@ -203,7 +203,7 @@ TEST_F(MenuState, ResultsChangeTheStackAndThePage) {
     EXPECT_EQ(Stack(), c.stack);
     if (c.page >= 0) {
       ASSERT_NE(lpMenus, nullptr);
-      EXPECT_EQ(lpMenus->iCurrentPage, c.page);
+      EXPECT_EQ(lpMenus->CurrentPage(), c.page);
     } else {
       EXPECT_EQ(lpMenus, nullptr);
     }
@@ -240,7 +240,7 @@ TEST_F(MenuState, CreditsComeBackToTheSameMenus) {
   Fire(2);
   EXPECT_EQ(Stack(), "4");
   EXPECT_EQ(lpMenus, before);
-  EXPECT_EQ(lpMenus->iCurrentPage, MAIN);
+  EXPECT_EQ(lpMenus->CurrentPage(), MAIN);
   EXPECT_EQ(bMenuMusic, 1);
   EXPECT_EQ(bMenusActive, 0) << "the video takes the messages";
   Fire(0);
@@ -300,7 +300,7 @@ TEST_F(MenuState, EffectsOfTheMenusThemselves) {
   Fire(13);
   EXPECT_EQ(Difficulty, 3);
   Fire(15);
-  EXPECT_EQ(lpMenus->iCurrentPage, MAIN) << "back without a previous page: the main page";
+  EXPECT_EQ(lpMenus->CurrentPage(), MAIN) << "back without a previous page: the main page";
   Fire(8);
   EXPECT_EQ(iMapNumber, 7);
 }
@@ -360,7 +360,7 @@ TEST_F(MenuState, AfterAVictoryContinueGoesOnToTheNextMission) {
     Fire(14);
     EXPECT_EQ(Stack(), "4") << "no game from before the win is loaded";
     ASSERT_NE(lpMenus, nullptr);
-    EXPECT_EQ(lpMenus->iCurrentPage, CAMPAIGN2);
+    EXPECT_EQ(lpMenus->CurrentPage(), CAMPAIGN2);
     PopAllStates();
     ResetStateMachine();
   }
@@ -417,7 +417,7 @@ TEST_F(MenuState, ARequestedResynchronisationRunsAtTheEndOfAFrameThatStays) {
   Fire(0);
   EXPECT_EQ(Stack(), "4");
   ASSERT_NE(lpMenus, nullptr);
-  EXPECT_EQ(lpMenus->iCurrentPage, 2);
+  EXPECT_EQ(lpMenus->CurrentPage(), 2);
   EXPECT_EQ(missionsLeft, 1);
   EXPECT_EQ(TheResynchro.bRequested, 0) << "the request was served";
   TheResynchro.bRequested = 0;
@@ -515,7 +515,7 @@ TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
       // The host's table, then its start signal.
       const int codes[MENU_NB_SLOTS] = {5, 5, -2, -2, -2, -2, -2, -2};
       lpMenus->Lobby().RefreshLobby(codes, ids, teams, options);
-      lpMenus->bStartGame = 1;
+      lpMenus->RaiseLaunchFlag();
       Fire(0);
     }
     EXPECT_EQ(Stack(), c.stack);
@@ -523,7 +523,7 @@ TEST_F(MenuState, ANetworkGameStartsFromTheLobbysSetUp) {
     EXPECT_EQ(missionsEntered, started ? 1 : 0);
     if (!started) {
       ASSERT_NE(lpMenus, nullptr);
-      EXPECT_EQ(lpMenus->iCurrentPage, LOBBY);
+      EXPECT_EQ(lpMenus->CurrentPage(), LOBBY);
       EXPECT_EQ(lpReseau->bGameStarted, 0);
       EXPECT_EQ(iGameOverPlayer, 1) << "the menus stay open";
       EXPECT_EQ(FogOfWarOption, 0) << "the game's flags are kept only when it starts";

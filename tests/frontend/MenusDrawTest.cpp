@@ -32,7 +32,7 @@ TEST_F(MenusTest, TheGameUnderTheMenusIsFrozenInGrey) {
     menus->GraphicFreezeGame(1);
     EXPECT_EQ(Back()->GetPixel(300, 400), c.grey);
     Back()->SetPixel(300, 400, 0);
-    menus->lpBackground->AfficheSurface(Back(), 0, 0, 0);
+    menus->Background()->AfficheSurface(Back(), 0, 0, 0);
     EXPECT_EQ(Back()->GetPixel(300, 400), c.grey) << "the background keeps the grey picture";
     menus.reset();
     ClosePackFont();
@@ -41,10 +41,11 @@ TEST_F(MenusTest, TheGameUnderTheMenusIsFrozenInGrey) {
 }
 
 TEST_F(MenusTest, ASparkBrightensTowardWhiteAndIsCutAtTheScreensEdge) {
-  Open();
-  Make("[100]\nType=TITLE\n");
   for (bool rgb555 : {false, true}) {
-    menus->bRgb555 = rgb555 ? 1 : 0;
+    SCOPED_TRACE(rgb555 ? "5-5-5" : "5-6-5");
+    // The screen's pixel layout decides the spark's.
+    Open(0, rgb555);
+    Make("[100]\nType=TITLE\n");
     const WORD dark =
         rgb555 ? static_cast<WORD>((2 << 10) | (2 << 5) | 2) : static_cast<WORD>((2 << 11) | (4 << 5) | 2);
     for (int y = 0; y < Back()->Height(); ++y)
@@ -66,6 +67,9 @@ TEST_F(MenusTest, ASparkBrightensTowardWhiteAndIsCutAtTheScreensEdge) {
     // Past 15 pixels and outside the circle of q 225 nothing changes.
     EXPECT_EQ(Back()->GetPixel(18, 478), dark);
     EXPECT_EQ(Back()->GetPixel(14, 466), dark) << "q = 145 + 1 is inside, (12, 12) is not";
+    menus.reset();
+    ClosePackFont();
+    ClosePackScreen();
   }
 }
 
@@ -76,7 +80,7 @@ TEST_F(MenusTest, FocusSparksCircleTheFocusedControl) {
   const MenuControl& c = *menus->Control(0);
   for (int frame = 0; frame < 40; ++frame) {
     Frame(30);
-    for (const MenuSpark& s : menus->Sparks) {
+    for (const MenuSpark& s : menus->FocusSparks()) {
       EXPECT_GT(s.x, c.x0 - 60) << frame;
       EXPECT_LT(s.x, c.x1 + 60) << frame;
       EXPECT_GT(s.y, c.y0 - 60) << frame;
@@ -134,7 +138,7 @@ TEST_F(MenusTest, TextRowsAreDrawnAt640And800) {
     for (int y = 0; y < Back()->Height(); ++y)
       for (int x = 0; x < Back()->Width(); ++x) Back()->SetPixel(x, y, 0);
     menus->DrawControl(0);
-    const int row = menus->FontHeights[14];
+    const int row = menus->FontHeight(14);
     int first = 0, second = 0, below = 0;
     for (int y = text.y0; y < text.y0 + 4 * row; ++y)
       for (int x = 0; x < Back()->Width(); ++x) {

@@ -14,6 +14,7 @@
 #include "frontend/Menus.h"
 #include "platform/win/Time.h"
 #include "render/Font.h"
+#include "tests/frontend/MenuInputMessages.h"
 #include "tests/render/DisplayFixture.h"
 
 class MenusTest : public DisplayTest {
@@ -60,16 +61,25 @@ class MenusTest : public DisplayTest {
   void Point(int index) {
     const MenuControl* c = menus->Control(index);
     ASSERT_NE(c, nullptr);
-    menus->iMouseX = (c->x0 + c->x1) / 2;
-    menus->iMouseY = (c->y0 + c->y1) / 2;
+    MoveTo((c->x0 + c->x1) / 2, (c->y0 + c->y1) / 2);
   }
+  // The mouse and its buttons, as the main window sends them.
+  void MoveTo(int x, int y) { menuinput::MoveMouse(*menus, x, y); }
+  void PressLeft() { menuinput::LeftButton(*menus, true); }
+  void ReleaseLeft() { menuinput::LeftButton(*menus, false); }
+  void PressRight() { menuinput::RightButton(*menus, true); }
+  void ReleaseRight() { menuinput::RightButton(*menus, false); }
+  void DoubleClick() { menuinput::DoubleClick(*menus); }
+  void Wheel(bool forward) { menuinput::Wheel(*menus, forward); }
+  void HoldKey(int code) { menuinput::HoldKey(*menus, code); }
+  void ReleaseKey() { menuinput::ReleaseKey(*menus); }
+  void PressKey(int code) { menuinput::PressKey(*menus, code); }
   // Presses a key for one frame (a character or one of the codes 17-25), then lets it
   // go for one more.
   int Key(int code) {
-    menus->iKeyCode = static_cast<BYTE>(code);
-    menus->bKeyPressed = 1;
+    HoldKey(code);
     const int result = Frame();
-    menus->bKeyPressed = 0;
+    ReleaseKey();
     Frame();
     return result;
   }

@@ -41,15 +41,15 @@ class MenusInput : public MenusTest {
 TEST_F(MenusInput, HoverFollowsTheMouseOverActiveControls) {
   Point(2);
   Frame();
-  EXPECT_EQ(menus->iHover, 2);
+  EXPECT_EQ(menus->Hovered().iHover, 2);
   Point(0);
   Frame();
-  EXPECT_EQ(menus->iHover, -1) << "a title is never hovered";
+  EXPECT_EQ(menus->Hovered().iHover, -1) << "a title is never hovered";
   C(3).bEnabled = 0;
   Frame();
   Point(3);
   Frame();
-  EXPECT_EQ(menus->iHover, -1) << "nor a disabled control";
+  EXPECT_EQ(menus->Hovered().iHover, -1) << "nor a disabled control";
 }
 
 TEST_F(MenusInput, AButtonFiresOnReleaseOverTheButtonItWasPressedOn) {
@@ -62,28 +62,27 @@ TEST_F(MenusInput, AButtonFiresOnReleaseOverTheButtonItWasPressedOn) {
     SCOPED_TRACE(c.name);
     menus->SetPage(1, 0);
     Point(2);
-    menus->bLeftButton = 1;
+    PressLeft();
     Frame();
-    EXPECT_EQ(menus->iCurrentPage, 1) << "a press alone does nothing";
+    EXPECT_EQ(menus->CurrentPage(), 1) << "a press alone does nothing";
     if (c.releaseOver >= 0) {
       Point(c.releaseOver);
     } else {
-      menus->iMouseX = 5;
-      menus->iMouseY = 470;
+      MoveTo(5, 470);
     }
     Frame();
-    menus->bLeftButton = 0;
+    ReleaseLeft();
     Frame();
-    EXPECT_EQ(menus->iCurrentPage, c.page);
+    EXPECT_EQ(menus->CurrentPage(), c.page);
   }
   // The back link of page 2 returns to the page it was entered from.
   menus->SetPage(2, 1);
   Point(1);
-  menus->bLeftButton = 1;
+  PressLeft();
   Frame();
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   Frame();
-  EXPECT_EQ(menus->iCurrentPage, 1);
+  EXPECT_EQ(menus->CurrentPage(), 1);
 }
 
 // A click whose press and release both come between two frames (a quick click, or
@@ -91,42 +90,40 @@ TEST_F(MenusInput, AButtonFiresOnReleaseOverTheButtonItWasPressedOn) {
 TEST_F(MenusInput, AClickBetweenTwoFramesIsNotLost) {
   Point(2);
   Frame();
-  menus->OnLeftButton(true);
-  menus->OnLeftButton(false);
+  PressLeft();
+  ReleaseLeft();
   Frame();
-  EXPECT_EQ(menus->iCurrentPage, 1) << "the press is seen first";
+  EXPECT_EQ(menus->CurrentPage(), 1) << "the press is seen first";
   Frame();
-  EXPECT_EQ(menus->iCurrentPage, 2);
-  EXPECT_EQ(menus->bLeftButton, 0);
+  EXPECT_EQ(menus->CurrentPage(), 2);
+  EXPECT_EQ(menus->Input().bLeftButton, 0);
 }
 
 TEST_F(MenusInput, AClickOnNothingRemovesTheFocus) {
-  EXPECT_EQ(menus->iFocus, 1);
-  menus->iMouseX = 5;
-  menus->iMouseY = 470;
-  menus->bLeftButton = 1;
+  EXPECT_EQ(menus->Focus(), 1);
+  MoveTo(5, 470);
+  PressLeft();
   Frame();
-  EXPECT_EQ(menus->iFocus, -1);
+  EXPECT_EQ(menus->Focus(), -1);
 }
 
 // Held on the edit and dragged off it, the press keeps the focus on the edit; only a
 // new press over nothing removes it.
 TEST_F(MenusInput, APressDraggedOffItsControlKeepsTheFocus) {
   Point(4);
-  menus->bLeftButton = 1;
+  PressLeft();
   Frame();
-  ASSERT_EQ(menus->iFocus, 4);
-  menus->iMouseX = 5;
-  menus->iMouseY = 470;
+  ASSERT_EQ(menus->Focus(), 4);
+  MoveTo(5, 470);
   Frame();
   Frame();
-  EXPECT_EQ(menus->iFocus, 4) << "still held";
-  menus->bLeftButton = 0;
+  EXPECT_EQ(menus->Focus(), 4) << "still held";
+  ReleaseLeft();
   Frame();
-  EXPECT_EQ(menus->iFocus, 4);
-  menus->bLeftButton = 1;
+  EXPECT_EQ(menus->Focus(), 4);
+  PressLeft();
   Frame();
-  EXPECT_EQ(menus->iFocus, -1);
+  EXPECT_EQ(menus->Focus(), -1);
 }
 
 TEST_F(MenusInput, TabAndArrowsMoveTheFocusOverFocusableControls) {
@@ -135,70 +132,67 @@ TEST_F(MenusInput, TabAndArrowsMoveTheFocusOverFocusableControls) {
   } steps[] = {{9, 2}, {9, 3}, {17, 4}, {9, 5}, {9, 6}, {9, 7}, {9, 1}, {18, 7}, {18, 6}};
   for (const Step& s : steps) {
     Key(s.key);
-    EXPECT_EQ(menus->iFocus, s.focus) << "key " << s.key;
+    EXPECT_EQ(menus->Focus(), s.focus) << "key " << s.key;
   }
   for (int i = 0; i < MENU_NB_CONTROLS; ++i)
     if (MenuControl* c = menus->Control(i)) c->bEnabled = 0;
   Frame();
   Key(9);
-  EXPECT_EQ(menus->iFocus, -1) << "no focusable control: no focus";
+  EXPECT_EQ(menus->Focus(), -1) << "no focusable control: no focus";
 }
 
 TEST_F(MenusInput, KeyRepeatActsAtThePressThenEveryTwoHundredMilliseconds) {
   // The system repeats the held key in every frame of 50 ms.
-  int moves = 0, focus = menus->iFocus;
+  int moves = 0, focus = menus->Focus();
   for (int frame = 0; frame < 11; ++frame) {
-    menus->iKeyCode = 9;
-    menus->bKeyPressed = 1;
+    HoldKey(9);
     Frame(50);
-    if (menus->iFocus != focus) ++moves;
-    focus = menus->iFocus;
+    if (menus->Focus() != focus) ++moves;
+    focus = menus->Focus();
   }
   EXPECT_EQ(moves, 3) << "frames 1, 6 and 10";
-  menus->bKeyPressed = 0;
+  ReleaseKey();
   Frame(50);
   // Repetitions slower than the frames act each time they come.
-  menus->bKeyPressed = 1;
   moves = 0;
   for (int frame = 0; frame < 6; ++frame) {
-    if (frame % 2 == 0) menus->iKeyCode = 9;
+    if (frame % 2 == 0) HoldKey(9);
     Frame(20);
-    if (menus->iFocus != focus) ++moves;
-    focus = menus->iFocus;
+    if (menus->Focus() != focus) ++moves;
+    focus = menus->Focus();
   }
   EXPECT_EQ(moves, 3);
   // Keys pressed and let go between two frames each act once, the same key too.
-  menus->bKeyPressed = 0;
+  ReleaseKey();
   moves = 0;
   for (int frame = 0; frame < 2; ++frame) {
-    menus->iKeyCode = 9;
+    PressKey(9);
     Frame(50);
-    if (menus->iFocus != focus) ++moves;
-    focus = menus->iFocus;
+    if (menus->Focus() != focus) ++moves;
+    focus = menus->Focus();
   }
   EXPECT_EQ(moves, 2);
 }
 
 TEST_F(MenusInput, TheWheelStepsActAtOnceAsUpAndDown) {
   menus->SetPage(1, 0);
-  const int steps[] = {18, 18, 17};
+  const bool forward[] = {true, true, false};
   const int focus[] = {7, 6, 7};
   for (int i = 0; i < 3; ++i) {
-    menus->iKeyCode = static_cast<BYTE>(steps[i]);
-    menus->bNewKey = 1;
+    Wheel(forward[i]);
     Frame(10);
-    EXPECT_EQ(menus->iFocus, focus[i]) << i;
+    EXPECT_EQ(menus->Focus(), focus[i]) << i;
   }
 }
 
 TEST_F(MenusInput, AnEditAcceptsItsLengthAndNoLeadingBlank) {
   menus->SetPage(1, 0);
   Point(4);
-  menus->bLeftButton = 1;
+  PressLeft();
   Frame();
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   Frame();
-  ASSERT_EQ(menus->iFocus, 4);
+  ASSERT_EQ(menus->Focus(), 4);
   for (char ch : std::string(" \x01"
                              "antennae!!"))
     Key(static_cast<unsigned char>(ch));
@@ -219,7 +213,7 @@ TEST_F(MenusInput, AnEditAcceptsItsLengthAndNoLeadingBlank) {
 
 TEST_F(MenusInput, ScrollBarKeysStayWithinTheEnds) {
   menus->SetPage(1, 0);
-  while (menus->iFocus != 5) Key(9);
+  while (menus->Focus() != 5) Key(9);
   C(5).iValue = 0;
   struct Step {
     int key, value;
@@ -232,18 +226,17 @@ TEST_F(MenusInput, ScrollBarKeysStayWithinTheEnds) {
 
 TEST_F(MenusInput, DraggingOnTheTrackSetsTheBarValue) {
   MenuControl& bar = C(5);
-  const int start = menus->iTrackStart, end = menus->iTrackEnd;
+  const int start = menus->TrackStart(), end = menus->TrackEnd();
   struct Case {
     int x, value;
   } cases[] = {{start + 1, 0}, {start + (end - start) / 2, 5}, {end - 1, 10}, {(start + 3 * end) / 4, 8}};
   for (const Case& c : cases) {
-    menus->iMouseX = c.x;
-    menus->iMouseY = bar.y1 + 2;
-    menus->bLeftButton = 1;
+    MoveTo(c.x, bar.y1 + 2);
+    PressLeft();
     Frame();
     EXPECT_EQ(bar.iValue, c.value) << c.x;
   }
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   Frame();
 }
 
@@ -253,18 +246,17 @@ TEST_F(MenusInput, AClickOnAnArrowStepsTheBarByOne) {
   MenuControl& bar = C(5);
   struct Case {
     int x, before, after;
-  } cases[] = {{menus->iTrackStart - 3, 5, 4},
-               {menus->iTrackEnd + 3, 5, 6},
-               {menus->iTrackStart - 3, 0, 0},
-               {menus->iTrackEnd + 3, 10, 10}};
+  } cases[] = {{menus->TrackStart() - 3, 5, 4},
+               {menus->TrackEnd() + 3, 5, 6},
+               {menus->TrackStart() - 3, 0, 0},
+               {menus->TrackEnd() + 3, 10, 10}};
   for (const Case& c : cases) {
     bar.iValue = c.before;
-    menus->iMouseX = c.x;
-    menus->iMouseY = bar.y1 + 2;
-    menus->bLeftButton = 1;
+    MoveTo(c.x, bar.y1 + 2);
+    PressLeft();
     Frame();
     EXPECT_EQ(bar.iValue, c.before) << c.x << ": the press alone changes nothing";
-    menus->bLeftButton = 0;
+    ReleaseLeft();
     Frame();
     EXPECT_EQ(bar.iValue, c.after) << c.x;
   }
@@ -273,43 +265,43 @@ TEST_F(MenusInput, AClickOnAnArrowStepsTheBarByOne) {
 TEST_F(MenusInput, RightDragOnACheckScrollFollowsTheStem) {
   MenuControl& scroll = C(7);
   Point(7);
-  menus->bRightButton = 1;
+  PressRight();
   Frame();
   EXPECT_EQ(scroll.iValue, 1);
-  EXPECT_EQ(menus->iRightDrag, 7);
-  EXPECT_EQ(menus->iFocus, 7);
+  EXPECT_EQ(menus->RightDragged(), 7);
+  EXPECT_EQ(menus->Focus(), 7);
   EXPECT_EQ(scroll.iValue2, 5 + 45 * std::min(120, (scroll.x0 + scroll.x1) / 2 - scroll.x0) / 120);
-  menus->iMouseX = scroll.x0 + 400;
+  MoveTo(scroll.x0 + 400, menus->Input().iMouseY);
   Frame();
-  EXPECT_EQ(menus->iHover, 7) << "the dragged control keeps the hover off its rectangle";
+  EXPECT_EQ(menus->Hovered().iHover, 7) << "the dragged control keeps the hover off its rectangle";
   EXPECT_EQ(scroll.iValue2, 50);
-  menus->bRightButton = 0;
+  ReleaseRight();
   Frame();
-  EXPECT_EQ(menus->iRightDrag, -1);
+  EXPECT_EQ(menus->RightDragged(), -1);
 }
 
 TEST_F(MenusInput, TheCheckBoxTogglesOnItsBoxAndOnADoubleClickOfItsLabel) {
   MenuControl& box = C(6);
   EXPECT_EQ(box.iValue, 1);
-  menus->iMouseX = box.x0 - 5;
-  menus->iMouseY = (box.y0 + box.y1) / 2;
-  menus->bLeftButton = 1;
+  MoveTo(box.x0 - 5, (box.y0 + box.y1) / 2);
+  PressLeft();
   Frame();
   EXPECT_EQ(box.iValue, 1) << "not while pressed";
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   Frame();
   EXPECT_EQ(box.iValue, 0);
   Point(6);
-  menus->bLeftButton = 1;
+  PressLeft();
   Frame();
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   Frame();
   EXPECT_EQ(box.iValue, 0) << "a single click on the label does nothing";
-  menus->bLeftButton = menus->bDoubleClick = 1;
+  PressLeft();
+  DoubleClick();
   Frame();
   Frame();
   EXPECT_EQ(box.iValue, 1) << "a double click toggles once";
-  menus->bLeftButton = menus->bDoubleClick = 0;
+  ReleaseLeft();
   Frame();
 }
 
@@ -335,11 +327,11 @@ TEST_F(MenusTest, IndicesNamingNoControlAreNone) {
   Make(
       "[100]\nType=EDITTEXT\nTypeParam1=8\nTypeParam2=40\nTypeParam3=9\nTypeParam4=-7\nTypeParam5=16\n"
       "Selected=1\nLink=2\n[200]\nType=TITLE\n");
-  ASSERT_EQ(menus->iFocus, 0);
+  ASSERT_EQ(menus->Focus(), 0);
   Key('b');
   Key(13);
   Key(8);
-  EXPECT_EQ(menus->iCurrentPage, 1) << "Enter activates no control";
+  EXPECT_EQ(menus->CurrentPage(), 1) << "Enter activates no control";
   EXPECT_STREQ(menus->Control(0)->szText, "");
 }
 

@@ -45,7 +45,7 @@ TEST_F(MenusTest, SectionsBecomeControlsOfTheirPages) {
     } else {
       Make(c.ini);
     }
-    EXPECT_EQ(menus->iNbPages, c.pages);
+    EXPECT_EQ(menus->PageCount(), c.pages);
     for (int n : c.stored) {
       ASSERT_NE(menus->Page(n / 100), nullptr) << n;
       EXPECT_NE(menus->Page(n / 100)->Controls[n % 100], nullptr) << n;
@@ -60,6 +60,25 @@ TEST_F(MenusTest, SectionsBecomeControlsOfTheirPages) {
       }
     }
   }
+}
+
+// Reading the pages again keeps none of those read before: the page shown and its
+// focus go with them.
+TEST_F(MenusTest, PagesReadAgainAreOnlyThoseTheFilesHoldNow) {
+  Open();
+  iNextPage = 1;
+  Make("[100]\nType=BUTTON\n[200]\nType=BUTTON\n");
+  ASSERT_EQ(menus->CurrentPage(), 1);
+  menus->SetFocus(0);
+  folder.Write("INI/MENUS.INI", Crlf("[GENERAL]\n[300]\nType=BUTTON\n"));
+  menus->LoadPages();
+  EXPECT_EQ(menus->PageCount(), 1);
+  EXPECT_EQ(menus->Page(1), nullptr);
+  EXPECT_EQ(menus->Page(2), nullptr);
+  EXPECT_NE(menus->Page(3), nullptr);
+  EXPECT_EQ(menus->CurrentPage(), -1);
+  EXPECT_EQ(menus->Focus(), -1);
+  EXPECT_EQ(menus->Control(0), nullptr);
 }
 
 TEST_F(MenusTest, ControlKeysAndTexts) {
@@ -91,7 +110,7 @@ TEST_F(MenusTest, ControlKeysAndTexts) {
   EXPECT_EQ(p->Controls[4]->iType, -1);
   EXPECT_EQ(p->Controls[4]->iEffect, -1);
   EXPECT_EQ(p->Controls[5]->Link, -1) << "a link to a page that does not exist leads nowhere";
-  EXPECT_STREQ(menus->szLocked, "Locked");
+  EXPECT_STREQ(menus->LockedText(), "Locked");
 }
 
 TEST_F(MenusTest, BrokenValuesAreReportedNamingTheFile) {
@@ -119,7 +138,7 @@ TEST_F(MenusTest, TheFirstPageIsTheAskedOneElseTheMainElseTheLowest) {
     iNextPage = c.asked;
     MainPage = c.main;
     Make("[200]\nType=TITLE\n[300]\nType=TITLE\n[500]\nType=TITLE\n");
-    EXPECT_EQ(menus->iCurrentPage, c.shown) << c.asked << " " << c.main;
+    EXPECT_EQ(menus->CurrentPage(), c.shown) << c.asked << " " << c.main;
     EXPECT_EQ(iNextPage, c.shown);
   }
 }
@@ -140,6 +159,8 @@ TEST_F(MenusTest, NoPageAtAllEndsTheMenuStateWithAMessage) {
 // 10-pixel font 14, the page's running y at 80 and its gap at 20; empty labels.
 TEST_F(MenusTest, LayoutOfEachKind) {
   Open();
+  lpPolices[kFontNormal]->iHauteurCellule = 20;
+  lpPolices[14]->iHauteurCellule = 10;
   Make("[100]\nType=TITLE\n");
   const int absent = -1024;
   struct Case {
@@ -158,10 +179,7 @@ TEST_F(MenusTest, LayoutOfEachKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    menus->FontHeights[4] = 20;
-    menus->FontHeights[14] = 10;
-    menus->iRunningY = 80;
-    menus->iGap = 20;
+    menus->StartPageLayout();
     MenuPage page;
     MenuControl control;
     control.iType = c.type;
@@ -170,8 +188,8 @@ TEST_F(MenusTest, LayoutOfEachKind) {
     EXPECT_EQ(control.y0, c.ey0);
     EXPECT_EQ(control.x1, c.ex1);
     EXPECT_EQ(control.y1, c.ey1);
-    EXPECT_EQ(menus->iRunningY, c.runningY);
-    EXPECT_EQ(menus->iGap, c.gap);
+    EXPECT_EQ(menus->RunningY(), c.runningY);
+    EXPECT_EQ(menus->Gap(), c.gap);
   }
 }
 
@@ -219,12 +237,12 @@ TEST_F(MenusTest, ADelayedControlWaitsOnceInTheLifeOfTheMenus) {
   Make("[100]\nType=BUTTON\nDelay=1500\nSelected=1\nLink=2\n[200]\nType=BUTTON\nLink=1\n");
   const MenuControl& delayed = *menus->Page(1)->Controls[0];
   EXPECT_EQ(delayed.bActive, 0);
-  EXPECT_EQ(menus->iFocus, -1);
+  EXPECT_EQ(menus->Focus(), -1);
   Frame(1000);
   EXPECT_EQ(delayed.bActive, 0);
   Frame(600);
   EXPECT_EQ(delayed.bActive, 1);
-  EXPECT_EQ(menus->iFocus, 0) << "the selected control takes the focus once it may";
+  EXPECT_EQ(menus->Focus(), 0) << "the selected control takes the focus once it may";
   menus->SetPage(2, 1);
   menus->SetPage(1, 1);
   EXPECT_EQ(delayed.bActive, 1) << "a second entry shows it at once";
@@ -257,7 +275,7 @@ TEST_F(MenusTest, MissionsOutsideTheLevelListHaveNoVoiceAndNoProgress) {
   for (int mission : {-1, levels.nb, levels.nb + 40}) {
     iCurrentMission = mission;
     Frame();
-    EXPECT_EQ(menus->BriefingVoicePlayed.size(), static_cast<size_t>(levels.nb));
+    EXPECT_EQ(menus->VoiceMissions(), static_cast<size_t>(levels.nb));
     WinLevel();
     int won = 0;
     for (auto& campaign : levels.progress)
@@ -282,15 +300,15 @@ TEST_F(MenusTest, AMissionsVoiceNeverPlaysOverAnother) {
   Frame();
   const int briefing = kernel->iVoiceSlot;
   ASSERT_NE(briefing, -1);
-  EXPECT_EQ(menus->BriefingVoicePlayed[0], 1);
+  EXPECT_TRUE(menus->BriefingVoiceWasPlayed(0));
   menus->SetPage(2, 1);
   Frame();
   EXPECT_EQ(kernel->iVoiceSlot, briefing);
-  EXPECT_EQ(menus->VictoryVoicePlayed[0], 0) << "kept for when the briefing's voice is over";
+  EXPECT_FALSE(menus->VictoryVoiceWasPlayed(0)) << "kept for when the briefing's voice is over";
   kernel->StopAllSounds();
   Frame();
   EXPECT_NE(kernel->iVoiceSlot, -1);
-  EXPECT_EQ(menus->VictoryVoicePlayed[0], 1);
+  EXPECT_TRUE(menus->VictoryVoiceWasPlayed(0));
   kernel->StopAllSounds();
   Frame();
   EXPECT_EQ(kernel->iVoiceSlot, -1) << "once per menu object";

@@ -114,9 +114,9 @@ TEST_F(SampleMenuPagesTest, EnterLeadsFromALostConnectionToTheMainMenu) {
   Open();
   iNextPage = DisconnectedPage;
   menus = std::make_unique<cMenus>();
-  ASSERT_EQ(menus->iCurrentPage, DisconnectedPage);
+  ASSERT_EQ(menus->CurrentPage(), DisconnectedPage);
   EXPECT_EQ(Key(13), EFFECT_CLOSESESSION);
-  ASSERT_NE(menus->iCurrentPage, DisconnectedPage);
+  ASSERT_NE(menus->CurrentPage(), DisconnectedPage);
   EXPECT_EQ(Key(13), EFFECT_GOTOMAINMENU);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SampleMenuPagesTest, TheBriefingStartsWithEnterAndIsLeftWithEsc) {
   Open();
   iNextPage = BriefingPage;
   menus = std::make_unique<cMenus>();
-  ASSERT_EQ(menus->iCurrentPage, BriefingPage);
+  ASSERT_EQ(menus->CurrentPage(), BriefingPage);
   const std::vector<int> effects = Pressable(BriefingPage);
   EXPECT_NE(std::find(effects.begin(), effects.end(), EFFECT_GOTOMAINMENU), effects.end());
   EXPECT_EQ(Key(27), EFFECT_GOTOMAINMENU);
@@ -179,12 +179,12 @@ TEST_F(SampleMenuPagesTest, AClickOnTheWinterReportsButtonGoesOn) {
   Open();
   iNextPage = WinterPage;
   menus = std::make_unique<cMenus>();
-  ASSERT_EQ(menus->iCurrentPage, WinterPage);
+  ASSERT_EQ(menus->CurrentPage(), WinterPage);
   Point(2);
   Frame();
-  menus->bLeftButton = 1;
+  PressLeft();
   int result = Frame();
-  menus->bLeftButton = 0;
+  ReleaseLeft();
   if (result == -1) result = Frame();
   EXPECT_EQ(result, EFFECT_RESUME);
 }
@@ -217,7 +217,7 @@ TEST_F(SampleMenuPagesTest, TheNetworkPagesTextsStandClearOfTheirButtons) {
         if (!r.Text.empty()) rows = row;
       }
       EXPECT_GT(rows, 0);
-      const int bottom = text->y0 + rows * menus->FontHeights[14];
+      const int bottom = text->y0 + rows * menus->FontHeight(14);
       EXPECT_LE(bottom, lpScreen->iHeight);
       if (below) {
         EXPECT_LT(bottom, below->y0);

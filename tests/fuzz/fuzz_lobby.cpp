@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     menus->Lobby().AddLobbyMessage("peer", text.data(), static_cast<int>(text.size()));
     i = end;
   }
-  if (!menus->Page(menus->iCurrentPage)) std::abort();
+  if (!menus->Page(menus->CurrentPage())) std::abort();
   for (int s = 0; s < MENU_NB_SLOTS; ++s) {
     const MenuSlot& slot = menus->Lobby().Slot(s);
     if (slot.iCode != SLOT_OPEN && slot.iCode != SLOT_CLOSED && slot.iCode != SLOT_WAITING) std::abort();

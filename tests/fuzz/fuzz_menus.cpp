@@ -13,6 +13,7 @@
 
 #include "frontend/Menus.h"
 #include "render/Font.h"
+#include "tests/frontend/MenuInputMessages.h"
 #include "tests/fuzz/FuzzFolder.h"
 #include "tests/fuzz/FuzzScreen.h"
 
@@ -37,9 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t tradStart = zero ? menusSize + 1 : size;
   fuzz::WriteFile("INI/MENUS_TRAD.INI", data + tradStart, size - tradStart);
   cMenus* menus = lpMenus;
-  for (auto& page : menus->Pages) page.reset();
-  menus->iNbPages = 0;
-  menus->iCurrentPage = menus->iFocus = -1;
   try {
     menus->LoadPages();
   } catch (const char*) {
@@ -57,22 +55,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return static_cast<int>((state >> 8) & 0xffff);
   };
   for (int frame = 0; frame < 8; ++frame) {
-    menus->iMouseX = next() % 700 - 30;
-    menus->iMouseY = next() % 540 - 30;
-    menus->bLeftButton = static_cast<BYTE>(next() % 3 == 0);
-    menus->bRightButton = static_cast<BYTE>(next() % 5 == 0);
-    menus->bDoubleClick = static_cast<BYTE>(next() % 7 == 0);
-    menus->bKeyPressed = static_cast<BYTE>(next() % 2);
-    menus->bNewKey = static_cast<BYTE>(next() % 6 == 0);
+    menuinput::MoveMouse(*menus, next() % 700 - 30, next() % 540 - 30);
+    menuinput::LeftButton(*menus, next() % 3 == 0);
+    menuinput::RightButton(*menus, next() % 5 == 0);
+    if (next() % 7 == 0) menuinput::DoubleClick(*menus);
     const int key = next() % 4;
-    menus->iKeyCode = static_cast<BYTE>(key == 0 ? 8 + next() % 18 : key == 1 ? 32 + next() % 96 : next() % 256);
+    const int code = key == 0 ? 8 + next() % 18 : key == 1 ? 32 + next() % 96 : next() % 256;
+    switch (next() % 6) {
+      case 0: menuinput::Wheel(*menus, next() % 2 == 0); break;
+      case 1:
+      case 2: menuinput::HoldKey(*menus, code); break;
+      case 3: menuinput::PressKey(*menus, code); break;
+      default: menuinput::ReleaseKey(*menus); break;
+    }
     const int result = menus->Frame(next() % 700);
     // -2: a control left the menu state (Exit, or a game resumed); the program deletes
     // the menus then, so this input's frames end here.
     if (result == -2) break;
     if (result < -1 || result > 38) std::abort();
-    if (menus->iNbPages > 0 && !menus->Page(menus->iCurrentPage)) std::abort();
-    if (menus->iFocus != -1 && !menus->Control(menus->iFocus)) std::abort();
+    if (menus->PageCount() > 0 && !menus->Page(menus->CurrentPage())) std::abort();
+    if (menus->Focus() != -1 && !menus->Control(menus->Focus())) std::abort();
     for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
       const MenuControl* c = menus->Control(i);
       if (c && (c->iType == MENU_EDITTEXT || c->iType == MENU_LONGEDIT) && std::strlen(c->szText) > 63) std::abort();
