@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
+#include "app/Console.h"
 #include "app/MainJeu.h"
 #include "app/Mission.h"
 #include "core/GameSettings.h"
@@ -28,6 +31,7 @@
 #include "ui/Controle.h"
 #include "ui/Ihm.h"
 #include "world/Niveaux.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -237,6 +241,31 @@ TEST_F(MenuJourneyTest, OneEscOpensTheInGameMenuWhicheverWayTheGameWasResumed) {
     ASSERT_EQ(Stack(), "2 1");
     Frames(5);
   }
+}
+
+// The sample's victory text is read in the game before the victory page opens, also
+// when the mission is won early, while the goal's text still shows: the end waits for
+// the victory text's display time, and no later text of the script takes its place.
+TEST_F(MenuJourneyTest, AnEarlyVictoryShowsItsTextItsWholeTime) {
+  IntoTheBriefing();
+  ASSERT_FALSE(HasFatalFailure());
+  Click(2);
+  Frames(1);
+  ASSERT_EQ(Stack(), "2 1");
+  Frames(100);
+  // The tester's console fills the stock rooms up to the goal.
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+  ASSERT_NE(anthill, nullptr);
+  for (int i = 0; i < 10 && anthill->TotalFoodStock + anthill->TotalMiellatStock < 3500; ++i)
+    EXPECT_EQ(CheatDispatch("wannaFood"), 0);
+  int ms = 0;
+  while (Stack() == "2 1" && ms < 60000) {
+    Frames(1);
+    ms += JOURNEY_FRAME_MS;
+  }
+  ASSERT_EQ(Stack(), "2 1 4");
+  EXPECT_EQ(Page(), VictoryPage);
+  EXPECT_GE(ms, 6000) << "the victory text shows 6 s";
 }
 
 // The journey with the sound kernel and the save/load object of the program's start.
