@@ -261,7 +261,9 @@ void cMenus::HandleKey(int key) {
     const MenuControl* k = Control(i);
     if (k && k->bActive && k->KeyValue == key) {
       Activate(i);
-      if (k->iEffect == EFFECT_RESUME) bResumeByShortcut = 1;
+      // Only a key still held has its release to come, in the game; a key tapped and
+      // already released here leaves nothing for the game to ignore.
+      if (k->iEffect == EFFECT_RESUME && Received.bKeyPressed) bResumeByShortcut = 1;
     }
   }
 }

@@ -412,9 +412,9 @@ class cMenus {
 extern cMenus* lpMenus;
 // 1 while the menus take the input: the main window then calls none of its hooks.
 extern BYTE bMenusActive;
-// Set when the menus were just closed by a RESUME shortcut key: that same press then
-// reaches the in-game quit action, which clears the flag instead of opening the menus
-// again.
+// Set when the menus were just closed by a RESUME shortcut key still held: its release
+// then reaches the game, where the in-game quit action clears the flag instead of
+// opening the menus again, and any other key's action leaves it cleared.
 extern BYTE bResumeByShortcut;
 
 void InitPackMenus();

@@ -1,7 +1,8 @@
 // The victory of a mission, from the scenario script or the tester's console.
 #pragma once
 
-// Opens the menus at the end of the frame on the victory page; outside a skirmish the
-// current mission, when it is one of the level list, is marked completed and the
-// player's progress written.
+// Opens the menus at the end of the frame on the victory page and, outside tutorials
+// and network games, removes the player's last game, which is from before the win;
+// outside a skirmish the current mission, when it is one of the level list, is marked
+// completed and the player's progress written.
 void WinLevel();

@@ -3,6 +3,7 @@
 #include "core/Erreur.h"
 #include "core/Globals.h"
 #include "core/MainWindow.h"
+#include "frontend/Menus.h"
 #include "ui/Help.h"
 #include "ui/InterfaceJeu.h"
 
@@ -66,13 +67,21 @@ BYTE cKeyActionTable::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       if (fige || (lParam & (1L << 30))) return 0;
       Appel(key, message == WM_KEYDOWN ? TOUCHE_ENFONCEE : TOUCHE_SYSTEME_ENFONCEE);
       return 0;
-    case WM_KEYUP: Appel(fige ? VK_AIDE : key, TOUCHE_RELACHEE); return 0;
+    case WM_KEYUP:
+      Appel(fige ? VK_AIDE : key, TOUCHE_RELACHEE);
+      // The first release the game sees after the menus closed on a shortcut key is
+      // that key's: the menu key's action has had its chance to ignore it. Whatever the
+      // key does in the game (Enter that started the mission), the flag ends with it
+      // rather than swallowing a later press of the menu key.
+      bResumeByShortcut = 0;
+      return 0;
     case WM_SYSKEYUP:
       bControlKeyDown = 0;
       if (fige)
         Appel(VK_AIDE, TOUCHE_SYSTEME_RELACHEE);
       else
         Appel(key, TOUCHE_RELACHEE);
+      bResumeByShortcut = 0;
       return 0;
     default: return 1;
   }

@@ -4,12 +4,14 @@
 #include <fstream>
 #include <string>
 
+#include "app/Mission.h"
 #include "app/SarvekApp.h"
 #include "app/StateTable.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/VodizoZcenario.h"
+#include "mission/WinLevel.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "render/Screen.h"
@@ -96,6 +98,37 @@ TEST_F(LastSaveTest, AWonOrLostMissionWritesNoLastGame) {
   }
   VictoryPage = victory;
   DefeatPage = defeat;
+}
+
+// A win counts at once: ended while the victory page shows, the program (which closes
+// the world as a run that stops, keeping nothing) leaves no older last game for
+// "Continue" to resume. A tutorial's win leaves the player's last game alone.
+TEST_F(LastSaveTest, AWinRemovesTheOlderLastGameAtOnce) {
+  struct Case {
+    const char* level;
+    int32_t tutorial;
+    bool kept;
+  };
+  for (const Case c : {Case{"a campaign mission", 0, false}, Case{"a tutorial", 1, true}}) {
+    SCOPED_TRACE(c.level);
+    std::filesystem::create_directories(folder.Path() + "/SAVEGAME/J");
+    std::ofstream(LastSave()) << "older";
+    PushState(STATE_MISSION);
+    StepState();
+    ASSERT_NE(lpMissionWorld, nullptr);
+    ASSERT_NE(lpNiveaux, nullptr);
+    const int32_t tutorial = lpNiveaux->iTutorial;
+    lpNiveaux->iTutorial = c.tutorial;
+    WinLevel();
+    EXPECT_EQ(std::filesystem::exists(LastSave()), c.kept) << "when the mission is won";
+    DropMissionWorld(false);
+    EXPECT_EQ(std::filesystem::exists(LastSave()), c.kept) << "when the program ends on the victory page";
+    lpNiveaux->iTutorial = tutorial;
+    PopAllStates();
+    iNextPage = -1;
+    bOpenMenusRequest = 0;
+    bLastGamePending = 0;
+  }
 }
 
 // The save made right after a victory is the start of the next mission.

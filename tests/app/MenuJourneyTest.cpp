@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
+#include "app/Console.h"
 #include "app/MainJeu.h"
 #include "app/Mission.h"
 #include "core/GameSettings.h"
@@ -28,6 +31,7 @@
 #include "ui/Controle.h"
 #include "ui/Ihm.h"
 #include "world/Niveaux.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -84,6 +88,30 @@ class MenuJourneyTest : public PlayedMissionFixture {
     SendMessage(wnd.m_hWnd, WM_KEYDOWN, key, 1);
     SendMessage(wnd.m_hWnd, WM_KEYUP, key, 1);
     Frames(1);
+  }
+
+  // A key as the platform's window sends it: the press, with the character of the keys
+  // whose characters come with their press (Enter, Esc), then the release. A key held
+  // over a frame is released after it; a tap reaches the window whole before the frame.
+  void PlatformKey(WPARAM key, bool held) {
+    const LPARAM press = 1, release = 1 | (1L << 30) | (1L << 31);
+    PostMessage(wnd.m_hWnd, WM_KEYDOWN, key, press);
+    if (key == VK_RETURN || key == VK_ESCAPE) PostMessage(wnd.m_hWnd, WM_CHAR, key, press);
+    if (held) Frames(1);
+    PostMessage(wnd.m_hWnd, WM_KEYUP, key, release);
+    Frames(1);
+  }
+
+  // From the start-up videos to the sample mission's briefing, the mission loaded under it.
+  void IntoTheBriefing() {
+    PushState(STATE_INTRO_VIDEOS);
+    Frames(1);
+    Key(VK_SPACE);
+    Key(VK_SPACE);
+    for (int i = 0; i < 4; ++i) Click(1);
+    Key(VK_SPACE);
+    ASSERT_EQ(Stack(), "2 4");
+    ASSERT_EQ(Page(), BriefingPage);
   }
 
   static std::string Stack() {
@@ -167,6 +195,77 @@ TEST_F(MenuJourneyTest, FromTheStartPageIntoTheMissionAndOut) {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) quit |= msg.message == WM_USER && msg.wParam == 0;
   EXPECT_TRUE(quit) << "and asks the main window to close";
+}
+
+// Every way back from the menus into the game leaves the game's keys as they were: one
+// Esc opens the in-game menu. The key that closed the menus, held or tapped, is not
+// taken for a press of the menu key still to come.
+TEST_F(MenuJourneyTest, OneEscOpensTheInGameMenuWhicheverWayTheGameWasResumed) {
+  IntoTheBriefing();
+  ASSERT_FALSE(HasFatalFailure());
+  struct Case {
+    const char* way;
+    int page;  // the page opened over the game; -1: the briefing already shown
+    WPARAM key;
+    bool held;
+  };
+  const Case cases[] = {
+      {"the briefing's start, Enter held", -1, VK_RETURN, true},
+      {"the in-game menu's resume, Esc held", SoloMenuPage, VK_ESCAPE, true},
+      {"the in-game menu's resume, Esc tapped", SoloMenuPage, VK_ESCAPE, false},
+      {"the winter report's go on, Enter held", WinterPage, VK_RETURN, true},
+      {"the winter report's go on, Enter tapped", WinterPage, VK_RETURN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    if (c.page != -1) {
+      iNextPage = c.page;
+      bOpenMenusRequest = 1;
+      Frames(1);
+      ASSERT_EQ(Stack(), "2 1 4");
+      ASSERT_EQ(Page(), c.page);
+    }
+    PlatformKey(c.key, c.held);
+    Frames(1);
+    ASSERT_EQ(Stack(), "2 1") << "back in the game";
+    Frames(10);
+    PlatformKey(VK_ESCAPE, true);
+    EXPECT_EQ(Stack(), "2 1 4") << "one Esc opens the in-game menu";
+    EXPECT_EQ(Page(), SoloMenuPage);
+    if (Stack() == "2 1") {
+      PlatformKey(VK_ESCAPE, true);
+      ASSERT_EQ(Stack(), "2 1 4") << "the second Esc did";
+    }
+    // Resumed with a click, which leaves no key behind.
+    Click(1);
+    ASSERT_EQ(Stack(), "2 1");
+    Frames(5);
+  }
+}
+
+// The sample's victory text is read in the game before the victory page opens, also
+// when the mission is won early, while the goal's text still shows: the end waits for
+// the victory text's display time, and no later text of the script takes its place.
+TEST_F(MenuJourneyTest, AnEarlyVictoryShowsItsTextItsWholeTime) {
+  IntoTheBriefing();
+  ASSERT_FALSE(HasFatalFailure());
+  Click(2);
+  Frames(1);
+  ASSERT_EQ(Stack(), "2 1");
+  Frames(100);
+  // The tester's console fills the stock rooms up to the goal.
+  const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+  ASSERT_NE(anthill, nullptr);
+  for (int i = 0; i < 10 && anthill->TotalFoodStock + anthill->TotalMiellatStock < 3500; ++i)
+    EXPECT_EQ(CheatDispatch("wannaFood"), 0);
+  int ms = 0;
+  while (Stack() == "2 1" && ms < 60000) {
+    Frames(1);
+    ms += JOURNEY_FRAME_MS;
+  }
+  ASSERT_EQ(Stack(), "2 1 4");
+  EXPECT_EQ(Page(), VictoryPage);
+  EXPECT_GE(ms, 6000) << "the victory text shows 6 s";
 }
 
 // The journey with the sound kernel and the save/load object of the program's start.

@@ -2,11 +2,14 @@
 // stock rooms up to the goal wins the mission, as the player's harvest would.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "app/Console.h"
 #include "core/Globals.h"
 #include "frontend/MenuPreferences.h"
+#include "render/Font.h"
 #include "tests/app/MissionFixture.h"
 #include "world/Niveaux.h"
 #include "world/TheCamps.h"
@@ -55,6 +58,20 @@ TEST_F(SampleGoalTest, FoodPutIntoTheStockRoomsUpToTheGoalWinsTheMission) {
   Frames(40);
   EXPECT_TRUE(IsMissionWon());
   EXPECT_EQ(GetCurrentState(), STATE_MENU);
+}
+
+// Once the goal's text has gone, the script tells of the other way to win.
+TEST_F(SampleGoalTest, TheOtherWayToWinIsToldOnceTheGoalIsRead) {
+  PushState(STATE_MISSION);
+  StepState();
+  bool told = false;
+  for (int i = 0; i < 60 && !told && GetCurrentState() != STATE_MENU; ++i) {
+    Frames(1);
+    for (const cTextLine& line : lpPolices[1]->Textes)
+      told = told || (line.lpString && std::strstr(line.lpString, "The reinforcement has come"));
+  }
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(IsMissionWon());
 }
 
 }  // namespace
