@@ -88,7 +88,12 @@ void GroupeDravonel::RemoveFromWorld() {
   if (mort) return;
   DeleteIcon();
   PlayerSelection->ForgetSelectedGroup(Id);
-  if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) workers->LeaveWorkerLists();
+  if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) {
+    // Whatever the job held (a greenfly, eggs, a heap, the work counts) goes back before
+    // the group leaves the lists its finished job would file it in again.
+    workers->AbandonJob();
+    workers->LeaveWorkerLists();
+  }
   if (auto* pets = dynamic_cast<GroupOfPets*>(this)) pets->LeaveHomeRoom();
   if (IsFighterGroup()) {
     // Dying inside another camp's anthill is leaving it: its defenders stop counting

@@ -274,6 +274,9 @@ TEST_F(PetRoomsTest, AGreenflyGroupGoesGrazingOnceNoneOfItsGreenfliesHoldsHoneyd
 
 // The greenfly a milker reserved goes back to the room however the milking ends:
 // given up (the honeydew work stopped, a new order, no way there) or finished early.
+// A group whose order was already replaced is given up under the new order's code,
+// which finishing alone does not know as milking. A group that dies or is merged away
+// gives its job up as it leaves the world.
 TEST_F(PetRoomsTest, AMilkersReservedGreenflyIsReleasedHoweverItsJobEnds) {
   constexpr int32_t STOCK_ROOM = 4;
   auto* greenflies = Built<C_AH_ROOM_OF_GREENFLIES>(GREENFLY_ROOM, GREENFLIES);
@@ -286,9 +289,21 @@ TEST_F(PetRoomsTest, AMilkersReservedGreenflyIsReleasedHoweverItsJobEnds) {
     const char* name;
     void (*end)(GroupOfWorkers&);
   } ends[] = {{"abandoned", [](GroupOfWorkers& g) { g.AbandonJob(); }},
-              {"finished", [](GroupOfWorkers& g) { g.FinishJob(); }}};
+              {"finished", [](GroupOfWorkers& g) { g.FinishJob(); }},
+              {"abandoned after a move replaced its order",
+               [](GroupOfWorkers& g) {
+                 g.GiveOrder(ORDER_MOVE, LEVEL_COLONY, 100.0f, 100.0f, 0);
+                 g.AbandonJob();
+               }},
+              {"abandoned with its order cleared",
+               [](GroupOfWorkers& g) {
+                 g.ClearLevel(LEVEL_COLONY);
+                 g.AbandonJob();
+               }},
+              {"its group gone from the world", [](GroupOfWorkers& g) { g.RemoveFromWorld(); }}};
   for (const auto& e : ends) {
     SCOPED_TRACE(e.name);
+    greenflies->GetGreenfly(slot, 1)->bReserved = 0;  // whatever the case before did
     auto* milker = NewGroup<GroupOfWorkers>(greenflies, true);
     milker->GiveOrder(17, LEVEL_COLONY, static_cast<float>(GREENFLY_ROOM), static_cast<float>(STOCK_ROOM), 0);
     milker->SetJob(17);
