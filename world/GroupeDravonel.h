@@ -274,7 +274,7 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
         offsetof(GroupeDravonel, Members), GroupMemberList::WalkFields());
   }
   // What a perception reads of a band it sees: whether it is masked, its caste, what
-  // its strength is made of (health, size and its leader) and its id.
+  // its strength is made of (health, size and its leader).
   static constexpr auto LookFields() {
     return WithMemberFields(HotFields<GroupeDravonel>(
                                 LOOK_LINE_BUDGET, HOT_FIELD(GroupeDravonel, bMasked), HOT_FIELD(GroupeDravonel, iCaste),
@@ -282,10 +282,10 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
                             offsetof(GroupeDravonel, Members), GroupMemberList::LeaderFields());
   }
   HOT_FIELDS_END
-  // The lines the lists above may lie on. The step's fields are spread over the band
-  // (its kind, state, members, position, smoothing and lights were laid out by what
-  // they mean); what a perception reads of a seen band is kept on one line, beside the
-  // member slots, as each line is a wait for every neighbour of every perception.
+  // The lines the lists above may lie on. The step's fields lie on nine lines spread
+  // over the band (gathering them beside the member slots measured the same); what a
+  // perception reads of a seen band is kept on one line, as each line is a wait for
+  // every neighbour of every perception.
   static constexpr size_t STEP_LINE_BUDGET = 9;
   static constexpr size_t LOOK_LINE_BUDGET = 1;
   // Asks the memory early for the lines of the schedule's step. Always inline, as every
