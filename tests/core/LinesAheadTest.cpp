@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<uintptr_t> BlockLines(size_t start, size_t bytes) {
+std::vector<uintptr_t> BlockLinesFrom(size_t start, size_t bytes) {
   std::vector<uintptr_t> lines;
   ForEachLineOf(HotLinesArena + start, bytes,
                 [&](uintptr_t at) { lines.push_back(at - reinterpret_cast<uintptr_t>(HotLinesArena)); });
@@ -35,12 +35,12 @@ TEST(LinesAheadTest, ABlockIsAskedForEveryLineItSpans) {
       {16, 112, {0, 64}},
       {64, 128, {64, 128}},
   };
-  for (const Case& c : cases) EXPECT_EQ(BlockLines(c.start, c.bytes), c.lines) << c.start << " + " << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(BlockLinesFrom(c.start, c.bytes), c.lines) << c.start << " + " << c.bytes;
 }
 
 // Fields on one line, one across a line's end and one far from the others.
-struct Fixture {
-  virtual ~Fixture() = default;
+struct HotFixture {
+  virtual ~HotFixture() = default;
   int32_t a = 0;
   int32_t b = 0;
   unsigned char gap[40] = {};
@@ -49,29 +49,33 @@ struct Fixture {
   int32_t last = 0;
 
   HOT_FIELDS_BEGIN
-  static constexpr auto Near() { return HotFields<Fixture>(1, HOT_FIELD(Fixture, a), HOT_FIELD(Fixture, b)); }
-  static constexpr auto Across() { return HotFields<Fixture>(2, HOT_FIELD(Fixture, b), HOT_FIELD(Fixture, across)); }
-  static constexpr auto Apart() { return HotFields<Fixture>(2, HOT_FIELD(Fixture, a), HOT_FIELD(Fixture, last)); }
+  static constexpr auto Near() { return HotFields<HotFixture>(1, HOT_FIELD(HotFixture, a), HOT_FIELD(HotFixture, b)); }
+  static constexpr auto Across() {
+    return HotFields<HotFixture>(2, HOT_FIELD(HotFixture, b), HOT_FIELD(HotFixture, across));
+  }
+  static constexpr auto Apart() {
+    return HotFields<HotFixture>(2, HOT_FIELD(HotFixture, a), HOT_FIELD(HotFixture, last));
+  }
   HOT_FIELDS_END
 };
 
 TEST(LinesAheadTest, AnObjectsFieldsAreAskedForTheLinesTheyLieOnWhereverItStarts) {
-  EXPECT_EQ(CheckLines<Fixture::Near()>(), std::vector<std::string>{});
-  EXPECT_EQ(CheckLines<Fixture::Across()>(), std::vector<std::string>{});
+  EXPECT_EQ(CheckHotLines<HotFixture::Near()>(), std::vector<std::string>{});
+  EXPECT_EQ(CheckHotLines<HotFixture::Across()>(), std::vector<std::string>{});
   // At the start of a line `across` (offset 56, 24 bytes) spans two lines, `b` lies on
   // the first of them.
-  EXPECT_EQ(AskedAt<Fixture::Across()>(0), (std::vector<uintptr_t>{0, 64}));
+  EXPECT_EQ(HotLinesAskedAt<HotFixture::Across()>(0), (std::vector<uintptr_t>{0, 64}));
   // Started 8 bytes into the second line, `b` lies on it and `across` on the third.
-  EXPECT_EQ(AskedAt<Fixture::Across()>(8 + 64), (std::vector<uintptr_t>{64, 128}));
+  EXPECT_EQ(HotLinesAskedAt<HotFixture::Across()>(8 + 64), (std::vector<uintptr_t>{64, 128}));
 }
 
 TEST(LinesAheadTest, AFieldFarFromTheOthersGoesOverTheListsLines) {
-  EXPECT_EQ(FieldLines<Fixture::Apart()>::MOST_LINES, 2u);
+  EXPECT_EQ(FieldLines<HotFixture::Apart()>::MOST_LINES, 2u);
   // Wherever the object starts `a` and `last` are lines apart: fine within 2 lines.
-  EXPECT_EQ(CheckLines<Fixture::Apart()>(), std::vector<std::string>{});
+  EXPECT_EQ(CheckHotLines<HotFixture::Apart()>(), std::vector<std::string>{});
   // The same fields, allowed one line as if they were neighbours, are caught.
-  constexpr auto tight = HotFields<Fixture>(1, Fixture::Apart().Fields[0], Fixture::Apart().Fields[1]);
-  EXPECT_EQ(CheckLines<tight>(), std::vector<std::string>{"at start 0: 2 lines, more than the 1 allowed"});
+  constexpr auto tight = HotFields<HotFixture>(1, HotFixture::Apart().Fields[0], HotFixture::Apart().Fields[1]);
+  EXPECT_EQ(CheckHotLines<tight>(), std::vector<std::string>{"at start 0: 2 lines, more than the 1 allowed"});
 }
 
 TEST(LinesAheadTest, AMembersFieldsCountFromWhereTheMemberLies) {
@@ -86,8 +90,8 @@ TEST(LinesAheadTest, AMembersFieldsCountFromWhereTheMemberLies) {
   constexpr auto innerList = HotFields<Inner>(1, HotField{offsetof(Inner, y), sizeof(int32_t)});
   constexpr auto list = WithMemberFields(HotFields<Outer>(2, HotField{0, 1}), offsetof(Outer, inner), innerList);
   // `y` lies at 64, on the second line of an object that starts a line.
-  EXPECT_EQ(AskedAt<list>(0), (std::vector<uintptr_t>{0, 64}));
-  EXPECT_EQ(CheckLines<list>(), std::vector<std::string>{});
+  EXPECT_EQ(HotLinesAskedAt<list>(0), (std::vector<uintptr_t>{0, 64}));
+  EXPECT_EQ(CheckHotLines<list>(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ alignas(MEMORY_LINE_BYTES) inline unsigned char HotLinesArena[256 * MEMORY_LINE_
 
 // The lines asked for an object at `start` bytes into the arena, from the arena's start.
 template <auto List>
-std::vector<uintptr_t> AskedAt(size_t start) {
+std::vector<uintptr_t> HotLinesAskedAt(size_t start) {
   using Lines = FieldLines<List>;
   uintptr_t out[Lines::MOST_LINES];
   const auto* object = reinterpret_cast<const typename Lines::Class*>(HotLinesArena + start);
@@ -28,13 +28,13 @@ std::vector<uintptr_t> AskedAt(size_t start) {
 // one that starts a line, the lines are no more than the list allows. Returns the
 // failures.
 template <auto List>
-std::vector<std::string> CheckLines() {
+std::vector<std::string> CheckHotLines() {
   using Lines = FieldLines<List>;
   static_assert(sizeof(typename Lines::Class) + MEMORY_LINE_BYTES <= sizeof(HotLinesArena));
   std::vector<std::string> failures;
   for (size_t s = 0; s < Lines::STARTS; ++s) {
     const size_t start = s * alignof(typename Lines::Class);
-    const std::vector<uintptr_t> asked = AskedAt<List>(start);
+    const std::vector<uintptr_t> asked = HotLinesAskedAt<List>(start);
     const std::set<uintptr_t> distinct(asked.begin(), asked.end());
     std::set<uintptr_t> needed;
     for (const HotField& f : List.Fields)

@@ -16,32 +16,28 @@
 
 namespace {
 
-struct ListCheck {
+struct HotListCheck {
   std::string name;
   std::vector<std::string> failures;
-  size_t lines;
 };
 
 template <auto List>
-ListCheck Check(const std::string& name) {
-  return {name, CheckLines<List>(), FieldLines<List>::MOST_LINES};
+HotListCheck CheckHotList(const std::string& name) {
+  return {name, CheckHotLines<List>()};
 }
 
 TEST(HotFieldsTest, EveryHotListIsAskedForItsOwnLinesAndNoMoreThanItAllows) {
-  const ListCheck checks[] = {
-      Check<GroupeDravonel::StepFields()>("band's step"),
-      Check<GroupeDravonel::LookFields()>("band seen by a perception"),
-      Check<Insecte::StepFields()>("member's step"),
-      Check<Insecte::LookFields()>("seen band's leader"),
-      Check<ObjetMonde::LookFields()>("neighbour of a perception"),
-      Check<ObjetMonde::ScheduleFields()>("object picked by the schedule"),
-      Check<GroupMemberList::WalkFields()>("walk over a member list"),
-      Check<GroupMemberList::LeaderFields()>("member list's leader"),
+  const HotListCheck checks[] = {
+      CheckHotList<GroupeDravonel::StepFields()>("band's step"),
+      CheckHotList<GroupeDravonel::LookFields()>("band seen by a perception"),
+      CheckHotList<Insecte::StepFields()>("member's step"),
+      CheckHotList<Insecte::LookFields()>("seen band's leader"),
+      CheckHotList<ObjetMonde::LookFields()>("neighbour of a perception"),
+      CheckHotList<ObjetMonde::ScheduleFields()>("object picked by the schedule"),
+      CheckHotList<GroupMemberList::WalkFields()>("walk over a member list"),
+      CheckHotList<GroupMemberList::LeaderFields()>("member list's leader"),
   };
-  for (const ListCheck& c : checks) {
-    EXPECT_EQ(c.failures, std::vector<std::string>{}) << c.name;
-    RecordProperty(c.name, static_cast<int>(c.lines));
-  }
+  for (const HotListCheck& c : checks) EXPECT_EQ(c.failures, std::vector<std::string>{}) << c.name;
 }
 
 }  // namespace
