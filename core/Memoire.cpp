@@ -14,6 +14,7 @@
 #endif
 
 #include "core/Erreur.h"
+#include "core/LinesAhead.h"
 #include "platform/win/Afx.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/MessageBox.h"
@@ -69,7 +70,7 @@ size_t PoolClass(size_t size) { return (size + POOL_GRAIN - 1) / POOL_GRAIN; }
 
 // A block of a line or more starts a line of its own, so that the fields read
 // together lie on as few lines as the object allows.
-const size_t CACHE_LINE = 64;
+const size_t CACHE_LINE = MEMORY_LINE_BYTES;
 const size_t LINE_ALIGNED_FROM = CACHE_LINE;
 size_t PoolBlockBytes(size_t sizeClass) {
   const size_t bytes = sizeClass * POOL_GRAIN;

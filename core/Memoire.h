@@ -98,13 +98,3 @@ class C_POOL_CHUNKS {
   size_t FromRegions = 0;
   C_LARGE_PAGE_REGIONS Regions;
 };
-
-// Asks memory for the lines of a block about to be read (or, with `forWrite`, written),
-// so that the misses of several blocks overlap instead of following one another.
-// Changes nothing but time; any address may be given. Always inlined: the compiler
-// drops a call to a function that does nothing but prefetch.
-template <bool forWrite = false>
-[[gnu::always_inline]] inline void PrefetchBlock(const void* block, size_t bytes) {
-  const char* line = static_cast<const char*>(block);
-  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(line + at, forWrite ? 1 : 0, 3);
-}

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LinesAhead.h"
 #include "insects/Unit3D.h"
 
 class C_INSECT_FEATURES;
@@ -115,19 +116,32 @@ class Insecte : public Unit3D {
   void Animate(int32_t ms);
   void FinishAnimation();
 
-  // Asks the memory for the lines a group's step reads of every member at every
-  // step (position, situation, tree leaf, state, smoothing, turn and the adult class),
-  // so that they come while the group before it steps. A larva's growth reads a line
-  // more, which an adult never needs.
-  [[gnu::always_inline]] void PrefetchStep() const {
-    __builtin_prefetch(&x);
-    __builtin_prefetch(&iSituation);
-    __builtin_prefetch(&lpQspSquare);
-    __builtin_prefetch(&iFlyerSlot);
-    __builtin_prefetch(&status);
-    __builtin_prefetch(&fTurnRate);
-    __builtin_prefetch(&m_iAdultTypeInsect);
+  HOT_FIELDS_BEGIN
+  // What a group's step reads of every member at every step: position, situation, tree
+  // leaf, flight slot, state, smoothing, turn and, on the last step of a frame, the
+  // class and adult class its growth looks up.
+  static constexpr auto StepFields() {
+    return HotFields<Insecte>(
+        STEP_LINE_BUDGET, HOT_FIELD(Insecte, x), HOT_FIELD(Insecte, y), HOT_FIELD(Insecte, z),
+        HOT_FIELD(Insecte, iSituation), HOT_FIELD(Insecte, lpQspSquare), HOT_FIELD(Insecte, iFlyerSlot),
+        HOT_FIELD(Insecte, status), HOT_FIELD(Insecte, iClassIndex), HOT_FIELD(Insecte, iUpdateSituation),
+        HOT_FIELD(Insecte, StepIncrement), HOT_FIELD(Insecte, bSkipUpdate), HOT_FIELD(Insecte, bTurning),
+        HOT_FIELD(Insecte, fTurnRate), HOT_FIELD(Insecte, m_iAdultTypeInsect));
   }
+  // What a perception reads of a seen band's leader: its features, or its class when
+  // it has none of its own.
+  static constexpr auto LookFields() {
+    return HotFields<Insecte>(LOOK_LINE_BUDGET, HOT_FIELD(Insecte, lpOwnFeatures), HOT_FIELD(Insecte, iClassIndex));
+  }
+  HOT_FIELDS_END
+  // The lines the lists above may lie on: the step's fields lie on the body's first
+  // line and three lines together further on; what a perception reads of a leader,
+  // on one.
+  static constexpr size_t STEP_LINE_BUDGET = 4;
+  static constexpr size_t LOOK_LINE_BUDGET = 1;
+  // Asks the memory for the lines of a group's step, so that they come while the group
+  // before it steps.
+  [[gnu::always_inline]] void PrefetchStep() const { AskForLines<StepFields()>(this); }
 
   // The group's helpers: its world index (8193 without a group), and whether its
   // camp is not allied to a camp.

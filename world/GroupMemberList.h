@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/LinesAhead.h"
+
 class ElementGroupe;
 class ObjetMonde;
 
@@ -123,13 +125,21 @@ class GroupMemberListOf {
     return true;
   }
 
-  // Asks the memory for the lines a walk over the list reads: the counts, the marks and
-  // the first slots.
-  [[gnu::always_inline]] void Prefetch() const {
-    __builtin_prefetch(&iNbMembers);
-    __builtin_prefetch(&Presence);
-    __builtin_prefetch(&Values[0]);
+  HOT_FIELDS_BEGIN
+  // What a walk over the list reads: the counts, the marks and the first slots (a
+  // band's members mostly take the first few).
+  static constexpr auto WalkFields() {
+    return HotFields<GroupMemberListOf>(
+        2, HOT_FIELD(GroupMemberListOf, iNbMembers), HOT_FIELD(GroupMemberListOf, iNbChunks),
+        HOT_FIELD(GroupMemberListOf, iHighestSlot), HOT_FIELD(GroupMemberListOf, Presence),
+        HotField{offsetof(GroupMemberListOf, Values), sizeof(T*)});
   }
+  // What a perception reads of a group it sees: the leader and the count.
+  static constexpr auto LeaderFields() {
+    return HotFields<GroupMemberListOf>(1, HOT_FIELD(GroupMemberListOf, lpLeader),
+                                        HOT_FIELD(GroupMemberListOf, iNbMembers));
+  }
+  HOT_FIELDS_END
 
   int32_t GetCount() const { return iNbMembers; }
   int32_t GetHighestSlot() const { return iHighestSlot; }

@@ -259,20 +259,39 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   void SendMergeMessage(int32_t id);
   void SmoothMembers();
   void SmoothGroup();
-  // Asks the memory early for the lines the schedule's step reads of the group: its
-  // kind and state, member list, smoothing and position. Always inline, as every
+  HOT_FIELDS_BEGIN
+  // What the schedule's step reads of every band at every step: its kind and state,
+  // its member list, its blood lust, its smoothing and position, and its lights.
+  static constexpr auto StepFields() {
+    return WithMemberFields(
+        HotFields<GroupeDravonel>(STEP_LINE_BUDGET, HOT_FIELD(GroupeDravonel, dwObjectType),
+                                  HOT_FIELD(GroupeDravonel, Id), HOT_FIELD(GroupeDravonel, mort),
+                                  HOT_FIELD(GroupeDravonel, lpGroup), HOT_FIELD(GroupeDravonel, lpArmy),
+                                  HOT_FIELD(GroupeDravonel, iSituation), HOT_FIELD(GroupeDravonel, bIsInBloodLust),
+                                  HOT_FIELD(GroupeDravonel, PositionStep), HOT_FIELD(GroupeDravonel, Position),
+                                  HOT_FIELD(GroupeDravonel, Barycentre), HOT_FIELD(GroupeDravonel, dwLightsTime),
+                                  HOT_FIELD(GroupeDravonel, bLightsOn)),
+        offsetof(GroupeDravonel, Members), GroupMemberList::WalkFields());
+  }
+  // What a perception reads of a band it sees: whether it is masked, its caste, what
+  // its strength is made of (health, size and its leader).
+  static constexpr auto LookFields() {
+    return WithMemberFields(HotFields<GroupeDravonel>(
+                                LOOK_LINE_BUDGET, HOT_FIELD(GroupeDravonel, bMasked), HOT_FIELD(GroupeDravonel, iCaste),
+                                HOT_FIELD(GroupeDravonel, iHealth), HOT_FIELD(GroupeDravonel, MaxUnitInGroup)),
+                            offsetof(GroupeDravonel, Members), GroupMemberList::LeaderFields());
+  }
+  HOT_FIELDS_END
+  // The lines the lists above may lie on. The step's fields lie on nine lines spread
+  // over the band (gathering them beside the member slots measured the same); what a
+  // perception reads of a seen band is kept on one line, as each line is a wait for
+  // every neighbour of every perception.
+  static constexpr size_t STEP_LINE_BUDGET = 9;
+  static constexpr size_t LOOK_LINE_BUDGET = 1;
+  // Asks the memory early for the lines of the schedule's step. Always inline, as every
   // helper that only reads ahead: the compiler drops a call to one as a call without
   // effect.
-  [[gnu::always_inline]] void PrefetchStep() const {
-    __builtin_prefetch(&dwObjectType);
-    __builtin_prefetch(&lpGroup);
-    __builtin_prefetch(&iSituation);
-    Members.Prefetch();
-    __builtin_prefetch(&bIsInBloodLust);
-    __builtin_prefetch(&PositionStep);
-    __builtin_prefetch(&Position);
-    __builtin_prefetch(&dwLightsTime);
-  }
+  [[gnu::always_inline]] void PrefetchStep() const { AskForLines<StepFields()>(this); }
 
   void UpdateMorale(const bool flags[4]);
   // Experience toward an upgrade.

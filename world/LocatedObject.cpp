@@ -8,6 +8,7 @@
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "core/LinesAhead.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Insecte.h"
 #include "net/Reseau.h"
@@ -29,16 +30,21 @@ void QspSquareMonde::InsertObjetMonde(QspSquare* node, ObjetMonde* object) { Qsp
 
 namespace {
 
-// A look at a neighbour reads three lines of memory in turn: the object's own (its
-// state and position), its group's (mask, caste, health, leader) and its leader's
-// features. Once the world outgrows the caches each is a wait; the walk below asks for
-// each that many neighbours ahead, a stage at a time, so that they arrive while the
-// neighbours before are looked at. Asking is a hint: nothing here changes what is read.
+// A look at a neighbour reads three sets of lines in turn: the object's own, its
+// group's and its leader's (each class lists the fields the look takes of it). Once the
+// world outgrows the caches each is a wait; the walk below asks for each set that many
+// neighbours ahead, a stage at a time: the group's are asked for once the object's
+// line, which names the group, has come, and the leader's once the group's, which names
+// the leader, has. Six looks between stages give each miss time to arrive before the
+// next stage reads its line; nearer or farther stages (12, 7, 3 and 20, 12, 6) measured
+// the same on the world benchmark. Asking is a hint: nothing here changes what is read.
 const size_t AHEAD_OBJECT = 16;
 const size_t AHEAD_GROUP = 10;
 const size_t AHEAD_LEADER = 4;
 
-void AskForObject(const ObjetMonde* object) { __builtin_prefetch(&object->mort); }
+[[gnu::always_inline]] inline void AskForObject(const ObjetMonde* object) {
+  AskForLines<ObjetMonde::LookFields()>(object);
+}
 
 // Taken in by their caller: as calls of their own, the compiler sees functions that
 // only read and leaves the calls out.
@@ -47,12 +53,12 @@ void AskForObject(const ObjetMonde* object) { __builtin_prefetch(&object->mort);
 }
 
 [[gnu::always_inline]] inline void AskForGroup(const ObjetMonde* object) {
-  if (const GroupeDravonel* group = LiveGroup(object)) __builtin_prefetch(&group->bMasked);
+  if (const GroupeDravonel* group = LiveGroup(object)) AskForLines<GroupeDravonel::LookFields()>(group);
 }
 
 [[gnu::always_inline]] inline void AskForLeader(const ObjetMonde* object) {
   const GroupeDravonel* group = LiveGroup(object);
-  if (const ElementGroupe* leader = group ? group->LeaderInsect() : nullptr) __builtin_prefetch(&leader->lpOwnFeatures);
+  if (const ElementGroupe* leader = group ? group->LeaderInsect() : nullptr) AskForLines<Insecte::LookFields()>(leader);
 }
 
 // Looks at a batch of gathered neighbours in order, asking ahead for what comes next.
@@ -94,9 +100,14 @@ class Gathering {
   }
 
  private:
+  // The leaves asked for together before their things are gathered: a perception's box
+  // crosses about 16 leaves on the largest maps, so that a walk asks for all of its
+  // leaves at once.
   static const size_t NB_LEAVES = 16;
   // The neighbours gathered before they are looked at; a walk meeting more looks at
-  // them by batches, in the same order.
+  // them by batches, in the same order. A perception meets up to a few hundred: a batch
+  // is several times the farthest stage of asking ahead (AHEAD_OBJECT), so that the
+  // stages run through it, and its kilobyte of pointers stays in the first cache.
   static const size_t BATCH = 128;
 
   void GatherLeaves() {

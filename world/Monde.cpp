@@ -7,7 +7,7 @@
 
 #include "core/Chronos.h"
 #include "core/IniVariables.h"
-#include "core/Memoire.h"
+#include "core/LinesAhead.h"
 #include "core/Trace.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
@@ -116,26 +116,35 @@ namespace {
 
 // Deleting a group reads it, then each of its members, all over memory: the objects a
 // few places further down the list are asked of memory ahead of their turn, in
-// stages (the object, then the group it is, then its members' engine parts and the
-// word after them, where their destructors read, its leaf of the world tree and its
-// target tables), so that their misses overlap the deletions before them. Prefetches
-// only: they change nothing but time.
+// stages, so that their misses overlap the deletions before them. Each stage reads what
+// the stage before asked for one deletion earlier: the object (DELETE_AHEAD_OBJECT
+// places ahead), then the group it is (its object's line names it), then its members'
+// engine parts and the word after them, where their destructors read, its leaf of the
+// world tree and its target tables (its group's lines name them), one place apart each:
+// a deletion takes long enough for the lines asked a place earlier to have come.
+// Prefetches only: they change nothing but time.
+const size_t DELETE_AHEAD_MEMBERS = 1;
+const size_t DELETE_AHEAD_GROUP = 2;
+const size_t DELETE_AHEAD_OBJECT = 3;
+
+// The group an entry of the list is, when it is one.
+[[gnu::always_inline]] inline const GroupeDravonel* ScheduledGroup(const std::vector<ObjetMonde*>& list, size_t at) {
+  if (at >= list.size() || !list[at]) return nullptr;
+  const GroupeDravonel* group = list[at]->lpGroup;
+  return group && group == list[at] ? group : nullptr;
+}
+
 [[gnu::always_inline]] inline void PrefetchScheduled(const std::vector<ObjetMonde*>& list, size_t i) {
-  if (i + 3 < list.size() && list[i + 3]) PrefetchBlock(list[i + 3], sizeof(ObjetMonde));
-  if (i + 2 < list.size() && list[i + 2]) {
-    const GroupeDravonel* group = list[i + 2]->lpGroup;
-    if (group && group == list[i + 2]) PrefetchBlock(group, sizeof(GroupeDravonel));
-  }
-  if (i + 1 < list.size() && list[i + 1]) {
-    const GroupeDravonel* group = list[i + 1]->lpGroup;
-    if (group && group == list[i + 1]) {
-      for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
-        if (const ElementGroupe* member = group->Members.Get(slot))
-          PrefetchBlock(member, sizeof(Unit3D) + sizeof(void*));
-      PrefetchBlock(group->lpQspSquare, sizeof(QspSquare));
-      PrefetchBlock(group->lpslTargetID.get(), sizeof(C_SLOTLIST<int32_t>));
-      PrefetchBlock(group->lpslOrderTargetID.get(), sizeof(C_SLOTLIST<int32_t>));
-    }
+  if (i + DELETE_AHEAD_OBJECT < list.size() && list[i + DELETE_AHEAD_OBJECT])
+    PrefetchBlock(list[i + DELETE_AHEAD_OBJECT], sizeof(ObjetMonde));
+  if (const GroupeDravonel* group = ScheduledGroup(list, i + DELETE_AHEAD_GROUP))
+    PrefetchBlock(group, sizeof(GroupeDravonel));
+  if (const GroupeDravonel* group = ScheduledGroup(list, i + DELETE_AHEAD_MEMBERS)) {
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+      if (const ElementGroupe* member = group->Members.Get(slot)) PrefetchBlock(member, sizeof(Unit3D) + sizeof(void*));
+    PrefetchBlock(group->lpQspSquare, sizeof(QspSquare));
+    PrefetchBlock(group->lpslTargetID.get(), sizeof(C_SLOTLIST<int32_t>));
+    PrefetchBlock(group->lpslOrderTargetID.get(), sizeof(C_SLOTLIST<int32_t>));
   }
 }
 
@@ -265,13 +274,16 @@ bool IsOnTurn(const GroupeDravonel* g) { return g->Id % GROUP_TURNS == Time.Moti
 // heap. While one group steps, the memory is asked for the lines of the ones after it,
 // in stages, each reading what the stage before asked for a group earlier: the next
 // group's members (its member list came the step before), the lines of the group after
-// it (its header came the step before) and the header of the one after that. A band on
-// its turn reads most of its own lines and of its members': all of them are asked for.
+// it (its header came the step before) and the header of the one after that: the
+// registry is read SCHEDULE_AHEAD objects ahead. A band on its turn reads most of its
+// own lines and of its members': all of them are asked for.
+const int32_t SCHEDULE_AHEAD = 2;
+
 [[gnu::always_inline]] inline void AskForLinesAhead(const C_BLOCK_REGISTRY<ObjetMonde>& registry,
                                                     const ObjetMonde* next) {
-  ObjetMonde* ahead[2] = {nullptr, nullptr};
-  const int32_t n = registry.PeekNext(ahead, 2);
-  if (n > 1) __builtin_prefetch(&ahead[1]->lpGroup);
+  ObjetMonde* ahead[SCHEDULE_AHEAD] = {nullptr, nullptr};
+  const int32_t n = registry.PeekNext(ahead, SCHEDULE_AHEAD);
+  if (n > 1) AskForLines<ObjetMonde::ScheduleFields()>(ahead[1]);
   if (n > 0 && ahead[0]->lpGroup) ahead[0]->lpGroup->PrefetchStep();
   if (const GroupeDravonel* group = next->lpGroup) {
     const bool turn = IsOnTurn(group);

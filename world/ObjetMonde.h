@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LinesAhead.h"
 #include "core/Memoire.h"
 #include "render/QspSquare.h"
 #include "world/BagIndex.h"
@@ -101,6 +102,25 @@ class ObjetMonde : public C_ICONIZED_OBJECT, public BagIndex<ObjetMonde*>, publi
 
   void ResetPerception();
   void Perceive(ObjetMonde* other);
+
+  HOT_FIELDS_BEGIN
+  // What a perception reads of a neighbour before its group: whether it is dead, its
+  // position, its camp and its group.
+  static constexpr auto LookFields() {
+    return HotFields<ObjetMonde>(LOOK_LINE_BUDGET, HOT_FIELD(ObjetMonde, Camp), HOT_FIELD(ObjetMonde, mort),
+                                 HotField{offsetof(ObjetMonde, vCurrentPos), 2 * sizeof(float)},
+                                 HOT_FIELD(ObjetMonde, lpGroup));
+  }
+  // What the schedule reads of every object to pick the bands it steps.
+  static constexpr auto ScheduleFields() {
+    return HotFields<ObjetMonde>(SCHEDULE_LINE_BUDGET, HOT_FIELD(ObjetMonde, mort), HOT_FIELD(ObjetMonde, lpGroup),
+                                 HOT_FIELD(ObjetMonde, lpArmy));
+  }
+  HOT_FIELDS_END
+  // The lines the lists above may lie on: the state and position on one, the group
+  // and army on the next.
+  static constexpr size_t LOOK_LINE_BUDGET = 2;
+  static constexpr size_t SCHEDULE_LINE_BUDGET = 2;
 
   float GetQspX() const override { return vCurrentPos[0]; }
   float GetQspY() const override { return vCurrentPos[1]; }
