@@ -32,6 +32,7 @@
 #include "insects/Unit3D.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
+#include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
 #include "net/Chat.h"
 #include "net/LevelSetup.h"
@@ -908,7 +909,7 @@ void cMissionWorld::Close(bool played) {
   if (played) PrintChecksum();
   // A mission left neither won nor lost is kept as the last game; after a victory the
   // next mission's start is.
-  if (played && !(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame()) {
+  if (played && MissionKeepsALastGame()) {
     if (IsMissionWon()) {
       bLastGamePending = 1;
       DropLastGame();

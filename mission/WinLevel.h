@@ -6,3 +6,7 @@
 // outside a skirmish the current mission, when it is one of the level list, is marked
 // completed and the player's progress written.
 void WinLevel();
+
+// Whether the player's last game follows this mission: not in a tutorial, nor in a
+// network game, which no one player can take up again alone.
+bool MissionKeepsALastGame();
