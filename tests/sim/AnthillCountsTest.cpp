@@ -124,11 +124,11 @@ TEST_F(AnthillCountsTest, AGroupOfAnyKindIsCountedInsideFromItsEntryToItsExit) {
               {"is merged away", MERGED_AWAY},
               {"boards a carrier", BOARDS},
               {"is taken out of the world", REMOVED}};
-  const S_COUNTS before = Counts();
   for (const auto& kind : kinds)
     for (const auto& in : ins)
       for (const auto& out : outs) {
         SCOPED_TRACE(std::string(kind.name) + " " + in.name + ", " + out.name);
+        const S_COUNTS before = Counts();
         GroupeDravonel* group = in.way == MADE_INSIDE ? MakeInside(kind.code) : MakeOutside(kind.code);
         ASSERT_NE(group, nullptr);
         if (in.way == WALKS_IN) {
@@ -146,7 +146,7 @@ TEST_F(AnthillCountsTest, AGroupOfAnyKindIsCountedInsideFromItsEntryToItsExit) {
           case MERGED_AWAY: {
             GroupeDravonel* other = MakeInside(kind.code);
             ASSERT_NE(other, nullptr);
-            ASSERT_EQ(Counts(), (S_COUNTS{before.players + 2, before.enemies + 2, before.intruders + 2}));
+            EXPECT_EQ(Counts(), (S_COUNTS{before.players + 2, before.enemies + 2, before.intruders + 2}));
             ASSERT_TRUE(other->DoMerge(id));
             ASSERT_TRUE(group->mort);
             EXPECT_EQ(Counts(), one) << "the group it was merged into stays";
