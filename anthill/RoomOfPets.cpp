@@ -147,10 +147,15 @@ int32_t C_AH_ROOM_OF_GENERATION::ReserveSlot() {
 }
 
 void C_AH_ROOM_OF_GENERATION::RemoveGroup(int32_t slot) {
-  if (!GetPetGroup(slot)) return;
+  const S_AH_PET_GROUP* pet = GetPetGroup(slot);
+  if (!pet) return;
+  // A group that dies at home is no longer present there either: the greenflies' room
+  // never counts its groups again, so its count must not keep the dead one.
+  const bool present = pet->bPresent != 0;
   lpGroups->DeleteElement(slot);
   // Every death counts, the last group's too; never below none.
   if (NbOfGroupsAttachedToRoom > 0) --NbOfGroupsAttachedToRoom;
+  if (present && NbOfGroupsPresentInRoom > 0) --NbOfGroupsPresentInRoom;
 }
 
 void C_AH_ROOM_OF_GENERATION::AttachGroup(int32_t slot, GroupeDravonel* group) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
@@ -240,11 +239,6 @@ void BuildMinimapImage() {
 }
 // The script may have switched the mouse buttons off in the last mission.
 void EnableMouseButtons() { PlayerView->EnableMouseButtons(); }
-// The camp's anthill observer counts a group placed inside its anthill by an enemy.
-void OnEnemyEnterAnthill(int32_t camp, int32_t group, int32_t) {
-  C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
-  if (civilized && civilized->IA_Observator) civilized->IA_Observator->OnEnemyEnterAnthill(group);
-}
 
 // The point a section's Position names: an offset from the map's centre.
 void SectionPoint(const S_UNITS_SECTION& s, float* x, float* y) {
@@ -550,11 +544,12 @@ bool cLoadMission::CreateGroupFromScript(const char* section) {
     MessageBox(MainWindowHandle(), text.c_str(), "cLoadMission", MB_OK);
     return false;
   }
+  // Each group made in the room counts as come in there (CreateGroup): as an enemy of
+  // the anthill's camp only when it is one, under the world index it was given.
   for (int32_t g = 0; g < s.nombre; ++g) {
     const GroupeDravonel* group =
         MakeGroup(s, model, classIndex, s.camp, place->fXWorld + s.deltaX, place->fYWorld + s.deltaY, id, s.room);
     if (WorldRefused(group)) break;
-    if (s.anthillCamp != CampJoueur) OnEnemyEnterAnthill(s.anthillCamp, id, s.room);
     if (id >= 0) id = NextWantedId(id);
   }
   return true;

@@ -22,6 +22,7 @@
 #include "save/SaveLoad.h"
 #include "surface/Seasons.h"
 #include "surface/SurfaceSave.h"
+#include "world/GroupPaths.h"
 #include "world/Monde.h"
 #include "world/Niveaux.h"
 #include "world/PlayerMessages.h"
@@ -223,6 +224,8 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   bytes += SaveLoadAnthillsChunk(*s);
   RelinkInsectsAfterLoad();
   bytes += s->ChunkCall(CHUNK__CAMPS, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
+  // The counts of the groups inside each anthill are the groups' own.
+  if (s->IsLoading() && !stream->Failed()) RecountGroupsInsideAnthills();
   bytes += s->ChunkCall(CHUNK__CAMERAS_OUTDOOR, CameraSarvek__SaveLoad, lpCameraSarvek);
   if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad();
   bytes += AHPosFromCamp__SaveLoad(stream, nullptr);

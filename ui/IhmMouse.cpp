@@ -134,26 +134,13 @@ void GiveTargets(Ihm* root, bool anything) {
   }
 }
 
-// A left press on the whole map sends the selection there: each own group scattered
-// as by a ground click, each own army straight to the point.
+// A left press on the whole map sends the selection there, as a press on the minimap
+// does.
 void MoveSelectionOnWholeMap() {
   float x = 0.0f, y = 0.0f;
   if (!MaxiMapToWorld(iMouseX, iMouseY, &x, &y)) return;
-  if (lpTheMapEvents) lpTheMapEvents->AddEvent(6, static_cast<int32_t>(x), static_cast<int32_t>(y));
-  const int32_t n = lpSelection->GetCount();
-  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
-    if (c->iType != CONTROLE_ICONE_VOLANTE) continue;
-    ObjetMonde* object = SelectedObject(c);
-    if (!object || object->Camp != CampJoueur) continue;
-    if (GroupeDravonel* group = object->lpGroup; group && object->HasKindFlag(KIND_GROUP)) {
-      const int32_t dx = ScatterOf(n);
-      const int32_t dy = ScatterOf(n);
-      group->bMovedByPlayer = 1;
-      group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, x + static_cast<float>(dx), y + static_cast<float>(dy), 0);
-    } else if (object->lpArmy) {
-      object->lpArmy->OrderMove(x, y);
-    }
-  }
+  if (lpTheMapEvents) lpTheMapEvents->AddEvent(MAP_EVENT_CLICK, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  MoveSelectionTo(x, y);
 }
 
 // A right press on the whole map brings the outdoor camera over the point.

@@ -33,25 +33,6 @@ const AtomGraf* StripFrame(const Controle* control) {
 
 int32_t ShownTab() { return ihm ? ihm->iCurrentTab : -1; }
 
-// The selected own groups go to (x, y), each scattered by the selection's size; the
-// selected own armies go straight there.
-void MoveSelectionTo(float x, float y) {
-  if (!lpSelection) return;
-  const int32_t n = lpSelection->GetCount();
-  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
-    ObjetMonde* object = SelectedObject(c);
-    if (!object || object->Camp != CampJoueur) continue;
-    if (GroupeDravonel* group = object->lpGroup; group && object->HasKindFlag(KIND_GROUP)) {
-      const int32_t dx = ScatterOf(n);
-      const int32_t dy = ScatterOf(n);
-      group->bMovedByPlayer = 1;
-      group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, x + static_cast<float>(dx), y + static_cast<float>(dy), 0);
-    } else if (object->lpArmy && object->HasKindFlag(KIND_ARMY)) {
-      object->lpArmy->OrderMove(x, y);
-    }
-  }
-}
-
 // The anthill the anthill camera shows while it shows it whole from above.
 C_AH_ANTHILL* WholeAnthillShown() {
   if (!lpCameraSarvekliere || lpCameraSarvekliere->iMode != CameraSarvekliere::MODE_WHOLE_ANTHILL || !lpTheAnthills)

@@ -90,6 +90,23 @@ int32_t ScatterOf(int32_t n) {
   return static_cast<int32_t>(r % static_cast<uint32_t>(4 * n)) - 2 * n;
 }
 
+void MoveSelectionTo(float x, float y) {
+  if (!lpSelection) return;
+  const int32_t n = lpSelection->GetCount();
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) {
+    ObjetMonde* object = SelectedObject(c);
+    if (!object || object->Camp != CampJoueur) continue;
+    if (GroupeDravonel* group = object->lpGroup; group && object->HasKindFlag(KIND_GROUP)) {
+      const int32_t dx = ScatterOf(n);
+      const int32_t dy = ScatterOf(n);
+      group->bMovedByPlayer = 1;
+      group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, x + static_cast<float>(dx), y + static_cast<float>(dy), 0);
+    } else if (object->lpArmy && object->HasKindFlag(KIND_ARMY)) {
+      object->lpArmy->OrderMove(x, y);
+    }
+  }
+}
+
 void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) {
   if (!groundValid) {
     PlayInterfaceSound(2);

@@ -9,6 +9,7 @@
 #include "save/SaveLoad.h"
 #include "world/CampCivilized.h"
 #include "world/GroupKinds.h"
+#include "world/GroupPaths.h"
 #include "world/Monde.h"
 #include "world/TheCamps.h"
 
@@ -83,6 +84,8 @@ GroupeDravonel* CreateGroup(int32_t groupCode, int32_t classIndex, S_GROUP_CREAT
       if (wildCamp) wildCamp->AddGroup(wild);
     }
     group->SnapPositions();
+    // Made inside an anthill, the group has come in there.
+    CountInsideAnthill(group);
   }
   return group;
 }

@@ -17,6 +17,7 @@
 #include "insects/InsecteVolant.h"
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
+#include "save/SaveLoad.h"
 #include "surface/Niveau.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfFlying.h"
@@ -46,6 +47,62 @@ void TellAnthillObserver(int32_t camp, int32_t id, bool entering) {
     observer->OnEnemyEnterAnthill(id);
   else
     observer->OnEnemyLeaveAnthill(id);
+}
+
+bool IsEnemyInAnthill(const GroupeDravonel* group, const C_AH_ANTHILL* anthill) {
+  return group && anthill && anthill->iCamp != group->Camp && lpTheCamps &&
+         lpTheCamps->GetCivilizedCamp(anthill->iCamp) && !lpTheCamps->AreAllied(anthill->iCamp, group->Camp);
+}
+
+void CountInsideAnthill(GroupeDravonel* group) {
+  if (!group || group->mort || IsLoadingSavedGame()) return;
+  const int32_t k = group->iSituation > 0 ? group->iSituation - 1 : -1;
+  if (k == group->iCountedInAnthill) return;
+  // Counted somewhere else still: that anthill lets it go first.
+  UncountInsideAnthill(group);
+  C_AH_ANTHILL* anthill = AnthillOfCamp(k);
+  if (!anthill) return;
+  group->iCountedInAnthill = k;
+  group->bCountedAsEnemy = IsEnemyInAnthill(group, anthill) ? 1 : 0;
+  if (group->bCountedAsEnemy) TellAnthillObserver(anthill->iCamp, group->Id, true);
+  if (group->Camp == CampJoueur) anthill->AddPlayerGroupInside();
+}
+
+void UncountInsideAnthill(GroupeDravonel* group) {
+  if (!group || group->iCountedInAnthill < 0) return;
+  C_AH_ANTHILL* anthill = AnthillOfCamp(group->iCountedInAnthill);
+  const bool enemy = group->bCountedAsEnemy != 0;
+  group->iCountedInAnthill = -1;
+  group->bCountedAsEnemy = 0;
+  if (!anthill) return;
+  if (enemy) TellAnthillObserver(anthill->iCamp, group->Id, false);
+  if (group->Camp == CampJoueur) anthill->RemovePlayerGroupInside();
+}
+
+void RecountGroupsInsideAnthills() {
+  int32_t players[C_AH_THE_ANTHILLS::NB_CAMPS] = {};
+  int32_t enemies[C_AH_THE_ANTHILLS::NB_CAMPS] = {};
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* group = GetLiveGroup(id);
+    if (!group) continue;
+    // The load left the saved word there.
+    const int32_t saved = group->bCountedAsEnemy;
+    const int32_t k = group->iSituation > 0 ? group->iSituation - 1 : -1;
+    const C_AH_ANTHILL* anthill = AnthillOfCamp(k);
+    group->iCountedInAnthill = anthill ? k : -1;
+    group->bCountedAsEnemy = 0;
+    if (!anthill) continue;
+    const bool enemy =
+        saved == SAVED_INSIDE_AS_ENEMY || (saved == SAVED_INSIDE_UNSAID && IsEnemyInAnthill(group, anthill));
+    group->bCountedAsEnemy = enemy ? 1 : 0;
+    if (enemy) ++enemies[anthill->iCamp];
+    if (group->Camp == CampJoueur) ++players[k];
+  }
+  for (int32_t k = 0; k < C_AH_THE_ANTHILLS::NB_CAMPS; ++k) {
+    if (C_AH_ANTHILL* anthill = AnthillOfCamp(k)) anthill->iNbPlayerGroupsInside = players[k];
+    const C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(k) : nullptr;
+    if (civilized && civilized->IA_Observator) civilized->IA_Observator->iNbEnemiesInAnthill = enemies[k];
+  }
 }
 
 void LandMember(ElementGroupe* m) {
@@ -543,28 +600,16 @@ void GroupeDravonel::EnterAnthill(int32_t anthillIndex, int32_t place) {
   Destination[0] = spot[0];
   Destination[1] = spot[1];
   bPlaced = 1;
-  if (anthill->iCamp != Camp && lpTheCamps && lpTheCamps->GetCivilizedCamp(anthill->iCamp) &&
-      !lpTheCamps->AreAllied(anthill->iCamp, Camp))
-    TellAnthillObserver(anthill->iCamp, Id, true);
-  if (Camp == CampJoueur) anthill->AddPlayerGroupInside();
+  CountInsideAnthill(this);
   TakeTrackingCameraAlong(this);
   SnapPositions();
-}
-
-void LeaveAnthillCounts(GroupeDravonel* group, C_AH_ANTHILL* anthill) {
-  if (!group || !anthill) return;
-  if (anthill->iCamp != group->Camp && lpTheCamps && lpTheCamps->GetCivilizedCamp(anthill->iCamp) &&
-      !lpTheCamps->AreAllied(anthill->iCamp, group->Camp))
-    TellAnthillObserver(anthill->iCamp, group->Id, false);
-  // Kept as the entry counted it, so that the count comes back to where it was.
-  if (group->Camp == CampJoueur) anthill->RemovePlayerGroupInside();
 }
 
 void GroupeDravonel::LeaveAnthill(int32_t anthillIndex) {
   if (iSituation < 1) return;
   C_AH_ANTHILL* anthill = AnthillOfCamp(anthillIndex);
   if (!anthill) return;
-  LeaveAnthillCounts(this, anthill);
+  UncountInsideAnthill(this);
   const float spot[2] = {static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f};
   const bool viewShowsIt = anthill->IsShownInView();
   ForEachMember(this, [&](ElementGroupe* m) {
@@ -608,6 +653,8 @@ void GroupeDravonel::PlaceAt(float x, float y, int32_t place) {
 
 void GroupeDravonel::RemoveFromLocation() {
   if (iSituation == -1 || iSituation == -2) return;
+  // Carried, the group stands in no anthill: its carrier does.
+  UncountInsideAnthill(this);
   if (iSituation == 0) {
     if (lpQspOwner && lpQspOwner->lpQspSquare) QspSquare::Remove(lpQspOwner);
   } else {

@@ -41,9 +41,26 @@ class GroupeDravonel;
 // The AI's observer of an anthill hears of an enemy group entering (true) or leaving.
 void TellAnthillObserver(int32_t camp, int32_t group, bool entering);
 class C_AH_ANTHILL;
-// The group no longer stands in the anthill: an enemy camp's observer hears it leave,
-// and the count of the local player's groups inside goes back down.
-void LeaveAnthillCounts(GroupeDravonel* group, C_AH_ANTHILL* anthill);
+// Whether a group standing in the anthill is an enemy there: the anthill is another
+// civilized camp's, not allied with the group's.
+bool IsEnemyInAnthill(const GroupeDravonel* group, const C_AH_ANTHILL* anthill);
+// The group has come to stand in the anthill of its situation, whichever way it came
+// (walked in, made or set down inside): the count of the local player's groups inside
+// goes up for the player's group, and the anthill's camp observer hears of an enemy.
+// Nothing while a saved game loads (the load counts afresh at its end) or when the
+// group is already counted there.
+void CountInsideAnthill(GroupeDravonel* group);
+// The group stops standing in the anthill that counted it, whichever way it goes
+// (walks out, boards a carrier, dies, is merged away): what the entry counted is
+// taken back. Called before the group moves, so the observer still finds it inside.
+void UncountInsideAnthill(GroupeDravonel* group);
+// What a saved game's group says of its count in the anthill it stands in; a load
+// leaves the word in `bCountedAsEnemy` until RecountGroupsInsideAnthills reads it.
+enum { SAVED_INSIDE_UNSAID = 0, SAVED_INSIDE_AS_ENEMY = 1, SAVED_INSIDE_NOT_ENEMY = 2 };
+// After a saved game's groups and camps are read: each group standing in an anthill
+// is counted there (as an enemy as its saved word says, or as the alliances say for a
+// save without it), and the anthills' and observers' counts are made from the groups.
+void RecountGroupsInsideAnthills();
 // A flying member lands before it goes into an anthill.
 void LandMember(ElementGroupe* member);
 // The group leaves the group list of its place inside its anthill; its place becomes

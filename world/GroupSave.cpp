@@ -13,6 +13,7 @@
 #include "save/SaveLoad.h"
 #include "world/CorridorBlocking.h"
 #include "world/GroupKinds.h"
+#include "world/GroupPaths.h"
 #include "world/GroupZoneServices.h"
 #include "world/TheCamps.h"
 #include "world/WorldSave.h"
@@ -64,6 +65,11 @@ int GroupPortion(C_SAVELOAD& s, GroupeDravonel& g) {
   float speed = g.fSpeed;
   // And the code of the last order done, which the scenario's conditions read.
   int32_t lastDone = g.iLastCodeDone;
+  // And what the anthill the group stands in counted of it: the load counts the groups
+  // inside afresh from it (older saves say nothing there).
+  int32_t inside = g.iCountedInAnthill < 0 ? SAVED_INSIDE_UNSAID
+                   : g.bCountedAsEnemy     ? SAVED_INSIDE_AS_ENEMY
+                                           : SAVED_INSIDE_NOT_ENEMY;
   const S_PORTION_FIELD fields[] = {
       {0, &g.iReserved, 4},
       {4, &g.iObjectiveKind, 4},
@@ -86,6 +92,7 @@ int GroupPortion(C_SAVELOAD& s, GroupeDravonel& g) {
       {96, slots, 8},
       {104, &speed, 4},
       {108, &lastDone, 4},
+      {112, &inside, 4},
       {GROUP_PORTION_TUNNEL_FLAG, &g.bInTunnel, 1},
       {129, &g.bPlanDeferred, 1},
       {132, &d.type, 4},
@@ -152,6 +159,10 @@ int GroupPortion(C_SAVELOAD& s, GroupeDravonel& g) {
     if (saved != 0) g.Members.Arrange(saved);
     if (std::isfinite(speed)) g.fSpeed = speed;
     if (Within(lastDone, 0, ORDER_JOIN_TIMED)) g.iLastCodeDone = lastDone;
+    // Left for RecountGroupsInsideAnthills, once every group and camp is read.
+    g.iCountedInAnthill = -1;
+    g.bCountedAsEnemy = static_cast<uint8_t>(
+        Within(inside, SAVED_INSIDE_UNSAID, SAVED_INSIDE_NOT_ENEMY) ? inside : SAVED_INSIDE_UNSAID);
     g.iTargetID = target;
     g.iArmyID = army;
     g.iClosestEnemy = enemy;

@@ -4,8 +4,6 @@
 
 #include "ai/ArmyManager.h"
 #include "ai/GeneraleIA.h"
-#include "anthill/Anthill.h"
-#include "anthill/TheAnthills.h"
 #include "render/QspSquare.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
@@ -95,12 +93,11 @@ void GroupeDravonel::RemoveFromWorld() {
     workers->LeaveWorkerLists();
   }
   if (auto* pets = dynamic_cast<GroupOfPets*>(this)) pets->LeaveHomeRoom();
+  // Dying or merged away inside an anthill is leaving it, for a group of any kind: its
+  // camp's defenders stop counting the group, and the player's map stops showing that
+  // anthill for it.
+  UncountInsideAnthill(this);
   if (IsFighterGroup()) {
-    // Dying inside another camp's anthill is leaving it: its defenders stop counting
-    // the group, and the player's map stops showing that anthill for it.
-    if (C_AH_ANTHILL* anthill = iSituation > 0 ? AnthillOfCamp(iSituation - 1) : nullptr;
-        anthill && anthill->iCamp != Camp)
-      LeaveAnthillCounts(this, anthill);
     C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(Camp) : nullptr;
     // A computer camp's army manager lets the group go: engaged, then in its pool.
     if (camp && camp->IA_General_AH) camp->IA_General_AH->OnGroupDestroyed(lpFighterPart);

@@ -456,6 +456,11 @@ class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
   int32_t iLastHitStep = 0;
   int32_t iDeathCause = 0;
   int32_t iFullLife = 0;
+  // The anthill whose counts hold the group while it stands inside (-1 none), and
+  // whether that anthill's camp counted it as an enemy there. What the entry counted is
+  // what the exit takes back, whatever the alliances did in between.
+  int32_t iCountedInAnthill = -1;
+  uint8_t bCountedAsEnemy = 0;
 
   std::unique_ptr<C_SLOTLIST<int32_t>> lpslTargetID;
   std::unique_ptr<C_SLOTLIST<int32_t>> lpslOrderTargetID;

@@ -297,6 +297,9 @@ bool GroupeDravonel::StepUnboard(cCodedAction* action) {
     m->PutAt(x, y, place);
     m->iBeetleID = -1;
   });
+  // Set down inside an anthill, the group stands there from now on: counted once its
+  // members have filed it in its place.
+  CountInsideAnthill(this);
   if (auto* beetles = dynamic_cast<GroupOfBeetles*>(carrier)) beetles->SetCarriedGroup(-1);
   return true;
 }

@@ -143,6 +143,43 @@ TEST_F(PetRoomsTest, EveryDeathLowersTheAttachedCountButNeverBelowZero) {
   EXPECT_EQ(beetles->CountGroups(), 0);
 }
 
+// A group that dies at home is no longer present there; one that dies away had left the
+// present ones already. The greenflies' room never counts its groups again: three
+// groups killed at home one after the other in its two places leave none present (a
+// count above the places would make the saved game unloadable).
+TEST_F(PetRoomsTest, AGroupThatDiesAtHomeIsNoLongerPresent) {
+  auto* greenflies = Built<C_AH_ROOM_OF_GREENFLIES>(GREENFLY_ROOM, GREENFLIES);
+  ASSERT_NE(greenflies, nullptr);
+  ASSERT_EQ(greenflies->MaxNbOfGroups, 2);
+  for (int kill = 0; kill < 3; ++kill) {
+    GroupOfGreenflies* group = Attach<GroupOfGreenflies>(greenflies, true);
+    EXPECT_EQ(greenflies->NbOfGroupsPresentInRoom, 1);
+    group->RemoveFromWorld();
+    EXPECT_EQ(greenflies->NbOfGroupsPresentInRoom, 0) << "after death " << kill + 1;
+    EXPECT_EQ(greenflies->CountGroups(), 0);
+  }
+
+  // One group holds honeydew and stays; the other, milked, goes grazing.
+  const struct {
+    const char* dies;
+    bool home;
+    int32_t present;
+  } cases[] = {{"the group away", false, 1}, {"the group at home", true, 0}};
+  GroupOfGreenflies* home = Attach<GroupOfGreenflies>(greenflies, true);
+  GroupOfGreenflies* away = Attach<GroupOfGreenflies>(greenflies, true);
+  greenflies->GetPetGroup(SlotOf(greenflies, home))->Greenflies = {{1, 5.0f, 0}};
+  greenflies->GetPetGroup(SlotOf(greenflies, away))->Greenflies = {{1, 0.0f, 0}};
+  greenflies->UpdateSpecial();
+  ASSERT_EQ(greenflies->NbOfGroupsPresentInRoom, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dies);
+    (c.home ? home : away)->RemoveFromWorld();
+    EXPECT_EQ(greenflies->NbOfGroupsPresentInRoom, c.present);
+  }
+  EXPECT_EQ(greenflies->CountGroups(), 0);
+  EXPECT_EQ(greenflies->NbOfGroupsAttachedToRoom, 0);
+}
+
 TEST_F(PetRoomsTest, GroupsAwayCountAgainstThoseAtHome) {
   const struct { int32_t home, away, present; } cases[] = {{2, 3, 0}, {3, 0, 3}, {3, 1, 2}, {0, 2, 0}};
   for (const auto& c : cases) {

@@ -14,6 +14,8 @@
 #include "ui/MapEvents.h"
 #include "ui/Selection.h"
 #include "ui/WholeMap.h"
+#include "world/ArmeeDravonel.h"
+#include "world/CodedAction.h"
 
 namespace {
 
@@ -339,6 +341,39 @@ TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
   ArmClick();
   LeftDrag(150, 345, 150, 345);
   EXPECT_EQ(WorldClicks(), 1);
+}
+
+// The held map sends the selected armies as the minimap does: an own army straight to
+// the point; another camp's army, or an object that holds an army without being one,
+// takes no order.
+TEST_F(WholeMapTest, APressOnTheHeldMapSendsTheOwnArmiesStraightThere) {
+  const struct {
+    const char* name;
+    int camp;
+    bool army;
+    bool moves;
+  } cases[] = {{"an own army", 1, true, true},
+               {"another camp's army", 2, true, false},
+               {"an own object holding an army, not one", 1, false, false}};
+  HoldWholeMap();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGroup* member = Group(c.camp, {KIND_GROUP, KIND_FIGHTERS});
+    ArmeeDravonel* army = Army(c.camp, {member});
+    if (!c.army) army->dwObjectType &= ~(1u << KIND_ARMY);
+    ClearSelection();
+    SelectIcon(army->lpIcon);
+    ASSERT_EQ(lpSelection->GetCount(), 1);
+    LeftDrag(150, 345, 150, 345);
+    bool moved = false;
+    for (int32_t l = 0; l < NB_ORDER_LEVELS; ++l)
+      if (const cCodedAction* order = member->GetCodedAction(l); order && order->code == ORDER_MOVE) {
+        moved = true;
+        EXPECT_EQ(order->a, 500.0f);
+        EXPECT_EQ(order->b, 700.0f);
+      }
+    EXPECT_EQ(moved, c.moves);
+  }
 }
 
 // A right press on the held map marks the point and queues no right click; a drag on it
