@@ -53,7 +53,15 @@ void GroupOfBeetles::SetDefaultAction() {
 
 void GroupOfBeetles::SetCodedAction(int32_t code, int32_t level, float a, float b, uint8_t c) {
   if (level < 0 || level >= NB_ORDER_LEVELS) return;
-  if (level == LEVEL_PLAYER || (level == LEVEL_ANTHILL_AI && bGoingHome)) ClearAllCodedActions();
+  if (level == LEVEL_PLAYER || (level == LEVEL_ANTHILL_AI && bGoingHome)) {
+    ClearAllCodedActions();
+    // The trip home went with the other orders: the beetles show again, and their next
+    // hunger sends them home once more.
+    if (bGoingHome) {
+      bGoingHome = 0;
+      ShowIcon();
+    }
+  }
   cCodedAction& order = StoreOrder(code, level, a, b, c);
   if (code == ORDER_PICK_UP || code == ORDER_UNLOAD || code == ORDER_DROP_BURST) dwBeetleState = IDLE;
   if (code == ORDER_ATTACK) {
@@ -120,7 +128,7 @@ bool GroupOfBeetles::StepJoin(cCodedAction* action) {
 
 GroupeDravonel* GroupOfBeetles::RiderReadyForPickUp(const cCodedAction* action) const {
   GroupeDravonel* rider = LiveGroupNamedBy(action->a);
-  return rider && rider->IsReadyForPickUp(this) ? rider : nullptr;
+  return rider && CanCarry(rider) && rider->IsReadyForPickUp(this) ? rider : nullptr;
 }
 
 bool GroupOfBeetles::StepPickUpGroup(cCodedAction* action) {
@@ -183,10 +191,7 @@ bool GroupOfBeetles::StepUnloadGroup(cCodedAction* action) {
     case LANDED: {
       // Over deep water the beetles never land, and the cargo stays aboard.
       if (bAirborne) return false;
-      GroupeDravonel* cargo = GetLiveGroup(iCarriedGroupID);
-      cCodedAction getOff = GetOffOrder(Id);
-      cargo->StepUnboard(&getOff);
-      cargo->ShowIcon();
+      PutCargoDown();
       dwBeetleState = UNLOAD_RELEASING;
       return false;
     }
@@ -242,7 +247,7 @@ bool GroupOfBeetles::StepDropBurst(cCodedAction* action) {
 
 bool GroupOfBeetles::CanCarry(const GroupeDravonel* group) const {
   if (!group || group->Camp != Camp) return false;
-  for (const int32_t kind : {KIND_ARMY, KIND_BEETLES, KIND_GNATS, KIND_DOORKEEPERS})
+  for (const int32_t kind : {KIND_ARMY, KIND_BEETLES, KIND_GNATS, KIND_DOORKEEPERS, KIND_WORKERS})
     if (group->HasKindFlag(kind)) return false;
   return !(IsNetworkGame() && group->iClassIndex == CLASS_NOT_CARRIED_ONLINE);
 }
@@ -266,6 +271,14 @@ void GroupOfBeetles::GoHome() {
   ClearAllCodedActions();
   GiveOrder(ORDER_GO_TO_PLACE, LEVEL_COLONY, static_cast<float>(iRoomPlace), static_cast<float>(Camp), 0);
   bGoingHome = 1;
+}
+
+void GroupOfBeetles::PutCargoDown() {
+  GroupeDravonel* cargo = GetLiveGroup(iCarriedGroupID);
+  if (!cargo) return;
+  cCodedAction getOff = GetOffOrder(Id);
+  cargo->StepUnboard(&getOff);
+  cargo->ShowIcon();
 }
 
 void GroupOfBeetles::OnEnterHomeRoom() {

@@ -108,6 +108,11 @@ void GroupeDravonel::ClearLevel(int32_t level) {
 }
 
 void GroupeDravonel::ClearAllCodedActions() {
+  // A job under way is given up first, as when its code alone is cleared: its counts
+  // fall and the group is filed free again.
+  if (GroupOfWorkers* workers = AsWorkers(this);
+      workers && IsJobCode(Actions[LEVEL_COLONY].code) && (workers->Job.iJobCode != 0 || workers->Job.iJobStep != 0))
+    workers->AbandonJob();
   for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) ClearLevel(level);
 }
 

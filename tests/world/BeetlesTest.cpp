@@ -343,9 +343,9 @@ TEST_F(BeetlesTest, CanCarryOnlyItsOwnCampsOrdinaryGroups) {
   const struct {
     GroupeDravonel* group;
     bool carried;
-  } cases[] = {{riders, true},         {workers.get(), true}, {burst.get(), true},
-               {foreign.get(), false}, {gnats.get(), false},  {others.get(), false},
-               {keepers.get(), false}, {beetles, false},      {nullptr, false}};
+  } cases[] = {{riders, true},         {workers.get(), false}, {burst.get(), true},
+               {foreign.get(), false}, {gnats.get(), false},   {others.get(), false},
+               {keepers.get(), false}, {beetles, false},       {nullptr, false}};
   for (const auto& c : cases) EXPECT_EQ(beetles->CanCarry(c.group), c.carried) << (c.group ? c.group->iGroupCode : 0);
   riders->SetKindFlag(KIND_ARMY);
   EXPECT_FALSE(beetles->CanCarry(riders));
@@ -393,6 +393,71 @@ TEST_F(BeetlesTest, BeetlesCarryARiderGroupThroughTheGroupSteps) {
   for (ElementGroupe* m : MembersOf(soldiers)) {
     EXPECT_EQ(m->iBeetleID, -1);
     EXPECT_LT(std::hypot(m->x - 1200.0f, m->y - 900.0f), 40.0f);
+  }
+}
+
+// Groups that never carry out a board order (workers, whatever a script names) are
+// not picked up: the beetles would wait for them for good, deaf to every order.
+TEST_F(BeetlesTest, APickUpOfGroupsThatNeverBoardEndsAtOnce) {
+  for (const int32_t code : {GROUP_WORKERS, GROUP_GNATS, GROUP_BEETLES}) {
+    SCOPED_TRACE(code);
+    GroupeDravonel* walkers = Make(code, 500, 300);
+    cCodedAction* order = Give(ORDER_PICK_UP, static_cast<float>(walkers->Id));
+    beetles->bAirborne = 0;
+    beetles->dwBeetleState = GroupOfBeetles::LANDED;
+    EXPECT_TRUE(beetles->StepPickUpGroup(order));
+    EXPECT_EQ(beetles->dwBeetleState, GroupOfBeetles::IDLE);
+    EXPECT_TRUE(beetles->IsCodeActionAllowed());
+    EXPECT_NE(walkers->Actions[LEVEL_PLAYER].code, ORDER_BOARD);
+    walkers->RemoveFromWorld();
+  }
+}
+
+// Whatever wipes the trip home (a player's order, an anthill order on the way), the
+// beetles show again and go home the next time they must eat.
+TEST_F(BeetlesTest, ATripHomeWipedByAnotherOrderLetsTheBeetlesGoHomeAgain) {
+  for (const int32_t level : {LEVEL_PLAYER, LEVEL_ANTHILL_AI}) {
+    SCOPED_TRACE(level);
+    beetles->iRoomPlace = 4;
+    beetles->GoHome();
+    ASSERT_EQ(beetles->bGoingHome, 1);
+    ASSERT_EQ(beetles->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
+    beetles->SetCodedAction(ORDER_MOVE, level, 900, 900, 0);
+    EXPECT_TRUE(beetles->Actions[LEVEL_COLONY].IsEmpty());
+    EXPECT_EQ(beetles->bGoingHome, 0);
+    EXPECT_TRUE(beetles->IsIconShown());
+    beetles->GoHome();
+    EXPECT_EQ(beetles->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
+    EXPECT_EQ(beetles->bGoingHome, 1);
+    beetles->OnEnterHomeRoom();
+    beetles->ClearAllCodedActions();
+  }
+}
+
+// Beetles carrying a group that leave the world another way than by dying (merged into
+// other beetles, taken out by a script) set their riders down where they are.
+TEST_F(BeetlesTest, CarryingBeetlesMergedAwayOrRemovedSetTheirRidersDown) {
+  for (const bool merged : {true, false}) {
+    SCOPED_TRACE(merged ? "merged away" : "removed");
+    Board();
+    ASSERT_EQ(riders->bAboard, 1);
+    beetles->Barycentre[0] = 610, beetles->Barycentre[1] = 330;
+    if (merged) {
+      auto* others = dynamic_cast<GroupOfBeetles*>(Make(GROUP_BEETLES, 600, 320));
+      ASSERT_TRUE(others->DoMerge(beetles->Id));
+      ASSERT_EQ(beetles->mort, 1);
+    } else {
+      beetles->RemoveFromWorld();
+    }
+    EXPECT_EQ(riders->bAboard, 0);
+    EXPECT_EQ(riders->iCarrierID, -1);
+    EXPECT_EQ(riders->iSituation, 0);
+    EXPECT_TRUE(riders->IsIconShown());
+    for (ElementGroupe* m : MembersOf(riders)) {
+      EXPECT_EQ(m->iBeetleID, -1);
+      EXPECT_NEAR(m->x, 610.0f, 60.0f);
+    }
+    beetles = dynamic_cast<GroupOfBeetles*>(Make(GROUP_BEETLES, 400, 300));
   }
 }
 
