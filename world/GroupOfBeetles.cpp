@@ -90,6 +90,12 @@ int32_t GroupOfBeetles::ChooseCurrentAction() {
 }
 
 void GroupOfBeetles::ExecuteCodedAction() {
+  // The deafness belongs to the pick-up whose riders are boarding: whatever took that
+  // order away (a script clearing every order) ends it too.
+  if (dwBeetleState == PICKUP_BOARDING && Actions[LEVEL_PLAYER].code != ORDER_PICK_UP) {
+    dwBeetleState = IDLE;
+    bCodeActionAllowed = 1;
+  }
   RunOwnOrders(
       [this](cCodedAction* action, bool* finished) {
         switch (action->code) {

@@ -461,4 +461,34 @@ TEST_F(BeetlesTest, CarryingBeetlesMergedAwayOrRemovedSetTheirRidersDown) {
   }
 }
 
+// The deafness of beetles whose riders board lasts as long as the pick-up: a script
+// that clears every order of theirs makes them hear orders again.
+TEST_F(BeetlesTest, BeetlesWhosePickUpIsClearedHearOrdersAgain) {
+  cCodedAction* order = Give(ORDER_PICK_UP, static_cast<float>(riders->Id));
+  (void)order;
+  beetles->dwBeetleState = GroupOfBeetles::PICKUP_BOARDING;
+  beetles->SetCodeActionAllowed(0);
+  beetles->ClearAllCodedActions();
+  beetles->ExecuteCodedAction();
+  EXPECT_TRUE(beetles->IsCodeActionAllowed());
+  EXPECT_EQ(beetles->dwBeetleState, GroupOfBeetles::IDLE);
+  beetles->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 900, 900, 0);
+  EXPECT_EQ(beetles->Actions[LEVEL_PLAYER].code, ORDER_MOVE);
+}
+
+// Riders part aboard beetles that leave the world before all are aboard step down
+// again: none stays marked aboard a carrier that is gone.
+TEST_F(BeetlesTest, RidersPartAboardBeetlesThatLeaveStepDownAgain) {
+  std::vector<ElementGroupe*> walking = MembersOf(riders);
+  walking[0]->x = beetles->Barycentre[0], walking[0]->y = beetles->Barycentre[1];
+  riders->SetCodedAction(ORDER_BOARD, LEVEL_PLAYER, static_cast<float>(beetles->Id), 0, 0);
+  cCodedAction* board = &riders->Actions[LEVEL_PLAYER];
+  EXPECT_FALSE(riders->StepBoard(board));
+  ASSERT_EQ(walking[0]->iBeetleID, beetles->Id);
+  beetles->RemoveFromWorld();
+  EXPECT_TRUE(riders->StepBoard(board));
+  for (ElementGroupe* m : walking) EXPECT_EQ(m->iBeetleID, -1);
+  EXPECT_EQ(riders->bAboard, 0);
+}
+
 }  // namespace
