@@ -53,15 +53,7 @@ void GroupOfBeetles::SetDefaultAction() {
 
 void GroupOfBeetles::SetCodedAction(int32_t code, int32_t level, float a, float b, uint8_t c) {
   if (level < 0 || level >= NB_ORDER_LEVELS) return;
-  if (level == LEVEL_PLAYER || (level == LEVEL_ANTHILL_AI && bGoingHome)) {
-    ClearAllCodedActions();
-    // The trip home went with the other orders: the beetles show again, and their next
-    // hunger sends them home once more.
-    if (bGoingHome) {
-      bGoingHome = 0;
-      ShowIcon();
-    }
-  }
+  if (level == LEVEL_PLAYER || (level == LEVEL_ANTHILL_AI && bGoingHome)) ClearAllCodedActions();
   cCodedAction& order = StoreOrder(code, level, a, b, c);
   if (code == ORDER_PICK_UP || code == ORDER_UNLOAD || code == ORDER_DROP_BURST) dwBeetleState = IDLE;
   if (code == ORDER_ATTACK) {
@@ -285,6 +277,12 @@ void GroupOfBeetles::PutCargoDown() {
   cCodedAction getOff = GetOffOrder(Id);
   cargo->StepUnboard(&getOff);
   cargo->ShowIcon();
+}
+
+void GroupOfBeetles::ForgetTripHome() {
+  if (!bGoingHome) return;
+  bGoingHome = 0;
+  ShowIcon();
 }
 
 void GroupOfBeetles::OnEnterHomeRoom() {

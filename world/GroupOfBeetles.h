@@ -63,6 +63,9 @@ class GroupOfBeetles : public GroupOfFlyingPets {
   void GoHome();
   // Back in the breeding room.
   void OnEnterHomeRoom();
+  // The trip home went with every order: the beetles show again, and their next hunger
+  // sends them home once more.
+  void ForgetTripHome();
   // The carried group gets off at the beetles' barycentre and place and shows again.
   void PutCargoDown();
 

@@ -14,6 +14,7 @@
 #include "tests/world/GroupsFixture.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfBurst.h"
+#include "world/GroupOfGnats.h"
 
 namespace {
 
@@ -413,24 +414,41 @@ TEST_F(BeetlesTest, APickUpOfGroupsThatNeverBoardEndsAtOnce) {
   }
 }
 
-// Whatever wipes the trip home (a player's order, an anthill order on the way), the
-// beetles show again and go home the next time they must eat.
-TEST_F(BeetlesTest, ATripHomeWipedByAnotherOrderLetsTheBeetlesGoHomeAgain) {
-  for (const int32_t level : {LEVEL_PLAYER, LEVEL_ANTHILL_AI}) {
-    SCOPED_TRACE(level);
-    beetles->iRoomPlace = 4;
-    beetles->GoHome();
-    ASSERT_EQ(beetles->bGoingHome, 1);
-    ASSERT_EQ(beetles->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
-    beetles->SetCodedAction(ORDER_MOVE, level, 900, 900, 0);
-    EXPECT_TRUE(beetles->Actions[LEVEL_COLONY].IsEmpty());
-    EXPECT_EQ(beetles->bGoingHome, 0);
-    EXPECT_TRUE(beetles->IsIconShown());
-    beetles->GoHome();
-    EXPECT_EQ(beetles->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
-    EXPECT_EQ(beetles->bGoingHome, 1);
-    beetles->OnEnterHomeRoom();
-    beetles->ClearAllCodedActions();
+// Whatever wipes the trip home (a player's order, an anthill order on the way, a
+// script clearing every order), the pets show again and go home the next time they
+// must eat.
+TEST_F(BeetlesTest, ATripHomeWipedByAnotherOrderLetsThePetsGoHomeAgain) {
+  auto* gnats = dynamic_cast<GroupOfGnats*>(Make(GROUP_GNATS, 600, 300));
+  ASSERT_NE(gnats, nullptr);
+  const auto goingHome = [&](bool beetleCase) { return beetleCase ? beetles->bGoingHome : gnats->bGoBackToEat; };
+  const struct {
+    const char* what;
+    bool beetleCase;
+    int32_t level;  // -1: every order cleared
+  } cases[] = {{"beetles, a player's order", true, LEVEL_PLAYER},
+               {"beetles, an anthill order", true, LEVEL_ANTHILL_AI},
+               {"beetles, a script", true, -1},
+               {"gnats, a script", false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupeDravonel* pets = c.beetleCase ? static_cast<GroupeDravonel*>(beetles) : gnats;
+    const auto goHome = [&] { c.beetleCase ? beetles->GoHome() : gnats->GoHome(); };
+    beetles->iRoomPlace = gnats->iRoomPlace = 4;
+    goHome();
+    ASSERT_EQ(goingHome(c.beetleCase), 1);
+    ASSERT_EQ(pets->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
+    if (c.level < 0)
+      pets->ClearAllCodedActions();
+    else
+      pets->SetCodedAction(ORDER_MOVE, c.level, 900, 900, 0);
+    EXPECT_TRUE(pets->Actions[LEVEL_COLONY].IsEmpty());
+    EXPECT_EQ(goingHome(c.beetleCase), 0);
+    EXPECT_TRUE(pets->IsIconShown());
+    goHome();
+    EXPECT_EQ(pets->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
+    EXPECT_EQ(goingHome(c.beetleCase), 1);
+    c.beetleCase ? beetles->OnEnterHomeRoom() : gnats->OnEnterHomeRoom();
+    pets->ClearAllCodedActions();
   }
 }
 
