@@ -17,10 +17,12 @@
 #include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "surface/Niveau.h"
 #include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
+#include "ui/InterfaceJeu.h"
 #include "world/CampCivilized.h"
 #include "world/Niveaux.h"
 #include "world/TheCamps.h"
@@ -375,6 +377,39 @@ TEST_F(ControlCallbacksTest, TheViewButtonClosesAnOpenPanelFirst) {
   Raise(view.get(), CONTROL_EVENT_LBUTTON_UP);
   EXPECT_EQ(ihm->lpOpenPanel, nullptr);
   EXPECT_FALSE(list->IsOn());
+}
+
+// The map zoom buttons (rows 13 in, 14 out) zoom the map of the control panel's tab
+// while they are held: the surface map on tab 0, the anthill map on tab 1.
+TEST_F(ControlCallbacksTest, MapZoomButtonsZoomTheMapOfTheTabWhileHeld) {
+  folder.Write("INI/MINIMAP.INI", "[Minimap]\r\nTailleX=180\r\nTailleY=78\r\n");
+  Niveau level;
+  level.SetSize(16);
+  lpCodageNiveau = &level;
+  const int32_t savedSide = iTailleNiveau;
+  iTailleNiveau = 16;
+  InterfaceJeu = new cInterfaceJeu;
+  Minimap& map = InterfaceJeu->MiniMap;
+  const struct {
+    int32_t row, tab, surface, anthill;
+  } cases[] = {{13, 0, -1, 0}, {14, 0, 1, 0}, {13, 1, 0, -1}, {14, 1, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " tab " << c.tab);
+    ihm->iCurrentTab = c.tab;
+    std::unique_ptr<BoutonPoussoir> button = ButtonOfRow<BoutonPoussoir>(c.row);
+    ihm->SetPressedControl(button.get());
+    Raise(button.get(), CONTROL_EVENT_LBUTTON_DOWN);
+    EXPECT_EQ(map.iZoomSpeed, c.surface);
+    EXPECT_EQ(map.iAHZoomSpeed, c.anthill);
+    Raise(button.get(), CONTROL_EVENT_LBUTTON_UP);
+    EXPECT_EQ(map.iZoomSpeed, 0);
+    EXPECT_EQ(map.iAHZoomSpeed, 0);
+    ihm->SetPressedControl(nullptr);
+  }
+  delete InterfaceJeu;
+  InterfaceJeu = nullptr;
+  lpCodageNiveau = nullptr;
+  iTailleNiveau = savedSide;
 }
 
 }  // namespace
