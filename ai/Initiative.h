@@ -9,6 +9,7 @@
 
 #include "ai/ArmyManager.h"
 #include "core/SlotList.h"
+#include "world/ArmeeManager.h"
 
 class ArmeeDravonel;
 
@@ -35,7 +36,9 @@ struct S_ARMY_OBJECTIVE {
   uint8_t forced = 0;
   int32_t attackKind = -1;
   int32_t pass = 0;
-  ArmeeDravonel* army = nullptr;
+  // The objective's own army, by id: the army manager deletes it as soon as it has
+  // fewer than two groups.
+  ArmyRef army;
 };
 
 // A chat text: a first part, the race name where the text had its first "%", and the

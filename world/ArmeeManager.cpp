@@ -249,6 +249,17 @@ void ArmeeManager::Update() {
   }
 }
 
+ArmyRef& ArmyRef::operator=(ArmeeDravonel* army) {
+  iId = army ? army->GetId() : -1;
+  iUniqueId = army ? army->iUniqueId : -1;
+  return *this;
+}
+
+ArmeeDravonel* ArmyRef::Get() const {
+  ArmeeDravonel* army = iId >= 0 ? GetArmyFromWorldId(iId) : nullptr;
+  return army && army->lpArmy == army && army->iUniqueId == iUniqueId ? army : nullptr;
+}
+
 int32_t ArmeeManager::AnyArmyIconFlagged() const {
   for (const ArmeeDravonel* army = lpFirstArmy; army; army = army->lpNextArmy)
     if (army->lpIcon && PlayerIcons->IsIconSelected(army->lpIcon)) return 0;

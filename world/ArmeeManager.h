@@ -62,6 +62,25 @@ class ArmeeManager {
   bool MakeArmy(int32_t number);
 };
 
+// An army kept from one step to another by whoever did not make the list it lives in:
+// it holds the army's world id and unique id, never its address, and reads as no army
+// once the army is gone (the manager deletes an army left with fewer than two groups),
+// even when a newer army has taken its id or its memory.
+class ArmyRef {
+ public:
+  ArmyRef() = default;
+  ArmyRef(ArmeeDravonel* army) { *this = army; }  // NOLINT(google-explicit-constructor)
+  ArmyRef& operator=(ArmeeDravonel* army);
+  // The army, or nullptr when it is no longer in the world.
+  ArmeeDravonel* Get() const;
+  operator ArmeeDravonel*() const { return Get(); }  // NOLINT(google-explicit-constructor)
+  ArmeeDravonel* operator->() const { return Get(); }
+
+ private:
+  int32_t iId = -1;
+  int32_t iUniqueId = -1;
+};
+
 // One per mission.
 extern ArmeeManager* lpArmeeManager;
 

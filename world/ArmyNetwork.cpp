@@ -105,7 +105,7 @@ void RunOrder(int kind, ByteReader& in, int32_t sender) {
   const int32_t id = in.I32();
   float v[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   for (size_t i = 0; i < floats; ++i) v[i] = in.F32();
-  if (!Finite({v[0], v[1], v[2], v[3], v[4]}) || v[4] < 0.0f) return;
+  if (!Finite({v[0], v[1], v[2], v[3]}) || !IsWanderRadius(v[4])) return;
   ArmeeDravonel* army = SendersArmy(id, sender);
   if (!army) return;
   switch (kind) {

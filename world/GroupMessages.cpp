@@ -31,6 +31,9 @@ void ApplyOrder(GroupeDravonel& group, ByteReader& in) {
   const uint8_t c = in.U8();
   in.Skip(3);
   if (code < 0 || code > MAX_ORDER_CODE || !IsSentLevel(level) || !std::isfinite(a) || !std::isfinite(b)) return;
+  // Checked again at its turn as when it was given: beetles whose riders came to board
+  // in between hear no order.
+  if (!group.IsCodeActionAllowed()) return;
   if (code == ORDER_ATTACK && a == TARGET_LIST) {
     if (in.Size() < TARGETS_PAYLOAD) return;
     const int32_t n = in.I32();
@@ -45,7 +48,7 @@ void ApplyOrder(GroupeDravonel& group, ByteReader& in) {
   } else if (code == ORDER_PATROL) {
     if (in.Size() != PATROL_PAYLOAD) return;
     const float x = in.F32(), y = in.F32(), radius = in.F32();
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius) || radius < 0.0f) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || !IsWanderRadius(radius)) return;
     group.WanderCentre[0] = x;
     group.WanderCentre[1] = y;
     group.fWanderRadius = radius;

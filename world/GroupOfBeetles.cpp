@@ -82,6 +82,12 @@ int32_t GroupOfBeetles::ChooseCurrentAction() {
 }
 
 void GroupOfBeetles::ExecuteCodedAction() {
+  // The deafness belongs to the pick-up whose riders are boarding: whatever took that
+  // order away (a script clearing every order) ends it too.
+  if (dwBeetleState == PICKUP_BOARDING && Actions[LEVEL_PLAYER].code != ORDER_PICK_UP) {
+    dwBeetleState = IDLE;
+    bCodeActionAllowed = 1;
+  }
   RunOwnOrders(
       [this](cCodedAction* action, bool* finished) {
         switch (action->code) {
@@ -120,7 +126,7 @@ bool GroupOfBeetles::StepJoin(cCodedAction* action) {
 
 GroupeDravonel* GroupOfBeetles::RiderReadyForPickUp(const cCodedAction* action) const {
   GroupeDravonel* rider = LiveGroupNamedBy(action->a);
-  return rider && rider->IsReadyForPickUp(this) ? rider : nullptr;
+  return rider && CanCarry(rider) && rider->IsReadyForPickUp(this) ? rider : nullptr;
 }
 
 bool GroupOfBeetles::StepPickUpGroup(cCodedAction* action) {
@@ -183,10 +189,7 @@ bool GroupOfBeetles::StepUnloadGroup(cCodedAction* action) {
     case LANDED: {
       // Over deep water the beetles never land, and the cargo stays aboard.
       if (bAirborne) return false;
-      GroupeDravonel* cargo = GetLiveGroup(iCarriedGroupID);
-      cCodedAction getOff = GetOffOrder(Id);
-      cargo->StepUnboard(&getOff);
-      cargo->ShowIcon();
+      PutCargoDown();
       dwBeetleState = UNLOAD_RELEASING;
       return false;
     }
@@ -242,7 +245,7 @@ bool GroupOfBeetles::StepDropBurst(cCodedAction* action) {
 
 bool GroupOfBeetles::CanCarry(const GroupeDravonel* group) const {
   if (!group || group->Camp != Camp) return false;
-  for (const int32_t kind : {KIND_ARMY, KIND_BEETLES, KIND_GNATS, KIND_DOORKEEPERS})
+  for (const int32_t kind : {KIND_ARMY, KIND_BEETLES, KIND_GNATS, KIND_DOORKEEPERS, KIND_WORKERS})
     if (group->HasKindFlag(kind)) return false;
   return !(IsNetworkGame() && group->iClassIndex == CLASS_NOT_CARRIED_ONLINE);
 }
@@ -266,6 +269,20 @@ void GroupOfBeetles::GoHome() {
   ClearAllCodedActions();
   GiveOrder(ORDER_GO_TO_PLACE, LEVEL_COLONY, static_cast<float>(iRoomPlace), static_cast<float>(Camp), 0);
   bGoingHome = 1;
+}
+
+void GroupOfBeetles::PutCargoDown() {
+  GroupeDravonel* cargo = GetLiveGroup(iCarriedGroupID);
+  if (!cargo) return;
+  cCodedAction getOff = GetOffOrder(Id);
+  cargo->StepUnboard(&getOff);
+  cargo->ShowIcon();
+}
+
+void GroupOfBeetles::ForgetTripHome() {
+  if (!bGoingHome) return;
+  bGoingHome = 0;
+  ShowIcon();
 }
 
 void GroupOfBeetles::OnEnterHomeRoom() {

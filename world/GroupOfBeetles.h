@@ -52,8 +52,8 @@ class GroupOfBeetles : public GroupOfFlyingPets {
   bool StepDropBurst(cCodedAction* action);
 
   bool IsCarrying() const { return iCarriedGroupID != -1; }
-  // A group of the same camp that is no army, beetle, gnat or doorkeeper group (nor,
-  // in a network game, of class 29).
+  // A group of the same camp that is no army, beetle, gnat, doorkeeper or worker group
+  // (nor, in a network game, of class 29): workers never carry out a board order.
   bool CanCarry(const GroupeDravonel* group) const;
   // The carried group (-1: none); the first beetle shows or hides the load and the
   // interface's beetle button is redrawn.
@@ -63,12 +63,17 @@ class GroupOfBeetles : public GroupOfFlyingPets {
   void GoHome();
   // Back in the breeding room.
   void OnEnterHomeRoom();
+  // The trip home went with every order: the beetles show again, and their next hunger
+  // sends them home once more.
+  void ForgetTripHome();
+  // The carried group gets off at the beetles' barycentre and place and shows again.
+  void PutCargoDown();
 
   int32_t dwBeetleState = IDLE;
   int32_t bGoingHome = 0;
   int32_t iCarriedGroupID = -1;
 
  private:
-  // The same situation as the beetles, and not boarding already.
+  // A group the beetles can carry, in the same situation, and not boarding already.
   GroupeDravonel* RiderReadyForPickUp(const cCodedAction* action) const;
 };

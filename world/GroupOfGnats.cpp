@@ -33,6 +33,12 @@ void GroupOfGnats::GoHome() {
   bGoBackToEat = 1;
 }
 
+void GroupOfGnats::ForgetTripHome() {
+  if (!bGoBackToEat) return;
+  bGoBackToEat = 0;
+  ShowIcon();
+}
+
 void GroupOfGnats::OnEnterHomeRoom() {
   ShowIcon();
   bGoBackToEat = 0;

@@ -17,6 +17,9 @@ class GroupOfGnats : public GroupOfFlyingPets {
   void GoHome();
   // Back in the breeding room.
   void OnEnterHomeRoom();
+  // The trip home went with every order: the gnats show again, and their next hunger
+  // sends them home once more.
+  void ForgetTripHome();
 
   int32_t bGoBackToEat = 0;
 };

@@ -88,7 +88,12 @@ void GroupOfWorkers::ExecuteCodedAction() {
       else
         return;
   }
+  const bool scenarioDone = done && iCurrentAction == LEVEL_SCENARIO;
   action = NextOrderToStart(action, done);
+  // A scripted order took the group off the free list (a job keeps it off): carried
+  // out, it leaves a group without a job free again.
+  if (scenarioDone && !(Actions[LEVEL_COLONY].code >= ORDER_FIRST_JOB && Actions[LEVEL_COLONY].code <= ORDER_LAST_JOB))
+    RegisterFree();
   if (!action) return;
   switch (action->code) {
     case ORDER_FLEE: StartFlee(action); break;

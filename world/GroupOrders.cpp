@@ -15,6 +15,8 @@
 #include "insects/InsectFeatures.h"
 #include "net/Reseau.h"
 #include "world/CampCivilized.h"
+#include "world/GroupOfBeetles.h"
+#include "world/GroupOfGnats.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
@@ -108,6 +110,15 @@ void GroupeDravonel::ClearLevel(int32_t level) {
 }
 
 void GroupeDravonel::ClearAllCodedActions() {
+  // A job under way is given up first, as when its code alone is cleared: its counts
+  // fall and the group is filed free again.
+  if (GroupOfWorkers* workers = AsWorkers(this);
+      workers && IsJobCode(Actions[LEVEL_COLONY].code) && (workers->Job.iJobCode != 0 || workers->Job.iJobStep != 0))
+    workers->AbandonJob();
+  // A trip home to eat goes with the orders too.
+  if (auto* beetles = HasKindFlag(KIND_BEETLES) ? dynamic_cast<GroupOfBeetles*>(this) : nullptr)
+    beetles->ForgetTripHome();
+  if (auto* gnats = HasKindFlag(KIND_GNATS) ? dynamic_cast<GroupOfGnats*>(this) : nullptr) gnats->ForgetTripHome();
   for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) ClearLevel(level);
 }
 

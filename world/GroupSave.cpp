@@ -190,6 +190,7 @@ std::string BadGroupBase(const GroupeDravonel& g) {
       if (!std::isfinite(v[i])) return "la position";
   for (float v : {g.Destination[0], g.Destination[1], g.PlanX, g.PlanY, g.WanderCentre[0], g.WanderCentre[1]})
     if (!std::isfinite(v)) return "la destination";
+  if (!IsWanderRadius(g.fWanderRadius)) return "le rayon de promenade";
   return "";
 }
 

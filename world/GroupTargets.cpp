@@ -84,6 +84,10 @@ int32_t GroupeDravonel::FindBestTarget() {
 
 void GroupeDravonel::RemoveFromWorld() {
   if (mort) return;
+  // Beetles that leave the world alive (merged into others, taken out by a script) set
+  // their riders down first; dying ones took them along already.
+  if (auto* beetles = HasKindFlag(KIND_BEETLES) ? dynamic_cast<GroupOfBeetles*>(this) : nullptr)
+    beetles->PutCargoDown();
   DeleteIcon();
   PlayerSelection->ForgetSelectedGroup(Id);
   if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) {

@@ -47,6 +47,11 @@ enum { MOVE_PENDING = 1, MOVE_FOLLOW = 2, MOVE_STILL = 4, NO_WAYPOINT_AIMED = 20
 // What killed the members of a group that KillAllMembers kills.
 enum { DEATH_BY_BLOOD_LUST = 1, DEATH_BY_HUNGER_OR_WINTER = 2, DEATH_BY_SCENARIO = 4 };
 
+// The widest wander radius a group takes from a message or a save: beyond every map and
+// anthill, and small enough for the hold's wandering to scale it in whole numbers.
+constexpr float MAX_WANDER_RADIUS = 1000000.0f;
+inline bool IsWanderRadius(float r) { return r >= 0.0f && r <= MAX_WANDER_RADIUS; }
+
 class GroupeDravonel : public cNetworkedObject, public ObjetMonde {
  public:
   explicit GroupeDravonel(const S_GROUP_CREATION* record);

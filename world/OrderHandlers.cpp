@@ -255,6 +255,15 @@ bool GroupeDravonel::StepBoard(cCodedAction* action) {
   const ObjetMonde* object = ShownObject(action->a);
   GroupeDravonel* carrier = object ? object->lpGroup : nullptr;
   if (!carrier) {
+    // The members already aboard carriers that left the world step down again.
+    const int32_t gone = action->a >= 0.0f && action->a < static_cast<float>(WORLD_ID_NONE)
+                             ? static_cast<int32_t>(action->a)
+                             : WORLD_ID_NONE;
+    ForEachMember(this, [gone](ElementGroupe* m) {
+      if (gone == WORLD_ID_NONE || m->iBeetleID != gone) return;
+      if (m->lpModel) m->lpModel->Unhide(1);
+      m->iBeetleID = -1;
+    });
     ShowIcon();
     return true;
   }

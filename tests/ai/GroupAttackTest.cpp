@@ -225,4 +225,38 @@ TEST_F(GroupAttackTest, RepellingGathersItsGroupsIntoOneArmyOnce) {
   ClosePackArmee();
 }
 
+// The manager deletes an attack's army once fewer than two groups are left in it; the
+// objective then holds no army, and its end leaves alone the army that took the freed
+// memory and id (here the player's numbered one).
+TEST_F(GroupAttackTest, AnAttackForgetsTheArmyTheManagerDeletedAndSparesTheNextOne) {
+  for (const int32_t kind : {0, 6}) {
+    SCOPED_TRACE(kind);
+    InitPackArmee();
+    std::vector<GroupeCombattantesDravonel*> own = Pool(3, 10);
+    GroupeCombattantesDravonel* target = Enemy(2500.0f, 2500.0f, 4, 25);
+    S_ARMY_OBJECTIVE* o = Launched(kind, target, 30);
+    ASSERT_EQ(o->state, S_ARMY_OBJECTIVE::LAUNCHED);
+    ArmeeDravonel* made = o->army;
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetNbGroups(), 3);
+    const void* block = made;
+    made->RemoveGroup(own[0]->Id);
+    made->RemoveGroup(own[1]->Id);
+    lpArmeeManager->Update();
+    ASSERT_EQ(lpArmeeManager->GetFirstArmy(), nullptr) << "an army of one group goes";
+    EXPECT_EQ(o->army, nullptr);
+
+    ASSERT_TRUE(lpArmeeManager->CreateArmy(true));
+    ArmeeDravonel* players = lpArmeeManager->GetFirstArmy();
+    ASSERT_EQ(static_cast<const void*>(players), block) << "the pool gives the freed block again";
+    EXPECT_EQ(o->army, nullptr) << "a newer army is not the objective's";
+    initiative->DeleteObjective(kind, initiative->Lists[kind]->GetFirstSlot());
+    EXPECT_EQ(lpArmeeManager->GetFirstArmy(), players);
+    EXPECT_EQ(lpArmeeManager->dwUsedNumbers, 1u);
+    ClosePackArmee();
+    for (GroupeCombattantesDravonel* g : own) g->mort = 1;
+    target->mort = 1;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // massive attack, on a scripted world where the test moves the groups along.
 #include "ai/RaidKinds.h"
 #include "tests/ai/KindsFixture.h"
+#include "world/GroupOfQueen.h"
 
 namespace {
 
@@ -377,6 +378,97 @@ TEST_F(RaidKindsTest, AMassiveAttackLaunchesAsOneArmyOfTheGroupsItWants) {
   // The nearest groups were taken; the farthest waits in the pool.
   EXPECT_TRUE(InPool(pool[0]));
   EXPECT_EQ(camp->lpFreeFightersListForExt->iNb_Slot_Inserted, 1);
+}
+
+// Who a raid tells, by chat: the general attack warns the local player it targets,
+// unless allied; the blitz (2 while the own anthill has a queen, 6 without) and the
+// massive attack (3) inform the allied local player of a raid on another camp.
+TEST_F(RaidKindsTest, RaidsSendTheirChatMessagesUnderTheAllyRule) {
+  struct Case {
+    const char* what;
+    int32_t kind;
+    bool onPlayer;
+    bool allied;
+    bool ownQueen;
+    int32_t message;
+  };
+  const Case cases[] = {
+      {"general attack on the player", 3, true, false, false, 7},
+      {"general attack on the allied player", 3, true, true, false, -1},
+      {"general attack on another camp", 3, false, true, false, -1},
+      {"blitz told to the ally, with a queen", 4, false, true, true, 2},
+      {"blitz told to the ally, without a queen", 4, false, true, false, 6},
+      {"blitz on another camp, player not allied", 4, false, false, false, -1},
+      {"blitz on the allied player", 4, true, true, false, -1},
+      {"massive attack told to the ally", 5, false, true, false, 3},
+      {"massive attack on another camp, player not allied", 5, false, false, false, -1},
+      {"massive attack on the allied player", 5, true, true, false, -1},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 5, 25, 25, -1, 0), 9);
+    if (c.allied) {
+      camp->SetAllied(HUMAN);
+      human->SetAllied(COMPUTER);
+    }
+    S_GROUP_CREATION record;
+    record.camp = COMPUTER;
+    GroupOfQueen* queen = c.ownQueen ? new GroupOfQueen(&record) : nullptr;
+    anthill->lpQueenGroup = queen;
+    initiative->bFoodShortage = 1;
+    for (int32_t i = 0; i < 2; ++i) Fighter(COMPUTER, 1200.0f + 100.0f * i, 1200.0f);
+    S_ARMY_OBJECTIVE* o = Objective(c.kind, S_ARMY_OBJECTIVE::PROPOSED);
+    o->targetCamp = c.onPlayer ? HUMAN : 9;
+    o->target = o->targetCamp;
+    o->required = 1;
+    o->launchValue = 100;
+    o->x = o->y = 1500.0f;
+    int64_t before[C_ARMY_MANAGER_INITIATIVE::NB_MESSAGE_KINDS];
+    for (int32_t k = 0; k < C_ARMY_MANAGER_INITIATIVE::NB_MESSAGE_KINDS; ++k) before[k] = initiative->LastSent[k];
+    if (c.kind == 3) LaunchGeneralAttack(initiative, o);
+    if (c.kind == 4) LaunchBlitzOnQueen(initiative, o);
+    if (c.kind == 5) LaunchMassiveAttack(initiative, o);
+    ASSERT_EQ(o->state, S_ARMY_OBJECTIVE::LAUNCHED);
+    for (int32_t k = 0; k < C_ARMY_MANAGER_INITIATIVE::NB_MESSAGE_KINDS; ++k)
+      EXPECT_EQ(initiative->LastSent[k] != before[k], k == c.message) << "message " << k;
+    anthill->lpQueenGroup = nullptr;
+  }
+}
+
+// A full list takes no more objectives: none of the raids proposes one, and the groups
+// of a massive attack that no blitz or attack could take go back to the pool rather
+// than stay engaged in an objective that ends.
+TEST_F(RaidKindsTest, FullListsTakeNoRaidAndTheSplitFreesTheGroupsNoneTook) {
+  QueenInRoom();
+  for (const int32_t kind : {0, 3, 4, 5})
+    while (!initiative->IsListFull(kind)) Objective(kind, S_ARMY_OBJECTIVE::PROPOSED);
+  ProposeGeneralAttack(initiative);
+  ProposeBlitzOnQueen(initiative);
+  ProposeMassiveAttack(initiative);
+  for (const int32_t kind : {3, 4, 5}) EXPECT_EQ(ObjectivesOf(kind).size(), 32u) << kind;
+  for (const bool defended : {false, true}) {
+    SCOPED_TRACE(defended ? "with defenders" : "without defenders");
+    if (defended) Fighter(HUMAN, 300.0f, 300.0f);
+    S_ARMY_OBJECTIVE* massive = ObjectivesOf(5)[defended ? 1 : 0];
+    massive->state = 6;
+    massive->target = HUMAN;
+    std::vector<GroupeCombattantesDravonel*> groups;
+    for (int32_t i = 0; i < 3; ++i) groups.push_back(Engaged(massive, 2000.0f, 2000.0f + 10.0f * i));
+    ManageMassiveAttack(initiative, massive);
+    EXPECT_EQ(massive->state, S_ARMY_OBJECTIVE::FINISHED);
+    for (GroupeCombattantesDravonel* g : groups) {
+      EXPECT_TRUE(InPool(g));
+      EXPECT_EQ(g->iObjectiveKind, -1);
+    }
+    EXPECT_EQ(ObjectivesOf(4).size(), 32u);
+    EXPECT_EQ(ObjectivesOf(0).size(), 32u);
+  }
 }
 
 }  // namespace

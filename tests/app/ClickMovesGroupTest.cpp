@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/Options.h"
 #include "insects/ElementGroupe.h"
+#include "mission/VodizoZcenario.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "render/CameraSarvek.h"
@@ -23,6 +24,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/app/MissionFixture.h"
+#include "tests/support/ScriptElement.h"
 #include "ui/GroundSelect.h"
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
@@ -439,4 +441,45 @@ TEST_F(ClickMovesGroupTest, StraightToTheMissionTheQuitKeyClosesTheProgram) {
     iNextPage = -1;
   }
   bStraightToMission = saved;
+}
+
+// A tutorial that waits for the player to select a group ends by the player's own
+// mouse: a click on the group for the wait of type 61; a band drawn around it for 62
+// and 101, which a click alone does not end.
+TEST_F(ClickMovesGroupTest, TutorialWaitsOnASelectionEndByARealClickOrBand) {
+  int sx = 0, sy = 0;
+  GroupeDravonel* group = OwnGroupOnScreen(&sx, &sy);
+  ASSERT_NE(group, nullptr);
+  const struct {
+    const char* line;
+    bool band;
+  } cases[] = {{"61 -1 -1 0 0 A", false}, {"62 -1 -1 0 0 A", true}, {"101 -1 -1 0 0 A -1 -1 -1 -1", true}};
+  constexpr uint32_t waiting = SCENARIO_ACTIVATED, done = SCENARIO_ACTIVATED | SCENARIO_DONE;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ClearSelection();
+    Frames(1);
+    cVodizoZcenarioList list;
+    FireScriptElement(list, c.line, group->Id);
+    list.Update(50);
+    ASSERT_EQ(list.lpScenariolist[0]->m_dwEventState, waiting);
+    LeftClick(sx, sy);
+    list.Update(50);
+    if (!c.band) {
+      EXPECT_EQ(list.lpScenariolist[0]->m_dwEventState, done) << "the click ends it";
+      continue;
+    }
+    EXPECT_EQ(list.lpScenariolist[0]->m_dwEventState, waiting) << "a click is no band";
+    ClearSelection();
+    Post(WM_MOUSEMOVE, sx - 50, sy - 50, 0);
+    Frames(1);
+    Post(WM_LBUTTONDOWN, sx - 50, sy - 50, MK_LBUTTON);
+    Frames(1);
+    Post(WM_MOUSEMOVE, sx + 50, sy + 50, MK_LBUTTON);
+    Frames(2);
+    Post(WM_LBUTTONUP, sx + 50, sy + 50, 0);
+    Frames(2);
+    list.Update(50);
+    EXPECT_EQ(list.lpScenariolist[0]->m_dwEventState, done) << "the band ends it";
+  }
 }

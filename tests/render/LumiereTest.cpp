@@ -345,5 +345,52 @@ TEST_F(LumiereTest, ADisabledPlaceLightIgnoresItsCallsButIsReleased) {
   EXPECT_EQ(off.lpLight, nullptr);
 }
 
+// A key frame without travel time is waited at once: no fade is computed over no time.
+// Lights missing among the letters (B and D without C) are skipped by the updates, the
+// surface view's output and the release of the engine lights.
+TEST_F(LumiereTest, AZeroTravelWaitsAtOnceAndAbsentLightsAreSkipped) {
+  lpGlobals = new cGlobals;
+  folder.Write("INI/LUMIERE.INI",
+               "[B0]\nCouleur=100,0,0\nParcours=0\nTemporisation=1\n"
+               "[B1]\nCouleur=200,0,0\nParcours=2\nTemporisation=1\n"
+               "[D0]\nCouleur=1,1,1\nParcours=1\n[D1]\nCouleur=3,3,3\nParcours=1\n"
+               "[AM0]\nParcours=0\nTemporisation=1\n[AM1]\nParcours=1\n");
+  CreateLumiereManager("LUMIERE.INI");
+  LumiereManager& m = *lpLumiereManager;
+  ASSERT_EQ(m.LumiereMax, 3);
+  ASSERT_EQ(m.TabLumiere[0], nullptr);
+  ASSERT_EQ(m.TabLumiere[2], nullptr);
+  const Lumiere& b = *m.TabLumiere[1];
+  Surface();
+  struct Step {
+    int ms;
+    int from;
+    bool waiting;
+    int r;  // -1: not looked at
+  } steps[] = {
+      {0, 0, true, -1},       // no travel: waiting on key frame 0 at once
+      {999, 0, true, -1},     // its wait of 1 s
+      {1, 1, false, 200},     // on from key frame 1, toward key frame 0
+      {1000, 1, false, 150},  // half way
+      {1000, 1, true, 150},   // arrived: waiting, nothing changes
+      {1000, 0, true, 150},   // on from key frame 0, whose travel takes no time
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.ms);
+    m.Update(s.ms);
+    EXPECT_EQ(b.par_from, s.from);
+    EXPECT_EQ(bool(b.LumiereEnAttente), s.waiting);
+    if (s.r >= 0) {
+      EXPECT_EQ(b.CouleurR, s.r);
+    }
+  }
+  EXPECT_NE(m.TabLumiere[1]->lpLight, nullptr);
+  EXPECT_NE(m.TabLumiere[3]->lpLight, nullptr);
+  ClosePackLumiere();
+  EXPECT_EQ(m.TabLumiere[1]->lpLight, nullptr);
+  EXPECT_EQ(m.TabLumiere[3]->lpLight, nullptr);
+  EXPECT_EQ(Scene()->lights, nullptr);
+}
+
 }  // namespace
 }  // namespace render3d_test

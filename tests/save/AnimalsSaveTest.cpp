@@ -705,6 +705,21 @@ TEST_F(AnimalsSaveTest, TheGroupBlockHoldsItsFieldsAtTheirOffsets) {
     std::vector<BYTE> bytes = stream;
     Put32(bytes, block + at, value);
     EXPECT_EQ(Load(bytes, 1, GroupeDravonel__SaveLoad, g), loads) << at << " " << value;
+  }  // The wander radius a patrol keeps is a distance within the world.
+  const auto bits = [](float f) {
+    int32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    return v;
+  };
+  for (const auto& [radius, loads] :
+       std::vector<std::pair<float, bool>>{{300.0f, true},
+                                           {0.0f, true},
+                                           {-1.0f, false},
+                                           {4e6f, false},
+                                           {std::numeric_limits<float>::infinity(), false}}) {
+    std::vector<BYTE> bytes = stream;
+    Put32(bytes, block + 252, bits(radius));
+    EXPECT_EQ(Load(bytes, 1, GroupeDravonel__SaveLoad, g), loads) << radius;
   }
 }
 

@@ -30,4 +30,31 @@ TEST(Globals, RecordLivesFromInitToClose) {
   EXPECT_EQ(lpGlobals, nullptr);
 }
 
+// Right after a mission's start the record holds its start values, whatever the last
+// mission left in its own: no frame time yet, the period of the day just changed (the
+// ambient sound picks it up), no key awaited, the buttons up.
+TEST(Globals, AMissionStartsWithTheRecordsStartValues) {
+  TempDataFolder folder;
+  folder.Write("INI/RACECLASS.INI", "[0]\r\nclass=Ouvriere\r\nrace=1\r\ncaste=2\r\n");
+  for (int mission = 0; mission < 2; ++mission) {
+    SCOPED_TRACE(mission == 0 ? "first mission" : "next mission");
+    InitPackGlobals();
+    ASSERT_NE(lpGlobals, nullptr);
+    EXPECT_EQ(lpGlobals->iElapsed, 0);
+    EXPECT_EQ(lpGlobals->iRealElapsed, 0);
+    EXPECT_EQ(lpGlobals->iLeftButton, 0);
+    EXPECT_EQ(lpGlobals->iRightButton, 0);
+    EXPECT_EQ(lpGlobals->bWaitForKey, 0);
+    EXPECT_EQ(lpGlobals->iDayPeriod, 0);
+    EXPECT_EQ(lpGlobals->bDayPeriodChanged, 1);
+    // What the mission's frames leave behind.
+    lpGlobals->iElapsed = lpGlobals->iRealElapsed = 50;
+    lpGlobals->iLeftButton = 1;
+    lpGlobals->bWaitForKey = 1;
+    lpGlobals->iDayPeriod = 3;
+    lpGlobals->bDayPeriodChanged = 0;
+    ClosePackGlobals();
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/Statistiques.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
@@ -14,12 +15,17 @@
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "surface/Niveau.h"
 #include "tests/ui/Colours.h"
 #include "tests/ui/IhmFixture.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
+#include "ui/InterfaceJeu.h"
+#include "world/CampCivilized.h"
 #include "world/Niveaux.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -256,6 +262,154 @@ TEST_F(ControlCallbacksTest, QuitButtonLeavesByTheMenuOrTheNetwork) {
   ClosePackReseau();
   SoloMenuPage = -1;
   iNextPage = -1;
+}
+
+// A control of the root's list is kept by the test: a button whose row is `row`.
+template <class B>
+std::unique_ptr<B> ButtonOfRow(int32_t row) {
+  std::unique_ptr<B> button(new B(nullptr, nullptr));
+  button->SetManager(new C_CONTROL_MANAGER(row, button.get()));
+  return button;
+}
+
+// The zoom buttons (rows 11 and 12) zoom the camera of the view shown while they are
+// held: the outdoor camera by plus (11) or minus (12) its step, the anthill camera the
+// other way; sliding off a held button stops it.
+TEST_F(ControlCallbacksTest, ZoomButtonsZoomTheShownViewsCameraWhileHeld) {
+  CameraSarvekliere inside;
+  inside.AH_ZOOMSPEED = 2.0f;
+  lpCameraSarvekliere = &inside;
+  CameraSarvek outside{CameraSarvek::S_RECORD_ONLY{}};
+  outside.OUTCAM_ZOOM_SPEED = 5.0f;
+  lpCameraSarvek = &outside;
+  const struct {
+    int32_t row;
+    int state;
+    float outdoor, anthill;
+  } cases[] = {{11, STATE_SURFACE, 5.0f, 0.0f},
+               {12, STATE_SURFACE, -5.0f, 0.0f},
+               {11, STATE_ANTHILL, 0.0f, -2.0f},
+               {12, STATE_ANTHILL, 0.0f, 2.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " state " << c.state);
+    ResetStateMachine();
+    PushState(c.state);
+    std::unique_ptr<BoutonPoussoir> button = ButtonOfRow<BoutonPoussoir>(c.row);
+    ihm->SetPressedControl(button.get());
+    Raise(button.get(), CONTROL_EVENT_LBUTTON_DOWN);
+    EXPECT_EQ(outside.fZoomSpeed, c.outdoor);
+    EXPECT_EQ(inside.fZoomSpeed, c.anthill);
+    Raise(button.get(), CONTROL_EVENT_MOUSE_LEAVE);
+    EXPECT_EQ(outside.fZoomSpeed + inside.fZoomSpeed, 0.0f) << "slid off";
+    Raise(button.get(), CONTROL_EVENT_MOUSE_ENTER);
+    EXPECT_EQ(outside.fZoomSpeed, c.outdoor) << "back on";
+    EXPECT_EQ(inside.fZoomSpeed, c.anthill) << "back on";
+    Raise(button.get(), CONTROL_EVENT_LBUTTON_UP);
+    EXPECT_EQ(outside.fZoomSpeed, 0.0f);
+    EXPECT_EQ(inside.fZoomSpeed, 0.0f);
+    ihm->SetPressedControl(nullptr);
+  }
+  lpCameraSarvek = nullptr;
+}
+
+// The statistics buttons: the three group switches (rows 20 to 22) show one group at a
+// time, and the series buttons (18, 19) step the group's shown series round its ends.
+TEST_F(ControlCallbacksTest, StatisticsSwitchesPickTheGroupAndTheArrowsStepItsSeriesRoundTheEnds) {
+  ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 5, 0, 0, -1, 0), 0);
+  CampJoueur = 0;
+  cStatistiques* stats = lpTheCamps->GetCivilizedCamp(0)->lpStatistiques;
+  ASSERT_NE(stats, nullptr);
+  std::unique_ptr<C_SWITCH_BUTTON> growth = ButtonOfRow<C_SWITCH_BUTTON>(20);
+  std::unique_ptr<C_SWITCH_BUTTON> rate = ButtonOfRow<C_SWITCH_BUTTON>(21);
+  std::unique_ptr<C_SWITCH_BUTTON> score = ButtonOfRow<C_SWITCH_BUTTON>(22);
+  std::unique_ptr<BoutonPoussoir> previous = ButtonOfRow<BoutonPoussoir>(18);
+  std::unique_ptr<BoutonPoussoir> next = ButtonOfRow<BoutonPoussoir>(19);
+  EXPECT_TRUE(growth->IsOn()) << "the growth switch starts on and current";
+  EXPECT_FALSE(rate->IsOn());
+  EXPECT_EQ(ihm->lpSwitchButton, growth.get());
+
+  const struct {
+    C_SWITCH_BUTTON* pressed;
+    int32_t group;
+    bool redrawn;
+  } switches[] = {{rate.get(), E_STATS_RATE, true},
+                  {rate.get(), E_STATS_RATE, false},
+                  {score.get(), E_STATS_SCORE, true},
+                  {growth.get(), E_STATS_GROWTH, true}};
+  for (const auto& c : switches) {
+    SCOPED_TRACE(c.group);
+    stats->bDrawTitle = 0;
+    Raise(c.pressed, CONTROL_EVENT_LBUTTON_DOWN);
+    EXPECT_EQ(stats->iCurrentGroupOfStats, c.group);
+    EXPECT_EQ(stats->bDrawTitle, c.redrawn ? 1 : 0);
+    EXPECT_EQ(ihm->lpSwitchButton, c.pressed);
+    for (C_SWITCH_BUTTON* b : {growth.get(), rate.get(), score.get()}) EXPECT_EQ(b->IsOn(), b == c.pressed);
+  }
+
+  for (const int32_t group : {E_STATS_GROWTH, E_STATS_RATE, E_STATS_SCORE}) {
+    SCOPED_TRACE(group);
+    stats->iCurrentGroupOfStats = group;
+    const int32_t n = stats->NbSeries(group);
+    ASSERT_GT(n, 1);
+    stats->SelectedSeries[group] = 0;
+    stats->bDrawTitle = 0;
+    Raise(previous.get(), CONTROL_EVENT_LBUTTON_UP);
+    EXPECT_EQ(stats->SelectedSeries[group], n - 1) << "back from the first to the last";
+    EXPECT_EQ(stats->bDrawTitle, 1);
+    Raise(next.get(), CONTROL_EVENT_LBUTTON_UP);
+    EXPECT_EQ(stats->SelectedSeries[group], 0) << "on from the last to the first";
+    Raise(next.get(), CONTROL_EVENT_LBUTTON_UP);
+    EXPECT_EQ(stats->SelectedSeries[group], 1);
+    Raise(previous.get(), CONTROL_EVENT_LBUTTON_UP);
+    EXPECT_EQ(stats->SelectedSeries[group], 0);
+  }
+  ihm->lpSwitchButton = nullptr;
+  C_THE_CAMPS_ClosePack();
+}
+
+// The view button (row 8) closes an open panel before it switches the view.
+TEST_F(ControlCallbacksTest, TheViewButtonClosesAnOpenPanelFirst) {
+  auto* list = static_cast<C_LISTBUTTON_CONTROL*>(ihm->FindByName("units"));
+  list->OnLButtonDown();
+  ASSERT_EQ(ihm->lpOpenPanel, Panel("units"));
+  std::unique_ptr<BoutonPoussoir> view = ButtonOfRow<BoutonPoussoir>(8);
+  Raise(view.get(), CONTROL_EVENT_LBUTTON_UP);
+  EXPECT_EQ(ihm->lpOpenPanel, nullptr);
+  EXPECT_FALSE(list->IsOn());
+}
+
+// The map zoom buttons (rows 13 in, 14 out) zoom the map of the control panel's tab
+// while they are held: the surface map on tab 0, the anthill map on tab 1.
+TEST_F(ControlCallbacksTest, MapZoomButtonsZoomTheMapOfTheTabWhileHeld) {
+  folder.Write("INI/MINIMAP.INI", "[Minimap]\r\nTailleX=180\r\nTailleY=78\r\n");
+  Niveau level;
+  level.SetSize(16);
+  lpCodageNiveau = &level;
+  const int32_t savedSide = iTailleNiveau;
+  iTailleNiveau = 16;
+  InterfaceJeu = new cInterfaceJeu;
+  Minimap& map = InterfaceJeu->MiniMap;
+  const struct {
+    int32_t row, tab, surface, anthill;
+  } cases[] = {{13, 0, -1, 0}, {14, 0, 1, 0}, {13, 1, 0, -1}, {14, 1, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " tab " << c.tab);
+    ihm->iCurrentTab = c.tab;
+    std::unique_ptr<BoutonPoussoir> button = ButtonOfRow<BoutonPoussoir>(c.row);
+    ihm->SetPressedControl(button.get());
+    Raise(button.get(), CONTROL_EVENT_LBUTTON_DOWN);
+    EXPECT_EQ(map.iZoomSpeed, c.surface);
+    EXPECT_EQ(map.iAHZoomSpeed, c.anthill);
+    Raise(button.get(), CONTROL_EVENT_LBUTTON_UP);
+    EXPECT_EQ(map.iZoomSpeed, 0);
+    EXPECT_EQ(map.iAHZoomSpeed, 0);
+    ihm->SetPressedControl(nullptr);
+  }
+  delete InterfaceJeu;
+  InterfaceJeu = nullptr;
+  lpCodageNiveau = nullptr;
+  iTailleNiveau = savedSide;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/world/GroupsFixture.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfBurst.h"
+#include "world/GroupOfGnats.h"
 
 namespace {
 
@@ -343,9 +344,9 @@ TEST_F(BeetlesTest, CanCarryOnlyItsOwnCampsOrdinaryGroups) {
   const struct {
     GroupeDravonel* group;
     bool carried;
-  } cases[] = {{riders, true},         {workers.get(), true}, {burst.get(), true},
-               {foreign.get(), false}, {gnats.get(), false},  {others.get(), false},
-               {keepers.get(), false}, {beetles, false},      {nullptr, false}};
+  } cases[] = {{riders, true},         {workers.get(), false}, {burst.get(), true},
+               {foreign.get(), false}, {gnats.get(), false},   {others.get(), false},
+               {keepers.get(), false}, {beetles, false},       {nullptr, false}};
   for (const auto& c : cases) EXPECT_EQ(beetles->CanCarry(c.group), c.carried) << (c.group ? c.group->iGroupCode : 0);
   riders->SetKindFlag(KIND_ARMY);
   EXPECT_FALSE(beetles->CanCarry(riders));
@@ -394,6 +395,118 @@ TEST_F(BeetlesTest, BeetlesCarryARiderGroupThroughTheGroupSteps) {
     EXPECT_EQ(m->iBeetleID, -1);
     EXPECT_LT(std::hypot(m->x - 1200.0f, m->y - 900.0f), 40.0f);
   }
+}
+
+// Groups that never carry out a board order (workers, whatever a script names) are
+// not picked up: the beetles would wait for them for good, deaf to every order.
+TEST_F(BeetlesTest, APickUpOfGroupsThatNeverBoardEndsAtOnce) {
+  for (const int32_t code : {GROUP_WORKERS, GROUP_GNATS, GROUP_BEETLES}) {
+    SCOPED_TRACE(code);
+    GroupeDravonel* walkers = Make(code, 500, 300);
+    cCodedAction* order = Give(ORDER_PICK_UP, static_cast<float>(walkers->Id));
+    beetles->bAirborne = 0;
+    beetles->dwBeetleState = GroupOfBeetles::LANDED;
+    EXPECT_TRUE(beetles->StepPickUpGroup(order));
+    EXPECT_EQ(beetles->dwBeetleState, GroupOfBeetles::IDLE);
+    EXPECT_TRUE(beetles->IsCodeActionAllowed());
+    EXPECT_NE(walkers->Actions[LEVEL_PLAYER].code, ORDER_BOARD);
+    walkers->RemoveFromWorld();
+  }
+}
+
+// Whatever wipes the trip home (a player's order, an anthill order on the way, a
+// script clearing every order), the pets show again and go home the next time they
+// must eat.
+TEST_F(BeetlesTest, ATripHomeWipedByAnotherOrderLetsThePetsGoHomeAgain) {
+  auto* gnats = dynamic_cast<GroupOfGnats*>(Make(GROUP_GNATS, 600, 300));
+  ASSERT_NE(gnats, nullptr);
+  const auto goingHome = [&](bool beetleCase) { return beetleCase ? beetles->bGoingHome : gnats->bGoBackToEat; };
+  const struct {
+    const char* what;
+    bool beetleCase;
+    int32_t level;  // -1: every order cleared
+  } cases[] = {{"beetles, a player's order", true, LEVEL_PLAYER},
+               {"beetles, an anthill order", true, LEVEL_ANTHILL_AI},
+               {"beetles, a script", true, -1},
+               {"gnats, a script", false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupeDravonel* pets = c.beetleCase ? static_cast<GroupeDravonel*>(beetles) : gnats;
+    const auto goHome = [&] { c.beetleCase ? beetles->GoHome() : gnats->GoHome(); };
+    beetles->iRoomPlace = gnats->iRoomPlace = 4;
+    goHome();
+    ASSERT_EQ(goingHome(c.beetleCase), 1);
+    ASSERT_EQ(pets->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
+    if (c.level < 0)
+      pets->ClearAllCodedActions();
+    else
+      pets->SetCodedAction(ORDER_MOVE, c.level, 900, 900, 0);
+    EXPECT_TRUE(pets->Actions[LEVEL_COLONY].IsEmpty());
+    EXPECT_EQ(goingHome(c.beetleCase), 0);
+    EXPECT_TRUE(pets->IsIconShown());
+    goHome();
+    EXPECT_EQ(pets->Actions[LEVEL_COLONY].code, ORDER_GO_TO_PLACE);
+    EXPECT_EQ(goingHome(c.beetleCase), 1);
+    c.beetleCase ? beetles->OnEnterHomeRoom() : gnats->OnEnterHomeRoom();
+    pets->ClearAllCodedActions();
+  }
+}
+
+// Beetles carrying a group that leave the world another way than by dying (merged into
+// other beetles, taken out by a script) set their riders down where they are.
+TEST_F(BeetlesTest, CarryingBeetlesMergedAwayOrRemovedSetTheirRidersDown) {
+  for (const bool merged : {true, false}) {
+    SCOPED_TRACE(merged ? "merged away" : "removed");
+    Board();
+    ASSERT_EQ(riders->bAboard, 1);
+    beetles->Barycentre[0] = 610, beetles->Barycentre[1] = 330;
+    if (merged) {
+      auto* others = dynamic_cast<GroupOfBeetles*>(Make(GROUP_BEETLES, 600, 320));
+      ASSERT_TRUE(others->DoMerge(beetles->Id));
+      ASSERT_EQ(beetles->mort, 1);
+    } else {
+      beetles->RemoveFromWorld();
+    }
+    EXPECT_EQ(riders->bAboard, 0);
+    EXPECT_EQ(riders->iCarrierID, -1);
+    EXPECT_EQ(riders->iSituation, 0);
+    EXPECT_TRUE(riders->IsIconShown());
+    for (ElementGroupe* m : MembersOf(riders)) {
+      EXPECT_EQ(m->iBeetleID, -1);
+      EXPECT_NEAR(m->x, 610.0f, 60.0f);
+    }
+    beetles = dynamic_cast<GroupOfBeetles*>(Make(GROUP_BEETLES, 400, 300));
+  }
+}
+
+// The deafness of beetles whose riders board lasts as long as the pick-up: a script
+// that clears every order of theirs makes them hear orders again.
+TEST_F(BeetlesTest, BeetlesWhosePickUpIsClearedHearOrdersAgain) {
+  cCodedAction* order = Give(ORDER_PICK_UP, static_cast<float>(riders->Id));
+  (void)order;
+  beetles->dwBeetleState = GroupOfBeetles::PICKUP_BOARDING;
+  beetles->SetCodeActionAllowed(0);
+  beetles->ClearAllCodedActions();
+  beetles->ExecuteCodedAction();
+  EXPECT_TRUE(beetles->IsCodeActionAllowed());
+  EXPECT_EQ(beetles->dwBeetleState, GroupOfBeetles::IDLE);
+  beetles->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 900, 900, 0);
+  EXPECT_EQ(beetles->Actions[LEVEL_PLAYER].code, ORDER_MOVE);
+}
+
+// Riders part aboard beetles that leave the world before all are aboard step down
+// again: none stays marked aboard a carrier that is gone.
+TEST_F(BeetlesTest, RidersPartAboardBeetlesThatLeaveStepDownAgain) {
+  std::vector<ElementGroupe*> walking = MembersOf(riders);
+  walking[0]->x = beetles->Barycentre[0], walking[0]->y = beetles->Barycentre[1];
+  riders->SetCodedAction(ORDER_BOARD, LEVEL_PLAYER, static_cast<float>(beetles->Id), 0, 0);
+  cCodedAction* board = &riders->Actions[LEVEL_PLAYER];
+  EXPECT_FALSE(riders->StepBoard(board));
+  ASSERT_EQ(walking[0]->iBeetleID, beetles->Id);
+  beetles->RemoveFromWorld();
+  EXPECT_TRUE(riders->StepBoard(board));
+  for (ElementGroupe* m : walking) EXPECT_EQ(m->iBeetleID, -1);
+  EXPECT_EQ(riders->bAboard, 0);
 }
 
 }  // namespace

@@ -113,6 +113,23 @@ TEST_F(NetworkOrdersTest, EveryKindCarriesItsFieldsLittleEndianAfterItsObjectsAd
   EXPECT_EQ(a->bIsInBloodLust, 0);
 }
 
+// An order sent while the group heard orders, that comes at its turn when the group
+// hears none (beetles whose riders are boarding), is dropped as it would have been
+// when given.
+TEST_F(NetworkOrdersTest, AnOrderArrivingWhileTheGroupHearsNoneIsDropped) {
+  loopback = true;
+  a->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 50.0f, 60.0f, 0);
+  a->SetCodedAction(ORDER_GUARD, LEVEL_COLONY, 1.0f, 2.0f, 0);
+  a->SetCodeActionAllowed(0);
+  RunSteps(DELAY);
+  EXPECT_EQ(a->Actions[LEVEL_PLAYER].code, ORDER_NONE);
+  EXPECT_EQ(a->Actions[LEVEL_COLONY].code, ORDER_GUARD) << "nothing was wiped";
+  a->SetCodeActionAllowed(1);
+  a->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 50.0f, 60.0f, 0);
+  RunSteps(DELAY);
+  EXPECT_EQ(a->Actions[LEVEL_PLAYER].code, ORDER_MOVE);
+}
+
 TEST_F(NetworkOrdersTest, OnlyTheColonysTheComputersAndThePlayersLevelsTravelTheOthersAreStoredAtOnce) {
   for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) {
     sent.clear();
@@ -306,6 +323,8 @@ TEST_F(NetworkOrdersTest, AMessageFromAPlayerWhoMayNotSendItOrBadlyMadeChangesNo
        Payload().Order(ORDER_PATROL, LEVEL_PLAYER, 1, 2, 0).F32(5).F32(6).F32(kNaN), false},
       {"patrol, centre infinite", 0, NET_GROUP_ORDER, Address(a),
        Payload().Order(ORDER_PATROL, LEVEL_PLAYER, 1, 2, 0).F32(kInf).F32(6).F32(7), false},
+      {"patrol, radius beyond every map", 0, NET_GROUP_ORDER, Address(a),
+       Payload().Order(ORDER_PATROL, LEVEL_PLAYER, 1, 2, 0).F32(5).F32(6).F32(4e6f), false},
       {"targets, right", 0, NET_GROUP_ORDER, Address(a),
        Payload().Order(ORDER_ATTACK, LEVEL_PLAYER, 8194.0f, 3, 0).I32(1).I32(guest->Id), true},
       {"33 targets", 0, NET_GROUP_ORDER, Address(a),
@@ -377,6 +396,8 @@ TEST_F(NetworkOrdersTest, AMessageFromAPlayerWhoMayNotSendItOrBadlyMadeChangesNo
       {"patrol, right", 0, NET_ARMY_PATROL, Address(m), Payload().I32(armyId).F32(1).F32(2).F32(3).F32(4).F32(5), true},
       {"patrol, negative radius", 0, NET_ARMY_PATROL, Address(m),
        Payload().I32(armyId).F32(1).F32(2).F32(3).F32(4).F32(-5), false},
+      {"patrol, radius beyond every map", 0, NET_ARMY_PATROL, Address(m),
+       Payload().I32(armyId).F32(1).F32(2).F32(3).F32(4).F32(4e6f), false},
       {"patrol short", 0, NET_ARMY_PATROL, Address(m), Payload().I32(armyId).F32(1).F32(2).F32(3).F32(4), false},
       {"hold, right", 0, NET_ARMY_HOLD, Address(m), Payload().I32(armyId).F32(1).F32(2), true},
       {"hold another's army", 1, NET_ARMY_HOLD, Address(m), Payload().I32(armyId).F32(1).F32(2), false},

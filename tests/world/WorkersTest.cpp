@@ -405,4 +405,40 @@ TEST_F(WorkersTest, KeepingTheWorkersInCallsBackTheGatherersAndTheIdleOutsideOnl
   home->LetWorkersOut();
 }
 
+// Every way a job's order goes ends the job: clearing all the orders (a pick-up's
+// riders, a script) lowers the counts the job raised and files the group free again.
+TEST_F(WorkersTest, ClearingEveryOrderGivesTheJobUp) {
+  GroupOfWorkers* g = Workers();
+  roomB->NbWorkersForMaintenance = 1;
+  StartJob(g, 16);
+  ASSERT_EQ(FreeCount(), 0);
+  g->ClearAllCodedActions();
+  EXPECT_EQ(roomB->NbWorkersForMaintenance, 0);
+  EXPECT_EQ(Lowered(), std::vector<std::string>{"C_AH_THE_WORK_PREFERENCES::LowerJobCount 4"});
+  EXPECT_EQ(g->Job.iJobCode, 0);
+  EXPECT_EQ(g->bFree, 1);
+  EXPECT_EQ(FreeCount(), 1);
+  for (int32_t level = 0; level < NB_ORDER_LEVELS; ++level) EXPECT_TRUE(g->Actions[level].IsEmpty()) << level;
+}
+
+// A scripted order takes a free group off the free list while it runs; once it is
+// carried out the group is free again, unless a job waits at its own level.
+TEST_F(WorkersTest, AScriptedOrderCarriedOutFilesAFreeGroupFreeAgain) {
+  for (const bool job : {false, true}) {
+    SCOPED_TRACE(job ? "with a job" : "free");
+    GroupOfWorkers* g = Workers();
+    if (job) StartJob(g, 16);
+    const int32_t before = FreeCount();
+    // A join of nothing is carried out at its first step.
+    g->SetCodedAction(ORDER_JOIN, LEVEL_SCENARIO, 9000.0f, 0.0f, 0);
+    EXPECT_EQ(g->bFree, 0);
+    EXPECT_EQ(FreeCount(), job ? before : before - 1);
+    g->ExecuteCodedAction();
+    EXPECT_TRUE(g->Actions[LEVEL_SCENARIO].IsEmpty());
+    EXPECT_EQ(g->bFree, job ? 0 : 1);
+    EXPECT_EQ(FreeCount(), before);
+    EXPECT_EQ(g->Actions[LEVEL_COLONY].code, job ? 16 : ORDER_NONE);
+  }
+}
+
 }  // namespace
