@@ -396,6 +396,8 @@ int SaveLoadWorkState(C_FILE_CHUNKED* stream, void* object) {
   int bytes = s.Scratch(&count, 4);
   if (s.IsLoading() && !stream->Failed() && !Within(count, 0, int32_t{C_AH_THE_ANTHILLS::NB_CAMPS}))
     return Refuse(s, std::to_string(count) + " etats de travail");
+  // Each anthill has one record: a second naming the same camp is refused.
+  std::vector<const C_AH_THE_WORK_PREFERENCES*> read;
   for (int32_t i = 0; i < count && !stream->Failed(); ++i) {
     C_AH_THE_WORK_PREFERENCES* w = s.IsSaving() ? all[static_cast<size_t>(i)] : nullptr;
     int32_t camp = w ? w->iCamp : -1;
@@ -404,6 +406,8 @@ int SaveLoadWorkState(C_FILE_CHUNKED* stream, void* object) {
     if (s.IsLoading()) {
       const C_AH_ANTHILL* anthill = anthills->GetAnthill(camp);
       w = anthill ? anthill->m_cWorkThePreferences : nullptr;
+      if (std::find(read.begin(), read.end(), w) != read.end()) w = nullptr;
+      read.push_back(w);
     }
     if (!w) return Refuse(s, "l'etat de travail du camp " + std::to_string(camp));
     int32_t cursors[NB_WORK_PREFERENCES];

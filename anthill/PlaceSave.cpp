@@ -14,6 +14,7 @@
 #include "anthill/TheAnthills.h"
 #include "render/Animation.h"
 #include "save/RecordsSave.h"
+#include "world/CorridorBlocking.h"
 
 namespace {
 using anthill_save::Finite;
@@ -97,7 +98,9 @@ int C_AH_PLACE::C_AH_PLACE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     int32_t state = junction->StateTemp, keeper = junction->GetDoorkeeperID();
     bytes += s.Scratch(&state, 4) + s.Scratch(&keeper, 4);
     if (s.IsSaving() || stream->Failed()) continue;
-    if (!Within(state, C_AH_JUNCTION::STATE_NOTHING, C_AH_JUNCTION::STATE_BUILT) ||
+    // A door held by a group (and its twin) is saved blocked, with the group as its
+    // keeper: it loads so, and the group's own record takes the door back.
+    if (!Within(state, C_AH_JUNCTION::STATE_NOTHING, JUNCTION_STATE_BLOCKED) ||
         !(keeper == -1 || Within(keeper, 0, NB_WORLD_IDS - 1)))
       return Refuse(s, what + ": la jonction " + std::to_string(i));
     junction->StateTemp = state;

@@ -76,6 +76,11 @@ void ShowLoadingPicture() {
 // to close.
 S_WORLD_START RefusedLoad;
 
+// Whether the mission's frame has run since its start: a mission left from its
+// briefing, which opens over it before its first frame, was never played, and the
+// player's last game stays as it was.
+bool bMissionEntered = false;
+
 // The refused save's mission is left for fresh menus on the main page, and the player
 // is told, in the menus' words, which file was refused and why: one box, the reader's
 // own words being in the trace already.
@@ -213,6 +218,7 @@ void DropMissionWorld(bool played) {
 // frame leaves for the menus and says so.
 void MainGeneral() {
   RefusedLoad = S_WORLD_START{};
+  bMissionEntered = false;
   const S_WORLD_START start = NewMissionWorld().Start();
   if (start.bRefused) {
     const std::string said = "MainGeneral : " + start.szPath + " : " + start.szReason;
@@ -228,6 +234,7 @@ void MainGeneral() {
 // Whenever the mission state is on top, the view to play goes over it; when a view
 // is popped the other one comes next.
 void MainGeneral_Frame() {
+  bMissionEntered = true;
   if (RefusedLoad.bRefused) {
     LeaveRefusedMission();
     return;
@@ -256,7 +263,7 @@ void MainGeneral_Frame() {
 void CloseSarvekJeu() {
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
   bFinMission = 1;
-  // A refused save's level was never played: it is neither told nor kept; one refused
-  // at its header set nothing up, so nothing closes.
-  DropMissionWorld(!RefusedLoad.bRefused);
+  // A refused save's level was never played, nor one left from its briefing: it is
+  // neither told nor kept; one refused at its header set nothing up, so nothing closes.
+  DropMissionWorld(!RefusedLoad.bRefused && bMissionEntered);
 }

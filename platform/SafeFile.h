@@ -1,11 +1,18 @@
 // Writing a player's or the game's file so that a failure never costs the file it
 // replaces.
 //
-// The bytes go to a temporary file in the same folder (the name followed by ".tmp");
-// every write is checked, the data is flushed to the disk and the close checked, and
-// only then is the temporary file renamed over the old one. Any failure on the way
-// removes the temporary file and leaves the old file exactly as it was; the error
-// names the file and the step that failed.
+// The bytes go to a temporary file in the same folder, "<name>.<process id>.<six
+// letters or digits>.tmp", made anew for each write: it is created only where no file
+// or link stands, so that it never reuses a file nor follows a link planted in its
+// place. Every write is checked, the data is flushed to the disk and the close
+// checked, and only then is the temporary file renamed over the old one. Any failure
+// on the way removes the temporary file and leaves the old file exactly as it was;
+// the error names the file and the step that failed.
+//
+// A program ended on the way (killed, or the machine stopped) leaves its temporary
+// file behind: the next write in that folder removes the temporaries of processes
+// that no longer run, and the "<name>.tmp" that earlier versions wrote for the file
+// it writes.
 //
 // Names are those the game writes (".\SAVEGAME\Bob\cmp.ftc") or host paths; both go
 // through ResolvePath. A name that is a symbolic link replaces the file it points to.
@@ -50,6 +57,9 @@ class cSafeFile {
   bool bCommitted = false;
   std::string szError;
 };
+
+// The six letters or digits of each new temporary name; tests put names of their own.
+extern std::string (*SafeFileTemporaryLetters)();
 
 // Past the process's file-size limit a write would end the program by a signal, in
 // the middle of a save and with its temporary file left beside the old one; with the

@@ -135,10 +135,16 @@ void Riviere::AnimateTexture(Riviere* river, int ms) {
   if (river) river->Animate(ms);
 }
 
+int32_t Riviere::NextWavePhase(int32_t phase) {
+  static_assert(WAVE_REWIND % WAVE_PERIOD == 0 && WAVE_PERIOD % 128 == 0);
+  if (phase > INT32_MAX - PHASE_STEP) phase -= WAVE_REWIND;
+  return phase + PHASE_STEP;
+}
+
 void Riviere::Animate(int ms) {
   iTimer += ms;
   while (iTimer > STEP_MS) {
-    iWavePhase += PHASE_STEP;
+    iWavePhase = NextWavePhase(iWavePhase);
     iTexturePhase += PHASE_STEP;
     if (iTexturePhase > TEXTURE_CYCLE - 1) iTexturePhase -= TEXTURE_CYCLE;
     iTimer -= STEP_MS;

@@ -18,6 +18,18 @@ class Riviere {
   static constexpr float MIN_TARGET = -4.0f;
   static constexpr float MAX_TARGET = 21.0f;
   static constexpr float STILL_LEVEL = 5.0f;  // at or below it the water neither ripples nor animates
+  // The ripples' sine has a period of 1024 phase units and the sway's cosine one of 128:
+  // the wave phase counts on unwrapped, and only where the next step would pass the
+  // int32 range does it go back by WAVE_REWIND, a whole number of both periods, which
+  // leaves the water as it was.
+  enum : int32_t { WAVE_PERIOD = 1024, WAVE_REWIND = 1 << 30 };
+  // The wave phase one step on.
+  static int32_t NextWavePhase(int32_t phase);
+  // Whether a loaded level and target lie where play keeps them: the target within
+  // MIN_TARGET .. MAX_TARGET, the level, which starts at 0 and eases toward the target,
+  // likewise; the wave phase counts up from 0.
+  static bool IsPlayedLevel(float level) { return level >= MIN_TARGET && level <= MAX_TARGET; }
+  static bool IsPlayedWavePhase(int32_t phase) { return phase >= 0; }
 
   // Reads ZEDI.INI [RiviereDetails] FadeTo and loads the tile model ".\O3D\5_5.O3D";
   // throws the model's load error when it cannot.
@@ -51,7 +63,7 @@ class Riviere {
   int32_t bCanChangeRiverLevel = 1;
   float fLevel = 0.0f;
   float fTarget = MIN_TARGET;
-  int32_t iWavePhase = 0;     // +16 a step, never wrapped
+  int32_t iWavePhase = 0;     // +16 a step (see NextWavePhase)
   int32_t iTexturePhase = 0;  // +16 a step, modulo 768: frame pair and cross-fade weight
   uint16_t* lpTexture = nullptr;
   int32_t iTextureWidth = 0;

@@ -180,7 +180,10 @@ int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   int bytes = s.Scratch(&canChange, 4);
   bytes += block.Move(s);
   if (s.IsSaving() || Failed(stream)) return bytes;
-  if (!Within(canChange, 0, 1) || !block.Finite(0, 2) || !Within(block.I(12), 0, Riviere::TEXTURE_CYCLE - 1)) {
+  // Every value within the range play keeps it in (a value out of range is also one
+  // that is not finite).
+  if (!Within(canChange, 0, 1) || !Riviere::IsPlayedLevel(block.F(0)) || !Riviere::IsPlayedLevel(block.F(4)) ||
+      !Riviere::IsPlayedWavePhase(block.I(8)) || !Within(block.I(12), 0, Riviere::TEXTURE_CYCLE - 1)) {
     s.Refuse("Probleme: riviere invalide\n");
     return 0;
   }

@@ -1,4 +1,5 @@
 // The camps in a saved game and in the network state.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/CampCivilized.h"
+#include "world/GroupOfPrincess.h"
 #include "world/GroupPreyPredator.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/TheCamps.h"
@@ -60,6 +62,27 @@ int FighterPointers(C_FILE_CHUNKED* stream, void* list) {
 
 int PrincessIds(C_FILE_CHUNKED* stream, void* list) {
   return C_SLOTLIST__SaveLoad(stream, static_cast<C_SLOTLIST<int32_t>*>(list));
+}
+
+// The princess groups, loaded before the camps, learn again which slot of their camp's
+// list holds them, so that each takes herself off it when she goes, as in a game never
+// saved. An entry that names no princess of the camp, or one named twice, is refused:
+// play lists each princess once, and the list loses her when she goes.
+std::string BindPrincesses(const C_CAMP_CIVILIZED& camp) {
+  const C_SLOTLIST<int32_t>* list = camp.lpListOfIDOfPrincesses;
+  if (!list) return "";
+  std::vector<GroupOfPrincess*> bound;
+  for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
+    const int32_t* id = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+    auto* princess =
+        id && Within(*id, 0, NB_WORLD_IDS - 1) ? dynamic_cast<GroupOfPrincess*>(GetObjetMonde(*id)) : nullptr;
+    if (!princess || princess->Camp != camp.iCamp || std::find(bound.begin(), bound.end(), princess) != bound.end())
+      return "la princesse " + std::to_string(id ? *id : -1);
+    bound.push_back(princess);
+  }
+  for (int32_t slot = list->GetFirstSlot(), i = 0; slot != -1; slot = list->GetNextSlot(slot), ++i)
+    bound[static_cast<size_t>(i)]->iPrincessSlot = slot;
+  return "";
 }
 
 // What a loaded civilized camp says it is, against its slot and the set-up's camp.
@@ -181,6 +204,11 @@ int C_CAMP_CIVILIZED::C_CAMP_CIVILIZED__SaveLoad(C_FILE_CHUNKED* stream, void* o
   bytes += s.ChunkCall(CHUNK__CAMP, FighterPointers, camp->lpFreeFightersListForExt);
   bytes += s.ChunkCall(CHUNK__CAMP, FighterPointers, camp->lpNotFreeFightersListForExt);
   bytes += s.ChunkCall(CHUNK__CAMP_PRINCESS_LST, PrincessIds, camp->lpListOfIDOfPrincesses);
+  if (loading && !stream->Failed())
+    if (const std::string bad = BindPrincesses(*camp); !bad.empty()) {
+      s.Refuse("Probleme: camp invalide: " + bad + "\n");
+      return 0;
+    }
 
   if (!loading)
     return bytes + CT_SAVELOAD__STL_VECTOR__SaveLoad(stream, &camp->ControlledZoneIds, MAX_CONTROLLED_ZONES);

@@ -23,7 +23,9 @@
 #include "tests/anthill/SavedAnthillFixture.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
+#include "world/CorridorBlocking.h"
 #include "world/GroupOfBeetles.h"
+#include "world/GroupOfDoorkeepers.h"
 #include "world/GroupOfGourds.h"
 #include "world/GroupOfPets.h"
 #include "world/GroupOfQueen.h"
@@ -372,6 +374,44 @@ TEST_F(AnthillSaveTest, AColonyComesBackFieldByFieldAndSavesTheSameBytes) {
   EXPECT_EQ(loaded->NbBuildingRooms, 2);
   EXPECT_EQ(loaded->lpQueenGroup, nullptr) << "a dead queen stays dead";
   EXPECT_EQ(SaveAnthills(), saved);
+}
+
+// A doorkeeper group holding the door from the eggs room into its corridor: the door
+// and its twin come back blocked with the group as their keeper, save the same bytes
+// again, and the group's record finds them to free them.
+TEST_F(AnthillSaveTest, ADoorHeldByAGroupComesBackBlockedUnderItsKeeper) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  auto* keepers = NewGroup<GroupOfDoorkeepers>();
+  C_CORRIDOR_BLOCKING_MODE& door = *keepers->lpBlocking;
+  door.SetAnthill(CAMP);
+  door.SetPlace(EGGS_ROOM);
+  for (int32_t j = 0; j < NB_JUNCTIONS; ++j)
+    if (const C_AH_JUNCTION* out = anthill->GetBuiltPlace(EGGS_ROOM)->GetJunction(j);
+        out && out->Adjacent == builtCorridor)
+      door.SetDoor(j);
+  door.Block();
+  ASSERT_NE(door.GetDoor(), nullptr);
+  ASSERT_NE(door.GetTwinDoor(), nullptr);
+  ASSERT_EQ(door.GetTwinDoor()->StateTemp, JUNCTION_STATE_BLOCKED);
+  const std::string before = Dump(*anthill);
+  const std::vector<BYTE> saved = SaveAnthills();
+
+  std::string reason;
+  ASSERT_TRUE(LoadAnthills(saved, &reason)) << reason;
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  EXPECT_EQ(Dump(*anthill), before);
+  for (const C_AH_JUNCTION* side : {door.GetDoor(), door.GetTwinDoor()}) {
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->StateTemp, JUNCTION_STATE_BLOCKED);
+    EXPECT_EQ(side->GetDoorkeeperID(), keepers->GetId());
+  }
+  EXPECT_EQ(SaveAnthills(), saved);
+  door.Unblock();
+  for (const C_AH_JUNCTION* side : {door.GetDoor(), door.GetTwinDoor()}) {
+    EXPECT_EQ(side->StateTemp, C_AH_JUNCTION::STATE_BUILT);
+    EXPECT_EQ(side->GetDoorkeeperID(), -1);
+  }
 }
 
 TEST_F(AnthillSaveTest, TheQueuesAndTablesLieInTheFormatsOrder) {
@@ -1046,6 +1086,40 @@ TEST_F(AnthillSaveTest, TheWorkPreferencesKeepTheirBuildTurnAndTheZonesTheyFound
     EXPECT_FALSE(LoadAnthills(bytes, &reason)) << f.name;
     EXPECT_NE(reason.find(f.reason), std::string::npos) << f.name << ": " << reason;
   }
+}
+
+}  // namespace written_anthill_test
+
+namespace written_anthill_test {
+
+// Each anthill has one record of its work state: a second record naming a camp already
+// read is refused, as a record of no anthill is.
+TEST_F(AnthillSaveTest, TwoWorkStatesOfOneCampAreRefused) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  constexpr int32_t OTHER = 8;
+  lpTheAnthills->CreateAnthill(3, 3, 100.0f, 100.0f, OTHER);
+  ASSERT_NE(lpTheAnthills->GetAnthill(OTHER), nullptr);
+  anthill->m_cWorkThePreferences->ZoneReachable.clear();
+  const std::vector<BYTE> saved = SaveAnthills();
+  ASSERT_TRUE(LoadAnthills(saved));
+
+  // Body: the count, then each record: its camp, ten cursors, its count of zones (none).
+  const size_t body = ChunkAt(saved, CHUNK__AH_WORK_STATE) + CHUNK_HEADER_SIZE;
+  const auto word = [](const std::vector<BYTE>& bytes, size_t at) {
+    int32_t value;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+  };
+  const size_t second = 4 + 4 + 4 * NB_WORK_PREFERENCES + 4;
+  ASSERT_EQ(word(saved, body), 2);
+  ASSERT_EQ(word(saved, body + 4), CAMP);
+  ASSERT_EQ(word(saved, body + second), OTHER);
+  std::vector<BYTE> twice = saved;
+  std::memcpy(twice.data() + body + second, &CAMP, 4);
+  std::string reason;
+  EXPECT_FALSE(LoadAnthills(twice, &reason));
+  EXPECT_NE(reason.find("etat de travail du camp 0"), std::string::npos) << reason;
 }
 
 }  // namespace written_anthill_test

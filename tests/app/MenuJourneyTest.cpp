@@ -18,6 +18,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
+#include "frontend/MenuEffects.h"
 #include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
@@ -322,6 +323,49 @@ class SavedJourneyTest : public MenuJourneyTest {
     Frames(2);
   }
 };
+
+// A mission left from its briefing was never played: left by Back or by Esc, it keeps
+// the player's last game byte for byte, and on a folder without one writes none, so
+// that "Continue the last game" stays greyed.
+TEST_F(SavedJourneyTest, LeavingABriefingKeepsThePlayersLastGame) {
+  const std::string last = folder.Path() + "/SAVEGAME/J/LastSave.SAV";
+  const std::string older("an older game\0with its own bytes", 32);
+  const struct {
+    const char* way;
+    bool esc;
+    bool kept;
+  } cases[] = {
+      {"Back", false, true}, {"Esc", true, true}, {"Back, none kept", false, false}, {"Esc, none kept", true, false}};
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    std::filesystem::remove(last);
+    if (c.kept) folder.Write("SAVEGAME/J/LastSave.SAV", older);
+    if (first) {
+      IntoTheBriefing();
+      ASSERT_FALSE(HasFatalFailure());
+      first = false;
+    } else {
+      // From the main menu: the campaign, its first mission, its video skipped.
+      for (int i = 0; i < 3; ++i) Click(1);
+      Key(VK_SPACE);
+      ASSERT_EQ(Stack(), "2 4");
+      ASSERT_EQ(Page(), BriefingPage);
+    }
+    if (c.esc)
+      PlatformKey(VK_ESCAPE, false);
+    else
+      Click(3);
+    ASSERT_EQ(Stack(), "4");
+    EXPECT_EQ(Page(), MainPage);
+    if (c.kept) {
+      EXPECT_EQ(folder.Read("SAVEGAME/J/LastSave.SAV"), older);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(last));
+      EXPECT_FALSE(LastSaveExists());
+    }
+  }
+}
 
 TEST_F(SavedJourneyTest, AGameSavedInPlayComesBackFromTheMainMenusLoadPage) {
   PushState(STATE_INTRO_VIDEOS);

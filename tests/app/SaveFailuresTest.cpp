@@ -40,8 +40,8 @@ TEST(SaveFailures, AWritePastTheFileSizeLimitFailsAndKeepsTheOldSave) {
   EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
   for (const char* name : {"F.SAV", "LastSave.SAV"}) {
     EXPECT_EQ(Contents(PlayerFolder(folder) + "/" + name), "old save") << name;
-    EXPECT_FALSE(fs::exists(PlayerFolder(folder) + "/" + name + ".tmp")) << name;
   }
+  EXPECT_TRUE(TemporaryFilesIn(PlayerFolder(folder)).empty());
 }
 
 // A save asked for at the end that cannot take its place (a folder stands there) ends

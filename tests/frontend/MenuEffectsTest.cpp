@@ -272,9 +272,10 @@ TEST_F(MenuPlayerTest, ErasingAPlayerRemovesItsNameSavesAndFolder) {
 // player stays listed, so its saves and folder stay too.
 TEST_F(MenuPlayerTest, ErasingKeepsTheSavesWhenTheNamesFileCannotBeRewritten) {
   folder.Write("INI/PlayerNames.txt", "J\nAnna\n");
-  folder.Write("INI/PlayerNames.txt.tmp/x", "");
+  folder.Write(FixedTemporaryName::Of("INI/PlayerNames.txt") + "/x", "");
   folder.Write("SAVEGAME/J/a.SAV", "x");
   std::snprintf(szPlayerName, sizeof szPlayerName, "J");
+  const FixedTemporaryName fixed;
   EXPECT_FALSE(ErasePlayerName());
   EXPECT_EQ(folder.Read("INI/PlayerNames.txt"), "J\nAnna\n");
   EXPECT_EQ(folder.Read("SAVEGAME/J/a.SAV"), "x");

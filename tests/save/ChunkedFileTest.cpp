@@ -234,7 +234,7 @@ TEST_F(ChunkedFile, ANamedFileIsWrittenWholeAtCloseWithTheBytesOfAMemoryStream) 
     EXPECT_TRUE(out.Failed());
   }
   EXPECT_TRUE(folder.Read("game.sav") == written);
-  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/game.sav.tmp"));
+  EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty());
   ClearMessageBoxRecords();
 
   // Read back whole from the file.

@@ -426,17 +426,22 @@ TEST_F(SaveLoadFixture, FileFailuresAreOutcomesNotExceptions) {
 
 TEST_F(SaveLoadFixture, AFailedSaveLeavesThePreviousOneWhole) {
   const std::vector<BYTE> previous = SaveTheSavedGame("kept.sav");
-  // Something in the way of the file the save is written into first.
-  folder.Write("kept.sav.tmp/x", "");
+  // Something in the way of the file the save is written into first, under every
+  // name it tries.
+  const std::string inTheWay = FixedTemporaryName::Of("kept.sav");
+  folder.Write(inTheWay + "/x", "");
   kRunning.Apply();
-  EXPECT_EQ(lpSaveLoad->Save("kept.sav").iResult, S_SAVELOAD_OUTCOME::FAILED);
+  {
+    FixedTemporaryName fixed;
+    EXPECT_EQ(lpSaveLoad->Save("kept.sav").iResult, S_SAVELOAD_OUTCOME::FAILED);
+  }
   EXPECT_EQ(ReadBytes(folder.Path() + "/kept.sav"), previous);
 
   // A save that succeeds replaces the file and leaves nothing beside it.
-  std::filesystem::remove_all(folder.Path() + "/kept.sav.tmp");
+  std::filesystem::remove_all(folder.Path() + "/" + inTheWay);
   ASSERT_TRUE(lpSaveLoad->Save("kept.sav").Done());
   EXPECT_NE(ReadBytes(folder.Path() + "/kept.sav"), previous);
-  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/kept.sav.tmp"));
+  EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty());
   ASSERT_TRUE(lpSaveLoad->Load("kept.sav").Done());
   EXPECT_EQ(Header::Now().name, kRunning.name);
 }
@@ -456,7 +461,7 @@ TEST_F(SaveLoadFixture, ASaveCutPartWayKeepsThePreviousOneAndNamesIt) {
     }
     EXPECT_EQ(cut.iResult, S_SAVELOAD_OUTCOME::FAILED);
     EXPECT_EQ(ReadBytes(folder.Path() + "/kept.sav"), previous);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/kept.sav.tmp"));
+    EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty());
     EXPECT_EQ(cut.szReason.rfind("Probleme a l'ecriture du fichier!\n", 0), 0u) << cut.szReason;
     EXPECT_NE(cut.szReason.find("kept.sav not written"), std::string::npos) << cut.szReason;
     EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr);

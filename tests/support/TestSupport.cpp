@@ -12,7 +12,28 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/SafeFile.h"
+
 namespace fs = std::filesystem;
+
+FixedTemporaryName::FixedTemporaryName() : previous(SafeFileTemporaryLetters) {
+  SafeFileTemporaryLetters = [] { return std::string("XXXXXX"); };
+}
+
+FixedTemporaryName::~FixedTemporaryName() { SafeFileTemporaryLetters = previous; }
+
+std::string FixedTemporaryName::Of(const std::string& path) {
+  return path + "." + std::to_string(::getpid()) + ".XXXXXX.tmp";
+}
+
+std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
+  }
+  return names;
+}
 
 FileSizeLimit::FileSizeLimit(uint64_t bytes) {
   rlimit previous{};

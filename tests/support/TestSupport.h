@@ -31,6 +31,24 @@ inline void Put32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
 
+// While it lives, every temporary file the safe writer makes has the letters "XXXXXX"
+// in its name, so that a test can put something in its way.
+class FixedTemporaryName {
+ public:
+  FixedTemporaryName();
+  ~FixedTemporaryName();
+  FixedTemporaryName(const FixedTemporaryName&) = delete;
+  FixedTemporaryName& operator=(const FixedTemporaryName&) = delete;
+  // The temporary file of a path: "<path>.<this process>.XXXXXX.tmp".
+  static std::string Of(const std::string& path);
+
+ private:
+  std::string (*previous)();
+};
+
+// The names of a folder's entries that end in ".tmp": what a write left behind.
+std::vector<std::string> TemporaryFilesIn(const std::string& folder);
+
 // While it lives, files may grow to `bytes` only: a write past it fails (EFBIG, the
 // signal it would raise ignored), the way a full disk cuts a write part-way.
 class FileSizeLimit {

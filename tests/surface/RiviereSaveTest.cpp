@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "save/SaveLoad.h"
@@ -82,6 +84,51 @@ TEST_F(RiviereSave, ALockOtherThan0Or1ALevelNotFiniteOrAPhasePastItsCycleIsRefus
     EXPECT_FALSE(memory_save::Load(forged, Riviere__SaveLoad, loaded)) << at;
     EXPECT_EQ(loaded->fLevel, 1.25f) << at;
     EXPECT_EQ(loaded->bCanChangeRiverLevel, 1) << at;
+  }
+}
+
+// Play keeps the target within -4 .. 21, the level, which eases toward it from 0, within
+// the same range, and the wave phase at 0 or above: a value past either edge is refused
+// and the river keeps its own; the edges themselves come back.
+TEST_F(RiviereSave, EveryValueIsHeldToTheRangePlayKeepsItIn) {
+  saved->fLevel = 2.0f, saved->fTarget = 6.0f, saved->iWavePhase = 32;
+  const std::vector<BYTE> stream = memory_save::Save(Riviere__SaveLoad, saved);
+  const auto bits = [](float f) { return std::bit_cast<int32_t>(f); };
+  constexpr size_t LEVEL = 4, TARGET = 8, WAVES = 12;
+  const struct {
+    const char* what;
+    size_t at;
+    int32_t value;
+    bool taken;
+  } cases[] = {
+      {"a target of 1000", TARGET, bits(1000.0f), false},
+      {"a target of -500", TARGET, bits(-500.0f), false},
+      {"a target just past 21", TARGET, bits(std::nextafter(21.0f, 22.0f)), false},
+      {"a target just below -4", TARGET, bits(std::nextafter(-4.0f, -5.0f)), false},
+      {"a level of 1e30", LEVEL, bits(1e30f), false},
+      {"a level of -4.5", LEVEL, bits(-4.5f), false},
+      {"a wave phase below 0", WAVES, -16, false},
+      {"the lowest wave phase", WAVES, INT32_MIN, false},
+      {"a target of 21", TARGET, bits(21.0f), true},
+      {"a target of -4", TARGET, bits(-4.0f), true},
+      {"a level of 21", LEVEL, bits(21.0f), true},
+      {"a level of -4", LEVEL, bits(-4.0f), true},
+      {"a wave phase of 0", WAVES, 0, true},
+      {"the highest wave phase", WAVES, INT32_MAX, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loaded->fLevel = 1.25f, loaded->fTarget = 3.0f, loaded->iWavePhase = 48;
+    std::vector<BYTE> forged = stream;
+    Put32(forged, c.at, c.value);
+    EXPECT_EQ(memory_save::Load(forged, Riviere__SaveLoad, loaded), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(memory_save::Save(Riviere__SaveLoad, loaded), forged);
+    } else {
+      EXPECT_EQ(loaded->fLevel, 1.25f);
+      EXPECT_EQ(loaded->fTarget, 3.0f);
+      EXPECT_EQ(loaded->iWavePhase, 48);
+    }
   }
 }
 

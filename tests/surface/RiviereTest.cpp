@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -137,6 +138,31 @@ TEST_F(RiviereTest, AtFiveTheWaterIsStillAndJustAboveItRipples) {
   river->iTimer = 0;
   Riviere::AnimateTexture(river, 50);
   EXPECT_EQ(Heights(tile), now);
+}
+
+// Near the int32 limit the wave phase steps back by whole periods of the ripples and
+// the sway instead of overflowing: the water moves as it would have.
+TEST_F(RiviereTest, TheWavePhaseNeverOverflowsAndTheWaterMovesOnTheSame) {
+  Make(0);
+  const ObjetSarvek3D* tile = river->AddTile(1, 1)->lpObjet;
+  const uint16_t frames[4] = {1, 2, 3, 4};
+  GiveTexture(frames);
+  river->fLevel = river->fTarget = 10.0f;
+  const int32_t highest = INT32_MAX - 8;
+  // One step from the same phase within the first period, then from the highest.
+  river->iWavePhase = highest % Riviere::WAVE_PERIOD;
+  river->iTimer = 1;
+  Riviere::AnimateTexture(river, 50);
+  const std::vector<float> expected = Heights(tile);
+  river->iWavePhase = highest;
+  river->iTimer = 1;
+  Riviere::AnimateTexture(river, 50);
+  EXPECT_GE(river->iWavePhase, 0);
+  EXPECT_EQ(river->iWavePhase % Riviere::WAVE_PERIOD, (highest % Riviere::WAVE_PERIOD + 16) % Riviere::WAVE_PERIOD);
+  EXPECT_EQ(Heights(tile), expected);
+  // Below the limit it counts on as before.
+  EXPECT_EQ(Riviere::NextWavePhase(INT32_MAX - 16), INT32_MAX);
+  EXPECT_EQ(Riviere::NextWavePhase(4096), 4112);
 }
 
 TEST_F(RiviereTest, TheVisibleFrameCrossFadesBetweenTheRippleFrames) {

@@ -4,6 +4,7 @@
 // sites and truncated streams are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "save/SaveLoad.h"
 #include "tests/ai/AIFixture.h"
 #include "tests/ai/SaveChunk.h"
+#include "world/GroupOfPrincess.h"
 #include "world/GroupPreyPredator.h"
 #include "world/GroupeCombattantesDravonel.h"
 
@@ -89,7 +91,7 @@ class CampSaveTest : public AIFixture {
     fighter = Group<GroupeCombattantesDravonel>(COMPUTER);
     for (int32_t i = 0; i < 3; ++i) camp->lpFreeFightersListForAH->InsertElement();
     *camp->lpFreeFightersListForAH->C_SLOTLIST_GetPointeurOnSlot(2) = fighter;
-    *camp->lpListOfIDOfPrincesses->C_SLOTLIST_GetPointeurOnSlot(camp->lpListOfIDOfPrincesses->InsertElement()) = 703;
+    princess = Group<GroupOfPrincess>(COMPUTER);
 
     C_CAMP_CIVILIZED* second = lpTheCamps->GetCivilizedCamp(SECOND_HUMAN);
     second->lpStatistiques->Series(0, 0)->iCurrentValue = 77;
@@ -112,6 +114,7 @@ class CampSaveTest : public AIFixture {
 
   std::vector<GroupeDravonel*> groups;
   GroupeCombattantesDravonel* fighter = nullptr;
+  GroupOfPrincess* princess = nullptr;
   Scope scope;
 };
 
@@ -119,7 +122,7 @@ TEST_F(CampSaveTest, EveryCampComesBackOverTheSetUpAndSavesAgainToTheSameBytes) 
   Populate();
   const int32_t wildGroup3 = static_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(WILD))->GetGroup(3)->GetId();
   const std::vector<int32_t> fighters = Ids(camp->lpFightersList);
-  ASSERT_EQ(fighters.size(), 2u) << "a new fighter group lists itself";
+  ASSERT_EQ(fighters.size(), 3u) << "a new fighter group and the princess list themselves";
   const std::vector<BYTE> stream = Save(C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
 
   SetUpAgain();
@@ -155,7 +158,7 @@ TEST_F(CampSaveTest, EveryCampComesBackOverTheSetUpAndSavesAgainToTheSameBytes) 
   EXPECT_EQ(loaded->lpFreeFightersListForAH->iNb_Slot_Inserted, 3);
   EXPECT_EQ(*loaded->lpFreeFightersListForAH->C_SLOTLIST_GetPointeurOnSlot(2), fighter);
   EXPECT_EQ(*loaded->lpFreeFightersListForAH->C_SLOTLIST_GetPointeurOnSlot(0), nullptr);
-  EXPECT_EQ(*loaded->lpListOfIDOfPrincesses->C_SLOTLIST_GetPointeurOnSlot(0), 703);
+  EXPECT_EQ(*loaded->lpListOfIDOfPrincesses->C_SLOTLIST_GetPointeurOnSlot(0), princess->GetId());
 
   // The computer camp of race 4 keeps its own kind and race, without caste lists.
   C_CAMP_CIVILIZED* other = lpTheCamps->GetCivilizedCamp(SECOND_COMPUTER);
@@ -291,6 +294,52 @@ TEST_F(CampSaveTest, ASkirmishLoadMarksEachEntranceOverItsPlainCell) {
   ASSERT_EQ(Load(stream, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps), "");
   EXPECT_EQ(sol->lpNiveau->GetCellKind(10, 10), 142 + 8 + 5);
   EXPECT_EQ(sol->lpNiveau->GetCellKind(3, 3), 5);
+}
+
+// The princess groups are loaded before the camps, outside every list: each takes back
+// the slot of her camp's list that holds her, and leaves it when she goes, as in a game
+// never saved. A list naming no princess of its camp, or one twice, is refused.
+TEST_F(CampSaveTest, ALoadedPrincessLeavesHerCampsListWhenSheGoes) {
+  const auto drop = [this](GroupOfPrincess* group) {
+    groups.erase(std::find(groups.begin(), groups.end(), group));
+    delete group;
+  };
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 4, 20, 20, -1, 0), SECOND_COMPUTER);
+  GroupOfPrincess* first = Group<GroupOfPrincess>(COMPUTER);
+  GroupOfPrincess* second = Group<GroupOfPrincess>(COMPUTER);
+  ASSERT_EQ(camp->GetPrincessGroupCount(), 2);
+  const int32_t firstSlot = first->iPrincessSlot, secondSlot = second->iPrincessSlot;
+  const std::vector<BYTE> stream = Save(C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
+  SetUpAgain();
+  first->iPrincessSlot = second->iPrincessSlot = -1;
+  ASSERT_EQ(Load(stream, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps), "");
+  C_CAMP_CIVILIZED* loaded = lpTheCamps->GetCivilizedCamp(COMPUTER);
+  ASSERT_EQ(loaded->GetPrincessGroupCount(), 2);
+  EXPECT_EQ(first->iPrincessSlot, firstSlot);
+  EXPECT_EQ(second->iPrincessSlot, secondSlot);
+  drop(first);
+  EXPECT_EQ(loaded->GetPrincessGroupCount(), 1);
+  drop(second);
+  EXPECT_EQ(loaded->GetPrincessGroupCount(), 0) << "the camp no longer stands by a princess";
+
+  fighter = Group<GroupeCombattantesDravonel>(COMPUTER);
+  const char* const forged[] = {"a fighter group", "no group", "a princess twice", "a princess of another camp"};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(forged[k]);
+    SetUpAgain();
+    camp = lpTheCamps->GetCivilizedCamp(COMPUTER);
+    GroupOfPrincess* listed = Group<GroupOfPrincess>(COMPUTER);
+    const int32_t named = k == 0   ? fighter->GetId()
+                          : k == 1 ? 703
+                          : k == 2 ? listed->GetId()
+                                   : Group<GroupOfPrincess>(HUMAN)->GetId();
+    *camp->lpListOfIDOfPrincesses->C_SLOTLIST_GetPointeurOnSlot(camp->lpListOfIDOfPrincesses->InsertElement()) = named;
+    const std::vector<BYTE> bad = Save(C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
+    SetUpAgain();
+    const std::string reason = Load(bad, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
+    EXPECT_NE(reason.find("la princesse " + std::to_string(named)), std::string::npos) << reason;
+    drop(listed);
+  }
 }
 
 TEST_F(CampSaveTest, TheNetworkStateBringsTheCampsBackWithoutObserversIntoAFreshManager) {
