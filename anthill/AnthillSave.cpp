@@ -1,6 +1,12 @@
 // The anthills in a saved game: the table of anthills by camp, and each anthill's
 // rows in their fixed order. A load builds new anthills beside the running ones and
 // only puts them in their place once the whole chunk was accepted.
+//
+// A check chunk that is missing or of another id, or a value out of its range, refuses
+// the whole game (one box naming the file), and the running anthills stay: the rows
+// have no lengths of their own, so past such a fault every later row lands in the
+// wrong field, and an anthill kept with its set-up values in place of the saved ones
+// would be another game than the one saved, reported as loaded.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -467,8 +473,12 @@ int C_AH_THE_ANTHILLS::C_AH_THE_ANTHILLS__SaveLoad(C_FILE_CHUNKED* stream, void*
   }
   int bytes = C_MULTICLASSLIST__SaveLoad(stream, &anthills->lpMultiClassList, 1u << MULTICLASS_ANTHILL);
   // After the anthills, the material count the construction sites share, which their
-  // pictures follow, then the places' group lists; older saves lack either or both,
-  // and leave the count as it was and the lists as the load files them.
+  // pictures follow, then three chunks of what the rows above do not hold: the places'
+  // group lists (0x4452), the groups working for each lay cycle (0x4453) and the work
+  // preferences' turn and known zones (0x4454); without them a loaded game would walk,
+  // free and build otherwise than the saved one. Each is read only while the chunk has
+  // bytes left, so older saves that lack some or all of them still load: the count
+  // stays as it was and the rest is rebuilt as the load files the groups.
   if (lpSaveLoad->IsSaving())
     return bytes + lpSaveLoad->Scratch(&iLastNbMaterialForConstruction, 4) +
            lpSaveLoad->ChunkCall(CHUNK__AH_GROUP_LISTS, SaveLoadGroupLists, anthills) +

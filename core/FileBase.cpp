@@ -26,6 +26,10 @@ C_FILE_BASE::C_FILE_BASE(const S_FILE_OPEN& d)
     std::memcpy(name, d.szName, sizeof(name));
     name[255] = 0;
     if (d.iMode == 0) {
+      // A file that cannot be opened throws here ("Fichier::Fichier : OUVERTURE" with
+      // the name) instead of showing a box and going on as an empty stream: an empty
+      // stream would read as a file of zeros, and a save's load tells a file it could
+      // not open from a damaged one by this text, in one box of its own.
       lpReader = new Fichier(name);
     } else if (d.iMode == 1) {
       lpWriter = (d.dwFlags & S_FILE_OPEN::REPLACE_WHOLE) ? new FichierEcriture(name, FichierEcriture::REPLACE_WHOLE{})

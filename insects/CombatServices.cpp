@@ -47,8 +47,8 @@ void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp,
 void SendArmyChatMessage(int32_t camp, int32_t kind) {
   const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
   C_ARMY_MANAGER_INITIATIVE* initiative = c && c->IA_Manager ? c->IA_Manager->lp_manager_initiative.get() : nullptr;
-  // The line names the race of the local player, whose workers were struck.
-  if (initiative) initiative->SendChatMessage(kind, lpTheCamps->GetCampRace(CampJoueur));
+  // The line names the striking camp's own race: its texts boast of who struck.
+  if (initiative) initiative->SendChatMessage(kind, lpTheCamps->GetCampRace(camp));
 }
 int32_t GetMultiplayerModuleFlags() { return lpLevelSetup ? lpLevelSetup->iModules : 0; }
 void AddToScore(int32_t camp, int32_t counter, int32_t amount) {

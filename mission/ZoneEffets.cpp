@@ -418,7 +418,9 @@ int C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(C_FILE_CHUNKED* stream, void* o
     }
   }
   if (!list) return 0;
-  // The saved effects replace those of a game running when the load came.
+  // The saved effects replace those of a game running when the load came: a mission's
+  // set-up makes none, so only a game loaded over a running one has any, and keeping
+  // them would add to the saved game effects it never had.
   for (std::unique_ptr<C_ZoneEffets>& slot : list->Active) slot.reset();
   list->iNbActive = 0;
   for (const S_SAVED_EFFECT& e : effects) {

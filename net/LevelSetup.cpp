@@ -272,6 +272,10 @@ int C_LEVEL_SETUP::CreateStartUnit(const char* model, int camp, int x, int y) {
 void StarGameRezo() {
   C_LEVEL_SETUP* setup = lpLevelSetup;
   if (!setup) return;
+  // A set-up the game cannot be played on (more camps than the level has start points
+  // or than there are players, or no camp at all) ends on the disconnection page with
+  // the reason in the trace, rather than giving a camp a start point the level lacks
+  // or a camp no one plays; every machine makes the same check on the same set-up.
   if (const std::string reason = setup->CheckCamps(); !reason.empty()) {
     EndOnDisconnection(reason);
     return;

@@ -656,6 +656,10 @@ void ClosePackFont() {
   }
 }
 
+// The queued texts are not part of a saved game: its chunks have no place for them, and
+// they are what the screen shows, not the world. A loaded game starts from those the
+// mission's set-up queued (the panel's counters); a message or title showing at the
+// save is not shown again.
 void ClearPackFont() {
   for (cFont* f : lpPolices)
     if (f) f->VideTextes();

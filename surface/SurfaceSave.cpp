@@ -207,6 +207,9 @@ int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 // ---------------------------------------------------------------------------------
 // The calendar
 
+// The runs keep their sizes and offsets; five words that the seasons leave at 0 carry
+// clocks the calendar alone does not give back (below), so that a loaded game goes
+// on as the saved one would. A save that holds 0 there starts those clocks afresh.
 int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
@@ -252,6 +255,10 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     for (int k = 0; k < 6; ++k) read[r][k] = rects.I(24 * r + 4 * k);
   const int32_t season = calendar.I(8), day = calendar.I(12), days = calendar.I(16);
   // The day's curves divide by the number of days: it must be the running calendar's.
+  // A calendar of another length (SEASONS.INI changed since the save) is refused, not
+  // taken: the statistics keep one value a day for the year the mission started with
+  // (their own saved rows refuse a year of another length), and a year of other days
+  // would leave their graphs short of days or with days never filled.
   // Without a calendar, the default one (no day) is read and checked all the same.
   const char* bad = nullptr;
   if (!Flag(flags.B(0)) || !Flag(flags.B(1)) || !Flag(calendar.B(60)))
@@ -886,6 +893,9 @@ int32_t FirstItemWithoutRoom(const std::vector<cImage>& records, const std::vect
 
 }  // namespace
 
+// After the items and the four numbers that close the list, the chunk holds the
+// sections' counts, each item's slot in its zone's table and the zones' chains of
+// slots (each explained below); older saves end before any of them and still load.
 int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;

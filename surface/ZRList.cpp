@@ -176,6 +176,9 @@ int32_t cZRList::LoadZonesBytes(std::span<const uint8_t> bytes, const char* path
     zone->ComputeCentre();
     zone->RegisterInGrid();
     if (auto* fm = dynamic_cast<cZRFoodMaterial*>(zone)) {
+      // A food or material zone that allows no resource type has nothing to grow its
+      // items from (the draw of an item's type would never end): it is left out of
+      // the level, its slot empty, with a trace.
       if (!fm->HasAllowedType()) {
         WriteLog((std::string(path) + " : zone " + std::to_string(i) + " allows no resource type: refused\n").c_str());
         for (int32_t cell : zone->Cells) RemoveZoneFromCell(static_cast<int32_t>(i), cell);
@@ -197,6 +200,8 @@ std::string GetLevelIniName() {
   cIniFile misstp((iniFolder + "MISSTP.INI").c_str(), nullptr, 64);
   char name[64];
   misstp.GetString("LEVEL", "FILENAME", "NULL", name);
+  // A FILENAME that is not a bare file name (a folder, a drive, "..") is not followed
+  // out of the level's folder: the level's own LEVEL.INI is read instead.
   const bool bare =
       name[0] && !std::strpbrk(name, "\\/:") && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
   if (!bare || std::strcmp(name, "NULL") == 0) std::strcpy(name, "LEVEL.INI");
@@ -241,7 +246,10 @@ void cZRList::Update(int32_t dt) {
     lplpResourceList[static_cast<size_t>(i)] = nullptr;
   }
   // The spawn steps run about every 500 ms and are given the time since they last
-  // ran, so that the wild animals keep to their yearly timetable.
+  // ran, so that the wild animals keep to their yearly timetable: a zone spreads its
+  // year's groups over the year by its spawn period, and given one frame's time every
+  // half second its timer would run ten times slower than the year, so that most of
+  // a year's groups would never come.
   iTimeSinceSpawnStep += dt;
   if (iSpawnAccumulator == 0) {
     for (int32_t i = 0; i < GetNbSlots(); ++i)

@@ -470,7 +470,10 @@ void Minimap::UpdateVisibility() {
       if (anthill && (camp == CampJoueur || anthill->GetNbPlayerGroupsInside() > 0))
         disk(static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f, 16);
     }
-  // The box a mission script keeps free of fog, seen from its middle.
+  // The box a mission script keeps free of fog, seen from its middle. RevealDisk's 16
+  // spans 16 fog columns either side of the middle row and 8 rows up and down: a fog
+  // column is half as wide as a row is tall, so this is a round disk of 200 world units
+  // (two level cells) of radius, the same disk as an anthill's.
   if (sol && sol->bNoFog) {
     const float* box = sol->NoFogBox;
     disk((box[0] + box[2]) / 2.0f, (box[1] + box[3]) / 2.0f, 16);
