@@ -93,7 +93,8 @@ int InitiativeClocks(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_ARMY_MANAGER_INITI
     }
     return s.Scratch(words, sizeof words);
   }
-  if (stream->BytesLeftInChunk() != sizeof words) {
+  // The army manager's census may follow.
+  if (stream->BytesLeftInChunk() < sizeof words) {
     s.Refuse("Probleme: objectifs invalides: " + std::to_string(stream->BytesLeftInChunk()) + " octets d'horloges\n");
     return 0;
   }
@@ -119,6 +120,34 @@ int InitiativeClocks(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_ARMY_MANAGER_INITI
     sent = static_cast<int64_t>(static_cast<uint64_t>(w[0]) | static_cast<uint64_t>(w[1]) << 32);
     w += 2;
   }
+  return 0;
+}
+
+// What the manager's last alert found, which only its next alert makes again: the
+// winter state and the own and enemy group counts of the census, three words after the
+// objectives' clocks, which older saves lack (the manager then keeps what the set-up
+// gave until its next alert). The network digest leaves them out with the clocks.
+constexpr uint32_t kCensusBytes = 3 * 4;
+
+int Census(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_ARMY_MANAGER* m) {
+  int32_t words[3] = {m->iWinterState, m->iNbOwnGroups, m->iNbEnemyGroups};
+  if (s.IsSaving()) return s.bDigest || !m->lp_manager_initiative ? 0 : s.Scratch(words, sizeof words);
+  if (stream->Failed() || stream->BytesLeftInChunk() == 0) return 0;
+  if (stream->BytesLeftInChunk() != kCensusBytes) {
+    s.Refuse("Probleme: gestionnaire d'armees invalide: " + std::to_string(stream->BytesLeftInChunk()) +
+             " octets de recensement\n");
+    return 0;
+  }
+  s.Scratch(words, sizeof words);
+  if (stream->Failed()) return 0;
+  if (!Within(words[0], C_ARMY_MANAGER::WINTER_NONE, C_ARMY_MANAGER::WINTER_WITHDRAWN) ||
+      !Within(words[1], 0, NB_WORLD_IDS) || !Within(words[2], 0, NB_WORLD_IDS)) {
+    s.Refuse("Probleme: gestionnaire d'armees invalide: le recensement " + std::to_string(words[0]) + ", " +
+             std::to_string(words[1]) + ", " + std::to_string(words[2]) + "\n");
+    return 0;
+  }
+  for (int32_t* field : {&m->iWinterState, &m->iNbOwnGroups, &m->iNbEnemyGroups}) s.Remember(field, 4);
+  m->iWinterState = words[0], m->iNbOwnGroups = words[1], m->iNbEnemyGroups = words[2];
   return 0;
 }
 
@@ -209,7 +238,7 @@ int C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad(C_FILE_CHUNKED* stream, void* objec
   if (s.IsLoading() && !stream->Failed() && m->Camp != camp)
     return refuse("le camp " + std::to_string(m->Camp) + " au lieu de " + std::to_string(camp));
   bytes += C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(stream, m->lp_manager_initiative.get());
-  return bytes;
+  return bytes + Census(s, stream, m);
 }
 
 int C_ARMY_MANAGER_INITIATIVE::C_ARMY_MANAGER_INITIATIVE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {

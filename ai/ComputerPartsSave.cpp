@@ -49,6 +49,9 @@ enum {
   AT_UPDATE_COUNTER = 48,  // 1: the update runs
   AT_QUEEN_ROOM = 52,
   AT_KEY_PLACES = 56,  // two place ids, -1
+  // The word the constructor leaves unset holds the entrance junction counter that all
+  // computer camps share, + 1 (0 in older saves: the counter is left as it is).
+  AT_JUNCTION_COUNTER = 84 - GENERAL_TAIL_AT,
   AT_DEFENCE_GROUPS = 88 - GENERAL_TAIL_AT,
   AT_DEFENCE_POWER = 92 - GENERAL_TAIL_AT,
   AT_INTRUDERS = 96 - GENERAL_TAIL_AT,
@@ -150,6 +153,7 @@ int C_AH_IA_GENERALE::C_AH_IA_GENERALE__SaveLoad(C_FILE_CHUNKED* stream, void* o
     PutInt(head, AT_UPDATE_COUNTER, 1);
     PutInt(head, AT_QUEEN_ROOM, g->iQueenRoom);
     for (size_t i = 0; i < 2; ++i) PutInt(head, AT_KEY_PLACES + 4 * i, -1);
+    PutInt(tail, AT_JUNCTION_COUNTER, iEntranceJunctionCounter + 1);
     PutInt(tail, AT_DEFENCE_GROUPS, g->iNbDefenceGroups);
     PutInt(tail, AT_DEFENCE_POWER, g->iDefencePower);
     PutInt(tail, AT_INTRUDERS, g->iNbIntruders);
@@ -164,7 +168,7 @@ int C_AH_IA_GENERALE::C_AH_IA_GENERALE__SaveLoad(C_FILE_CHUNKED* stream, void* o
   if (stream->Failed()) return 0;
   const int32_t guards[NB_QUEEN_GUARDS] = {GetInt(head, AT_QUEEN_GUARDS), GetInt(head, AT_QUEEN_GUARDS + 4)};
   const int32_t queenRoom = GetInt(head, AT_QUEEN_ROOM), groups = GetInt(tail, AT_DEFENCE_GROUPS),
-                intruders = GetInt(tail, AT_INTRUDERS);
+                intruders = GetInt(tail, AT_INTRUDERS), junction = GetInt(tail, AT_JUNCTION_COUNTER);
   std::string bad;
   if (GetInt(head, AT_CAMP) != g->iCamp)
     bad = "le camp " + std::to_string(GetInt(head, AT_CAMP));
@@ -176,6 +180,8 @@ int C_AH_IA_GENERALE::C_AH_IA_GENERALE__SaveLoad(C_FILE_CHUNKED* stream, void* o
     bad = std::to_string(groups) + " groupes de reserve";
   else if (!Within(intruders, 0, NB_INTRUDER_RECORDS))
     bad = std::to_string(intruders) + " intrus";
+  else if (!Within(junction, 0, NB_JUNCTIONS))
+    bad = "le compteur des jonctions " + std::to_string(junction);
   if (!bad.empty()) {
     s.Refuse("Probleme: general invalide: " + bad + "\n");
     return 0;
@@ -197,5 +203,9 @@ int C_AH_IA_GENERALE::C_AH_IA_GENERALE__SaveLoad(C_FILE_CHUNKED* stream, void* o
   g->iNbDefenceGroups = groups;
   g->iDefencePower = GetInt(tail, AT_DEFENCE_POWER);
   g->iNbIntruders = intruders;
+  if (junction != 0) {
+    s.Remember(&iEntranceJunctionCounter, 4);
+    iEntranceJunctionCounter = junction - 1;
+  }
   return 0;
 }

@@ -140,7 +140,9 @@ void MainSurface_Frame() {
     }
     const int32_t dt = FrameTime();
     UpdateVent(dt);
-    UpdateCamera(dt);
+    // The saved frame had moved the camera before its save: the first frame of the game
+    // that save starts moves it no further, so that it goes on as the saved one did.
+    if (!(bMissionOnSave && !IsNetworkGame())) UpdateCamera(dt);
     UpdateTerrain();
     UpdatePlantes(dt);
     if (network && bAfterMenuNetwork == 1) {

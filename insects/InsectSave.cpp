@@ -557,7 +557,9 @@ void RelinkGroup(GroupeDravonel& group) {
       member->iBeetleID = group.iCarrierID;
       member->bIsDisappeared = 1;
     } else {
-      member->iBeetleID = -1;
+      // A member of a group still boarding keeps the carrier it has walked onto, hidden
+      // as it was, until the rest of its group is aboard too.
+      if (member->iBeetleID != -1 && member->lpModel) member->lpModel->Hide(1);
       member->bIsDisappeared = 0;
     }
   }

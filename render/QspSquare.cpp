@@ -113,9 +113,34 @@ bool QspSquare::Contains(float x, float y) const {
 int32_t QspSquare::Quadrant(float x, float y) const { return (y < fCentreY ? 2 : 0) + (x >= fCentreX ? 1 : 0); }
 
 void QspSquare::Insert(QspSquare* node, QspItem* item) {
-  if (!node || !item || item->IsQspDead()) return;
-  const float x = item->GetQspX();
-  const float y = item->GetQspY();
+  if (node && item) InsertAt(node, item, item->GetQspX(), item->GetQspY());
+}
+
+bool QspSquare::PathOf(const QspSquare* leaf, uint16_t* path) {
+  if (!leaf || !leaf->bLeaf || leaf->Depth != iQspMaxDepth || iQspMaxDepth < 1 || iQspMaxDepth > 8) return false;
+  uint16_t way = 0;
+  for (const QspSquare* cell = leaf; cell->lpParent; cell = cell->lpParent) {
+    const int level = cell->Depth - 1;
+    way = static_cast<uint16_t>(way | (cell->IndexInParent & 1) << level | (cell->IndexInParent >> 1) << (8 + level));
+  }
+  *path = way;
+  return true;
+}
+
+void QspSquare::InsertAlong(QspSquare* root, QspItem* item, uint16_t path) {
+  if (!root || !item) return;
+  // The centre of the leaf at the end of the way, which the filing follows down.
+  float x = root->fCentreX, y = root->fCentreY;
+  for (int level = 0; level < iQspMaxDepth && level < 8; ++level) {
+    const float step = std::ldexp(fQspHalfSize, -(level + 1));
+    x += (path >> level & 1) ? step : -step;
+    y += (path >> (8 + level) & 1) ? -step : step;
+  }
+  InsertAt(root, item, x, y);
+}
+
+void QspSquare::InsertAt(QspSquare* node, QspItem* item, float x, float y) {
+  if (item->IsQspDead()) return;
   bool newLeaf = false;
   while (node->Depth < iQspMaxDepth) {
     const int32_t q = node->Quadrant(x, y);

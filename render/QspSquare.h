@@ -167,6 +167,16 @@ class QspSquare {
 
   // Files a live thing below `node`, creating the cells on its way.
   static void Insert(QspSquare* node, QspItem* item);
+  // The way down from the root to a leaf: at each level from the root's children, bit
+  // `level` of the low byte is 1 for the half of greater x, of the high byte for the half
+  // of lesser y. False for a cell that is not a leaf of a tree at most 8 levels deep.
+  static bool PathOf(const QspSquare* leaf, uint16_t* path);
+  // Files a live thing in the leaf at the end of such a way below `root`, wherever the
+  // thing stands (a thing is refiled only when it moves, so it may be held by a leaf
+  // that no longer covers it).
+  static void InsertAlong(QspSquare* root, QspItem* item, uint16_t path);
+  // Files a live thing below `node` as if it stood at (x, y).
+  static void InsertAt(QspSquare* node, QspItem* item, float x, float y);
   static void InsertUnit(QspSquare* node, QspUnit* unit) { Insert(node, unit); }
   // Takes a thing out of its leaf and deletes the cells left empty, never the root.
   static void Remove(QspItem* item);

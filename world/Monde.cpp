@@ -88,14 +88,19 @@ void Monde::RestoreCellOrder() {
       order.emplace_back(object->iLoadedCellRank, object);
     object->iLoadedCellRank = -1;
   });
+  // Each goes back to the leaf that held it, when the save says which.
   // A leaf's list keeps the newest first: filing the objects from the highest place to
   // the lowest puts those of each leaf in their saved order. They are filed now, not at
   // their first step, which would file them in the registry's order.
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [place, object] : order) {
     if (object->lpQspSquare) QspSquare::Remove(object);
-    QspSquare::Insert(&QspRoot, object);
+    if (object->iLoadedLeafPath >= 0)
+      QspSquare::InsertAlong(&QspRoot, object, static_cast<uint16_t>(object->iLoadedLeafPath));
+    else
+      QspSquare::Insert(&QspRoot, object);
   }
+  ForEachRegistered([](ObjetMonde* object) { object->iLoadedLeafPath = -1; });
 }
 
 void Monde::ScheduleDelete(ObjetMonde* object) {

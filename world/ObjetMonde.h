@@ -138,6 +138,8 @@ class ObjetMonde : public C_ICONIZED_OBJECT, public BagIndex<ObjetMonde*>, publi
   // Where a loaded object stood in the saved world's registry; -1 when the save did
   // not say, and once the load has placed it.
   int32_t iLoadedRegistryIndex = -1;
-  // Likewise its place in its quadtree leaf's list, from the head.
+  // Likewise its place in its quadtree leaf's list, from the head, and the way down to
+  // that leaf (-1 when the save did not say: the object is filed where it stands).
   int32_t iLoadedCellRank = -1;
+  int32_t iLoadedLeafPath = -1;
 };

@@ -151,7 +151,7 @@ int ObjetMonde__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   // Each perceived object: its id on 16 bits, two bytes of padding, its distance. The
   // first padding holds the object's registry index + 1 (0: not said), which nothing
   // else rebuilds and which orders the world's steps.
-  S_PORTION_FIELD perceived[2 * NB_PERCEIVED + 3];
+  S_PORTION_FIELD perceived[2 * NB_PERCEIVED + 5];
   for (int i = 0; i < NB_PERCEIVED; ++i) {
     perceived[2 * i] = {8 * i, &o->TabObjetMondePercus[i].id, 2};
     perceived[2 * i + 1] = {8 * i + 4, &o->TabObjetMondePercus[i].value, 4};
@@ -168,12 +168,19 @@ int ObjetMonde__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   uint16_t placeRank =
       s.IsSaving() && !s.bDigest ? static_cast<uint16_t>(std::min(C_AH_PLACE::RankInItsPlace(*o), 0xFFFF)) : 0;
   perceived[2 * NB_PERCEIVED + 2] = {18, &placeRank, 2};
+  // The fourth and fifth, the way down to that leaf, which need not cover the object
+  // (it is refiled only when it moves): 1 and the way, or 0 when not said.
+  uint16_t leafSaid = 0, leafPath = 0;
+  if (s.IsSaving() && !s.bDigest && o->lpQspSquare && QspSquare::PathOf(o->lpQspSquare, &leafPath)) leafSaid = 1;
+  perceived[2 * NB_PERCEIVED + 3] = {26, &leafSaid, 2};
+  perceived[2 * NB_PERCEIVED + 4] = {34, &leafPath, 2};
   bytes += MovePortion(s, 8 * NB_PERCEIVED, perceived);
   if (s.IsLoading()) {
     o->iLoadedPlaceRank = placeRank;
     NoteLoadedLocatedObject(o);
     o->iLoadedRegistryIndex = static_cast<int32_t>(registryPlace) - 1;
     o->iLoadedCellRank = static_cast<int32_t>(cellPlace) - 1;
+    o->iLoadedLeafPath = leafSaid == 1 ? leafPath : -1;
   }
   bytes += s.Scratch(&o->iUniqueId, 4);
   bytes += s.Scratch(&o->bCheatStop, 1);

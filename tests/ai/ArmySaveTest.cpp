@@ -19,8 +19,9 @@ using namespace save_chunk;
 // The body's layout: 45 bytes of shared values, 146 of the manager's own fields, 40 a
 // cell, then the last three values and the objectives, each after its list's number.
 constexpr size_t SHARED = 45, OWN = 146, CELL = 40, RECORD = 1092;
-// The objectives manager's clocks after the lists' end: 44 words.
-constexpr size_t CLOCKS = 44 * 4;
+// The objectives manager's clocks after the lists' end: 44 words; then the manager's
+// census: 3 words.
+constexpr size_t CLOCKS = 44 * 4, CENSUS = 3 * 4;
 constexpr size_t NB_MANAGERS = 17, AGGRESSIVITY = SHARED, ANTHILL_X = SHARED + 130, CELLS = SHARED + 138;
 
 class ArmySaveTest : public AIFixture {
@@ -73,13 +74,13 @@ TEST_F(ArmySaveTest, TheManagerItsCellsAndItsObjectivesComeBack) {
   manager->MapCase[5].Groups = {3, 4};  // found again by the next update, not saved
   int counted = 0;
   std::vector<BYTE> empty = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager, &counted);
-  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 4 + CLOCKS)
-      << "no objective: -1 after the cells, then the clocks";
+  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 4 + CLOCKS + CENSUS)
+      << "no objective: -1 after the cells, then the clocks and the census";
   EXPECT_EQ(Body32(empty, AfterCells() + 12), -1);
 
   Objectives();
   std::vector<BYTE> stream = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager, &counted);
-  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 3 * (4 + RECORD) + 4 + CLOCKS);
+  EXPECT_EQ(static_cast<size_t>(counted), HEADER + AfterCells() + 12 + 3 * (4 + RECORD) + 4 + CLOCKS + CENSUS);
   EXPECT_EQ(Body32(stream, NB_MANAGERS), 2);
   EXPECT_EQ(Body32(stream, CELLS), 32 * 32);
   EXPECT_EQ(Body32(stream, SHARED + OWN + 5 * CELL + 4), 9) << "cell 5's danger";
@@ -158,7 +159,7 @@ TEST_F(ArmySaveTest, TheManagersClocksComeBackAndOldSavesStartThemAfresh) {
 
   // Without the block (and with its two words 0), as older saves hold it.
   const size_t body = BodySize(stream);
-  std::vector<BYTE> old = CutBody(stream, body - CLOCKS);
+  std::vector<BYTE> old = CutBody(stream, body - CLOCKS - CENSUS);
   SetBody32(old, AfterCells(), 0);
   SetBody32(old, AfterCells() + 4, 0);
   again.lp_manager_initiative->dtPropose = 5;
@@ -167,9 +168,45 @@ TEST_F(ArmySaveTest, TheManagersClocksComeBackAndOldSavesStartThemAfresh) {
   EXPECT_EQ(again.dtManageAlert, 0u);
   EXPECT_EQ(again.lp_manager_initiative->dtPropose, 5u) << "as the set-up left it";
 
-  const std::vector<BYTE> shorter = CutBody(stream, body - 4);
+  const std::vector<BYTE> shorter = CutBody(stream, body - CENSUS - 4);
   EXPECT_NE(Load(shorter, C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &refused).find("octets d'horloges"),
             std::string::npos);
+}
+
+// What the last alert found decides until the next one: the winter state (a camp
+// preparing for the winter runs no raid) and the census's group counts (which the camp
+// AI weighs before it hands its reserve to the army). They come back; older saves,
+// without them, keep the set-up's; a census out of its bounds or of another size is
+// refused.
+TEST_F(ArmySaveTest, TheWinterStateAndTheCensusComeBack) {
+  C_ARMY_MANAGER fresh(COMPUTER), old(COMPUTER), shorter(COMPUTER), bad(COMPUTER);
+  manager->iWinterState = C_ARMY_MANAGER::WINTER_PREPARING;
+  manager->iNbOwnGroups = 6;
+  manager->iNbEnemyGroups = 11;
+  const std::vector<BYTE> stream = Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, manager);
+  const size_t body = BodySize(stream);
+  EXPECT_EQ(Body32(stream, body - CENSUS), C_ARMY_MANAGER::WINTER_PREPARING);
+  EXPECT_EQ(Body32(stream, body - 8), 6);
+  EXPECT_EQ(Body32(stream, body - 4), 11);
+
+  ASSERT_EQ(Load(stream, C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &fresh), "");
+  EXPECT_EQ(fresh.iWinterState, C_ARMY_MANAGER::WINTER_PREPARING);
+  EXPECT_EQ(fresh.iNbOwnGroups, 6);
+  EXPECT_EQ(fresh.iNbEnemyGroups, 11);
+  EXPECT_FALSE(fresh.lp_manager_initiative->KindMayRun(4)) << "no blitz while the winter is prepared";
+  EXPECT_EQ(Save(C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &fresh), stream);
+
+  ASSERT_EQ(Load(CutBody(stream, body - CENSUS), C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &old), "");
+  EXPECT_EQ(old.iWinterState, C_ARMY_MANAGER::WINTER_NONE);
+  EXPECT_EQ(old.iNbOwnGroups, 0);
+
+  EXPECT_NE(
+      Load(CutBody(stream, body - 4), C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &shorter).find("octets de recensement"),
+      std::string::npos);
+  std::vector<BYTE> winter3 = stream;
+  SetBody32(winter3, body - CENSUS, 3);
+  EXPECT_NE(Load(winter3, C_ARMY_MANAGER::C_ARMY_MANAGER__SaveLoad, &bad).find("le recensement 3"), std::string::npos);
+  EXPECT_EQ(bad.iWinterState, C_ARMY_MANAGER::WINTER_NONE) << "a refused load leaves the manager as it was";
 }
 
 TEST_F(ArmySaveTest, ObjectivesBeyondAFullListAreReadAndDropped) {

@@ -174,13 +174,14 @@ TEST_F(ComputerPartsSaveTest, TheGeneralKeepsItsGuardsReserveAndIntruders) {
   for (int32_t i = 0; i < 5; ++i) intruders->DeleteElement(i);
   *intruders->C_SLOTLIST_GetPointeurOnSlot(5) = {700, 12, -1};
 
+  iEntranceJunctionCounter = 0;
   int counted = 0;
   const std::vector<BYTE> stream = Save(C_AH_IA_GENERALE::C_AH_IA_GENERALE__SaveLoad, g, &counted);
   struct Word {
     size_t at;
     int32_t value;
   } words[] = {{0, 0},  {4, COMPUTER}, {8, -1},  {16, -1}, {20, 4}, {24, 9}, {28, -1}, {36, 30},
-               {48, 1}, {52, 12},      {56, -1}, {60, -1}, {64, 0}, {68, 3}, {72, 45}, {76, 2}};
+               {48, 1}, {52, 12},      {56, -1}, {60, -1}, {64, 1}, {68, 3}, {72, 45}, {76, 2}};
   for (const Word& w : words) EXPECT_EQ(Body32(stream, w.at), w.value) << "byte " << w.at;
   EXPECT_EQ(stream[SIGNATURE + HEADER + 40], 1);
   int placesBytes = 0;
@@ -221,7 +222,31 @@ TEST_F(ComputerPartsSaveTest, TheGeneralKeepsItsGuardsReserveAndIntruders) {
                  {52, 319, "la salle de la reine 319"},
                  {68, 513, "513 groupes de reserve"},
                  {76, 1025, "1025 intrus"},
+                 {64, 4, "le compteur des jonctions 4"},
                  {placeRecord, 319, "la salle 319"}});
+}
+
+// The counter that pairs the reserve groups outside the anthill with its entrance's
+// junctions in turn is shared by every computer camp and kept by nothing else: it comes
+// back, so that the next group of a loaded game guards the place the saved game's would
+// have; a save that does not hold it (0) leaves it.
+TEST_F(ComputerPartsSaveTest, TheEntranceJunctionCounterComesBack) {
+  C_AH_IA_GENERALE* g = camp->IA_General_AH;
+  ASSERT_NE(g, nullptr);
+  iEntranceJunctionCounter = 2;
+  const std::vector<BYTE> stream = Save(C_AH_IA_GENERALE::C_AH_IA_GENERALE__SaveLoad, g);
+  EXPECT_EQ(Body32(stream, 64), 3);
+  iEntranceJunctionCounter = 0;
+  C_AH_IA_GENERALE fresh(COMPUTER), old(COMPUTER);
+  ASSERT_EQ(Load(stream, C_AH_IA_GENERALE::C_AH_IA_GENERALE__SaveLoad, &fresh), "");
+  EXPECT_EQ(iEntranceJunctionCounter, 2);
+
+  std::vector<BYTE> older = stream;
+  SetBody32(older, 64, 0);
+  iEntranceJunctionCounter = 1;
+  ASSERT_EQ(Load(older, C_AH_IA_GENERALE::C_AH_IA_GENERALE__SaveLoad, &old), "");
+  EXPECT_EQ(iEntranceJunctionCounter, 1);
+  iEntranceJunctionCounter = 0;
 }
 
 }  // namespace

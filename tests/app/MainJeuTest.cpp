@@ -27,6 +27,7 @@
 #include "net/Resynchro.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
+#include "render/CameraSarvek.h"
 #include "render/LookAt.h"
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
@@ -493,6 +494,28 @@ TEST_F(MainJeuTest, SurfaceViewRunsTheCommonFrame) {
   StepState();
   EXPECT_EQ(iFrameCounter, 2);
   EXPECT_EQ(Time.MotionStep, 3);
+}
+
+// A saved game holds the camera as the frame it was saved in had moved it, before that
+// frame's steps: the first frame of the loaded game moves it no further (a camera that
+// follows a group would otherwise run one move ahead of the saved game's), the next
+// ones move it as ever.
+TEST_F(MainJeuTest, TheFirstFrameOfALoadedGameLeavesTheCameraAsSaved) {
+  GameStateTable[STATE_SURFACE] = {MainSurface_Frame, nullptr, nullptr};
+  InitPackCamera();
+  ASSERT_NE(lpCameraSarvek, nullptr);
+  lpCameraSarvek->fZoom = -0.5f;
+  lpCameraSarvek->fZoomSpeed = 0.001f;
+  // The saved frame's time, which the load reads back with the game's record.
+  lpGlobals->iElapsed = 50;
+  bMissionOnSave = 1;
+  StepState();
+  EXPECT_EQ(lpCameraSarvek->fZoom, -0.5f);
+  EXPECT_EQ(bMissionOnSave, 0);
+  clock.Advance(50);
+  StepState();
+  EXPECT_NE(lpCameraSarvek->fZoom, -0.5f) << "the frames after the first move the camera";
+  ClosePackCamera();
 }
 
 }  // namespace

@@ -409,6 +409,29 @@ TEST_F(AnimalsSaveTest, ACarriedGroupComesBackHiddenAboardItsBeetles) {
   }
 }
 
+// A group boarding its beetles is not carried until its last member is aboard: the
+// members already aboard keep their beetles' id through a load, so that the boarding
+// goes on as in the saved game rather than starting again.
+TEST_F(AnimalsSaveTest, ABoardingGroupsMembersKeepTheirBeetles) {
+  GroupeDravonel* beetles = Make(GROUP_BEETLES, 3, 2, 100.0f, 100.0f);
+  GroupeDravonel* riders = Make(GROUP_FIGHTERS, 4, 3, 100.0f, 100.0f);
+  ASSERT_TRUE(beetles && riders);
+  std::vector<ElementGroupe*> members = MembersOf(riders);
+  ASSERT_EQ(members.size(), 3u);
+  members[0]->iBeetleID = 3;
+  members[1]->iBeetleID = 3;
+  ASSERT_TRUE(LoadWorld(SaveWorld()));
+  GroupeDravonel* r = GetGroupFromWorldId(4);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->iCarrierID, -1);
+  members = MembersOf(r);
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[0]->iBeetleID, 3);
+  EXPECT_EQ(members[1]->iBeetleID, 3);
+  EXPECT_EQ(members[2]->iBeetleID, -1);
+  for (ElementGroupe* m : members) EXPECT_EQ(m->bIsDisappeared, 0);
+}
+
 TEST_F(AnimalsSaveTest, WayPointsKeepTheirAnthillPlacesAndTheirNextPoint) {
   CWayPoint empty;
   const std::vector<BYTE> none = Save(1, CWayPoint__SaveLoad, &empty);

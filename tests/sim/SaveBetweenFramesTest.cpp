@@ -11,6 +11,7 @@
 #include "render/Animation.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
+#include "render/QspSquare.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
 #include "surface/AllResources.h"
@@ -19,6 +20,7 @@
 #include "tests/sim/SampleWorld.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfPets.h"
+#include "world/Monde.h"
 #include "world/ObjetMonde.h"
 
 namespace {
@@ -99,6 +101,51 @@ TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
   EXPECT_EQ(eaten->vSavedVector[0], item.x);
   EXPECT_EQ(eaten->vSavedVector[1], item.y);
   EXPECT_EQ(marks(), 0);
+}
+
+// A group is refiled in the world's quadtree only when it moves, so the leaf that holds
+// it need not cover where it stands (a group that came out of its anthill stays in the
+// leaf of where it went in until it walks). A load puts it back in that same leaf, and
+// in the same place of the leaf's list, where the searches of the world find it.
+TEST_F(SaveBetweenFramesTest, AGroupComesBackInTheLeafThatHeldIt) {
+  ASSERT_FALSE(Start().bRefused);
+  for (int i = 0; i < 3; ++i) Frame();
+  ASSERT_NE(monde, nullptr);
+  ObjetMonde* held = nullptr;
+  for (ObjetMonde* object : ObjetMondeTable)
+    if (object && object->lpGroup && object->iSituation == 0 && !object->mort && object->lpQspSquare) held = object;
+  ASSERT_NE(held, nullptr) << "the sample has groups on the surface";
+  const int32_t id = held->Id;
+  // Filed at the far side of the map from where it stands, with a neighbour filed after it.
+  const float farX = held->vCurrentPos[0] < 3200.0f ? 6000.0f : 200.0f;
+  const float farY = held->vCurrentPos[1] < 3200.0f ? 6000.0f : 200.0f;
+  QspSquare::Remove(held);
+  QspSquare::InsertAt(&monde->QspRoot, held, farX, farY);
+  const QspSquare* leaf = held->lpQspSquare;
+  ASSERT_NE(leaf, nullptr);
+  ASSERT_FALSE(leaf->Contains(held->vCurrentPos[0], held->vCurrentPos[1]));
+  const float centre[2] = {leaf->fCentreX, leaf->fCentreY};
+  ObjetMonde* neighbour = nullptr;
+  for (ObjetMonde* object : ObjetMondeTable)
+    if (object && object != held && object->lpGroup && object->iSituation == 0 && !object->mort && object->lpQspSquare)
+      neighbour = object;
+  ASSERT_NE(neighbour, nullptr);
+  const int32_t other = neighbour->Id;
+  QspSquare::Remove(neighbour);
+  QspSquare::InsertAt(&monde->QspRoot, neighbour, farX, farY);
+  ASSERT_EQ(held->lpQspSquare->PlaceFromNewest(held), 2u);
+  ASSERT_TRUE(lpSaveLoad->Save("leaf.sav").Done());
+
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("leaf.sav");
+  ASSERT_TRUE(loaded.Done()) << loaded.szReason;
+  const ObjetMonde* back = ObjetMondeTable[id];
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->lpQspSquare, nullptr);
+  EXPECT_EQ(back->lpQspSquare->fCentreX, centre[0]);
+  EXPECT_EQ(back->lpQspSquare->fCentreY, centre[1]);
+  EXPECT_EQ(back->lpQspSquare->PlaceFromNewest(back), 2u);
+  ASSERT_NE(ObjetMondeTable[other], nullptr);
+  EXPECT_EQ(ObjetMondeTable[other]->lpQspSquare, back->lpQspSquare);
 }
 
 // An animation's place and frame come back from its record, also one that a long frame
