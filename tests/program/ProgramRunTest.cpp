@@ -73,6 +73,18 @@ TEST(ProgramRun, ProcessorFileWithoutTxtFolderDoesNotStopTheStart) {
   EXPECT_TRUE(InOrder(Lines(run.output), {"InitPackOptions : CPU.TXT not written", "InitSarvek : OK"})) << run.output;
 }
 
+// --help prints the switches and nothing after them: the program never started, so no
+// close is traced.
+TEST(ProgramRun, HelpEndsOnTheListOfSwitches) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  ProgramRun run = RunProgram(folder.Path(), "", "--help");
+  EXPECT_EQ(run.exitStatus, 2) << run.output;
+  const std::string last = "  /-   turns automatic saving off\n";
+  ASSERT_GE(run.output.size(), last.size()) << run.output;
+  EXPECT_EQ(run.output.substr(run.output.size() - last.size()), last) << run.output;
+}
+
 TEST(ProgramRun, ThrownTextAtStartEndsWithStatusOne) {
   TempDataFolder folder;
   CopyBuiltData(folder.Path());
