@@ -164,10 +164,17 @@ void CloseSarvek() {
   Trace("ClosePackSprite");
   ClosePackScreen();
   Trace("ClosePackScreen");
-  if (SaveMenuPreferences())
+  if (SaveMenuPreferences()) {
     Trace("SaveMenuPreferences");
-  else
+  } else {
     WriteLog("SaveMenuPreferences : not written\n");
+    // The settings of this run are lost: the player is told, and the program still ends
+    // as it was asked to.
+    MessageBox(nullptr,
+               "The settings could not be kept: .\\INI\\MenuPreferences.ini cannot be written in the data "
+               "folder (see TXT\\INIT.TXT for the cause). The next run starts with the settings last kept.",
+               "Les Vodizoz", MB_OK | MB_ICONWARNING);
+  }
   CoUninitialize();
   Trace("CoUninitialize");
   ClosePack_cSoundKernel();

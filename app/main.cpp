@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/SarvekApp.h"
 #include "app/StartUp.h"
@@ -7,6 +8,11 @@
 static CSarvekApp theApp;
 
 int main(int argc, char** argv) {
-  if (const int status = CheckLaunchArguments(argc, argv, stdout, stderr); status >= 0) return status;
+  // A run that only prints the switches ends here, before the application object's
+  // close writes its trace line.
+  if (const int status = CheckLaunchArguments(argc, argv, stdout, stderr); status >= 0) {
+    std::fflush(stdout);
+    std::_Exit(status);
+  }
   return AfxWinMain(argc, argv);
 }

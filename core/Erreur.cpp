@@ -21,10 +21,26 @@ HWND MainWindowHandle() {
 }
 }  // namespace
 
+// A run with a window keeps its trace in its log file; a headless run prints it too, as
+// does a run asked for it with SARVEK_TRACE=1. Without a log file the trace goes to the
+// terminal whatever the run.
+bool TraceOnTerminal() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value && *value != '0';
+  };
+  if (set("SARVEK_TRACE") || set("SARVEK_HEADLESS")) return true;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return !(display && *display) && !(wayland && *wayland);
+}
+
 void WriteLog(const char* text) {
   if (!text) return;
-  std::fputs(text, stdout);
-  std::fflush(stdout);
+  if (!lpOutputFile || TraceOnTerminal()) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+  }
   if (lpOutputFile) {
     std::fputs(text, lpOutputFile);
     std::fflush(lpOutputFile);

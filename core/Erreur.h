@@ -12,6 +12,9 @@
 // The line goes to stdout (a headless run prints its trace lines) and, once
 // OpenOutputFile has opened one, to the log file.
 void WriteLog(const char* text);
+// Whether the trace is printed on the terminal besides the log file: in a headless run,
+// or when SARVEK_TRACE=1 asks for it.
+bool TraceOnTerminal();
 // The log of low-level catch blocks, which then throw the same text on.
 void LogException(const char* text);
 // The log entry of the top-level catch blocks, just before FatalError.

@@ -18,6 +18,7 @@
 #include "frontend/MenuText.h"
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
+#include "platform/win/Cursor.h"
 #include "surface/CosmeticRandom.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Niveaux.h"
@@ -344,5 +345,6 @@ void cMenus::DrawFocusAndCursor(int elapsed) {
     }
     lpScreen->UnlockBack();
   }
-  DrawPicture(PIC_CURSOR, Received.iMouseX, Received.iMouseY);
+  // Outside the window the system's pointer shows where it is.
+  if (IsPointerInWindow()) DrawPicture(PIC_CURSOR, Received.iMouseX, Received.iMouseY);
 }

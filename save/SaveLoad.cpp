@@ -16,6 +16,7 @@
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Path.h"
+#include "platform/win/Window.h"
 #include "save/SaveLoadGame.h"
 #include "world/Niveaux.h"
 
@@ -384,7 +385,9 @@ S_SAVELOAD_OUTCOME SaveLastGame() {
     return outcome;
   }
   outcome = lpSaveLoad->Save(path.c_str());
-  if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED) bKeptSaveFailed = true;
+  // With a window the box below tells the player; a headless run, which no one watches,
+  // ends with a failing status instead.
+  if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED && IsHeadlessRun()) bKeptSaveFailed = true;
   if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED) {
     WriteLog(("SaveLastGame : " + path + " : " + outcome.szReason +
               (outcome.szReason.empty() || outcome.szReason.back() != '\n' ? "\n" : ""))

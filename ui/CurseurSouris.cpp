@@ -71,6 +71,7 @@ void cCurseurSouris::Restaure(AtomSurface* surface, int x, int y) {
 }
 
 void cCurseurSouris::Dessine() {
+  if (!IsPointerInWindow()) return;
   AtomGraf* atom = AtomCourant >= 0 && AtomCourant < iNbAtomes ? TabAtomes[AtomCourant] : nullptr;
   LPDIRECTDRAWSURFACE back = BackBuffer();
   if (atom && atom->lpSurface && back)
@@ -121,7 +122,9 @@ void cCurseurSouris::PictureRedrawn() {
 }
 
 void cCurseurSouris::DrawBeforeFlip() {
-  if (bFlags & CURSEUR_CACHE) return;
+  // Outside the window the system's pointer shows where it is: the game's stays undrawn
+  // rather than standing where it was last seen, or at the corner before any move.
+  if ((bFlags & CURSEUR_CACHE) || !IsPointerInWindow()) return;
   Sauve(lpSauvegardeFlip, iFlipX, iFlipY);
   bFlipSauve = true;
   Dessine();
@@ -231,6 +234,8 @@ BYTE cCurseurSouris::Message(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_MOUSELEAVE) {
     LeaveZones();
     bLeftWindow = true;
+    if (bSauve && !(bFlags & CURSEUR_CACHE)) Restaure(lpSauvegarde, iSauveX, iSauveY);
+    bSauve = false;
     return 1;
   }
   if (message < WM_MOUSEMOVE || message > WM_MOUSEWHEEL) return 1;

@@ -304,11 +304,13 @@ int32_t C_CAMP_CIVILIZED::GetPrincessGroupCount() const {
 
 int32_t C_CAMP_CIVILIZED::CountWorkersInAnthill(int32_t anthill) const {
   if (anthill != -1 && anthill != iCamp) return 0;
+  // -1 stands for the camp's own anthill, as its number does.
+  const int32_t situation = iCamp + 1;
   int32_t count = 0;
   if (!lpWorkersList) return 0;
   for (int32_t slot = lpWorkersList->FirstSlot; slot != -1; slot = SlotList_next(lpWorkersList, slot)) {
     const GroupOfWorkers* group = GroupOfId<GroupOfWorkers>(WorldIdList_get(lpWorkersList, slot));
-    if (group && group->iSituation == anthill + 1) count += group->GetMemberCount();
+    if (group && group->iSituation == situation) count += group->GetMemberCount();
   }
   return count;
 }

@@ -11,5 +11,9 @@ BOOL SetCursorPos(int x, int y);
 // Whether the position is one the host told of or the program placed: a run without a
 // mouse has none, and GetCursorPos gives the screen's corner.
 bool IsCursorPosKnown();
-// The window layer notes every mouse move it delivers.
+// The window layer notes every mouse move it delivers, and the pointer's leaving.
 void NoteCursorMove(LPARAM lParam);
+void NoteCursorLeave();
+// Whether the pointer stands in the window: since the last move it was told of, and not
+// out of it since. A headless run has no pointer of its own and answers yes.
+bool IsPointerInWindow();

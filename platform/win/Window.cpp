@@ -112,6 +112,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd || hwnd->destroyed || !hwnd->wnd) return 0;
   if (message == WM_MOUSEMOVE) NoteCursorMove(lParam);
+  if (message == WM_MOUSELEAVE) NoteCursorLeave();
   return hwnd->wnd->WindowProc(message, wParam, lParam);
 }
 

@@ -4,6 +4,7 @@
 // refused at the start, never played as a game already won.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@
 #include "frontend/MenuPreferences.h"
 #include "mission/LoadMission.h"
 #include "platform/win/MessageBox.h"
+#include "render/Screen.h"
 #include "save/SaveLoad.h"
 #include "tests/app/MissionFixture.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/Minimap.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupeDravonel.h"
@@ -218,3 +222,35 @@ TEST_F(SkirmishMapsTest, ASkirmishThatCannotStartAComputerPlayerIsRefusedNamingW
 }
 
 }  // namespace
+
+// The minimap of a skirmish shows the explored ground round the player's anthill, and
+// the whole picture lies on the screen, wherever the map puts the player's anthill.
+TEST_F(SkirmishMapsTest, TheMinimapShowsTheGroundRoundThePlayersAnthillOnTheScreen) {
+  for (const char* map : {"DUEL", "TRIO"}) {
+    SCOPED_TRACE(map);
+    Start(map, std::vector<int32_t>(static_cast<size_t>(Camps(map) - 1), 4));
+    ASSERT_TRUE(InGame());
+    Frames(40);  // the first visibility pass follows the minimap's first zoom
+    ASSERT_NE(InterfaceJeu, nullptr);
+    const Minimap& minimap = InterfaceJeu->MiniMap;
+    ASSERT_NE(lpScreen, nullptr);
+    EXPECT_GE(minimap.iScreenX, 0);
+    EXPECT_LE(minimap.iScreenX + minimap.XSiz, static_cast<int32_t>(lpScreen->GetWidth()));
+    EXPECT_LE(minimap.iScreenY + minimap.YSiz, static_cast<int32_t>(lpScreen->GetHeight()));
+    const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur);
+    ASSERT_NE(anthill, nullptr);
+    int32_t px, py;
+    minimap.WorldToMinimap(static_cast<float>(anthill->iMapX) * 100.0f, static_cast<float>(anthill->iMapY) * 100.0f,
+                           &px, &py);
+    ASSERT_TRUE(px >= 0 && py >= 0 && px < minimap.XSiz && py < minimap.YSiz) << px << ", " << py;
+    // The ground round the anthill: pixels drawn beside its mark (a triangle 10 pixels
+    // wide and high), where only the explored ground is drawn.
+    int32_t ground = 0;
+    for (int32_t y = std::max(py - 8, 0); y <= std::min(py + 8, minimap.YSiz - 1); ++y)
+      for (int32_t x = std::max(px - 8, 0); x <= std::min(px + 8, minimap.XSiz - 1); ++x)
+        if (std::abs(x - px) > 5 || std::abs(y - py) > 5)
+          ground += minimap.Picture[static_cast<size_t>(y) * minimap.XSiz + x] != 0;
+    EXPECT_GT(ground, 0);
+    PopAllStates();
+  }
+}

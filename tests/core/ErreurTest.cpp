@@ -1,6 +1,7 @@
 // Errors thrown as texts, their catch blocks, the traces and the display error box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -145,3 +146,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
+
+// With a display and no headless run the trace stays in the log file, unless the run asks
+// for it on the terminal.
+TEST(OutputFile, AWindowedRunKeepsItsTraceInTheLogFileUnlessAsked) {
+  const struct {
+    const char* headless;
+    const char* trace;
+    bool printed;
+  } cases[] = {{nullptr, nullptr, false}, {nullptr, "1", true}, {"1", nullptr, true}, {nullptr, "0", false}};
+  const char* saved = std::getenv("SARVEK_HEADLESS");
+  const std::string kept = saved ? saved : "";
+  const char* savedDisplay = std::getenv("DISPLAY");
+  const std::string keptDisplay = savedDisplay ? savedDisplay : "";
+  for (const auto& c : cases) {
+    TempDataFolder folder;
+    folder.Write("TXT/keep", "");
+    setenv("DISPLAY", ":99", 1);
+    c.headless ? setenv("SARVEK_HEADLESS", c.headless, 1) : unsetenv("SARVEK_HEADLESS");
+    c.trace ? setenv("SARVEK_TRACE", c.trace, 1) : unsetenv("SARVEK_TRACE");
+    OpenOutputFile(".\\TXT\\INIT.TXT");
+    ::testing::internal::CaptureStdout();
+    WriteLog("InitPackScreen : OK\n");
+    CloseOutputFile();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.empty(), !c.printed) << (c.headless ? c.headless : "-") << (c.trace ? c.trace : "-") << out;
+    EXPECT_EQ(folder.Read("TXT/INIT.TXT"), "InitPackScreen : OK\nFin du progromme : CloseOutputFile()\n");
+  }
+  savedDisplay ? setenv("DISPLAY", keptDisplay.c_str(), 1) : unsetenv("DISPLAY");
+  unsetenv("SARVEK_TRACE");
+  saved ? setenv("SARVEK_HEADLESS", kept.c_str(), 1) : unsetenv("SARVEK_HEADLESS");
+}

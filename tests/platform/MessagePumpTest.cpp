@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/Afx.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/MessageBoxText.h"
 #include "platform/win/MessagePump.h"
 #include "platform/win/Window.h"
@@ -267,4 +268,19 @@ TEST(MessageBoxText, LinesFitTheWidthAndKeepEveryCharacter) {
     EXPECT_EQ(Joined(out), Joined(c.text));
   }
   EXPECT_EQ(WrapMessageBoxText("a\\very\\long\\path", 8), "a\\very\\\nlong\\\npath");
+}
+
+// A box shows the game's paths with this system's slashes; the record keeps the text the
+// game gave.
+TEST(MessageBoxText, PathsAreShownWithSlashes) {
+  ClearMessageBoxRecords();
+  const std::string text = "The saved game \".\\SAVEGAME\\J\\F.SAV\" cannot be written.";
+  ::testing::internal::CaptureStderr();
+  MessageBox(nullptr, text.c_str(), "Save", MB_OK);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "[Save] The saved game \"./SAVEGAME/J/F.SAV\" cannot be written.\n");
+  ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+  EXPECT_EQ(GetMessageBoxRecords()[0].text, text);
+  EXPECT_EQ(MessageBoxShownText("a\\b/c"), "a/b/c");
+  ClearMessageBoxRecords();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +72,31 @@ TEST(ProgramRun, ProcessorFileWithoutTxtFolderDoesNotStopTheStart) {
   ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=20", "");
   EXPECT_EQ(run.exitStatus, 0) << run.output;
   EXPECT_TRUE(InOrder(Lines(run.output), {"InitPackOptions : CPU.TXT not written", "InitSarvek : OK"})) << run.output;
+}
+
+// --help prints the switches and nothing after them: the program never started, so no
+// close is traced.
+TEST(ProgramRun, HelpEndsOnTheListOfSwitches) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  ProgramRun run = RunProgram(folder.Path(), "", "--help");
+  EXPECT_EQ(run.exitStatus, 2) << run.output;
+  const std::string last = "  /-   turns automatic saving off\n";
+  ASSERT_GE(run.output.size(), last.size()) << run.output;
+  EXPECT_EQ(run.output.substr(run.output.size() - last.size()), last) << run.output;
+}
+
+// Settings that cannot be kept (the file cannot be replaced, as in a read-only data
+// folder) are worth a box naming the file; the program still ends with status 0.
+TEST(ProgramRun, SettingsThatCannotBeKeptAreToldAndTheRunEndsWell) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  std::filesystem::remove(folder.Path() + "/INI/MenuPreferences.ini");
+  std::filesystem::create_directories(folder.Path() + "/INI/MenuPreferences.ini/kept");
+  ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=20", "");
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_NE(run.output.find("] The settings could not be kept: ./INI/MenuPreferences.ini"), std::string::npos)
+      << run.output;
 }
 
 TEST(ProgramRun, ThrownTextAtStartEndsWithStatusOne) {

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/MainWindow.h"
 #include "platform/win/Cursor.h"
+#include "platform/win/Window.h"
 #include "tests/render/DisplayFixture.h"
 #include "tests/ui/Colours.h"
 #include "ui/CurseurSouris.h"
@@ -255,4 +256,37 @@ TEST_F(CurseurSourisTest, LeavingTheWindowLeavesTheZonesItStoodIn) {
     EXPECT_EQ(Hook(steps[i].message, 0, At(steps[i].x, steps[i].y)), 1) << i;
     EXPECT_EQ(zoneCalls, steps[i].calls) << i;
   }
+}
+
+namespace {
+// A run with a window: the pointer may stand outside it.
+class WindowedBackend : public HeadlessBackend {
+ public:
+  bool IsHeadless() const override { return false; }
+};
+}  // namespace
+
+// With a window, the game's cursor is drawn only while the pointer stands in it: not at
+// the corner before the pointer first came in, not where it left.
+TEST_F(CurseurSourisTest, OutsideTheWindowTheCursorIsNotDrawn) {
+  SetWindowBackend(new WindowedBackend);
+  NoteCursorLeave();
+  cursor->ActiveCurseur(1);
+  lpScreen->SwapScreen();
+  EXPECT_EQ(CountNot(Back(), GREY), 0);
+  EXPECT_EQ(CountNot(Front(), GREY), 0);
+  // Coming in, as the window layer delivers it: noted, then handed to the window.
+  NoteCursorMove(At(200, 100));
+  Send(WM_MOUSEMOVE, 0, At(200, 100));
+  EXPECT_EQ(Back()->GetPixel(199, 99), RED);
+  lpScreen->SwapScreen();
+  EXPECT_EQ(Front()->GetPixel(199, 99), RED);
+  // Leaving, as the window layer delivers it.
+  NoteCursorLeave();
+  Send(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(CountNot(Back(), GREY), 0);
+  lpScreen->SwapScreen();
+  EXPECT_EQ(CountNot(Front(), GREY), 0);
+  cursor->ActiveCurseur(0);
+  SetWindowBackend(nullptr);
 }

@@ -197,9 +197,10 @@ TEST_F(CampsCivilizedTest, ListsGiveTheirGroupsOfTheRightKindOnly) {
   EXPECT_EQ(camp->FindWorkerGroupForJob(3), outside);
   EXPECT_EQ(camp->GetFreeWorkerGroupCountOfCaste(5), 0);  // not race 5
 
-  // Workers inside the camp's own anthill (situation camp + 1), on the surface for -1.
+  // Workers inside the camp's own anthill (situation camp + 1), -1 standing for it too:
+  // those on the surface are not counted.
   EXPECT_EQ(camp->CountWorkersInAnthill(0), 4);
-  EXPECT_EQ(camp->CountWorkersInAnthill(-1), 3);
+  EXPECT_EQ(camp->CountWorkersInAnthill(-1), 4);
   EXPECT_EQ(camp->CountWorkersInAnthill(1), 0);
 
   // Fighter groups, the princess among them, list themselves in their camp as they
