@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when some are missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build ccache pkg-config zlib1g-dev libsdl2-dev libsdl2-mixer-dev libenet-dev libepoxy-dev
+packages=(build-essential cmake ninja-build ccache pkg-config zlib1g-dev libsdl2-dev libx11-dev libsdl2-mixer-dev libenet-dev libepoxy-dev
   libgl1-mesa-dri libegl-mesa0 libgl1-mesa-dev libtinygltf-dev libstb-dev libgtest-dev libgmock-dev
   libbenchmark-dev clang clang-format libclang-rt-dev lld fonts-dejavu-core)
 missing=()
