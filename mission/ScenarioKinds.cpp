@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/GameSettings.h"
@@ -330,6 +331,9 @@ class cVodizoZcenarioEnterAntHill final : public cVodizoZcenarioChainOnly {};
 class cVodizoZcenarioLeaveAntHill final : public cVodizoZcenarioChainOnly {};
 class cVodizoZcenarioUndoNoFogInBox final : public cVodizoZcenarioNoFogInBox {};
 
+// The farthest a script's point may lie from the map's origin, in world units.
+constexpr float MAX_SCRIPT_COORDINATE = 1.0e7f;
+
 }  // namespace
 
 const char* ScenarioKindName(int32_t type) { return type >= 0 && type < SCENARIO_NB_KINDS ? kKindNames[type] : ""; }
@@ -353,6 +357,9 @@ void cVodizoZcenarioGroupOrder::ReadPayload(ByteReader& in) {
       m_fX = in.F32();
       m_fY = in.F32();
       in.Skip(4);
+      // A point is a place of the map: not a NaN, nor beyond a hundred times the largest map.
+      if (!(std::fabs(m_fX) <= MAX_SCRIPT_COORDINATE && std::fabs(m_fY) <= MAX_SCRIPT_COORDINATE))
+        m_szRefusal = "un point hors de toute carte";
       break;
     case 14:
     case 15: m_iTargetID = in.I32(); break;

@@ -74,6 +74,11 @@ cNiveaux::cNiveaux() : lpNamesFile(std::make_unique<cIniFile>("MNAMES.INI", null
     start = 0;
   }
   ResetProgress();
+  // A list without a level selects none (the mission's start then names the key).
+  if (nb == 0) {
+    iCurrentMission = -1;
+    szMissionName[0] = 0;
+  }
   SelectLevel(start);
 }
 
