@@ -36,6 +36,15 @@ GroupeDravonel* GetScenarioGroup(int32_t id) {
 
 namespace {
 
+// The farthest a script's point may lie from the map's origin, in world units: a
+// hundred times the largest map. NaN is no place either.
+constexpr float MAX_SCRIPT_COORDINATE = 1.0e7f;
+bool IsScriptCoordinate(float v) { return std::fabs(v) <= MAX_SCRIPT_COORDINATE; }
+
+}  // namespace
+
+namespace {
+
 // A group that can still take an order: present and not dead.
 GroupeDravonel* LiveScenarioGroup(int32_t id) {
   GroupeDravonel* group = GetScenarioGroup(id);
@@ -291,6 +300,12 @@ class cVodizoZcenarioNoFogInBox : public cVodizoZcenarioWords {
   float m_fX1() const { return Float(2); }
   float m_fY1() const { return Float(3); }
 
+  void ReadPayload(ByteReader& in) override {
+    cVodizoZcenarioWords::ReadPayload(in);
+    for (int i = 0; i < 4; ++i)
+      if (!IsScriptCoordinate(Float(i))) m_szRefusal = "un point hors de toute carte";
+  }
+
  protected:
   int Fire() override {
     if (!sol) return SCENARIO_FIRED;
@@ -331,9 +346,6 @@ class cVodizoZcenarioEnterAntHill final : public cVodizoZcenarioChainOnly {};
 class cVodizoZcenarioLeaveAntHill final : public cVodizoZcenarioChainOnly {};
 class cVodizoZcenarioUndoNoFogInBox final : public cVodizoZcenarioNoFogInBox {};
 
-// The farthest a script's point may lie from the map's origin, in world units.
-constexpr float MAX_SCRIPT_COORDINATE = 1.0e7f;
-
 }  // namespace
 
 const char* ScenarioKindName(int32_t type) { return type >= 0 && type < SCENARIO_NB_KINDS ? kKindNames[type] : ""; }
@@ -348,6 +360,9 @@ void cVodizoZcenarioWords::ReadPayload(ByteReader& in) {
   if (layout.text) m_szText = in.FixedString(static_cast<size_t>(layout.text));
   for (int i = 0; i < layout.wordsAfter; ++i) m_iWords[w++] = in.I32();
   if (layout.padAfter) in.Skip(4);
+  for (int i = 0; i < w; ++i)
+    if (ScenarioWordIsFloat(m_iEventType, i) && !IsScriptCoordinate(Float(i)))
+      m_szRefusal = "un point hors de toute carte";
 }
 
 void cVodizoZcenarioGroupOrder::ReadPayload(ByteReader& in) {
@@ -358,8 +373,7 @@ void cVodizoZcenarioGroupOrder::ReadPayload(ByteReader& in) {
       m_fY = in.F32();
       in.Skip(4);
       // A point is a place of the map: not a NaN, nor beyond a hundred times the largest map.
-      if (!(std::fabs(m_fX) <= MAX_SCRIPT_COORDINATE && std::fabs(m_fY) <= MAX_SCRIPT_COORDINATE))
-        m_szRefusal = "un point hors de toute carte";
+      if (!IsScriptCoordinate(m_fX) || !IsScriptCoordinate(m_fY)) m_szRefusal = "un point hors de toute carte";
       break;
     case 14:
     case 15: m_iTargetID = in.I32(); break;
