@@ -151,7 +151,8 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   CoefPicMyc = ini.GetInt("Mycelium", "CoefPicMyc", 0);
   FreqPicMyc = ini.GetInt("Mycelium", "FreqPicMyc", 0);
   PourcentPropagMyc = ini.GetFloat("Mycelium", "PourcentPropagMyc", 0.0f) * 0.01f;
-  NbMaxGraphicalMushrooms = ini.GetInt("Mycelium", "NbMaxGraphicalMushrooms", 0);
+  // Every place keeps a table of that many mushrooms.
+  NbMaxGraphicalMushrooms = ini.GetIntWithin("Mycelium", "NbMaxGraphicalMushrooms", 0, 0, MAX_GRAPHICAL_MUSHROOMS);
   StepValMycUpdate = ini.GetFloat("Mycelium", "StepValMycUpdate", 0.0f);
   StepValMycGraphicalUpdate = ini.GetFloat("Mycelium", "StepValMycGraphicalUpdate", 0.0f);
   ReducSize = ini.GetFloat("Mycelium", "ReducSize", 0.0f);

@@ -225,11 +225,26 @@ TEST(AnthillsIniRanges, ValuesAreHeldToTheirRangesAndAMissingFileGivesTheDefault
 
 // The count of mushroom steps the four keys give must be one a heap can share (and its
 // save give back): below 0 or beyond an int, the load ends naming them.
+// Every place keeps a table of mushrooms: beyond 1000 (or below 0) it has none.
+TEST(AnthillsIniRanges, MushroomsOfAPlaceAreHeldToAThousand) {
+  const struct {
+    const char* count;
+    int32_t held;
+  } cases[] = {{"1000", 1000}, {"1001", 0}, {"1000000", 0}, {"-1", 0}};
+  for (const auto& c : cases) {
+    TempDataFolder folder;
+    folder.Write("INI/THE_ANTHILLS.INI",
+                 std::string("[Mycelium]\nGrowthValue=1\nMaxGrowth=10\nNbMaxGraphicalMushrooms=") + c.count + "\n");
+    C_AH_THE_ANTHILLS anthills;
+    EXPECT_EQ(anthills.NbMaxGraphicalMushrooms, c.held) << c.count;
+    EXPECT_EQ(anthills.MaxGraphicalSteps, 10 * c.held) << c.count;
+  }
+}
+
 TEST(AnthillsIniRanges, MushroomStepsBelowZeroOrBeyondAnIntAreAClearErrorAtLoad) {
   for (const char* mycelium : {"GrowthValue=1e-30\nMaxGrowth=10\nNbMaxGraphicalMushrooms=4\n",
                                "GrowthValue=1\nMaxGrowth=-1\nNbMaxGraphicalMushrooms=4\n",
-                               "GrowthValue=1\nMaxGrowth=1\nReducSize=1000000\nNbMaxGraphicalMushrooms=4\n",
-                               "GrowthValue=1\nMaxGrowth=10\nNbMaxGraphicalMushrooms=-1\n"}) {
+                               "GrowthValue=1\nMaxGrowth=1\nReducSize=1000000\nNbMaxGraphicalMushrooms=4\n"}) {
     SCOPED_TRACE(mycelium);
     TempDataFolder folder;
     folder.Write("INI/THE_ANTHILLS.INI", std::string("[Mycelium]\n") + mycelium);
