@@ -17,6 +17,12 @@
 int32_t iEntranceJunctionCounter = 0;
 
 namespace {
+// Sums of strengths: a group's strength saturates at the int's bounds (its features
+// come from the classes file), and so do the sums of them.
+void AddStrength(int32_t& sum, int64_t strength) {
+  sum = static_cast<int32_t>(std::clamp<int64_t>(int64_t{sum} + strength, INT32_MIN, INT32_MAX));
+}
+
 // Walks a slot list, the next slot read first so that the body may free the slot.
 template <class T, class F>
 void ForEachSlot(const C_SLOTLIST<T>* list, F f) {
@@ -73,7 +79,7 @@ int32_t C_AH_IA_GENERALE::AddDefenceGroup(GroupeCombattantesDravonel* group) {
   if (slot == -1) return -1;
   group->IdInFreeFightersListInAH = slot;
   ++iNbDefenceGroups;
-  iDefencePower += group->GetStrength();
+  AddStrength(iDefencePower, group->GetStrength());
   group->ClearAllCodedActions();
   group->iObjectiveKind = 12;
   return slot;
@@ -107,8 +113,9 @@ void C_AH_IA_GENERALE::RemoveDefenceGroup(int32_t reserveSlot) {
   if (!group) return;
   const int32_t strength = group->GetStrength();
   if (group->iSituation > 0)
-    if (S_place_and_level_of_danger_in_AH* record = DangerOf(group->iSituation_Index)) record->danger -= strength;
-  iDefencePower -= strength;
+    if (S_place_and_level_of_danger_in_AH* record = DangerOf(group->iSituation_Index))
+      AddStrength(record->danger, -int64_t{strength});
+  AddStrength(iDefencePower, -int64_t{strength});
   camp->lpFreeFightersListForAH->DeleteElement(reserveSlot);
   group->IdInFreeFightersListInAH = -1;
   --iNbDefenceGroups;
@@ -124,7 +131,7 @@ void C_AH_IA_GENERALE::GiveGroupToArmy(int32_t reserveSlot) {
   camp->lpFreeFightersListForAH->DeleteElement(reserveSlot);
   group->IdInFreeFightersListInExt = slot;
   group->IdInFreeFightersListInAH = -1;
-  iDefencePower -= group->GetStrength();
+  AddStrength(iDefencePower, -int64_t{group->GetStrength()});
   --iNbDefenceGroups;
   group->iObjectiveKind = -1;
   group->ClearCodedActionCode(ORDER_GO_TO_PLACE);
@@ -201,8 +208,8 @@ void C_AH_IA_GENERALE::AddIntruder(int32_t id) {
     record->place = place;
     record->sender = -1;
   }
-  if (S_place_and_level_of_danger_in_AH* danger = DangerOf(place)) danger->danger += strength;
-  iIntrudersPower += strength;
+  if (S_place_and_level_of_danger_in_AH* danger = DangerOf(place)) AddStrength(danger->danger, strength);
+  AddStrength(iIntrudersPower, strength);
   bEngage = iDefencePower >= iIntrudersPower ? 1 : 0;
 }
 
@@ -217,9 +224,10 @@ void C_AH_IA_GENERALE::RemoveIntruder(int32_t id) {
   if (found == -1) return;
   const GroupeDravonel* group = GetLiveGroup(id);
   const int32_t strength = group ? group->GetStrength() : 0;
-  iIntrudersPower -= strength;
+  AddStrength(iIntrudersPower, -int64_t{strength});
   if (group)
-    if (S_place_and_level_of_danger_in_AH* danger = DangerOf(group->iSituation_Index)) danger->danger -= strength;
+    if (S_place_and_level_of_danger_in_AH* danger = DangerOf(group->iSituation_Index))
+      AddStrength(danger->danger, -int64_t{strength});
   lp_slotlist_of_id_of_opponant_group->DeleteElement(found);
 }
 
@@ -330,7 +338,7 @@ void C_AH_IA_GENERALE::Update() {
   // 1. The reserve.
   if (iNbDefenceGroups != 0 && iDefencePower == 0) {
     ForEachSlot(reserve, [&](int32_t, GroupeCombattantesDravonel* g) {
-      iDefencePower += g->GetStrength();
+      AddStrength(iDefencePower, g->GetStrength());
       return true;
     });
   } else {
@@ -377,8 +385,9 @@ void C_AH_IA_GENERALE::Balance() {
     if (!group) return false;
     if (group->iSituation_Index != r.place) {
       const int32_t strength = group->GetStrength();
-      if (S_place_and_level_of_danger_in_AH* old = DangerOf(r.place)) old->danger -= strength;
-      if (S_place_and_level_of_danger_in_AH* now = DangerOf(group->iSituation_Index)) now->danger += strength;
+      if (S_place_and_level_of_danger_in_AH* old = DangerOf(r.place)) AddStrength(old->danger, -int64_t{strength});
+      if (S_place_and_level_of_danger_in_AH* now = DangerOf(group->iSituation_Index))
+        AddStrength(now->danger, strength);
       r.place = group->iSituation_Index;
     }
     return true;

@@ -109,7 +109,7 @@ void C_AH_IA_OBSERVATOR::Update(int ms) {
     dtMaterial = 0;
     if (anthill) {
       if (anthill->TotalMaterialsStock < MinOfMaterial) Post(AI_EVENT_MATERIALS_LOW);
-      if (anthill->TotalMaterialsStock >= 3 * MinOfMaterial) Post(AI_EVENT_MATERIALS_PLENTIFUL);
+      if (anthill->TotalMaterialsStock >= 3 * int64_t{MinOfMaterial}) Post(AI_EVENT_MATERIALS_PLENTIFUL);
     }
   }
   if (dtBuildingRoom > TimeToCheckBuildingRoom) {

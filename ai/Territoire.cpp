@@ -23,14 +23,13 @@ bool bIniRead = false;
 
 void ReadIni() {
   cIniFile ini("TERRITOIRE.INI", nullptr, 8);
-  iRayon = ini.GetInt("GENERAL", "SecurityRay", 5);
-  // A ray below one cell would leave the anthill outside its own territory.
-  if (iRayon < 1) iRayon = 5;
-  iSecurityZone = ini.GetInt("GENERAL", "SecurityZone", 2);
-  dt_update_territoire = ini.GetInt("GENERAL", "UpdateDt", 3000);
+  // A ray below one cell would leave the anthill outside its own territory; the disc
+  // squares it. The values held are those a save gives back.
+  iRayon = ini.GetIntWithin("GENERAL", "SecurityRay", 5, 1, cTerritoire::MAX_SECURITY_RAY);
+  iSecurityZone = ini.GetIntWithin("GENERAL", "SecurityZone", 2, 0, cTerritoire::MAX_SECURITY_ZONE);
   // The accumulator loses dt_update_territoire at each recomputation: a period below 1 ms would
   // let it grow without end.
-  if (dt_update_territoire < 1) dt_update_territoire = 3000;
+  dt_update_territoire = ini.GetIntWithin("GENERAL", "UpdateDt", 3000, 1, INT32_MAX);
   bIniRead = true;
 }
 }  // namespace

@@ -31,6 +31,10 @@ void ResetTerritoireIni();
 
 class cTerritoire {
  public:
+  // The widest security radius whose square (the disc's test) is still an int, and the
+  // widest margin around a zone: a level's side. TERRITOIRE.INI and a save hold to them.
+  static constexpr int32_t MAX_SECURITY_RAY = 46340;
+  static constexpr int32_t MAX_SECURITY_ZONE = 1024;
   explicit cTerritoire(int32_t camp);
   ~cTerritoire();
   cTerritoire(const cTerritoire&) = delete;

@@ -19,11 +19,6 @@ int BlockTerritoire::BlockTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* obj
   return bytes;
 }
 
-namespace {
-// The widest security radius whose square (the disc's test) is still an int.
-const int32_t MAX_SECURITY_RAY = 46340;
-}  // namespace
-
 int cTerritoire::cTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;
   auto* territory = static_cast<cTerritoire*>(object);
@@ -49,11 +44,11 @@ int cTerritoire::cTerritoire__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       bad = "un cote de " + std::to_string(TailleTerritoire) + " cases au lieu de " + std::to_string(side);
     else if (NbBlocs < 0 || NbBlocs > side * side)
       bad = std::to_string(NbBlocs) + " cases dedans";
-    else if (iRayon < 1 || iRayon > MAX_SECURITY_RAY)
+    else if (iRayon < 1 || iRayon > cTerritoire::MAX_SECURITY_RAY)
       bad = "le rayon " + std::to_string(iRayon);
     else if (dt_update_territoire < 1)
       bad = "la periode " + std::to_string(dt_update_territoire);
-    else if (iSecurityZone < 0 || territory->iMaxBlockDistance < 0)
+    else if (iSecurityZone < 0 || iSecurityZone > cTerritoire::MAX_SECURITY_ZONE || territory->iMaxBlockDistance < 0)
       bad = "les marges";
     else if (!std::isfinite(territory->fMaxDistance))
       bad = "la distance";

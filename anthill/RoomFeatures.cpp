@@ -20,16 +20,16 @@ const char* const MYCELIUM_CODE = "MYC1";
 
 void C_AH_ROOM_FEATURES::Load(cIniFile& ini, const char* code, int32_t, int32_t tminAH, int32_t tmaxAH,
                               float coefMycDegAH, int32_t) {
-  Heapnumber = ini.GetInt(code, "Heapnumber", 0);
+  Heapnumber = ini.GetIntWithin(code, "Heapnumber", 0, 0, MAX_HEAPS);
   const int32_t eff100 = ini.GetInt(code, "DtActionEff100", 0);
   const int32_t eff0 = ini.GetInt(code, "DtActionEff0", 0);
-  ActionEffSlope = static_cast<float>(eff100 - eff0) / std::log(11.0f);
+  ActionEffSlope = static_cast<float>(int64_t{eff100} - eff0) / std::log(11.0f);
   DtActionEff0 = static_cast<float>(eff0);
   const int32_t degMin = ini.GetInt(code, "DtDegMin", 0);
   const int32_t degMax = ini.GetInt(code, "DtDegMax", 0);
-  // The container refuses equal bounds; a lone record keeps a flat period then.
-  const int32_t span = tmaxAH - tminAH;
-  DegSlope = span != 0 ? static_cast<float>(degMin - degMax) / static_cast<float>(span) : 0.0f;
+  // Equal bounds keep a flat period.
+  const int64_t span = int64_t{tmaxAH} - tminAH;
+  DegSlope = span != 0 ? static_cast<float>(int64_t{degMin} - degMax) / static_cast<float>(span) : 0.0f;
   DegOrigin = static_cast<float>(degMax) - DegSlope * static_cast<float>(tminAH);
   MycDegCoef = std::strcmp(code, MYCELIUM_CODE) == 0 ? 0.0f : coefMycDegAH;
   ConstructionSamples = ini.GetInt(code, "NbConstructionSamples", 0) / 10;

@@ -14,6 +14,8 @@ constexpr float AH_NO_FLOOR = -99.98f;
 class C_AH_ROOM_FEATURES {
  public:
   enum { GRID = 128, NAME_LENGTH = 128 };
+  // The most heaps a room type may have: each is a table of samples in every room.
+  enum { MAX_HEAPS = 1000 };
 
   C_AH_ROOM_FEATURES() = default;
   virtual ~C_AH_ROOM_FEATURES() = default;

@@ -10,6 +10,7 @@
 #include "anthill/RoomTypes.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
+#include "core/HeldNumber.h"
 #include "core/Random.h"
 #include "core/Sender.h"
 #include "insects/ElementGroupe.h"
@@ -101,14 +102,14 @@ int32_t C_AH_ROOM_OF_QUEEN::ComputeActionTime() {
   const int32_t base = C_AH_ROOM::ComputeActionTime();
   const float slowed =
       static_cast<float>(base) * (static_cast<float>(iNbOfUnsatisfiedLunches) * PenaltyPerUnsatisfiedLunch + 100.0f);
-  ActionTime = static_cast<int32_t>(static_cast<double>(slowed) * 0.01);
+  ActionTime = HeldToInt(static_cast<double>(slowed) * 0.01);
   C_AH_ANTHILL* anthill = GetAnthill();
   if (anthill)
     for (int32_t type = anthill->FirstTypeOfRace; type <= anthill->LastTypeOfRace; ++type) {
       if (type < 0 || type >= C_AH_ANTHILL::NB_INSECT_TYPES) continue;
       const C_INSECT_FEATURES* features = lpInsecteTypes ? lpInsecteTypes->GetFeatures(type) : nullptr;
       const float factor = features ? features->LayTime_Multiplicator : 0.0f;
-      anthill->LayDurationOfType[type] = static_cast<int32_t>(factor * static_cast<float>(ActionTime));
+      anthill->LayDurationOfType[type] = HeldToInt(static_cast<double>(factor * static_cast<float>(ActionTime)));
     }
   return ActionTime;
 }

@@ -83,15 +83,15 @@ void C_AH_ROOM_TYPES::ReadRaceValues(cIniFile& ini) {
   QueenStopsLayingThreshold = ini.GetInt("REI1", "QueenStopsLayingThreshold", 0);
   BeetlesInitialFood = ini.GetFloat("ELC1", "InitialFood", 0.0f);
   BeetlesMaxFoodInRoom = ini.GetFloat("ELC1", "MaxFoodInRoom", 0.0f);
-  BeetlesHeapnumber = ini.GetInt("ELC1", "Heapnumber", 0);
+  BeetlesHeapnumber = ini.GetIntWithin("ELC1", "Heapnumber", 0, 0, C_AH_ROOM_FEATURES::MAX_HEAPS);
   BeetlesTimeStarvingBeforeLeaving = ini.GetInt("ELC1", "BeetlesTimeStarvingBeforeLeaving", 0);
   BeetlesDtLeave = ini.GetInt("ELC1", "DtLeave", 0);
   GnatsInitialFood = ini.GetFloat("ELM1", "InitialFood", 0.0f);
   GnatsMaxFoodInRoom = ini.GetFloat("ELM1", "MaxFoodInRoom", 0.0f);
-  GnatsHeapnumber = ini.GetInt("ELM1", "Heapnumber", 0);
+  GnatsHeapnumber = ini.GetIntWithin("ELM1", "Heapnumber", 0, 0, C_AH_ROOM_FEATURES::MAX_HEAPS);
   GnatsTimeStarvingBeforeLeaving = ini.GetInt("ELM1", "GnatsTimeStarvingBeforeLeaving", 0);
   GnatsDtLeave = ini.GetInt("ELM1", "DtLeave", 0);
-  GreenfliesHeapnumber = ini.GetInt("ELP1", "Heapnumber", 0);
+  GreenfliesHeapnumber = ini.GetIntWithin("ELP1", "Heapnumber", 0, 0, C_AH_ROOM_FEATURES::MAX_HEAPS);
   StockEfficiencyThresholdAlert = ini.GetInt("ENT1", "EfficiencyThresholdAlert", 0);
 }
 

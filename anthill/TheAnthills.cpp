@@ -151,7 +151,8 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   CoefPicMyc = ini.GetInt("Mycelium", "CoefPicMyc", 0);
   FreqPicMyc = ini.GetInt("Mycelium", "FreqPicMyc", 0);
   PourcentPropagMyc = ini.GetFloat("Mycelium", "PourcentPropagMyc", 0.0f) * 0.01f;
-  NbMaxGraphicalMushrooms = ini.GetInt("Mycelium", "NbMaxGraphicalMushrooms", 0);
+  // Every place keeps a table of that many mushrooms.
+  NbMaxGraphicalMushrooms = ini.GetIntWithin("Mycelium", "NbMaxGraphicalMushrooms", 0, 0, MAX_GRAPHICAL_MUSHROOMS);
   StepValMycUpdate = ini.GetFloat("Mycelium", "StepValMycUpdate", 0.0f);
   StepValMycGraphicalUpdate = ini.GetFloat("Mycelium", "StepValMycGraphicalUpdate", 0.0f);
   ReducSize = ini.GetFloat("Mycelium", "ReducSize", 0.0f);
@@ -162,10 +163,12 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   DtDegradationMin = ini.GetInt("Anthill Data", "DtDegradationMin", 100);
   DT_LEVEL = ini.GetInt("Anthill Data", "DT_LEVEL", 0);
   MAX_EGG_MURISSEMENT = ini.GetInt("Anthill Data", "MAX_EGG_MURISSEMENT", 50);
-  NB_SEUIL_MURISSEMENT = ini.GetInt("Anthill Data", "NB_SEUIL_MURISSEMENT", 4);
+  // The thresholds are a table of that many numbers.
+  NB_SEUIL_MURISSEMENT = ini.GetIntWithin("Anthill Data", "NB_SEUIL_MURISSEMENT", 4, 1, MAX_RIPENING_THRESHOLDS);
   MAX_MURISSEMENT = ini.GetInt("Anthill Data", "MAX_MURISSEMENT", 100);
-  MAX_RAW_IN_GOURD = ini.GetInt("Anthill Data", "MAX_RAW_IN_GOURD", 50);
-  EQUI_MIELLAT_AND_RAW = ini.GetInt("Anthill Data", "EQUI_MIELLAT_AND_RAW", 3);
+  // A gourd's fill divides by these.
+  MAX_RAW_IN_GOURD = ini.GetIntWithin("Anthill Data", "MAX_RAW_IN_GOURD", 50, 1, INT32_MAX);
+  EQUI_MIELLAT_AND_RAW = ini.GetIntWithin("Anthill Data", "EQUI_MIELLAT_AND_RAW", 3, 1, INT32_MAX);
   DtLandslideAtBestHealth = ini.GetInt("Landslides", "DtLandslideAtBestHealth", 10000);
   DtDiminution = ini.GetInt("Landslides", "DtDiminution", 2);
   MaxNbLandslidesInAPlace = ini.GetInt("Landslides", "MaxNbLandslidesInAPlace", 100);
@@ -173,30 +176,26 @@ void C_AH_THE_ANTHILLS::ReadIni() {
   FoodPointsPerHungerPointForPets = ini.GetFloat("Hunger", "FoodPointsPerHungerPointForPets", 1000.0f);
   HungerForLunch = ini.GetInt("Hunger", "HungerForLunch", 1);
   FoodPointsByHuntedGenericPowerPoint = ini.GetFloat("Hunt", "FoodPointsByHuntedGenericPowerPoint", -1000.0f);
-  iNbOfLayCyclesForAverageLayDuration = ini.GetInt("Statistics", "NbOfLayCyclesForAverageLayDuration", 10);
+  // The statistics windows are tables of that many samples.
+  iNbOfLayCyclesForAverageLayDuration =
+      ini.GetIntWithin("Statistics", "NbOfLayCyclesForAverageLayDuration", 10, 1, MAX_STATISTICS_WINDOW);
   NbOfWorkerAttributionsForAverageGoodAttribution =
-      ini.GetInt("Statistics", "NbOfWorkerAttributionsForAverageGoodAttribution", 100);
-  NbOfBuildingsForAverageConstructionTime = ini.GetInt("Statistics", "NbOfBuildingsForAverageConstructionTime", 1);
+      ini.GetIntWithin("Statistics", "NbOfWorkerAttributionsForAverageGoodAttribution", 100, 1, MAX_STATISTICS_WINDOW);
+  NbOfBuildingsForAverageConstructionTime =
+      ini.GetIntWithin("Statistics", "NbOfBuildingsForAverageConstructionTime", 1, 1, MAX_STATISTICS_WINDOW);
 
-  // Temperatures, mushroom growth and ripening are divided by these.
-  if (TminAH == TmaxAH) BadValue("THE_ANTHILLS.INI : [Anthill Data] TminAH equals TmaxAH");
-  if (GrowthValue == 0.0f) BadValue("THE_ANTHILLS.INI : [Mycelium] GrowthValue is 0");
-  if (NB_SEUIL_MURISSEMENT <= 0) BadValue("THE_ANTHILLS.INI : [Anthill Data] NB_SEUIL_MURISSEMENT is not above 0");
-  // A gourd's fill divides by these: a value of 0 or less is reported and its default used.
-  if (MAX_RAW_IN_GOURD <= 0) {
-    WriteLog("THE_ANTHILLS.INI : [Anthill Data] MAX_RAW_IN_GOURD non positif, 50 pris\n");
-    MAX_RAW_IN_GOURD = 50;
-  }
-  if (EQUI_MIELLAT_AND_RAW <= 0) {
-    WriteLog("THE_ANTHILLS.INI : [Anthill Data] EQUI_MIELLAT_AND_RAW non positif, 3 pris\n");
-    EQUI_MIELLAT_AND_RAW = 3;
-  }
   // Without a price in food, the groups eat for nothing.
   if (FoodPointsPerHungerPoint <= 0.0f)
     WriteLog("THE_ANTHILLS.INI : [Hunger] FoodPointsPerHungerPoint non positif, manger ne coute rien\n");
-  const float steps = (MaxGrowth - ReducSize) * static_cast<float>(NbMaxGraphicalMushrooms) / GrowthValue;
-  if (!(std::fabs(steps) < 2147483520.0f))
-    BadValue("THE_ANTHILLS.INI : [Mycelium] GrowthValue gives too many mushroom steps");
+  // Mushrooms that do not grow have no graphical steps (equal temperature bounds only
+  // flatten the rooms' degradation curves, which allow for it).
+  const float steps =
+      GrowthValue != 0.0f ? (MaxGrowth - ReducSize) * static_cast<float>(NbMaxGraphicalMushrooms) / GrowthValue : 0.0f;
+  // A count of steps: each mushroom heap takes a share of them (and its save, at least one).
+  if (!(steps >= 0.0f && steps < 2147483520.0f))
+    BadValue(
+        "THE_ANTHILLS.INI : [Mycelium] MaxGrowth, ReducSize, NbMaxGraphicalMushrooms and GrowthValue give a count of "
+        "mushroom steps below 0 or beyond an int");
   MaxGraphicalSteps = static_cast<int32_t>(steps);
   RipeningThresholds = std::make_unique<int32_t[]>(static_cast<size_t>(NB_SEUIL_MURISSEMENT));
   const int32_t step = MAX_EGG_MURISSEMENT / NB_SEUIL_MURISSEMENT;
@@ -378,10 +377,11 @@ void C_AH_THE_ANTHILLS::ComputeVisiblePlaces(C_AH_ANTHILL* anthill) {
 
 void C_AH_THE_ANTHILLS::UpdateLevelTemperatures(int32_t outdoor) {
   for (int32_t level = 0; level < NB_AH_LEVELS; ++level) {
-    int32_t t = level <= 1 ? outdoor : outdoor - (level - 1) * DT_LEVEL;
+    // (Wide: DT_LEVEL comes from the file, and the bounds hold the result.)
+    int64_t t = level <= 1 ? outdoor : outdoor - int64_t{level - 1} * DT_LEVEL;
     if (t < TminAH) t = TminAH;
     if (t > TmaxAH) t = TmaxAH;
-    LevelTemperature[level] = t;
+    LevelTemperature[level] = static_cast<int32_t>(t);
   }
 }
 

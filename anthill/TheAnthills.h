@@ -29,6 +29,9 @@ struct S_AH_SCREEN_BOX {
 class C_AH_THE_ANTHILLS {
  public:
   enum { NB_CAMPS = 16, GRID = 256, NB_LANDSLIDES = 7, NB_RACES = 8, NB_ROOM_CODES = 16 };
+  // The most ripening thresholds, samples of a statistics window and mushrooms of a place
+  // THE_ANTHILLS.INI may ask for.
+  enum { MAX_RIPENING_THRESHOLDS = 1000, MAX_STATISTICS_WINDOW = 10000, MAX_GRAPHICAL_MUSHROOMS = 1000 };
   // The race whose room types every mission loads at once.
   enum { FIRST_LOADED_RACE = 5 };
   // Squared radius of an anthill around its origin.

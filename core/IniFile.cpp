@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Erreur.h"
 #include "core/File.h"
 
 BYTE bSkirmish = 0;
@@ -249,6 +250,44 @@ float cIniFile::GetFloat(const char* section, const char* key, float defaultValu
 
 int cIniFile::GetIntDirect(const char* section, const char* key, int defaultValue) const {
   return GetInt(section, key, defaultValue);
+}
+
+std::string cIniFile::Where(const char* section, const char* key) const {
+  return name + " : [" + (section ? section : "") + "] " + (key ? key : "");
+}
+
+int cIniFile::GetIntWithin(const char* section, const char* key, int defaultValue, int lo, int hi) const {
+  const int v = GetInt(section, key, defaultValue);
+  if (v >= lo && v <= hi) return v;
+  WriteLog((Where(section, key) + " = " + std::to_string(v) + " hors de " + std::to_string(lo) + ".." +
+            std::to_string(hi) + ", " + std::to_string(defaultValue) + " pris\n")
+               .c_str());
+  return defaultValue;
+}
+
+int cIniFile::GetIntChecked(const char* section, const char* key, int defaultValue, int lo, int hi) const {
+  const int v = GetInt(section, key, defaultValue);
+  if (v >= lo && v <= hi) return v;
+  throw NamedText(
+      ("valeur " + std::to_string(v) + " hors de " + std::to_string(lo) + ".." + std::to_string(hi)).c_str(),
+      Where(section, key));
+}
+
+float cIniFile::GetFloatWithin(const char* section, const char* key, float defaultValue, float lo, float hi) const {
+  const float v = GetFloat(section, key, defaultValue);
+  if (v >= lo && v <= hi) return v;
+  WriteLog((Where(section, key) + " = " + std::to_string(v) + " hors de " + std::to_string(lo) + ".." +
+            std::to_string(hi) + ", " + std::to_string(defaultValue) + " pris\n")
+               .c_str());
+  return defaultValue;
+}
+
+float cIniFile::GetFloatChecked(const char* section, const char* key, float defaultValue, float lo, float hi) const {
+  const float v = GetFloat(section, key, defaultValue);
+  if (v >= lo && v <= hi) return v;
+  throw NamedText(
+      ("valeur " + std::to_string(v) + " hors de " + std::to_string(lo) + ".." + std::to_string(hi)).c_str(),
+      Where(section, key));
 }
 
 int cIniFile::FindSection(const char* sectionName) const {

@@ -33,6 +33,16 @@ class cIniFile {
   int GetInt(const char* section, const char* key, int defaultValue) const;
   float GetFloat(const char* section, const char* key, float defaultValue) const;
   int GetIntDirect(const char* section, const char* key, int defaultValue) const;
+  // A number held to the range where it is used. Within: the value when it lies in
+  // lo..hi, else the default, with a trace line that names the file, the section and
+  // the key. Checked: the value, or an error naming them when it lies outside lo..hi.
+  // A missing key gives the default either way.
+  int GetIntWithin(const char* section, const char* key, int defaultValue, int lo, int hi) const;
+  int GetIntChecked(const char* section, const char* key, int defaultValue, int lo, int hi) const;
+  float GetFloatWithin(const char* section, const char* key, float defaultValue, float lo, float hi) const;
+  float GetFloatChecked(const char* section, const char* key, float defaultValue, float lo, float hi) const;
+  // "<file> : [<section>] <key>", as the messages above name a value.
+  std::string Where(const char* section, const char* key) const;
   // The value or the default in the reader's scratch text, valid until the next query.
   const char* FindValue(const char* section, const char* key, const char* defaultValue);
 

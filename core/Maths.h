@@ -24,8 +24,15 @@ inline bool Approach(float& value, float target, float step) {
 // read from files are made wide, then wrapped, never overflowing.
 constexpr int Wrap(long long v) { return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(v))); }
 
-// Rounds half away from zero.
-constexpr int RoundAway(float v) { return static_cast<int>(v >= 0.0f ? v + 0.5f : v - 0.5f); }
+// Rounds half away from zero. Its floats often come from data files: beyond the int's
+// range the result is the range's bound, and NaN gives 0.
+constexpr int RoundAway(float v) {
+  if (!(v == v)) return 0;
+  const float r = v >= 0.0f ? v + 0.5f : v - 0.5f;
+  if (r >= 2147483648.0f) return 2147483647;
+  if (r <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(r);
+}
 
 // A value within [low, high]: the bounds check of every reader of outside data.
 constexpr bool Within(long long value, long long low, long long high) { return value >= low && value <= high; }

@@ -10,6 +10,7 @@
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
+#include "core/Maths.h"
 #include "core/Sender.h"
 #include "core/Trace.h"
 #include "insects/CombatServices.h"
@@ -273,7 +274,7 @@ void Insecte::AddPreyFoodToStock(int32_t foodValue) {
   int32_t amount = 0;
   if (iHuntedFoodDivisor != 0) {
     const float exact = static_cast<float>(foodValue) * perPoint / static_cast<float>(iHuntedFoodDivisor);
-    amount = static_cast<int32_t>(exact >= 0.0f ? exact + 0.5f : exact - 0.5f);
+    amount = RoundAway(exact);
   }
   // The room is looked for first: an anthill without one says so whatever the meat
   // is worth.

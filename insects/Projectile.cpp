@@ -1,7 +1,9 @@
 #include "insects/Projectile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -58,7 +60,9 @@ Projectile::~Projectile() {
 void Projectile::ReadSettings() {
   cIniFile ini("MISC.INI", nullptr, 64);
   NbParticulesParTir = ini.GetInt("BigAcidFire", "NbParticulesParTir", 1);
-  iBigAttackFactor = ini.GetInt("BigAcidFire", "CoefAttack", 1000) * 256 / 100;
+  // The percentage in 256ths: a wild value saturates at the int's bounds.
+  iBigAttackFactor = static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{ini.GetInt("BigAcidFire", "CoefAttack", 1000)} * 256 / 100, INT32_MIN, INT32_MAX));
 }
 
 void Projectile::LoadModels() {

@@ -43,6 +43,10 @@ namespace {
 
 constexpr int SECTION_LIST_SIZE = 4096;
 constexpr int SECTION_CAPACITY = 256;
+// The most groups a section of the script's units file makes: the world ids the
+// script gives its groups lie below 1024, and a sanitized game of the sample with that
+// many groups still stays within a gigabyte.
+constexpr int32_t MAX_SCRIPT_SECTION_GROUPS = 1024;
 
 // The keys of a units file's section.
 struct S_UNITS_SECTION {
@@ -102,6 +106,17 @@ bool FindSectionModel(const char* section, DefObjet3D** model, int32_t* classInd
 HWND MainWindowHandle() {
   CWnd* main = AfxGetMainWnd();
   return main ? main->m_hWnd : nullptr;
+}
+
+// A script's section that asks for more groups than that makes none: the box names
+// the file, the section and the key.
+bool ScriptSectionTooLarge(const char* section, int32_t nombre) {
+  if (nombre <= MAX_SCRIPT_SECTION_GROUPS) return false;
+  const std::string text = "UNITS_ADD.ini [" + std::string(section) + "] Nombre=" + std::to_string(nombre) +
+                           " : plus de " + std::to_string(MAX_SCRIPT_SECTION_GROUPS) + " groupes";
+  WriteLog((text + "\n").c_str());
+  MessageBox(MainWindowHandle(), text.c_str(), "cLoadMission", MB_OK);
+  return true;
 }
 
 void ReportMissingModel(const char* section) {
@@ -520,6 +535,7 @@ bool cLoadMission::CreateGroupFromScript(const char* section) {
   if (!FindSectionModel(section, &model, &classIndex)) return false;
   S_UNITS_SECTION s;
   ReadSection(*lpUnitsAddIni, section, s);
+  if (ScriptSectionTooLarge(section, s.nombre)) return false;
   int32_t id = s.id;
   if (s.room == -1) {
     float x, y;
@@ -562,7 +578,7 @@ GroupeDravonel* cLoadMission::CreateGroupAt(const char* section, float dx, float
   if (!FindSectionModel(section, &model, &classIndex)) return nullptr;
   S_UNITS_SECTION s;
   ReadSection(*lpUnitsAddIni, section, s);
-  if (s.nombre <= 0) return nullptr;
+  if (s.nombre <= 0 || ScriptSectionTooLarge(section, s.nombre)) return nullptr;
   const int32_t half = iTailleNiveau * 100 / 2;
   GroupeDravonel* last = nullptr;
   int32_t wanted = s.id;

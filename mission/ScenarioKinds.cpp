@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/GameSettings.h"
@@ -32,6 +33,15 @@ GroupeDravonel* GetScenarioGroup(int32_t id) {
   if (id < 0 || id > 8192) return nullptr;
   return GetGroupFromWorldId(id);
 }
+
+namespace {
+
+// The farthest a script's point may lie from the map's origin, in world units: a
+// hundred times the largest map. NaN is no place either.
+constexpr float MAX_SCRIPT_COORDINATE = 1.0e7f;
+bool IsScriptCoordinate(float v) { return std::fabs(v) <= MAX_SCRIPT_COORDINATE; }
+
+}  // namespace
 
 namespace {
 
@@ -290,6 +300,12 @@ class cVodizoZcenarioNoFogInBox : public cVodizoZcenarioWords {
   float m_fX1() const { return Float(2); }
   float m_fY1() const { return Float(3); }
 
+  void ReadPayload(ByteReader& in) override {
+    cVodizoZcenarioWords::ReadPayload(in);
+    for (int i = 0; i < 4; ++i)
+      if (!IsScriptCoordinate(Float(i))) m_szRefusal = "un point hors de toute carte";
+  }
+
  protected:
   int Fire() override {
     if (!sol) return SCENARIO_FIRED;
@@ -344,6 +360,9 @@ void cVodizoZcenarioWords::ReadPayload(ByteReader& in) {
   if (layout.text) m_szText = in.FixedString(static_cast<size_t>(layout.text));
   for (int i = 0; i < layout.wordsAfter; ++i) m_iWords[w++] = in.I32();
   if (layout.padAfter) in.Skip(4);
+  for (int i = 0; i < w; ++i)
+    if (ScenarioWordIsFloat(m_iEventType, i) && !IsScriptCoordinate(Float(i)))
+      m_szRefusal = "un point hors de toute carte";
 }
 
 void cVodizoZcenarioGroupOrder::ReadPayload(ByteReader& in) {
@@ -353,6 +372,8 @@ void cVodizoZcenarioGroupOrder::ReadPayload(ByteReader& in) {
       m_fX = in.F32();
       m_fY = in.F32();
       in.Skip(4);
+      // A point is a place of the map: not a NaN, nor beyond a hundred times the largest map.
+      if (!IsScriptCoordinate(m_fX) || !IsScriptCoordinate(m_fY)) m_szRefusal = "un point hors de toute carte";
       break;
     case 14:
     case 15: m_iTargetID = in.I32(); break;

@@ -92,8 +92,12 @@ bool Screen::EnumereModes() {
 
 void Screen::InitModeEcran() {
   // A driver or mode number that the lists do not hold is a failed device set-up.
-  if (iResolution < 0 || iResolution >= nModes || iDriver < 0 || iDriver >= nDriverDevices)
-    throw ThrowText("Screen::InitModeEcran : V3e Create");
+  // Both numbers come from ZEDI.INI's [VIDEO], which the message names.
+  if (iDriver < 0 || iDriver >= nDriverDevices)
+    throw NamedText("Screen::InitModeEcran : V3e Create", "ZEDI.INI : [VIDEO] DRIVER=" + std::to_string(iDriver));
+  if (iResolution < 0 || iResolution >= nModes)
+    throw NamedText("Screen::InitModeEcran : V3e Create",
+                    "ZEDI.INI : [VIDEO] RESOLUTION=" + std::to_string(iResolution));
   iWidth = Modes[iResolution].iWidth;
   iHeight = Modes[iResolution].iHeight;
   char trace[64];

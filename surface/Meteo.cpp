@@ -1,5 +1,7 @@
 #include "surface/Meteo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -166,8 +168,11 @@ void cMeteo3D::CreateRain() {
 
 void cMeteo3D::StartRain(int32_t ms) {
   if (!bWeatherEffects) return;
+  // A duration from a script or a file: none below 0, and rains added together stop
+  // at the longest an int holds (a saved weather is never negative).
+  ms = std::max(ms, 0);
   if (IsRaining()) {
-    iRainDuration += ms;
+    iRainDuration = static_cast<int32_t>(std::min<int64_t>(int64_t{iRainDuration} + ms, INT32_MAX));
   } else {
     iRainState = 0;
     iRainDuration = ms;
@@ -181,7 +186,7 @@ void cMeteo3D::StartStorm(int32_t ms) {
   if (!bWeatherEffects) return;
   iStormState = 0;
   iFlashStart = 0;
-  iStormDuration = ms;
+  iStormDuration = std::max(ms, 0);
   iFlashPeriod = FLASH_PERIOD;
   iFlashTime = -1;
   SendWeatherEvent(EVENT_STORM_START);

@@ -276,7 +276,11 @@ void InitPackCodageNiveau() {
   // Without a grid name the file to blame is the catalogue that named no level, or
   // the level's own MISSTP.INI.
   if (std::strcmp(fileName, "NULL") == 0) {
-    if (CurrentLevelName() == "INDEXERROR") Refuse(path.c_str(), "MNAMES.INI names no level for this mission");
+    if (CurrentLevelName() == "INDEXERROR")
+      Refuse(path.c_str(), "MNAMES.INI [" + std::to_string(iCurrentMission) + "] NAME names no level for this mission");
+    // An empty list selects nothing.
+    if (CurrentLevelName().empty() && !bSkirmish && lpNiveaux && lpNiveaux->nb <= 0)
+      Refuse(path.c_str(), "MNAMES.INI [Levels] nb=" + std::to_string(lpNiveaux->nb) + " : the list holds no level");
     if (const std::string entry = CatalogueEntryOfMissingLevel(); !entry.empty())
       Refuse(path.c_str(), entry + " names no level folder");
     Refuse(path.c_str(), ini + " has no [MAP] FILENAME");

@@ -116,14 +116,19 @@ void cSeasons::LoadIni(int32_t startSeason, const char* iniName) {
     iAlertTimeBeforeWinter = messages.GetInt("Divers", "AlertTimeBeforeWinter", 0);
   }
 
-  bValid = ini.IsLoaded() && iNbDayPerSeason >= 2 && iSeasonDuration > 0;
+  // A year of days is a table of statistics for each series, and its length in ms an
+  // int: a calendar that cannot run has neither days nor length, which a save gives back.
+  bValid = ini.IsLoaded() && iNbDayPerSeason >= 2 && iNbDayPerSeason <= MAX_DAYS_PER_SEASON && iSeasonDuration > 0 &&
+           iSeasonDuration <= INT32_MAX / NB_SEASONS;
   if (!ini.IsLoaded()) {
     WriteLog((std::string(".\\INI\\") + iniName + " is missing: the seasons stand still\n").c_str());
   } else if (!bValid) {
-    WriteLog((std::string(".\\INI\\") + iniName +
-              ": [SEASON] NbDayPerSeason must be 2 or more and SeasonDuration positive: the seasons stand still\n")
+    WriteLog((std::string(".\\INI\\") + iniName + ": [SEASON] NbDayPerSeason must be 2 to " +
+              std::to_string(MAX_DAYS_PER_SEASON) + " and SeasonDuration 1 to " +
+              std::to_string(INT32_MAX / NB_SEASONS) + ": the seasons stand still\n")
                  .c_str());
   }
+  if (!bValid) iNbDayPerSeason = iSeasonDuration = 0;
 
   iDayDuration = iNbDayPerSeason != 0
                      ? static_cast<int32_t>(std::lround(static_cast<double>(iSeasonDuration) / iNbDayPerSeason))

@@ -68,6 +68,8 @@ class cSeasons {
  public:
   enum { SPRING, SUMMER, AUTUMN, NB_SEASONS };
   enum { T_MIN, T_MAX, DELTA_T };
+  // The most days a season may have.
+  enum { MAX_DAYS_PER_SEASON = 10000 };
 
   cSeasons() = default;
   ~cSeasons();
@@ -76,8 +78,8 @@ class cSeasons {
 
   // Reads the calendar from the INI file (".\INI\" + name) and starts the year at
   // that season (spring for one outside 0..2). A file that is missing, or whose
-  // NbDayPerSeason is below 2 or SeasonDuration not positive, is reported and leaves
-  // the calendar still.
+  // NbDayPerSeason is outside 2..MAX_DAYS_PER_SEASON or SeasonDuration outside 1 to a
+  // third of the int range, is reported and leaves the calendar still, with no day.
   void LoadIni(int32_t startSeason, const char* iniName);
   // Advances the clock by `ms`; returns the SEASON_NEW_* flags (all three on the
   // first call).

@@ -261,9 +261,9 @@ int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   // would leave their graphs short of days or with days never filled.
   // Without a calendar, the default one (no day) is read and checked all the same.
   const char* bad = nullptr;
-  if (!Flag(flags.B(0)) || !Flag(flags.B(1)) || !Flag(calendar.B(60)))
-    bad = "drapeau";
-  else if (scratch ? days < 0 : days != seasons->iNbDayPerSeason || days < 2)
+  if (!Flag(flags.B(0)) || !Flag(flags.B(1)) || !Flag(calendar.B(60))) bad = "drapeau";
+  // A calendar that stands still has no day.
+  else if (scratch ? days < 0 : days != seasons->iNbDayPerSeason || (days < 2 && seasons->IsRunning()))
     bad = "NbDayPerSeason";
   else if (!Within(season, 0, cSeasons::NB_SEASONS - 1) || !Within(day, 0, std::max(days, 1) - 1))
     bad = "date";

@@ -420,8 +420,10 @@ void Terrain::ComputeVisibleBlocks() {
   V3E_VECTOR eye = {0.0f, 0.0f, 0.0f, 0.0f};
   if (lpCamera) lpCamera->GetEye(&eye);
   // An eye off the map looks from the nearest block of it.
-  iCameraColumn = std::clamp((static_cast<int32_t>(eye.x) + 50) / 100, 0, iSide - 1);
-  iCameraRow = std::clamp((static_cast<int32_t>(eye.y) + 50) / 100, 0, iSide - 1);
+  // (An eye far off, from the cameras' file, is held to a million units first.)
+  const auto held = [](float v) { return static_cast<int32_t>(v == v ? std::clamp(v, -1.0e6f, 1.0e6f) : 0.0f); };
+  iCameraColumn = std::clamp((held(eye.x) + 50) / 100, 0, iSide - 1);
+  iCameraRow = std::clamp((held(eye.y) + 50) / 100, 0, iSide - 1);
   const int32_t start = iCameraRow * iSide + iCameraColumn;
   std::copy(Rect, Rect + 4, PrevRect);
   if (!SameFloodView(seen, start, planes)) {

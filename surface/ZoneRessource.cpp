@@ -219,7 +219,7 @@ cResourceInstance* cZRFoodMaterial::AddItem(float x, float y, int32_t type, int3
     if (slot < 5) {
       delay = static_cast<int32_t>(r % 100u);
     } else {
-      const int32_t range = SeasonDuration() / 2 * 90 / 100;
+      const int32_t range = static_cast<int32_t>(int64_t{SeasonDuration() / 2} * 90 / 100);
       // A zero range adds no delay.
       delay = range > 0 ? static_cast<int32_t>(r % static_cast<uint32_t>(range)) : 0;
     }

@@ -1,6 +1,8 @@
 #include "ui/IconeVolante.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -269,19 +271,23 @@ void DrawLifeGauge(IconeVolante* icon, int32_t x, int32_t y) {
   if (const GroupeDravonel* group = icon->lpObject->lpGroup) {
     value = group->iHealth;
   } else if (const ArmeeDravonel* army = icon->lpObject->lpArmy) {
-    int32_t sum = 0, n = 0;
+    int64_t sum = 0;
+    int32_t n = 0;
     for (int32_t i = 0; i < army->GetNbGroups(); ++i)
       if (const GroupeDravonel* g = army->GetGroup(i)) {
         sum += g->iHealth;
         ++n;
       }
-    value = n ? sum / n : 0;
+    value = n ? static_cast<int32_t>(sum / n) : 0;
   } else {
     return;
   }
   const int32_t frames = gauge->iNbAtomes;
   if (icon->iBand == 1) x -= 2;
-  DrawPicture(gauge, Clamp((100 - value) * frames / 100, frames), x, y);
+  DrawPicture(
+      gauge,
+      Clamp(static_cast<int32_t>(std::clamp<int64_t>((100 - int64_t{value}) * frames / 100, -1, frames)), frames), x,
+      y);
 }
 
 void DrawStressGauge(IconeVolante* icon, int32_t x, int32_t y) {
@@ -296,7 +302,9 @@ void DrawStressGauge(IconeVolante* icon, int32_t x, int32_t y) {
     if (s > static_cast<float>(p))
       frame = frames - 1;
     else if (p != 0)
-      frame = Clamp(static_cast<int32_t>(static_cast<float>(frames) * s / static_cast<float>(p)), frames);
+      frame = Clamp(static_cast<int32_t>(std::clamp(static_cast<float>(frames) * s / static_cast<float>(p), -1.0f,
+                                                    static_cast<float>(frames))),
+                    frames);
     if (icon->iBand == 1) y -= 2;
   } else if (const ArmeeDravonel* army = icon->lpObject->lpArmy) {
     int32_t stress = 0, panic = 0, n = 0;

@@ -41,8 +41,8 @@ class MinimapSlot : public Controle {
   // Whether the shown tab takes clicks under the lock.
   bool TakesClicks() const;
   // The lock moves by n and stays within 0 (none) .. LOCK_BOTH whatever n is.
-  void RaiseLock(int32_t n) { iLock = std::clamp(iLock + n, 0, static_cast<int32_t>(LOCK_BOTH)); }
-  void LowerLock(int32_t n) { iLock = std::clamp(iLock - n, 0, static_cast<int32_t>(LOCK_BOTH)); }
+  void RaiseLock(int32_t n) { iLock = static_cast<int32_t>(std::clamp<int64_t>(int64_t{iLock} + n, 0, LOCK_BOTH)); }
+  void LowerLock(int32_t n) { iLock = static_cast<int32_t>(std::clamp<int64_t>(int64_t{iLock} - n, 0, LOCK_BOTH)); }
 
   S_STRIP_PART Parts[2] = {};
   S_STRIP_PART* lpRect1 = &Parts[0];

@@ -9,6 +9,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
+#include "core/HeldNumber.h"
 #include "core/IniVariables.h"
 #include "core/Sender.h"
 #include "core/Trace.h"
@@ -315,13 +316,14 @@ void GroupeDravonel::UpdateHungerState() {
     ate = EatOwnWay(this);
   } else if (!network) {
     const float perPoint = lpTheAnthills ? lpTheAnthills->FoodPointsPerHungerPoint : 0.0f;
-    const int32_t hunger = static_cast<int32_t>(fHunger * static_cast<float>(GetMemberCount()));
+    // The rates come from THE_ANTHILLS.INI: a wild one is held to the int's range.
+    const int32_t hunger = HeldToInt(fHunger * static_cast<float>(GetMemberCount()));
     if (perPoint <= 0.0f) {
       // A rate of nothing (reported at start): eating costs nothing.
       FeedMembers(static_cast<float>(hunger));
       ate = hunger > 0;
     } else {
-      const int32_t need = static_cast<int32_t>(static_cast<float>(hunger) * perPoint);
+      const int32_t need = HeldToInt(static_cast<float>(hunger) * perPoint);
       const int32_t missing = TakeFoodFromStocks(need);
       const float fed = static_cast<float>(need - missing) / perPoint;
       FeedMembers(fed);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/Erreur.h"
 #include "core/Fichier.h"
@@ -56,8 +57,28 @@ cNiveaux::cNiveaux() : lpNamesFile(std::make_unique<cIniFile>("MNAMES.INI", null
     char section[16];
     std::snprintf(section, sizeof section, "%d", i);
     lpNamesFile->GetString(section, "NAME", "INDEXERROR", names[i]);
+    // A level is a folder of the levels folder: a name that would lead elsewhere (a
+    // path, "..") names no level.
+    if (SafePathComponent(names[i]) != names[i]) {
+      WriteLog(("MNAMES.INI : [" + std::string(section) + "] NAME=" + names[i] +
+                " n'est pas un nom de dossier, INDEXERROR pris\n")
+                   .c_str());
+      CopyLevelName(names[i], "INDEXERROR");
+    }
+  }
+  // The first campaign mission is one of the list.
+  if (nb > 0 && (start < 0 || start >= nb)) {
+    WriteLog(("MNAMES.INI : [Levels] start=" + std::to_string(start) + " hors de 0.." + std::to_string(nb - 1) +
+              ", 0 pris\n")
+                 .c_str());
+    start = 0;
   }
   ResetProgress();
+  // A list without a level selects none (the mission's start then names the key).
+  if (nb == 0) {
+    iCurrentMission = -1;
+    szMissionName[0] = 0;
+  }
   SelectLevel(start);
 }
 

@@ -89,6 +89,15 @@ TEST_F(GeneraleIATest, TheReserveCountsItsGroupsAndRefusesAPrincess) {
   EXPECT_EQ(camp->lpFreeFightersListForAH->iNb_Slot_Inserted, 1);
 }
 
+// Strengths come from the classes file: their sums saturate at the int's bounds.
+TEST_F(GeneraleIATest, TheSumsOfWildStrengthsSaturate) {
+  GroupeCombattantesDravonel* a = Reserve(INT32_MAX);
+  Reserve(INT32_MAX);
+  EXPECT_EQ(defence->iDefencePower, INT32_MAX);
+  defence->RemoveDefenceGroup(a->IdInFreeFightersListInAH);
+  EXPECT_EQ(defence->iDefencePower, 0);
+}
+
 TEST_F(GeneraleIATest, TwoGuardsStayAtTheQueensRoomWhenTheRestGoesToTheArmy) {
   anthill->RoomOfQueenWhereQueenIs = 4;
   anthill->TotalFoodStock = 500;

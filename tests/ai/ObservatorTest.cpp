@@ -53,6 +53,20 @@ TEST_F(ObservatorTest, TheStocksPostLowOrPlentifulEventsForEveryColony) {
   }
 }
 
+// A minimum from the file three times over is still compared, not overflowed.
+TEST_F(ObservatorTest, AHugeMinimumOfMaterialsIsOnlyEverLow) {
+  folder.Write("NIVEAUX/TEST/AH_IA.INI",
+               "[OBSERVATOR]\nTimeToCheckFood=100\nTimeToCheckMaterial=100\nTimeToCheckBuildingRoom=100\n"
+               "TimeToCheckEggs=100\nTimeToCheckEfficiencyOfRooms=100000\nMinOfMaterial=2147483647\nMinOfFood=10\n");
+  MakeCamps();
+  C_AH_ANTHILL* a = camp->GetAnthill();
+  a->TotalMaterialsStock = INT32_MAX - 1;
+  EventCounter events(sender);
+  camp->IA_Observator->Update(101);
+  EXPECT_EQ(events.Of(AI_EVENT_MATERIALS_LOW, camp->iCamp), 1);
+  EXPECT_EQ(events.Of(AI_EVENT_MATERIALS_PLENTIFUL, camp->iCamp), 0);
+}
+
 TEST_F(ObservatorTest, EveryPlaceUnderConstructionPostsARoomToBuildAndPlayersGetNoEggEvents) {
   folder.Write("NIVEAUX/TEST/AH_IA.INI", kAhIa);
   MakeCamps();

@@ -36,6 +36,32 @@ TEST_F(TerritoireTest, ARayBelowOneTakesFive) {
   EXPECT_EQ(camp->lpTerritoire->GetBlock(10, 10)->strength, 100);
 }
 
+// The values the file gives are held to those the disc can square and a save gives
+// back: outside them, the defaults.
+TEST_F(TerritoireTest, TheFilesValuesAreHeldToWhatTheTerritoryAndItsSaveTake) {
+  const struct {
+    const char* file;
+    int32_t ray, zone, period;
+  } cases[] = {
+      {"SecurityRay=46340\nSecurityZone=1024\nUpdateDt=2147483647", 46340, 1024, 2147483647},
+      {"SecurityRay=46341\nSecurityZone=1025\nUpdateDt=0", 5, 2, 3000},
+      {"SecurityRay=50000\nSecurityZone=-1\nUpdateDt=-1", 5, 2, 3000},
+      {"SecurityRay=2147483647\nSecurityZone=2147483647", 5, 2, 3000},
+      {"SecurityRay=-2147483648\nSecurityZone=-2147483648\nUpdateDt=-2147483648", 5, 2, 3000},
+      {"SecurityRay=x\nSecurityZone=0", 5, 0, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    folder.Write("INI/TERRITOIRE.INI", std::string("[GENERAL]\n") + c.file + "\n");
+    ResetTerritoireIni();
+    cTerritoire territory(0);
+    EXPECT_EQ(iRayon, c.ray);
+    EXPECT_EQ(iSecurityZone, c.zone);
+    EXPECT_EQ(dt_update_territoire, c.period);
+  }
+  ResetTerritoireIni();
+}
+
 TEST_F(TerritoireTest, AnOwnedZoneJoinsTheAnthillByACorridorThatFadesOnceTheZoneIsLost) {
   folder.Write("INI/TERRITOIRE.INI", "[GENERAL]\nSecurityRay=2\nSecurityZone=0\n");
   // A zone 2 cells wide centred on cell (20, 10), owned by the computer camp.

@@ -155,6 +155,15 @@ TEST_F(LatticeTest, LevelTemperaturesFollowTheOutdoorsWithinTheirBounds) {
     EXPECT_EQ(lpTheAnthills->LevelTemperature[level], warm[level]) << level;
   lpTheAnthills->UpdateLevelTemperatures(0);
   for (int32_t level = 0; level < NB_AH_LEVELS; ++level) EXPECT_EQ(lpTheAnthills->LevelTemperature[level], 5);
+  // A drop per level from the file at the int's limits stays within the bounds.
+  lpTheAnthills->DT_LEVEL = INT32_MAX;
+  lpTheAnthills->UpdateLevelTemperatures(20);
+  EXPECT_EQ(lpTheAnthills->LevelTemperature[1], 20);
+  EXPECT_EQ(lpTheAnthills->LevelTemperature[9], 5);
+  lpTheAnthills->DT_LEVEL = INT32_MIN;
+  lpTheAnthills->UpdateLevelTemperatures(20);
+  EXPECT_EQ(lpTheAnthills->LevelTemperature[9], 25);
+  lpTheAnthills->DT_LEVEL = 2;
 }
 
 TEST_F(LatticeTest, TuningValuesAndThresholds) {
@@ -171,43 +180,85 @@ TEST_F(LatticeTest, TuningValuesAndThresholds) {
   EXPECT_EQ(lpTheAnthills->GetRoomTypes(4), nullptr);
 }
 
-// Values that would divide by zero end the load with the file and the key named.
-struct BadIniCase {
-  const char* name;
-  const char* ini;
-  const char* key;
-};
-void PrintTo(const BadIniCase& c, std::ostream* os) { *os << c.name; }
-
-class BadAnthillsIni : public ::testing::TestWithParam<BadIniCase> {};
-
-TEST_P(BadAnthillsIni, IsAClearErrorAtLoad) {
-  TempDataFolder folder;
-  if (GetParam().ini) folder.Write("INI/THE_ANTHILLS.INI", GetParam().ini);
-  std::string error;
-  try {
+// The file's numbers are held to where they are used: a size or a divisor outside its
+// range takes its default, a missing file gives the defaults, and neither ends the load.
+TEST(AnthillsIniRanges, ValuesAreHeldToTheirRangesAndAMissingFileGivesTheDefaults) {
+  const struct {
+    const char* name;
+    const char* ini;  // null: no file
+    int32_t thresholds, layCycles, attributions, buildings, rawInGourd, steps;
+  } cases[] = {
+      {"missing file", nullptr, 4, 10, 100, 1, 50, 0},
+      {"equal temperature bounds", "[Anthill Data]\nTminAH=20\nTmaxAH=20\n", 4, 10, 100, 1, 50, 0},
+      {"no growth", "[Mycelium]\nGrowthValue=0\nMaxGrowth=10\nNbMaxGraphicalMushrooms=4\n", 4, 10, 100, 1, 50, 0},
+      {"in range",
+       "[Mycelium]\nGrowthValue=1\nMaxGrowth=10\nNbMaxGraphicalMushrooms=4\n[Anthill Data]\nNB_SEUIL_MURISSEMENT="
+       "1000\nMAX_RAW_IN_GOURD=1\n[Statistics]\nNbOfLayCyclesForAverageLayDuration=10000\n"
+       "NbOfWorkerAttributionsForAverageGoodAttribution=1\nNbOfBuildingsForAverageConstructionTime=10000\n",
+       1000, 10000, 1, 10000, 1, 40},
+      {"huge",
+       "[Anthill Data]\nNB_SEUIL_MURISSEMENT=2000000000\nMAX_RAW_IN_GOURD=2147483647\n[Statistics]\n"
+       "NbOfLayCyclesForAverageLayDuration=2147483647\nNbOfWorkerAttributionsForAverageGoodAttribution=10001\n"
+       "NbOfBuildingsForAverageConstructionTime=1000000\n",
+       4, 10, 100, 1, 2147483647, 0},
+      {"not above 0",
+       "[Anthill Data]\nNB_SEUIL_MURISSEMENT=0\nMAX_RAW_IN_GOURD=-1\n[Statistics]\n"
+       "NbOfLayCyclesForAverageLayDuration=0\nNbOfWorkerAttributionsForAverageGoodAttribution=-1\n"
+       "NbOfBuildingsForAverageConstructionTime=-2147483648\n",
+       4, 10, 100, 1, 50, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataFolder folder;
+    if (c.ini) folder.Write("INI/THE_ANTHILLS.INI", c.ini);
     C_AH_THE_ANTHILLS anthills;
-  } catch (const char* text) {
-    error = text;
+    EXPECT_EQ(anthills.NB_SEUIL_MURISSEMENT, c.thresholds);
+    EXPECT_EQ(anthills.RipeningThresholds[static_cast<size_t>(c.thresholds - 1)],
+              anthills.MAX_EGG_MURISSEMENT / c.thresholds * c.thresholds);
+    EXPECT_EQ(anthills.iNbOfLayCyclesForAverageLayDuration, c.layCycles);
+    EXPECT_EQ(anthills.NbOfWorkerAttributionsForAverageGoodAttribution, c.attributions);
+    EXPECT_EQ(anthills.NbOfBuildingsForAverageConstructionTime, c.buildings);
+    EXPECT_EQ(anthills.MAX_RAW_IN_GOURD, c.rawInGourd);
+    EXPECT_EQ(anthills.MaxGraphicalSteps, c.steps);
   }
-  EXPECT_NE(error.find("THE_ANTHILLS.INI"), std::string::npos) << error;
-  EXPECT_NE(error.find(GetParam().key), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadAnthillsIni,
-    ::testing::Values(
-        BadIniCase{"EqualTemperatureBounds", "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=20\nTmaxAH=20\n",
-                   "TminAH"},
-        BadIniCase{"NoGrowth", "[Mycelium]\nGrowthValue=0\n[Anthill Data]\nTminAH=5\nTmaxAH=25\n", "GrowthValue"},
-        BadIniCase{"NoThreshold",
-                   "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=5\nTmaxAH=25\nNB_SEUIL_MURISSEMENT=0\n",
-                   "NB_SEUIL_MURISSEMENT"},
-        BadIniCase{"NegativeThresholds",
-                   "[Mycelium]\nGrowthValue=1\n[Anthill Data]\nTminAH=5\nTmaxAH=25\nNB_SEUIL_MURISSEMENT=-3\n",
-                   "NB_SEUIL_MURISSEMENT"},
-        BadIniCase{"MissingFile", nullptr, "TminAH"}),
-    [](const auto& test) { return std::string(test.param.name); });
+// The count of mushroom steps the four keys give must be one a heap can share (and its
+// save give back): below 0 or beyond an int, the load ends naming them.
+// Every place keeps a table of mushrooms: beyond 1000 (or below 0) it has none.
+TEST(AnthillsIniRanges, MushroomsOfAPlaceAreHeldToAThousand) {
+  const struct {
+    const char* count;
+    int32_t held;
+  } cases[] = {{"1000", 1000}, {"1001", 0}, {"1000000", 0}, {"-1", 0}};
+  for (const auto& c : cases) {
+    TempDataFolder folder;
+    folder.Write("INI/THE_ANTHILLS.INI",
+                 std::string("[Mycelium]\nGrowthValue=1\nMaxGrowth=10\nNbMaxGraphicalMushrooms=") + c.count + "\n");
+    C_AH_THE_ANTHILLS anthills;
+    EXPECT_EQ(anthills.NbMaxGraphicalMushrooms, c.held) << c.count;
+    EXPECT_EQ(anthills.MaxGraphicalSteps, 10 * c.held) << c.count;
+  }
+}
+
+TEST(AnthillsIniRanges, MushroomStepsBelowZeroOrBeyondAnIntAreAClearErrorAtLoad) {
+  for (const char* mycelium : {"GrowthValue=1e-30\nMaxGrowth=10\nNbMaxGraphicalMushrooms=4\n",
+                               "GrowthValue=1\nMaxGrowth=-1\nNbMaxGraphicalMushrooms=4\n",
+                               "GrowthValue=1\nMaxGrowth=1\nReducSize=1000000\nNbMaxGraphicalMushrooms=4\n"}) {
+    SCOPED_TRACE(mycelium);
+    TempDataFolder folder;
+    folder.Write("INI/THE_ANTHILLS.INI", std::string("[Mycelium]\n") + mycelium);
+    std::string error;
+    try {
+      C_AH_THE_ANTHILLS anthills;
+    } catch (const char* text) {
+      error = text;
+    }
+    EXPECT_NE(error.find("THE_ANTHILLS.INI : [Mycelium] MaxGrowth, ReducSize, NbMaxGraphicalMushrooms and GrowthValue"),
+              std::string::npos)
+        << error;
+  }
+}
 
 TEST_F(LatticeTest, AnAnthillIsTheCircleOf2700UnitsAroundItsOrigin) {
   ASSERT_EQ(lpTheAnthills->CreateAnthill(3, 4, 50000.0f, 20000.0f, 3), 3);

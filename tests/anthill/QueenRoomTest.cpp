@@ -73,6 +73,16 @@ TEST_F(QueenRoomTest, UnsatisfiedLunchesSlowTheRoomAndItsLaying) {
   queen->iNbOfUnsatisfiedLunches = 2;  // 40 % slower
   EXPECT_EQ(queen->ComputeActionTime(), 1400);
   EXPECT_EQ(anthill->LayDurationOfType[TYPE_A], 14000);
+  // A wild penalty from the race's file holds the times to what an int holds.
+  const struct {
+    float penalty;
+    int32_t unsatisfied, time;
+  } cases[] = {{20.0f, 2, 1400}, {1.0e30f, 2, INT32_MAX}, {-1.0e30f, 2, INT32_MIN}, {-2.0e9f, 25, INT32_MIN}};
+  for (const auto& c : cases) {
+    queen->PenaltyPerUnsatisfiedLunch = c.penalty;
+    queen->iNbOfUnsatisfiedLunches = c.unsatisfied;
+    EXPECT_EQ(queen->ComputeActionTime(), c.time) << c.penalty;
+  }
 }
 
 TEST_F(QueenRoomTest, HappinessTestsStopAndRestartTheLaying) {

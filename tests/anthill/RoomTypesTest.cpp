@@ -181,4 +181,34 @@ TEST_F(RoomTypesTest, TheRaceWideValuesStandInTheirRoomsSections) {
   EXPECT_EQ(types.GreenfliesHeapnumber, 0);
 }
 
+// A room's heaps are tables of samples in every room of the type (and the pets' rooms
+// keep one record a heap): a count beyond 1000 or below 0 takes the default, none, and
+// a trace line names the file and the key; the mushroom room, which needs one, is
+// refused naming them.
+TEST_F(RoomTypesTest, HeapCountsAreHeldTo1000) {
+  const struct {
+    const char* count;
+    int32_t held;
+  } cases[] = {{"1000", 1000}, {"1001", 0}, {"30000000", 0}, {"2147483647", 0}, {"-1", 0}, {"x", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    const std::string n = c.count;
+    Load("[ECL2]\nHeapnumber=" + n + "\n[ELC1]\nHeapnumber=" + n + "\n[ELM1]\nHeapnumber=" + n +
+             "\n[ELP1]\nHeapnumber=" + n + "\n",
+         GroundFile(std::vector<GroundEntry>(6)));
+    ASSERT_NE(types.GetFeatures(4), nullptr);
+    EXPECT_EQ(types.GetFeatures(4)->Heapnumber, c.held);
+    EXPECT_EQ(types.BeetlesHeapnumber, c.held);
+    EXPECT_EQ(types.GnatsHeapnumber, c.held);
+    EXPECT_EQ(types.GreenfliesHeapnumber, c.held);
+  }
+  std::string error;
+  try {
+    Load("[MYC1]\nHeapnumber=30000000\n", GroundFile(std::vector<GroundEntry>(6)));
+  } catch (const char* text) {
+    error = text;
+  }
+  EXPECT_NE(error.find("NAINES_ROOM_TYPES.INI : [MYC1] Heapnumber"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -106,6 +106,24 @@ TEST_F(RefusalsTest, EachRefusalNamesTheFileThatIsWrong) {
          InitPackCodageNiveau();
        },
        {"MNAMES.INI [0] NAME=GHOST names no level folder"}},
+      {"a level list that holds no level",
+       [](TempDataFolder& f) { f.Write("INI/MNAMES.INI", Crlf("[Levels]\nnb=-1\nstart=0\n[0]\nNAME=TEST\n")); },
+       [] {
+         ClosePackNiveaux();
+         InitPackNiveaux();
+         InitPackCodageNiveau();
+       },
+       {"MNAMES.INI [Levels] nb=0"}},
+      {"a level list whose name leads out of the levels folder",
+       [](TempDataFolder& f) {
+         f.Write("INI/MNAMES.INI", Crlf("[Levels]\nnb=1\nstart=0\n[0]\nNAME=..\\..\\outside\\TEST\n"));
+       },
+       [] {
+         ClosePackNiveaux();
+         InitPackNiveaux();
+         InitPackCodageNiveau();
+       },
+       {"MNAMES.INI [0] NAME names no level for this mission"}},
       {"a file written where no folder is",
        [](TempDataFolder&) {},
        [] { FichierEcriture w(".\\NOFOLDER\\CPU.TXT"); },

@@ -194,6 +194,17 @@ TEST_F(ProjectileTest, ABigShooterFiresItsParticlesEachTimesTheAttackFactor) {
   defaults.ReadSettings();
   EXPECT_EQ(defaults.NbParticulesParTir, 1);
   EXPECT_EQ(defaults.iBigAttackFactor / 256, 10);
+  // The factor in 256ths of a wild percentage saturates at the int's bounds.
+  const struct {
+    const char* coef;
+    int32_t factor;
+  } cases[] = {{"1000", 2560}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"8388608", 21474836}};
+  for (const auto& c : cases) {
+    folder.Write("INI/MISC.INI", std::string("[BigAcidFire]\r\nCoefAttack=") + c.coef + "\r\n");
+    Projectile wild;
+    wild.ReadSettings();
+    EXPECT_EQ(wild.iBigAttackFactor, c.factor) << c.coef;
+  }
 }
 
 TEST_F(ProjectileTest, AnEffectShotStartsItsZoneEffectWhereverItLandsAndHurtsNoOne) {

@@ -174,6 +174,34 @@ std::vector<uint8_t> WithCount(int32_t count, int records) {
   return bytes;
 }
 
+// A move order's point that is no place of any map (NaN, an infinity, or farther than a
+// hundred of the largest maps) is refused, named in the box; the rest of the script runs.
+TEST_F(ScenarioFile, AMoveToAPointOfNoMapIsRefusedAndTheRestRuns) {
+  for (const char* point : {"-1 5.0", "2147483647 5.0", "5.0 1e20", "-10000001.0 5.0"}) {
+    SCOPED_TRACE(point);
+    ClearMessageBoxRecords();
+    ASSERT_EQ(Load(std::string("13 -1 0 0 1 20 ") + point + "\n8 1 0 0 2\n"), 0);
+    ASSERT_EQ(list.iNbScenarii, 2);
+    EXPECT_EQ(dynamic_cast<cVodizoZcenarioGroupOrder*>(list.lpScenariolist[0]), nullptr);
+    ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+    EXPECT_NE(GetMessageBoxRecords()[0].text.find("TEST.SCE"), std::string::npos) << GetMessageBoxRecords()[0].text;
+    EXPECT_NE(GetMessageBoxRecords()[0].text.find("element 0"), std::string::npos) << GetMessageBoxRecords()[0].text;
+  }
+  // So is a box of no map, or a camera's point (the words of a kind that are floats).
+  for (const char* line : {"90 -1 0 0 1 2800.0 -1 3200.0 3800.0", "90 -1 0 0 1 2800.0 3400.0 3200.0 1e20",
+                           "29 -1 0 0 1 20 5800.0 6200.0 2147483647 5800.0"}) {
+    SCOPED_TRACE(line);
+    ClearMessageBoxRecords();
+    ASSERT_EQ(Load(std::string(line) + "\n"), 0);
+    ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+    EXPECT_NE(GetMessageBoxRecords()[0].text.find("element 0"), std::string::npos) << GetMessageBoxRecords()[0].text;
+  }
+  ClearMessageBoxRecords();
+  ASSERT_EQ(Load("13 -1 0 0 1 20 -10000000.0 10000000.0\n"), 0);
+  EXPECT_NE(dynamic_cast<cVodizoZcenarioGroupOrder*>(list.lpScenariolist[0]), nullptr);
+  EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
 TEST_F(ScenarioFile, CountsAboveTheListOrNegativeRead512) {
   for (int32_t count : {600, -1}) {
     SCOPED_TRACE(count);

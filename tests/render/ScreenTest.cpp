@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/Options.h"
@@ -63,10 +64,26 @@ TEST_F(ScreenTest, SettingAModeSizesTheScreenAndItsFormat) {
 
 TEST_F(ScreenTest, AModeTheListDoesNotHoldIsRefused) {
   InitPackScreen(nullptr);
-  lpScreen->iResolution = 3;
-  EXPECT_THROW(lpScreen->InitModeEcran(), const char*);
-  lpScreen->iResolution = -1;
-  EXPECT_THROW(lpScreen->InitModeEcran(), const char*);
+  // Both numbers come from ZEDI.INI: the error names the file and the key.
+  const struct {
+    int driver, resolution;
+    const char* named;
+  } cases[] = {{0, 3, "ZEDI.INI : [VIDEO] RESOLUTION=3"},
+               {0, -1, "ZEDI.INI : [VIDEO] RESOLUTION=-1"},
+               {-1, 0, "ZEDI.INI : [VIDEO] DRIVER=-1"},
+               {2147483647, 0, "ZEDI.INI : [VIDEO] DRIVER=2147483647"}};
+  for (const auto& c : cases) {
+    lpScreen->iDriver = c.driver;
+    lpScreen->iResolution = c.resolution;
+    std::string error;
+    try {
+      lpScreen->InitModeEcran();
+    } catch (const char* text) {
+      error = text;
+    }
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+  }
+  lpScreen->iDriver = 0;
   EXPECT_THROW(lpScreen->InitModeEcran(0, 1280, 1024), const char*);
   lpScreen->InitModeEcran(0, 800, 600);
   EXPECT_EQ(lpScreen->iResolution, 1);

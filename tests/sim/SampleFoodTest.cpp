@@ -94,6 +94,23 @@ TEST_F(SampleFoodTest, AHungryBandEatsItsNeedFromTheStocksAndStarvesWhenTheyAreE
   }
 }
 
+// The price of a hunger point comes from THE_ANTHILLS.INI: a wild one asks for what an
+// int holds, and the band takes what the stocks have.
+TEST_F(SampleFoodTest, AWildPriceOfHungerAsksAtMostWhatAnIntHolds) {
+  ASSERT_FALSE(Start().bRefused);
+  ASSERT_NE(lpTheAnthills, nullptr);
+  GroupeDravonel* g = Eater(PLAYER_CAMP);
+  ASSERT_NE(g, nullptr);
+  for (int32_t slot = 0; slot <= g->Members.GetHighestSlot(); ++slot)
+    if (ElementGroupe* m = g->Members.Get(slot)) m->fHunger = 50.0f;
+  g->fHunger = 50.0f;
+  const int32_t before = Food(PLAYER_CAMP);
+  ASSERT_GT(before, 0);
+  lpTheAnthills->FoodPointsPerHungerPoint = 2147483648.0f;
+  g->UpdateHungerState();
+  EXPECT_LT(Food(PLAYER_CAMP), before);
+}
+
 TEST_F(SampleFoodTest, AHunterBringsItsPreyToTheLeastFilledStockRoomAsMeat) {
   ASSERT_FALSE(Start().bRefused);
   ASSERT_NE(lpTheAnthills, nullptr);

@@ -11,6 +11,7 @@
 #include "core/IniFile.h"
 #include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
+#include "platform/win/MessageBox.h"
 #include "tests/sim/SampleWorld.h"
 #include "tests/support/TestSupport.h"
 #include "world/CampCivilized.h"
@@ -138,7 +139,8 @@ TEST_F(UnitsFileLimitsTest, AMissionWhoseUnitsTheWorldCannotHoldDoesNotStart) {
 // entries: each loader makes three groups. It runs last, as it leaves the world full.
 TEST_F(UnitsFileLimitsTest, GroupsWithoutEndStopWhenTheWorldIsFull) {
   ASSERT_FALSE(Start().bRefused);
-  const std::string path = LevelFile("MANY.ini", "Nombre=2147483647\nPosition=-2000,-2000\n");
+  // (The most groups a script's section makes.)
+  const std::string path = LevelFile("MANY.ini", "Nombre=1024\nPosition=-2000,-2000\n");
   GroupeDravonel* holder = nullptr;
   for (int32_t id = 0; id < NB_WORLD_IDS && !holder; ++id) holder = GetGroupFromWorldId(id);
   ASSERT_NE(holder, nullptr);
@@ -158,6 +160,30 @@ TEST_F(UnitsFileLimitsTest, GroupsWithoutEndStopWhenTheWorldIsFull) {
       if (ObjetMondeTable[id] == holder && id != holder->GetId()) ObjetMondeTable[id] = nullptr;
     room += 10;
   }
+}
+
+// A script's section of more groups than its world ids reach makes none: a box names
+// the file, the section and the key, and the game goes on.
+TEST_F(UnitsFileLimitsTest, AScriptSectionOfMoreThan1024GroupsMakesNone) {
+  ASSERT_FALSE(Start().bRefused);
+  for (const char* count : {"1025", "2147483647"}) {
+    const std::string path = LevelFile("MANY.ini", std::string("Nombre=") + count + "\nPosition=-2000,-2000\n");
+    for (const Loader& l : loaders) {
+      if (l.level) continue;
+      SCOPED_TRACE(std::string(l.name) + " " + count);
+      ClearMessageBoxRecords();
+      const int32_t before = monde->Registry.GetCount();
+      cLoadMission loader;
+      l.load(loader, path);
+      EXPECT_EQ(monde->Registry.GetCount(), before);
+      ASSERT_EQ(GetMessageBoxRecords().size(), size_t(1));
+      EXPECT_NE(GetMessageBoxRecords()[0].text.find(std::string("UNITS_ADD.ini [mSoldateRousse")), std::string::npos)
+          << GetMessageBoxRecords()[0].text;
+      EXPECT_NE(GetMessageBoxRecords()[0].text.find(std::string("Nombre=") + count), std::string::npos)
+          << GetMessageBoxRecords()[0].text;
+    }
+  }
+  ClearMessageBoxRecords();
 }
 
 }  // namespace

@@ -146,6 +146,28 @@ TEST_F(MeteoTest, ASecondRainExtendsTheFirstAndItsEndIsSent) {
   EXPECT_EQ(lpMeteo3D->lpRain->DropObjects[0], nullptr);
 }
 
+// A script's duration is held to what a saved weather gives back: none below 0, and
+// rains added together stop at the longest an int holds.
+TEST_F(MeteoTest, DurationsAreHeldToWhatASavedWeatherTakes) {
+  Make(1);
+  lpMeteo3D->StartStorm(-5);
+  EXPECT_EQ(lpMeteo3D->iStormDuration, 0);
+  lpMeteo3D->StartStorm(INT32_MIN);
+  EXPECT_EQ(lpMeteo3D->iStormDuration, 0);
+  lpMeteo3D->StartRain(-5);
+  EXPECT_EQ(lpMeteo3D->iRainDuration, 0);
+  lpMeteo3D->StopRain();
+  lpMeteo3D->StartRain(2000000000);
+  lpMeteo3D->StartRain(2000000000);
+  EXPECT_EQ(lpMeteo3D->iRainDuration, INT32_MAX);
+  lpMeteo3D->StartRain(INT32_MIN);
+  EXPECT_EQ(lpMeteo3D->iRainDuration, INT32_MAX);
+  lpMeteo3D->StopRain();
+  lpMeteo3D->StartRain(1000);
+  lpMeteo3D->StartRain(500);
+  EXPECT_EQ(lpMeteo3D->iRainDuration, 1500) << "durations within the range add up as they are";
+}
+
 TEST_F(MeteoTest, AStormFlashesThundersPausesAndEnds) {
   Make(1);
   lpMeteo3D->StartStorm(3000);

@@ -417,6 +417,15 @@ TEST_F(ResourceZones, StartDelaysAreShortForTheFirstFiveItemsAndNoneWithoutASeas
   }
   EXPECT_GE(longest, 100) << "past the first five, up to 45 % of a season";
 
+  // The longest season the calendar runs: 45 % of it, computed without overflow.
+  lpSeasons->iSeasonDuration = INT32_MAX / 3;
+  Make();
+  ASSERT_EQ(Load({Zone(ZONE_FOOD, 1, 0, 0, 400, 400, 60)}), 0);
+  for (int32_t slot : FoodZone(0)->ItemSlots()) {
+    EXPECT_GE(FoodZone(0)->GetItem(slot)->lTimeBeforeUnhide, 0) << slot;
+    EXPECT_LT(FoodZone(0)->GetItem(slot)->lTimeBeforeUnhide, int64_t{INT32_MAX / 3 / 2} * 90 / 100 + 1) << slot;
+  }
+
   // Without a season's length the range is empty: no delay, and no division by it.
   lpSeasons->iSeasonDuration = 0;
   Make();

@@ -111,6 +111,10 @@ TEST_F(SeasonsTest, ACalendarThatCannotRunIsReportedAndStandsStill) {
       {"one day a season", "[SEASON]\nNbDayPerSeason=1\nSeasonDuration=60000\n"},
       {"no duration", "[SEASON]\nNbDayPerSeason=10\nSeasonDuration=0\n"},
       {"a negative duration", "[SEASON]\nNbDayPerSeason=10\nSeasonDuration=-5\n"},
+      // A year of days is a table of statistics, and its length in ms an int.
+      {"too many days", "[SEASON]\nNbDayPerSeason=10001\nSeasonDuration=60000\n"},
+      {"ten million days", "[SEASON]\nNbDayPerSeason=10000000\nSeasonDuration=60000\n"},
+      {"a year longer than an int", "[SEASON]\nNbDayPerSeason=10\nSeasonDuration=715827883\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,7 +127,17 @@ TEST_F(SeasonsTest, ACalendarThatCannotRunIsReportedAndStandsStill) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(s.Update(100000), 0);
     EXPECT_EQ(s.iDay, 0);
     EXPECT_EQ(s.iSeason, 1);
+    // A calendar that stands still has no day and no length, as its save gives back.
+    EXPECT_EQ(s.iNbDayPerSeason, 0);
+    EXPECT_EQ(s.iSeasonDuration, 0);
   }
+  // The largest calendar that runs.
+  folder.Write("INI/BIG.INI", "[SEASON]\nNbDayPerSeason=10000\nSeasonDuration=715827882\n");
+  cSeasons big;
+  big.LoadIni(0, "BIG.INI");
+  EXPECT_TRUE(big.IsRunning());
+  EXPECT_EQ(big.iNbDayPerSeason, 10000);
+  EXPECT_EQ(big.iYearTimeLeft, 3 * 715827882);
   // A start season outside 0..2 is spring; inside it is kept.
   for (int start : {-1, 3, 7}) {
     cSeasons s;

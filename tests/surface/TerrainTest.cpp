@@ -291,7 +291,9 @@ TEST_F(TerrainTest, ACameraWhoseBlockIsOutOfViewFindsTheBlocksItSees) {
   Lay(8, {Flat});
   camera.x0 = 450, camera.x1 = 550, camera.y0 = 350, camera.y1 = 450;
   // The eye above the first block, and then far off the map (its block is clamped).
-  for (V3E_VECTOR eye : {V3E_VECTOR{0, 0, 500, 0}, V3E_VECTOR{-9000, 90000, 500, 0}}) {
+  // (An eye beyond what an int holds, from the cameras' file, too.)
+  for (V3E_VECTOR eye : {V3E_VECTOR{0, 0, 500, 0}, V3E_VECTOR{-9000, 90000, 500, 0}, V3E_VECTOR{-1e20f, 1e20f, 500, 0},
+                         V3E_VECTOR{3e9f, -3e9f, 500, 0}}) {
     camera.eye = eye;
     terrain.Update();
     EXPECT_EQ(std::vector<int>(terrain.Rect, terrain.Rect + 4), (std::vector<int>{4, 3, 6, 5}));

@@ -556,6 +556,21 @@ TEST_F(IconFunctionsTest, AGroupIconDrawsItsCampBackgroundBadgeOverlayAndCross) 
   EXPECT_EQ(Pixel(100, 100), ColourOf(CROSS, 0));
 }
 
+// A group's health (its class's from a file) beyond 0..100 shows the first or the last
+// life picture, whatever its size.
+TEST_F(IconFunctionsTest, AWildHealthShowsTheFirstOrTheLastLifePicture) {
+  GroupeDravonel* g = Icon(0);
+  const struct {
+    int32_t health;
+    int frame;
+  } cases[] = {{100, 0}, {INT32_MAX, 0}, {0, 3}, {-5, 3}, {INT32_MIN, 3}};
+  for (const auto& c : cases) {
+    g->iHealth = c.health;
+    DrawAt(g->lpIcon, 100, 100);
+    EXPECT_EQ(Pixel(110, 101), ColourOf(LIFE, c.frame)) << c.health;
+  }
+}
+
 TEST_F(IconFunctionsTest, TheQueenIconUsesTheBackgroundOfCampFour) {
   GroupeDravonel* queen = Icon(8, {KIND_GROUP, KIND_QUEEN}, ICON_QUEEN_GROUP);
   DrawAt(queen->lpIcon, 50, 60);

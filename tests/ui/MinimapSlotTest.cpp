@@ -116,7 +116,9 @@ TEST_F(MinimapSlotTest, ScriptLocksChooseWhichMapTakesClicks) {
     int32_t from, n;
     bool raise;
     int32_t to;
-  } moves[] = {{0, -5, true, 0}, {2, -1, true, 1}, {3, -2, false, 3}, {1, -1, false, 2}, {2, 7, false, 0}};
+  } moves[] = {{0, -5, true, 0},        {2, -1, true, 1},         {3, -2, false, 3},
+               {1, -1, false, 2},       {2, 7, false, 0},         {2, INT32_MAX, true, 3},
+               {1, INT32_MIN, true, 0}, {1, INT32_MIN, false, 3}, {2, INT32_MAX, false, 0}};
   for (const Move& m : moves) {
     slot->iLock = m.from;
     if (m.raise)

@@ -70,6 +70,33 @@ TEST_F(LevelList, TheListSelectsItsFirstCampaignLevel) {
   EXPECT_EQ(lpNiveaux->iTutorial, 0);
 }
 
+// A first mission outside the list is the first of the list; a name that would lead
+// out of the levels folder names no level.
+TEST_F(LevelList, TheListsStartAndNamesStayInsideTheList) {
+  const struct {
+    const char* start;
+    const char* name;
+    int mission;
+    const char* selected;
+  } cases[] = {
+      {"-1", "Camp", 0, "Outdoor"},
+      {"3", "Camp", 0, "Outdoor"},
+      {"2147483647", "Camp", 0, "Outdoor"},
+      {"x", "Camp", 0, "Outdoor"},
+      {"1", "..\\..\\outside\\TEST", 1, "INDEXERROR"},
+      {"1", "../outside", 1, "INDEXERROR"},
+      {"1", "..", 1, "INDEXERROR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.name);
+    Build(std::string("[Levels]\nnb=3\nstart=") + c.start + "\n[0]\nNAME=Outdoor\n[1]\nNAME=" + c.name +
+          "\n[2]\nNAME=Indoor\n");
+    EXPECT_EQ(iCurrentMission, c.mission);
+    EXPECT_STREQ(szMissionName, c.selected);
+    ClosePackNiveaux();
+  }
+}
+
 TEST_F(LevelList, CountsBeyondTheListReadFifty) {
   std::string mnames = "[Levels]\nnb=60\n";
   for (int i = 0; i < 60; ++i)
