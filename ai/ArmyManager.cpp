@@ -14,7 +14,6 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/Trace.h"
-#include "mission/VodizoZcenario.h"
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
 #include "world/CampCivilized.h"
@@ -147,8 +146,7 @@ void C_ARMY_MANAGER::UpdateAggressivity(int ms) {
     if (bSkirmish) {
       agressivite = Trunc((coefReussiteJoueur + coefTemperature) * 0.01f * t * 2.5f);
     } else {
-      const float success =
-          static_cast<float>(lpVodizoZcenarioList ? lpVodizoZcenarioList->iMissionPercentSuccessCounter : 0);
+      const float success = static_cast<float>(MissionPercentSuccess());
       agressivite = Trunc(coefTemperature * 0.01f * t * 2.5f) + coefReussiteJoueur * 0.01f * success;
     }
     agressivite += coefAgressionJoueur * 0.01f * AgressionJoueur;

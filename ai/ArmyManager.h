@@ -127,6 +127,10 @@ extern int32_t nb_update;
 extern int32_t ArmyCourante, ArmyCouranteReaction, ArmyCouranteActionArmee, ArmyCouranteActionGroupe,
     ArmyCouranteTerritoire, ArmyCouranteInitiative;
 
+// The mission script's success counter (0 to 100; 0 without a script), which a
+// campaign's aggressivity follows; the script's module defines it.
+int32_t MissionPercentSuccess();
+
 // At every mission start: nothing registered, army.ini to be read again.
 void C_ARMY_MANAGER__InitPack();
 void C_ARMY_MANAGER__ClosePack();

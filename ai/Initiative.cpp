@@ -11,7 +11,6 @@
 #include "anthill/Anthill.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "net/Chat.h"
 #include "render/QspSquare.h"
 #include "world/ArmeeManager.h"

@@ -11,7 +11,6 @@
 #include "anthill/RoomKinds.h"
 #include "anthill/TheAnthills.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "world/Niveaux.h"

@@ -9,7 +9,6 @@
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"

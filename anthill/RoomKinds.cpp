@@ -1,7 +1,6 @@
 #include "anthill/RoomKinds.h"
 
 #include "core/MultiClassList.h"
-#include "core/StubCalls.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "core/Sender.h"
 #include "frontend/MenuPreferences.h"
 #include "insects/InsecteTypes.h"
+#include "mission/LoadMission.h"
 #include "net/LevelSetup.h"
 #include "net/Lobby.h"
 #include "net/Reseau.h"

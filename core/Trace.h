@@ -1,8 +1,5 @@
-// Trace lines of real code that tests follow: the order in which the frame runs the
-// world's steps, the engine's pass, the lights. Least bodies note their calls apart
-// (core/StubCalls.h), so that grepping for NoteStubCall lists what is left to build.
-// A test that wants one sequence of both points both logs at the same vector.
-// Nothing is noted while no log is installed.
+// Trace lines that tests follow: the order in which the frame runs the world's steps,
+// the engine's pass, the lights. Nothing is noted while no log is installed.
 #pragma once
 #include <string>
 #include <vector>

@@ -13,7 +13,6 @@
 #include "anthill/WorkPreferences.h"
 #include "core/Random.h"
 #include "insects/InsecteVolant.h"
-#include "mission/ZoneEffets.h"
 #include "net/LevelSetup.h"
 #include "render/CameraSarvek.h"
 #include "sound/SoundKernel.h"
@@ -41,9 +40,6 @@ void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z) {
   if (lpSoundKernel) lpSoundKernel->PlaySound3D(bankIndex, x, y, z, 0, nullptr);
 }
 
-void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source) {
-  if (The_Zone_Effets) The_Zone_Effets->CreateZoneEffect(type, param, x, y, camp, source);
-}
 void SendArmyChatMessage(int32_t camp, int32_t kind) {
   const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
   C_ARMY_MANAGER_INITIATIVE* initiative = c && c->IA_Manager ? c->IA_Manager->lp_manager_initiative.get() : nullptr;

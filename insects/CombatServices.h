@@ -16,7 +16,8 @@ void PlaySoundIfVisible(int32_t bankIndex, float x, float y);
 // A positional sound within the listener's range.
 void CombatPlaySound3D(int32_t bankIndex, float x, float y, float z);
 
-// Starts the zone effect through the mission's zone-effects object (none, nothing).
+// Starts the zone effect through the mission's zone-effects object (none, nothing);
+// the zone effects' module defines it.
 void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source);
 // The camp's army initiative sends its chat line of that kind (computer camps only).
 void SendArmyChatMessage(int32_t camp, int32_t kind);

@@ -6,7 +6,6 @@
 #include "anthill/PatternOfPlace.h"
 #include "core/Maths.h"
 #include "core/Options.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteVolant.h"

@@ -10,8 +10,6 @@
 #include "core/IniFile.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Insecte.h"
-#include "mission/LoadMission.h"
-#include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
 #include "render/S3DEngine.h"
 
@@ -191,22 +189,3 @@ void ClosePackInsecteTypes() {
   delete lpInsecteTypes;
   lpInsecteTypes = nullptr;
 }
-
-bool InitKendroSituation() {
-  if (IsNetworkGame()) return true;
-  cLoadMission loader;
-  loader.LoadCommonPart();
-  if (bSkirmish)
-    loader.LoadSkirmishUnits();
-  else
-    loader.LoadCampaignUnits();
-  return true;
-}
-
-int CloseKendroSituation() {
-  delete lpUnitsAddIni;
-  lpUnitsAddIni = nullptr;
-  return 1;
-}
-
-void ClosePackInterfaceKendro() {}

@@ -58,10 +58,3 @@ extern C_THE_INSECT_TYPES* lpInsecteTypes;
 // (null when they cannot be allocated).
 C_THE_INSECT_TYPES* InitPackInsecteTypes();
 void ClosePackInsecteTypes();
-
-// The mission's start units (nothing in a network game); always true.
-bool InitKendroSituation();
-// Closes the level's scripted-units reader; returns 1.
-int CloseKendroSituation();
-// A step of the program's shut-down with nothing to do.
-void ClosePackInterfaceKendro();

@@ -6,7 +6,6 @@
 #include "core/Globals.h"
 #include "core/IniVariables.h"
 #include "core/SlotList.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteVolant.h"
 #include "insects/MeshLevels.h"

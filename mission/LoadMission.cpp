@@ -17,7 +17,6 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "platform/win/Afx.h"
@@ -335,11 +334,7 @@ bool ParseUnitsPosition(const char* text, int32_t* dx, int32_t* dy) {
 cLoadMission::~cLoadMission() = default;
 
 int cLoadMission::LoadLevelGrid(const char* path) {
-  auto grid = std::make_unique<Niveau>();
-  grid->ChargerNiveau(path);
-  iTailleNiveau = grid->iSize;
-  delete lpCodageNiveau;
-  lpCodageNiveau = grid.release();
+  LoadCodageNiveau(path);
   return 0;
 }
 
@@ -613,3 +608,22 @@ int cLoadMission::GetRaceOfUnitsFile(const char* path) {
   // A file led by a wild animal or a pet names no colony race: its camp gets no site.
   return model->iRace >= 0 && model->iRace < NB_RACES ? model->iRace : -1;
 }
+
+bool InitKendroSituation() {
+  if (IsNetworkGame()) return true;
+  cLoadMission loader;
+  loader.LoadCommonPart();
+  if (bSkirmish)
+    loader.LoadSkirmishUnits();
+  else
+    loader.LoadCampaignUnits();
+  return true;
+}
+
+int CloseKendroSituation() {
+  delete lpUnitsAddIni;
+  lpUnitsAddIni = nullptr;
+  return 1;
+}
+
+void ClosePackInterfaceKendro() {}

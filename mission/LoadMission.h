@@ -56,3 +56,10 @@ bool ParseUnitsPosition(const char* text, int32_t* dx, int32_t* dy);
 
 // The reader of the level's scripted-units file, kept open for the mission's script.
 extern cIniFile* lpUnitsAddIni;
+
+// The mission's start units (nothing in a network game); always true.
+bool InitKendroSituation();
+// Closes the level's scripted-units reader; returns 1.
+int CloseKendroSituation();
+// A step of the program's shut-down with nothing to do.
+void ClosePackInterfaceKendro();

@@ -30,6 +30,7 @@
 #include "insects/InsecteTypes.h"
 #include "insects/Projectile.h"
 #include "insects/Unit3D.h"
+#include "mission/LoadMission.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"

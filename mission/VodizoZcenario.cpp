@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ai/ArmyManager.h"
 #include "core/Erreur.h"
 #include "core/File.h"
 #include "core/IniFile.h"
@@ -187,4 +188,8 @@ void InitPackVodizoZcenario() {
 void ClosePackVodizoZcenario() {
   delete lpVodizoZcenarioList;
   lpVodizoZcenarioList = nullptr;
+}
+
+int32_t MissionPercentSuccess() {
+  return lpVodizoZcenarioList ? lpVodizoZcenarioList->iMissionPercentSuccessCounter : 0;
 }

@@ -12,6 +12,7 @@
 #include "core/Erreur.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
+#include "insects/CombatServices.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Insecte.h"
@@ -447,4 +448,8 @@ int C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(C_FILE_CHUNKED* stream, void* o
     }
   }
   return 0;
+}
+
+void CreateZoneEffect(int32_t type, float param, float x, float y, int32_t camp, Insecte* source) {
+  if (The_Zone_Effets) The_Zone_Effets->CreateZoneEffect(type, param, x, y, camp, source);
 }

@@ -9,7 +9,6 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "net/Reseau.h"

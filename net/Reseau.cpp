@@ -7,7 +7,6 @@
 #include "core/Chronos.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
-#include "core/StubCalls.h"
 #include "net/LevelSetup.h"
 #include "net/PlayerNames.h"
 #include "net/Resynchro.h"

@@ -11,7 +11,6 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
-#include "core/StubCalls.h"
 #include "insects/Projectile.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"

@@ -10,7 +10,6 @@
 #include "core/Fichier.h"
 #include "core/GameSettings.h"
 #include "core/IniFile.h"
-#include "mission/LoadMission.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "platform/ByteStream.h"
@@ -288,7 +287,15 @@ void InitPackCodageNiveau() {
   if (!IsBareName(fileName))
     Refuse(path.c_str(),
            std::string("MISSTP.INI [MAP] FILENAME \"") + fileName + "\" is not a file of the level's folder");
-  cLoadMission().LoadLevelGrid(path.c_str());
+  LoadCodageNiveau(path.c_str());
+}
+
+void LoadCodageNiveau(const char* path) {
+  auto grid = std::make_unique<Niveau>();
+  grid->ChargerNiveau(path);
+  iTailleNiveau = grid->iSize;
+  delete lpCodageNiveau;
+  lpCodageNiveau = grid.release();
 }
 
 void ClosePackCodageNiveau() {

@@ -139,6 +139,10 @@ int32_t LevelSide();
 // Creates the grid and loads the current level's grid file, named by its MISSTP.INI
 // [MAP] FILENAME; throws when it cannot.
 void InitPackCodageNiveau();
+// Reads the level grid (a "NIV " file) at the path into a new grid, which becomes
+// lpCodageNiveau, and keeps its side in iTailleNiveau. A refused file throws its error
+// and leaves the grid there was.
+void LoadCodageNiveau(const char* path);
 void ClosePackCodageNiveau();
 
 // The current level's name as one safe path component: what follows its last

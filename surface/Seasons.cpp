@@ -13,7 +13,6 @@
 #include "core/Maths.h"
 #include "core/Random.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "core/Trace.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"

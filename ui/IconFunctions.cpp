@@ -7,7 +7,6 @@
 #include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Sprite.h"

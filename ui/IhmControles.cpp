@@ -7,7 +7,6 @@
 #include "core/Erreur.h"
 #include "core/Fichier.h"
 #include "core/IniFile.h"
-#include "core/StubCalls.h"
 #include "render/PakGraf.h"
 #include "render/Screen.h"
 #include "render/Sprite.h"

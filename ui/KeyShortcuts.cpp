@@ -12,7 +12,6 @@
 #include "core/MainWindow.h"
 #include "core/Options.h"
 #include "core/RegistryValues.h"
-#include "core/StubCalls.h"
 #include "frontend/MenuLobby.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "core/GameState.h"
-#include "core/StubCalls.h"
 #include "insects/CombattanteDravonel.h"
 #include "insects/ElementGroupe.h"
 #include "insects/GroundInsects.h"

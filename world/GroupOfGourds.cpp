@@ -6,7 +6,6 @@
 #include "anthill/ResourceTypeValues.h"
 #include "anthill/RoomOfGourds.h"
 #include "anthill/TheAnthills.h"
-#include "core/StubCalls.h"
 #include "insects/GroundInsects.h"
 #include "insects/InsectFeatures.h"
 #include "render/ObjetSarvek3D.h"

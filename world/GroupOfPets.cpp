@@ -7,7 +7,6 @@
 #include "anthill/RoomOfPets.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
-#include "core/StubCalls.h"
 #include "insects/GroundInsects.h"
 #include "net/Reseau.h"
 #include "world/TheCamps.h"

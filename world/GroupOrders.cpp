@@ -10,7 +10,6 @@
 #include "core/Chronos.h"
 #include "core/IniVariables.h"
 #include "core/Sender.h"
-#include "core/StubCalls.h"
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "net/Reseau.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ai/GeneraleIA.h"
-#include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "save/SaveLoad.h"
 #include "surface/Niveau.h"

@@ -6,7 +6,6 @@
 
 #include "core/Chronos.h"
 #include "core/Globals.h"
-#include "core/StubCalls.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "render/QspSquare.h"
