@@ -31,6 +31,7 @@
 #include "insects/Projectile.h"
 #include "insects/Unit3D.h"
 #include "mission/Objectives.h"
+#include "mission/StateCheck.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
@@ -826,6 +827,7 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
   if (monde) monde->DeleteScheduledObjects();
   if (bNetworkStateHash) TraceNetworkStateHash(step);
+  RunStateCheck(step);
   return go;
 }
 
