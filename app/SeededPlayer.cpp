@@ -787,7 +787,7 @@ void StartSkirmishFromEnvironment() {
     iNombreIA[n++] = static_cast<int32_t>(race);
     at = *end == ',' ? end + 1 : end;
   }
-  if (n == 0) iNombreIA[n++] = 6;
+  if (n == 0) iNombreIA[n++] = 4;
   iNbElementInArray = n;
   for (int32_t s = n; s < NB_SKIRMISH_AI; ++s) iNombreIA[s] = 0;
   bSkirmish = 1;

@@ -23,6 +23,6 @@ void PrintSeededPlayerCounts();
 
 // SARVEK_SKIRMISH=<map>[:<race>,<race>...]: under /M, the mission is a skirmish on the
 // map (a folder of "NIVEAUX\SKIRMISH") against computer players of the races listed
-// (race codes 0 to 7; one computer player of race 6 when none is listed), as the
+// (race codes 0 to 7; one computer player of race 4 when none is listed), as the
 // skirmish set-up page starts it. A map the level list does not know throws its text.
 void StartSkirmishFromEnvironment();

@@ -70,7 +70,8 @@ void CheckIdList(S_CHECKER& c, const T_SLOTLIST* list, int32_t camp, const char*
       GroupeDravonel* group = GetLiveGroup(id);
       G* member = group ? dynamic_cast<G*>(group) : nullptr;
       c.Compare((std::string(field) + " entry is a live group of the camp").c_str(),
-                owner + " slot " + std::to_string(slot), 1, member && group->Camp == camp ? 1 : 0);
+                owner + " slot " + std::to_string(slot) + " (world id " + std::to_string(id) + ")", 1,
+                member && group->Camp == camp ? 1 : 0);
       if (!member) continue;
       c.Compare((std::string(field) + " slot").c_str(), Named("group", id), member->*slotField, slot);
       c.Compare((std::string(field) + " entries of the group").c_str(), Named("group", id), listed.count(id) ? 2 : 1,
