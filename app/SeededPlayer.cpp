@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anthill/Anthill.h"
@@ -76,11 +77,17 @@ struct S_SEEDED_PLAYER {
   int32_t nextStep = 0;
   int32_t saves = 0;
   int32_t nextSaveStep = 0;
+  int32_t pendingButton = -1;
   std::map<std::string, int64_t> counts;
 };
 S_SEEDED_PLAYER Player;
 
-void Count(const std::string& kind) { ++Player.counts[kind]; }
+// Each kind reached is counted; with SARVEK_PLAYER_TRACE set, traced at its step too.
+void Count(const std::string& kind) {
+  ++Player.counts[kind];
+  if (PlayerVariable("SARVEK_PLAYER_TRACE"))
+    WriteLog(("Seeded player " + std::to_string(Time.MotionStep) + " : " + kind + "\n").c_str());
+}
 
 // Controls and objects -----------------------------------------------------------
 
@@ -182,14 +189,18 @@ std::vector<GroupeDravonel*> OwnWithKind(int32_t kind) {
   return groups;
 }
 
-// The flying icons of the world's objects of an icon type.
+// The flying icons of an icon type (of the player's camp when `own`), shown or not.
 std::vector<IconeVolante*> IconsOfType(int32_t type, bool own) {
+  std::vector<Controle*> all;
+  if (ihm)
+    for (int32_t slot = ihm->FirstSlot(); slot != -1; slot = ihm->NextSlot(slot))
+      CollectControls(ihm->GetChild(slot), &all);
   std::vector<IconeVolante*> icons;
-  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
-    ObjetMonde* o = GetObjetMonde(id);
-    if (!o || o->mort || !o->lpIcon || o->GetIconType() != type) continue;
-    if (own && o->Camp != CampJoueur) continue;
-    icons.push_back(o->lpIcon);
+  for (Controle* c : all) {
+    IconeVolante* icon = c->iType == CONTROLE_ICONE_VOLANTE ? dynamic_cast<IconeVolante*>(c) : nullptr;
+    if (!icon || !icon->lpObject || icon->lpObject->GetIconType() != type) continue;
+    if (own && icon->lpObject->Camp != CampJoueur) continue;
+    icons.push_back(icon);
   }
   return icons;
 }
@@ -219,12 +230,29 @@ void ControlKey(int vk) {
 // Selections ----------------------------------------------------------------------
 
 // A click on an own group in the view: the world click's choice with the group picked.
+// A group inside an anthill is selected by its icon: a click on it when it shows,
+// else the selection its click makes.
+bool SelectByIcon(const std::vector<GroupeDravonel*>& groups) {
+  std::vector<GroupeDravonel*> candidates;
+  for (GroupeDravonel* g : groups)
+    if (g->lpIcon && g->iArmyID == WORLD_ID_NONE) candidates.push_back(g);
+  if (candidates.empty()) return false;
+  IconeVolante* icon = Player.random.Pick(candidates)->lpIcon;
+  if (icon->IsUsable()) {
+    ClearSelection();
+    LeftClick(icon);
+  }
+  if (!icon->IsSelected() && icon->CanBeSelected()) SelectSingleIcon(icon);
+  Count("select: icon");
+  return icon->IsSelected();
+}
+
 bool SelectByClick(const std::vector<GroupeDravonel*>& groups) {
   if (State() != STATE_SURFACE) return false;
   std::vector<GroupeDravonel*> candidates;
   for (GroupeDravonel* g : groups)
     if (g->iSituation <= 0 && g->lpIcon) candidates.push_back(g);
-  if (candidates.empty()) return false;
+  if (candidates.empty()) return SelectByIcon(groups);
   GroupeDravonel* g = Player.random.Pick(candidates);
   Hover(nullptr);
   WorldClickAt(g->vCurrentPos[0], g->vCurrentPos[1], true, g);
@@ -495,8 +523,56 @@ void ActPatrol() {
   Count("order: patrol");
 }
 
+// The press that follows a selection made for a button at the previous action.
+void PressPendingButton(int32_t which) {
+  if (!ihm || !lpSelection || lpSelection->IsEmpty()) return;
+  switch (which) {
+    case 1:
+      if (Controle* army = ButtonOfRow(ARMY_BUTTON_ROW)) {
+        LeftClick(army);
+        Count("order: army (button)");
+      } else {
+        ControlKey('1' + Player.random.Below(9));
+        Count("order: army (key)");
+      }
+      return;
+    case 2:
+      if (Controle* beetle = ButtonOfRow(BEETLE_BUTTON_ROW)) {
+        LeftClick(beetle);
+        Count("order: beetle button");
+        if (ihm->IsBeetlePick())
+          if (GroupeDravonel* g = AnySelectedGroup()) {
+            ClickGround(g->vCurrentPos[0], g->vCurrentPos[1]);
+            Count("order: beetle drop");
+          }
+      }
+      return;
+    case 3:
+      if (Controle* blocking = ButtonOfRow(BLOCKING_BUTTON_ROW)) {
+        LeftClick(blocking);
+        if (ihm->IsBlockingPending()) {
+          Count("order: blocking armed");
+          if (ClickDoor()) Count("order: block a door");
+        } else {
+          Count("order: free a door");
+        }
+      }
+      return;
+    default:
+      if (Controle* lust = ButtonOfRow(BLOOD_LUST_BUTTON_ROW)) {
+        LeftClick(lust);
+        Count("order: blood lust (button)");
+      } else {
+        Key('F');
+        Count("order: blood lust and merge (key)");
+      }
+      return;
+  }
+}
+
 void ActButton() {
-  switch (Player.random.Below(7)) {
+  const int32_t which = Player.random.Below(7);
+  switch (which) {
     case 0: {
       // Merge: two fighter groups selected, then the merge button (or its key).
       const std::vector<GroupeDravonel*> fighters = OwnWithKind(KIND_FIGHTERS);
@@ -515,46 +591,27 @@ void ActButton() {
       }
       return;
     }
-    case 1: {
-      // An army: the army button over the selected fighters.
-      BandAt(false);
-      if (Controle* army = ButtonOfRow(ARMY_BUTTON_ROW)) {
-        LeftClick(army);
-        Count("order: army button");
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+      // The buttons that follow the selection show at the frame after it: the
+      // selection now, the press at the next action.
+      const int32_t kinds[] = {0, KIND_FIGHTERS, KIND_BEETLES, KIND_DOORKEEPERS, KIND_FIGHTERS};
+      const std::vector<GroupeDravonel*> groups = OwnWithKind(kinds[which]);
+      if (groups.empty()) return;
+      if (which == 1 || which == 4) {
+        ClearSelection();
+        for (int i = 0; i < 3; ++i)
+          if (GroupeDravonel* g = Player.random.Pick(groups); g->lpIcon && g->iArmyID == WORLD_ID_NONE)
+            SelectIcon(g->lpIcon);
+        Count("select: several icons");
+      } else if (!SelectByClick(groups)) {
+        return;
       }
+      Player.pendingButton = which;
       return;
     }
-    case 2: {
-      // The beetles: the load button, then a ground click where they set it down.
-      if (!SelectByClick(OwnWithKind(KIND_BEETLES))) return;
-      if (Controle* beetle = ButtonOfRow(BEETLE_BUTTON_ROW)) {
-        LeftClick(beetle);
-        Count("order: beetle button");
-        if (ihm && ihm->IsBeetlePick()) {
-          GroupeDravonel* g = AnySelectedGroup();
-          if (g) ClickGround(g->vCurrentPos[0], g->vCurrentPos[1]);
-          Count("order: beetle drop");
-        }
-      }
-      return;
-    }
-    case 3: {
-      // The doorkeepers: the blocking button, then a door of the anthill; pressed again
-      // it frees their door.
-      if (!SelectByClick(OwnWithKind(KIND_DOORKEEPERS)) && State() == STATE_SURFACE) return;
-      if (Controle* blocking = ButtonOfRow(BLOCKING_BUTTON_ROW)) {
-        LeftClick(blocking);
-        Count(ihm && ihm->IsBlockingPending() ? "order: blocking armed" : "order: free a door");
-        if (ihm && ihm->IsBlockingPending() && ClickDoor()) Count("order: block a door");
-      }
-      return;
-    }
-    case 4:
-      if (Controle* lust = ButtonOfRow(BLOOD_LUST_BUTTON_ROW)) {
-        LeftClick(lust);
-        Count("order: blood lust");
-      }
-      return;
     case 5:
       if (Controle* indoors = Named("BoutonRassembleRappel")) {
         LeftClick(indoors);
@@ -735,6 +792,10 @@ bool RunSeededPlayer() {
   if (State() == STATE_ANTHILL && Player.random.Below(4) == 0) {
     Key('A');
     Count("view: switch key");
+    return false;
+  }
+  if (const int32_t pending = std::exchange(Player.pendingButton, -1); pending >= 0) {
+    PressPendingButton(pending);
     return false;
   }
   const int32_t roll = Player.random.Below(100);

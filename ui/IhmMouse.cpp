@@ -85,8 +85,12 @@ void GiveMarkerOrders(Ihm* root) {
     ObjetMonde* object = SelectedObject(c);
     if (!object) continue;
     if (GroupeDravonel* group = object->lpGroup) {
+      // A network game's patrol order carries the radius to every machine at its
+      // turn; until then this machine's group keeps its own, as the others do.
+      const float kept = group->fWanderRadius;
       group->fWanderRadius = radius;
       group->GiveOrder(code, LEVEL_PLAYER, x, y, 0);
+      if (IsNetworkGame()) group->fWanderRadius = kept;
     } else if (object->lpArmy) {
       object->lpArmy->SetWanderRadius(radius);
       if (code == ORDER_PATROL) object->lpArmy->OrderPatrol(x, y);
@@ -123,7 +127,8 @@ void GiveTargets(Ihm* root, bool anything) {
     } else if (object->lpArmy && object->Camp == CampJoueur) {
       for (int32_t i = 0; i < root->iNbPickedUnits; ++i)
         C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, GetObjetMonde(root->PickedUnits[i]));
-      for (int32_t i = 0; i < root->iNbPickedUnits; ++i) object->lpArmy->AddTarget(root->PickedUnits[i]);
+      if (network) object->lpArmy->ClearOrderTargets();
+      for (int32_t i = 0; i < root->iNbPickedUnits; ++i) AddArmyAttackTarget(object->lpArmy, root->PickedUnits[i]);
       object->lpArmy->OrderAttack(WORLD_ID_TARGET_LIST, 0);
     } else if (group && object->HasKindFlag(KIND_BEETLES)) {
       ObjetMonde* first = root->iNbPickedUnits > 0 ? GetObjetMonde(root->PickedUnits[0]) : nullptr;
@@ -148,7 +153,7 @@ void MoveSelectionOnWholeMap() {
     if (GroupeDravonel* group = object->lpGroup; group && object->HasKindFlag(KIND_GROUP)) {
       const int32_t dx = ScatterOf(n);
       const int32_t dy = ScatterOf(n);
-      group->bMovedByPlayer = 1;
+      MarkMovedByPlayer(group);
       group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, x + static_cast<float>(dx), y + static_cast<float>(dy), 0);
     } else if (object->lpArmy) {
       object->lpArmy->OrderMove(x, y);

@@ -44,7 +44,7 @@ void MoveSelectionTo(float x, float y) {
     if (GroupeDravonel* group = object->lpGroup; group && object->HasKindFlag(KIND_GROUP)) {
       const int32_t dx = ScatterOf(n);
       const int32_t dy = ScatterOf(n);
-      group->bMovedByPlayer = 1;
+      MarkMovedByPlayer(group);
       group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, x + static_cast<float>(dx), y + static_cast<float>(dy), 0);
     } else if (object->lpArmy && object->HasKindFlag(KIND_ARMY)) {
       object->lpArmy->OrderMove(x, y);
