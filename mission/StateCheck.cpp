@@ -12,6 +12,7 @@
 #include "core/Erreur.h"
 #include "core/SlotList.h"
 #include "world/ArmeeDravonel.h"
+#include "world/ArmeeManager.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfPets.h"
 #include "world/GroupOfPrincess.h"
@@ -225,6 +226,27 @@ void CheckGroupsInside(S_CHECKER& c) {
   }
 }
 
+// The army manager's list holds every army once, and its used numbers are the
+// numbered armies'.
+void CheckArmyManager(S_CHECKER& c) {
+  if (!lpArmeeManager) return;
+  std::unordered_set<const ArmeeDravonel*> listed;
+  uint32_t numbers = 0;
+  for (const ArmeeDravonel* army = lpArmeeManager->GetFirstArmy(); army; army = army->lpNextArmy) {
+    if (!listed.insert(army).second) {
+      c.Compare("entries of the army in the manager's list", Named("army", army->Id), 2, 1);
+      break;
+    }
+    c.Compare("listed army has its world id", Named("army", army->Id),
+              army->HasWorldId() && GetArmyFromWorldId(army->Id) == army ? 1 : 0, 1);
+    if (army->IsNumbered()) numbers |= 1u << army->numero;
+  }
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+    if (const ArmeeDravonel* army = GetArmyFromWorldId(id))
+      c.Compare("army in the manager's list", Named("army", id), listed.count(army) ? 1 : 0, 1);
+  c.Compare("used army numbers", "the army manager", lpArmeeManager->dwUsedNumbers, numbers);
+}
+
 }  // namespace
 
 std::string S_STATE_DIFFERENCE::Line(int32_t step) const {
@@ -252,6 +274,7 @@ std::vector<S_STATE_DIFFERENCE> CheckWorldState() {
     }
   CheckWorldTable(c);
   CheckArmies(c);
+  CheckArmyManager(c);
   if (lpTheCamps)
     for (int32_t id = lpTheCamps->GetFirstCampId(); id != -1; id = lpTheCamps->GetNextCampId(id)) {
       if (C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(id)) {
