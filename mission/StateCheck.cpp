@@ -7,6 +7,7 @@
 
 #include "ai/Observator.h"
 #include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "anthill/RoomOfPets.h"
 #include "anthill/TheAnthills.h"
 #include "core/Erreur.h"
@@ -24,17 +25,6 @@
 #include "world/TheCamps.h"
 
 namespace {
-
-// Counts that the check recomputes but does not compare yet, each for a known fault
-// mended elsewhere:
-// - a group that dies or is merged away inside another camp's anthill is taken off
-//   that anthill's counts only when it is a fighter group, and a group a level's
-//   script makes inside a room is counted under its wanted id: the player's groups
-//   inside an anthill and the anthill's enemies inside are not compared;
-// - a greenfly group that dies at home leaves its room's present count one too high:
-//   the present count of a greenfly room is not compared.
-constexpr bool COMPARE_GROUPS_INSIDE_ANTHILLS = false;
-constexpr bool COMPARE_GREENFLY_PRESENT = false;
 
 std::vector<STATE_CHECK>& AddedChecks() {
   static std::vector<STATE_CHECK> checks;
@@ -187,10 +177,8 @@ void CheckPetRooms(S_CHECKER& c, C_AH_ANTHILL* anthill) {
     if (!room) continue;
     const std::string name = Named("anthill", anthill->iCamp) + " room " + std::to_string(index);
     c.Compare("number of groups attached", name, room->NbOfGroupsAttachedToRoom, room->CountGroups());
-    const bool greenflies = dynamic_cast<C_AH_ROOM_OF_GREENFLIES*>(room) != nullptr;
-    if (!greenflies || COMPARE_GREENFLY_PRESENT)
-      c.Compare("number of groups present within those attached", name, room->NbOfGroupsPresentInRoom,
-                std::min(room->NbOfGroupsPresentInRoom, room->CountGroups()));
+    c.Compare("number of groups present within those attached", name, room->NbOfGroupsPresentInRoom,
+              std::min(room->NbOfGroupsPresentInRoom, room->CountGroups()));
     for (int32_t s = room->lpGroups ? room->lpGroups->GetFirstSlot() : -1; s != -1;
          s = room->lpGroups->GetNextSlot(s)) {
       const S_AH_PET_GROUP* pet = room->GetPetGroup(s);
@@ -223,6 +211,36 @@ void CheckGroupsInside(S_CHECKER& c) {
     if (camp && camp->IA_Observator)
       c.Compare("number of enemies inside", Named("anthill", id), camp->IA_Observator->GetNbEnemiesInAnthill(),
                 enemies);
+  }
+}
+
+// The places' registers of the groups in them: each entry is a live group standing in
+// that place of that anthill at the slot it keeps; each group that keeps a slot is
+// in its place's register there.
+void CheckPlaceRegisters(S_CHECKER& c, C_AH_ANTHILL* anthill) {
+  for (int32_t index = 0; index < C_AH_ANTHILL::NB_PLACES; ++index) {
+    const C_AH_PLACE* place = anthill->GetPlace(index);
+    C_SLOTLIST<ObjetMonde*>* list = place ? place->lpInsectRegister : nullptr;
+    if (!list) continue;
+    const std::string name = Named("anthill", anthill->iCamp) + " place " + std::to_string(index);
+    for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
+      ObjetMonde* const* entry = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      const auto* group = entry ? dynamic_cast<const GroupeDravonel*>(*entry) : nullptr;
+      const bool live = group && c.live.count(group);
+      c.Compare("registered group lives", name + " slot " + std::to_string(slot), live ? 1 : 0, 1);
+      if (!live) continue;
+      c.Compare("register slot of the group", Named("group", group->Id), group->iSlotInPlaceGroupList, slot);
+      c.Compare("anthill of the registered group", Named("group", group->Id), group->iSituation, anthill->iCamp + 1);
+      c.Compare("place of the registered group", Named("group", group->Id), group->iSituation_Index, index);
+    }
+  }
+  for (const GroupeDravonel* group : c.groups) {
+    if (group->iSlotInPlaceGroupList == -1 || group->iSituation != anthill->iCamp + 1) continue;
+    const C_AH_PLACE* place = anthill->GetPlace(group->iSituation_Index);
+    C_SLOTLIST<ObjetMonde*>* list = place ? place->lpInsectRegister : nullptr;
+    ObjetMonde* const* entry = list ? list->C_SLOTLIST_GetPointeurOnSlot(group->iSlotInPlaceGroupList) : nullptr;
+    c.Compare("in its place's register", Named("group", group->Id),
+              entry && *entry == static_cast<const ObjetMonde*>(group) ? 1 : 0, 1);
   }
 }
 
@@ -279,12 +297,15 @@ std::vector<S_STATE_DIFFERENCE> CheckWorldState() {
     for (int32_t id = lpTheCamps->GetFirstCampId(); id != -1; id = lpTheCamps->GetNextCampId(id)) {
       if (C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(id)) {
         CheckCampLists(c, camp);
-        if (C_AH_ANTHILL* anthill = AnthillOfCamp(id)) CheckPetRooms(c, anthill);
+        if (C_AH_ANTHILL* anthill = AnthillOfCamp(id)) {
+          CheckPetRooms(c, anthill);
+          CheckPlaceRegisters(c, anthill);
+        }
       } else if (auto* wild = dynamic_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(id))) {
         CheckWildCamp(c, wild);
       }
     }
-  if (COMPARE_GROUPS_INSIDE_ANTHILLS) CheckGroupsInside(c);
+  CheckGroupsInside(c);
   for (STATE_CHECK check : AddedChecks()) check(&differences);
   return differences;
 }

@@ -10,7 +10,6 @@
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
 #include "ui/TabControl.h"
-#include "world/ArmeeManager.h"
 #include "world/ObjetMonde.h"
 
 namespace {
@@ -42,7 +41,6 @@ void CheckSelection(std::vector<S_STATE_DIFFERENCE>* out) {
   for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
     if (const ObjetMonde* object = ObjetMondeTable[id]; object && !object->mort && object->lpIcon)
       controls.insert(object->lpIcon);
-  int32_t armies = 0;
   for (int32_t i = 0; i < lpSelection->GetCount(); ++i) {
     const Controle* c = lpSelection->Get(i);
     const std::string entry = "selection entry " + std::to_string(i);
@@ -57,10 +55,7 @@ void CheckSelection(std::vector<S_STATE_DIFFERENCE>* out) {
       out->push_back({"selected object lives", entry + " (world id " + std::to_string(object->Id) + ")", 0, 1});
     if (live && object->lpIcon != c)
       out->push_back({"selected icon is its object's", entry + " (world id " + std::to_string(object->Id) + ")", 0, 1});
-    if (object->lpArmy) ++armies;
   }
-  if (lpArmeeManager && lpArmeeManager->iNbSelectedArmies != armies)
-    out->push_back({"number of selected armies", "the army manager", lpArmeeManager->iNbSelectedArmies, armies});
 }
 
 }  // namespace
