@@ -58,6 +58,9 @@ void CheckIdList(S_CHECKER& c, const T_SLOTLIST* list, int32_t camp, const char*
   if (list)
     for (int32_t slot = list->FirstSlot; slot != -1; slot = SlotList_next(list, slot)) {
       const int32_t id = WorldIdList_get(list, slot);
+      // A group a level file wanted at a taken index stands without one (8193): it is
+      // listed under that id and cannot be found by it.
+      if (id == WORLD_ID_NONE) continue;
       GroupeDravonel* group = GetLiveGroup(id);
       G* member = group ? dynamic_cast<G*>(group) : nullptr;
       c.Compare((std::string(field) + " entry is a live group of the camp").c_str(),
@@ -97,6 +100,7 @@ void CheckCampLists(S_CHECKER& c, C_CAMP_CIVILIZED* camp) {
     for (int32_t slot = list->GetFirstSlot(); slot != -1; slot = list->GetNextSlot(slot)) {
       ++count;
       const int32_t* pid = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      if (pid && *pid == WORLD_ID_NONE) continue;
       GroupeDravonel* group = pid ? GetLiveGroup(*pid) : nullptr;
       auto* princess = group ? dynamic_cast<GroupOfPrincess*>(group) : nullptr;
       c.Compare("princess list entry is a live princess of the camp",
