@@ -3,6 +3,7 @@
 // into them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/SaveInternal.h"
@@ -23,18 +24,27 @@ int C_AH_THE_PREFERENCES_OF_LAYING::C_AH_THE_PREFERENCES_OF_LAYING__SaveLoad(C_F
   if (!stream || !list || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
   int bytes = 0;
-  for (C_AH_PREFERENCE_OF_LAYING& entry : list->Types) {
+  // The player may have moved the entries on the laying panel: the saved list holds
+  // the race's types in the order it had, which a load gives back to the list made
+  // for the race. Each saved type must be one of that list's, once.
+  const std::vector<C_AH_PREFERENCE_OF_LAYING> made = list->Types;
+  std::vector<bool> taken(made.size(), false);
+  for (size_t at = 0; at < list->Types.size(); ++at) {
+    C_AH_PREFERENCE_OF_LAYING& entry = list->Types[at];
     if (entry.type == -1) continue;
     C_AH_PREFERENCE_OF_LAYING read = entry;
     bytes += Move(s, read.iFirstWord) + Move(s, read.type) + Move(s, read.iLaidCount) + Move(s, read.iFourthWord) +
              Move(s, read.population);
     if (s.IsSaving()) continue;
     if (stream->Failed()) return 0;
+    size_t match = 0;
+    while (match < made.size() && (taken[match] || made[match].type != read.type)) ++match;
     // The format has no count: a list of another race or another length shows here.
-    if (read.type != entry.type)
-      return Refuse(
-          s, "la liste de ponte: le type " + std::to_string(read.type) + " au lieu de " + std::to_string(entry.type));
+    if (read.type == -1 || match == made.size())
+      return Refuse(s, "la liste de ponte: le type " + std::to_string(read.type) + " au lieu de " +
+                           std::to_string(made[at].type));
     if (read.iLaidCount < 0 || read.population < 0) return Refuse(s, "la liste de ponte: un compte negatif");
+    taken[match] = true;
     entry = read;
   }
   int32_t position = list->CurrentLayingPosition;

@@ -4,6 +4,7 @@
 #include "app/NetworkLaunch.h"
 #include "app/RunHooks.h"
 #include "app/SarvekApp.h"
+#include "app/SeededPlayer.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
@@ -81,6 +82,7 @@ void GoToMenuAfterDisconnection() {
 void MainJeu_Frame() {
   if (CloseAtEndStep()) return;
   RunOrderScript();
+  if (RunSeededPlayer()) return;
   int elapsed;
   int realElapsed;
   if (iFrameCounter == 0) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/MainJeu.h"
+#include "app/SeededPlayer.h"
 #include "core/Erreur.h"
 #include "core/FatalExit.h"
 #include "core/GameState.h"
@@ -261,6 +262,7 @@ void MainGeneral_Frame() {
 }
 
 void CloseSarvekJeu() {
+  PrintSeededPlayerCounts();
   if (lpWndSarvek) lpWndSarvek->bGameLoop = 0;
   bFinMission = 1;
   // A refused save's level was never played, nor one left from its briefing: it is

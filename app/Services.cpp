@@ -26,6 +26,7 @@
 #include "ui/KeyActionTable.h"
 #include "ui/Minimap.h"
 #include "ui/ScreenPlayerInterface.h"
+#include "ui/SelectionCheck.h"
 #include "world/GroupZoneServices.h"
 
 namespace {
@@ -75,6 +76,7 @@ void InstallServices() {
   WildZones.Install(&zrListZones);
   GrazingZones.Install(&zrListZones);
   ChatControls.Install(&chatControls);
+  InstallSelectionStateCheck();
 }
 
 void CheckServices() {

@@ -7,6 +7,7 @@
 #include "app/NetworkLaunch.h"
 #include "app/RunHooks.h"
 #include "app/SarvekApp.h"
+#include "app/SeededPlayer.h"
 #include "app/Services.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -260,6 +261,7 @@ void ParseLaunchOptions(const char* commandLine) {
       // The environment chose a network game: its mission is pushed.
     } else if (bStraightToMission) {
       i_LocalOptionLancement = bMissionsStartUnderground ? 0 : 1;
+      StartSkirmishFromEnvironment();
       StartOnNamedSave();
       PushState(STATE_MISSION);
     } else {

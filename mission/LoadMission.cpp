@@ -509,7 +509,10 @@ int cLoadMission::LoadUnitsFileAround(const char* path, int32_t camp, int32_t ce
   ForEachUnitsSection(path, [&](const S_UNITS_SECTION& s, DefObjet3D* model, int32_t classIndex) {
     const int32_t groupCamp = camp >= 0 ? camp : -1;
     const float cx = static_cast<float>(cellX * 100), cy = static_cast<float>(cellY * 100);
-    int32_t id = FirstIdAround(s.id, camp);
+    // A section without an index (-1) lets the world choose every group's: offset by
+    // the camp it would wish for indices that the camps' other sections hold, and the
+    // groups refused there would stand without one.
+    int32_t id = s.id >= 0 ? FirstIdAround(s.id, camp) : -1;
     for (int32_t g = 0; g < s.nombre; ++g) {
       const float radius = static_cast<float>(50 + GetRandomModulo(10));
       const float angle = static_cast<float>(GetRandomModulo(628)) * 0.01f;
@@ -517,7 +520,7 @@ int cLoadMission::LoadUnitsFileAround(const char* path, int32_t camp, int32_t ce
       GroupeDravonel* group = MakeGroup(s, model, classIndex, groupCamp, x, y, id, -1);
       if (WorldRefused(group)) break;
       if (group) SetLethalFlags(group, s);
-      id = NextWantedId(id);
+      if (id >= 0) id = NextWantedId(id);
     }
   });
   return 0;

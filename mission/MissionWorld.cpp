@@ -32,6 +32,7 @@
 #include "insects/Unit3D.h"
 #include "mission/LoadMission.h"
 #include "mission/Objectives.h"
+#include "mission/StateCheck.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
@@ -827,6 +828,7 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
   if (monde) monde->DeleteScheduledObjects();
   if (bNetworkStateHash) TraceNetworkStateHash(step);
+  RunStateCheck(step);
   return go;
 }
 

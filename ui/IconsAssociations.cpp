@@ -10,6 +10,7 @@
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
+#include "ui/WorldClick.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CodedAction.h"
 #include "world/GroupeDravonel.h"
@@ -41,7 +42,7 @@ float TargetId(Controle* icon) {
 void Scatter(float* dx, float* dy) {
   int32_t n = lpSelection ? lpSelection->GetCount() : 1;
   if (n < 1) n = 1;
-  const uint32_t r1 = static_cast<uint32_t>(GetRandom()), r2 = static_cast<uint32_t>(GetRandom());
+  const uint32_t r1 = static_cast<uint32_t>(InterfaceDraw()), r2 = static_cast<uint32_t>(InterfaceDraw());
   const uint32_t span = 4u * static_cast<uint32_t>(n);
   *dx = static_cast<float>(static_cast<int64_t>(r1 % span) - 2 * n);
   *dy = static_cast<float>(static_cast<int64_t>(r2 % span) - 2 * n);
@@ -139,17 +140,13 @@ void Ihm::DropSelectionOn(Controle* control) {
 void AssocGroupAttackGroup(Controle* selected, Controle* target) {
   GroupeDravonel* group = GroupOf(selected);
   if (!group || !ObjectOf(target)) return;
-  const float id = TargetId(target);
-  group->AddTarget(static_cast<int32_t>(id));
-  group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, id, 3.0f, 0);
+  OrderGroupAttack(group, static_cast<int32_t>(TargetId(target)), 3.0f, 0);
 }
 
 void AssocGroupAttackArmy(Controle* selected, Controle* target) {
   GroupeDravonel* group = GroupOf(selected);
   if (!group || !ObjectOf(target)) return;
-  const float id = TargetId(target);
-  group->AddTarget(static_cast<int32_t>(id));
-  group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, id, 0.0f, 1);
+  OrderGroupAttack(group, static_cast<int32_t>(TargetId(target)), 0.0f, 1);
 }
 
 void AssocGroupOnGroup(Controle* selected, Controle* target) {
@@ -202,7 +199,7 @@ void AssocArmyAttackArmy(Controle* selected, Controle* target) {
   ArmeeDravonel* army = ArmyOf(selected);
   if (!army || !ObjectOf(target)) return;
   const int32_t id = static_cast<int32_t>(TargetId(target));
-  army->AddTarget(id);
+  AddArmyAttackTarget(army, id);
   army->OrderAttack(id, 0);
 }
 

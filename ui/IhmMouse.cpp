@@ -85,8 +85,12 @@ void GiveMarkerOrders(Ihm* root) {
     ObjetMonde* object = SelectedObject(c);
     if (!object) continue;
     if (GroupeDravonel* group = object->lpGroup) {
+      // A network game's patrol order carries the radius to every machine at its
+      // turn; until then this machine's group keeps its own, as the others do.
+      const float kept = group->fWanderRadius;
       group->fWanderRadius = radius;
       group->GiveOrder(code, LEVEL_PLAYER, x, y, 0);
+      if (IsNetworkGame()) group->fWanderRadius = kept;
     } else if (object->lpArmy) {
       object->lpArmy->SetWanderRadius(radius);
       if (code == ORDER_PATROL) object->lpArmy->OrderPatrol(x, y);
@@ -123,7 +127,8 @@ void GiveTargets(Ihm* root, bool anything) {
     } else if (object->lpArmy && object->Camp == CampJoueur) {
       for (int32_t i = 0; i < root->iNbPickedUnits; ++i)
         C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, GetObjetMonde(root->PickedUnits[i]));
-      for (int32_t i = 0; i < root->iNbPickedUnits; ++i) object->lpArmy->AddTarget(root->PickedUnits[i]);
+      if (network) object->lpArmy->ClearOrderTargets();
+      for (int32_t i = 0; i < root->iNbPickedUnits; ++i) AddArmyAttackTarget(object->lpArmy, root->PickedUnits[i]);
       object->lpArmy->OrderAttack(WORLD_ID_TARGET_LIST, 0);
     } else if (group && object->HasKindFlag(KIND_BEETLES)) {
       ObjetMonde* first = root->iNbPickedUnits > 0 ? GetObjetMonde(root->PickedUnits[0]) : nullptr;

@@ -84,9 +84,24 @@ void PlaceDestinationMarker(float gx, float gy) {
 
 }  // namespace
 
+namespace {
+// The interface's own place in the shared table, for the draws of a network game.
+int32_t iInterfaceCursor = 0;
+}  // namespace
+
+int32_t InterfaceDraw() {
+  if (!IsNetworkGame() || !RandomTable) return GetRandom();
+  const int32_t shared = RandomTable->Cursor;
+  RandomTable->Cursor = iInterfaceCursor;
+  const int32_t r = GetRandom();
+  iInterfaceCursor = RandomTable->Cursor;
+  RandomTable->Cursor = shared;
+  return r;
+}
+
 int32_t ScatterOf(int32_t n) {
   // The table's values are taken as unsigned: a negative draw still lands in range.
-  const uint32_t r = static_cast<uint32_t>(GetRandom());
+  const uint32_t r = static_cast<uint32_t>(InterfaceDraw());
   return static_cast<int32_t>(r % static_cast<uint32_t>(4 * n)) - 2 * n;
 }
 
@@ -99,12 +114,36 @@ void MoveSelectionTo(float x, float y) {
     if (GroupeDravonel* group = object->lpGroup; group && object->HasKindFlag(KIND_GROUP)) {
       const int32_t dx = ScatterOf(n);
       const int32_t dy = ScatterOf(n);
-      group->bMovedByPlayer = 1;
+      MarkMovedByPlayer(group);
       group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, x + static_cast<float>(dx), y + static_cast<float>(dy), 0);
     } else if (object->lpArmy && object->HasKindFlag(KIND_ARMY)) {
       object->lpArmy->OrderMove(x, y);
     }
   }
+}
+
+void MarkMovedByPlayer(GroupeDravonel* group) {
+  if (group && !IsNetworkGame()) group->bMovedByPlayer = 1;
+}
+
+void OrderGroupAttack(GroupeDravonel* group, int32_t id, float b, uint8_t c) {
+  if (!group) return;
+  if (IsNetworkGame()) {
+    group->ClearOrderTargets();
+    group->AddOrderTarget(id);
+    group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(WORLD_ID_TARGET_LIST), b, c);
+    return;
+  }
+  group->AddTarget(id);
+  group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(id), b, c);
+}
+
+void AddArmyAttackTarget(ArmeeDravonel* army, int32_t id) {
+  if (!army) return;
+  if (IsNetworkGame())
+    army->AddOrderTarget(id);
+  else
+    army->AddTarget(id);
 }
 
 void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) {
@@ -134,11 +173,10 @@ void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) 
         if (!object) continue;
         GroupeDravonel* group = object->lpGroup;
         if (group && object->HasKindFlag(KIND_FIGHTERS) && object->Camp == CampJoueur) {
-          group->AddTarget(id);
-          group->GiveOrder(ORDER_ATTACK, LEVEL_PLAYER, static_cast<float>(id), 3.0f, 0);
-          group->AddTarget(id);
+          OrderGroupAttack(group, id, 3.0f, 0);
+          if (!IsNetworkGame()) group->AddTarget(id);
         } else if (object->lpArmy && object->HasKindFlag(KIND_ARMY) && object->Camp == CampJoueur) {
-          object->lpArmy->AddTarget(id);
+          AddArmyAttackTarget(object->lpArmy, id);
           object->lpArmy->OrderAttack(id, 0);
         } else if (group && object->HasKindFlag(KIND_BEETLES)) {
           if (picked->IsEnemyOf(CampJoueur)) C_SELECTION_LIGHTS::IncludeWorldObject(SELECTION_LIGHTS_TARGET, picked);
@@ -179,7 +217,7 @@ void WorldClickAt(float gx, float gy, bool groundValid, GroupeDravonel* picked) 
       if (object->Camp != CampJoueur) continue;
       const int32_t dx = ScatterOf(n);
       const int32_t dy = ScatterOf(n);
-      group->bMovedByPlayer = 1;
+      MarkMovedByPlayer(group);
       group->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, gx + static_cast<float>(dx), gy + static_cast<float>(dy), 0);
       marker = true;
     } else if (ArmeeDravonel* army = object->lpArmy) {

@@ -55,6 +55,8 @@ void ApplyOrder(GroupeDravonel& group, ByteReader& in) {
   } else if (in.Size() != ORDER_PAYLOAD) {
     return;
   }
+  // The interface's moves: the player-move flag comes with the order, on every machine.
+  if (code == ORDER_MOVE && level == LEVEL_PLAYER && c == 0) group.bMovedByPlayer = 1;
   group.SetCodedAction(code, level, a, b, c);
 }
 

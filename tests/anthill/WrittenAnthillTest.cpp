@@ -748,6 +748,29 @@ TEST_F(AnthillSaveTest, ThePlayersWorkPanelTakesTheLoadedOrder) {
   CampJoueur = CAMP;
 }
 
+// The player drags a row of the laying panel: the list saved in that order loads in
+// that order, counts and position along, and saves the same bytes again.
+TEST_F(AnthillSaveTest, ALayingListThePlayerReorderedComesBackInItsOrder) {
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  C_AH_THE_PREFERENCES_OF_LAYING& laying = *anthill->CThePreferencesOfLaying;
+  const int32_t n = laying.GetNbTypes();
+  ASSERT_GT(n, 2);
+  laying.MoveLayPreference(0, n - 1);
+  std::vector<int32_t> order;
+  for (const C_AH_PREFERENCE_OF_LAYING& e : laying.Types) order.push_back(e.type);
+  const std::vector<BYTE> saved = SaveAnthills();
+  std::string reason;
+  ASSERT_TRUE(LoadAnthills(saved, &reason)) << reason;
+  const C_AH_THE_PREFERENCES_OF_LAYING& loaded = *lpTheAnthills->GetAnthill(CAMP)->CThePreferencesOfLaying;
+  std::vector<int32_t> loadedOrder;
+  for (const C_AH_PREFERENCE_OF_LAYING& e : loaded.Types) loadedOrder.push_back(e.type);
+  EXPECT_EQ(loadedOrder, order);
+  EXPECT_EQ(loaded.Types[2].iLaidCount, 3) << "the counts move with their type";
+  EXPECT_EQ(loaded.CurrentLayingPosition, 2);
+  EXPECT_EQ(SaveAnthills(), saved);
+}
+
 TEST_F(AnthillSaveTest, WorkersKeptInsideAreCalledBackToTheSavedEntrance) {
   BuildColony();
   ASSERT_FALSE(HasFailure());

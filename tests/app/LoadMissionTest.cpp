@@ -204,6 +204,23 @@ TEST_F(LoadMissionTest, GroupsAroundACellStandOnARing) {
   }
 }
 
+// Sections without an index, as the skirmish's start units are written, let the world
+// choose each group's: every group of both camps, the later sections' too, gets an
+// index of its own and stands in the camp's lists under it.
+TEST_F(LoadMissionTest, GroupsAroundACellWithoutAnIndexEachGetOne) {
+  PushState(STATE_MISSION);
+  const std::string path =
+      LevelFile("N.ini", "[mSoldateRousse1]\nNbElement=2\nNombre=2\n\n[mOuvriereRousse1]\nNbElement=2\nNombre=3\n");
+  for (int32_t camp : {0, 1}) {
+    SCOPED_TRACE(camp);
+    const size_t before = GroupsOfCamp(camp).size();
+    cLoadMission().LoadUnitsFileAround(path.c_str(), camp, 20 + 10 * camp, 20);
+    const auto groups = GroupsOfCamp(camp);
+    EXPECT_EQ(groups.size(), before + 5);
+    for (const GroupeDravonel* g : groups) EXPECT_EQ(GetGroupFromWorldId(g->Id), g) << "id " << g->Id;
+  }
+}
+
 // A scripted creation passes the indices that hold groups; a missing section or a
 // room the anthill lacks fails, the room with its box.
 TEST_F(LoadMissionTest, ScriptedGroupsTakeTheNextFreeIndices) {

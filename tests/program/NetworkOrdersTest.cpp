@@ -48,7 +48,8 @@ int CompareHashes(const std::vector<std::map<int, std::string>>& hashes, int fro
 }
 
 struct Machine {
-  std::string script;  // the order script, none when empty
+  std::string script;      // the order script, none when empty
+  std::string playerSeed;  // the seeded player's seed, none when empty
 };
 
 // Steps every machine plays after the restart of a resynchronisation: the restart
@@ -79,6 +80,10 @@ std::vector<std::string> PlayTogether(const std::vector<Machine>& machines, cons
     if (!machines[static_cast<size_t>(i)].script.empty()) {
       folders.back()->Write("orders.txt", machines[static_cast<size_t>(i)].script);
       environment.push_back("SARVEK_NET_ORDERS=" + folders.back()->Path() + "/orders.txt");
+    }
+    if (!machines[static_cast<size_t>(i)].playerSeed.empty()) {
+      environment.push_back("SARVEK_PLAYER_SEED=" + machines[static_cast<size_t>(i)].playerSeed);
+      environment.push_back("SARVEK_STATE_CHECK=1");
     }
     runs.push_back(std::make_unique<ChildProgram>(folders.back()->Path(), environment, std::vector<std::string>{}));
     if (i == 0) {
@@ -148,7 +153,7 @@ void ExpectTheSameGroups(const std::vector<std::string>& outputs) {
 const std::vector<std::string>& ThreeMachinesWithALateOrder() {
   static const std::vector<std::string> outputs = [] {
     const int port = 44000 + (getpid() % 1000) * 4;
-    return PlayTogether({{std::string(ORDERS) + LATE_ORDER}, {ORDERS}, {ORDERS}},
+    return PlayTogether({{std::string(ORDERS) + LATE_ORDER, ""}, {ORDERS, ""}, {ORDERS, ""}},
                         "loss=0.2,duplicate=0.2,reorder=0.2,seed=11", 700, port);
   }();
   return outputs;
@@ -198,7 +203,7 @@ TEST(NetworkOrders, ALateOrderResynchronisesEveryMachine) {
 // Two machines: the guest's late copy takes both through the resynchronisation.
 TEST(NetworkOrders, TwoMachinesResynchroniseOnALateOrder) {
   const int port = 44000 + (getpid() % 1000) * 4 + 1;
-  const std::vector<std::string> outputs = PlayTogether({{"10 late 1\n10 order 0 3 500 520 0\n"}, {""}},
+  const std::vector<std::string> outputs = PlayTogether({{"10 late 1\n10 order 0 3 500 520 0\n", ""}, {"", ""}},
                                                         "loss=0.1,duplicate=0.1,reorder=0.1,seed=3", 500, port);
   ASSERT_EQ(outputs.size(), 2u);
   const int turn = HeldTurn(outputs[0]);
@@ -212,6 +217,26 @@ TEST(NetworkOrders, TwoMachinesResynchroniseOnALateOrder) {
   }
   EXPECT_GE(CompareHashes(before, 1, turn), turn - 10);
   EXPECT_GE(CompareHashes(after, 0, 1 << 30), 40);
+}
+
+// Two seeded players give their orders through the interface, as clicks and keys reach
+// it, while the transport loses a fifth of the messages: every order goes through the
+// lockstep, so every step's state is the same on both machines, and the kept state
+// agrees with the objects at every step.
+TEST(NetworkOrders, SeededPlayersKeepBothMachinesInStep) {
+  const int port = 44000 + (getpid() % 1000) * 4 + 2;
+  const std::vector<std::string> outputs =
+      PlayTogether({{"", "11"}, {"", "12"}}, "loss=0.2,duplicate=0.1,reorder=0.1,seed=5", 250, port);
+  ASSERT_EQ(outputs.size(), 2u);
+  std::vector<std::map<int, std::string>> hashes;
+  for (const std::string& output : outputs) {
+    EXPECT_EQ(Count(output, "State check :"), 0) << output;
+    EXPECT_EQ(Count(output, "Resynchro"), 0) << output;
+    // The players reached the world click's orders.
+    EXPECT_NE(output.find("order: move"), std::string::npos) << output;
+    hashes.push_back(StepHashes(output));
+  }
+  EXPECT_GE(CompareHashes(hashes, 1, 1 << 30), 240);
 }
 
 }  // namespace network_orders

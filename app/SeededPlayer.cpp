@@ -1,0 +1,862 @@
+#include "app/SeededPlayer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "anthill/Anthill.h"
+#include "anthill/BuildMarker.h"
+#include "anthill/Junction.h"
+#include "anthill/PatternOfPlace.h"
+#include "anthill/Place.h"
+#include "anthill/TheAnthills.h"
+#include "core/Chronos.h"
+#include "core/Erreur.h"
+#include "core/GameSettings.h"
+#include "core/GameState.h"
+#include "core/Globals.h"
+#include "frontend/MenuEffects.h"
+#include "frontend/MenuListFiles.h"
+#include "net/Reseau.h"
+#include "save/SaveLoad.h"
+#include "ui/CartridgeControl.h"
+#include "ui/ControlManager.h"
+#include "ui/GroundSelect.h"
+#include "ui/IconeVolante.h"
+#include "ui/IconsAssociations.h"
+#include "ui/Ihm.h"
+#include "ui/InterfaceJeu.h"
+#include "ui/Selection.h"
+#include "ui/TabControl.h"
+#include "ui/WorldClick.h"
+#include "world/ArmeeDravonel.h"
+#include "world/CodedAction.h"
+#include "world/GroupOfDoorkeepers.h"
+#include "world/GroupeDravonel.h"
+#include "world/IconizedObject.h"
+#include "world/Niveaux.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+const char* PlayerVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+// The player's own generator (splitmix64): the game's sequences never see it.
+class cPlayerRandom {
+ public:
+  explicit cPlayerRandom(uint64_t seed) : State(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint32_t Next() {
+    uint64_t z = (State += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+  }
+  int32_t Below(int32_t n) { return n > 0 ? static_cast<int32_t>(Next() % static_cast<uint32_t>(n)) : 0; }
+  float Between(float a, float b) { return a + (b - a) * static_cast<float>(Next() % 10001u) / 10000.0f; }
+  template <class T>
+  T Pick(const std::vector<T>& v) {
+    return v[static_cast<size_t>(Below(static_cast<int32_t>(v.size())))];
+  }
+
+ private:
+  uint64_t State;
+};
+
+struct S_SEEDED_PLAYER {
+  bool started = false;
+  cPlayerRandom random{0};
+  int32_t nextStep = 0;
+  int32_t saves = 0;
+  int32_t nextSaveStep = 0;
+  int32_t pendingButton = -1;
+  std::map<std::string, int64_t> counts;
+};
+S_SEEDED_PLAYER Player;
+
+// Each kind reached is counted; with SARVEK_PLAYER_TRACE set, traced at its step too.
+void Count(const std::string& kind) {
+  ++Player.counts[kind];
+  if (PlayerVariable("SARVEK_PLAYER_TRACE"))
+    WriteLog(("Seeded player " + std::to_string(Time.MotionStep) + " : " + kind + "\n").c_str());
+}
+
+// Controls and objects -----------------------------------------------------------
+
+// Every control under this one: a container's children, a tab block's tabs, boards
+// and bars, a panel's rows.
+void CollectControls(Controle* control, std::vector<Controle*>* out) {
+  if (!control || std::find(out->begin(), out->end(), control) != out->end()) return;
+  out->push_back(control);
+  if (auto* box = dynamic_cast<ControleConteneur*>(control))
+    for (int32_t slot = box->FirstSlot(); slot != -1; slot = box->NextSlot(slot))
+      CollectControls(box->GetChild(slot), out);
+  if (auto* block = dynamic_cast<C_TAB_BLOCK_CONTROL*>(control)) {
+    for (C_TAB_CONTROL* tab : block->Tabs) CollectControls(tab, out);
+    for (Controle* bar : block->Bars) CollectControls(bar, out);
+  }
+  if (auto* tab = dynamic_cast<C_TAB_CONTROL*>(control)) CollectControls(tab->lpBoard, out);
+  if (auto* panel = dynamic_cast<C_PANEL_CONTROL*>(control)) {
+    for (C_CARTRIDGE_CONTROL* row : panel->Cartridges) CollectControls(row, out);
+    CollectControls(panel->lpListButton, out);
+  }
+}
+
+std::vector<Controle*> UsableControls() {
+  std::vector<Controle*> all, usable;
+  if (ihm)
+    for (int32_t slot = ihm->FirstSlot(); slot != -1; slot = ihm->NextSlot(slot))
+      CollectControls(ihm->GetChild(slot), &all);
+  for (Controle* c : all)
+    if (c->IsUsable()) usable.push_back(c);
+  return usable;
+}
+
+// What a click on a control is counted as: its name, else its kind and row.
+std::string ControlKind(Controle* c) {
+  if (auto* cartridge = dynamic_cast<C_CARTRIDGE_CONTROL*>(c)) {
+    if (ihm && cartridge->lpPanel == ihm->lpRoomsPanel) return "rooms panel";
+    if (ihm && cartridge->lpPanel == ihm->lpUnitsPanel) return "laying panel";
+    if (ihm && cartridge->lpPanel == ihm->lpPreferencesPanel) return "work panel";
+    return "cartridge";
+  }
+  if (c->iType == CONTROLE_ICONE_VOLANTE) return "icon";
+  if (c->GetName() && *c->GetName()) return c->GetName();
+  const int32_t row = c->GetManager() ? c->GetManager()->GetRow() : -1;
+  return "type " + std::to_string(c->iType) + " row " + std::to_string(row);
+}
+
+// The mouse over a control (or over none), as the root follows it.
+void Hover(Controle* c) {
+  if (!ihm) return;
+  Controle* old = ihm->lpHovered;
+  if (old == c) return;
+  ihm->lpHovered = nullptr;
+  if (old && old->IsUsable()) old->OnMouseLeave();
+  ihm->lpHovered = c;
+  if (c) c->OnMouseEnter();
+}
+
+// A left click on a control through the root: press and release over it.
+void LeftClick(Controle* c) {
+  Hover(c);
+  if (ihm->lpHovered != c) return;
+  ihm->OnLButtonDown();
+  if (ihm && ihm->lpHovered == c) ihm->OnLButtonUp();
+  Hover(nullptr);
+}
+
+void RightClick(Controle* c) {
+  Hover(c);
+  if (ihm->lpHovered != c) return;
+  ihm->OnRButtonDown();
+  if (ihm && ihm->lpHovered == c) ihm->OnRButtonUp();
+  Hover(nullptr);
+}
+
+// A press on one control and its release over another: a drag of a panel's row.
+void Drag(Controle* from, Controle* to) {
+  Hover(from);
+  if (ihm->lpHovered != from) return;
+  ihm->OnLButtonDown();
+  Hover(to);
+  ihm->OnLButtonUp();
+  Hover(nullptr);
+}
+
+std::vector<GroupeDravonel*> Groups(bool own) {
+  std::vector<GroupeDravonel*> groups;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* g = GetLiveGroup(id);
+    if (!g) continue;
+    if (own ? g->Camp == CampJoueur : g->IsEnemyOf(CampJoueur)) groups.push_back(g);
+  }
+  return groups;
+}
+
+std::vector<GroupeDravonel*> OwnWithKind(int32_t kind) {
+  std::vector<GroupeDravonel*> groups;
+  for (GroupeDravonel* g : Groups(true))
+    if (g->HasKindFlag(kind)) groups.push_back(g);
+  return groups;
+}
+
+// The flying icons of an icon type (of the player's camp when `own`), shown or not.
+std::vector<IconeVolante*> IconsOfType(int32_t type, bool own) {
+  std::vector<Controle*> all;
+  if (ihm)
+    for (int32_t slot = ihm->FirstSlot(); slot != -1; slot = ihm->NextSlot(slot))
+      CollectControls(ihm->GetChild(slot), &all);
+  std::vector<IconeVolante*> icons;
+  for (Controle* c : all) {
+    IconeVolante* icon = c->iType == CONTROLE_ICONE_VOLANTE ? dynamic_cast<IconeVolante*>(c) : nullptr;
+    if (!icon || !icon->lpObject || icon->lpObject->GetIconType() != type) continue;
+    if (own && icon->lpObject->Camp != CampJoueur) continue;
+    icons.push_back(icon);
+  }
+  return icons;
+}
+
+int State() { return GetCurrentState(); }
+
+// Keys -----------------------------------------------------------------------------
+
+// A key's message as the window's hook hands it to the controller's key table.
+void KeyMessage(UINT message, int vk) {
+  if (InterfaceJeu)
+    cKeyActionTable::HookProc(&InterfaceJeu->KeyActionTable, nullptr, message, static_cast<WPARAM>(vk),
+                              message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1);
+}
+
+void Key(int vk) {
+  KeyMessage(WM_KEYDOWN, vk);
+  KeyMessage(WM_KEYUP, vk);
+}
+
+void ControlKey(int vk) {
+  KeyMessage(WM_KEYDOWN, VK_CONTROL);
+  Key(vk);
+  KeyMessage(WM_KEYUP, VK_CONTROL);
+}
+
+// Selections ----------------------------------------------------------------------
+
+// A click on an own group in the view: the world click's choice with the group picked.
+// A group inside an anthill is selected by its icon: a click on it when it shows,
+// else the selection its click makes.
+bool SelectByIcon(const std::vector<GroupeDravonel*>& groups) {
+  std::vector<GroupeDravonel*> candidates;
+  for (GroupeDravonel* g : groups)
+    if (g->lpIcon && g->iArmyID == WORLD_ID_NONE) candidates.push_back(g);
+  if (candidates.empty()) return false;
+  IconeVolante* icon = Player.random.Pick(candidates)->lpIcon;
+  if (icon->IsUsable()) {
+    ClearSelection();
+    LeftClick(icon);
+  }
+  if (!icon->IsSelected() && icon->CanBeSelected()) SelectSingleIcon(icon);
+  Count("select: icon");
+  return icon->IsSelected();
+}
+
+bool SelectByClick(const std::vector<GroupeDravonel*>& groups) {
+  if (State() != STATE_SURFACE) return false;
+  std::vector<GroupeDravonel*> candidates;
+  for (GroupeDravonel* g : groups)
+    if (g->iSituation <= 0 && g->lpIcon) candidates.push_back(g);
+  if (candidates.empty()) return SelectByIcon(groups);
+  GroupeDravonel* g = Player.random.Pick(candidates);
+  Hover(nullptr);
+  WorldClickAt(g->vCurrentPos[0], g->vCurrentPos[1], true, g);
+  Count("select: click");
+  return true;
+}
+
+void BandAt(bool right) {
+  if (!ihm || !lpScreen) return;
+  const int32_t w = lpScreen->iWidth, h = lpScreen->iHeight;
+  const int32_t x0 = Player.random.Below(w), y0 = Player.random.Below(h);
+  const int32_t x1 = x0 + Player.random.Below(w - x0 + 1), y1 = y0 + Player.random.Below(h - y0 + 1);
+  Hover(nullptr);
+  ihm->iBandLeft = x0, ihm->iBandTop = y0, ihm->iBandRight = x1, ihm->iBandBottom = y1;
+  if (right) {
+    ihm->bRightDown = 1;
+    ihm->bRightBand = 1;
+    ihm->OnRButtonUp();
+  } else {
+    ihm->bLeftDown = 1;
+    ihm->bLeftBand = 1;
+    ihm->OnLButtonUp();
+  }
+}
+
+// Orders ---------------------------------------------------------------------------
+
+// A ground click near a point: the selection moves there.
+void ClickGround(float x, float y) {
+  Hover(nullptr);
+  const float gx = x + Player.random.Between(-150.0f, 150.0f), gy = y + Player.random.Between(-150.0f, 150.0f);
+  WorldClickAt(gx, gy, IsPointOnGroundInView(STATE_SURFACE, gx, gy, 0.0f), nullptr);
+}
+
+// A ground click on a floor of the viewed anthill.
+bool ClickAnthillFloor() {
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(Ihm::GetCurrentAnthill()) : nullptr;
+  if (!anthill) return false;
+  std::vector<int32_t> built;
+  for (int32_t i = 0; i < NB_AH_PLACES; ++i)
+    if (anthill->GetBuiltPlace(i)) built.push_back(i);
+  if (built.empty()) return false;
+  const C_AH_PATTERN_OF_PLACE* p = lpTheAnthills->GetLatticePlace(Player.random.Pick(built));
+  if (!p) return false;
+  const float x = p->x + anthill->OrigineAH[0], y = p->y + anthill->OrigineAH[1], z = p->z + anthill->OrigineAH[2];
+  Hover(nullptr);
+  WorldClickAt(x, y, IsPointOnGroundInView(0, x, y, z), nullptr);
+  return true;
+}
+
+GroupeDravonel* AnySelectedGroup() {
+  for (Controle* c = lpSelection ? lpSelection->GetFirst() : nullptr; c; c = lpSelection->GetNext(c))
+    if (ObjetMonde* o = SelectedObject(c); o && o->lpGroup) return o->lpGroup;
+  return nullptr;
+}
+
+ObjetMonde* AnySelected() { return lpSelection ? SelectedObject(lpSelection->GetFirst()) : nullptr; }
+
+// A click on an icon: through the root when the icon can take it, else the icons'
+// table of what the selected icons do on that kind of icon, as the click would run it.
+void ClickIcon(IconeVolante* icon, const char* kind) {
+  if (!icon || !lpSelection) return;
+  if (icon->IsUsable()) {
+    LeftClick(icon);
+    Count(std::string(kind) + " (icon click)");
+    return;
+  }
+  const int32_t target = icon->lpObject ? icon->lpObject->GetIconType() : -1;
+  std::vector<Controle*> selected;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) selected.push_back(c);
+  bool done = false;
+  for (Controle* c : selected) {
+    ObjetMonde* o = SelectedObject(c);
+    if (!o || o->mort || !lpSelection->Contains(c)) continue;
+    if (ICON_ACTION action = ClickAction(o->GetIconType(), target)) {
+      action(c, icon);
+      done = true;
+    }
+  }
+  if (done) Count(std::string(kind) + " (icon table)");
+}
+
+Controle* Named(const char* name) {
+  Controle* c = ihm ? ihm->FindByName(name) : nullptr;
+  return c && c->IsUsable() ? c : nullptr;
+}
+
+Controle* ButtonOfRow(int32_t row) {
+  for (Controle* c : UsableControls())
+    if (c->GetManager() && c->GetManager()->GetRow() == row) return c;
+  return nullptr;
+}
+
+std::vector<C_CARTRIDGE_CONTROL*> Cartridges(C_PANEL_CONTROL* panel) {
+  std::vector<C_CARTRIDGE_CONTROL*> rows;
+  if (panel)
+    for (C_CARTRIDGE_CONTROL* row : panel->Cartridges)
+      if (row && row->IsUsable()) rows.push_back(row);
+  return rows;
+}
+
+// With the blocking button armed, a click on a door of the doorkeepers' anthill: the
+// door nearest to a point of one of its rooms, as the pick under the mouse finds it,
+// and the order the world click gives for it.
+bool ClickDoor() {
+  ObjetMonde* keepers = GetSoleSelectedWithKind(KIND_DOORKEEPERS);
+  GroupeDravonel* group = keepers ? keepers->lpGroup : nullptr;
+  C_AH_ANTHILL* anthill = group && lpTheAnthills ? lpTheAnthills->GetAnthill(group->Camp) : nullptr;
+  if (!anthill) return false;
+  std::vector<int32_t> rooms;
+  for (int32_t i = 0; i < NB_AH_ROOMS; ++i)
+    if (const C_AH_PLACE* place = anthill->GetBuiltPlace(i); place && place->PlaceType != ROOM_CODE_CORRIDOR)
+      rooms.push_back(i);
+  if (rooms.empty()) return false;
+  const int32_t index = Player.random.Pick(rooms);
+  const C_AH_PATTERN_OF_PLACE* pattern = lpTheAnthills->GetLatticePlace(index);
+  const C_AH_PLACE* place = anthill->GetBuiltPlace(index);
+  if (!pattern || !place) return false;
+  const V3E_VECTOR local{pattern->x + Player.random.Between(-40.0f, 40.0f),
+                         pattern->y + Player.random.Between(-40.0f, 40.0f), pattern->z, 0.0f};
+  const int32_t door = place->GetNearestOpenJunction(local);
+  const C_AH_JUNCTION* junction = place->GetJunction(door);
+  if (!junction || junction->StateTemp != C_AH_JUNCTION::STATE_BUILT) return false;
+  group->GiveOrder(ORDER_BLOCK_DOOR, LEVEL_PLAYER, static_cast<float>(door), static_cast<float>(index), 1);
+  if (ihm) {
+    ihm->ClearBlockingPending();
+    if (Controle* button = ButtonOfRow(28)) button->OnLButtonUp();
+  }
+  return true;
+}
+
+// The rows of the function table the order buttons stand on.
+enum { ARMY_BUTTON_ROW = 1, BEETLE_BUTTON_ROW = 25, BLOCKING_BUTTON_ROW = 28, BLOOD_LUST_BUTTON_ROW = 30 };
+
+// The actions ----------------------------------------------------------------------
+
+void ActSelect() {
+  switch (Player.random.Below(5)) {
+    case 0: SelectByClick(Groups(true)); break;
+    case 1:
+      BandAt(false);
+      Count(lpSelection && !lpSelection->IsEmpty() ? "select: band" : "select: empty band");
+      break;
+    case 2:
+      // A stored selection: Ctrl and a digit make an army of the selection, the digit
+      // alone selects it.
+      if (Player.random.Below(2))
+        ControlKey('1' + Player.random.Below(9));
+      else
+        Key('1' + Player.random.Below(9));
+      Count("select: army key");
+      break;
+    case 3:
+      Key(0xE2);
+      Count("select: next tab key");
+      break;
+    default:
+      if (ihm && ihm->lpTabBlock) {
+        std::vector<Controle*> tabs;
+        for (Controle* c : UsableControls())
+          if (c->iType == CONTROLE_ONGLET && !dynamic_cast<C_CARTRIDGE_CONTROL*>(c)) tabs.push_back(c);
+        if (!tabs.empty()) {
+          LeftClick(Player.random.Pick(tabs));
+          Count("select: tab");
+        }
+      }
+      break;
+  }
+}
+
+void ActMove() {
+  if (State() == STATE_ANTHILL) {
+    if (lpSelection && !lpSelection->IsEmpty() && ClickAnthillFloor()) Count("order: move in anthill");
+    return;
+  }
+  if (!AnySelected() && !SelectByClick(Groups(true))) return;
+  GroupeDravonel* g = AnySelectedGroup();
+  const std::vector<GroupeDravonel*> own = Groups(true);
+  const GroupeDravonel* near = g ? g : (own.empty() ? nullptr : Player.random.Pick(own));
+  if (!near) return;
+  // Now and then far away: to another camp's anthill or an enemy's place.
+  const std::vector<GroupeDravonel*> enemies = Groups(false);
+  if (!enemies.empty() && Player.random.Below(3) == 0) {
+    const GroupeDravonel* e = Player.random.Pick(enemies);
+    ClickGround(e->vCurrentPos[0], e->vCurrentPos[1]);
+  } else {
+    ClickGround(near->vCurrentPos[0], near->vCurrentPos[1]);
+  }
+  Count("order: move");
+}
+
+void ActAttack() {
+  if (State() != STATE_SURFACE) return;
+  if (!AnySelected() && !SelectByClick(OwnWithKind(KIND_FIGHTERS))) return;
+  const std::vector<GroupeDravonel*> enemies = Groups(false);
+  switch (Player.random.Below(3)) {
+    case 0:
+      if (!enemies.empty()) {
+        GroupeDravonel* e = Player.random.Pick(enemies);
+        if (e->iSituation > 0) return;
+        Hover(nullptr);
+        WorldClickAt(e->vCurrentPos[0], e->vCurrentPos[1], true, e);
+        Count("order: attack (click)");
+      }
+      break;
+    case 1:
+      BandAt(true);
+      Count("order: attack (right band)");
+      break;
+    default: {
+      std::vector<IconeVolante*> icons = IconsOfType(ICON_GROUP, false);
+      std::vector<IconeVolante*> armies = IconsOfType(ICON_ARMY, false);
+      icons.insert(icons.end(), armies.begin(), armies.end());
+      std::vector<IconeVolante*> targets;
+      for (IconeVolante* icon : icons)
+        if (icon->lpObject && icon->lpObject->IsEnemyOf(CampJoueur)) targets.push_back(icon);
+      if (!targets.empty()) ClickIcon(Player.random.Pick(targets), "order: attack");
+      break;
+    }
+  }
+}
+
+// Workers to a resource zone, a group onto another (guard, join), a group to an
+// anthill, a group onto a crossing or a beetle (boarding).
+void ActIconOrder() {
+  struct S_PAIR {
+    int32_t kind;
+    int32_t targetType;
+    bool ownTarget;
+    const char* name;
+  };
+  static const S_PAIR pairs[] = {
+      {KIND_WORKERS, ICON_RESOURCE_ZONE, false, "order: gather"},
+      {KIND_FIGHTERS, ICON_GROUP, true, "order: guard"},
+      {KIND_FIGHTERS, ICON_ANTHILL, false, "order: to an anthill"},
+      {KIND_WORKERS, ICON_ANTHILL, true, "order: home"},
+      {KIND_FIGHTERS, ICON_BEETLE_GROUP, true, "order: board a beetle"},
+      {KIND_BEETLES, ICON_GROUP, true, "order: beetle carries"},
+      {KIND_FIGHTERS, ICON_CROSSING, false, "order: crossing"},
+      {KIND_FIGHTERS, ICON_ARMY, true, "order: join an army"},
+  };
+  const S_PAIR& pair = pairs[Player.random.Below(static_cast<int32_t>(std::size(pairs)))];
+  if (State() != STATE_SURFACE) return;
+  if (!SelectByClick(OwnWithKind(pair.kind))) return;
+  std::vector<IconeVolante*> targets = IconsOfType(pair.targetType, pair.ownTarget);
+  if (pair.targetType == ICON_GROUP && !pair.ownTarget) targets.clear();
+  if (targets.empty()) return;
+  ClickIcon(Player.random.Pick(targets), pair.name);
+}
+
+void ActPatrol() {
+  if (State() != STATE_SURFACE || !ihm) return;
+  if (!SelectByClick(OwnWithKind(KIND_FIGHTERS))) return;
+  Controle* patrol = Named("BoutonPatrouiller");
+  if (!patrol) return;
+  LeftClick(patrol);
+  if (!ihm->bPatrolPlacing) return;
+  // The press on the ground lays the ring; the release gives the order.
+  GroupeDravonel* g = AnySelectedGroup();
+  if (!g) return;
+  ClosePackGroundSelection();
+  lpGroundSelect = new cGroundSelect(g->vCurrentPos[0] + Player.random.Between(-200.0f, 200.0f),
+                                     g->vCurrentPos[1] + Player.random.Between(-200.0f, 200.0f),
+                                     Player.random.Between(10.0f, 50.0f));
+  Hover(nullptr);
+  ihm->bLeftDown = 1;
+  ihm->OnLButtonUp();
+  Count("order: patrol");
+}
+
+// The press that follows a selection made for a button at the previous action.
+void PressPendingButton(int32_t which) {
+  if (!ihm || !lpSelection || lpSelection->IsEmpty()) return;
+  switch (which) {
+    case 1:
+      if (Controle* army = ButtonOfRow(ARMY_BUTTON_ROW)) {
+        LeftClick(army);
+        Count("order: army (button)");
+      } else {
+        ControlKey('1' + Player.random.Below(9));
+        Count("order: army (key)");
+      }
+      return;
+    case 2:
+      if (Controle* beetle = ButtonOfRow(BEETLE_BUTTON_ROW)) {
+        LeftClick(beetle);
+        Count("order: beetle button");
+        if (ihm->IsBeetlePick())
+          if (GroupeDravonel* g = AnySelectedGroup()) {
+            ClickGround(g->vCurrentPos[0], g->vCurrentPos[1]);
+            Count("order: beetle drop");
+          }
+      }
+      return;
+    case 3:
+      if (Controle* blocking = ButtonOfRow(BLOCKING_BUTTON_ROW)) {
+        LeftClick(blocking);
+        if (ihm->IsBlockingPending()) {
+          Count("order: blocking armed");
+          if (ClickDoor()) Count("order: block a door");
+        } else {
+          Count("order: free a door");
+        }
+      }
+      return;
+    default:
+      if (Controle* lust = ButtonOfRow(BLOOD_LUST_BUTTON_ROW)) {
+        LeftClick(lust);
+        Count("order: blood lust (button)");
+      } else {
+        Key('F');
+        Count("order: blood lust and merge (key)");
+      }
+      return;
+  }
+}
+
+void ActButton() {
+  const int32_t which = Player.random.Below(7);
+  switch (which) {
+    case 0: {
+      // Merge: two fighter groups selected, then the merge button (or its key).
+      const std::vector<GroupeDravonel*> fighters = OwnWithKind(KIND_FIGHTERS);
+      if (fighters.size() < 2 || State() != STATE_SURFACE) return;
+      ClearSelection();
+      for (int i = 0; i < 2; ++i) {
+        GroupeDravonel* g = Player.random.Pick(fighters);
+        if (g->lpIcon && g->iArmyID == WORLD_ID_NONE) SelectIcon(g->lpIcon);
+      }
+      if (Controle* merge = ihm ? ihm->lpPushButton : nullptr; merge && merge->IsUsable()) {
+        LeftClick(merge);
+        Count("order: merge (button)");
+      } else {
+        Key('F');
+        Count("order: merge (key)");
+      }
+      return;
+    }
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+      // The buttons that follow the selection show at the frame after it: the
+      // selection now, the press at the next action.
+      const int32_t kinds[] = {0, KIND_FIGHTERS, KIND_BEETLES, KIND_DOORKEEPERS, KIND_FIGHTERS};
+      const std::vector<GroupeDravonel*> groups = OwnWithKind(kinds[which]);
+      if (groups.empty()) return;
+      if (which == 1 || which == 4) {
+        ClearSelection();
+        for (int i = 0; i < 3; ++i)
+          if (GroupeDravonel* g = Player.random.Pick(groups); g->lpIcon && g->iArmyID == WORLD_ID_NONE)
+            SelectIcon(g->lpIcon);
+        Count("select: several icons");
+      } else if (!SelectByClick(groups)) {
+        return;
+      }
+      Player.pendingButton = which;
+      return;
+    }
+    case 5:
+      if (Controle* indoors = Named("BoutonRassembleRappel")) {
+        LeftClick(indoors);
+        Count("order: workers inside");
+      }
+      return;
+    default: {
+      // Any other control the screen offers.
+      const std::vector<Controle*> controls = UsableControls();
+      if (controls.empty()) return;
+      Controle* c = Player.random.Pick(controls);
+      if (c->iType == CONTROLE_ICONE_VOLANTE || c->iType == CONTROLE_IHM) return;
+      // The menu button and the quit button leave the game: not pressed.
+      const std::string name = c->GetName() ? c->GetName() : "";
+      if (name == "BoutonMenu" || name.find("Quit") != std::string::npos) return;
+      if (Player.random.Below(4) == 0)
+        RightClick(c);
+      else
+        LeftClick(c);
+      Count("control: " + ControlKind(c));
+      return;
+    }
+  }
+}
+
+void ActView() {
+  switch (Player.random.Below(4)) {
+    case 0:
+      Key('A');
+      Count("view: switch key");
+      break;
+    case 1:
+      Key('M');
+      Count("view: whole map key");
+      break;
+    case 2:
+      Key('H');
+      Count("view: home key");
+      break;
+    default:
+      if (State() == STATE_ANTHILL) {
+        if (ClickAnthillFloor()) Count("view: anthill floor click");
+      } else {
+        Key(0x20);
+        Count("view: last event key");
+      }
+      break;
+  }
+}
+
+// The anthill's panels: a room placed, the laying and the work preferences changed.
+void ActAnthill() {
+  if (!ihm) return;
+  if (State() != STATE_ANTHILL) {
+    Key('A');
+    return;
+  }
+  switch (Player.random.Below(3)) {
+    case 0: {
+      Key('B');
+      std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(ihm->lpRoomsPanel);
+      if (rows.empty()) return;
+      LeftClick(Player.random.Pick(rows));
+      C_AH_BUILD_MARKER* marker = ihm->lpBuildMarker;
+      C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+      if (!marker || !anthill) return;
+      Count("anthill: room chosen");
+      std::vector<int32_t> spots;
+      for (int32_t s = 0; s < NB_AH_PLACES; ++s)
+        if (marker->JudgeSpot(*anthill, s, nullptr)) spots.push_back(s);
+      if (spots.empty() || Player.random.Below(5) == 0) {
+        Hover(nullptr);
+        ihm->bRightDown = 1;
+        ihm->OnRButtonUp();
+        Count("anthill: placing dropped");
+        return;
+      }
+      // The cursor over a valid spot, and the click.
+      marker->ChosenPlace = Player.random.Pick(spots);
+      Hover(nullptr);
+      ihm->OnLButtonDown();
+      ihm->OnLButtonUp();
+      Count("anthill: room ordered");
+      return;
+    }
+    case 1: {
+      Key('C');
+      std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(ihm->lpUnitsPanel);
+      if (rows.empty()) return;
+      const int32_t how = Player.random.Below(3);
+      if (how == 0)
+        LeftClick(Player.random.Pick(rows));
+      else if (how == 1)
+        RightClick(Player.random.Pick(rows));
+      else
+        Drag(Player.random.Pick(rows), Player.random.Pick(rows));
+      Count(how == 0 ? "laying: more" : how == 1 ? "laying: less" : "laying: reordered");
+      return;
+    }
+    default: {
+      Key('W');
+      std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(ihm->lpPreferencesPanel);
+      if (rows.empty()) return;
+      const int32_t how = Player.random.Below(3);
+      if (how == 0)
+        LeftClick(Player.random.Pick(rows));
+      else if (how == 1)
+        RightClick(Player.random.Pick(rows));
+      else
+        Drag(Player.random.Pick(rows), Player.random.Pick(rows));
+      Count(how == 0 ? "work: on" : how == 1 ? "work: off" : "work: reordered");
+      return;
+    }
+  }
+}
+
+// The in-game menu's save page, and now and then its load page on one of the
+// player's saves: the mission starts again from it.
+bool ActSaveOrLoad() {
+  if (IsNetworkGame() || !lpSaveLoad) return false;
+  if (Player.saves == 0 || Player.random.Below(3) != 0) {
+    const std::string name = "PLAYER" + std::to_string(Player.saves % 3);
+    // The time goes in the save as the menu keeps it when it opens.
+    if (!bMissionOnSave) Time.SetSavedElapsed(Time.GetElapsed());
+    if (SaveNamedGame(name.c_str())) {
+      ++Player.saves;
+      Count("menu: save");
+    } else {
+      Count("menu: save refused");
+    }
+    return false;
+  }
+  const std::string name = "PLAYER" + std::to_string(Player.random.Below(std::min(Player.saves, 3)));
+  if (!LaunchSavedGame(name.c_str())) return false;
+  Count("menu: load");
+  PopAllStates();
+  PushState(STATE_MISSION);
+  return true;
+}
+
+void CountView() {
+  const int state = State();
+  Count(state == STATE_ANTHILL   ? "seen: anthill view"
+        : state == STATE_SURFACE ? "seen: surface view"
+                                 : "seen: other view");
+  if (InterfaceJeu && InterfaceJeu->MiniMap.bWholeMap) Count("seen: whole map");
+  if (ihm && ihm->GetOpenPanel()) {
+    C_PANEL_CONTROL* p = ihm->GetOpenPanel();
+    Count(p == ihm->lpRoomsPanel         ? "seen: rooms panel"
+          : p == ihm->lpUnitsPanel       ? "seen: laying panel"
+          : p == ihm->lpPreferencesPanel ? "seen: work panel"
+                                         : "seen: other panel");
+  }
+}
+
+}  // namespace
+
+bool RunSeededPlayer() {
+  const char* seed = PlayerVariable("SARVEK_PLAYER_SEED");
+  if (!seed || !ihm || !lpSelection || !InterfaceJeu) return false;
+  if (!Player.started) {
+    Player.started = true;
+    Player.random = cPlayerRandom(std::strtoull(seed, nullptr, 10));
+    Player.nextStep = Time.MotionStep + 1;
+    Player.nextSaveStep = Time.MotionStep + 600 + Player.random.Below(1200);
+  }
+  const int state = State();
+  if (state != STATE_SURFACE && state != STATE_ANTHILL) return false;
+  if (Time.MotionStep < Player.nextStep) return false;
+  Player.nextStep = Time.MotionStep + 4 + Player.random.Below(12);
+  CountView();
+  // From time to time the in-game menu: a save, or a load of an earlier save.
+  if (Time.MotionStep >= Player.nextSaveStep) {
+    Player.nextSaveStep = Time.MotionStep + 1500 + Player.random.Below(3000);
+    if (ActSaveOrLoad()) return true;
+  }
+  // The player spends most of its time on the surface.
+  if (State() == STATE_ANTHILL && Player.random.Below(4) == 0) {
+    Key('A');
+    Count("view: switch key");
+    return false;
+  }
+  if (const int32_t pending = std::exchange(Player.pendingButton, -1); pending >= 0) {
+    PressPendingButton(pending);
+    return false;
+  }
+  const int32_t roll = Player.random.Below(100);
+  if (roll < 18)
+    ActSelect();
+  else if (roll < 36)
+    ActMove();
+  else if (roll < 48)
+    ActAttack();
+  else if (roll < 60)
+    ActIconOrder();
+  else if (roll < 66)
+    ActPatrol();
+  else if (roll < 82)
+    ActButton();
+  else if (roll < 88)
+    ActView();
+  else
+    ActAnthill();
+  return false;
+}
+
+void PrintSeededPlayerCounts() {
+  if (!Player.started) return;
+  std::string line = "Seeded player :";
+  const char* separator = " ";
+  for (const auto& [kind, n] : Player.counts) {
+    line += separator + kind + " " + std::to_string(n);
+    separator = ", ";
+  }
+  WriteLog((line + "\n").c_str());
+}
+
+void StartSkirmishFromEnvironment() {
+  const char* value = PlayerVariable("SARVEK_SKIRMISH");
+  if (!value) return;
+  std::string map = value, races;
+  if (const size_t colon = map.find(':'); colon != std::string::npos) {
+    races = map.substr(colon + 1);
+    map.resize(colon);
+  }
+  if (map.empty() || map.size() >= sizeof szSkirmishMap || !IsSafeSaveName(map.c_str()))
+    throw NamedText("SARVEK_SKIRMISH : no skirmish map can have that name", map);
+  std::snprintf(szSkirmishMap, sizeof szSkirmishMap, "%s", map.c_str());
+  int32_t n = 0;
+  for (const char* at = races.c_str(); *at && n < NB_SKIRMISH_AI;) {
+    char* end = nullptr;
+    const long race = std::strtol(at, &end, 10);
+    if (end == at || race < 0 || race > 7) throw NamedText("SARVEK_SKIRMISH : a race is a code from 0 to 7", value);
+    iNombreIA[n++] = static_cast<int32_t>(race);
+    at = *end == ',' ? end + 1 : end;
+  }
+  if (n == 0) iNombreIA[n++] = 4;
+  iNbElementInArray = n;
+  for (int32_t s = n; s < NB_SKIRMISH_AI; ++s) iNombreIA[s] = 0;
+  bSkirmish = 1;
+  if (lpNiveaux)
+    lpNiveaux->SelectLevelByName(szSkirmishMap);
+  else
+    std::snprintf(szMissionName, sizeof szMissionName, "%s", szSkirmishMap);
+  bCampaign = 1;
+  bAloneMission = 1;
+  i_LocalOptionLancement = 1;
+}

@@ -1,0 +1,130 @@
+#!/bin/bash
+# Played games under the state check, run by hand.
+#
+# For each seed, the seeded player (SARVEK_PLAYER_SEED) plays headless games on 50 ms
+# steps with the world's kept state checked after every step (SARVEK_STATE_CHECK=1):
+# the one-player sample mission (/M), a skirmish on each skirmish map, and a network
+# game of two machines on loopback whose transport loses, doubles and reorders
+# messages, each machine with a player of its own. A case passes when every program
+# ends with status 0 at its last step, no state check line and no sanitizer report
+# was printed, and, in a network game, both machines traced the same state at every
+# step they both traced.
+#
+#   scripts/played_games.sh                      seeds 1 to 20, 24000 steps, every kind
+#   SEEDS="3 4" STEPS=6000 KINDS="solo net" scripts/played_games.sh
+#   BUILD=build/test scripts/played_games.sh     the sanitized program
+#
+# Settings (environment): SEEDS (default 1 to 20), STEPS (24000), KINDS (any of solo,
+# skirmish, net; default all three), MAPS (the skirmish maps, default "DUEL TRIO:4,3"),
+# LOSS (the network faults, default loss=0.25,duplicate=0.1,reorder=0.1), JOBS (games at
+# once, default half the cores; a network game counts two), BUILD (default build/run:
+# the optimised program, configured and built when missing or older than a source),
+# WORK (where the data folders go, default a new folder under /tmp, removed at the end
+# unless KEEP=1 or a case failed).
+#
+# Prints one line per case, then the player's counts of every order kind, view and
+# panel summed over the games (each game's last "Seeded player :" line), and a summary;
+# ends with status 0 when every case passes, 1 otherwise.
+set -u
+cd "$(dirname "$0")/.." || exit 2
+ROOT=$(pwd)
+SEEDS=${SEEDS:-$(seq 1 20)}
+STEPS=${STEPS:-24000}
+KINDS=${KINDS:-"solo skirmish net"}
+MAPS=${MAPS:-"DUEL TRIO:4,3"}
+LOSS=${LOSS:-"loss=0.25,duplicate=0.1,reorder=0.1"}
+JOBS=${JOBS:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
+BUILD=${BUILD:-$ROOT/build/run}
+KEEP=${KEEP:-0}
+START=$(date +%s)
+
+if [ "$BUILD" = "$ROOT/build/run" ] && { [ ! -x "$BUILD/sarvek" ] || [ -n "$(find "$ROOT" -path "$ROOT/build" -prune -o \
+  \( -name '*.cpp' -o -name '*.h' \) -newer "$BUILD/sarvek" -print -quit)" ]; }; then
+  echo "Building the optimised program in $BUILD ..."
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSARVEK_TESTS=OFF -DSARVEK_BENCH=OFF \
+    >/dev/null || exit 2
+  cmake --build "$BUILD" -j "$JOBS" >/dev/null || exit 2
+fi
+PROGRAM=$(cd "$BUILD" && pwd)/sarvek
+DATA=$(cd "$BUILD" && pwd)/data
+WORK=${WORK:-$(mktemp -d /tmp/played_games.XXXXXX)}
+mkdir -p "$WORK"
+export PROGRAM DATA WORK STEPS LOSS
+
+# One case: "solo SEED", "skirmish SEED MAP" or "net SEED". Prints its line; the
+# outputs stay in WORK/<case>/.
+play() {
+  local kind=$1 seed=$2 map=${3:-}
+  local name="$kind-$seed${map:+-${map%%:*}}"
+  local dir="$WORK/$name"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  local common=(SARVEK_HEADLESS=1 SARVEK_FIXED_STEP_MS=50 SARVEK_IDLE_PASSES=0 SARVEK_END_AT_STEP="$STEPS"
+    SARVEK_STATE_CHECK=1 SARVEK_WORLD_CHECKSUM=1)
+  local limit=$((600 + STEPS / 5))
+  local outs=() status=0
+  if [ "$kind" = net ]; then
+    local port=$((30000 + (seed * 7 + $$) % 20000))
+    for m in 0 1; do cp -r "$DATA" "$dir/m$m"; done
+    (cd "$dir/m0" && env "${common[@]}" SARVEK_NET_NAME=P0 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
+      SARVEK_NET_FAULTS="$LOSS,seed=$seed" SARVEK_PLAYER_SEED="$seed" SARVEK_NET_HOST=TEST:2 \
+      timeout "$limit" "$PROGRAM" >out.txt 2>&1; echo $? >status) &
+    sleep 2
+    (cd "$dir/m1" && env "${common[@]}" SARVEK_NET_NAME=P1 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
+      SARVEK_NET_FAULTS="$LOSS,seed=$((seed + 1000))" SARVEK_PLAYER_SEED=$((seed + 1000)) \
+      SARVEK_NET_JOIN=127.0.0.1:$port timeout "$limit" "$PROGRAM" >out.txt 2>&1; echo $? >status)
+    wait
+    outs=("$dir/m0/out.txt" "$dir/m1/out.txt")
+    for m in 0 1; do [ "$(cat "$dir/m$m/status")" = 0 ] || status=$(cat "$dir/m$m/status"); done
+  else
+    cp -r "$DATA" "$dir/m0"
+    local extra=()
+    [ "$kind" = skirmish ] && extra=(SARVEK_SKIRMISH="$map")
+    (cd "$dir/m0" && env "${common[@]}" SARVEK_SEED="$seed" SARVEK_PLAYER_SEED="$seed" "${extra[@]}" \
+      timeout "$limit" "$PROGRAM" /M >out.txt 2>&1)
+    status=$?
+    outs=("$dir/m0/out.txt")
+  fi
+  local why=""
+  [ "$status" = 0 ] || why="status $status"
+  local check
+  check=$(grep -h -m1 "State check :" "${outs[@]}")
+  [ -n "$check" ] && why="$check"
+  grep -q -h "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "${outs[@]}" && why="a sanitizer report"
+  grep -q -h "^Exception\|Fatal error" "${outs[@]}" && [ -z "$why" ] && why="$(grep -h -m1 '^Exception' "${outs[@]}")"
+  if [ "$kind" = net ] && [ -z "$why" ]; then
+    local differ
+    differ=$(join <(grep -h "^Network state" "${outs[0]}" | awk '{print $3, $5}' | sort) \
+      <(grep -h "^Network state" "${outs[1]}" | awk '{print $3, $5}' | sort) | awk '$2 != $3' | sort -n | head -n 1)
+    [ -n "$differ" ] && why="the machines' states differ at step ${differ%% *}"
+  fi
+  for out in "${outs[@]}"; do grep "^Seeded player :" "$out" | tail -n 1 >>"$dir/counts"; done
+  if [ -z "$why" ]; then
+    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4))"
+  else
+    echo "FAIL $name: $why"
+  fi
+}
+export -f play
+
+cases=()
+for seed in $SEEDS; do
+  for kind in $KINDS; do
+    case $kind in
+      solo | net) cases+=("$kind $seed") ;;
+      skirmish) for map in $MAPS; do cases+=("skirmish $seed $map"); done ;;
+    esac
+  done
+done
+printf '%s\n' "${cases[@]}" | xargs -P "$JOBS" -I{} bash -c 'play {}' | tee "$WORK/results"
+
+echo
+echo "The player's counts over the games:"
+cat "$WORK"/*/counts 2>/dev/null | sed 's/^Seeded player : //' | tr ',' '\n' | sed 's/^ *//' |
+  awk 'NF { n = $NF; $NF = ""; sub(/ $/, ""); total[$0] += n; games[$0]++ }
+       END { for (k in total) printf "  %-40s %8d  (%d games)\n", k, total[k], games[k] }' | sort
+passed=$(grep -c "^ok" "$WORK/results")
+failed=$(grep -c "^FAIL" "$WORK/results")
+echo "Summary: $passed passed, $failed failed, $STEPS steps each, in $(($(date +%s) - START)) s"
+if [ "$failed" = 0 ] && [ "$KEEP" != 1 ]; then rm -rf "$WORK"; else echo "Outputs kept in $WORK"; fi
+[ "$failed" = 0 ]

@@ -1,0 +1,33 @@
+// The sample mission played by the seeded player: it selects, orders, builds and
+// changes the preferences through the interface, and the kept state of the world
+// agrees with the objects after every step.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "ChildProgram.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(PlayedGame, ASeededPlayerPlaysUnderTheStateCheck) {
+  DataCopy data;
+  ChildProgram run(data.Path(),
+                   {"SARVEK_SEED=2", "SARVEK_PLAYER_SEED=3", "SARVEK_STATE_CHECK=1", "SARVEK_FIXED_STEP_MS=50",
+                    "SARVEK_IDLE_PASSES=0", "SARVEK_END_AT_STEP=700", "SARVEK_WORLD_CHECKSUM=1"},
+                   {"/M"});
+  ASSERT_EQ(run.Finish(900s), 0) << run.Output();
+  const std::string& output = run.Output();
+  EXPECT_FALSE(HasSanitizerReport(output)) << output;
+  EXPECT_EQ(output.find("State check :"), std::string::npos) << output;
+  const size_t counts = output.find("Seeded player :");
+  ASSERT_NE(counts, std::string::npos) << output;
+  const std::string line = output.substr(counts, output.find('\n', counts) - counts);
+  for (const char* kind : {"select: click", "order: move", "order: attack", "seen: anthill view", "seen: surface view"})
+    EXPECT_NE(line.find(kind), std::string::npos) << kind << " in " << line;
+  EXPECT_NE(output.find("World checksum : "), std::string::npos) << output;
+}
+
+}  // namespace
