@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's count of the bytes the heap holds now.
@@ -133,9 +134,12 @@ TEST_F(CacheDMFTest, AnUnknownTextureLeavesNoFileRecordBehind) {
   InitPackCacheDMF();
   // Warm up whatever the first throw sets up once.
   EXPECT_THROW(Open_File("absent.dmf", "rb"), const char*);
-  const size_t before = __sanitizer_get_current_allocated_bytes();
+  // The heap may also shrink meanwhile (a buffer another part of the process gave back):
+  // only a growth counts.
+  const auto before = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
   for (int i = 0; i < 100; ++i) EXPECT_THROW(Open_File("absent.dmf", "rb"), const char*);
-  EXPECT_LT(__sanitizer_get_current_allocated_bytes() - before, sizeof(S_ENGINE_FILE) * 50);
+  EXPECT_LT(static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) - before,
+            static_cast<int64_t>(sizeof(S_ENGINE_FILE) * 50));
 #else
   GTEST_SKIP() << "counts the heap through AddressSanitizer";
 #endif
