@@ -1,6 +1,7 @@
 #include "app/SeededPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -357,6 +358,21 @@ std::vector<C_CARTRIDGE_CONTROL*> Cartridges(C_PANEL_CONTROL* panel) {
 // With the blocking button armed, a click on a door of the doorkeepers' anthill: the
 // door nearest to a point of one of its rooms, as the pick under the mouse finds it,
 // and the order the world click gives for it.
+// A row of a preferences panel clicked (one way), right-clicked (the other way) or
+// dragged onto another row, counted under the kind of each.
+void PlayPanelRows(C_PANEL_CONTROL* panel, const std::array<const char*, 3>& kinds) {
+  std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(panel);
+  if (rows.empty()) return;
+  const int32_t how = Player.random.Below(3);
+  if (how == 0)
+    LeftClick(Player.random.Pick(rows));
+  else if (how == 1)
+    RightClick(Player.random.Pick(rows));
+  else
+    Drag(Player.random.Pick(rows), Player.random.Pick(rows));
+  Count(kinds[static_cast<size_t>(how)]);
+}
+
 bool ClickDoor() {
   ObjetMonde* keepers = GetSoleSelectedWithKind(KIND_DOORKEEPERS);
   GroupeDravonel* group = keepers ? keepers->lpGroup : nullptr;
@@ -697,34 +713,14 @@ void ActAnthill() {
       Count("anthill: room ordered");
       return;
     }
-    case 1: {
+    case 1:
       Key('C');
-      std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(ihm->lpUnitsPanel);
-      if (rows.empty()) return;
-      const int32_t how = Player.random.Below(3);
-      if (how == 0)
-        LeftClick(Player.random.Pick(rows));
-      else if (how == 1)
-        RightClick(Player.random.Pick(rows));
-      else
-        Drag(Player.random.Pick(rows), Player.random.Pick(rows));
-      Count(how == 0 ? "laying: more" : how == 1 ? "laying: less" : "laying: reordered");
+      PlayPanelRows(ihm->lpUnitsPanel, {"laying: more", "laying: less", "laying: reordered"});
       return;
-    }
-    default: {
+    default:
       Key('W');
-      std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(ihm->lpPreferencesPanel);
-      if (rows.empty()) return;
-      const int32_t how = Player.random.Below(3);
-      if (how == 0)
-        LeftClick(Player.random.Pick(rows));
-      else if (how == 1)
-        RightClick(Player.random.Pick(rows));
-      else
-        Drag(Player.random.Pick(rows), Player.random.Pick(rows));
-      Count(how == 0 ? "work: on" : how == 1 ? "work: off" : "work: reordered");
+      PlayPanelRows(ihm->lpPreferencesPanel, {"work: on", "work: off", "work: reordered"});
       return;
-    }
   }
 }
 
@@ -852,11 +848,5 @@ void StartSkirmishFromEnvironment() {
   iNbElementInArray = n;
   for (int32_t s = n; s < NB_SKIRMISH_AI; ++s) iNombreIA[s] = 0;
   bSkirmish = 1;
-  if (lpNiveaux)
-    lpNiveaux->SelectLevelByName(szSkirmishMap);
-  else
-    std::snprintf(szMissionName, sizeof szMissionName, "%s", szSkirmishMap);
-  bCampaign = 1;
-  bAloneMission = 1;
-  i_LocalOptionLancement = 1;
+  SelectSkirmishMap();
 }

@@ -162,18 +162,22 @@ void ResetSoundManageForMenus() {
 S_MULTIGAME_SETUP MultiGameSetup;
 BYTE bGameSettingsChanged = 0;
 
-bool LaunchSkirmishMap() {
-  // Without a map chosen on the set-up page there is nothing to start.
-  if (!szSkirmishMap[0]) return false;
+void SelectSkirmishMap() {
   if (lpNiveaux)
     lpNiveaux->SelectLevelByName(szSkirmishMap);
   else
     std::snprintf(szMissionName, sizeof szMissionName, "%s", szSkirmishMap);
   bCampaign = 1;
   bAloneMission = 1;
-  PopState();
   // A skirmish always opens on the surface.
   i_LocalOptionLancement = 1;
+}
+
+bool LaunchSkirmishMap() {
+  // Without a map chosen on the set-up page there is nothing to start.
+  if (!szSkirmishMap[0]) return false;
+  SelectSkirmishMap();
+  PopState();
   PushState(STATE_MISSION);
   return true;
 }

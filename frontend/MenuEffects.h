@@ -63,6 +63,9 @@ extern S_MULTIGAME_SETUP MultiGameSetup;
 // end of the frame (once a check-scroll is no longer dragged).
 extern BYTE bGameSettingsChanged;
 
+// The skirmish map szSkirmishMap made the level the mission state starts next, as a
+// one-player game that opens on the surface.
+void SelectSkirmishMap();
 // The menu state's start of the skirmish map chosen on the set-up page: false, with
 // the menus kept, when the level list does not know it.
 bool LaunchSkirmishMap();
