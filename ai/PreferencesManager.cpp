@@ -1,5 +1,8 @@
 #include "ai/PreferencesManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "ai/ArmyManager.h"
 #include "ai/IniSections.h"
 #include "ai/Observator.h"
@@ -28,7 +31,9 @@ void C_AH_IA_Preferences_Manager::Reset() {
 
 void C_AH_IA_Preferences_Manager::AddPriority(int32_t i, int32_t weight) {
   if (i < 0 || i >= NB_PREFERENCES) return;
-  TabPreference[i] += weight;
+  // Weights come from AH_IA.INI: the sum stays at the int's bounds rather than wrap.
+  TabPreference[i] =
+      static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(TabPreference[i]) + weight, INT32_MIN, INT32_MAX));
   Apply();
 }
 

@@ -86,8 +86,10 @@ cIniVariables::cIniVariables() : AgrVariationTable{}, StressVariationTable{} {
   }
   {
     cIniFile ini("MISC.INI", nullptr, kSectionCapacity);
-    Outdoor = ini.GetFloat("Scale", "Outdoor", 1.0f);
-    Indoor = ini.GetFloat("Scale", "Indoor", 4.0f);
+    // The scales multiply the insects' sizes, speeds and fire ranges, which become ints
+    // and squared distances: a scale beyond a hundred (or none) takes its default.
+    Outdoor = ini.GetFloatWithin("Scale", "Outdoor", 1.0f, SCALE_LEAST, SCALE_MOST);
+    Indoor = ini.GetFloatWithin("Scale", "Indoor", 4.0f, SCALE_LEAST, SCALE_MOST);
   }
 }
 

@@ -73,6 +73,8 @@ class cIniVariables {
   float BloodLustSpeedMultiplicator;
 
   // MISC.INI [Scale]
+  // The range MISC.INI's scales are held to.
+  static constexpr float SCALE_LEAST = 0.01f, SCALE_MOST = 100.0f;
   float Outdoor;  // scale of models on the surface
   float Indoor;   // scale of models in the anthill
 };

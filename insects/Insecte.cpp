@@ -11,6 +11,7 @@
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/HeldNumber.h"
 #include "core/IniVariables.h"
 #include "core/Maths.h"
 #include "core/Options.h"
@@ -177,11 +178,11 @@ void Insecte::ApplyScale() {
   if (iSituation < 1) {
     fSpeed = fBaseSpeed;
     fSize = fBaseSize * IniVariables.Outdoor;
-    iScaledFireRange = static_cast<int32_t>(range * IniVariables.Outdoor);
+    iScaledFireRange = HeldToInt(range * IniVariables.Outdoor);
   } else {
     fSpeed = fBaseSpeed * IniVariables.Indoor;
     fSize = fBaseSize * IniVariables.Indoor;
-    iScaledFireRange = static_cast<int32_t>(range * IniVariables.Indoor);
+    iScaledFireRange = HeldToInt(range * IniVariables.Indoor);
   }
 }
 

@@ -155,6 +155,24 @@ TEST_F(ObservatorTest, TheReceiverRaisesTheComputerCampsPrioritiesOnly) {
   EXPECT_EQ(human->IA_Preference, nullptr);
 }
 
+// AH_IA.INI's weights add up in a preference's priority: at the int's bounds it stays
+// there, in its order among the others, rather than wrap.
+TEST_F(ObservatorTest, PrioritiesStayAtTheIntsBoundsWhateverTheWeights) {
+  MakeCamps();
+  C_AH_IA_Preferences_Manager* p = camp->IA_Preference;
+  p->Reset();
+  p->AddPriority(0, INT32_MAX);
+  p->AddPriority(0, INT32_MAX);
+  p->AddPriority(1, INT32_MIN);
+  p->AddPriority(1, INT32_MIN);
+  p->AddPriority(2, 5);
+  EXPECT_EQ(p->TabPreference[0], INT32_MAX);
+  EXPECT_EQ(p->TabPreference[1], INT32_MIN);
+  EXPECT_EQ(p->TabPreference[2], 5);
+  EXPECT_EQ(p->Emplacement[0], 0);
+  EXPECT_EQ(p->Emplacement[1], 5);
+}
+
 // Emplacement k of preference i: the priorities above it, and the equal ones before it.
 TEST_F(ObservatorTest, ApplyRanksThePreferencesAndBarsThoseTheCampCannotAfford) {
   MakeCamps();

@@ -188,6 +188,28 @@ TEST(IniVariables, PlayerInfluenceFillsOnlyItsOwnEntry) {
   EXPECT_EQ(NonZero(values.StressVariationTable), 0);
 }
 
+// A scale far beyond any model's size (or none at all) takes its default.
+TEST(IniVariables, ScalesOutsideTheirRangeTakeTheirDefaults) {
+  struct Case {
+    const char* value;
+    float outdoor, indoor;
+  };
+  const Case cases[] = {{"2.5", 2.5f, 2.5f},
+                        {"100", 100.0f, 100.0f},
+                        {"0", 1.0f, 4.0f},
+                        {"-1", 1.0f, 4.0f},
+                        {"2147483647", 1.0f, 4.0f},
+                        {"-2147483648", 1.0f, 4.0f},
+                        {"100000000000000000000", 1.0f, 4.0f}};
+  for (const Case& c : cases) {
+    TempDataFolder folder;
+    folder.Write("INI/MISC.INI", std::string("[Scale]\nOutdoor=") + c.value + "\nIndoor=" + c.value + "\n");
+    V values;
+    EXPECT_FLOAT_EQ(values.Outdoor, c.outdoor) << c.value;
+    EXPECT_FLOAT_EQ(values.Indoor, c.indoor) << c.value;
+  }
+}
+
 TEST(IniVariables, QuadtreeSquareSizeMustBePositive) {
   struct Case {
     const char* qsp;  // contents of qsp.ini, null for no file
