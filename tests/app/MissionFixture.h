@@ -11,9 +11,12 @@
 #include "app/Services.h"
 #include "app/StateTable.h"
 #include "core/Chronos.h"
+#include "core/GameSettings.h"
 #include "core/GameState.h"
+#include "core/Globals.h"
 #include "core/IniVariables.h"
 #include "core/Sender.h"
+#include "frontend/MenuPreferences.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
@@ -79,6 +82,24 @@ class PlayedMissionFixture : public MissionFixture {
   }
 
   ManualClock clock;
+};
+
+// A played mission started as the menus start one, with the player's menu preferences
+// read; what the mission's end leaves of the menus' state is undone afterwards.
+class MenuPlayedMissionFixture : public PlayedMissionFixture {
+ protected:
+  void SetUp() override {
+    PlayedMissionFixture::SetUp();
+    if (HasFatalFailure()) return;
+    LoadMenuPreferences();
+  }
+  void TearDown() override {
+    PopAllStates();
+    PlayedMissionFixture::TearDown();
+    bOpenMenusRequest = 0;
+    iNextPage = -1;
+    szPlayerName[0] = 0;
+  }
 };
 
 // A played mission with the save/load object, stepped a frame of 400 ms at a time.

@@ -16,20 +16,8 @@
 
 namespace {
 
-class SampleGoalTest : public PlayedMissionFixture {
+class SampleGoalTest : public MenuPlayedMissionFixture {
  protected:
-  void SetUp() override {
-    PlayedMissionFixture::SetUp();
-    if (HasFatalFailure()) return;
-    LoadMenuPreferences();
-  }
-  void TearDown() override {
-    PopAllStates();
-    PlayedMissionFixture::TearDown();
-    bOpenMenusRequest = 0;
-    iNextPage = -1;
-    szPlayerName[0] = 0;
-  }
   static int32_t Food() {
     const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
     return anthill ? anthill->TotalFoodStock + anthill->TotalMiellatStock : -1;

@@ -20,20 +20,8 @@
 
 namespace {
 
-class WinterReportTest : public PlayedMissionFixture {
+class WinterReportTest : public MenuPlayedMissionFixture {
  protected:
-  void SetUp() override {
-    PlayedMissionFixture::SetUp();
-    if (HasFatalFailure()) return;
-    LoadMenuPreferences();
-  }
-  void TearDown() override {
-    PopAllStates();
-    PlayedMissionFixture::TearDown();
-    bOpenMenusRequest = 0;
-    iNextPage = -1;
-    szPlayerName[0] = 0;
-  }
   struct S_COUNTS {
     int32_t workersInside = 0, workersOutside = 0, fightersInside = 0, fightersOutside = 0;
   };
