@@ -10,10 +10,12 @@
 #include "sound/SoundKernel.h"
 #include "tests/app/MissionFixture.h"
 #include "ui/Controle.h"
+#include "ui/CurseurSouris.h"
 #include "ui/Help.h"
 #include "ui/Ihm.h"
 #include "ui/ShowingArrows.h"
 #include "world/Niveaux.h"
+#include "world/TutorialControls.h"
 
 namespace {
 
@@ -91,7 +93,12 @@ TEST_F(TutorialTest, AMissionLeftWhileItsScriptHoldsTheGameLeavesTheNextOneRunni
   Frames(10);
   EXPECT_EQ(lpHelp->bMode, 0);
   EXPECT_GT(Time.MotionStep, start) << "the next mission's world steps";
+  // The mouse buttons a script turned off (type 108) come back with its end too: a
+  // network game's start would not turn them on.
+  TutorialControls->DisableMouseButtons();
+  ASSERT_EQ(bMouseClick, 0);
   PopAllStates();
+  EXPECT_EQ(bMouseClick, 1);
 }
 
 // The CD's loading music (track 4) plays while a mission loads; a tutorial stops it
