@@ -229,6 +229,17 @@ void C_AH_IA_GENERALE::RemoveIntruder(int32_t id) {
     if (S_place_and_level_of_danger_in_AH* danger = DangerOf(group->iSituation_Index))
       AddStrength(danger->danger, -int64_t{strength});
   lp_slotlist_of_id_of_opponant_group->DeleteElement(found);
+  // What an intruder takes off as it goes is its strength then, which the fights inside
+  // have lowered: a group killed inside leaves with none. Once no intruder is left, no
+  // intruder power and no danger are left either, or each beaten intruder would count
+  // against the defence for the rest of the game.
+  if (lp_slotlist_of_id_of_opponant_group->iNb_Slot_Inserted == 0) {
+    iIntrudersPower = 0;
+    ForEachSlot(lp_slotlist_of_places_and_their_level, [](int32_t, S_place_and_level_of_danger_in_AH& d) {
+      d.danger = 0;
+      return true;
+    });
+  }
 }
 
 void C_AH_IA_GENERALE::ForgetIntruder(int32_t id) {

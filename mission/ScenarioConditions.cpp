@@ -2,7 +2,9 @@
 // camps), the kinds that re-arm an element and raise the success counter, and the end
 // of the mission. A condition does nothing when it fires and is finished at the first
 // update at which it holds; it never fails.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "ai/Statistiques.h"
@@ -354,9 +356,10 @@ class cVodizoZcenarioIncreaseSuccess : public cVodizoZcenarioWords {
  protected:
   bool IsFinished() override {
     if (lpVodizoZcenarioList) {
+      // Lowered without a floor, but within the int: the counter is saved as it stands.
       int32_t& counter = lpVodizoZcenarioList->iMissionPercentSuccessCounter;
-      counter += m_iPercent();
-      if (counter > 100) counter = 100;
+      const int64_t raised = int64_t{counter} + m_iPercent();
+      counter = static_cast<int32_t>(std::clamp<int64_t>(raised, std::numeric_limits<int32_t>::min(), 100));
     }
     return true;
   }

@@ -184,6 +184,9 @@ class cVodizoZcenarioGroupMustStayInRect : public cVodizoZcenario {
     m_fY = in.F32();
     m_fRadius = in.F32();
     m_iID = in.I32();
+    // The group keeps the radius, and a saved game takes back no other than the world's.
+    if (!IsScriptCoordinate(m_fX) || !IsScriptCoordinate(m_fY)) m_szRefusal = "un point hors de toute carte";
+    if (!IsWanderRadius(m_fRadius)) m_szRefusal = "un rayon hors du monde";
   }
   float m_fX = 0.0f, m_fY = 0.0f, m_fRadius = 0.0f;
   int32_t m_iID = 0;
@@ -346,6 +349,8 @@ void cVodizoZcenarioBigCreateGroup::ReadPayload(ByteReader& in) {
     m_fPatrolX = in.F32();
     m_fPatrolY = in.F32();
     m_fPatrolRadius = in.F32();
+    if (!IsScriptCoordinate(m_fPatrolX) || !IsScriptCoordinate(m_fPatrolY)) refuse("un point hors de toute carte");
+    if (!IsWanderRadius(m_fPatrolRadius)) refuse("un rayon hors du monde");
   }
   // A wave every 0 ms would never let the update go on.
   if (m_iPeriod <= 0) refuse("periode " + std::to_string(m_iPeriod) + " (plus de 0 attendu)");

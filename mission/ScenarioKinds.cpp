@@ -39,9 +39,10 @@ namespace {
 // The farthest a script's point may lie from the map's origin, in world units: a
 // hundred times the largest map. NaN is no place either.
 constexpr float MAX_SCRIPT_COORDINATE = 1.0e7f;
-bool IsScriptCoordinate(float v) { return std::fabs(v) <= MAX_SCRIPT_COORDINATE; }
 
 }  // namespace
+
+bool IsScriptCoordinate(float v) { return std::fabs(v) <= MAX_SCRIPT_COORDINATE; }
 
 namespace {
 

@@ -21,6 +21,10 @@ const char* ScenarioKindName(int32_t type);
 // The group at a world id: an id 0..8192 whose entry holds an object with a group.
 GroupeDravonel* GetScenarioGroup(int32_t id);
 
+// A script's point is a place of the map: not a NaN, nor beyond a hundred times the
+// largest map.
+bool IsScriptCoordinate(float v);
+
 // Creates the groups that a section of the level's units files describes (through a
 // temporary mission loader).
 void CreateScriptGroups(const char* section);

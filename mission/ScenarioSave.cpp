@@ -29,7 +29,9 @@ int cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(C_FILE_CHUNKED* stream, v
   bytes += s.Scratch(&dwNumberOfScenarii, 4);
   if (s.IsLoading()) {
     if (stream->Failed()) return 0;
-    if (list->iMissionPercentSuccessCounter < 0 || list->iMissionPercentSuccessCounter > 100) {
+    // The script raises the counter to 100 at most and may lower it below 0, without a
+    // floor: a saved game takes back whatever it held.
+    if (list->iMissionPercentSuccessCounter > 100) {
       s.Refuse("Probleme: compteur de reussite du script invalide: " +
                std::to_string(list->iMissionPercentSuccessCounter) + "\n");
       return 0;

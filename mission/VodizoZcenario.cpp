@@ -14,6 +14,8 @@
 #include "platform/ByteStream.h"
 #include "platform/win/MessageBox.h"
 #include "world/Niveaux.h"
+#include "world/PlayerView.h"
+#include "world/TutorialControls.h"
 
 cVodizoZcenarioList* lpVodizoZcenarioList = nullptr;
 
@@ -186,6 +188,14 @@ void InitPackVodizoZcenario() {
 }
 
 void ClosePackVodizoZcenario() {
+  // The script's pause (type 58) holds the game while the script alone runs. Left set
+  // after its script has gone, nothing would lift it and the next mission, or a game
+  // loaded in its place, would stand still; so it ends with the script that set it,
+  // where the help object alone would keep it until another unfreeze element.
+  if (ITutorialControls* controls = TutorialControls.Installed()) controls->SetGameFrozen(false);
+  // So do the mouse buttons a script turned off (type 108): a network game's start
+  // loads no mission units, which turn them on again for the other games.
+  if (IPlayerView* view = PlayerView.Installed()) view->EnableMouseButtons();
   delete lpVodizoZcenarioList;
   lpVodizoZcenarioList = nullptr;
 }

@@ -147,4 +147,11 @@ bool GroupOfDoorkeepers::StepFreeDoor() {
   }
 }
 
-void GroupOfDoorkeepers::ReleaseDoor() { lpBlocking->Unblock(); }
+// A keeper dying, or the group leaving the world, opens the door the group holds, and
+// only that one: the record keeps the door it last chose, which another group may hold
+// by now. The keepers left take back their legs and their speed, where opening the door
+// alone would leave them standing in the doorway for good (a release then finds nothing
+// held to release).
+void GroupOfDoorkeepers::ReleaseDoor() {
+  if (lpBlocking->IsActive()) lpBlocking->ReleaseGroup();
+}

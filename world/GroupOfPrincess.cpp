@@ -76,6 +76,11 @@ int32_t GroupOfPrincess::ChooseCurrentAction() {
 void GroupOfPrincess::AbandonMutation() {
   C_AH_ANTHILL* anthill = AnthillOfCamp(Camp);
   if (anthill && anthill->iPrincessMutating == Id) anthill->iPrincessMutating = -1;
+  // A princess stopped on her way to queen (another order came first, her room went,
+  // her change's files are missing) walks again: facing the room had taken her legs.
+  // One who became a queen died as a princess and keeps nothing.
+  ElementGroupe* leader = iPrincessActionStep == STEP_MUTATE ? LeaderInsect() : nullptr;
+  if (leader && leader->status != STATE_DEAD) leader->bCanMove = 1;
   iPrincessActionStep = STEP_START;
   bMutating = 0;
   iMutationStage = -1;

@@ -8,6 +8,7 @@
 #include "world/ArmeeDravonel.h"
 #include "world/CampCivilized.h"
 #include "world/GroupOfBeetles.h"
+#include "world/GroupOfDoorkeepers.h"
 #include "world/GroupOfPets.h"
 #include "world/GroupOfWorkers.h"
 #include "world/GroupPaths.h"
@@ -88,6 +89,9 @@ void GroupeDravonel::RemoveFromWorld() {
   // their riders down first; dying ones took them along already.
   if (auto* beetles = HasKindFlag(KIND_BEETLES) ? dynamic_cast<GroupOfBeetles*>(this) : nullptr)
     beetles->PutCargoDown();
+  // Doorkeepers merged away or taken out leave the door they hold open behind them.
+  if (auto* keepers = HasKindFlag(KIND_DOORKEEPERS) ? dynamic_cast<GroupOfDoorkeepers*>(this) : nullptr)
+    keepers->ReleaseDoor();
   DeleteIcon();
   PlayerSelection->ForgetSelectedGroup(Id);
   if (auto* workers = IsWorkerGroup() ? dynamic_cast<GroupOfWorkers*>(this) : nullptr) {

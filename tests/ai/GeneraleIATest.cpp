@@ -230,6 +230,36 @@ TEST_F(GeneraleIATest, AnIntruderRaisesItsPlacesDangerAndGetsTheNearestReserveGr
   EXPECT_EQ(defence->lp_slotlist_of_id_of_opponant_group->iNb_Slot_Inserted, 0);
 }
 
+// An intruder takes off its strength as it leaves; one killed inside leaves with none.
+// Once the last intruder is gone, none of their power or danger stays behind, and the
+// next intruder is engaged as the first was.
+TEST_F(GeneraleIATest, IntrudersBeatenInsideLeaveNoPowerNorDangerBehind) {
+  Threatened();
+  DefendedPlace(3, 1);
+  DefendedPlace(5, 1);
+  Reserve(50, 3);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    GroupeCombattantesDravonel* killed = Intruder(40, 3);
+    GroupeCombattantesDravonel* weakened = Intruder(30, 5);
+    EXPECT_EQ(defence->iIntrudersPower, 70);
+    EXPECT_EQ(defence->bEngage, 0) << "70 against 50";
+    killed->iHealth = 0;
+    weakened->iHealth /= 3;
+    defence->RemoveIntruder(killed->Id);
+    EXPECT_EQ(defence->iIntrudersPower, 70) << "one is still inside";
+    defence->RemoveIntruder(weakened->Id);
+    EXPECT_EQ(defence->iIntrudersPower, 0);
+    EXPECT_EQ(defence->DangerOf(3)->danger, 0);
+    EXPECT_EQ(defence->DangerOf(5)->danger, 0);
+    GroupeCombattantesDravonel* next = Intruder(20, 3);
+    EXPECT_EQ(defence->iIntrudersPower, 20);
+    EXPECT_EQ(defence->DangerOf(3)->danger, 20);
+    EXPECT_EQ(defence->bEngage, 1);
+    defence->RemoveIntruder(next->Id);
+  }
+}
+
 TEST_F(GeneraleIATest, WithAnEmptyReserveNobodyIsSent) {
   Threatened();
   DefendedPlace(3, 2);

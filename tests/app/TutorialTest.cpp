@@ -10,10 +10,12 @@
 #include "sound/SoundKernel.h"
 #include "tests/app/MissionFixture.h"
 #include "ui/Controle.h"
+#include "ui/CurseurSouris.h"
 #include "ui/Help.h"
 #include "ui/Ihm.h"
 #include "ui/ShowingArrows.h"
 #include "world/Niveaux.h"
+#include "world/TutorialControls.h"
 
 namespace {
 
@@ -71,6 +73,32 @@ TEST_F(TutorialTest, AFrozenStepWaitsForAClickOnTheButtonUnderItsArrowThenPlayRe
   EXPECT_EQ(lpHelp->bMode, 0);
   Frames(10);
   EXPECT_GT(Time.MotionStep, frozenAt) << "the game goes on";
+}
+
+// The pause belongs to the script that set it: a tutorial left while its script holds
+// the game leaves the next mission running.
+TEST_F(TutorialTest, AMissionLeftWhileItsScriptHoldsTheGameLeavesTheNextOneRunning) {
+  ASSERT_NE(lpNiveaux, nullptr);
+  lpNiveaux->SelectLevelByName("TUTO");
+  PushState(STATE_MISSION);
+  StepState();
+  for (int f = 0; f < 50 && !(lpHelp && lpHelp->bMode == 1); ++f) Frames(1);
+  ASSERT_EQ(lpHelp->bMode, 1) << "the script stopped the game";
+  PopAllStates();
+
+  lpNiveaux->SelectLevelByName("TEST");
+  PushState(STATE_MISSION);
+  StepState();
+  const int32_t start = Time.MotionStep;
+  Frames(10);
+  EXPECT_EQ(lpHelp->bMode, 0);
+  EXPECT_GT(Time.MotionStep, start) << "the next mission's world steps";
+  // The mouse buttons a script turned off (type 108) come back with its end too: a
+  // network game's start would not turn them on.
+  TutorialControls->DisableMouseButtons();
+  ASSERT_EQ(bMouseClick, 0);
+  PopAllStates();
+  EXPECT_EQ(bMouseClick, 1);
 }
 
 // The CD's loading music (track 4) plays while a mission loads; a tutorial stops it

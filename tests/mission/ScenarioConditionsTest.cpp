@@ -223,7 +223,9 @@ TEST_F(ScenarioConditions, EndLevelOpensTheVictoryOrDefeatPageAtTheUpdateAfterFi
 }
 
 TEST_F(ScenarioConditions, IncreaseSuccessCapsTheCounterAt100AndHasNoFloor) {
-  const struct { int32_t counter, percent, result; } cases[] = {{70, 60, 100}, {10, -20, -10}, {0, 40, 40}};
+  const struct {
+    int32_t counter, percent, result;
+  } cases[] = {{70, 60, 100}, {10, -20, -10}, {0, 40, 40}, {50, INT32_MAX, 100}, {-10, INT32_MIN, INT32_MIN}};
   for (const auto& c : cases) {
     Script("51 -1 0 0 0 " + std::to_string(c.percent) + "\n");
     list.iMissionPercentSuccessCounter = c.counter;

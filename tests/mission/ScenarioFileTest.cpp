@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/IniFile.h"
@@ -200,6 +201,39 @@ TEST_F(ScenarioFile, AMoveToAPointOfNoMapIsRefusedAndTheRestRuns) {
   ASSERT_EQ(Load("13 -1 0 0 1 20 -10000000.0 10000000.0\n"), 0);
   EXPECT_NE(dynamic_cast<cVodizoZcenarioGroupOrder*>(list.lpScenariolist[0]), nullptr);
   EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+// A patrol's point and radius go to the group, whose radius a saved game must take
+// back: a radius below 0, beyond the world or NaN, or a point of no map, refuses the
+// element (the stay-in-a-circle order and the waves' patrol alike); the rest runs.
+TEST_F(ScenarioFile, APatrolOfNoMapOrOfARadiusNoSaveTakesIsRefused) {
+  const char* refused[] = {
+      "102 -1 0 0 1 100.0 200.0 -5.0 20",
+      "102 -1 0 0 1 100.0 200.0 3e9 20",
+      "102 -1 0 0 1 100.0 200.0 -1 20",  // the word 0xFFFFFFFF: a NaN
+      "102 -1 0 0 1 1e20 200.0 50.0 20",
+      "115 -1 0 0 1 1 \"AB\" 0 0 500 1000 1 100.0 200.0 -5.0",
+      "115 -1 0 0 1 1 \"AB\" 0 0 500 1000 1 100.0 200.0 3e9",
+      "115 -1 0 0 1 1 \"AB\" 0 0 500 1000 1 100.0 1e20 50.0",
+  };
+  for (const char* line : refused) {
+    SCOPED_TRACE(line);
+    ClearMessageBoxRecords();
+    ASSERT_EQ(Load(std::string(line) + "\n8 1 0 0 2\n"), 0);
+    ASSERT_EQ(list.iNbScenarii, 2);
+    const cVodizoZcenario& kept = *list.lpScenariolist[0];
+    EXPECT_EQ(typeid(kept), typeid(cVodizoZcenario));
+    ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+    EXPECT_NE(GetMessageBoxRecords()[0].text.find("element 0"), std::string::npos) << GetMessageBoxRecords()[0].text;
+  }
+  for (const char* line : {"102 -1 0 0 1 100.0 200.0 1000000.0 20", "102 -1 0 0 1 100.0 200.0 0.0 20",
+                           "115 -1 0 0 1 1 \"AB\" 0 0 500 1000 1 100.0 200.0 300.0"}) {
+    SCOPED_TRACE(line);
+    ClearMessageBoxRecords();
+    ASSERT_EQ(Load(std::string(line) + "\n"), 0);
+    EXPECT_TRUE(GetMessageBoxRecords().empty());
+    EXPECT_TRUE(list.lpScenariolist[0]->m_szRefusal.empty());
+  }
 }
 
 TEST_F(ScenarioFile, CountsAboveTheListOrNegativeRead512) {

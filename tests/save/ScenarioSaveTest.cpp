@@ -131,7 +131,6 @@ TEST_F(ScenarioSaveTest, ASaveThatDoesNotFitTheScriptChangesNothing) {
   } cases[] = {
       {"more elements than the script", "2 -1 100 0 0 5000\n3 0 0 0 1 7 8\n", 10},
       {"counter above 100", kScript, 101},
-      {"counter below 0", kScript, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,6 +153,28 @@ TEST_F(ScenarioSaveTest, ASaveThatDoesNotFitTheScriptChangesNothing) {
     EXPECT_EQ(loaded.szCause, SAVE_DAMAGED);
     EXPECT_FALSE(loaded.szReason.empty());
     EXPECT_EQ(States(fresh), before);
+  }
+}
+
+// The script lowers the counter without a floor (type 51): a game saved with it below
+// 0 loads with it as it stood.
+TEST_F(ScenarioSaveTest, ASuccessCounterTheScriptLoweredBelowZeroComesBack) {
+  for (const int32_t counter : {-1, -10, INT32_MIN, 100}) {
+    SCOPED_TRACE(counter);
+    Script(list, kScript + std::string("51 -1 0 0 6 ") + std::to_string(counter < 0 ? counter : 0) + "\n");
+    list.iMissionPercentSuccessCounter = counter == 100 ? 100 : 0;
+    // An element that finishes ends an update pass: a few passes let the last one run.
+    for (int pass = 0; pass < 20 && !list.lpScenariolist[6]->IsDone(); ++pass) list.Update(50);
+    ASSERT_EQ(list.iMissionPercentSuccessCounter, counter);
+    ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+
+    cVodizoZcenarioList fresh;
+    Script(fresh, kScript + std::string("51 -1 0 0 6 0\n"));
+    lpVodizoZcenarioList = &fresh;
+    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+    lpVodizoZcenarioList = &list;
+    ASSERT_TRUE(loaded.Done()) << loaded.szReason;
+    EXPECT_EQ(fresh.iMissionPercentSuccessCounter, counter);
   }
 }
 

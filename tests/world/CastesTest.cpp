@@ -405,6 +405,8 @@ TEST_F(PrincessTest, APlayersOrderAbandonsTheMutationAndFreesTheAnthill) {
   EXPECT_EQ(p->bMutating, 0);
   EXPECT_EQ(p->iPrincessActionStep, 0);
   EXPECT_EQ(p->iMutationStage, -1);
+  // She walks again: facing the room had taken her legs.
+  EXPECT_EQ(p->LeaderInsect()->bCanMove, 1);
   // Another princess may now take the room.
   GroupOfPrincess* other = Princess();
   Step(other);
@@ -427,6 +429,8 @@ TEST_F(PrincessTest, MissingTransformationFilesEndTheMutationAndThePrincessStays
   EXPECT_EQ(anthill->iPrincessMutating, -1);
   EXPECT_EQ(anthill->lpQueenGroup, nullptr);
   EXPECT_EQ(p->LeaderInsect()->status, STATE_IDLE);
+  // She stays a princess who walks.
+  EXPECT_EQ(p->LeaderInsect()->bCanMove, 1);
 }
 
 TEST_F(PrincessTest, ThePrincessLeavesTheCampsListAndTheAnthillsMarkWhenDeleted) {

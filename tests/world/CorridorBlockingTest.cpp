@@ -147,6 +147,44 @@ TEST_F(CorridorBlockingTest, BlockAndUnblockSetTheDoorsAloneAndMissingLinksDoNot
   }
 }
 
+// The group lets its door go however it ends holding it: a keeper that dies opens it
+// and the keepers left walk again; a group merged away or taken out of the world opens
+// it behind it. A group that holds no door opens none, even the one it last chose that
+// another group holds now.
+TEST_F(CorridorBlockingTest, TheDoorAGroupHoldsOpensWhenAKeeperDiesOrTheGroupLeavesTheWorld) {
+  struct Case {
+    const char* name;
+    void (*end)(GroupOfDoorkeepers*);
+  } cases[] = {
+      {"a keeper dies", [](GroupOfDoorkeepers* g) { g->ReleaseDoor(); }},
+      {"the group leaves the world", [](GroupOfDoorkeepers* g) { g->RemoveFromWorld(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    blocking->BlockWithGroup();
+    ASSERT_TRUE(blocking->IsActive());
+    c.end(keepers);
+    EXPECT_FALSE(blocking->IsActive());
+    ExpectDoors(C_AH_JUNCTION::STATE_BUILT, -1);
+    ExpectSpeeds(1.0f);
+    for (ElementGroupe* m : members) {
+      EXPECT_EQ(m->bCanMove, 1);
+      EXPECT_EQ(m->bHoldsDoor, 0);
+    }
+  }
+
+  // Another group holds the door this one last chose.
+  GroupOfDoorkeepers* others = Group<GroupOfDoorkeepers>(0, anthill->OrigineAH[0], anthill->OrigineAH[1]);
+  C_CORRIDOR_BLOCKING_MODE* theirs = others->lpBlocking.get();
+  theirs->SetAnthill(0);
+  theirs->SetPlace(0);
+  theirs->SetDoor(0);
+  theirs->Block();
+  keepers->ReleaseDoor();
+  ExpectDoors(JUNCTION_STATE_BLOCKED, others->Id);
+  theirs->Unblock();
+}
+
 TEST_F(CorridorBlockingTest, WithoutTheOtherSideOnlyTheDoorIsBlocked) {
   twin->Adjacent = 99;  // the corridor leads elsewhere
   EXPECT_EQ(blocking->GetTwinDoor(), nullptr);
