@@ -55,6 +55,9 @@ class MenuJourneyTest : public PlayedMissionFixture {
                       &Campaign1Page, &SkirmishConfigPage})
       *page = -1;
     iNextPage = -1;
+    // A victory's close leaves the next mission's start to be kept as the last game;
+    // the program's next start would, the next test's must not.
+    bLastGamePending = 0;
   }
 
   // The program's frames: the queued messages are handled, then the state on top runs
