@@ -19,6 +19,7 @@
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "tests/save/MemorySave.h"
+#include "world/ObjetMonde.h"
 #include "tests/support/TestSupport.h"
 #include "tests/surface/ResourceWorld.h"
 
@@ -337,6 +338,50 @@ TEST_F(ZonesSave, EveryZoneAndAZoneMadeDuringPlayComeBackInTheirSlotsAndSaveAgai
   EXPECT_EQ(prey->iResourceZoneList[0], 4);
   EXPECT_EQ(RandomTable->Cursor, drawsBefore) << "making the zone spent none of the game's draws";
   EXPECT_EQ(Save(cZRList__SaveLoad, &List()), stream);
+}
+
+// The live wild animals that the spawns' caps count come back with the zones: a load
+// that let them start again from the level's set-up would let the caps be passed by
+// every animal alive at the save. An older save without them keeps the set-up's.
+TEST_F(ZonesSave, TheLiveAnimalsTheCapsCountComeBackWithTheZones) {
+  MakeLevel();
+  List().iLivePredators = 7;
+  List().iLivePreys = -2;  // animals the level placed died since
+  const std::vector<BYTE> stream = Save(cZRList__SaveLoad, &List());
+  const size_t body = Body(stream).size();
+  EXPECT_EQ(Get32(stream, body - 8), 7);
+  EXPECT_EQ(Get32(stream, body - 4), -2);
+
+  FreshLevel();
+  ASSERT_TRUE(Load(stream, cZRList__SaveLoad, &List()));
+  EXPECT_EQ(List().iLivePredators, 7);
+  EXPECT_EQ(List().iLivePreys, -2);
+  EXPECT_EQ(Save(cZRList__SaveLoad, &List()), stream);
+
+  const struct {
+    const char* name;
+    std::vector<BYTE> stream;
+    bool read;
+  } cases[] = {
+      {"an older save", EndedAfter(stream, body - 8), true},
+      {"half the counts", EndedAfter(stream, body - 4), false},
+      {"a count past the world",
+       [&] {
+         std::vector<BYTE> forged = stream;
+         Put32(forged, body - 4, NB_WORLD_IDS + 1);
+         return forged;
+       }(),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshLevel();
+    List().iLivePredators = 3;
+    List().iLivePreys = 4;
+    EXPECT_EQ(Load(c.stream, cZRList__SaveLoad, &List()), c.read);
+    EXPECT_EQ(List().iLivePredators, 3);
+    EXPECT_EQ(List().iLivePreys, 4);
+  }
 }
 
 TEST_F(ZonesSave, ASlotSavedEmptyLeavesTheLevelsZoneAsTheLevelMadeIt) {
