@@ -5,7 +5,9 @@
 #include "core/Service.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "render/CameraSarvek.h"
 #include "render/CameraServices.h"
+#include "surface/Seasons.h"
 #include "tests/support/FlatCameraWorld.h"
 #include "tests/surface/ResourceWorld.h"
 #include "world/TheCamps.h"
@@ -163,6 +165,41 @@ TEST_F(WildZones, KillsCountForAPreyZoneByTheColoniesOnly) {
   EXPECT_EQ(zone->iLivingPoints, 86) << "a predator's death is not a prey zone's";
   delete lpTheCamps;
   lpTheCamps = nullptr;
+}
+
+// A spawn whose point the camera sees waits: nothing spawns and the types left are
+// spread over the time left in the year; once the camera looks away they spawn again.
+TEST_F(WildZones, ASpawnInViewWaitsAndSpreadsTheRestOverTheYearLeft) {
+  cZRPreyPredator* zone = Predator(0);
+  zone->Types = {80, 80, 80};
+  zone->iSpawnPeriod = 1000;
+  zone->iSpawnTimer = 0;
+  const uint8_t savedSwitch = bPreysAndPredators;
+  bPreysAndPredators = 1;
+  world.bAnthills = true;  // outside network games the view is asked only then
+  CameraSarvek camera{CameraSarvek::S_RECORD_ONLY{}};
+  camera.bActive = 1;
+  camera.Eye = V3E_VECTOR{150.0f, 150.0f, 500.0f, 0.0f};  // over the whole zone
+  lpCameraSarvek = &camera;
+  cSeasons seasons;
+  seasons.iYearTimeLeft = 9000;
+  lpSeasons = &seasons;
+
+  zone->SpawnStep(1000, 0);
+  EXPECT_EQ(zone->NextIndex(), 0) << "nothing spawned in view";
+  EXPECT_EQ(zone->iLivingPoints, 0);
+  EXPECT_EQ(zone->iSpawnPeriod, 3000) << "9000 ms left for three types";
+  EXPECT_EQ(zone->iSpawnTimer, 0);
+
+  // Out of view, the next step spawns.
+  camera.Eye = V3E_VECTOR{5000.0f, 5000.0f, 500.0f, 0.0f};
+  zone->SpawnStep(3000, 0);
+  EXPECT_EQ(zone->NextIndex(), 1);
+  EXPECT_EQ(zone->iLivingPoints, 1);
+
+  lpSeasons = nullptr;
+  lpCameraSarvek = nullptr;
+  bPreysAndPredators = savedSwitch;
 }
 
 TEST_F(WildZones, SpawnStepsReceiveTheTimeSinceTheLastOne) {
