@@ -161,6 +161,9 @@ bool GroupeDravonel::DoMerge(int32_t id) {
   const ElementGroupe* leader = LeaderInsect();
   const ElementGroupe* otherLeader = other->LeaderInsect();
   if (!leader || !otherLeader || otherLeader->iClassIndex != leader->iClassIndex) return false;
+  // Keepers merged away leave their door: it opens and they walk again.
+  if (auto* keepers = other->HasKindFlag(KIND_DOORKEEPERS) ? dynamic_cast<GroupOfDoorkeepers*>(other) : nullptr)
+    keepers->ReleaseDoor();
   bool merged = false;
   while (GetMemberCount() < MaxUnitInGroup && other->GetMemberCount() > 0) {
     ElementGroupe* m = other->LeaderInsect();

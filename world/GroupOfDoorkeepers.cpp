@@ -147,4 +147,11 @@ bool GroupOfDoorkeepers::StepFreeDoor() {
   }
 }
 
-void GroupOfDoorkeepers::ReleaseDoor() { lpBlocking->Unblock(); }
+void GroupOfDoorkeepers::ReleaseDoor() {
+  // The keepers that took the doorway walk again at their own speed, as a walk away
+  // from the door makes them; the door opens either way.
+  if (lpBlocking->IsActive())
+    lpBlocking->ReleaseGroup();
+  else
+    lpBlocking->Unblock();
+}
