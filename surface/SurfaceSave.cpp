@@ -673,6 +673,7 @@ void ApplyRecord(C_SAVELOAD& s, const S_SAVED_ZONE& r, cZoneRessource& z) {
 // back. Two words after the generation flag, which older saves lack (the counts then
 // stay as the level's set-up left them). The network digest leaves them out.
 constexpr uint32_t kLiveAnimalsBytes = 2 * 4;
+constexpr int32_t kMostLiveAnimals = 1000000000;
 
 int LiveAnimals(C_SAVELOAD& s, C_FILE_CHUNKED* stream, cZRList* list) {
   int32_t counts[2] = {list ? list->iLivePredators : 0, list ? list->iLivePreys : 0};
@@ -685,9 +686,10 @@ int LiveAnimals(C_SAVELOAD& s, C_FILE_CHUNKED* stream, cZRList* list) {
   }
   s.Scratch(counts, sizeof counts);
   if (Failed(stream)) return 0;
-  // Deaths of animals the level placed lower the counts below the spawns.
+  // Deaths of animals the level or a script placed lower the counts below the spawns,
+  // as far as a long game takes them; a billion either way is no count of a game.
   for (int32_t count : counts)
-    if (!Within(count, -NB_WORLD_IDS, NB_WORLD_IDS)) {
+    if (!Within(count, -kMostLiveAnimals, kMostLiveAnimals)) {
       s.Refuse("Probleme: liste des zones de ressources invalide: " + std::to_string(count) + " animaux vivants\n");
       return 0;
     }

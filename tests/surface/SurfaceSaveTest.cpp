@@ -19,7 +19,6 @@
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "tests/save/MemorySave.h"
-#include "world/ObjetMonde.h"
 #include "tests/support/TestSupport.h"
 #include "tests/surface/ResourceWorld.h"
 
@@ -346,16 +345,16 @@ TEST_F(ZonesSave, EveryZoneAndAZoneMadeDuringPlayComeBackInTheirSlotsAndSaveAgai
 TEST_F(ZonesSave, TheLiveAnimalsTheCapsCountComeBackWithTheZones) {
   MakeLevel();
   List().iLivePredators = 7;
-  List().iLivePreys = -2;  // animals the level placed died since
+  List().iLivePreys = -20000;  // more animals the level and scripts placed died since
   const std::vector<BYTE> stream = Save(cZRList__SaveLoad, &List());
   const size_t body = Body(stream).size();
   EXPECT_EQ(Get32(stream, body - 8), 7);
-  EXPECT_EQ(Get32(stream, body - 4), -2);
+  EXPECT_EQ(Get32(stream, body - 4), -20000);
 
   FreshLevel();
   ASSERT_TRUE(Load(stream, cZRList__SaveLoad, &List()));
   EXPECT_EQ(List().iLivePredators, 7);
-  EXPECT_EQ(List().iLivePreys, -2);
+  EXPECT_EQ(List().iLivePreys, -20000);
   EXPECT_EQ(Save(cZRList__SaveLoad, &List()), stream);
 
   const struct {
@@ -365,10 +364,10 @@ TEST_F(ZonesSave, TheLiveAnimalsTheCapsCountComeBackWithTheZones) {
   } cases[] = {
       {"an older save", EndedAfter(stream, body - 8), true},
       {"half the counts", EndedAfter(stream, body - 4), false},
-      {"a count past the world",
+      {"a count past a billion",
        [&] {
          std::vector<BYTE> forged = stream;
-         Put32(forged, body - 4, NB_WORLD_IDS + 1);
+         Put32(forged, body - 4, -1000000001);
          return forged;
        }(),
        false},
