@@ -278,6 +278,23 @@ TEST_F(DoorkeepersTest, KeepersMergedAwayFromTheirDoorOpenItAndWalkAgain) {
   EXPECT_EQ(m->bCanMove, 1);
   EXPECT_EQ(m->bHoldsDoor, 0);
   EXPECT_FLOAT_EQ(m->fSpeed, 30.0f);
+
+  // Keepers merged into the group that holds the door: the door opens too, so that a
+  // later release does not slow insects that never took the doorway.
+  other->lpBlocking->BlockWithGroup();
+  ASSERT_EQ(door->StateTemp, JUNCTION_STATE_BLOCKED);
+  GroupOfDoorkeepers* joining = Keepers(0);
+  TestBurst* newcomer = Member(joining, OX, OY);
+  newcomer->fSpeed = 30.0f;
+  ASSERT_TRUE(other->DoMerge(joining->Id));
+  EXPECT_EQ(newcomer->lpGroup, other);
+  EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
+  EXPECT_FALSE(other->lpBlocking->IsActive());
+  EXPECT_EQ(m->bCanMove, 1);
+  EXPECT_FLOAT_EQ(m->fSpeed, 30.0f);
+  other->SetCodedAction(ORDER_MOVE, LEVEL_PLAYER, OX + 100.0f, OY, 0);
+  other->ExecuteCodedAction();
+  EXPECT_FLOAT_EQ(newcomer->fSpeed, 30.0f);
 }
 
 TEST_F(DoorkeepersTest, ABlockOrderWithoutItsDoorEndsAtOnce) {
