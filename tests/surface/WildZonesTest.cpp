@@ -181,9 +181,7 @@ TEST_F(WildZones, ASpawnInViewWaitsAndSpreadsTheRestOverTheYearLeft) {
   camera.bActive = 1;
   camera.Eye = V3E_VECTOR{150.0f, 150.0f, 500.0f, 0.0f};  // over the whole zone
   lpCameraSarvek = &camera;
-  cSeasons seasons;
-  seasons.iYearTimeLeft = 9000;
-  lpSeasons = &seasons;
+  lpSeasons->iYearTimeLeft = 9000;
 
   zone->SpawnStep(1000, 0);
   EXPECT_EQ(zone->NextIndex(), 0) << "nothing spawned in view";
@@ -197,7 +195,6 @@ TEST_F(WildZones, ASpawnInViewWaitsAndSpreadsTheRestOverTheYearLeft) {
   EXPECT_EQ(zone->NextIndex(), 1);
   EXPECT_EQ(zone->iLivingPoints, 1);
 
-  lpSeasons = nullptr;
   lpCameraSarvek = nullptr;
   bPreysAndPredators = savedSwitch;
 }
