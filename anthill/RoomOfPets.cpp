@@ -13,13 +13,16 @@
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
 #include "render/S3DEngine.h"
+#include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfFlying.h"
 #include "world/GroupOfGnats.h"
 #include "world/GroupOfPets.h"
+#include "world/GroupOfWorkers.h"
 #include "world/GroupeDravonel.h"
+#include "world/TheCamps.h"
 
 namespace {
 
@@ -146,6 +149,22 @@ int32_t C_AH_ROOM_OF_GENERATION::ReserveSlot() {
   return slot;
 }
 
+namespace {
+
+// The milkers of the camp that reserved a greenfly of the group in this room's slot
+// forget it: the slot's next group is none of theirs.
+void ForgetMilkersOfSlot(const C_AH_ROOM_OF_GENERATION& room, int32_t slot) {
+  if (!dynamic_cast<const C_AH_ROOM_OF_GREENFLIES*>(&room) || !lpTheCamps) return;
+  const C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(room.iCamp);
+  const T_SLOTLIST* list = camp ? camp->lpWorkersList : nullptr;
+  for (int32_t s = list ? list->FirstSlot : -1; s != -1; s = SlotList_next(list, s))
+    if (auto* milker = dynamic_cast<GroupOfWorkers*>(GetGroupFromWorldId(WorldIdList_get(list, s)));
+        milker && milker->Job.iJobCode == 17 && milker->Job.iRoomA == room.INT_ID && milker->Job.iGreenflySlot == slot)
+      milker->Job.iGreenflySlot = milker->Job.iGreenflyMember = -1;
+}
+
+}  // namespace
+
 void C_AH_ROOM_OF_GENERATION::RemoveGroup(int32_t slot) {
   const S_AH_PET_GROUP* pet = GetPetGroup(slot);
   if (!pet) return;
@@ -153,6 +172,7 @@ void C_AH_ROOM_OF_GENERATION::RemoveGroup(int32_t slot) {
   // never counts its groups again, so its count must not keep the dead one.
   const bool present = pet->bPresent != 0;
   lpGroups->DeleteElement(slot);
+  ForgetMilkersOfSlot(*this, slot);
   // Every death counts, the last group's too; never below none.
   if (NbOfGroupsAttachedToRoom > 0) --NbOfGroupsAttachedToRoom;
   if (present && NbOfGroupsPresentInRoom > 0) --NbOfGroupsPresentInRoom;
@@ -178,6 +198,7 @@ void C_AH_ROOM_OF_GENERATION::AttachGroup(int32_t slot, GroupeDravonel* group) {
 void C_AH_ROOM_OF_GENERATION::GiveSlotBack(int32_t slot) {
   if (!GetPetGroup(slot)) return;
   lpGroups->DeleteElement(slot);
+  ForgetMilkersOfSlot(*this, slot);
   if (NbOfGroupsAttachedToRoom > 0) --NbOfGroupsAttachedToRoom;
   if (NbOfGroupsPresentInRoom > 0) --NbOfGroupsPresentInRoom;
 }

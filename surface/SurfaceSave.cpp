@@ -668,6 +668,39 @@ void ApplyRecord(C_SAVELOAD& s, const S_SAVED_ZONE& r, cZoneRessource& z) {
   }
 }
 
+// The wild animals the zones' caps count as alive: the spawns raise the counts and
+// every wild death lowers them, so they are no census and only the save can give them
+// back. Two words after the generation flag, which older saves lack (the counts then
+// stay as the level's set-up left them). The network digest leaves them out.
+constexpr uint32_t kLiveAnimalsBytes = 2 * 4;
+constexpr int32_t kMostLiveAnimals = 1000000000;
+
+int LiveAnimals(C_SAVELOAD& s, C_FILE_CHUNKED* stream, cZRList* list) {
+  int32_t counts[2] = {list ? list->iLivePredators : 0, list ? list->iLivePreys : 0};
+  if (s.IsSaving()) return s.bDigest ? 0 : s.Scratch(counts, sizeof counts);
+  if (Failed(stream) || stream->BytesLeftInChunk() == 0) return 0;
+  if (stream->BytesLeftInChunk() != kLiveAnimalsBytes) {
+    s.Refuse("Probleme: liste des zones de ressources invalide: " + std::to_string(stream->BytesLeftInChunk()) +
+             " octets d'animaux vivants\n");
+    return 0;
+  }
+  s.Scratch(counts, sizeof counts);
+  if (Failed(stream)) return 0;
+  // Deaths of animals the level or a script placed lower the counts below the spawns,
+  // as far as a long game takes them; a billion either way is no count of a game.
+  for (int32_t count : counts)
+    if (!Within(count, -kMostLiveAnimals, kMostLiveAnimals)) {
+      s.Refuse("Probleme: liste des zones de ressources invalide: " + std::to_string(count) + " animaux vivants\n");
+      return 0;
+    }
+  if (!list) return 0;
+  s.Remember(&list->iLivePredators, 4);
+  s.Remember(&list->iLivePreys, 4);
+  list->iLivePredators = counts[0];
+  list->iLivePreys = counts[1];
+  return 0;
+}
+
 }  // namespace
 
 int cZRList__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
@@ -688,7 +721,8 @@ int cZRList__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       MoveRecord(s, stream, r, bytes);
     }
     uint8_t active = list ? list->bActiveRessourceGeneration : 1;
-    return bytes + s.Scratch(&active, 1);
+    bytes += s.Scratch(&active, 1);
+    return bytes + LiveAnimals(s, stream, list);
   }
 
   if (Failed(stream)) return 0;
@@ -728,6 +762,8 @@ int cZRList__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: generation des ressources invalide\n");
     return 0;
   }
+  LiveAnimals(s, stream, list);
+  if (Failed(stream)) return 0;
   if (!list) return 0;
   for (const S_SAVED_ZONE& r : records) {
     if (r.bCreate) {

@@ -531,6 +531,12 @@ void cZRPreyPredator::SpawnGroup(float x, float y, int32_t type, int32_t) {
   record.count = 1;
   record.lpModel = definition;
   GroupeDravonel* group = CreateGroup(GroupCodeOfClass(classIndex), classIndex, &record);
+  // No group made (no camp takes it, a full world): no animal will die to lower the
+  // count again.
+  if (!group) {
+    --(predator ? list.iLivePredators : list.iLivePreys);
+    return;
+  }
   auto* wild = dynamic_cast<GroupPreyPredator*>(group);
   if (!wild) return;
   SetHomeZone(wild, list.GetIndexFromId(iId));

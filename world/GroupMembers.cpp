@@ -161,6 +161,13 @@ bool GroupeDravonel::DoMerge(int32_t id) {
   const ElementGroupe* leader = LeaderInsect();
   const ElementGroupe* otherLeader = other->LeaderInsect();
   if (!leader || !otherLeader || otherLeader->iClassIndex != leader->iClassIndex) return false;
+  // Keepers leave their door when groups of them become one, as a walk would make them:
+  // the door opens and every insect walks again at its own speed, so that none is held
+  // in a doorway its new group no longer keeps, nor slowed by a release it never took.
+  for (GroupeDravonel* group : {other, static_cast<GroupeDravonel*>(this)})
+    if (auto* keepers = group->HasKindFlag(KIND_DOORKEEPERS) ? dynamic_cast<GroupOfDoorkeepers*>(group) : nullptr;
+        keepers && keepers->lpBlocking->IsActive())
+      keepers->ReleaseDoor();
   bool merged = false;
   while (GetMemberCount() < MaxUnitInGroup && other->GetMemberCount() > 0) {
     ElementGroupe* m = other->LeaderInsect();

@@ -28,7 +28,8 @@ class GroupOfDoorkeepers : public GroupeCombattantesDravonel {
 
   bool StepBlockDoor();
   bool StepFreeDoor();
-  // A doorkeeper died: the door and its twin open.
+  // The door and its twin open and the keepers that took the doorway walk again; called by a dying
+  // keeper and by a merge that takes the keepers away.
   void ReleaseDoor();
 
   int32_t dwDoorkeeperState = DOORKEEPER_IDLE;

@@ -76,11 +76,13 @@ int32_t GroupOfPrincess::ChooseCurrentAction() {
 void GroupOfPrincess::AbandonMutation() {
   C_AH_ANTHILL* anthill = AnthillOfCamp(Camp);
   if (anthill && anthill->iPrincessMutating == Id) anthill->iPrincessMutating = -1;
-  // A princess stopped on her way to queen (another order came first, her room went,
-  // her change's files are missing) walks again: facing the room had taken her legs.
-  // One who became a queen died as a princess and keeps nothing.
-  ElementGroupe* leader = iPrincessActionStep == STEP_MUTATE ? LeaderInsect() : nullptr;
-  if (leader && leader->status != STATE_DEAD) leader->bCanMove = 1;
+  // A princess who stood still for her transformation and lives on (another order, the
+  // room or the mark lost, no transformation files) walks again, shown at her size.
+  ElementGroupe* leader = LeaderInsect();
+  if (iPrincessActionStep == STEP_MUTATE && leader && leader->status != STATE_DEAD) {
+    leader->bCanMove = 1;
+    if (leader->lpModel && leader->lpModel->fScale == HIDDEN_SCALE) leader->lpModel->SetScale(IniVariables.Indoor);
+  }
   iPrincessActionStep = STEP_START;
   bMutating = 0;
   iMutationStage = -1;

@@ -11,6 +11,7 @@
 #include "anthill/RoomKinds.h"
 #include "anthill/RoomTypes.h"
 #include "anthill/WorkPreferences.h"
+#include "core/Sender.h"
 #include "insects/ElementGroupe.h"
 #include "net/Reseau.h"
 #include "platform/win/MessageBox.h"
@@ -276,6 +277,26 @@ TEST_F(AnthillTest, FloorQueriesOfNoPlaceFindNoFloor) {
                   C_AH_ANTHILL::ORIGIN_Z);
   EXPECT_EQ(anthill->GetBuiltPlaceAt(0.0f, 0.0f), 0);
   EXPECT_EQ(anthill->GetBuiltPlaceAt(0.0f, 247.0f), -1);
+}
+
+// The player's first sight of an anthill is announced once, for the player's camp;
+// later sights say it was known already.
+TEST_F(AnthillTest, ThePlayersFirstSightOfAnAnthillIsAnnouncedOnce) {
+  InitSender();
+  static std::vector<S_EVENEMENTSENT> found;
+  found.clear();
+  S_RECEIVER receiver = {[](S_EVENEMENTSENT* e, S_RECEIVER*) { found.push_back(*e); }, nullptr, nullptr, nullptr};
+  lpSender->Subscribe(lpSender->AddReceiver(receiver), C_AH_ANTHILL::EVENT_ANTHILL_FOUND);
+  EXPECT_FALSE(anthill->SetDiscoveredByPlayer()) << "the player's own anthill is known from the start";
+  const int32_t other = lpTheCamps->AddCamp(CAMP_COMPUTER, 5, 0, 0, -1, 0);
+  C_AH_ANTHILL* enemy = lpTheAnthills->GetAnthill(other);
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_TRUE(enemy->SetDiscoveredByPlayer());
+  EXPECT_FALSE(enemy->SetDiscoveredByPlayer());
+  EXPECT_EQ(enemy->bIsDiscoveredByPlayer, 1);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].a, CampJoueur);
+  CloseSender();
 }
 
 }  // namespace

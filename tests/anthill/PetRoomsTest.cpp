@@ -358,6 +358,46 @@ TEST_F(PetRoomsTest, AMilkersReservedGreenflyIsReleasedHoweverItsJobEnds) {
   }
 }
 
+// A greenfly group that leaves its room takes its greenflies' reservations with it: a
+// group that comes into the same place of the room later is not milked, nor freed,
+// under a reservation made for the one before.
+TEST_F(PetRoomsTest, AMilkersReservationGoesWithTheGreenflyGroupThatLeaves) {
+  constexpr int32_t STOCK_ROOM = 4;
+  auto* greenflies = Built<C_AH_ROOM_OF_GREENFLIES>(GREENFLY_ROOM, GREENFLIES);
+  ASSERT_NE(greenflies, nullptr);
+  ASSERT_NE(Built(STOCK_ROOM, STOCK), nullptr);
+  auto milker = [&] {
+    auto* group = NewGroup<GroupOfWorkers>(greenflies, true);
+    group->GiveOrder(17, LEVEL_COLONY, static_cast<float>(GREENFLY_ROOM), static_cast<float>(STOCK_ROOM), 0);
+    group->SetJob(17);
+    group->Job.iRoomA = GREENFLY_ROOM;
+    group->Job.iRoomB = STOCK_ROOM;
+    return group;
+  };
+  GroupOfGreenflies* leaving = Attach<GroupOfGreenflies>(greenflies, true);
+  const int32_t slot = SlotOf(greenflies, leaving);
+  greenflies->GetPetGroup(slot)->Greenflies = {{1, 1.0f, 0}};
+  GroupOfWorkers* first = milker();
+  V3E_VECTOR at{};
+  ASSERT_TRUE(FindGreenflyToMilk(CAMP, GREENFLY_ROOM, *first, &at));
+  ASSERT_EQ(first->Job.iGreenflySlot, slot);
+
+  leaving->LeaveHomeRoom();
+  EXPECT_EQ(first->Job.iGreenflySlot, -1);
+
+  // A new group in the same place, its greenfly reserved by another milker.
+  GroupOfGreenflies* coming = Attach<GroupOfGreenflies>(greenflies, true);
+  ASSERT_EQ(SlotOf(greenflies, coming), slot);
+  greenflies->GetPetGroup(slot)->Greenflies = {{1, 1.0f, 0}};
+  GroupOfWorkers* second = milker();
+  ASSERT_TRUE(FindGreenflyToMilk(CAMP, GREENFLY_ROOM, *second, &at));
+  EXPECT_FALSE(TakeGreenflyHoneydew(*first)) << "the first milker's greenfly went";
+  first->AbandonJob();
+  EXPECT_EQ(greenflies->GetGreenfly(slot, 1)->bReserved, 1) << "still the second milker's";
+  EXPECT_EQ(greenflies->GetGreenfly(slot, 1)->fHoneydew, 1.0f);
+  EXPECT_TRUE(TakeGreenflyHoneydew(*second));
+}
+
 TEST_F(PetRoomsTest, TheFoodPercentageAndTheActionTimeOfTheBreedingRooms) {
   auto* beetles = Built<C_AH_ROOM_OF_BEETLES>(BEETLE_ROOM, BEETLES);
   auto* gnats = Built<C_AH_ROOM_OF_GNATS>(GNAT_ROOM, GNATS);

@@ -19,7 +19,10 @@
 #include "anthill/LayCycle.h"
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/WorkPreferences.h"
+#include "insects/ElementGroupe.h"
+#include "render/Animation.h"
 #include "save/SaveLoadGame.h"
+#include "tests/anthill/AnthillSceneFixture.h"
 #include "tests/anthill/SavedAnthillFixture.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
@@ -28,6 +31,7 @@
 #include "world/GroupOfDoorkeepers.h"
 #include "world/GroupOfGourds.h"
 #include "world/GroupOfPets.h"
+#include "world/GroupOfPrincess.h"
 #include "world/GroupOfQueen.h"
 #include "world/GroupOfWorkers.h"
 #include "world/PlayerInterface.h"
@@ -1146,3 +1150,85 @@ TEST_F(AnthillSaveTest, TwoWorkStatesOfOneCampAreRefused) {
 }
 
 }  // namespace written_anthill_test
+
+// A princess turning into a queen when the game was saved: once the anthills are read
+// back, her transformation stands again where it stood, in the place where her insect
+// is; without a princess, an insect or a built place there it is left alone.
+namespace {
+
+enum { PRINCESS_QUEEN_ROOM = 0, PRINCESS_QUEEN = 2, PRINCESS_EMPTY_SPOT = 5 };
+
+class PrincessAfterLoadTest : public AnthillSceneFixture {
+ protected:
+  void SetUp() override {
+    AnthillSceneFixture::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* name : PRINCESS_MORPH_MODELS) {
+      std::string path(name + 2);  // without ".\"
+      for (char& ch : path)
+        if (ch == '\\') ch = '/';
+      folder.Write(path + ".o3d", render3d_test::ModelFile(render3d_test::kInsect));
+      folder.Write(path + ".a3d", render3d_test::AnimationFile(render3d_test::kInsect));
+    }
+    ASSERT_NE(Built(PRINCESS_QUEEN_ROOM, PRINCESS_QUEEN), nullptr);
+  }
+  // A princess in the first stage of her transformation, whose model stands at the
+  // origin as the groups' load leaves it, with the position the save kept.
+  GroupOfPrincess* Mutating(bool withInsect, int32_t standsIn) {
+    auto* princess = NewGroup<GroupOfPrincess>();
+    if (withInsect) {
+      auto* insect = new ElementGroupe("", princess, nullptr);
+      EXPECT_NE(princess->AddMember(insect), GroupMemberList::NO_SLOT);
+      insect->iSituation_Index = standsIn;
+    }
+    princess->iMutationStage = 0;
+    princess->bMutating = 1;
+    princess->lpCurrentMorphAnimation.reset(new C_ANIMATION(PRINCESS_MORPH_MODELS[0], PRINCESS_MORPH_MODELS[0], 0));
+    C_ANIMATION& animation = *princess->lpCurrentMorphAnimation;
+    const float at[4] = {120.0f, -40.0f, 15.0f, 0.0f};
+    std::copy(at, at + 4, animation.Position);
+    animation.lpModel->SetPosition(0.0f, 0.0f, 0.0f);
+    animation.lpModel->Hide(1);
+    return princess;
+  }
+};
+
+TEST_F(PrincessAfterLoadTest, TheTransformationStandsAgainWhereItStoodInHerPlace) {
+  const struct {
+    const char* name;
+    bool insect;
+    int32_t standsIn;
+    bool namedByTheAnthill;  // else a workers group's index is saved
+    bool putBack;
+  } cases[] = {
+      {"in the queen's room", true, PRINCESS_QUEEN_ROOM, true, true},
+      {"on a spot with no built place", true, PRINCESS_EMPTY_SPOT, true, false},
+      {"outside every place", true, -1, true, false},
+      {"without an insect", false, PRINCESS_QUEEN_ROOM, true, false},
+      {"the index of a group that is no princess", true, PRINCESS_QUEEN_ROOM, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupOfPrincess* princess = Mutating(c.insect, c.standsIn);
+    ASSERT_FALSE(HasFatalFailure());
+    anthill->iPrincessMutating = c.namedByTheAnthill ? princess->GetId() : NewGroup<GroupOfWorkers>()->GetId();
+    ASSERT_TRUE(LoadAnthills(SaveAnthills()));
+    anthill = lpTheAnthills->GetAnthill(CAMP);
+    ASSERT_NE(anthill, nullptr);
+    const ObjetSarvek3D* model = princess->lpCurrentMorphAnimation->lpModel;
+    if (c.putBack) {
+      EXPECT_FLOAT_EQ(model->fPosX, 120.0f);
+      EXPECT_FLOAT_EQ(model->fPosY, -40.0f);
+      EXPECT_FLOAT_EQ(model->fPosZ, 15.0f);
+      EXPECT_EQ(model->bHidden, 0);
+    } else {
+      EXPECT_FLOAT_EQ(model->fPosX, 0.0f);
+      EXPECT_FLOAT_EQ(model->fPosY, 0.0f);
+      EXPECT_EQ(model->bHidden, 1);
+    }
+    anthill->iPrincessMutating = -1;
+    groups.clear();
+  }
+}
+
+}  // namespace

@@ -215,6 +215,20 @@ TEST_F(GroundDeathTest, ADoorkeeperOpensItsDoorAsItDies) {
   Member<cDoorkeeper>(keepers)->Die();
   EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
   EXPECT_FALSE(keepers->lpBlocking->IsActive());
+
+  // Keepers that took the doorway: those left alive walk again at their own speed.
+  auto* dying = Member<cDoorkeeper>(keepers);
+  auto* survivor = Member<cDoorkeeper>(keepers);
+  survivor->bCanMove = 1;
+  survivor->fSpeed = 30.0f;
+  keepers->lpBlocking->BlockWithGroup();
+  ASSERT_EQ(door->StateTemp, JUNCTION_STATE_BLOCKED);
+  ASSERT_EQ(survivor->bCanMove, 0);
+  dying->Die();
+  EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
+  EXPECT_EQ(survivor->bCanMove, 1);
+  EXPECT_EQ(survivor->bHoldsDoor, 0);
+  EXPECT_FLOAT_EQ(survivor->fSpeed, 30.0f);
 }
 
 struct DeathEvents {

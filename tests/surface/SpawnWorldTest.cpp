@@ -52,6 +52,33 @@ class SpawnWorldTest : public ShippedPacksTest {
   C_SELFRANDOM random;
 };
 
+// A wild zone whose group no camp takes counts no animal: the count would stay raised
+// for ever and, one refusal after another, hold the zones' spawns at their cap.
+TEST_F(SpawnWorldTest, AWildZoneWhoseGroupNoCampTakesCountsNoAnimal) {
+  const uint8_t savedSwitch = bPreysAndPredators;
+  bPreysAndPredators = 1;
+  lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>(NB_RESOURCE_TYPES));
+  cZRPrey prey(10);
+  const int32_t lastPrey = lpTheCamps->LastPrey;
+  lpTheCamps->LastPrey = 255;  // every prey camp id taken
+  prey.SpawnGroup(500.0f, 700.0f, 53, 0);
+  lpTheCamps->LastPrey = lastPrey;
+  const auto living = [] {
+    size_t n = 0;
+    for (const GroupeDravonel* g : Groups()) n += g->mort ? 0 : 1;
+    return n;
+  };
+  EXPECT_EQ(living(), 0u);
+  EXPECT_EQ(lpZRList->iLivePreys, 0);
+  // A camp found again: the animal counts.
+  prey.SpawnGroup(500.0f, 700.0f, 53, 0);
+  EXPECT_EQ(living(), 1u);
+  EXPECT_EQ(lpZRList->iLivePreys, 1);
+  monde->DeleteObjetsMonde();
+  ClosePackZRList();
+  bPreysAndPredators = savedSwitch;
+}
+
 }  // namespace
 
 TEST_F(SpawnWorldTest, APointSendsOutAGroupOfItsClassInTheClasssCamp) {

@@ -339,6 +339,50 @@ TEST_F(ZonesSave, EveryZoneAndAZoneMadeDuringPlayComeBackInTheirSlotsAndSaveAgai
   EXPECT_EQ(Save(cZRList__SaveLoad, &List()), stream);
 }
 
+// The live wild animals that the spawns' caps count come back with the zones: a load
+// that let them start again from the level's set-up would let the caps be passed by
+// every animal alive at the save. An older save without them keeps the set-up's.
+TEST_F(ZonesSave, TheLiveAnimalsTheCapsCountComeBackWithTheZones) {
+  MakeLevel();
+  List().iLivePredators = 7;
+  List().iLivePreys = -20000;  // more animals the level and scripts placed died since
+  const std::vector<BYTE> stream = Save(cZRList__SaveLoad, &List());
+  const size_t body = Body(stream).size();
+  EXPECT_EQ(Get32(stream, body - 8), 7);
+  EXPECT_EQ(Get32(stream, body - 4), -20000);
+
+  FreshLevel();
+  ASSERT_TRUE(Load(stream, cZRList__SaveLoad, &List()));
+  EXPECT_EQ(List().iLivePredators, 7);
+  EXPECT_EQ(List().iLivePreys, -20000);
+  EXPECT_EQ(Save(cZRList__SaveLoad, &List()), stream);
+
+  const struct {
+    const char* name;
+    std::vector<BYTE> stream;
+    bool read;
+  } cases[] = {
+      {"an older save", EndedAfter(stream, body - 8), true},
+      {"half the counts", EndedAfter(stream, body - 4), false},
+      {"a count past a billion",
+       [&] {
+         std::vector<BYTE> forged = stream;
+         Put32(forged, body - 4, -1000000001);
+         return forged;
+       }(),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshLevel();
+    List().iLivePredators = 3;
+    List().iLivePreys = 4;
+    EXPECT_EQ(Load(c.stream, cZRList__SaveLoad, &List()), c.read);
+    EXPECT_EQ(List().iLivePredators, 3);
+    EXPECT_EQ(List().iLivePreys, 4);
+  }
+}
+
 TEST_F(ZonesSave, ASlotSavedEmptyLeavesTheLevelsZoneAsTheLevelMadeIt) {
   MakeLevel();
   delete List().lplpResourceList[0];

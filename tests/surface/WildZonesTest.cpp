@@ -5,9 +5,12 @@
 #include "core/Service.h"
 #include "insects/InsectFeatures.h"
 #include "insects/InsecteTypes.h"
+#include "render/CameraSarvek.h"
 #include "render/CameraServices.h"
+#include "surface/Seasons.h"
 #include "tests/support/FlatCameraWorld.h"
 #include "tests/surface/ResourceWorld.h"
+#include "world/TheCamps.h"
 
 using namespace resource_test;
 
@@ -128,6 +131,72 @@ TEST_F(WildZones, KillsCountForAPredatorZoneFromCampsZeroToSixteen) {
   EXPECT_EQ(zone->iLivingPoints, 79) << "a prey's death is not a predator zone's";
   List().OnAnimalDeath(-1, 80, 9, 0);
   EXPECT_EQ(zone->iLivingPoints, 79) << "an animal without zone";
+}
+
+// A prey zone counts only what the colonies kill: a death with no killer or by a wild
+// camp leaves its living points as they were.
+TEST_F(WildZones, KillsCountForAPreyZoneByTheColoniesOnly) {
+  S_ZONE_RECORD r = Zone(ZONE_PREY, 1, 0, 0, 300, 300, 10, {});
+  ASSERT_EQ(Load({r}), 0);
+  auto* zone = dynamic_cast<cZRPreyPredator*>(List().GetZone(0));
+  ASSERT_NE(zone, nullptr);
+  zone->iLivingPoints = 100;
+  lpInsecteTypes->lpFeatures[60]->GenericPower = 7;
+  lpTheCamps = new C_THE_CAMPS;
+  const int32_t human = lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0);
+  const int32_t computer = lpTheCamps->AddCamp(CAMP_COMPUTER, 4, 0, 0, -1, 0);
+  const int32_t predators = lpTheCamps->AddCamp(CAMP_PREDATORS, 3, 0, 0, -1, 0);
+  ASSERT_TRUE(human >= 0 && computer >= 0 && predators >= 0);
+  const struct {
+    const char* name;
+    int32_t killer;
+    int32_t living;
+  } cases[] = {{"no killer", -1, 100},
+               {"the player", human, 93},
+               {"a computer colony", computer, 86},
+               {"a predators' camp", predators, 86},
+               {"a camp that does not exist", 12, 86}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    List().OnAnimalDeath(0, 60, 8, c.killer);
+    EXPECT_EQ(zone->iLivingPoints, c.living);
+  }
+  List().OnAnimalDeath(0, 60, 9, human);
+  EXPECT_EQ(zone->iLivingPoints, 86) << "a predator's death is not a prey zone's";
+  delete lpTheCamps;
+  lpTheCamps = nullptr;
+}
+
+// A spawn whose point the camera sees waits: nothing spawns and the types left are
+// spread over the time left in the year; once the camera looks away they spawn again.
+TEST_F(WildZones, ASpawnInViewWaitsAndSpreadsTheRestOverTheYearLeft) {
+  cZRPreyPredator* zone = Predator(0);
+  zone->Types = {80, 80, 80};
+  zone->iSpawnPeriod = 1000;
+  zone->iSpawnTimer = 0;
+  const uint8_t savedSwitch = bPreysAndPredators;
+  bPreysAndPredators = 1;
+  world.bAnthills = true;  // outside network games the view is asked only then
+  CameraSarvek camera{CameraSarvek::S_RECORD_ONLY{}};
+  camera.bActive = 1;
+  camera.Eye = V3E_VECTOR{150.0f, 150.0f, 500.0f, 0.0f};  // over the whole zone
+  lpCameraSarvek = &camera;
+  lpSeasons->iYearTimeLeft = 9000;
+
+  zone->SpawnStep(1000, 0);
+  EXPECT_EQ(zone->NextIndex(), 0) << "nothing spawned in view";
+  EXPECT_EQ(zone->iLivingPoints, 0);
+  EXPECT_EQ(zone->iSpawnPeriod, 3000) << "9000 ms left for three types";
+  EXPECT_EQ(zone->iSpawnTimer, 0);
+
+  // Out of view, the next step spawns.
+  camera.Eye = V3E_VECTOR{5000.0f, 5000.0f, 500.0f, 0.0f};
+  zone->SpawnStep(3000, 0);
+  EXPECT_EQ(zone->NextIndex(), 1);
+  EXPECT_EQ(zone->iLivingPoints, 1);
+
+  lpCameraSarvek = nullptr;
+  bPreysAndPredators = savedSwitch;
 }
 
 TEST_F(WildZones, SpawnStepsReceiveTheTimeSinceTheLastOne) {

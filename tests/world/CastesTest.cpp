@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -413,6 +414,45 @@ TEST_F(PrincessTest, APlayersOrderAbandonsTheMutationAndFreesTheAnthill) {
   Arrive(other);
   Step(other);
   EXPECT_EQ(other->iPrincessActionStep, 3);
+}
+
+// However the mutation ends before the queen comes, the princess who stood still for it
+// walks again.
+TEST_F(PrincessTest, APrincessWhoseMutationEndsWithoutAQueenWalksAgain) {
+  const struct {
+    const char* name;
+    std::function<void(GroupOfPrincess*)> end;
+  } cases[] = {
+      {"a player's order",
+       [](GroupOfPrincess* p) {
+         p->GiveOrder(ORDER_MOVE, LEVEL_PLAYER, 10.0f, 10.0f, 0);
+         p->ExecuteCodedAction();
+       }},
+      {"the transformation's files missing", [](GroupOfPrincess* p) { p->UpdateMutation(50); }},
+      {"the anthill's mark lost",
+       [this](GroupOfPrincess* p) {
+         anthill->iPrincessMutating = -1;
+         EXPECT_TRUE(Step(p));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupOfPrincess* p = Princess();
+    Step(p);
+    Arrive(p);
+    Step(p);
+    Arrive(p);
+    ElementGroupe* leader = p->LeaderInsect();
+    leader->AngleCourant[2] = queenRoom->fZRotation - 1.5707964f;
+    Step(p);
+    ASSERT_EQ(p->iPrincessActionStep, 4);
+    ASSERT_EQ(leader->bCanMove, 0);
+    c.end(p);
+    EXPECT_EQ(p->bMutating, 0);
+    EXPECT_EQ(anthill->iPrincessMutating, -1);
+    EXPECT_EQ(leader->bCanMove, 1);
+    princesses.clear();
+  }
 }
 
 TEST_F(PrincessTest, MissingTransformationFilesEndTheMutationAndThePrincessStays) {

@@ -258,6 +258,45 @@ TEST_F(DoorkeepersTest, StartingAWalkFromTheDoorOpensIt) {
   EXPECT_FALSE(g->lpBlocking->IsActive());
 }
 
+// Keepers holding a door that leave it without an order to (merged into another group
+// of keepers) open it and walk again, as a walk would have made them.
+TEST_F(DoorkeepersTest, KeepersMergedAwayFromTheirDoorOpenItAndWalkAgain) {
+  GroupOfDoorkeepers* holding = Keepers(0);
+  TestBurst* m = Member(holding, OX, OY);
+  m->fSpeed = 30.0f;
+  m->bCanMove = 1;
+  holding->lpBlocking->BlockWithGroup();
+  ASSERT_EQ(door->StateTemp, JUNCTION_STATE_BLOCKED);
+  ASSERT_EQ(m->bCanMove, 0);
+  GroupOfDoorkeepers* other = Keepers(0);
+  Member(other, OX, OY);
+  other->MaxUnitInGroup = 4;
+  ASSERT_TRUE(other->DoMerge(holding->Id));
+  EXPECT_EQ(m->lpGroup, other);
+  EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
+  EXPECT_EQ(door->GetDoorkeeperID(), -1);
+  EXPECT_EQ(m->bCanMove, 1);
+  EXPECT_EQ(m->bHoldsDoor, 0);
+  EXPECT_FLOAT_EQ(m->fSpeed, 30.0f);
+
+  // Keepers merged into the group that holds the door: the door opens too, so that a
+  // later release does not slow insects that never took the doorway.
+  other->lpBlocking->BlockWithGroup();
+  ASSERT_EQ(door->StateTemp, JUNCTION_STATE_BLOCKED);
+  GroupOfDoorkeepers* joining = Keepers(0);
+  TestBurst* newcomer = Member(joining, OX, OY);
+  newcomer->fSpeed = 30.0f;
+  ASSERT_TRUE(other->DoMerge(joining->Id));
+  EXPECT_EQ(newcomer->lpGroup, other);
+  EXPECT_EQ(door->StateTemp, C_AH_JUNCTION::STATE_BUILT);
+  EXPECT_FALSE(other->lpBlocking->IsActive());
+  EXPECT_EQ(m->bCanMove, 1);
+  EXPECT_FLOAT_EQ(m->fSpeed, 30.0f);
+  other->SetCodedAction(ORDER_MOVE, LEVEL_PLAYER, OX + 100.0f, OY, 0);
+  other->ExecuteCodedAction();
+  EXPECT_FLOAT_EQ(newcomer->fSpeed, 30.0f);
+}
+
 TEST_F(DoorkeepersTest, ABlockOrderWithoutItsDoorEndsAtOnce) {
   GroupOfDoorkeepers* g = Keepers(0);
   g->lpBlocking->iJunctionID = 7;  // no such door
