@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -245,7 +246,31 @@ std::vector<IconeVolante*> IconsOfType(int32_t type, bool own) {
     if (own && icon->lpObject->Camp != CampJoueur) continue;
     icons.push_back(icon);
   }
+  // In the order of where their objects stand, not of the icons' making: a loaded game
+  // makes them in another order.
+  std::sort(icons.begin(), icons.end(), [](const IconeVolante* a, const IconeVolante* b) {
+    const float* p = a->lpObject->vCurrentPos;
+    const float* q = b->lpObject->vCurrentPos;
+    return std::tie(p[0], p[1], p[2], a->lpObject->Camp) < std::tie(q[0], q[1], q[2], b->lpObject->Camp);
+  });
   return icons;
+}
+
+// The flying icons where a drawn frame puts them, from the objects' places and the
+// camera: a band catches them there, in the game played straight as in a loaded one.
+void PlaceIconsAsShown() {
+  std::vector<Controle*> all;
+  if (ihm)
+    for (int32_t slot = ihm->FirstSlot(); slot != -1; slot = ihm->NextSlot(slot))
+      CollectControls(ihm->GetChild(slot), &all);
+  for (Controle* c : all) {
+    IconeVolante* icon = c->iType == CONTROLE_ICONE_VOLANTE ? dynamic_cast<IconeVolante*>(c) : nullptr;
+    if (!icon || !icon->lpObject) continue;
+    icon->fWorldX = icon->lpObject->vCurrentPos[0];
+    icon->fWorldY = icon->lpObject->vCurrentPos[1];
+    SelectIconFrame(icon);
+    ProjectIcon(icon, 0);
+  }
 }
 
 int State() { return GetCurrentState(); }
@@ -308,6 +333,7 @@ void BandAt(bool right) {
   const int32_t w = lpScreen->iWidth, h = lpScreen->iHeight;
   const int32_t x0 = Player.random.Below(w), y0 = Player.random.Below(h);
   const int32_t x1 = x0 + Player.random.Below(w - x0 + 1), y1 = y0 + Player.random.Below(h - y0 + 1);
+  PlaceIconsAsShown();
   Hover(nullptr);
   ihm->iBandLeft = x0, ihm->iBandTop = y0, ihm->iBandRight = x1, ihm->iBandBottom = y1;
   if (right) {
@@ -707,11 +733,12 @@ void ActButton(int32_t which) {
       }
       return;
     default: {
-      // Any other control the screen offers.
-      const std::vector<Controle*> controls = UsableControls();
+      // Any other control the screen offers: the flying icons are the orders' own.
+      std::vector<Controle*> controls;
+      for (Controle* c : UsableControls())
+        if (c->iType != CONTROLE_ICONE_VOLANTE && c->iType != CONTROLE_IHM) controls.push_back(c);
       if (controls.empty()) return;
       Controle* c = Player.random.Pick(controls);
-      if (c->iType == CONTROLE_ICONE_VOLANTE || c->iType == CONTROLE_IHM) return;
       // The menu button and the quit button leave the game: not pressed.
       const std::string name = c->GetName() ? c->GetName() : "";
       if (name == "BoutonMenu" || name.find("Quit") != std::string::npos) return;
@@ -743,8 +770,13 @@ void ActView() {
       if (State() == STATE_ANTHILL) {
         if (ClickAnthillFloor()) Count("view: anthill floor click");
       } else {
-        Key(0x20);
-        Count("view: last event key");
+        // Alt and a digit: the camera to that army's captain. (The last event's key
+        // is not pressed: the map's events are no part of a save, and a loaded game
+        // would send its camera elsewhere.)
+        const int digit = '1' + Player.random.Below(9);
+        KeyMessage(WM_SYSKEYDOWN, digit);
+        KeyMessage(WM_SYSKEYUP, digit);
+        Count("view: army key with Alt");
       }
       break;
   }
