@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "frontend/MenuListFiles.h"
 #include "net/Reseau.h"
 #include "save/SaveLoad.h"
+#include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/ControlManager.h"
 #include "ui/GroundSelect.h"
@@ -72,13 +74,54 @@ class cPlayerRandom {
   uint64_t State;
 };
 
+// What the player does at a step is drawn from its seed and that step alone, and from
+// the world it sees then: a game loaded from a save made at any step plays on with the
+// orders the game played straight gives after that step. The steps it acts at, the
+// steps its saves fall due and the choice between a save and a load follow from the
+// seed alone.
+uint64_t Mix(uint64_t seed, uint64_t step, uint64_t purpose) {
+  uint64_t z = seed * 0x9E3779B97F4A7C15ull ^ (step + 1) * 0xC2B2AE3D27D4EB4Full ^ purpose * 0x165667B19E3779F9ull;
+  z = (z ^ (z >> 33)) * 0xFF51AFD7ED558CCDull;
+  z = (z ^ (z >> 33)) * 0xC4CEB9FE1A85EC53ull;
+  return z ^ (z >> 33);
+}
+
+enum : uint64_t { DRAW_ACTION = 1, DRAW_GAP = 2, DRAW_SAVE_GAP = 3, DRAW_SAVE = 4 };
+
+// The steps of a schedule: from its first, each next one a drawn gap after the last.
+struct S_SCHEDULE {
+  int32_t first;
+  int32_t firstSpread;
+  int32_t gap;
+  int32_t spread;
+  uint64_t purpose;
+  int32_t After(uint64_t seed, int32_t step) const {
+    return step + gap +
+           static_cast<int32_t>(Mix(seed, static_cast<uint64_t>(step), purpose) % static_cast<uint64_t>(spread));
+  }
+  // The last step of the schedule before `step` (-1 when none), its first one at or
+  // after, and how many come before that one.
+  void Around(uint64_t seed, int32_t step, int32_t* before, int32_t* atOrAfter, int32_t* index) const {
+    *before = -1, *index = 0;
+    int32_t s = first + static_cast<int32_t>(Mix(seed, 0, purpose + 16) % static_cast<uint64_t>(firstSpread));
+    while (s < step) *before = s, s = After(seed, s), ++*index;
+    *atOrAfter = s;
+  }
+};
+// Every 4 to 15 steps an action; every 1500 to 4499 steps, from a step between 600 and
+// 1799, a save of the in-game menu.
+constexpr S_SCHEDULE ACTIONS{2, 1, 4, 12, DRAW_GAP};
+constexpr S_SCHEDULE SAVES{600, 1200, 1500, 3000, DRAW_SAVE_GAP};
+
 struct S_SEEDED_PLAYER {
   bool started = false;
+  uint64_t seed = 0;
   cPlayerRandom random{0};
-  int32_t nextStep = 0;
-  int32_t saves = 0;
-  int32_t nextSaveStep = 0;
-  int32_t pendingButton = -1;
+  // The schedule's last action step and its next one; the next save's step and how
+  // many saves came before it. Rebuilt from the step whenever the step is not between
+  // them (at the start, after a load).
+  int32_t lastAction = -1, nextAction = -1;
+  int32_t nextSave = -1, saveIndex = 0;
   std::map<std::string, int64_t> counts;
 };
 S_SEEDED_PLAYER Player;
@@ -203,7 +246,31 @@ std::vector<IconeVolante*> IconsOfType(int32_t type, bool own) {
     if (own && icon->lpObject->Camp != CampJoueur) continue;
     icons.push_back(icon);
   }
+  // In the order of where their objects stand, not of the icons' making: a loaded game
+  // makes them in another order.
+  std::sort(icons.begin(), icons.end(), [](const IconeVolante* a, const IconeVolante* b) {
+    const float* p = a->lpObject->vCurrentPos;
+    const float* q = b->lpObject->vCurrentPos;
+    return std::tie(p[0], p[1], p[2], a->lpObject->Camp) < std::tie(q[0], q[1], q[2], b->lpObject->Camp);
+  });
   return icons;
+}
+
+// The flying icons where a drawn frame puts them, from the objects' places and the
+// camera: a band catches them there, in the game played straight as in a loaded one.
+void PlaceIconsAsShown() {
+  std::vector<Controle*> all;
+  if (ihm)
+    for (int32_t slot = ihm->FirstSlot(); slot != -1; slot = ihm->NextSlot(slot))
+      CollectControls(ihm->GetChild(slot), &all);
+  for (Controle* c : all) {
+    IconeVolante* icon = c->iType == CONTROLE_ICONE_VOLANTE ? dynamic_cast<IconeVolante*>(c) : nullptr;
+    if (!icon || !icon->lpObject) continue;
+    icon->fWorldX = icon->lpObject->vCurrentPos[0];
+    icon->fWorldY = icon->lpObject->vCurrentPos[1];
+    SelectIconFrame(icon);
+    ProjectIcon(icon, 0);
+  }
 }
 
 int State() { return GetCurrentState(); }
@@ -266,6 +333,7 @@ void BandAt(bool right) {
   const int32_t w = lpScreen->iWidth, h = lpScreen->iHeight;
   const int32_t x0 = Player.random.Below(w), y0 = Player.random.Below(h);
   const int32_t x1 = x0 + Player.random.Below(w - x0 + 1), y1 = y0 + Player.random.Below(h - y0 + 1);
+  PlaceIconsAsShown();
   Hover(nullptr);
   ihm->iBandLeft = x0, ihm->iBandTop = y0, ihm->iBandRight = x1, ihm->iBandBottom = y1;
   if (right) {
@@ -402,6 +470,39 @@ bool ClickDoor() {
 
 // The rows of the function table the order buttons stand on.
 enum { ARMY_BUTTON_ROW = 1, BEETLE_BUTTON_ROW = 25, BLOCKING_BUTTON_ROW = 28, BLOOD_LUST_BUTTON_ROW = 30 };
+
+// The kinds of group selected for the buttons of the army, the beetles, the doors and
+// blood lust, which are pressed at the next action.
+constexpr int32_t BUTTON_KINDS[] = {0, KIND_FIGHTERS, KIND_BEETLES, KIND_DOORKEEPERS, KIND_FIGHTERS};
+
+// The first draws of an action, made whatever the world: back to the surface from the
+// anthill, the kind of action, the button. Those of the previous action tell whether
+// this one presses a button.
+struct S_PLAN {
+  bool backToSurface;
+  int32_t roll;
+  int32_t button;
+  bool SelectsForButton() const { return roll >= 66 && roll < 82 && button >= 1 && button <= 4; }
+};
+
+S_PLAN DrawPlan(cPlayerRandom* random) {
+  S_PLAN plan{};
+  plan.backToSurface = random->Below(4) == 0;
+  plan.roll = random->Below(100);
+  plan.button = random->Below(7);
+  return plan;
+}
+
+S_PLAN PlanAt(int32_t step) {
+  cPlayerRandom random(Mix(Player.seed, static_cast<uint64_t>(step), DRAW_ACTION));
+  return DrawPlan(&random);
+}
+
+bool SelectionHoldsKind(int32_t kind) {
+  for (Controle* c = lpSelection ? lpSelection->GetFirst() : nullptr; c; c = lpSelection->GetNext(c))
+    if (ObjetMonde* o = SelectedObject(c); o && o->lpGroup && o->lpGroup->HasKindFlag(kind)) return true;
+  return false;
+}
 
 // The actions ----------------------------------------------------------------------
 
@@ -586,8 +687,7 @@ void PressPendingButton(int32_t which) {
   }
 }
 
-void ActButton() {
-  const int32_t which = Player.random.Below(7);
+void ActButton(int32_t which) {
   switch (which) {
     case 0: {
       // Merge: two fighter groups selected, then the merge button (or its key).
@@ -613,8 +713,7 @@ void ActButton() {
     case 4: {
       // The buttons that follow the selection show at the frame after it: the
       // selection now, the press at the next action.
-      const int32_t kinds[] = {0, KIND_FIGHTERS, KIND_BEETLES, KIND_DOORKEEPERS, KIND_FIGHTERS};
-      const std::vector<GroupeDravonel*> groups = OwnWithKind(kinds[which]);
+      const std::vector<GroupeDravonel*> groups = OwnWithKind(BUTTON_KINDS[which]);
       if (groups.empty()) return;
       if (which == 1 || which == 4) {
         ClearSelection();
@@ -622,10 +721,9 @@ void ActButton() {
           if (GroupeDravonel* g = Player.random.Pick(groups); g->lpIcon && g->iArmyID == WORLD_ID_NONE)
             SelectIcon(g->lpIcon);
         Count("select: several icons");
-      } else if (!SelectByClick(groups)) {
-        return;
+      } else {
+        SelectByClick(groups);
       }
-      Player.pendingButton = which;
       return;
     }
     case 5:
@@ -635,11 +733,12 @@ void ActButton() {
       }
       return;
     default: {
-      // Any other control the screen offers.
-      const std::vector<Controle*> controls = UsableControls();
+      // Any other control the screen offers: the flying icons are the orders' own.
+      std::vector<Controle*> controls;
+      for (Controle* c : UsableControls())
+        if (c->iType != CONTROLE_ICONE_VOLANTE && c->iType != CONTROLE_IHM) controls.push_back(c);
       if (controls.empty()) return;
       Controle* c = Player.random.Pick(controls);
-      if (c->iType == CONTROLE_ICONE_VOLANTE || c->iType == CONTROLE_IHM) return;
       // The menu button and the quit button leave the game: not pressed.
       const std::string name = c->GetName() ? c->GetName() : "";
       if (name == "BoutonMenu" || name.find("Quit") != std::string::npos) return;
@@ -671,8 +770,13 @@ void ActView() {
       if (State() == STATE_ANTHILL) {
         if (ClickAnthillFloor()) Count("view: anthill floor click");
       } else {
-        Key(0x20);
-        Count("view: last event key");
+        // Alt and a digit: the camera to that army's captain. (The last event's key
+        // is not pressed: the map's events are no part of a save, and a loaded game
+        // would send its camera elsewhere.)
+        const int digit = '1' + Player.random.Below(9);
+        KeyMessage(WM_SYSKEYDOWN, digit);
+        KeyMessage(WM_SYSKEYUP, digit);
+        Count("view: army key with Alt");
       }
       break;
   }
@@ -724,23 +828,20 @@ void ActAnthill() {
   }
 }
 
-// The in-game menu's save page, and now and then its load page on one of the
-// player's saves: the mission starts again from it.
-bool ActSaveOrLoad() {
+// The in-game menu's save page, on one of three names in turn, and now and then its
+// load page on the save just made: the mission starts again from it, at the step it
+// left, and plays on as it would have.
+bool SaveAndLoad(int32_t at, int32_t index) {
   if (IsNetworkGame() || !lpSaveLoad) return false;
-  if (Player.saves == 0 || Player.random.Below(3) != 0) {
-    const std::string name = "PLAYER" + std::to_string(Player.saves % 3);
-    // The time goes in the save as the menu keeps it when it opens.
-    if (!bMissionOnSave) Time.SetSavedElapsed(Time.GetElapsed());
-    if (SaveNamedGame(name.c_str())) {
-      ++Player.saves;
-      Count("menu: save");
-    } else {
-      Count("menu: save refused");
-    }
+  const std::string name = "PLAYER" + std::to_string(index % 3);
+  // The time goes in the save as the menu keeps it when it opens.
+  if (!bMissionOnSave) Time.SetSavedElapsed(Time.GetElapsed());
+  if (!SaveNamedGame(name.c_str())) {
+    Count("menu: save refused");
     return false;
   }
-  const std::string name = "PLAYER" + std::to_string(Player.random.Below(std::min(Player.saves, 3)));
+  Count("menu: save");
+  if (index == 0 || Mix(Player.seed, static_cast<uint64_t>(at), DRAW_SAVE) % 3 != 0) return false;
   if (!LaunchSavedGame(name.c_str())) return false;
   Count("menu: load");
   PopAllStates();
@@ -748,19 +849,108 @@ bool ActSaveOrLoad() {
   return true;
 }
 
+void TraceInterface() {
+  if (!PlayerVariable("SARVEK_PLAYER_TRACE") || !ihm || !InterfaceJeu) return;
+  const Minimap& map = InterfaceJeu->MiniMap;
+  int32_t selected = 0;
+  for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) ++selected;
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "Seeded player %d : ui tab %d panel %d map %d/%d patrol %d hold %d block %d beetle %d marker %d "
+                "anthill %d sel %d hidden %d ldown %d rdown %d swallow %d\n",
+                Time.MotionStep, ihm->iCurrentTab, ihm->GetOpenPanel() ? 1 : 0, map.bWholeMap, map.bWholeMapPinned,
+                ihm->bPatrolPlacing, ihm->bHoldPlacing, ihm->IsBlockingPending() ? 1 : 0, ihm->IsBeetlePick() ? 1 : 0,
+                ihm->lpBuildMarker ? 1 : 0, Ihm::GetCurrentAnthill(), selected, ihm->bFlyingIconsHidden, ihm->bLeftDown,
+                ihm->bRightDown, ihm->bSwallowNextClick);
+  WriteLog(line);
+}
+
 void CountView() {
+  TraceInterface();
   const int state = State();
   Count(state == STATE_ANTHILL   ? "seen: anthill view"
         : state == STATE_SURFACE ? "seen: surface view"
                                  : "seen: other view");
-  if (InterfaceJeu && InterfaceJeu->MiniMap.bWholeMap) Count("seen: whole map");
-  if (ihm && ihm->GetOpenPanel()) {
-    C_PANEL_CONTROL* p = ihm->GetOpenPanel();
+}
+
+// What the interface keeps beside the world and a save does not (the shown tab, an
+// open panel, the whole map, a mode a button armed, the control under the mouse) is
+// put back at the end of every action as a loaded game starts with it: a game loaded
+// from a save made between two actions sees what the game played straight sees. What
+// was open is counted as seen.
+void Settle() {
+  if (!ihm || !InterfaceJeu) return;
+  Hover(nullptr);
+  Minimap& map = InterfaceJeu->MiniMap;
+  if (map.bWholeMap || map.bWholeMapPinned) {
+    Count("seen: whole map");
+    // Its button unpinned as the key does it, whatever the view.
+    auto* button = dynamic_cast<Bouton*>(ihm->FindByName("BoutonMaxiMap"));
+    if (button && button->IsOn() && button->GetManager()) {
+      button->SetOff();
+      button->GetManager()->RaiseEvent(CONTROL_EVENT_PRESSED);
+    }
+    map.bWholeMap = map.bWholeMapPinned = 0;
+  }
+  if (C_PANEL_CONTROL* p = ihm->GetOpenPanel()) {
     Count(p == ihm->lpRoomsPanel         ? "seen: rooms panel"
           : p == ihm->lpUnitsPanel       ? "seen: laying panel"
           : p == ihm->lpPreferencesPanel ? "seen: work panel"
                                          : "seen: other panel");
+    if (p->lpListButton) p->lpListButton->SetOff();
+    ihm->SetMode(0);
   }
+  if (ihm->iCurrentTab != 0) ihm->SwitchTab(0);
+  if (ihm->lpBuildMarker) ihm->ReleaseBuildMarker();
+  if (ihm->bPatrolPlacing || ihm->bHoldPlacing) {
+    if (auto* patrol = dynamic_cast<Bouton*>(ihm->lpPatrolButton); patrol && patrol->IsOn()) patrol->SetOff();
+    ihm->bPatrolPlacing = ihm->bHoldPlacing = 0;
+    ClosePackGroundSelection();
+  }
+  if (ihm->IsBlockingPending()) {
+    ihm->ClearBlockingPending();
+    if (Controle* button = ButtonOfRow(BLOCKING_BUTTON_ROW)) button->OnLButtonUp();
+  }
+  ihm->ClearBeetlePick();
+  ihm->bSwallowNextClick = 0;
+}
+
+void Act(int32_t at, int32_t step) {
+  const int32_t previous = Player.lastAction;
+  while (Player.nextAction <= step)
+    Player.lastAction = Player.nextAction, Player.nextAction = ACTIONS.After(Player.seed, Player.nextAction);
+  Player.random = cPlayerRandom(Mix(Player.seed, static_cast<uint64_t>(at), DRAW_ACTION));
+  const S_PLAN plan = DrawPlan(&Player.random);
+  // The player spends most of its time on the surface.
+  if (State() == STATE_ANTHILL && plan.backToSurface) {
+    Key('A');
+    Count("view: switch key");
+    return;
+  }
+  if (previous >= 0) {
+    const S_PLAN before = PlanAt(previous);
+    if (before.SelectsForButton() && SelectionHoldsKind(BUTTON_KINDS[before.button])) {
+      PressPendingButton(before.button);
+      return;
+    }
+  }
+  if (plan.roll < 18)
+    ActSelect();
+  else if (plan.roll < 36)
+    ActMove();
+  else if (plan.roll < 48)
+    ActAttack();
+  else if (plan.roll < 60)
+    ActIconOrder();
+  else if (plan.roll < 66)
+    ActPatrol();
+  else if (plan.roll < 82)
+    ActButton(plan.button);
+  else if (plan.roll < 88)
+    ActView();
+  else
+    ActAnthill();
+  return;
 }
 
 }  // namespace
@@ -770,47 +960,27 @@ bool RunSeededPlayer() {
   if (!seed || !ihm || !lpSelection || !InterfaceJeu) return false;
   if (!Player.started) {
     Player.started = true;
-    Player.random = cPlayerRandom(std::strtoull(seed, nullptr, 10));
-    Player.nextStep = Time.MotionStep + 1;
-    Player.nextSaveStep = Time.MotionStep + 600 + Player.random.Below(1200);
+    Player.seed = std::strtoull(seed, nullptr, 10);
   }
   const int state = State();
   if (state != STATE_SURFACE && state != STATE_ANTHILL) return false;
-  if (Time.MotionStep < Player.nextStep) return false;
-  Player.nextStep = Time.MotionStep + 4 + Player.random.Below(12);
+  const int32_t step = Time.MotionStep;
+  if (Player.nextAction < 0 || step <= Player.lastAction) {
+    int32_t index = 0, before = -1;
+    ACTIONS.Around(Player.seed, step, &Player.lastAction, &Player.nextAction, &index);
+    SAVES.Around(Player.seed, Player.lastAction + 1, &before, &Player.nextSave, &Player.saveIndex);
+  }
+  if (step < Player.nextAction) return false;
+  const int32_t at = Player.nextAction;
   CountView();
-  // From time to time the in-game menu: a save, or a load of an earlier save.
-  if (Time.MotionStep >= Player.nextSaveStep) {
-    Player.nextSaveStep = Time.MotionStep + 1500 + Player.random.Below(3000);
-    if (ActSaveOrLoad()) return true;
+  // From time to time the in-game menu: a save, and now and then the load of it.
+  if (Player.nextSave <= at) {
+    const int32_t index = Player.saveIndex;
+    while (Player.nextSave <= at) Player.nextSave = SAVES.After(Player.seed, Player.nextSave), ++Player.saveIndex;
+    if (SaveAndLoad(at, index)) return true;
   }
-  // The player spends most of its time on the surface.
-  if (State() == STATE_ANTHILL && Player.random.Below(4) == 0) {
-    Key('A');
-    Count("view: switch key");
-    return false;
-  }
-  if (const int32_t pending = std::exchange(Player.pendingButton, -1); pending >= 0) {
-    PressPendingButton(pending);
-    return false;
-  }
-  const int32_t roll = Player.random.Below(100);
-  if (roll < 18)
-    ActSelect();
-  else if (roll < 36)
-    ActMove();
-  else if (roll < 48)
-    ActAttack();
-  else if (roll < 60)
-    ActIconOrder();
-  else if (roll < 66)
-    ActPatrol();
-  else if (roll < 82)
-    ActButton();
-  else if (roll < 88)
-    ActView();
-  else
-    ActAnthill();
+  Act(at, step);
+  Settle();
   return false;
 }
 

@@ -105,7 +105,10 @@ CameraSarvek::~CameraSarvek() {
 void CameraSarvek::Activate() {
   V3e_Scene_Set_Active_Camera(EngineScene(), lpCamera);
   bActive = 1;
-  if (lpCameraSarvekliere) lpCameraSarvekliere->bActive = 0;
+  if (lpCameraSarvekliere) {
+    lpCameraSarvekliere->bActive = 0;
+    NoteLocalWatching(*lpCameraSarvekliere);
+  }
 }
 
 void CameraSarvek::SetScrollSpeedX(float value) { fTargetScrollSpeedX = bIsLocked ? 0.0f : value; }

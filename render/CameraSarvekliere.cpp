@@ -233,14 +233,18 @@ void ClosePackCameraSarvekliere() {
   lpCameraSarvekliere = nullptr;
 }
 
+void NoteLocalWatching(const CameraSarvekliere& camera) {
+  const int32_t local = CameraWorld->GetLocalPlayer();
+  if (local >= 0 && local < NB_WATCHING_ENTRIES) AnthillWatching[local] = {camera.iAnthillId, camera.bActive};
+}
+
 void UpdateCameraSarvekliere(int32_t ms) {
   CameraSarvekliere* camera = lpCameraSarvekliere;
   if (!camera || camera->bFrozen || camera->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL) return;
   const int32_t speed = std::max(CameraWorld->GetGameSpeed(), 1);
   const V3E_VECTOR before = camera->Position;
   camera->Update(std::min(float(ms) / float(speed), kLongestStep));
-  const int32_t local = CameraWorld->GetLocalPlayer();
-  if (local >= 0 && local < NB_WATCHING_ENTRIES) AnthillWatching[local] = {camera->iAnthillId, camera->bActive};
+  NoteLocalWatching(*camera);
   const V3E_VECTOR& after = camera->Position;
   if (after.x != before.x || after.y != before.y || after.z != before.z)
     CameraWorld->MarkVisiblePlaces(camera->iAnthillId);

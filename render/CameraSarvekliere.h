@@ -22,6 +22,13 @@ extern S_ANTHILL_WATCHING AnthillWatching[NB_WATCHING_ENTRIES];
 // True when one of the first `players` entries is active and shows that anthill.
 bool IsAnthillWatched(int32_t anthill, int32_t players = 1);
 
+class CameraSarvekliere;
+// The local player's entry: the anthill the camera shows and whether it is the active
+// camera. The anthill view's frames write it, and so does the surface camera taking
+// over: an anthill left for the surface is no longer watched, as a game loaded from a
+// save made in the surface view has it.
+void NoteLocalWatching(const CameraSarvekliere& camera);
+
 // The anthill camera's last look-at point for each camp's anthill; all four -1.0
 // means none yet.
 extern float AHPosFromCamp[NB_AHPOS_CAMPS][4];

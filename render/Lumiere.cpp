@@ -443,7 +443,9 @@ void DeleteLumiereManager() {
   iLightsStartAt = 0;
 }
 
-int32_t LightClock() { return lpLumiereManager ? lpLumiereManager->GetLightClock() : 0; }
+// Before the surface view makes the manager (a game loaded in the anthill view), the
+// clock is the one its lights will start at: a save made then keeps it.
+int32_t LightClock() { return lpLumiereManager ? lpLumiereManager->GetLightClock() : iLightsStartAt; }
 
 void StartLightsAt(int32_t ms) {
   if (lpLumiereManager)

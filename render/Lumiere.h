@@ -122,7 +122,8 @@ extern uint8_t bNightEffects;
 
 void CreateLumiereManager(const char* file);
 void DeleteLumiereManager();
-// The lights' clock of the running manager (0 without one), and where a loaded game's
+// The lights' clock of the running manager (without one, where its lights are to start,
+// 0 when nothing is kept), and where a loaded game's
 // lights start: at once when the manager exists, else when the surface view makes it.
 // Nothing else rebuilds it, and the day's period follows from it.
 int32_t LightClock();

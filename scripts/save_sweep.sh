@@ -22,7 +22,8 @@
 # default the number of cores), BUILD (the optimised build folder, default build/run:
 # configured and built when its program is missing or older than a source), WORK
 # (where the data folders go, default a new folder under /tmp, removed at the end unless
-# KEEP=1 or a case failed), RUN_ENV (more VAR=value settings given to every run).
+# KEEP=1 or a case failed), RUN_ENV (more VAR=value settings given to every run; @SEED@
+# in them stands for the run's seed, as in RUN_ENV="SARVEK_PLAYER_SEED=@SEED@").
 #
 # Prints a line for each seed and for each case that fails, then a summary; every
 # case's line is in WORK/results.txt. A failing case keeps its folder, with the saves
@@ -88,7 +89,7 @@ run() {
   fi
   # shellcheck disable=SC2086
   (cd "$folder" && env SARVEK_HEADLESS=1 SARVEK_REGISTRY_FILE="$folder/registry.txt" SARVEK_SEED="$seed" \
-    SARVEK_FIXED_STEP_MS=50 SARVEK_WORLD_CHECKSUM=1 SARVEK_IDLE_PASSES=0 $RUN_ENV "$@" "$PROGRAM" /M \
+    SARVEK_FIXED_STEP_MS=50 SARVEK_WORLD_CHECKSUM=1 SARVEK_IDLE_PASSES=0 ${RUN_ENV//@SEED@/$seed} "$@" "$PROGRAM" /M \
     >out.txt 2>&1)
 }
 checksum() { sed -n 's/^World checksum : \([0-9A-F]*\).*/\1/p' "$1/out.txt" | head -n 1; }

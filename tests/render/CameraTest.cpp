@@ -589,4 +589,23 @@ TEST_F(CameraTest, TheFrameKeepsTheLocalPlayersWatchingEntry) {
   EXPECT_GT(world.marks, marks) << "the camera moved: the visible places are marked again";
 }
 
+// A game saved in the surface view and loaded watches no anthill: the straight game
+// must not either once the player has gone back up, or the anthill it left goes on
+// wearing there and not in the loaded game.
+TEST_F(CameraTest, AnAnthillLeftForTheSurfaceIsNoLongerWatched) {
+  CameraSarvek& outdoor = Outdoor();
+  CameraSarvekliere& camera = Anthill();
+  world.local = 2;
+  camera.Activate();
+  UpdateCameraSarvekliere(50);
+  ASSERT_TRUE(IsAnthillWatched(kAnthill, 3));
+  outdoor.Activate();
+  EXPECT_EQ(camera.bActive, 0);
+  EXPECT_FALSE(IsAnthillWatched(kAnthill, 3)) << "the surface view watches no anthill";
+  EXPECT_EQ(AnthillWatching[2].iAnthill, kAnthill) << "the entry keeps the anthill last shown";
+  camera.Activate();
+  UpdateCameraSarvekliere(50);
+  EXPECT_TRUE(IsAnthillWatched(kAnthill, 3)) << "back in the anthill view";
+}
+
 }  // namespace

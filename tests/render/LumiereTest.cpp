@@ -129,6 +129,7 @@ TEST_F(LumiereTest, LightsStartedAtASavedClockStandWhereTheRunningOnesStood) {
     if (later) {
       DeleteLumiereManager();
       StartLightsAt(clock);
+      EXPECT_EQ(LightClock(), clock) << "a game loaded in the anthill view, saved again before the surface shows";
     }
     CreateLumiereManager("LUMIERE.INI");
     if (!later) StartLightsAt(clock);
