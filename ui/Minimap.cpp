@@ -884,35 +884,6 @@ bool SavedZoomsFit(C_SAVELOAD& s, int32_t zoom, int32_t zoomAH) {
 }
 }  // namespace
 
-int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
-  if (!stream || !object || !lpSaveLoad) return 0;
-  auto* map = static_cast<Minimap*>(object);
-  C_SAVELOAD& s = *lpSaveLoad;
-  int32_t w = map->XSiz, h = map->YSiz;
-  int bytes = s.Raw(&w, 4);
-  bytes += s.Raw(&h, 4);
-  if (s.IsLoading()) {
-    if (stream->Failed()) return 0;
-    if (w != map->XSiz || h != map->YSiz) {
-      s.Refuse("Probleme: minimap sauvee de " + std::to_string(w) + " x " + std::to_string(h) + ", celle du jeu " +
-               std::to_string(map->XSiz) + " x " + std::to_string(map->YSiz) + "\n");
-      return 0;
-    }
-  }
-  // The save keeps the first W x H x 32 cells; a larger level's grids keep the rest.
-  bytes += s.Raw(map->IsDiscovered.data(), map->XSiz * map->YSiz * 32);
-  int32_t zoom = map->ZoomDest, zoomAH = map->ZoomDestAH;
-  bytes += s.Scratch(&zoom, 4);
-  bytes += s.Scratch(&zoomAH, 4);
-  if (s.IsLoading() && !stream->Failed() && SavedZoomsFit(s, zoom, zoomAH)) {
-    s.Remember(&map->ZoomDest, 4);
-    s.Remember(&map->ZoomDestAH, 4);
-    map->ZoomDest = zoom;
-    map->ZoomDestAH = zoomAH;
-  }
-  return bytes;
-}
-
 namespace {
 // After the map, the invasion alert's count of enemies from its last update, its clock,
 // and the time from the marks' last update to the save (-1 none yet): a loaded game
@@ -947,12 +918,41 @@ int SaveLoadInvasionAlert(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_TheMapEvents*
 }
 }  // namespace
 
+int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !object || !lpSaveLoad) return 0;
+  auto* map = static_cast<Minimap*>(object);
+  C_SAVELOAD& s = *lpSaveLoad;
+  int32_t w = map->XSiz, h = map->YSiz;
+  int bytes = s.Raw(&w, 4);
+  bytes += s.Raw(&h, 4);
+  if (s.IsLoading()) {
+    if (stream->Failed()) return 0;
+    if (w != map->XSiz || h != map->YSiz) {
+      s.Refuse("Probleme: minimap sauvee de " + std::to_string(w) + " x " + std::to_string(h) + ", celle du jeu " +
+               std::to_string(map->XSiz) + " x " + std::to_string(map->YSiz) + "\n");
+      return 0;
+    }
+  }
+  // The save keeps the first W x H x 32 cells; a larger level's grids keep the rest.
+  bytes += s.Raw(map->IsDiscovered.data(), map->XSiz * map->YSiz * 32);
+  int32_t zoom = map->ZoomDest, zoomAH = map->ZoomDestAH;
+  bytes += s.Scratch(&zoom, 4);
+  bytes += s.Scratch(&zoomAH, 4);
+  if (s.IsLoading() && !stream->Failed() && SavedZoomsFit(s, zoom, zoomAH)) {
+    s.Remember(&map->ZoomDest, 4);
+    s.Remember(&map->ZoomDestAH, 4);
+    map->ZoomDest = zoom;
+    map->ZoomDestAH = zoomAH;
+  }
+  return bytes + SaveLoadInvasionAlert(s, stream, &map->MapEvents);
+}
+
 int cSurfaceSaveInterface::SaveLoadMinimap(C_FILE_CHUNKED* stream) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
   if (InterfaceJeu) {
     Minimap& map = InterfaceJeu->MiniMap;
-    const int bytes = Minimap::MiniMap__SaveLoad(stream, &map) + SaveLoadInvasionAlert(s, stream, &map.MapEvents);
+    const int bytes = Minimap::MiniMap__SaveLoad(stream, &map);
     // A loaded game's map shows at once at its saved zoom, its picture built: the first
     // frame neither zooms nor rebuilds, and the map keeps the pace of its updates.
     if (s.IsLoading() && !stream->Failed()) {
