@@ -895,6 +895,9 @@ int SaveLoadInvasionAlert(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_TheMapEvents*
     alert[2] = std::max(0, static_cast<int32_t>(Time.GetNow()) - events->iLastUpdate);
   else if (events)
     alert[2] = events->iResumeSince;
+  // The network digest leaves them out: the time since the last update is this
+  // machine's own frame clock.
+  if (s.IsSaving() && s.bDigest) alert[0] = alert[1] = 0, alert[2] = -1;
   if (s.IsSaving()) return s.Scratch(alert, sizeof alert);
   if (stream->Failed() || stream->BytesLeftInChunk() == 0) return 0;
   s.Scratch(alert, sizeof alert);

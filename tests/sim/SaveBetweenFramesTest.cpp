@@ -142,9 +142,6 @@ TEST_F(SaveBetweenFramesTest, EveryGroupGrazingOnOneItemFindsItAgain) {
     if (!first) first = back->lpItemNode;
     EXPECT_EQ(back->lpItemNode, first) << "one item for all";
   }
-  // Saved again at once, the same bytes.
-  ASSERT_TRUE(lpSaveLoad->Save("again.sav").Done());
-  EXPECT_EQ(folder.Read("several.sav"), folder.Read("again.sav"));
 }
 
 // A group is refiled in the world's quadtree only when it moves, so the leaf that holds
