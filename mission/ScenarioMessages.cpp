@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "mission/ScenarioKindsOwn.h"
+#include "save/FileChunked.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "world/GroupeDravonel.h"
@@ -112,6 +113,103 @@ bool cVodizoZcenarioMessage::IsFinished() {
   ReleasePicture();
   m_iDisplayTime = -1;
   return true;
+}
+
+namespace {
+
+// A text a font holds, in a saved game: its numbers in this order, then its bytes.
+struct S_SHOWN_TEXT_NUMBERS {
+  int32_t left, top, right, bottom, flags, time, delay, counter, drawn, maxChars, pixelPerChar, pixelCounter,
+      pixelsDrawn, charsDrawn, scroll, shift;
+  float angle;
+  int32_t disabled, size;
+};
+static_assert(sizeof(S_SHOWN_TEXT_NUMBERS) == 19 * 4);
+
+// The longest text a font is given: a script's text laid out, with its margin.
+constexpr int32_t kMostShownBytes = 2 * SCENARIO_TEXT_BYTES + 32;
+
+}  // namespace
+
+int cVodizoZcenarioMessage::SaveLoadShown(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
+  int32_t slot = m_iFontSlot, display = m_iDisplayTime, held = 0;
+  S_OVERLAY_TEXT text;
+  S_SHOWN_TEXT_NUMBERS n{};
+  if (s.IsSaving() && slot >= 0 && PlayerOverlays->GetText(m_iFont(), slot, &text) && !text.Bytes.empty()) {
+    held = 1;
+    n = {text.rc.left,
+         text.rc.top,
+         text.rc.right,
+         text.rc.bottom,
+         static_cast<int32_t>(text.dwFlags),
+         text.lTime,
+         text.lDelayBeforeDraw,
+         text.lSequentialCurrentCounter,
+         text.lNumberOfCharacterToDraw,
+         text.iMaxCharOnX,
+         text.iPixelPerCharacterDrawn,
+         text.iPixelPerCharacterDrawnCounter,
+         text.NbPixelDrawn,
+         text.NbCharacterDrawn,
+         text.cpt_scroll,
+         text.iDecalX,
+         text.fAlternativeAngle,
+         text.bDisabled,
+         static_cast<int32_t>(text.Bytes.size())};
+  }
+  int bytes = s.Scratch(&slot, 4) + s.Scratch(&display, 4) + s.Scratch(&held, 4);
+  if (s.IsSaving()) {
+    if (!held) return bytes;
+    return bytes + s.Scratch(&n, sizeof n) + s.Scratch(text.Bytes.data(), n.size);
+  }
+  if (stream->Failed()) return 0;
+  if (slot < -1 || slot >= OVERLAY_TEXT_SLOTS || (held != 0 && held != 1) || (held && slot < 0)) {
+    s.Refuse("Probleme: message du script sauve invalide: police " + std::to_string(slot) + "\n");
+    return 0;
+  }
+  if (held) {
+    s.Scratch(&n, sizeof n);
+    if (stream->Failed()) return 0;
+    if (n.size < 1 || n.size > kMostShownBytes || n.maxChars < 0 || n.drawn < 0 || n.drawn > n.size ||
+        (n.disabled != 0 && n.disabled != 1)) {
+      s.Refuse("Probleme: texte du message du script sauve invalide\n");
+      return 0;
+    }
+    text.Bytes.resize(static_cast<size_t>(n.size));
+    s.Scratch(text.Bytes.data(), n.size);
+    if (stream->Failed()) return 0;
+    if (text.Bytes.back() != 0) {
+      s.Refuse("Probleme: texte du message du script sauve sans fin\n");
+      return 0;
+    }
+    text.rc = RECT{n.left, n.top, n.right, n.bottom};
+    text.dwFlags = static_cast<DWORD>(n.flags);
+    text.lTime = n.time;
+    text.lDelayBeforeDraw = n.delay;
+    text.lSequentialCurrentCounter = n.counter;
+    text.lNumberOfCharacterToDraw = n.drawn;
+    text.iMaxCharOnX = n.maxChars;
+    text.iPixelPerCharacterDrawn = n.pixelPerChar;
+    text.iPixelPerCharacterDrawnCounter = n.pixelCounter;
+    text.NbPixelDrawn = n.pixelsDrawn;
+    text.NbCharacterDrawn = n.charsDrawn;
+    text.cpt_scroll = n.scroll;
+    text.iDecalX = n.shift;
+    text.fAlternativeAngle = n.angle;
+    text.bDisabled = static_cast<uint8_t>(n.disabled);
+  }
+  s.Remember(&m_iFontSlot, 4);
+  s.Remember(&m_iDisplayTime, 4);
+  m_iDisplayTime = display;
+  m_iFontSlot = slot;
+  // The slot of a text the font had dropped stays empty, as in the saved game; a font
+  // that cannot take the text leaves the message without one.
+  if (slot >= 0 && !PlayerOverlays->PutText(m_iFont(), slot, held ? &text : nullptr) && held) m_iFontSlot = -1;
+  if (!m_szPicture().empty() && IsScriptDataPath(m_szPicture().c_str())) {
+    ReleasePicture();
+    m_lpPicture = PlayerOverlays->LoadPicture(m_szPicture().c_str());
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------

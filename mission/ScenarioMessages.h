@@ -36,6 +36,13 @@ class cVodizoZcenarioMessage : public cVodizoZcenarioWords {
   int32_t m_iDisplayTime = 0;  // the time left once the text is wholly shown
   std::string m_lpText;        // the element's copy of the text
 
+  // Fired and not finished: its text is on screen, or its end is at the next update.
+  bool IsShowing() const { return IsActivated() && !IsDone(); }
+  // A showing message in a saved game: its font slot, the time left and the text its
+  // font holds there as far as written, so that a loaded game's message ends when the
+  // saved one's would. A load takes the picture back.
+  int SaveLoadShown(C_SAVELOAD& s, C_FILE_CHUNKED* stream);
+
  protected:
   int Fire() override;
   bool IsFinished() override;

@@ -1,6 +1,9 @@
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "mission/ScenarioMessages.h"
 #include "mission/VodizoZcenario.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
@@ -44,5 +47,39 @@ int cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(C_FILE_CHUNKED* stream, v
   }
   for (uint32_t i = 0; i < dwNumberOfScenarii && !stream->Failed(); ++i)
     bytes += cVodizoZcenario::cVodizoZcenario__SaveLoad(stream, list->lpScenariolist[i]);
-  return bytes;
+  // Then the messages on screen: their number, and for each its element's slot and
+  // what it shows. Older saves end before them and their messages end at once.
+  if (s.IsSaving()) {
+    std::vector<std::pair<int32_t, cVodizoZcenarioMessage*>> shown;
+    for (uint32_t i = 0; i < dwNumberOfScenarii; ++i)
+      if (auto* message = dynamic_cast<cVodizoZcenarioMessage*>(list->lpScenariolist[i]);
+          message && message->IsShowing())
+        shown.emplace_back(static_cast<int32_t>(i), message);
+    int32_t count = static_cast<int32_t>(shown.size());
+    bytes += s.Scratch(&count, 4);
+    for (auto& [index, message] : shown) bytes += s.Scratch(&index, 4) + message->SaveLoadShown(s, stream);
+    return bytes;
+  }
+  if (stream->Failed() || stream->BytesLeftInChunk() == 0) return 0;
+  int32_t count = 0;
+  s.Scratch(&count, 4);
+  if (stream->Failed()) return 0;
+  if (count < 0 || static_cast<uint32_t>(count) > dwNumberOfScenarii) {
+    s.Refuse("Probleme: " + std::to_string(count) + " messages du script sauves\n");
+    return 0;
+  }
+  for (int32_t k = 0; k < count && !stream->Failed(); ++k) {
+    int32_t index = -1;
+    s.Scratch(&index, 4);
+    if (stream->Failed()) return 0;
+    auto* message = index >= 0 && static_cast<uint32_t>(index) < dwNumberOfScenarii
+                        ? dynamic_cast<cVodizoZcenarioMessage*>(list->lpScenariolist[index])
+                        : nullptr;
+    if (!message || !message->IsShowing()) {
+      s.Refuse("Probleme: l'element " + std::to_string(index) + " du script n'est pas un message affiche\n");
+      return 0;
+    }
+    message->SaveLoadShown(s, stream);
+  }
+  return 0;
 }

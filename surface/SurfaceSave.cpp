@@ -41,6 +41,17 @@ void GiveItemBackToCarrier(cResourceInstance* item, int32_t carrier) {
   if (auto* pets = dynamic_cast<GroupOfPets*>(GetGroupFromWorldId(carrier))) pets->lpItemNode = item;
 }
 
+// Every grazing group whose save named the slot of the item it feeds on gets that item
+// of its food zone back: several groups may feed on one item, which names one carrier.
+void GiveItemsBackToGrazers(const cZRList& list) {
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    auto* pets = dynamic_cast<GroupOfPets*>(GetGroupFromWorldId(id));
+    if (!pets || pets->iReserved0 <= 0) continue;
+    const auto* zone = dynamic_cast<const cZRFoodMaterial*>(list.GetZone(pets->iFoodZone));
+    pets->lpItemNode = zone ? zone->GetItem(pets->iReserved0 - 1) : nullptr;
+  }
+}
+
 // A run of a saved record: fields put at their byte offsets, little-endian, the
 // words between them zeros.
 class cImage {
@@ -1122,6 +1133,7 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
   for (const S_ZONE_CHAINS& c : chains)
     static_cast<cZRFoodMaterial*>(list->GetZone(c.iZone))->PlaceItems(c.Used, c.FreeFirst, byZone[c.iZone]);
+  GiveItemsBackToGrazers(*list);
   s.Remember(&all->lResourceFallingTimeSynchro, 4);
   s.Remember(&all->fGrowthStepTimePerFrame, 4);
   s.Remember(&all->fGrowthThreshold, 4);

@@ -8,6 +8,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
+#include "core/Globals.h"
 #include "core/Sender.h"
 #include "net/Reseau.h"
 #include "render/Primitives2D.h"
@@ -176,8 +177,11 @@ void C_TheMapEvents::AddEvent(int32_t kind, int32_t x, int32_t y) {
 
 void C_TheMapEvents::Update() {
   const int32_t now = static_cast<int32_t>(Time.GetNow());
-  // The first update starts the clock; a clock gone back (a load) gives no time.
-  const int32_t elapsed = iLastUpdate == -1 || now < iLastUpdate ? 0 : now - iLastUpdate;
+  // The first update starts the clock; a clock gone back (a load) gives no time. The
+  // first update of a loaded game goes on from the saved game's last one.
+  int32_t elapsed = iLastUpdate == -1 || now < iLastUpdate ? 0 : now - iLastUpdate;
+  if (iLastUpdate == -1 && iResumeSince >= 0) elapsed = iResumeSince + (lpGlobals ? lpGlobals->iRealElapsed : 0);
+  iResumeSince = -1;
   if (!IsNetworkGame()) {
     const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
     const int32_t enemies = camp && camp->IA_Observator ? camp->IA_Observator->GetNbEnemiesInAnthill() : 0;

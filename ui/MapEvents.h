@@ -82,6 +82,9 @@ class C_TheMapEvents {
   int32_t NbEventsOfView[2] = {0, 0};
   int32_t iLastEnemies = 0;
   int32_t iAlertMs = 0;
+  // A loaded game's: the time from the saved game's last update to its save (-1 none),
+  // which the first update after the load counts with the frame's own time.
+  int32_t iResumeSince = -1;
   int32_t iLastX = -1, iLastY = -1;
   uint16_t* lpPicture = nullptr;
   int32_t iPictureWidth = 0, iPictureHeight = 0;

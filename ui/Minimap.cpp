@@ -11,6 +11,7 @@
 
 #include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
+#include "core/Chronos.h"
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
@@ -883,6 +884,43 @@ bool SavedZoomsFit(C_SAVELOAD& s, int32_t zoom, int32_t zoomAH) {
 }
 }  // namespace
 
+namespace {
+// After the map, the invasion alert's count of enemies from its last update, its clock,
+// and the time from the marks' last update to the save (-1 none yet): a loaded game
+// tells of an invasion already under way no more than the saved one would, and its
+// marks age on as the saved game's. Older saves end before them and start afresh.
+int SaveLoadInvasionAlert(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_TheMapEvents* events) {
+  int32_t alert[3] = {events ? events->iLastEnemies : 0, events ? events->iAlertMs : 0, -1};
+  if (events && events->iLastUpdate != -1)
+    alert[2] = std::max(0, static_cast<int32_t>(Time.GetNow()) - events->iLastUpdate);
+  else if (events)
+    alert[2] = events->iResumeSince;
+  // The network digest leaves them out: the time since the last update is this
+  // machine's own frame clock.
+  if (s.IsSaving() && s.bDigest) alert[0] = alert[1] = 0, alert[2] = -1;
+  if (s.IsSaving()) return s.Scratch(alert, sizeof alert);
+  if (stream->Failed() || stream->BytesLeftInChunk() == 0) return 0;
+  s.Scratch(alert, sizeof alert);
+  if (stream->Failed()) return 0;
+  if (alert[0] < 0 || alert[1] < 0 || alert[2] < -1) {
+    s.Refuse("Probleme: alerte d'invasion sauvee invalide: " + std::to_string(alert[0]) + ", " +
+             std::to_string(alert[1]) + "\n");
+    return 0;
+  }
+  if (events) {
+    s.Remember(&events->iLastEnemies, 4);
+    s.Remember(&events->iAlertMs, 4);
+    s.Remember(&events->iLastUpdate, 4);
+    s.Remember(&events->iResumeSince, 4);
+    events->iLastEnemies = alert[0];
+    events->iAlertMs = alert[1];
+    events->iLastUpdate = -1;
+    events->iResumeSince = alert[2];
+  }
+  return 0;
+}
+}  // namespace
+
 int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;
   auto* map = static_cast<Minimap*>(object);
@@ -909,7 +947,7 @@ int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     map->ZoomDest = zoom;
     map->ZoomDestAH = zoomAH;
   }
-  return bytes;
+  return bytes + SaveLoadInvasionAlert(s, stream, &map->MapEvents);
 }
 
 int cSurfaceSaveInterface::SaveLoadMinimap(C_FILE_CHUNKED* stream) {
@@ -942,8 +980,8 @@ int cSurfaceSaveInterface::SaveLoadMinimap(C_FILE_CHUNKED* stream) {
   std::vector<uint8_t> cells(static_cast<size_t>(w) * static_cast<size_t>(h) * 32, 0);
   bytes += s.Scratch(cells.data(), static_cast<int>(cells.size()));
   bytes += s.Scratch(&zoom, 4) + s.Scratch(&zoomAH, 4);
-  if (s.IsLoading() && !stream->Failed()) SavedZoomsFit(s, zoom, zoomAH);
-  return bytes;
+  if (s.IsLoading() && !stream->Failed() && !SavedZoomsFit(s, zoom, zoomAH)) return 0;
+  return bytes + SaveLoadInvasionAlert(s, stream, nullptr);
 }
 
 bool cSurfaceSaveInterface::GetSeasonStrip(int32_t first[6], int32_t second[6]) {

@@ -20,6 +20,7 @@
 #include "ui/ScreenPlayerInterface.h"
 
 static_assert(OVERLAY_TEXT_MULTILINE == TEXTE_MULTILIGNES);
+static_assert(OVERLAY_TEXT_SLOTS == NB_TEXTES);
 
 namespace {
 
@@ -86,6 +87,58 @@ int32_t cScreenPlayerInterface::TextProgress(int32_t font, int32_t slot) {
   // Wholly shown: the font has drawn as many characters as it lays out.
   const int shown = std::min(line.iMaxCharOnX, static_cast<int>(line.iTaille) - 1);
   return line.lNumberOfCharacterToDraw < shown ? OVERLAY_TEXT_TYPING : OVERLAY_TEXT_SHOWN;
+}
+
+bool cScreenPlayerInterface::GetText(int32_t font, int32_t slot, S_OVERLAY_TEXT* text) {
+  const cFont* f = OverlayFont(font);
+  if (!f || slot < 0 || slot >= NB_TEXTES || !f->Textes[slot].lpString || f->Textes[slot].iTaille == 0) return false;
+  const cTextLine& t = f->Textes[slot];
+  text->Bytes.assign(t.lpString, t.lpString + t.iTaille);
+  text->rc = t.rc;
+  text->dwFlags = t.dwFlags;
+  text->lTime = t.lTime;
+  text->lDelayBeforeDraw = t.lDelayBeforeDraw;
+  text->lSequentialCurrentCounter = t.lSequentialCurrentCounter;
+  text->lNumberOfCharacterToDraw = t.lNumberOfCharacterToDraw;
+  text->iMaxCharOnX = t.iMaxCharOnX;
+  text->iPixelPerCharacterDrawn = t.iPixelPerCharacterDrawn;
+  text->iPixelPerCharacterDrawnCounter = t.iPixelPerCharacterDrawnCounter;
+  text->NbPixelDrawn = t.NbPixelDrawn;
+  text->NbCharacterDrawn = t.NbCharacterDrawn;
+  text->cpt_scroll = t.cpt_scroll;
+  text->iDecalX = t.iDecalX;
+  text->fAlternativeAngle = t.fAlternativeAngle;
+  text->bDisabled = t.bDisabled;
+  return true;
+}
+
+bool cScreenPlayerInterface::PutText(int32_t font, int32_t slot, const S_OVERLAY_TEXT* text) {
+  cFont* f = OverlayFont(font);
+  if (!f || slot < 0 || slot >= NB_TEXTES) return false;
+  cTextLine& t = f->Textes[slot];
+  t.Libere();
+  if (!text || text->Bytes.empty()) return true;
+  t.lpString = new char[text->Bytes.size()];
+  std::memcpy(t.lpString, text->Bytes.data(), text->Bytes.size());
+  // Every reader of the text stops at its last zero.
+  t.lpString[text->Bytes.size() - 1] = 0;
+  t.iTaille = text->Bytes.size();
+  t.rc = text->rc;
+  t.dwFlags = text->dwFlags;
+  t.lTime = text->lTime;
+  t.lDelayBeforeDraw = text->lDelayBeforeDraw;
+  t.lSequentialCurrentCounter = text->lSequentialCurrentCounter;
+  t.lNumberOfCharacterToDraw = text->lNumberOfCharacterToDraw;
+  t.iMaxCharOnX = text->iMaxCharOnX;
+  t.iPixelPerCharacterDrawn = text->iPixelPerCharacterDrawn;
+  t.iPixelPerCharacterDrawnCounter = text->iPixelPerCharacterDrawnCounter;
+  t.NbPixelDrawn = text->NbPixelDrawn;
+  t.NbCharacterDrawn = text->NbCharacterDrawn;
+  t.cpt_scroll = text->cpt_scroll;
+  t.iDecalX = text->iDecalX;
+  t.fAlternativeAngle = text->fAlternativeAngle;
+  t.bDisabled = text->bDisabled;
+  return true;
 }
 
 int32_t cScreenPlayerInterface::LoadPicture(const char* path) {

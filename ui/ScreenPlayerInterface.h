@@ -117,6 +117,8 @@ class cScreenPlayerInterface : public IPlayerIcons,
   void GetScreenSize(int32_t* width, int32_t* height) override;
   int32_t ShowText(int32_t font, const char* text, const RECT& box, LONG delay, LONG time, DWORD flags) override;
   int32_t TextProgress(int32_t font, int32_t slot) override;
+  bool GetText(int32_t font, int32_t slot, S_OVERLAY_TEXT* text) override;
+  bool PutText(int32_t font, int32_t slot, const S_OVERLAY_TEXT* text) override;
   int32_t LoadPicture(const char* path) override;
   void ReleasePicture(int32_t picture) override;
   int32_t PictureFrameCount(int32_t picture) override;

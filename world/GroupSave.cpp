@@ -11,6 +11,7 @@
 #include "save/ContainerSave.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
+#include "surface/ZoneRessource.h"
 #include "world/CorridorBlocking.h"
 #include "world/GroupKinds.h"
 #include "world/GroupPaths.h"
@@ -275,6 +276,9 @@ int GroupOfFlyingPreys__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 // The pets' part, without the member pass.
 int PetPart(C_SAVELOAD& s, C_FILE_CHUNKED* stream, GroupOfPets& g) {
   int bytes = GroupeDravonel__SaveLoad(stream, static_cast<GroupeDravonel*>(&g));
+  // The first spare word holds the slot + 1 of the item the group feeds on in its food
+  // zone (0: none, as in older saves), which the load of the items gives back to it.
+  if (s.IsSaving()) g.iReserved0 = CarriedItemSlot(g.lpItemNode, g.iFoodZone) + 1;
   const S_PORTION_FIELD first[] = {{0, &g.iReserved0, 4},  {4, &g.iTripState, 4}, {8, &g.iEatingTime, 4},
                                    {12, &g.iLastClock, 4}, {16, &g.iFoodZone, 4}, {20, &g.iItemId, 4},
                                    {24, &g.fItemValue, 4}};
@@ -286,6 +290,7 @@ int PetPart(C_SAVELOAD& s, C_FILE_CHUNKED* stream, GroupOfPets& g) {
   bytes += ChunkValue(s, CHUNK__GPETS_COORD2GO, &g.fYToGoToEat);
   if (Loaded(s, stream) && (!std::isfinite(g.fXToGoToEat) || !std::isfinite(g.fYToGoToEat)))
     return RefuseGroup(s, "le point ou manger");
+  if (Loaded(s, stream) && !Within(g.iReserved0, 0, MAX_ZONE_ITEMS)) return RefuseGroup(s, "l'objet mange");
   if (s.IsSaving()) MarkCarriedItem(g.lpItemNode, g.GetId());
   return bytes;
 }

@@ -34,6 +34,10 @@ void MarkCarriedItem(void* node, int32_t group) {
   if (cResourceInstance* item = HeldItem(node)) item->iGroupCarrierOMId = group;
 }
 
+int32_t CarriedItemSlot(void* node, int32_t zone) {
+  return node && lpZRList ? lpZRList->FindItemInZone(zone, static_cast<const cResourceInstance*>(node)) : -1;
+}
+
 void MarkZoneItem(int32_t zone, int32_t slot, int32_t group) {
   auto* z = lpZRList ? dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(zone)) : nullptr;
   if (cResourceInstance* item = z ? z->GetItem(slot) : nullptr) item->iGroupCarrierOMId = group;

@@ -30,4 +30,7 @@ class cZRListZones : public IWildZones, public IGrazingZones {
 // index, so the load can give it back to the group; an item no zone holds any more
 // records nothing.
 void MarkCarriedItem(void* node, int32_t group);
+// The slot of the item a group feeds on in zone `zone` while the zone holds it, -1
+// otherwise: several grazing groups may feed on one item, each keeps it by its slot.
+int32_t CarriedItemSlot(void* node, int32_t zone);
 void MarkZoneItem(int32_t zone, int32_t slot, int32_t group);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Service.h"
 #include "platform/win/Win.h"
@@ -24,6 +25,23 @@ enum {
 // Where a pointer sign's arrow stands: its frame (-1 none yet) and top-left corner.
 struct S_SIGN_ARROW {
   int32_t frame, x, y;
+};
+
+// The slots of a font's texts.
+enum { OVERLAY_TEXT_SLOTS = 16 };
+
+// A text a font holds, as far as the font has written it: what a saved game keeps of
+// a script's message on screen.
+struct S_OVERLAY_TEXT {
+  // The font's copy of the text, its layout's zero bytes and its last zero included.
+  std::vector<char> Bytes;
+  RECT rc{0, 0, 0, 0};
+  DWORD dwFlags = 0;
+  LONG lTime = 0, lDelayBeforeDraw = -1, lSequentialCurrentCounter = 0, lNumberOfCharacterToDraw = 0;
+  int32_t iMaxCharOnX = 0, iPixelPerCharacterDrawn = 0, iPixelPerCharacterDrawnCounter = 0, NbPixelDrawn = 0,
+          NbCharacterDrawn = 0, cpt_scroll = 0, iDecalX = 0;
+  float fAlternativeAngle = 0.0f;
+  uint8_t bDisabled = 0;
 };
 
 // A pointer sign towards a group: what the script's element keeps (and saves) of it
@@ -60,6 +78,12 @@ class IPlayerOverlays {
   virtual int32_t ShowText(int32_t font, const char* text, const RECT& box, LONG delay, LONG time, DWORD flags) = 0;
   // OVERLAY_TEXT_* of the text a font took in `slot`.
   virtual int32_t TextProgress(int32_t font, int32_t slot) = 0;
+  // The text of font `font`'s slot, as far as it is written; false when the slot
+  // holds none.
+  virtual bool GetText(int32_t, int32_t, S_OVERLAY_TEXT*) { return false; }
+  // Puts a text back in that slot as it was (none: the slot is emptied); false when
+  // there is no such font or slot.
+  virtual bool PutText(int32_t, int32_t, const S_OVERLAY_TEXT*) { return false; }
 
   // The frames of a picture pack, kept until released; -1 when the pack cannot be read
   // (its reader has logged why, naming the file) or there is no screen.

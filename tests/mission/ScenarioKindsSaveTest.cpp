@@ -79,7 +79,8 @@ TEST_F(ScenarioKindsSave, EachKindsSaveReadsBackByteEqual) {
 
 TEST_F(ScenarioKindsSave, TheKindsKeepTheirRowsWidths) {
   // Sign 16 bytes; the killed-groups lists two chunks of 16; a year 4; a count 4; the
-  // message, the key and the sound nothing.
+  // message, the key and the sound nothing. The list ends with its count of messages on
+  // screen (none before the script runs).
   const struct {
     const char* line;
     int own;
@@ -92,7 +93,7 @@ TEST_F(ScenarioKindsSave, TheKindsKeepTheirRowsWidths) {
     SCOPED_TRACE(c.line);
     Script(list, std::string(c.line) + "\n");
     C_FILE_CHUNKED* count = lpSaveLoad->Open(SAVELOAD_COUNT, nullptr);
-    EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(count, &list), 8 + 12 + c.own);
+    EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(count, &list), 8 + 12 + c.own + 4);
     lpSaveLoad->Reset();
   }
 }

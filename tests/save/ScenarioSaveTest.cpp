@@ -7,6 +7,7 @@
 
 #include "core/GameSettings.h"
 #include "mission/ScenarioKinds.h"
+#include "mission/ScenarioMessages.h"
 #include "mission/VodizoZcenario.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
@@ -110,15 +111,83 @@ TEST_F(ScenarioSaveTest, ALoadedWaitForAClickForgetsClicksFromBeforeTheLoad) {
   }
 }
 
+// A message on screen comes back in its font's slot as far as the font had written it,
+// with the time it had left: the loaded script goes on when the saved one would. A
+// message whose text the font had dropped comes back with its slot empty; a save that
+// names an element that is no message on screen is refused.
+TEST_F(ScenarioSaveTest, AMessageOnScreenComesBackWithItsTextAndItsTimeLeft) {
+  cInstalled<cRecordingPlayerOverlays> screen;
+  // A message shown 1000 ms in font 5, then a rain that waits for it.
+  const std::string script = "0 -1 -1 0 0 8 0 1 1000 5 \"\"\n2 0 0 0 1 5000\n";
+  Script(list, script);
+  list.Update(50);
+  auto* message = dynamic_cast<cVodizoZcenarioMessage*>(list.lpScenariolist[0]);
+  ASSERT_NE(message, nullptr);
+  ASSERT_TRUE(message->IsShowing());
+  ASSERT_GE(message->m_iFontSlot, 0);
+  // The font has written the text out and the time left has begun to run.
+  cRecordingPlayerOverlays::Text& shown = screen.texts[static_cast<size_t>(message->m_iFontSlot)];
+  shown.progress = OVERLAY_TEXT_SHOWN;
+  shown.state.lNumberOfCharacterToDraw = shown.state.iMaxCharOnX;
+  shown.state.lTime = 640;
+  list.Update(300);
+  ASSERT_EQ(message->m_iDisplayTime, 700);
+  const int32_t slot = message->m_iFontSlot;
+  const S_OVERLAY_TEXT saved = shown.state;
+  ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+
+  // A new program: nothing on screen, the level's script anew.
+  screen.texts.clear();
+  cVodizoZcenarioList fresh;
+  Script(fresh, script);
+  lpVodizoZcenarioList = &fresh;
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+  ASSERT_TRUE(loaded.Done()) << loaded.szReason;
+  auto* back = dynamic_cast<cVodizoZcenarioMessage*>(fresh.lpScenariolist[0]);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->m_iFontSlot, slot);
+  EXPECT_EQ(back->m_iDisplayTime, 700);
+  ASSERT_GT(screen.texts.size(), static_cast<size_t>(slot));
+  const S_OVERLAY_TEXT& put = screen.texts[static_cast<size_t>(slot)].state;
+  EXPECT_EQ(put.Bytes, saved.Bytes);
+  EXPECT_EQ(put.lTime, 640);
+  EXPECT_EQ(put.lNumberOfCharacterToDraw, saved.lNumberOfCharacterToDraw);
+  EXPECT_EQ(put.dwFlags, saved.dwFlags);
+  // It ends after the 700 ms it had left, and the element waiting for it then starts.
+  fresh.Update(650);
+  EXPECT_FALSE(back->IsDone());
+  fresh.Update(100);
+  EXPECT_TRUE(back->IsDone());
+
+  // The font had dropped the text: the slot comes back empty and the message ends.
+  Script(list, script);
+  lpVodizoZcenarioList = &list;
+  screen.texts.clear();
+  list.Update(50);
+  message = dynamic_cast<cVodizoZcenarioMessage*>(list.lpScenariolist[0]);
+  screen.texts[static_cast<size_t>(message->m_iFontSlot)].progress = OVERLAY_TEXT_GONE;
+  ASSERT_TRUE(lpSaveLoad->Save("gone.sav").Done());
+  Script(fresh, script);
+  lpVodizoZcenarioList = &fresh;
+  screen.PutText(5, message->m_iFontSlot, &saved);
+  ASSERT_TRUE(lpSaveLoad->Load("gone.sav").Done());
+  back = dynamic_cast<cVodizoZcenarioMessage*>(fresh.lpScenariolist[0]);
+  EXPECT_EQ(screen.TextProgress(5, back->m_iFontSlot), OVERLAY_TEXT_GONE);
+  fresh.Update(50);
+  EXPECT_TRUE(back->IsDone());
+  lpVodizoZcenarioList = &list;
+}
+
 TEST_F(ScenarioSaveTest, EachKindWritesItsOwnRowsAfterTheCommonOnes) {
   Script(list, kScript);
   C_FILE_CHUNKED* count = lpSaveLoad->Open(SAVELOAD_COUNT, nullptr);
   // Counter and count; three values per element; the sign's four, the two lists
-  // of four in their chunks, the year, the button's 2048-byte name.
+  // of four in their chunks, the year, the button's 2048-byte name; the count of
+  // messages on screen.
   EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(count, &list),
-            8 + 6 * 12 + 16 + 2 * (8 + 16) + 4 + 2048);
+            8 + 6 * 12 + 16 + 2 * (8 + 16) + 4 + 2048 + 4);
   // Without a script an empty one is written.
-  EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(count, nullptr), 8);
+  EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(count, nullptr), 8 + 4);
   EXPECT_EQ(cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad(nullptr, &list), 0);
   lpSaveLoad->Reset();
 }

@@ -103,6 +103,47 @@ TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
   EXPECT_EQ(marks(), 0);
 }
 
+// Several grazing groups may feed on one item, which names one carrier: each of them
+// gets the item back from the slot its own record keeps, and eats from it after the
+// load as before the save.
+TEST_F(SaveBetweenFramesTest, EveryGroupGrazingOnOneItemFindsItAgain) {
+  ASSERT_FALSE(Start().bRefused);
+  Frame();
+  S_GRAZING_ITEM item;
+  int32_t zone = 0;
+  bool found = false;
+  for (; zone < lpZRList->GetNbSlots() && !found; found || ++zone) found = GrazingZones->GetFirstItem(zone, &item);
+  ASSERT_TRUE(found) << "the sample's food zones hold items";
+  std::vector<int32_t> ids;
+  for (int k = 0; k < 3; ++k) {
+    S_GROUP_CREATION record;
+    record.camp = 0;
+    record.x = 100.0f + 10.0f * static_cast<float>(k), record.y = 100.0f;
+    record.count = 1;
+    auto* pets = dynamic_cast<GroupOfPets*>(CreateGroup(GROUP_GREENFLIES, 1, &record));
+    ASSERT_NE(pets, nullptr);
+    pets->iFoodZone = zone;
+    pets->iItemId = item.id;
+    pets->lpItemNode = item.node;
+    ids.push_back(pets->GetId());
+  }
+  ASSERT_TRUE(lpSaveLoad->Save("several.sav").Done());
+  for (int32_t id : ids) dynamic_cast<GroupOfPets*>(GetGroupFromWorldId(id))->lpItemNode = nullptr;
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("several.sav");
+  ASSERT_TRUE(loaded.Done()) << loaded.szReason;
+  const void* first = nullptr;
+  for (int32_t id : ids) {
+    auto* back = dynamic_cast<GroupOfPets*>(GetGroupFromWorldId(id));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->lpItemNode, nullptr) << id;
+    const auto* eaten = static_cast<const cResourceInstance*>(back->lpItemNode);
+    EXPECT_EQ(eaten->vSavedVector[0], item.x) << id;
+    EXPECT_EQ(eaten->vSavedVector[1], item.y) << id;
+    if (!first) first = back->lpItemNode;
+    EXPECT_EQ(back->lpItemNode, first) << "one item for all";
+  }
+}
+
 // A group is refiled in the world's quadtree only when it moves, so the leaf that holds
 // it need not cover where it stands (a group that came out of its anthill stays in the
 // leaf of where it went in until it walks). A load puts it back in that same leaf, and

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -174,6 +175,8 @@ class cRecordingPlayerOverlays : public cQuietPlayerOverlays {
     LONG delay, time;
     DWORD flags;
     int32_t progress = OVERLAY_TEXT_TYPING;
+    // What the font would hold of it; GetText answers it, PutText sets it.
+    S_OVERLAY_TEXT state{};
   };
   struct Picture {
     std::string path;
@@ -189,7 +192,33 @@ class cRecordingPlayerOverlays : public cQuietPlayerOverlays {
   int32_t ShowText(int32_t font, const char* text, const RECT& box, LONG delay, LONG time, DWORD flags) override {
     if (font < 0 || font >= 20) return -1;
     texts.push_back({font, text, box, delay, time, flags});
+    S_OVERLAY_TEXT& state = texts.back().state;
+    state.Bytes.assign(text, text + std::strlen(text) + 1);
+    state.rc = box;
+    state.dwFlags = flags;
+    state.lTime = time;
+    state.lDelayBeforeDraw = delay;
+    state.iMaxCharOnX = static_cast<int32_t>(std::strlen(text));
     return static_cast<int32_t>(texts.size()) - 1;
+  }
+  bool GetText(int32_t font, int32_t slot, S_OVERLAY_TEXT* text) override {
+    if (TextProgress(font, slot) == OVERLAY_TEXT_GONE) return false;
+    *text = texts[static_cast<size_t>(slot)].state;
+    return true;
+  }
+  // A text put back is wholly shown when the font had written all of it.
+  bool PutText(int32_t font, int32_t slot, const S_OVERLAY_TEXT* text) override {
+    if (font < 0 || font >= 20 || slot < 0 || slot >= OVERLAY_TEXT_SLOTS) return false;
+    if (texts.size() <= static_cast<size_t>(slot))
+      texts.resize(static_cast<size_t>(slot) + 1, Text{-1, "", {}, 0, 0, 0});
+    Text& t = texts[static_cast<size_t>(slot)];
+    t.font = font;
+    t.progress = OVERLAY_TEXT_GONE;
+    if (!text) return true;
+    t.state = *text;
+    t.text = text->Bytes.data();
+    t.progress = text->lNumberOfCharacterToDraw >= text->iMaxCharOnX ? OVERLAY_TEXT_SHOWN : OVERLAY_TEXT_TYPING;
+    return true;
   }
   int32_t TextProgress(int32_t font, int32_t slot) override {
     if (slot < 0 || slot >= static_cast<int32_t>(texts.size()) || texts[static_cast<size_t>(slot)].font != font)

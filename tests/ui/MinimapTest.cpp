@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameSettings.h"
 #include "core/GameState.h"
@@ -469,7 +470,8 @@ TEST_F(MinimapTest, TheSavedExploredGridComesBackAndOtherSizesAreRefused) {
   const std::vector<uint8_t> saved = Map().IsDiscovered;
   std::vector<BYTE> buffer(1 << 20);
   lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-  EXPECT_EQ(lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map()), 8 + 4 + 4 + 180 * 78 * 32 + 4 + 4);
+  // The size, the grid, the two zooms and the invasion alert's three words.
+  EXPECT_EQ(lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map()), 8 + 4 + 4 + 180 * 78 * 32 + 4 + 4 + 12);
   lpSaveLoad->Reset();
 
   std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0);
@@ -539,6 +541,62 @@ TEST_F(MinimapTest, ASavedZoomOutOfItsBoundsRefusesTheSaveByName) {
     EXPECT_NE(zoomTraced.find("Zoom.SAV"), std::string::npos) << zoomTraced;
   }
   SetTraceHook(previousHook);
+  ClosePackSAVELOAD();
+}
+
+// The invasion alert's count of enemies, its clock and the time since the marks' last
+// update come back with the map: an invasion under way is not told again after a load,
+// and the first update after it counts the time the saved game's would. A save made
+// before the map's words were kept loads with the alert started afresh; a negative word
+// is refused.
+TEST_F(MinimapTest, TheInvasionAlertComesBackWithTheMap) {
+  Start(false, 32);
+  InitPackSAVELOAD();
+  C_TheMapEvents& events = Map().MapEvents;
+  events.iLastEnemies = 3;
+  events.iAlertMs = 4500;
+  events.iLastUpdate = static_cast<int32_t>(Time.GetNow()) - 20;
+  std::vector<BYTE> buffer(1 << 20);
+  lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map());
+  lpSaveLoad->Reset();
+  auto load = [&](std::vector<BYTE> bytes) {
+    events.iLastEnemies = events.iAlertMs = 0;
+    events.iLastUpdate = 1234;
+    events.iResumeSince = -1;
+    C_FILE_CHUNKED* in =
+        lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, bytes.data(), static_cast<DWORD>(bytes.size()));
+    lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map());
+    const bool failed = in->Failed();
+    lpSaveLoad->Reset();
+    return !failed;
+  };
+  ASSERT_TRUE(load(buffer));
+  EXPECT_EQ(events.iLastEnemies, 3);
+  EXPECT_EQ(events.iAlertMs, 4500);
+  EXPECT_EQ(events.iLastUpdate, -1);
+  EXPECT_EQ(events.iResumeSince, 20);
+  // Three enemies still inside: no new alert, and its clock runs on.
+  events.RunInvasionAlert(50, 3);
+  EXPECT_EQ(events.GetCount(), 0);
+  EXPECT_EQ(events.iAlertMs, 4550);
+
+  const size_t alertAt = 16 + 8 + 8 + 180 * 78 * 32 + 8;
+  std::vector<BYTE> older = buffer;
+  // The chunk's size without the three words, and the end marker after it.
+  const uint32_t shorter = 4 + 4 + 180 * 78 * 32 + 8;
+  std::memcpy(&older[16 + 4], &shorter, 4);
+  std::memcpy(&older[alertAt], "\x43\x4b\xff\xff", 4);
+  EXPECT_TRUE(load(older));
+  EXPECT_EQ(events.iLastEnemies, 0);
+  EXPECT_EQ(events.iResumeSince, -1);
+  for (size_t word = 0; word < 3; ++word) {
+    std::vector<BYTE> forged = buffer;
+    const int32_t bad = -2;
+    std::memcpy(&forged[alertAt + 4 * word], &bad, 4);
+    EXPECT_FALSE(load(forged)) << word;
+    EXPECT_EQ(events.iLastUpdate, 1234) << word;
+  }
   ClosePackSAVELOAD();
 }
 
