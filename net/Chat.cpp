@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Erreur.h"
 #include "core/MainWindow.h"
 #include "net/NetMessage.h"
 #include "net/NetworkScreen.h"
@@ -62,6 +63,16 @@ void SendTextTo(const char* text, bool alliesOnly) {
 }
 
 }  // namespace
+
+void AnnounceDeparture(const std::string& name, int reason) {
+  const char* text = "has left the game";
+  if (reason == Reseau::DEPARTURE_DROPPED)
+    text = "has left the game: no answer, dropped";
+  else if (reason == Reseau::DEPARTURE_BEATEN)
+    text = "has left the game: colony beaten";
+  if (lpChat) lpChat->AddLine(name.c_str(), text);
+  WriteLog(("Player left : " + name + "> " + text + "\n").c_str());
+}
 
 std::vector<int> TextRecipients(const Reseau& r, bool alliesOnly) {
   std::vector<int> players;

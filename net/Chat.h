@@ -85,6 +85,10 @@ BYTE ChatKeyHook(void* chat, HWND window, UINT message, WPARAM wParam, LPARAM lP
 // count, 256 at most.
 void HandleTextMessage(const S_NETMESSAGE& message);
 
+// Tells the local player that the player shown as `name` left the network game, and
+// why (one of `Reseau`'s departure reasons): a line of the chat, and of the trace.
+void AnnounceDeparture(const std::string& name, int reason);
+
 // The players a text goes to: every other player of the table, or only those whose
 // camp the local camp counts as allied.
 std::vector<int> TextRecipients(const Reseau& reseau, bool alliesOnly);

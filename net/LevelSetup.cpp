@@ -308,7 +308,7 @@ void C_LEVEL_SETUP::TestVictory() {
     if (c == local) continue;
     const bool stands = CampStands(c);
     if (stands && !Allied(c, local)) victory = false;
-    if (!stands && PlayerStillIn(c)) lpReseau->RemovePlayer(c);
+    if (!stands && PlayerStillIn(c)) lpReseau->RemovePlayer(c, Reseau::DEPARTURE_BEATEN);
   }
   if (CampStands(local)) defeat = false;
 
@@ -335,7 +335,7 @@ void C_LEVEL_SETUP::TestVictory() {
           g->DoStartBloodLust();
           g->ClearInbox();
         }
-      if (PlayerStillIn(c)) lpReseau->RemovePlayer(c);
+      if (PlayerStillIn(c)) lpReseau->RemovePlayer(c, Reseau::DEPARTURE_BEATEN);
     }
     if (!enemyMaleLeft) victory = true;
     if (!ownMaleLeft) defeat = true;

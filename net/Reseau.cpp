@@ -7,6 +7,7 @@
 #include "core/Chronos.h"
 #include "core/IniFile.h"
 #include "core/Random.h"
+#include "net/Chat.h"
 #include "net/LevelSetup.h"
 #include "net/PlayerNames.h"
 #include "net/Resynchro.h"
@@ -667,15 +668,15 @@ void Reseau::CompactPlayers() {
   NbPlayers = count;
 }
 
-void Reseau::RemovePlayer(int index) {
+void Reseau::RemovePlayer(int index, int reason) {
   if (index < 0 || index >= MAX_PLAYERS) return;
-  LeaveTable(index);
+  LeaveTable(index, reason);
   GiveUpCamp(index);
 }
 
 void Reseau::DropPlayer(int index, int32_t step) {
   if (index < 0 || index >= MAX_PLAYERS) return;
-  LeaveTable(index);
+  LeaveTable(index, DEPARTURE_DROPPED);
   // The table changes when this machine hears of the drop, which differs from machine
   // to machine; the world changes at the step the dropping machine chose.
   if (!bCampGivenUp[index] && GiveUpStep[index] < 0) GiveUpStep[index] = std::max(step, 0);
@@ -692,7 +693,9 @@ void Reseau::ClearDepartures() {
   std::fill(std::begin(GiveUpStep), std::end(GiveUpStep), -1);
 }
 
-bool Reseau::LeaveTable(int index) {
+bool Reseau::LeaveTable(int index, int reason) {
+  // The name as the players see it, taken while the record still holds it.
+  const std::string shown = ShownPlayerName(*this, index);
   Lock(csReceived);
   Lock(csLocal);
   const bool held = Players[index].dwId != 0;
@@ -720,6 +723,7 @@ bool Reseau::LeaveTable(int index) {
     ++NbArrived1;
     ++NbArrived2;
     ++NbRoundArrived;
+    if (index != iLocalIndexCopy) AnnounceDeparture(shown, reason);
   }
   return held;
 }

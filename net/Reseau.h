@@ -195,7 +195,9 @@ class Reseau {
   void CompactPlayers();
   void ClearPlayers();
   int FindPlayer(DPID id) const;
-  void RemovePlayer(int index);
+  // Why a player left a network game, as the others are told (`AnnounceDeparture`).
+  enum { DEPARTURE_LEFT, DEPARTURE_DROPPED, DEPARTURE_BEATEN };
+  void RemovePlayer(int index, int reason = DEPARTURE_LEFT);
   // A player dropped for its silence: it leaves the table at once, so that no wait
   // awaits it any more, and its groups are given up at `step` on every machine (at
   // once when that step has passed).
@@ -279,7 +281,8 @@ class Reseau {
   void ResetRecord(int index);
   // The table's part of a departure: the record emptied, the host passed on, the
   // barriers no longer waiting for it. False when the record held no player.
-  bool LeaveTable(int index);
+  // The local player is told who left and why (the chat's line).
+  bool LeaveTable(int index, int reason = DEPARTURE_LEFT);
   // The world's part: the camp's groups fight on their own, once a game.
   void GiveUpCamp(int index);
 

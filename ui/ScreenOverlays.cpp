@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "net/Chat.h"
+#include "platform/display/V3a.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvek.h"
 #include "render/Font.h"
@@ -28,6 +30,26 @@ namespace {
 constexpr int kChatFont = 16;
 
 cFont* OverlayFont(int32_t font) { return font >= 0 && font < NB_POLICES ? lpPolices[font] : nullptr; }
+
+// Drawn through OpenGL, the 3D view is not in the 2D buffers (they are black where it
+// shows): the back buffer receives the last scene with the shown buffer laid over it,
+// the picture the player saw. Nothing changes without OpenGL.
+void PutLastPictureInBackBuffer() {
+  LPDIRECTDRAWSURFACE back = lpScreen->GetBackBuffer(), front = lpScreen->GetFrontBuffer();
+  if (!back || !front) return;
+  const std::vector<uint32_t> scene = V3a_Read_Last_Scene(lpScreen->GetDisplay(), front);
+  const int width = back->Width(), height = back->Height();
+  if (scene.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return;
+  const bool rgb555 = lpScreen->GetFormatPixel().iKind == 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = scene[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      const unsigned r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+      back->SetPixel(x, y,
+                     static_cast<WORD>(rgb555 ? ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)
+                                              : ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)));
+    }
+}
 
 // Blends a pixel toward (r, g, b) (each 0..255) by weight w in 0..1.
 void BlendSnow(uint16_t& pixel, int r, int g, int b, float w, bool is555) {
@@ -225,6 +247,7 @@ void cScreenPlayerInterface::CaptureWaitingScreen(bool grey) {
     iCaptureWidth = width;
     iCaptureHeight = height;
   }
+  PutLastPictureInBackBuffer();
   if (grey && lpScreen->LockBack()) {
     const bool rgb555 = lpScreen->GetFormatPixel().iKind == 0;
     auto* base = static_cast<uint8_t*>(lpScreen->GetBuffer());

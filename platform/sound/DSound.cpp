@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -134,18 +135,40 @@ void CloseMixer() {
   for (auto*& owner : gOutput.Owner) owner = nullptr;
 }
 
+// The sound library of Linux writes its own lines to the terminal for each device it
+// cannot open while SDL looks for one ("ALSA lib ..."): they go nowhere. Whether sound
+// is on is told once, by the program (`OpenOutput`).
+extern "C" void DropSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+void QuietSoundLibrary() {
+  static bool quiet = false;
+  if (quiet) return;
+  quiet = true;
+  // Loaded here and kept: SDL's own loading of it later finds the same library.
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!library) return;
+  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(DropSoundLibraryError);
+}
+
+namespace {
+
 // Starts SDL's audio and the mixer at the given format. Without a driver named by
 // SDL_AUDIODRIVER, a headless run, or a machine whose output cannot be opened, gets
 // the "dummy" driver.
 bool OpenOutput(int rate, int channels) {
   const bool named = std::getenv("SDL_AUDIODRIVER") != nullptr;
   if (!named && IsHeadlessRun()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  QuietSoundLibrary();
   bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (ok && !OpenMixer(rate, channels)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ok = false;
   }
   if (!ok && !named) {
+    std::fprintf(stderr, "Sound is off: no sound device could be opened (%s)\n", SDL_GetError());
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (ok && !OpenMixer(rate, channels)) {

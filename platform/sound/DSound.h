@@ -153,6 +153,10 @@ struct SoundPeak {
   int right;
 };
 void StartSoundRecord();
+// Sends the lines the sound library of Linux writes for each device it cannot open to
+// nowhere; the program says itself whether sound is on. Done once; without the library
+// nothing is done.
+void QuietSoundLibrary();
 // Stops recording and returns the peaks.
 std::vector<SoundPeak> StopSoundRecord();
 // Blocks until `ms` more milliseconds of output have been mixed since the call, or

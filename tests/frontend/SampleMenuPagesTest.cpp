@@ -73,7 +73,8 @@ TEST_F(SampleMenuPagesTest, EveryPageTheGameShowsIsNamedAndExists) {
 // wait or leave, and cannot take the menu away from that player; a lost connection
 // leaves the session; the resynchronisation offers nothing that could break it off.
 // Every way out of a network game leaves its session first, then leads to a page
-// whose way to the main menu closes the game left behind.
+// whose way to the main menu closes the game left behind; a network game won or lost
+// ends there too, never on a campaign's next mission.
 TEST_F(SampleMenuPagesTest, TheNetworkPagesOfferWhatThePlayerMayDo) {
   Open();
   menus = std::make_unique<cMenus>();
@@ -86,6 +87,8 @@ TEST_F(SampleMenuPagesTest, TheNetworkPagesOfferWhatThePlayerMayDo) {
                {"PassifMasterMultiMenuPage", PassifMasterMultiMenuPage, false, true},
                {"PassifGuestMultiMenuPage", PassifGuestMultiMenuPage, false, true},
                {"DisconnectedPage", DisconnectedPage, false, true},
+               {"VictoryMultiPage", VictoryMultiPage, false, true},
+               {"DefeatMultiPage", DefeatMultiPage, false, true},
                {"ResynchroPage", ResynchroPage, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,6 +102,7 @@ TEST_F(SampleMenuPagesTest, TheNetworkPagesOfferWhatThePlayerMayDo) {
     }
     // Leaving the session is not enough: the game under the menus must go too.
     EXPECT_FALSE(has(EFFECT_GOTOMAINMENU)) << "the main menu before the session is left";
+    EXPECT_FALSE(has(EFFECT_LAUNCHFOLLOWINGSCENARIO)) << "a campaign's next mission";
     for (int i = 0; i < MENU_NB_CONTROLS; ++i) {
       const MenuControl* leave = menus->Control(i);
       if (!leave || leave->iEffect != EFFECT_CLOSESESSION) continue;

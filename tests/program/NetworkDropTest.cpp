@@ -100,10 +100,15 @@ TEST(NetworkDrop, AKilledGuestThenAKilledHostAreDroppedAndTheGameGoesOn) {
   }
   EXPECT_GE(compared, hostKilledAt) << "the host and the guest kept the same world across the drop";
   EXPECT_EQ(guest.Output().find("End of the network game"), std::string::npos) << guest.Output();
+  // Each machine says who left: the host of the killed guest, the survivor of both.
+  EXPECT_NE(host.Output().find("Player left : P2> has left the game"), std::string::npos) << host.Output();
+  EXPECT_NE(guest.Output().find("Player left : P2> has left the game"), std::string::npos) << guest.Output();
+  EXPECT_NE(guest.Output().find("Player left : P0> has left the game"), std::string::npos) << guest.Output();
 }
 
 // Three machines on a level where two start points give no unit: those two camps are
-// beaten at the first step, the third one wins. Each machine traces its page.
+// beaten at the first step, the third one wins. Each machine traces its page, and is
+// told which players were beaten.
 TEST(NetworkDrop, TheCampLeftStandingWinsAndTheBeatenOnesLose) {
   const int port = 45000 + (getpid() % 1000) * 4;
   std::vector<std::unique_ptr<DataCopy>> folders;
@@ -123,6 +128,13 @@ TEST(NetworkDrop, TheCampLeftStandingWinsAndTheBeatenOnesLose) {
     std::smatch page;
     ASSERT_TRUE(std::regex_search(run->Output(), page, end)) << run->Output();
     ++pages[page[1]];
+    // Every machine is told of each beaten player but itself.
+    const std::string& output = run->Output();
+    int told = 0;
+    for (size_t at = output.find("> has left the game: colony beaten"); at != std::string::npos;
+         at = output.find("> has left the game: colony beaten", at + 1))
+      ++told;
+    EXPECT_EQ(told, page[1] == "VictoryMultiPage" ? 2 : 1) << output;
   }
   EXPECT_EQ(pages, (std::map<std::string, int>{{"DefeatMultiPage", 2}, {"VictoryMultiPage", 1}}));
 }

@@ -94,6 +94,13 @@ TEST_F(PakGrafTest, TheGamePacksHoldTheirSprites) {
   EXPECT_EQ(piece.iNbAtomes, 1);
   EXPECT_EQ(piece.iMaxWidth, 20);
   EXPECT_EQ(piece.iMaxHeight, 12);
+
+  // The control panel's tab block draws the frame of its current tab: the panel stands
+  // under the anthill's tab as under the units' one.
+  PakGraf panel((data + "/IHMGRK/PANNEAU/panneau.grk").c_str());
+  Unit frames(&panel);
+  EXPECT_EQ(frames.iNbAtomes, 2);
+  EXPECT_EQ(frames.iMaxWidth, 640);
 }
 
 TEST_F(PakGrafTest, ImagesArePaddedToEightBytes) {

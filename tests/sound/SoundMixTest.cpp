@@ -1,9 +1,14 @@
 // What the mixer puts out, read by the post-mix recorder: volumes and pans as gains,
 // two sources summed, durations at other sample rates, loops, and the tone that SDL's
-// "disk" driver writes to its file.
+// "disk" driver writes to its file. And the sound library of Linux says nothing on the
+// terminal of its own when a device cannot be opened: the program alone says whether
+// sound is on.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -192,6 +197,39 @@ TEST(SoundDiskTest, TheDiskDriverWritesTheTonePlayed) {
   // 1000 Hz for 300 ms crosses zero about 600 times.
   EXPECT_GE(crossings, 560);
   EXPECT_LE(crossings, 640);
+}
+
+TEST(SoundLibrary, ADeviceThatCannotOpenWritesNothingOnTheTerminal) {
+  void* library = dlopen("libasound.so.2", RTLD_NOW);
+  if (!library) GTEST_SKIP() << "no sound library on this machine";
+  using Open = int (*)(void**, const char*, int, int);
+  using Close = int (*)(void*);
+  const auto open = reinterpret_cast<Open>(dlsym(library, "snd_pcm_open"));
+  const auto close = reinterpret_cast<Close>(dlsym(library, "snd_pcm_close"));
+  ASSERT_NE(open, nullptr);
+  QuietSoundLibrary();
+
+  // The terminal's error stream goes to a file while a card that no machine has is
+  // opened.
+  std::fflush(stderr);
+  FILE* caught = std::tmpfile();
+  ASSERT_NE(caught, nullptr);
+  const int saved = dup(2);
+  dup2(fileno(caught), 2);
+  void* device = nullptr;
+  const int result = open(&device, "hw:31,0", 0, 0);
+  std::fflush(stderr);
+  dup2(saved, 2);
+  ::close(saved);
+  if (result >= 0 && close) close(device);
+  std::string text;
+  std::rewind(caught);
+  for (int c; (c = std::fgetc(caught)) != EOF;) text += static_cast<char>(c);
+  std::fclose(caught);
+  dlclose(library);
+
+  EXPECT_LT(result, 0) << "a card numbered 31";
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

@@ -469,11 +469,21 @@ int main(int argc, char** argv) {
     const bool boxKind = kind == "box" || kind == "boxlit" || kind == "boxgrey";
     if (boxKind && (in >> top) && (top < 0 || top >= h))
       Fail(descPath, lineNo, "a box's top margin is out of 0..height");
+    // And its right columns: the lobby's eject button is the left half of its picture.
+    int right = 0;
+    if (boxKind && (in >> right) && (right < 0 || right >= w))
+      Fail(descPath, lineNo, "a box's right margin is out of 0..width");
+    if (right < 0) right = 0;
 
     // The frames side by side in one picture, each of its own size.
     std::vector<Box> boxes;
     int frames = 1;
     if (kind == "tab") frames = 2;
+    // A tab block draws the frame of its current tab: its panel may have one frame for
+    // each tab, all alike.
+    if (kind == "panel" && (in >> frames) && (frames < 1 || frames > 8))
+      Fail(descPath, lineNo, "a panel's frames are out of 1..8");
+    if (frames < 1) frames = 1;
     if (kind == "button") frames = 4;
     if (kind == "border" || kind == "row") frames = 6;
     if (kind == "arrows" || kind == "pointers") frames = 8;
@@ -521,8 +531,10 @@ int main(int argc, char** argv) {
     const double side = (w < h ? w : h), gx = (w - side) / 2, gy = (h - side) / 2;
     bool known = true;
     if (kind == "panel") {
-      canvas.Bevel(0, 0, w, h, FACE, false);
-      canvas.Bevel(6, 6, w - 12, h - 12, Rgb{58, 44, 26}, true);
+      for (const Box& b : boxes) {
+        canvas.Bevel(b.x, 0, w, h, FACE, false);
+        canvas.Bevel(b.x + 6, 6, w - 12, h - 12, Rgb{58, 44, 26}, true);
+      }
     } else if (kind == "bar") {
       if (w < 40 || h < 30) Fail(descPath, lineNo, "a bar needs at least 40 x 30");
       canvas.Bevel(8, h - 26, w - 32, 22, Rgb{58, 44, 26}, true);
@@ -530,9 +542,9 @@ int main(int argc, char** argv) {
       // A sunk field of the menus with its glyph centred: plain, lit (chosen, pressed)
       // or greyed (disabled).
       const Rgb face = kind == "boxlit" ? FACE_ON : kind == "boxgrey" ? FACE_GREY : Rgb{58, 44, 26};
-      canvas.Bevel(0, top, w, h - top, face, kind != "boxlit");
-      const double boxSide = std::min<double>(w, h - top), inset = boxSide * 0.15;
-      known = Glyph(canvas, glyph, (w - boxSide) / 2 + inset, top + (h - top - boxSide) / 2 + inset,
+      canvas.Bevel(0, top, w - right, h - top, face, kind != "boxlit");
+      const double boxSide = std::min<double>(w - right, h - top), inset = boxSide * 0.15;
+      known = Glyph(canvas, glyph, (w - right - boxSide) / 2 + inset, top + (h - top - boxSide) / 2 + inset,
                     boxSide - 2 * inset, kind == "boxgrey" ? INK_GREY : INK);
     } else if (kind == "caret") {
       canvas.Fill(0, 0, w, h, INK);
