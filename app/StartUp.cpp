@@ -26,6 +26,7 @@
 #include "net/LevelSetup.h"
 #include "net/Lobby.h"
 #include "net/Reseau.h"
+#include "platform/display/V3a.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
@@ -56,6 +57,8 @@ void ReadVideoSettings() {
   bVideosOn = zedi.GetIntDirect("VIDEO", "ANIMATION_VIDEO", 1) != 0;
 }
 }  // namespace
+
+void NoteWhetherPicturesAreSeen() { GetV3aHost().unwatched = IsHeadlessRun() && !IsOffscreenRenderAsked(); }
 
 bool InitProgram(HINSTANCE, const char* commandLine) {
   try {
