@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -58,7 +59,12 @@ void ReadVideoSettings() {
 }
 }  // namespace
 
-void NoteWhetherPicturesAreSeen() { GetV3aHost().unwatched = IsHeadlessRun() && !IsOffscreenRenderAsked(); }
+void NoteWhetherPicturesAreSeen() {
+  // SARVEK_RENDER=buffer: a headless run that draws all the same, into its buffers only.
+  const char* render = std::getenv("SARVEK_RENDER");
+  const bool drawn = IsOffscreenRenderAsked() || (render && std::strcmp(render, "buffer") == 0);
+  GetV3aHost().unwatched = IsHeadlessRun() && !drawn;
+}
 
 bool InitProgram(HINSTANCE, const char* commandLine) {
   try {
@@ -101,7 +107,14 @@ void InitSarvek(const char* commandLine) {
     Trace("InitPackSynchro");
     InitPackReseau();
     Trace("InitPackReseau");
-    CreateRandomTable(lpReseau && lpReseau->bNetworkSession);
+    // SARVEK_SEED fixes this first table too: a skirmish plays on it, so that two runs
+    // of one skirmish give the same world as well.
+    const char* seed = std::getenv("SARVEK_SEED");
+    const bool network = lpReseau && lpReseau->bNetworkSession;
+    if (seed && *seed && !network)
+      CreateRandomTableFromSeed(static_cast<unsigned int>(std::strtoul(seed, nullptr, 10)));
+    else
+      CreateRandomTable(network);
     Trace("CreateRandomTable");
     InitPackHelp();
     Trace("InitPackHelp");
