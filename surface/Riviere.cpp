@@ -157,7 +157,11 @@ void Riviere::Animate(int ms) {
     if (iFadeTo != 0 && !IsDisplayUnwatched()) CrossFade();
     Ripple(amplitude);
   }
-  Wobble();
+  // The sway of the water blocks' sunken vertices is only seen: they lie under the
+  // water's own surface (which the waves above keep), and nothing of the game reads a
+  // block's vertices but the picture and the anthill view's picking, whose rays meet the
+  // anthills far from the surface's blocks.
+  if (!IsDisplayUnwatched()) Wobble();
 }
 
 void Riviere::CheckFadeSources() {
