@@ -77,8 +77,9 @@ struct V3aHost {
   DWORD videoMemory = 32u * 1024 * 1024;
   int flips = 0;  // flips done, for tests
   // Nobody looks at the pictures: the program's own start sets this for a headless run
-  // that reads no picture back (not SARVEK_RENDER=offscreen). The back buffer made then
-  // takes no writes, and the layers above skip the drawing that only makes pictures.
+  // that asks for no drawing (neither SARVEK_RENDER=offscreen nor =buffer). The back
+  // buffer made then takes no writes, and the layers above skip the drawing that only
+  // makes pictures. Tests that read pictures back leave it unset.
   bool unwatched = false;
 };
 V3aHost& GetV3aHost();
