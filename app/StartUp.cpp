@@ -107,11 +107,12 @@ void InitSarvek(const char* commandLine) {
     Trace("InitPackSynchro");
     InitPackReseau();
     Trace("InitPackReseau");
-    // SARVEK_SEED fixes this first table too: a skirmish plays on it, so that two runs
-    // of one skirmish give the same world as well.
+    // A skirmish plays on this first table: SARVEK_SEED fixes it for the skirmish that
+    // SARVEK_SKIRMISH starts, so that two runs of one skirmish give the same world too.
     const char* seed = std::getenv("SARVEK_SEED");
+    const char* skirmish = std::getenv("SARVEK_SKIRMISH");
     const bool network = lpReseau && lpReseau->bNetworkSession;
-    if (seed && *seed && !network)
+    if (seed && *seed && skirmish && *skirmish && !network)
       CreateRandomTableFromSeed(static_cast<unsigned int>(std::strtoul(seed, nullptr, 10)));
     else
       CreateRandomTable(network);
