@@ -13,6 +13,7 @@
 #include "core/Erreur.h"
 #include "core/MainWindow.h"
 #include "frontend/MenuEffects.h"
+#include "mission/MissionWorld.h"
 #include "net/NetMessage.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
@@ -76,11 +77,29 @@ void SaveAtListedSteps() {
     at = *end == ',' ? end + 1 : end;
   }
 }
+
+// The last step whose world checksum was told: a frame that runs no step tells none.
+int32_t iLastToldChecksum = -1;
+
+void TellChecksumEverySteps() {
+  const char* every = HookVariable("SARVEK_CHECKSUM_EVERY");
+  if (!every || !lpMissionWorld || Time.MotionStep == iLastToldChecksum) return;
+  const long n = std::strtol(every, nullptr, 10);
+  if (n <= 0 || Time.MotionStep <= 0 || Time.MotionStep % n != 0) return;
+  iLastToldChecksum = Time.MotionStep;
+  int32_t groups = 0;
+  const uint32_t crc = lpMissionWorld->Checksum(&groups);
+  char line[96];
+  std::snprintf(line, sizeof line, "World checksum at step %ld : %08lX (%d groups)\n",
+                static_cast<long>(Time.MotionStep), static_cast<unsigned long>(crc), static_cast<int>(groups));
+  WriteLog(line);
+}
 }  // namespace
 
 bool CloseAtEndStep() {
   if (bClosingAtEndStep) return true;
   SaveAtListedSteps();
+  TellChecksumEverySteps();
   const char* end = HookVariable("SARVEK_END_AT_STEP");
   if (!end) return false;
   long step = std::strtol(end, nullptr, 10);

@@ -10,6 +10,9 @@
 // told on the log. True when the program is closing: the frame then does nothing more.
 // SARVEK_SAVE_AT_STEPS=N,M,...: the game is also saved as "S<step>" when the frame
 // starts at each listed step, and plays on.
+// SARVEK_CHECKSUM_EVERY=N: when a frame starts at a motion step that is a multiple of N,
+// the log gets "World checksum at step S : XXXXXXXX (G groups)", the world's checksum
+// as SARVEK_WORLD_CHECKSUM tells it at the close.
 bool CloseAtEndStep();
 
 // SARVEK_LOAD_GAME=name: the straight-to-mission start loads the player's saved game

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -26,6 +27,7 @@
 #include "net/LevelSetup.h"
 #include "net/Lobby.h"
 #include "net/Reseau.h"
+#include "platform/display/V3a.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "platform/win/Window.h"
@@ -56,6 +58,13 @@ void ReadVideoSettings() {
   bVideosOn = zedi.GetIntDirect("VIDEO", "ANIMATION_VIDEO", 1) != 0;
 }
 }  // namespace
+
+void NoteWhetherPicturesAreSeen() {
+  // SARVEK_RENDER=buffer: a headless run that draws all the same, into its buffers only.
+  const char* render = std::getenv("SARVEK_RENDER");
+  const bool drawn = IsOffscreenRenderAsked() || (render && std::strcmp(render, "buffer") == 0);
+  GetV3aHost().unwatched = IsHeadlessRun() && !drawn;
+}
 
 bool InitProgram(HINSTANCE, const char* commandLine) {
   try {
@@ -98,7 +107,15 @@ void InitSarvek(const char* commandLine) {
     Trace("InitPackSynchro");
     InitPackReseau();
     Trace("InitPackReseau");
-    CreateRandomTable(lpReseau && lpReseau->bNetworkSession);
+    // A skirmish plays on this first table: SARVEK_SEED fixes it for the skirmish that
+    // SARVEK_SKIRMISH starts, so that two runs of one skirmish give the same world too.
+    const char* seed = std::getenv("SARVEK_SEED");
+    const char* skirmish = std::getenv("SARVEK_SKIRMISH");
+    const bool network = lpReseau && lpReseau->bNetworkSession;
+    if (seed && *seed && skirmish && *skirmish && !network)
+      CreateRandomTableFromSeed(static_cast<unsigned int>(std::strtoul(seed, nullptr, 10)));
+    else
+      CreateRandomTable(network);
     Trace("CreateRandomTable");
     InitPackHelp();
     Trace("InitPackHelp");

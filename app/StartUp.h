@@ -4,6 +4,11 @@
 
 #include "platform/win/Win.h"
 
+// The program's own start, before anything is drawn: a headless run is one nobody
+// looks at, and draws nothing (the display's `unwatched`), unless SARVEK_RENDER asks
+// for its pictures ("offscreen") or for its drawing into the buffers ("buffer"). Tests
+// that read pictures back in their own process never call it, so they still draw.
+void NoteWhetherPicturesAreSeen();
 bool InitProgram(HINSTANCE instance, const char* commandLine);
 void InitSarvek(const char* commandLine);
 void CloseSarvek();

@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::_Exit(status);
   }
+  NoteWhetherPicturesAreSeen();
   return AfxWinMain(argc, argv);
 }

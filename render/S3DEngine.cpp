@@ -13,6 +13,7 @@
 #include "core/Memoire.h"
 #include "core/Trace.h"
 #include "platform/ByteStream.h"
+#include "platform/display/V3a.h"
 #include "platform/win/File.h"
 #include "render/CacheDMF.h"
 #include "render/ObjetSarvek3D.h"
@@ -463,7 +464,10 @@ void UpdateS3DEngine(int ms) {
 void RenderS3DEngine(Screen* target, int flag) {
   NoteTrace("RenderS3DEngine");
   if (!lpS3DEngine || !lpS3DEngine->lpScene) return;
+  // The objects' and the units' visibility is kept even when nobody looks: a unit is
+  // picked on the screen by its model, which the pass gives it.
   UpdateObjectsVisibility();
+  if (IsDisplayUnwatched()) return;
   DetachHiddenObjects();
   V3e_Render(lpS3DEngine->lpScene, target ? target->GetBackBuffer() : nullptr, flag);
   AttachHiddenObjects();

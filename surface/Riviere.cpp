@@ -6,6 +6,7 @@
 
 #include "core/IniFile.h"
 #include "core/Trace.h"
+#include "platform/display/V3a.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "surface/Niveau.h"
@@ -152,10 +153,15 @@ void Riviere::Animate(int ms) {
   if (fLevel <= STILL_LEVEL) return;
   if (lpTiles && lpTexture) {
     const float amplitude = std::clamp(fLevel * 0.25f, 0.2f, 2.0f);
-    if (iFadeTo != 0) CrossFade();
+    // The water's texture is only looked at; its waves are kept, as the blocks' shapes.
+    if (iFadeTo != 0 && !IsDisplayUnwatched()) CrossFade();
     Ripple(amplitude);
   }
-  Wobble();
+  // The sway of the water blocks' sunken vertices is only seen: they lie under the
+  // water's own surface (which the waves above keep), and nothing of the game reads a
+  // block's vertices but the picture and the anthill view's picking, whose rays meet the
+  // anthills far from the surface's blocks.
+  if (!IsDisplayUnwatched()) Wobble();
 }
 
 void Riviere::CheckFadeSources() {

@@ -10,6 +10,7 @@
 #include "core/Trace.h"
 #include "insects/Crossing.h"
 #include "net/Reseau.h"
+#include "platform/display/V3a.h"
 #include "platform/win/Time.h"
 #include "render/CameraSarvek.h"
 #include "render/FichierTerrain.h"
@@ -543,7 +544,8 @@ void UpdateTerrain() {
 void Terrain::ShadeUnexploredBlocks() {
   // A block is as dark as the share of its fog cells (8 across, 4 down) that were
   // never explored: ground the player has seen keeps its light, and the edge of the
-  // explored land fades block by block.
+  // explored land fades block by block. Only the picture reads the darkening.
+  if (IsDisplayUnwatched()) return;
   for (TerrainSlot& slot : Slots) {
     if (!slot.lpBlock || !slot.lpBlock->lpObjet || !slot.lpBlock->lpObjet->lpObject) continue;
     const int32_t unexplored = PlayerView->CountUnexploredInBlock(slot.iColumn, slot.iRow);

@@ -20,6 +20,7 @@
 #include "frontend/MenuPreferences.h"
 #include "insects/Crossing.h"
 #include "net/Reseau.h"
+#include "platform/display/V3a.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
@@ -624,6 +625,12 @@ void Minimap::DrawSurfaceMap(const Niveau& level) {
   iWindowY = static_cast<int32_t>(std::clamp<int64_t>(oy, 3072, hi));
   iMarkerX = XSiz / 2 + static_cast<int32_t>((ox - iWindowX) * XSiz / window);
   iMarkerY = YSiz / 2 - static_cast<int32_t>((oy - iWindowY) * YSiz / window);
+  // The window's place (read by the clicks on the map) and the events' places are kept
+  // even when nobody looks; the picture is not made then.
+  if (IsDisplayUnwatched()) {
+    MapEvents.UpdatePositions(MAP_VIEW_SURFACE);
+    return;
+  }
 
   // The window in the base image's pixels.
   const int32_t left = static_cast<int32_t>(static_cast<int64_t>(iWindowX) * iZoomedWidth / span);
@@ -794,6 +801,7 @@ void Minimap::Blit(int32_t x, int32_t y) { BlitWithEvents(Picture, MAP_VIEW_SURF
 
 void Minimap::BlitWithEvents(const std::vector<uint16_t>& picture, int32_t view, int32_t x, int32_t y) {
   iScreenX = x, iScreenY = y;
+  if (IsDisplayUnwatched()) return;
   Scratch = picture;
   MapEvents.SetPicture(Scratch.data(), XSiz, YSiz);
   MapEvents.DrawAll(view);

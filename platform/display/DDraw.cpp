@@ -170,6 +170,7 @@ HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT
             std::min<LONG>(d.bottom, height)};
   if (flags & DDBLT_COLORFILL) {
     if (!fx) return DDERR_INVALIDPARAMS;
+    if (discardWrites) return DD_OK;
     NotedWrite fill{};
     fill.fill = clip;
     fill.colour = static_cast<WORD>(fx->dwFillColor);
@@ -186,6 +187,7 @@ HRESULT IDirectDrawSurface::Blt(RECT* destRect, IDirectDrawSurface* source, RECT
   if (!ValidRect(s, source->width, source->height)) return DDERR_INVALIDRECT;
   if (Noting()) DoNotedWrites();
   if (source->Noting()) source->DoNotedWrites();
+  if (discardWrites) return DD_OK;
   bool keyed = (flags & DDBLT_KEYSRC) && source->hasKey;
   const LONG dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
   // Read every source pixel before writing, so that a blit within one surface is sound.
@@ -219,6 +221,7 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
   const DWORD low = source->key.dwColorSpaceLowValue, high = std::min<DWORD>(source->key.dwColorSpaceHighValue, 0xFFFF);
   if (keyed && low > high) keyed = false;
   if (source->Noting()) source->DoNotedWrites();
+  if (discardWrites) return DD_OK;
   NotedWrite blit{};
   blit.source = source;
   blit.sourceVersion = source->version;
@@ -299,6 +302,7 @@ HRESULT IDirectDrawSurface::WriteBlock(LONG x, LONG y, LONG w, LONG h, const WOR
   if (locked) return DDERR_SURFACEBUSY;
   const RECT r{x, y, x + w, y + h};
   if (!ValidRect(r, width, height)) return DDERR_INVALIDRECT;
+  if (discardWrites) return DD_OK;
   if (!Noting()) {
     WriteRows(r, pixels, stride);
     return DD_OK;

@@ -157,6 +157,10 @@ class IDirectDrawSurface {
   void EndRecord();
   // For tests: stretches ended by setting pixels back rather than drawing.
   int RecordsReused() const { return recordsReused; }
+  // From now on the blits, fills and block writes onto this surface are checked and
+  // answered as usual but change no pixel: the back buffer of a display nobody looks at.
+  // Locks and single pixels still reach the memory.
+  void DiscardWrites() { discardWrites = true; }
 
  private:
   friend class IDirectDraw;
@@ -234,6 +238,7 @@ class IDirectDrawSurface {
   };
   std::unique_ptr<Recording> recording;
   int recordsReused = 0;
+  bool discardWrites = false;
   // The surface whose recording notes a blit from this one.
   IDirectDrawSurface* notedBy = nullptr;
   // The noted writes are done now, and the rest of the stretch as it comes.

@@ -85,12 +85,12 @@ bool MakeColourTarget(GLuint& fbo, GLuint& colour, GLuint* depth, int width, int
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-bool OffscreenAsked() {
+}  // namespace
+
+bool IsOffscreenRenderAsked() {
   const char* render = std::getenv("SARVEK_RENDER");
   return render && std::strcmp(render, "offscreen") == 0;
 }
-
-}  // namespace
 
 GLuint GlBuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
@@ -396,7 +396,7 @@ bool GlDisplay_Open(V3A_DISPLAY* display) {
   lastError.clear();
   // Offscreen when asked; otherwise on the display's SDL2 window when there is one.
   SDL_Window* window = nullptr;
-  bool offscreen = OffscreenAsked();
+  bool offscreen = IsOffscreenRenderAsked();
   if (!offscreen) {
     if (IsHeadlessRun()) return true;
     window = GetSdlWindow(display->hWnd);

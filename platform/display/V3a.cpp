@@ -58,6 +58,7 @@ int LockBuffer(LPDIRECTDRAWSURFACE s, void** address, LONG* pitch) {
 
 V3aHost& GetV3aHost() { return g_host; }
 void ResetV3aHost() { g_host = V3aHost{}; }
+bool IsDisplayUnwatched() { return g_host.unwatched; }
 
 int V3a_Init_Io(V3A_DISPLAY* d, V3A_ALLOC alloc, V3A_CALLOC calloc, V3A_REALLOC realloc, V3A_FREE free) {
   if (!d) return 0;
@@ -157,6 +158,7 @@ int V3a_DDDriver_Create_Buffer(V3A_DISPLAY* d) {
     ReleaseBuffers(d);
     return 0;
   }
+  if (g_host.unwatched) d->lpBackBuffer->DiscardWrites();
   DDPIXELFORMAT pf = d->lpDD->PixelFormat();
   d->lBackPitch = d->lpBackBuffer->Pitch();
   d->dwRedMask = pf.dwRBitMask;

@@ -76,9 +76,18 @@ struct V3aHost {
   bool rgb555 = false;
   DWORD videoMemory = 32u * 1024 * 1024;
   int flips = 0;  // flips done, for tests
+  // Nobody looks at the pictures: the program's own start sets this for a headless run
+  // that asks for no drawing (neither SARVEK_RENDER=offscreen nor =buffer). The back
+  // buffer made then takes no writes, and the layers above skip the drawing that only
+  // makes pictures. Tests that read pictures back leave it unset.
+  bool unwatched = false;
 };
 V3aHost& GetV3aHost();
 void ResetV3aHost();
+// Whether nobody looks at the display's pictures (the host's `unwatched`).
+bool IsDisplayUnwatched();
+// Whether the run asks for its pictures drawn offscreen (SARVEK_RENDER=offscreen).
+bool IsOffscreenRenderAsked();
 
 int V3a_Init_Io(V3A_DISPLAY* display, V3A_ALLOC alloc, V3A_CALLOC calloc, V3A_REALLOC realloc, V3A_FREE free);
 DWORD V3a_Convert_Bpp_To_DDBpp(int bpp);

@@ -484,3 +484,37 @@ TEST(DirectDraw, ARecordedStretchGivesThePictureDrawingItWouldGive) {
     dd->Release();
   }
 }
+
+// The back buffer of a display nobody looks at: every write is checked and answered as
+// before, no pixel of it changes, and a recording of the surface it reads from is still
+// done first, so that the source has the pixels it would have had.
+TEST(DirectDraw, ASurfaceDiscardingWritesAnswersAsBeforeAndKeepsItsPixels) {
+  LPDIRECTDRAW dd = new IDirectDraw(1024 * 1024, false);
+  LPDIRECTDRAWSURFACE back = Make(dd, 10, 10), sprite = Make(dd, 4, 4), panel = Make(dd, 4, 4);
+  back->SetPixel(3, 3, 0x0042);
+  back->DiscardWrites();
+  DDBLTFX fx{sizeof(DDBLTFX), 0x1234};
+  ASSERT_EQ(sprite->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+  // The panel's writes are noted while it records; the blit from it has them done.
+  panel->BeginRecord();
+  ASSERT_EQ(panel->BltFast(0, 0, sprite, nullptr, DDBLTFAST_WAIT), DD_OK);
+  RECT whole{0, 0, 10, 10}, outside{2, 2, 6, 6};
+  const WORD block[4] = {1, 2, 3, 4};
+  EXPECT_EQ(back->BltFast(3, 3, panel, nullptr, DDBLTFAST_WAIT), DD_OK);
+  EXPECT_EQ(panel->GetPixel(3, 3), 0x1234);
+  panel->EndRecord();
+  EXPECT_EQ(back->Blt(&whole, sprite, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(back->Blt(&whole, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+  EXPECT_EQ(back->WriteBlock(2, 2, 2, 2, block, 2), DD_OK);
+  EXPECT_EQ(back->GetPixel(3, 3), 0x0042);
+  EXPECT_EQ(back->GetPixel(0, 0), 0);
+  // Wrong calls fail as they did.
+  EXPECT_EQ(back->BltFast(7, 7, sprite, nullptr, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+  EXPECT_EQ(back->BltFast(0, 0, sprite, &outside, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+  EXPECT_EQ(back->Blt(&whole, nullptr, nullptr, DDBLT_COLORFILL, nullptr), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(back->WriteBlock(9, 9, 2, 2, block, 2), DDERR_INVALIDRECT);
+  sprite->Lose();
+  EXPECT_EQ(back->BltFast(0, 0, sprite, nullptr, DDBLTFAST_WAIT), DDERR_SURFACELOST);
+  dd->Release();
+  for (LPDIRECTDRAWSURFACE s : {back, sprite, panel}) s->Release();
+}

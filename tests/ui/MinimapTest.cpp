@@ -2,6 +2,7 @@
 // exploring discovers, the picture's coordinates and the explored grid in saved games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "frontend/MenuPreferences.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
+#include "platform/display/V3a.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
 #include "surface/NetworkModules.h"
@@ -182,6 +184,42 @@ TEST_P(MinimapImageTest, FogHidesAndDimsAndTheCameraCrossIsRed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelModes, MinimapImageTest, testing::Values(false, true));
+
+// Nobody looking, the map makes no picture and puts nothing on the screen, but keeps
+// what its clicks read: the window on the level, the camera's marker and the place of
+// the map on the screen, as drawing it would have set them.
+TEST_F(MinimapTest, NobodyLookingTheMapKeepsWhatItsClicksRead) {
+  Start();
+  ResetStateMachine();
+  PushState(STATE_SURFACE);
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1);
+  auto aimAt = [this](float place) {
+    for (auto& corner : Map().Trapezoid) corner[0] = corner[1] = place;
+  };
+  for (const float place : {300.0f, 1650.0f, 2900.0f}) {
+    SCOPED_TRACE(place);
+    GetV3aHost().unwatched = false;
+    aimAt(place);
+    Map().DrawSurfaceMap(level);
+    const std::vector<int32_t> drawn = {Map().iWindowX, Map().iWindowY, Map().iMarkerX, Map().iMarkerY};
+    aimAt(place < 1000.0f ? 2900.0f : 300.0f);
+    Map().DrawSurfaceMap(level);
+
+    GetV3aHost().unwatched = true;
+    std::fill(Map().Picture.begin(), Map().Picture.end(), uint16_t{0x0BAD});
+    const WORD under = Back()->GetPixel(130 + 90, 210 + 60);
+    aimAt(place);
+    Map().DrawSurfaceMap(level);
+    EXPECT_EQ(std::vector<int32_t>({Map().iWindowX, Map().iWindowY, Map().iMarkerX, Map().iMarkerY}), drawn);
+    EXPECT_TRUE(std::all_of(Map().Picture.begin(), Map().Picture.end(), [](uint16_t p) { return p == 0x0BAD; }));
+    Map().Blit(130, 210);
+    EXPECT_EQ(Map().iScreenX, 130);
+    EXPECT_EQ(Map().iScreenY, 210);
+    EXPECT_EQ(Back()->GetPixel(130 + 90, 210 + 60), under);
+  }
+  GetV3aHost().unwatched = false;
+  ResetStateMachine();
+}
 
 // A new minimap takes its smoothing from bit 0 of the minimap-detail preference.
 TEST_F(MinimapTest, TheDetailPreferencesFirstBitSmoothsANewMap) {
