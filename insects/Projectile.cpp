@@ -277,7 +277,9 @@ bool GetShot(const uint8_t* record, S_TIR& shot) {
   shot.force = static_cast<int32_t>(get(64));
   shot.prechargetime = static_cast<int32_t>(get(68));
   shot.bBigAcidFire = record[72];
-  return shot.bBigAcidFire <= 1;
+  // The camp goes to the insects it hits as their last attacker, which their own load
+  // holds to -1..255.
+  return shot.bBigAcidFire <= 1 && Within(shot.Camp, -1, 255);
 }
 
 // One shot's particle, saved or loaded through its fixed record: the record's bytes, or

@@ -66,7 +66,7 @@ class Projectile {
   // each put at the head, so the list comes back in its order; a shot that has left
   // its shooter gets its model again.
   // A loaded shot has no shooter. A count beyond MAX_SAVED_SHOTS, a point that is not
-  // finite or a flag other than 0 or 1 refuses the load.
+  // finite, a flag other than 0 or 1 or a camp outside -1..255 refuses the load.
   enum { SAVED_SHOT_SIZE = 73, MAX_SAVED_SHOTS = 65536 };
   static int Projectile__SaveLoad(C_FILE_CHUNKED* stream, void* object);
   int32_t iParticulesNumber = 0;

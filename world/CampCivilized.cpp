@@ -365,9 +365,16 @@ void UpdateCivilizedCamps(int ms) {
     }
     C_AH_ANTHILL* anthill = camp->GetAnthill();
     if (!anthill) continue;
-    if (anthill->iPrincessMutating != -1)
-      if (GroupOfPrincess* princess = GroupOfId<GroupOfPrincess>(anthill->iPrincessMutating))
+    if (anthill->iPrincessMutating != -1) {
+      // In a network game a princess killed while she changes leaves her mark behind (her
+      // destructor keeps it): a mark naming no princess of this camp still changing is
+      // dropped here, at the same step on every machine, so the colony may crown another.
+      GroupOfPrincess* princess = GroupOfId<GroupOfPrincess>(anthill->iPrincessMutating);
+      if (princess && princess->Camp == id && princess->bMutating)
         princess->UpdateMutation(ms);
+      else
+        anthill->iPrincessMutating = -1;
+    }
     if (IsAnthillWatched(id, NbNetworkPlayers()) && !tutorial) anthill->UpdateLandslides(ms);
     anthill->UpdatePlacesUnderConstruction(ms);
     anthill->UpdateBuiltPlaces(ms);

@@ -146,7 +146,11 @@ int32_t C_THE_CAMPS::AddCamp(int32_t kind, int32_t race, int32_t mapX, int32_t m
       }
       if (found != -1) return found;
       if (wantedId < 0) {
-        id = ++last;
+        // An id a group's wanted camp already holds (it leaves the counter alone) is
+        // stepped over, or the class would get no camp at all.
+        do id = ++last;
+        while (id < end && GetCamp(id));
+        if (GetCamp(id)) return -1;
         if (race >= 0 && race < NB_INSECT_CLASSES) CorrespondTableBetweenTypeAndCampForUncivilized[race] = id;
       } else {
         // A wanted id must name a free camp of the kind's own range.

@@ -77,7 +77,10 @@ TEST_F(ShotsSave, ACountPastTheCapAPointNotFiniteOrATruncatedBodyLoadsNoShot) {
                {0, -1},
                {0, 4},  // one shot more than the body holds
                {4 + 73 + 4 * 11, static_cast<int32_t>(0x7F800000)},
-               {4 + 73 * 2 + 4, static_cast<int32_t>(0xFFC00000)}};
+               {4 + 73 * 2 + 4, static_cast<int32_t>(0xFFC00000)},
+               // a camp the hit insect's own load would refuse as its last attacker
+               {4 + 56, 256},
+               {4 + 73 + 56, -2}};
   for (const auto& c : cases) {
     Projectile loaded;
     std::vector<BYTE> forged = stream;

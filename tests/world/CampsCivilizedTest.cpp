@@ -1,5 +1,6 @@
 // The civilized camps: creation, their lists and queries, controlled zones, the
 // per-frame and 400 ms updates and the end of a skirmish.
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -337,6 +338,41 @@ TEST_F(CampsCivilizedTest, ControlledZonesSendTheirEventsAndTheLocalPlayersMapEv
   CloseSender();
 }
 
+// In a network game the princess's destructor leaves the anthill's mark: the camps'
+// update drops a mark that names no princess of the camp still changing, so the colony
+// can crown another, and a group that took the dead princess's id is never run as her.
+TEST_F(CampsCivilizedTest, AMarkLeftByAPrincessKilledWhileChangingIsDroppedInANetworkGame) {
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 1);
+  StartNetworkGame(0, 2);
+  C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(0);
+  struct Case {
+    const char* name;
+    // Leaves the mark naming something that is no changing princess of camp 0.
+    std::function<void(GroupOfPrincess*)> end;
+  };
+  const Case cases[] = {
+      {"killed while changing",
+       [this](GroupOfPrincess* p) {
+         std::erase(groups, p);
+         delete p;
+       }},
+      {"the id now a princess who is not changing", [](GroupOfPrincess* p) { p->bMutating = 0; }},
+      {"the id now another camp's princess", [](GroupOfPrincess* p) { p->Camp = 1; }},
+  };
+  for (const Case& c : cases) {
+    GroupOfPrincess* princess = Make<GroupOfPrincess>(0);
+    princess->bMutating = 1;
+    princess->iPrincessActionStep = 4;
+    const int32_t id = princess->Id;
+    anthill->iPrincessMutating = id;
+    c.end(princess);
+    EXPECT_EQ(anthill->iPrincessMutating, id) << c.name;
+    UpdateCivilizedCamps(10);
+    EXPECT_EQ(anthill->iPrincessMutating, -1) << c.name;
+  }
+}
+
 TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOrder) {
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_COMPUTER, 4, 0, 0, -1, 0), 8);
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 4, 0, 0, -1, 0), 0);
@@ -365,14 +401,14 @@ TEST_F(CampsCivilizedTest, TheFrameUpdateRunsTheAIThenTheAnthillOfEachCampInIdOr
   EXPECT_EQ(LoggedWith("C_AH_ANTHILL::UpdateBuiltPlaces").size(), 2u);
   EXPECT_EQ(room->TimeSinceLastLandslide, 70);
 
-  // The mutating mark naming no princess group runs nothing.
+  // The mutating mark naming no princess group runs nothing and is dropped.
   lpTheAnthills->GetAnthill(8)->iPrincessMutating = 7000;
   princess->iPrincessActionStep = 4;
   princess->bMutating = 1;
   log.clear();
   UpdateCivilizedCamps(10);
   EXPECT_EQ(princess->bMutating, 1);
-  EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iPrincessMutating, 7000);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(8)->iPrincessMutating, -1);
 
   // Landslides: only for a watched anthill of a level that is no tutorial.
   struct Case {

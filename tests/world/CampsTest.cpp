@@ -111,6 +111,21 @@ TEST_F(CampsTest, FullRangesAndBadWantedIdsMakeNoCamp) {
     EXPECT_EQ(lpTheCamps->AddCamp(CAMP_PREY, race++, 0, 0, c.wanted, 0), c.expected) << c.wanted;
 }
 
+// A wanted wild camp leaves its range's counter alone: the counter, reaching it later,
+// steps over it, and a full range still refuses.
+TEST_F(CampsTest, ACampCountedUpToAWantedOnesIdStepsOverIt) {
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 80, 0, 0, 50, 0), 50);
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 81, 0, 0, 51, 0), 51);
+  EXPECT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 82, 0, 0, -1, 0), 49);
+  EXPECT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 83, 0, 0, -1, 0), 52);
+  EXPECT_EQ(lpTheCamps->GetCamp(52)->iRace, 83);
+  EXPECT_EQ(lpTheCamps->AddCamp(CAMP_PREY, 83, 0, 0, -1, 0), 52);
+
+  ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREDATORS, 90, 0, 0, 48, 0), 48);
+  for (int32_t c = 0; c < 32; ++c) ASSERT_EQ(lpTheCamps->AddCamp(CAMP_PREDATORS, c, 0, 0, -1, 0), 16 + c);
+  EXPECT_EQ(lpTheCamps->AddCamp(CAMP_PREDATORS, 32, 0, 0, -1, 0), -1);
+}
+
 TEST_F(CampsTest, TheManagingPlayerFollowsTheLocalCampAndTheNetworkPlayers) {
   CampJoueur = 1;
   ASSERT_EQ(lpTheCamps->AddCamp(CAMP_HUMAN, 0, 0, 0, -1, 0), 0);
