@@ -304,4 +304,34 @@ TEST_F(StateCheckTest, ALoadedGameCountsTheZonesItsCampsExploit) {
   }
 }
 
+// A group carried inside an anthill, saved and loaded, stands in no place's register:
+// its members, filed again at the load, file it in their place before it is carried
+// off again.
+TEST_F(StateCheckTest, ALoadedCarriedGroupIsInNoPlace) {
+  Start();
+  GroupeDravonel* carrier = MakeInside(GROUP_BEETLES);
+  GroupeDravonel* carried = MakeInside(GROUP_WORKERS);
+  ASSERT_NE(carrier, nullptr);
+  ASSERT_NE(carried, nullptr);
+  ASSERT_EQ(carried->iSituation, THEIR_CAMP + 1);
+  // Aboard, as the boarding order leaves it.
+  ForEachMember(carried, [&](ElementGroupe* m) {
+    m->RemoveFromPlace();
+    m->iBeetleID = carrier->Id;
+  });
+  carried->RemoveFromLocation();
+  carried->iCarrierID = carrier->Id;
+  const int32_t id = carried->Id;
+  ASSERT_TRUE(CheckWorldState().empty()) << Describe(CheckWorldState());
+  ASSERT_TRUE(lpSaveLoad->Save("carried.sav").Done());
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("carried.sav");
+  ASSERT_TRUE(loaded.Done()) << loaded.szReason;
+  carried = GetLiveGroup(id);
+  ASSERT_NE(carried, nullptr);
+  EXPECT_EQ(carried->iSituation, -2);
+  EXPECT_EQ(carried->iSlotInPlaceGroupList, -1);
+  const std::vector<S_STATE_DIFFERENCE> differences = CheckWorldState();
+  EXPECT_TRUE(differences.empty()) << Describe(differences);
+}
+
 }  // namespace
