@@ -11,6 +11,8 @@
 #include "core/IniFile.h"
 #include "core/Sender.h"
 #include "core/Trace.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "world/CampCivilized.h"
 #include "world/Niveaux.h"
 #include "world/TheCamps.h"
@@ -83,6 +85,11 @@ void C_AH_IA_OBSERVATOR::RankResourceZones() {
     }
     RankedZones[at] = {i, score};
     ++iNbRankedZones;
+  }
+  // The zones' flags, which a loaded game brings with it, say what the camp exploits.
+  if (lpZRList) {
+    iNbFoodZones = lpZRList->CountExploitedZones(iCamp, ZONE_FOOD);
+    iNbMaterialZones = lpZRList->CountExploitedZones(iCamp, ZONE_MATERIAL);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuListFiles.h"
 #include "net/Reseau.h"
+#include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
@@ -39,6 +40,7 @@
 #include "ui/WorldClick.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CodedAction.h"
+#include "world/GroupOfBeetles.h"
 #include "world/GroupOfDoorkeepers.h"
 #include "world/GroupeDravonel.h"
 #include "world/IconizedObject.h"
@@ -441,11 +443,16 @@ void PlayPanelRows(C_PANEL_CONTROL* panel, const std::array<const char*, 3>& kin
   Count(kinds[static_cast<size_t>(how)]);
 }
 
+// With the blocking button on, a click on a door of the player's anthill in the
+// anthill view: the world click picks the door under the mouse and the doorkeepers
+// are sent to hold it.
 bool ClickDoor() {
   ObjetMonde* keepers = GetSoleSelectedWithKind(KIND_DOORKEEPERS);
   GroupeDravonel* group = keepers ? keepers->lpGroup : nullptr;
   C_AH_ANTHILL* anthill = group && lpTheAnthills ? lpTheAnthills->GetAnthill(group->Camp) : nullptr;
   if (!anthill) return false;
+  if (State() != STATE_ANTHILL) Key('A');
+  if (State() != STATE_ANTHILL || Ihm::GetCurrentAnthill() != group->Camp || !lpCameraSarvekliere) return false;
   std::vector<int32_t> rooms;
   for (int32_t i = 0; i < NB_AH_ROOMS; ++i)
     if (const C_AH_PLACE* place = anthill->GetBuiltPlace(i); place && place->PlaceType != ROOM_CODE_CORRIDOR)
@@ -458,14 +465,26 @@ bool ClickDoor() {
   const V3E_VECTOR local{pattern->x + Player.random.Between(-40.0f, 40.0f),
                          pattern->y + Player.random.Between(-40.0f, 40.0f), pattern->z, 0.0f};
   const int32_t door = place->GetNearestOpenJunction(local);
-  const C_AH_JUNCTION* junction = place->GetJunction(door);
-  if (!junction || junction->StateTemp != C_AH_JUNCTION::STATE_BUILT) return false;
-  group->GiveOrder(ORDER_BLOCK_DOOR, LEVEL_PLAYER, static_cast<float>(door), static_cast<float>(index), 1);
+  if (door < 0) return false;
+  // The door's point on the screen, the mouse there, and the click.
+  const float dx = place->DoorPoints[door][0], dy = place->DoorPoints[door][1];
+  const V3E_VECTOR world{(dx != 0.0f || dy != 0.0f ? dx : local.x) + anthill->OrigineAH[0],
+                         (dx != 0.0f || dy != 0.0f ? dy : local.y) + anthill->OrigineAH[1],
+                         pattern->z + anthill->OrigineAH[2], 1.0f};
+  float sx = 0.0f, sy = 0.0f;
+  lpCameraSarvekliere->ProjectPoint(&world, &sx, &sy);
+  Hover(nullptr);
+  iMouseX = static_cast<int32_t>(sx);
+  iMouseY = static_cast<int32_t>(sy);
+  const cCodedAction* before = group->GetCodedAction(LEVEL_PLAYER);
+  const bool blocking = before && before->code == ORDER_BLOCK_DOOR;
+  WorldClickAt(world.x, world.y, true, nullptr);
   if (ihm) {
     ihm->ClearBlockingPending();
     if (Controle* button = ButtonOfRow(28)) button->OnLButtonUp();
   }
-  return true;
+  const cCodedAction* after = group->GetCodedAction(LEVEL_PLAYER);
+  return !blocking && after && after->code == ORDER_BLOCK_DOOR;
 }
 
 // The rows of the function table the order buttons stand on.
@@ -713,8 +732,16 @@ void ActButton(int32_t which) {
     case 4: {
       // The buttons that follow the selection show at the frame after it: the
       // selection now, the press at the next action.
-      const std::vector<GroupeDravonel*> groups = OwnWithKind(BUTTON_KINDS[which]);
+      std::vector<GroupeDravonel*> groups = OwnWithKind(BUTTON_KINDS[which]);
       if (groups.empty()) return;
+      // The beetle button shows for beetles that carry a load: those, when any.
+      if (which == 2) {
+        std::vector<GroupeDravonel*> loaded;
+        for (GroupeDravonel* g : groups)
+          if (const auto* beetles = dynamic_cast<const GroupOfBeetles*>(g); beetles && beetles->IsCarrying())
+            loaded.push_back(g);
+        if (!loaded.empty()) groups = loaded;
+      }
       if (which == 1 || which == 4) {
         ClearSelection();
         for (int i = 0; i < 3; ++i)
@@ -809,12 +836,18 @@ void ActAnthill() {
         Count("anthill: placing dropped");
         return;
       }
-      // The cursor over a valid spot, and the click.
-      marker->ChosenPlace = Player.random.Pick(spots);
+      // The cursor over a valid spot, and the click. A built room may be replaced only
+      // where it is a guard room: the new room takes its place.
+      std::vector<int32_t> rebuilt;
+      for (int32_t s : spots)
+        if (anthill->GetBuiltPlace(s)) rebuilt.push_back(s);
+      const bool replace = !rebuilt.empty() && Player.random.Below(2) == 0;
+      marker->ChosenPlace = Player.random.Pick(replace ? rebuilt : spots);
+      const bool over = anthill->GetBuiltPlace(marker->ChosenPlace) != nullptr;
       Hover(nullptr);
       ihm->OnLButtonDown();
       ihm->OnLButtonUp();
-      Count("anthill: room ordered");
+      Count(over ? "anthill: room rebuilt over a guard room" : "anthill: room ordered");
       return;
     }
     case 1:

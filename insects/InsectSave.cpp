@@ -543,7 +543,6 @@ void RelinkGroup(GroupeDravonel& group) {
   const int32_t savedSituation = group.iSituation, savedPlace = group.iSituation_Index;
   RelocateFromPosition(group, group.vCurrentPos[0], group.vCurrentPos[1]);
   const bool carried = group.iCarrierID != -1;
-  if (carried) group.RemoveFromLocation();
   if (group.bInTunnel && group.lpIcon) PlayerIcons->SetIconTunnelMark(group.lpIcon, true);
   for (int32_t slot = 0; slot <= group.Members.GetHighestSlot(); ++slot) {
     ElementGroupe* member = group.Members.Get(slot);
@@ -563,6 +562,9 @@ void RelinkGroup(GroupeDravonel& group) {
       member->bIsDisappeared = 0;
     }
   }
+  // A carried group leaves its place once its members were filed again: a member
+  // walking into a place files its group there.
+  if (carried) group.RemoveFromLocation();
   if (!carried) RefileGroupInSavedPlace(group, savedSituation, savedPlace);
 }
 

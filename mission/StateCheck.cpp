@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "ai/ArmyManager.h"
+#include "ai/GeneraleIA.h"
+#include "ai/Initiative.h"
 #include "ai/Observator.h"
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
@@ -12,6 +15,11 @@
 #include "anthill/TheAnthills.h"
 #include "core/Erreur.h"
 #include "core/SlotList.h"
+#include "insects/ElementGroupe.h"
+#include "render/QspSquare.h"
+#include "surface/AllResources.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
 #include "world/CampCivilized.h"
@@ -21,6 +29,7 @@
 #include "world/GroupPreyPredator.h"
 #include "world/GroupeCombattantesDravonel.h"
 #include "world/GroupeDravonel.h"
+#include "world/Monde.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
 
@@ -269,6 +278,324 @@ void CheckArmyManager(S_CHECKER& c) {
   c.Compare("used army numbers", "the army manager", lpArmeeManager->dwUsedNumbers, numbers);
 }
 
+// A slot list's count of inserted elements against its walk, each walked slot holding
+// an element.
+template <class T>
+int32_t CheckSlotListCount(S_CHECKER& c, const C_SLOTLIST<T>* list, const char* field, const std::string& owner) {
+  if (!list) return 0;
+  int32_t count = 0, empty = 0;
+  for (int32_t slot = list->GetFirstSlot(); slot != -1 && count <= list->iCapacity; slot = list->GetNextSlot(slot)) {
+    ++count;
+    if (!list->C_SLOTLIST_GetPointeurOnSlot(slot)) ++empty;
+  }
+  c.Compare(field, owner, list->iNb_Slot_Inserted, count);
+  c.Compare((std::string(field) + ": walked slots without an element").c_str(), owner, empty, 0);
+  return count;
+}
+
+// The members of every group: the kept count, highest slot and leader against the
+// slots in use, and each member's group.
+void CheckGroupMembers(S_CHECKER& c) {
+  for (GroupeDravonel* group : c.groups) {
+    const std::string name = Named("group", group->Id);
+    const GroupMemberList& members = group->Members;
+    int32_t count = 0, highest = -1;
+    ElementGroupe* leader = nullptr;
+    for (int32_t slot = 0; slot <= GroupMemberList::MAX_SLOT; ++slot) {
+      if (!members.IsPresent(slot)) continue;
+      ++count;
+      highest = slot;
+      ElementGroupe* member = members.Get(slot);
+      if (!leader) leader = member;
+      c.Compare("group of the member", name + " slot " + std::to_string(slot),
+                member && member->lpGroup == group ? 1 : 0, 1);
+    }
+    c.Compare("number of members", name, members.GetCount(), count);
+    c.Compare("highest member slot", name, members.GetHighestSlot(), highest);
+    c.Compare("leader is the member of the first slot", name, members.Leader() == leader ? 1 : 0, 1);
+  }
+}
+
+// The world manager's quadtree: the cells' links and child counts, only leaves at the
+// leaf depth holding things and none of them empty but the root, each filed thing a
+// live world object standing on the surface, held once by the leaf it points to, in
+// a leaf that covers its position (or off the root's square), the root's grid of
+// leaves; and every live group on the surface filed.
+struct S_TREE_WALK {
+  S_CHECKER* c;
+  std::unordered_set<const QspItem*> filed;
+  std::vector<const QspSquare*> leaves;
+  const QspSquare* root;
+};
+
+void WalkTreeCell(S_TREE_WALK& w, const QspSquare* cell) {
+  S_CHECKER& c = *w.c;
+  const std::string name = "quadtree cell at depth " + std::to_string(cell->Depth) + " (" +
+                           std::to_string(static_cast<int64_t>(cell->fCentreX)) + ", " +
+                           std::to_string(static_cast<int64_t>(cell->fCentreY)) + ")";
+  int32_t children = 0;
+  for (int32_t k = 0; k < 4; ++k) {
+    const QspSquare* child = cell->Children[k];
+    if (!child) continue;
+    ++children;
+    c.Compare("parent of the child", name + " child " + std::to_string(k), child->lpParent == cell ? 1 : 0, 1);
+    c.Compare("index in the parent", name + " child " + std::to_string(k), child->IndexInParent, k);
+    c.Compare("depth of the child", name + " child " + std::to_string(k), child->Depth, cell->Depth + 1);
+    if (child->lpParent == cell && child->Depth == cell->Depth + 1) WalkTreeCell(w, child);
+  }
+  c.Compare("number of children", name, cell->NbChildren, children);
+  const bool root = cell == w.root;
+  if (!cell->IsLeaf()) {
+    c.Compare("things of a cell that is no leaf", name, static_cast<int64_t>(cell->Items.size()), 0);
+    if (!root) c.Compare("cell without a child pruned", name, children > 0 ? 1 : 0, 1);
+    return;
+  }
+  c.Compare("depth of the leaf", name, cell->Depth, root && cell->Depth == 0 ? 0 : iQspMaxDepth);
+  if (!root) c.Compare("empty leaf pruned", name, cell->Items.empty() ? 0 : 1, 1);
+  w.leaves.push_back(cell);
+  for (size_t i = 0; i < cell->Items.size(); ++i) {
+    const QspItem* item = cell->Items[i];
+    const auto* object = dynamic_cast<const ObjetMonde*>(item);
+    const bool live = object && object->HasWorldId() && ObjetMondeTable[object->Id] == object && !object->mort;
+    const std::string entry = name + " entry " + std::to_string(i);
+    c.Compare("filed thing is a live world object", entry, live ? 1 : 0, 1);
+    if (!live) continue;
+    const std::string obj = Named("world object", object->Id);
+    c.Compare("leaf of the filed object", obj, item->lpQspSquare == cell ? 1 : 0, 1);
+    c.Compare("entries of the filed object", obj, w.filed.insert(item).second ? 1 : 2, 1);
+    c.Compare("situation of the filed object", obj, object->iSituation, 0);
+    const float x = item->GetQspX(), y = item->GetQspY();
+    c.Compare("filed object in the leaf that covers it", obj, cell->Contains(x, y) || !w.root->Contains(x, y) ? 1 : 0,
+              1);
+  }
+}
+
+void CheckWorldTree(S_CHECKER& c) {
+  if (!monde) return;
+  S_TREE_WALK w{&c, {}, {}, &monde->QspRoot};
+  WalkTreeCell(w, w.root);
+  for (GroupeDravonel* group : c.groups) {
+    if (group->mort) continue;
+    const bool surface = group->iSituation == 0;
+    c.Compare(surface ? "filed in the world quadtree" : "filed in the world quadtree off the surface",
+              Named("group", group->Id), w.filed.count(group) ? 1 : 0, surface ? 1 : 0);
+    c.Compare("leaf pointer of an object out of the tree", Named("group", group->Id),
+              !w.filed.count(group) && group->lpQspSquare ? 1 : 0, 0);
+  }
+  // The root's grid of leaves: each leaf at its column and row, and no other.
+  const QspLeafGrid* grid = w.root->lpLeafGrid;
+  if (!grid || !grid->FitsTree() || iQspMaxDepth < 1) return;
+  int64_t held = 0;
+  for (const QspSquare* leaf : grid->Leaves) held += leaf ? 1 : 0;
+  c.Compare("number of leaves in the root's grid", "the world quadtree", held, static_cast<int64_t>(w.leaves.size()));
+  for (const QspSquare* leaf : w.leaves) {
+    uint16_t path = 0;
+    if (!QspSquare::PathOf(leaf, &path)) continue;
+    int32_t column = 0, row = 0;
+    for (int32_t level = 0; level < iQspMaxDepth; ++level) {
+      column = column * 2 + (path >> level & 1);
+      row = row * 2 + (path >> (8 + level) & 1);
+    }
+    const size_t at = static_cast<size_t>(row) * static_cast<size_t>(grid->iSide) + static_cast<size_t>(column);
+    c.Compare("leaf at its place in the root's grid",
+              "quadtree leaf (" + std::to_string(static_cast<int64_t>(leaf->fCentreX)) + ", " +
+                  std::to_string(static_cast<int64_t>(leaf->fCentreY)) + ")",
+              at < grid->Leaves.size() && grid->Leaves[at] == leaf ? 1 : 0, 1);
+  }
+}
+
+// The resource zones: each zone's index, its item list (the count, each item naming
+// the zone and its slot, each in the resources' chain), its cells' lists, its
+// exploitation flags; the chain's sections and their counts; each observer's counts
+// of the food and material zones its camp exploits.
+void CheckResourceZones(S_CHECKER& c) {
+  if (!lpZRList) return;
+  std::unordered_set<const cResourceInstance*> chained;
+  if (lpAllResources)
+    for (int32_t s = 0; s < cAllResources::NB_SECTIONS; ++s) {
+      const cAllResources::S_SECTION& section = lpAllResources->Section(s);
+      const std::string name = "resource section " + std::to_string(s);
+      int32_t count = 0;
+      const cResourceInstance* previous = nullptr;
+      for (const cResourceInstance* item = section.lpHead; item && count <= 1 << 20; item = item->lpNext) {
+        ++count;
+        c.Compare("section of the chained item", name + " item " + std::to_string(count - 1), item->iSection, s);
+        c.Compare("previous link of the chained item", name + " item " + std::to_string(count - 1),
+                  item->lpPrev == previous ? 1 : 0, 1);
+        chained.insert(item);
+        previous = item;
+      }
+      c.Compare("number of items", name, section.iCount, count);
+      c.Compare("last item", name, section.lpTail == previous ? 1 : 0, 1);
+    }
+  int32_t food[NB_COLONY_CAMPS] = {}, material[NB_COLONY_CAMPS] = {};
+  const C_AH_IA_OBSERVATOR* observers[NB_COLONY_CAMPS] = {};
+  bool observed[NB_COLONY_CAMPS] = {};
+  for (int32_t camp = 0; camp < NB_COLONY_CAMPS && lpTheCamps; ++camp) {
+    const C_CAMP_CIVILIZED* civilized = lpTheCamps->GetCivilizedCamp(camp);
+    if (!civilized || !civilized->IA_Observator) continue;
+    if (civilized->iCampType != CAMP_HUMAN && civilized->iCampType != CAMP_COMPUTER) continue;
+    observers[camp] = civilized->IA_Observator;
+    observed[camp] = true;
+  }
+  size_t listed = 0;
+  const int32_t cells = static_cast<int32_t>(lpZRList->CellZones.size());
+  for (int32_t i = 0; i < lpZRList->GetNbSlots(); ++i) {
+    const cZoneRessource* zone = lpZRList->GetZone(i);
+    if (!zone) continue;
+    const std::string name = Named("resource zone", i);
+    c.Compare("index of the zone", name, zone->iIndex, i);
+    for (int32_t cell : zone->Cells) {
+      const std::vector<int32_t>& there = lpZRList->GetCellZones(cell);
+      c.Compare("zone in the list of its cell", name + " cell " + std::to_string(cell),
+                std::count(there.begin(), there.end(), i), 1);
+    }
+    const auto* fm = dynamic_cast<const cZRFoodMaterial*>(zone);
+    if (!fm) continue;
+    int32_t count = 0;
+    for (int32_t slot : fm->ItemSlots()) {
+      ++count;
+      const cResourceInstance* item = fm->GetItem(slot);
+      const std::string entry = name + " item slot " + std::to_string(slot);
+      c.Compare("item of the slot", entry, item ? 1 : 0, 1);
+      if (!item) continue;
+      c.Compare("zone of the item", entry, item->dwResourceZoneListID, i);
+      c.Compare("slot of the item", entry, item->iSlot, slot);
+      if (lpAllResources) c.Compare("item in the resources' chain", entry, chained.count(item) ? 1 : 0, 1);
+      ++listed;
+    }
+    c.Compare("number of items", name, fm->GetItemCount(), count);
+    for (int32_t camp = 0; camp < NB_COLONY_CAMPS; ++camp) {
+      // A camp's flags follow its zones once its observer ranked them; those of a camp
+      // the mission has not are left as they were made.
+      if (!observed[camp]) continue;
+      const bool exploited = !fm->IsEmpty() && !fm->IsForbidden(camp) && fm->IsDiscovered(camp);
+      c.Compare("exploited by the camp", name + " camp " + std::to_string(camp), fm->Exploited[camp],
+                exploited ? 1 : 0);
+      if (!fm->IsExploited(camp)) continue;
+      if (zone->iType == ZONE_FOOD) ++food[camp];
+      if (zone->iType == ZONE_MATERIAL) ++material[camp];
+    }
+  }
+  // Every cell's entries name a zone that lists the cell.
+  for (int32_t cell = 0; cell < cells; ++cell)
+    for (int32_t i : lpZRList->CellZones[static_cast<size_t>(cell)]) {
+      const cZoneRessource* zone = lpZRList->GetZone(i);
+      c.Compare("listed zone covers the cell", "cell " + std::to_string(cell) + " zone " + std::to_string(i),
+                zone && std::count(zone->Cells.begin(), zone->Cells.end(), cell) == 1 ? 1 : 0, 1);
+    }
+  if (lpAllResources)
+    c.Compare("items in the resources' chain listed by their zones", "the resources", static_cast<int64_t>(listed),
+              static_cast<int64_t>(chained.size()));
+  for (int32_t camp = 0; camp < NB_COLONY_CAMPS; ++camp) {
+    const C_AH_IA_OBSERVATOR* observer = observers[camp];
+    if (!observer) continue;
+    c.Compare("number of exploited food zones", Named("observer of camp", camp), observer->iNbFoodZones, food[camp]);
+    c.Compare("number of exploited material zones", Named("observer of camp", camp), observer->iNbMaterialZones,
+              material[camp]);
+  }
+}
+
+// The places' lists: the located objects (insects: each a member of a live group,
+// standing in that place of that anthill at the slot it keeps), the lights (at most
+// four) and every list's count.
+void CheckPlaceLists(S_CHECKER& c, C_AH_ANTHILL* anthill, const std::unordered_set<const C_LOCATED_OBJECT*>& members) {
+  for (int32_t index = 0; index < C_AH_ANTHILL::NB_PLACES; ++index) {
+    const C_AH_PLACE* place = anthill->GetPlace(index);
+    if (!place) continue;
+    const std::string name = Named("anthill", anthill->iCamp) + " place " + std::to_string(index);
+    CheckSlotListCount(c, place->lpInsectRegister, "number of groups in the register", name);
+    CheckSlotListCount(c, place->lpObjectRegister, "number of insects in the register", name);
+    const int32_t lights = CheckSlotListCount(c, place->Lights, "number of lights", name);
+    c.Compare("lights within the place's four", name, lights, std::min(lights, +C_AH_PLACE::NB_LIGHTS));
+    C_SLOTLIST<C_LOCATED_OBJECT*>* list = place->lpObjectRegister;
+    for (int32_t slot = list ? list->GetFirstSlot() : -1; slot != -1; slot = list->GetNextSlot(slot)) {
+      C_LOCATED_OBJECT* const* entry = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      const C_LOCATED_OBJECT* insect = entry ? *entry : nullptr;
+      const bool live = insect && members.count(insect);
+      const std::string at = name + " insect slot " + std::to_string(slot);
+      c.Compare("registered insect is a member of a live group", at, live ? 1 : 0, 1);
+      if (!live) continue;
+      c.Compare("register slot of the insect", at, insect->iSlotInPlaceList, slot);
+      c.Compare("anthill of the registered insect", at, insect->iSituation, anthill->iCamp + 1);
+      c.Compare("place of the registered insect", at, insect->iSituation_Index, index);
+    }
+  }
+  for (const C_LOCATED_OBJECT* insect : members) {
+    if (insect->iSlotInPlaceList == -1 || insect->iSituation != anthill->iCamp + 1) continue;
+    const C_AH_PLACE* place = anthill->GetPlace(insect->iSituation_Index);
+    C_SLOTLIST<C_LOCATED_OBJECT*>* list = place ? place->lpObjectRegister : nullptr;
+    C_LOCATED_OBJECT* const* entry = list ? list->C_SLOTLIST_GetPointeurOnSlot(insect->iSlotInPlaceList) : nullptr;
+    c.Compare("insect in its place's register",
+              Named("anthill", anthill->iCamp) + " place " + std::to_string(insect->iSituation_Index) + " slot " +
+                  std::to_string(insect->iSlotInPlaceList),
+              entry && *entry == insect ? 1 : 0, 1);
+  }
+}
+
+// A fighter list of a computer camp: each entry a live fighter group of the camp at
+// the slot it keeps, listed once; each group keeping a slot there listed.
+void CheckFighterList(S_CHECKER& c, C_CAMP_CIVILIZED* camp, const C_SLOTLIST<GroupeCombattantesDravonel*>* list,
+                      const char* field, int32_t GroupeCombattantesDravonel::*slotField) {
+  const std::string owner = Named("camp", camp->iCamp);
+  CheckSlotListCount(c, list, (std::string("number of groups in the ") + field).c_str(), owner);
+  std::unordered_set<const GroupeDravonel*> listed;
+  for (int32_t slot = list ? list->GetFirstSlot() : -1; slot != -1; slot = list->GetNextSlot(slot)) {
+    GroupeCombattantesDravonel* const* entry = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+    GroupeCombattantesDravonel* group = entry ? *entry : nullptr;
+    const bool live = group && c.live.count(group) && group->Camp == camp->iCamp;
+    c.Compare((std::string(field) + " entry is a live group of the camp").c_str(),
+              owner + " slot " + std::to_string(slot), live ? 1 : 0, 1);
+    if (!live) continue;
+    c.Compare((std::string(field) + " slot").c_str(), Named("group", group->Id), group->*slotField, slot);
+    c.Compare((std::string(field) + " entries of the group").c_str(), Named("group", group->Id),
+              listed.insert(group).second ? 1 : 2, 1);
+  }
+  for (GroupeDravonel* g : c.groups) {
+    auto* fighter = g->Camp == camp->iCamp ? dynamic_cast<GroupeCombattantesDravonel*>(g) : nullptr;
+    if (!fighter || fighter->*slotField == -1) continue;
+    c.Compare(field, Named("group", g->Id), listed.count(g) ? 1 : 0, 1);
+  }
+}
+
+// A computer camp's AI: its fighter lists, the anthill defence's count of its groups
+// (reserve and guards) and of the intruders it keeps records of, and the objectives
+// manager's lists, each objective's group count within its table.
+void CheckComputerLists(S_CHECKER& c, C_CAMP_CIVILIZED* camp) {
+  CheckFighterList(c, camp, camp->lpFreeFightersListForAH, "defence reserve",
+                   &GroupeCombattantesDravonel::IdInFreeFightersListInAH);
+  CheckFighterList(c, camp, camp->lpNotFreeFightersListForAH, "anthill guards",
+                   &GroupeCombattantesDravonel::IdInNotFreeFightersListInAH);
+  CheckFighterList(c, camp, camp->lpFreeFightersListForExt, "army pool",
+                   &GroupeCombattantesDravonel::IdInFreeFightersListInExt);
+  CheckFighterList(c, camp, camp->lpNotFreeFightersListForExt, "engaged list",
+                   &GroupeCombattantesDravonel::IdInNotFreeFightersListInExt);
+  const std::string owner = Named("camp", camp->iCamp);
+  if (const C_AH_IA_GENERALE* defence = camp->IA_General_AH) {
+    int32_t groups = 0;
+    for (const auto* list : {camp->lpFreeFightersListForAH, camp->lpNotFreeFightersListForAH})
+      for (int32_t slot = list ? list->GetFirstSlot() : -1; slot != -1; slot = list->GetNextSlot(slot)) ++groups;
+    c.Compare("number of defence groups", owner, defence->iNbDefenceGroups, groups);
+    CheckSlotListCount(c, defence->lp_slotlist_of_id_of_opponant_group, "number of intruder records", owner);
+    CheckSlotListCount(c, defence->lp_slotlist_of_places_and_their_level, "number of place danger records", owner);
+  }
+  const C_ARMY_MANAGER* manager = camp->IA_Manager;
+  const C_ARMY_MANAGER_INITIATIVE* initiative = manager ? manager->lp_manager_initiative.get() : nullptr;
+  if (!initiative) return;
+  for (int32_t kind = 0; kind < NB_ATTACK_KINDS; ++kind) {
+    const C_SLOTLIST<S_ARMY_OBJECTIVE>* list = initiative->Lists[kind];
+    const std::string name = owner + " objective kind " + std::to_string(kind);
+    CheckSlotListCount(c, list, "number of objectives", name);
+    for (int32_t slot = list ? list->GetFirstSlot() : -1; slot != -1; slot = list->GetNextSlot(slot)) {
+      const S_ARMY_OBJECTIVE* objective = list->C_SLOTLIST_GetPointeurOnSlot(slot);
+      if (!objective) continue;
+      c.Compare("number of groups within the objective's table", name + " slot " + std::to_string(slot),
+                objective->nbGroups, std::clamp<int64_t>(objective->nbGroups, 0, S_ARMY_OBJECTIVE::NB_GROUPS));
+      c.Compare("kind of the objective", name + " slot " + std::to_string(slot), objective->kind, kind);
+    }
+  }
+}
+
 }  // namespace
 
 std::string S_STATE_DIFFERENCE::Line(int32_t step) const {
@@ -294,16 +621,27 @@ std::vector<S_STATE_DIFFERENCE> CheckWorldState() {
       c.live.insert(group);
       c.groups.push_back(group);
     }
+  // The insects of the live groups, as the places list them.
+  std::unordered_set<const C_LOCATED_OBJECT*> members;
+  for (GroupeDravonel* group : c.groups)
+    for (int32_t slot = 0; slot <= GroupMemberList::MAX_SLOT; ++slot)
+      if (const ElementGroupe* member = group->Members.Get(slot))
+        members.insert(static_cast<const C_LOCATED_OBJECT*>(static_cast<const BagIndex<Unit3D*>*>(member)));
   CheckWorldTable(c);
+  CheckGroupMembers(c);
+  CheckWorldTree(c);
   CheckArmies(c);
   CheckArmyManager(c);
+  CheckResourceZones(c);
   if (lpTheCamps)
     for (int32_t id = lpTheCamps->GetFirstCampId(); id != -1; id = lpTheCamps->GetNextCampId(id)) {
       if (C_CAMP_CIVILIZED* camp = lpTheCamps->GetCivilizedCamp(id)) {
         CheckCampLists(c, camp);
+        if (camp->IsComputer()) CheckComputerLists(c, camp);
         if (C_AH_ANTHILL* anthill = AnthillOfCamp(id)) {
           CheckPetRooms(c, anthill);
           CheckPlaceRegisters(c, anthill);
+          CheckPlaceLists(c, anthill, members);
         }
       } else if (auto* wild = dynamic_cast<C_CAMP_UNCIVILIZED*>(lpTheCamps->GetCamp(id))) {
         CheckWildCamp(c, wild);

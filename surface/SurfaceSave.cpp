@@ -785,6 +785,7 @@ int cZRList__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
   s.Remember(&list->bActiveRessourceGeneration, 1);
   list->bActiveRessourceGeneration = active;
+  list->RecountExploitedZones();
   return 0;
 }
 

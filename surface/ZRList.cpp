@@ -355,6 +355,23 @@ int32_t cZRList::CreateFoodZone(float xMin, float yMin, float xMax, float yMax, 
   return slot;
 }
 
+int32_t cZRList::CountExploitedZones(int32_t camp, int32_t type) const {
+  int32_t n = 0;
+  for (const cZoneRessource* zone : lplpResourceList)
+    if (const auto* fm = dynamic_cast<const cZRFoodMaterial*>(zone); fm && fm->iType == type && fm->IsExploited(camp))
+      ++n;
+  return n;
+}
+
+void cZRList::RecountExploitedZones() const {
+  for (int32_t camp = 0; camp < NB_COLONY_CAMPS && lpTheCamps; ++camp) {
+    const C_CAMP_CIVILIZED* c = lpTheCamps->GetCivilizedCamp(camp);
+    if (!c || !c->IA_Observator || (c->iCampType != CAMP_HUMAN && c->iCampType != CAMP_COMPUTER)) continue;
+    c->IA_Observator->SetNbFoodZones(CountExploitedZones(camp, ZONE_FOOD));
+    c->IA_Observator->SetNbMaterialZones(CountExploitedZones(camp, ZONE_MATERIAL));
+  }
+}
+
 void cZRList::AddZoneToCell(int32_t zone, int32_t cell) {
   if (cell < 0 || static_cast<size_t>(cell) >= CellZones.size()) return;
   std::vector<int32_t>& list = CellZones[static_cast<size_t>(cell)];

@@ -55,6 +55,12 @@ class cZRList {
   void RenewAllZones();
   void RenewPreyPredatorZones();
 
+  // The food (or material) zones the camp exploits, as their flags say.
+  int32_t CountExploitedZones(int32_t camp, int32_t type) const;
+  // Every colony observer's counts of the zones its camp exploits, from the zones: a
+  // loaded game's zones come with their flags, which their observers did not count.
+  void RecountExploitedZones() const;
+
   int32_t GetIndexFromId(int32_t id) const;
   // The centre of the first zone with that id; (0, 0) for an unknown id.
   void GetZoneCentre(int32_t id, float* x, float* y) const;

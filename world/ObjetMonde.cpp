@@ -207,6 +207,10 @@ void ObjetMonde::SetPosition(float x, float y) {
   }
   vCurrentPos[0] = x;
   vCurrentPos[1] = y;
+  // A filed object goes to the leaf that covers where it now stands: one filed before
+  // it was put there (a group leaving an anthill, or placed) would stay out of reach
+  // of the searches around it.
+  if (iSituation == 0 && lpQspSquare) QspSquare::Move(this);
 }
 
 void ObjetMonde::GetPosition(float* x, float* y) const {

@@ -174,6 +174,14 @@ bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb 
     c.Line(x0 + s * 0.15, y0 + s * 0.8, cx, cy, t, ink);
     c.Line(cx, cy, x0 + s * 0.7, cy, t, ink);
     c.Triangle(x0 + s * 0.9, cy, x0 + s * 0.65, cy - s * 0.15, x0 + s * 0.65, cy + s * 0.15, ink);
+  } else if (g == "beetle") {
+    c.Ellipse(cx, cy + s * 0.05, s * 0.28, s * 0.34, 0, ink);
+    c.Disc(cx, y0 + s * 0.2, s * 0.12, ink);
+    c.Line(cx, y0 + s * 0.32, cx, y0 + s * 0.85, t * 0.5, Rgb{10, 10, 10});
+    c.Triangle(cx, y0 + s * 0.98, cx - s * 0.12, y0 + s * 0.84, cx + s * 0.12, y0 + s * 0.84, ink);
+  } else if (g == "door") {
+    c.Ring(cx, cy, s * 0.34, t, ink);
+    c.Line(x0 + s * 0.3, y0 + s * 0.5, x0 + s * 0.7, y0 + s * 0.5, t * 1.5, ink);
   } else if (g == "view") {
     c.Disc(cx, cy, s * 0.38, ink);
     c.Disc(cx, cy, s * 0.2, Rgb{40, 90, 160});
