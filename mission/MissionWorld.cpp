@@ -31,6 +31,7 @@
 #include "insects/Projectile.h"
 #include "insects/Unit3D.h"
 #include "mission/LoadMission.h"
+#include "mission/NetworkStateDump.h"
 #include "mission/Objectives.h"
 #include "mission/StateCheck.h"
 #include "mission/VodizoZcenario.h"
@@ -193,6 +194,7 @@ void TraceNetworkStateHash(int32_t step) {
   char line[64];
   std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
   WriteLog(line);
+  DumpNetworkStateIfAsked(step);
 }
 
 void InitPackGlobals() {
