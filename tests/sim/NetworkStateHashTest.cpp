@@ -75,6 +75,21 @@ TEST_F(NetworkStateHashTest, TheAnimationsPlayedLeaveTheDigestAlone) {
   EXPECT_NE(State(false), whole) << "a saved game keeps the animations";
 }
 
+// A wound sets the group's last attack time only on the machine whose player owns the
+// group, for that player's alert: each machine keeps its own.
+TEST_F(NetworkStateHashTest, TheLocalPlayersAlertTimesLeaveTheDigestAlone) {
+  const std::vector<uint8_t> digest = State(true), whole = State(false);
+  int groups = 0;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+    if (ObjetMonde* o = GetObjetMonde(id); o && o->lpGroup) {
+      o->SetLastAttackTime(o->dwLastAttackTime + 5000);
+      ++groups;
+    }
+  ASSERT_GT(groups, 0);
+  EXPECT_EQ(State(true), digest);
+  EXPECT_NE(State(false), whole) << "a saved game keeps the times";
+}
+
 // The clock's record is the time this machine has run the game, the step and the step's
 // time. Here its 12 bytes also stand earlier in the state, across the state's and the
 // clock's chunk headers: only the record's own run time may be left out, so that two
