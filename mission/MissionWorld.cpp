@@ -806,6 +806,9 @@ bool MenuRequested() { return bEndOfGame || bOpenMenusRequest; }
 bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   const bool moreToCome = input.bMoreToCome;
   Time.NextMotionStep();
+  // Each machine's frames run on its own clock: in a network game what the step dates
+  // and compares (orders, jobs, births, the AI's delays) reads the step's own time.
+  if (IsNetworkGame()) Time.AlignOnMotionTime();
   const bool go = IsNetworkGame() ? TakeNetworkMessages() : true;
   if (!input.bSimulate) return go;
   const bool lastStep = !moreToCome || !go;
