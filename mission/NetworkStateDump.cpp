@@ -1,7 +1,7 @@
 // A network game's state written out at chosen steps, to find where two machines went
 // apart: SARVEK_NET_STATE_DUMP=<from>[:<to>] appends, at each traced step of that range,
-// to "NETSTATE.TXT" in the data folder a "step <n>" line, the random sequences' places
-// and the world ids' counters, then one line per world object (a group's camp, place,
+// to "NETSTATE.TXT" in the data folder a "step <n>" line, the random sequences' places,
+// the world ids' counters and the game's times, then one line per world object (a group's camp, place,
 // health, members, situation and current order, an army's camp, number and groups);
 // and for the range's last ten steps writes "NETSTATE/<step>.BIN", the bytes the
 // step's hash is made of.
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Chronos.h"
 #include "core/Random.h"
 #include "platform/win/CrtRandom.h"
 #include "save/SaveLoad.h"
@@ -50,8 +51,8 @@ void WriteText(int32_t step) {
   FILE* f = std::fopen("NETSTATE.TXT", "a");
   if (!f) return;
   std::fprintf(f, "step %d\n", step);
-  std::fprintf(f, "random %d crt %08X ids %d %d\n", RandomTable ? RandomTable->Cursor : -1, win::GetRandState(),
-               IdGenerator, NextIdToAllow);
+  std::fprintf(f, "random %d crt %08X ids %d %d time %d elapsed %d\n", RandomTable ? RandomTable->Cursor : -1,
+               win::GetRandState(), IdGenerator, NextIdToAllow, Time.MotionTime, Time.GetElapsed());
   for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
     ObjetMonde* o = GetObjetMonde(id);
     if (!o) continue;
