@@ -828,6 +828,7 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   if (The_Zone_Effets) The_Zone_Effets->Update(STEP_MS);
   if (monde) monde->UpdateGroups(lastStep, anyFlag, flags);
   if (IsNetworkGame() && lpLevelSetup) lpLevelSetup->Update(STEP_MS);
+  if (IsNetworkGame()) C_ARMY_MANAGER__UpdateAll(STEP_MS);
   // The camps' heavy update runs on every eighth step.
   if (step % 8 == 0) UpdateCamps(8 * STEP_MS);
   if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
@@ -897,7 +898,9 @@ S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
   Pause(pause);
 
   PlayerMessages->AdvanceMessagesTime(dt);
-  C_ARMY_MANAGER__UpdateAll(dt);
+  // The computer's army managers order groups and count their frames: in a network
+  // game they move with the steps too.
+  if (!network) C_ARMY_MANAGER__UpdateAll(dt);
   Pause(pause);
 
   if (!network) UpdateCivilizedCamps(dt);
