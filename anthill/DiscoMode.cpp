@@ -1,8 +1,8 @@
 #include "anthill/DiscoMode.h"
 
 #include "anthill/Anthill.h"
-#include "core/Random.h"
 #include "render/Lumiere.h"
+#include "surface/CosmeticRandom.h"
 
 int32_t iDiscoMode = 0;
 
@@ -13,8 +13,9 @@ float StepShowLight(C_AH_LIGHT* light, float* phase, float base[4], C_AH_ANTHILL
     base[0] = position.x;
     base[1] = position.y;
     base[2] = position.z;
-    // The show is only for the eye: its start must not move the world's draws.
-    *phase = static_cast<float>(GetSystemRandomModulo(5000));
+    // The show is only for the eye, and the console starts it on one machine: its start
+    // draws from the view's own generator, never from the world's sequences.
+    *phase = static_cast<float>(CosmeticDraw(5000));
     if (anthill && anthill->lpLight1) anthill->lpLight1->SetMultiplier(startMultiplier);
   }
   *phase += static_cast<float>(ms);

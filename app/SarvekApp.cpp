@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/Mission.h"
+#include "app/SeededPlayer.h"
 #include "app/StartUp.h"
 #include "app/StateTable.h"
 #include "core/Chronos.h"
@@ -168,8 +169,12 @@ LRESULT CWndSarvek::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_CLOSE:
-      // A run ended with its mission still on the stack tells its world too.
-      if (lpMissionWorld) lpMissionWorld->PrintChecksum();
+      // A run ended with its mission still on the stack (a network game's end page over
+      // it) tells its world too, and what its seeded player reached.
+      if (lpMissionWorld) {
+        lpMissionWorld->PrintChecksum();
+        PrintSeededPlayerCounts();
+      }
       // Its world goes before the engine, the caches and the lists it stands on. It is
       // closed as a run that stops, not as a mission left: nothing is kept as the last
       // game.

@@ -35,6 +35,9 @@ class cChronos {
   void NextMotionStep();
   void SetMotionStep(int32_t n);
   void SyncToMotionTime();
+  // Game time becomes the motion time, the frame's readings left as they are: a
+  // network game's step reads the same time on every machine.
+  void AlignOnMotionTime() { dwBegin = dwCurrent - static_cast<DWORD>(MotionTime); }
   int32_t GetSavedElapsed() const { return dwSavedElapsed; }
   void SetSavedElapsed(int32_t ms) { dwSavedElapsed = ms; }
 

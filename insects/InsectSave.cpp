@@ -83,10 +83,17 @@ int FirstPortion(C_SAVELOAD& s, Insecte& i) {
   int32_t placeRank = s.IsSaving() && !s.bDigest ? C_AH_PLACE::RankInItsPlace(i) : 0;
   // The word before, its place in its unit quadtree leaf's list.
   int32_t cellPlace = s.IsSaving() && !s.bDigest ? CellPlaceOf(i) : 0;
-  const S_PORTION_FIELD fields[] = {
-      {0, &i.dwAnimFlags, 4}, {8, &i.OrdreAnim.Anim_after, 4}, {12, &i.iCurrentAnimation, 4},
-      {16, &i.fTurnRate, 4},  {28, &i.bBigShooter, 1},         {36, &cellPlace, 4},
-      {40, &placeRank, 4}};
+  // The animation an insect plays moves on only while its model is shown, as this
+  // machine's camera sees it: the digest leaves it out, as it leaves out the frames.
+  int32_t noAnimation[3] = {0, 0, 0};
+  const bool digest = s.IsSaving() && s.bDigest;
+  const S_PORTION_FIELD fields[] = {{0, digest ? &noAnimation[0] : &i.dwAnimFlags, 4},
+                                    {8, digest ? &noAnimation[1] : &i.OrdreAnim.Anim_after, 4},
+                                    {12, digest ? &noAnimation[2] : &i.iCurrentAnimation, 4},
+                                    {16, &i.fTurnRate, 4},
+                                    {28, &i.bBigShooter, 1},
+                                    {36, &cellPlace, 4},
+                                    {40, &placeRank, 4}};
   const int bytes = MovePortion(s, INSECT_FIRST_PORTION_SIZE, fields);
   if (s.IsLoading()) {
     i.iLoadedPlaceRank = placeRank;
@@ -106,6 +113,8 @@ int SecondPortion(C_SAVELOAD& s, Insecte& i) {
   // older saves, which keep the size the insect was made with, as does a value of
   // another writer that is no size.
   float size = i.fSize;
+  // Whether a dying insect's animation still plays depends on this machine's view.
+  uint8_t noDying = 0;
   const S_PORTION_FIELD fields[] = {{0, &i.fGrowthScale, 4},
                                     {4, &i.fClassModelScale, 4},
                                     {8, &i.fAdultModelScale, 4},
@@ -121,7 +130,7 @@ int SecondPortion(C_SAVELOAD& s, Insecte& i) {
                                     {62, &i.bHoldsDoor, 1},
                                     {63, &i.bSavedCanMove, 1},
                                     {64, &i.bTurning, 1},
-                                    {65, &i.bDyingAnimation, 1},
+                                    {65, s.IsSaving() && s.bDigest ? &noDying : &i.bDyingAnimation, 1},
                                     {66, &i.bBigInsect, 1},
                                     {67, &i.bPushed, 1},
                                     {68, i.Destination, 8},
@@ -220,7 +229,8 @@ int Insecte__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
                          &i->m_iGenPowerFaimMax, &i->m_iGenPowerFaimEaten, &i->m_iCurrentGrowingMaxLife})
     bytes += s.Scratch(field, 4);
   if (s.IsSaving()) {
-    int32_t ordered = i->OrdreAnim.anim ? 1 : 0;
+    // As in the first block, the digest leaves out the animation being played.
+    int32_t ordered = i->OrdreAnim.anim && !s.bDigest ? 1 : 0;
     bytes += s.Scratch(&ordered, 4);
     if (ordered) {
       // The flags say whether the animation plays once: the insect holds that bit.

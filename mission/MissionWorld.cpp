@@ -31,6 +31,7 @@
 #include "insects/Projectile.h"
 #include "insects/Unit3D.h"
 #include "mission/LoadMission.h"
+#include "mission/NetworkStateDump.h"
 #include "mission/Objectives.h"
 #include "mission/StateCheck.h"
 #include "mission/VodizoZcenario.h"
@@ -193,6 +194,7 @@ void TraceNetworkStateHash(int32_t step) {
   char line[64];
   std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
   WriteLog(line);
+  DumpNetworkStateIfAsked(step);
 }
 
 void InitPackGlobals() {
@@ -804,6 +806,9 @@ bool MenuRequested() { return bEndOfGame || bOpenMenusRequest; }
 bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   const bool moreToCome = input.bMoreToCome;
   Time.NextMotionStep();
+  // Each machine's frames run on its own clock: in a network game what the step dates
+  // and compares (orders, jobs, births, the AI's delays) reads the step's own time.
+  if (IsNetworkGame()) Time.AlignOnMotionTime();
   const bool go = IsNetworkGame() ? TakeNetworkMessages() : true;
   if (!input.bSimulate) return go;
   const bool lastStep = !moreToCome || !go;
@@ -823,6 +828,7 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   if (The_Zone_Effets) The_Zone_Effets->Update(STEP_MS);
   if (monde) monde->UpdateGroups(lastStep, anyFlag, flags);
   if (IsNetworkGame() && lpLevelSetup) lpLevelSetup->Update(STEP_MS);
+  if (IsNetworkGame()) C_ARMY_MANAGER__UpdateAll(STEP_MS);
   // The camps' heavy update runs on every eighth step.
   if (step % 8 == 0) UpdateCamps(8 * STEP_MS);
   if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
@@ -892,7 +898,9 @@ S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
   Pause(pause);
 
   PlayerMessages->AdvanceMessagesTime(dt);
-  C_ARMY_MANAGER__UpdateAll(dt);
+  // The computer's army managers order groups and count their frames: in a network
+  // game they move with the steps too.
+  if (!network) C_ARMY_MANAGER__UpdateAll(dt);
   Pause(pause);
 
   if (!network) UpdateCivilizedCamps(dt);

@@ -66,16 +66,33 @@ play() {
   if [ "$kind" = net ]; then
     local port=$((30000 + (seed * 7 + $$) % 20000))
     for m in 0 1; do cp -r "$DATA" "$dir/m$m"; done
-    (cd "$dir/m0" && env "${common[@]}" SARVEK_NET_NAME=P0 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
+    (cd "$dir/m0" && exec env "${common[@]}" SARVEK_NET_NAME=P0 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
       SARVEK_NET_FAULTS="$LOSS,seed=$seed" SARVEK_PLAYER_SEED="$seed" SARVEK_NET_HOST=TEST:2 \
-      timeout "$limit" "$PROGRAM" >out.txt 2>&1; echo $? >status) &
+      "$PROGRAM" >out.txt 2>&1) &
+    local pids=($!)
     sleep 2
-    (cd "$dir/m1" && env "${common[@]}" SARVEK_NET_NAME=P1 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
+    (cd "$dir/m1" && exec env "${common[@]}" SARVEK_NET_NAME=P1 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
       SARVEK_NET_FAULTS="$LOSS,seed=$((seed + 1000))" SARVEK_PLAYER_SEED=$((seed + 1000)) \
-      SARVEK_NET_JOIN=127.0.0.1:$port timeout "$limit" "$PROGRAM" >out.txt 2>&1; echo $? >status)
-    wait
+      SARVEK_NET_JOIN=127.0.0.1:$port "$PROGRAM" >out.txt 2>&1) &
+    pids+=($!)
     outs=("$dir/m0/out.txt" "$dir/m1/out.txt")
-    for m in 0 1; do [ "$(cat "$dir/m$m/status")" = 0 ] || status=$(cat "$dir/m$m/status"); done
+    # A game the players end before the last step (a camp won or lost) leaves both
+    # machines in the menus: they are closed 30 s after the first end page, and so is a
+    # game that runs past the time limit.
+    local start=$SECONDS ended=0
+    while kill -0 "${pids[@]}" 2>/dev/null; do
+      sleep 3
+      grep -q "^End of the network game" "${outs[@]}" 2>/dev/null && ended=$((ended + 3))
+      if [ $ended -ge 30 ] || [ $((SECONDS - start)) -gt "$limit" ]; then
+        kill "${pids[@]}" 2>/dev/null
+        [ $ended -ge 30 ] || status=124
+      fi
+    done
+    for pid in "${pids[@]}"; do
+      wait "$pid"
+      local code=$?
+      [ $ended -ge 30 ] || [ $code = 0 ] || status=$code
+    done
   else
     cp -r "$DATA" "$dir/m0"
     local extra=()
@@ -93,14 +110,29 @@ play() {
   grep -q -h "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "${outs[@]}" && why="a sanitizer report"
   grep -q -h "^Exception\|Fatal error" "${outs[@]}" && [ -z "$why" ] && why="$(grep -h -m1 '^Exception' "${outs[@]}")"
   if [ "$kind" = net ] && [ -z "$why" ]; then
+    # A resynchronisation restarts every machine from the host's state: the steps are
+    # compared within each stretch between restarts ("ResynchRestart debut"), the n-th
+    # of one machine with the n-th of the other, the later hash of a step traced twice
+    # in a stretch counting.
     local differ
-    differ=$(join <(grep -h "^Network state" "${outs[0]}" | awk '{print $3, $5}' | sort) \
-      <(grep -h "^Network state" "${outs[1]}" | awk '{print $3, $5}' | sort) | awk '$2 != $3' | sort -n | head -n 1)
-    [ -n "$differ" ] && why="the machines' states differ at step ${differ%% *}"
+    differ=$(join <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n ":" $3] = $5 }
+                         END { for (k in h) print k, h[k] }' "${outs[0]}" | sort) \
+      <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n ":" $3] = $5 }
+             END { for (k in h) print k, h[k] }' "${outs[1]}" | sort) |
+      awk '$2 != $3 { split($1, k, ":"); print k[2] }' | sort -n | head -n 1)
+    [ -n "$differ" ] && why="the machines' states differ at step $differ"
   fi
   for out in "${outs[@]}"; do grep "^Seeded player :" "$out" | tail -n 1 >>"$dir/counts"; done
   if [ -z "$why" ]; then
-    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4))"
+    local note=""
+    if [ "$kind" = net ]; then
+      note=", $(grep -h "^Network state" "${outs[0]}" | tail -n 1 | cut -d' ' -f3) steps"
+      note+=", $(grep -c "^Resynchro tout bien" "${outs[0]}") resynchronisations"
+      local page
+      page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2)
+      [ -n "$page" ] && note+=", ended by${page}"
+    fi
+    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note)"
   else
     echo "FAIL $name: $why"
   fi

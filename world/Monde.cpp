@@ -339,7 +339,10 @@ void UpdateGroup(GroupeDravonel* g, bool lastStep, bool anyFlag, const bool flag
   g->SmoothGroup();
 
   if (lastStep) {
-    if (g->bLightsOn && static_cast<uint32_t>(Time.GetElapsed()) - g->dwLightsTime > SELECTION_LIGHTS_MS)
+    // Signed: in a network game the step reads its motion time, which may stand a
+    // little before the frame's time the interface lit the group at.
+    if (g->bLightsOn && static_cast<int32_t>(static_cast<uint32_t>(Time.GetElapsed()) - g->dwLightsTime) >
+                            static_cast<int32_t>(SELECTION_LIGHTS_MS))
       PlayerSelection->ExcludeGroupFromSelectionLights(g);
     g->MetamorphoseMembers();
   }

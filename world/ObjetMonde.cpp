@@ -6,8 +6,8 @@
 #include "core/Chronos.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "core/Random.h"
 #include "save/SaveLoad.h"
+#include "surface/CosmeticRandom.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/ArmeeDravonel.h"
@@ -233,22 +233,23 @@ int32_t ObjetMonde::GetRelationToPlayer() const {
 }
 
 int32_t ObjetMonde::GetSelectionSound() const {
-  // Only a sound is chosen: the draws come from the process's own generator, not from
-  // the table every machine of a network game shares.
+  // Only a sound is chosen, on the machine whose player selected: the draws come from
+  // the view's own generator, never from the table nor the C run-time sequence, which
+  // the world draws from on every machine of a network game alike.
   const GroupeDravonel* group = lpGroup;
   if (lpArmy) {
     const int32_t n = lpArmy->GetNbGroups();
     if (n == 0) return -1;
-    group = lpArmy->GetGroup(GetSystemRandomModulo(n));
+    group = lpArmy->GetGroup(CosmeticDraw(n));
   }
   if (!group) return -1;
-  const int32_t r = GetSystemRandomModulo(2);
+  const int32_t r = CosmeticDraw(2);
   switch (group->iClassIndex) {
     case 22: return 12 + r;
     case 25: return 16 + r;
     case 27: return 20 + r;
     case 32: return 20;
-    case 34: return 8 + GetSystemRandomModulo(3);
+    case 34: return 8 + CosmeticDraw(3);
     case 35: return 23 + r;
     case 36: return 18;
     case 37: return 26;

@@ -146,7 +146,11 @@ int ObjetMonde__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   int bytes = C_ICONIZED_OBJECT__SaveLoad(stream, static_cast<C_ICONIZED_OBJECT*>(o));
   bytes += C_LOCATED_OBJECT__SaveLoad(stream, static_cast<C_LOCATED_OBJECT*>(o));
   bytes += world_save::SelfRandom(s, stream, *o);
-  bytes += s.Scratch(&o->dwLastAttackTime, 4);
+  // A wound sets the time only where the wounded are the local player's (the alert's
+  // ten seconds): each machine of a network game keeps its own, which the digest leaves
+  // out.
+  uint32_t noAttackTime = 0;
+  bytes += s.Scratch(s.IsSaving() && s.bDigest ? &noAttackTime : &o->dwLastAttackTime, 4);
   bytes += s.Scratch(&o->NbObjetMondePercus, 4);
   // Each perceived object: its id on 16 bits, two bytes of padding, its distance. The
   // first padding holds the object's registry index + 1 (0: not said), which nothing

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "ai/IASFile.h"
+#include "mission/MissionWorld.h"
 #include "mission/VodizoZcenario.h"
+#include "net/Reseau.h"
 #include "surface/Seasons.h"
 #include "tests/ai/AIFixture.h"
 #include "world/GroupeCombattantesDravonel.h"
@@ -202,6 +204,23 @@ TEST_F(ArmyManagerTest, ABrokenAdaptationFileLeavesTheModifiersAndValuesStayBoun
   EXPECT_EQ(path.find_first_of("\\/", 11), std::string::npos) << path;
   szPlayerName[0] = 0;
   EXPECT_EQ(IASFilePath(), "");
+}
+
+// The in-game frame updates the army managers with its own time, which differs from
+// machine to machine: in a network game they move with the steps only, which every
+// machine runs alike.
+TEST_F(ArmyManagerTest, ANetworkGamesFrameLeavesTheArmyManagersToTheSteps) {
+  folder.Write("NIVEAUX/TEST/ARMY0.ini", "[Agressivite]\nDtAgressivite=1000\nDownAgressiviteDt=1\n");
+  MakeCamps();
+  C_ARMY_MANAGER* m = camp->IA_Manager;
+  InitPackReseau();
+  lpReseau->bGameStarted = 1;
+  m->AgressionJoueur = 5.0f;
+  for (int frame = 0; frame < 3; ++frame) StartMissionWorldFrame(70);
+  EXPECT_FLOAT_EQ(m->AgressionJoueur, 5.0f);
+  ClosePackReseau();
+  StartMissionWorldFrame(70);
+  EXPECT_FLOAT_EQ(m->AgressionJoueur, 4.0f) << "a game of one player decays it every frame";
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "core/Random.h"
 #include "insects/Insecte.h"
+#include "platform/win/CrtRandom.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
@@ -311,9 +313,17 @@ TEST_F(AnthillViewTest, TheDiscoShowTurnsTheLightsAboutTheirPlaceAndSwitchingItO
   ASSERT_NE(corridorLight, nullptr);
   const V3E_VECTOR roomBase = roomLight->GetPosition(), corridorBase = corridorLight->GetPosition();
 
+  // The console starts the show on one machine of a network game: the world's
+  // sequences, which every machine draws from alike, see none of its draws.
+  CreateRandomTableFromSeed(5);
+  const unsigned int crt = win::GetRandState();
+  const int32_t cursor = RandomTable->Cursor;
   iDiscoMode = 2;
   anthill->UpdateBuiltPlaces(100);
   anthill->UpdateBuiltPlaces(100);
+  EXPECT_EQ(win::GetRandState(), crt);
+  EXPECT_EQ(RandomTable->Cursor, cursor);
+  FreeRandomTable();
   // The phase started below 5000 ms and ran 200 ms; each light stands where it says.
   for (const float phase : {room->fLightPhase, corridor->fLightPhase}) {
     EXPECT_GE(phase, 200.0f);

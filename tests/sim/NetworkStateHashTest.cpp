@@ -26,8 +26,9 @@ class NetworkStateHashTest : public SampleWorldFixture {
     for (int i = 0; i < 3; ++i) Frame(2);
   }
   static std::vector<uint8_t> State(bool digest) {
-    std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
+    // The digest is counted as it is written: it may be shorter than the whole state.
     lpSaveLoad->bDigest = digest ? 1 : 0;
+    std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
     lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
     lpSaveLoad->bDigest = 0;
     return state;
@@ -51,6 +52,42 @@ TEST_F(NetworkStateHashTest, WhatTheCameraShowsLeavesTheDigestAlone) {
   ASSERT_GT(ShowOtherwise(), 0);
   EXPECT_EQ(State(true), digest);
   EXPECT_NE(State(false), whole) << "a saved game keeps the flags";
+}
+
+// An insect's animation moves on, from one to the next, only while its model is shown:
+// on one machine a wounded member has played its strike and stands, on the other it
+// still strikes. The shared state is the same.
+TEST_F(NetworkStateHashTest, TheAnimationsPlayedLeaveTheDigestAlone) {
+  const std::vector<uint8_t> digest = State(true), whole = State(false);
+  int members = 0;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+    if (ObjetMonde* o = GetObjetMonde(id); o && o->lpGroup)
+      ForEachMember(o->lpGroup, [&](ElementGroupe* m) {
+        m->dwAnimFlags ^= ANIMATION_ONCE;
+        m->iCurrentAnimation = m->iCurrentAnimation == ANIM_STRIKE ? ANIM_STAND : ANIM_STRIKE;
+        m->OrdreAnim.Anim_after = m->OrdreAnim.Anim_after == ANIM_NONE ? ANIM_STAND : ANIM_NONE;
+        m->bDyingAnimation = m->bDyingAnimation ? 0 : 1;
+        // Every other one has played its last animation out.
+        if (++members % 2 == 0) m->OrdreAnim.anim = nullptr;
+      });
+  ASSERT_GT(members, 0);
+  EXPECT_EQ(State(true), digest);
+  EXPECT_NE(State(false), whole) << "a saved game keeps the animations";
+}
+
+// A wound sets the group's last attack time only on the machine whose player owns the
+// group, for that player's alert: each machine keeps its own.
+TEST_F(NetworkStateHashTest, TheLocalPlayersAlertTimesLeaveTheDigestAlone) {
+  const std::vector<uint8_t> digest = State(true), whole = State(false);
+  int groups = 0;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+    if (ObjetMonde* o = GetObjetMonde(id); o && o->lpGroup) {
+      o->SetLastAttackTime(o->dwLastAttackTime + 5000);
+      ++groups;
+    }
+  ASSERT_GT(groups, 0);
+  EXPECT_EQ(State(true), digest);
+  EXPECT_NE(State(false), whole) << "a saved game keeps the times";
 }
 
 // The clock's record is the time this machine has run the game, the step and the step's

@@ -48,10 +48,12 @@ class WorldStepTest : public WorldFixture {
     nbManage = 0;
     WorldFixture::SetUp();
     world = std::make_unique<cMissionWorld>(shell);
-    // A group whose lights went on at the clock's start, two seconds ago.
+    // A group whose lights went on two seconds before the game's time began (a network
+    // game's steps read their motion time, a game of one player its clock's, two
+    // seconds on).
     TestGroup* lit = NewGroup();
     lit->bLightsOn = 1;
-    lit->dwLightsTime = 0;
+    lit->dwLightsTime = static_cast<uint32_t>(-2000);
     Time.dwCurrent = Time.dwBegin + 2000;
   }
   void TearDown() override {
@@ -156,6 +158,23 @@ TEST_F(WorldStepTest, ALateNetworkMessageRequestsResynchronisationAndStopsTheFra
   EXPECT_EQ(Frame(2), 2);
   EXPECT_EQ(nbManage, 3);
   EXPECT_EQ(LastSteps(), (std::vector<int>{2, 4, 6}));
+}
+
+// Each machine's frames run on its own clock, which a network game's machines do not
+// share: there a step's game time is its motion time, whatever the frames took; a game
+// of one player keeps its clock's.
+TEST_F(WorldStepTest, ANetworkGamesStepReadsItsMotionTimeAsGameTime) {
+  for (const bool network : {true, false}) {
+    SCOPED_TRACE(network ? "network game" : "one player");
+    TearDown();
+    SetUp();
+    if (network) StartNetworkGame();
+    Time.dwCurrent = Time.dwBegin + 12345;
+    const DWORD reading = Time.dwCurrent;
+    EXPECT_EQ(Frame(3), 3);
+    EXPECT_EQ(Time.GetElapsed(), network ? Time.MotionTime : 12345);
+    EXPECT_EQ(Time.dwCurrent, reading) << "the frame's reading stays";
+  }
 }
 
 // A raised menu request ends a network game's stepping after the step under way, which

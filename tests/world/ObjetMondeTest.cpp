@@ -9,6 +9,7 @@
 #include "core/Chronos.h"
 #include "core/Globals.h"
 #include "core/Random.h"
+#include "platform/win/CrtRandom.h"
 #include "save/SaveLoad.h"
 #include "tests/support/RecordingPlayerInterface.h"
 #include "world/TheCamps.h"
@@ -442,6 +443,26 @@ TEST_F(ObjetMondeTest, SelectionSoundsByTheLeadersTypeAndAnArmyByOneOfItsGroups)
   group->iClassIndex = 36;
   army->AddGroup(group);
   EXPECT_EQ(army->GetSelectionSound(), 18);
+  FreeRandomTable();
+}
+
+// A player selects on the machine in front of them only: the sound chosen takes
+// nothing from the sequences every machine of a network game draws from alike.
+TEST_F(ObjetMondeTest, ASelectionSoundLeavesTheWorldsSequencesAlone) {
+  CreateRandomTableFromSeed(3);
+  TestGroup* group = NewGroup();
+  ArmeeDravonel* army = NewArmy();
+  army->AddGroup(group);
+  army->AddGroup(NewGroup());
+  const unsigned int crt = win::GetRandState();
+  const int32_t cursor = RandomTable->Cursor;
+  for (const int type : {22, 34, 36}) {
+    group->iClassIndex = type;
+    group->GetSelectionSound();
+    army->GetSelectionSound();
+  }
+  EXPECT_EQ(win::GetRandState(), crt);
+  EXPECT_EQ(RandomTable->Cursor, cursor);
   FreeRandomTable();
 }
 
