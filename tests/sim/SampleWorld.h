@@ -28,7 +28,6 @@
 #include "tests/support/FlatCameraWorld.h"
 #include "tests/support/GamesTuning.h"
 #include "tests/support/TestSupport.h"
-#include "world/GroupZoneServices.h"
 #include "world/Niveaux.h"
 
 class SampleWorldFixture : public ::testing::Test {
@@ -107,8 +106,6 @@ class SampleWorldFixture : public ::testing::Test {
   cInstalled<ILoadingNetwork, cLoadingNetwork> loadingNetwork{LoadingNetwork};
   cInstalled<IEffectGround, cEffectGround> effectGround{EffectGround};
   cInstalled<IFallingBodies, cFallingBodies> fallingBodies{FallingBodies};
-  cInstalled<IWildZones, cZRListZones> wildZones{WildZones};
-  cInstalled<IGrazingZones, cZRListZones> grazingZones{GrazingZones};
   // The cameras' questions get a flat map with anthills.
   FlatCameraWorld camera{true};
   cScopedService<ICameraWorld> cameraInstalled{CameraWorld, &camera};
