@@ -66,6 +66,14 @@ class SampleWorldFixture : public ::testing::Test {
     world = std::make_unique<cMissionWorld>(around ? *around : shell);
     return world->Start();
   }
+  // The level's world made and started afresh in one call, of the caller's own: it is
+  // closed, as not played, when the caller drops it. `start` is told how the start went.
+  std::unique_ptr<cMissionWorld> StartedWorld(S_WORLD_START* start = nullptr) {
+    auto made = std::make_unique<cMissionWorld>(shell);
+    const S_WORLD_START how = made->Start();
+    if (start) *start = how;
+    return made;
+  }
   // The world closed and dropped; `played` as the program's close says it.
   void Close(bool played = false) {
     if (world) world->Close(played);
