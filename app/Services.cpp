@@ -27,7 +27,6 @@
 #include "ui/Minimap.h"
 #include "ui/ScreenPlayerInterface.h"
 #include "ui/SelectionCheck.h"
-#include "world/GroupZoneServices.h"
 
 namespace {
 // Each implementation forwards to its module's globals, so it can be installed
@@ -48,7 +47,6 @@ cLoadingNetwork loadingNetwork;
 cCameraWorld cameraWorld;
 cDebugConsole debugConsole;
 cEffectGround effectGround;
-cZRListZones zrListZones;
 cFallingBodies fallingBodies;
 cScreenPlayerInterface screenPlayerInterface;
 cChatControls chatControls;
@@ -73,8 +71,6 @@ void InstallServices() {
   EffectGround.Install(&effectGround);
   FallingBodies.Install(&fallingBodies);
   InstallPlayerInterface(&screenPlayerInterface);
-  WildZones.Install(&zrListZones);
-  GrazingZones.Install(&zrListZones);
   ChatControls.Install(&chatControls);
   InstallSelectionStateCheck();
 }

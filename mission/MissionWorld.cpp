@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -616,11 +617,15 @@ const S_MODULE MODULES[] = {
      [](IMissionShell&) { ClosePackMeteo3D(); }},
     {"seasons",
      [](IMissionShell& shell, S_WORLD_START&) {
-       InitPackSeasons();
+       lpMissionWorld->lpSeasons = std::make_unique<cSeasons>();
+       InitPackSeasons(*lpMissionWorld->lpSeasons);
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackSeasons(); }},
+     [](IMissionShell&) {
+       ClosePackSeasons();
+       lpMissionWorld->lpSeasons.reset();
+     }},
     {"flying icons", StartShellStage<eShellStage::FLYING_ICONS, 3>, CloseShellStage<eShellStage::FLYING_ICONS>},
     {"debugging marks",
      [](IMissionShell& shell, S_WORLD_START&) {
@@ -768,6 +773,8 @@ cMissionWorld::cMissionWorld(IMissionShell& around) : shell(around) { lpMissionW
 
 cMissionWorld::~cMissionWorld() {
   Close(false);
+  // Nothing of the world's own outlives it under a global's name.
+  if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }
 

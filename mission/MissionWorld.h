@@ -6,7 +6,10 @@
 // world whatever is shown.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class cSeasons;
 
 // The interface's modules that start and close among the world's, in their places of
 // the order.
@@ -128,6 +131,11 @@ class cMissionWorld {
   void Close(bool played);
 
   struct S_MODULE;
+
+  // The modules' objects the world owns: each is made by its module's start and
+  // dropped by its close, and the global of the same name points at it while it
+  // stands, set and cleared by the world alone.
+  std::unique_ptr<cSeasons> lpSeasons;
 
  private:
   IMissionShell& shell;

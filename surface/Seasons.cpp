@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "anthill/TheAnthills.h"
@@ -239,16 +238,14 @@ void cSeasons::StopWinterCounter() {
 // ---------------------------------------------------------------------------------
 // The module
 
-void InitPackSeasons() {
-  lpSeasons = new (std::nothrow) cSeasons;
-  if (!lpSeasons) throw ThrowText("InitPackSeasons : cSaison allocation failed");
+void InitPackSeasons(cSeasons& seasons) {
+  lpSeasons = &seasons;
   lpSeasons->LoadIni(cSeasons::SPRING, "SEASONS.INI");
   bFirstYear = 1;
 }
 
 void ClosePackSeasons() {
   if (lpSeasons) lpSeasons->StopWinterCounter();
-  delete lpSeasons;
   lpSeasons = nullptr;
 }
 

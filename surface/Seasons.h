@@ -140,8 +140,11 @@ extern cSeasons* lpSeasons;
 // Set at creation; the first year's end only clears it.
 extern BYTE bFirstYear;
 
-// Creates the calendar with spring from "SEASONS.INI"; throws when it cannot.
-void InitPackSeasons();
+// The seasons' module over a calendar its owner (the mission's world) holds: `seasons`
+// becomes the calendar lpSeasons names, with spring from "SEASONS.INI"; throws when it
+// cannot. The close stops the calendar's winter counter and clears the name; the
+// calendar stays its owner's.
+void InitPackSeasons(cSeasons& seasons);
 void ClosePackSeasons();
 
 // One in-game frame of the calendar: the clock, the countdown, the year's end and the

@@ -43,8 +43,6 @@ void AddAvailableGroup(GroupeDravonel& group, int32_t camp, int32_t roomPlace, i
 
 }  // namespace
 
-cServiceSlot<IGrazingZones> GrazingZones("IGrazingZones");
-
 bool GroupOfPets::StepMoveTo(cCodedAction* action) {
   const bool finished = GroupeDravonel::StepMoveTo(action);
   if (finished && bSentOut) {
@@ -67,13 +65,12 @@ void GroupOfPets::LeaveHomeRoom() {
 bool GroupOfPets::StepGraze(cCodedAction*) {
   // A network game's camps have no zone observer: there is nowhere to graze.
   if (IsNetworkGame() || !lpTheCamps || !lpTheCamps->GetCivilizedCamp(Camp)) return true;
-  IGrazingZones& zones = *GrazingZones;
   switch (iTripState) {
     case TRIP_START: iTripState = TRIP_FIND_ZONE; [[fallthrough]];
     case TRIP_FIND_ZONE: {
-      const int32_t zone = zones.FindExploitedFoodZone(Camp);
+      const int32_t zone = FindExploitedFoodZone(Camp);
       float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-      if (zone == -1 || !zones.GetZoneRect(zone, &x1, &y1, &x2, &y2)) return false;
+      if (zone == -1 || !GetGrazingZoneRect(zone, &x1, &y1, &x2, &y2)) return false;
       iFoodZone = zone;
       fXToGoToEat = RandomOffset(*this, x2 - x1) + x1;
       fYToGoToEat = RandomOffset(*this, y2 - y1) + y1;
@@ -84,7 +81,7 @@ bool GroupOfPets::StepGraze(cCodedAction*) {
     case TRIP_TO_ITEM: {
       float x1, y1, x2, y2;
       S_GRAZING_ITEM item;
-      if (!zones.GetZoneRect(iFoodZone, &x1, &y1, &x2, &y2) || !zones.GetFirstItem(iFoodZone, &item)) {
+      if (!GetGrazingZoneRect(iFoodZone, &x1, &y1, &x2, &y2) || !GetFirstGrazingItem(iFoodZone, &item)) {
         iTripState = TRIP_FIND_ZONE;
         return false;
       }
@@ -115,7 +112,7 @@ bool GroupOfPets::StepGraze(cCodedAction*) {
             return true;
           }
           greenfly->iIsGreenflyIsFull = 1;
-          if (itemHasPoints) itemHasPoints = zones.ExtractPoint(lpItemNode);
+          if (itemHasPoints) itemHasPoints = ExtractGrazingPoint(lpItemNode);
         }
       }
       lpItemNode = nullptr;

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Service.h"
 #include "world/GroupeDravonel.h"
 
 // One resource item of a zone, as a grazing trip sees it.
@@ -15,22 +14,18 @@ struct S_GRAZING_ITEM {
   void* node = nullptr;
 };
 
-// What a grazing trip asks of its camp's zone observer and of the resource zones.
-class IGrazingZones {
- public:
-  virtual ~IGrazingZones() = default;
-  // The index of the first zone of the camp's observer list that is a food zone
-  // (type 2) the camp exploits; -1 when none.
-  virtual int32_t FindExploitedFoodZone(int32_t camp) = 0;
-  // The zone's rectangle; false when the zone no longer exists.
-  virtual bool GetZoneRect(int32_t zone, float* x1, float* y1, float* x2, float* y2) = 0;
-  // The zone's first item; false when it has none or the zone is empty.
-  virtual bool GetFirstItem(int32_t zone, S_GRAZING_ITEM* item) = 0;
-  // Takes one point from an item; false when it had none left.
-  virtual bool ExtractPoint(void* node) = 0;
-};
-// The zones the grazing trips read, installed by the program.
-extern cServiceSlot<IGrazingZones> GrazingZones;
+// What a grazing trip asks of its camp's zone observer and of the level's zone list
+// (nothing while no list stands).
+// The index of the first zone of the camp's observer list that is a food zone
+// (type 2) the camp exploits; -1 when none.
+int32_t FindExploitedFoodZone(int32_t camp);
+// The zone's rectangle; false when the zone no longer exists.
+bool GetGrazingZoneRect(int32_t zone, float* x1, float* y1, float* x2, float* y2);
+// The zone's first item; false when it has none or the zone is empty.
+bool GetFirstGrazingItem(int32_t zone, S_GRAZING_ITEM* item);
+// Takes one point from an item; false when it had none left, or no zone holds it any
+// more (the trip kept it for a while: it may have been eaten up and deleted since).
+bool ExtractGrazingPoint(void* node);
 
 class GroupOfPets : public virtual GroupeDravonel {
  public:

@@ -14,13 +14,11 @@
 #include "world/TheCamps.h"
 #include "world/WildZones.h"
 
-cServiceSlot<IWildZones> WildZones("IWildZones");
-
 int32_t FindWildZoneById(int32_t id) {
   if (id < 0) return -1;
-  const int32_t n = WildZones->GetNbZones();
+  const int32_t n = GetNbWildZones();
   for (int32_t i = 0; i < n; ++i)
-    if (const S_WILD_ZONE* z = WildZones->GetZone(i); z && z->iId == id) return i;
+    if (const S_WILD_ZONE* z = GetWildZone(i); z && z->iId == id) return i;
   return -1;
 }
 
@@ -31,7 +29,7 @@ constexpr int32_t LAST_WILD_CAMP = 255;
 constexpr float ROAM_HALF_SIDE = 200.0f;
 constexpr float ROAM_LOW_EDGE = 50.0f;
 
-const S_WILD_ZONE* ZoneAt(int32_t index) { return index >= 0 ? WildZones->GetZone(index) : nullptr; }
+const S_WILD_ZONE* ZoneAt(int32_t index) { return index >= 0 ? GetWildZone(index) : nullptr; }
 
 bool Contains(const S_WILD_ZONE& z, float x, float y) {
   return x >= z.fXMin && x <= z.fXMax && y >= z.fYMin && y <= z.fYMax;
@@ -136,14 +134,14 @@ void GroupPreyPredator::UpdateMigration() {
   }
   iMigrationCountdown = MIGRATION_PERIOD;
   const S_WILD_ZONE* home = ZoneAt(iHomeZone);
-  if (!home || iFriendStrength < MIGRATION_MIN_STRENGTH || WildZones->GetNbZones() < 2) return;
+  if (!home || iFriendStrength < MIGRATION_MIN_STRENGTH || GetNbWildZones() < 2) return;
 
   const float x = Position[0], y = Position[1];
   int32_t candidates[256];
   int32_t count = 0;
-  const int32_t n = WildZones->GetNbZones();
+  const int32_t n = GetNbWildZones();
   for (int32_t i = 0; i < n && count < 256; ++i) {
-    const S_WILD_ZONE* z = WildZones->GetZone(i);
+    const S_WILD_ZONE* z = GetWildZone(i);
     if (i == iHomeZone || !z || z->iType != home->iType) continue;
     const float d =
         std::min({std::fabs(x - z->fXMin), std::fabs(x - z->fXMax), std::fabs(y - z->fYMin), std::fabs(y - z->fYMax)});
@@ -151,7 +149,7 @@ void GroupPreyPredator::UpdateMigration() {
   }
   if (count == 0) return;
   iHomeZone = candidates[RandomModulo(count)];
-  const S_WILD_ZONE* z = WildZones->GetZone(iHomeZone);
+  const S_WILD_ZONE* z = GetWildZone(iHomeZone);
   Zone[ZONE_X1] = static_cast<int32_t>(z->fXMin);
   Zone[ZONE_X2] = static_cast<int32_t>(z->fXMax);
   Zone[ZONE_Y1] = static_cast<int32_t>(z->fYMin);
@@ -252,7 +250,7 @@ bool GroupPrey::StepFeed(cCodedAction*) {
       if (home->LinkedZones[0] != -1)
         eating = FindWildZoneById(home->LinkedZones[0]);
       else
-        eating = WildZones->GetNearestZone(home->RefPoint[0], home->RefPoint[1], ZONE_FOOD);
+        eating = GetNearestWildZone(home->RefPoint[0], home->RefPoint[1], ZONE_FOOD);
       const S_WILD_ZONE* z = ZoneAt(eating);
       if (!z) return true;
       iEatingZone = z->iId;
@@ -265,7 +263,7 @@ bool GroupPrey::StepFeed(cCodedAction*) {
       int32_t item = -1;
       const int32_t eating = FindWildZoneById(iEatingZone);
       if (fHunger < static_cast<float>(GetAttackRavenousLevel()) || eating < 0 ||
-          !WildZones->GetFirstItemOfZone(eating, &x, &y, &item)) {
+          !GetFirstItemOfWildZone(eating, &x, &y, &item)) {
         iFeedState = FEED_GO_HOME;
         return false;
       }

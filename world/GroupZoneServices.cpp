@@ -1,6 +1,7 @@
 #include "world/GroupZoneServices.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ai/Observator.h"
 #include "surface/AllResources.h"
@@ -18,6 +19,10 @@ cResourceInstance* FirstItem(int32_t zone, int32_t* slot) {
   *slot = z->PickItem(true);
   return *slot >= 0 ? z->GetItem(*slot) : nullptr;
 }
+
+// One view per slot of the list, so that views handed out stay valid while the list
+// keeps its size; each is rewritten from its zone whenever it is read.
+std::vector<S_WILD_ZONE> Views;
 
 // The item when a zone still holds it.
 cResourceInstance* HeldItem(void* node) {
@@ -43,9 +48,9 @@ void MarkZoneItem(int32_t zone, int32_t slot, int32_t group) {
   if (cResourceInstance* item = z ? z->GetItem(slot) : nullptr) item->iGroupCarrierOMId = group;
 }
 
-int32_t cZRListZones::GetNbZones() { return lpZRList ? lpZRList->GetNbSlots() : 0; }
+int32_t GetNbWildZones() { return lpZRList ? lpZRList->GetNbSlots() : 0; }
 
-const S_WILD_ZONE* cZRListZones::GetZone(int32_t index) {
+const S_WILD_ZONE* GetWildZone(int32_t index) {
   const cZoneRessource* zone = lpZRList ? lpZRList->GetZone(index) : nullptr;
   if (!zone) return nullptr;
   if (Views.size() != static_cast<size_t>(lpZRList->GetNbSlots()))
@@ -62,11 +67,11 @@ const S_WILD_ZONE* cZRListZones::GetZone(int32_t index) {
   return &view;
 }
 
-int32_t cZRListZones::GetNearestZone(float x, float y, int32_t typeMask) {
+int32_t GetNearestWildZone(float x, float y, int32_t typeMask) {
   return lpZRList ? lpZRList->GetNearestZone(x, y, static_cast<uint32_t>(typeMask)) : -1;
 }
 
-bool cZRListZones::GetFirstItemOfZone(int32_t index, float* x, float* y, int32_t* item) {
+bool GetFirstItemOfWildZone(int32_t index, float* x, float* y, int32_t* item) {
   int32_t slot = -1;
   const cResourceInstance* first = FirstItem(index, &slot);
   *x = first ? first->vSavedVector[0] : -1.0f;
@@ -75,7 +80,7 @@ bool cZRListZones::GetFirstItemOfZone(int32_t index, float* x, float* y, int32_t
   return first != nullptr;
 }
 
-int32_t cZRListZones::FindExploitedFoodZone(int32_t camp) {
+int32_t FindExploitedFoodZone(int32_t camp) {
   const C_CAMP_CIVILIZED* c = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;
   const C_AH_IA_OBSERVATOR* observer = c ? c->IA_Observator : nullptr;
   if (!observer || !lpZRList) return -1;
@@ -88,14 +93,14 @@ int32_t cZRListZones::FindExploitedFoodZone(int32_t camp) {
   return -1;
 }
 
-bool cZRListZones::GetZoneRect(int32_t zone, float* x1, float* y1, float* x2, float* y2) {
+bool GetGrazingZoneRect(int32_t zone, float* x1, float* y1, float* x2, float* y2) {
   const cZoneRessource* z = lpZRList ? lpZRList->GetZone(zone) : nullptr;
   if (!z) return false;
   *x1 = z->fXMin, *y1 = z->fYMin, *x2 = z->fXMax, *y2 = z->fYMax;
   return true;
 }
 
-bool cZRListZones::GetFirstItem(int32_t zone, S_GRAZING_ITEM* item) {
+bool GetFirstGrazingItem(int32_t zone, S_GRAZING_ITEM* item) {
   int32_t slot = -1;
   cResourceInstance* first = FirstItem(zone, &slot);
   if (!first) return false;
@@ -107,7 +112,7 @@ bool cZRListZones::GetFirstItem(int32_t zone, S_GRAZING_ITEM* item) {
   return true;
 }
 
-bool cZRListZones::ExtractPoint(void* node) {
+bool ExtractGrazingPoint(void* node) {
   if (!node || !lpZRList || !lpAllResources) return false;
   // The trip kept the item for a while: it may have been eaten up and deleted since.
   cResourceInstance* item = HeldItem(node);

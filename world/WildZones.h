@@ -1,10 +1,9 @@
 // What the wild groups read of the level's resource zones: each zone's rectangle,
 // type, id, reference point and linked zones, the nearest zone of some types and the
-// first item of a zone. The surface's zone list answers.
+// first item of a zone, read from the surface's zone list at the time of the call (none
+// while no list stands).
 #pragma once
 #include <cstdint>
-
-#include "core/Service.h"
 
 // The zone type bits ZONE_MATERIAL, ZONE_FOOD, ZONE_PREDATOR and ZONE_PREY.
 #include "surface/ResourceFiles.h"
@@ -19,20 +18,15 @@ struct S_WILD_ZONE {
   int32_t LinkedZones[NB_LINKS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
-class IWildZones {
- public:
-  virtual ~IWildZones() = default;
-  virtual int32_t GetNbZones() = 0;
-  // Null outside 0 .. count - 1.
-  virtual const S_WILD_ZONE* GetZone(int32_t index) = 0;
-  // The index of the nearest zone whose type lies in the mask, -1 when none.
-  virtual int32_t GetNearestZone(float x, float y, int32_t typeMask) = 0;
-  // The first item of a zone (its position and id); false when the zone has none.
-  virtual bool GetFirstItemOfZone(int32_t index, float* x, float* y, int32_t* item) = 0;
-};
-
-// The level's zone list, installed by the program.
-extern cServiceSlot<IWildZones> WildZones;
+// The slots of the zone list, free ones included.
+int32_t GetNbWildZones();
+// A view of the zone in that slot; null for a free slot and outside 0 .. count - 1. A
+// view stays valid while the list keeps its size.
+const S_WILD_ZONE* GetWildZone(int32_t index);
+// The index of the nearest zone whose type lies in the mask, -1 when none.
+int32_t GetNearestWildZone(float x, float y, int32_t typeMask);
+// The first item of a zone (its position and id); false when the zone has none.
+bool GetFirstItemOfWildZone(int32_t index, float* x, float* y, int32_t* item);
 
 // The index of the zone with that id, -1 when none.
 int32_t FindWildZoneById(int32_t id);

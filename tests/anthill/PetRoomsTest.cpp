@@ -14,6 +14,7 @@
 #include "core/Sender.h"
 #include "insects/ElementGroupe.h"
 #include "insects/GroundInsects.h"
+#include "surface/ZRList.h"
 #include "tests/anthill/ColonyRoomsFixture.h"
 #include "world/CodedAction.h"
 #include "world/GroupCreation.h"
@@ -29,22 +30,12 @@ enum { BEETLE_ROOM = 1, GNAT_ROOM = 2, GREENFLY_ROOM = 3, ACTION_TIME = 1000 };
 
 std::vector<S_EVENEMENTSENT> leaves;
 
-// A level without a zone to graze in.
-class NoGrazingZones : public IGrazingZones {
- public:
-  int32_t FindExploitedFoodZone(int32_t) override { return -1; }
-  bool GetZoneRect(int32_t, float*, float*, float*, float*) override { return false; }
-  bool GetFirstItem(int32_t, S_GRAZING_ITEM*) override { return false; }
-  bool ExtractPoint(void*) override { return false; }
-};
-
 class PetRoomsTest : public ColonyRoomsFixture {
  protected:
-  NoGrazingZones noZones;
-  cScopedService<IGrazingZones> zonesService{GrazingZones, &noZones};
-
   void SetUp() override {
     ColonyRoomsFixture::SetUp();
+    // A level without a zone to graze in.
+    ASSERT_EQ(lpZRList, nullptr);
     InitSender();
     leaves.clear();
     S_RECEIVER receiver = {[](S_EVENEMENTSENT* e, S_RECEIVER*) { leaves.push_back(*e); }, nullptr, nullptr, nullptr};

@@ -28,7 +28,6 @@
 #include "tests/support/FlatCameraWorld.h"
 #include "tests/support/GamesTuning.h"
 #include "tests/support/TestSupport.h"
-#include "world/GroupZoneServices.h"
 #include "world/Niveaux.h"
 
 class SampleWorldFixture : public ::testing::Test {
@@ -66,6 +65,14 @@ class SampleWorldFixture : public ::testing::Test {
     }
     world = std::make_unique<cMissionWorld>(around ? *around : shell);
     return world->Start();
+  }
+  // The level's world made and started afresh in one call, of the caller's own: it is
+  // closed, as not played, when the caller drops it. `start` is told how the start went.
+  std::unique_ptr<cMissionWorld> StartedWorld(S_WORLD_START* start = nullptr) {
+    auto made = std::make_unique<cMissionWorld>(shell);
+    const S_WORLD_START how = made->Start();
+    if (start) *start = how;
+    return made;
   }
   // The world closed and dropped; `played` as the program's close says it.
   void Close(bool played = false) {
@@ -107,8 +114,6 @@ class SampleWorldFixture : public ::testing::Test {
   cInstalled<ILoadingNetwork, cLoadingNetwork> loadingNetwork{LoadingNetwork};
   cInstalled<IEffectGround, cEffectGround> effectGround{EffectGround};
   cInstalled<IFallingBodies, cFallingBodies> fallingBodies{FallingBodies};
-  cInstalled<IWildZones, cZRListZones> wildZones{WildZones};
-  cInstalled<IGrazingZones, cZRListZones> grazingZones{GrazingZones};
   // The cameras' questions get a flat map with anthills.
   FlatCameraWorld camera{true};
   cScopedService<ICameraWorld> cameraInstalled{CameraWorld, &camera};

@@ -69,6 +69,46 @@ TEST_F(SampleWorldTest, OneSeedGivesOneWorldAndTheCloseTakesDownWhatTheStartMade
   EXPECT_EQ(again, groups);
 }
 
+// Two worlds of one seed, one after the other in the process: the first, dropped at
+// the end of its scope, leaves nothing that the second reads, which goes through the
+// same states at the same steps.
+TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
+  enum { CHECKS = 4, EVERY = 96 };
+  auto play = [](std::vector<uint32_t>* sums, std::vector<int32_t>* groups) {
+    for (int32_t check = 0; check < CHECKS; ++check) {
+      Step(EVERY);
+      int32_t count = 0;
+      sums->push_back(lpMissionWorld->Checksum(&count));
+      groups->push_back(count);
+    }
+  };
+  std::vector<uint32_t> first, second;
+  std::vector<int32_t> firstGroups, secondGroups;
+  {
+    S_WORLD_START start;
+    const std::unique_ptr<cMissionWorld> one = StartedWorld(&start);
+    ASSERT_FALSE(start.bRefused) << start.szReason;
+    ASSERT_EQ(lpMissionWorld, one.get());
+    play(&first, &firstGroups);
+    EXPECT_EQ(Time.MotionStep, CHECKS * EVERY);
+  }
+  EXPECT_EQ(lpMissionWorld, nullptr);
+  EXPECT_EQ(monde, nullptr);
+  EXPECT_EQ(lpZRList, nullptr);
+  EXPECT_EQ(Time.MotionStep, 0);
+  {
+    S_WORLD_START start;
+    const std::unique_ptr<cMissionWorld> two = StartedWorld(&start);
+    ASSERT_FALSE(start.bRefused) << start.szReason;
+    play(&second, &secondGroups);
+  }
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(secondGroups, firstGroups);
+  // The world moved between the checks: equal sums are not one frozen state.
+  EXPECT_NE(first.front(), first.back());
+  EXPECT_GT(firstGroups.back(), 0);
+}
+
 // A game saved mid-way and loaded into a fresh world is the game that was saved, and
 // played on it is the game that was never saved.
 TEST_F(SampleWorldTest, AGameSavedAndLoadedPlaysOnAsTheGameNeverSaved) {

@@ -77,8 +77,7 @@ TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
   const int32_t id = pets->GetId();
   S_GRAZING_ITEM item;
   bool found = false;
-  for (int32_t zone = 0; zone < lpZRList->GetNbSlots() && !found; ++zone)
-    found = GrazingZones->GetFirstItem(zone, &item);
+  for (int32_t zone = 0; zone < lpZRList->GetNbSlots() && !found; ++zone) found = GetFirstGrazingItem(zone, &item);
   ASSERT_TRUE(found) << "the sample's food zones hold items";
   pets->lpItemNode = item.node;
   ASSERT_TRUE(lpSaveLoad->Save("grazing.sav").Done());

@@ -68,11 +68,13 @@ class SeasonsTest : public testing::Test {
   }
 
   TempDataFolder folder;
+  // The calendar the module runs, the test's own as a mission's is its world's.
+  cSeasons calendar;
   TRACE_HOOK previousHook = nullptr;
 };
 
 TEST_F(SeasonsTest, DaysSeasonsAndYearsPassAtTheirLengths) {
-  InitPackSeasons();
+  InitPackSeasons(calendar);
   cSeasons& s = *lpSeasons;
   EXPECT_EQ(s.iDayDuration, 6000);
   EXPECT_EQ(s.iYearTimeLeft, 180000);
@@ -244,7 +246,7 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   std::vector<std::string> trace;
   lpTraceLog = &trace;
   cInstalled<cRecordingPlayerOverlays> screen;
-  InitPackSeasons();
+  InitPackSeasons(calendar);
   cSeasons& s = *lpSeasons;
 
   EXPECT_EQ(UpdateSeasons(1000), 7);

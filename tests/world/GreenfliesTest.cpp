@@ -1,4 +1,4 @@
-// Greenfly groups on their grazing trip, with zones of the test's own: the trip waits
+// Greenfly groups on their grazing trip over a small zone list: the trip waits
 // for a food zone, walks into it, eats an item when the way took more than 10 s and
 // comes home; and a pet group sent away by its room vanishes where its move ends.
 #include <gtest/gtest.h>
@@ -8,45 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "ai/Observator.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
 #include "insects/GroundInsects.h"
 #include "net/Reseau.h"
 #include "render/S3DEngine.h"
 #include "tests/anthill/RoomsFixture.h"
+#include "tests/world/LevelZones.h"
+#include "world/CampCivilized.h"
 #include "world/GroupOfPets.h"
 
 namespace {
 
-enum { STOCK_CODE = 6, ROOM = 3 };
-
-// One food zone with one item of a few points.
-class TestZones : public IGrazingZones {
- public:
-  int32_t FindExploitedFoodZone(int32_t) override { return exploited ? 5 : -1; }
-  bool GetZoneRect(int32_t zone, float* x1, float* y1, float* x2, float* y2) override {
-    if (zone != 5 || !exists) return false;
-    *x1 = rect[0], *y1 = rect[1], *x2 = rect[2], *y2 = rect[3];
-    return true;
-  }
-  bool GetFirstItem(int32_t zone, S_GRAZING_ITEM* item) override {
-    if (zone != 5 || !hasItem) return false;
-    item->x = 320.0f, item->y = 330.0f, item->id = 77, item->value = 4.5f, item->node = &points;
-    return true;
-  }
-  bool ExtractPoint(void* node) override {
-    int32_t* left = static_cast<int32_t*>(node);
-    if (*left <= 0) return false;
-    --*left;
-    ++extracted;
-    return true;
-  }
-
-  bool exploited = true, exists = true, hasItem = true;
-  float rect[4] = {300.0f, 300.0f, 340.0f, 360.0f};
-  int32_t points = 10;
-  int32_t extracted = 0;
-};
+enum { STOCK_CODE = 6, ROOM = 3, FOOD = 5 };
 
 class GreenfliesTest : public RoomsFixture {
  protected:
@@ -54,7 +29,7 @@ class GreenfliesTest : public RoomsFixture {
     RoomsFixture::SetUp();
     CreateRandomTableFromSeed(7);
     ASSERT_NE(BuiltRoom(ROOM, STOCK_CODE), nullptr);
-    GrazingZones.Install(&zones);
+    MakeZones();
     S_GROUP_CREATION record;
     record.camp = CAMP;
     record.count = 3;
@@ -67,11 +42,36 @@ class GreenfliesTest : public RoomsFixture {
   }
   void TearDown() override {
     group.reset();
-    GrazingZones.Install(nullptr);
     FreeRandomTable();
     Time.dwCurrent = 0;
     RoomsFixture::TearDown();
   }
+  // Six zones: the camp's observer ranks first a material zone, then a food zone the
+  // camp does not exploit, then the food zone FOOD it exploits ([300, 340] x [300,
+  // 360]), which holds one item of `points` points at 320, 330.
+  void MakeZones(int32_t points = 10) {
+    ASSERT_EQ(zones.Load(Records()), 0);
+    Food()->Exploited[CAMP] = 1;
+    item = zones.AddItem(FOOD, 320.0f, 330.0f, points);
+    ASSERT_NE(item, nullptr);
+    const std::vector<int32_t> slots = Food()->ItemSlots();
+    ASSERT_EQ(slots.size(), 1u);
+    itemSlot = slots[0];
+    C_AH_IA_OBSERVATOR* observer = lpTheCamps->GetCivilizedCamp(CAMP)->IA_Observator;
+    ASSERT_NE(observer, nullptr);
+    observer->iNbRankedZones = 3;
+    observer->RankedZones[0].zone = 0;
+    observer->RankedZones[1].zone = 1;
+    observer->RankedZones[2].zone = FOOD;
+  }
+  static std::vector<S_ZONE_RECORD> Records() {
+    using resource_test::Zone;
+    return {Zone(ZONE_MATERIAL, 10, 0, 0, 100, 100, 0),     Zone(ZONE_FOOD, 11, 100, 0, 200, 100, 0),
+            Zone(ZONE_MATERIAL, 12, 0, 100, 100, 200, 0),   Zone(ZONE_MATERIAL, 13, 100, 100, 200, 200, 0),
+            Zone(ZONE_MATERIAL, 14, 200, 100, 300, 200, 0), Zone(ZONE_FOOD, 15, 300, 300, 340, 360, 0)};
+  }
+  cZRFood* Food() const { return dynamic_cast<cZRFood*>(zones.Zone(FOOD)); }
+  int32_t Extracted(int32_t points) const { return points - item->iPoints; }
   bool Step() { return group->StepGraze(&group->Actions[LEVEL_COLONY]); }
   const cCodedAction& Walk() const { return group->Actions[LEVEL_WORKER_ROOM]; }
   void Arrive() { group->ClearLevel(LEVEL_WORKER_ROOM); }
@@ -92,7 +92,9 @@ class GreenfliesTest : public RoomsFixture {
     ASSERT_FALSE(Step());
   }
 
-  TestZones zones;
+  cLevelZones zones;
+  cResourceInstance* item = nullptr;
+  int32_t itemSlot = -1;
   std::unique_ptr<GroupOfGreenflies> group;
 };
 
@@ -107,7 +109,7 @@ TEST_F(GreenfliesTest, GreenfliesAreBornEmptyWithTheAnthillsHunger) {
 }
 
 TEST_F(GreenfliesTest, WithoutAnExploitedFoodZoneTheTripWaitsAndNeverLeaves) {
-  zones.exploited = false;
+  Food()->Exploited[CAMP] = 0;
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(Step());
   EXPECT_EQ(group->iTripState, GroupOfPets::TRIP_FIND_ZONE);
   EXPECT_TRUE(Walk().IsEmpty());
@@ -115,7 +117,7 @@ TEST_F(GreenfliesTest, WithoutAnExploitedFoodZoneTheTripWaitsAndNeverLeaves) {
 
 TEST_F(GreenfliesTest, TheTripWalksToARandomPointOfTheZoneThenToItsItem) {
   EXPECT_FALSE(Step());
-  EXPECT_EQ(group->iFoodZone, 5);
+  EXPECT_EQ(group->iFoodZone, FOOD);
   ASSERT_EQ(Walk().code, ORDER_MOVE);
   EXPECT_GE(group->fXToGoToEat, 300.0f);
   EXPECT_LT(group->fXToGoToEat, 340.0f);
@@ -127,13 +129,14 @@ TEST_F(GreenfliesTest, TheTripWalksToARandomPointOfTheZoneThenToItsItem) {
   EXPECT_FALSE(Step());
   EXPECT_EQ(Walk().a, 320.0f);
   EXPECT_EQ(Walk().b, 330.0f);
-  EXPECT_EQ(group->iItemId, 77);
-  EXPECT_EQ(group->fItemValue, 4.5f);
+  EXPECT_EQ(group->iItemId, itemSlot);
+  EXPECT_EQ(group->fItemValue, 10.0f);
+  EXPECT_EQ(group->lpItemNode, item);
 }
 
 TEST_F(GreenfliesTest, AZoneWithoutWidthOrHeightGivesItsLowEdge) {
-  zones.rect[2] = zones.rect[0];
-  zones.rect[3] = zones.rect[1] + 0.4f;  // rounds to no height
+  Food()->fXMax = Food()->fXMin;
+  Food()->fYMax = Food()->fYMin + 0.4f;  // rounds to no height
   EXPECT_FALSE(Step());
   EXPECT_EQ(group->fXToGoToEat, 300.0f);
   EXPECT_EQ(group->fYToGoToEat, 300.0f);
@@ -143,10 +146,18 @@ TEST_F(GreenfliesTest, AZoneThatVanishesOrEmptiesSendsTheTripBackToItsSearch) {
   for (bool vanish : {true, false}) {
     SCOPED_TRACE(vanish);
     group->iTripState = GroupOfPets::TRIP_START;
-    zones.exists = zones.hasItem = true;
+    MakeZones();
     EXPECT_FALSE(Step());
     Arrive();
-    (vanish ? zones.exists : zones.hasItem) = false;
+    if (vanish) {
+      // The list read again without the food zone: its slot is free.
+      std::vector<S_ZONE_RECORD> records = Records();
+      records.pop_back();
+      ASSERT_EQ(zones.Load(records), 0);
+      ASSERT_EQ(zones.Zone(FOOD), nullptr);
+    } else {
+      Food()->ClearItemList();
+    }
     EXPECT_FALSE(Step());
     EXPECT_EQ(group->iTripState, GroupOfPets::TRIP_FIND_ZONE);
     EXPECT_TRUE(Walk().IsEmpty());
@@ -161,23 +172,22 @@ TEST_F(GreenfliesTest, OnlyAWayLongerThanTenSecondsFillsTheGreenflies) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ms);
     group->iTripState = GroupOfPets::TRIP_START;
-    zones.points = 10;
-    zones.extracted = 0;
+    MakeZones(10);
     for (int32_t slot = 0; slot < 3; ++slot) dynamic_cast<cGreenfly*>(group->Members.Get(slot))->iIsGreenflyIsFull = 0;
     GoEat(c.ms);
     EXPECT_EQ(FullGreenflies(), c.full);
-    EXPECT_EQ(zones.extracted, c.full);
+    EXPECT_EQ(Extracted(10), c.full);
     EXPECT_EQ(group->iTripState, GroupOfPets::TRIP_HOME);
     EXPECT_EQ(group->lpItemNode, nullptr);
   }
 }
 
 TEST_F(GreenfliesTest, AnItemPoorerThanTheGroupFillsEveryGreenflyButGivesOnlyWhatItHas) {
-  zones.points = 2;
+  MakeZones(2);
   GoEat(12000);
   EXPECT_EQ(FullGreenflies(), 3);
-  EXPECT_EQ(zones.extracted, 2);
-  EXPECT_EQ(zones.points, 0);
+  EXPECT_EQ(Extracted(2), 2);
+  EXPECT_EQ(item->iPoints, 0);
 }
 
 TEST_F(GreenfliesTest, TheTripEndsHomeInItsRoomAndTheRoomCountsIt) {

@@ -1,56 +1,19 @@
 // Wild prey and predator groups: their wild camp, roaming rectangle and wander
 // radius, their attack decision and patrol, their moves between zones and the prey's
-// feeding trips, over a small zone list of the test's own.
+// feeding trips, over a small zone list of the level's kind.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "render/S3DEngine.h"
 #include "tests/world/GroupsFixture.h"
+#include "tests/world/LevelZones.h"
 #include "world/GroupPreyPredator.h"
 #include "world/TheCamps.h"
 #include "world/WildZones.h"
 
 namespace {
-
-// A zone list: zones by index, each with at most one item.
-struct TestZones : IWildZones {
-  struct Item {
-    int32_t zone;
-    float x, y;
-    int32_t id;
-  };
-  int32_t GetNbZones() override { return static_cast<int32_t>(zones.size()); }
-  const S_WILD_ZONE* GetZone(int32_t i) override {
-    return i >= 0 && i < GetNbZones() ? &zones[static_cast<size_t>(i)] : nullptr;
-  }
-  int32_t GetNearestZone(float, float, int32_t mask) override {
-    ++nearestCalls;
-    for (int32_t i = 0; i < GetNbZones(); ++i)
-      if (zones[static_cast<size_t>(i)].iType & mask) return i;
-    return -1;
-  }
-  bool GetFirstItemOfZone(int32_t zone, float* x, float* y, int32_t* item) override {
-    for (const Item& it : items)
-      if (it.zone == zone) {
-        *x = it.x, *y = it.y, *item = it.id;
-        return true;
-      }
-    return false;
-  }
-  int32_t Add(int32_t id, int32_t type, float x1, float x2, float y1, float y2, std::vector<int32_t> links = {}) {
-    S_WILD_ZONE z;
-    z.iId = id;
-    z.iType = type;
-    z.fXMin = x1, z.fXMax = x2, z.fYMin = y1, z.fYMax = y2;
-    z.RefPoint[0] = x1, z.RefPoint[1] = y1;
-    for (size_t k = 0; k < links.size(); ++k) z.LinkedZones[k] = links[k];
-    zones.push_back(z);
-    return GetNbZones() - 1;
-  }
-  std::vector<S_WILD_ZONE> zones;
-  std::vector<Item> items;
-  int nearestCalls = 0;
-};
 
 class WildGroupsTest : public GroupsFixture {
  protected:
@@ -58,11 +21,9 @@ class WildGroupsTest : public GroupsFixture {
     GroupsFixture::SetUp();
     if (HasFatalFailure()) return;
     model.iClasse = CLASS;
-    WildZones.Install(&zones);
     CreateRandomTableFromSeed(1);
   }
   void TearDown() override {
-    WildZones.Install(nullptr);
     FreeRandomTable();
     GroupsFixture::TearDown();
   }
@@ -83,8 +44,26 @@ class WildGroupsTest : public GroupsFixture {
   }
   C_INSECT_FEATURES& F() { return *lpInsecteTypes->lpFeatures[CLASS]; }
 
+  // Adds a zone of that id and type over [x1, x2] x [y1, y2], whose prey eat in the
+  // zones of the linked ids, to the level's list, read again with it; its index.
+  int32_t AddZone(int32_t id, int32_t type, float x1, float x2, float y1, float y2, std::vector<int32_t> links = {}) {
+    S_ZONE_RECORD record = resource_test::Zone(type, id, x1, y1, x2, y2, 0);
+    std::fill(std::begin(record.ResourceZones), std::end(record.ResourceZones), -1);
+    std::copy(links.begin(), links.end(), record.ResourceZones);
+    records.push_back(record);
+    EXPECT_EQ(zones.Load(records), 0);
+    return static_cast<int32_t>(records.size()) - 1;
+  }
+  // The slot of a zone's only item.
+  int32_t ItemSlot(int32_t zone) {
+    const std::vector<int32_t> slots = zones.FoodOrMaterial(zone)->ItemSlots();
+    EXPECT_EQ(slots.size(), 1u);
+    return slots.empty() ? -1 : slots[0];
+  }
+
   DefObjet3D model{};
-  TestZones zones;
+  cLevelZones zones;
+  std::vector<S_ZONE_RECORD> records;
 };
 
 TEST_F(WildGroupsTest, AGroupJoinsTheWildCampOfItsClassWhateverCampItAsksFor) {
@@ -187,7 +166,7 @@ TEST_F(WildGroupsTest, TheRoamingRectangleStaysOnTheMapAndGivesTheWanderRadius) 
   }
   // With a home zone: a quarter of its width and height.
   GroupPrey* g = Wild<GroupPrey>(-1, 800, 800);
-  g->iHomeZone = zones.Add(1, ZONE_PREY, 100, 300, 100, 500);
+  g->iHomeZone = AddZone(1, ZONE_PREY, 100, 300, 100, 500);
   g->SetWanderRadiusFromZone();
   EXPECT_EQ(g->fWanderRadius, 150.0f);
 }
@@ -235,7 +214,7 @@ TEST_F(WildGroupsTest, AHungryPreyWithAHomeGoesFeedingAndWildGroupsPatrolTheirHo
   prey->fHunger = 60;
   prey->Evaluate();
   EXPECT_TRUE(prey->Actions[LEVEL_COLONY].IsEmpty()) << "no home zone";
-  prey->iHomeZone = zones.Add(1, ZONE_PREY, 101, 200, 100, 300);
+  prey->iHomeZone = AddZone(1, ZONE_PREY, 101, 200, 100, 300);
   prey->Evaluate();
   EXPECT_EQ(prey->Actions[LEVEL_COLONY].code, ORDER_SPECIFIC);
 
@@ -259,11 +238,11 @@ TEST_F(WildGroupsTest, AStrongEnoughGroupMigratesToANearZoneOfItsHomeType) {
     bool moves;
   } cases[] = {{199, 500, false}, {200, 500, true}, {200, 999, true}, {200, 1000, false}};
   for (const Case& c : cases) {
-    zones.zones.clear();
+    records.clear();
     GroupPredator* g = Wild<GroupPredator>(-1, 100, 100);
-    g->iHomeZone = zones.Add(1, ZONE_PREDATOR, 50, 150, 50, 150);
-    zones.Add(2, ZONE_PREY, 120, 300, 120, 300);  // another type
-    const int32_t target = zones.Add(3, ZONE_PREDATOR, 100 + c.farEdge, 1500.5f, 100 + c.farEdge, 1500);
+    g->iHomeZone = AddZone(1, ZONE_PREDATOR, 50, 150, 50, 150);
+    AddZone(2, ZONE_PREY, 120, 300, 120, 300);  // another type
+    const int32_t target = AddZone(3, ZONE_PREDATOR, 100 + c.farEdge, 1500.5f, 100 + c.farEdge, 1500);
     g->iFriendStrength = c.strength;
     g->iMigrationCountdown = 0;
     g->UpdateMigration();
@@ -289,8 +268,8 @@ TEST_F(WildGroupsTest, AStrongEnoughGroupMigratesToANearZoneOfItsHomeType) {
 // zone is stored in this update and started in the next one.
 TEST_F(WildGroupsTest, TheFullUpdateMigratesAfterItsOrderSoTheMoveStartsAtTheNextUpdate) {
   GroupPredator* g = Wild<GroupPredator>(-1, 100, 100);
-  g->iHomeZone = zones.Add(1, ZONE_PREDATOR, 50, 150, 50, 150);
-  zones.Add(3, ZONE_PREDATOR, 600, 1500, 600, 1500);
+  g->iHomeZone = AddZone(1, ZONE_PREDATOR, 50, 150, 50, 150);
+  AddZone(3, ZONE_PREDATOR, 600, 1500, 600, 1500);
   g->iFriendStrength = 200;
   g->iMigrationCountdown = 0;
   g->CollectMembers();
@@ -312,9 +291,9 @@ class FeedingTest : public WildGroupsTest {
     WildGroupsTest::SetUp();
     if (HasFatalFailure()) return;
     F().HgrAttackRavenousLevel = 60;
-    home = zones.Add(10, ZONE_PREY, 100, 200, 100, 200, {20, 30});
-    food = zones.Add(20, ZONE_FOOD, 500, 600, 500, 550);
-    zones.Add(30, ZONE_FOOD, 800, 900, 800, 900);
+    home = AddZone(10, ZONE_PREY, 100, 200, 100, 200, {20, 30});
+    food = AddZone(20, ZONE_FOOD, 500, 600, 500, 550);
+    AddZone(30, ZONE_FOOD, 800, 900, 800, 900);
     prey = Wild<GroupPrey>(-1, 150, 150, 0);
     prey->iClassIndex = CLASS;
     prey->iHomeZone = home;
@@ -338,11 +317,11 @@ TEST_F(FeedingTest, APreyWalksToItsFoodEatsSixSecondsAndComesHome) {
   EXPECT_GE(Move().b, 500.0f);
   EXPECT_LT(Move().b, 550.0f);
 
-  zones.items.push_back({food, 520, 530, 77});
+  ASSERT_NE(zones.AddItem(food, 520, 530, 1), nullptr);
   MoveTo(520, 520);
   EXPECT_FALSE(Step());
   EXPECT_EQ(prey->iFeedState, GroupPrey::FEED_START);
-  EXPECT_EQ(prey->iItemId, 77);
+  EXPECT_EQ(prey->iItemId, ItemSlot(food));
   EXPECT_EQ(Move().a, 520.0f);
   EXPECT_EQ(Move().c, 1);
 
@@ -378,7 +357,7 @@ TEST_F(FeedingTest, TheTripsShortCuts) {
 
   // No longer hungry on arrival: home without eating.
   prey->fHunger = 59;
-  zones.items.push_back({2, 850, 850, 5});
+  ASSERT_NE(zones.AddItem(2, 850, 850, 1), nullptr);
   EXPECT_FALSE(Step());
   EXPECT_EQ(prey->iFeedState, GroupPrey::FEED_GO_HOME);
 
@@ -400,15 +379,21 @@ TEST_F(FeedingTest, TheTripsShortCuts) {
 }
 
 TEST_F(FeedingTest, WithoutLinksTheNearestFoodZoneServesAndAFlatZoneGivesItsEdge) {
-  zones.zones[static_cast<size_t>(home)].LinkedZones[0] = -1;
-  zones.zones[static_cast<size_t>(food)].fXMax = 500.0f;  // no width
+  auto* homeZone = dynamic_cast<cZRPrey*>(zones.Zone(home));
+  ASSERT_NE(homeZone, nullptr);
+  homeZone->iResourceZoneList[0] = -1;
+  // Both food zones hold an item (an empty zone is nobody's nearest): the nearer one
+  // to the home's centre serves, not the farther one.
+  ASSERT_NE(zones.AddItem(2, 850, 850, 1), nullptr);
+  ASSERT_NE(zones.AddItem(food, 520, 530, 1), nullptr);
+  zones.Zone(food)->fXMax = 500.0f;  // no width
   EXPECT_FALSE(Step());
-  EXPECT_EQ(zones.nearestCalls, 1);
   EXPECT_EQ(prey->iEatingZone, 20);
   EXPECT_EQ(Move().a, 500.0f);
   // No food zone at all: over.
   prey->iFeedState = GroupPrey::FEED_LOOK;
-  for (S_WILD_ZONE& z : zones.zones) z.iType = ZONE_PREY;
+  for (int32_t index = 0; index < lpZRList->GetNbSlots(); ++index)
+    if (cZoneRessource* z = zones.Zone(index)) z->iType = ZONE_PREY;
   EXPECT_TRUE(Step());
 }
 
