@@ -111,7 +111,7 @@ TEST_F(SaveBetweenFramesTest, EveryGroupGrazingOnOneItemFindsItAgain) {
   S_GRAZING_ITEM item;
   int32_t zone = 0;
   bool found = false;
-  for (; zone < lpZRList->GetNbSlots() && !found; found || ++zone) found = GrazingZones->GetFirstItem(zone, &item);
+  for (; zone < lpZRList->GetNbSlots() && !found; found || ++zone) found = GetFirstGrazingItem(zone, &item);
   ASSERT_TRUE(found) << "the sample's food zones hold items";
   std::vector<int32_t> ids;
   for (int k = 0; k < 3; ++k) {
