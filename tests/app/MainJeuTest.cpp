@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,8 @@ class MainJeuTest : public ::testing::Test {
     lpGlobals = new cGlobals;
     InterfaceJeu = new cInterfaceJeu;
     InitPackMonde();
-    lpSeasons = new cSeasons;
+    seasons = std::make_unique<cSeasons>();
+    lpSeasons = seasons.get();
     lpNiveaux = new cNiveaux;
     lpArmeeManager = new ArmeeManager;
     lpS3DEngine = new S3DEngine;
@@ -163,6 +165,7 @@ class MainJeuTest : public ::testing::Test {
     lpLevelSetup = new C_LEVEL_SETUP;
   }
 
+  std::unique_ptr<cSeasons> seasons;
   ManualClock clock;
   cMapModifs mapModifs;
   Log log;
