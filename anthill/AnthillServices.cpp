@@ -3,8 +3,8 @@
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
+#include "core/CosmeticRandom.h"
 #include "render/CameraSarvekliere.h"
-#include "surface/CosmeticRandom.h"
 
 C_AH_LIGHT* cPlaceServices::GetFirstLight(C_AH_PLACE* place) { return place ? place->GetFirstLight() : nullptr; }
 

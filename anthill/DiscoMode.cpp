@@ -1,8 +1,8 @@
 #include "anthill/DiscoMode.h"
 
 #include "anthill/Anthill.h"
+#include "core/CosmeticRandom.h"
 #include "render/Lumiere.h"
-#include "surface/CosmeticRandom.h"
 
 int32_t iDiscoMode = 0;
 

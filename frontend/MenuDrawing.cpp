@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CosmeticRandom.h"
 #include "core/Erreur.h"
 #include "frontend/MenuEncyclopedia.h"
 #include "frontend/MenuLists.h"
@@ -19,7 +20,6 @@
 #include "frontend/Menus.h"
 #include "net/Reseau.h"
 #include "platform/win/Cursor.h"
-#include "surface/CosmeticRandom.h"
 #include "ui/InterfaceJeu.h"
 #include "world/Niveaux.h"
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 
+#include "core/CosmeticRandom.h"
 #include "core/Fichier.h"
 #include "core/File.h"
 #include "core/GameSettings.h"
@@ -21,7 +22,6 @@
 #include "save/SaveLoad.h"
 #include "sound/Sound.h"
 #include "sound/SoundBankElement.h"
-#include "surface/CosmeticRandom.h"
 #include "world/Niveaux.h"
 
 cSoundKernel* lpSoundKernel = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Chronos.h"
+#include "core/CosmeticRandom.h"
 #include "core/Erreur.h"
 #include "core/File.h"
 #include "core/Globals.h"
@@ -18,7 +19,6 @@
 #include "render/CameraSarvek.h"
 #include "render/LookAt.h"
 #include "sound/SoundKernel.h"
-#include "surface/CosmeticRandom.h"
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"

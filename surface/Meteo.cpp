@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Chronos.h"
+#include "core/CosmeticRandom.h"
 #include "core/Erreur.h"
 #include "core/GameState.h"
 #include "core/IniFile.h"
@@ -16,7 +17,6 @@
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 #include "sound/SoundKernel.h"
-#include "surface/CosmeticRandom.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"

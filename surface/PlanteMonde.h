@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "core/CosmeticRandom.h"
 #include "core/ListSarvek.h"
 #include "core/MaillonObjet3D.h"
 #include "platform/engine3d/V3e.h"
 #include "platform/win/Win.h"
-#include "surface/CosmeticRandom.h"
 
 class FichierPlante;
 class FichierTerrain;

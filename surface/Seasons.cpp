@@ -7,6 +7,7 @@
 #include <string>
 
 #include "anthill/TheAnthills.h"
+#include "core/CosmeticRandom.h"
 #include "core/Erreur.h"
 #include "core/IniFile.h"
 #include "core/Maths.h"
@@ -15,7 +16,6 @@
 #include "core/Trace.h"
 #include "sound/SoundKernel.h"
 #include "sound/SoundManage.h"
-#include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
 #include "surface/ZRList.h"
 #include "world/PlayerOverlays.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/CosmeticRandom.h"
 #include "core/Maths.h"
-#include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
 
 Vent* lpVent = nullptr;

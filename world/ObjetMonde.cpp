@@ -4,10 +4,10 @@
 
 #include "anthill/Place.h"
 #include "core/Chronos.h"
+#include "core/CosmeticRandom.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "save/SaveLoad.h"
-#include "surface/CosmeticRandom.h"
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/ArmeeDravonel.h"

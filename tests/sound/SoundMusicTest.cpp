@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "core/CosmeticRandom.h"
 #include "core/GameSettings.h"
-#include "surface/CosmeticRandom.h"
 #include "tests/sound/SoundPlayFixture.h"
 #include "world/Niveaux.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Chronos.h"
+#include "core/CosmeticRandom.h"
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "core/Sender.h"
@@ -15,7 +16,6 @@
 #include "platform/win/CrtRandom.h"
 #include "render/LookAt.h"
 #include "render/ObjetSarvek3D.h"
-#include "surface/CosmeticRandom.h"
 #include "surface/Meteo.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
