@@ -70,19 +70,7 @@ class AnthillCountsTest : public PlayedSampleWorldFixture {
       if (list->C_SLOTLIST_GetPointeurOnSlot(s)->opponent == id) return true;
     return false;
   }
-  // A group of one insect of the code's first class, for a camp, at a world point.
-  static GroupeDravonel* Make(int32_t code, int32_t camp, float x, float y) {
-    for (int32_t type = 0; type < NB_INSECT_CLASSES; ++type) {
-      if (GroupCodeOfClass(type) != code) continue;
-      S_GROUP_CREATION record;
-      record.camp = camp;
-      record.x = x;
-      record.y = y;
-      record.count = 1;
-      return CreateGroup(code, type, &record);
-    }
-    return nullptr;
-  }
+  static GroupeDravonel* Make(int32_t code, int32_t camp, float x, float y) { return MakeGroupOfOne(code, camp, x, y); }
   // On the surface beside the player's anthill.
   GroupeDravonel* MakeOutside(int32_t code, int32_t camp = OUR_CAMP) const {
     const C_AH_ANTHILL* home = lpTheCamps->GetCivilizedCamp(OUR_CAMP)->GetAnthill();

@@ -16,6 +16,7 @@
 #include "core/GameSettings.h"
 #include "core/Service.h"
 #include "insects/CombatServices.h"
+#include "insects/InsecteTypes.h"
 #include "insects/Unit3DServices.h"
 #include "mission/MissionWorld.h"
 #include "net/Reseau.h"
@@ -28,6 +29,8 @@
 #include "tests/support/FlatCameraWorld.h"
 #include "tests/support/GamesTuning.h"
 #include "tests/support/TestSupport.h"
+#include "world/GroupCreation.h"
+#include "world/GroupeDravonel.h"
 #include "world/Niveaux.h"
 
 class SampleWorldFixture : public ::testing::Test {
@@ -154,3 +157,17 @@ class PlayedSampleWorldFixture : public SampleWorldFixture {
 
   ManualClock clock;
 };
+
+// A group of one insect of the code's first class, for a camp, at a world point.
+inline GroupeDravonel* MakeGroupOfOne(int32_t code, int32_t camp, float x, float y) {
+  for (int32_t type = 0; type < NB_INSECT_CLASSES; ++type) {
+    if (GroupCodeOfClass(type) != code) continue;
+    S_GROUP_CREATION record;
+    record.camp = camp;
+    record.x = x;
+    record.y = y;
+    record.count = 1;
+    return CreateGroup(code, type, &record);
+  }
+  return nullptr;
+}

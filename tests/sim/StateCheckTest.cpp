@@ -55,19 +55,7 @@ class StateCheckTest : public PlayedSampleWorldFixture {
     theirs = computer->GetAnthill();
     ASSERT_NE(theirs, nullptr);
   }
-  // A group of one insect of the code's first class, for a camp, at a world point.
-  static GroupeDravonel* Make(int32_t code, int32_t camp, float x, float y) {
-    for (int32_t type = 0; type < NB_INSECT_CLASSES; ++type) {
-      if (GroupCodeOfClass(type) != code) continue;
-      S_GROUP_CREATION record;
-      record.camp = camp;
-      record.x = x;
-      record.y = y;
-      record.count = 1;
-      return CreateGroup(code, type, &record);
-    }
-    return nullptr;
-  }
+  static GroupeDravonel* Make(int32_t code, int32_t camp, float x, float y) { return MakeGroupOfOne(code, camp, x, y); }
   GroupeDravonel* MakeOutside(int32_t code) const {
     const C_AH_ANTHILL* home = lpTheCamps->GetCivilizedCamp(OUR_CAMP)->GetAnthill();
     return Make(code, OUR_CAMP, static_cast<float>(home->iMapX * 100 + 150),
