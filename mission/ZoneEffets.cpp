@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,6 +162,9 @@ bool C_ZoneEffets::Update(uint32_t elapsed) {
     PosY = source->y;
   }
   if (lpModel) ShowModel();
+  // A finishing effect without its animation (one loaded where no scene makes it) has
+  // nothing left to play.
+  if (bFinishing && !lpAnimation) return true;
   if (lpAnimation) {
     if (bFinishing && lpAnimation->Animate(ANIMATION_STEP_MS, false)) return true;
     lpAnimation->Animate(ANIMATION_STEP_MS, false);
@@ -367,7 +371,12 @@ bool EffectFits(const S_SAVED_EFFECT& e, const std::vector<S_TYPE_ZONE_EFFET>* t
   const bool kind = types ? e.IdTypeBase >= 0 && e.IdTypeBase < static_cast<int32_t>(types->size()) &&
                                 !(*types)[static_cast<size_t>(e.IdTypeBase)].bRefused
                           : e.IdTypeBase >= 0;
-  return kind && std::isfinite(e.ParamAction) && std::isfinite(e.PosX) && std::isfinite(e.PosY) && e.Camp >= -1 &&
+  if (!kind) return false;
+  // Play counts the repeats up to the kind's number of them, which it holds while the
+  // effect's closing animation plays.
+  const uint32_t repeats = types ? (*types)[static_cast<size_t>(e.IdTypeBase)].TimeToRepeat : UINT32_MAX;
+  if (e.NbRepeat < 0 || static_cast<uint32_t>(e.NbRepeat) > repeats) return false;
+  return std::isfinite(e.ParamAction) && std::isfinite(e.PosX) && std::isfinite(e.PosY) && e.Camp >= -1 &&
          e.Camp <= 255 && (e.AmIFromAInsecte == 0 || e.AmIFromAInsecte == 1) && e.iGroup >= -1 &&
          e.iGroup < NO_GROUP_INDEX && (e.Activated == 0 || e.Activated == 1);
 }
@@ -443,6 +452,8 @@ int C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(C_FILE_CHUNKED* stream, void* o
       slot->Activated = e.Activated;
       slot->LastDt = e.LastDt;
       slot->NbRepeat = e.NbRepeat;
+      // An effect saved after its last repeat was playing its closing animation.
+      slot->bFinishing = static_cast<uint32_t>(e.NbRepeat) == slot->LpParamZone.TimeToRepeat ? 1 : 0;
       ++list->iNbActive;
       break;
     }

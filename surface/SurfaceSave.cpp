@@ -629,6 +629,9 @@ const char* CheckRecord(const S_SAVED_ZONE& r, const cZoneRessource* existing, c
     for (int32_t t : r.Types)
       if (!Within(t, 0, NB_WILD_TYPES - 1)) return "type d'insecte";
     if (!Within(r.iIndex, 0, static_cast<int64_t>(r.Types.size()))) return "prochain type";
+    // Play keeps the spawn clock at 0 or more and its period at -1 (the rest of the
+    // year in view) or more.
+    if (r.Spawn.I(4) < 0 || r.Spawn.I(0) < -1) return "horloge des apparitions";
   }
   return nullptr;
 }

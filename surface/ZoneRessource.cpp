@@ -452,9 +452,9 @@ void cZRPreyPredator::YearlyRenewal(int32_t) {
 }
 
 void cZRPreyPredator::SpawnStep(int32_t dt, int32_t zone) {
-  iSpawnTimer += dt;
+  iSpawnTimer = Wrap(int64_t{iSpawnTimer} + dt);
   if (iSpawnTimer < iSpawnPeriod) return;
-  iSpawnTimer -= iSpawnPeriod;
+  iSpawnTimer = Wrap(int64_t{iSpawnTimer} - iSpawnPeriod);
   int32_t& next = NextIndex();
   if (next >= static_cast<int32_t>(Types.size())) return;
   const int32_t t = Types[static_cast<size_t>(next)];

@@ -182,8 +182,10 @@ TEST_F(EffectsSave, AKindOutsideTheCatalogueOrRefusedMoreThanTheFreeSlotsOrABadV
                {0, C_The_ZoneEffets::MAX_ACTIVE + 1},
                {0, 3},  // more effects than the body holds
                {4 + 8, static_cast<int32_t>(0x7FC00000)},
-               {4 + 20, 2},   // an insect's flag of 2
-               {4 + 28, 5}};  // Activated of 5
+               {4 + 20, 2},    // an insect's flag of 2
+               {4 + 28, 5},    // Activated of 5
+               {4 + 36, 101},  // more repeats than the kind's 100
+               {4 + 36, -1}};
   for (const auto& c : cases) {
     C_The_ZoneEffets loaded;
     std::vector<BYTE> forged = stream;
@@ -191,6 +193,27 @@ TEST_F(EffectsSave, AKindOutsideTheCatalogueOrRefusedMoreThanTheFreeSlotsOrABadV
     EXPECT_FALSE(memory_save::Load(forged, C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad, &loaded)) << c.at;
     EXPECT_EQ(loaded.GetNbActive(), 0) << c.at;
   }
+}
+
+// An effect saved after its last repeat, while its closing animation played, ends
+// after the load: it repeats no more, whether or not the loading game shows the
+// animation.
+TEST_F(EffectsSave, AnEffectSavedAfterItsLastRepeatEndsAfterTheLoad) {
+  C_The_ZoneEffets saved;
+  saved.CreateZoneEffect(0, 1.0f, 1.0f, 2.0f, 0, nullptr);
+  auto* closing = const_cast<C_ZoneEffets*>(Nth(saved, 0));
+  closing->Activated = 1, closing->NbRepeat = 100, closing->bFinishing = 1;
+  const std::vector<BYTE> stream = memory_save::Save(C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad, &saved);
+
+  C_The_ZoneEffets loaded;
+  ASSERT_TRUE(memory_save::Load(stream, C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad, &loaded));
+  auto* effect = const_cast<C_ZoneEffets*>(Nth(loaded, 0));
+  ASSERT_NE(effect, nullptr);
+  ASSERT_EQ(effect->lpAnimation, nullptr) << "no scene here: the loaded effect has no animation";
+  bool ended = false;
+  for (int step = 0; step < 5 && !ended; ++step) ended = effect->Update(50);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(effect->NbRepeat, 100) << "no repeat past the kind's last";
 }
 
 TEST_F(EffectsSave, TheLoadedEffectsReplaceTheLiveOnesAndARefusedLoadKeepsThem) {

@@ -427,6 +427,46 @@ TEST_F(ZonesSave, AListOfAnotherSizeAZoneOffTheMapOrOfAnotherKindIsRefusedUntouc
   }
 }
 
+// A wild zone's spawn clock is one play keeps at 0 or more, with a period of -1 (the
+// rest of the year in view) or more: a load refuses another, and a clock the load took
+// at the int's top steps on without overflowing.
+TEST_F(ZonesSave, AWildZonesSpawnClockIsOnePlayKeeps) {
+  MakeLevel();
+  Play();
+  const std::vector<BYTE> stream = Save(cZRList__SaveLoad, &List());
+  // The prey zone's spawn run: period, then the clock Play set.
+  size_t timer = 0;
+  for (size_t at = 0; at + 4 <= Body(stream).size() && !timer; at += 1)
+    if (Get32(stream, at) == 555) timer = at;
+  ASSERT_NE(timer, 0u);
+  const struct {
+    const char* name;
+    size_t at;
+    int32_t value;
+    bool read;
+  } rows[] = {{"a clock below 0", timer, -1, false},
+              {"a period below -1", timer - 4, -2, false},
+              {"a period of -1", timer - 4, -1, true},
+              {"a clock at the int's top", timer, std::numeric_limits<int32_t>::max(), true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    FreshLevel();
+    std::vector<BYTE> forged = stream;
+    Put32(forged, r.at, r.value);
+    EXPECT_EQ(Load(forged, cZRList__SaveLoad, &List()), r.read);
+    auto* prey = dynamic_cast<cZRPrey*>(List().GetZone(1));
+    ASSERT_NE(prey, nullptr);
+    if (!r.read) {
+      EXPECT_EQ(prey->iSpawnTimer, 0) << "the zone is left as the level made it";
+    }
+  }
+  // The clock the last row loaded, at the int's top, wraps at its next step as the
+  // zones' other counts do, rather than overflowing.
+  auto* prey = dynamic_cast<cZRPrey*>(List().GetZone(1));
+  prey->SpawnStep(50, 1);
+  EXPECT_LT(prey->iSpawnTimer, 0);
+}
+
 TEST_F(ZonesSave, ItemsComeBackInTheirZonesAndSectionsWithoutSpendingDraws) {
   MakeLevel();
   cZRFoodMaterial* zone = FoodZone(0);
