@@ -457,7 +457,9 @@ int SaveTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   bytes += s.Raw(&NextIdToAllow, 4);
   // The insects' next unique id: the zone effects tell their sources by it, and the
   // insects a loaded game makes must take the ids the saved game would have given.
-  return bytes + s.Raw(&Unit3D::iUniqueIdCounter, 4);
+  bytes += s.Raw(&Unit3D::iUniqueIdCounter, 4);
+  if (HasSavedBurstGroup()) bytes += s.ChunkCall(CHUNK__BURST_STATES, BurstStates__SaveLoad, nullptr);
+  return bytes;
 }
 
 // The shared generators as the records before the table left them: making the
@@ -531,6 +533,11 @@ void LoadTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
     s.Scratch(&unitIds, 4);
     if (!Failed(stream) && !Within(unitIds, 0, MOST_UNIQUE_UNIT_ID))
       RefuseObject(s, "le compteur des insectes " + std::to_string(unitIds));
+  }
+  if (!Failed(stream) && stream->BytesLeftInChunk() > 0) {
+    std::vector<ObjetMonde*> made(NB_WORLD_IDS, nullptr);
+    for (const S_STAGED& entry : staged) made[static_cast<size_t>(entry.w)] = entry.object;
+    s.ChunkCall(CHUNK__BURST_STATES, BurstStates__SaveLoad, &made);
   }
   // Outside a mission the table is read and checked, then kept nowhere: there is no
   // world to take it.

@@ -21,7 +21,8 @@ enum : uint32_t {
   CHUNK__ANIMALS = 0xBBBB,
   CHUNK__ARMY_SPEED_FLYING = 0x4447,
   CHUNK__GPETS_COORD2GO = 0x444E,
-  CHUNK__GWORKER_GREENFLYPOS = 0x4450
+  CHUNK__GWORKER_GREENFLYPOS = 0x4450,
+  CHUNK__BURST_STATES = 0x4455
 };
 
 enum {
@@ -42,6 +43,16 @@ enum {
 // unique id (absent from older saves). Outside a mission a table read is checked and
 // kept nowhere.
 int C_ALL_ANIMALS__SaveLoad(C_FILE_CHUNKED* stream, void* object);
+
+// The burst groups' timer, stage and drop and their insects' fall height and stage:
+// chunk 0x4455 inside 0xBBBB, after the table's counters, written only when the world
+// has a burst group (older saves lack it, and their burst groups start as made).
+// Loading gives the state to the objects the table read, `made` being a
+// std::vector<ObjetMonde*> of them by index; an entry that names no burst group or
+// none of its insects, or a value out of its bounds, refuses the load.
+int BurstStates__SaveLoad(C_FILE_CHUNKED* stream, void* made);
+// Whether the world holds a burst group a save writes.
+bool HasSavedBurstGroup();
 
 // The parts every world object shares.
 int C_ICONIZED_OBJECT__SaveLoad(C_FILE_CHUNKED* stream, void* object);

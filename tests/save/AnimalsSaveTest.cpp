@@ -565,6 +565,96 @@ TEST_F(AnimalsSaveTest, APrincessKeepsHerStageAndStepWithoutTheTransformationFil
   EXPECT_FALSE(LoadWorld(forged));
 }
 
+// A burst group plays on from a save as it was: its swelling timer and stage, its drop
+// (point, target, steering step) and each insect's fall height and stage come back.
+// A save of the older layout, whose table ends before them, starts the group as made;
+// a block naming no burst group or none of its insects, or a value out of its bounds,
+// is refused and the running world stays.
+TEST_F(AnimalsSaveTest, ABurstGroupKeepsItsSwellingAndItsDropInFlight) {
+  ASSERT_NE(Make(GROUP_FIGHTERS, 2, 1, 300.0f, 300.0f), nullptr);
+  auto* burst = dynamic_cast<GroupOfBurst*>(Make(GROUP_BURST, 6, 3, 100.0f, 100.0f));
+  ASSERT_NE(burst, nullptr);
+  // The middle insect has gone: the others keep slots 0 and 2.
+  ElementGroupe* gone = MembersOf(burst)[1];
+  ASSERT_TRUE(burst->Members.Remove(gone));
+  delete gone;
+  burst->fBurstTimer = 150.5f;
+  burst->SetBurstState(1);
+  burst->SetDropTarget(2, 300.0f, 310.0f, true);
+  burst->Step[0] = 1.5f;
+  burst->Step[1] = -2.0f;
+  const float heights[2] = {40.0f, 34.0f};
+  for (int k = 0; k < 2; ++k) {
+    auto* m = dynamic_cast<cBurst*>(burst->Members.Get(2 * k));
+    ASSERT_NE(m, nullptr);
+    m->SetFallHeights(heights[k]);
+  }
+  const std::vector<BYTE> stream = SaveWorld();
+
+  ASSERT_TRUE(LoadWorld(stream));
+  auto* loaded = dynamic_cast<GroupOfBurst*>(GetGroupFromWorldId(6));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->fBurstTimer, 150.5f);
+  EXPECT_EQ(loaded->iBurstState, 1);
+  EXPECT_EQ(loaded->bDropping, 1);
+  EXPECT_EQ(loaded->DropPoint[0], 300.0f);
+  EXPECT_EQ(loaded->DropPoint[1], 310.0f);
+  EXPECT_EQ(loaded->fDropTarget, 2.0f);
+  EXPECT_EQ(loaded->Step[0], 1.5f);
+  EXPECT_EQ(loaded->Step[1], -2.0f);
+  for (int k = 0; k < 2; ++k) {
+    auto* m = dynamic_cast<cBurst*>(loaded->Members.Get(2 * k));
+    ASSERT_NE(m, nullptr) << k;
+    EXPECT_EQ(m->fFallHeight, heights[k]) << k;
+    EXPECT_EQ(m->fModelHeight, heights[k]) << k;
+    EXPECT_EQ(m->iSwellStage, 1) << k;
+  }
+  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1) << "saved again, the same bytes";
+
+  // The block closes the table: its header, the count, the group, two insects.
+  const size_t blockSize = CHUNK_HEADER_SIZE + 4 + 40 + 2 * 16;
+  const size_t block = stream.size() - 4 - blockSize;
+  ASSERT_LT(block, stream.size());
+  ASSERT_TRUE(LoadWorld(Cut(stream, block - kBody)));
+  loaded = dynamic_cast<GroupOfBurst*>(GetGroupFromWorldId(6));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->fBurstTimer, 0.0f) << "an older save's group starts as made";
+  EXPECT_EQ(loaded->iBurstState, -1);
+  EXPECT_EQ(loaded->bDropping, 0);
+
+  // A drop that started without a live target holds the index past the last.
+  loaded->SetDropTarget(WORLD_ID_NONE, 0.0f, 0.0f, true);
+  ASSERT_TRUE(LoadWorld(SaveWorld()));
+  loaded = dynamic_cast<GroupOfBurst*>(GetGroupFromWorldId(6));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->fDropTarget, static_cast<float>(WORLD_ID_NONE));
+
+  const std::map<int32_t, ObjetMonde*> world = Table();
+  const size_t group = block + CHUNK_HEADER_SIZE + 4, member = group + 40;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct FORGED {
+    size_t at;
+    int32_t value;
+    float number;  // written instead of the value when it is not 0
+    const char* what;
+  };
+  for (const FORGED& f :
+       {FORGED{group - 4, 2, 0, "a second group the block lacks"}, FORGED{group, 2, 0, "a group of another kind"},
+        FORGED{group, 7, 0, "an empty index"}, FORGED{group + 4, 0, nan, "a timer that is no number"},
+        FORGED{group + 8, 3, 0, "a fourth stage"}, FORGED{group + 12, 2, 0, "a drop flag"},
+        FORGED{group + 24, 0, 8194.0f, "a target"}, FORGED{group + 28, 0, 2.5f, "a step beyond the steering"},
+        FORGED{group + 36, 3, 0, "more insects than the group"}, FORGED{member, 1, 0, "the slot its insect left"},
+        FORGED{member + 4, 0, nan, "a height"}, FORGED{member + 12, 3, 0, "an insect's fourth stage"}}) {
+    std::vector<BYTE> forged = stream;
+    if (f.number != 0.0f || std::isnan(f.number))
+      std::memcpy(forged.data() + f.at, &f.number, 4);
+    else
+      Put32(forged, f.at, f.value);
+    EXPECT_FALSE(LoadWorld(forged)) << f.what;
+    EXPECT_EQ(Table(), world) << f.what;
+  }
+}
+
 TEST_F(AnimalsSaveTest, KindRoutinesMoveTheirPartsAsTheirChainsSay) {
   GroupeDravonel* beetles = Make(GROUP_BEETLES, 1, 1, 100.0f, 100.0f);
   GroupeDravonel* fighters = Make(GROUP_FIGHTERS, 2, 2, 100.0f, 100.0f);
