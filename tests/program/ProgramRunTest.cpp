@@ -109,8 +109,12 @@ TEST(ProgramRun, SettingsThatCannotBeKeptAreToldAndTheRunEndsWell) {
   std::filesystem::create_directories(folder.Path() + "/INI/MenuPreferences.ini/kept");
   ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=20", "");
   EXPECT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_NE(run.output.find("] The settings could not be kept: ./INI/MenuPreferences.ini"), std::string::npos)
-      << run.output;
+  // The box says why: the log file, where the cause would be traced, may be as
+  // unwritable as the settings.
+  const size_t box = run.output.find("] The settings could not be kept: ./");
+  ASSERT_NE(box, std::string::npos) << run.output;
+  const std::string line = run.output.substr(box, run.output.find('\n', box) - box);
+  EXPECT_NE(line.find("MenuPreferences.ini not written : "), std::string::npos) << line;
 }
 
 TEST(ProgramRun, ThrownTextAtStartEndsWithStatusOne) {
