@@ -1,5 +1,7 @@
 #include "app/MainJeu.h"
 
+#include <algorithm>
+
 #include "ai/IASFile.h"
 #include "app/NetworkLaunch.h"
 #include "app/RunHooks.h"
@@ -57,6 +59,12 @@ void ShowGameCursor(BYTE show) {
 
 int GameSpeed() { return InterfaceJeu ? InterfaceJeu->iGameSpeed : 1; }
 
+// The part of this frame's time that the previous frame spent waiting for the other
+// players of a network game. The steps leave it out; so does the chat, whose lines would
+// otherwise age by the whole wait at once: the line telling who was dropped at the
+// wait's end would be gone before it was ever drawn.
+int iWaitInFrameMs = 0;
+
 // The flip, the 3D scene and the 2D overlay. A network game whose terrain is still
 // streaming shows the previous picture and only refreshes the overlay.
 void Present() {
@@ -85,6 +93,7 @@ void MainJeu_Frame() {
   if (RunSeededPlayer()) return;
   int elapsed;
   int realElapsed;
+  iWaitInFrameMs = 0;
   if (iFrameCounter == 0) {
     // Loading time does not count as game time. A game loaded from a save goes on at
     // its step, so that the steps' turns (perception, the camps' updates) keep their
@@ -113,6 +122,7 @@ void MainJeu_Frame() {
   } else {
     realElapsed = Time.GetFrameDelta();
     elapsed = realElapsed * GameSpeed();
+    iWaitInFrameMs = std::clamp(static_cast<int>(TheResynchro.iWaitedMs), 0, elapsed);
   }
   if (lpGlobals) {
     lpGlobals->iRealElapsed = realElapsed;
@@ -192,7 +202,7 @@ void MainJeu_Update(int dt, int rawDt) {
   UpdateMissionWorldImpacts(dt);
   Drain();
 
-  if (lpChat) lpChat->Update(dt);
+  if (lpChat) lpChat->Update(dt - iWaitInFrameMs);
 
   UpdateSoundKernel(rawDt);
   UpdateSoundManage(rawDt);

@@ -30,6 +30,7 @@
 #include "platform/display/V3a.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
+#include "platform/win/Profile.h"
 #include "platform/win/Window.h"
 #include "render/CacheDMF.h"
 #include "render/Font.h"
@@ -187,12 +188,13 @@ void CloseSarvek() {
     Trace("SaveMenuPreferences");
   } else {
     WriteLog("SaveMenuPreferences : not written\n");
-    // The settings of this run are lost: the player is told, and the program still ends
-    // as it was asked to.
-    MessageBox(nullptr,
-               "The settings could not be kept: .\\INI\\MenuPreferences.ini cannot be written in the data "
-               "folder (see TXT\\INIT.TXT for the cause). The next run starts with the settings last kept.",
-               "Les Vodizoz", MB_OK | MB_ICONWARNING);
+    // The settings of this run are lost: the player is told why (the log file may be as
+    // unwritable as the settings), and the program still ends as it was asked to.
+    const std::string& cause = LastProfileWriteError();
+    const std::string text = "The settings could not be kept: " +
+                             (cause.empty() ? std::string(".\\INI\\MenuPreferences.ini not written") : cause) +
+                             ". The next run starts with the settings last kept.";
+    MessageBox(nullptr, text.c_str(), "Les Vodizoz", MB_OK | MB_ICONWARNING);
   }
   CoUninitialize();
   Trace("CoUninitialize");

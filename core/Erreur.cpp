@@ -7,6 +7,7 @@
 
 #include "core/FatalExit.h"
 #include "platform/win/Afx.h"
+#include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Path.h"
 
@@ -82,6 +83,12 @@ void CloseErreur() {}
 
 void OpenOutputFile(const char* path) {
   if (lpOutputFile || !path) return;
+  // A data folder fresh from the build has no TXT folder yet: the log's folder is made
+  // first, as the processor description's is, or the first run's trace would go to the
+  // terminal.
+  const std::string file = path;
+  const size_t slash = file.find_last_of("\\/");
+  if (slash != std::string::npos && slash > 0) CreateDirectory(file.substr(0, slash).c_str(), nullptr);
   lpOutputFile = std::fopen(ResolvePath(path).c_str(), "w");
 }
 

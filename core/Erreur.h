@@ -38,8 +38,8 @@ const char* NamedText(const char* message, const std::string& where);
 void InitErreur();
 void CloseErreur();
 
-// The log file of the session (".\TXT\INIT.TXT"). A file that cannot be created
-// (missing folder, read-only medium) leaves the traces on stdout only.
+// The log file of the session (".\TXT\INIT.TXT"); its folder is made when missing. A
+// file that still cannot be created (read-only medium) leaves the traces on stdout only.
 void OpenOutputFile(const char* path);
 void CloseOutputFile();
 

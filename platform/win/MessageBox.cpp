@@ -77,9 +77,13 @@ class BoxFocus {
     watcher = std::thread([this, title] { Watch(title); });
   }
   ~BoxFocus() {
-    done = true;
-    if (watcher.joinable()) watcher.join();
+    Stop();
     if (display) XCloseDisplay(display);
+  }
+  // Once the box is closed: whether the watcher gave it the keyboard.
+  bool Given() {
+    Stop();
+    return given;
   }
   BoxFocus(const BoxFocus&) = delete;
   BoxFocus& operator=(const BoxFocus&) = delete;
@@ -100,14 +104,21 @@ class BoxFocus {
         if (!ours) continue;
         XSetInputFocus(display, w, RevertToParent, CurrentTime);
         XFlush(display);
+        given = true;
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
 
+  void Stop() {
+    done = true;
+    if (watcher.joinable()) watcher.join();
+  }
+
   Display* display = nullptr;
   std::set<Window> before;
+  bool given = false;
   std::atomic<bool> done{false};
   std::thread watcher;
 };
@@ -132,11 +143,16 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
                    : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                      : SDL_MESSAGEBOX_INFORMATION;
     EnterModalWait();
+    SDL_Window* const focused = SDL_GetKeyboardFocus();
     {
       // Lines a 640-pixel window holds: the box does not break them itself. Its one
       // button answers Enter and Esc as well as a click.
-      const BoxFocus focus(c);
+      BoxFocus focus(c);
       SDL_ShowSimpleMessageBox(flags, c.c_str(), WrapMessageBoxText(t, 72).c_str(), nullptr);
+      // The keyboard given to the box goes back to the window that had it: where no
+      // window manager does it, the game's window would stay without the focus, and
+      // stand still, after the box.
+      if (focus.Given() && focused) SDL_SetWindowInputFocus(focused);
     }
     LeaveModalWait();
   }

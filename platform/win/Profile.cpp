@@ -282,6 +282,11 @@ void EditKey(std::vector<std::string>& lines, LPCSTR section, LPCSTR key, LPCSTR
   }
 }
 
+std::string& LastWriteError() {
+  static std::string error;
+  return error;
+}
+
 // The lines written in the file's place whole: a failed write keeps the file.
 BOOL WriteLines(const char* caller, LPCSTR fileName, const std::string& path, const std::vector<std::string>& lines,
                 bool crlf) {
@@ -289,9 +294,11 @@ BOOL WriteLines(const char* caller, LPCSTR fileName, const std::string& path, co
   const char* eol = crlf ? "\r\n" : "\n";
   std::string out;
   for (const auto& l : lines) out += l + eol;
-  std::string error;
+  std::string& error = LastWriteError();
+  error.clear();
   const bool written = WriteFileSafely(fileName ? fileName : "", out.data(), out.size(), &error);
   if (!written) std::fprintf(stderr, "%s : %s\n", caller, error.c_str());
+  if (written) error.clear();
   // Whatever was read of the file before, or while it was being written, is stale.
   ForgetIndex(path);
   return written ? TRUE : FALSE;
@@ -337,3 +344,5 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR pairs, LPCSTR fileName) {
         lines.erase(lines.begin() + i);
   return WriteLines("WritePrivateProfileSection", fileName, path, lines, crlf);
 }
+
+const std::string& LastProfileWriteError() { return LastWriteError(); }

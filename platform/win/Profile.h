@@ -8,6 +8,8 @@
 // A file is read and indexed once, and read again when it has changed on disk or was
 // written through WritePrivateProfileString.
 #pragma once
+#include <string>
+
 #include "platform/win/Win.h"
 
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
@@ -19,3 +21,6 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 // The section's keys replaced by `pairs` ("key=value", each NUL-terminated, the list
 // ended by a second NUL) in one write of the file; its other lines are kept.
 BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR pairs, LPCSTR fileName);
+// Why the last write of a profile file failed ("<file> not written : <cause>"); empty
+// when it succeeded.
+const std::string& LastProfileWriteError();

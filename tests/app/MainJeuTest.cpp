@@ -473,6 +473,24 @@ TEST_F(MainJeuTest, NetworkGameStepDuties) {
   EXPECT_TRUE(Has(l, "cMapModifs::Draw"));
 }
 
+// A wait for the other players ends the frame it happened in; the next frame's time
+// holds the whole wait. The chat leaves the wait out of the lines' age, as the steps do:
+// the line added at the wait's end (who was dropped) stays its 20 s.
+TEST_F(MainJeuTest, AChatLineAddedAtTheEndOfAWaitOutlivesTheWait) {
+  StartNetworkGame();
+  Frame(0);
+  lpChat->AddLine("Guest", "has left the game: no answer, dropped");
+  TheResynchro.iWaitedMs = 30000;
+  Frame(30050);
+  ASSERT_EQ(lpChat->NbHistory, 1);
+  EXPECT_EQ(lpChat->HistoryAge[0], 50);
+  Frame(19900);
+  EXPECT_EQ(lpChat->NbHistory, 1);
+  // A frame without a wait ages the lines by its whole time.
+  Frame(100);
+  EXPECT_EQ(lpChat->NbHistory, 0);
+}
+
 // In a network game a raised menu request ends the stepping after the step under
 // way: that step is simulated whole, its time leaves the accumulator and no other
 // step follows.

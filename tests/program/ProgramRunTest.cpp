@@ -64,6 +64,20 @@ TEST(ProgramRun, HeadlessRunStartsAndClosesItsModulesInOrder) {
   EXPECT_NE(folder.Read("TXT/CPU.TXT").find("Processor Infos\r\nID Vendor : "), std::string::npos);
 }
 
+// A data folder fresh from the build has no TXT folder: the first run makes it and
+// keeps its trace in the log file there, as every later run does.
+TEST(ProgramRun, TheFirstRunMakesTheLogFilesFolder) {
+  TempDataFolder folder;
+  CopyBuiltData(folder.Path());
+  std::filesystem::remove_all(folder.Path() + "/TXT");
+  ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=20", "");
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  const std::string log = folder.Read("TXT/INIT.TXT");
+  EXPECT_TRUE(InOrder(Lines(log), {"InitPackMemoire : OK", "InitSarvek : OK", "Fin du progromme : CloseOutputFile()"}))
+      << "TXT/INIT.TXT:\n"
+      << log;
+}
+
 TEST(ProgramRun, ProcessorFileWithoutTxtFolderDoesNotStopTheStart) {
   TempDataFolder folder;
   CopyBuiltData(folder.Path());
@@ -95,8 +109,12 @@ TEST(ProgramRun, SettingsThatCannotBeKeptAreToldAndTheRunEndsWell) {
   std::filesystem::create_directories(folder.Path() + "/INI/MenuPreferences.ini/kept");
   ProgramRun run = RunProgram(folder.Path(), "SARVEK_IDLE_PASSES=20", "");
   EXPECT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_NE(run.output.find("] The settings could not be kept: ./INI/MenuPreferences.ini"), std::string::npos)
-      << run.output;
+  // The box says why: the log file, where the cause would be traced, may be as
+  // unwritable as the settings.
+  const size_t box = run.output.find("] The settings could not be kept: ./");
+  ASSERT_NE(box, std::string::npos) << run.output;
+  const std::string line = run.output.substr(box, run.output.find('\n', box) - box);
+  EXPECT_NE(line.find("MenuPreferences.ini not written : "), std::string::npos) << line;
 }
 
 TEST(ProgramRun, ThrownTextAtStartEndsWithStatusOne) {
