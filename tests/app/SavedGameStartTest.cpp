@@ -20,6 +20,7 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Time.h"
 #include "render/Lumiere.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
@@ -119,15 +120,31 @@ std::vector<int32_t> ZoneShowCounts() {
 TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewFindsTheSurfacesZonesShownAsTheyWere) {
   const int32_t launchView = i_LocalOptionLancement;
   i_LocalOptionLancement = 1;
+  // Each frame one step of game time, however long the machine takes over it.
+  ManualClock clock;
+  clock.tickCount = clock.counter = 1;
+  SetManualClock(&clock);
+  // Put back however the test ends.
+  struct Restore {
+    int32_t view;
+    ~Restore() {
+      SetManualClock(nullptr);
+      i_LocalOptionLancement = view;
+    }
+  } restore{launchView};
+  const auto frame = [&clock] {
+    clock.Advance(50);
+    StepState();
+  };
   PushState(STATE_MISSION);
   StepState();
   ASSERT_EQ(GetCurrentState(), STATE_SURFACE);
   // The surface light comes up over the first frames; the ground loads under it.
   ASSERT_NE(lpLumiereManager, nullptr);
   lpLumiereManager->Puissance = 256;
-  StepState();
+  frame();
   GoToView(0, CampJoueur);
-  StepState();
+  frame();
   ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
   const std::vector<int32_t> shown = ZoneShowCounts();
   ASSERT_GT(std::count_if(shown.begin(), shown.end(), [](int32_t n) { return n > 0; }), 0) << "the view showed zones";
@@ -136,10 +153,10 @@ TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewFindsTheSurfacesZonesShownA
 
   ASSERT_TRUE(LaunchSavedGame("LastSave"));
   PushState(STATE_MISSION);
-  StepState();
-  ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
+  frame();
+  EXPECT_EQ(GetCurrentState(), STATE_ANTHILL);
   EXPECT_EQ(ZoneShowCounts(), shown);
-  i_LocalOptionLancement = launchView;
+  PopAllStates();
 }
 
 // Bytes of a file, and the same written back.
