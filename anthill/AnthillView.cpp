@@ -355,8 +355,13 @@ void C_AH_ANTHILL::ReleaseBuiltPlace3D(C_AH_PLACE* place) {
   ReleaseObjects(place->lpManageObjectMush);
   ReleaseEggObjects(place);
   HideLandslides(place);
-  // The pile is a part of the model that goes now: the stock room keeps no hold on it.
-  if (auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(place)) stock->lpPilePart = nullptr;
+  // The pile is a part of the model that goes now: the stock room keeps no hold on it,
+  // nor on where the model stood it. The pile's target then follows the stock from the
+  // base of a room never shown, as in a game loaded since, whose room was never shown.
+  if (auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(place)) {
+    stock->lpPilePart = nullptr;
+    std::fill(std::begin(stock->PileBase), std::end(stock->PileBase), 0.0f);
+  }
   DeleteModel(place->MiniModel);
   DeleteModel(place->Model);
   ReleaseLights(place);

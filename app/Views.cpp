@@ -18,6 +18,7 @@
 #include "render/CameraServices.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
+#include "render/S3DEngine.h"
 #include "surface/PlanteMonde.h"
 #include "surface/Terrain.h"
 #include "surface/Vent.h"
@@ -43,6 +44,21 @@ bool HasRecord(const float record[4]) {
   return !std::all_of(record, record + 4, [](float v) { return v == -1.0f; });
 }
 
+// A game loaded in the anthill view finds the surface as the saved game's last surface
+// frame left it: the lights' manager made and at full power, and the ground streamed
+// from the outdoor camera, so that the resource zones there show their items (and
+// their falling items fall on) as in the saved game. The surface's lights leave the
+// scene again, as when the surface view closes.
+void StreamSurfaceOfLoadedGame() {
+  if (!bMissionOnSave || IsNetworkGame() || !sol || !lpCameraSarvek || !lpCameraSarvek->lpCamera) return;
+  if (!lpLumiereManager) CreateLumiereManager("LUMIERE.INI");
+  V3e_Scene_Set_Active_Camera(EngineScene(), lpCameraSarvek->lpCamera);
+  UpdateFogOfWarLight(0);
+  sol->UpdateLoadTerrain();
+  UpdateTerrain();
+  ClosePackLumiere();
+}
+
 // The body of the anthill view's enter operation.
 void EnterAnthill() {
   CameraSarvekliere* camera = lpCameraSarvekliere;
@@ -54,6 +70,7 @@ void EnterAnthill() {
   if (camera->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && viewed == CampJoueur)
     CenterAnthillCameraOnDefaultPlace();
   if (anthill) anthill->OrientPlaces();
+  StreamSurfaceOfLoadedGame();
   camera->Activate();
   SetGameLoop();
   if (viewed >= 0 && viewed < NB_AHPOS_CAMPS && HasRecord(AHPosFromCamp[viewed])) {

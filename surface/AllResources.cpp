@@ -365,11 +365,12 @@ void cAllResources::ShowItemModel(cResourceInstance* item) {
   if (!item->bObjectOnGround) item->lpModel->AddShadow(static_cast<uint32_t>(CosmeticRandom.Next()));
 }
 
+// The item keeps its own position: every move of the item places its model from it,
+// and a model made afresh stands 0.2 above it. Taking the model's height back would
+// raise the item by 0.2 each time the camera passes over its zone, so the world would
+// follow what the view showed.
 void cAllResources::HideItemModel(cResourceInstance* item) {
   if (!item->lpModel) return;
-  V3E_VECTOR p;
-  item->lpModel->GetPosition(&p);
-  item->vSavedVector[0] = p.x, item->vSavedVector[1] = p.y, item->vSavedVector[2] = p.z;
   delete item->lpModel;
   item->lpModel = nullptr;
 }

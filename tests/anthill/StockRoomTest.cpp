@@ -156,6 +156,22 @@ TEST_F(StockRoomTest, ThePileShowsAboveTenAndRisesToTheModelsHeightAtTwoThousand
   }
 }
 
+// The pile's base is where the room's model stood it: once the model goes with the
+// anthill view, the room aims its pile as a room never shown does (a game loaded since
+// has shown it no more than that).
+TEST_F(StockRoomTest, ARoomWhoseModelWentAimsItsPileAsARoomNeverShown) {
+  C_AH_ROOM_OF_STOCK* never = dynamic_cast<C_AH_ROOM_OF_STOCK*>(BuiltRoom(4, STOCK_CODE));
+  ASSERT_NE(never, nullptr);
+  stock->PileBase[2] = 5.0f;
+  anthill->ReleaseBuiltPlace3D(stock);
+  for (int32_t total : {11, 500, 2100}) {
+    stock->StockFood = never->StockFood = total;
+    stock->UpdatePileTarget();
+    never->UpdatePileTarget();
+    EXPECT_EQ(stock->ScaleToGo, never->ScaleToGo) << total;
+  }
+}
+
 TEST_F(StockRoomTest, LightingTheRoomMarksTheAnthillsStocksAsChanged) {
   anthill->bStockChanged = 0;
   stock->CreateLight();

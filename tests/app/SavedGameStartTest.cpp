@@ -4,6 +4,7 @@
 // the start with the file and the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,10 +20,15 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Time.h"
+#include "render/Lumiere.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
 #include "surface/Terrain.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
 #include "tests/app/MissionFixture.h"
+#include "ui/ViewSwitch.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
@@ -97,6 +103,60 @@ TEST_F(SavedGameStartTest, ASavedGameReadsItsHeaderFirstPlacesNoStartUnitsAndLoa
   EXPECT_FALSE(IsLoadingSavedGame()) << "the flag ends with the start";
   EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
   EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+// The resource zones' show counts: how many loaded ground blocks show each zone's items.
+std::vector<int32_t> ZoneShowCounts() {
+  std::vector<int32_t> counts;
+  for (int32_t i = 0; lpZRList && i < lpZRList->GetNbSlots(); ++i)
+    counts.push_back(lpZRList->GetZone(i) ? lpZRList->GetZone(i)->iShowCount : -1);
+  return counts;
+}
+
+// A game saved in the anthill view after the surface was seen: the surface's ground
+// stays loaded behind the anthill view, and its zones show their items (falling items
+// fall only where their zone shows them). The loaded game, opening on the anthill
+// view, finds the surface as the saved game left it.
+TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewFindsTheSurfacesZonesShownAsTheyWere) {
+  const int32_t launchView = i_LocalOptionLancement;
+  i_LocalOptionLancement = 1;
+  // Each frame one step of game time, however long the machine takes over it.
+  ManualClock clock;
+  clock.tickCount = clock.counter = 1;
+  SetManualClock(&clock);
+  // Put back however the test ends.
+  struct Restore {
+    int32_t view;
+    ~Restore() {
+      SetManualClock(nullptr);
+      i_LocalOptionLancement = view;
+    }
+  } restore{launchView};
+  const auto frame = [&clock] {
+    clock.Advance(50);
+    StepState();
+  };
+  PushState(STATE_MISSION);
+  StepState();
+  ASSERT_EQ(GetCurrentState(), STATE_SURFACE);
+  // The surface light comes up over the first frames; the ground loads under it.
+  ASSERT_NE(lpLumiereManager, nullptr);
+  lpLumiereManager->Puissance = 256;
+  frame();
+  GoToView(0, CampJoueur);
+  frame();
+  ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
+  const std::vector<int32_t> shown = ZoneShowCounts();
+  ASSERT_GT(std::count_if(shown.begin(), shown.end(), [](int32_t n) { return n > 0; }), 0) << "the view showed zones";
+  // Leaving the mission writes the last game, in the anthill view.
+  PopAllStates();
+
+  ASSERT_TRUE(LaunchSavedGame("LastSave"));
+  PushState(STATE_MISSION);
+  frame();
+  EXPECT_EQ(GetCurrentState(), STATE_ANTHILL);
+  EXPECT_EQ(ZoneShowCounts(), shown);
+  PopAllStates();
 }
 
 // Bytes of a file, and the same written back.

@@ -237,6 +237,39 @@ TEST_F(AnthillMemberTest, TheAnthillViewShowsMembersAtTheScaleOfTheirKind) {
   }
 }
 
+// Showing a member again (the anthill view opening on a loaded game, or entered once
+// more) leaves the idle animation it already loops at its frame; any other animation
+// gives way to the idle one from its start.
+TEST_F(AnthillMemberTest, ShowingAMemberAgainLeavesTheIdleAnimationItLoopsAtItsFrame) {
+  struct Case {
+    const char* what;
+    int32_t playing;
+    int32_t loop;
+    int32_t after;
+    float frame;
+  };
+  const Case cases[] = {
+      {"standing in a loop", ANIM_STAND, 1, ANIM_NONE, 7.5f},
+      {"standing once", ANIM_STAND, 0, ANIM_NONE, 0.0f},
+      {"standing, then walking", ANIM_STAND, 1, ANIM_WALK, 0.0f},
+      {"walking", ANIM_WALK, 1, ANIM_NONE, 0.0f},
+  };
+  DefObjet3D* def = PackedDef();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupeDravonel* group = NewGroup(ORIGIN, ORIGIN);
+    ElementGroupe* m = Member(group, def);
+    m->SetAnimation(c.playing, c.loop, c.after);
+    ASSERT_EQ(m->GetAnimation(), c.playing);
+    m->FrameCourante = 7.5f;
+    m->ShowInAnthill();
+    EXPECT_EQ(m->GetAnimation(), ANIM_STAND);
+    EXPECT_EQ(m->dwAnimFlags & ANIMATION_ONCE, 0);
+    EXPECT_FLOAT_EQ(m->FrameCourante, c.frame);
+    m->HideFromAnthill();
+  }
+}
+
 // A member walking from place to place in the anthill on view takes its model from
 // the first light of the place it leaves to the first light of the place it enters.
 TEST_F(AnthillMemberTest, AMemberWalkingIntoAnotherPlaceChangesItsPlaceLight) {

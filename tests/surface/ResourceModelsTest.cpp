@@ -118,19 +118,25 @@ TEST_F(ResourceModels, AnEightPointItemShowsItsStagesAsItIsHarvested) {
   EXPECT_EQ(item->lpModel, nullptr) << "an empty item loses its model";
 }
 
-TEST_F(ResourceModels, HidingAZoneKeepsItsItemsWhereTheyLay) {
+TEST_F(ResourceModels, HidingAndShowingAZoneAgainKeepsItsItemsWhereTheyLay) {
   cResourceInstance* item = ShownItem(5, 8);
-  ASSERT_NE(item->lpModel, nullptr);
-  item->lpModel->SetPosition(25.0f, 35.0f, 4.0f);
-  lpZRList->HideCellItems(0);
-  EXPECT_EQ(item->lpModel, nullptr);
-  EXPECT_FLOAT_EQ(item->vSavedVector[0], 25.0f);
-  EXPECT_FLOAT_EQ(item->vSavedVector[2], 4.0f);
-  lpZRList->ShowCellItems(0);
-  ASSERT_NE(item->lpModel, nullptr);
-  V3E_VECTOR p;
-  item->lpModel->GetPosition(&p);
-  EXPECT_FLOAT_EQ(p.x, 25.0f);
+  const float x = item->vSavedVector[0], y = item->vSavedVector[1], z = item->vSavedVector[2];
+  // The camera passing over the zone again and again: the model stands 0.2 above the
+  // item each time, and the item itself never moves.
+  for (int pass = 0; pass < 3; ++pass) {
+    ASSERT_NE(item->lpModel, nullptr) << pass;
+    V3E_VECTOR p;
+    item->lpModel->GetPosition(&p);
+    EXPECT_FLOAT_EQ(p.x, x) << pass;
+    EXPECT_FLOAT_EQ(p.y, y) << pass;
+    EXPECT_FLOAT_EQ(p.z, z + 0.2f) << pass;
+    lpZRList->HideCellItems(0);
+    EXPECT_EQ(item->lpModel, nullptr);
+    EXPECT_FLOAT_EQ(item->vSavedVector[0], x) << pass;
+    EXPECT_FLOAT_EQ(item->vSavedVector[1], y) << pass;
+    EXPECT_FLOAT_EQ(item->vSavedVector[2], z) << pass;
+    lpZRList->ShowCellItems(0);
+  }
 }
 
 TEST_F(ResourceModels, AShownFruitWaitsItsDelayThenDropsAlongItsPathAndLands) {
