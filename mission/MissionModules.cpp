@@ -122,16 +122,16 @@ namespace {
 
 using S_MODULE = cMissionWorld::S_MODULE;
 
-void Nothing(IMissionShell&) {}
+void Nothing(cMissionWorld&, IMissionShell&) {}
 
 template <eShellStage stage, int steps>
-bool StartShellStage(IMissionShell& shell, S_WORLD_START&) {
+bool StartShellStage(cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
   shell.Start(stage);
   for (int i = 0; i < steps; ++i) shell.Progress();
   return true;
 }
 template <eShellStage stage>
-void CloseShellStage(IMissionShell& shell) {
+void CloseShellStage(cMissionWorld&, IMissionShell& shell) {
   shell.Close(stage);
 }
 
@@ -139,13 +139,13 @@ void CloseShellStage(IMissionShell& shell) {
 const S_MODULE MODULES[] = {
     {"loading", StartShellStage<eShellStage::LOADING, 0>, CloseShellStage<eShellStage::LOADING>},
     {"unit lists",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        CreateUnitLists();
        return true;
      },
-     [](IMissionShell&) { FreeUnitLists(); }},
+     [](cMissionWorld&, IMissionShell&) { FreeUnitLists(); }},
     {"world ids",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        Objet_Monde__InitPack();
        return true;
      },
@@ -154,33 +154,33 @@ const S_MODULE MODULES[] = {
     // mission start makes it anew): a session ends with its mission however it ended,
     // and the next mission started from the menus is a one-player game.
     {"network",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        if (!lpReseau) InitPackReseau();
        if (!IsNetworkGame()) lpReseau->StopThreads();
        return true;
      },
-     [](IMissionShell&) { ClosePackReseau(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackReseau(); }},
     // The motion clock starts again from step 0 at the next mission.
     {"random table",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        CreateMissionRandomTable();
        return true;
      },
-     [](IMissionShell&) { Time.SetMotionStep(0); }},
+     [](cMissionWorld&, IMissionShell&) { Time.SetMotionStep(0); }},
     {"army managers",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        C_ARMY_MANAGER__InitPack();
        return true;
      },
-     [](IMissionShell&) { C_ARMY_MANAGER__ClosePack(); }},
+     [](cMissionWorld&, IMissionShell&) { C_ARMY_MANAGER__ClosePack(); }},
     {"thunder receiver",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        InitPackSonVodizoz_SENDER();
        return true;
      },
-     [](IMissionShell&) { ClosePackSonVodizoz_SENDER(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackSonVodizoz_SENDER(); }},
     {"players",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        CampJoueur = 0;
        StartNetworkGame();
        shell.Progress();
@@ -188,148 +188,150 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     {"engine objects",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackObjetSarvek3D();
        shell.Progress();
        return true;
      },
      Nothing},
     {"world table",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        InitPackObjetMonde();
        WriteLog("InitPackObjetMonde : OK\n");
        return true;
      },
      Nothing},
     {"level grid",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackCodageNiveau();
        WriteLog("InitPackCodageNiveau : OK\n");
        shell.Progress();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld&, IMissionShell&) {
        ClosePackCodageNiveau();
        WriteLog("ClosePackCodageNiveau : OK\n");
      }},
     {"world manager",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackMonde();
        WriteLog("InitPackMonde : OK\n");
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld&, IMissionShell&) {
        ClosePackMonde();
        WriteLog("ClosePackMonde : OK\n");
      }},
     {"quadtree roots",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
        return true;
      },
      Nothing},
     {"globals",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackGlobals();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackGlobals(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackGlobals(); }},
     {"insect types",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackInsecteTypes();
        WriteLog("InitPackInsecteTypes : OK\n");
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld&, IMissionShell&) {
        ClosePackInsecteTypes();
        WriteLog("ClosePackInsecteTypes : OK\n");
      }},
     {"cameras",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackCamera();
        WriteLog("InitPackCamera : OK\n");
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld&, IMissionShell&) {
        ClosePackCamera();
        WriteLog("ClosePackCamera : OK\n");
      }},
     {"resource zones",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        InitPackZRList();
        return true;
      },
-     [](IMissionShell&) { ClosePackZRList(); }, true},
+     [](cMissionWorld&, IMissionShell&) { ClosePackZRList(); }, true},
     {"blinking zones",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        C_ZR_BLINKING_MODE_InitPack();
        return true;
      },
-     [](IMissionShell&) { C_ZR_BLINKING_MODE_ClosePack(); }, true},
+     [](cMissionWorld&, IMissionShell&) { C_ZR_BLINKING_MODE_ClosePack(); }, true},
     {"anthills",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        C_AH_THE_ANTHILLS_InitPack();
        WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld&, IMissionShell&) {
        C_AH_THE_ANTHILLS_ClosePack();
        WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
      },
      true},
     {"work preferences",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        C_AH_THE_WORK_PREFERENCES_InitPack();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { C_AH_THE_WORK_PREFERENCES_ClosePack(); }, true},
+     [](cMissionWorld&, IMissionShell&) { C_AH_THE_WORK_PREFERENCES_ClosePack(); }, true},
     {"AI receiver",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        C_AH_IA_RECEIVER__InitPack();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { C_AH_IA_RECEIVER__ClosePack(); }},
+     [](cMissionWorld&, IMissionShell&) { C_AH_IA_RECEIVER__ClosePack(); }},
     {"camps",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        C_THE_CAMPS_InitPack();
        WriteLog("C_THE_CAMPS_InitPack : OK\n");
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld&, IMissionShell&) {
        C_THE_CAMPS_ClosePack();
        WriteLog("C_THE_CAMPS_ClosePack : OK\n");
      }},
     // The surface light manager dies with the river: the next surface view reads its
     // lights anew.
     {"river",
-     [](IMissionShell& shell, S_WORLD_START&) {
-       InitPackRiviere();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.codage_riviere = std::make_unique<Riviere>();
+       InitPackRiviere(*world.codage_riviere);
        WriteLog("InitPackRiviere : OK\n");
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld& world, IMissionShell&) {
        ClosePackRiviere();
+       world.codage_riviere.reset();
        WriteLog("ClosePackRiviere : OK\n");
        DeleteLumiereManager();
      }},
     {"terrain",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackTerrain();
        WriteLog("InitPackTerrain : OK\n");
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld&, IMissionShell&) {
        if (sol) sol->ClearTerrains();
        ClosePackTerrain();
        WriteLog("ClosePackTerrain : OK\n");
@@ -338,12 +340,12 @@ const S_MODULE MODULES[] = {
     // goes at this module's close: after the armies, which own theirs and let go of
     // their members, and before the camps and the world manager the objects belong to.
     {"group paths",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackDeplacementGroupe();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld&, IMissionShell&) {
        if (monde) {
          monde->DeleteObjetsMonde();
          WriteLog("monde->DeleteObjetsMonde : OK\n");
@@ -352,107 +354,107 @@ const S_MODULE MODULES[] = {
        ClosePackDeplacementGroupe();
      }},
     {"armies",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackArmee();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackArmee(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackArmee(); }},
     {"panels", StartShellStage<eShellStage::PANELS, 1>, CloseShellStage<eShellStage::PANELS>},
     {"projectiles",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackProjectiles();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackProjectiles(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackProjectiles(); }},
     {"controller", StartShellStage<eShellStage::CONTROLLER, 1>, CloseShellStage<eShellStage::CONTROLLER>},
     {"plants",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackPlante();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackPlante(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackPlante(); }},
     {"effect rates",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackBaseLookAt();
        shell.Progress();
        return true;
      },
      Nothing},
     {"effect lists",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackLookAtList();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackLookAtList(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackLookAtList(); }},
     {"ground selection", StartShellStage<eShellStage::GROUND_SELECTION, 1>,
      CloseShellStage<eShellStage::GROUND_SELECTION>},
     {"weather",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackMeteo3D();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackMeteo3D(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackMeteo3D(); }},
     {"seasons",
-     [](IMissionShell& shell, S_WORLD_START&) {
-       lpMissionWorld->lpSeasons = std::make_unique<cSeasons>();
-       InitPackSeasons(*lpMissionWorld->lpSeasons);
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.lpSeasons = std::make_unique<cSeasons>();
+       InitPackSeasons(*world.lpSeasons);
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) {
+     [](cMissionWorld& world, IMissionShell&) {
        ClosePackSeasons();
-       lpMissionWorld->lpSeasons.reset();
+       world.lpSeasons.reset();
      }},
     {"flying icons", StartShellStage<eShellStage::FLYING_ICONS, 3>, CloseShellStage<eShellStage::FLYING_ICONS>},
     {"debugging marks",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackDebugLookAtList();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackDebugLookAtList(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackDebugLookAtList(); }},
     {"script",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackVodizoZcenario();
        WriteLog("InitPackVodizoZcenario : OK\n");
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackVodizoZcenario(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackVodizoZcenario(); }},
     {"group selection", StartShellStage<eShellStage::GROUP_SELECTION, 1>,
      CloseShellStage<eShellStage::GROUP_SELECTION>},
     {"text zones", StartShellStage<eShellStage::TEXTS, 1>, CloseShellStage<eShellStage::TEXTS>},
     {"resources",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackAllResources();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackAllResources(); }, true},
+     [](cMissionWorld&, IMissionShell&) { ClosePackAllResources(); }, true},
     // The zones' file fills the list the zones' module made, which frees it.
     {"zones file",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackZRList2();
        shell.Progress();
        return true;
      },
      Nothing, true},
     {"helix",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackHelix();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackHelix(); }, true},
+     [](cMissionWorld&, IMissionShell&) { ClosePackHelix(); }, true},
     // The crossing module (its tunnels are models: it needs the engine) opens its
     // passages from the grid's records.
     {"crossings",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        if (lpS3DEngine) {
          InitPackcCrossing();
          WriteLog("InitPackcCrossing : OK\n");
@@ -461,36 +463,36 @@ const S_MODULE MODULES[] = {
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { ClosePackcCrossing(); }},
+     [](cMissionWorld&, IMissionShell&) { ClosePackcCrossing(); }},
     {"objectives",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        C_LIST_OF_OBJECTIVES_InitPack();
        return true;
      },
-     [](IMissionShell&) { C_LIST_OF_OBJECTIVES_ClosePack(); }},
+     [](cMissionWorld&, IMissionShell&) { C_LIST_OF_OBJECTIVES_ClosePack(); }},
     // The grid's crossing records, which the crossings took, are freed after.
     {"zone effects",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        CreateZoneEffets();
        shell.Progress();
        if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
        return true;
      },
-     [](IMissionShell&) { DeleteZoneEffets(); }},
+     [](cMissionWorld&, IMissionShell&) { DeleteZoneEffets(); }},
     // The level's anthill sites, then its camps and start units on them.
     {"level units",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        if (!IsNetworkGame() && lpTheAnthills && sol) lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
        shell.Progress();
        InitKendroSituation();
        shell.Progress();
        return true;
      },
-     [](IMissionShell&) { CloseKendroSituation(); }},
+     [](cMissionWorld&, IMissionShell&) { CloseKendroSituation(); }},
     // The cameras aim only at an anthill that exists. The anthill itself lies far off
     // the map, so the outdoor camera looks at its way in, on the surface.
     {"cameras' aim",
-     [](IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
        const C_CAMP_CIVILIZED* playerCamp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
        if (!IsNetworkGame() && playerAnthill && playerCamp && lpCameraSarvek)
@@ -504,15 +506,15 @@ const S_MODULE MODULES[] = {
     {"cursor", StartShellStage<eShellStage::CURSOR, 1>, Nothing},
     // The anthill camera is made by the saved game or, on a new game, after the
     // anthills' layout: it closes whichever made it, a refused save's too.
-    {"anthill camera", [](IMissionShell&, S_WORLD_START&) { return true; },
-     [](IMissionShell&) {
+    {"anthill camera", [](cMissionWorld&, IMissionShell&, S_WORLD_START&) { return true; },
+     [](cMissionWorld&, IMissionShell&) {
        ClosePackCameraSarvekliere();
        WriteLog("ClosePackCameraSarvekliere : OK\n");
      }},
     // A saved game is loaded over the set-up; otherwise each civilized camp's anthill
     // is laid out from the level. A refused save leaves the level as it was set up.
     {"saved game",
-     [](IMissionShell& shell, S_WORLD_START& start) {
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START& start) {
        const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
        if (!IsNetworkGame()) {
          if (IsLoadingSavedGame()) {
@@ -532,16 +534,16 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     {"chat",
-     [](IMissionShell&, S_WORLD_START&) {
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        CreateChat();
        return true;
      },
-     [](IMissionShell&) { DeleteChat(); }},
+     [](cMissionWorld&, IMissionShell&) { DeleteChat(); }},
     // The impacts and the bodies on the ground are made in play; they go first. The
     // bodies belong to this mission's world and quadtree: they go with it, before the
     // next mission resets the quadtree under them.
-    {"impacts and bodies", [](IMissionShell&, S_WORLD_START&) { return true; },
-     [](IMissionShell&) {
+    {"impacts and bodies", [](cMissionWorld&, IMissionShell&, S_WORLD_START&) { return true; },
+     [](cMissionWorld&, IMissionShell&) {
        CloseImpact();
        if (lpS3DEngine) lpS3DEngine->FreeCorpses();
      }},

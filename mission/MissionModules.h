@@ -10,8 +10,8 @@
 // A start that returns false stops the world's start there (a refused saved game).
 struct cMissionWorld::S_MODULE {
   const char* szName;
-  bool (*Start)(IMissionShell& shell, S_WORLD_START& start);
-  void (*Close)(IMissionShell& shell);
+  bool (*Start)(cMissionWorld& world, IMissionShell& shell, S_WORLD_START& start);
+  void (*Close)(cMissionWorld& world, IMissionShell& shell);
   // Started only outside a network game.
   bool bSoloOnly = false;
 };

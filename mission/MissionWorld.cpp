@@ -9,6 +9,7 @@
 #include "net/Reseau.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
+#include "surface/Riviere.h"
 #include "surface/Seasons.h"
 #include "world/Niveaux.h"
 
@@ -20,6 +21,7 @@ cMissionWorld::~cMissionWorld() {
   Close(false);
   // Nothing of the world's own outlives it under a global's name.
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
+  if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }
 
@@ -36,7 +38,7 @@ S_WORLD_START cMissionWorld::Start() {
   bFinMission = 0;
   for (const S_MODULE& module : MissionModules()) {
     if (module.bSoloOnly && IsNetworkGame()) continue;
-    if (!module.Start(shell, start)) return start;
+    if (!module.Start(*this, shell, start)) return start;
   }
 
   if (IsNetworkGame()) StartNetworkLevel();
@@ -69,5 +71,5 @@ void cMissionWorld::Close(bool played) {
   }
   const std::span<const S_MODULE> modules = MissionModules();
   for (auto module = modules.rbegin(); module != modules.rend(); ++module)
-    if (!(module->bSoloOnly && IsNetworkGame())) module->Close(shell);
+    if (!(module->bSoloOnly && IsNetworkGame())) module->Close(*this, shell);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class Riviere;
 class cSeasons;
 
 // The interface's modules that start and close among the world's, in their places of
@@ -132,9 +133,10 @@ class cMissionWorld {
 
   struct S_MODULE;
 
-  // The modules' objects the world owns: each is made by its module's start and
-  // dropped by its close, and the global of the same name points at it while it
-  // stands, set and cleared by the world alone.
+  // The modules' objects the world owns, in the modules' order: each is made by its
+  // module's start and dropped by its close, and the global of the same name points at
+  // it while it stands, set and cleared by the world alone.
+  std::unique_ptr<Riviere> codage_riviere;
   std::unique_ptr<cSeasons> lpSeasons;
 
  private:

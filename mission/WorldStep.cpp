@@ -67,9 +67,9 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   const bool lastStep = !moreToCome || !go;
   const int step = Time.MotionStep;
   ++nbManage;
-  Riviere::AnimateTexture(codage_riviere, STEP_MS);
+  Riviere::AnimateTexture(codage_riviere.get(), STEP_MS);
   UpdateMeteo(STEP_MS);
-  UpdateRiviere(codage_riviere);
+  UpdateRiviere(codage_riviere.get());
   if (lpProjectile) lpProjectile->CalculeTrajectoireTirs(!moreToCome);
   // Perception is spread over three steps out of four.
   if (monde && step % 4 != 0) monde->UpdateMonde(4 * STEP_MS);
