@@ -419,13 +419,17 @@ const S_MODULE MODULES[] = {
      },
      [](cMissionWorld&, IMissionShell&) { ClosePackDebugLookAtList(); }},
     {"script",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackVodizoZcenario();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.lpVodizoZcenarioList = std::make_unique<cVodizoZcenarioList>();
+       InitPackVodizoZcenario(*world.lpVodizoZcenarioList);
        WriteLog("InitPackVodizoZcenario : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackVodizoZcenario(); }},
+     [](cMissionWorld& world, IMissionShell&) {
+       ClosePackVodizoZcenario();
+       world.lpVodizoZcenarioList.reset();
+     }},
     {"group selection", StartShellStage<eShellStage::GROUP_SELECTION, 1>,
      CloseShellStage<eShellStage::GROUP_SELECTION>},
     {"text zones", StartShellStage<eShellStage::TEXTS, 1>, CloseShellStage<eShellStage::TEXTS>},

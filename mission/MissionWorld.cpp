@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "mission/MissionModules.h"
+#include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "net/Reseau.h"
 #include "save/SaveLoad.h"
@@ -20,6 +21,7 @@ cMissionWorld::cMissionWorld(IMissionShell& around) : shell(around) { lpMissionW
 cMissionWorld::~cMissionWorld() {
   Close(false);
   // Nothing of the world's own outlives it under a global's name.
+  if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
   if (lpMissionWorld == this) lpMissionWorld = nullptr;

@@ -11,6 +11,7 @@
 
 class Riviere;
 class cSeasons;
+class cVodizoZcenarioList;
 
 // The interface's modules that start and close among the world's, in their places of
 // the order.
@@ -138,6 +139,7 @@ class cMissionWorld {
   // it while it stands, set and cleared by the world alone.
   std::unique_ptr<Riviere> codage_riviere;
   std::unique_ptr<cSeasons> lpSeasons;
+  std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
 
  private:
   IMissionShell& shell;
