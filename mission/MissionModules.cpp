@@ -476,13 +476,17 @@ const S_MODULE MODULES[] = {
      [](cMissionWorld&, IMissionShell&) { C_LIST_OF_OBJECTIVES_ClosePack(); }},
     // The grid's crossing records, which the crossings took, are freed after.
     {"zone effects",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       CreateZoneEffets();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.The_Zone_Effets = std::make_unique<C_The_ZoneEffets>();
+       CreateZoneEffets(*world.The_Zone_Effets);
        shell.Progress();
        if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { DeleteZoneEffets(); }},
+     [](cMissionWorld& world, IMissionShell&) {
+       DeleteZoneEffets();
+       world.The_Zone_Effets.reset();
+     }},
     // The level's anthill sites, then its camps and start units on them.
     {"level units",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {

@@ -7,6 +7,7 @@
 #include "mission/MissionModules.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
+#include "mission/ZoneEffets.h"
 #include "net/Reseau.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
@@ -21,6 +22,7 @@ cMissionWorld::cMissionWorld(IMissionShell& around) : shell(around) { lpMissionW
 cMissionWorld::~cMissionWorld() {
   Close(false);
   // Nothing of the world's own outlives it under a global's name.
+  if (The_Zone_Effets && ::The_Zone_Effets == The_Zone_Effets.get()) DeleteZoneEffets();
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();

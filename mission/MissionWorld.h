@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class C_The_ZoneEffets;
 class Riviere;
 class cSeasons;
 class cVodizoZcenarioList;
@@ -140,6 +141,7 @@ class cMissionWorld {
   std::unique_ptr<Riviere> codage_riviere;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
+  std::unique_ptr<C_The_ZoneEffets> The_Zone_Effets;
 
  private:
   IMissionShell& shell;
