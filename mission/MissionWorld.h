@@ -127,6 +127,13 @@ class cMissionWorld {
   uint32_t Checksum(int32_t* groups = nullptr) const;
   void PrintChecksum() const;
 
+  // A CRC-32 of the world's network state, as the network game's resynchronisation would
+  // send it; false when the state could not be written whole. TraceNetworkStateHash
+  // writes it to the log ("Network state <step> : XXXXXXXX") when bNetworkStateHash is
+  // set.
+  bool NetworkStateHash(uint32_t* crc) const;
+  void TraceNetworkStateHash(int32_t step) const;
+
   // Closes every module, last in the order first, whatever of each exists; once only,
   // and not at all after a start refused at the save's header, which set nothing up.
   // `played`: the world was set up and played, so its checksum is told (when asked
@@ -178,9 +185,6 @@ void EndMissionWorldFrame(const S_WORLD_FRAME& frame);
 // Set for a network game whose machines trace, at each step, a CRC-32 of their network
 // state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out.
 extern bool bNetworkStateHash;
-void TraceNetworkStateHash(int32_t step);
-// That CRC-32; false when the state could not be written whole.
-bool NetworkStateHash(uint32_t* crc);
 
 // In a skirmish, the alliances chosen in its set-up: each checked computer slot i is
 // allied both ways with the player's camp as camp i + 7; when any was, the unchecked

@@ -112,7 +112,7 @@ void cMissionWorld::PrintChecksum() const {
   WriteLog(line);
 }
 
-bool NetworkStateHash(uint32_t* crc) {
+bool cMissionWorld::NetworkStateHash(uint32_t* crc) const {
   if (!lpSaveLoad) return false;
   // The digest leaves out, record by record, what the machines do not share: what only
   // drawing advances, and the clock's time this machine has run the game.
@@ -127,7 +127,7 @@ bool NetworkStateHash(uint32_t* crc) {
   return true;
 }
 
-void TraceNetworkStateHash(int32_t step) {
+void cMissionWorld::TraceNetworkStateHash(int32_t step) const {
   uint32_t crc = 0;
   if (!bNetworkStateHash || !NetworkStateHash(&crc)) return;
   char line[64];
