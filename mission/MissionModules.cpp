@@ -340,18 +340,20 @@ const S_MODULE MODULES[] = {
     // goes at this module's close: after the armies, which own theirs and let go of
     // their members, and before the camps and the world manager the objects belong to.
     {"group paths",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackDeplacementGroupe();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.lpDeplacementGroupe = std::make_unique<DeplacementGroupe>();
+       InitPackDeplacementGroupe(*world.lpDeplacementGroupe);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
+     [](cMissionWorld& world, IMissionShell&) {
        if (monde) {
          monde->DeleteObjetsMonde();
          WriteLog("monde->DeleteObjetsMonde : OK\n");
          monde->DeleteScheduledObjects();
        }
        ClosePackDeplacementGroupe();
+       world.lpDeplacementGroupe.reset();
      }},
     {"armies",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {

@@ -13,6 +13,7 @@
 #include "sound/SoundKernel.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "world/GroupPaths.h"
 #include "world/Niveaux.h"
 
 cMissionWorld* lpMissionWorld = nullptr;
@@ -25,6 +26,7 @@ cMissionWorld::~cMissionWorld() {
   if (The_Zone_Effets && ::The_Zone_Effets == The_Zone_Effets.get()) DeleteZoneEffets();
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
+  if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 class C_The_ZoneEffets;
+struct DeplacementGroupe;
 class Riviere;
 class cSeasons;
 class cVodizoZcenarioList;
@@ -146,6 +147,7 @@ class cMissionWorld {
   // module's start and dropped by its close, and the global of the same name points at
   // it while it stands, set and cleared by the world alone.
   std::unique_ptr<Riviere> codage_riviere;
+  std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
   std::unique_ptr<C_The_ZoneEffets> The_Zone_Effets;
