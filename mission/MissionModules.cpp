@@ -471,11 +471,15 @@ const S_MODULE MODULES[] = {
      },
      [](cMissionWorld&, IMissionShell&) { ClosePackcCrossing(); }},
     {"objectives",
-     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       C_LIST_OF_OBJECTIVES_InitPack();
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       world.lpListOfObjectives = std::make_unique<C_LIST_OF_OBJECTIVES>();
+       C_LIST_OF_OBJECTIVES_InitPack(*world.lpListOfObjectives);
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { C_LIST_OF_OBJECTIVES_ClosePack(); }},
+     [](cMissionWorld& world, IMissionShell&) {
+       C_LIST_OF_OBJECTIVES_ClosePack();
+       world.lpListOfObjectives.reset();
+     }},
     // The grid's crossing records, which the crossings took, are freed after.
     {"zone effects",
      [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "mission/MissionModules.h"
+#include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
@@ -24,6 +25,7 @@ cMissionWorld::~cMissionWorld() {
   Close(false);
   // Nothing of the world's own outlives it under a global's name.
   if (The_Zone_Effets && ::The_Zone_Effets == The_Zone_Effets.get()) DeleteZoneEffets();
+  if (lpListOfObjectives && ::lpListOfObjectives == lpListOfObjectives.get()) C_LIST_OF_OBJECTIVES_ClosePack();
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class C_LIST_OF_OBJECTIVES;
 class C_The_ZoneEffets;
 struct DeplacementGroupe;
 class Riviere;
@@ -150,6 +151,7 @@ class cMissionWorld {
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
+  std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;
   std::unique_ptr<C_The_ZoneEffets> The_Zone_Effets;
 
  private:
