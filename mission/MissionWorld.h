@@ -129,10 +129,10 @@ class cMissionWorld {
   uint32_t Checksum(int32_t* groups = nullptr) const;
   void PrintChecksum() const;
 
-  // A CRC-32 of the world's network state, as the network game's resynchronisation would
-  // send it; false when the state could not be written whole. TraceNetworkStateHash
-  // writes it to the log ("Network state <step> : XXXXXXXX") when bNetworkStateHash is
-  // set.
+  // A CRC-32 of the world's network state, less what the machines do not share (what
+  // only drawing advances, the time this machine has run the game); false when the
+  // state could not be written whole. TraceNetworkStateHash writes it to the log
+  // ("Network state <step> : XXXXXXXX") when bNetworkStateHash is set.
   bool NetworkStateHash(uint32_t* crc) const;
   void TraceNetworkStateHash(int32_t step) const;
 
