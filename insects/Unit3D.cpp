@@ -12,7 +12,6 @@
 #include "net/Reseau.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
-#include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/PlayerSelection.h"
 

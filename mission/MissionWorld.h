@@ -9,7 +9,12 @@
 #include <memory>
 #include <string>
 
+class C_LIST_OF_OBJECTIVES;
+class C_The_ZoneEffets;
+struct DeplacementGroupe;
+class Riviere;
 class cSeasons;
+class cVodizoZcenarioList;
 
 // The interface's modules that start and close among the world's, in their places of
 // the order.
@@ -124,6 +129,13 @@ class cMissionWorld {
   uint32_t Checksum(int32_t* groups = nullptr) const;
   void PrintChecksum() const;
 
+  // A CRC-32 of the world's network state, less what the machines do not share (what
+  // only drawing advances, the time this machine has run the game); false when the
+  // state could not be written whole. TraceNetworkStateHash writes it to the log
+  // ("Network state <step> : XXXXXXXX") when bNetworkStateHash is set.
+  bool NetworkStateHash(uint32_t* crc) const;
+  void TraceNetworkStateHash(int32_t step) const;
+
   // Closes every module, last in the order first, whatever of each exists; once only,
   // and not at all after a start refused at the save's header, which set nothing up.
   // `played`: the world was set up and played, so its checksum is told (when asked
@@ -132,10 +144,15 @@ class cMissionWorld {
 
   struct S_MODULE;
 
-  // The modules' objects the world owns: each is made by its module's start and
-  // dropped by its close, and the global of the same name points at it while it
-  // stands, set and cleared by the world alone.
+  // The modules' objects the world owns, in the modules' order: each is made by its
+  // module's start and dropped by its close, and the global of the same name points at
+  // it while it stands, set and cleared by the world alone.
+  std::unique_ptr<Riviere> codage_riviere;
+  std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
   std::unique_ptr<cSeasons> lpSeasons;
+  std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
+  std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;
+  std::unique_ptr<C_The_ZoneEffets> The_Zone_Effets;
 
  private:
   IMissionShell& shell;
@@ -172,9 +189,6 @@ void EndMissionWorldFrame(const S_WORLD_FRAME& frame);
 // Set for a network game whose machines trace, at each step, a CRC-32 of their network
 // state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out.
 extern bool bNetworkStateHash;
-void TraceNetworkStateHash(int32_t step);
-// That CRC-32; false when the state could not be written whole.
-bool NetworkStateHash(uint32_t* crc);
 
 // In a skirmish, the alliances chosen in its set-up: each checked computer slot i is
 // allied both ways with the player's camp as camp i + 7; when any was, the unchecked

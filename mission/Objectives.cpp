@@ -94,17 +94,13 @@ S_OBJECTIVE* C_LIST_OF_OBJECTIVES::GetNextObjective() {
   return iCursor == -1 ? nullptr : Objectives.C_SLOTLIST_GetPointeurOnSlot(iCursor);
 }
 
-void C_LIST_OF_OBJECTIVES_InitPack() {
-  C_LIST_OF_OBJECTIVES_ClosePack();
-  lpListOfObjectives = new C_LIST_OF_OBJECTIVES;
+void C_LIST_OF_OBJECTIVES_InitPack(C_LIST_OF_OBJECTIVES& list) {
+  lpListOfObjectives = &list;
   lpListOfObjectives->Load();
 }
 
-// The close also clears the pointer, so that nothing reaches a list of a closed mission.
-void C_LIST_OF_OBJECTIVES_ClosePack() {
-  delete lpListOfObjectives;
-  lpListOfObjectives = nullptr;
-}
+// The close clears the pointer, so that nothing reaches a list of a closed mission.
+void C_LIST_OF_OBJECTIVES_ClosePack() { lpListOfObjectives = nullptr; }
 
 S_OBJECTIVE* GetFirstObjective() { return lpListOfObjectives ? lpListOfObjectives->GetFirstObjective() : nullptr; }
 S_OBJECTIVE* GetNextObjective() { return lpListOfObjectives ? lpListOfObjectives->GetNextObjective() : nullptr; }

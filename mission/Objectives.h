@@ -44,9 +44,11 @@ class C_LIST_OF_OBJECTIVES {
   int32_t iCursor = -1;
 };
 
+// The mission's objectives, owned by the mission's world; null outside a mission.
 extern C_LIST_OF_OBJECTIVES* lpListOfObjectives;
 
-void C_LIST_OF_OBJECTIVES_InitPack();
+// `list` becomes the list lpListOfObjectives names, read from the level.
+void C_LIST_OF_OBJECTIVES_InitPack(C_LIST_OF_OBJECTIVES& list);
 void C_LIST_OF_OBJECTIVES_ClosePack();
 S_OBJECTIVE* GetFirstObjective();
 S_OBJECTIVE* GetNextObjective();

@@ -16,7 +16,6 @@
 #include "platform/ByteStream.h"
 #include "platform/engine3d/V3e.h"
 #include "render/CameraSarvek.h"
-#include "save/SaveLoad.h"
 #include "surface/Terrain.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupeDravonel.h"

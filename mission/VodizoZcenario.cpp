@@ -167,8 +167,8 @@ bool IsBareFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
 }
 
-void InitPackVodizoZcenario() {
-  lpVodizoZcenarioList = new cVodizoZcenarioList;
+void InitPackVodizoZcenario(cVodizoZcenarioList& list) {
+  lpVodizoZcenarioList = &list;
   const std::string folder = std::string(szLevelsFolder) + szMissionName + "\\";
   const std::string misstp = (bSkirmish ? "" : ".") + folder + "MISSTP.INI";
   char value[2048];
@@ -196,7 +196,6 @@ void ClosePackVodizoZcenario() {
   // So do the mouse buttons a script turned off (type 108): a network game's start
   // loads no mission units, which turn them on again for the other games.
   if (IPlayerView* view = PlayerView.Installed()) view->EnableMouseButtons();
-  delete lpVodizoZcenarioList;
   lpVodizoZcenarioList = nullptr;
 }
 

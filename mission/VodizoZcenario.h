@@ -112,11 +112,13 @@ class cVodizoZcenarioList {
   int32_t iMissionPercentSuccessCounter = 0;
 };
 
+// The mission's script, owned by the mission's world; null outside a mission.
 extern cVodizoZcenarioList* lpVodizoZcenarioList;
 
-// Mission start: the list, and the script that the level's MISSTP.INI names
-// ([SCENARIO] FILENAME; "NULL" for none).
-void InitPackVodizoZcenario();
+// Mission start: `list` becomes the list lpVodizoZcenarioList names, with the script
+// that the level's MISSTP.INI names ([SCENARIO] FILENAME; "NULL" for none). The close
+// forgets it.
+void InitPackVodizoZcenario(cVodizoZcenarioList& list);
 void ClosePackVodizoZcenario();
 
 // The script file name in a FILENAME value: upper-cased, cut right after ".SCE".

@@ -334,15 +334,9 @@ void C_The_ZoneEffets::Update(int ms) {
   }
 }
 
-void CreateZoneEffets() {
-  delete The_Zone_Effets;
-  The_Zone_Effets = new C_The_ZoneEffets;
-}
+void CreateZoneEffets(C_The_ZoneEffets& effects) { The_Zone_Effets = &effects; }
 
-void DeleteZoneEffets() {
-  delete The_Zone_Effets;
-  The_Zone_Effets = nullptr;
-}
+void DeleteZoneEffets() { The_Zone_Effets = nullptr; }
 
 // ---------------------------------------------------------------------------------
 // Saved games

@@ -124,8 +124,10 @@ class C_The_ZoneEffets {
   int32_t iNbActive = 0;
 };
 
+// The mission's zone effects, owned by the mission's world; null outside a mission.
 extern C_The_ZoneEffets* The_Zone_Effets;
 
-// Mission start and close: the manager, with the catalogue read.
-void CreateZoneEffets();
+// Mission start and close: `effects` becomes the manager The_Zone_Effets names; the
+// close forgets it.
+void CreateZoneEffets(C_The_ZoneEffets& effects);
 void DeleteZoneEffets();

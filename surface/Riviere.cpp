@@ -261,9 +261,6 @@ void Riviere::Wobble() {
   }
 }
 
-void InitPackRiviere() { codage_riviere = new Riviere; }
+void InitPackRiviere(Riviere& river) { codage_riviere = &river; }
 
-void ClosePackRiviere() {
-  delete codage_riviere;
-  codage_riviere = nullptr;
-}
+void ClosePackRiviere() { codage_riviere = nullptr; }

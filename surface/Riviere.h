@@ -90,9 +90,11 @@ class Riviere {
   void Wobble();
 };
 
+// The mission's river, owned by the mission's world; null outside a mission.
 extern Riviere* codage_riviere;
 
-void InitPackRiviere();
+// `river` becomes the river codage_riviere names; the close forgets it.
+void InitPackRiviere(Riviere& river);
 void ClosePackRiviere();
 // The 50 ms step of the river's level (null: no river).
 void UpdateRiviere(Riviere* river);

@@ -942,140 +942,142 @@ int32_t FirstItemWithoutRoom(const std::vector<cImage>& records, const std::vect
   return -1;
 }
 
-}  // namespace
-
-// After the items and the four numbers that close the list, the chunk holds the
-// sections' counts, each item's slot in its zone's table and the zones' chains of
-// slots (each explained below); older saves end before any of them and still load.
-int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
-  if (!stream || !lpSaveLoad) return 0;
-  C_SAVELOAD& s = *lpSaveLoad;
-  cAllResources* all = object ? static_cast<cAllResources*>(object) : lpAllResources;
-  int32_t tail[4] = {};
-  if (all) {
-    tail[0] = all->dwMaxInGameObjectsList;
-    tail[1] = all->lResourceFallingTimeSynchro;
-    tail[2] = std::bit_cast<int32_t>(all->fGrowthStepTimePerFrame);
-    tail[3] = std::bit_cast<int32_t>(all->fGrowthThreshold);
+// The items each section holds, from its tail: read back in this order, each item put
+// at its section's head, every section comes back in its order.
+int SaveResourceItems(C_SAVELOAD& s, C_FILE_CHUNKED* stream, cAllResources* all, int32_t (&tail)[4]) {
+  std::vector<cResourceInstance*> items;
+  int32_t inSection[3] = {};
+  for (int32_t k = 0; k < 3; ++k)
+    if (all)
+      for (cResourceInstance* item = all->Section(kSavedSections[k]).lpTail; item; item = item->lpPrev, ++inSection[k])
+        items.push_back(item);
+  int32_t count = static_cast<int32_t>(items.size());
+  int bytes = s.Scratch(&count, 4);
+  for (cResourceInstance* item : items) {
+    cImage record = ItemRecord(*item);
+    bytes += record.Move(s);
+    // The carrier's index lives only while a save runs.
+    item->iGroupCarrierOMId = -1;
   }
-  if (s.IsSaving()) {
-    // Each section from its tail: read back in this order, each item put at its
-    // section's head, every section comes back in its order.
-    std::vector<cResourceInstance*> items;
-    int32_t inSection[3] = {};
-    for (int32_t k = 0; k < 3; ++k)
-      if (all)
-        for (cResourceInstance* item = all->Section(kSavedSections[k]).lpTail; item;
-             item = item->lpPrev, ++inSection[k])
-          items.push_back(item);
-    int32_t count = static_cast<int32_t>(items.size());
-    int bytes = s.Scratch(&count, 4);
-    for (cResourceInstance* item : items) {
-      cImage record = ItemRecord(*item);
-      bytes += record.Move(s);
-      // The carrier's index lives only while a save runs.
-      item->iGroupCarrierOMId = -1;
-    }
-    for (int32_t& v : tail) bytes += s.Scratch(&v, 4);
-    // How many items each section holds: an item's state does not tell its section (an
-    // emptied falling item lies where it was emptied, and one that never landed waits).
-    for (int32_t& n : inSection) bytes += s.Scratch(&n, 4);
-    // Each item's slot in its zone's table, then every zone's chains of slots: a worker
-    // names the item it gathers by that slot, the zone picks its items in the chain's
-    // order, and new items take the free slots in turn.
-    // An item its zone no longer holds (the zone grew its items anew at a year's turn)
-    // has none: -1.
-    for (cResourceInstance* item : items) {
-      const auto* zone =
-          lpZRList ? dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(item->dwResourceZoneListID)) : nullptr;
-      int32_t slot = zone && zone->GetItem(item->iSlot) == item ? item->iSlot : -1;
-      bytes += s.Scratch(&slot, 4);
-    }
-    std::vector<S_ZONE_CHAINS> chains;
-    for (int32_t i = 0; lpZRList && i < lpZRList->GetNbSlots(); ++i)
-      if (const auto* fm = dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(i))) {
-        S_ZONE_CHAINS& c = chains.emplace_back();
-        c.iZone = i;
-        SlotList_GetChains(fm->lpItems, &c.Used, &c.FreeFirst);
-      }
-    int32_t zones = static_cast<int32_t>(chains.size());
-    bytes += s.Scratch(&zones, 4);
-    for (S_ZONE_CHAINS& c : chains) bytes += MoveChains(s, stream, c);
-    return bytes;
+  for (int32_t& v : tail) bytes += s.Scratch(&v, 4);
+  // How many items each section holds: an item's state does not tell its section (an
+  // emptied falling item lies where it was emptied, and one that never landed waits).
+  for (int32_t& n : inSection) bytes += s.Scratch(&n, 4);
+  // Each item's slot in its zone's table, then every zone's chains of slots: a worker
+  // names the item it gathers by that slot, the zone picks its items in the chain's
+  // order, and new items take the free slots in turn.
+  // An item its zone no longer holds (the zone grew its items anew at a year's turn)
+  // has none: -1.
+  for (cResourceInstance* item : items) {
+    const auto* zone =
+        lpZRList ? dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(item->dwResourceZoneListID)) : nullptr;
+    int32_t slot = zone && zone->GetItem(item->iSlot) == item ? item->iSlot : -1;
+    bytes += s.Scratch(&slot, 4);
   }
+  std::vector<S_ZONE_CHAINS> chains;
+  for (int32_t i = 0; lpZRList && i < lpZRList->GetNbSlots(); ++i)
+    if (const auto* fm = dynamic_cast<const cZRFoodMaterial*>(lpZRList->GetZone(i))) {
+      S_ZONE_CHAINS& c = chains.emplace_back();
+      c.iZone = i;
+      SlotList_GetChains(fm->lpItems, &c.Used, &c.FreeFirst);
+    }
+  int32_t zones = static_cast<int32_t>(chains.size());
+  bytes += s.Scratch(&zones, 4);
+  for (S_ZONE_CHAINS& c : chains) bytes += MoveChains(s, stream, c);
+  return bytes;
+}
 
+// A resources chunk as read, each part checked before anything of the running world
+// changes.
+struct S_SAVED_RESOURCES {
+  // The items saved; without a zone list none is kept in `records`.
   int32_t count = 0;
+  std::vector<cImage> records;
+  int32_t tail[4] = {};
+  bool sectionsSaved = false;
+  int32_t inSection[3] = {};
+  std::vector<int32_t> itemSlots;
+  std::vector<S_ZONE_CHAINS> chains;
+};
+
+// The items and the four numbers that close the list. No zone holds more than its item
+// table; without a zone list the items are read, checked and kept nowhere.
+bool ReadResourceItems(C_SAVELOAD& s, C_FILE_CHUNKED* stream, const cZRList* list, S_SAVED_RESOURCES& saved) {
+  int32_t& count = saved.count;
   s.Scratch(&count, 4);
-  if (Failed(stream)) return 0;
-  const cZRList* list = lpZRList;
-  // No zone holds more than its item table; without a zone list the items are read,
-  // checked and kept nowhere.
+  if (Failed(stream)) return false;
   const int64_t most = int64_t{list ? list->GetNbSlots() : 65536} * MAX_ZONE_ITEMS;
   if (!Within(count, 0, most)) {
     s.Refuse("Probleme: " + std::to_string(count) + " ressources sauvees\n");
-    return 0;
+    return false;
   }
-  std::vector<cImage> records;
+  std::vector<cImage>& records = saved.records;
   for (int32_t i = 0; i < count; ++i) {
     cImage& record = records.emplace_back(ITEM_RECORD_SIZE);
     record.Move(s);
-    if (Failed(stream)) return 0;
+    if (Failed(stream)) return false;
     if (const char* bad = CheckItem(record, list)) {
       s.Refuse("Probleme: ressource " + std::to_string(i) + " invalide (" + bad + ")\n");
-      return 0;
+      return false;
     }
     if (!list) records.pop_back();
   }
+  int32_t(&tail)[4] = saved.tail;
   for (int32_t& v : tail) s.Scratch(&v, 4);
-  if (Failed(stream)) return 0;
+  if (Failed(stream)) return false;
   if (!std::isfinite(std::bit_cast<float>(tail[2])) || !std::isfinite(std::bit_cast<float>(tail[3])) || tail[0] < 0) {
     s.Refuse("Probleme: ressources invalides\n");
-    return 0;
+    return false;
   }
-  // Older saves lack the sections' counts: their items are filed by their state.
-  int32_t inSection[3] = {};
-  const bool sectionsSaved = stream->BytesLeftInChunk() > 0;
-  if (sectionsSaved) {
-    for (int32_t& n : inSection) s.Scratch(&n, 4);
-    if (Failed(stream)) return 0;
-    if (std::any_of(std::begin(inSection), std::end(inSection), [](int32_t n) { return n < 0; }) ||
-        int64_t{inSection[0]} + inSection[1] + inSection[2] != count) {
-      s.Refuse("Probleme: sections des ressources invalides\n");
-      return 0;
+  return true;
+}
+
+// The sections' counts; older saves lack them: their items are filed by their state.
+bool ReadResourceSections(C_SAVELOAD& s, C_FILE_CHUNKED* stream, S_SAVED_RESOURCES& saved) {
+  int32_t(&inSection)[3] = saved.inSection;
+  saved.sectionsSaved = stream->BytesLeftInChunk() > 0;
+  if (!saved.sectionsSaved) return true;
+  for (int32_t& n : inSection) s.Scratch(&n, 4);
+  if (Failed(stream)) return false;
+  if (std::any_of(std::begin(inSection), std::end(inSection), [](int32_t n) { return n < 0; }) ||
+      int64_t{inSection[0]} + inSection[1] + inSection[2] != saved.count) {
+    s.Refuse("Probleme: sections des ressources invalides\n");
+    return false;
+  }
+  return true;
+}
+
+// Each item's slot and the zones' chains; older saves lack them: their items take the
+// slots the load hands out.
+bool ReadResourceSlots(C_SAVELOAD& s, C_FILE_CHUNKED* stream, const cZRList* list, S_SAVED_RESOURCES& saved) {
+  if (!saved.sectionsSaved || stream->BytesLeftInChunk() <= 0) return true;
+  std::vector<int32_t>& itemSlots = saved.itemSlots;
+  std::vector<S_ZONE_CHAINS>& chains = saved.chains;
+  itemSlots.resize(static_cast<size_t>(saved.count));
+  for (int32_t& slot : itemSlots) s.Scratch(&slot, 4);
+  int32_t zones = 0;
+  s.Scratch(&zones, 4);
+  if (Failed(stream)) return false;
+  if (!Within(zones, 0, list ? list->GetNbSlots() : 65536)) {
+    s.Refuse("Probleme: " + std::to_string(zones) + " tables de ressources\n");
+    return false;
+  }
+  for (int32_t z = 0; z < zones && !Failed(stream); ++z) MoveChains(s, stream, chains.emplace_back());
+  if (Failed(stream)) return false;
+  if (list)
+    if (const char* bad = CheckChains(chains, saved.records, itemSlots, *list)) {
+      s.Refuse(std::string("Probleme: places des ressources invalides (") + bad + ")\n");
+      return false;
     }
-  }
-  // Older saves lack the items' slots: their items take the slots the load hands out.
-  std::vector<int32_t> itemSlots;
-  std::vector<S_ZONE_CHAINS> chains;
-  if (sectionsSaved && stream->BytesLeftInChunk() > 0) {
-    itemSlots.resize(static_cast<size_t>(count));
-    for (int32_t& slot : itemSlots) s.Scratch(&slot, 4);
-    int32_t zones = 0;
-    s.Scratch(&zones, 4);
-    if (Failed(stream)) return 0;
-    if (!Within(zones, 0, list ? list->GetNbSlots() : 65536)) {
-      s.Refuse("Probleme: " + std::to_string(zones) + " tables de ressources\n");
-      return 0;
-    }
-    for (int32_t z = 0; z < zones && !Failed(stream); ++z) MoveChains(s, stream, chains.emplace_back());
-    if (Failed(stream)) return 0;
-    if (list)
-      if (const char* bad = CheckChains(chains, records, itemSlots, *list)) {
-        s.Refuse(std::string("Probleme: places des ressources invalides (") + bad + ")\n");
-        return 0;
-      }
-  }
-  // The saved items replace those of the running world; only the items that come back
-  // into a zone's table need its room, which the slots saved after the items tell.
-  if (list) {
-    const int32_t full = FirstItemWithoutRoom(records, itemSlots, RoomAfterClear(*list, all));
-    if (full != -1) {
-      s.Refuse("Probleme: ressource " + std::to_string(full) + " invalide (zone pleine)\n");
-      return 0;
-    }
-  }
-  // The zones make their items in the mission's item list: only that list takes them.
-  if (!all || all != lpAllResources || !list) return 0;
+  return true;
+}
+
+// The saved items in place of the running world's, each back in its zone's table at its
+// slot and in its section, then the list's four numbers.
+void RestoreResourceItems(C_SAVELOAD& s, cAllResources* all, const cZRList* list, const S_SAVED_RESOURCES& saved) {
+  const std::vector<cImage>& records = saved.records;
+  const std::vector<int32_t>& itemSlots = saved.itemSlots;
+  const int32_t(&tail)[4] = saved.tail;
   s.Remember(&C_SELFRANDOM::iOuOnEnEst, 4);
   s.Remember(&all->dwMaxInGameObjectsList, 4);
   // A saved game's set-up makes no item; a game loaded over a running one drops its.
@@ -1128,14 +1130,14 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     // slot. The carrier's index lives only while a save runs.
     GiveItemBackToCarrier(item, t.I(89));
     item->iGroupCarrierOMId = -1;
-    if (sectionsSaved)
-      all->FileIn(item, SavedSection(inSection, at));
+    if (saved.sectionsSaved)
+      all->FileIn(item, SavedSection(saved.inSection, at));
     else
       all->Refile(item, lying);
     if (!itemSlots.empty() && itemSlots[at] != -1) byZone[t.I(0)].emplace_back(itemSlots[at], item);
     if (!itemSlots.empty() && itemSlots[at] == -1) item->iSlot = -1;
   }
-  for (const S_ZONE_CHAINS& c : chains)
+  for (const S_ZONE_CHAINS& c : saved.chains)
     static_cast<cZRFoodMaterial*>(list->GetZone(c.iZone))->PlaceItems(c.Used, c.FreeFirst, byZone[c.iZone]);
   GiveItemsBackToGrazers(*list);
   s.Remember(&all->lResourceFallingTimeSynchro, 4);
@@ -1145,5 +1147,42 @@ int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   all->lResourceFallingTimeSynchro = tail[1];
   all->fGrowthStepTimePerFrame = std::bit_cast<float>(tail[2]);
   all->fGrowthThreshold = std::bit_cast<float>(tail[3]);
+}
+
+}  // namespace
+
+// After the items and the four numbers that close the list, the chunk holds the
+// sections' counts, each item's slot in its zone's table and the zones' chains of
+// slots (each explained above); older saves end before any of them and still load.
+int cAllResources__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  cAllResources* all = object ? static_cast<cAllResources*>(object) : lpAllResources;
+  if (s.IsSaving()) {
+    int32_t tail[4] = {};
+    if (all) {
+      tail[0] = all->dwMaxInGameObjectsList;
+      tail[1] = all->lResourceFallingTimeSynchro;
+      tail[2] = std::bit_cast<int32_t>(all->fGrowthStepTimePerFrame);
+      tail[3] = std::bit_cast<int32_t>(all->fGrowthThreshold);
+    }
+    return SaveResourceItems(s, stream, all, tail);
+  }
+  const cZRList* list = lpZRList;
+  S_SAVED_RESOURCES saved;
+  if (!ReadResourceItems(s, stream, list, saved)) return 0;
+  if (!ReadResourceSections(s, stream, saved) || !ReadResourceSlots(s, stream, list, saved)) return 0;
+  // The saved items replace those of the running world; only the items that come back
+  // into a zone's table need its room, which the slots saved after the items tell.
+  if (list) {
+    const int32_t full = FirstItemWithoutRoom(saved.records, saved.itemSlots, RoomAfterClear(*list, all));
+    if (full != -1) {
+      s.Refuse("Probleme: ressource " + std::to_string(full) + " invalide (zone pleine)\n");
+      return 0;
+    }
+  }
+  // The zones make their items in the mission's item list: only that list takes them.
+  if (!all || all != lpAllResources || !list) return 0;
+  RestoreResourceItems(s, all, list, saved);
   return 0;
 }

@@ -7,7 +7,6 @@
 #include "anthill/RoomOfGourds.h"
 #include "anthill/TheAnthills.h"
 #include "insects/GroundInsects.h"
-#include "insects/InsectFeatures.h"
 #include "render/ObjetSarvek3D.h"
 #include "world/PlayerMessages.h"
 #include "world/StillMembers.h"

@@ -8,7 +8,6 @@
 #include "anthill/TheAnthills.h"
 #include "core/Maths.h"
 #include "insects/GroundInsects.h"
-#include "insects/InsectFeatures.h"
 #include "render/ObjetSarvek3D.h"
 #include "save/SaveLoad.h"
 #include "world/StillMembers.h"

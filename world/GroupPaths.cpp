@@ -28,16 +28,12 @@
 
 DeplacementGroupe* lpDeplacementGroupe = nullptr;
 
-void InitPackDeplacementGroupe() {
-  ClosePackDeplacementGroupe();
-  lpDeplacementGroupe = new DeplacementGroupe;
+void InitPackDeplacementGroupe(DeplacementGroupe& paths) {
+  lpDeplacementGroupe = &paths;
   WriteLog("InitPackDeplacementGroupe : OK\n");
 }
 
-void ClosePackDeplacementGroupe() {
-  delete lpDeplacementGroupe;
-  lpDeplacementGroupe = nullptr;
-}
+void ClosePackDeplacementGroupe() { lpDeplacementGroupe = nullptr; }
 
 void TellAnthillObserver(int32_t camp, int32_t id, bool entering) {
   const C_CAMP_CIVILIZED* civilized = lpTheCamps ? lpTheCamps->GetCivilizedCamp(camp) : nullptr;

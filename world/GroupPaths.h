@@ -67,11 +67,12 @@ void LandMember(ElementGroupe* member);
 // none. A group in no place only forgets its place.
 void LeavePlace(GroupeDravonel* group);
 
-// The group movement's mission object (three words), from InitPackDeplacementGroupe
-// to ClosePackDeplacementGroupe.
+// The group movement's mission object (three words), owned by the mission's world and
+// named by lpDeplacementGroupe from InitPackDeplacementGroupe to
+// ClosePackDeplacementGroupe.
 struct DeplacementGroupe {
   int32_t Words[3] = {0, 0, 0};
 };
 extern DeplacementGroupe* lpDeplacementGroupe;
-void InitPackDeplacementGroupe();
+void InitPackDeplacementGroupe(DeplacementGroupe& paths);
 void ClosePackDeplacementGroupe();

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "ai/GeneraleIA.h"
-#include "insects/InsectFeatures.h"
 #include "save/SaveLoad.h"
-#include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/CampCivilized.h"
 #include "world/TheCamps.h"

@@ -8,7 +8,6 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "save/SaveLoad.h"
-#include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "world/ArmeeDravonel.h"
 #include "world/GroupeDravonel.h"

@@ -62,7 +62,8 @@ TEST_F(LastSaveTest, LeavingTheSampleMissionKeepsItAsTheLastGame) {
   EXPECT_TRUE(preview.Done()) << preview.szReason;
   EXPECT_STREQ(szMissionName, "TEST");
   // The whole game loads over the level's script, as the next start reads it.
-  InitPackVodizoZcenario();
+  cVodizoZcenarioList script;
+  InitPackVodizoZcenario(script);
   EXPECT_TRUE(lpSaveLoad->Load(".\\SAVEGAME\\J\\LastSave.SAV").Done());
   ClosePackVodizoZcenario();
 }

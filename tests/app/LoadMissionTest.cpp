@@ -296,8 +296,9 @@ TEST_F(LoadMissionTest, ObjectivesAreReadFromTheLevel) {
                    "[OBJECTIF 4]\nTYPE=survivre\n"
                    "[OBJECTIF 5]\nTYPE=\"Tuer toutes les reines d'une race\"\nPARAM1=ROUSES\n"
                    "[OBJECTIF 11]\nTYPE=Survivre\n");
-  C_LIST_OF_OBJECTIVES_InitPack();
-  ASSERT_NE(lpListOfObjectives, nullptr);
+  C_LIST_OF_OBJECTIVES list;
+  C_LIST_OF_OBJECTIVES_InitPack(list);
+  ASSERT_EQ(lpListOfObjectives, &list);
   std::vector<S_OBJECTIVE> found;
   for (S_OBJECTIVE* o = GetFirstObjective(); o; o = GetNextObjective()) found.push_back(*o);
   ASSERT_EQ(found.size(), 4u);

@@ -20,6 +20,7 @@
 #include "core/Trace.h"
 #include "frontend/Menus.h"
 #include "insects/Projectile.h"
+#include "mission/MissionWorld.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
 #include "net/Chat.h"
@@ -80,7 +81,7 @@ class MainJeuTest : public ::testing::Test {
 
     // The world the frame steps, its modules made by hand as the test needs them; the
     // mission's close takes them down.
-    NewMissionWorld();
+    cMissionWorld& world = NewMissionWorld();
     lpGlobals = new cGlobals;
     InterfaceJeu = new cInterfaceJeu;
     InitPackMonde();
@@ -92,8 +93,10 @@ class MainJeuTest : public ::testing::Test {
     lpLumiereManager = new LumiereManager;
     InitPackMessages();
     lpProjectile = new Projectile;
-    lpVodizoZcenarioList = new cVodizoZcenarioList;
-    The_Zone_Effets = new C_The_ZoneEffets;
+    world.lpVodizoZcenarioList = std::make_unique<cVodizoZcenarioList>();
+    lpVodizoZcenarioList = world.lpVodizoZcenarioList.get();
+    world.The_Zone_Effets = std::make_unique<C_The_ZoneEffets>();
+    CreateZoneEffets(*world.The_Zone_Effets);
     // The level grid's map edits, which the grid owns.
     lpMapModifs = &mapModifs;
     lpChat = new cChat;

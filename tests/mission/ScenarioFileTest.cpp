@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -315,10 +316,12 @@ class LevelScript : public ::testing::Test {
     if (!filename.empty()) folder.Write("NIVEAUX/TEST/MISSTP.INI", Crlf("[SCENARIO]\nFILENAME=" + filename + "\n"));
     const std::vector<uint8_t> bytes = SceFromText("8 -1 0 0 0\n9 0 0 0 1\n");
     folder.Write("NIVEAUX/TEST/TEST.SCE", std::string(bytes.begin(), bytes.end()));
-    InitPackVodizoZcenario();
-    ASSERT_NE(lpVodizoZcenarioList, nullptr);
+    script = std::make_unique<cVodizoZcenarioList>();
+    InitPackVodizoZcenario(*script);
+    ASSERT_EQ(lpVodizoZcenarioList, script.get());
   }
   TempDataFolder folder;
+  std::unique_ptr<cVodizoZcenarioList> script;
 };
 
 TEST_F(LevelScript, TheNamedScriptIsLoadedFromTheLevelFolder) {

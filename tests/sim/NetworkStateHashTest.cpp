@@ -116,13 +116,13 @@ TEST_F(NetworkStateHashTest, TheClocksRunTimeIsLeftOutByItsRecordWhereverItsByte
       << "the clock's bytes stand earlier than its record";
 
   uint32_t here = 0, there = 0, later = 0;
-  ASSERT_TRUE(NetworkStateHash(&here));
+  ASSERT_TRUE(world->NetworkStateHash(&here));
   Time.SetSavedElapsed(stateSize + 5000);
-  ASSERT_TRUE(NetworkStateHash(&there));
+  ASSERT_TRUE(world->NetworkStateHash(&there));
   EXPECT_EQ(here, there);
   EXPECT_EQ(Time.dwDifferenceBetweenCurrentAndBeginTimeOnSaveLoad, stateSize) << "the digest leaves the clock alone";
   ++Time.MotionStep;
-  ASSERT_TRUE(NetworkStateHash(&later));
+  ASSERT_TRUE(world->NetworkStateHash(&later));
   EXPECT_NE(later, there);
   Time = kept;
 }

@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "insects/Crossing.h"
 #include "insects/Projectile.h"
+#include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
 #include "net/Chat.h"
@@ -21,6 +22,7 @@
 #include "surface/ZRList.h"
 #include "tests/sim/SampleWorld.h"
 #include "world/ArmeeManager.h"
+#include "world/GroupPaths.h"
 #include "world/Monde.h"
 #include "world/TheCamps.h"
 
@@ -60,7 +62,8 @@ TEST_F(SampleWorldTest, OneSeedGivesOneWorldAndTheCloseTakesDownWhatTheStartMade
         Module{"the resource zones", lpZRList}, Module{"the armies", lpArmeeManager},
         Module{"the projectiles", lpProjectile}, Module{"the crossings", lpCrossing},
         Module{"the script", lpVodizoZcenarioList}, Module{"the zone effects", The_Zone_Effets},
-        Module{"the chat", lpChat}})
+        Module{"the chat", lpChat}, Module{"the groups' paths", lpDeplacementGroupe},
+        Module{"the objectives", lpListOfObjectives}})
     EXPECT_EQ(m.global, nullptr) << m.name << " outlives the close";
   EXPECT_EQ(Time.MotionStep, 0);
 
@@ -82,6 +85,22 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
       groups->push_back(count);
     }
   };
+  // Each object the world owns is the one its global names while the world stands.
+  auto namesItsOwn = [](const cMissionWorld& w) {
+    struct Owned {
+      const char* name;
+      const void *global, *member;
+    };
+    for (const Owned& o : {Owned{"the river", codage_riviere, w.codage_riviere.get()},
+                           Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
+                           Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
+                           Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
+                           Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
+                           Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
+      EXPECT_NE(o.member, nullptr) << o.name;
+      EXPECT_EQ(o.global, o.member) << o.name;
+    }
+  };
   std::vector<uint32_t> first, second;
   std::vector<int32_t> firstGroups, secondGroups;
   {
@@ -89,6 +108,7 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
     const std::unique_ptr<cMissionWorld> one = StartedWorld(&start);
     ASSERT_FALSE(start.bRefused) << start.szReason;
     ASSERT_EQ(lpMissionWorld, one.get());
+    namesItsOwn(*one);
     play(&first, &firstGroups);
     EXPECT_EQ(Time.MotionStep, CHECKS * EVERY);
   }
@@ -100,6 +120,7 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
     S_WORLD_START start;
     const std::unique_ptr<cMissionWorld> two = StartedWorld(&start);
     ASSERT_FALSE(start.bRefused) << start.szReason;
+    namesItsOwn(*two);
     play(&second, &secondGroups);
   }
   EXPECT_EQ(second, first);

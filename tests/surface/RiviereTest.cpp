@@ -253,7 +253,8 @@ TEST_F(RiviereTest, WithoutTheTileModelTheRiverCannotStart) {
   folder.Write("INI/ZEDI.INI", "[RiviereDetails]\r\nFadeTo=1\r\n");
   folder.Write("O3D/5_5.O3D", "");
   try {
-    InitPackRiviere();
+    Riviere made;
+    InitPackRiviere(made);
     ADD_FAILURE() << "no model, no river";
   } catch (const char* text) {
     EXPECT_NE(std::string(text).find("5_5.O3D"), std::string::npos) << text;

@@ -534,7 +534,8 @@ TEST_F(TerrainTest, WaterBlocksCarryARiverTileAndSwayUnderHighWater) {
   maps[28] = [](int, int) { return -112; };
   Lay(2, maps);
   Put(1, 0, 28, 0, 0);
-  InitPackRiviere();
+  Riviere river;
+  InitPackRiviere(river);
   SeeAll();
   terrain.Update();
   const TerrainSlot& water = terrain.Slots[terrain.SlotTable[1]];

@@ -1,0 +1,568 @@
+#include "mission/MissionModules.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <string>
+
+#include "ai/ArmyManager.h"
+#include "ai/PreferencesManager.h"
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
+#include "core/Chronos.h"
+#include "core/Erreur.h"
+#include "core/GameSettings.h"
+#include "core/IniFile.h"
+#include "core/Random.h"
+#include "insects/Crossing.h"
+#include "insects/InsecteTypes.h"
+#include "insects/Projectile.h"
+#include "insects/Unit3D.h"
+#include "mission/LoadMission.h"
+#include "mission/Objectives.h"
+#include "mission/VodizoZcenario.h"
+#include "mission/ZoneEffets.h"
+#include "net/Chat.h"
+#include "net/LevelSetup.h"
+#include "net/Reseau.h"
+#include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
+#include "render/LookAt.h"
+#include "render/Lumiere.h"
+#include "render/ObjetSarvek3D.h"
+#include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
+#include "save/SaveLoadGame.h"
+#include "surface/AllResources.h"
+#include "surface/Meteo.h"
+#include "surface/Niveau.h"
+#include "surface/PlanteMonde.h"
+#include "surface/Riviere.h"
+#include "surface/Seasons.h"
+#include "surface/Terrain.h"
+#include "surface/ZRBlinkingMode.h"
+#include "surface/ZRList.h"
+#include "world/ArmeeManager.h"
+#include "world/CampCivilized.h"
+#include "world/GroupPaths.h"
+#include "world/Monde.h"
+#include "world/ObjetMonde.h"
+#include "world/TheCamps.h"
+
+namespace {
+
+// The table of the game's random numbers, made anew for each mission but a skirmish.
+// SARVEK_SEED fixes it outside network games, so that two runs give the same world.
+void CreateMissionRandomTable() {
+  if (bSkirmish) return;
+  const char* seed = std::getenv("SARVEK_SEED");
+  if (seed && *seed && !IsNetworkGame())
+    CreateRandomTableFromSeed(static_cast<unsigned int>(std::strtoul(seed, nullptr, 10)));
+  else
+    CreateRandomTable(IsNetworkGame());
+}
+
+// The network manager's per-game values; in a network game the players are numbered
+// alike on every machine and the level name comes from the host, each exchange only
+// while the previous one kept the players together.
+void StartNetworkGame() {
+  Reseau_InitVars();
+  if (!IsNetworkGame()) {
+    lpReseau->iNbPlayers = 1;
+    return;
+  }
+  if (bChargementSynchronise) bChargementSynchronise = DistributionNumero() ? 1 : 0;
+  CampJoueur = lpReseau->iLocalPlayer;
+  if (bChargementSynchronise) bChargementSynchronise = ExchangeLevelName() ? 1 : 0;
+}
+
+}  // namespace
+
+// The engine's debugging marks are not built: the step keeps its place in the order.
+void InitPackDebugLookAtList() {}
+void ClosePackDebugLookAtList() {}
+
+// The saved game chosen in the menus: its header before the level (preview), or the
+// whole game once every module stands. A save that cannot be read stops the start,
+// its file and reason kept in `start`.
+bool LoadSavedGame(bool preview, S_WORLD_START& start) {
+  // The whole game must be the one its header's preview set the level up for.
+  bHeaderMustMatchSetUp = preview ? 0 : 1;
+  const S_SAVELOAD_OUTCOME outcome =
+      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(szSavedGamePath);
+  bHeaderMustMatchSetUp = 0;
+  if (outcome.Done()) return true;
+  lpSaveLoad->bLoadingSavedGame = 0;
+  std::string reason = outcome.szReason;
+  while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  start.bRefused = true;
+  start.bBeforeSetUp = preview;
+  start.szCause = outcome.szCause;
+  start.szPath = szSavedGamePath;
+  start.szReason = reason;
+  return false;
+}
+
+// The network game's own start, then the outdoor camera over the local player's
+// start point.
+void StartNetworkLevel() {
+  StarGameRezo();
+  WriteLog("StarGameRezo() : Termin\xE9\n");
+  const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+  if (!camp || !lpCameraSarvek) return;
+  const float x = static_cast<float>(camp->iMapX) * 100.0f, y = static_cast<float>(camp->iMapY) * 100.0f;
+  lpCameraSarvek->Target = V3E_VECTOR{x, y, sol ? sol->GetHauteur(x, y) : 0.0f, 0.0f};
+  V3e_Camera_Set_Target(lpCameraSarvek->lpCamera, &lpCameraSarvek->Target);
+}
+
+namespace {
+
+using S_MODULE = cMissionWorld::S_MODULE;
+
+void Nothing(cMissionWorld&, IMissionShell&) {}
+
+template <eShellStage stage, int steps>
+bool StartShellStage(cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+  shell.Start(stage);
+  for (int i = 0; i < steps; ++i) shell.Progress();
+  return true;
+}
+template <eShellStage stage>
+void CloseShellStage(cMissionWorld&, IMissionShell& shell) {
+  shell.Close(stage);
+}
+
+// The modules in their start order; the close runs them backwards.
+const S_MODULE MODULES[] = {
+    {"loading", StartShellStage<eShellStage::LOADING, 0>, CloseShellStage<eShellStage::LOADING>},
+    {"unit lists",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       CreateUnitLists();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { FreeUnitLists(); }},
+    {"world ids",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       Objet_Monde__InitPack();
+       return true;
+     },
+     Nothing},
+    // The network manager closes with every mission, a one-player one too (the next
+    // mission start makes it anew): a session ends with its mission however it ended,
+    // and the next mission started from the menus is a one-player game.
+    {"network",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       if (!lpReseau) InitPackReseau();
+       if (!IsNetworkGame()) lpReseau->StopThreads();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackReseau(); }},
+    // The motion clock starts again from step 0 at the next mission.
+    {"random table",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       CreateMissionRandomTable();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { Time.SetMotionStep(0); }},
+    {"army managers",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       C_ARMY_MANAGER__InitPack();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { C_ARMY_MANAGER__ClosePack(); }},
+    {"thunder receiver",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       InitPackSonVodizoz_SENDER();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackSonVodizoz_SENDER(); }},
+    {"players",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       CampJoueur = 0;
+       StartNetworkGame();
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"engine objects",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackObjetSarvek3D();
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"world table",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       InitPackObjetMonde();
+       WriteLog("InitPackObjetMonde : OK\n");
+       return true;
+     },
+     Nothing},
+    {"level grid",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackCodageNiveau();
+       WriteLog("InitPackCodageNiveau : OK\n");
+       shell.Progress();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) {
+       ClosePackCodageNiveau();
+       WriteLog("ClosePackCodageNiveau : OK\n");
+     }},
+    {"world manager",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackMonde();
+       WriteLog("InitPackMonde : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) {
+       ClosePackMonde();
+       WriteLog("ClosePackMonde : OK\n");
+     }},
+    {"quadtree roots",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       if (lpS3DEngine) ResetQuadtreeRoot(&lpS3DEngine->QspRoot);
+       return true;
+     },
+     Nothing},
+    {"globals",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackGlobals();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackGlobals(); }},
+    {"insect types",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackInsecteTypes();
+       WriteLog("InitPackInsecteTypes : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) {
+       ClosePackInsecteTypes();
+       WriteLog("ClosePackInsecteTypes : OK\n");
+     }},
+    {"cameras",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackCamera();
+       WriteLog("InitPackCamera : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) {
+       ClosePackCamera();
+       WriteLog("ClosePackCamera : OK\n");
+     }},
+    {"resource zones",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       InitPackZRList();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackZRList(); }, true},
+    {"blinking zones",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       C_ZR_BLINKING_MODE_InitPack();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { C_ZR_BLINKING_MODE_ClosePack(); }, true},
+    {"anthills",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       C_AH_THE_ANTHILLS_InitPack();
+       WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) {
+       C_AH_THE_ANTHILLS_ClosePack();
+       WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
+     },
+     true},
+    {"work preferences",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       C_AH_THE_WORK_PREFERENCES_InitPack();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { C_AH_THE_WORK_PREFERENCES_ClosePack(); }, true},
+    {"AI receiver",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       C_AH_IA_RECEIVER__InitPack();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { C_AH_IA_RECEIVER__ClosePack(); }},
+    {"camps",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       C_THE_CAMPS_InitPack();
+       WriteLog("C_THE_CAMPS_InitPack : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) {
+       C_THE_CAMPS_ClosePack();
+       WriteLog("C_THE_CAMPS_ClosePack : OK\n");
+     }},
+    // The surface light manager dies with the river: the next surface view reads its
+    // lights anew.
+    {"river",
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.codage_riviere = std::make_unique<Riviere>();
+       InitPackRiviere(*world.codage_riviere);
+       WriteLog("InitPackRiviere : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld& world, IMissionShell&) {
+       ClosePackRiviere();
+       world.codage_riviere.reset();
+       WriteLog("ClosePackRiviere : OK\n");
+       DeleteLumiereManager();
+     }},
+    {"terrain",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackTerrain();
+       WriteLog("InitPackTerrain : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) {
+       if (sol) sol->ClearTerrains();
+       ClosePackTerrain();
+       WriteLog("ClosePackTerrain : OK\n");
+     }},
+    // Every object of the world (the level's units, a saved game's, those born in play)
+    // goes at this module's close: after the armies, which own theirs and let go of
+    // their members, and before the camps and the world manager the objects belong to.
+    {"group paths",
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.lpDeplacementGroupe = std::make_unique<DeplacementGroupe>();
+       InitPackDeplacementGroupe(*world.lpDeplacementGroupe);
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld& world, IMissionShell&) {
+       if (monde) {
+         monde->DeleteObjetsMonde();
+         WriteLog("monde->DeleteObjetsMonde : OK\n");
+         monde->DeleteScheduledObjects();
+       }
+       ClosePackDeplacementGroupe();
+       world.lpDeplacementGroupe.reset();
+     }},
+    {"armies",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackArmee();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackArmee(); }},
+    {"panels", StartShellStage<eShellStage::PANELS, 1>, CloseShellStage<eShellStage::PANELS>},
+    {"projectiles",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackProjectiles();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackProjectiles(); }},
+    {"controller", StartShellStage<eShellStage::CONTROLLER, 1>, CloseShellStage<eShellStage::CONTROLLER>},
+    {"plants",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackPlante();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackPlante(); }},
+    {"effect rates",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackBaseLookAt();
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"effect lists",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackLookAtList();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackLookAtList(); }},
+    {"ground selection", StartShellStage<eShellStage::GROUND_SELECTION, 1>,
+     CloseShellStage<eShellStage::GROUND_SELECTION>},
+    {"weather",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackMeteo3D();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackMeteo3D(); }},
+    {"seasons",
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.lpSeasons = std::make_unique<cSeasons>();
+       InitPackSeasons(*world.lpSeasons);
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld& world, IMissionShell&) {
+       ClosePackSeasons();
+       world.lpSeasons.reset();
+     }},
+    {"flying icons", StartShellStage<eShellStage::FLYING_ICONS, 3>, CloseShellStage<eShellStage::FLYING_ICONS>},
+    {"debugging marks",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackDebugLookAtList();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackDebugLookAtList(); }},
+    {"script",
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.lpVodizoZcenarioList = std::make_unique<cVodizoZcenarioList>();
+       InitPackVodizoZcenario(*world.lpVodizoZcenarioList);
+       WriteLog("InitPackVodizoZcenario : OK\n");
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld& world, IMissionShell&) {
+       ClosePackVodizoZcenario();
+       world.lpVodizoZcenarioList.reset();
+     }},
+    {"group selection", StartShellStage<eShellStage::GROUP_SELECTION, 1>,
+     CloseShellStage<eShellStage::GROUP_SELECTION>},
+    {"text zones", StartShellStage<eShellStage::TEXTS, 1>, CloseShellStage<eShellStage::TEXTS>},
+    {"resources",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackAllResources();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackAllResources(); }, true},
+    // The zones' file fills the list the zones' module made, which frees it.
+    {"zones file",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackZRList2();
+       shell.Progress();
+       return true;
+     },
+     Nothing, true},
+    {"helix",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       InitPackHelix();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackHelix(); }, true},
+    // The crossing module (its tunnels are models: it needs the engine) opens its
+    // passages from the grid's records.
+    {"crossings",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       if (lpS3DEngine) {
+         InitPackcCrossing();
+         WriteLog("InitPackcCrossing : OK\n");
+         if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
+       }
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { ClosePackcCrossing(); }},
+    {"objectives",
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       world.lpListOfObjectives = std::make_unique<C_LIST_OF_OBJECTIVES>();
+       C_LIST_OF_OBJECTIVES_InitPack(*world.lpListOfObjectives);
+       return true;
+     },
+     [](cMissionWorld& world, IMissionShell&) {
+       C_LIST_OF_OBJECTIVES_ClosePack();
+       world.lpListOfObjectives.reset();
+     }},
+    // The grid's crossing records, which the crossings took, are freed after.
+    {"zone effects",
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.The_Zone_Effets = std::make_unique<C_The_ZoneEffets>();
+       CreateZoneEffets(*world.The_Zone_Effets);
+       shell.Progress();
+       if (lpCodageNiveau) lpCodageNiveau->FreeCrossingRecords();
+       return true;
+     },
+     [](cMissionWorld& world, IMissionShell&) {
+       DeleteZoneEffets();
+       world.The_Zone_Effets.reset();
+     }},
+    // The level's anthill sites, then its camps and start units on them.
+    {"level units",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       if (!IsNetworkGame() && lpTheAnthills && sol) lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
+       shell.Progress();
+       InitKendroSituation();
+       shell.Progress();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { CloseKendroSituation(); }},
+    // The cameras aim only at an anthill that exists. The anthill itself lies far off
+    // the map, so the outdoor camera looks at its way in, on the surface.
+    {"cameras' aim",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+       const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
+       const C_CAMP_CIVILIZED* playerCamp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
+       if (!IsNetworkGame() && playerAnthill && playerCamp && lpCameraSarvek)
+         lpCameraSarvek->CenterOn(static_cast<float>(playerCamp->iMapX * 100 + 50),
+                                  static_cast<float>(playerCamp->iMapY * 100 + 50));
+       shell.Progress();
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"cursor", StartShellStage<eShellStage::CURSOR, 1>, Nothing},
+    // The anthill camera is made by the saved game or, on a new game, after the
+    // anthills' layout: it closes whichever made it, a refused save's too.
+    {"anthill camera", [](cMissionWorld&, IMissionShell&, S_WORLD_START&) { return true; },
+     [](cMissionWorld&, IMissionShell&) {
+       ClosePackCameraSarvekliere();
+       WriteLog("ClosePackCameraSarvekliere : OK\n");
+     }},
+    // A saved game is loaded over the set-up; otherwise each civilized camp's anthill
+    // is laid out from the level. A refused save leaves the level as it was set up.
+    {"saved game",
+     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START& start) {
+       const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
+       if (!IsNetworkGame()) {
+         if (IsLoadingSavedGame()) {
+           if (!LoadSavedGame(false, start)) return false;
+         } else if (lpTheAnthills) {
+           for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
+             if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
+         }
+       }
+       // Without an anthill (network games) there is no anthill camera.
+       if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
+         InitPackCameraSarvekliere(CampJoueur);
+         WriteLog("InitPackCameraSarvekliere : OK\n");
+       }
+       shell.Progress();
+       return true;
+     },
+     Nothing},
+    {"chat",
+     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
+       CreateChat();
+       return true;
+     },
+     [](cMissionWorld&, IMissionShell&) { DeleteChat(); }},
+    // The impacts and the bodies on the ground are made in play; they go first. The
+    // bodies belong to this mission's world and quadtree: they go with it, before the
+    // next mission resets the quadtree under them.
+    {"impacts and bodies", [](cMissionWorld&, IMissionShell&, S_WORLD_START&) { return true; },
+     [](cMissionWorld&, IMissionShell&) {
+       CloseImpact();
+       if (lpS3DEngine) lpS3DEngine->FreeCorpses();
+     }},
+};
+
+}  // namespace
+
+std::span<const cMissionWorld::S_MODULE> MissionModules() { return MODULES; }
