@@ -93,7 +93,10 @@ const Outcome& DamagedRun(const Damage& d) {
     DataCopy data;
     const std::string file = data.Own(d.file);
     fs::resize_file(file, d.empty ? 0 : fs::file_size(file) / 2);
-    promise.set_value(RunToTheEnd(data.Path(), {"SARVEK_IDLE_PASSES=10"}, {"/M"}));
+    // On the fixed-step clock ten passes are ten steps however slow the machine: on the
+    // frame clock a busy machine's frames grow longer than the steps they run, and the
+    // mission would never reach its tenth pass.
+    promise.set_value(RunToTheEnd(data.Path(), {"SARVEK_IDLE_PASSES=10", "SARVEK_FIXED_STEP_MS=50"}, {"/M"}));
   }
   // The map keeps the result for the rest of the tests.
   return run.get();
