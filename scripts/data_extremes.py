@@ -37,8 +37,9 @@ long run goes in resumable chunks, and its summary counts them all), --for (seco
 no case starts after them).
 
 The cases run in rounds: every key at 2147483647, then every key at -1, and so on
-(--first patterns come before that), so that a run cut short has reached every file
-and every reader.
+(--first patterns come before that), each round taking the files' first keys, then
+their second keys, and so on, so that a run cut short has reached every file and
+every reader.
 
   scripts/data_extremes.py --jobs 3 --results extremes.txt --for 3600   a chunk; again to go on
 """
@@ -338,7 +339,8 @@ def shape_siblings(data, cases):
 
 def ordered(data, cases, values, first):
     """The run's order: every key at the first breaking value, then every key at the
-    next, so that each file and each reader is reached early in a run cut short.
+    next; within a round the first key of each file, then the second of each, and so
+    on, so that each file and each reader is reached early in a run cut short.
 
     Files of one reader and one shape (the races' room types files) are all tried in
     full. A mission opens only the room types of the races it plays (the sample level's
@@ -355,9 +357,12 @@ def ordered(data, cases, values, first):
     for v in BREAKING_FIRST + values:
         rank.setdefault(v, len(rank))
     patterns = [re.compile(p, re.I) for p in first.split(",")] if first else []
+    files = {}
     index = {}
-    for n, c in enumerate(cases):
-        index.setdefault((c.path, c.label), len(index))
+    for c in cases:
+        files.setdefault(c.path, len(files))
+        if (c.path, c.label) not in index:
+            index[(c.path, c.label)] = (sum(1 for path, _ in index if path == c.path), files[c.path])
 
     def key(c):
         wanted = next((i for i, p in enumerate(patterns) if p.search(c.line())), len(patterns))
