@@ -436,9 +436,10 @@ def play(args, number, case):
 
 
 def play_case(args, number, case):
-    folder = os.path.join(args.work, "case-%d" % number)
     start = time.time()
-    shutil.copytree(args.data, folder)
+#A folder of its own, whatever an earlier run left in the work folder.
+    folder = tempfile.mkdtemp(prefix="case-%d." % number, dir=args.work)
+    shutil.copytree(args.data, folder, dirs_exist_ok=True)
     try:
         case.apply(folder)
     except ToolRefused as e:
