@@ -185,7 +185,9 @@ void C_AH_PLACE::UpdateDegradation() {
   const int32_t best = lpTheAnthills ? lpTheAnthills->DtLandslideAtBestHealth : 0;
   const int32_t power = lpTheAnthills ? lpTheAnthills->DtDiminution : 0;
   int64_t divisor = 1;
-  for (int32_t i = 0; i < power && divisor <= best; ++i) divisor *= iDegradationStep + 1;
+  // A power of 1 is 1 however many times it is taken: a huge exponent from the file
+  // does not keep the loop going.
+  for (int32_t i = 0; i < power && divisor <= best && iDegradationStep > 0; ++i) divisor *= iDegradationStep + 1;
   TimeBetweenTwoLandslides = static_cast<int32_t>(best / divisor);
 }
 

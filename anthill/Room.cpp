@@ -9,6 +9,7 @@
 #include "anthill/RoomFeatures.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "core/HeldNumber.h"
 #include "render/Animation.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
@@ -78,7 +79,8 @@ int32_t C_AH_ROOM::ComputeActionTime() {
   const float slope = Features ? Features->ActionEffSlope : 0.0f;
   const float eff0 = Features ? Features->DtActionEff0 : 0.0f;
   const float t = std::log(1.0f + 0.1f * static_cast<float>(Efficiency)) * slope + eff0;
-  ActionTime = t < static_cast<float>(MIN_ACTION_TIME) ? MIN_ACTION_TIME : static_cast<int32_t>(t);
+  // Times of the file beyond the int are held at its bound.
+  ActionTime = !(t >= static_cast<float>(MIN_ACTION_TIME)) ? MIN_ACTION_TIME : HeldToInt(t);
   return ActionTime;
 }
 

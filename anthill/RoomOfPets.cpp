@@ -7,6 +7,7 @@
 #include "anthill/RoomTypes.h"
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
+#include "core/HeldNumber.h"
 #include "core/Sender.h"
 #include "insects/ElementGroupe.h"
 #include "insects/GroundInsects.h"
@@ -100,8 +101,8 @@ int32_t C_AH_ROOM_OF_GENERATION::ComputeActionTime() {
   C_AH_ROOM::ComputeActionTime();
   const C_AH_ROOM_TYPES* types = TypesOf(race);
   const float penalty = types ? types->QueenPenaltyPerUnsatisfiedLunch : 0.0f;
-  ActionTime = static_cast<int32_t>(static_cast<float>(ActionTime) *
-                                    (static_cast<float>(iNbOfUnsatisfiedLunches) * penalty + 100.0f) * 0.01f);
+  ActionTime = HeldToInt(static_cast<double>(static_cast<float>(ActionTime) *
+                                             (static_cast<float>(iNbOfUnsatisfiedLunches) * penalty + 100.0f) * 0.01f));
   return ActionTime;
 }
 

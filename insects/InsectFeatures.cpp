@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
+#include "world/GroupeDravonel.h"
 
 namespace {
 
@@ -237,7 +238,8 @@ C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, c
   HgrAttackStarvingLevel = in.Thousandths("HgrAttackStarvingLevel");
   HgrStartMin = in.Thousandths("HgrStartMin");
   HgrStartMax = in.Thousandths("HgrStartMax");
-  MaxUnit = in.Thousandths("MaxUnit");
+  // No group holds more members than its list's slots; a lay batch is as large.
+  MaxUnit = std::min(in.Thousandths("MaxUnit"), static_cast<int32_t>(MAX_GROUP_MEMBERS));
   LayTime_Multiplicator = in.ThousandthsFloat("LayTime_Multiplicator");
 
   // What one insect of the class eats over the camps' evaluation time.

@@ -162,6 +162,20 @@ void SetGrowth(GroupeDravonel* group, const S_UNITS_SECTION& s) {
 
 bool IsWildCode(int32_t code) { return code == GROUP_PREDATOR || code == GROUP_PREY; }
 
+// A wild animal's group takes its camp from its class; any other takes the file's,
+// and a number that names no camp makes no group (a save could not name it): the box
+// names the file, the section and the key.
+bool SectionCampRefused(const std::string& file, const char* section, int32_t classIndex, int32_t camp) {
+  const int32_t code = GroupCodeOfClass(classIndex);
+  if (IsWildCode(code) || code == GROUP_FLYING_PREDATORS || code == GROUP_FLYING_PREYS ||
+      (camp >= 0 && camp < NB_CAMPS))
+    return false;
+  const std::string text = file + " [" + section + "] Camp=" + std::to_string(camp) + " : pas de camp";
+  WriteLog((text + "\n").c_str());
+  MessageBox(MainWindowHandle(), text.c_str(), "cLoadMission", MB_OK);
+  return true;
+}
+
 // The wanted world index of a section's next group. An index past the table is
 // refused whatever its value, so it stops growing at the top of the int range.
 int32_t NextWantedId(int32_t id) { return id < INT32_MAX ? id + 1 : id; }
@@ -533,7 +547,8 @@ bool cLoadMission::CreateGroupFromScript(const char* section) {
   if (!FindSectionModel(section, &model, &classIndex)) return false;
   S_UNITS_SECTION s;
   ReadSection(*lpUnitsAddIni, section, s);
-  if (ScriptSectionTooLarge(section, s.nombre)) return false;
+  if (ScriptSectionTooLarge(section, s.nombre) || SectionCampRefused("UNITS_ADD.ini", section, classIndex, s.camp))
+    return false;
   int32_t id = s.id;
   if (s.room == -1) {
     float x, y;
@@ -576,7 +591,9 @@ GroupeDravonel* cLoadMission::CreateGroupAt(const char* section, float dx, float
   if (!FindSectionModel(section, &model, &classIndex)) return nullptr;
   S_UNITS_SECTION s;
   ReadSection(*lpUnitsAddIni, section, s);
-  if (s.nombre <= 0 || ScriptSectionTooLarge(section, s.nombre)) return nullptr;
+  if (s.nombre <= 0 || ScriptSectionTooLarge(section, s.nombre) ||
+      SectionCampRefused("UNITS_ADD.ini", section, classIndex, s.camp))
+    return nullptr;
   const int32_t half = iTailleNiveau * 100 / 2;
   GroupeDravonel* last = nullptr;
   int32_t wanted = s.id;

@@ -30,10 +30,22 @@ sanitized build folder, default build/test; its sarvek, data and tools are used)
 comma-separated list instead of the default values), --first (patterns, comma-separated:
 the cases whose line matches the first run first, and so on), --work (where the data folders
 go, default a new folder under /tmp, removed at the end unless --keep or a case
-failed).
+failed), --check-every (the world's state is checked every N steps, default the
+largest N up to 50 on which both runs end), --results (a file each finished case's
+line is added to; a run given the same file skips the cases that passed in it, so a
+long run goes in resumable chunks, and its summary counts them all), --for (seconds:
+no case starts after them).
+
+The cases run in rounds: every key at 2147483647, then every key at -1, and so on
+(--first patterns come before that), each round taking the files' first keys, then
+their second keys, and so on, so that a run cut short has reached every file and
+every reader.
+
+  scripts/data_extremes.py --jobs 3 --results extremes.txt --for 3600   a chunk; again to go on
 """
 import argparse
 import concurrent.futures
+import math
 import os
 import re
 import shutil
@@ -58,6 +70,7 @@ class Case:
         self.label = label  # what the line shows of the field
         self.key = key  # what a refusal must name besides the file (None: the file alone)
         self.value = value
+        self.source = value  # the value of the list it comes from (a level field holds it wrapped)
         self.apply = apply  # apply(folder): sets the value in that data folder
 
     def line(self):
@@ -283,9 +296,80 @@ def make_cases(args, data, opened):
                 if v is None or v in done:
                     continue
                 done.add(v)
-                cases.append(Case("level", grid, "%s (offset %d)" % (what, offset), None, str(v),
-                                  level_apply(grid, offset, fmt, v)))
+                case = Case("level", grid, "%s (offset %d)" % (what, offset), None, str(v),
+                            level_apply(grid, offset, fmt, v))
+                case.source = value
+                cases.append(case)
     return keys, cases
+
+#-- - the order of the run -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
+
+#The values that break arithmetic come first; the others in the order given.
+BREAKING_FIRST = ["2147483647", "-1", "0", "-2147483648", "1000000", "-1000000", "x", "1"]
+
+
+def shape_siblings(data, cases):
+    """The INI cases that repeat, in a file of the same folder and the same keys as an
+    earlier one, a key whose value is the earlier file's (the same setting of the same
+    field, in a file that differs elsewhere)."""
+    shapes = {}
+    for c in cases:
+        if c.kind == "ini" and c.path not in shapes:
+            keys = tuple((section, key) for _, section, key, _ in ini_keys(data, c.path))
+            shapes[c.path] = (os.path.dirname(c.path), keys)
+    first_of_shape = {}
+    for path in sorted(shapes):
+        first_of_shape.setdefault(shapes[path], path)
+    values = {}
+    later = set()
+    for c in cases:
+        if c.kind != "ini":
+            continue
+        first = first_of_shape[shapes[c.path]]
+        if first == c.path:
+            continue
+        if first not in values:
+            values[first] = {"[%s] %s" % (sec, key): v for _, sec, key, v in ini_keys(data, first)}
+        if c.path not in values:
+            values[c.path] = {"[%s] %s" % (sec, key): v for _, sec, key, v in ini_keys(data, c.path)}
+        if values[first].get(c.label) == values[c.path].get(c.label):
+            later.add(id(c))
+    return later
+
+
+def ordered(data, cases, values, first):
+    """The run's order: every key at the first breaking value, then every key at the
+    next; within a round the first key of each file, then the second of each, and so
+    on, so that each file and each reader is reached early in a run cut short.
+
+    Files of one reader and one shape (the races' room types files) are all tried in
+    full. A mission opens only the room types of the races it plays (the sample level's
+    anthills are all of one race), and a file it never opens is left out of the run
+    (files_read), so no case is run that reaches no code. Of such files that a mission
+    does open, each feeds its own camps, and a value's use depends on the camp that
+    holds it (its anthill, its computer player, its saved game): the case of another
+    file on a key where the values are the same is not proven to add nothing, so it is
+    kept, but it runs after every other case of its round. The race files (the classes
+    files of each ant) share one reader but not one shape: each names its own classes
+    and keys, and every case of them is run."""
+    later = shape_siblings(data, cases)
+    rank = {}
+    for v in BREAKING_FIRST + values:
+        rank.setdefault(v, len(rank))
+    patterns = [re.compile(p, re.I) for p in first.split(",")] if first else []
+    files = {}
+    index = {}
+    for c in cases:
+        files.setdefault(c.path, len(files))
+        if (c.path, c.label) not in index:
+            index[(c.path, c.label)] = (sum(1 for path, _ in index if path == c.path), files[c.path])
+
+    def key(c):
+        wanted = next((i for i, p in enumerate(patterns) if p.search(c.line())), len(patterns))
+        at_round = rank.get(c.source, len(rank))
+        return (wanted, at_round, id(c) in later, index[(c.path, c.label)])
+
+    return sorted(cases, key=key)
 
 #-- - the runs -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
 
@@ -295,8 +379,11 @@ def run(args, folder, prefix, end_step, save, load=None):
         "SARVEK_HEADLESS": "1", "SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy",
         "SARVEK_SEED": "1", "SARVEK_FIXED_STEP_MS": "50", "SARVEK_IDLE_PASSES": "0",
         "SARVEK_END_AT_STEP": str(end_step), "SARVEK_REGISTRY_FILE": os.path.join(folder, "registry.txt"),
-        "ASAN_OPTIONS": "hard_rss_limit_mb=%d:max_allocation_size_mb=%d:allocator_may_return_null=0" %
-                        (args.memory, args.memory),
+        "SARVEK_STATE_CHECK": str(args.check_every),
+#A report's allocation stacks are cut to 4 frames: what is found is the same, and a
+#case costs about 15% less.
+        "ASAN_OPTIONS": "hard_rss_limit_mb=%d:max_allocation_size_mb=%d:allocator_may_return_null=0:"
+                        "malloc_context_size=4" % (args.memory, args.memory),
         "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(ROOT, "tests", "lsan.supp"),
     })
     if save:
@@ -340,6 +427,8 @@ def last_line(out):
 
 
 def play(args, number, case):
+    if args.stop_at and time.time() >= args.stop_at:
+        return case, None, "", 0.0
     try:
         return play_case(args, number, case)
     except Exception as e:  # a case the script could not set up is a failed case, not the end of the run
@@ -347,9 +436,10 @@ def play(args, number, case):
 
 
 def play_case(args, number, case):
-    folder = os.path.join(args.work, "case-%d" % number)
     start = time.time()
-    shutil.copytree(args.data, folder)
+#A folder of its own, whatever an earlier run left in the work folder.
+    folder = tempfile.mkdtemp(prefix="case-%d." % number, dir=args.work)
+    shutil.copytree(args.data, folder, dirs_exist_ok=True)
     try:
         case.apply(folder)
     except ToolRefused as e:
@@ -398,7 +488,13 @@ def main():
     parser.add_argument("--list", action="store_true")
     parser.add_argument("--work", default="")
     parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--check-every", type=int, default=0)
+    parser.add_argument("--results", default="")
+    parser.add_argument("--for", dest="budget", type=int, default=0)
     args = parser.parse_args()
+    if args.check_every <= 0:
+        args.check_every = check_period(args.steps, args.play_on)
+    args.stop_at = time.time() + args.budget if args.budget > 0 else 0
     args.build = os.path.abspath(args.build)
     args.program = os.path.join(args.build, "sarvek")
     args.data = os.path.join(args.build, "data")
@@ -419,31 +515,55 @@ def main():
         wanted = re.compile(args.only, re.I)
         cases = [c for c in cases if wanted.search(c.line())]
         keys = len({(c.path, c.label) for c in cases})
-    if args.first:
-        order = [re.compile(p, re.I) for p in args.first.split(",")]
-        cases.sort(key=lambda c: next((i for i, p in enumerate(order) if p.search(c.line())), len(order)))
+    cases = ordered(args.data, cases, args.values.split(",") if args.values else INT_VALUES, args.first)
+    done = {}
+    if args.results and os.path.exists(args.results):
+        for line in open(args.results, encoding="utf-8", errors="replace"):
+            if "\t" in line:
+                fields = line.rstrip("\n").split("\t")
+                done[fields[0]] = (fields[1], fields[2] if len(fields) > 2 else "")
     if args.list:
         for c in cases:
             print(c.line())
         print("%d keys, %d cases" % (keys, len(cases)))
         return 0
 
-    print("%d keys, %d cases, %d at once" % (keys, len(cases), args.jobs), flush=True)
+    every = len(cases)
+#A case that failed before runs again: its fault may be mended since.
+    done = {line: result for line, result in done.items() if result[0] != "FAIL"}
+    earlier = [c for c in cases if c.line() in done]
+    cases = [c for c in cases if c.line() not in done]
+    print("%d keys, %d cases (%d run before), %d at once, the state checked every %d steps" %
+          (keys, every, len(earlier), args.jobs, args.check_every), flush=True)
     counts = {}
     failures = []
+    results = open(args.results, "a", encoding="utf-8") if args.results else None
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = [pool.submit(play, args, n, c) for n, c in enumerate(cases)]
         for future in concurrent.futures.as_completed(futures):
             case, outcome, reason, seconds = future.result()
+            if outcome is None:
+                continue  # the time given ran out before it
             counts[outcome] = counts.get(outcome, 0) + 1
             print("%-60s %s%s (%.0f s)" % (case.line(), outcome, ": " + reason if reason else "", seconds),
                   flush=True)
+            if results:
+                results.write("%s\t%s\t%s\t%.1f\n" % (case.line(), outcome, reason, seconds))
+                results.flush()
             if outcome == "FAIL":
                 failures.append((case, reason))
+    if results:
+        results.close()
 
     wall = time.time() - begin
+    run_now = sum(counts.values())
     print()
-    print("Keys %d, cases %d: %s" % (keys, len(cases), ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
+    for c in earlier:
+        outcome = done[c.line()][0]
+        counts[outcome] = counts.get(outcome, 0) + 1
+    print("Keys %d, cases %d, run %d (%d now, %d before), not run %d: %s" %
+          (keys, every, run_now + len(earlier), run_now, len(earlier), len(cases) - run_now,
+           ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
     by_reason = {}
     for case, reason in failures:
         short = reason.split(":")[0]
@@ -451,11 +571,18 @@ def main():
     for reason, n in sorted(by_reason.items()):
         print("  failed, %s: %d" % (reason, n))
     print("Wall time %d s (%d at once)" % (wall, args.jobs))
-    if failures:
+    if failures and run_now:
         print("The failed cases' folders are kept in %s" % args.work)
     elif made_work and not args.keep:
         shutil.rmtree(args.work, ignore_errors=True)
     return 1 if failures else 0
+
+
+def check_period(steps, play_on):
+    """The world's state is checked every N steps, N at most 50 and dividing both runs'
+    last steps, so that the last step of each run is checked."""
+    both = math.gcd(steps, steps + play_on)
+    return max(n for n in range(1, 51) if both % n == 0)
 
 
 if __name__ == "__main__":

@@ -420,6 +420,12 @@ void ControleConteneur::Deactivate() {
 // ---------------------------------------------------------------------------------
 // The factory
 
+namespace {
+
+const char* const UNHANDLED_CONTROL = "DeclareControle : Unhandled control";
+
+}  // namespace
+
 Controle* DeclareControle(ControleConteneur* parent, int32_t type, RessourceControle* resource) {
   switch (type) {
     case CONTROLE_ONGLET: return new C_TAB_CONTROL(parent, resource);
@@ -436,7 +442,7 @@ Controle* DeclareControle(ControleConteneur* parent, int32_t type, RessourceCont
     case CONTROLE_FENETRE_MESSAGE: return new C_WINDOW_MESSAGE(parent, resource);
     case CONTROLE_ZONE_ICONES: return new ZoneIcones(parent, resource);
     case CONTROLE_BLOC_ONGLETS: return new C_TAB_BLOCK_CONTROL(parent, resource);
-    default: throw ThrowText("DeclareControle : Unhandled control");
+    default: throw ThrowText(UNHANDLED_CONTROL);
   }
 }
 
@@ -449,7 +455,14 @@ Controle* DeclareControleFromFile(ControleConteneur* parent, cIniFile& file, con
       !(resource && resource->lpUnit))
     RefuseDeclaration(std::string("IHM.INI [") + section + "] : ressource " + std::to_string(number) +
                       " gives the button no sprite");
-  Controle* control = DeclareControle(parent, type, resource);
+  Controle* control = nullptr;
+  try {
+    control = DeclareControle(parent, type, resource);
+  } catch (const char* text) {
+    // A kind no control has comes from the resource's section: the refusal names it.
+    if (text != UNHANDLED_CONTROL) throw;
+    throw NamedText(text, file.Where(std::to_string(number).c_str(), "type"));
+  }
   if (parent) {
     control->SetFromFile(file, section);  // the parent owns it already
     return control;

@@ -178,7 +178,8 @@ void Ihm::LoadRessources(cIniFile& file) {
   Ressources.clear();
   if (nb <= 0) return;
   // A count no file of the game comes near is refused before anything is allocated.
-  if (nb > 65536) throw ThrowText("Ihm::LoadRessources : m_ListeRessources allocation error");
+  if (nb > 65536)
+    throw NamedText("Ihm::LoadRessources : m_ListeRessources allocation error", file.Where("ressources", "nb"));
   Ressources.assign(static_cast<size_t>(nb), nullptr);
   cIniFile trad("IHM_TRAD.INI", nullptr, 0);
   cIniFile insects("IHM2INSECT.INI", nullptr, 0);

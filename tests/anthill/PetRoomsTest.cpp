@@ -406,6 +406,13 @@ TEST_F(PetRoomsTest, TheFoodPercentageAndTheActionTimeOfTheBreedingRooms) {
 
   beetles->iNbOfUnsatisfiedLunches = 2;  // 2 x 50 % more
   EXPECT_EQ(beetles->ComputeActionTime(), 2 * ACTION_TIME);
+  // A time from the file at the int's bound stays there, however slowed.
+  C_AH_ROOM_FEATURES slow;
+  slow.DtActionEff0 = 2147483647.0f;
+  C_AH_ROOM_FEATURES* features = beetles->Features;
+  beetles->Features = &slow;
+  EXPECT_EQ(beetles->ComputeActionTime(), INT32_MAX);
+  beetles->Features = features;
 }
 
 // A group whose insect stands at the centre of a lattice place of the anthill: the

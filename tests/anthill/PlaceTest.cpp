@@ -32,6 +32,22 @@ TEST_F(PlaceTest, TheLandslidePeriodShrinksWithTheSquareOfTheWear) {
   }
 }
 
+// An exponent at the int's bound gives the period at once: the best health's period
+// at level 0, none past it.
+TEST_F(PlaceTest, AHugeDiminutionExponentEndsAtOnce) {
+  const int32_t saved = lpTheAnthills->DtDiminution;
+  lpTheAnthills->DtDiminution = INT32_MAX;
+  const std::pair<int32_t, int32_t> periods[] = {{0, 10000}, {1, 0}, {3, 0}};
+  for (const auto& [level, period] : periods) {
+    WornRoom* room = Room(10, level);
+    ASSERT_NE(room, nullptr);
+    room->UpdateDegradation();
+    EXPECT_EQ(room->TimeBetweenTwoLandslides, period) << level;
+    anthill->m_lpmclPlacesBuilt.Delete(10);
+  }
+  lpTheAnthills->DtDiminution = saved;
+}
+
 TEST_F(PlaceTest, AWornRoomGetsALandslideEvery625Ms) {
   WornRoom* room = Room(10, 3);
   room->UpdateDegradation();

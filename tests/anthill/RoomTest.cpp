@@ -50,6 +50,19 @@ TEST_F(RoomTest, TheActionTimeGoesFromItsValueAtNoEfficiencyToItsValueAtFull) {
   room->Features = &quick;
   room->Efficiency = 100;
   EXPECT_EQ(room->ComputeActionTime(), 100);  // never below 100 ms
+  // Times from the file at the int's bounds stay within it.
+  struct Extreme {
+    float eff0, eff100;
+    int32_t efficiency, ms;
+  } extremes[] = {{2147483647.0f, 2147483647.0f, 0, INT32_MAX},
+                  {0.0f, 2147483647.0f, 100, INT32_MAX},
+                  {-2147483648.0f, 0.0f, 0, 100}};
+  for (const Extreme& e : extremes) {
+    quick.DtActionEff0 = e.eff0;
+    quick.ActionEffSlope = (e.eff100 - e.eff0) / std::log(11.0f);
+    room->Efficiency = e.efficiency;
+    EXPECT_EQ(room->ComputeActionTime(), e.ms) << e.eff0 << " " << e.eff100;
+  }
 }
 
 TEST_F(RoomTest, GuardRoomsNeverWearAndOtherRoomsLoseOnePercentPerPeriod) {

@@ -98,6 +98,20 @@ TEST_F(RefusalsTest, EachRefusalNamesTheFileThatIsWrong) {
          }
        },
        {"C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL", "IHM.INI [t] board=x"}},
+      {"an interface file counting more resources than any screen holds",
+       [](TempDataFolder& f) { f.Write("INI/IHM.INI", Crlf("[ressources]\nnb=2147483647\n")); },
+       [] {
+         ihm = new Ihm;
+         cIniFile file("IHM.INI", nullptr, 0);
+         try {
+           ihm->LoadRessources(file);
+         } catch (const char*) {
+           delete ihm;
+           ihm = nullptr;
+           throw;
+         }
+       },
+       {"Ihm::LoadRessources : m_ListeRessources allocation error", "IHM.INI : [ressources] nb"}},
       {"a level list naming a level that is not there",
        [](TempDataFolder& f) { f.Write("INI/MNAMES.INI", Crlf("[Levels]\nnb=1\nstart=0\n[0]\nNAME=GHOST\n")); },
        [] {

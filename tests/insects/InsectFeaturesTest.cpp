@@ -297,6 +297,20 @@ TEST_F(FeaturesTest, TheGenericPowerIsHeldToItsRange) {
   }
 }
 
+// A group holds at most 33 members: a larger size from the file is held there, so
+// that a lay batch of that size stays a count a saved heap may hold.
+TEST_F(FeaturesTest, TheGroupSizeIsHeldToTheMembersAGroupHolds) {
+  struct Case {
+    const char* text;
+    int32_t size;
+  } cases[] = {{"2147483647", 33}, {"1e30", 33}, {"0.034", 33}, {"0.033", 33}, {"0.012", 12}};
+  for (const Case& c : cases) {
+    WriteIni("holes.ini", std::string("[Trouee]\nvie=0.05\nMaxUnit=") + c.text + "\n");
+    Build(3);
+    EXPECT_EQ(Features(11).MaxUnit, c.size) << c.text;
+  }
+}
+
 TEST_F(FeaturesTest, CompleteDataTracesNothingButBadAdultClasses) {
   const std::string trace = Build(2);
   // Class 30 names adult class 110, which is no class: it grows into nothing.

@@ -68,13 +68,36 @@ class UnitsFileLimitsTest : public SampleWorldFixture {
 // range there is none, and the groups are made without one.
 TEST_F(UnitsFileLimitsTest, TheLastWorldIndexHasNoNext) {
   ASSERT_FALSE(Start().bRefused);
-  const std::string path = LevelFile("TOP.ini", "Nombre=2\nID=2147483647\nPosition=-2000,-2000\n");
+  const std::string path = LevelFile("TOP.ini", "Nombre=2\nID=2147483647\nCamp=0\nPosition=-2000,-2000\n");
   for (const Loader& l : loaders) {
     SCOPED_TRACE(l.name);
     const int32_t before = monde->Registry.GetCount();
     cLoadMission loader;
     l.load(loader, path);
     EXPECT_EQ(monde->Registry.GetCount(), before + 2);
+  }
+}
+
+// A script's section whose groups would have no camp (a number that names none, or
+// the key left out) makes none, with a box that names the section and the key: its
+// groups' save could not be loaded. A level's loaders give the groups their own camp.
+TEST_F(UnitsFileLimitsTest, AScriptSectionWhoseCampIsNoCampMakesNoGroup) {
+  ASSERT_FALSE(Start().bRefused);
+  for (const char* camp : {"Camp=2147483647\n", "Camp=-1\n", "Camp=256\n", ""}) {
+    const std::string path = LevelFile("NOCAMP.ini", std::string("Nombre=2\n") + camp + "Position=-2000,-2000\n");
+    for (const Loader& l : loaders) {
+      SCOPED_TRACE(std::string(l.name) + " " + camp);
+      ClearMessageBoxRecords();
+      const int32_t before = monde->Registry.GetCount();
+      cLoadMission loader;
+      l.load(loader, path);
+      EXPECT_EQ(monde->Registry.GetCount(), l.level ? before + 2 : before);
+      if (l.level) continue;
+      ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
+      const std::string& text = GetMessageBoxRecords()[0].text;
+      EXPECT_NE(text.find("UNITS_ADD.ini [mSoldateRousse"), std::string::npos) << text;
+      EXPECT_NE(text.find("] Camp="), std::string::npos) << text;
+    }
   }
 }
 
@@ -140,7 +163,7 @@ TEST_F(UnitsFileLimitsTest, AMissionWhoseUnitsTheWorldCannotHoldDoesNotStart) {
 TEST_F(UnitsFileLimitsTest, GroupsWithoutEndStopWhenTheWorldIsFull) {
   ASSERT_FALSE(Start().bRefused);
   // (The most groups a script's section makes.)
-  const std::string path = LevelFile("MANY.ini", "Nombre=1024\nPosition=-2000,-2000\n");
+  const std::string path = LevelFile("MANY.ini", "Nombre=1024\nCamp=0\nPosition=-2000,-2000\n");
   GroupeDravonel* holder = nullptr;
   for (int32_t id = 0; id < NB_WORLD_IDS && !holder; ++id) holder = GetGroupFromWorldId(id);
   ASSERT_NE(holder, nullptr);

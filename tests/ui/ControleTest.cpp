@@ -268,8 +268,10 @@ TEST_F(ControleTest, BrokenDeclarationsThrowAndLeaveNoRoot) {
     const char* ini;
     const char* text;  // part of the thrown text
   } cases[] = {
-      {"[ressources]\nnb=1\n[0]\ntype=5\n[ihm]\ncontroles=x\n[x]\n", "DeclareControle : Unhandled control"},
-      {"[ressources]\nnb=1\n[0]\ntype=25\n[ihm]\ncontroles=x\n[x]\n", "DeclareControle : Unhandled control"},
+      {"[ressources]\nnb=1\n[0]\ntype=5\n[ihm]\ncontroles=x\n[x]\n",
+       "DeclareControle : Unhandled control : IHM.INI : [0] type"},
+      {"[ressources]\nnb=1\n[0]\ntype=25\n[ihm]\ncontroles=x\n[x]\n",
+       "DeclareControle : Unhandled control : IHM.INI : [0] type"},
       {"[ressources]\nnb=2\n[0]\ntype=11\n[ihm]\ncontroles=x\n[x]\nressource=2\n", "[x]"},
       {"[ressources]\nnb=2\n[0]\ntype=11\n[ihm]\ncontroles=x\n[x]\nressource=-1\n", "[x]"},
       {"[ihm]\ncontroles=x\n[x]\n", "[x]"},
