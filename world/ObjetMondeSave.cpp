@@ -457,7 +457,8 @@ int SaveTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   bytes += s.Raw(&NextIdToAllow, 4);
   // The insects' next unique id: the zone effects tell their sources by it, and the
   // insects a loaded game makes must take the ids the saved game would have given.
-  return bytes + s.Raw(&Unit3D::iUniqueIdCounter, 4);
+  bytes += s.Raw(&Unit3D::iUniqueIdCounter, 4);
+  return bytes + TargetedBodies__SaveLoad(stream);
 }
 
 // The shared generators as the records before the table left them: making the
@@ -532,6 +533,8 @@ void LoadTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
     if (!Failed(stream) && !Within(unitIds, 0, MOST_UNIQUE_UNIT_ID))
       RefuseObject(s, "le compteur des insectes " + std::to_string(unitIds));
   }
+  // Older saves end before the bodies that members aim at.
+  if (!Failed(stream) && stream->BytesLeftInChunk() > 0) TargetedBodies__SaveLoad(stream);
   // Outside a mission the table is read and checked, then kept nowhere: there is no
   // world to take it.
   if (Failed(stream) || !monde) {
