@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/Random.h"
 #include "insects/InsectSave.h"
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
@@ -135,7 +136,8 @@ TEST_F(TargetedBodiesSaveTest, TheBodyGoesAfterTheTimeItHadLeftAndItsAimersLetGo
 // it loads, and its aimers aim at nothing.
 TEST_F(TargetedBodiesSaveTest, AnOlderSaveWithoutTheBlockLoadsWithoutBodies) {
   int32_t id = -1;
-  std::vector<BYTE> older = WorldWithATargetedBody(&id);
+  const std::vector<BYTE> whole = WorldWithATargetedBody(&id);
+  std::vector<BYTE> older = whole;
   const size_t end = older.size() - 4;
   older.erase(older.begin() + static_cast<std::ptrdiff_t>(end - kBlock),
               older.begin() + static_cast<std::ptrdiff_t>(end));
@@ -145,6 +147,13 @@ TEST_F(TargetedBodiesSaveTest, AnOlderSaveWithoutTheBlockLoadsWithoutBodies) {
   std::memcpy(older.data() + CHUNK_SIGNATURE_SIZE + 4, &size, 4);
   ASSERT_TRUE(LoadWorld(older));
   for (ElementGroupe* m : MembersOf(GetGroupFromWorldId(id))) EXPECT_EQ(m->dwInsectCible, nullptr);
+  // The body the newer save lays gives out no insect id and moves no new object's
+  // random cursor: the next insects made are those the older save's load would make.
+  const int32_t ids = Unit3D::iUniqueIdCounter, cursor = C_SELFRANDOM::iOuOnEnEst;
+  ASSERT_TRUE(LoadWorld(whole));
+  ASSERT_NE(MembersOf(GetGroupFromWorldId(id))[0]->dwInsectCible, nullptr);
+  EXPECT_EQ(Unit3D::iUniqueIdCounter, ids);
+  EXPECT_EQ(C_SELFRANDOM::iOuOnEnEst, cursor);
 }
 
 TEST_F(TargetedBodiesSaveTest, AForgedBodyIsRefusedAndTheRunningWorldStays) {
