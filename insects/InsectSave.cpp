@@ -12,6 +12,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
 #include "core/Maths.h"
+#include "core/Random.h"
 #include "insects/Beetle.h"
 #include "insects/ElementGroupe.h"
 #include "insects/GroundInsects.h"
@@ -45,6 +46,17 @@ bool Finite(const float* v, int n) {
 
 // The targets read by a load, by insect, until the relink turns them into insects.
 std::unordered_map<const Insecte*, int32_t> PendingTargets;
+// A body some member still aims at, as a load read it, until the relink lays it down.
+struct S_PENDING_BODY {
+  int32_t classIndex = 0;
+  float position[3] = {0.0f, 0.0f, 0.0f};
+  float size = 0.0f;
+  int32_t timeSinceDeath = 0;
+  int32_t flying = 0;
+  std::vector<int32_t> aimers;
+};
+// Newest first, as the engine's table lists them.
+std::vector<S_PENDING_BODY> PendingBodies;
 // The places the loaded insects held in their unit quadtree leaves' lists (1: the
 // newest), put back once all are filed: the lists' walk orders the neighbours an
 // insect meets.
@@ -475,8 +487,119 @@ Insecte* DecodeInsectRef(int32_t ref) {
   return more ? static_cast<Insecte*>(member) : nullptr;
 }
 
+namespace {
+
+// As many as the engine's table holds.
+constexpr int32_t MOST_SAVED_BODIES = 1024;
+// Far past the time a body lies before it may go.
+constexpr int32_t MOST_BODY_TIME_MS = 1 << 20;
+
+// The bodies members aim at, newest first, each with the references of its aimers in
+// ascending order. A member of a group taken out of the world is no aimer: it is not
+// saved.
+std::vector<std::pair<Insecte*, std::vector<int32_t>>> TargetedBodies() {
+  std::vector<std::pair<Insecte*, std::vector<int32_t>>> out;
+  std::unordered_map<const Insecte*, std::vector<int32_t>> aimers;
+  if (!monde || !lpS3DEngine) return out;
+  monde->ForEachRegistered([&aimers](ObjetMonde* object) {
+    GroupeDravonel* group = object ? object->lpGroup : nullptr;
+    if (!group || group != object || group->mort || !group->HasWorldId()) return;
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot) {
+      ElementGroupe* m = group->Members.Get(slot);
+      const Insecte* target = m ? m->dwInsectCible : nullptr;
+      if (target && !target->lpGroup && target->status == STATE_DEAD) aimers[target].push_back(EncodeInsectRef(m));
+    }
+  });
+  if (aimers.empty()) return out;
+  for (Unit3D* unit : lpS3DEngine->Corpses()) {
+    const auto found = unit->lpOwner ? aimers.find(unit->lpOwner) : aimers.end();
+    if (found == aimers.end()) continue;
+    std::vector<int32_t> refs = found->second;
+    std::sort(refs.begin(), refs.end());
+    out.emplace_back(unit->lpOwner, std::move(refs));
+  }
+  return out;
+}
+
+// The bodies read are laid again, the oldest first so that the table lists them in
+// their saved order, and their aimers take them back as targets. A body is no unit of
+// the scene: it is not drawn, and making it gives out no insect id and moves no new
+// object's random cursor.
+void LayPendingBodies() {
+  std::vector<S_PENDING_BODY> bodies;
+  bodies.swap(PendingBodies);
+  if (!lpS3DEngine) return;
+  const int32_t ids = Unit3D::iUniqueIdCounter, cursors = C_SELFRANDOM::iOuOnEnEst;
+  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+    DefObjet3D* model = nullptr;
+    if (lpGlobals && it->classIndex < NB_INSECT_CLASSES)
+      lpS3DEngine->FindDefObjet3D(lpGlobals->ClassTable.Names[it->classIndex][S_CLASS_TABLE::MODEL], &model);
+    auto* body = new Insecte(model);
+    body->iClassIndex = it->classIndex;
+    body->x = it->position[0];
+    body->y = it->position[1];
+    body->z = it->position[2];
+    body->fSize = it->size;
+    body->bFlying = static_cast<uint8_t>(it->flying);
+    body->TimeSinceDeath = it->timeSinceDeath;
+    body->status = STATE_DEAD;
+    lpS3DEngine->AddCorpse(body);
+    for (int32_t ref : it->aimers)
+      if (Insecte* aimer = DecodeInsectRef(ref)) aimer->dwInsectCible = body;
+  }
+  Unit3D::iUniqueIdCounter = ids;
+  C_SELFRANDOM::iOuOnEnEst = cursors;
+}
+
+}  // namespace
+
+int TargetedBodies__SaveLoad(C_FILE_CHUNKED* stream) {
+  if (!stream || !lpSaveLoad) return 0;
+  C_SAVELOAD& s = *lpSaveLoad;
+  if (s.IsSaving()) {
+    const auto bodies = TargetedBodies();
+    int32_t count = static_cast<int32_t>(bodies.size());
+    int bytes = s.Scratch(&count, 4);
+    for (const auto& [body, refs] : bodies) {
+      int32_t classIndex = body->iClassIndex, time = body->TimeSinceDeath, flying = body->bFlying ? 1 : 0;
+      int32_t aimers = static_cast<int32_t>(refs.size());
+      float position[3] = {body->x, body->y, body->z}, size = body->fSize;
+      bytes += s.Scratch(&classIndex, 4) + s.Scratch(position, 12) + s.Scratch(&size, 4) + s.Scratch(&time, 4) +
+               s.Scratch(&flying, 4) + s.Scratch(&aimers, 4);
+      for (int32_t ref : refs) bytes += s.Scratch(&ref, 4);
+    }
+    return bytes;
+  }
+  PendingBodies.clear();
+  int32_t count = 0;
+  s.Scratch(&count, 4);
+  if (stream->Failed()) return 0;
+  if (!Within(count, 0, MOST_SAVED_BODIES)) return Refuse(s, std::to_string(count) + " corps");
+  std::vector<S_PENDING_BODY> read(static_cast<size_t>(count));
+  for (S_PENDING_BODY& b : read) {
+    int32_t aimers = 0;
+    s.Scratch(&b.classIndex, 4);
+    s.Scratch(b.position, 12);
+    s.Scratch(&b.size, 4);
+    s.Scratch(&b.timeSinceDeath, 4);
+    s.Scratch(&b.flying, 4);
+    s.Scratch(&aimers, 4);
+    if (stream->Failed()) return 0;
+    if (!Within(b.classIndex, 0, CLASS_NONE) || !Finite(b.position, 3) || !std::isfinite(b.size) || b.size < 0.0f ||
+        b.size > MAX_SAVED_SIZE || !Within(b.timeSinceDeath, 0, MOST_BODY_TIME_MS) || !Within(b.flying, 0, 1) ||
+        !Within(aimers, 1, int32_t{NB_WORLD_IDS} * MAX_GROUP_MEMBERS))
+      return Refuse(s, "un corps vise");
+    b.aimers.resize(static_cast<size_t>(aimers));
+    for (int32_t& ref : b.aimers) s.Scratch(&ref, 4);
+    if (stream->Failed()) return 0;
+  }
+  PendingBodies = std::move(read);
+  return 0;
+}
+
 void ForgetPendingInsectTargets() {
   PendingTargets.clear();
+  PendingBodies.clear();
   PendingCellPlaces.clear();
   LoadedLocatedObjects.clear();
 }
@@ -584,6 +707,7 @@ void RelinkInsectsAfterLoad() {
   if (!lpSaveLoad || !lpSaveLoad->IsLoading()) return;
   if (lpSaveLoad->lpCurrentFile && lpSaveLoad->lpCurrentFile->Failed()) {
     PendingTargets.clear();
+    PendingBodies.clear();
     PendingCellPlaces.clear();
     LoadedLocatedObjects.clear();
     C_AH_PLACE::LoadedGroupLists.clear();
@@ -611,4 +735,5 @@ void RelinkInsectsAfterLoad() {
     }
   PendingCellPlaces.clear();
   PendingTargets.clear();
+  LayPendingBodies();
 }

@@ -60,6 +60,12 @@ int32_t EncodeInsectRef(Insecte* insect);
 // or for a place past the group's last member. The cursor is left where it was.
 Insecte* DecodeInsectRef(int32_t ref);
 
+// The bodies on the ground that members still aim at (after the world objects'
+// table): a count, then for each, newest first, its class, position, size, time since
+// death, flying flag (4 bytes each) and the references of the members that aim at it.
+// A load keeps them until the relink lays them down again.
+int TargetedBodies__SaveLoad(C_FILE_CHUNKED* stream);
+
 // After a load of the world objects and the anthills: every army takes its groups
 // again, every group and insect finds its place and quadtree square, every insect its
 // target, and the insects of a carried group hide aboard. Nothing outside a load.

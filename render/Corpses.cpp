@@ -63,6 +63,14 @@ void S3DEngine::UpdateCorpses() {
   }
 }
 
+std::vector<Unit3D*> S3DEngine::Corpses() const {
+  std::vector<Unit3D*> bodies;
+  if (!lpDeadBodies) return bodies;
+  for (int32_t slot = lpDeadBodies->FirstSlot; slot >= 0; slot = SlotList_next(lpDeadBodies, slot))
+    if (Unit3D* unit = BodyAt(lpDeadBodies, slot)) bodies.push_back(unit);
+  return bodies;
+}
+
 void S3DEngine::FreeCorpses() {
   if (!lpDeadBodies) return;
   while (lpDeadBodies->FirstSlot >= 0) DeleteBodyAt(*this, lpDeadBodies, lpDeadBodies->FirstSlot);

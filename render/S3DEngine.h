@@ -99,6 +99,8 @@ class S3DEngine {
   void UpdateCorpses();
   // Deletes every body and the table.
   void FreeCorpses();
+  // The bodies lying, the newest first.
+  std::vector<Unit3D*> Corpses() const;
 
   // The visibility pass of the unit tree, once a frame in the surface view.
   void UpdateVisibility();

@@ -458,6 +458,9 @@ int SaveTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
   // The insects' next unique id: the zone effects tell their sources by it, and the
   // insects a loaded game makes must take the ids the saved game would have given.
   bytes += s.Raw(&Unit3D::iUniqueIdCounter, 4);
+  // After the counter come the bodies members aim at, then, in a world that has burst
+  // groups, their states: older saves end before either.
+  bytes += TargetedBodies__SaveLoad(stream);
   if (HasSavedBurstGroup()) bytes += s.ChunkCall(CHUNK__BURST_STATES, BurstStates__SaveLoad, nullptr);
   return bytes;
 }
@@ -534,6 +537,8 @@ void LoadTable(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
     if (!Failed(stream) && !Within(unitIds, 0, MOST_UNIQUE_UNIT_ID))
       RefuseObject(s, "le compteur des insectes " + std::to_string(unitIds));
   }
+  // Older saves end before the bodies that members aim at, and before the burst states.
+  if (!Failed(stream) && stream->BytesLeftInChunk() > 0) TargetedBodies__SaveLoad(stream);
   if (!Failed(stream) && stream->BytesLeftInChunk() > 0) {
     std::vector<ObjetMonde*> made(NB_WORLD_IDS, nullptr);
     for (const S_STAGED& entry : staged) made[static_cast<size_t>(entry.w)] = entry.object;

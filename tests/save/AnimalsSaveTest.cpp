@@ -117,7 +117,8 @@ size_t FindFloat(const std::vector<BYTE>& s, float value) {
 
 TEST_F(AnimalsSaveTest, AnEmptyWorldWritesEveryIndexAsEmpty) {
   const std::vector<BYTE> stream = SaveWorld();
-  EXPECT_EQ(stream.size() - kBody - 4, 4u + 8193u * 4u + 12u);
+  // The count, every index, the three counters and the count of bodies aimed at.
+  EXPECT_EQ(stream.size() - kBody - 4, 4u + 8193u * 4u + 12u + 4u);
   EXPECT_EQ(Get32(stream, kBody), 0);
   EXPECT_EQ(Get32(stream, kBody + 4), -1);
   EXPECT_EQ(Get32(stream, kBody + 4 + 8192 * 4), -1);
@@ -256,7 +257,8 @@ TEST_F(AnimalsSaveTest, TheInsectsNextUniqueIdComesBack) {
   EXPECT_EQ(Unit3D::iUniqueIdCounter, 5000);
   EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1);
 
-  const size_t count = stream.size() - 4 - 4;
+  // The counter, then the count of bodies aimed at, then the end marker.
+  const size_t count = stream.size() - 4 - 4 - 4;
   Unit3D::iUniqueIdCounter = 7;
   ASSERT_TRUE(LoadWorld(Cut(stream, count - kBody)));
   EXPECT_EQ(Unit3D::iUniqueIdCounter, 7 + 3) << "the three insects the load made";
