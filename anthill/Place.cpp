@@ -469,6 +469,15 @@ void C_AH_PLACE::LeaveFiledPlace(ObjetMonde* group) {
   if (entry && *entry == group) place->RemoveInsect(group);
 }
 
+void C_AH_PLACE::LeaveListedPlace(C_LOCATED_OBJECT* insect) {
+  if (!insect || insect->iSlotInPlaceList == -1 || insect->iSituation < 1 || !lpTheAnthills) return;
+  C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(insect->iSituation - 1);
+  C_AH_PLACE* place = anthill ? anthill->GetPlace(insect->iSituation_Index) : nullptr;
+  if (!place || !place->lpObjectRegister) return;
+  C_LOCATED_OBJECT* const* entry = place->lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(insect->iSlotInPlaceList);
+  if (entry && *entry == insect) place->RemoveLocatedObject(insect);
+}
+
 C_AH_LIGHT* C_AH_PLACE::NewLight(float multiplier) {
   if (!Lights) Lights = new C_SLOTLIST<C_AH_LIGHT>(NB_LIGHTS);
   const int32_t slot = Lights->InsertElement();

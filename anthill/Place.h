@@ -107,6 +107,9 @@ class C_AH_PLACE : public C_AH_PATTERN_OF_PLACE {
   // Takes a group out of the group list of the place of its anthill it is filed in;
   // nothing when it is filed nowhere or that list does not hold it.
   static void LeaveFiledPlace(ObjetMonde* group);
+  // Takes an insect out of the list of located objects of the place of its anthill it
+  // is listed in; nothing when it is listed nowhere or that list does not hold it.
+  static void LeaveListedPlace(C_LOCATED_OBJECT* insect);
 
   // Another light at the place's light point.
   void AddLight(float multiplier, C_AH_ANTHILL* anthill);

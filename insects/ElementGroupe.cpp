@@ -54,7 +54,11 @@ ElementGroupe::ElementGroupe(const char*, GroupeDravonel* group, DefObjet3D* def
   lpGroupLocation = group;
 }
 
-ElementGroupe::~ElementGroupe() = default;
+ElementGroupe::~ElementGroupe() {
+  // An anthill place must not keep a deleted insect in its list: the world torn down
+  // for a network resynchronisation leaves the anthills standing.
+  C_AH_PLACE::LeaveListedPlace(this);
+}
 
 void ElementGroupe::PlaceNearGroup(GroupeDravonel* group) {
   lpGroup = group;

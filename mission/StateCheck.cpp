@@ -516,9 +516,7 @@ void CheckPlaceLists(S_CHECKER& c, C_AH_ANTHILL* anthill, const std::unordered_s
       const C_LOCATED_OBJECT* insect = entry ? *entry : nullptr;
       const bool live = insect && members.count(insect);
       const std::string at = name + " insect slot " + std::to_string(slot);
-      // An entry that names no member of a live group is not judged yet: a guest's world
-      // rebuilt by a network resynchronisation holds one in its first place, whose
-      // source is still to be found.
+      c.Compare("registered insect is a member of a live group", at, live ? 1 : 0, 1);
       if (!live) continue;
       c.Compare("register slot of the insect", at, insect->iSlotInPlaceList, slot);
       c.Compare("anthill of the registered insect", at, insect->iSituation, anthill->iCamp + 1);

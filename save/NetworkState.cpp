@@ -3,8 +3,10 @@
 
 #include "core/Chronos.h"
 #include "core/Erreur.h"
+#include "core/Random.h"
 #include "insects/InsectSave.h"
 #include "insects/Projectile.h"
+#include "platform/win/CrtRandom.h"
 #include "save/FileChunked.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
@@ -20,8 +22,33 @@ const int CHUNK__NETWORK = 0x4E20;
 // The signature and the end marker, which the count leaves out.
 const int NETWORK_STATE_MARGIN = 200;
 
-// The body: the clock, seasons, weather, animals, camps, projectiles and fog of war;
-// the world objects go with their insects, relinked at once.
+const int CHUNK__SHARED_RANDOM = 0x4E21;
+
+// The places of both shared random sequences: the table's cursor and the C run-time's
+// state. Every machine rebuilt from the host's state draws on from where the host
+// stood, as the objects' own cursors in the state do.
+int SaveLoad_SharedRandom(C_FILE_CHUNKED* stream, void* object) {
+  if (!stream) return 0;
+  C_SAVELOAD& s = *static_cast<C_SAVELOAD*>(object);
+  int32_t cursor = RandomTable ? RandomTable->Cursor : 0;
+  uint32_t crt = win::GetRandState();
+  const int bytes = s.Scratch(&cursor, 4) + s.Scratch(&crt, 4);
+  if (!s.IsLoading() || stream->Failed()) return bytes;
+  if (cursor < 0 || cursor >= RANDOM_TABLE_SIZE) {
+    s.Refuse("Probleme: curseur aleatoire invalide: " + std::to_string(cursor) + "\n");
+    return bytes;
+  }
+  if (RandomTable) {
+    s.Remember(&RandomTable->Cursor, 4);
+    RandomTable->Cursor = cursor;
+  }
+  win::SetRandState(crt);
+  return bytes;
+}
+
+// The body: the clock, seasons, weather, animals, camps, projectiles, fog of war and
+// the shared random sequences; the world objects go with their insects, relinked at
+// once.
 int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
   C_SAVELOAD* s = object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad;
@@ -34,6 +61,8 @@ int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   bytes += s->ChunkCall(CHUNK__CAMPS, C_THE_CAMPS::C_THE_CAMPS__SaveLoad, lpTheCamps);
   bytes += s->ChunkCall(CHUNK__PROJECTILES, Projectile::Projectile__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__FOW, Niveau__SaveLoad, nullptr);
+  // Last: making the objects read back may draw, and the sequences go on from here.
+  bytes += s->ChunkCall(CHUNK__SHARED_RANDOM, SaveLoad_SharedRandom, s);
   return bytes;
 }
 

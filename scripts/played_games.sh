@@ -24,7 +24,9 @@
 #
 # Prints one line per case, then the player's counts of every order kind, view and
 # panel summed over the games (each game's last "Seeded player :" line), and a summary;
-# ends with status 0 when every case passes, 1 otherwise.
+# ends with status 0 when every case passes, 1 otherwise. A network game in which a
+# machine dropped the other for its silence is compared up to the drop, and its line
+# says so.
 set -u
 cd "$(dirname "$0")/.." || exit 2
 ROOT=$(pwd)
@@ -114,12 +116,19 @@ play() {
     # compared within each stretch between restarts ("ResynchRestart debut"), the n-th
     # of one machine with the n-th of the other, the later hash of a step traced twice
     # in a stretch counting.
+    # A machine that dropped the other for its silence plays on alone from the next
+    # step: the two games part there, and only the steps before it are compared.
+    local dropped
+    dropped=$(for out in "${outs[@]}"; do
+      awk '/^Network state/ { s = $3 } /has left the game: no answer, dropped/ { print s + 0; exit }' "$out"
+    done | sort -n | head -n 1)
     local differ
     differ=$(join <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n ":" $3] = $5 }
                          END { for (k in h) print k, h[k] }' "${outs[0]}" | sort) \
       <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n ":" $3] = $5 }
              END { for (k in h) print k, h[k] }' "${outs[1]}" | sort) |
-      awk '$2 != $3 { split($1, k, ":"); print k[2] }' | sort -n | head -n 1)
+      awk -v last="${dropped:-}" '$2 != $3 { split($1, k, ":"); if (last == "" || k[2] <= last) print k[2] }' |
+      sort -n | head -n 1)
     [ -n "$differ" ] && why="the machines' states differ at step $differ"
   fi
   for out in "${outs[@]}"; do grep "^Seeded player :" "$out" | tail -n 1 >>"$dir/counts"; done
@@ -128,6 +137,7 @@ play() {
     if [ "$kind" = net ]; then
       note=", $(grep -h "^Network state" "${outs[0]}" | tail -n 1 | cut -d' ' -f3) steps"
       note+=", $(grep -c "^Resynchro tout bien" "${outs[0]}") resynchronisations"
+      [ -n "$dropped" ] && note+=", a machine dropped the other after step $dropped (compared up to it)"
       local page
       page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2)
       [ -n "$page" ] && note+=", ended by${page}"

@@ -7,6 +7,7 @@
 #include "core/GameSettings.h"
 #include "core/MultiClassList.h"
 #include "core/Random.h"
+#include "insects/ElementGroupe.h"
 #include "platform/win/MessageBox.h"
 #include "render/Animation.h"
 #include "render/Lumiere.h"
@@ -186,6 +187,33 @@ TEST_F(PlaceTest, AnInsectIsRegisteredOnceWhateverTheCalls) {
   EXPECT_EQ(room->lpInsectRegister->iNb_Slot_Inserted, 0);
   EXPECT_EQ(insect->iSlotInPlaceGroupList, -1);
   EXPECT_EQ(insect->iSituation_Index, -1);
+}
+
+// A deleted insect leaves the list of the place it is listed in, as a deleted group
+// leaves its place's group list: the anthills outlive a world torn down and made anew.
+// An insect whose slot names another's entry leaves that entry alone.
+TEST_F(PlaceTest, ADeletedInsectLeavesItsPlacesRegister) {
+  C_AH_PLACE* room = Plain(10, 0);
+  S_GROUP_CREATION record;
+  auto group = std::make_unique<GroupeDravonel>(&record);
+  C_LOCATED_OBJECT other;
+  room->AddLocatedObject(&other);
+  auto* listed = new ElementGroupe("", group.get(), nullptr);
+  room->AddLocatedObject(listed);
+  listed->iSituation = CAMP + 1;
+  ASSERT_EQ(room->lpObjectRegister->iNb_Slot_Inserted, 2);
+  delete listed;
+  EXPECT_EQ(room->lpObjectRegister->iNb_Slot_Inserted, 1);
+  ASSERT_NE(other.iSlotInPlaceList, -1);
+  EXPECT_EQ(*room->lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(other.iSlotInPlaceList), &other);
+
+  auto* stranger = new ElementGroupe("", group.get(), nullptr);
+  stranger->iSituation = CAMP + 1;
+  stranger->iSituation_Index = 10;
+  stranger->iSlotInPlaceList = other.iSlotInPlaceList;
+  delete stranger;
+  EXPECT_EQ(room->lpObjectRegister->iNb_Slot_Inserted, 1);
+  EXPECT_EQ(*room->lpObjectRegister->C_SLOTLIST_GetPointeurOnSlot(other.iSlotInPlaceList), &other);
 }
 
 TEST_F(PlaceTest, AnotherCampsPlacesStayDarkUnderTheFog) {

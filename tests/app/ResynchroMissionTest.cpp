@@ -14,10 +14,14 @@
 #include "core/GameSettings.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/Random.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
+#include "mission/MissionWorld.h"
+#include "mission/VodizoZcenario.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
+#include "platform/win/CrtRandom.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
 #include "tests/app/MissionFixture.h"
@@ -123,6 +127,31 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     for (int i = 0; i < 5 && GetCurrentState() == STATE_MENU && IsStateActive(STATE_MISSION); ++i) Frame();
   }
 
+  // The host's state sent and applied here, then a few frames: the network state's
+  // hash and the world checksum (both random sequences' places among what it reads)
+  // at the step each frame ends on.
+  std::map<int32_t, std::pair<uint32_t, uint32_t>> ResynchroniseAndPlay(const std::vector<uint8_t>& hostState,
+                                                                        int32_t hostStep) {
+    std::vector<S_NETMESSAGE> stream = HostStream(Compress(hostState), static_cast<int32_t>(hostState.size()));
+    stream.push_back(Message(23, HOST, 0, {}));
+    stream.push_back(Message(20, HOST, 0, IntBytes(hostStep)));
+    peers->queue.assign(stream.begin(), stream.end());
+    TheResynchro.HandleResynchroRequest(Message(18, HOST, 0, {}));
+    for (int i = 0; i < 6 && (i == 0 || GetCurrentState() == STATE_MENU); ++i) Frame();
+    EXPECT_EQ(GetCurrentState(), STATE_SURFACE) << "the game resumed";
+    EXPECT_TRUE(peers->queue.empty());
+    // Frames of one step's time each: most steps are seen.
+    std::map<int32_t, std::pair<uint32_t, uint32_t>> steps;
+    for (int i = 0; i < 16; ++i) {
+      clock.Advance(50);
+      StepState();
+      uint32_t hash = 0;
+      EXPECT_TRUE(NetworkStateHash(&hash));
+      steps[Time.MotionStep] = {hash, lpMissionWorld->Checksum()};
+    }
+    return steps;
+  }
+
   ScriptedPeers* peers = nullptr;  // owned by the window layer
   int savedLaunchView = 0;
 };
@@ -189,6 +218,38 @@ TEST_F(ResynchroMissionTest, TheGuestResumesOnTheHostsWorldThenASilentHostEndsTh
   EXPECT_EQ(iNextPage, DisconnectedPage);
   EXPECT_EQ(lpMenus->CurrentPage(), DisconnectedPage);
   EXPECT_EQ(TheResynchro.bRequested, 0);
+}
+
+// Every machine, the host too, rebuilds its world from the host's state. A guest whose
+// shared random sequences stood elsewhere when the request came (an order the host ran
+// at its turn drew from them there only) plays the same steps as the host from the
+// restart: the host's run is the first resynchronisation from the state, the guest's
+// the second, from the same state over sequences moved on.
+TEST_F(ResynchroMissionTest, EveryMachineDrawsOnFromTheHostsSequencesAfterTheRestart) {
+  ASSERT_NE(lpSaveLoad, nullptr);
+  ASSERT_NE(RandomTable, nullptr);
+  ASSERT_NE(lpMissionWorld, nullptr);
+  // The sample mission's script of events is no part of a network game: it would end
+  // this one on its own.
+  ASSERT_NE(lpVodizoZcenarioList, nullptr);
+  lpVodizoZcenarioList->Clear();
+  const std::vector<uint8_t> hostState = State();
+  const int32_t hostStep = Time.MotionStep;
+  const std::map<int32_t, std::pair<uint32_t, uint32_t>> host = ResynchroniseAndPlay(hostState, hostStep);
+  ASSERT_TRUE(peers->queue.empty());
+
+  RandomTable->Cursor = (RandomTable->Cursor + 777) % RANDOM_TABLE_SIZE;
+  win::SetRandState(win::GetRandState() ^ 0x5A5A5A5Au);
+  const std::map<int32_t, std::pair<uint32_t, uint32_t>> guest = ResynchroniseAndPlay(hostState, hostStep);
+  int compared = 0;
+  for (const auto& [step, hashes] : host) {
+    const auto other = guest.find(step);
+    if (other == guest.end()) continue;
+    ++compared;
+    EXPECT_EQ(other->second.first, hashes.first) << "network state at step " << step;
+    EXPECT_EQ(other->second.second, hashes.second) << "world checksum at step " << step;
+  }
+  EXPECT_GE(compared, 8);
 }
 
 }  // namespace

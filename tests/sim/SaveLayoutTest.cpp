@@ -84,7 +84,8 @@ TEST_F(SaveLayoutTest, ChunkZerosRowsLieInTheirOrderAndTheNetworkStateHoldsTheSa
   EXPECT_EQ(at + 4 + 20, bodyEnd) << effects << " zone effects, then the river's block close chunk 0";
 
   // The network state: one chunk holding the clock, seasons, weather, world objects,
-  // camps, projectiles and fog of war, each as the save holds it.
+  // camps, projectiles and fog of war, each as the save holds it, and the random
+  // sequences' places.
   ASSERT_EQ(ChunkId(network, CHUNK_SIGNATURE_SIZE, network.size()), 0x4E20);
   const size_t networkEnd = ChunkEnd(network, CHUNK_SIGNATURE_SIZE);
   EXPECT_EQ(U32(network, networkEnd), CHUNK_END_MARKER);
@@ -97,6 +98,15 @@ TEST_F(SaveLayoutTest, ChunkZerosRowsLieInTheirOrderAndTheNetworkStateHoldsTheSa
                                  << rows[id].size() << " bytes";
     at = ChunkEnd(network, at);
   }
+  // Last, both shared random sequences' places, as the save's global record holds them:
+  // the table's cursor (its first word) and the run-time's state (its fourth).
+  ASSERT_EQ(ChunkId(network, at, networkEnd), 0x4E21) << "at " << at;
+  ASSERT_EQ(U32(network, at + 4), 8u);
+  const std::vector<BYTE>& globals = rows[0x0100];
+  ASSERT_EQ(globals.size(), CHUNK_HEADER_SIZE + 24u);
+  EXPECT_EQ(U32(network, at + CHUNK_HEADER_SIZE), U32(globals, CHUNK_HEADER_SIZE));
+  EXPECT_EQ(U32(network, at + CHUNK_HEADER_SIZE + 4), U32(globals, CHUNK_HEADER_SIZE + 12));
+  at = ChunkEnd(network, at);
   EXPECT_EQ(at, networkEnd);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,15 @@ TEST_F(StateCheckTest, AWrongKeptValueIsNamed) {
          const int32_t slot = insect->iSlotInPlaceList;
          insect->iSlotInPlaceList = (slot + 1) % C_AH_PLACE::REGISTER_SLOTS;
          return [insect, slot] { insect->iSlotInPlaceList = slot; };
+       }},
+      {"registered insect is a member of a live group",
+       [&]() -> std::function<void()> {
+         C_AH_PLACE* p = FirstPlace(ours, [](C_AH_PLACE* x) { return x->lpObjectRegister != nullptr; });
+         if (!p) return nullptr;
+         // An entry naming what no group holds: what a deleted insect would leave.
+         auto stray = std::make_shared<C_LOCATED_OBJECT>();
+         p->AddLocatedObject(stray.get());
+         return [p, stray] { p->RemoveLocatedObject(stray.get()); };
        }},
       {"number of defence groups",
        [&]() -> std::function<void()> {
