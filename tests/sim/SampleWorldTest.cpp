@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "anthill/Anthill.h"
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
 #include "insects/Crossing.h"
@@ -23,6 +24,7 @@
 #include "tests/sim/SampleWorld.h"
 #include "world/ArmeeManager.h"
 #include "world/GroupPaths.h"
+#include "world/GroupOfDoorkeepers.h"
 #include "world/Monde.h"
 #include "world/TheCamps.h"
 
@@ -70,6 +72,31 @@ TEST_F(SampleWorldTest, OneSeedGivesOneWorldAndTheCloseTakesDownWhatTheStartMade
   int32_t again = 0;
   EXPECT_EQ(Play(HALF_MINUTE, &again), first);
   EXPECT_EQ(again, groups);
+}
+
+// The units panel's doorkeeper row asks the queen for the type 23: the player's colony
+// has it, so its eggs hatch as a doorkeeper group of the colony's race, with its model,
+// whose members the door orders move.
+TEST_F(SampleWorldTest, ThePlayersColonyHatchesDoorkeepersFromTheirUnitsPanelRow) {
+  const S_WORLD_START start = Start();
+  ASSERT_FALSE(start.bRefused) << start.szReason;
+  const int32_t type = 23;
+  const C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(CampJoueur);
+  ASSERT_NE(anthill, nullptr);
+  EXPECT_EQ(lpGlobals->ClassTable.Race[type], anthill->iRace);
+  ASSERT_EQ(GroupCodeOfClass(type), GROUP_DOORKEEPERS);
+  DefObjet3D* model = nullptr;
+  lpS3DEngine->FindDefObjet3D(lpGlobals->ClassTable.Names[type][S_CLASS_TABLE::MODEL], &model);
+  EXPECT_NE(model, nullptr) << lpGlobals->ClassTable.Names[type][S_CLASS_TABLE::MODEL];
+  S_GROUP_CREATION record;
+  record.camp = CampJoueur;
+  record.x = 1000.0f;
+  record.y = 1000.0f;
+  record.count = 3;
+  record.lpModel = model;
+  auto* keepers = dynamic_cast<GroupOfDoorkeepers*>(CreateGroup(GROUP_DOORKEEPERS, type, &record));
+  ASSERT_NE(keepers, nullptr);
+  EXPECT_NE(keepers->LeaderInsect(), nullptr);
 }
 
 // Two worlds of one seed, one after the other in the process: the first, dropped at
