@@ -146,7 +146,7 @@ class ResynchroMissionTest : public PlayedMissionFixture {
       clock.Advance(50);
       StepState();
       uint32_t hash = 0;
-      EXPECT_TRUE(NetworkStateHash(&hash));
+      EXPECT_TRUE(lpMissionWorld->NetworkStateHash(&hash));
       steps[Time.MotionStep] = {hash, lpMissionWorld->Checksum()};
     }
     return steps;
