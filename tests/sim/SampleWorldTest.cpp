@@ -23,8 +23,8 @@
 #include "surface/ZRList.h"
 #include "tests/sim/SampleWorld.h"
 #include "world/ArmeeManager.h"
-#include "world/GroupPaths.h"
 #include "world/GroupOfDoorkeepers.h"
+#include "world/GroupPaths.h"
 #include "world/Monde.h"
 #include "world/TheCamps.h"
 
