@@ -172,6 +172,7 @@ void MainSurface_Frame() {
 
 void MainSurface_Close() {
   SetGameLoop();
+  CullUnseenObjects();
   // Every insect's model leaves the scene with the surface.
   for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
     GroupeDravonel* group = GetGroupFromWorldId(id);

@@ -9,6 +9,7 @@
 
 #include "core/Erreur.h"
 #include "core/GameState.h"
+#include "platform/display/V3a.h"
 #include "render/CacheDMF.h"
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
@@ -373,20 +374,35 @@ void InitPackObjetSarvek3D() {
   listed.clear();
 }
 
+namespace {
+// Shows an object standing in a block in view, hides one outside.
+void Cull(ObjetSarvek3D* o) {
+  const bool visible = TerrainVisibility->IsObjectInVisibleBlock(o);
+  if (visible && o->bHidden) {
+    o->UnhideNodes(1);
+    o->bHidden = 0;
+  } else if (!visible && !o->bHidden) {
+    V3e_Object_Hide(o->lpObject, 1);
+    o->bHidden = 1;
+  }
+}
+}  // namespace
+
 void UpdateObjectsVisibility() {
   if (GetCurrentState() != 1) return;
   if (lpS3DEngine) lpS3DEngine->UpdateVisibility();
-  for (ObjetSarvek3D* o : listed) {
-    if (o->bNeverCulled) continue;
-    bool visible = TerrainVisibility->IsObjectInVisibleBlock(o);
-    if (visible && o->bHidden) {
-      o->UnhideNodes(1);
-      o->bHidden = 0;
-    } else if (!visible && !o->bHidden) {
-      V3e_Object_Hide(o->lpObject, 1);
-      o->bHidden = 1;
-    }
-  }
+  // Nobody looking, only the insects' models are culled at every frame: the world asks
+  // whether an insect's model is hidden (at the tunnels, for the gourds, in the anthill's
+  // places). The other objects are culled when the surface is left (CullUnseenObjects).
+  const bool unitsOnly = IsDisplayUnwatched();
+  for (ObjetSarvek3D* o : listed)
+    if (!o->bNeverCulled && (!unitsOnly || o->lpUnit)) Cull(o);
+}
+
+void CullUnseenObjects() {
+  if (!IsDisplayUnwatched()) return;
+  for (ObjetSarvek3D* o : listed)
+    if (!o->bNeverCulled && !o->lpUnit) Cull(o);
 }
 
 namespace {

@@ -89,6 +89,10 @@ void InitPackObjetSarvek3D();
 
 // The per-frame visibility of the objects (surface view only).
 void UpdateObjectsVisibility();
+// Nobody looking, the culling of the objects that are not insects' models, which the
+// frames leave out: done as the surface is left, before the anthill's view reads its
+// places' models.
+void CullUnseenObjects();
 // Around the frame's engine render: hidden objects leave the scene's chain and come
 // back at its head afterwards.
 void DetachHiddenObjects();

@@ -464,8 +464,9 @@ void UpdateS3DEngine(int ms) {
 void RenderS3DEngine(Screen* target, int flag) {
   NoteTrace("RenderS3DEngine");
   if (!lpS3DEngine || !lpS3DEngine->lpScene) return;
-  // The objects' and the units' visibility is kept even when nobody looks: a unit is
-  // picked on the screen by its model, which the pass gives it.
+  // The units' visibility and their models' is kept even when nobody looks: a unit is
+  // picked on the screen by its model, which the pass gives it, and the world asks
+  // whether an insect is shown.
   UpdateObjectsVisibility();
   if (IsDisplayUnwatched()) return;
   DetachHiddenObjects();

@@ -453,6 +453,8 @@ HRESULT AtomSurface::AfficheSurface(LPDIRECTDRAWSURFACE destination, int x, int 
   if (!destination)
     destination = (flags & AFFICHE_FRONT) ? lpScreen->Display.lpFrontBuffer : lpScreen->Display.lpBackBuffer;
   if (!destination) return DDERR_INVALIDOBJECT;
+  // Onto a buffer nobody looks at the picture would land nowhere: its key is not set either.
+  if (destination->DiscardsWrites()) return DD_OK;
   DDSURFACEDESC desc;
   if (destination->GetSurfaceDesc(&desc) != DD_OK) throw ThrowText("AtomSurface::AfficheSurface : GETSURFACE");
   const int W = lpScreen->iWidth, H = lpScreen->iHeight;
@@ -481,6 +483,7 @@ HRESULT AtomSurface::AfficheSurface(LPDIRECTDRAWSURFACE destination, int x, int 
 HRESULT AtomSurface::AfficheRect(const RECT* source, int x, int y) {
   LPDIRECTDRAWSURFACE back = lpScreen->Display.lpBackBuffer;
   if (!source || !back) return DDERR_INVALIDPARAMS;
+  if (back->DiscardsWrites()) return DD_OK;
   DDCOLORKEY k{0, 0};
   HRESULT hr = lpSurface->SetColorKey(DDCKEY_SRCBLT, &k);
   if (hr != DD_OK) return hr;

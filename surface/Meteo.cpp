@@ -12,6 +12,7 @@
 #include "core/IniFile.h"
 #include "core/Sender.h"
 #include "core/Trace.h"
+#include "platform/display/V3a.h"
 #include "render/LookAt.h"
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
@@ -68,9 +69,9 @@ void cRain::DeleteDrops() {
 void cRain::StartDrops() {
   if (iNbDrops == 0) {
     iNbDrops = NB_DROPS;
-    // Without a scene (a run with no view) the drops fall as points only; so do they,
-    // reported, when their model cannot be read.
-    if (lpS3DEngine && lpS3DEngine->lpScene) {
+    // Without a scene (a run with no view) or with nobody looking, the drops fall as
+    // points only; so do they, reported, when their model cannot be read.
+    if (lpS3DEngine && lpS3DEngine->lpScene && !IsDisplayUnwatched()) {
       try {
         DropObjects[0] = new ObjetSarvek3D(szModel);
       } catch (const char* text) {
@@ -143,7 +144,8 @@ void cRain::UpdateRain(int32_t ms, int32_t /*elapsed*/, int32_t /*duration*/) {
       if (DropObjects[i]) DropObjects[i]->SetPosition(d.x, d.y, d.z);
       continue;
     }
-    AddSplash(water >= 0.0f, d);
+    // A splash is only seen: with nobody looking none is made.
+    if (!IsDisplayUnwatched()) AddSplash(water >= 0.0f, d);
     PlaceDrop(i, nullptr);
   }
 }

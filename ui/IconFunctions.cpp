@@ -7,6 +7,7 @@
 #include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
+#include "platform/display/V3a.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "render/Sprite.h"
@@ -163,6 +164,10 @@ void CameraToObject(IconeVolante* icon, bool surface) {
 // Drawing helpers
 
 int32_t FrameCount(const Unit* unit) { return unit ? unit->iNbAtomes : 0; }
+
+// Whether an icon's pictures are drawn: with nobody looking, an icon's draw keeps only
+// what the interface reads (its place, its frame, whether it is too far or on screen).
+bool Seen() { return !IsDisplayUnwatched(); }
 
 Unit* RootSprite(int32_t n) { return ihm ? ihm->GetSprite(n) : nullptr; }
 
@@ -356,7 +361,7 @@ void GroupDraw(Controle* c) {
   if (o->mort && icon->IsSelected() && ihm) ihm->ForgetControl(icon);
   if (icon->bTooFar || icon->bArmyMember) return;
   ProjectIcon(icon, 0);
-  if (!icon->bOnScreen) {
+  if (!icon->bOnScreen && Seen()) {
     const int32_t x = icon->iX, y = icon->iY;
     int32_t frame = 0;
     DrawFighterIcon(icon, x, y, &frame);
@@ -549,7 +554,7 @@ void ArmyDraw(Controle* c) {
   ProjectIcon(icon, 0);
   if (icon->bOnScreen || icon->IsMasked()) return;
   SelectIconFrame(icon);
-  if (icon->bTooFar) return;
+  if (icon->bTooFar || !Seen()) return;
   DrawFighterIcon(icon, x, y, nullptr);
 }
 
@@ -601,7 +606,7 @@ void AnthillDraw(Controle* c) {
     if (!icon->bTooFar) {
       const int32_t x = icon->iX, y = icon->iY;
       ProjectIcon(icon, 0);
-      if (!icon->bOnScreen) {
+      if (!icon->bOnScreen && Seen()) {
         const int32_t camp = CampOf(o);
         if (CampTypeOf(camp) == CAMP_HUMAN)
           DrawPicture(RootSprite(IHM_IFD), (BandCount(icon) + 1) * camp + icon->iBand, x, y);
@@ -630,7 +635,7 @@ void QueenDraw(Controle* c) {
   const int32_t x = icon->iX, y = icon->iY;
   ProjectIcon(icon, 0);
   if (icon->bTooFar || icon->bArmyMember) return;
-  if (!icon->bOnScreen) {
+  if (!icon->bOnScreen && Seen()) {
     DrawPicture(RootSprite(IHM_IFD), background, x, y);
     DrawPicture(icon->GetSprite(), icon->GetFrame(), x, y);
     DrawTooltipAt(icon, x, y);
@@ -677,7 +682,7 @@ void ZoneDraw(Controle* c) {
   const int32_t x = icon->iX, y = icon->iY;
   ProjectIcon(icon, 1);
   if (!icon->IsMasked() && x > 0 && x < ControleScreenWidth() && y > 0 && y < ControleScreenHeight() &&
-      !icon->bArmyMember && !icon->bOnScreen) {
+      !icon->bArmyMember && !icon->bOnScreen && Seen()) {
     DrawPicture(icon->GetSprite(), 0, x, y);
     DrawTooltipAt(icon, x, y);
     if (const auto* zone = dynamic_cast<const cZRFoodMaterial*>(o); zone && !zone->IsExploited(CampJoueur))
@@ -773,7 +778,7 @@ void RoomDraw(Controle* c) {
   const int32_t x = icon->iX, y = icon->iY;
   ProjectIcon(icon, 1);
   if (icon->IsMasked() || x < 1 || y < 1 || x >= ControleScreenWidth() || y >= ControleScreenHeight() ||
-      icon->bTooFar || icon->bArmyMember)
+      icon->bTooFar || icon->bArmyMember || !Seen())
     return;
   DrawPicture(icon->GetSprite(), icon->GetFrame(), x, y);
   const Unit* life = RootSprite(IHM_LIFE1);
@@ -820,7 +825,8 @@ void CrossingDraw(Controle* c) {
   ProjectIcon(icon, 1);
   const int32_t frame = icon->IsHighlighted() ? 1 : 0;
   if (icon->bOnScreen || !icon->lpObject) return;
-  if (InView3D(icon->iX, icon->iY) && !icon->IsMasked()) DrawPicture(icon->GetSprite(), frame, icon->iX, icon->iY);
+  if (InView3D(icon->iX, icon->iY) && !icon->IsMasked() && Seen())
+    DrawPicture(icon->GetSprite(), frame, icon->iX, icon->iY);
 }
 
 // ---------------------------------------------------------------------------------
@@ -832,7 +838,7 @@ void WorkerDraw(Controle* c) {
   ProjectIcon(icon, 1);
   C_ICONIZED_OBJECT* o = icon->lpObject;
   if (icon->bOnScreen || !o) return;
-  if (!InView3D(icon->iX, icon->iY) || icon->IsMasked() || !IsOwn(o)) return;
+  if (!InView3D(icon->iX, icon->iY) || icon->IsMasked() || !IsOwn(o) || !Seen()) return;
   const auto* workers = dynamic_cast<const GroupOfWorkers*>(o->lpGroup);
   if (!workers || !workers->LeaderInsect()) return;
   const int32_t picture = workers->Job.eIndiceInIconGraph;

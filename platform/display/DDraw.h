@@ -161,6 +161,7 @@ class IDirectDrawSurface {
   // answered as usual but change no pixel: the back buffer of a display nobody looks at.
   // Locks and single pixels still reach the memory.
   void DiscardWrites() { discardWrites = true; }
+  bool DiscardsWrites() const { return discardWrites; }
 
  private:
   friend class IDirectDraw;

@@ -2,6 +2,7 @@
 // table and the render sequence.
 #include <unistd.h>
 
+#include "platform/display/V3a.h"
 #include "render/Screen.h"
 #include "tests/render/Render3DFixture.h"
 #include "tests/support/TestSupport.h"
@@ -242,6 +243,37 @@ TEST_F(S3DEngineTest, TheSurfaceViewShowsObjectsOfVisibleBlocksOnly) {
   EXPECT_EQ(Scene()->renderedObjects, 2);
   EXPECT_EQ(ChainLength(), 3);
   EXPECT_EQ(Scene()->first, far.lpObject);
+}
+
+// Nobody looking, a frame culls the insects' models alone: the world asks whether an
+// insect is shown, only the picture whether anything else is. Leaving the surface culls
+// the rest as a frame seen would have, before the anthill's view reads its places'
+// models; seen, the frames have culled them already.
+TEST_F(S3DEngineTest, NobodyLookingAFrameCullsTheInsectsAndLeavingTheSurfaceTheRest) {
+  folder.Write("m.o3d", ModelFile(kInsect));
+  ObjetSarvek3D insect("m.o3d"), place("m.o3d"), near("m.o3d");
+  insect.lpUnit = reinterpret_cast<Unit3D*>(0x1234);
+  insect.SetPosition(5000, 0, 0);
+  place.SetPosition(5000, 0, 0);
+  near.Hide(1);  // hidden by its owner, in a visible block
+  services.objectSeen = [](const ObjetSarvek3D* o) { return o->fPosX < 1000; };
+  ShowView(1);
+  GetV3aHost().unwatched = true;
+  RenderS3DEngine(nullptr, 0);
+  EXPECT_EQ(insect.bHidden, 1);
+  EXPECT_TRUE(V3e_Object_Is_Hidden(insect.lpObject));
+  EXPECT_EQ(place.bHidden, 0);
+  EXPECT_EQ(near.bHidden, 1);
+  CullUnseenObjects();
+  EXPECT_EQ(place.bHidden, 1);
+  EXPECT_TRUE(V3e_Object_Is_Hidden(place.lpObject));
+  EXPECT_EQ(near.bHidden, 0);
+  EXPECT_EQ(insect.bHidden, 1);
+  GetV3aHost().unwatched = false;
+  place.Unhide(1);
+  CullUnseenObjects();
+  EXPECT_EQ(place.bHidden, 0);
+  insect.lpUnit = nullptr;
 }
 
 // The pass reaches every object of the list, whatever was made, copied, destroyed or

@@ -13,6 +13,7 @@
 #include "core/Sender.h"
 #include "core/Service.h"
 #include "insects/CombatServices.h"
+#include "platform/display/V3a.h"
 #include "platform/win/CrtRandom.h"
 #include "render/LookAt.h"
 #include "render/ObjetSarvek3D.h"
@@ -309,6 +310,46 @@ TEST_F(MeteoTest, AnUnreadableSplashModelLeavesTheRainWithoutSplashes) {
   }
   EXPECT_EQ(ground.iCount, 0);
   EXPECT_EQ(rain.bSplashUnreadable, 1);
+}
+
+// Nobody looking, the rain makes no drop models and no splashes, and its drops fall and
+// start again where those of the same rain seen do: a save holds them.
+TEST_F(MeteoTest, NobodyLookingTheDropsFallAsSeenWithoutModelsOrSplashes) {
+  Make(1);
+  folder.Write("O3D/Pluimp.o3d", terrain_test::WaterTileModel());
+  cEffectGround effectGround;
+  cScopedService<IEffectGround> groundService(EffectGround, &effectGround);
+  codage_riviere->fLevel = -3.0f;
+  const int32_t keptStep = Time.MotionStep;
+  struct Fall {
+    std::vector<float> drops;
+    bool models;
+    int32_t splashes;
+  };
+  auto fall = [&](bool unwatched) {
+    GetV3aHost().unwatched = unwatched;
+    const int32_t before = ground.iCount + water.iCount;
+    Time.SetMotionStep(100);
+    lpMeteo3D->StartRain(60000);
+    cRain& rain = *lpMeteo3D->lpRain;
+    for (int step = 0; step < 200; ++step) {
+      Time.NextMotionStep();
+      rain.UpdateRain(50, 0, 60000);
+    }
+    Fall f{{}, rain.DropObjects[0] != nullptr, ground.iCount + water.iCount - before};
+    for (int i = 0; i < rain.iNbDrops; ++i)
+      f.drops.insert(f.drops.end(), {rain.Drops[i].x, rain.Drops[i].y, rain.Drops[i].z});
+    lpMeteo3D->StopRain();
+    return f;
+  };
+  const Fall seen = fall(false), unseen = fall(true);
+  GetV3aHost().unwatched = false;
+  Time.SetMotionStep(keptStep);
+  EXPECT_TRUE(seen.models);
+  EXPECT_GT(seen.splashes, 0);
+  EXPECT_FALSE(unseen.models);
+  EXPECT_EQ(unseen.splashes, 0);
+  EXPECT_EQ(unseen.drops, seen.drops);
 }
 
 // Whether a flash's thunder rolls is the view's own draw: one cosmetic number for each
