@@ -81,6 +81,8 @@ const char* const kTypeNames[MENU_NB_TYPES] = {"TITLE",
                                                "PAGE_ENCYCLOPEDIE"};
 
 constexpr int kAbsent = -1024;
+// Far beyond any screen, and far from the int's bounds whatever the layout adds.
+constexpr int kMostLayoutValue = 32767;
 
 void Report(const char* section, const std::string& what) {
   WriteLog(("MENUS.INI [" + std::string(section) + "]: " + what).c_str());
@@ -219,9 +221,14 @@ void cMenus::ReadControl(cIniFile& menus, cIniFile& trad, const char* section, i
     default: break;
   }
   trad.GetString(section, "STRING", "", c.szLabel);
-  LayoutControl(page, c, menus.GetInt(section, "x0", kAbsent), menus.GetInt(section, "y0", kAbsent),
-                menus.GetInt(section, "CentreX", kAbsent), menus.GetInt(section, "CentreY", kAbsent),
-                menus.GetInt(section, "NewDecal", -1), menus.GetInt(section, "OnlyButtons", -1));
+  // The layout adds, subtracts and multiplies these: a value no screen could use is
+  // taken as the key left out.
+  const auto layoutValue = [&](const char* key, int absent) {
+    const int value = menus.GetInt(section, key, absent);
+    return value < -kMostLayoutValue || value > kMostLayoutValue ? absent : value;
+  };
+  LayoutControl(page, c, layoutValue("x0", kAbsent), layoutValue("y0", kAbsent), layoutValue("CentreX", kAbsent),
+                layoutValue("CentreY", kAbsent), layoutValue("NewDecal", -1), layoutValue("OnlyButtons", -1));
   if (menus.GetInt(section, "Inactive", -1) == 1) c.bEnabled = 0;
   c.Link = menus.GetInt(section, "Link", -1);
   c.Delay = menus.GetInt(section, "Delay", 0);

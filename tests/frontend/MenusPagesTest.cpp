@@ -2,6 +2,7 @@
 // screen, and entering a page.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +191,28 @@ TEST_F(MenusTest, LayoutOfEachKind) {
     EXPECT_EQ(control.y1, c.ey1);
     EXPECT_EQ(menus->RunningY(), c.runningY);
     EXPECT_EQ(menus->Gap(), c.gap);
+  }
+}
+
+// A page file's layout numbers far beyond any screen (a title's button count, a gap, a
+// place, from the centre or not) are taken as the keys left out.
+TEST_F(MenusTest, LayoutNumbersBeyondAnyScreenAreTakenAsLeftOut) {
+  Open();
+  iNextPage = 1;
+  const auto places = [&](const std::string& ini) {
+    Make(ini);
+    std::vector<std::array<int, 4>> placed;
+    for (int i = 0; i < 3; ++i)
+      if (const MenuControl* c = menus->Control(i)) placed.push_back({c->x0, c->y0, c->x1, c->y1});
+    return placed;
+  };
+  const auto plain = places("[100]\nType=TITLE\n[101]\nType=BUTTON\n[102]\nType=BUTTON\n");
+  ASSERT_EQ(plain.size(), 3u);
+  for (const std::string v : {"2147483647", "-2147483648", "1000000", "-1000000"}) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(places("[100]\nType=TITLE\nOnlyButtons=" + v + "\nNewDecal=" + v + "\n[101]\nType=BUTTON\nx0=" + v +
+                     "\ny0=" + v + "\nCentreX=1\nCentreY=1\n[102]\nType=BUTTON\nx0=" + v + "\n"),
+              plain);
   }
 }
 
