@@ -1,5 +1,7 @@
 #include "insects/ElementGroupe.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "anthill/Anthill.h"
@@ -45,8 +47,10 @@ ElementGroupe::ElementGroupe(const char*, GroupeDravonel* group, DefObjet3D* def
   iClassIndex = definition ? int32_t(definition->iClasse) : int32_t(CLASS_NONE);
   if (iClassIndex >= 53 && iClassIndex <= 106 && lpInsecteTypes) {
     if (const C_INSECT_FEATURES* f = lpInsecteTypes->GetFeatures(iClassIndex)) {
-      const int32_t span = std::abs(f->HgrStartMax - f->HgrStartMin);
-      fHunger = static_cast<float>(span != 0 ? f->HgrStartMin + RandomModulo(span) : f->HgrStartMin);
+      // Wide sums: the class file's starting hunger may stand anywhere in the int's range.
+      const int64_t wide = std::abs(int64_t{f->HgrStartMax} - f->HgrStartMin);
+      const int32_t span = static_cast<int32_t>(std::min<int64_t>(wide, INT32_MAX));
+      fHunger = static_cast<float>(span != 0 ? int64_t{f->HgrStartMin} + RandomModulo(span) : f->HgrStartMin);
     }
   }
   PlaceNearGroup(group);
