@@ -2,6 +2,8 @@
 // radius, their attack decision and patrol, their moves between zones and the prey's
 // feeding trips, over a small zone list of the level's kind.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -106,6 +108,35 @@ TEST_F(WildGroupsTest, ASpawnedWildFlyerTakesTheWildCampOfItsClass) {
     EXPECT_LE(g->Camp, c.highest);
     EXPECT_EQ(record.camp, g->Camp);
     EXPECT_EQ(g->GetMemberCount(), 1);
+  }
+}
+
+// A wild class's member starts with a hunger drawn from the class file's two starting
+// values; a file may put them anywhere in the int's range.
+TEST_F(WildGroupsTest, AMembersFirstHungerIsDrawnBetweenItsClasssStartingValuesAnywhereInTheIntsRange) {
+  const int32_t wildClass = 53;
+  model.iClasse = wildClass;
+  C_INSECT_FEATURES& f = *lpInsecteTypes->lpFeatures[wildClass];
+  const struct {
+    int32_t min, max;
+  } cases[] = {{10, 20}, {20, 10}, {7, 7}, {INT32_MAX, 0}, {INT32_MIN, INT32_MAX}, {0, INT32_MIN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "starting hunger " << c.min << " to " << c.max);
+    f.HgrStartMin = c.min;
+    f.HgrStartMax = c.max;
+    S_GROUP_CREATION record;
+    record.x = record.y = 150.0f;
+    record.count = 4;
+    record.lpModel = &model;
+    GroupeDravonel* g = CreateGroup(GROUP_PREY, wildClass, &record);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetMemberCount(), 4);
+    // From the first value, less than the span above it (the span held to the int).
+    const double span = std::min(std::abs(double(c.max) - c.min), double(INT32_MAX));
+    for (ElementGroupe* m : MembersOf(g)) {
+      EXPECT_GE(double(m->fHunger), double(float(c.min)));
+      EXPECT_LE(double(m->fHunger), double(float(double(c.min) + span)));
+    }
   }
 }
 
