@@ -13,9 +13,13 @@
 #include "render/S3DEngine.h"
 #include "save/SaveLoad.h"
 #include "tests/insects/CombatFixture.h"
+#include "tests/save/MemorySave.h"
 #include "world/WorldSave.h"
 
 namespace {
+
+using memory_save::LoadWorldObjects;
+using memory_save::SaveWorldObjects;
 
 // The bytes of the block with one body aimed at by two members: the count, the
 // body's seven words, its count of aimers and their two references.
@@ -31,26 +35,6 @@ class TargetedBodiesSaveTest : public CombatTest {
   void TearDown() override {
     ClosePackSAVELOAD();
     CombatTest::TearDown();
-  }
-
-  static std::vector<BYTE> SaveWorld() {
-    std::vector<BYTE> buffer(1 << 22);
-    lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    const int bytes = lpSaveLoad->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
-    lpSaveLoad->lpCurrentFile->Close();
-    EXPECT_FALSE(lpSaveLoad->lpCurrentFile->Failed()) << lpSaveLoad->lpCurrentFile->Reason();
-    lpSaveLoad->Reset();
-    buffer.resize(CHUNK_SIGNATURE_SIZE + static_cast<size_t>(bytes) + 4);
-    return buffer;
-  }
-  // The table read, then the relink, as the game's rows run them.
-  static bool LoadWorld(std::vector<BYTE> stream) {
-    lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, stream.data(), static_cast<DWORD>(stream.size()));
-    lpSaveLoad->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
-    RelinkInsectsAfterLoad();
-    const bool read = !lpSaveLoad->lpCurrentFile->Failed() && lpSaveLoad->lpCurrentFile->ReadEndMarker();
-    lpSaveLoad->Reset();
-    return read;
   }
 
   // Two fighters of camp 0 aim at the one insect of a camp-1 group, which is then
@@ -75,14 +59,14 @@ class TargetedBodiesSaveTest : public CombatTest {
     victim->Kill();
     victim->TimeSinceDeath = 9990;
     *id = aimers->GetId();
-    return SaveWorld();
+    return SaveWorldObjects();
   }
 };
 
 TEST_F(TargetedBodiesSaveTest, AimersComeBackOnTheBodyAndLetGoOfItAsTheSavedGameWould) {
   int32_t id = -1;
   const std::vector<BYTE> saved = WorldWithATargetedBody(&id);
-  ASSERT_TRUE(LoadWorld(saved));
+  ASSERT_TRUE(LoadWorldObjects(saved));
   GroupeDravonel* aimers = GetGroupFromWorldId(id);
   ASSERT_NE(aimers, nullptr);
   const std::vector<ElementGroupe*> members = MembersOf(aimers);
@@ -101,7 +85,7 @@ TEST_F(TargetedBodiesSaveTest, AimersComeBackOnTheBodyAndLetGoOfItAsTheSavedGame
   ASSERT_FALSE(lpS3DEngine->Corpses().empty());
   EXPECT_EQ(lpS3DEngine->Corpses().front(), body) << "the newest body of the engine's table";
   // Saved again at once, the block comes out the same.
-  const std::vector<BYTE> again = SaveWorld();
+  const std::vector<BYTE> again = SaveWorldObjects();
   ASSERT_GE(again.size(), kBlock + 4);
   EXPECT_EQ(std::vector<BYTE>(again.end() - kBlock - 4, again.end()),
             std::vector<BYTE>(saved.end() - kBlock - 4, saved.end()));
@@ -121,7 +105,7 @@ TEST_F(TargetedBodiesSaveTest, AimersComeBackOnTheBodyAndLetGoOfItAsTheSavedGame
 TEST_F(TargetedBodiesSaveTest, TheBodyGoesAfterTheTimeItHadLeftAndItsAimersLetGo) {
   int32_t id = -1;
   const std::vector<BYTE> saved = WorldWithATargetedBody(&id);
-  ASSERT_TRUE(LoadWorld(saved));
+  ASSERT_TRUE(LoadWorldObjects(saved));
   ElementGroupe* aimer = MembersOf(GetGroupFromWorldId(id))[0];
   Insecte* body = aimer->dwInsectCible;
   ASSERT_NE(body, nullptr);
@@ -145,12 +129,12 @@ TEST_F(TargetedBodiesSaveTest, AnOlderSaveWithoutTheBlockLoadsWithoutBodies) {
   std::memcpy(&size, older.data() + CHUNK_SIGNATURE_SIZE + 4, 4);
   size -= static_cast<uint32_t>(kBlock);
   std::memcpy(older.data() + CHUNK_SIGNATURE_SIZE + 4, &size, 4);
-  ASSERT_TRUE(LoadWorld(older));
+  ASSERT_TRUE(LoadWorldObjects(older));
   for (ElementGroupe* m : MembersOf(GetGroupFromWorldId(id))) EXPECT_EQ(m->dwInsectCible, nullptr);
   // The body the newer save lays gives out no insect id and moves no new object's
   // random cursor: the next insects made are those the older save's load would make.
   const int32_t ids = Unit3D::iUniqueIdCounter, cursor = C_SELFRANDOM::iOuOnEnEst;
-  ASSERT_TRUE(LoadWorld(whole));
+  ASSERT_TRUE(LoadWorldObjects(whole));
   ASSERT_NE(MembersOf(GetGroupFromWorldId(id))[0]->dwInsectCible, nullptr);
   EXPECT_EQ(Unit3D::iUniqueIdCounter, ids);
   EXPECT_EQ(C_SELFRANDOM::iOuOnEnEst, cursor);
@@ -183,7 +167,7 @@ TEST_F(TargetedBodiesSaveTest, AForgedBodyIsRefusedAndTheRunningWorldStays) {
       std::memcpy(forged.data() + block + c.at, &c.value, 4);
     else
       std::memcpy(forged.data() + block + c.at, &c.word, 4);
-    EXPECT_FALSE(LoadWorld(forged)) << c.what;
+    EXPECT_FALSE(LoadWorldObjects(forged)) << c.what;
     EXPECT_EQ(GetGroupFromWorldId(id), running) << c.what;
   }
 }

@@ -17,6 +17,7 @@
 #include "insects/InsecteVolant.h"
 #include "platform/win/MessageBox.h"
 #include "save/SaveLoad.h"
+#include "tests/save/MemorySave.h"
 #include "tests/world/GroupsFixture.h"
 #include "world/ArmeeDravonel.h"
 #include "world/ArmeeManager.h"
@@ -24,6 +25,11 @@
 #include "world/WorldSave.h"
 
 namespace animals_save {
+
+using memory_save::LoadChunk;
+using memory_save::LoadWorldObjects;
+using memory_save::SaveChunk;
+using memory_save::SaveWorldObjects;
 
 // The body of the table begins after the signature and the chunk's header.
 constexpr size_t kBody = CHUNK_SIGNATURE_SIZE + CHUNK_HEADER_SIZE;
@@ -39,36 +45,6 @@ class AnimalsSaveTest : public GroupsFixture {
     ClosePackArmee();
     ClosePackSAVELOAD();
     GroupsFixture::TearDown();
-  }
-
-  // A routine's stream in memory: signature, one chunk, end marker.
-  static std::vector<BYTE> Save(uint32_t id, CHUNK_ROUTINE routine, void* object) {
-    std::vector<BYTE> buffer(1 << 22);
-    lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    const int bytes = lpSaveLoad->ChunkCall(static_cast<int>(id), routine, object);
-    lpSaveLoad->lpCurrentFile->Close();
-    EXPECT_FALSE(lpSaveLoad->lpCurrentFile->Failed()) << lpSaveLoad->lpCurrentFile->Reason();
-    lpSaveLoad->Reset();
-    buffer.resize(CHUNK_SIGNATURE_SIZE + static_cast<size_t>(bytes) + 4);
-    return buffer;
-  }
-  static bool Load(std::vector<BYTE> stream, uint32_t id, CHUNK_ROUTINE routine, void* object) {
-    lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, stream.data(), static_cast<DWORD>(stream.size()));
-    lpSaveLoad->ChunkCall(static_cast<int>(id), routine, object);
-    const bool read = !lpSaveLoad->lpCurrentFile->Failed() && lpSaveLoad->lpCurrentFile->ReadEndMarker();
-    lpSaveLoad->Reset();
-    return read;
-  }
-
-  static std::vector<BYTE> SaveWorld() { return Save(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr); }
-  // The table read, then the relink, as the game's rows run them.
-  static bool LoadWorld(std::vector<BYTE> stream) {
-    lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, stream.data(), static_cast<DWORD>(stream.size()));
-    lpSaveLoad->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
-    RelinkInsectsAfterLoad();
-    const bool read = !lpSaveLoad->lpCurrentFile->Failed() && lpSaveLoad->lpCurrentFile->ReadEndMarker();
-    lpSaveLoad->Reset();
-    return read;
   }
 
   // A group of that code made by the factory at its index, `count` members.
@@ -116,7 +92,7 @@ size_t FindFloat(const std::vector<BYTE>& s, float value) {
 }
 
 TEST_F(AnimalsSaveTest, AnEmptyWorldWritesEveryIndexAsEmpty) {
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
   // The count, every index, the three counters and the count of bodies aimed at.
   EXPECT_EQ(stream.size() - kBody - 4, 4u + 8193u * 4u + 12u + 4u);
   EXPECT_EQ(Get32(stream, kBody), 0);
@@ -147,13 +123,13 @@ TEST_F(AnimalsSaveTest, EveryCodeComesBackAtItsIndexWithItsMembersInOrder) {
   }
   EXPECT_EQ(notMade, std::vector<int32_t>{}) << "codes the fixture could not make";
   ASSERT_EQ(made.size(), 18u) << "every code a save may hold";
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
   const std::map<int32_t, ObjetMonde*> before = Table();
   std::map<int32_t, std::vector<int32_t>> lives;
   for (const auto& [index, object] : before)
     for (ElementGroupe* m : MembersOf(object->lpGroup)) lives[index].push_back(m->iLife);
 
-  ASSERT_TRUE(LoadWorld(stream));
+  ASSERT_TRUE(LoadWorldObjects(stream));
   const std::map<int32_t, ObjetMonde*> after = Table();
 
   ASSERT_EQ(after.size(), before.size());
@@ -165,7 +141,7 @@ TEST_F(AnimalsSaveTest, EveryCodeComesBackAtItsIndexWithItsMembersInOrder) {
     for (ElementGroupe* m : MembersOf(object->lpGroup)) read.push_back(m->iLife);
     EXPECT_EQ(read, lives[index]) << "members in saved order, code " << made[static_cast<size_t>(index)];
   }
-  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1) << "saved again, the same bytes";
+  EXPECT_EQ(FirstDifference(SaveWorldObjects(), stream), -1) << "saved again, the same bytes";
 }
 
 // What a group and its members play by and nothing rebuilds comes back: the slots its
@@ -192,9 +168,9 @@ TEST_F(AnimalsSaveTest, TheMembersSlotsAndTheLastUpdatesValuesComeBack) {
   g->iLastCodeDone = ORDER_MOVE;
   g->Stress = 1234.5f;
   members[1]->fBaseSize = 77.25f;
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
 
-  ASSERT_TRUE(LoadWorld(stream));
+  ASSERT_TRUE(LoadWorldObjects(stream));
   GroupeDravonel* loaded = GetGroupFromWorldId(8);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->Members.SlotMask(), 0b1010u);
@@ -207,7 +183,7 @@ TEST_F(AnimalsSaveTest, TheMembersSlotsAndTheLastUpdatesValuesComeBack) {
   EXPECT_EQ(loaded->Members.Get(3)->fSize, 2.5f);
   EXPECT_EQ(loaded->fSpeed, 32.0f);
   EXPECT_EQ(loaded->iLastCodeDone, ORDER_MOVE);
-  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1);
+  EXPECT_EQ(FirstDifference(SaveWorldObjects(), stream), -1);
   // A member that joins takes the first free slot, as in the saved game.
   ElementGroupe* joining = new ElementGroupe("", loaded, nullptr);
   EXPECT_EQ(loaded->AddMember(joining), 0);
@@ -226,7 +202,7 @@ TEST_F(AnimalsSaveTest, TheMembersSlotsAndTheLastUpdatesValuesComeBack) {
   std::memcpy(other.data() + block + 104, &nan, 4);
   Put32(other, block + 108, 9999);
   std::memcpy(other.data() + second + 188, &nan, 4);
-  ASSERT_TRUE(LoadWorld(other));
+  ASSERT_TRUE(LoadWorldObjects(other));
   loaded = GetGroupFromWorldId(8);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->Members.SlotMask(), 0b11u) << "the members where the group made them";
@@ -251,23 +227,23 @@ std::vector<BYTE> Cut(const std::vector<BYTE>& stream, size_t n) {
 TEST_F(AnimalsSaveTest, TheInsectsNextUniqueIdComesBack) {
   ASSERT_NE(Make(GROUP_FIGHTERS, 8, 3, 100.0f, 100.0f), nullptr);
   Unit3D::iUniqueIdCounter = 5000;
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
   Unit3D::iUniqueIdCounter = 7;
-  ASSERT_TRUE(LoadWorld(stream));
+  ASSERT_TRUE(LoadWorldObjects(stream));
   EXPECT_EQ(Unit3D::iUniqueIdCounter, 5000);
-  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1);
+  EXPECT_EQ(FirstDifference(SaveWorldObjects(), stream), -1);
 
   // The counter, then the count of bodies aimed at, then the end marker.
   const size_t count = stream.size() - 4 - 4 - 4;
   Unit3D::iUniqueIdCounter = 7;
-  ASSERT_TRUE(LoadWorld(Cut(stream, count - kBody)));
+  ASSERT_TRUE(LoadWorldObjects(Cut(stream, count - kBody)));
   EXPECT_EQ(Unit3D::iUniqueIdCounter, 7 + 3) << "the three insects the load made";
 
   for (int32_t forged : {-1, (1 << 30) + 1}) {
     std::vector<BYTE> bad = stream;
     Put32(bad, count, forged);
     Unit3D::iUniqueIdCounter = 7;
-    EXPECT_FALSE(LoadWorld(bad)) << forged;
+    EXPECT_FALSE(LoadWorldObjects(bad)) << forged;
     EXPECT_EQ(Unit3D::iUniqueIdCounter, 7) << forged;
   }
 }
@@ -294,9 +270,9 @@ TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
   numbered->VitesseDuGroupeLePlusLentVol = 25.0f;
   const int32_t numberedId = numbered->Id, plainId = plain->Id;
   const cCodedAction order = a->Actions[LEVEL_ARMY];
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
 
-  ASSERT_TRUE(LoadWorld(stream));
+  ASSERT_TRUE(LoadWorldObjects(stream));
   ArmeeDravonel* n = GetArmyFromWorldId(numberedId);
   ArmeeDravonel* p = GetArmyFromWorldId(plainId);
   ASSERT_TRUE(n && p);
@@ -315,7 +291,7 @@ TEST_F(AnimalsSaveTest, ArmiesComeBackWithTheirNumbersAndTheirGroupsInOrder) {
   int armies = 0;
   for (ArmeeDravonel* army = lpArmeeManager->lpFirstArmy; army; army = army->lpNextArmy) ++armies;
   EXPECT_EQ(armies, 2) << "the running world's armies gave way to the saved ones";
-  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1);
+  EXPECT_EQ(FirstDifference(SaveWorldObjects(), stream), -1);
 }
 
 TEST_F(AnimalsSaveTest, TargetsAcrossGroupsAndReferencesFollowTheMemberList) {
@@ -346,11 +322,11 @@ TEST_F(AnimalsSaveTest, TargetsAcrossGroupsAndReferencesFollowTheMemberList) {
   high->Members.Remove(stray);
   stray->lpGroup = nullptr;
   lows[1]->dwInsectCible = stray;
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
   high->Members.Add(stray);
   stray->lpGroup = high;
 
-  ASSERT_TRUE(LoadWorld(stream));
+  ASSERT_TRUE(LoadWorldObjects(stream));
   GroupeDravonel* l = GetGroupFromWorldId(5);
   GroupeDravonel* h = GetGroupFromWorldId(1030);
   ASSERT_TRUE(l && h);
@@ -377,7 +353,7 @@ TEST_F(AnimalsSaveTest, ObjectsKeepTheSituationTheyCameFrom) {
   members[1]->Old_iSituation = 0;
   members[1]->Old_iSituation_Index = -1;
   const int32_t situation = members[0]->iSituation;
-  ASSERT_TRUE(LoadWorld(SaveWorld()));
+  ASSERT_TRUE(LoadWorldObjects(SaveWorldObjects()));
   GroupeDravonel* g = GetGroupFromWorldId(6);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->Old_iSituation, 3);
@@ -397,7 +373,7 @@ TEST_F(AnimalsSaveTest, ACarriedGroupComesBackHiddenAboardItsBeetles) {
   ASSERT_TRUE(beetles && riders);
   riders->iCarrierID = 3;
   riders->bAboard = 1;
-  ASSERT_TRUE(LoadWorld(SaveWorld()));
+  ASSERT_TRUE(LoadWorldObjects(SaveWorldObjects()));
   GroupeDravonel* r = GetGroupFromWorldId(4);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->iSituation, -2) << "out of its location lists";
@@ -422,7 +398,7 @@ TEST_F(AnimalsSaveTest, ABoardingGroupsMembersKeepTheirBeetles) {
   ASSERT_EQ(members.size(), 3u);
   members[0]->iBeetleID = 3;
   members[1]->iBeetleID = 3;
-  ASSERT_TRUE(LoadWorld(SaveWorld()));
+  ASSERT_TRUE(LoadWorldObjects(SaveWorldObjects()));
   GroupeDravonel* r = GetGroupFromWorldId(4);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->iCarrierID, -1);
@@ -436,18 +412,18 @@ TEST_F(AnimalsSaveTest, ABoardingGroupsMembersKeepTheirBeetles) {
 
 TEST_F(AnimalsSaveTest, WayPointsKeepTheirAnthillPlacesAndTheirNextPoint) {
   CWayPoint empty;
-  const std::vector<BYTE> none = Save(1, CWayPoint__SaveLoad, &empty);
+  const std::vector<BYTE> none = SaveChunk(1, CWayPoint__SaveLoad, &empty);
   EXPECT_EQ(none.size() - kBody - 4, 8u);
   CWayPoint path;
   path.AddPoint(10.0f, 20.0f);
   path.AddPlacePoint(30.0f, 40.0f, 2, 14, -1);
   path.SetLastTunnelIO();
   path.NextWayPoint = -1;
-  const std::vector<BYTE> stream = Save(1, CWayPoint__SaveLoad, &path);
+  const std::vector<BYTE> stream = SaveChunk(1, CWayPoint__SaveLoad, &path);
   EXPECT_EQ(stream.size() - kBody - 4, 8u + 2u * WAYPOINT_SAVED_SIZE);
   CWayPoint read;
   read.AddPoint(1.0f, 1.0f);
-  ASSERT_TRUE(Load(stream, 1, CWayPoint__SaveLoad, &read));
+  ASSERT_TRUE(LoadChunk(stream, 1, CWayPoint__SaveLoad, &read));
   ASSERT_EQ(read.NbWayPoints, 2);
   EXPECT_EQ(read.NextWayPoint, -1) << "the saved next point, not the one appending gives";
   const WAYPOINT* p = read.GetPointRecord(1);
@@ -471,7 +447,7 @@ TEST_F(AnimalsSaveTest, WayPointsKeepTheirAnthillPlacesAndTheirNextPoint) {
     Put32(forged, f.at, f.value);
     CWayPoint kept;
     kept.AddPoint(5.0f, 6.0f);
-    EXPECT_FALSE(Load(forged, 1, CWayPoint__SaveLoad, &kept)) << f.at << " " << f.value;
+    EXPECT_FALSE(LoadChunk(forged, 1, CWayPoint__SaveLoad, &kept)) << f.at << " " << f.value;
     EXPECT_EQ(kept.NbWayPoints, 1) << f.at;
   }
 }
@@ -487,8 +463,8 @@ TEST_F(AnimalsSaveTest, AGreenflyRecordsItsMilkingWorker) {
   free->lpMilkingWorkers = nullptr;
   milked->iIdOfWorkerWhichOnMe = milked->iUniqueIdOfWorkerWhichOnMe = GREENFLY_NO_WORKER;
   milked->lpMilkingWorkers = workers;
-  const std::vector<BYTE> a = Save(1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(free));
-  const std::vector<BYTE> b = Save(1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(milked));
+  const std::vector<BYTE> a = SaveChunk(1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(free));
+  const std::vector<BYTE> b = SaveChunk(1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(milked));
   // The two chunks and the worker's id close the record.
   const size_t end = a.size() - 4;
   EXPECT_EQ(Get32(a, end - 4), -1);
@@ -501,7 +477,7 @@ TEST_F(AnimalsSaveTest, AGreenflyRecordsItsMilkingWorker) {
   older.insert(older.end(), a.end() - 8, a.end());
   Put32(older, CHUNK_SIGNATURE_SIZE + 4, Get32(a, CHUNK_SIGNATURE_SIZE + 4) - 24);
   milked->iIdOfWorkerWhichOnMe = 3;
-  ASSERT_TRUE(Load(older, 1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(milked)));
+  ASSERT_TRUE(LoadChunk(older, 1, cGreenfly__SaveLoad, static_cast<ElementGroupe*>(milked)));
   EXPECT_EQ(milked->iIdOfWorkerWhichOnMe, GREENFLY_NO_WORKER);
   EXPECT_EQ(milked->iUniqueIdOfWorkerWhichOnMe, GREENFLY_NO_WORKER);
   EXPECT_EQ(milked->lpMilkingWorkers, nullptr);
@@ -521,8 +497,8 @@ TEST_F(AnimalsSaveTest, ADoorkeeperGroupGivesItsDoorBack) {
     C_CORRIDOR_BLOCKING_MODE& door = *keepers->lpBlocking;
     door.SetAnthill(d.anthill), door.SetPlace(d.place), door.SetDoor(d.junction);
     d.engaged ? door.Activate() : door.Deactivate();
-    const std::vector<BYTE> stream = SaveWorld();
-    ASSERT_TRUE(LoadWorld(stream));
+    const std::vector<BYTE> stream = SaveWorldObjects();
+    ASSERT_TRUE(LoadWorldObjects(stream));
     auto* loaded = dynamic_cast<GroupOfDoorkeepers*>(GetGroupFromWorldId(4));
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded, keepers) << "the load makes the group anew";
@@ -532,7 +508,7 @@ TEST_F(AnimalsSaveTest, ADoorkeeperGroupGivesItsDoorBack) {
     EXPECT_EQ(read.GetPlaceIndex(), d.place);
     EXPECT_EQ(read.GetDoorIndex(), d.junction);
     EXPECT_EQ(loaded->dwDoorkeeperState, 2);
-    EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1) << "saved again, the same bytes";
+    EXPECT_EQ(FirstDifference(SaveWorldObjects(), stream), -1) << "saved again, the same bytes";
     delete GetObjetMonde(4);
   }
 }
@@ -545,8 +521,8 @@ TEST_F(AnimalsSaveTest, APrincessKeepsHerStageAndStepWithoutTheTransformationFil
   princess->iMutationStage = 1;
   princess->bMutating = 1;
   princess->iPrincessActionStep = 6;
-  const std::vector<BYTE> stream = SaveWorld();
-  ASSERT_TRUE(LoadWorld(stream));
+  const std::vector<BYTE> stream = SaveWorldObjects();
+  ASSERT_TRUE(LoadWorldObjects(stream));
   auto* loaded = dynamic_cast<GroupOfPrincess*>(GetGroupFromWorldId(5));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->iMutationStage, 1);
@@ -558,13 +534,13 @@ TEST_F(AnimalsSaveTest, APrincessKeepsHerStageAndStepWithoutTheTransformationFil
   std::vector<BYTE> forged = stream;
   const std::vector<BYTE> stageTwo = [&] {
     loaded->iMutationStage = 2;
-    return SaveWorld();
+    return SaveWorldObjects();
   }();
   // Only the stage differs between the two streams.
   const int64_t at = FirstDifference(stream, stageTwo);
   ASSERT_GT(at, 0);
   Put32(forged, static_cast<size_t>(at), 3);
-  EXPECT_FALSE(LoadWorld(forged));
+  EXPECT_FALSE(LoadWorldObjects(forged));
 }
 
 // A burst group plays on from a save as it was: its swelling timer and stage, its drop
@@ -591,9 +567,9 @@ TEST_F(AnimalsSaveTest, ABurstGroupKeepsItsSwellingAndItsDropInFlight) {
     ASSERT_NE(m, nullptr);
     m->SetFallHeights(heights[k]);
   }
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
 
-  ASSERT_TRUE(LoadWorld(stream));
+  ASSERT_TRUE(LoadWorldObjects(stream));
   auto* loaded = dynamic_cast<GroupOfBurst*>(GetGroupFromWorldId(6));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->fBurstTimer, 150.5f);
@@ -611,13 +587,13 @@ TEST_F(AnimalsSaveTest, ABurstGroupKeepsItsSwellingAndItsDropInFlight) {
     EXPECT_EQ(m->fModelHeight, heights[k]) << k;
     EXPECT_EQ(m->iSwellStage, 1) << k;
   }
-  EXPECT_EQ(FirstDifference(SaveWorld(), stream), -1) << "saved again, the same bytes";
+  EXPECT_EQ(FirstDifference(SaveWorldObjects(), stream), -1) << "saved again, the same bytes";
 
   // The block closes the table: its header, the count, the group, two insects.
   const size_t blockSize = CHUNK_HEADER_SIZE + 4 + 40 + 2 * 16;
   const size_t block = stream.size() - 4 - blockSize;
   ASSERT_LT(block, stream.size());
-  ASSERT_TRUE(LoadWorld(Cut(stream, block - kBody)));
+  ASSERT_TRUE(LoadWorldObjects(Cut(stream, block - kBody)));
   loaded = dynamic_cast<GroupOfBurst*>(GetGroupFromWorldId(6));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->fBurstTimer, 0.0f) << "an older save's group starts as made";
@@ -626,7 +602,7 @@ TEST_F(AnimalsSaveTest, ABurstGroupKeepsItsSwellingAndItsDropInFlight) {
 
   // A drop that started without a live target holds the index past the last.
   loaded->SetDropTarget(WORLD_ID_NONE, 0.0f, 0.0f, true);
-  ASSERT_TRUE(LoadWorld(SaveWorld()));
+  ASSERT_TRUE(LoadWorldObjects(SaveWorldObjects()));
   loaded = dynamic_cast<GroupOfBurst*>(GetGroupFromWorldId(6));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->fDropTarget, static_cast<float>(WORLD_ID_NONE));
@@ -652,7 +628,7 @@ TEST_F(AnimalsSaveTest, ABurstGroupKeepsItsSwellingAndItsDropInFlight) {
       std::memcpy(forged.data() + f.at, &f.number, 4);
     else
       Put32(forged, f.at, f.value);
-    EXPECT_FALSE(LoadWorld(forged)) << f.what;
+    EXPECT_FALSE(LoadWorldObjects(forged)) << f.what;
     EXPECT_EQ(Table(), world) << f.what;
   }
 }
@@ -663,7 +639,7 @@ TEST_F(AnimalsSaveTest, KindRoutinesMoveTheirPartsAsTheirChainsSay) {
   GroupeDravonel* flyers = Make(GROUP_FLYING_FIGHTERS, 3, 2, 100.0f, 100.0f);
   ASSERT_TRUE(beetles && fighters && flyers);
   ElementGroupe* beetle = MembersOf(beetles)[0];
-  auto size = [](CHUNK_ROUTINE routine, void* object) { return Save(1, routine, object).size() - kBody - 4; };
+  auto size = [](CHUNK_ROUTINE routine, void* object) { return SaveChunk(1, routine, object).size() - kBody - 4; };
   const size_t element = size(ElementGroupe__SaveLoad, beetle);
   EXPECT_EQ(size(cFlyingPet__SaveLoad, beetle), element + FLYING_PORTION_SIZE);
   EXPECT_EQ(size(cBeetle__SaveLoad, beetle), size(cFlyingPet__SaveLoad, beetle));
@@ -684,7 +660,7 @@ TEST_F(AnimalsSaveTest, KindRoutinesMoveTheirPartsAsTheirChainsSay) {
 TEST_F(AnimalsSaveTest, AForgedOrCutTableIsRefusedAndTheRunningWorldStays) {
   ASSERT_NE(Make(GROUP_FIGHTERS, 0, 2, 100.0f, 100.0f), nullptr);
   ASSERT_NE(Make(GROUP_WORKERS, 1, 2, 120.0f, 100.0f), nullptr);
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
   const std::map<int32_t, ObjetMonde*> world = Table();
   auto unchanged = [&world]() {
     if (Table() != world) return false;
@@ -708,23 +684,23 @@ TEST_F(AnimalsSaveTest, AForgedOrCutTableIsRefusedAndTheRunningWorldStays) {
                           FORGED{record + 29, 12, "a wanted index"}}) {
     std::vector<BYTE> forged = stream;
     Put32(forged, f.at, f.value);
-    EXPECT_FALSE(LoadWorld(forged)) << f.what;
+    EXPECT_FALSE(LoadWorldObjects(forged)) << f.what;
     EXPECT_TRUE(unchanged()) << f.what;
   }
   std::vector<BYTE> flagged = stream;
   flagged[record + 4] = 2;
-  EXPECT_FALSE(LoadWorld(flagged));
+  EXPECT_FALSE(LoadWorldObjects(flagged));
   for (size_t n = 0; n + 1 < stream.size() - kBody - 4; n += 61) {
-    EXPECT_FALSE(LoadWorld(Cut(stream, n))) << n;
+    EXPECT_FALSE(LoadWorldObjects(Cut(stream, n))) << n;
     ASSERT_TRUE(unchanged()) << n;
   }
-  ASSERT_TRUE(LoadWorld(stream));
+  ASSERT_TRUE(LoadWorldObjects(stream));
 }
 
 TEST_F(AnimalsSaveTest, AnArmyNumberOutOfRangeOrTakenIsRefused) {
   ASSERT_TRUE(lpArmeeManager->CreateArmyNumber(3));
   ASSERT_TRUE(lpArmeeManager->CreateArmyNumber(4));
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
   const std::map<int32_t, ObjetMonde*> world = Table();
   ASSERT_EQ(world.size(), 2u);
   const size_t first = kBody + 4 + 4 * static_cast<size_t>(world.begin()->first);
@@ -737,7 +713,7 @@ TEST_F(AnimalsSaveTest, AnArmyNumberOutOfRangeOrTakenIsRefused) {
            {first + 5, 9}, {first + 5, -1}, {second + 5, 3}, {first + 9 + 235, 100000}}) {
     std::vector<BYTE> forged = stream;
     Put32(forged, at, value);
-    EXPECT_FALSE(LoadWorld(forged)) << at << " " << value;
+    EXPECT_FALSE(LoadWorldObjects(forged)) << at << " " << value;
     EXPECT_EQ(Table(), world);
   }
 }
@@ -771,14 +747,14 @@ TEST_F(AnimalsSaveTest, TheNetworkStateCarriesTheGroupsAndTheirTargets) {
 // nowhere.
 TEST_F(AnimalsSaveTest, WithoutAWorldATableIsCheckedAndKeptNowhere) {
   ASSERT_NE(Make(GROUP_FIGHTERS, 8, 2, 100.0f, 100.0f), nullptr);
-  const std::vector<BYTE> stream = SaveWorld();
+  const std::vector<BYTE> stream = SaveWorldObjects();
   monde->DeleteObjetsMonde();
   ClosePackMonde();
-  EXPECT_TRUE(LoadWorld(stream));
+  EXPECT_TRUE(LoadWorldObjects(stream));
   EXPECT_EQ(GetObjetMonde(8), nullptr);
   std::vector<BYTE> forged = stream;
   Put32(forged, kBody + 4 + 8 * 4 + 5, GROUP_PETS);
-  EXPECT_FALSE(LoadWorld(forged));
+  EXPECT_FALSE(LoadWorldObjects(forged));
   InitPackMonde();
 }
 
@@ -790,24 +766,24 @@ TEST_F(AnimalsSaveTest, TheGroupBlockHoldsItsFieldsAtTheirOffsets) {
   g->bInTunnel = 1;
   g->iGroupCode = GROUP_FIGHTERS;
   const size_t block = kBody + 665;
-  std::vector<BYTE> stream = Save(1, GroupeDravonel__SaveLoad, g);
+  std::vector<BYTE> stream = SaveChunk(1, GroupeDravonel__SaveLoad, g);
   EXPECT_EQ(stream[block + GROUP_PORTION_TUNNEL_FLAG], 1);
   EXPECT_EQ(Get32(stream, block + 324), CLASS);
   EXPECT_EQ(Get32(stream, block + 364), GROUP_FIGHTERS);
   const float forged = 1.5f;
   std::memcpy(stream.data() + block + GROUP_PORTION_RESET_FLOAT, &forged, 4);
   g->bInTunnel = 0;
-  ASSERT_TRUE(Load(stream, 1, GroupeDravonel__SaveLoad, g));
+  ASSERT_TRUE(LoadChunk(stream, 1, GroupeDravonel__SaveLoad, g));
   EXPECT_EQ(g->bInTunnel, 1);
-  EXPECT_EQ(Get32(Save(1, GroupeDravonel__SaveLoad, g), block + GROUP_PORTION_RESET_FLOAT), 0);
+  EXPECT_EQ(Get32(SaveChunk(1, GroupeDravonel__SaveLoad, g), block + GROUP_PORTION_RESET_FLOAT), 0);
   // A class other than the group's own is refused.
   Put32(stream, block + 324, CLASS + 1);
-  EXPECT_FALSE(Load(stream, 1, GroupeDravonel__SaveLoad, g));
+  EXPECT_FALSE(LoadChunk(stream, 1, GroupeDravonel__SaveLoad, g));
   // A group of its own for what follows: the refused load above leaves this one's
   // fields part read.
   g = Make(GROUP_FIGHTERS, 8, 1, 150.0f, 100.0f);
   ASSERT_NE(g, nullptr);
-  stream = Save(1, GroupeDravonel__SaveLoad, g);
+  stream = SaveChunk(1, GroupeDravonel__SaveLoad, g);
 
   // The strengths a perception sums may stand at the top of an int (the sum saturates
   // there); the counts of groups seen are at most the world's table.
@@ -819,7 +795,7 @@ TEST_F(AnimalsSaveTest, TheGroupBlockHoldsItsFieldsAtTheirOffsets) {
                                                                                        {288, NB_WORLD_IDS, true}}) {
     std::vector<BYTE> bytes = stream;
     Put32(bytes, block + at, value);
-    EXPECT_EQ(Load(bytes, 1, GroupeDravonel__SaveLoad, g), loads) << at << " " << value;
+    EXPECT_EQ(LoadChunk(bytes, 1, GroupeDravonel__SaveLoad, g), loads) << at << " " << value;
   }  // The wander radius a patrol keeps is a distance within the world.
   const auto bits = [](float f) {
     int32_t v = 0;
@@ -834,7 +810,7 @@ TEST_F(AnimalsSaveTest, TheGroupBlockHoldsItsFieldsAtTheirOffsets) {
                                            {std::numeric_limits<float>::infinity(), false}}) {
     std::vector<BYTE> bytes = stream;
     Put32(bytes, block + 252, bits(radius));
-    EXPECT_EQ(Load(bytes, 1, GroupeDravonel__SaveLoad, g), loads) << radius;
+    EXPECT_EQ(LoadChunk(bytes, 1, GroupeDravonel__SaveLoad, g), loads) << radius;
   }
 }
 
