@@ -166,7 +166,8 @@ C_CARTRIDGE_CONTROL* C_PANEL_CONTROL::GetCartridge(int32_t row) const {
 void C_PANEL_CONTROL::SetFromFile(cIniFile& file, const char* section) {
   ControleConteneur::SetFromFile(file, section);
   const int32_t type = file.GetInt(section, "type", -1);
-  if (type < PANEL_ROOMS || type > PANEL_PREFERENCES) throw ThrowText("C_PANEL_CONTROL::SetFromFile : type error");
+  if (type < PANEL_ROOMS || type > PANEL_PREFERENCES)
+    throw NamedText("C_PANEL_CONTROL::SetFromFile : type error", file.Where(section, "type"));
   iPanelType = type;
   bTitled = type != PANEL_ROOMS;
   cIniFile trad("IHM_TRAD.INI", nullptr, 0);

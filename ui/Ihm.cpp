@@ -205,8 +205,10 @@ void Ihm::SetFromFile(cIniFile& file, const char* section) {
 
 RessourceControle* Ihm::GetRessource(int32_t number, const char* section) const {
   if (number < 0 || number >= GetRessourceCount()) {
+    // The count comes from the file too: the message names both keys.
     const std::string text = std::string("IHM.INI [") + (section ? section : "") + "] : ressource " +
-                             std::to_string(number) + " outside 0.." + std::to_string(GetRessourceCount() - 1);
+                             std::to_string(number) + " outside the " + std::to_string(GetRessourceCount()) +
+                             " resources of [ressources] nb";
     static std::string thrown;
     thrown = text;
     WriteLog((text + "\n").c_str());

@@ -275,6 +275,10 @@ TEST_F(ControleTest, BrokenDeclarationsThrowAndLeaveNoRoot) {
       {"[ressources]\nnb=2\n[0]\ntype=11\n[ihm]\ncontroles=x\n[x]\nressource=2\n", "[x]"},
       {"[ressources]\nnb=2\n[0]\ntype=11\n[ihm]\ncontroles=x\n[x]\nressource=-1\n", "[x]"},
       {"[ihm]\ncontroles=x\n[x]\n", "[x]"},
+      // No resources, or a count below none: the count's key is named beside the control's.
+      {"[ressources]\nnb=0\n[ihm]\ncontroles=x\n[x]\nressource=0\n",
+       "[x] : ressource 0 outside the 0 resources of [ressources] nb"},
+      {"[ressources]\nnb=-1\n[ihm]\ncontroles=x\n[x]\nressource=0\n", "[ressources] nb"},
       {"[ressources]\nnb=1\n[0]\ntype=20\n[ihm]\ncontroles=p\n[p]\ncontroles=\"q\"\n[q]\ncontroles=p\n",
        "[p] : declared inside itself"},
       {"[ressources]\nnb=1\n[0]\ntype=20\n[ihm]\ncontroles=c0\n[c0]\ncontroles=c1\n[c1]\ncontroles=c2\n[c2]\ncontroles="

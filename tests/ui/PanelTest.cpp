@@ -139,15 +139,20 @@ TEST_F(PanelTest, AMissingListOffersEveryKindAndAWrongTypeIsRefused) {
   delete ihm;
   ihm = nullptr;
 
-  std::string panels(kPanels);
-  panels.replace(panels.find("type=2\n"), 7, "type=3\n");
-  std::string caught;
-  try {
-    Build(panels);
-  } catch (const char* text) {
-    caught = text;
+  // The refusal names the file, the panel's section and its key.
+  for (const char* type : {"3", "-1", "2147483647"}) {
+    std::string panels(kPanels);
+    panels.replace(panels.find("type=2\n"), 7, std::string("type=") + type + "\n");
+    std::string caught;
+    try {
+      Build(panels);
+    } catch (const char* text) {
+      caught = text;
+    }
+    EXPECT_EQ(caught, "C_PANEL_CONTROL::SetFromFile : type error : IHM.INI : [prefsPanel] type") << type;
+    delete ihm;
+    ihm = nullptr;
   }
-  EXPECT_EQ(caught, "C_PANEL_CONTROL::SetFromFile : type error");
 }
 
 TEST_F(PanelTest, AllRowsThatFitShowAndBothArrowsGrey) {
