@@ -88,11 +88,11 @@ void ClosePackDebugLookAtList() {}
 // The saved game chosen in the menus: its header before the level (preview), or the
 // whole game once every module stands. A save that cannot be read stops the start,
 // its file and reason kept in `start`.
-bool LoadSavedGame(bool preview, S_WORLD_START& start) {
+bool LoadSavedGame(const cMissionWorld& world, bool preview, S_WORLD_START& start) {
   // The whole game must be the one its header's preview set the level up for.
   bHeaderMustMatchSetUp = preview ? 0 : 1;
   const S_SAVELOAD_OUTCOME outcome =
-      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(szSavedGamePath);
+      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(world.SavedParts(), szSavedGamePath);
   bHeaderMustMatchSetUp = 0;
   if (outcome.Done()) return true;
   lpSaveLoad->bLoadingSavedGame = 0;
@@ -528,11 +528,11 @@ const S_MODULE MODULES[] = {
     // A saved game is loaded over the set-up; otherwise each civilized camp's anthill
     // is laid out from the level. A refused save leaves the level as it was set up.
     {"saved game",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START& start) {
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START& start) {
        const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
        if (!IsNetworkGame()) {
          if (IsLoadingSavedGame()) {
-           if (!LoadSavedGame(false, start)) return false;
+           if (!LoadSavedGame(world, false, start)) return false;
          } else if (lpTheAnthills) {
            for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
              if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();

@@ -33,11 +33,17 @@ cMissionWorld::~cMissionWorld() {
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }
 
+S_SAVED_PARTS cMissionWorld::SavedParts() const {
+  return {lpSeasons.get(), lpVodizoZcenarioList.get(), The_Zone_Effets.get(), codage_riviere.get()};
+}
+
+S_SAVED_PARTS SavedPartsOfTheWorld() { return lpMissionWorld ? lpMissionWorld->SavedParts() : S_SAVED_PARTS{}; }
+
 S_WORLD_START cMissionWorld::Start() {
   S_WORLD_START start;
   bChargementSynchronise = 1;
   // The save names the level: its header is read before anything of the level is.
-  if (IsLoadingSavedGame() && !LoadSavedGame(true, start)) {
+  if (IsLoadingSavedGame() && !LoadSavedGame(*this, true, start)) {
     bOpen = false;
     return start;
   }
@@ -54,7 +60,7 @@ S_WORLD_START cMissionWorld::Start() {
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
   // After a victory the game saved now is the start of the next mission.
   if (bLastGamePending) {
-    SaveLastGame();
+    SaveLastGame(SavedParts());
     bLastGamePending = 0;
   }
   if (bSkirmish) MakeSkirmishAlliances();
@@ -75,7 +81,7 @@ void cMissionWorld::Close(bool played) {
       bLastGamePending = 1;
       DropLastGame();
     } else if (!IsMissionLost())
-      SaveLastGame();
+      SaveLastGame(SavedParts());
   }
   const std::span<const S_MODULE> modules = MissionModules();
   for (auto module = modules.rbegin(); module != modules.rend(); ++module)

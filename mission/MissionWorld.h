@@ -15,6 +15,7 @@ struct DeplacementGroupe;
 class Riviere;
 class cSeasons;
 class cVodizoZcenarioList;
+struct S_SAVED_PARTS;
 
 // The interface's modules that start and close among the world's, in their places of
 // the order.
@@ -142,6 +143,9 @@ class cMissionWorld {
   // for) and an abandoned campaign mission is kept as the last game.
   void Close(bool played);
 
+  // What of the world's own its saved game holds.
+  S_SAVED_PARTS SavedParts() const;
+
   struct S_MODULE;
 
   // The modules' objects the world owns, in the modules' order: each is made by its
@@ -161,6 +165,9 @@ class cMissionWorld {
 };
 
 extern cMissionWorld* lpMissionWorld;
+
+// What of its own the world that stands holds in a saved game; nothing without one.
+S_SAVED_PARTS SavedPartsOfTheWorld();
 
 // Milliseconds of game time not yet stepped; lives for the whole program.
 extern uint32_t dwStepAccumulator;

@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "insects/Crossing.h"
 #include "insects/Projectile.h"
+#include "mission/MissionWorld.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
@@ -165,7 +166,7 @@ TEST_F(SampleWorldTest, AGameSavedAndLoadedPlaysOnAsTheGameNeverSaved) {
   Step(HALF_MINUTE);
   int32_t savedGroups = 0;
   const uint32_t saved = world->Checksum(&savedGroups);
-  ASSERT_TRUE(lpSaveLoad->Save(save.c_str()).Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), save.c_str()).Done());
   Step(HALF_MINUTE);
   int32_t straightGroups = 0;
   const uint32_t straight = world->Checksum(&straightGroups);
