@@ -178,15 +178,18 @@ extern uint32_t dwStepAccumulator;
 // whatever the program.
 using WorldFramePause = void (*)(int times);
 
-// What a frame's start hands on to its end.
+// What a frame's start hands on to its end: the world's calendar the frame read, and
+// whether it started the winter.
 struct S_WORLD_FRAME {
+  cSeasons* lpSeasons = nullptr;
   bool bWinterStarted = false;
 };
 
 // Before the interface's update: the winter's start, the seasons, the resources, the
 // blinking zones, the effect lists, the lights, the messages' age, the army managers
-// and the civilized camps.
-S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause = nullptr);
+// and the civilized camps. `seasons` is the calendar of the world the frame plays (none
+// when it holds none).
+S_WORLD_FRAME StartMissionWorldFrame(cSeasons* seasons, int dt, WorldFramePause pause = nullptr);
 // After the steps and the interface's pending actions: the impacts.
 void UpdateMissionWorldImpacts(int dt);
 // After the picture is shown: a winter started in this frame silences the ambient

@@ -85,8 +85,8 @@ class MainJeuTest : public ::testing::Test {
     lpGlobals = new cGlobals;
     InterfaceJeu = new cInterfaceJeu;
     InitPackMonde();
-    seasons = std::make_unique<cSeasons>();
-    lpSeasons = seasons.get();
+    world.lpSeasons = std::make_unique<cSeasons>();
+    lpSeasons = world.lpSeasons.get();
     lpNiveaux = new cNiveaux;
     lpArmeeManager = new ArmeeManager;
     lpS3DEngine = new S3DEngine;
@@ -168,7 +168,6 @@ class MainJeuTest : public ::testing::Test {
     lpLevelSetup = new C_LEVEL_SETUP;
   }
 
-  std::unique_ptr<cSeasons> seasons;
   ManualClock clock;
   cMapModifs mapModifs;
   Log log;
