@@ -124,6 +124,38 @@ using S_MODULE = cMissionWorld::S_MODULE;
 
 void Nothing(cMissionWorld&, IMissionShell&) {}
 
+// A module's object made for the world, which the module's global names while it
+// stands. One left by a module started without a world goes first.
+template <class T>
+void Own(std::unique_ptr<T>& member, T*& global, std::unique_ptr<T> made) {
+  delete global;
+  member = std::move(made);
+  global = member.get();
+}
+// The world's object of a module dropped and its global cleared, then whatever else of
+// the module stands (one made without a world), through the module's own close.
+template <class T>
+void Drop(std::unique_ptr<T>& member, T*& global, void (*close)()) {
+  const T* own = member.get();
+  member.reset();
+  if (own && global == own) global = nullptr;
+  close();
+}
+
+void StartWorldManager(cMissionWorld& world) { Own(world.monde, ::monde, std::make_unique<Monde>()); }
+void CloseWorldManager(cMissionWorld& world) { Drop(world.monde, ::monde, ClosePackMonde); }
+void StartCamps(cMissionWorld& world) {
+  Own(world.lpTheCamps, ::lpTheCamps, std::unique_ptr<C_THE_CAMPS>(new (std::nothrow) C_THE_CAMPS));
+}
+void CloseCamps(cMissionWorld& world) { Drop(world.lpTheCamps, ::lpTheCamps, C_THE_CAMPS_ClosePack); }
+void StartArmies(cMissionWorld& world) {
+  Own(world.lpArmeeManager, ::lpArmeeManager, std::make_unique<ArmeeManager>());
+  WriteLog("InitPackArmee : OK\n");
+}
+void CloseArmies(cMissionWorld& world) { Drop(world.lpArmeeManager, ::lpArmeeManager, ClosePackArmee); }
+void StartProjectiles(cMissionWorld& world) { Own(world.lpProjectile, ::lpProjectile, MakeProjectiles()); }
+void CloseProjectiles(cMissionWorld& world) { Drop(world.lpProjectile, ::lpProjectile, ClosePackProjectiles); }
+
 template <eShellStage stage, int steps>
 bool StartShellStage(cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
   shell.Start(stage);
@@ -214,14 +246,14 @@ const S_MODULE MODULES[] = {
        WriteLog("ClosePackCodageNiveau : OK\n");
      }},
     {"world manager",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackMonde();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartWorldManager(world);
        WriteLog("InitPackMonde : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       ClosePackMonde();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseWorldManager(world);
        WriteLog("ClosePackMonde : OK\n");
      }},
     {"quadtree roots",
@@ -298,14 +330,14 @@ const S_MODULE MODULES[] = {
      },
      [](cMissionWorld&, IMissionShell&) { C_AH_IA_RECEIVER__ClosePack(); }},
     {"camps",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       C_THE_CAMPS_InitPack();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartCamps(world);
        WriteLog("C_THE_CAMPS_InitPack : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       C_THE_CAMPS_ClosePack();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseCamps(world);
        WriteLog("C_THE_CAMPS_ClosePack : OK\n");
      }},
     // The surface light manager dies with the river: the next surface view reads its
@@ -356,20 +388,20 @@ const S_MODULE MODULES[] = {
        world.lpDeplacementGroupe.reset();
      }},
     {"armies",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackArmee();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartArmies(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackArmee(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseArmies(world); }},
     {"panels", StartShellStage<eShellStage::PANELS, 1>, CloseShellStage<eShellStage::PANELS>},
     {"projectiles",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackProjectiles();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartProjectiles(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackProjectiles(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseProjectiles(world); }},
     {"controller", StartShellStage<eShellStage::CONTROLLER, 1>, CloseShellStage<eShellStage::CONTROLLER>},
     {"plants",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
@@ -566,3 +598,22 @@ const S_MODULE MODULES[] = {
 }  // namespace
 
 std::span<const cMissionWorld::S_MODULE> MissionModules() { return MODULES; }
+
+// The world-object table has no close of its own here: DeleteObjetsMonde empties it,
+// and Objet_Monde__InitPack starts its ids again.
+void cMissionWorld::RemakeForNetworkState() {
+  CloseImpact();
+  if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
+  if (monde) monde->DeleteScheduledObjects();
+  CloseProjectiles(*this);
+  CloseArmies(*this);
+  if (monde) monde->DeleteObjetsMonde();
+  CloseWorldManager(*this);
+  CloseCamps(*this);
+  StartWorldManager(*this);
+  StartCamps(*this);
+  Objet_Monde__InitPack();
+  InitPackObjetSarvek3D();
+  StartArmies(*this);
+  StartProjectiles(*this);
+}

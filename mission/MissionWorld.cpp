@@ -4,6 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
+#include "insects/Projectile.h"
 #include "mission/MissionModules.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
@@ -14,8 +15,11 @@
 #include "sound/SoundKernel.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "world/ArmeeManager.h"
 #include "world/GroupPaths.h"
+#include "world/Monde.h"
 #include "world/Niveaux.h"
+#include "world/TheCamps.h"
 
 cMissionWorld* lpMissionWorld = nullptr;
 
@@ -30,6 +34,10 @@ cMissionWorld::~cMissionWorld() {
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
+  if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
+  if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
+  if (lpTheCamps && ::lpTheCamps == lpTheCamps.get()) ::lpTheCamps = nullptr;
+  if (monde && ::monde == monde.get()) ::monde = nullptr;
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }
 

@@ -9,8 +9,12 @@
 #include <memory>
 #include <string>
 
+class ArmeeManager;
 class C_LIST_OF_OBJECTIVES;
+class C_THE_CAMPS;
 class C_The_ZoneEffets;
+class Monde;
+class Projectile;
 struct DeplacementGroupe;
 class Riviere;
 class cSeasons;
@@ -146,13 +150,22 @@ class cMissionWorld {
   // What of the world's own its saved game holds.
   S_SAVED_PARTS SavedParts() const;
 
+  // Empties the world for a network state to be read back into it: what holds objects
+  // goes first, then the world manager, the camps, the armies and the projectiles are
+  // made anew in the order the start makes them.
+  void RemakeForNetworkState();
+
   struct S_MODULE;
 
   // The modules' objects the world owns, in the modules' order: each is made by its
   // module's start and dropped by its close, and the global of the same name points at
   // it while it stands, set and cleared by the world alone.
+  std::unique_ptr<Monde> monde;
+  std::unique_ptr<C_THE_CAMPS> lpTheCamps;
   std::unique_ptr<Riviere> codage_riviere;
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
+  std::unique_ptr<ArmeeManager> lpArmeeManager;
+  std::unique_ptr<Projectile> lpProjectile;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
   std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;
