@@ -175,7 +175,8 @@ void MainJeu_Frame() {
 }
 
 void MainJeu_Update(int dt, int rawDt) {
-  const S_WORLD_FRAME world = StartMissionWorldFrame(dt, Drain);
+  const S_WORLD_FRAME world =
+      StartMissionWorldFrame(lpMissionWorld ? lpMissionWorld->lpSeasons.get() : nullptr, dt, Drain);
   if (GetCurrentState() == STATE_SURFACE) MiniMapIdleStep();
   Drain();
 

@@ -52,7 +52,7 @@ void SaveOnExit(const char* name) {
   // The game time goes in the save as the in-game menu keeps it when it opens; a game
   // loaded and not yet run on keeps the time its load read.
   if (!bMissionOnSave) Time.SetSavedElapsed(Time.GetElapsed());
-  const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(path.c_str());
+  const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(SavedPartsOfTheWorld(), path.c_str());
   if (outcome.Done()) return;
   WriteLog(("SARVEK_SAVE_ON_EXIT : " + path + " : " + outcome.szReason + "\n").c_str());
   // A refused save (a tutorial, a network game) is the game's rule, not a failure.

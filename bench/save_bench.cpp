@@ -25,6 +25,7 @@
 #include "core/GameState.h"
 #include "core/IniVariables.h"
 #include "core/Sender.h"
+#include "mission/MissionWorld.h"
 #include "net/Reseau.h"
 #include "platform/win/Time.h"
 #include "render/Font.h"
@@ -90,7 +91,7 @@ class SampleGame {
       StepState();
       if (GetCurrentState() == STATE_MENU) PopState();
     }
-    if (!lpSaveLoad->Save(kPlain).Done()) std::abort();
+    if (!lpSaveLoad->Save(SavedPartsOfTheWorld(), kPlain).Done()) std::abort();
     WritePacked(ReadWhole(kPlain), kPacked);
   }
   ~SampleGame() {
@@ -125,10 +126,11 @@ class SampleGame {
 };
 
 // Times one save or load of the file per iteration; the counters give the save's size.
-void Move(benchmark::State& state, S_SAVELOAD_OUTCOME (C_SAVELOAD::*move)(const char*), const char* path) {
+void Move(benchmark::State& state, S_SAVELOAD_OUTCOME (C_SAVELOAD::*move)(const S_SAVED_PARTS&, const char*),
+          const char* path) {
   SampleGame::Get();
   for (auto _ : state) {
-    const S_SAVELOAD_OUTCOME outcome = (lpSaveLoad->*move)(path);
+    const S_SAVELOAD_OUTCOME outcome = (lpSaveLoad->*move)(SavedPartsOfTheWorld(), path);
     if (!outcome.Done()) {
       std::fprintf(stderr, "%s : %s\n", path, outcome.szReason.c_str());
       state.SkipWithError("the save or the load failed");

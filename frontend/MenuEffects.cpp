@@ -15,6 +15,7 @@
 #include "core/Options.h"
 #include "frontend/MenuListFiles.h"
 #include "frontend/MenuPreferences.h"
+#include "mission/MissionWorld.h"
 #include "net/LevelSetup.h"
 #include "net/Reseau.h"
 #include "net/Resynchro.h"
@@ -46,7 +47,7 @@ bool SaveNamedGame(const char* saveName) {
   if (!lpSaveLoad || !IsSafeSaveName(saveName)) return false;
   const std::string path = PlayerSavePath((std::string(saveName) + ".SAV").c_str());
   if (path.empty() || path.size() >= sizeof szSavedGamePath) return false;
-  const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(path.c_str());
+  const S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save(SavedPartsOfTheWorld(), path.c_str());
   std::snprintf(szSavedGamePath, sizeof szSavedGamePath, "%s", path.c_str());
   if (!outcome.Done()) {
     std::string said = "SaveNamedGame : " + path + " : " + outcome.szReason;

@@ -12,7 +12,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/IniVariables.h"
-#include "world/GroupeDravonel.h"
+#include "world/GroupMemberList.h"
 
 namespace {
 

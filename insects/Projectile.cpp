@@ -222,14 +222,16 @@ cLookAt* Projectile::NewSplash() {
   return look;
 }
 
-void InitPackProjectiles() {
+std::unique_ptr<Projectile> MakeProjectiles() {
   std::unique_ptr<Projectile> projectile(new (std::nothrow) Projectile);
   if (projectile) {
     projectile->ReadSettings();
     projectile->LoadModels();
   }
-  lpProjectile = projectile.release();
+  return projectile;
 }
+
+void InitPackProjectiles() { lpProjectile = MakeProjectiles().release(); }
 
 void ClosePackProjectiles() {
   delete lpProjectile;

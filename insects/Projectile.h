@@ -3,6 +3,7 @@
 // other camps where it lands; an effect shot starts a zone effect there instead.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 class C_FILE_CHUNKED;
 class Insecte;
@@ -88,6 +89,8 @@ class Projectile {
 // The mission's shots; null outside a mission or when it could not be made.
 extern Projectile* lpProjectile;
 
+// The shots' object with its settings and models read; null when the allocation fails.
+std::unique_ptr<Projectile> MakeProjectiles();
 // Create the object at mission start (null when the allocation fails) and delete it
 // with every shot.
 void InitPackProjectiles();

@@ -88,11 +88,11 @@ void ClosePackDebugLookAtList() {}
 // The saved game chosen in the menus: its header before the level (preview), or the
 // whole game once every module stands. A save that cannot be read stops the start,
 // its file and reason kept in `start`.
-bool LoadSavedGame(bool preview, S_WORLD_START& start) {
+bool LoadSavedGame(const cMissionWorld& world, bool preview, S_WORLD_START& start) {
   // The whole game must be the one its header's preview set the level up for.
   bHeaderMustMatchSetUp = preview ? 0 : 1;
   const S_SAVELOAD_OUTCOME outcome =
-      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(szSavedGamePath);
+      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(world.SavedParts(), szSavedGamePath);
   bHeaderMustMatchSetUp = 0;
   if (outcome.Done()) return true;
   lpSaveLoad->bLoadingSavedGame = 0;
@@ -123,6 +123,38 @@ namespace {
 using S_MODULE = cMissionWorld::S_MODULE;
 
 void Nothing(cMissionWorld&, IMissionShell&) {}
+
+// A module's object made for the world, which the module's global names while it
+// stands. One left by a module started without a world goes first.
+template <class T>
+void Own(std::unique_ptr<T>& member, T*& global, std::unique_ptr<T> made) {
+  delete global;
+  member = std::move(made);
+  global = member.get();
+}
+// The world's object of a module dropped and its global cleared, then whatever else of
+// the module stands (one made without a world), through the module's own close.
+template <class T>
+void Drop(std::unique_ptr<T>& member, T*& global, void (*close)()) {
+  const T* own = member.get();
+  member.reset();
+  if (own && global == own) global = nullptr;
+  close();
+}
+
+void StartWorldManager(cMissionWorld& world) { Own(world.monde, ::monde, std::make_unique<Monde>()); }
+void CloseWorldManager(cMissionWorld& world) { Drop(world.monde, ::monde, ClosePackMonde); }
+void StartCamps(cMissionWorld& world) {
+  Own(world.lpTheCamps, ::lpTheCamps, std::unique_ptr<C_THE_CAMPS>(new (std::nothrow) C_THE_CAMPS));
+}
+void CloseCamps(cMissionWorld& world) { Drop(world.lpTheCamps, ::lpTheCamps, C_THE_CAMPS_ClosePack); }
+void StartArmies(cMissionWorld& world) {
+  Own(world.lpArmeeManager, ::lpArmeeManager, std::make_unique<ArmeeManager>());
+  WriteLog("InitPackArmee : OK\n");
+}
+void CloseArmies(cMissionWorld& world) { Drop(world.lpArmeeManager, ::lpArmeeManager, ClosePackArmee); }
+void StartProjectiles(cMissionWorld& world) { Own(world.lpProjectile, ::lpProjectile, MakeProjectiles()); }
+void CloseProjectiles(cMissionWorld& world) { Drop(world.lpProjectile, ::lpProjectile, ClosePackProjectiles); }
 
 template <eShellStage stage, int steps>
 bool StartShellStage(cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
@@ -214,14 +246,14 @@ const S_MODULE MODULES[] = {
        WriteLog("ClosePackCodageNiveau : OK\n");
      }},
     {"world manager",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackMonde();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartWorldManager(world);
        WriteLog("InitPackMonde : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       ClosePackMonde();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseWorldManager(world);
        WriteLog("ClosePackMonde : OK\n");
      }},
     {"quadtree roots",
@@ -298,14 +330,14 @@ const S_MODULE MODULES[] = {
      },
      [](cMissionWorld&, IMissionShell&) { C_AH_IA_RECEIVER__ClosePack(); }},
     {"camps",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       C_THE_CAMPS_InitPack();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartCamps(world);
        WriteLog("C_THE_CAMPS_InitPack : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       C_THE_CAMPS_ClosePack();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseCamps(world);
        WriteLog("C_THE_CAMPS_ClosePack : OK\n");
      }},
     // The surface light manager dies with the river: the next surface view reads its
@@ -356,20 +388,20 @@ const S_MODULE MODULES[] = {
        world.lpDeplacementGroupe.reset();
      }},
     {"armies",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackArmee();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartArmies(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackArmee(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseArmies(world); }},
     {"panels", StartShellStage<eShellStage::PANELS, 1>, CloseShellStage<eShellStage::PANELS>},
     {"projectiles",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackProjectiles();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartProjectiles(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackProjectiles(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseProjectiles(world); }},
     {"controller", StartShellStage<eShellStage::CONTROLLER, 1>, CloseShellStage<eShellStage::CONTROLLER>},
     {"plants",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
@@ -528,11 +560,11 @@ const S_MODULE MODULES[] = {
     // A saved game is loaded over the set-up; otherwise each civilized camp's anthill
     // is laid out from the level. A refused save leaves the level as it was set up.
     {"saved game",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START& start) {
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START& start) {
        const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
        if (!IsNetworkGame()) {
          if (IsLoadingSavedGame()) {
-           if (!LoadSavedGame(false, start)) return false;
+           if (!LoadSavedGame(world, false, start)) return false;
          } else if (lpTheAnthills) {
            for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp)
              if (C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp)) anthill->CreateInitialAnthill();
@@ -566,3 +598,22 @@ const S_MODULE MODULES[] = {
 }  // namespace
 
 std::span<const cMissionWorld::S_MODULE> MissionModules() { return MODULES; }
+
+// The world-object table has no close of its own here: DeleteObjetsMonde empties it,
+// and Objet_Monde__InitPack starts its ids again.
+void cMissionWorld::RemakeForNetworkState() {
+  CloseImpact();
+  if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
+  if (monde) monde->DeleteScheduledObjects();
+  CloseProjectiles(*this);
+  CloseArmies(*this);
+  if (monde) monde->DeleteObjetsMonde();
+  CloseWorldManager(*this);
+  CloseCamps(*this);
+  StartWorldManager(*this);
+  StartCamps(*this);
+  Objet_Monde__InitPack();
+  InitPackObjetSarvek3D();
+  StartArmies(*this);
+  StartProjectiles(*this);
+}

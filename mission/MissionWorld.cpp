@@ -4,6 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
+#include "insects/Projectile.h"
 #include "mission/MissionModules.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
@@ -14,8 +15,11 @@
 #include "sound/SoundKernel.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "world/ArmeeManager.h"
 #include "world/GroupPaths.h"
+#include "world/Monde.h"
 #include "world/Niveaux.h"
+#include "world/TheCamps.h"
 
 cMissionWorld* lpMissionWorld = nullptr;
 
@@ -30,14 +34,24 @@ cMissionWorld::~cMissionWorld() {
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
+  if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
+  if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
+  if (lpTheCamps && ::lpTheCamps == lpTheCamps.get()) ::lpTheCamps = nullptr;
+  if (monde && ::monde == monde.get()) ::monde = nullptr;
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }
+
+S_SAVED_PARTS cMissionWorld::SavedParts() const {
+  return {lpSeasons.get(), lpVodizoZcenarioList.get(), The_Zone_Effets.get(), codage_riviere.get()};
+}
+
+S_SAVED_PARTS SavedPartsOfTheWorld() { return lpMissionWorld ? lpMissionWorld->SavedParts() : S_SAVED_PARTS{}; }
 
 S_WORLD_START cMissionWorld::Start() {
   S_WORLD_START start;
   bChargementSynchronise = 1;
   // The save names the level: its header is read before anything of the level is.
-  if (IsLoadingSavedGame() && !LoadSavedGame(true, start)) {
+  if (IsLoadingSavedGame() && !LoadSavedGame(*this, true, start)) {
     bOpen = false;
     return start;
   }
@@ -54,7 +68,7 @@ S_WORLD_START cMissionWorld::Start() {
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
   // After a victory the game saved now is the start of the next mission.
   if (bLastGamePending) {
-    SaveLastGame();
+    SaveLastGame(SavedParts());
     bLastGamePending = 0;
   }
   if (bSkirmish) MakeSkirmishAlliances();
@@ -75,7 +89,7 @@ void cMissionWorld::Close(bool played) {
       bLastGamePending = 1;
       DropLastGame();
     } else if (!IsMissionLost())
-      SaveLastGame();
+      SaveLastGame(SavedParts());
   }
   const std::span<const S_MODULE> modules = MissionModules();
   for (auto module = modules.rbegin(); module != modules.rend(); ++module)

@@ -9,12 +9,17 @@
 #include <memory>
 #include <string>
 
+class ArmeeManager;
 class C_LIST_OF_OBJECTIVES;
+class C_THE_CAMPS;
 class C_The_ZoneEffets;
+class Monde;
+class Projectile;
 struct DeplacementGroupe;
 class Riviere;
 class cSeasons;
 class cVodizoZcenarioList;
+struct S_SAVED_PARTS;
 
 // The interface's modules that start and close among the world's, in their places of
 // the order.
@@ -142,13 +147,25 @@ class cMissionWorld {
   // for) and an abandoned campaign mission is kept as the last game.
   void Close(bool played);
 
+  // What of the world's own its saved game holds.
+  S_SAVED_PARTS SavedParts() const;
+
+  // Empties the world for a network state to be read back into it: what holds objects
+  // goes first, then the world manager, the camps, the armies and the projectiles are
+  // made anew in the order the start makes them.
+  void RemakeForNetworkState();
+
   struct S_MODULE;
 
   // The modules' objects the world owns, in the modules' order: each is made by its
   // module's start and dropped by its close, and the global of the same name points at
   // it while it stands, set and cleared by the world alone.
+  std::unique_ptr<Monde> monde;
+  std::unique_ptr<C_THE_CAMPS> lpTheCamps;
   std::unique_ptr<Riviere> codage_riviere;
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
+  std::unique_ptr<ArmeeManager> lpArmeeManager;
+  std::unique_ptr<Projectile> lpProjectile;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
   std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;
@@ -162,6 +179,9 @@ class cMissionWorld {
 
 extern cMissionWorld* lpMissionWorld;
 
+// What of its own the world that stands holds in a saved game; nothing without one.
+S_SAVED_PARTS SavedPartsOfTheWorld();
+
 // Milliseconds of game time not yet stepped; lives for the whole program.
 extern uint32_t dwStepAccumulator;
 
@@ -171,15 +191,18 @@ extern uint32_t dwStepAccumulator;
 // whatever the program.
 using WorldFramePause = void (*)(int times);
 
-// What a frame's start hands on to its end.
+// What a frame's start hands on to its end: the world's calendar the frame read, and
+// whether it started the winter.
 struct S_WORLD_FRAME {
+  cSeasons* lpSeasons = nullptr;
   bool bWinterStarted = false;
 };
 
 // Before the interface's update: the winter's start, the seasons, the resources, the
 // blinking zones, the effect lists, the lights, the messages' age, the army managers
-// and the civilized camps.
-S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause = nullptr);
+// and the civilized camps. `seasons` is the calendar of the world the frame plays (none
+// when it holds none).
+S_WORLD_FRAME StartMissionWorldFrame(cSeasons* seasons, int dt, WorldFramePause pause = nullptr);
 // After the steps and the interface's pending actions: the impacts.
 void UpdateMissionWorldImpacts(int dt);
 // After the picture is shown: a winter started in this frame silences the ambient

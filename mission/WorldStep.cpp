@@ -115,20 +115,21 @@ void Pause(WorldFramePause pause, int times = 1) {
 }
 }  // namespace
 
-S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
+S_WORLD_FRAME StartMissionWorldFrame(cSeasons* seasons, int dt, WorldFramePause pause) {
   // In a network game the seasons, the resources and the civilized camps move only
   // with the steps, which every machine runs alike.
   const bool network = IsNetworkGame();
   S_WORLD_FRAME frame;
-  if (!network && lpSeasons && lpSeasons->bWinterPending) {
-    StartWinter(dt);
+  frame.lpSeasons = seasons;
+  if (!network && seasons && seasons->bWinterPending) {
+    StartWinter(*seasons, dt);
     frame.bWinterStarted = true;
   }
   Pause(pause, 2);
 
   if (!network) {
     if (!(lpNiveaux && lpNiveaux->iTutorial != 0)) {
-      const int seasonFlags = UpdateSeasons(dt);
+      const int seasonFlags = UpdateSeasons(seasons, dt);
       PlayerView->AnimateMinimap(dt, seasonFlags);
       Pause(pause);
     }
@@ -163,5 +164,5 @@ S_WORLD_FRAME StartMissionWorldFrame(int dt, WorldFramePause pause) {
 void UpdateMissionWorldImpacts(int dt) { UpdateImpacts(dt); }
 
 void EndMissionWorldFrame(const S_WORLD_FRAME& frame) {
-  if (frame.bWinterStarted && lpSeasons && lpSeasons->iYearCount != 0) StopAmbientSounds();
+  if (frame.bWinterStarted && frame.lpSeasons && frame.lpSeasons->iYearCount != 0) StopAmbientSounds();
 }

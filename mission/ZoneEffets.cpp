@@ -380,7 +380,7 @@ bool EffectFits(const S_SAVED_EFFECT& e, const std::vector<S_TYPE_ZONE_EFFET>* t
 int C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
-  C_The_ZoneEffets* list = object ? static_cast<C_The_ZoneEffets*>(object) : The_Zone_Effets;
+  C_The_ZoneEffets* list = static_cast<C_The_ZoneEffets*>(object);
   int32_t count = list ? list->iNbActive : 0;
   int bytes = s.Scratch(&count, 4);
   if (s.IsSaving()) {

@@ -57,6 +57,18 @@ std::string WriteCause(const char* thrown) {
   if (step) return step + std::strlen(marker);
   return FailureKind(thrown) == kCannotOpen ? "the file cannot be created there" : "the file cannot be written";
 }
+
+// Names the world a stream of the whole game acts on, for the stream's length.
+class cStreamWorld {
+ public:
+  cStreamWorld(C_SAVELOAD& saveLoad, const S_SAVED_PARTS& world) : s(saveLoad) { s.lpWorld = &world; }
+  ~cStreamWorld() { s.lpWorld = nullptr; }
+  cStreamWorld(const cStreamWorld&) = delete;
+  cStreamWorld& operator=(const cStreamWorld&) = delete;
+
+ private:
+  C_SAVELOAD& s;
+};
 }  // namespace
 
 const char* const SAVE_DAMAGED = "it is damaged";
@@ -174,7 +186,7 @@ int C_SAVELOAD::IsEnoughDiskSpace() const {
   return kb >= LOW_DISK_KB ? 1 : 0;
 }
 
-S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
+S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const S_SAVED_PARTS& world, const char* path) {
   S_SAVELOAD_OUTCOME outcome;
   const bool tutorial = lpNiveaux && !bSkirmish &&
                         (iCurrentMission == lpNiveaux->tutorialOutdoor || iCurrentMission == lpNiveaux->tutorialIndoor);
@@ -196,6 +208,7 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::Save(const char* path) {
     outcome.szCause = "its name is too long";
     return outcome;
   }
+  const cStreamWorld named(*this, world);
   try {
     MakeFoldersOf(target);
     Open(SAVELOAD_WRITE_FILE, target.c_str());
@@ -280,10 +293,11 @@ S_SAVELOAD_OUTCOME C_SAVELOAD::EndLoad(C_FILE_PACKED* packed, std::string except
   return outcome;
 }
 
-S_SAVELOAD_OUTCOME C_SAVELOAD::Load(const char* path) {
+S_SAVELOAD_OUTCOME C_SAVELOAD::Load(const S_SAVED_PARTS& world, const char* path) {
   C_FILE_PACKED* packed = nullptr;
   std::string thrown;
   Kept.clear();
+  const cStreamWorld named(*this, world);
   try {
     if (OpenForLoad(path, &packed)) {
       ChunkCall(0, C_SAVELOAD__SaveLoad_Game, this);
@@ -333,7 +347,10 @@ int C_SAVELOAD::SeekChunk(int id) {
   return lpCurrentFile->SeekChunk(d);
 }
 
-int C_SAVELOAD::SaveLoadCurrentFile() { return RunOnCurrentAndClose(0, C_SAVELOAD__SaveLoad_Game); }
+int C_SAVELOAD::SaveLoadCurrentFile(const S_SAVED_PARTS& world) {
+  const cStreamWorld named(*this, world);
+  return RunOnCurrentAndClose(0, C_SAVELOAD__SaveLoad_Game);
+}
 
 int C_SAVELOAD::RunOnCurrentAndClose(int id, CHUNK_ROUTINE routine) {
   if (!lpCurrentFile) return 0;
@@ -376,7 +393,7 @@ std::string PlayerSavePath(const char* file) {
   return std::string(".\\SAVEGAME\\") + SafePathComponent(szPlayerName) + "\\" + file;
 }
 
-S_SAVELOAD_OUTCOME SaveLastGame() {
+S_SAVELOAD_OUTCOME SaveLastGame(const S_SAVED_PARTS& world) {
   S_SAVELOAD_OUTCOME outcome;
   const std::string path = PlayerSavePath("LastSave.SAV");
   if (path.empty() || !lpSaveLoad) {
@@ -384,7 +401,7 @@ S_SAVELOAD_OUTCOME SaveLastGame() {
     outcome.szReason = "no player";
     return outcome;
   }
-  outcome = lpSaveLoad->Save(path.c_str());
+  outcome = lpSaveLoad->Save(world, path.c_str());
   // With a window the box below tells the player; a headless run, which no one watches,
   // ends with a failing status instead.
   if (outcome.iResult == S_SAVELOAD_OUTCOME::FAILED && IsHeadlessRun()) bKeptSaveFailed = true;
@@ -403,11 +420,11 @@ void DropLastGame() {
   WriteLog(("DropLastGame : " + path + " : " + std::strerror(errno) + "\n").c_str());
 }
 
-S_SAVELOAD_OUTCOME QuickSave() {
+S_SAVELOAD_OUTCOME QuickSave(const S_SAVED_PARTS& world) {
   S_SAVELOAD_OUTCOME outcome;
   if (!lpSaveLoad) {
     outcome.iResult = S_SAVELOAD_OUTCOME::REFUSED;
     return outcome;
   }
-  return lpSaveLoad->Save("SAVEGAME\\QUICKSAVE.SAV");
+  return lpSaveLoad->Save(world, "SAVEGAME\\QUICKSAVE.SAV");
 }

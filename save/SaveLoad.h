@@ -18,6 +18,20 @@
 #include "core/FilePacked.h"
 #include "save/FileChunked.h"
 
+class C_The_ZoneEffets;
+class Riviere;
+class cSeasons;
+class cVodizoZcenarioList;
+
+// The world's own objects a saved game holds, each none where the world has none: what
+// the save and the load act on beside the modules that keep their global names.
+struct S_SAVED_PARTS {
+  cSeasons* lpSeasons = nullptr;
+  cVodizoZcenarioList* lpVodizoZcenarioList = nullptr;
+  C_The_ZoneEffets* The_Zone_Effets = nullptr;
+  Riviere* codage_riviere = nullptr;
+};
+
 enum E_SAVELOAD_MODE {
   SAVELOAD_READ_FILE = 0,
   SAVELOAD_WRITE_FILE = 1,
@@ -97,11 +111,11 @@ class C_SAVELOAD {
   // and the cause the player is told (the save is damaged unless said otherwise).
   void Refuse(const std::string& reason, const char* cause = nullptr);
 
-  // Saves the whole game at path. Refused in the two tutorials (outside a skirmish),
-  // in a network session and below 1024 KB of free disk.
-  S_SAVELOAD_OUTCOME Save(const char* path);
-  // Loads the whole game from a plain or packed save.
-  S_SAVELOAD_OUTCOME Load(const char* path);
+  // Saves the whole game of `world` at path. Refused in the two tutorials (outside a
+  // skirmish), in a network session and below 1024 KB of free disk.
+  S_SAVELOAD_OUTCOME Save(const S_SAVED_PARTS& world, const char* path);
+  // Loads the whole game from a plain or packed save into `world`.
+  S_SAVELOAD_OUTCOME Load(const S_SAVED_PARTS& world, const char* path);
   // The preview: the first six values of the game header. The mode stays a reading
   // one until the following Load, so that IsLoading answers true in between.
   S_SAVELOAD_OUTCOME LoadParts(const char* path);
@@ -110,9 +124,9 @@ class C_SAVELOAD {
   C_FILE_CHUNKED* OpenForLoad(const char* path, C_FILE_PACKED** packed);
   // The seek of the current stream.
   int SeekChunk(int id);
-  // Runs the game's chunk on the current stream, then closes it (a file written
-  // lands); returns the chunk's bytes when writing.
-  int SaveLoadCurrentFile();
+  // Runs the game's chunk of `world` on the current stream, then closes it (a file
+  // written lands); returns the chunk's bytes when writing.
+  int SaveLoadCurrentFile(const S_SAVED_PARTS& world);
   // The same with the network state's chunk.
   int SaveLoadNetworkToFile();
   // No current stream, idle.
@@ -143,6 +157,9 @@ class C_SAVELOAD {
   // as zeros there.
   uint8_t bDigest = 0;
   C_FILE_CHUNKED* lpCurrentFile = nullptr;
+  // The world's own objects the game's chunk saves or loads, while a stream of the
+  // whole game runs.
+  const S_SAVED_PARTS* lpWorld = nullptr;
 
  private:
   // Ends a load: closes the stream and the packed reader; on a failure puts back
@@ -174,7 +191,8 @@ void ClosePackSAVELOAD();
 // True while a saved game is being loaded.
 bool IsLoadingSavedGame();
 
-// The body of a saved game's chunk 0.
+// The body of a saved game's chunk 0, with the world's own objects the stream names
+// (without them, those parts are saved empty and loaded nowhere).
 int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object);
 
 // ".\SAVEGAME\" + player + "\" + file, the player's name reduced to one safe path
@@ -185,9 +203,9 @@ std::string PlayerSavePath(const char* file);
 // asked for at its end. The program then ends with status 1; the reason was shown.
 extern bool bKeptSaveFailed;
 
-// Saves the game as the player's "LastSave.SAV". Nothing without a player name; a
+// Saves the game of `world` as the player's "LastSave.SAV". Nothing without a player name; a
 // save that fails shows a box naming the file and the reason.
-S_SAVELOAD_OUTCOME SaveLastGame();
+S_SAVELOAD_OUTCOME SaveLastGame(const S_SAVED_PARTS& world);
 
 // Removes the player's "LastSave.SAV". After a victory the last game is the next
 // mission's start, written when that mission starts: a game kept from before the win
@@ -195,8 +213,8 @@ S_SAVELOAD_OUTCOME SaveLastGame();
 // be removed is traced.
 void DropLastGame();
 
-// A plain save of "SAVEGAME\QUICKSAVE.SAV"; nothing starts it.
-S_SAVELOAD_OUTCOME QuickSave();
+// A plain save of `world` as "SAVEGAME\QUICKSAVE.SAV"; nothing starts it.
+S_SAVELOAD_OUTCOME QuickSave(const S_SAVED_PARTS& world);
 
 // The clock's question: whether the save/load object is reading a state now.
 class cSaveLoadState : public ISaveLoadState {

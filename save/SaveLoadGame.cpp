@@ -207,6 +207,8 @@ void RebuildWorldTimers() {
 int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
   C_SAVELOAD* s = Object(object);
+  // The world's own parts; a stream with no world holds them empty.
+  const S_SAVED_PARTS world = s->lpWorld ? *s->lpWorld : S_SAVED_PARTS{};
   int bytes = C_SAVELOAD__SaveLoad_OthersGlobals(stream, s);
   bytes += s->ChunkCall(CHUNK__GLOBALS, cGlobals__SaveLoad, lpGlobals);
   bytes += s->ChunkCall(CHUNK__TIME, cChronos__SaveLoad, &Time);
@@ -216,7 +218,7 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
     // is: the views, which move by the last frame's time, move as they would have.
     if (lpGlobals) lpGlobals->iElapsed = lpGlobals->iRealElapsed = cChronos::MOTION_STEP_MS;
   }
-  bytes += s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, world.lpSeasons);
   bytes += s->ChunkCall(CHUNK__METEO, cMeteo3D__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__RESOURCES_LIST, cZRList__SaveLoad, nullptr);
@@ -233,11 +235,12 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   if (!stream->Failed()) SetInterfaceAnthill();
   bytes += s->ChunkCall(CHUNK__PROJECTILES, Projectile::Projectile__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__FOW, Niveau__SaveLoad, nullptr);
-  bytes += s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, lpVodizoZcenarioList);
+  bytes +=
+      s->ChunkCall(CHUNK__SCENARII, cVodizoZcenarioList::cVodizoZcenarioList__SaveLoad, world.lpVodizoZcenarioList);
   bytes += s->ChunkCall(CHUNK__MESSAGES, SaveLoadInterfaceMessages, nullptr);
   bytes += s->ChunkCall(CHUNK__SELECTION, C_Selection__SaveLoad, nullptr);
   PlayerMessages->RefreshPlayerCounters();
-  bytes += C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(stream, nullptr);
-  bytes += Riviere__SaveLoad(stream, nullptr);
+  bytes += C_The_ZoneEffets::C_The_ZoneEffets__SaveLoad(stream, world.The_Zone_Effets);
+  bytes += Riviere__SaveLoad(stream, world.codage_riviere);
   return bytes;
 }

@@ -249,9 +249,8 @@ void ClosePackSeasons() {
   lpSeasons = nullptr;
 }
 
-int UpdateSeasons(int ms) {
+int UpdateSeasons(cSeasons* s, int ms) {
   NoteTrace("UpdateSeasons", ms);
-  cSeasons* s = lpSeasons;
   if (!s) return 0;
   const int flags = s->Update(ms);
   s->bWinterPending = 0;

@@ -147,13 +147,14 @@ extern BYTE bFirstYear;
 void InitPackSeasons(cSeasons& seasons);
 void ClosePackSeasons();
 
-// One in-game frame of the calendar: the clock, the countdown, the year's end and the
-// new season's event. Returns the clock's flags.
-int UpdateSeasons(int ms);
+// One in-game frame of `seasons`: the clock, the countdown, the year's end and the new
+// season's event. Returns the clock's flags (none without a calendar).
+int UpdateSeasons(cSeasons* seasons, int ms);
 // The first year's renewal of the prey and predator zones.
 void RenewPreyPredatorZones();
-// Stops rain and storm, shows the winter report and refreshes the zones after winter.
-void StartWinter(int ms);
+// The winter `seasons` holds pending: stops rain and storm, shows the winter report and
+// refreshes the zones after winter.
+void StartWinter(cSeasons& seasons, int ms);
 // Renews every zone, shows the items of the zones of the loaded blocks again and gives
 // every zone without a flying icon one.
 void RefreshZonesAfterWinter();

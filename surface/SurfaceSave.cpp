@@ -179,7 +179,7 @@ int Niveau__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
 int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
-  Riviere* river = object ? static_cast<Riviere*>(object) : codage_riviere;
+  Riviere* river = static_cast<Riviere*>(object);
   int32_t canChange = river ? river->bCanChangeRiverLevel : 1;
   cImage block(RIVER_BLOCK_SIZE);
   if (river) {

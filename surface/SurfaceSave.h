@@ -63,8 +63,9 @@ enum {
 // The fog of war (on a Niveau): N x N, the unknown-area bitmaps, then the minimap's
 // discovery. A body whose size is not the running level's is refused.
 int Niveau__SaveLoad(C_FILE_CHUNKED* stream, void* object);
-// The river (on a Riviere): whether its level may change, then its level, target and
-// two phases (the texture's pointer word as 0).
+// The river (on a Riviere; without one, a river that may change at level 0 is saved
+// and a river read is checked and kept nowhere): whether its level may change, then
+// its level, target and two phases (the texture's pointer word as 0).
 int Riviere__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 // The calendar (on a cSeasons): its tables, flags, the season strip and the clock.
 int cSeasons__SaveLoad(C_FILE_CHUNKED* stream, void* object);

@@ -205,15 +205,13 @@ void RefreshZonesAfterWinter() {
   }
 }
 
-void StartWinter(int ms) {
+void StartWinter(cSeasons& seasons, int ms) {
   NoteTrace("StartWinter", ms);
-  cSeasons* s = lpSeasons;
-  if (!s) return;
-  s->bWinterPending = 0;
+  seasons.bWinterPending = 0;
   if (lpMeteo3D) {
     lpMeteo3D->StopRain();
     lpMeteo3D->StopStorm();
   }
-  s->WinterReport();
+  seasons.WinterReport();
   RefreshZonesAfterWinter();
 }

@@ -16,6 +16,11 @@
 class ElementGroupe;
 class ObjetMonde;
 
+// The most members a group holds, whatever its class's own limit.
+enum {
+  MAX_GROUP_MEMBERS = 33,  // slots 0..32 of the member list
+};
+
 template <class T>
 class GroupMemberListOf {
  public:

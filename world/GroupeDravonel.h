@@ -24,7 +24,6 @@ class GroupOfPets;
 
 enum {
   TARGET_LIST_SIZE = 32,
-  MAX_GROUP_MEMBERS = 33,  // slots 0..32 of the member list
   REFLEX_MEMORY_STEPS = 40,
 };
 

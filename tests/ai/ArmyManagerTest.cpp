@@ -216,10 +216,10 @@ TEST_F(ArmyManagerTest, ANetworkGamesFrameLeavesTheArmyManagersToTheSteps) {
   InitPackReseau();
   lpReseau->bGameStarted = 1;
   m->AgressionJoueur = 5.0f;
-  for (int frame = 0; frame < 3; ++frame) StartMissionWorldFrame(70);
+  for (int frame = 0; frame < 3; ++frame) StartMissionWorldFrame(nullptr, 70);
   EXPECT_FLOAT_EQ(m->AgressionJoueur, 5.0f);
   ClosePackReseau();
-  StartMissionWorldFrame(70);
+  StartMissionWorldFrame(nullptr, 70);
   EXPECT_FLOAT_EQ(m->AgressionJoueur, 4.0f) << "a game of one player decays it every frame";
 }
 

@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "frontend/MenuPreferences.h"
+#include "mission/MissionWorld.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "platform/win/MessageBox.h"
@@ -64,7 +65,7 @@ TEST_F(LastSaveTest, LeavingTheSampleMissionKeepsItAsTheLastGame) {
   // The whole game loads over the level's script, as the next start reads it.
   cVodizoZcenarioList script;
   InitPackVodizoZcenario(script);
-  EXPECT_TRUE(lpSaveLoad->Load(".\\SAVEGAME\\J\\LastSave.SAV").Done());
+  EXPECT_TRUE(lpSaveLoad->Load({.lpVodizoZcenarioList = &script}, ".\\SAVEGAME\\J\\LastSave.SAV").Done());
   ClosePackVodizoZcenario();
 }
 

@@ -85,14 +85,15 @@ class MainJeuTest : public ::testing::Test {
     lpGlobals = new cGlobals;
     InterfaceJeu = new cInterfaceJeu;
     InitPackMonde();
-    seasons = std::make_unique<cSeasons>();
-    lpSeasons = seasons.get();
+    world.monde.reset(monde);
+    world.lpSeasons = std::make_unique<cSeasons>();
+    lpSeasons = world.lpSeasons.get();
     lpNiveaux = new cNiveaux;
-    lpArmeeManager = new ArmeeManager;
+    world.lpArmeeManager.reset(lpArmeeManager = new ArmeeManager);
     lpS3DEngine = new S3DEngine;
     lpLumiereManager = new LumiereManager;
     InitPackMessages();
-    lpProjectile = new Projectile;
+    world.lpProjectile.reset(lpProjectile = new Projectile);
     world.lpVodizoZcenarioList = std::make_unique<cVodizoZcenarioList>();
     lpVodizoZcenarioList = world.lpVodizoZcenarioList.get();
     world.The_Zone_Effets = std::make_unique<C_The_ZoneEffets>();
@@ -168,7 +169,6 @@ class MainJeuTest : public ::testing::Test {
     lpLevelSetup = new C_LEVEL_SETUP;
   }
 
-  std::unique_ptr<cSeasons> seasons;
   ManualClock clock;
   cMapModifs mapModifs;
   Log log;

@@ -22,6 +22,7 @@
 #include "frontend/MenuLists.h"
 #include "frontend/MenuPreferences.h"
 #include "frontend/Menus.h"
+#include "mission/MissionWorld.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
@@ -450,7 +451,7 @@ TEST_F(SavedJourneyTest, ARefusedSaveReturnsToTheMainMenuAndSaysWhy) {
   PushState(STATE_MISSION);
   Frames(5);
   const std::string folderOfSaves = folder.Path() + "/SAVEGAME/J/";
-  ASSERT_TRUE(lpSaveLoad->Save(".\\SAVEGAME\\J\\Good.SAV").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), ".\\SAVEGAME\\J\\Good.SAV").Done());
   PopAllStates();
   std::filesystem::remove(folderOfSaves + "LastSave.SAV");
   std::string bytes;

@@ -19,6 +19,7 @@
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
 #include "mission/LoadMission.h"
+#include "mission/MissionWorld.h"
 #include "platform/win/MessageBox.h"
 #include "render/Screen.h"
 #include "save/SaveLoad.h"
@@ -167,7 +168,7 @@ TEST_F(SkirmishMapsTest, ASkirmishOfOtherRacesComesBackFromItsSave) {
   Frames(3);
   const std::vector<std::vector<int32_t>> saved = CampsSeen();
   ASSERT_EQ(saved.size(), 3u);
-  ASSERT_TRUE(lpSaveLoad->Save(".\\SAVEGAME\\J\\Trio.SAV").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), ".\\SAVEGAME\\J\\Trio.SAV").Done());
   PopAllStates();
   iNbElementInArray = 0;  // the save's header brings the opponents back
 

@@ -42,7 +42,7 @@ std::vector<uint8_t> Packed(const uint8_t* data, size_t size) {
 
 void LoadBoth(const char* name) {
   lpSaveLoad->LoadParts(name);
-  lpSaveLoad->Load(name);
+  lpSaveLoad->Load({}, name);
   if (lpSaveLoad->lpCurrentFile || lpSaveLoad->GetMode() != SAVELOAD_IDLE) std::abort();
 }
 

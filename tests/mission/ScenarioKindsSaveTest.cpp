@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "mission/MissionWorld.h"
 #include "mission/ScenarioMessages.h"
 #include "mission/VodizoZcenario.h"
 #include "save/SaveLoad.h"
@@ -15,6 +16,9 @@
 #include "tools/lib/SceText.h"
 
 namespace {
+
+// The game saved or loaded with the script the test made current.
+S_SAVED_PARTS CurrentScript() { return {.lpVodizoZcenarioList = lpVodizoZcenarioList}; }
 
 std::string FileBytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,18 +63,18 @@ TEST_F(ScenarioKindsSave, EachKindsSaveReadsBackByteEqual) {
   list.iMissionPercentSuccessCounter = 35;
   // The load makes the groups anew: what is asked of them afterwards is known now.
   const int32_t signedGroup = a->iUniqueId;
-  ASSERT_TRUE(lpSaveLoad->Save("first.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(CurrentScript(), "first.sav").Done());
 
   // The level's script anew: its run-time values are the defaults until the load.
   cVodizoZcenarioList fresh;
   Script(fresh, script);
   lpVodizoZcenarioList = &fresh;
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("first.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(CurrentScript(), "first.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   const auto* back = static_cast<cVodizoZcenarioCreateSign*>(fresh.lpScenariolist[1]);
   EXPECT_EQ(back->m_iOnlyID, signedGroup);
   EXPECT_EQ(back->m_Sign.iBlinkingCounter, 700);
-  ASSERT_TRUE(lpSaveLoad->Save("second.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(CurrentScript(), "second.sav").Done());
   const std::string first = FileBytes("first.sav"), second = FileBytes("second.sav");
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, second);

@@ -157,18 +157,18 @@ TEST_F(SavFileFixture, TheGlobalRecordMarksTheHeaderReaderWhileItRuns) {
 }
 
 TEST_F(SavFileFixture, QuickSaveIsAPlainSaveOfItsOwnFile) {
-  ASSERT_TRUE(QuickSave().Done());
+  ASSERT_TRUE(QuickSave({}).Done());
   const std::vector<uint8_t> bytes = FileBytes(At("SAVEGAME/QUICKSAVE.SAV"));
   ASSERT_GT(bytes.size(), 16u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 7), "CHUNKED");
   std::snprintf(szMissionName, sizeof szMissionName, "A");
-  ASSERT_TRUE(lpSaveLoad->Load("SAVEGAME\\QUICKSAVE.SAV").Done());
+  ASSERT_TRUE(lpSaveLoad->Load({}, "SAVEGAME\\QUICKSAVE.SAV").Done());
   EXPECT_STREQ(szMissionName, "B");
 
   // It is refused where every save is: in a tutorial.
   std::filesystem::remove(At("SAVEGAME/QUICKSAVE.SAV"));
   iCurrentMission = 2;
-  EXPECT_EQ(QuickSave().iResult, S_SAVELOAD_OUTCOME::REFUSED);
+  EXPECT_EQ(QuickSave({}).iResult, S_SAVELOAD_OUTCOME::REFUSED);
   EXPECT_FALSE(std::filesystem::exists(At("SAVEGAME/QUICKSAVE.SAV")));
 }
 
@@ -198,28 +198,29 @@ TEST_F(SavFileFixture, TheDevelopersRoundTripReadsQuickSaveOutBackThroughRestart
 TEST_F(SavFileFixture, TheRootChunksRunOnTheCurrentStreamAndTheFileLands) {
   struct Case {
     const char* name;
-    int (C_SAVELOAD::*run)();
+    int (*run)();
     uint32_t header;
+    bool network;
   } cases[] = {
-      {"game", &C_SAVELOAD::SaveLoadCurrentFile, 0x00004B43u},
-      {"network state", &C_SAVELOAD::SaveLoadNetworkToFile, 0x4E204B43u},
+      {"game", [] { return lpSaveLoad->SaveLoadCurrentFile({}); }, 0x00004B43u, false},
+      {"network state", [] { return lpSaveLoad->SaveLoadNetworkToFile(); }, 0x4E204B43u, true},
   };
   const int networkSize = lpSaveLoad->SizeNetworkState();
   for (const Case& c : cases) {
     std::filesystem::remove(At("root.sav"));
     ASSERT_TRUE(lpSaveLoad->Open(SAVELOAD_WRITE_FILE, "root.sav")) << c.name;
-    const int bytes = (lpSaveLoad->*c.run)();
+    const int bytes = c.run();
     EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr) << c.name;
     const std::vector<uint8_t> file = FileBytes(At("root.sav"));
     ASSERT_EQ(file.size(), 16u + static_cast<size_t>(bytes) + 4u) << c.name << ": signature, chunk, end marker";
     EXPECT_EQ(ByteReader::Load32(file.data() + 16), c.header) << c.name;
     EXPECT_EQ(ByteReader::Load32(file.data() + file.size() - 4), 0xFFFF4B43u) << c.name;
-    if (c.run == &C_SAVELOAD::SaveLoadNetworkToFile) {
+    if (c.network) {
       EXPECT_EQ(bytes + 200, networkSize);
     }
 
     ASSERT_TRUE(lpSaveLoad->Open(SAVELOAD_READ_FILE, "root.sav")) << c.name;
-    EXPECT_EQ((lpSaveLoad->*c.run)(), 0) << c.name;
+    EXPECT_EQ(c.run(), 0) << c.name;
     lpSaveLoad->Reset();
   }
   EXPECT_TRUE(GetMessageBoxRecords().empty());

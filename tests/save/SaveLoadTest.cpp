@@ -117,7 +117,7 @@ class SaveLoadFixture : public ::testing::Test {
     lpCameraSarvekliere->iAnthillId = 3;
     PushState(STATE_MISSION);
     PushState(STATE_ANTHILL);
-    EXPECT_TRUE(lpSaveLoad->Save(path).Done());
+    EXPECT_TRUE(lpSaveLoad->Save({}, path).Done());
     ResetStateMachine();
     kRunning.Apply();
     return ReadBytes(folder.Path() + "/" + path);
@@ -165,7 +165,7 @@ TEST_F(SaveLoadFixture, ASavedGameLoadsBack) {
   EXPECT_EQ(ByteReader::Load32(file.data() + file.size() - 4), 0xFFFF4B43u);
   EXPECT_EQ(ByteReader::Load32(file.data() + 20) + 16 + 8 + 4, file.size());
 
-  S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+  S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load({}, "game.sav");
   EXPECT_TRUE(loaded.Done()) << loaded.szReason;
   EXPECT_EQ(Header::Now(), kSaved);
   EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
@@ -204,9 +204,9 @@ TEST_F(SaveLoadFixture, TheSavedViewIsTheOneOnTopOrBelowTheMenu) {
     ResetStateMachine();
     for (int s : c.stack) PushState(s);
     for (int i = 0; i < c.left; ++i) PopState();
-    ASSERT_TRUE(lpSaveLoad->Save("view.sav").Done());
+    ASSERT_TRUE(lpSaveLoad->Save({}, "view.sav").Done());
     kRunning.Apply();
-    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("view.sav");
+    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load({}, "view.sav");
     ASSERT_TRUE(loaded.Done()) << loaded.szReason;
     EXPECT_EQ(i_LocalOptionLancement, c.view) << c.stack.size() << " " << int(c.pending);
     EXPECT_EQ(iCurrentFocusedAH, c.focusedAH) << c.stack.size() << " " << int(c.pending);
@@ -234,7 +234,7 @@ TEST_F(SaveLoadFixture, SavesAreRefusedInTutorialsNetworkGamesAndOnAFullDisk) {
     bSkirmish = c.skirmish;
     lpReseau->bNetworkSession = c.network;
     SetDiskFreeSpaceForTests(c.freeBytes);
-    S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save("refused.sav");
+    S_SAVELOAD_OUTCOME outcome = lpSaveLoad->Save({}, "refused.sav");
     EXPECT_EQ(outcome.Done(), c.written) << c.name;
     EXPECT_EQ(outcome.iResult == S_SAVELOAD_OUTCOME::REFUSED, !c.written) << c.name;
     EXPECT_EQ(std::ifstream(folder.Path() + "/refused.sav").good(), c.written) << c.name;
@@ -258,7 +258,7 @@ TEST_F(SaveLoadFixture, APackedSaveLoadsAsThePlainOne) {
   }
   WriteBytes(folder.Path() + "/packed.sav", packed);
 
-  S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("packed.sav");
+  S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load({}, "packed.sav");
   EXPECT_TRUE(loaded.Done()) << loaded.szReason;
   EXPECT_EQ(Header::Now(), kSaved);
 
@@ -274,7 +274,7 @@ TEST_F(SaveLoadFixture, APackedSaveLoadsAsThePlainOne) {
   for (int i = 0; i < 4; ++i) brokenPacked[32 + i] = static_cast<BYTE>(packedSize >> (8 * i));
   WriteBytes(folder.Path() + "/broken.sav", brokenPacked);
   kRunning.Apply();
-  const S_SAVELOAD_OUTCOME brokenLoad = lpSaveLoad->Load("broken.sav");
+  const S_SAVELOAD_OUTCOME brokenLoad = lpSaveLoad->Load({}, "broken.sav");
   EXPECT_FALSE(brokenLoad.Done());
   EXPECT_EQ(brokenLoad.szCause, SAVE_DAMAGED);
   EXPECT_TRUE(GetMessageBoxRecords().empty()) << "the caller tells the player";
@@ -285,7 +285,7 @@ TEST_F(SaveLoadFixture, APackedSaveLoadsAsThePlainOne) {
   kRunning.Apply();
   packed[36] ^= 0x40;
   WriteBytes(folder.Path() + "/packed.sav", packed);
-  EXPECT_FALSE(lpSaveLoad->Load("packed.sav").Done());
+  EXPECT_FALSE(lpSaveLoad->Load({}, "packed.sav").Done());
   EXPECT_EQ(Header::Now(), kRunning);
 }
 
@@ -306,7 +306,7 @@ TEST_F(SaveLoadFixture, ThePreviewReadsSixValuesAndStaysLoadingUntilTheLoad) {
   EXPECT_FALSE(lpSaveLoad->IsSaving());
   EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr) << "no stream outlives the preview";
 
-  EXPECT_TRUE(lpSaveLoad->Load("game.sav").Done());
+  EXPECT_TRUE(lpSaveLoad->Load({}, "game.sav").Done());
   EXPECT_FALSE(lpSaveLoad->IsLoading());
   EXPECT_EQ(Header::Now(), kSaved);
 }
@@ -348,7 +348,7 @@ TEST_F(SaveLoadFixture, ABrokenSaveChangesNothing) {
         continue;
       ClearMessageBoxRecords();
       traced.clear();
-      S_SAVELOAD_OUTCOME outcome = preview ? lpSaveLoad->LoadParts("broken.sav") : lpSaveLoad->Load("broken.sav");
+      S_SAVELOAD_OUTCOME outcome = preview ? lpSaveLoad->LoadParts("broken.sav") : lpSaveLoad->Load({}, "broken.sav");
       EXPECT_EQ(outcome.iResult, S_SAVELOAD_OUTCOME::FAILED) << c.name << (preview ? " (preview)" : "");
       EXPECT_FALSE(outcome.szReason.empty()) << c.name;
       EXPECT_EQ(outcome.szCause, SAVE_DAMAGED) << c.name;
@@ -367,7 +367,7 @@ TEST_F(SaveLoadFixture, ASaveCutAnywhereChangesNothing) {
   for (size_t length = 0; length < good.size(); ++length) {
     WriteBytes(folder.Path() + "/cut.sav", std::vector<BYTE>(good.begin(), good.begin() + length));
     ClearMessageBoxRecords();
-    EXPECT_FALSE(lpSaveLoad->Load("cut.sav").Done()) << length;
+    EXPECT_FALSE(lpSaveLoad->Load({}, "cut.sav").Done()) << length;
     EXPECT_TRUE(GetMessageBoxRecords().empty()) << length;
     ASSERT_EQ(Header::Now(), kRunning) << length;
   }
@@ -388,26 +388,26 @@ TEST_F(SaveLoadFixture, TheSavedLevelNameMustBeALevelFolder) {
     kSaved.Apply();
     std::snprintf(szMissionName, sizeof szMissionName, "%s", c.name);
     bSkirmish = c.skirmish;
-    ASSERT_TRUE(lpSaveLoad->Save("named.sav").Done()) << c.name;
+    ASSERT_TRUE(lpSaveLoad->Save({}, "named.sav").Done()) << c.name;
     kRunning.Apply();
-    EXPECT_EQ(lpSaveLoad->Load("named.sav").Done(), c.loads) << c.name;
+    EXPECT_EQ(lpSaveLoad->Load({}, "named.sav").Done(), c.loads) << c.name;
     if (!c.loads) {
       EXPECT_EQ(Header::Now(), kRunning) << c.name;
     }
   }
   // A name of 64 bytes without its terminator.
   kSaved.Apply();
-  ASSERT_TRUE(lpSaveLoad->Save("long.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save({}, "long.sav").Done());
   std::vector<BYTE> bytes = ReadBytes(folder.Path() + "/long.sav");
   std::memset(bytes.data() + 32, 'B', 64);
   WriteBytes(folder.Path() + "/long.sav", bytes);
   kRunning.Apply();
-  EXPECT_FALSE(lpSaveLoad->Load("long.sav").Done());
+  EXPECT_FALSE(lpSaveLoad->Load({}, "long.sav").Done());
   EXPECT_EQ(Header::Now(), kRunning);
 }
 
 TEST_F(SaveLoadFixture, FileFailuresAreOutcomesNotExceptions) {
-  S_SAVELOAD_OUTCOME missing = lpSaveLoad->Load("absent.sav");
+  S_SAVELOAD_OUTCOME missing = lpSaveLoad->Load({}, "absent.sav");
   EXPECT_EQ(missing.iResult, S_SAVELOAD_OUTCOME::FAILED);
   EXPECT_FALSE(missing.szReason.empty());
   EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
@@ -417,7 +417,7 @@ TEST_F(SaveLoadFixture, FileFailuresAreOutcomesNotExceptions) {
   kSaved.Apply();
   // A file where the save's folder should be.
   folder.Write("blocked", "");
-  S_SAVELOAD_OUTCOME unwritable = lpSaveLoad->Save("blocked/folder/x.sav");
+  S_SAVELOAD_OUTCOME unwritable = lpSaveLoad->Save({}, "blocked/folder/x.sav");
   EXPECT_EQ(unwritable.iResult, S_SAVELOAD_OUTCOME::FAILED);
   EXPECT_FALSE(unwritable.szReason.empty());
   EXPECT_EQ(lpSaveLoad->lpCurrentFile, nullptr);
@@ -433,16 +433,16 @@ TEST_F(SaveLoadFixture, AFailedSaveLeavesThePreviousOneWhole) {
   kRunning.Apply();
   {
     FixedTemporaryName fixed;
-    EXPECT_EQ(lpSaveLoad->Save("kept.sav").iResult, S_SAVELOAD_OUTCOME::FAILED);
+    EXPECT_EQ(lpSaveLoad->Save({}, "kept.sav").iResult, S_SAVELOAD_OUTCOME::FAILED);
   }
   EXPECT_EQ(ReadBytes(folder.Path() + "/kept.sav"), previous);
 
   // A save that succeeds replaces the file and leaves nothing beside it.
   std::filesystem::remove_all(folder.Path() + "/" + inTheWay);
-  ASSERT_TRUE(lpSaveLoad->Save("kept.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save({}, "kept.sav").Done());
   EXPECT_NE(ReadBytes(folder.Path() + "/kept.sav"), previous);
   EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty());
-  ASSERT_TRUE(lpSaveLoad->Load("kept.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Load({}, "kept.sav").Done());
   EXPECT_EQ(Header::Now().name, kRunning.name);
 }
 
@@ -457,7 +457,7 @@ TEST_F(SaveLoadFixture, ASaveCutPartWayKeepsThePreviousOneAndNamesIt) {
     S_SAVELOAD_OUTCOME cut;
     {
       FileSizeLimit full(limit);
-      cut = lpSaveLoad->Save("kept.sav");
+      cut = lpSaveLoad->Save({}, "kept.sav");
     }
     EXPECT_EQ(cut.iResult, S_SAVELOAD_OUTCOME::FAILED);
     EXPECT_EQ(ReadBytes(folder.Path() + "/kept.sav"), previous);
@@ -483,7 +483,7 @@ TEST_F(SaveLoadFixture, ASaveLargerThanAnySaveIsRefusedBeforeItIsRead) {
     // Sparse: the padding after the end marker takes no disk.
     std::filesystem::resize_file(folder.Path() + "/big.sav", c.size);
     for (const bool preview : {false, true}) {
-      const S_SAVELOAD_OUTCOME outcome = preview ? lpSaveLoad->LoadParts("big.sav") : lpSaveLoad->Load("big.sav");
+      const S_SAVELOAD_OUTCOME outcome = preview ? lpSaveLoad->LoadParts("big.sav") : lpSaveLoad->Load({}, "big.sav");
       lpSaveLoad->Reset();
       if (!c.refused) continue;
       EXPECT_EQ(outcome.iResult, S_SAVELOAD_OUTCOME::FAILED);
@@ -508,7 +508,7 @@ TEST_F(SaveLoadFixture, AutomaticSavePeriodComesFromZediIni) {
 TEST_F(SaveLoadFixture, TheLastGameGoesToThePlayersFolder) {
   kSaved.Apply();
   szPlayerName[0] = 0;
-  EXPECT_EQ(SaveLastGame().iResult, S_SAVELOAD_OUTCOME::REFUSED) << "no player, no save";
+  EXPECT_EQ(SaveLastGame({}).iResult, S_SAVELOAD_OUTCOME::REFUSED) << "no player, no save";
 
   // The player's name enters the path as one component.
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "../Jo");
@@ -519,7 +519,7 @@ TEST_F(SaveLoadFixture, TheLastGameGoesToThePlayersFolder) {
   // A player whose folder is missing (and the saves' folder with it) gets both made.
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "Jo");
   ASSERT_FALSE(std::filesystem::exists(folder.Path() + "/SAVEGAME"));
-  EXPECT_TRUE(SaveLastGame().Done());
+  EXPECT_TRUE(SaveLastGame({}).Done());
   EXPECT_TRUE(std::ifstream(folder.Path() + "/SAVEGAME/Jo/LastSave.SAV").good());
   EXPECT_FALSE(bKeptSaveFailed);
 
@@ -528,7 +528,7 @@ TEST_F(SaveLoadFixture, TheLastGameGoesToThePlayersFolder) {
   std::snprintf(szPlayerName, sizeof szPlayerName, "%s", "Al");
   folder.Write("SAVEGAME/Al", "a file in the way");
   ClearMessageBoxRecords();
-  S_SAVELOAD_OUTCOME failed = SaveLastGame();
+  S_SAVELOAD_OUTCOME failed = SaveLastGame({});
   EXPECT_EQ(failed.iResult, S_SAVELOAD_OUTCOME::FAILED);
   ASSERT_EQ(GetMessageBoxRecords().size(), 1u);
   EXPECT_NE(GetMessageBoxRecords()[0].caption.find("LastSave.SAV"), std::string::npos);
@@ -567,7 +567,7 @@ TEST_F(SaveLoadFixture, AFailedSaveIsOneBoxNamingTheFileAndTheCause) {
     S_SAVELOAD_OUTCOME failed;
     {
       std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
-      failed = SaveLastGame();
+      failed = SaveLastGame({});
     }
     EXPECT_EQ(failed.iResult, S_SAVELOAD_OUTCOME::FAILED);
     ASSERT_EQ(GetMessageBoxRecords().size(), 1u);

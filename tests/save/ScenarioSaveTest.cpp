@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GameSettings.h"
+#include "mission/MissionWorld.h"
 #include "mission/ScenarioKinds.h"
 #include "mission/ScenarioMessages.h"
 #include "mission/VodizoZcenario.h"
@@ -20,6 +21,9 @@
 #include "world/Niveaux.h"
 
 namespace {
+
+// The game saved or loaded with the script the test made current.
+S_SAVED_PARTS CurrentScript() { return {.lpVodizoZcenarioList = lpVodizoZcenarioList}; }
 
 // A rain, a sign (four values), a wait for killed groups (two lists), a wait for
 // years (one value), a wait for a button (its name) and a camera lock (nothing more).
@@ -69,14 +73,14 @@ TEST_F(ScenarioSaveTest, EveryElementsProgressComesBackOverTheLevelsScript) {
   list.lpScenariolist[3]->m_lTimeBeforeActivate = 1234;
   list.lpScenariolist[5]->m_dwEventState = SCENARIO_ACTIVATED;
   const std::vector<int64_t> saved = States(list);
-  ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(CurrentScript(), "game.sav").Done());
 
   // The level's script anew, its button named otherwise; the save brings the state back.
   cVodizoZcenarioList fresh;
   Script(fresh, std::string(kScript).replace(std::string(kScript).find("BOUTON"), 6, "AUTRE"));
   ASSERT_NE(States(fresh), saved);
   lpVodizoZcenarioList = &fresh;
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(CurrentScript(), "game.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   EXPECT_EQ(States(fresh), saved);
   EXPECT_EQ(static_cast<cVodizoZcenarioWords*>(fresh.lpScenariolist[4])->m_szText, "BOUTON");
@@ -104,9 +108,9 @@ TEST_F(ScenarioSaveTest, ALoadedWaitForAClickForgetsClicksFromBeforeTheLoad) {
   for (const char* name : {"BOUTON", "AUTRE"}) {
     SCOPED_TRACE(name);
     Script(list, std::string(kScript).replace(std::string(kScript).find("BOUTON"), 6, name));
-    ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+    ASSERT_TRUE(lpSaveLoad->Save(CurrentScript(), "game.sav").Done());
     ui.dwStateBits = 1;
-    ASSERT_TRUE(lpSaveLoad->Load("game.sav").Done());
+    ASSERT_TRUE(lpSaveLoad->Load(CurrentScript(), "game.sav").Done());
     EXPECT_EQ(ui.dwStateBits, std::string(name) == "BOUTON" ? 0u : 1u);
   }
 }
@@ -134,14 +138,14 @@ TEST_F(ScenarioSaveTest, AMessageOnScreenComesBackWithItsTextAndItsTimeLeft) {
   ASSERT_EQ(message->m_iDisplayTime, 700);
   const int32_t slot = message->m_iFontSlot;
   const S_OVERLAY_TEXT saved = shown.state;
-  ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(CurrentScript(), "game.sav").Done());
 
   // A new program: nothing on screen, the level's script anew.
   screen.texts.clear();
   cVodizoZcenarioList fresh;
   Script(fresh, script);
   lpVodizoZcenarioList = &fresh;
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(CurrentScript(), "game.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   auto* back = dynamic_cast<cVodizoZcenarioMessage*>(fresh.lpScenariolist[0]);
   ASSERT_NE(back, nullptr);
@@ -166,11 +170,11 @@ TEST_F(ScenarioSaveTest, AMessageOnScreenComesBackWithItsTextAndItsTimeLeft) {
   list.Update(50);
   message = dynamic_cast<cVodizoZcenarioMessage*>(list.lpScenariolist[0]);
   screen.texts[static_cast<size_t>(message->m_iFontSlot)].progress = OVERLAY_TEXT_GONE;
-  ASSERT_TRUE(lpSaveLoad->Save("gone.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(CurrentScript(), "gone.sav").Done());
   Script(fresh, script);
   lpVodizoZcenarioList = &fresh;
   screen.PutText(5, message->m_iFontSlot, &saved);
-  ASSERT_TRUE(lpSaveLoad->Load("gone.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Load(CurrentScript(), "gone.sav").Done());
   back = dynamic_cast<cVodizoZcenarioMessage*>(fresh.lpScenariolist[0]);
   EXPECT_EQ(screen.TextProgress(5, back->m_iFontSlot), OVERLAY_TEXT_GONE);
   fresh.Update(50);
@@ -205,7 +209,7 @@ TEST_F(ScenarioSaveTest, ASaveThatDoesNotFitTheScriptChangesNothing) {
     SCOPED_TRACE(c.name);
     Script(list, kScript);
     list.iMissionPercentSuccessCounter = c.counter;
-    ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+    ASSERT_TRUE(lpSaveLoad->Save(CurrentScript(), "game.sav").Done());
 
     cVodizoZcenarioList fresh;
     Script(fresh, c.script);
@@ -213,7 +217,7 @@ TEST_F(ScenarioSaveTest, ASaveThatDoesNotFitTheScriptChangesNothing) {
     const std::vector<int64_t> before = States(fresh);
     lpVodizoZcenarioList = &fresh;
     ClearMessageBoxRecords();
-    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(CurrentScript(), "game.sav");
     lpVodizoZcenarioList = &list;
     EXPECT_FALSE(loaded.Done());
     // The load shows no box of its own: the page that asked for it shows one, with
@@ -235,12 +239,12 @@ TEST_F(ScenarioSaveTest, ASuccessCounterTheScriptLoweredBelowZeroComesBack) {
     // An element that finishes ends an update pass: a few passes let the last one run.
     for (int pass = 0; pass < 20 && !list.lpScenariolist[6]->IsDone(); ++pass) list.Update(50);
     ASSERT_EQ(list.iMissionPercentSuccessCounter, counter);
-    ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+    ASSERT_TRUE(lpSaveLoad->Save(CurrentScript(), "game.sav").Done());
 
     cVodizoZcenarioList fresh;
     Script(fresh, kScript + std::string("51 -1 0 0 6 0\n"));
     lpVodizoZcenarioList = &fresh;
-    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+    const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(CurrentScript(), "game.sav");
     lpVodizoZcenarioList = &list;
     ASSERT_TRUE(loaded.Done()) << loaded.szReason;
     EXPECT_EQ(fresh.iMissionPercentSuccessCounter, counter);

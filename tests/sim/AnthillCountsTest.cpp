@@ -18,6 +18,7 @@
 #include "core/IniFile.h"
 #include "insects/InsecteTypes.h"
 #include "mission/LoadMission.h"
+#include "mission/MissionWorld.h"
 #include "save/SaveLoad.h"
 #include "tests/sim/SampleWorld.h"
 #include "world/CampCivilized.h"
@@ -234,11 +235,11 @@ TEST_F(AnthillCountsTest, ALoadedGameCountsTheGroupsInsideAsTheSavedGameDid) {
   const int32_t ids[] = {walked->Id, made->Id, friendly->Id};
   const S_COUNTS saved = Counts();
   ASSERT_EQ(saved, (S_COUNTS{before.players + 3, before.enemies + 2, before.intruders + 2}));
-  ASSERT_TRUE(lpSaveLoad->Save("inside.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "inside.sav").Done());
   for (const int32_t id : ids) GetLiveGroup(id)->RemoveFromWorld();
   ASSERT_EQ(Counts(), before);
 
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("inside.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "inside.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   computer = lpTheCamps->GetCivilizedCamp(THEIR_CAMP);
   theirs = computer->GetAnthill();

@@ -9,6 +9,7 @@
 #include "ai/AnthillIA.h"
 #include "ai/ArmyManager.h"
 #include "ai/Statistiques.h"
+#include "mission/MissionWorld.h"
 #include "save/SaveLoad.h"
 #include "tests/sim/SampleWorld.h"
 #include "world/CampCivilized.h"
@@ -41,7 +42,7 @@ TEST_F(CampsBetweenFramesTest, TheComputerCampAndTheStatisticsComeBackAndPlayOn)
   ASSERT_TRUE(computer->IsComputer());
   ASSERT_NE(computer->IA_Manager, nullptr);
   ASSERT_NE(player->lpStatistiques, nullptr);
-  ASSERT_TRUE(lpSaveLoad->Save("camps.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "camps.sav").Done());
   const std::vector<int32_t> curves = Curves(*player->lpStatistiques);
   const std::vector<int32_t> computerCurves = Curves(*computer->lpStatistiques);
   const float aggressivity = computer->IA_Manager->agressivite;
@@ -52,7 +53,7 @@ TEST_F(CampsBetweenFramesTest, TheComputerCampAndTheStatisticsComeBackAndPlayOn)
   for (int i = 0; i < 5; ++i) Frame();
   computer->IA_Manager->agressivite += 10.0f;
   player->lpStatistiques->Series(0, 0)->iCurrentValue += 1000;
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("camps.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "camps.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   ASSERT_EQ(CivilizedCamp(8), computer) << "the set-up's camp, read over";
   EXPECT_EQ(Curves(*player->lpStatistiques), curves);

@@ -89,7 +89,7 @@ class SampleWorldFixture : public ::testing::Test {
   // A frame of `ms` of game time as the program plays the world in it: the frame-rate
   // updates, the steps that time completes and the impacts.
   static void PlayFrame(int ms) {
-    const S_WORLD_FRAME frame = StartMissionWorldFrame(ms);
+    const S_WORLD_FRAME frame = StartMissionWorldFrame(lpMissionWorld->lpSeasons.get(), ms);
     lpMissionWorld->RunSteps(ms, true);
     UpdateMissionWorldImpacts(ms);
     EndMissionWorldFrame(frame);

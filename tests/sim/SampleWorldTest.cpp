@@ -13,10 +13,12 @@
 #include "core/Globals.h"
 #include "insects/Crossing.h"
 #include "insects/Projectile.h"
+#include "mission/MissionWorld.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
 #include "net/Chat.h"
+#include "net/Resynchro.h"
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
@@ -118,12 +120,16 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
       const char* name;
       const void *global, *member;
     };
-    for (const Owned& o : {Owned{"the river", codage_riviere, w.codage_riviere.get()},
-                           Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
-                           Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
-                           Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
-                           Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
-                           Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
+    for (const Owned& o :
+         {Owned{"the world manager", monde, w.monde.get()}, Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
+          Owned{"the river", codage_riviere, w.codage_riviere.get()},
+          Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
+          Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
+          Owned{"the projectiles", lpProjectile, w.lpProjectile.get()},
+          Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
+          Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
+          Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
+          Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
       EXPECT_NE(o.member, nullptr) << o.name;
       EXPECT_EQ(o.global, o.member) << o.name;
     }
@@ -140,7 +146,9 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
     EXPECT_EQ(Time.MotionStep, CHECKS * EVERY);
   }
   EXPECT_EQ(lpMissionWorld, nullptr);
-  EXPECT_EQ(monde, nullptr);
+  for (const void* gone : {static_cast<const void*>(monde), static_cast<const void*>(lpTheCamps),
+                           static_cast<const void*>(lpArmeeManager), static_cast<const void*>(lpProjectile)})
+    EXPECT_EQ(gone, nullptr);
   EXPECT_EQ(lpZRList, nullptr);
   EXPECT_EQ(Time.MotionStep, 0);
   {
@@ -159,13 +167,39 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
 
 // A game saved mid-way and loaded into a fresh world is the game that was saved, and
 // played on it is the game that was never saved.
+// A resynchronisation empties the world and makes its managers anew: the new ones are
+// the world's own, under their global names.
+TEST_F(SampleWorldTest, TheManagersAResynchronisationMakesAnewAreTheWorldsOwn) {
+  S_WORLD_START start;
+  const std::unique_ptr<cMissionWorld> w = StartedWorld(&start);
+  ASSERT_FALSE(start.bRefused) << start.szReason;
+  Step(8);
+  // A mark the manager made anew does not carry (the perception budget is no state).
+  enum { MARK = 7 };
+  w->monde->iPerceptionAccumulator = MARK;
+  TearDownWorld();
+  struct Owned {
+    const char* name;
+    const void *global, *member;
+  };
+  for (const Owned& o :
+       {Owned{"the world manager", monde, w->monde.get()}, Owned{"the camps", lpTheCamps, w->lpTheCamps.get()},
+        Owned{"the armies", lpArmeeManager, w->lpArmeeManager.get()},
+        Owned{"the projectiles", lpProjectile, w->lpProjectile.get()}}) {
+    EXPECT_NE(o.member, nullptr) << o.name;
+    EXPECT_EQ(o.global, o.member) << o.name;
+  }
+  EXPECT_NE(w->monde->iPerceptionAccumulator, MARK);
+  EXPECT_EQ(w->monde->Registry.GetCount(), 0);
+}
+
 TEST_F(SampleWorldTest, AGameSavedAndLoadedPlaysOnAsTheGameNeverSaved) {
   const std::string save = folder.Path() + "/MIDWAY.SAV";
   ASSERT_FALSE(Start().bRefused);
   Step(HALF_MINUTE);
   int32_t savedGroups = 0;
   const uint32_t saved = world->Checksum(&savedGroups);
-  ASSERT_TRUE(lpSaveLoad->Save(save.c_str()).Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), save.c_str()).Done());
   Step(HALF_MINUTE);
   int32_t straightGroups = 0;
   const uint32_t straight = world->Checksum(&straightGroups);

@@ -7,6 +7,7 @@
 
 #include "core/Chronos.h"
 #include "core/Random.h"
+#include "mission/MissionWorld.h"
 #include "platform/win/CrtRandom.h"
 #include "render/Animation.h"
 #include "render/CameraSarvek.h"
@@ -39,7 +40,7 @@ TEST_F(SaveBetweenFramesTest, TheSavedRecordsComeBackAndTheWorldDrawsAsTheSavedG
   for (int i = 0; i < 20; ++i) Frame();
   ASSERT_NE(lpSaveLoad, nullptr);
   ASSERT_NE(lpCameraSarvek, nullptr);
-  ASSERT_TRUE(lpSaveLoad->Save("between.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "between.sav").Done());
   const int32_t steps = Time.MotionStep;
   const V3E_VECTOR target = lpCameraSarvek->Target;
   ASSERT_NE(lpCameraSarvekliere, nullptr);
@@ -49,7 +50,7 @@ TEST_F(SaveBetweenFramesTest, TheSavedRecordsComeBackAndTheWorldDrawsAsTheSavedG
   // The game plays on, the camera moves, then the save comes back.
   for (int i = 0; i < 5; ++i) Frame();
   lpCameraSarvek->Target.x += 500.0f;
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("between.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "between.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   EXPECT_EQ(Time.MotionStep, steps);
   EXPECT_EQ(Time.MotionTime, steps * cChronos::MOTION_STEP_MS);
@@ -80,7 +81,7 @@ TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
   for (int32_t zone = 0; zone < lpZRList->GetNbSlots() && !found; ++zone) found = GetFirstGrazingItem(zone, &item);
   ASSERT_TRUE(found) << "the sample's food zones hold items";
   pets->lpItemNode = item.node;
-  ASSERT_TRUE(lpSaveLoad->Save("grazing.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "grazing.sav").Done());
   auto marks = [] {
     int32_t marked = 0;
     for (int32_t section = 0; section < 3; ++section)
@@ -91,7 +92,7 @@ TEST_F(SaveBetweenFramesTest, AGrazingGroupFindsItsItemAgainAfterALoad) {
   EXPECT_EQ(marks(), 0);
 
   pets->lpItemNode = nullptr;
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("grazing.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "grazing.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   auto* back = dynamic_cast<GroupOfPets*>(GetGroupFromWorldId(id));
   ASSERT_NE(back, nullptr);
@@ -126,9 +127,9 @@ TEST_F(SaveBetweenFramesTest, EveryGroupGrazingOnOneItemFindsItAgain) {
     pets->lpItemNode = item.node;
     ids.push_back(pets->GetId());
   }
-  ASSERT_TRUE(lpSaveLoad->Save("several.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "several.sav").Done());
   for (int32_t id : ids) dynamic_cast<GroupOfPets*>(GetGroupFromWorldId(id))->lpItemNode = nullptr;
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("several.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "several.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   const void* first = nullptr;
   for (int32_t id : ids) {
@@ -174,9 +175,9 @@ TEST_F(SaveBetweenFramesTest, AGroupComesBackInTheLeafThatHeldIt) {
   QspSquare::Remove(neighbour);
   QspSquare::InsertAt(&monde->QspRoot, neighbour, farX, farY);
   ASSERT_EQ(held->lpQspSquare->PlaceFromNewest(held), 2u);
-  ASSERT_TRUE(lpSaveLoad->Save("leaf.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "leaf.sav").Done());
 
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("leaf.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "leaf.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   const ObjetMonde* back = ObjetMondeTable[id];
   ASSERT_NE(back, nullptr);

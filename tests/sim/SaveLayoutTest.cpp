@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "mission/MissionWorld.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
 #include "tests/sim/SampleWorld.h"
@@ -35,7 +36,7 @@ TEST_F(SaveLayoutTest, ChunkZerosRowsLieInTheirOrderAndTheNetworkStateHoldsTheSa
   ASSERT_FALSE(Start().bRefused);
   for (int i = 0; i < 20; ++i) Frame();
   ASSERT_NE(lpSaveLoad, nullptr);
-  ASSERT_TRUE(lpSaveLoad->Save("layout.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "layout.sav").Done());
   std::vector<BYTE> network(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
   ASSERT_TRUE(lpSaveLoad->SaveNetworkState(network.data(), static_cast<DWORD>(network.size())));
   std::ifstream in("layout.sav", std::ios::binary);

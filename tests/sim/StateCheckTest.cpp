@@ -18,6 +18,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/Place.h"
 #include "insects/ElementGroupe.h"
+#include "mission/MissionWorld.h"
 #include "mission/StateCheck.h"
 #include "render/QspSquare.h"
 #include "save/SaveLoad.h"
@@ -279,7 +280,7 @@ TEST_F(StateCheckTest, ALoadedGameCountsTheZonesItsCampsExploit) {
   ASSERT_TRUE(zone->IsExploited(OUR_CAMP));
   ASSERT_EQ(zone->iType == ZONE_FOOD ? ours->iNbFoodZones : ours->iNbMaterialZones, before + 1);
   ASSERT_TRUE(CheckWorldState().empty()) << Describe(CheckWorldState());
-  ASSERT_TRUE(lpSaveLoad->Save("zones.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "zones.sav").Done());
 
   // Loaded into the running world, and the world started afresh on the saved game as
   // the menus' load page starts it.
@@ -289,7 +290,7 @@ TEST_F(StateCheckTest, ALoadedGameCountsTheZonesItsCampsExploit) {
       Close();
       ASSERT_FALSE(SampleWorldFixture::Start("zones.sav").bRefused);
     } else {
-      const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("zones.sav");
+      const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "zones.sav");
       ASSERT_TRUE(loaded.Done()) << loaded.szReason;
     }
     zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(index));
@@ -321,8 +322,8 @@ TEST_F(StateCheckTest, ALoadedCarriedGroupIsInNoPlace) {
   carried->iCarrierID = carrier->Id;
   const int32_t id = carried->Id;
   ASSERT_TRUE(CheckWorldState().empty()) << Describe(CheckWorldState());
-  ASSERT_TRUE(lpSaveLoad->Save("carried.sav").Done());
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("carried.sav");
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "carried.sav").Done());
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "carried.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   carried = GetLiveGroup(id);
   ASSERT_NE(carried, nullptr);

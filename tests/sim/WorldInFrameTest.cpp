@@ -28,6 +28,7 @@ TEST_F(WorldInFrameTest, EightStepsGiveEveryGroupOneFullUpdateAndDeletionsWaitFo
   // A world of the fixture's world manager alone, stepped as a frame of eight steps.
   cQuietMissionShell shell;
   cMissionWorld world(shell);
+  world.monde.reset(monde);
   for (int left = 8; left > 0;) world.Step({--left > 0});
 
   for (TestGroup* group : groups) {

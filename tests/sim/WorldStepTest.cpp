@@ -48,6 +48,8 @@ class WorldStepTest : public WorldFixture {
     nbManage = 0;
     WorldFixture::SetUp();
     world = std::make_unique<cMissionWorld>(shell);
+    // The world steps the fixture's world manager as its own.
+    world->monde.reset(monde);
     // A group whose lights went on two seconds before the game's time began (a network
     // game's steps read their motion time, a game of one player its clock's, two
     // seconds on).

@@ -249,22 +249,22 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   InitPackSeasons(calendar);
   cSeasons& s = *lpSeasons;
 
-  EXPECT_EQ(UpdateSeasons(1000), 7);
+  EXPECT_EQ(UpdateSeasons(&calendar, 1000), 7);
   EXPECT_TRUE(Ids().empty()) << "the first update is no new season";
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "cZRList::RenewPreyPredatorZones"), 1);
   EXPECT_EQ(s.bWinterPending, 0) << "nor a year's end";
 
   // Into autumn: each new season tells the local player's camp.
-  while (s.iSeason != 2) UpdateSeasons(1000);
+  while (s.iSeason != 2) UpdateSeasons(&calendar, 1000);
   EXPECT_EQ(Ids(), std::vector<int32_t>({EVENT_NEW_SEASON, EVENT_NEW_SEASON}));
   EXPECT_EQ(received[0].a, human);
 
   // 30 s before the year's end the countdown starts, at 10 degrees, and tells every camp.
   received.clear();
-  while (s.iYearTimeLeft > 30000) UpdateSeasons(1000);
+  while (s.iYearTimeLeft > 30000) UpdateSeasons(&calendar, 1000);
   EXPECT_EQ(s.bWinterCounterStarted, 0);
   EXPECT_TRUE(screen.winterCounterTexts.empty());
-  UpdateSeasons(1);
+  UpdateSeasons(&calendar, 1);
   ASSERT_EQ(s.bWinterCounterStarted, 1);
   ASSERT_NE(s.lpWinterCounter, nullptr);
   EXPECT_STREQ(s.lpWinterCounter->szText,
@@ -275,11 +275,11 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
   EXPECT_EQ(Ids(), std::vector<int32_t>({EVENT_WINTER_ALERT, EVENT_WINTER_ALERT}));
   EXPECT_EQ(received[0].a, human);
   EXPECT_EQ(received[1].a, computer);
-  UpdateSeasons(14999);
+  UpdateSeasons(&calendar, 14999);
   EXPECT_STREQ(s.lpWinterCounter->szText,
                "5\xB0"
                "C");
-  while (s.iYearTimeLeft > 1) UpdateSeasons(1);
+  while (s.iYearTimeLeft > 1) UpdateSeasons(&calendar, 1);
   EXPECT_STREQ(s.lpWinterCounter->szText,
                "0\xB0"
                "C");
@@ -287,7 +287,7 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
 
   // The year's end: winter is pending for one frame, the countdown goes.
   trace.clear();
-  EXPECT_EQ(UpdateSeasons(1) & SEASON_NEW_YEAR, SEASON_NEW_YEAR);
+  EXPECT_EQ(UpdateSeasons(&calendar, 1) & SEASON_NEW_YEAR, SEASON_NEW_YEAR);
   EXPECT_EQ(s.bWinterPending, 1);
   EXPECT_EQ(s.bWinterCounterStarted, 0);
   EXPECT_EQ(s.lpWinterCounter, nullptr);
@@ -297,7 +297,7 @@ TEST_F(SeasonsTest, TheYearEndsWithACountdownThenWinterIsPending) {
             "C");
   EXPECT_TRUE(std::find(trace.begin(), trace.end(), "cZRList::RenewPreyPredatorZones") == trace.end())
       << "the zones are renewed by the year count 0 only";
-  UpdateSeasons(1);
+  UpdateSeasons(&calendar, 1);
   EXPECT_EQ(s.bWinterPending, 0);
   EXPECT_EQ(screen.winterCounterTexts.size(), shown) << "no countdown after the year's end";
   lpTraceLog = nullptr;

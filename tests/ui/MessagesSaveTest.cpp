@@ -48,9 +48,9 @@ class MessagesSaveTest : public ::testing::Test {
 TEST_F(MessagesSaveTest, TheDiaryComesBackWithItsAgesInOrder) {
   const Entries saved{{"The queen lays again", 125000}, {std::string(300, 'x'), 0}, {"", 7}};
   lpMessages->Entries = saved;
-  ASSERT_TRUE(lpSaveLoad->Save("game.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save({}, "game.sav").Done());
   lpMessages->Entries = {{"A new army is ready", 1}};
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("game.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load({}, "game.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   Entries expected = saved;
   expected[1].text.resize(cMessages::TEXT_SIZE - 1);  // a text keeps what its 256 bytes hold
