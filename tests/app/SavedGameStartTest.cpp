@@ -28,6 +28,10 @@
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "tests/app/MissionFixture.h"
+#include "ui/Bouton.h"
+#include "ui/ControlManager.h"
+#include "ui/Ihm.h"
+#include "ui/MessageWindow.h"
 #include "ui/ViewSwitch.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
@@ -157,6 +161,36 @@ TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewFindsTheSurfacesZonesShownA
   EXPECT_EQ(GetCurrentState(), STATE_ANTHILL);
   EXPECT_EQ(ZoneShowCounts(), shown);
   PopAllStates();
+}
+
+// The diary's window keeps the diary, while it is open, to the entries it shows. A game
+// saved with it open comes back with it open and its button on; one saved with it
+// closed comes back closed.
+TEST_F(SavedGameStartTest, TheDiarysWindowComesBackOpenOrClosedAsSaved) {
+  const auto window = [] { return dynamic_cast<C_WINDOW_MESSAGE*>(ihm ? ihm->FindByName("windowmsg") : nullptr); };
+  const auto button = [] { return dynamic_cast<Bouton*>(ihm ? ihm->FindByName("BoutonJournal") : nullptr); };
+  for (const bool open : {true, false}) {
+    PushState(STATE_MISSION);
+    StepState();
+    ASSERT_NE(window(), nullptr);
+    ASSERT_NE(button(), nullptr);
+    if (open) {
+      // A click on the button.
+      button()->SetOn();
+      button()->GetManager()->RaiseEvent(CONTROL_EVENT_PRESSED);
+      ASSERT_TRUE(window()->bOpen);
+    }
+    // Leaving the mission writes the last game.
+    PopAllStates();
+
+    ASSERT_TRUE(LaunchSavedGame("LastSave"));
+    PushState(STATE_MISSION);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->bOpen != 0, open);
+    EXPECT_EQ(!window()->IsMasked(), open);
+    EXPECT_EQ(button()->IsOn(), open);
+    PopAllStates();
+  }
 }
 
 // Bytes of a file, and the same written back.
