@@ -6,6 +6,7 @@
 #include <string>
 
 #include "anthill/Anthill.h"
+#include "anthill/BuildMarker.h"
 #include "anthill/Corridor.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
@@ -111,6 +112,9 @@ int C_AH_PLACE::C_AH_PLACE__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (s.IsLoading() && !stream->Failed() &&
       (!Within(p.bIndicMycChanged, 0, 1) || !Finite(p.fZRotation) || !Finite(p.fMycValueWhenLastGraphicalUpdate)))
     return Refuse(s, what);
+  // A site's marker, made with the place before its turn was read, takes that turn, as
+  // a site's marker takes its place's: the site's first step turns the place by it.
+  if (s.IsLoading() && !stream->Failed() && p.BuildMarker) p.BuildMarker->SetRotation(p.fZRotation);
   return bytes;
 }
 

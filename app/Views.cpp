@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/MainWindow.h"
+#include "frontend/MenuPreferences.h"
 #include "insects/ElementGroupe.h"
 #include "insects/Unit3D.h"
 #include "net/Reseau.h"
@@ -22,7 +23,9 @@
 #include "surface/PlanteMonde.h"
 #include "surface/Terrain.h"
 #include "surface/Vent.h"
+#include "ui/Bouton.h"
 #include "ui/Help.h"
+#include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/ViewSwitch.h"
 #include "world/GroupeDravonel.h"
@@ -66,20 +69,30 @@ void EnterAnthill() {
   if (lpTheAnthills && lpTheAnthills->GetAnthill(camp)) camera->SetAnthill(camp);
   const int32_t viewed = camera->iAnthillId;
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(viewed) : nullptr;
+  // A game just loaded shows the anthill from where the saved game's camera stood, over
+  // the whole anthill when it looked at it so.
+  const bool loaded = bMissionOnSave && !IsNetworkGame();
+  const bool whole = camera->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && viewed == CampJoueur;
   if (anthill) anthill->Load3DObjects();
-  if (camera->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && viewed == CampJoueur)
-    CenterAnthillCameraOnDefaultPlace();
+  if (whole) CenterAnthillCameraOnDefaultPlace();
   if (anthill) anthill->OrientPlaces();
   StreamSurfaceOfLoadedGame();
   camera->Activate();
   SetGameLoop();
-  if (viewed >= 0 && viewed < NB_AHPOS_CAMPS && HasRecord(AHPosFromCamp[viewed])) {
+  if (loaded) {
+    CameraWorld->MarkVisiblePlaces(viewed);
+    UpdateAnthillVisibility();
+  } else if (viewed >= 0 && viewed < NB_AHPOS_CAMPS && HasRecord(AHPosFromCamp[viewed])) {
     camera->LookAtPosition(AHPosFromCamp[viewed]);
   } else if (float entrance[3]; CameraWorld->GetEntrancePosition(viewed, entrance)) {
     const float point[4] = {entrance[0], entrance[1], entrance[2], 0.0f};
     camera->LookAtPosition(point);
   }
   ShowAnthillInsects(viewed);
+  if (loaded && whole && anthill) {
+    anthill->EnterMaxiMapView(bMiniatureRooms != 0);
+    if (auto* button = ihm ? dynamic_cast<Bouton*>(ihm->FindByName("BoutonMaxiMap")) : nullptr) button->SetOn();
+  }
 }
 
 void EnterSurface() {

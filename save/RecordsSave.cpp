@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -377,15 +376,16 @@ int CameraSarvekliere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   FromImage(s, second, secondFields);
   s.Remember(&camera->iAnthillId, 4);
   camera->iAnthillId = iAnthillId;
-  // The camera looks at the anthill of that camp again, as it stands now, and takes
-  // one step so that the places it shows are marked.
-  // That step is no frame of the anthill view: which anthill each player watches (and
-  // whose places then wear) stays as the game's frames left it.
+  // The camera looks at the anthill of that camp again, as it stands now, from where
+  // the saved game left it: its position is not worked out again from the anthill's
+  // origin (a camera sent to another anthill outside the anthill view keeps the last
+  // position it took), and it takes no step the saved game did not take.
   if (iAnthillId >= 0) camera->SetAnthill(iAnthillId);
-  S_ANTHILL_WATCHING watching[NB_WATCHING_ENTRIES];
-  std::copy(std::begin(AnthillWatching), std::end(AnthillWatching), watching);
-  if (camera == lpCameraSarvekliere) UpdateCameraSarvekliere(1);
-  std::copy(std::begin(watching), std::end(watching), AnthillWatching);
+  if (camera->lpCamera) {
+    V3e_Camera_Set_Polar(camera->lpCamera, camera->fYaw, camera->fPhi);
+    V3e_Camera_Set_Position(camera->lpCamera, &camera->Position);
+    V3e_Camera_Make_Matrix(camera->lpCamera);
+  }
   return 0;
 }
 

@@ -92,7 +92,9 @@ run() {
     SARVEK_FIXED_STEP_MS=50 SARVEK_WORLD_CHECKSUM=1 SARVEK_IDLE_PASSES=0 ${RUN_ENV//@SEED@/$seed} "$@" "$PROGRAM" /M \
     >out.txt 2>&1)
 }
-checksum() { sed -n 's/^World checksum : \([0-9A-F]*\).*/\1/p' "$1/out.txt" | head -n 1; }
+# The world checksum at the run's end: a mission tells one each time it closes, and a
+# played game's loads from the in-game menu close it too; the last is the end's.
+checksum() { sed -n 's/^World checksum : \([0-9A-F]*\).*/\1/p' "$1/out.txt" | tail -n 1; }
 save_of() { echo "$1/SAVEGAME/$PLAYER/S$2.SAV"; }
 # Where two saves first differ, past the sizes of the chunks around it: the ids of the
 # chunks that hold that byte, outermost first, and its place in the innermost one.

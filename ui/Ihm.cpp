@@ -326,7 +326,10 @@ void Ihm::UpdateBands() {
 }
 
 void Ihm::UpdateHover() {
-  Controle* now = Capture(iMouseX, iMouseY);
+  // Without a mouse no control is under it: the corner the mouse position rests at
+  // is no place anyone points at, and the icons standing there are only where their
+  // last showing left them.
+  Controle* now = bMousePositionKnown ? Capture(iMouseX, iMouseY) : nullptr;
   if (now == lpHovered) return;
   if (lpHovered) lpHovered->OnMouseLeave();
   if (now) {

@@ -1,5 +1,9 @@
 #include "ui/ScreenPlayerInterface.h"
 
+#include <string>
+
+#include "save/FileChunked.h"
+#include "save/SaveLoad.h"
 #include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/CurseurSouris.h"
@@ -8,6 +12,7 @@
 #include "ui/Ihm.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/MapEvents.h"
+#include "ui/MessageWindow.h"
 #include "ui/Messages.h"
 #include "ui/Minimap.h"
 #include "ui/MinimapSlot.h"
@@ -288,6 +293,32 @@ void cScreenPlayerInterface::EnableMouseButtons() { bMouseClick = 1; }
 
 void cScreenPlayerInterface::SetCurrentAnthill(int32_t camp) { IhmSetCurrentAnthill(camp); }
 
+// After the diary, whether its window was open: while open the window keeps the diary
+// to the entries it shows, so a loaded game's diary goes on as the saved game's did.
+// Older saves end before the flag and open on a closed window.
 int32_t cScreenPlayerInterface::SaveLoadMessages(C_FILE_CHUNKED* stream) {
-  return cMessages::cMessages__SaveLoad(stream, lpMessages);
+  const int32_t bytes = cMessages::cMessages__SaveLoad(stream, lpMessages);
+  if (!stream || !lpSaveLoad) return bytes;
+  C_SAVELOAD& s = *lpSaveLoad;
+  auto* window = dynamic_cast<C_WINDOW_MESSAGE*>(ihm ? ihm->FindByName("windowmsg") : nullptr);
+  int32_t open = window && window->bOpen && !s.bDigest ? 1 : 0;
+  if (s.IsSaving()) return bytes + s.Scratch(&open, 4);
+  if (stream->Failed() || stream->BytesLeftInChunk() == 0) return bytes;
+  s.Scratch(&open, 4);
+  if (stream->Failed()) return bytes;
+  if (open != 0 && open != 1) {
+    s.Refuse("Probleme: fenetre du journal invalide: " + std::to_string(open) + "\n");
+    return bytes;
+  }
+  if (!window) return bytes;
+  // As the diary button leaves them.
+  if (auto* button = dynamic_cast<Bouton*>(ihm->FindByName("BoutonJournal"))) open ? button->SetOn() : button->SetOff();
+  if (open) {
+    window->Unmask();
+    window->Open();
+  } else {
+    window->Close();
+    window->Mask();
+  }
+  return bytes;
 }

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "ai/Statistiques.h"
+#include "anthill/BuildMarker.h"
 #include "anthill/Corridor.h"
 #include "anthill/LayCycle.h"
 #include "anthill/PreferencesOfLaying.h"
 #include "anthill/WorkPreferences.h"
+#include "core/Maths.h"
 #include "insects/ElementGroupe.h"
 #include "render/Animation.h"
 #include "save/SaveLoadGame.h"
@@ -378,6 +380,32 @@ TEST_F(AnthillSaveTest, AColonyComesBackFieldByFieldAndSavesTheSameBytes) {
   EXPECT_EQ(loaded->NbBuildingRooms, 2);
   EXPECT_EQ(loaded->lpQueenGroup, nullptr) << "a dead queen stays dead";
   EXPECT_EQ(SaveAnthills(), saved);
+}
+
+// A site not yet started takes its first step turned as its place: the marker a load
+// makes for it, before the place's turn is read, takes the saved turn, as the marker of
+// a site made in play stands as its place is turned. A room and a corridor.
+TEST_F(AnthillSaveTest, ASiteNotYetStartedKeepsItsPlacesTurnForItsFirstStep) {
+  const int32_t corridor = CorridorAt(EGGS_SITE);
+  ASSERT_NE(corridor, -1);
+  const std::pair<int32_t, int32_t> sites[] = {{EGGS_SITE, EGGS}, {corridor, CORRIDOR}};
+  const float turn = 5.0f * PI_F / 3.0f;
+  for (const auto& [index, code] : sites) {
+    C_AH_PLACE* site = anthill->CreateBuildingPlace(index, code, CAMP, 1);
+    ASSERT_NE(site, nullptr) << index;
+    ASSERT_NE(site->BuildMarker, nullptr) << index;
+    site->fZRotation = turn;
+    site->BuildMarker->SetRotation(turn);
+  }
+  std::string reason;
+  ASSERT_TRUE(LoadAnthills(SaveAnthills(), &reason)) << reason;
+  anthill = lpTheAnthills->GetAnthill(CAMP);
+  for (const auto& [index, code] : sites) {
+    const C_AH_PLACE* site = anthill->GetBuildingPlace(index);
+    ASSERT_NE(site, nullptr) << index;
+    ASSERT_NE(site->BuildMarker, nullptr) << index;
+    EXPECT_EQ(site->BuildMarker->GetRotation(), turn) << index;
+  }
 }
 
 // A doorkeeper group holding the door from the eggs room into its corridor: the door

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/MainJeu.h"
 #include "app/StateTable.h"
+#include "core/Chronos.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Options.h"
@@ -21,6 +23,7 @@
 #include "frontend/MenuPreferences.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Time.h"
+#include "render/CameraSarvekliere.h"
 #include "render/Lumiere.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
@@ -28,6 +31,10 @@
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "tests/app/MissionFixture.h"
+#include "ui/Bouton.h"
+#include "ui/ControlManager.h"
+#include "ui/Ihm.h"
+#include "ui/MessageWindow.h"
 #include "ui/ViewSwitch.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
@@ -52,6 +59,8 @@ class SavedGameStartTest : public MissionFixture {
     CampJoueur = 0;
     iNextPage = -1;
     bLastGamePending = 0;
+    // A game loaded and left before its first game frame leaves the flag up.
+    bMissionOnSave = 0;
   }
   std::string SaveFile(const char* name) const { return folder.Path() + "/SAVEGAME/J/" + name; }
   static int32_t Groups() {
@@ -157,6 +166,100 @@ TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewFindsTheSurfacesZonesShownA
   EXPECT_EQ(GetCurrentState(), STATE_ANTHILL);
   EXPECT_EQ(ZoneShowCounts(), shown);
   PopAllStates();
+}
+
+// A game saved in play over the whole anthill comes back over it, its camera as it
+// stood (the view it goes back to when the whole anthill closes) and the button on. One
+// saved after its camera turned to a place comes back looking at that place, not where
+// the view last looked when it closed.
+TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewComesBackWithItsCameraAsItStood) {
+  const int32_t launchView = i_LocalOptionLancement;
+  i_LocalOptionLancement = 1;
+  ManualClock clock;
+  clock.tickCount = clock.counter = 1;
+  SetManualClock(&clock);
+  struct Restore {
+    int32_t view;
+    ~Restore() {
+      SetManualClock(nullptr);
+      i_LocalOptionLancement = view;
+    }
+  } restore{launchView};
+  const auto frame = [&clock] {
+    clock.Advance(50);
+    StepState();
+  };
+  const auto button = [] { return dynamic_cast<Bouton*>(ihm ? ihm->FindByName("BoutonMaxiMap") : nullptr); };
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "over the whole anthill" : "turned to a place");
+    PushState(STATE_MISSION);
+    StepState();
+    GoToView(0, CampJoueur);
+    frame();
+    ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
+    ASSERT_NE(lpCameraSarvekliere, nullptr);
+    if (whole) {
+      ASSERT_NE(button(), nullptr);
+      button()->SetOn();
+      button()->GetManager()->RaiseEvent(CONTROL_EVENT_PRESSED);
+      ASSERT_EQ(lpCameraSarvekliere->iMode, CameraSarvekliere::MODE_WHOLE_ANTHILL);
+    } else {
+      float look[4];
+      lpCameraSarvekliere->GetLookAt(look);
+      look[0] += 150.0f;
+      lpCameraSarvekliere->LookAtPosition(look);
+    }
+    const V3E_VECTOR position = lpCameraSarvekliere->Position;
+    const V3E_MATRIX matrix = lpCameraSarvekliere->Matrix;
+    // Saved in play: the view stays open.
+    Time.SetSavedElapsed(Time.GetElapsed());
+    ASSERT_TRUE(lpSaveLoad->Save(SaveFile("T.SAV").c_str()).Done());
+    PopAllStates();
+
+    ASSERT_TRUE(LaunchSavedGame("T"));
+    PushState(STATE_MISSION);
+    frame();
+    ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
+    EXPECT_EQ(lpCameraSarvekliere->iMode,
+              whole ? CameraSarvekliere::MODE_WHOLE_ANTHILL : CameraSarvekliere::MODE_NORMAL);
+    EXPECT_EQ(lpCameraSarvekliere->Position.x, position.x);
+    EXPECT_EQ(lpCameraSarvekliere->Position.y, position.y);
+    EXPECT_EQ(std::memcmp(&lpCameraSarvekliere->Matrix, &matrix, sizeof matrix), 0);
+    if (whole) {
+      EXPECT_TRUE(button()->IsOn());
+    }
+    PopAllStates();
+  }
+}
+
+// The diary's window keeps the diary, while it is open, to the entries it shows. A game
+// saved with it open comes back with it open and its button on; one saved with it
+// closed comes back closed.
+TEST_F(SavedGameStartTest, TheDiarysWindowComesBackOpenOrClosedAsSaved) {
+  const auto window = [] { return dynamic_cast<C_WINDOW_MESSAGE*>(ihm ? ihm->FindByName("windowmsg") : nullptr); };
+  const auto button = [] { return dynamic_cast<Bouton*>(ihm ? ihm->FindByName("BoutonJournal") : nullptr); };
+  for (const bool open : {true, false}) {
+    PushState(STATE_MISSION);
+    StepState();
+    ASSERT_NE(window(), nullptr);
+    ASSERT_NE(button(), nullptr);
+    if (open) {
+      // A click on the button.
+      button()->SetOn();
+      button()->GetManager()->RaiseEvent(CONTROL_EVENT_PRESSED);
+      ASSERT_TRUE(window()->bOpen);
+    }
+    // Leaving the mission writes the last game.
+    PopAllStates();
+
+    ASSERT_TRUE(LaunchSavedGame("LastSave"));
+    PushState(STATE_MISSION);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->bOpen != 0, open);
+    EXPECT_EQ(!window()->IsMasked(), open);
+    EXPECT_EQ(button()->IsOn(), open);
+    PopAllStates();
+  }
 }
 
 // Bytes of a file, and the same written back.

@@ -264,6 +264,44 @@ TEST_F(RecordsSave, TheAnthillCameraKeepsItsRunsAndLooksAtItsAnthillAgain) {
   }
 }
 
+// The anthill camera of the game loads where the saved game left it and saves the same
+// bytes again: a camera sent to another anthill outside the anthill view keeps the
+// position it last took there, and a turning camera has not turned on by the load.
+TEST_F(RecordsSave, TheGamesAnthillCameraComesBackWhereItStoodWithoutAStep) {
+  FlatCameraWorld world;
+  cScopedService<ICameraWorld> service{CameraWorld, &world};
+  struct Case {
+    const char* name;
+    float positionX;  // the origin's x plus the offset's is 50000
+    float angularSpeed;
+  } cases[] = {{"sent to another anthill", 60000.0f, 0.0f}, {"turning", 50000.0f, 0.0004f}};
+  for (const Case& c : cases) {
+    CameraSarvekliere saved;
+    saved.fPhi = 0.96f;
+    saved.fCosPhi = std::cos(saved.fPhi);
+    saved.DCAM_CONE_MIN = 300.0f;
+    saved.DCAM_CONE_MAX = 1200.0f;
+    saved.AH_THETAACC = 0.00002f;
+    saved.Origin[0] = saved.Origin[1] = 50000.0f;
+    saved.fDistance = 750.0f;
+    saved.fSlantDistance = 861.0f;
+    saved.fTheta = 1.5f;
+    saved.fHeight = 392.0f;
+    saved.fAngularSpeed = saved.fTargetAngularSpeed = c.angularSpeed;
+    saved.Position = V3E_VECTOR{c.positionX, 50861.0f, 430.0f, 0.0f};
+    saved.iAnthillId = 0;
+    const std::vector<BYTE> stream = Save(CameraSarvekliere__SaveLoad, &saved);
+    CameraSarvekliere loaded;
+    lpCameraSarvekliere = &loaded;
+    const bool read = Load(stream, CameraSarvekliere__SaveLoad, &loaded);
+    lpCameraSarvekliere = nullptr;
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(loaded.Position.x, c.positionX) << c.name;
+    EXPECT_EQ(loaded.fTheta, 1.5f) << c.name;
+    EXPECT_EQ(Save(CameraSarvekliere__SaveLoad, &loaded), stream) << c.name;
+  }
+}
+
 TEST_F(RecordsSave, TheAnthillCamerasViewsOfEachCampComeBackWhole) {
   for (int camp = 0; camp < NB_AHPOS_CAMPS; ++camp)
     for (int i = 0; i < 4; ++i) AHPosFromCamp[camp][i] = camp == 7 ? float(i + 1) : -1.0f;

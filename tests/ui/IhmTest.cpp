@@ -286,6 +286,19 @@ TEST_F(IhmTest, HoveringRaisesEnterAndLeave) {
   EXPECT_EQ(ihm->GetHoveredControl(), ihm->FindByName("panel"));
 }
 
+// Without a mouse no control is under it: the position the mouse was last given (the
+// screen's corner in a run without one) hovers nothing until the mouse comes again.
+TEST_F(IhmTest, WithoutAMouseNoControlIsHovered) {
+  Build(kRoot, kTrad);
+  SetMousePosition(20, 320);
+  ForgetMousePosition();
+  ihm->Update();
+  EXPECT_EQ(ihm->GetHoveredControl(), nullptr);
+  SetMousePosition(20, 320);
+  ihm->Update();
+  EXPECT_EQ(ihm->GetHoveredControl(), ihm->FindByName("one"));
+}
+
 TEST_F(IhmTest, AccessorsReachTheFirstTwoChildrenWhenTheyExist) {
   Start("[ihm]\n");
   ihm->HideIconZone();  // no child: nothing happens
