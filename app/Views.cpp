@@ -67,6 +67,12 @@ void EnterAnthill() {
   const int32_t viewed = camera->iAnthillId;
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(viewed) : nullptr;
   if (anthill) anthill->Load3DObjects();
+  // A game just loaded shows its anthill's insects as the saved game showed them: their
+  // height, tilt and animation are those of their save.
+  struct KeptPoses {
+    explicit KeptPoses(bool loaded) { Unit3D::bKeepLoadedPoses = loaded ? 1 : 0; }
+    ~KeptPoses() { Unit3D::bKeepLoadedPoses = 0; }
+  } kept(bMissionOnSave && !IsNetworkGame());
   if (camera->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && viewed == CampJoueur)
     CenterAnthillCameraOnDefaultPlace();
   if (anthill) anthill->OrientPlaces();
