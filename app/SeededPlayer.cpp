@@ -966,8 +966,10 @@ void Settle() {
   }
   if (ihm->iCurrentTab != 0) ihm->SwitchTab(0);
   if (ihm->lpBuildMarker) ihm->ReleaseBuildMarker();
+  // The patrol button can stay pressed once its order is given, and a loaded game makes
+  // it released.
+  if (auto* patrol = dynamic_cast<Bouton*>(ihm->lpPatrolButton); patrol && patrol->IsOn()) patrol->SetOff();
   if (ihm->bPatrolPlacing || ihm->bHoldPlacing) {
-    if (auto* patrol = dynamic_cast<Bouton*>(ihm->lpPatrolButton); patrol && patrol->IsOn()) patrol->SetOff();
     ihm->bPatrolPlacing = ihm->bHoldPlacing = 0;
     ClosePackGroundSelection();
   }
