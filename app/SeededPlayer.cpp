@@ -967,8 +967,10 @@ void Settle() {
   if (ihm->iCurrentTab != 0) ihm->SwitchTab(0);
   if (ihm->lpBuildMarker) ihm->ReleaseBuildMarker();
   // The patrol button can stay pressed once its order is given, and a loaded game makes
-  // it released.
+  // it released. A view switch hides it whatever the selection, and a loaded game shows
+  // it as its selection calls for: it is refreshed from the selection at the next frame.
   if (auto* patrol = dynamic_cast<Bouton*>(ihm->lpPatrolButton); patrol && patrol->IsOn()) patrol->SetOff();
+  if (ihm->lpPatrolButton) ihm->lpPatrolButton->SetDirty();
   if (ihm->bPatrolPlacing || ihm->bHoldPlacing) {
     ihm->bPatrolPlacing = ihm->bHoldPlacing = 0;
     ClosePackGroundSelection();
