@@ -966,12 +966,12 @@ void Settle() {
   }
   if (ihm->iCurrentTab != 0) ihm->SwitchTab(0);
   if (ihm->lpBuildMarker) ihm->ReleaseBuildMarker();
-  // The patrol button can stay pressed once its order is given, and a loaded game makes
-  // it released. A view switch hides it whatever the selection, and a loaded game shows
-  // it as its selection calls for: it is refreshed from the selection at the next frame.
-  if (auto* patrol = dynamic_cast<Bouton*>(ihm->lpPatrolButton); patrol && patrol->IsOn()) patrol->SetOff();
+  // A view switch hides the patrol button whatever the selection, and the button keeps
+  // the state its last order left, while a loaded game shows it as its selection calls
+  // for: it is refreshed from the selection at the next frame.
   if (ihm->lpPatrolButton) ihm->lpPatrolButton->SetDirty();
   if (ihm->bPatrolPlacing || ihm->bHoldPlacing) {
+    if (auto* patrol = dynamic_cast<Bouton*>(ihm->lpPatrolButton); patrol && patrol->IsOn()) patrol->SetOff();
     ihm->bPatrolPlacing = ihm->bHoldPlacing = 0;
     ClosePackGroundSelection();
   }
