@@ -295,11 +295,17 @@ int InsecteVolant__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
   if (s.IsLoading() && !v->bFlying) {
     // Landing takes the walker out of the flyers' list and drops its shadow; the
-    // animation its insect part has just restored plays on where it was.
+    // animation its insect part has just restored plays on where it was, and the
+    // scaled speed, size and reach it was saved with stand (landing scales them to the
+    // situation, which may not be the one they were last scaled in).
     const auto order = v->OrdreAnim;
-    const int32_t animation = v->iCurrentAnimation, flags = v->dwAnimFlags;
+    const int32_t animation = v->iCurrentAnimation, flags = v->dwAnimFlags, reach = v->iScaledFireRange;
     const float frame = v->FrameCourante, speed = v->Vitesse, base = v->fBaseSpeed, turn = v->fTurnRate;
+    const float scaledSpeed = v->fSpeed, size = v->fSize;
     v->Land();
+    v->fSpeed = scaledSpeed;
+    v->fSize = size;
+    v->iScaledFireRange = reach;
     v->OrdreAnim = order;
     v->iCurrentAnimation = animation;
     v->dwAnimFlags = flags;
