@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/Observator.h"
+#include "ai/ResourceZones.h"
 #include "save/FileChunked.h"
 #include "save/SaveLoad.h"
 
@@ -71,6 +72,8 @@ int C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad(C_FILE_CHUNKED* stream, voi
     for (int32_t i = 0; i < MAX_ZONES; ++i) {
       const size_t k = static_cast<size_t>(i) * 4;
       Put(tables, 2160 - TABLES_AT + k, Bits(i < n ? o->RankedZones[i].score : 0.0f));
+      // The groups sent to each zone since it was ranked (zeros in older saves).
+      Put(tables, 4208 - TABLES_AT + k, static_cast<uint32_t>(i < n ? o->RankedZones[i].nbSent : 0));
       Put(tables, 6256 - TABLES_AT + k, 0xFFFFFFFFu);
     }
     int bytes = s.Scratch(head.data(), HEAD);
@@ -98,12 +101,31 @@ int C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad(C_FILE_CHUNKED* stream, voi
     s.Refuse("Probleme: observateur invalide: " + bad + "\n");
     return 0;
   }
-  // The ranked zones keep the stream in step; the zones are ranked afresh below.
+  // The ranking comes back as it was saved, with the groups sent to each zone: the
+  // camp's workers go on where the saved game sent them. A ranking made again would
+  // count no group sent, and would rank the zones as they stand now.
+  std::vector<S_RANKED_ZONE> ranked(static_cast<size_t>(n));
   for (int32_t i = 0; i < n && !stream->Failed(); ++i) {
-    int32_t slot = -1;
-    s.Scratch(&slot, 4);
+    const size_t k = static_cast<size_t>(i) * 4;
+    S_RANKED_ZONE& entry = ranked[static_cast<size_t>(i)];
+    s.Scratch(&entry.zone, 4);
+    entry.score = Float(Get(tables, 2160 - TABLES_AT + k));
+    entry.nbSent = static_cast<int32_t>(Get(tables, 4208 - TABLES_AT + k));
   }
   if (stream->Failed()) return 0;
+  for (const S_RANKED_ZONE& entry : ranked) {
+    S_AI_RESOURCE_ZONE zone;
+    if (entry.zone < 0 || entry.zone >= GetNbResourceZoneSlots() || !GetResourceZone(entry.zone, &zone))
+      bad = "la zone classee " + std::to_string(entry.zone);
+    else if (!std::isfinite(entry.score))
+      bad = "le score d'une zone classee";
+    else if (entry.nbSent < 0)
+      bad = std::to_string(entry.nbSent) + " groupes envoyes";
+    if (!bad.empty()) {
+      s.Refuse("Probleme: observateur invalide: " + bad + "\n");
+      return 0;
+    }
+  }
   for (const S_FIELD& f : kFields) {
     s.Remember(&(o->*f.field), 4);
     o->*f.field = static_cast<int32_t>(Get(head, f.at));
@@ -112,6 +134,10 @@ int C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad(C_FILE_CHUNKED* stream, voi
   s.Remember(&o->CoefRichesse, 4);
   o->CoefDistance = distance;
   o->CoefRichesse = richness;
+  // The ranking also tells the zones which camps exploit them and counts the camp's
+  // own; its table is then the saved one.
   o->RankResourceZones();
+  o->iNbRankedZones = n;
+  for (int32_t i = 0; i < n; ++i) o->RankedZones[i] = ranked[static_cast<size_t>(i)];
   return 0;
 }

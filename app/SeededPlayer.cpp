@@ -277,6 +277,37 @@ void PlaceIconsAsShown() {
 
 int State() { return GetCurrentState(); }
 
+// The fog moves a group's or an army's icon between the visible and the hidden list
+// by tests of the view on show and of the icon's layer: an icon hidden in one view (or
+// one of a camp that is no player's) waits hidden for its own view's test, while a game
+// loaded from a save makes every icon anew in the list its creation puts it in (a prey's
+// or a predator's group in the fog, any other in sight). Before each action those icons
+// go back where their creation puts them, and the fog hides the ones the view hides, as
+// the next draw would: the player sees the icons a game loaded from a save made since
+// its last action sees.
+void ResetFogIconsAsMade() {
+  auto* zone = ihm ? dynamic_cast<ZoneIcones*>(ihm->FindChildByType(CONTROLE_ZONE_ICONES)) : nullptr;
+  if (!zone) return;
+  const auto made = [](const IconeVolante* icon) {
+    const C_ICONIZED_OBJECT* object = icon ? icon->lpObject : nullptr;
+    return object && (object->lpGroup || object->lpArmy);
+  };
+  std::vector<IconeVolante*> hide, reveal;
+  for (int32_t slot = zone->FirstSlot(); slot != -1; slot = zone->NextSlot(slot)) {
+    Controle* child = zone->GetChild(slot);
+    IconeVolante* icon = child ? child->AsIcon() : nullptr;
+    if (made(icon) && icon->lpObject->HasKindFlag(KIND_PREY_PREDATOR)) hide.push_back(icon);
+  }
+  if (T_SLOTLIST* hidden = zone->GetHiddenList())
+    for (int32_t slot = hidden->FirstSlot; slot != -1; slot = SlotList_next(hidden, slot)) {
+      IconeVolante* icon = zone->GetHiddenIcon(slot);
+      if (made(icon) && !icon->lpObject->HasKindFlag(KIND_PREY_PREDATOR)) reveal.push_back(icon);
+    }
+  for (IconeVolante* icon : hide) icon->HideInFog();
+  for (IconeVolante* icon : reveal) icon->RevealFromFog();
+  zone->UpdateFogVisibility();
+}
+
 // Keys -----------------------------------------------------------------------------
 
 // A key's message as the window's hook hands it to the controller's key table.
@@ -935,6 +966,10 @@ void Settle() {
   }
   if (ihm->iCurrentTab != 0) ihm->SwitchTab(0);
   if (ihm->lpBuildMarker) ihm->ReleaseBuildMarker();
+  // A view switch hides the patrol button whatever the selection, and the button keeps
+  // the state its last order left, while a loaded game shows it as its selection calls
+  // for: it is refreshed from the selection at the next frame.
+  if (ihm->lpPatrolButton) ihm->lpPatrolButton->SetDirty();
   if (ihm->bPatrolPlacing || ihm->bHoldPlacing) {
     if (auto* patrol = dynamic_cast<Bouton*>(ihm->lpPatrolButton); patrol && patrol->IsOn()) patrol->SetOff();
     ihm->bPatrolPlacing = ihm->bHoldPlacing = 0;
@@ -1012,6 +1047,7 @@ bool RunSeededPlayer() {
     while (Player.nextSave <= at) Player.nextSave = SAVES.After(Player.seed, Player.nextSave), ++Player.saveIndex;
     if (SaveAndLoad(at, index)) return true;
   }
+  ResetFogIconsAsMade();
   Act(at, step);
   Settle();
   return false;

@@ -74,6 +74,12 @@ void EnterAnthill() {
   const bool loaded = bMissionOnSave && !IsNetworkGame();
   const bool whole = camera->iMode == CameraSarvekliere::MODE_WHOLE_ANTHILL && viewed == CampJoueur;
   if (anthill) anthill->Load3DObjects();
+  // ... and its anthill's insects as the saved game showed them: their height, tilt and
+  // animation are those of their save.
+  struct KeptPoses {
+    explicit KeptPoses(bool keep) { Unit3D::bKeepLoadedPoses = keep ? 1 : 0; }
+    ~KeptPoses() { Unit3D::bKeepLoadedPoses = 0; }
+  } kept(loaded);
   if (whole) CenterAnthillCameraOnDefaultPlace();
   if (anthill) anthill->OrientPlaces();
   StreamSurfaceOfLoadedGame();

@@ -142,11 +142,12 @@ void ElementGroupe::ShowInAnthill() {
   } else if (lpGroup && lpGroup->HasKindFlag(KIND_QUEEN)) {
     scale = 2.0f;
   }
-  // A member already playing that animation in a loop plays on from its frame: the
-  // view that opens on a loaded game finds the frame the save holds.
+  // A member already playing that animation in a loop plays on from its frame. The
+  // view that opens on a loaded game shows members the saved game had shown long
+  // before: they play on whatever their save holds.
   const int32_t idle = iClassIndex == 107 ? ANIM_WALK : ANIM_STAND;
   const bool looping = OrdreAnim.anim && !(dwAnimFlags & ANIMATION_ONCE) && OrdreAnim.Anim_after == ANIM_NONE;
-  if (bCanMove && !(looping && iCurrentAnimation == idle)) SetAnimation(idle, 1, ANIM_NONE);
+  if (bCanMove && !bKeepLoadedPoses && !(looping && iCurrentAnimation == idle)) SetAnimation(idle, 1, ANIM_NONE);
   UpdateModel();
   if (lpModel) lpModel->SetScale(scale);
   JoinPlaceLights(PlaceOf(iSituation, iSituation_Index), lpModel, true);

@@ -295,11 +295,17 @@ int InsecteVolant__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   }
   if (s.IsLoading() && !v->bFlying) {
     // Landing takes the walker out of the flyers' list and drops its shadow; the
-    // animation its insect part has just restored plays on where it was.
+    // animation its insect part has just restored plays on where it was, and the
+    // scaled speed, size and reach it was saved with stand (landing scales them to the
+    // situation, which may not be the one they were last scaled in).
     const auto order = v->OrdreAnim;
-    const int32_t animation = v->iCurrentAnimation, flags = v->dwAnimFlags;
+    const int32_t animation = v->iCurrentAnimation, flags = v->dwAnimFlags, reach = v->iScaledFireRange;
     const float frame = v->FrameCourante, speed = v->Vitesse, base = v->fBaseSpeed, turn = v->fTurnRate;
+    const float scaledSpeed = v->fSpeed, size = v->fSize;
     v->Land();
+    v->fSpeed = scaledSpeed;
+    v->fSize = size;
+    v->iScaledFireRange = reach;
     v->OrdreAnim = order;
     v->iCurrentAnimation = animation;
     v->dwAnimFlags = flags;
@@ -672,6 +678,19 @@ void RefileGroupInSavedPlace(GroupeDravonel& group, int32_t situation, int32_t i
   saved->AddInsect(&group);
 }
 
+// A group stands in the anthill its own last move filed it in, which its position
+// need not say: members that walked out leave their group there, out of any place,
+// until its own situation follows them. Such a group keeps its saved anthill, out of
+// the surface's quadtree as it was saved.
+void KeepSavedAnthill(GroupeDravonel& group, int32_t situation) {
+  if (situation < 1 || group.iSituation == situation || !lpTheAnthills || !lpTheAnthills->GetAnthill(situation - 1))
+    return;
+  if (group.iSituation == 0 && group.lpQspOwner && group.lpQspOwner->lpQspSquare) QspSquare::Remove(group.lpQspOwner);
+  if (C_AH_PLACE* now = PlaceOfSituation(group.iSituation, group.iSituation_Index)) now->RemoveInsect(&group);
+  group.iSituation = situation;
+  group.iSituation_Index = -1;
+}
+
 void RelinkGroup(GroupeDravonel& group) {
   const int32_t savedSituation = group.iSituation, savedPlace = group.iSituation_Index;
   RelocateFromPosition(group, group.vCurrentPos[0], group.vCurrentPos[1]);
@@ -698,6 +717,7 @@ void RelinkGroup(GroupeDravonel& group) {
   // A carried group leaves its place once its members were filed again: a member
   // walking into a place files its group there.
   if (carried) group.RemoveFromLocation();
+  if (!carried) KeepSavedAnthill(group, savedSituation);
   if (!carried) RefileGroupInSavedPlace(group, savedSituation, savedPlace);
 }
 

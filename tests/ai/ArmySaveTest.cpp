@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/ai/AIFixture.h"
@@ -305,8 +306,8 @@ TEST_F(ArmySaveTest, TheTerritorysGridComesBack) {
   }
 }
 
-// The observer: its settings and clocks come back, its zones are ranked afresh.
-TEST_F(ArmySaveTest, TheObserverKeepsItsClocksAndRanksTheZonesAgain) {
+// The observer: its settings, clocks and ranked zones come back.
+TEST_F(ArmySaveTest, TheObserverKeepsItsClocksAndItsRankedZones) {
   zones.Add(1500.0f, 1000.0f, 300.0f, 200, 100);
   zones.Add(2500.0f, 2500.0f, 300.0f, 900, 100);
   zones.Add(900.0f, 900.0f, 300.0f, 500, 100);
@@ -343,6 +344,61 @@ TEST_F(ArmySaveTest, TheObserverKeepsItsClocksAndRanksTheZonesAgain) {
     SetBody32(bad, c.offset, c.value);
     const std::string reason = Load(bad, C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad, &fresh);
     EXPECT_NE(reason.find(c.what), std::string::npos) << c.what << ": " << reason;
+  }
+}
+
+// The observer's ranking comes back as it was saved, with the groups the camp sent to
+// each zone since: a ranking made again at the load would count none, and would rank
+// the zones as they stand at the load.
+TEST_F(ArmySaveTest, TheObserverKeepsItsRankingAndTheGroupsSentToEachZone) {
+  zones.Add(1500.0f, 1000.0f, 300.0f, 200, 100);
+  zones.Add(2500.0f, 2500.0f, 300.0f, 900, 100);
+  zones.Add(900.0f, 900.0f, 300.0f, 500, 100);
+  C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+  ASSERT_NE(observer, nullptr);
+  observer->RankResourceZones();
+  ASSERT_EQ(observer->iNbRankedZones, 3);
+  // Ranked when the zones stood otherwise: the first two the other way round.
+  std::swap(observer->RankedZones[0], observer->RankedZones[1]);
+  const int32_t sent[] = {2, 0, 5};
+  for (int32_t i = 0; i < 3; ++i) observer->RankedZones[i].nbSent = sent[i];
+  const std::vector<BYTE> stream = Save(C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad, observer);
+
+  C_AH_IA_OBSERVATOR fresh(COMPUTER);
+  ASSERT_EQ(Load(stream, C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad, &fresh), "");
+  ASSERT_EQ(fresh.iNbRankedZones, 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(fresh.RankedZones[i].zone, observer->RankedZones[i].zone);
+    EXPECT_EQ(fresh.RankedZones[i].score, observer->RankedZones[i].score);
+    EXPECT_EQ(fresh.RankedZones[i].nbSent, sent[i]);
+  }
+
+  // Where the groups sent and the scores lie in the record, and the ranked zones after it.
+  const size_t sentAt = 100 + 4208 - 2152, scoreAt = 100 + 2160 - 2152, zoneAt = 100 + 6152;
+  std::vector<BYTE> older = stream;
+  for (int32_t i = 0; i < 3; ++i) SetBody32(older, sentAt + 4 * static_cast<size_t>(i), 0);
+  C_AH_IA_OBSERVATOR old(COMPUTER);
+  ASSERT_EQ(Load(older, C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad, &old), "") << "an older save";
+  EXPECT_EQ(old.RankedZones[0].zone, observer->RankedZones[0].zone);
+  EXPECT_EQ(old.RankedZones[2].nbSent, 0);
+
+  struct Case {
+    size_t offset;
+    int32_t value;
+    const char* what;
+  } cases[] = {{zoneAt + 4, 99, "la zone classee 99"},
+               {zoneAt, -1, "la zone classee -1"},
+               {sentAt + 8, -1, "-1 groupes envoyes"},
+               {scoreAt, 0x7FC00000, "le score d'une zone classee"}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> bad = stream;
+    SetBody32(bad, c.offset, c.value);
+    C_AH_IA_OBSERVATOR refused(COMPUTER);
+    refused.dtEggs = 5;
+    const std::string reason = Load(bad, C_AH_IA_OBSERVATOR::C_AH_IA_OBSERVATOR__SaveLoad, &refused);
+    EXPECT_NE(reason.find(c.what), std::string::npos) << c.what << ": " << reason;
+    EXPECT_EQ(refused.dtEggs, 5) << c.what << ": a refused record changes nothing";
   }
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
 #include "app/MainJeu.h"
 #include "app/StateTable.h"
 #include "core/Chronos.h"
@@ -21,6 +23,7 @@
 #include "core/Options.h"
 #include "frontend/MenuEffects.h"
 #include "frontend/MenuPreferences.h"
+#include "insects/ElementGroupe.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Time.h"
 #include "render/CameraSarvekliere.h"
@@ -36,6 +39,7 @@
 #include "ui/Ihm.h"
 #include "ui/MessageWindow.h"
 #include "ui/ViewSwitch.h"
+#include "world/GroupeDravonel.h"
 #include "world/Niveaux.h"
 #include "world/ObjetMonde.h"
 #include "world/TheCamps.h"
@@ -260,6 +264,83 @@ TEST_F(SavedGameStartTest, TheDiarysWindowComesBackOpenOrClosedAsSaved) {
     EXPECT_EQ(button()->IsOn(), open);
     PopAllStates();
   }
+}
+
+// A game saved in the anthill view: its members there had been shown when the view
+// opened, long before, and play on as the steps move them (one walks between two
+// floors). The loaded game opening on that view shows them as they were saved, not
+// as a view entered afresh stands them on the floor.
+TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewShowsItsMembersAsTheyWereSaved) {
+  const int32_t launchView = i_LocalOptionLancement;
+  i_LocalOptionLancement = 1;
+  ManualClock clock;
+  clock.tickCount = clock.counter = 1;
+  SetManualClock(&clock);
+  struct Restore {
+    int32_t view;
+    ~Restore() {
+      SetManualClock(nullptr);
+      i_LocalOptionLancement = view;
+      // The loaded game never ran its first frame, which ends the load's flag.
+      bMissionOnSave = 0;
+    }
+  } restore{launchView};
+  const auto frame = [&clock] {
+    clock.Advance(50);
+    StepState();
+  };
+  PushState(STATE_MISSION);
+  StepState();
+  frame();
+  // One of the player's groups outside goes into the anthill.
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+  ASSERT_NE(anthill, nullptr);
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* group = GetGroupFromWorldId(id);
+    if (!group || group->Camp != CampJoueur || group->iSituation != 0) continue;
+    group->EnterAnthill(CampJoueur, anthill->InAndOutPlaceID);
+    ASSERT_EQ(group->iSituation, CampJoueur + 1);
+    break;
+  }
+  GoToView(0, CampJoueur);
+  frame();
+  ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
+  // A member shown in the player's anthill, walking a little above the floor.
+  struct Pose {
+    int32_t group = -1, slot = -1, animation = 0;
+    float frame = 0.0f, z = 0.0f, floor = 0.0f;
+  } saved;
+  for (int32_t id = 0; id < NB_WORLD_IDS && saved.group == -1; ++id) {
+    GroupeDravonel* group = GetGroupFromWorldId(id);
+    if (!group || group->iSituation != CampJoueur + 1) continue;
+    for (int32_t slot = 0; slot <= group->Members.GetHighestSlot() && saved.group == -1; ++slot) {
+      ElementGroupe* m = group->Members.Get(slot);
+      if (!m || !m->IsShown() || !m->bCanMove) continue;
+      m->SetAnimation(ANIM_WALK, 1, ANIM_NONE);
+      m->FrameCourante = 7.5f;
+      m->z = m->old_z + 0.25f;
+      saved = {id, slot, m->GetAnimation(), m->FrameCourante, m->z, m->old_z};
+    }
+  }
+  ASSERT_NE(saved.group, -1) << "the player's anthill shows a member";
+  ASSERT_EQ(saved.animation, ANIM_WALK);
+  // Leaving the mission writes the last game, in the anthill view.
+  PopAllStates();
+
+  ASSERT_TRUE(LaunchSavedGame("LastSave"));
+  PushState(STATE_MISSION);
+  // The mission's frame opens the saved view; no step has run yet.
+  StepState();
+  ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
+  GroupeDravonel* group = GetGroupFromWorldId(saved.group);
+  ElementGroupe* m = group ? group->Members.Get(saved.slot) : nullptr;
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->IsShown());
+  EXPECT_EQ(m->GetAnimation(), saved.animation);
+  EXPECT_FLOAT_EQ(m->FrameCourante, saved.frame);
+  EXPECT_FLOAT_EQ(m->z, saved.z);
+  EXPECT_FLOAT_EQ(m->old_z, saved.floor);
+  PopAllStates();
 }
 
 // Bytes of a file, and the same written back.

@@ -387,6 +387,31 @@ TEST_F(AnimalsSaveTest, ACarriedGroupComesBackHiddenAboardItsBeetles) {
   }
 }
 
+// A flyer on the ground keeps the speed, size and reach its last scaling gave it,
+// which need not be those of the situation it is saved in (a carried group's members
+// keep those of the place they boarded in): the load lands it again without scaling
+// it anew.
+TEST_F(AnimalsSaveTest, ALandedFlyerKeepsItsScaledSpeedSizeAndReach) {
+  GroupeDravonel* flyers = Make(GROUP_FLYING_FIGHTERS, 3, 2, 100.0f, 100.0f);
+  ASSERT_NE(flyers, nullptr);
+  for (ElementGroupe* m : MembersOf(flyers)) {
+    m->bFlying = 0;
+    m->fSpeed = 7.5f;
+    m->fSize = 3.25f;
+    m->iScaledFireRange = 123;
+  }
+  ASSERT_TRUE(LoadWorldObjects(SaveWorldObjects()));
+  GroupeDravonel* back = GetGroupFromWorldId(3);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(MembersOf(back).size(), 2u);
+  for (ElementGroupe* m : MembersOf(back)) {
+    EXPECT_EQ(m->bFlying, 0);
+    EXPECT_EQ(m->fSpeed, 7.5f);
+    EXPECT_EQ(m->fSize, 3.25f);
+    EXPECT_EQ(m->iScaledFireRange, 123);
+  }
+}
+
 // A group boarding its beetles is not carried until its last member is aboard: the
 // members already aboard keep their beetles' id through a load, so that the boarding
 // goes on as in the saved game rather than starting again.

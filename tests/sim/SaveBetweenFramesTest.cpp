@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "anthill/Anthill.h"
+#include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/Random.h"
+#include "insects/ElementGroupe.h"
 #include "mission/MissionWorld.h"
 #include "platform/win/CrtRandom.h"
 #include "render/Animation.h"
@@ -21,6 +24,7 @@
 #include "tests/sim/SampleWorld.h"
 #include "world/GroupCreation.h"
 #include "world/GroupOfPets.h"
+#include "world/GroupeDravonel.h"
 #include "world/Monde.h"
 #include "world/ObjetMonde.h"
 
@@ -187,6 +191,50 @@ TEST_F(SaveBetweenFramesTest, AGroupComesBackInTheLeafThatHeldIt) {
   EXPECT_EQ(back->lpQspSquare->PlaceFromNewest(back), 2u);
   ASSERT_NE(ObjetMondeTable[other], nullptr);
   EXPECT_EQ(ObjetMondeTable[other]->lpQspSquare, back->lpQspSquare);
+}
+
+// The first member walking out of an anthill takes its group out of its place there;
+// the group stands in that anthill until its own move files it outside. Saved then,
+// with its position already outside, it comes back in that anthill, out of the
+// surface's quadtree and counted inside, as it was.
+TEST_F(SaveBetweenFramesTest, AGroupWhoseMembersWalkedOutOfAnAnthillComesBackInIt) {
+  ASSERT_FALSE(Start().bRefused);
+  Frame();
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+  ASSERT_NE(anthill, nullptr);
+  GroupeDravonel* group = nullptr;
+  for (ObjetMonde* object : ObjetMondeTable)
+    if (object && object->lpGroup == object && object->Camp == CampJoueur && object->iSituation == 0 && !object->mort)
+      group = object->lpGroup;
+  ASSERT_NE(group, nullptr) << "the player has groups on the surface";
+  const int32_t id = group->Id;
+  const float outside[2] = {group->vCurrentPos[0], group->vCurrentPos[1]};
+  group->EnterAnthill(CampJoueur, anthill->InAndOutPlaceID);
+  ASSERT_EQ(group->iSituation, CampJoueur + 1);
+  for (int32_t slot = 0; slot <= group->Members.GetHighestSlot(); ++slot)
+    if (ElementGroupe* m = group->Members.Get(slot)) {
+      m->x = outside[0];
+      m->y = outside[1];
+      m->UpdateSituation(m->x, m->y);
+      m->UpdateQuadtree();
+    }
+  group->SetPosition(outside[0], outside[1]);
+  ASSERT_EQ(group->iSituation, CampJoueur + 1);
+  ASSERT_EQ(group->iSituation_Index, -1) << "its members took it out of its place";
+  ASSERT_EQ(group->lpQspSquare, nullptr);
+  const int32_t inside = anthill->GetNbPlayerGroupsInside();
+  ASSERT_GT(inside, 0);
+  ASSERT_TRUE(lpSaveLoad->Save("out.sav").Done());
+
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("out.sav");
+  ASSERT_TRUE(loaded.Done()) << loaded.szReason;
+  const GroupeDravonel* back = ObjetMondeTable[id] ? ObjetMondeTable[id]->lpGroup : nullptr;
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->iSituation, CampJoueur + 1);
+  EXPECT_EQ(back->iSituation_Index, -1);
+  EXPECT_EQ(back->lpQspSquare, nullptr);
+  EXPECT_EQ(back->iCountedInAnthill, CampJoueur);
+  EXPECT_EQ(lpTheAnthills->GetAnthill(CampJoueur)->GetNbPlayerGroupsInside(), inside);
 }
 
 // An animation's place and frame come back from its record, also one that a long frame
