@@ -16,9 +16,11 @@
 #
 # Settings (environment): SEEDS (default 1 to 20), STEPS (24000), KINDS (any of solo,
 # skirmish, net; default all three), MAPS (the skirmish maps, default "DUEL TRIO:4,3"),
-# LOSS (the network faults, default loss=0.25,duplicate=0.1,reorder=0.1), JOBS (games at
-# once, default half the cores; a network game counts two), BUILD (default build/run:
-# the optimised program, configured and built when missing or older than a source),
+# LOSS (the network faults, default loss=0.25,duplicate=0.1,reorder=0.1), WAIT_SCALE (the
+# network waits and countdowns divided by it, SARVEK_NET_WAIT_SCALE; default 1, the game's
+# own), JOBS (games at once, default half the cores; a network game counts two), BUILD
+# (default build/run: the optimised program, configured and built when missing or older
+# than a source),
 # WORK (where the data folders go, default a new folder under /tmp, removed at the end
 # unless KEEP=1 or a case failed).
 #
@@ -35,6 +37,12 @@ STEPS=${STEPS:-24000}
 KINDS=${KINDS:-"solo skirmish net"}
 MAPS=${MAPS:-"DUEL TRIO:4,3"}
 LOSS=${LOSS:-"loss=0.25,duplicate=0.1,reorder=0.1"}
+# The game's own countdown: a player is dropped after 40 s of checkpoint waits in all,
+# counted in whole seconds of one wait. Divided, a countdown second comes as short as the
+# retransmission delay (200 ms, not divided), so that a report lost once or twice under
+# the faults above costs a second of the countdown, and a long game on a loaded machine
+# runs one out: the dropping machine's message is then lost too, and the machines part.
+WAIT_SCALE=${WAIT_SCALE:-1}
 JOBS=${JOBS:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
 BUILD=${BUILD:-$ROOT/build/run}
 KEEP=${KEEP:-0}
@@ -51,7 +59,7 @@ PROGRAM=$(cd "$BUILD" && pwd)/sarvek
 DATA=$(cd "$BUILD" && pwd)/data
 WORK=${WORK:-$(mktemp -d /tmp/played_games.XXXXXX)}
 mkdir -p "$WORK"
-export PROGRAM DATA WORK STEPS LOSS
+export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE
 
 # One case: "solo SEED", "skirmish SEED MAP" or "net SEED". Prints its line; the
 # outputs stay in WORK/<case>/.
@@ -68,12 +76,12 @@ play() {
   if [ "$kind" = net ]; then
     local port=$((30000 + (seed * 7 + $$) % 20000))
     for m in 0 1; do cp -r "$DATA" "$dir/m$m"; done
-    (cd "$dir/m0" && exec env "${common[@]}" SARVEK_NET_NAME=P0 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
+    (cd "$dir/m0" && exec env "${common[@]}" SARVEK_NET_NAME=P0 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE="$WAIT_SCALE" \
       SARVEK_NET_FAULTS="$LOSS,seed=$seed" SARVEK_PLAYER_SEED="$seed" SARVEK_NET_HOST=TEST:2 \
       "$PROGRAM" >out.txt 2>&1) &
     local pids=($!)
     sleep 2
-    (cd "$dir/m1" && exec env "${common[@]}" SARVEK_NET_NAME=P1 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
+    (cd "$dir/m1" && exec env "${common[@]}" SARVEK_NET_NAME=P1 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE="$WAIT_SCALE" \
       SARVEK_NET_FAULTS="$LOSS,seed=$((seed + 1000))" SARVEK_PLAYER_SEED=$((seed + 1000)) \
       SARVEK_NET_JOIN=127.0.0.1:$port "$PROGRAM" >out.txt 2>&1) &
     pids+=($!)
