@@ -24,7 +24,7 @@
 # WORK (where the data folders go, default a new folder under /tmp, removed at the end
 # unless KEEP=1 or a case failed).
 #
-# Prints one line per case, then the player's counts of every order kind, view and
+# Prints one line per case with its wall time, then the player's counts of every order kind, view and
 # panel summed over the games (each game's last "Seeded player :" line), and a summary;
 # ends with status 0 when every case passes, 1 otherwise. A network game in which a
 # machine dropped the other for its silence is compared up to the drop, and its line
@@ -65,7 +65,7 @@ export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE
 # outputs stay in WORK/<case>/.
 play() {
   local kind=$1 seed=$2 map=${3:-}
-  local name="$kind-$seed${map:+-${map%%:*}}"
+  local name="$kind-$seed${map:+-${map%%:*}}" began=$SECONDS
   local dir="$WORK/$name"
   rm -rf "$dir"
   mkdir -p "$dir"
@@ -150,9 +150,9 @@ play() {
       page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2)
       [ -n "$page" ] && note+=", ended by${page}"
     fi
-    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note)"
+    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note) in $((SECONDS - began)) s"
   else
-    echo "FAIL $name: $why"
+    echo "FAIL $name: $why (in $((SECONDS - began)) s)"
   fi
 }
 export -f play
