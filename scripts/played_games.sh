@@ -147,7 +147,7 @@ play() {
       note+=", $(grep -c "^Resynchro tout bien" "${outs[0]}") resynchronisations"
       [ -n "$dropped" ] && note+=", a machine dropped the other after step $dropped (compared up to it)"
       local page
-      page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2)
+      page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2 | paste -sd, -)
       [ -n "$page" ] && note+=", ended by${page}"
     fi
     echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note) in $((SECONDS - began)) s"
