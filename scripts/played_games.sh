@@ -18,7 +18,8 @@
 # skirmish, net; default all three), MAPS (the skirmish maps, default "DUEL TRIO:4,3"),
 # LOSS (the network faults, default loss=0.25,duplicate=0.1,reorder=0.1), WAIT_SCALE (the
 # network waits and countdowns divided by it, SARVEK_NET_WAIT_SCALE; default 1, the game's
-# own), JOBS (games at once, default half the cores; a network game counts two), BUILD
+# own), LATE_WINDOW (the steps before a resynchronisation in which the machines may
+# differ, default 100), JOBS (games at once, default half the cores; a network game counts two), BUILD
 # (default build/run: the optimised program, configured and built when missing or older
 # than a source),
 # WORK (where the data folders go, default a new folder under /tmp, removed at the end
@@ -43,6 +44,7 @@ LOSS=${LOSS:-"loss=0.25,duplicate=0.1,reorder=0.1"}
 # the faults above costs a second of the countdown, and a long game on a loaded machine
 # runs one out: the dropping machine's message is then lost too, and the machines part.
 WAIT_SCALE=${WAIT_SCALE:-1}
+LATE_WINDOW=${LATE_WINDOW:-100}
 JOBS=${JOBS:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
 BUILD=${BUILD:-$ROOT/build/run}
 KEEP=${KEEP:-0}
@@ -59,7 +61,7 @@ PROGRAM=$(cd "$BUILD" && pwd)/sarvek
 DATA=$(cd "$BUILD" && pwd)/data
 WORK=${WORK:-$(mktemp -d /tmp/played_games.XXXXXX)}
 mkdir -p "$WORK"
-export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE
+export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE LATE_WINDOW
 
 # One case: "solo SEED", "skirmish SEED MAP" or "net SEED". Prints its line; the
 # outputs stay in WORK/<case>/.
@@ -123,20 +125,31 @@ play() {
     # A resynchronisation restarts every machine from the host's state: the steps are
     # compared within each stretch between restarts ("ResynchRestart debut"), the n-th
     # of one machine with the n-th of the other, the later hash of a step traced twice
-    # in a stretch counting.
+    # in a stretch counting. A restart is asked for when an order reached a machine
+    # after its turn (under loss, a message resent too late for the steps the machines
+    # run headless): the machines then differ from that turn to the restart, and a
+    # difference in the last LATE_WINDOW steps before a restart is noted, not failed.
     # A machine that dropped the other for its silence plays on alone from the next
     # step: the two games part there, and only the steps before it are compared.
     local dropped
     dropped=$(for out in "${outs[@]}"; do
       awk '/^Network state/ { s = $3 } /has left the game: no answer, dropped/ { print s + 0; exit }' "$out"
     done | sort -n | head -n 1)
-    local differ
-    differ=$(join <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n ":" $3] = $5 }
+    local ends diffs differ before
+    ends=$(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { e[n + 0] = $3 + 0 }
+                END { for (k in e) if (k < n) print k, e[k] }' "${outs[0]}")
+    diffs=$(join <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n + 0 ":" $3] = $5 }
                          END { for (k in h) print k, h[k] }' "${outs[0]}" | sort) \
-      <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n ":" $3] = $5 }
+      <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n + 0 ":" $3] = $5 }
              END { for (k in h) print k, h[k] }' "${outs[1]}" | sort) |
-      awk -v last="${dropped:-}" '$2 != $3 { split($1, k, ":"); if (last == "" || k[2] <= last) print k[2] }' |
-      sort -n | head -n 1)
+      awk -v last="${dropped:-}" -v ends="$ends" -v window="$LATE_WINDOW" '
+        BEGIN { n = split(ends, a, "\n"); for (i = 1; i <= n; i++) { split(a[i], b, " "); e[b[1]] = b[2] } }
+        $2 != $3 { split($1, k, ":"); if (last != "" && k[2] > last) next
+                   print ((k[1] in e) && e[k[1]] - k[2] < window ? "before " e[k[1]] : "differ"), k[2] }' |
+      sort -k2,2n)
+    differ=$(awk '$1 == "differ" { print $2; exit }' <<<"$diffs")
+    before=$(awk '$1 == "before"' <<<"$diffs" | sort -k2,2n -k3,3n |
+      awk '!seen[$2]++ { printf "%s%s to the restart after step %s", sep, $3, $2; sep = ", " }')
     [ -n "$differ" ] && why="the machines' states differ at step $differ"
   fi
   for out in "${outs[@]}"; do grep "^Seeded player :" "$out" | tail -n 1 >>"$dir/counts"; done
@@ -146,6 +159,7 @@ play() {
       note=", $(grep -h "^Network state" "${outs[0]}" | tail -n 1 | cut -d' ' -f3) steps"
       note+=", $(grep -c "^Resynchro tout bien" "${outs[0]}") resynchronisations"
       [ -n "$dropped" ] && note+=", a machine dropped the other after step $dropped (compared up to it)"
+      [ -n "$before" ] && note+=", states differed before a resynchronisation: from step $before"
       local page
       page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2 | paste -sd, -)
       [ -n "$page" ] && note+=", ended by${page}"
