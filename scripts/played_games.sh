@@ -17,19 +17,18 @@
 # Settings (environment): SEEDS (default 1 to 20), STEPS (24000), KINDS (any of solo,
 # skirmish, net; default all three), MAPS (the skirmish maps, default "DUEL TRIO:4,3"),
 # LOSS (the network faults, default loss=0.25,duplicate=0.1,reorder=0.1), WAIT_SCALE (the
-# network waits and countdowns divided by it, SARVEK_NET_WAIT_SCALE; default 1, the game's
-# own), LATE_WINDOW (the steps before a resynchronisation in which the machines may
-# differ, default 100), JOBS (games at once, default half the cores; a network game counts two), BUILD
-# (default build/run: the optimised program, configured and built when missing or older
-# than a source),
-# WORK (where the data folders go, default a new folder under /tmp, removed at the end
-# unless KEEP=1 or a case failed).
+# network waits and countdowns divided by it, SARVEK_NET_WAIT_SCALE; default 1, the
+# game's own), LATE_WINDOW (the steps before a resynchronisation in which the machines
+# may differ, default 100), JOBS (games at once, default half the cores; a network game
+# counts two), BUILD (default build/run: the optimised program, configured and built
+# when missing or older than a source), WORK (where the data folders go, default a new
+# folder under /tmp, removed at the end unless KEEP=1 or a case failed).
 #
-# Prints one line per case with its wall time, then the player's counts of every order kind, view and
-# panel summed over the games (each game's last "Seeded player :" line), and a summary;
-# ends with status 0 when every case passes, 1 otherwise. A network game in which a
-# machine dropped the other for its silence is compared up to the drop, and its line
-# says so.
+# Prints one line per case with its wall time, then the player's counts of every order
+# kind, view and panel summed over the games (each game's last "Seeded player :" line),
+# and a summary; ends with status 0 when every case passes, 1 otherwise. A network game
+# in which a machine dropped the other for its silence is compared up to the drop, and
+# its line says so.
 set -u
 cd "$(dirname "$0")/.." || exit 2
 ROOT=$(pwd)
