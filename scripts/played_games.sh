@@ -16,17 +16,19 @@
 #
 # Settings (environment): SEEDS (default 1 to 20), STEPS (24000), KINDS (any of solo,
 # skirmish, net; default all three), MAPS (the skirmish maps, default "DUEL TRIO:4,3"),
-# LOSS (the network faults, default loss=0.25,duplicate=0.1,reorder=0.1), JOBS (games at
-# once, default half the cores; a network game counts two), BUILD (default build/run:
-# the optimised program, configured and built when missing or older than a source),
-# WORK (where the data folders go, default a new folder under /tmp, removed at the end
-# unless KEEP=1 or a case failed).
+# LOSS (the network faults, default loss=0.25,duplicate=0.1,reorder=0.1), WAIT_SCALE (the
+# network waits and countdowns divided by it, SARVEK_NET_WAIT_SCALE; default 1, the
+# game's own), LATE_WINDOW (the steps before a resynchronisation in which the machines
+# may differ, default 100), JOBS (games at once, default half the cores; a network game
+# counts two), BUILD (default build/run: the optimised program, configured and built
+# when missing or older than a source), WORK (where the data folders go, default a new
+# folder under /tmp, removed at the end unless KEEP=1 or a case failed).
 #
-# Prints one line per case, then the player's counts of every order kind, view and
-# panel summed over the games (each game's last "Seeded player :" line), and a summary;
-# ends with status 0 when every case passes, 1 otherwise. A network game in which a
-# machine dropped the other for its silence is compared up to the drop, and its line
-# says so.
+# Prints one line per case with its wall time, then the player's counts of every order
+# kind, view and panel summed over the games (each game's last "Seeded player :" line),
+# and a summary; ends with status 0 when every case passes, 1 otherwise. A network game
+# in which a machine dropped the other for its silence is compared up to the drop, and
+# its line says so.
 set -u
 cd "$(dirname "$0")/.." || exit 2
 ROOT=$(pwd)
@@ -35,6 +37,13 @@ STEPS=${STEPS:-24000}
 KINDS=${KINDS:-"solo skirmish net"}
 MAPS=${MAPS:-"DUEL TRIO:4,3"}
 LOSS=${LOSS:-"loss=0.25,duplicate=0.1,reorder=0.1"}
+# The game's own countdown: a player is dropped after 40 s of checkpoint waits in all,
+# counted in whole seconds of one wait. Divided, a countdown second comes as short as the
+# retransmission delay (200 ms, not divided), so that a report lost once or twice under
+# the faults above costs a second of the countdown, and a long game on a loaded machine
+# runs one out: the dropping machine's message is then lost too, and the machines part.
+WAIT_SCALE=${WAIT_SCALE:-1}
+LATE_WINDOW=${LATE_WINDOW:-100}
 JOBS=${JOBS:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
 BUILD=${BUILD:-$ROOT/build/run}
 KEEP=${KEEP:-0}
@@ -51,13 +60,13 @@ PROGRAM=$(cd "$BUILD" && pwd)/sarvek
 DATA=$(cd "$BUILD" && pwd)/data
 WORK=${WORK:-$(mktemp -d /tmp/played_games.XXXXXX)}
 mkdir -p "$WORK"
-export PROGRAM DATA WORK STEPS LOSS
+export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE LATE_WINDOW
 
 # One case: "solo SEED", "skirmish SEED MAP" or "net SEED". Prints its line; the
 # outputs stay in WORK/<case>/.
 play() {
   local kind=$1 seed=$2 map=${3:-}
-  local name="$kind-$seed${map:+-${map%%:*}}"
+  local name="$kind-$seed${map:+-${map%%:*}}" began=$SECONDS
   local dir="$WORK/$name"
   rm -rf "$dir"
   mkdir -p "$dir"
@@ -68,12 +77,12 @@ play() {
   if [ "$kind" = net ]; then
     local port=$((30000 + (seed * 7 + $$) % 20000))
     for m in 0 1; do cp -r "$DATA" "$dir/m$m"; done
-    (cd "$dir/m0" && exec env "${common[@]}" SARVEK_NET_NAME=P0 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
+    (cd "$dir/m0" && exec env "${common[@]}" SARVEK_NET_NAME=P0 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE="$WAIT_SCALE" \
       SARVEK_NET_FAULTS="$LOSS,seed=$seed" SARVEK_PLAYER_SEED="$seed" SARVEK_NET_HOST=TEST:2 \
       "$PROGRAM" >out.txt 2>&1) &
     local pids=($!)
     sleep 2
-    (cd "$dir/m1" && exec env "${common[@]}" SARVEK_NET_NAME=P1 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE=5 \
+    (cd "$dir/m1" && exec env "${common[@]}" SARVEK_NET_NAME=P1 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE="$WAIT_SCALE" \
       SARVEK_NET_FAULTS="$LOSS,seed=$((seed + 1000))" SARVEK_PLAYER_SEED=$((seed + 1000)) \
       SARVEK_NET_JOIN=127.0.0.1:$port "$PROGRAM" >out.txt 2>&1) &
     pids+=($!)
@@ -115,20 +124,31 @@ play() {
     # A resynchronisation restarts every machine from the host's state: the steps are
     # compared within each stretch between restarts ("ResynchRestart debut"), the n-th
     # of one machine with the n-th of the other, the later hash of a step traced twice
-    # in a stretch counting.
+    # in a stretch counting. A restart is asked for when an order reached a machine
+    # after its turn (under loss, a message resent too late for the steps the machines
+    # run headless): the machines then differ from that turn to the restart, and a
+    # difference in the last LATE_WINDOW steps before a restart is noted, not failed.
     # A machine that dropped the other for its silence plays on alone from the next
     # step: the two games part there, and only the steps before it are compared.
     local dropped
     dropped=$(for out in "${outs[@]}"; do
       awk '/^Network state/ { s = $3 } /has left the game: no answer, dropped/ { print s + 0; exit }' "$out"
     done | sort -n | head -n 1)
-    local differ
-    differ=$(join <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n ":" $3] = $5 }
+    local ends diffs differ before
+    ends=$(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { e[n + 0] = $3 + 0 }
+                END { for (k in e) if (k < n) print k, e[k] }' "${outs[0]}")
+    diffs=$(join <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n + 0 ":" $3] = $5 }
                          END { for (k in h) print k, h[k] }' "${outs[0]}" | sort) \
-      <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n ":" $3] = $5 }
+      <(awk '/^ResynchRestart debut/ { n++ } /^Network state/ { h[n + 0 ":" $3] = $5 }
              END { for (k in h) print k, h[k] }' "${outs[1]}" | sort) |
-      awk -v last="${dropped:-}" '$2 != $3 { split($1, k, ":"); if (last == "" || k[2] <= last) print k[2] }' |
-      sort -n | head -n 1)
+      awk -v last="${dropped:-}" -v ends="$ends" -v window="$LATE_WINDOW" '
+        BEGIN { n = split(ends, a, "\n"); for (i = 1; i <= n; i++) { split(a[i], b, " "); e[b[1]] = b[2] } }
+        $2 != $3 { split($1, k, ":"); if (last != "" && k[2] > last) next
+                   print ((k[1] in e) && e[k[1]] - k[2] < window ? "before " e[k[1]] : "differ"), k[2] }' |
+      sort -k2,2n)
+    differ=$(awk '$1 == "differ" { print $2; exit }' <<<"$diffs")
+    before=$(awk '$1 == "before"' <<<"$diffs" | sort -k2,2n -k3,3n |
+      awk '!seen[$2]++ { printf "%s%s to the restart after step %s", sep, $3, $2; sep = ", " }')
     [ -n "$differ" ] && why="the machines' states differ at step $differ"
   fi
   for out in "${outs[@]}"; do grep "^Seeded player :" "$out" | tail -n 1 >>"$dir/counts"; done
@@ -138,13 +158,14 @@ play() {
       note=", $(grep -h "^Network state" "${outs[0]}" | tail -n 1 | cut -d' ' -f3) steps"
       note+=", $(grep -c "^Resynchro tout bien" "${outs[0]}") resynchronisations"
       [ -n "$dropped" ] && note+=", a machine dropped the other after step $dropped (compared up to it)"
+      [ -n "$before" ] && note+=", states differed before a resynchronisation: from step $before"
       local page
-      page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2)
+      page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2 | paste -sd, -)
       [ -n "$page" ] && note+=", ended by${page}"
     fi
-    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note)"
+    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note) in $((SECONDS - began)) s"
   else
-    echo "FAIL $name: $why"
+    echo "FAIL $name: $why (in $((SECONDS - began)) s)"
   fi
 }
 export -f play
