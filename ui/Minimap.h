@@ -227,7 +227,22 @@ class Minimap {
   void DrawUnits();
   void DrawCrossings(const Niveau& level);
   void CollectCrossings(const Niveau& level);
-  void DiscoverCell(int32_t cell);
+  // Whether it discovered anything; `pending` tells whether a zone there is left to
+  // discover, its middle still unexplored.
+  bool DiscoverCell(int32_t cell, bool* pending = nullptr);
+  // RevealDisk's scratch: the level cells a disk crosses, in order, and the disk each
+  // cell was last listed for.
+  std::vector<int32_t> TouchedCells;
+  std::vector<uint32_t> CellListedFor;
+  uint32_t iDisk = 0;
+  // Within a visibility pass a cell looked under finds nothing more until the explored
+  // grid grows or something is discovered: each cell keeps the count of such changes
+  // it was last looked under at. A cell with nothing left to discover finds nothing
+  // more until something is discovered: it keeps the count of passes and discoveries
+  // it was found so at.
+  std::vector<uint64_t> CellLookedAt, CellSettledAt;
+  uint64_t iExploredChanges = 0, iDiscoveries = 0;
+  bool bInVisibilityPass = false;
 };
 
 // A place of the local player's anthill on the anthill map: under construction in
