@@ -48,6 +48,8 @@
 #include "world/TheCamps.h"
 
 namespace {
+// Past so many runs set since a pass, the next pass clears the whole in-sight grid.
+constexpr size_t kMostInSightRuns = size_t{1} << 16;
 
 // Events sent when the player discovers a zone or an anthill.
 constexpr int32_t EVENT_MATERIAL_ZONE_FOUND = 0x40015;
@@ -236,6 +238,7 @@ void Minimap::FitFogToLevel(int32_t n) {
   IsDiscovered.resize(cells, start);
   InSight.resize(cells, start);
   iInSightSetEnd = InSight.size();
+  bInSightRunsAll = false;
 }
 
 // ---------------------------------------------------------------------------------
@@ -427,6 +430,12 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
     }
     std::fill(InSight.begin() + first + from, InSight.begin() + first + to + 1, uint8_t{1});
     iInSightSetEnd = std::max(iInSightSetEnd, static_cast<size_t>(first + to + 1));
+    if (bInSightRunsAll && InSightRuns.size() < kMostInSightRuns) {
+      InSightRuns.emplace_back(static_cast<size_t>(first + from), static_cast<size_t>(first + to + 1));
+    } else {
+      bInSightRunsAll = false;
+      InSightRuns.clear();
+    }
     // The fog cells the row's run crosses, from left to right, each listed once.
     for (int32_t col = from / 8; col <= to / 8; ++col) {
       const int32_t cell = (row / 4) * n + col;
@@ -495,7 +504,12 @@ void Minimap::UpdateVisibility() {
   // cleared once, not at every pass, unless something has set them since.
   const int64_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
   const size_t grid = static_cast<size_t>(std::clamp<int64_t>(32 * n * n, 0, static_cast<int64_t>(InSight.size())));
-  std::fill(InSight.begin(), InSight.begin() + std::min(std::max(grid, iInSightSetEnd), InSight.size()), 0);
+  if (bInSightRunsAll)
+    for (const auto& [begin, end] : InSightRuns) std::fill(InSight.begin() + begin, InSight.begin() + end, 0);
+  else
+    std::fill(InSight.begin(), InSight.begin() + std::min(std::max(grid, iInSightSetEnd), InSight.size()), 0);
+  InSightRuns.clear();
+  bInSightRunsAll = true;
   iInSightSetEnd = grid;
   // The cells looked under in earlier passes are looked under again: the world has
   // stepped since.
@@ -537,6 +551,7 @@ void Minimap::ResetVisibility() {
   std::fill(IsDiscovered.begin(), IsDiscovered.end(), 1);
   std::fill(InSight.begin(), InSight.end(), 1);
   iInSightSetEnd = InSight.size();
+  bInSightRunsAll = false;
   FogOfWarOption = 0;
   if (!lpZRList) return;
   for (int32_t i = 0; i < lpZRList->GetNbSlots(); ++i) {

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "render/BMPInfo.h"
@@ -219,6 +220,10 @@ class Minimap {
   void MoveZoom(int32_t maxZoom);
   // Every cell of InSight from there on is 0.
   size_t iInSightSetEnd = SIZE_MAX;
+  // The runs of InSight the disks set since the last pass cleared it, [begin, end) each,
+  // while nothing else has set any: the next pass then clears only them.
+  std::vector<std::pair<size_t, size_t>> InSightRuns;
+  bool bInSightRunsAll = false;
   // What the base image was last built from, and the same for the build asked now:
   // a build from the same leaves the image as it is.
   std::vector<uint8_t> BuiltFrom, BuildKey;
