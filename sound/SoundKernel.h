@@ -138,7 +138,10 @@ class cSoundKernel {
   // The element of a WAV file about to play, owned by the caller; null when the file
   // cannot be read. A file played lately with the same controls (the thunder of every
   // storm) is not read and converted again: its element gets a duplicate of the
-  // samples kept from then, with a volume, a pan and a length of its own.
+  // samples kept from then, with a volume, a pan and a length of its own. The last
+  // kFileSoundsKept files are kept: every weather's and ambience's sound at once, which
+  // take turns all game long.
+  static constexpr size_t kFileSoundsKept = 32;
   cSoundBankElement* MakeFileElement(const char* path, int volume, uint32_t playLimit, uint8_t volumeControl,
                                      uint8_t panControl, uint8_t loop, uint8_t hardware);
   // Plays a WAV file once or looped; the slot, or -1 when refused (no device, no free
@@ -217,7 +220,6 @@ class cSoundKernel {
     IDirectSoundBuffer* lpBuffer;
     int iLength;
   };
-  static constexpr size_t kFileSoundsKept = 4;
   std::vector<S_FILE_SOUND> FileSounds;
 };
 

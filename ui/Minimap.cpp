@@ -48,6 +48,8 @@
 #include "world/TheCamps.h"
 
 namespace {
+// Past so many runs set since a pass, the next pass clears the whole in-sight grid.
+constexpr size_t kMostInSightRuns = size_t{1} << 16;
 
 // Events sent when the player discovers a zone or an anthill.
 constexpr int32_t EVENT_MATERIAL_ZONE_FOUND = 0x40015;
@@ -236,6 +238,7 @@ void Minimap::FitFogToLevel(int32_t n) {
   IsDiscovered.resize(cells, start);
   InSight.resize(cells, start);
   iInSightSetEnd = InSight.size();
+  bInSightRunsAll = false;
 }
 
 // ---------------------------------------------------------------------------------
@@ -287,6 +290,13 @@ void Minimap::BuildImage(const Niveau& level) {
   iZoomedWidth = XSiz * 1024 / iZoom;
   iZoomedHeight = YSiz * 1024 / iZoom;
   iWindowX = iWindowY = 0;
+  // Nobody looking, the image is only given its size: the picture made from it is not
+  // made either.
+  if (IsDisplayUnwatched()) {
+    Image.resize(static_cast<size_t>(iZoomedWidth) * iZoomedHeight);
+    BuiltFrom.clear();
+    return;
+  }
   // The image is rebuilt (every few seconds, when the zones are) only when something it
   // is made from changed: its size, the pixel mode, the smoothing, the ground colours
   // or a cell's kind or shade.
@@ -394,7 +404,18 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
   if (n <= 0 || d <= 0) return;
   const int32_t columns = 8 * n, rows = 4 * n;
   const int32_t r = d / 2;
-  std::vector<int32_t> touched;
+  const size_t levelCells = static_cast<size_t>(n) * static_cast<size_t>(n);
+  if (CellListedFor.size() != levelCells) {
+    CellListedFor.assign(levelCells, 0);
+    CellLookedAt.assign(levelCells, 0);
+    CellSettledAt.assign(levelCells, 0);
+    iDisk = 0;
+  }
+  if (++iDisk == 0) {
+    std::fill(CellListedFor.begin(), CellListedFor.end(), 0);
+    iDisk = 1;
+  }
+  TouchedCells.clear();
   auto mark = [&](int32_t row, int32_t w) {
     if (row < 0 || row >= rows) return;
     const int64_t first = static_cast<int64_t>(row) * columns;
@@ -402,14 +423,25 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
     const int32_t from = std::max(a - w, 0);
     const int32_t to = static_cast<int32_t>(std::min<int64_t>(std::min(a + w, columns - 1), cells - 1 - first));
     if (to < from) return;
-    std::fill(IsDiscovered.begin() + first + from, IsDiscovered.begin() + first + to + 1, uint8_t{1});
+    const auto explored = IsDiscovered.begin() + first;
+    if (std::find(explored + from, explored + to + 1, uint8_t{0}) != explored + to + 1) {
+      std::fill(explored + from, explored + to + 1, uint8_t{1});
+      ++iExploredChanges;
+    }
     std::fill(InSight.begin() + first + from, InSight.begin() + first + to + 1, uint8_t{1});
     iInSightSetEnd = std::max(iInSightSetEnd, static_cast<size_t>(first + to + 1));
+    if (bInSightRunsAll && InSightRuns.size() < kMostInSightRuns) {
+      InSightRuns.emplace_back(static_cast<size_t>(first + from), static_cast<size_t>(first + to + 1));
+    } else {
+      bInSightRunsAll = false;
+      InSightRuns.clear();
+    }
     // The fog cells the row's run crosses, from left to right, each listed once.
     for (int32_t col = from / 8; col <= to / 8; ++col) {
       const int32_t cell = (row / 4) * n + col;
-      if (touched.empty() || touched.back() != cell)
-        if (std::find(touched.begin(), touched.end(), cell) == touched.end()) touched.push_back(cell);
+      if (CellListedFor[cell] == iDisk) continue;
+      CellListedFor[cell] = iDisk;
+      TouchedCells.push_back(cell);
     }
   };
   for (int32_t i = 0; i < r; ++i) {
@@ -419,23 +451,43 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
     if (i != 0) mark(b + i, w);
   }
   if (IsNetworkGame()) return;
-  for (int32_t cell : touched) DiscoverCell(cell);
+  for (int32_t cell : TouchedCells) {
+    if (bInVisibilityPass && (CellLookedAt[cell] == iExploredChanges || CellSettledAt[cell] == iDiscoveries)) continue;
+    bool pending = false;
+    if (DiscoverCell(cell, &pending)) {
+      // What a discovery's receivers do is not known here: every cell is looked under
+      // again after one.
+      ++iExploredChanges;
+      ++iDiscoveries;
+      continue;
+    }
+    CellLookedAt[cell] = iExploredChanges;
+    if (!pending) CellSettledAt[cell] = iDiscoveries;
+  }
 }
 
-void Minimap::DiscoverCell(int32_t cell) {
+bool Minimap::DiscoverCell(int32_t cell, bool* pending) {
   const int32_t n = iSide;
+  bool discovered = false;
   if (lpTheAnthills)
     for (int32_t camp = 0; camp < C_AH_THE_ANTHILLS::NB_CAMPS; ++camp) {
       C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(camp);
       if (!anthill || camp == CampJoueur || anthill->bIsDiscoveredByPlayer) continue;
-      if (anthill->iMapY * n + anthill->iMapX == cell) DiscoverAnthill(anthill);
+      if (anthill->iMapY * n + anthill->iMapX == cell) {
+        DiscoverAnthill(anthill);
+        discovered = true;
+      }
     }
-  if (!lpZRList) return;
+  if (!lpZRList) return discovered;
   for (int32_t index : lpZRList->GetCellZones(cell)) {
     auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(index));
     if (!zone || !zone->IsFoodOrMaterial() || zone->IsDiscovered(CampJoueur)) continue;
-    if (IsUnexplored(zone->fCentreX, zone->fCentreY)) continue;
+    if (IsUnexplored(zone->fCentreX, zone->fCentreY)) {
+      if (pending) *pending = true;
+      continue;
+    }
     zone->SetDiscovered(CampJoueur, true);
+    discovered = true;
     if (zone->lpIcon) zone->lpIcon->RevealFromFog();
     if (lpSender) {
       S_EVENEMENTSENT e = {zone->iType == ZONE_MATERIAL ? EVENT_MATERIAL_ZONE_FOUND : EVENT_FOOD_ZONE_FOUND, CampJoueur,
@@ -444,6 +496,7 @@ void Minimap::DiscoverCell(int32_t cell) {
     }
     MapEvents.AddEvent(0, static_cast<int32_t>(zone->fCentreX), static_cast<int32_t>(zone->fCentreY));
   }
+  return discovered;
 }
 
 void Minimap::UpdateVisibility() {
@@ -451,8 +504,18 @@ void Minimap::UpdateVisibility() {
   // cleared once, not at every pass, unless something has set them since.
   const int64_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
   const size_t grid = static_cast<size_t>(std::clamp<int64_t>(32 * n * n, 0, static_cast<int64_t>(InSight.size())));
-  std::fill(InSight.begin(), InSight.begin() + std::min(std::max(grid, iInSightSetEnd), InSight.size()), 0);
+  if (bInSightRunsAll)
+    for (const auto& [begin, end] : InSightRuns) std::fill(InSight.begin() + begin, InSight.begin() + end, 0);
+  else
+    std::fill(InSight.begin(), InSight.begin() + std::min(std::max(grid, iInSightSetEnd), InSight.size()), 0);
+  InSightRuns.clear();
+  bInSightRunsAll = true;
   iInSightSetEnd = grid;
+  // The cells looked under in earlier passes are looked under again: the world has
+  // stepped since.
+  ++iExploredChanges;
+  ++iDiscoveries;
+  bInVisibilityPass = true;
   auto seen = [](int32_t camp) {
     return camp == CampJoueur || (lpTheCamps && lpTheCamps->GetCivilizedCamp(camp) && CampsAllied(CampJoueur, camp));
   };
@@ -480,6 +543,7 @@ void Minimap::UpdateVisibility() {
     const float* box = sol->NoFogBox;
     disk((box[0] + box[2]) / 2.0f, (box[1] + box[3]) / 2.0f, 16);
   }
+  bInVisibilityPass = false;
 }
 
 void Minimap::ResetVisibility() {
@@ -487,6 +551,7 @@ void Minimap::ResetVisibility() {
   std::fill(IsDiscovered.begin(), IsDiscovered.end(), 1);
   std::fill(InSight.begin(), InSight.end(), 1);
   iInSightSetEnd = InSight.size();
+  bInSightRunsAll = false;
   FogOfWarOption = 0;
   if (!lpZRList) return;
   for (int32_t i = 0; i < lpZRList->GetNbSlots(); ++i) {

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "render/BMPInfo.h"
@@ -219,6 +220,10 @@ class Minimap {
   void MoveZoom(int32_t maxZoom);
   // Every cell of InSight from there on is 0.
   size_t iInSightSetEnd = SIZE_MAX;
+  // The runs of InSight the disks set since the last pass cleared it, [begin, end) each,
+  // while nothing else has set any: the next pass then clears only them.
+  std::vector<std::pair<size_t, size_t>> InSightRuns;
+  bool bInSightRunsAll = false;
   // What the base image was last built from, and the same for the build asked now:
   // a build from the same leaves the image as it is.
   std::vector<uint8_t> BuiltFrom, BuildKey;
@@ -227,7 +232,22 @@ class Minimap {
   void DrawUnits();
   void DrawCrossings(const Niveau& level);
   void CollectCrossings(const Niveau& level);
-  void DiscoverCell(int32_t cell);
+  // Whether it discovered anything; `pending` tells whether a zone there is left to
+  // discover, its middle still unexplored.
+  bool DiscoverCell(int32_t cell, bool* pending = nullptr);
+  // RevealDisk's scratch: the level cells a disk crosses, in order, and the disk each
+  // cell was last listed for.
+  std::vector<int32_t> TouchedCells;
+  std::vector<uint32_t> CellListedFor;
+  uint32_t iDisk = 0;
+  // Within a visibility pass a cell looked under finds nothing more until the explored
+  // grid grows or something is discovered: each cell keeps the count of such changes
+  // it was last looked under at. A cell with nothing left to discover finds nothing
+  // more until something is discovered: it keeps the count of passes and discoveries
+  // it was found so at.
+  std::vector<uint64_t> CellLookedAt, CellSettledAt;
+  uint64_t iExploredChanges = 0, iDiscoveries = 0;
+  bool bInVisibilityPass = false;
 };
 
 // A place of the local player's anthill on the anthill map: under construction in

@@ -1,5 +1,7 @@
 // Cameras, the frustum, picking and the conversions between screen and world.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine3d/Internal.h"
 
@@ -18,8 +20,20 @@ Axes AxesOf(const V3E_CAMERA* camera) {
               Vec(m.m[0][2], m.m[1][2], m.m[2][2])};
 }
 
+// The tangent of half the field of view last asked for: the flying icons' projections
+// ask for the same one thousands of times a frame.
+float HalfFovTangent(float fov) {
+  thread_local uint32_t lastFov = std::bit_cast<uint32_t>(0.0f);
+  thread_local float lastTangent = 0.0f;
+  if (std::bit_cast<uint32_t>(fov) != lastFov) {
+    lastFov = std::bit_cast<uint32_t>(fov);
+    lastTangent = std::tan(fov * kPi / 360.0f);
+  }
+  return lastTangent;
+}
+
 float Focal(const V3E_SCENE* scene, const V3E_CAMERA* camera) {
-  return scene->viewWidth * 0.5f / std::tan(camera->fov * kPi / 360.0f);
+  return scene->viewWidth * 0.5f / HalfFovTangent(camera->fov);
 }
 
 // Direction through a screen point, with a camera-space depth of 1 per unit.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,7 +66,14 @@ DWORD gLines[NB_MIXER_LINES] = {65535, 65535, 65535, 65535, 65535};
 struct CDAudio {
   bool Open = false;
   int Track = 0;
+  // The music playing or played last, and every track's music loaded since the output
+  // was opened: a track played again (looped, or in turn with another) starts again
+  // without being loaded again.
   Mix_Music* Music = nullptr;
+  std::map<int, Mix_Music*> Musics;
+  // The tracks' headers read since the device was opened, by track number: a track
+  // started again is measured without reading its file again.
+  std::map<int, WaveHeaderInfo> Heads;
 };
 CDAudio gCD;
 
@@ -77,11 +85,10 @@ int LineGain(int gain, DWORD line) {
 int MusicGain() { return LineGain(MIX_MAX_VOLUME, gLines[MIXER_LINE_COMPACTDISC]); }
 
 void FreeMusic() {
-  if (gCD.Music) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(gCD.Music);
-    gCD.Music = nullptr;
-  }
+  if (gCD.Music) Mix_HaltMusic();
+  gCD.Music = nullptr;
+  for (const auto& [track, music] : gCD.Musics) Mix_FreeMusic(music);
+  gCD.Musics.clear();
 }
 
 void ChannelFinished(int channel) {
@@ -416,6 +423,9 @@ HRESULT IDirectSoundBuffer::SetVolume(LONG volume) {
 HRESULT IDirectSoundBuffer::SetPan(LONG pan) {
   if (!(Flags & DSBCAPS_CTRLPAN)) return DSERR_INVALIDCALL;
   if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
+  // A playing buffer's channel has had its pan since the start: the same pan again
+  // (a sound that stays where it is, each frame) leaves the mixer alone.
+  if (pan == Pan) return DS_OK;
   Pan = pan;
   if (Channel >= 0 && gOutput.Owner[Channel] == this) {
     uint8_t left = 255, right = 255;
@@ -535,15 +545,21 @@ std::string TrackPath(int track) {
   return ResolvePath(name);
 }
 
-// The track's sound, read from the head of its file.
+// The track's sound, read from the head of its file once while the device is open.
 bool TrackHeader(int track, WaveHeaderInfo* info) {
   if (track < 1 || track > 99) return false;
+  if (const auto known = gCD.Heads.find(track); known != gCD.Heads.end()) {
+    *info = known->second;
+    return true;
+  }
   std::FILE* file = std::fopen(TrackPath(track).c_str(), "rb");
   if (!file) return false;
   uint8_t head[4096];
   const size_t got = std::fread(head, 1, sizeof head, file);
   std::fclose(file);
-  return ReadWaveHeader(head, got, info);
+  if (!ReadWaveHeader(head, got, info)) return false;
+  gCD.Heads[track] = *info;
+  return true;
 }
 
 }  // namespace
@@ -551,11 +567,14 @@ bool TrackHeader(int track, WaveHeaderInfo* info) {
 MCIERROR CDAudioOpen(const char*) {
   gCD.Open = true;
   gCD.Track = 0;
+  gCD.Heads.clear();
   return 0;
 }
 
 void CDAudioClose() {
   CDAudioStop();
+  if (gOutput.Open) FreeMusic();
+  gCD.Heads.clear();
   gCD.Open = false;
 }
 
@@ -587,19 +606,25 @@ MCIERROR CDAudioPlay(int track) {
   if (!gCD.Open) return MCIERR_DEVICE_NOT_OPEN;
   WaveHeaderInfo info{};
   if (!TrackHeader(track, &info)) return MCIERR_FILE_NOT_FOUND;
-  FreeMusic();
+  if (gCD.Music) Mix_HaltMusic();
+  gCD.Music = nullptr;
   gCD.Track = track;
   if (!gOutput.Open) return 0;
-  gCD.Music = Mix_LoadMUS(TrackPath(track).c_str());
-  if (!gCD.Music) return MCIERR_FILE_NOT_FOUND;
+  Mix_Music*& music = gCD.Musics[track];
+  if (!music) music = Mix_LoadMUS(TrackPath(track).c_str());
+  if (!music) {
+    gCD.Musics.erase(track);
+    return MCIERR_FILE_NOT_FOUND;
+  }
+  gCD.Music = music;
   Mix_VolumeMusic(MusicGain());
-  if (Mix_PlayMusic(gCD.Music, 1) != 0) FreeMusic();
+  if (Mix_PlayMusic(gCD.Music, 1) != 0) gCD.Music = nullptr;
   return 0;
 }
 
 MCIERROR CDAudioStop() {
   if (!gCD.Open) return MCIERR_DEVICE_NOT_OPEN;
-  if (gOutput.Open) FreeMusic();
+  if (gOutput.Open && gCD.Music) Mix_HaltMusic();
   gCD.Track = 0;
   return 0;
 }

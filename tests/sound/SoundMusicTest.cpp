@@ -3,7 +3,9 @@
 // the voices.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/CosmeticRandom.h"
 #include "core/GameSettings.h"
@@ -179,6 +181,26 @@ TEST_F(SoundMusicTest, TheTrackLengthComesFromItsHeader) {
   EXPECT_EQ(CDAudioTrackLength(8, &m, &s, &f), MCIERR_FILE_NOT_FOUND);
   kernel->CloseCD();
   EXPECT_EQ(CDAudioTrackLength(7, &m, &s, &f), MCIERR_DEVICE_NOT_OPEN);
+}
+
+// A track started again (in turn with another, every few seconds all game long) is
+// not read again while the CD stays open: it still plays, as long, once its file is
+// gone. Opened again, the CD reads its tracks again.
+TEST_F(SoundMusicTest, ATrackPlayedAgainIsNotReadAgainUntilTheCDIsOpenedAgain) {
+  WriteTracks(1000);
+  auto kernel = CDKernel();
+  ASSERT_TRUE(kernel->CD_PlayTrack(2, 0));
+  ASSERT_TRUE(kernel->CD_PlayTrack(3, 0));
+  ASSERT_EQ(std::remove((folder.Path() + "/CDAUDIO/TRACK02.WAV").c_str()), 0);
+  kernel->iCDLength = 0;
+  EXPECT_TRUE(kernel->CD_PlayTrack(2, 0));
+  EXPECT_EQ(kernel->iCDTrack, 2);
+  EXPECT_EQ(kernel->iCDLength, 1000);
+  EXPECT_EQ(CDAudioPlayingTrack(), 2);
+  kernel->CloseCD();
+  ASSERT_TRUE(kernel->OpenCD());
+  EXPECT_FALSE(kernel->CD_PlayTrack(2, 0));
+  EXPECT_TRUE(kernel->CD_PlayTrack(3, 0));
 }
 
 // The volume preferences become the master, CD and wave lines; closing the kernel puts

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "save/SaveLoad.h"
 #include "sound/Sound.h"
@@ -239,13 +241,17 @@ TEST_F(SoundPlayTest, FilesPlayAndTheExtendedVoiceHoldsItsSlot) {
   EXPECT_TRUE(GetMessageBoxRecords().empty());
 }
 
-// A file played again is not read again while it is among the last four played with
-// the same controls: the second play still sounds once the file is gone. Each play
-// keeps an element of its own: the first one's extension and volume stay its own.
+// A file played again is not read again while it is among the last kFileSoundsKept
+// played with the same controls: the second play still sounds once the file is gone.
+// Each play keeps an element of its own: the first one's extension and volume stay its
+// own.
 TEST_F(SoundPlayTest, AFilePlayedAgainIsNotReadAgain) {
   folder.Write("WAVES/t.wav", Text(Tone(100)));
-  for (const char* other : {"WAVES/o1.wav", "WAVES/o2.wav", "WAVES/o3.wav", "WAVES/o4.wav"})
-    folder.Write(other, Text(Tone(50)));
+  std::vector<std::string> others;
+  for (size_t i = 0; i < cSoundKernel::kFileSoundsKept; ++i) {
+    others.push_back("WAVES/o" + std::to_string(i) + ".wav");
+    folder.Write(others.back(), Text(Tone(50)));
+  }
   auto kernel = Kernel("", 4);
   const int first = kernel->PlayFile(".\\WAVES\\t.wav", 0, 50, 1, 0, 0, 0, 1);
   ASSERT_EQ(first, 0);
@@ -259,12 +265,15 @@ TEST_F(SoundPlayTest, AFilePlayedAgainIsNotReadAgain) {
   EXPECT_EQ(VolumeOf(kernel->GetSound(again)), 0);
   // Samples kept with volume control are not handed to a play without it.
   EXPECT_EQ(kernel->PlayFile(".\\WAVES\\t.wav", 0, 50, 0, 0, 0, 0, 0), -1);
-  // Four other files later the first one is forgotten.
-  kernel->StopAllSounds();
-  for (const char* other : {".\\WAVES\\o1.wav", ".\\WAVES\\o2.wav", ".\\WAVES\\o3.wav", ".\\WAVES\\o4.wav"})
-    EXPECT_GE(kernel->PlayFile(other, 0, 50, 0, 0, 0, 0, 0), 0);
-  kernel->StopAllSounds();
-  EXPECT_EQ(kernel->PlayFile(".\\WAVES\\t.wav", 0, 50, 1, 0, 0, 0, 0), -1);
+  // One file short of kFileSoundsKept others later it is still kept; one more and it
+  // is forgotten.
+  for (size_t i = 0; i < others.size(); ++i) {
+    kernel->StopAllSounds();
+    EXPECT_GE(kernel->PlayFile((".\\" + others[i]).c_str(), 0, 50, 0, 0, 0, 0, 0), 0) << others[i];
+    kernel->StopAllSounds();
+    const bool kept = i + 1 < others.size();
+    EXPECT_EQ(kernel->PlayFile(".\\WAVES\\t.wav", 0, 50, 1, 0, 0, 0, 0) >= 0, kept) << others[i];
+  }
 }
 
 // Each start gets a new number, so a slot freed and taken again is told apart.

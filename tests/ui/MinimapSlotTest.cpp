@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/GameState.h"
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
+#include "surface/ZRList.h"
+#include "surface/ZoneRessource.h"
+#include "tests/surface/ResourceBytes.h"
 #include "tests/ui/SelectionFixture.h"
 #include "ui/CameraTrackMode.h"
 #include "ui/ControlManager.h"
@@ -228,6 +232,43 @@ TEST_F(MinimapWorldTest, TheOwnGroupsRevealDisksOfFiveToThirtyColumns) {
     EXPECT_FALSE(IsUnexplored(1600.0f, 1600.0f));
     monde->DeleteObjetsMonde();
   }
+}
+
+// A pass discovers a zone once its middle is explored, whichever disk explores it, and
+// once only. Zone 1 lies under the first group's disk but its middle under the second's;
+// zone 2, made after a first pass, under the first group's disk again: a cell looked
+// under in an earlier pass is looked under again.
+TEST_F(MinimapWorldTest, EachPassDiscoversTheZonesWhoseMiddlesItExploresOnce) {
+  static int found = 0;
+  found = 0;
+  S_RECEIVER* hear = sender.AddReceiver({[](S_EVENEMENTSENT*, S_RECEIVER*) { ++found; }, nullptr, nullptr, nullptr});
+  sender.Subscribe(hear, 0x40016);
+  const int32_t side = iTailleNiveau;
+  iTailleNiveau = 32;
+  lpZRList = new cZRList(std::vector<S_RESOURCE_RECORD>(NB_RESOURCE_TYPES, resource_test::Type(1)));
+  ASSERT_EQ(lpZRList->LoadZonesBytes(resource_test::ZonesFile({}), "ZONES.FRS"), 0);
+  auto zoneAt = [](float xMin, float xMax) {
+    return dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(lpZRList->CreateFoodZone(xMin, 1000, xMax, 1040, -1)));
+  };
+  cZRFoodMaterial* first = zoneAt(1000, 1390);  // cells 10 to 14, its middle at 1195
+  ASSERT_NE(first, nullptr);
+  GroupOn(1, 950.0f, 1020.0f, 1);   // a disk over x 890 to 1025: cells 9 and 10
+  GroupOn(1, 1195.0f, 1020.0f, 1);  // over the first zone's middle
+  Map().UpdateVisibility();
+  EXPECT_TRUE(first->IsDiscovered(CampJoueur));
+  EXPECT_EQ(found, 1);
+  Map().UpdateVisibility();
+  EXPECT_EQ(found, 1) << "found again";
+
+  cZRFoodMaterial* second = zoneAt(960, 1000);  // cell 10, its middle explored
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->IsDiscovered(CampJoueur));
+  Map().UpdateVisibility();
+  EXPECT_TRUE(second->IsDiscovered(CampJoueur));
+  EXPECT_EQ(found, 2);
+  ClosePackZRList();
+  iTailleNiveau = side;
+  monde->DeleteObjetsMonde();
 }
 
 TEST_F(MinimapWorldTest, UnitsShowInTheirColoursWhereTheyAreSeen) {
