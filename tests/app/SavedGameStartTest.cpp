@@ -217,7 +217,7 @@ TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewComesBackWithItsCameraAsItS
     const V3E_MATRIX matrix = lpCameraSarvekliere->Matrix;
     // Saved in play: the view stays open.
     Time.SetSavedElapsed(Time.GetElapsed());
-    ASSERT_TRUE(lpSaveLoad->Save(SaveFile("T.SAV").c_str()).Done());
+    ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), SaveFile("T.SAV").c_str()).Done());
     PopAllStates();
 
     ASSERT_TRUE(LaunchSavedGame("T"));

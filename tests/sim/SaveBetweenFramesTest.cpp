@@ -224,9 +224,9 @@ TEST_F(SaveBetweenFramesTest, AGroupWhoseMembersWalkedOutOfAnAnthillComesBackInI
   ASSERT_EQ(group->lpQspSquare, nullptr);
   const int32_t inside = anthill->GetNbPlayerGroupsInside();
   ASSERT_GT(inside, 0);
-  ASSERT_TRUE(lpSaveLoad->Save("out.sav").Done());
+  ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "out.sav").Done());
 
-  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load("out.sav");
+  const S_SAVELOAD_OUTCOME loaded = lpSaveLoad->Load(SavedPartsOfTheWorld(), "out.sav");
   ASSERT_TRUE(loaded.Done()) << loaded.szReason;
   const GroupeDravonel* back = ObjetMondeTable[id] ? ObjetMondeTable[id]->lpGroup : nullptr;
   ASSERT_NE(back, nullptr);
