@@ -2,7 +2,8 @@
 # Played games under the state check, run by hand.
 #
 # For each seed, the seeded player (SARVEK_PLAYER_SEED) plays headless games on 50 ms
-# steps with the world's kept state checked after every step (SARVEK_STATE_CHECK=1):
+# steps with the world's kept state checked after every step (SARVEK_STATE_CHECK=1, or
+# every CHECK steps):
 # the one-player sample mission (/M), a skirmish on each skirmish map, and a network
 # game of two machines on loopback whose transport loses, doubles and reorders
 # messages, each machine with a player of its own. A case passes when every program
@@ -20,7 +21,8 @@
 # once, default half the cores; a network game counts two), BUILD (default build/run:
 # the optimised program, configured and built when missing or older than a source),
 # WORK (where the data folders go, default a new folder under /tmp, removed at the end
-# unless KEEP=1 or a case failed).
+# unless KEEP=1 or a case failed), CHECK (the steps between two state checks, default 1:
+# every step).
 #
 # Prints one line per case, then the player's counts of every order kind, view and
 # panel summed over the games (each game's last "Seeded player :" line), and a summary;
@@ -38,6 +40,7 @@ LOSS=${LOSS:-"loss=0.25,duplicate=0.1,reorder=0.1"}
 JOBS=${JOBS:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
 BUILD=${BUILD:-$ROOT/build/run}
 KEEP=${KEEP:-0}
+CHECK=${CHECK:-1}
 START=$(date +%s)
 
 if [ "$BUILD" = "$ROOT/build/run" ] && { [ ! -x "$BUILD/sarvek" ] || [ -n "$(find "$ROOT" -path "$ROOT/build" -prune -o \
@@ -51,7 +54,7 @@ PROGRAM=$(cd "$BUILD" && pwd)/sarvek
 DATA=$(cd "$BUILD" && pwd)/data
 WORK=${WORK:-$(mktemp -d /tmp/played_games.XXXXXX)}
 mkdir -p "$WORK"
-export PROGRAM DATA WORK STEPS LOSS
+export PROGRAM DATA WORK STEPS LOSS CHECK
 
 # One case: "solo SEED", "skirmish SEED MAP" or "net SEED". Prints its line; the
 # outputs stay in WORK/<case>/.
@@ -61,8 +64,9 @@ play() {
   local dir="$WORK/$name"
   rm -rf "$dir"
   mkdir -p "$dir"
+  local began=$SECONDS
   local common=(SARVEK_HEADLESS=1 SARVEK_FIXED_STEP_MS=50 SARVEK_IDLE_PASSES=0 SARVEK_END_AT_STEP="$STEPS"
-    SARVEK_STATE_CHECK=1 SARVEK_WORLD_CHECKSUM=1)
+    SARVEK_STATE_CHECK="$CHECK" SARVEK_WORLD_CHECKSUM=1)
   local limit=$((600 + STEPS / 5))
   local outs=() status=0
   if [ "$kind" = net ]; then
@@ -142,9 +146,9 @@ play() {
       page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2)
       [ -n "$page" ] && note+=", ended by${page}"
     fi
-    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note)"
+    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note), $((SECONDS - began)) s"
   else
-    echo "FAIL $name: $why"
+    echo "FAIL $name: $why, $((SECONDS - began)) s"
   fi
 }
 export -f play
