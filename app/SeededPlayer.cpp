@@ -14,6 +14,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/BuildMarker.h"
 #include "anthill/Junction.h"
+#include "anthill/LayCycle.h"
 #include "anthill/PatternOfPlace.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
@@ -768,10 +769,14 @@ void ActButton(int32_t which) {
       return;
     }
     case 5: {
-      // The gather button, or its key: the workers kept inside, or let out again. It
-      // acts outside network games only.
+      // The gather button, or its key: the workers kept inside while a batch of eggs is
+      // on its way to hatching (the nurses are not sent out to the fields), let out
+      // again when none is. It acts outside network games only.
       auto* indoors = dynamic_cast<Bouton*>(Named("BoutonRassembleRappel"));
-      if (!indoors || IsNetworkGame()) return;
+      const C_AH_ANTHILL* home = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+      if (!indoors || !home || IsNetworkGame()) return;
+      const bool brood = home->LayCycles && home->LayCycles->GetNbLayCycles() > 0;
+      if (home->AreWorkersKeptInside() == brood) return;
       if (Player.random.Below(2))
         Key('D');
       else
