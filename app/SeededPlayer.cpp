@@ -781,8 +781,7 @@ void ActButton(int32_t which) {
         Key('D');
       else
         LeftClick(indoors);
-      const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
-      if (anthill) Count(anthill->AreWorkersKeptInside() ? "order: workers inside" : "order: workers let out");
+      Count(home->AreWorkersKeptInside() ? "order: workers inside" : "order: workers let out");
       return;
     }
     default: {
