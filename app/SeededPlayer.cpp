@@ -14,6 +14,7 @@
 #include "anthill/Anthill.h"
 #include "anthill/BuildMarker.h"
 #include "anthill/Junction.h"
+#include "anthill/LayCycle.h"
 #include "anthill/PatternOfPlace.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
@@ -40,6 +41,7 @@
 #include "ui/WorldClick.h"
 #include "world/ArmeeDravonel.h"
 #include "world/CodedAction.h"
+#include "world/GroupCreation.h"
 #include "world/GroupOfBeetles.h"
 #include "world/GroupOfDoorkeepers.h"
 #include "world/GroupeDravonel.h"
@@ -456,14 +458,18 @@ std::vector<C_CARTRIDGE_CONTROL*> Cartridges(C_PANEL_CONTROL* panel) {
   return rows;
 }
 
-// With the blocking button armed, a click on a door of the doorkeepers' anthill: the
-// door nearest to a point of one of its rooms, as the pick under the mouse finds it,
-// and the order the world click gives for it.
 // A row of a preferences panel clicked (one way), right-clicked (the other way) or
-// dragged onto another row, counted under the kind of each.
-void PlayPanelRows(C_PANEL_CONTROL* panel, const std::array<const char*, 3>& kinds) {
+// dragged onto another row, counted under the kind of each. Half the time there are
+// `favoured` rows, one of them is clicked one way.
+void PlayPanelRows(C_PANEL_CONTROL* panel, const std::array<const char*, 3>& kinds,
+                   const std::vector<C_CARTRIDGE_CONTROL*>& favoured = {}) {
   std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(panel);
   if (rows.empty()) return;
+  if (!favoured.empty() && Player.random.Below(2) == 0) {
+    LeftClick(Player.random.Pick(favoured));
+    Count(kinds[0]);
+    return;
+  }
   const int32_t how = Player.random.Below(3);
   if (how == 0)
     LeftClick(Player.random.Pick(rows));
@@ -521,9 +527,9 @@ bool ClickDoor() {
 // The rows of the function table the order buttons stand on.
 enum { ARMY_BUTTON_ROW = 1, BEETLE_BUTTON_ROW = 25, BLOCKING_BUTTON_ROW = 28, BLOOD_LUST_BUTTON_ROW = 30 };
 
-// The kinds of group selected for the buttons of the army, the beetles, the doors and
-// blood lust, which are pressed at the next action.
-constexpr int32_t BUTTON_KINDS[] = {0, KIND_FIGHTERS, KIND_BEETLES, KIND_DOORKEEPERS, KIND_FIGHTERS};
+// The kinds of group selected for the buttons of the merge, the army, the beetles, the
+// doors and blood lust, which are pressed at the next action.
+constexpr int32_t BUTTON_KINDS[] = {KIND_FIGHTERS, KIND_FIGHTERS, KIND_BEETLES, KIND_DOORKEEPERS, KIND_FIGHTERS};
 
 // The first draws of an action, made whatever the world: back to the surface from the
 // anthill, the kind of action, the button. Those of the previous action tell whether
@@ -532,7 +538,7 @@ struct S_PLAN {
   bool backToSurface;
   int32_t roll;
   int32_t button;
-  bool SelectsForButton() const { return roll >= 66 && roll < 82 && button >= 1 && button <= 4; }
+  bool SelectsForButton() const { return roll >= 66 && roll < 82 && button >= 0 && button <= 4; }
 };
 
 S_PLAN DrawPlan(cPlayerRandom* random) {
@@ -694,6 +700,15 @@ void ActPatrol() {
 void PressPendingButton(int32_t which) {
   if (!ihm || !lpSelection || lpSelection->IsEmpty()) return;
   switch (which) {
+    case 0:
+      if (Controle* merge = ihm->lpPushButton; merge && merge->IsUsable()) {
+        LeftClick(merge);
+        Count("order: merge (button)");
+      } else {
+        Key('F');
+        Count("order: merge (key)");
+      }
+      return;
     case 1:
       if (Controle* army = ButtonOfRow(ARMY_BUTTON_ROW)) {
         LeftClick(army);
@@ -740,21 +755,21 @@ void PressPendingButton(int32_t which) {
 void ActButton(int32_t which) {
   switch (which) {
     case 0: {
-      // Merge: two fighter groups selected, then the merge button (or its key).
-      const std::vector<GroupeDravonel*> fighters = OwnWithKind(KIND_FIGHTERS);
+      // Merge: two fighter groups selected, of one class and in one place when the
+      // player has such a pair; the merge button (or its key) at the next action.
+      std::vector<GroupeDravonel*> fighters;
+      for (GroupeDravonel* g : OwnWithKind(KIND_FIGHTERS))
+        if (g->lpIcon && g->iArmyID == WORLD_ID_NONE) fighters.push_back(g);
       if (fighters.size() < 2 || State() != STATE_SURFACE) return;
+      GroupeDravonel* first = Player.random.Pick(fighters);
+      std::vector<GroupeDravonel*> partners;
+      for (GroupeDravonel* g : fighters)
+        if (first->CanMergeWith(g->GetId())) partners.push_back(g);
+      GroupeDravonel* second = Player.random.Pick(partners.empty() ? fighters : partners);
       ClearSelection();
-      for (int i = 0; i < 2; ++i) {
-        GroupeDravonel* g = Player.random.Pick(fighters);
-        if (g->lpIcon && g->iArmyID == WORLD_ID_NONE) SelectIcon(g->lpIcon);
-      }
-      if (Controle* merge = ihm ? ihm->lpPushButton : nullptr; merge && merge->IsUsable()) {
-        LeftClick(merge);
-        Count("order: merge (button)");
-      } else {
-        Key('F');
-        Count("order: merge (key)");
-      }
+      SelectIcon(first->lpIcon);
+      if (second != first) SelectIcon(second->lpIcon);
+      Count("select: several icons");
       return;
     }
     case 1:
@@ -784,12 +799,22 @@ void ActButton(int32_t which) {
       }
       return;
     }
-    case 5:
-      if (Controle* indoors = Named("BoutonRassembleRappel")) {
+    case 5: {
+      // The gather button, or its key: the workers kept inside while a batch of eggs is
+      // on its way to hatching (the nurses are not sent out to the fields), let out
+      // again when none is. It acts outside network games only.
+      auto* indoors = dynamic_cast<Bouton*>(Named("BoutonRassembleRappel"));
+      const C_AH_ANTHILL* home = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+      if (!indoors || !home || IsNetworkGame()) return;
+      const bool brood = home->LayCycles && home->LayCycles->GetNbLayCycles() > 0;
+      if (home->AreWorkersKeptInside() == brood) return;
+      if (Player.random.Below(2))
+        Key('D');
+      else
         LeftClick(indoors);
-        Count("order: workers inside");
-      }
+      Count(home->AreWorkersKeptInside() ? "order: workers inside" : "order: workers let out");
       return;
+    }
     default: {
       // Any other control the screen offers: the flying icons are the orders' own.
       std::vector<Controle*> controls;
@@ -881,10 +906,23 @@ void ActAnthill() {
       Count(over ? "anthill: room rebuilt over a guard room" : "anthill: room ordered");
       return;
     }
-    case 1:
+    case 1: {
       Key('C');
-      PlayPanelRows(ihm->lpUnitsPanel, {"laying: more", "laying: less", "laying: reordered"});
+      // The rows of a caste of the colony whose kind of group the camp has none of
+      // (doorkeepers, say) are those a player asks for.
+      const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+      std::vector<int32_t> held;
+      for (GroupeDravonel* g : Groups(true)) held.push_back(g->iGroupCode);
+      std::vector<C_CARTRIDGE_CONTROL*> missing;
+      for (C_CARTRIDGE_CONTROL* row : Cartridges(ihm->lpUnitsPanel)) {
+        const int32_t code = GroupCodeOfClass(row->iKind);
+        if (anthill && code != 0 && lpGlobals->ClassTable.Race[row->iKind] == anthill->iRace &&
+            std::find(held.begin(), held.end(), code) == held.end())
+          missing.push_back(row);
+      }
+      PlayPanelRows(ihm->lpUnitsPanel, {"laying: more", "laying: less", "laying: reordered"}, missing);
       return;
+    }
     default:
       Key('W');
       PlayPanelRows(ihm->lpPreferencesPanel, {"work: on", "work: off", "work: reordered"});

@@ -2,7 +2,8 @@
 # Played games under the state check, run by hand.
 #
 # For each seed, the seeded player (SARVEK_PLAYER_SEED) plays headless games on 50 ms
-# steps with the world's kept state checked after every step (SARVEK_STATE_CHECK=1):
+# steps with the world's kept state checked after every step (SARVEK_STATE_CHECK=1, or
+# every CHECK steps):
 # the one-player sample mission (/M), a skirmish on each skirmish map, and a network
 # game of two machines on loopback whose transport loses, doubles and reorders
 # messages, each machine with a player of its own. A case passes when every program
@@ -22,7 +23,8 @@
 # may differ, default 100), JOBS (games at once, default half the cores; a network game
 # counts two), BUILD (default build/run: the optimised program, configured and built
 # when missing or older than a source), WORK (where the data folders go, default a new
-# folder under /tmp, removed at the end unless KEEP=1 or a case failed).
+# folder under /tmp, removed at the end unless KEEP=1 or a case failed), CHECK (the
+# steps between two state checks, default 1: every step).
 #
 # Prints one line per case with its wall time, then the player's counts of every order
 # kind, view and panel summed over the games (each game's last "Seeded player :" line),
@@ -47,6 +49,7 @@ LATE_WINDOW=${LATE_WINDOW:-100}
 JOBS=${JOBS:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
 BUILD=${BUILD:-$ROOT/build/run}
 KEEP=${KEEP:-0}
+CHECK=${CHECK:-1}
 START=$(date +%s)
 
 if [ "$BUILD" = "$ROOT/build/run" ] && { [ ! -x "$BUILD/sarvek" ] || [ -n "$(find "$ROOT" -path "$ROOT/build" -prune -o \
@@ -60,7 +63,7 @@ PROGRAM=$(cd "$BUILD" && pwd)/sarvek
 DATA=$(cd "$BUILD" && pwd)/data
 WORK=${WORK:-$(mktemp -d /tmp/played_games.XXXXXX)}
 mkdir -p "$WORK"
-export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE LATE_WINDOW
+export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE LATE_WINDOW CHECK
 
 # One case: "solo SEED", "skirmish SEED MAP" or "net SEED". Prints its line; the
 # outputs stay in WORK/<case>/.
@@ -71,7 +74,7 @@ play() {
   rm -rf "$dir"
   mkdir -p "$dir"
   local common=(SARVEK_HEADLESS=1 SARVEK_FIXED_STEP_MS=50 SARVEK_IDLE_PASSES=0 SARVEK_END_AT_STEP="$STEPS"
-    SARVEK_STATE_CHECK=1 SARVEK_WORLD_CHECKSUM=1)
+    SARVEK_STATE_CHECK="$CHECK" SARVEK_WORLD_CHECKSUM=1)
   local limit=$((600 + STEPS / 5))
   local outs=() status=0
   if [ "$kind" = net ]; then

@@ -186,8 +186,10 @@ void ArmeeManager::MakeArmyFromSelection(int32_t number) {
   if (selected == 0) return;
   std::vector<int32_t> armies, fighters;
   for (const int32_t id : PlayerSelection->SelectedObjectIds()) {
+    // The request is the player's: only the player's own groups and armies take part,
+    // whatever else a band caught (an ally's groups are selectable too).
     const ObjetMonde* object = GetObjetMonde(id);
-    if (!object) continue;
+    if (!object || object->Camp != CampJoueur) continue;
     if (object->HasKindFlag(KIND_ARMY))
       armies.push_back(object->Id);
     else if (IsFighterGroup(object))

@@ -25,7 +25,10 @@ TEST(PlayedGame, ASeededPlayerPlaysUnderTheStateCheck) {
   const size_t counts = output.find("Seeded player :");
   ASSERT_NE(counts, std::string::npos) << output;
   const std::string line = output.substr(counts, output.find('\n', counts) - counts);
-  for (const char* kind : {"select: click", "order: move", "order: attack", "seen: anthill view", "seen: surface view"})
+  // The merge and blood-lust buttons show for the selection the player made at its
+  // action before, and are pressed on the sample interface.
+  for (const char* kind : {"select: click", "order: move", "order: attack", "order: merge (button)",
+                           "order: blood lust (button)", "seen: anthill view", "seen: surface view"})
     EXPECT_NE(line.find(kind), std::string::npos) << kind << " in " << line;
   EXPECT_NE(output.find("World checksum : "), std::string::npos) << output;
 }

@@ -153,6 +153,32 @@ TEST_F(ArmyTest, ANewArmyTakesItsGroupsCampAndOnlyThePlayersIsSelected) {
   CampJoueur = 0;
 }
 
+// The player's request acts on the player's own: an allied group a band caught stays
+// out of the army (which would otherwise take the camp of its last group and command
+// the player's groups under another camp), and an allied army is not dissolved.
+TEST_F(ArmyTest, ThePlayersRequestLeavesOtherCampsGroupsAndArmiesAlone) {
+  TestGroup* a = Fighter();
+  TestGroup* b = Fighter();
+  TestGroup* ally = Fighter(0, 0, 5, 2);
+  ArmeeDravonel* army = Bind({a, b, ally});
+  ASSERT_EQ(Armies(), 1);
+  EXPECT_EQ(army->Camp, CampJoueur);
+  EXPECT_EQ(Members(army), (std::vector<int32_t>{a->Id, b->Id}));
+  EXPECT_EQ(ally->iArmyID, WORLD_ID_NONE);
+
+  const int32_t theirs[] = {ally->Id, Fighter(0, 0, 5, 2)->Id};
+  lpArmeeManager->BuildArmy(ArmeeDravonel::NUMBER_NONE, 2, theirs);
+  ArmeeDravonel* allied = Newest();
+  ASSERT_EQ(allied->Camp, 2);
+  Select({allied, army});
+  lpArmeeManager->PostRequest(ArmeeManager::REQUEST_MAKE, 0);
+  Step();
+  EXPECT_EQ(Armies(), 1);
+  EXPECT_EQ(Newest(), allied);
+  EXPECT_EQ(ally->iArmyID, allied->Id);
+  EXPECT_EQ(a->iArmyID, WORLD_ID_NONE);
+}
+
 TEST_F(ArmyTest, NumbersAreTheLowestFreeAndNineAtMost) {
   ArmeeManager& m = *lpArmeeManager;
   std::vector<ArmeeDravonel*> made;

@@ -211,6 +211,12 @@ bool Glyph(Canvas& c, const std::string& g, double x0, double y0, double s, Rgb 
     c.Disc(cx, cy + s * 0.3, s * 0.42, ink);
     c.Fill(static_cast<int>(x0), static_cast<int>(cy + s * 0.3), static_cast<int>(s) + 1, static_cast<int>(s), KEY);
     c.Disc(cx, cy + s * 0.18, s * 0.09, Rgb{40, 25, 10});
+  } else if (g == "indoors") {
+    // The hill, an arrow going down into its mouth.
+    c.Disc(cx, cy + s * 0.4, s * 0.4, ink);
+    c.Fill(static_cast<int>(x0), static_cast<int>(cy + s * 0.4), static_cast<int>(s) + 1, static_cast<int>(s), KEY);
+    c.Line(cx, y0 + s * 0.08, cx, cy + s * 0.02, t, Rgb{220, 40, 30});
+    c.Triangle(cx, cy + s * 0.26, cx - s * 0.16, cy + s * 0.02, cx + s * 0.16, cy + s * 0.02, Rgb{220, 40, 30});
   } else if (g == "map") {
     c.Fill(static_cast<int>(x0 + s * 0.15), static_cast<int>(y0 + s * 0.2), static_cast<int>(s * 0.7),
            static_cast<int>(s * 0.6), Rgb{90, 150, 70});
