@@ -1,5 +1,6 @@
 #include "ui/ScreenPlayerInterface.h"
 
+#include <array>
 #include <string>
 
 #include "save/FileChunked.h"
@@ -295,20 +296,32 @@ void cScreenPlayerInterface::SetCurrentAnthill(int32_t camp) { IhmSetCurrentAnth
 
 // After the diary, whether its window was open: while open the window keeps the diary
 // to the entries it shows, so a loaded game's diary goes on as the saved game's did.
-// Older saves end before the flag and open on a closed window.
+// Then when each message was last shown, which its repeats wait on: a message kept out
+// of the diary, or gone from it, is not told again sooner or later than in the saved
+// game. Older saves end before either: the window opens closed, and the times come
+// from the diary's entries.
 int32_t cScreenPlayerInterface::SaveLoadMessages(C_FILE_CHUNKED* stream) {
   const int32_t bytes = cMessages::cMessages__SaveLoad(stream, lpMessages);
   if (!stream || !lpSaveLoad) return bytes;
   C_SAVELOAD& s = *lpSaveLoad;
   auto* window = dynamic_cast<C_WINDOW_MESSAGE*>(ihm ? ihm->FindByName("windowmsg") : nullptr);
   int32_t open = window && window->bOpen && !s.bDigest ? 1 : 0;
-  if (s.IsSaving()) return bytes + s.Scratch(&open, 4);
+  // Game times (any value: the gap between two showings is taken unsigned). A network
+  // digest leaves them out as it leaves out the window.
+  std::array<int32_t, cMessages::NB_MESSAGES> shown{};
+  if (lpMessages && !s.bDigest) shown = lpMessages->LastShown;
+  if (s.IsSaving()) return bytes + s.Scratch(&open, 4) + s.Scratch(shown.data(), sizeof shown);
   if (stream->Failed() || stream->BytesLeftInChunk() == 0) return bytes;
   s.Scratch(&open, 4);
   if (stream->Failed()) return bytes;
   if (open != 0 && open != 1) {
     s.Refuse("Probleme: fenetre du journal invalide: " + std::to_string(open) + "\n");
     return bytes;
+  }
+  if (stream->BytesLeftInChunk() != 0) {
+    s.Scratch(shown.data(), sizeof shown);
+    if (stream->Failed()) return bytes;
+    if (lpMessages) lpMessages->LastShown = shown;
   }
   if (!window) return bytes;
   // As the diary button leaves them.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "ui/ControlManager.h"
 #include "ui/Ihm.h"
 #include "ui/MessageWindow.h"
+#include "ui/Messages.h"
 #include "ui/ViewSwitch.h"
 #include "world/GroupeDravonel.h"
 #include "world/Niveaux.h"
@@ -264,6 +266,39 @@ TEST_F(SavedGameStartTest, TheDiarysWindowComesBackOpenOrClosedAsSaved) {
     EXPECT_EQ(button()->IsOn(), open);
     PopAllStates();
   }
+}
+
+// When each message was last shown comes back with the game, those kept out of the
+// diary too: a message the saved game had told a moment before is not told again at
+// once after the load, nor held back longer than in the saved game.
+TEST_F(SavedGameStartTest, EachMessagesLastShowingComesBackWithTheGame) {
+  // The messages live as long as the program.
+  const bool made = lpMessages == nullptr;
+  InitPackMessages();
+  struct Close {
+    bool made;
+    ~Close() {
+      if (made) ClosePackMessages();
+    }
+  } close{made};
+  PushState(STATE_MISSION);
+  StepState();
+  ASSERT_NE(lpMessages, nullptr);
+  const int32_t now = Time.GetElapsed();
+  lpMessages->LastShown[22] = now - 1000;
+  lpMessages->LastShown[5] = now - 400000;
+  lpMessages->LastShown[0] = -7;
+  const std::array<int32_t, cMessages::NB_MESSAGES> saved = lpMessages->LastShown;
+  ASSERT_TRUE(lpMessages->Entries.empty() || lpMessages->Entries.back().text != lpMessages->Texts[22]);
+  // Leaving the mission writes the last game; a program started afresh loads it.
+  PopAllStates();
+  lpMessages->LastShown.fill(0);
+
+  ASSERT_TRUE(LaunchSavedGame("LastSave"));
+  PushState(STATE_MISSION);
+  ASSERT_NE(lpMessages, nullptr);
+  EXPECT_EQ(lpMessages->LastShown, saved);
+  PopAllStates();
 }
 
 // A game saved in the anthill view: its members there had been shown when the view
