@@ -128,29 +128,38 @@ std::vector<int32_t> ZoneShowCounts() {
   return counts;
 }
 
+// A game launched in the anthill view whose frames are each one step of game time,
+// however long the machine takes over them; the launch view and the clock are put back
+// however the test ends.
+class AnthillLaunchFrames {
+ public:
+  AnthillLaunchFrames() : launchView(i_LocalOptionLancement) {
+    i_LocalOptionLancement = 1;
+    clock.tickCount = clock.counter = 1;
+    SetManualClock(&clock);
+  }
+  ~AnthillLaunchFrames() {
+    SetManualClock(nullptr);
+    i_LocalOptionLancement = launchView;
+  }
+  AnthillLaunchFrames(const AnthillLaunchFrames&) = delete;
+  AnthillLaunchFrames& operator=(const AnthillLaunchFrames&) = delete;
+  void operator()() {
+    clock.Advance(50);
+    StepState();
+  }
+
+ private:
+  int32_t launchView;
+  ManualClock clock;
+};
+
 // A game saved in the anthill view after the surface was seen: the surface's ground
 // stays loaded behind the anthill view, and its zones show their items (falling items
 // fall only where their zone shows them). The loaded game, opening on the anthill
 // view, finds the surface as the saved game left it.
 TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewFindsTheSurfacesZonesShownAsTheyWere) {
-  const int32_t launchView = i_LocalOptionLancement;
-  i_LocalOptionLancement = 1;
-  // Each frame one step of game time, however long the machine takes over it.
-  ManualClock clock;
-  clock.tickCount = clock.counter = 1;
-  SetManualClock(&clock);
-  // Put back however the test ends.
-  struct Restore {
-    int32_t view;
-    ~Restore() {
-      SetManualClock(nullptr);
-      i_LocalOptionLancement = view;
-    }
-  } restore{launchView};
-  const auto frame = [&clock] {
-    clock.Advance(50);
-    StepState();
-  };
+  AnthillLaunchFrames frame;
   PushState(STATE_MISSION);
   StepState();
   ASSERT_EQ(GetCurrentState(), STATE_SURFACE);
@@ -179,22 +188,7 @@ TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewFindsTheSurfacesZonesShownA
 // saved after its camera turned to a place comes back looking at that place, not where
 // the view last looked when it closed.
 TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewComesBackWithItsCameraAsItStood) {
-  const int32_t launchView = i_LocalOptionLancement;
-  i_LocalOptionLancement = 1;
-  ManualClock clock;
-  clock.tickCount = clock.counter = 1;
-  SetManualClock(&clock);
-  struct Restore {
-    int32_t view;
-    ~Restore() {
-      SetManualClock(nullptr);
-      i_LocalOptionLancement = view;
-    }
-  } restore{launchView};
-  const auto frame = [&clock] {
-    clock.Advance(50);
-    StepState();
-  };
+  AnthillLaunchFrames frame;
   const auto button = [] { return dynamic_cast<Bouton*>(ihm ? ihm->FindByName("BoutonMaxiMap") : nullptr); };
   for (const bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "over the whole anthill" : "turned to a place");
@@ -306,24 +300,7 @@ TEST_F(SavedGameStartTest, EachMessagesLastShowingComesBackWithTheGame) {
 // floors). The loaded game opening on that view shows them as they were saved, not
 // as a view entered afresh stands them on the floor.
 TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewShowsItsMembersAsTheyWereSaved) {
-  const int32_t launchView = i_LocalOptionLancement;
-  i_LocalOptionLancement = 1;
-  ManualClock clock;
-  clock.tickCount = clock.counter = 1;
-  SetManualClock(&clock);
-  struct Restore {
-    int32_t view;
-    ~Restore() {
-      SetManualClock(nullptr);
-      i_LocalOptionLancement = view;
-      // The loaded game never ran its first frame, which ends the load's flag.
-      bMissionOnSave = 0;
-    }
-  } restore{launchView};
-  const auto frame = [&clock] {
-    clock.Advance(50);
-    StepState();
-  };
+  AnthillLaunchFrames frame;
   PushState(STATE_MISSION);
   StepState();
   frame();
