@@ -58,6 +58,16 @@ class ArmySaveTest : public AIFixture {
     return found;
   }
 
+  // The camp's observer, three resource zones ranked.
+  C_AH_IA_OBSERVATOR* ObserverOfThreeRankedZones() {
+    zones.Add(1500.0f, 1000.0f, 300.0f, 200, 100);
+    zones.Add(2500.0f, 2500.0f, 300.0f, 900, 100);
+    zones.Add(900.0f, 900.0f, 300.0f, 500, 100);
+    C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+    if (observer) observer->RankResourceZones();
+    return observer;
+  }
+
   Scope scope;
   C_ARMY_MANAGER* manager = nullptr;
 };
@@ -308,12 +318,8 @@ TEST_F(ArmySaveTest, TheTerritorysGridComesBack) {
 
 // The observer: its settings, clocks and ranked zones come back.
 TEST_F(ArmySaveTest, TheObserverKeepsItsClocksAndItsRankedZones) {
-  zones.Add(1500.0f, 1000.0f, 300.0f, 200, 100);
-  zones.Add(2500.0f, 2500.0f, 300.0f, 900, 100);
-  zones.Add(900.0f, 900.0f, 300.0f, 500, 100);
-  C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+  C_AH_IA_OBSERVATOR* observer = ObserverOfThreeRankedZones();
   ASSERT_NE(observer, nullptr);
-  observer->RankResourceZones();
   ASSERT_EQ(observer->iNbRankedZones, 3);
   observer->dtEggs = 777;
   observer->TimeToCheckFood = 4321;
@@ -351,12 +357,8 @@ TEST_F(ArmySaveTest, TheObserverKeepsItsClocksAndItsRankedZones) {
 // each zone since: a ranking made again at the load would count none, and would rank
 // the zones as they stand at the load.
 TEST_F(ArmySaveTest, TheObserverKeepsItsRankingAndTheGroupsSentToEachZone) {
-  zones.Add(1500.0f, 1000.0f, 300.0f, 200, 100);
-  zones.Add(2500.0f, 2500.0f, 300.0f, 900, 100);
-  zones.Add(900.0f, 900.0f, 300.0f, 500, 100);
-  C_AH_IA_OBSERVATOR* observer = camp->IA_Observator;
+  C_AH_IA_OBSERVATOR* observer = ObserverOfThreeRankedZones();
   ASSERT_NE(observer, nullptr);
-  observer->RankResourceZones();
   ASSERT_EQ(observer->iNbRankedZones, 3);
   // Ranked when the zones stood otherwise: the first two the other way round.
   std::swap(observer->RankedZones[0], observer->RankedZones[1]);
