@@ -459,8 +459,8 @@ Controle* DeclareControleFromFile(ControleConteneur* parent, cIniFile& file, con
   try {
     control = DeclareControle(parent, type, resource);
   } catch (const char* text) {
-    // A kind no control has comes from the resource's section: the refusal names it.
-    if (text != UNHANDLED_CONTROL) throw;
+    // The kind comes from the resource's section: a kind no control has, or one that cannot
+    // stand where the tree puts it (a tab outside a tab block), is refused naming that key.
     throw NamedText(text, file.Where(std::to_string(number).c_str(), "type"));
   }
   if (parent) {

@@ -290,7 +290,7 @@ TEST_F(IhmTest, ATabTreeThatNamesTheWrongKindsIsRefused) {
       {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=t\n[t]\nressource=1\n",
        "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL : IHM.INI [t] board="},
       {"[ihm]\ncontroles=t\n[t]\nressource=1\nboard=x\n[x]\nressource=3\n",
-       "C_TAB_CONTROL::C_TAB_CONTROL : parent is not a C_TAB_BLOCK_CONTROL class"},
+       "C_TAB_CONTROL::C_TAB_CONTROL : parent is not a C_TAB_BLOCK_CONTROL class : IHM.INI : [1] type"},
   };
   for (const Case& c : cases) {
     std::string caught;
