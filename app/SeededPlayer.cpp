@@ -844,11 +844,19 @@ void ActButton(int32_t which) {
         if (!loaded.empty()) groups = loaded;
       }
       // The blocking button shows for one doorkeeper group alone: one that no army
-      // holds (a click on a group of an army selects the army).
-      if (which == 3)
+      // holds (a click on a group of an army selects the army). Half the time one
+      // that holds a door, when one does: its button frees the door.
+      if (which == 3) {
         groups.erase(std::remove_if(groups.begin(), groups.end(),
                                     [](const GroupeDravonel* g) { return g->iArmyID != WORLD_ID_NONE; }),
                      groups.end());
+        std::vector<GroupeDravonel*> holding;
+        for (GroupeDravonel* g : groups)
+          if (const auto* keepers = dynamic_cast<const GroupOfDoorkeepers*>(g);
+              keepers && keepers->lpBlocking && keepers->lpBlocking->IsActive())
+            holding.push_back(g);
+        if (!holding.empty() && Player.random.Below(2) == 0) groups = holding;
+      }
       if (groups.empty()) return;
       if (which == 1 || which == 4) {
         ClearSelection();
