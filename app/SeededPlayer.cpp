@@ -126,8 +126,13 @@ struct S_SEEDED_PLAYER {
   // them (at the start, after a load).
   int32_t lastAction = -1, nextAction = -1;
   int32_t nextSave = -1, saveIndex = 0;
+  // The step of an action that goes on after a view switch (-1 when none), and the
+  // views it has played in so far.
+  int32_t goesOnAt = -1, passes = 0;
   std::map<std::string, int64_t> counts;
 };
+// An action plays in at most two views in turn.
+constexpr int32_t MAX_PASSES = 2;
 S_SEEDED_PLAYER Player;
 
 // Each kind reached is counted; with SARVEK_PLAYER_TRACE set, traced at its step too.
@@ -460,14 +465,24 @@ std::vector<C_CARTRIDGE_CONTROL*> Cartridges(C_PANEL_CONTROL* panel) {
 
 // A row of a preferences panel clicked (one way), right-clicked (the other way) or
 // dragged onto another row, counted under the kind of each. Half the time there are
-// `favoured` rows, one of them is clicked one way.
+// `favoured` rows, one of them is clicked one way, or dragged onto the first row shown
+// (it comes first).
 void PlayPanelRows(C_PANEL_CONTROL* panel, const std::array<const char*, 3>& kinds,
                    const std::vector<C_CARTRIDGE_CONTROL*>& favoured = {}) {
   std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(panel);
   if (rows.empty()) return;
   if (!favoured.empty() && Player.random.Below(2) == 0) {
-    LeftClick(Player.random.Pick(favoured));
-    Count(kinds[0]);
+    C_CARTRIDGE_CONTROL* row = Player.random.Pick(favoured);
+    C_CARTRIDGE_CONTROL* first = nullptr;
+    for (C_CARTRIDGE_CONTROL* r : rows)
+      if (r->iKind >= 0 && (!first || r->iRow < first->iRow)) first = r;
+    if (first && first != row && Player.random.Below(2) == 0) {
+      Drag(row, first);
+      Count(kinds[2]);
+    } else {
+      LeftClick(row);
+      Count(kinds[0]);
+    }
     return;
   }
   const int32_t how = Player.random.Below(3);
@@ -480,46 +495,54 @@ void PlayPanelRows(C_PANEL_CONTROL* panel, const std::array<const char*, 3>& kin
   Count(kinds[static_cast<size_t>(how)]);
 }
 
+// The end of the click that took the door choice, as the root's release makes it: the
+// choice ends and its button is off.
+void ReleaseBlockingChoice() {
+  if (!ihm || !ihm->IsBlockingPending()) return;
+  ihm->ClearBlockingPending();
+  if (auto* button = dynamic_cast<Bouton*>(ihm->lpBlockingButton)) button->SetOff();
+}
+
 // With the blocking button on, a click on a door of the player's anthill in the
-// anthill view: the world click picks the door under the mouse and the doorkeepers
-// are sent to hold it.
+// anthill view: the mouse over a door on the screen, and the world click picks the
+// door under it and sends the doorkeepers to hold it.
 bool ClickDoor() {
   ObjetMonde* keepers = GetSoleSelectedWithKind(KIND_DOORKEEPERS);
   GroupeDravonel* group = keepers ? keepers->lpGroup : nullptr;
   C_AH_ANTHILL* anthill = group && lpTheAnthills ? lpTheAnthills->GetAnthill(group->Camp) : nullptr;
-  if (!anthill) return false;
-  if (State() != STATE_ANTHILL) Key('A');
-  if (State() != STATE_ANTHILL || Ihm::GetCurrentAnthill() != group->Camp || !lpCameraSarvekliere) return false;
-  std::vector<int32_t> rooms;
-  for (int32_t i = 0; i < NB_AH_ROOMS; ++i)
-    if (const C_AH_PLACE* place = anthill->GetBuiltPlace(i); place && place->PlaceType != ROOM_CODE_CORRIDOR)
-      rooms.push_back(i);
-  if (rooms.empty()) return false;
-  const int32_t index = Player.random.Pick(rooms);
-  const C_AH_PATTERN_OF_PLACE* pattern = lpTheAnthills->GetLatticePlace(index);
-  const C_AH_PLACE* place = anthill->GetBuiltPlace(index);
-  if (!pattern || !place) return false;
-  const V3E_VECTOR local{pattern->x + Player.random.Between(-40.0f, 40.0f),
-                         pattern->y + Player.random.Between(-40.0f, 40.0f), pattern->z, 0.0f};
-  const int32_t door = place->GetNearestOpenJunction(local);
-  if (door < 0) return false;
-  // The door's point on the screen, the mouse there, and the click.
-  const float dx = place->DoorPoints[door][0], dy = place->DoorPoints[door][1];
-  const V3E_VECTOR world{(dx != 0.0f || dy != 0.0f ? dx : local.x) + anthill->OrigineAH[0],
-                         (dx != 0.0f || dy != 0.0f ? dy : local.y) + anthill->OrigineAH[1],
-                         pattern->z + anthill->OrigineAH[2], 1.0f};
-  float sx = 0.0f, sy = 0.0f;
-  lpCameraSarvekliere->ProjectPoint(&world, &sx, &sy);
+  if (!anthill || !lpScreen || !lpCameraSarvekliere) return false;
+  if (State() != STATE_ANTHILL || Ihm::GetCurrentAnthill() != group->Camp) return false;
+  // The open doors of the built rooms whose point the camera shows.
+  struct S_DOOR {
+    float x, y, sx, sy;
+  };
+  std::vector<S_DOOR> doors;
+  for (int32_t i = 0; i < NB_AH_ROOMS; ++i) {
+    const C_AH_PLACE* place = anthill->GetBuiltPlace(i);
+    const C_AH_PATTERN_OF_PLACE* pattern = lpTheAnthills->GetLatticePlace(i);
+    if (!place || !pattern || place->PlaceType == ROOM_CODE_CORRIDOR) continue;
+    for (int32_t j = 0; j < NB_JUNCTIONS; ++j) {
+      const C_AH_JUNCTION* junction = place->GetJunction(j);
+      const float dx = place->DoorPoints[j][0], dy = place->DoorPoints[j][1];
+      if (!junction || junction->StateTemp != C_AH_JUNCTION::STATE_BUILT || (dx == 0.0f && dy == 0.0f)) continue;
+      const V3E_VECTOR world{dx + anthill->OrigineAH[0], dy + anthill->OrigineAH[1], pattern->z + anthill->OrigineAH[2],
+                             1.0f};
+      float sx = 0.0f, sy = 0.0f;
+      lpCameraSarvekliere->ProjectPoint(&world, &sx, &sy);
+      if (sx >= 0.0f && sy >= 0.0f && sx < static_cast<float>(lpScreen->iWidth) &&
+          sy < static_cast<float>(lpScreen->iHeight))
+        doors.push_back({world.x, world.y, sx, sy});
+    }
+  }
+  if (doors.empty()) return false;
+  const S_DOOR& door = Player.random.Pick(doors);
   Hover(nullptr);
-  iMouseX = static_cast<int32_t>(sx);
-  iMouseY = static_cast<int32_t>(sy);
+  iMouseX = static_cast<int32_t>(door.sx);
+  iMouseY = static_cast<int32_t>(door.sy);
   const cCodedAction* before = group->GetCodedAction(LEVEL_PLAYER);
   const bool blocking = before && before->code == ORDER_BLOCK_DOOR;
-  WorldClickAt(world.x, world.y, true, nullptr);
-  if (ihm) {
-    ihm->ClearBlockingPending();
-    if (Controle* button = ButtonOfRow(28)) button->OnLButtonUp();
-  }
+  WorldClickAt(door.x, door.y, true, nullptr);
+  ReleaseBlockingChoice();
   const cCodedAction* after = group->GetCodedAction(LEVEL_PLAYER);
   return !blocking && after && after->code == ORDER_BLOCK_DOOR;
 }
@@ -696,9 +719,51 @@ void ActPatrol() {
   Count("order: patrol");
 }
 
-// The press that follows a selection made for a button at the previous action.
-void PressPendingButton(int32_t which) {
-  if (!ihm || !lpSelection || lpSelection->IsEmpty()) return;
+// A view switch by its key; true when the view was left, the other one coming at the
+// end of the frame.
+bool SwitchViewKey() {
+  const int before = State();
+  Key('A');
+  Count("view: switch key");
+  return State() != before;
+}
+
+// The blocking button and the door click. The button stands on the units tab's board,
+// which is in use on the surface view only, the doors are clicked in the anthill view,
+// and a view switch takes effect when the frame ends. On the surface the button is
+// pressed: when it was on, the doorkeepers leave their door; else it arms the door
+// click, and the player goes to the anthill, where it clicks a door at the same step.
+// True when the action goes on in the next view.
+bool PlayBlocking() {
+  if (!ihm) return false;
+  if (State() == STATE_ANTHILL) {
+    if (ihm->IsBlockingPending() && ClickDoor()) {
+      Count("order: block a door");
+      // The doorkeepers are left to walk to their door: a right click on the view
+      // drops the selection.
+      Hover(nullptr);
+      ihm->bRightDown = 1;
+      ihm->OnRButtonUp();
+    }
+    return false;
+  }
+  Controle* blocking = ButtonOfRow(BLOCKING_BUTTON_ROW);
+  if (!blocking) return false;
+  const auto* button = dynamic_cast<Bouton*>(blocking);
+  const bool wasOn = button && button->IsOn();
+  LeftClick(blocking);
+  if (!ihm->IsBlockingPending()) {
+    if (wasOn) Count("order: free a door");
+    return false;
+  }
+  Count("order: blocking armed");
+  return SwitchViewKey();
+}
+
+// The press that follows a selection made for a button at the previous action. True
+// when the action goes on in the next view at the same step.
+bool PressPendingButton(int32_t which) {
+  if (!ihm || !lpSelection || lpSelection->IsEmpty()) return false;
   switch (which) {
     case 0:
       if (Controle* merge = ihm->lpPushButton; merge && merge->IsUsable()) {
@@ -708,7 +773,7 @@ void PressPendingButton(int32_t which) {
         Key('F');
         Count("order: merge (key)");
       }
-      return;
+      return false;
     case 1:
       if (Controle* army = ButtonOfRow(ARMY_BUTTON_ROW)) {
         LeftClick(army);
@@ -717,7 +782,7 @@ void PressPendingButton(int32_t which) {
         ControlKey('1' + Player.random.Below(9));
         Count("order: army (key)");
       }
-      return;
+      return false;
     case 2:
       if (Controle* beetle = ButtonOfRow(BEETLE_BUTTON_ROW)) {
         LeftClick(beetle);
@@ -728,18 +793,8 @@ void PressPendingButton(int32_t which) {
             Count("order: beetle drop");
           }
       }
-      return;
-    case 3:
-      if (Controle* blocking = ButtonOfRow(BLOCKING_BUTTON_ROW)) {
-        LeftClick(blocking);
-        if (ihm->IsBlockingPending()) {
-          Count("order: blocking armed");
-          if (ClickDoor()) Count("order: block a door");
-        } else {
-          Count("order: free a door");
-        }
-      }
-      return;
+      return false;
+    case 3: return PlayBlocking();
     default:
       if (Controle* lust = ButtonOfRow(BLOOD_LUST_BUTTON_ROW)) {
         LeftClick(lust);
@@ -748,7 +803,7 @@ void PressPendingButton(int32_t which) {
         Key('F');
         Count("order: blood lust and merge (key)");
       }
-      return;
+      return false;
   }
 }
 
@@ -788,6 +843,21 @@ void ActButton(int32_t which) {
             loaded.push_back(g);
         if (!loaded.empty()) groups = loaded;
       }
+      // The blocking button shows for one doorkeeper group alone: one that no army
+      // holds (a click on a group of an army selects the army). Half the time one
+      // that holds a door, when one does: its button frees the door.
+      if (which == 3) {
+        groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                    [](const GroupeDravonel* g) { return g->iArmyID != WORLD_ID_NONE; }),
+                     groups.end());
+        std::vector<GroupeDravonel*> holding;
+        for (GroupeDravonel* g : groups)
+          if (const auto* keepers = dynamic_cast<const GroupOfDoorkeepers*>(g);
+              keepers && keepers->lpBlocking && keepers->lpBlocking->IsActive())
+            holding.push_back(g);
+        if (!holding.empty() && Player.random.Below(2) == 0) groups = holding;
+      }
+      if (groups.empty()) return;
       if (which == 1 || which == 4) {
         ClearSelection();
         for (int i = 0; i < 3; ++i)
@@ -802,12 +872,13 @@ void ActButton(int32_t which) {
     case 5: {
       // The gather button, or its key: the workers kept inside while a batch of eggs is
       // on its way to hatching (the nurses are not sent out to the fields), let out
-      // again when none is. It acts outside network games only.
+      // again when none is, and one time in three the fields come first all the same:
+      // a batch can wait long. It acts outside network games only.
       auto* indoors = dynamic_cast<Bouton*>(Named("BoutonRassembleRappel"));
       const C_AH_ANTHILL* home = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
       if (!indoors || !home || IsNetworkGame()) return;
       const bool brood = home->LayCycles && home->LayCycles->GetNbLayCycles() > 0;
-      if (home->AreWorkersKeptInside() == brood) return;
+      if (home->AreWorkersKeptInside() == (brood && Player.random.Below(3) != 0)) return;
       if (Player.random.Below(2))
         Key('D');
       else
@@ -956,14 +1027,20 @@ void TraceInterface() {
   const Minimap& map = InterfaceJeu->MiniMap;
   int32_t selected = 0;
   for (Controle* c = lpSelection->GetFirst(); c; c = lpSelection->GetNext(c)) ++selected;
+  int32_t keepers = 0, holding = 0;
+  for (GroupeDravonel* g : OwnWithKind(KIND_DOORKEEPERS)) {
+    ++keepers;
+    if (const auto* d = dynamic_cast<const GroupOfDoorkeepers*>(g); d && d->lpBlocking && d->lpBlocking->IsActive())
+      ++holding;
+  }
   char line[512];
   std::snprintf(line, sizeof line,
                 "Seeded player %d : ui tab %d panel %d map %d/%d patrol %d hold %d block %d beetle %d marker %d "
-                "anthill %d sel %d hidden %d ldown %d rdown %d swallow %d\n",
+                "anthill %d sel %d hidden %d ldown %d rdown %d swallow %d keepers %d holding %d\n",
                 Time.MotionStep, ihm->iCurrentTab, ihm->GetOpenPanel() ? 1 : 0, map.bWholeMap, map.bWholeMapPinned,
                 ihm->bPatrolPlacing, ihm->bHoldPlacing, ihm->IsBlockingPending() ? 1 : 0, ihm->IsBeetlePick() ? 1 : 0,
                 ihm->lpBuildMarker ? 1 : 0, Ihm::GetCurrentAnthill(), selected, ihm->bFlyingIconsHidden, ihm->bLeftDown,
-                ihm->bRightDown, ihm->bSwallowNextClick);
+                ihm->bRightDown, ihm->bSwallowNextClick, keepers, holding);
   WriteLog(line);
 }
 
@@ -1013,15 +1090,13 @@ void Settle() {
     ihm->bPatrolPlacing = ihm->bHoldPlacing = 0;
     ClosePackGroundSelection();
   }
-  if (ihm->IsBlockingPending()) {
-    ihm->ClearBlockingPending();
-    if (Controle* button = ButtonOfRow(BLOCKING_BUTTON_ROW)) button->OnLButtonUp();
-  }
+  if (ihm->IsBlockingPending()) ReleaseBlockingChoice();
   ihm->ClearBeetlePick();
   ihm->bSwallowNextClick = 0;
 }
 
-void Act(int32_t at, int32_t step) {
+// An action at its step; true when it goes on in the next view at the same step.
+bool Act(int32_t at, int32_t step) {
   const int32_t previous = Player.lastAction;
   while (Player.nextAction <= step)
     Player.lastAction = Player.nextAction, Player.nextAction = ACTIONS.After(Player.seed, Player.nextAction);
@@ -1031,14 +1106,12 @@ void Act(int32_t at, int32_t step) {
   if (State() == STATE_ANTHILL && plan.backToSurface) {
     Key('A');
     Count("view: switch key");
-    return;
+    return false;
   }
   if (previous >= 0) {
     const S_PLAN before = PlanAt(previous);
-    if (before.SelectsForButton() && SelectionHoldsKind(BUTTON_KINDS[before.button])) {
-      PressPendingButton(before.button);
-      return;
-    }
+    if (before.SelectsForButton() && SelectionHoldsKind(BUTTON_KINDS[before.button]))
+      return PressPendingButton(before.button);
   }
   if (plan.roll < 18)
     ActSelect();
@@ -1056,7 +1129,7 @@ void Act(int32_t at, int32_t step) {
     ActView();
   else
     ActAnthill();
-  return;
+  return false;
 }
 
 }  // namespace
@@ -1071,6 +1144,19 @@ bool RunSeededPlayer() {
   const int state = State();
   if (state != STATE_SURFACE && state != STATE_ANTHILL) return false;
   const int32_t step = Time.MotionStep;
+  // An action that switched the view goes on in the view it reached, at its own step:
+  // its frame ended at the switch, and no frame, hence no save, comes between.
+  if (Player.goesOnAt >= 0) {
+    const bool due = Player.goesOnAt == step && Player.passes < MAX_PASSES;
+    Player.goesOnAt = -1;
+    if (due && PlayBlocking()) {
+      Player.goesOnAt = step;
+      ++Player.passes;
+      return true;
+    }
+    Settle();
+    if (due) return false;
+  }
   if (Player.nextAction < 0 || step <= Player.lastAction) {
     int32_t index = 0, before = -1;
     ACTIONS.Around(Player.seed, step, &Player.lastAction, &Player.nextAction, &index);
@@ -1086,7 +1172,11 @@ bool RunSeededPlayer() {
     if (SaveAndLoad(at, index)) return true;
   }
   ResetFogIconsAsMade();
-  Act(at, step);
+  if (Act(at, step)) {
+    Player.goesOnAt = step;
+    Player.passes = 1;
+    return true;
+  }
   Settle();
   return false;
 }

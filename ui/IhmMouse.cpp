@@ -14,6 +14,7 @@
 #include "render/S3DEngine.h"
 #include "sound/SoundKernel.h"
 #include "surface/Terrain.h"
+#include "ui/Bouton.h"
 #include "ui/CartridgeControl.h"
 #include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
@@ -295,13 +296,14 @@ void Ihm::OnLButtonUp() {
       }
     }
   }
+  // A choice the click ended switches its button off.
   if (beetlePick && IsBeetlePick()) {
     ClearBeetlePick();
-    if (lpBeetleButton) lpBeetleButton->OnLButtonUp();
+    if (auto* button = dynamic_cast<Bouton*>(lpBeetleButton)) button->SetOff();
   }
   if (blocking && IsBlockingPending()) {
     ClearBlockingPending();
-    if (lpBlockingButton) lpBlockingButton->OnLButtonUp();
+    if (auto* button = dynamic_cast<Bouton*>(lpBlockingButton)) button->SetOff();
   }
   bRightBand = 0;
   bLeftBand = 0;

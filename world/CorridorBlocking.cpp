@@ -91,7 +91,11 @@ void C_CORRIDOR_BLOCKING_MODE::SetDoorState(int32_t state, int32_t occupant) {
     twin->StateTemp = state;
     twin->SetDoorkeeperID(occupant);
   }
-  anthill->ClearRouteTableBuilt();
+  // Both sides of the routes go out of date: the side that reaches rooms under
+  // construction crosses this door too, and a row kept from before would still cross
+  // a door now held (or go round one now free), where a game loaded from a save,
+  // which computes its rows afresh, would not.
+  anthill->ClearRouteTables();
   PlayerPanels->RefreshBlockingButton();
 }
 

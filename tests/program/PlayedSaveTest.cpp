@@ -1,7 +1,8 @@
 // A game the seeded player plays, saved and loaded by a fresh program: played on from
 // its save, it is the game played straight, byte for byte, at a later save. What the
 // player sees of the interface when it acts (the patrol button, which a view switch
-// hides) is what the loaded game shows it.
+// hides) is what the loaded game shows it; a door its doorkeepers hold loads held, and
+// the routes around it are the straight game's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,12 +23,22 @@ std::vector<char> Bytes(const std::string& path) {
   return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The player's start units with a band of doorkeepers besides: seed 3 sends them to
+// hold a door, which they hold from about step 620 to 940.
+void AddDoorkeepers(const DataCopy& data) {
+  std::ofstream(data.Own("NIVEAUX/TEST/HUM0.ini"), std::ios::app)
+      << "\n[mPortiere1]\nNbElement=4\nNombre=1\nPosition=-2350,-2350\n";
+}
+
 TEST(PlayedSave, AGameLoadedFromItsSavePlaysOnAsTheGamePlayedStraight) {
   struct Case {
     const char* seed;
     int save, later;
+    bool doorkeepers;
     const char* what;
-  } cases[] = {{"4", 500, 700, "seed 4 saved at 500"}, {"8", 300, 500, "seed 8 saved at 300"}};
+  } cases[] = {{"4", 500, 700, false, "seed 4 saved at 500"},
+               {"8", 300, 500, false, "seed 8 saved at 300"},
+               {"3", 700, 900, true, "seed 3 saved at 700 while its doorkeepers hold a door"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string first = std::to_string(c.save), second = std::to_string(c.later);
@@ -39,6 +50,7 @@ TEST(PlayedSave, AGameLoadedFromItsSavePlaysOnAsTheGamePlayedStraight) {
                                              "SARVEK_WORLD_CHECKSUM=1",
                                              "SARVEK_SAVE_AT_STEPS=" + first + "," + second};
     DataCopy straight;
+    if (c.doorkeepers) AddDoorkeepers(straight);
     ChildProgram played(straight.Path(), common, {"/M"});
     ASSERT_EQ(played.Finish(900s), 0) << played.Output();
     const std::string saves = "/SAVEGAME/J/S";
@@ -48,6 +60,7 @@ TEST(PlayedSave, AGameLoadedFromItsSavePlaysOnAsTheGamePlayedStraight) {
     ASSERT_FALSE(atSecond.empty());
 
     DataCopy loaded;
+    if (c.doorkeepers) AddDoorkeepers(loaded);
     std::filesystem::copy_file(straight.Path() + saves + first + ".SAV", loaded.Path() + "/SAVEGAME/J/T.SAV");
     std::vector<std::string> environment = common;
     environment.push_back("SARVEK_LOAD_GAME=T");

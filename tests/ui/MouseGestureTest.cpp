@@ -9,6 +9,7 @@
 #include "surface/Niveau.h"
 #include "surface/Terrain.h"
 #include "tests/ui/SelectionFixture.h"
+#include "ui/Bouton.h"
 #include "ui/IconsAssociations.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/MapEvents.h"
@@ -94,6 +95,32 @@ TEST_F(MouseGestureTest, AOnePixelDragIsAClickAndALongerOneABand) {
   ui.root.OnLButtonUp();
   EXPECT_EQ(WorldClicks(), 0);
   EXPECT_FALSE(ui.root.bLeftBand);
+}
+
+// The beetle button and the blocking button arm the next click on the world; the
+// click that takes it ends the choice and switches its button off, so that the next
+// press of the button arms a new choice.
+TEST_F(MouseGestureTest, TheClickThatEndsABeetleOrDoorChoiceSwitchesItsButtonOff) {
+  struct Case {
+    const char* name;
+    void (Ihm::*record)(Controle*);
+    void (Ihm::*arm)();
+    bool (Ihm::*armed)() const;
+  } cases[] = {
+      {"beetle", &Ihm::SetBeetleButton, &Ihm::SetBeetlePick, &Ihm::IsBeetlePick},
+      {"blocking", &Ihm::SetBlockingButton, &Ihm::SetBlockingPending, &Ihm::IsBlockingPending},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* button = new Bouton(&ui.root, 0, nullptr, 0, 0, true);
+    (ui.root.*c.record)(button);
+    button->SetOn();
+    (ui.root.*c.arm)();
+    LeftDrag(200, 150, 200, 150);
+    EXPECT_FALSE((ui.root.*c.armed)());
+    EXPECT_FALSE(button->IsOn());
+    (ui.root.*c.record)(nullptr);
+  }
 }
 
 TEST_F(MouseGestureTest, PlacingPatrolOrHoldGivesTheOrderWithTheMarkersRadius) {

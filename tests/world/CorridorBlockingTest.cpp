@@ -114,6 +114,26 @@ TEST_F(CorridorBlockingTest, BlockingHoldsBothSidesAndReleasingGivesTheSpeedsBac
   ExpectSpeeds(3.0f);
 }
 
+// Both sides of the routes cross the door: the one over built places and the one that
+// also reaches rooms under construction. A row worked out before the door changed would
+// still cross a door now held, or go round one now free, where a game loaded from a
+// save works its rows out afresh: every change of the door puts both out of date.
+TEST_F(CorridorBlockingTest, EveryChangeOfTheDoorPutsTheRoutesOfBothSidesOutOfDate) {
+  struct Case {
+    const char* name;
+    void (C_CORRIDOR_BLOCKING_MODE::*change)();
+  } cases[] = {{"blocked with the group", &C_CORRIDOR_BLOCKING_MODE::BlockWithGroup},
+               {"released by the group", &C_CORRIDOR_BLOCKING_MODE::ReleaseGroup},
+               {"blocked alone", &C_CORRIDOR_BLOCKING_MODE::Block},
+               {"opened alone", &C_CORRIDOR_BLOCKING_MODE::Unblock}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t side : {0, 1}) anthill->RouteTables->Entry(side, 0, 1).Predecessor = 5;
+    (blocking->*c.change)();
+    for (int32_t side : {0, 1}) EXPECT_EQ(anthill->RouteTables->Entry(side, 0, 1).Predecessor, -1) << side;
+  }
+}
+
 TEST_F(CorridorBlockingTest, BlockAndUnblockSetTheDoorsAloneAndMissingLinksDoNothing) {
   blocking->Block();
   EXPECT_TRUE(blocking->IsActive());
