@@ -728,6 +728,24 @@ bool SwitchViewKey() {
   return State() != before;
 }
 
+// The player's doorkeeper groups that hold a door, and no army holds (a click on a group
+// of an army selects the army, and the blocking button shows for one group alone).
+std::vector<GroupeDravonel*> KeepersHoldingADoor() {
+  std::vector<GroupeDravonel*> holding;
+  for (GroupeDravonel* g : OwnWithKind(KIND_DOORKEEPERS))
+    if (const auto* keepers = dynamic_cast<const GroupOfDoorkeepers*>(g);
+        keepers && g->iArmyID == WORLD_ID_NONE && keepers->lpBlocking && keepers->lpBlocking->IsActive())
+      holding.push_back(g);
+  return holding;
+}
+
+// True when the selection is one doorkeeper group that holds a door.
+bool HoldingKeepersSelected() {
+  ObjetMonde* selected = GetSoleSelectedWithKind(KIND_DOORKEEPERS);
+  const auto* keepers = selected ? dynamic_cast<const GroupOfDoorkeepers*>(selected->lpGroup) : nullptr;
+  return keepers && keepers->lpBlocking && keepers->lpBlocking->IsActive();
+}
+
 // The blocking button and the door click. The button stands on the units tab's board,
 // which is in use on the surface view only, the doors are clicked in the anthill view,
 // and a view switch takes effect when the frame ends. On the surface the button is
@@ -850,12 +868,9 @@ void ActButton(int32_t which) {
         groups.erase(std::remove_if(groups.begin(), groups.end(),
                                     [](const GroupeDravonel* g) { return g->iArmyID != WORLD_ID_NONE; }),
                      groups.end());
-        std::vector<GroupeDravonel*> holding;
-        for (GroupeDravonel* g : groups)
-          if (const auto* keepers = dynamic_cast<const GroupOfDoorkeepers*>(g);
-              keepers && keepers->lpBlocking && keepers->lpBlocking->IsActive())
-            holding.push_back(g);
-        if (!holding.empty() && Player.random.Below(2) == 0) groups = holding;
+        if (std::vector<GroupeDravonel*> holding = KeepersHoldingADoor();
+            !holding.empty() && Player.random.Below(2) == 0)
+          groups = holding;
       }
       if (groups.empty()) return;
       if (which == 1 || which == 4) {
@@ -1112,6 +1127,17 @@ bool Act(int32_t at, int32_t step) {
     const S_PLAN before = PlanAt(previous);
     if (before.SelectsForButton() && SelectionHoldsKind(BUTTON_KINDS[before.button]))
       return PressPendingButton(before.button);
+  }
+  // A door is held for a few hundred steps at most: while the player's doorkeepers hold
+  // one, the player often selects them and, at the next action, frees it.
+  if (State() == STATE_SURFACE) {
+    if (HoldingKeepersSelected()) {
+      if (Player.random.Below(2) == 0) return PlayBlocking();
+    } else if (const std::vector<GroupeDravonel*> holding = KeepersHoldingADoor();
+               !holding.empty() && Player.random.Below(3) == 0) {
+      SelectByClick(holding);
+      return false;
+    }
   }
   if (plan.roll < 18)
     ActSelect();

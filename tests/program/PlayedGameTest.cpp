@@ -36,14 +36,15 @@ TEST(PlayedGame, ASeededPlayerPlaysUnderTheStateCheck) {
 
 // The sample's colony raises its doorkeepers late in a game: here the player starts
 // with a band of them. It presses the blocking button on the surface, clicks a door in
-// the anthill view at the same step, and its doorkeepers are sent to hold it.
+// the anthill view at the same step, and its doorkeepers are sent to hold it; later it
+// selects them while they hold the door and presses the button again to free it.
 TEST(PlayedGame, APlayerWithDoorkeepersSendsThemToHoldADoor) {
   DataCopy data;
   std::ofstream(data.Own("NIVEAUX/TEST/HUM0.ini"), std::ios::app)
       << "\n[mPortiere1]\nNbElement=4\nNombre=1\nPosition=-2350,-2350\n";
   ChildProgram run(data.Path(),
-                   {"SARVEK_SEED=3", "SARVEK_PLAYER_SEED=3", "SARVEK_STATE_CHECK=1", "SARVEK_FIXED_STEP_MS=50",
-                    "SARVEK_IDLE_PASSES=0", "SARVEK_END_AT_STEP=200"},
+                   {"SARVEK_SEED=3", "SARVEK_PLAYER_SEED=4", "SARVEK_STATE_CHECK=1", "SARVEK_FIXED_STEP_MS=50",
+                    "SARVEK_IDLE_PASSES=0", "SARVEK_END_AT_STEP=1000"},
                    {"/M"});
   ASSERT_EQ(run.Finish(900s), 0) << run.Output();
   const std::string& output = run.Output();
@@ -52,7 +53,7 @@ TEST(PlayedGame, APlayerWithDoorkeepersSendsThemToHoldADoor) {
   const size_t counts = output.rfind("Seeded player :");
   ASSERT_NE(counts, std::string::npos) << output;
   const std::string line = output.substr(counts, output.find('\n', counts) - counts);
-  for (const char* kind : {"order: blocking armed", "order: block a door"})
+  for (const char* kind : {"order: blocking armed", "order: block a door", "order: free a door"})
     EXPECT_NE(line.find(kind), std::string::npos) << kind << " in " << line;
 }
 
