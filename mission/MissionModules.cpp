@@ -22,12 +22,10 @@
 #include "insects/Projectile.h"
 #include "insects/Unit3D.h"
 #include "mission/LoadMission.h"
+#include "mission/MissionNetwork.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
-#include "net/Chat.h"
-#include "net/LevelSetup.h"
-#include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "render/LookAt.h"
@@ -59,24 +57,10 @@ namespace {
 void CreateMissionRandomTable() {
   if (bSkirmish) return;
   const char* seed = std::getenv("SARVEK_SEED");
-  if (seed && *seed && !IsNetworkGame())
+  if (seed && *seed && !MissionNetwork->IsGameStarted())
     CreateRandomTableFromSeed(static_cast<unsigned int>(std::strtoul(seed, nullptr, 10)));
   else
-    CreateRandomTable(IsNetworkGame());
-}
-
-// The network manager's per-game values; in a network game the players are numbered
-// alike on every machine and the level name comes from the host, each exchange only
-// while the previous one kept the players together.
-void StartNetworkGame() {
-  Reseau_InitVars();
-  if (!IsNetworkGame()) {
-    lpReseau->iNbPlayers = 1;
-    return;
-  }
-  if (bChargementSynchronise) bChargementSynchronise = DistributionNumero() ? 1 : 0;
-  CampJoueur = lpReseau->iLocalPlayer;
-  if (bChargementSynchronise) bChargementSynchronise = ExchangeLevelName() ? 1 : 0;
+    CreateRandomTable(MissionNetwork->IsGameStarted());
 }
 
 }  // namespace
@@ -109,8 +93,7 @@ bool LoadSavedGame(const cMissionWorld& world, bool preview, S_WORLD_START& star
 // The network game's own start, then the outdoor camera over the local player's
 // start point.
 void StartNetworkLevel() {
-  StarGameRezo();
-  WriteLog("StarGameRezo() : Termin\xE9\n");
+  MissionNetwork->StartLevel();
   const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
   if (!camp || !lpCameraSarvek) return;
   const float x = static_cast<float>(camp->iMapX) * 100.0f, y = static_cast<float>(camp->iMapY) * 100.0f;
@@ -183,15 +166,13 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     // The network manager closes with every mission, a one-player one too (the next
-    // mission start makes it anew): a session ends with its mission however it ended,
-    // and the next mission started from the menus is a one-player game.
+    // mission start makes it anew).
     {"network",
-     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       if (!lpReseau) InitPackReseau();
-       if (!IsNetworkGame()) lpReseau->StopThreads();
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       MissionNetwork->StartManager(world);
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackReseau(); }},
+     [](cMissionWorld&, IMissionShell&) { MissionNetwork->CloseManager(); }},
     // The motion clock starts again from step 0 at the next mission.
     {"random table",
      [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
@@ -214,7 +195,7 @@ const S_MODULE MODULES[] = {
     {"players",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        CampJoueur = 0;
-       StartNetworkGame();
+       MissionNetwork->NumberPlayers();
        shell.Progress();
        return true;
      },
@@ -528,7 +509,8 @@ const S_MODULE MODULES[] = {
     // The level's anthill sites, then its camps and start units on them.
     {"level units",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       if (!IsNetworkGame() && lpTheAnthills && sol) lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
+       if (!MissionNetwork->IsGameStarted() && lpTheAnthills && sol)
+         lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
        shell.Progress();
        InitKendroSituation();
        shell.Progress();
@@ -541,7 +523,7 @@ const S_MODULE MODULES[] = {
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
        const C_CAMP_CIVILIZED* playerCamp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
-       if (!IsNetworkGame() && playerAnthill && playerCamp && lpCameraSarvek)
+       if (!MissionNetwork->IsGameStarted() && playerAnthill && playerCamp && lpCameraSarvek)
          lpCameraSarvek->CenterOn(static_cast<float>(playerCamp->iMapX * 100 + 50),
                                   static_cast<float>(playerCamp->iMapY * 100 + 50));
        shell.Progress();
@@ -562,7 +544,7 @@ const S_MODULE MODULES[] = {
     {"saved game",
      [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START& start) {
        const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
-       if (!IsNetworkGame()) {
+       if (!MissionNetwork->IsGameStarted()) {
          if (IsLoadingSavedGame()) {
            if (!LoadSavedGame(world, false, start)) return false;
          } else if (lpTheAnthills) {
@@ -571,7 +553,7 @@ const S_MODULE MODULES[] = {
          }
        }
        // Without an anthill (network games) there is no anthill camera.
-       if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
+       if (!MissionNetwork->IsGameStarted() && !IsLoadingSavedGame() && playerAnthill) {
          InitPackCameraSarvekliere(CampJoueur);
          WriteLog("InitPackCameraSarvekliere : OK\n");
        }
@@ -581,10 +563,10 @@ const S_MODULE MODULES[] = {
      Nothing},
     {"chat",
      [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       CreateChat();
+       MissionNetwork->StartChat();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { DeleteChat(); }},
+     [](cMissionWorld&, IMissionShell&) { MissionNetwork->CloseChat(); }},
     // The impacts and the bodies on the ground are made in play; they go first. The
     // bodies belong to this mission's world and quadtree: they go with it, before the
     // next mission resets the quadtree under them.

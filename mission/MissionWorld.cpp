@@ -6,11 +6,11 @@
 #include "core/MainWindow.h"
 #include "insects/Projectile.h"
 #include "mission/MissionModules.h"
+#include "mission/MissionNetwork.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
-#include "net/Reseau.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "surface/Riviere.h"
@@ -22,6 +22,8 @@
 #include "world/TheCamps.h"
 
 cMissionWorld* lpMissionWorld = nullptr;
+
+cServiceSlot<IMissionNetwork> MissionNetwork("mission network");
 
 cMissionWorld::cMissionWorld(IMissionShell& around) : shell(around) { lpMissionWorld = this; }
 
@@ -49,7 +51,7 @@ S_SAVED_PARTS SavedPartsOfTheWorld() { return lpMissionWorld ? lpMissionWorld->S
 
 S_WORLD_START cMissionWorld::Start() {
   S_WORLD_START start;
-  bChargementSynchronise = 1;
+  MissionNetwork->StartSynchronisedLoading();
   // The save names the level: its header is read before anything of the level is.
   if (IsLoadingSavedGame() && !LoadSavedGame(*this, true, start)) {
     bOpen = false;
@@ -59,11 +61,11 @@ S_WORLD_START cMissionWorld::Start() {
   if (lpSoundKernel) lpSoundKernel->CD_PlayTrack(4, 0);
   bFinMission = 0;
   for (const S_MODULE& module : MissionModules()) {
-    if (module.bSoloOnly && IsNetworkGame()) continue;
+    if (module.bSoloOnly && MissionNetwork->IsGameStarted()) continue;
     if (!module.Start(*this, shell, start)) return start;
   }
 
-  if (IsNetworkGame()) StartNetworkLevel();
+  if (MissionNetwork->IsGameStarted()) StartNetworkLevel();
   start.bOnSave = IsLoadingSavedGame();
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
   // After a victory the game saved now is the start of the next mission.
@@ -93,5 +95,5 @@ void cMissionWorld::Close(bool played) {
   }
   const std::span<const S_MODULE> modules = MissionModules();
   for (auto module = modules.rbegin(); module != modules.rend(); ++module)
-    if (!(module->bSoloOnly && IsNetworkGame())) module->Close(*this, shell);
+    if (!(module->bSoloOnly && MissionNetwork->IsGameStarted())) module->Close(*this, shell);
 }

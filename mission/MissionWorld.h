@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "mission/MissionNetwork.h"
+
 class ArmeeManager;
 class C_LIST_OF_OBJECTIVES;
 class C_THE_CAMPS;
@@ -103,7 +105,7 @@ struct S_STEP_INPUT {
 //   resources, the zones' file and the helix; the crossings; the objectives; the zone
 //   effects; the level's units; the cameras' aim; the software cursor; the anthill
 //   camera; the saved game (or the anthills' first layout); the chat; the impacts.
-class cMissionWorld {
+class cMissionWorld : public INetworkStateWorld {
  public:
   // `shell` takes the program's turns in the start and the close; it outlives the
   // world.
@@ -148,12 +150,12 @@ class cMissionWorld {
   void Close(bool played);
 
   // What of the world's own its saved game holds.
-  S_SAVED_PARTS SavedParts() const;
+  S_SAVED_PARTS SavedParts() const override;
 
   // Empties the world for a network state to be read back into it: what holds objects
   // goes first, then the world manager, the camps, the armies and the projectiles are
   // made anew in the order the start makes them.
-  void RemakeForNetworkState();
+  void RemakeForNetworkState() override;
 
   struct S_MODULE;
 

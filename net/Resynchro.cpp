@@ -12,7 +12,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/Projectile.h"
-#include "mission/MissionWorld.h"
+#include "mission/MissionNetwork.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/NetMessage.h"
@@ -452,13 +452,13 @@ bool ResynchRestart() {
 // ---------------------------------------------------------------------------------
 // The world torn down for a state to be read back into it: what holds objects goes
 // first, then the managers are made anew in the order a mission starts them, by the
-// world that stands; modules started without a world (the network tests' own) through
-// their packs. The world-object table has no close of its own here: DeleteObjetsMonde
-// empties it, and Objet_Monde__InitPack starts its ids again.
+// world the network manager serves; modules started without a world (the network
+// tests' own) through their packs. The world-object table has no close of its own
+// here: DeleteObjetsMonde empties it, and Objet_Monde__InitPack starts its ids again.
 
 void TearDownWorld() {
-  if (lpMissionWorld) {
-    lpMissionWorld->RemakeForNetworkState();
+  if (lpReseau && lpReseau->lpWorld) {
+    lpReseau->lpWorld->RemakeForNetworkState();
     return;
   }
   CloseImpact();
