@@ -53,10 +53,8 @@ S_WORLD_START cMissionWorld::Start() {
   S_WORLD_START start;
   MissionNetwork->StartSynchronisedLoading();
   // The save names the level: its header is read before anything of the level is.
-  if (IsLoadingSavedGame() && !LoadSavedGame(*this, true, start)) {
-    bOpen = false;
-    return start;
-  }
+  if (IsLoadingSavedGame() && !LoadSavedGame(*this, true, start)) return start;
+  bOpen = true;
   // The CD's loading music plays while the mission loads.
   if (lpSoundKernel) lpSoundKernel->CD_PlayTrack(4, 0);
   bFinMission = 0;

@@ -110,7 +110,8 @@ class cMissionWorld : public INetworkStateWorld {
   // `shell` takes the program's turns in the start and the close; it outlives the
   // world.
   explicit cMissionWorld(IMissionShell& shell);
-  // A world dropped while started is closed as not played.
+  // A world dropped while started is closed as not played; one never started closes
+  // nothing.
   ~cMissionWorld();
   cMissionWorld(const cMissionWorld&) = delete;
   cMissionWorld& operator=(const cMissionWorld&) = delete;
@@ -175,8 +176,9 @@ class cMissionWorld : public INetworkStateWorld {
 
  private:
   IMissionShell& shell;
-  // False once closed, or when the start set nothing up.
-  bool bOpen = true;
+  // True from the start of the modules to the close: a world never started, or whose
+  // start set nothing up, closes nothing.
+  bool bOpen = false;
 };
 
 extern cMissionWorld* lpMissionWorld;
