@@ -10,6 +10,8 @@
 #include "ai/ArmyManager.h"
 #include "ai/PreferencesManager.h"
 #include "anthill/Anthill.h"
+#include "anthill/RoomOfGourds.h"
+#include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
@@ -136,6 +138,21 @@ void StartArmies(cMissionWorld& world) {
   WriteLog("InitPackArmee : OK\n");
 }
 void CloseArmies(cMissionWorld& world) { Drop(world.lpArmeeManager, ::lpArmeeManager, ClosePackArmee); }
+void StartZRList(cMissionWorld& world) {
+  ClosePackZRList();
+  Own(world.lpZRList, ::lpZRList, std::make_unique<cZRList>());
+  WriteLog("InitPackZRList : OK\n");
+}
+void CloseZRList(cMissionWorld& world) { Drop(world.lpZRList, ::lpZRList, ClosePackZRList); }
+void StartAnthills(cMissionWorld& world) {
+  C_AH_THE_ANTHILLS_ClosePack();
+  // What the last game's rooms still owed of their meals is not the new game's.
+  C_AH_ROOM_OF_STOCK::FoodValueResidueToDestroy = 0;
+  C_AH_ROOM_OF_GOURDS::FoodValueResidueToDestroy = 0;
+  Own(world.lpTheAnthills, ::lpTheAnthills, std::make_unique<C_AH_THE_ANTHILLS>());
+  ::lpTheAnthills->BuildLattice();
+}
+void CloseAnthills(cMissionWorld& world) { Drop(world.lpTheAnthills, ::lpTheAnthills, C_AH_THE_ANTHILLS_ClosePack); }
 void StartProjectiles(cMissionWorld& world) { Own(world.lpProjectile, ::lpProjectile, MakeProjectiles()); }
 void CloseProjectiles(cMissionWorld& world) { Drop(world.lpProjectile, ::lpProjectile, ClosePackProjectiles); }
 
@@ -244,12 +261,12 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     {"globals",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackGlobals();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       InitPackGlobals(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackGlobals(); }},
+     [](cMissionWorld& world, IMissionShell&) { ClosePackGlobals(world); }},
     {"insect types",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackInsecteTypes();
@@ -273,11 +290,11 @@ const S_MODULE MODULES[] = {
        WriteLog("ClosePackCamera : OK\n");
      }},
     {"resource zones",
-     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       InitPackZRList();
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       StartZRList(world);
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackZRList(); }, true},
+     [](cMissionWorld& world, IMissionShell&) { CloseZRList(world); }, true},
     {"blinking zones",
      [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
        C_ZR_BLINKING_MODE_InitPack();
@@ -285,14 +302,14 @@ const S_MODULE MODULES[] = {
      },
      [](cMissionWorld&, IMissionShell&) { C_ZR_BLINKING_MODE_ClosePack(); }, true},
     {"anthills",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       C_AH_THE_ANTHILLS_InitPack();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartAnthills(world);
        WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       C_AH_THE_ANTHILLS_ClosePack();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseAnthills(world);
        WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
      },
      true},

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "anthill/TheAnthills.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "insects/Projectile.h"
@@ -15,6 +17,7 @@
 #include "sound/SoundKernel.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "surface/ZRList.h"
 #include "world/ArmeeManager.h"
 #include "world/GroupPaths.h"
 #include "world/Monde.h"
@@ -39,6 +42,9 @@ cMissionWorld::~cMissionWorld() {
   if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
   if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
   if (lpTheCamps && ::lpTheCamps == lpTheCamps.get()) ::lpTheCamps = nullptr;
+  if (lpTheAnthills && ::lpTheAnthills == lpTheAnthills.get()) ::lpTheAnthills = nullptr;
+  if (lpZRList && ::lpZRList == lpZRList.get()) ::lpZRList = nullptr;
+  if (lpGlobals && ::lpGlobals == lpGlobals.get()) ClosePackGlobals(*this);
   if (monde && ::monde == monde.get()) ::monde = nullptr;
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }

@@ -12,8 +12,10 @@
 #include "mission/MissionNetwork.h"
 
 class ArmeeManager;
+class C_AH_THE_ANTHILLS;
 class C_LIST_OF_OBJECTIVES;
 class C_THE_CAMPS;
+class cGlobals;
 class C_The_ZoneEffets;
 class Monde;
 class Projectile;
@@ -21,6 +23,7 @@ struct DeplacementGroupe;
 class Riviere;
 class cSeasons;
 class cVodizoZcenarioList;
+class cZRList;
 struct S_SAVED_PARTS;
 
 // The interface's modules that start and close among the world's, in their places of
@@ -164,6 +167,10 @@ class cMissionWorld : public INetworkStateWorld {
   // module's start and dropped by its close, and the global of the same name points at
   // it while it stands, set and cleared by the world alone.
   std::unique_ptr<Monde> monde;
+  std::unique_ptr<cGlobals> lpGlobals;
+  // Outside a network game only.
+  std::unique_ptr<cZRList> lpZRList;
+  std::unique_ptr<C_AH_THE_ANTHILLS> lpTheAnthills;
   std::unique_ptr<C_THE_CAMPS> lpTheCamps;
   std::unique_ptr<Riviere> codage_riviere;
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
@@ -222,7 +229,11 @@ extern bool bNetworkStateHash;
 // computer slots are allied with each other.
 void MakeSkirmishAlliances();
 
-// The global game record, made at the mission start and deleted at its close.
+// The global game record, made at the mission start and deleted at its close: the
+// world's own, or (for the lower folders' tests) one made without a world. A record
+// that stands already is kept and its classes read again.
+void InitPackGlobals(cMissionWorld& world);
+void ClosePackGlobals(cMissionWorld& world);
 void InitPackGlobals();
 void ClosePackGlobals();
 

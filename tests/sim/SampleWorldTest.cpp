@@ -121,7 +121,10 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
       const void *global, *member;
     };
     for (const Owned& o :
-         {Owned{"the world manager", monde, w.monde.get()}, Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
+         {Owned{"the world manager", monde, w.monde.get()}, Owned{"the game record", lpGlobals, w.lpGlobals.get()},
+          Owned{"the resource zones", lpZRList, w.lpZRList.get()},
+          Owned{"the anthills", lpTheAnthills, w.lpTheAnthills.get()},
+          Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
           Owned{"the river", codage_riviere, w.codage_riviere.get()},
           Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
           Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
@@ -150,6 +153,7 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
                            static_cast<const void*>(lpArmeeManager), static_cast<const void*>(lpProjectile)})
     EXPECT_EQ(gone, nullptr);
   EXPECT_EQ(lpZRList, nullptr);
+  EXPECT_EQ(lpTheAnthills, nullptr);
   EXPECT_EQ(Time.MotionStep, 0);
   {
     S_WORLD_START start;
