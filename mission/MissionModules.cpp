@@ -144,6 +144,24 @@ void StartZRList(cMissionWorld& world) {
   WriteLog("InitPackZRList : OK\n");
 }
 void CloseZRList(cMissionWorld& world) { Drop(world.lpZRList, ::lpZRList, ClosePackZRList); }
+void StartBlinkingZones(cMissionWorld& world) {
+  C_ZR_BLINKING_MODE_ClosePack();
+  Own(world.lpZRBlinkingMode, ::lpZRBlinkingMode, std::make_unique<C_ZR_BLINKING_MODE>());
+}
+void CloseBlinkingZones(cMissionWorld& world) {
+  Drop(world.lpZRBlinkingMode, ::lpZRBlinkingMode, C_ZR_BLINKING_MODE_ClosePack);
+}
+void StartResources(cMissionWorld& world) {
+  ClosePackAllResources();
+  Own(world.lpAllResources, ::lpAllResources, std::make_unique<cAllResources>());
+  WriteLog("InitPackAllResources : OK\n");
+}
+void CloseResources(cMissionWorld& world) { Drop(world.lpAllResources, ::lpAllResources, ClosePackAllResources); }
+void StartCrossings(cMissionWorld& world) {
+  ClosePackcCrossing();
+  Own(world.lpCrossing, ::lpCrossing, std::make_unique<cCrossing>());
+}
+void CloseCrossings(cMissionWorld& world) { Drop(world.lpCrossing, ::lpCrossing, ClosePackcCrossing); }
 void StartAnthills(cMissionWorld& world) {
   C_AH_THE_ANTHILLS_ClosePack();
   // What the last game's rooms still owed of their meals is not the new game's.
@@ -296,11 +314,11 @@ const S_MODULE MODULES[] = {
      },
      [](cMissionWorld& world, IMissionShell&) { CloseZRList(world); }, true},
     {"blinking zones",
-     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       C_ZR_BLINKING_MODE_InitPack();
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       StartBlinkingZones(world);
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { C_ZR_BLINKING_MODE_ClosePack(); }, true},
+     [](cMissionWorld& world, IMissionShell&) { CloseBlinkingZones(world); }, true},
     {"anthills",
      [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
        StartAnthills(world);
@@ -466,12 +484,12 @@ const S_MODULE MODULES[] = {
      CloseShellStage<eShellStage::GROUP_SELECTION>},
     {"text zones", StartShellStage<eShellStage::TEXTS, 1>, CloseShellStage<eShellStage::TEXTS>},
     {"resources",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackAllResources();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartResources(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackAllResources(); }, true},
+     [](cMissionWorld& world, IMissionShell&) { CloseResources(world); }, true},
     // The zones' file fills the list the zones' module made, which frees it.
     {"zones file",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
@@ -490,16 +508,16 @@ const S_MODULE MODULES[] = {
     // The crossing module (its tunnels are models: it needs the engine) opens its
     // passages from the grid's records.
     {"crossings",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
        if (lpS3DEngine) {
-         InitPackcCrossing();
+         StartCrossings(world);
          WriteLog("InitPackcCrossing : OK\n");
-         if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
+         if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*world.lpCrossing);
        }
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackcCrossing(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseCrossings(world); }},
     {"objectives",
      [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
        world.lpListOfObjectives = std::make_unique<C_LIST_OF_OBJECTIVES>();

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
+#include "insects/Crossing.h"
 #include "insects/Projectile.h"
 #include "mission/MissionModules.h"
 #include "mission/MissionNetwork.h"
@@ -15,8 +16,10 @@
 #include "mission/ZoneEffets.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
+#include "surface/AllResources.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "surface/ZRBlinkingMode.h"
 #include "surface/ZRList.h"
 #include "world/ArmeeManager.h"
 #include "world/GroupPaths.h"
@@ -35,6 +38,8 @@ cMissionWorld::~cMissionWorld() {
   // Nothing of the world's own outlives it under a global's name.
   if (The_Zone_Effets && ::The_Zone_Effets == The_Zone_Effets.get()) DeleteZoneEffets();
   if (lpListOfObjectives && ::lpListOfObjectives == lpListOfObjectives.get()) C_LIST_OF_OBJECTIVES_ClosePack();
+  if (lpCrossing && ::lpCrossing == lpCrossing.get()) ::lpCrossing = nullptr;
+  if (lpAllResources && ::lpAllResources == lpAllResources.get()) ::lpAllResources = nullptr;
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
@@ -43,6 +48,7 @@ cMissionWorld::~cMissionWorld() {
   if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
   if (lpTheCamps && ::lpTheCamps == lpTheCamps.get()) ::lpTheCamps = nullptr;
   if (lpTheAnthills && ::lpTheAnthills == lpTheAnthills.get()) ::lpTheAnthills = nullptr;
+  if (lpZRBlinkingMode && ::lpZRBlinkingMode == lpZRBlinkingMode.get()) ::lpZRBlinkingMode = nullptr;
   if (lpZRList && ::lpZRList == lpZRList.get()) ::lpZRList = nullptr;
   if (lpGlobals && ::lpGlobals == lpGlobals.get()) ClosePackGlobals(*this);
   if (monde && ::monde == monde.get()) ::monde = nullptr;

@@ -13,8 +13,11 @@
 
 class ArmeeManager;
 class C_AH_THE_ANTHILLS;
+class C_ZR_BLINKING_MODE;
 class C_LIST_OF_OBJECTIVES;
 class C_THE_CAMPS;
+class cAllResources;
+class cCrossing;
 class cGlobals;
 class C_The_ZoneEffets;
 class Monde;
@@ -168,8 +171,9 @@ class cMissionWorld : public INetworkStateWorld {
   // it while it stands, set and cleared by the world alone.
   std::unique_ptr<Monde> monde;
   std::unique_ptr<cGlobals> lpGlobals;
-  // Outside a network game only.
+  // Outside a network game only, the three next.
   std::unique_ptr<cZRList> lpZRList;
+  std::unique_ptr<C_ZR_BLINKING_MODE> lpZRBlinkingMode;
   std::unique_ptr<C_AH_THE_ANTHILLS> lpTheAnthills;
   std::unique_ptr<C_THE_CAMPS> lpTheCamps;
   std::unique_ptr<Riviere> codage_riviere;
@@ -178,6 +182,10 @@ class cMissionWorld : public INetworkStateWorld {
   std::unique_ptr<Projectile> lpProjectile;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
+  // Outside a network game only.
+  std::unique_ptr<cAllResources> lpAllResources;
+  // With a 3D engine only: its tunnels are models.
+  std::unique_ptr<cCrossing> lpCrossing;
   std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;
   std::unique_ptr<C_The_ZoneEffets> The_Zone_Effets;
 
