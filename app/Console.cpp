@@ -21,6 +21,7 @@
 #include "insects/Insecte.h"
 #include "insects/Projectile.h"
 #include "insects/Unit3D.h"
+#include "mission/MissionWorld.h"
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
 #include "net/Reseau.h"
@@ -371,7 +372,8 @@ void CheatDisableCart(const char* line) { SetCartridge(line, 11, false); }
 
 void CheatSynchroSave(const char*) {
   if (!lpSaveLoad) return;
-  const int size = lpSaveLoad->SizeNetworkState();
+  const S_SAVED_PARTS world = SavedPartsOfTheWorld();
+  const int size = lpSaveLoad->SizeNetworkState(world);
   if (size <= 0) return;
   auto* buffer = new (std::nothrow) std::vector<uint8_t>();
   if (!buffer) return;
@@ -382,7 +384,7 @@ void CheatSynchroSave(const char*) {
     return;
   }
   // A state that could not be written keeps the world as it is.
-  if (!lpSaveLoad->SaveNetworkState(buffer->data(), static_cast<DWORD>(buffer->size()))) {
+  if (!lpSaveLoad->SaveNetworkState(world, buffer->data(), static_cast<DWORD>(buffer->size()))) {
     delete buffer;
     return;
   }
@@ -393,7 +395,8 @@ void CheatSynchroSave(const char*) {
 
 void CheatSynchroLoad(const char*) {
   if (!lpSynchroBuffer || !lpSaveLoad) return;
-  lpSaveLoad->LoadNetworkState(lpSynchroBuffer->data(), static_cast<DWORD>(lpSynchroBuffer->size()));
+  lpSaveLoad->LoadNetworkState(SavedPartsOfTheWorld(), lpSynchroBuffer->data(),
+                               static_cast<DWORD>(lpSynchroBuffer->size()));
   FreeCheatSynchroBuffer();
 }
 

@@ -13,6 +13,7 @@
 #include "frontend/NetworkMenus.h"
 #include "insects/CombatServices.h"
 #include "insects/Unit3DServices.h"
+#include "net/MissionNetwork.h"
 #include "net/Reseau.h"
 #include "render/BMPInfo.h"
 #include "render/CacheDMF.h"
@@ -50,6 +51,7 @@ cEffectGround effectGround;
 cFallingBodies fallingBodies;
 cScreenPlayerInterface screenPlayerInterface;
 cChatControls chatControls;
+cMissionNetwork missionNetwork;
 }  // namespace
 
 void InstallServices() {
@@ -72,6 +74,7 @@ void InstallServices() {
   FallingBodies.Install(&fallingBodies);
   InstallPlayerInterface(&screenPlayerInterface);
   ChatControls.Install(&chatControls);
+  MissionNetwork.Install(&missionNetwork);
   InstallSelectionStateCheck();
 }
 

@@ -1,3 +1,4 @@
+#include <memory>
 #include <new>
 
 #include "core/Erreur.h"
@@ -7,10 +8,11 @@
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
 
-void InitPackGlobals() {
-  WriteLog("InitPackGlobals : Début\n");
-  if (!lpGlobals) {
-    lpGlobals = new cGlobals;
+namespace {
+
+// The record's start once `lpGlobals` names a new one (`made`), or the one that stands.
+void StartRecord(bool made) {
+  if (made) {
     // The shadow models every insect copies; they need the engine, which the
     // program start made.
     if (lpS3DEngine) {
@@ -24,14 +26,48 @@ void InitPackGlobals() {
   WriteLog("InitPackGlobals : Fin\n");
 }
 
-void ClosePackGlobals() {
-  if (!lpGlobals) return;
+// What the record made besides itself, before the record goes.
+void CloseRecord() {
   WriteLog("ClosePackGlobals : Début\n");
   delete lpGlobals->lpOmbre;
   delete lpGlobals->lpOmbre2;
   delete[] lpGroupMembers;
   lpGroupMembers = nullptr;
+}
+
+}  // namespace
+
+void InitPackGlobals() {
+  WriteLog("InitPackGlobals : Début\n");
+  const bool made = !lpGlobals;
+  if (made) lpGlobals = new cGlobals;
+  StartRecord(made);
+}
+
+void ClosePackGlobals() {
+  if (!lpGlobals) return;
+  CloseRecord();
   delete lpGlobals;
+  lpGlobals = nullptr;
+  WriteLog("ClosePackGlobals : Fin\n");
+}
+
+void InitPackGlobals(cMissionWorld& world) {
+  WriteLog("InitPackGlobals : Début\n");
+  const bool made = !lpGlobals;
+  if (made) {
+    world.lpGlobals = std::make_unique<cGlobals>();
+    lpGlobals = world.lpGlobals.get();
+  }
+  StartRecord(made);
+}
+
+void ClosePackGlobals(cMissionWorld& world) {
+  if (!lpGlobals) return;
+  CloseRecord();
+  // One made without a world goes too.
+  if (lpGlobals != world.lpGlobals.get()) delete lpGlobals;
+  world.lpGlobals.reset();
   lpGlobals = nullptr;
   WriteLog("ClosePackGlobals : Fin\n");
 }

@@ -18,7 +18,7 @@
 #include "core/IniFile.h"
 #include "core/Random.h"
 #include "insects/ElementGroupe.h"
-#include "net/Reseau.h"
+#include "mission/MissionNetwork.h"
 #include "platform/win/Afx.h"
 #include "platform/win/File.h"
 #include "platform/win/MessageBox.h"
@@ -417,7 +417,8 @@ int cLoadMission::LoadSkirmishUnits() {
     misstp.GetString("UNITS", "UNITSEXT", "ini", ext);
     if (!IsBareFileName(ext)) std::strcpy(ext, "ini");
   }
-  const int32_t players = IsNetworkGame() && lpReseau->iNbPlayers > 0 ? lpReseau->iNbPlayers : 1;
+  const int32_t counted = MissionNetwork->PlayerCount();
+  const int32_t players = MissionNetwork->IsGameStarted() && counted > 0 ? counted : 1;
   // A computer player the game cannot start (its race's data missing, or no site left
   // for it) would leave the player alone on the map, the game won before it began: the
   // skirmish is refused instead, naming what is missing.
@@ -434,7 +435,7 @@ int cLoadMission::LoadSkirmishUnits() {
     }
     const int32_t id = lpTheCamps->AddCamp(kind, race, x, y, -1, 0);
     if (C_CAMP* camp = lpTheCamps->GetCamp(id)) camp->iManagingPlayer = id % players;
-    if (!IsNetworkGame()) LoadUnitsFileAround(file.c_str(), id, x, y);
+    if (!MissionNetwork->IsGameStarted()) LoadUnitsFileAround(file.c_str(), id, x, y);
   };
   addCamp(CAMP_HUMAN, 5, common + "PLAYER." + ext);
   // The opponents chosen in the skirmish menu (or restored from a save), in order.
@@ -630,7 +631,7 @@ int cLoadMission::GetRaceOfUnitsFile(const char* path) {
 }
 
 bool InitKendroSituation() {
-  if (IsNetworkGame()) return true;
+  if (MissionNetwork->IsGameStarted()) return true;
   cLoadMission loader;
   loader.LoadCommonPart();
   if (bSkirmish)

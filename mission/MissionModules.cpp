@@ -10,6 +10,8 @@
 #include "ai/ArmyManager.h"
 #include "ai/PreferencesManager.h"
 #include "anthill/Anthill.h"
+#include "anthill/RoomOfGourds.h"
+#include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
@@ -22,12 +24,10 @@
 #include "insects/Projectile.h"
 #include "insects/Unit3D.h"
 #include "mission/LoadMission.h"
+#include "mission/MissionNetwork.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
-#include "net/Chat.h"
-#include "net/LevelSetup.h"
-#include "net/Reseau.h"
 #include "render/CameraSarvek.h"
 #include "render/CameraSarvekliere.h"
 #include "render/LookAt.h"
@@ -59,24 +59,10 @@ namespace {
 void CreateMissionRandomTable() {
   if (bSkirmish) return;
   const char* seed = std::getenv("SARVEK_SEED");
-  if (seed && *seed && !IsNetworkGame())
+  if (seed && *seed && !MissionNetwork->IsGameStarted())
     CreateRandomTableFromSeed(static_cast<unsigned int>(std::strtoul(seed, nullptr, 10)));
   else
-    CreateRandomTable(IsNetworkGame());
-}
-
-// The network manager's per-game values; in a network game the players are numbered
-// alike on every machine and the level name comes from the host, each exchange only
-// while the previous one kept the players together.
-void StartNetworkGame() {
-  Reseau_InitVars();
-  if (!IsNetworkGame()) {
-    lpReseau->iNbPlayers = 1;
-    return;
-  }
-  if (bChargementSynchronise) bChargementSynchronise = DistributionNumero() ? 1 : 0;
-  CampJoueur = lpReseau->iLocalPlayer;
-  if (bChargementSynchronise) bChargementSynchronise = ExchangeLevelName() ? 1 : 0;
+    CreateRandomTable(MissionNetwork->IsGameStarted());
 }
 
 }  // namespace
@@ -109,8 +95,7 @@ bool LoadSavedGame(const cMissionWorld& world, bool preview, S_WORLD_START& star
 // The network game's own start, then the outdoor camera over the local player's
 // start point.
 void StartNetworkLevel() {
-  StarGameRezo();
-  WriteLog("StarGameRezo() : Termin\xE9\n");
+  MissionNetwork->StartLevel();
   const C_CAMP_CIVILIZED* camp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
   if (!camp || !lpCameraSarvek) return;
   const float x = static_cast<float>(camp->iMapX) * 100.0f, y = static_cast<float>(camp->iMapY) * 100.0f;
@@ -153,6 +138,39 @@ void StartArmies(cMissionWorld& world) {
   WriteLog("InitPackArmee : OK\n");
 }
 void CloseArmies(cMissionWorld& world) { Drop(world.lpArmeeManager, ::lpArmeeManager, ClosePackArmee); }
+void StartZRList(cMissionWorld& world) {
+  ClosePackZRList();
+  Own(world.lpZRList, ::lpZRList, std::make_unique<cZRList>());
+  WriteLog("InitPackZRList : OK\n");
+}
+void CloseZRList(cMissionWorld& world) { Drop(world.lpZRList, ::lpZRList, ClosePackZRList); }
+void StartBlinkingZones(cMissionWorld& world) {
+  C_ZR_BLINKING_MODE_ClosePack();
+  Own(world.lpZRBlinkingMode, ::lpZRBlinkingMode, std::make_unique<C_ZR_BLINKING_MODE>());
+}
+void CloseBlinkingZones(cMissionWorld& world) {
+  Drop(world.lpZRBlinkingMode, ::lpZRBlinkingMode, C_ZR_BLINKING_MODE_ClosePack);
+}
+void StartResources(cMissionWorld& world) {
+  ClosePackAllResources();
+  Own(world.lpAllResources, ::lpAllResources, std::make_unique<cAllResources>());
+  WriteLog("InitPackAllResources : OK\n");
+}
+void CloseResources(cMissionWorld& world) { Drop(world.lpAllResources, ::lpAllResources, ClosePackAllResources); }
+void StartCrossings(cMissionWorld& world) {
+  ClosePackcCrossing();
+  Own(world.lpCrossing, ::lpCrossing, std::make_unique<cCrossing>());
+}
+void CloseCrossings(cMissionWorld& world) { Drop(world.lpCrossing, ::lpCrossing, ClosePackcCrossing); }
+void StartAnthills(cMissionWorld& world) {
+  C_AH_THE_ANTHILLS_ClosePack();
+  // What the last game's rooms still owed of their meals is not the new game's.
+  C_AH_ROOM_OF_STOCK::FoodValueResidueToDestroy = 0;
+  C_AH_ROOM_OF_GOURDS::FoodValueResidueToDestroy = 0;
+  Own(world.lpTheAnthills, ::lpTheAnthills, std::make_unique<C_AH_THE_ANTHILLS>());
+  ::lpTheAnthills->BuildLattice();
+}
+void CloseAnthills(cMissionWorld& world) { Drop(world.lpTheAnthills, ::lpTheAnthills, C_AH_THE_ANTHILLS_ClosePack); }
 void StartProjectiles(cMissionWorld& world) { Own(world.lpProjectile, ::lpProjectile, MakeProjectiles()); }
 void CloseProjectiles(cMissionWorld& world) { Drop(world.lpProjectile, ::lpProjectile, ClosePackProjectiles); }
 
@@ -183,15 +201,13 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     // The network manager closes with every mission, a one-player one too (the next
-    // mission start makes it anew): a session ends with its mission however it ended,
-    // and the next mission started from the menus is a one-player game.
+    // mission start makes it anew).
     {"network",
-     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       if (!lpReseau) InitPackReseau();
-       if (!IsNetworkGame()) lpReseau->StopThreads();
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       MissionNetwork->StartManager(world);
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackReseau(); }},
+     [](cMissionWorld&, IMissionShell&) { MissionNetwork->CloseManager(); }},
     // The motion clock starts again from step 0 at the next mission.
     {"random table",
      [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
@@ -214,7 +230,7 @@ const S_MODULE MODULES[] = {
     {"players",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        CampJoueur = 0;
-       StartNetworkGame();
+       MissionNetwork->NumberPlayers();
        shell.Progress();
        return true;
      },
@@ -263,12 +279,12 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     {"globals",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackGlobals();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       InitPackGlobals(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackGlobals(); }},
+     [](cMissionWorld& world, IMissionShell&) { ClosePackGlobals(world); }},
     {"insect types",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackInsecteTypes();
@@ -292,26 +308,26 @@ const S_MODULE MODULES[] = {
        WriteLog("ClosePackCamera : OK\n");
      }},
     {"resource zones",
-     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       InitPackZRList();
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       StartZRList(world);
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackZRList(); }, true},
+     [](cMissionWorld& world, IMissionShell&) { CloseZRList(world); }, true},
     {"blinking zones",
-     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       C_ZR_BLINKING_MODE_InitPack();
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       StartBlinkingZones(world);
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { C_ZR_BLINKING_MODE_ClosePack(); }, true},
+     [](cMissionWorld& world, IMissionShell&) { CloseBlinkingZones(world); }, true},
     {"anthills",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       C_AH_THE_ANTHILLS_InitPack();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartAnthills(world);
        WriteLog("C_AH_THE_ANTHILLS_InitPack : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       C_AH_THE_ANTHILLS_ClosePack();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseAnthills(world);
        WriteLog("C_AH_THE_ANTHILLS_ClosePack : OK\n");
      },
      true},
@@ -468,12 +484,12 @@ const S_MODULE MODULES[] = {
      CloseShellStage<eShellStage::GROUP_SELECTION>},
     {"text zones", StartShellStage<eShellStage::TEXTS, 1>, CloseShellStage<eShellStage::TEXTS>},
     {"resources",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackAllResources();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartResources(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackAllResources(); }, true},
+     [](cMissionWorld& world, IMissionShell&) { CloseResources(world); }, true},
     // The zones' file fills the list the zones' module made, which frees it.
     {"zones file",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
@@ -492,16 +508,16 @@ const S_MODULE MODULES[] = {
     // The crossing module (its tunnels are models: it needs the engine) opens its
     // passages from the grid's records.
     {"crossings",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
        if (lpS3DEngine) {
-         InitPackcCrossing();
+         StartCrossings(world);
          WriteLog("InitPackcCrossing : OK\n");
-         if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*lpCrossing);
+         if (lpCodageNiveau) lpCodageNiveau->ApplyCrossingRecords(*world.lpCrossing);
        }
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackcCrossing(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseCrossings(world); }},
     {"objectives",
      [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
        world.lpListOfObjectives = std::make_unique<C_LIST_OF_OBJECTIVES>();
@@ -528,7 +544,8 @@ const S_MODULE MODULES[] = {
     // The level's anthill sites, then its camps and start units on them.
     {"level units",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       if (!IsNetworkGame() && lpTheAnthills && sol) lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
+       if (!MissionNetwork->IsGameStarted() && lpTheAnthills && sol)
+         lpTheAnthills->PlaceAnthillsFromMap(sol->GetCodageTerrain());
        shell.Progress();
        InitKendroSituation();
        shell.Progress();
@@ -541,7 +558,7 @@ const S_MODULE MODULES[] = {
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
        const C_CAMP_CIVILIZED* playerCamp = lpTheCamps ? lpTheCamps->GetCivilizedCamp(CampJoueur) : nullptr;
-       if (!IsNetworkGame() && playerAnthill && playerCamp && lpCameraSarvek)
+       if (!MissionNetwork->IsGameStarted() && playerAnthill && playerCamp && lpCameraSarvek)
          lpCameraSarvek->CenterOn(static_cast<float>(playerCamp->iMapX * 100 + 50),
                                   static_cast<float>(playerCamp->iMapY * 100 + 50));
        shell.Progress();
@@ -562,7 +579,7 @@ const S_MODULE MODULES[] = {
     {"saved game",
      [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START& start) {
        const bool playerAnthill = lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur);
-       if (!IsNetworkGame()) {
+       if (!MissionNetwork->IsGameStarted()) {
          if (IsLoadingSavedGame()) {
            if (!LoadSavedGame(world, false, start)) return false;
          } else if (lpTheAnthills) {
@@ -571,7 +588,7 @@ const S_MODULE MODULES[] = {
          }
        }
        // Without an anthill (network games) there is no anthill camera.
-       if (!IsNetworkGame() && !IsLoadingSavedGame() && playerAnthill) {
+       if (!MissionNetwork->IsGameStarted() && !IsLoadingSavedGame() && playerAnthill) {
          InitPackCameraSarvekliere(CampJoueur);
          WriteLog("InitPackCameraSarvekliere : OK\n");
        }
@@ -581,10 +598,10 @@ const S_MODULE MODULES[] = {
      Nothing},
     {"chat",
      [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       CreateChat();
+       MissionNetwork->StartChat();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { DeleteChat(); }},
+     [](cMissionWorld&, IMissionShell&) { MissionNetwork->CloseChat(); }},
     // The impacts and the bodies on the ground are made in play; they go first. The
     // bodies belong to this mission's world and quadtree: they go with it, before the
     // next mission resets the quadtree under them.

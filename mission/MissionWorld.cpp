@@ -2,19 +2,25 @@
 
 #include <span>
 
+#include "anthill/TheAnthills.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
+#include "insects/Crossing.h"
 #include "insects/Projectile.h"
 #include "mission/MissionModules.h"
+#include "mission/MissionNetwork.h"
 #include "mission/Objectives.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
-#include "net/Reseau.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
+#include "surface/AllResources.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "surface/ZRBlinkingMode.h"
+#include "surface/ZRList.h"
 #include "world/ArmeeManager.h"
 #include "world/GroupPaths.h"
 #include "world/Monde.h"
@@ -23,6 +29,8 @@
 
 cMissionWorld* lpMissionWorld = nullptr;
 
+cServiceSlot<IMissionNetwork> MissionNetwork("mission network");
+
 cMissionWorld::cMissionWorld(IMissionShell& around) : shell(around) { lpMissionWorld = this; }
 
 cMissionWorld::~cMissionWorld() {
@@ -30,6 +38,8 @@ cMissionWorld::~cMissionWorld() {
   // Nothing of the world's own outlives it under a global's name.
   if (The_Zone_Effets && ::The_Zone_Effets == The_Zone_Effets.get()) DeleteZoneEffets();
   if (lpListOfObjectives && ::lpListOfObjectives == lpListOfObjectives.get()) C_LIST_OF_OBJECTIVES_ClosePack();
+  if (lpCrossing && ::lpCrossing == lpCrossing.get()) ::lpCrossing = nullptr;
+  if (lpAllResources && ::lpAllResources == lpAllResources.get()) ::lpAllResources = nullptr;
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
@@ -37,6 +47,10 @@ cMissionWorld::~cMissionWorld() {
   if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
   if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
   if (lpTheCamps && ::lpTheCamps == lpTheCamps.get()) ::lpTheCamps = nullptr;
+  if (lpTheAnthills && ::lpTheAnthills == lpTheAnthills.get()) ::lpTheAnthills = nullptr;
+  if (lpZRBlinkingMode && ::lpZRBlinkingMode == lpZRBlinkingMode.get()) ::lpZRBlinkingMode = nullptr;
+  if (lpZRList && ::lpZRList == lpZRList.get()) ::lpZRList = nullptr;
+  if (lpGlobals && ::lpGlobals == lpGlobals.get()) ClosePackGlobals(*this);
   if (monde && ::monde == monde.get()) ::monde = nullptr;
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }
@@ -49,21 +63,19 @@ S_SAVED_PARTS SavedPartsOfTheWorld() { return lpMissionWorld ? lpMissionWorld->S
 
 S_WORLD_START cMissionWorld::Start() {
   S_WORLD_START start;
-  bChargementSynchronise = 1;
+  MissionNetwork->StartSynchronisedLoading();
   // The save names the level: its header is read before anything of the level is.
-  if (IsLoadingSavedGame() && !LoadSavedGame(*this, true, start)) {
-    bOpen = false;
-    return start;
-  }
+  if (IsLoadingSavedGame() && !LoadSavedGame(*this, true, start)) return start;
+  bOpen = true;
   // The CD's loading music plays while the mission loads.
   if (lpSoundKernel) lpSoundKernel->CD_PlayTrack(4, 0);
   bFinMission = 0;
   for (const S_MODULE& module : MissionModules()) {
-    if (module.bSoloOnly && IsNetworkGame()) continue;
+    if (module.bSoloOnly && MissionNetwork->IsGameStarted()) continue;
     if (!module.Start(*this, shell, start)) return start;
   }
 
-  if (IsNetworkGame()) StartNetworkLevel();
+  if (MissionNetwork->IsGameStarted()) StartNetworkLevel();
   start.bOnSave = IsLoadingSavedGame();
   if (lpSaveLoad) lpSaveLoad->bLoadingSavedGame = 0;
   // After a victory the game saved now is the start of the next mission.
@@ -93,5 +105,5 @@ void cMissionWorld::Close(bool played) {
   }
   const std::span<const S_MODULE> modules = MissionModules();
   for (auto module = modules.rbegin(); module != modules.rend(); ++module)
-    if (!(module->bSoloOnly && IsNetworkGame())) module->Close(*this, shell);
+    if (!(module->bSoloOnly && MissionNetwork->IsGameStarted())) module->Close(*this, shell);
 }

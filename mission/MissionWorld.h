@@ -9,9 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "mission/MissionNetwork.h"
+
 class ArmeeManager;
+class C_AH_THE_ANTHILLS;
+class C_ZR_BLINKING_MODE;
 class C_LIST_OF_OBJECTIVES;
 class C_THE_CAMPS;
+class cAllResources;
+class cCrossing;
+class cGlobals;
 class C_The_ZoneEffets;
 class Monde;
 class Projectile;
@@ -19,6 +26,7 @@ struct DeplacementGroupe;
 class Riviere;
 class cSeasons;
 class cVodizoZcenarioList;
+class cZRList;
 struct S_SAVED_PARTS;
 
 // The interface's modules that start and close among the world's, in their places of
@@ -103,12 +111,13 @@ struct S_STEP_INPUT {
 //   resources, the zones' file and the helix; the crossings; the objectives; the zone
 //   effects; the level's units; the cameras' aim; the software cursor; the anthill
 //   camera; the saved game (or the anthills' first layout); the chat; the impacts.
-class cMissionWorld {
+class cMissionWorld : public INetworkStateWorld {
  public:
   // `shell` takes the program's turns in the start and the close; it outlives the
   // world.
   explicit cMissionWorld(IMissionShell& shell);
-  // A world dropped while started is closed as not played.
+  // A world dropped while started is closed as not played; one never started closes
+  // nothing.
   ~cMissionWorld();
   cMissionWorld(const cMissionWorld&) = delete;
   cMissionWorld& operator=(const cMissionWorld&) = delete;
@@ -148,12 +157,12 @@ class cMissionWorld {
   void Close(bool played);
 
   // What of the world's own its saved game holds.
-  S_SAVED_PARTS SavedParts() const;
+  S_SAVED_PARTS SavedParts() const override;
 
   // Empties the world for a network state to be read back into it: what holds objects
   // goes first, then the world manager, the camps, the armies and the projectiles are
   // made anew in the order the start makes them.
-  void RemakeForNetworkState();
+  void RemakeForNetworkState() override;
 
   struct S_MODULE;
 
@@ -161,6 +170,11 @@ class cMissionWorld {
   // module's start and dropped by its close, and the global of the same name points at
   // it while it stands, set and cleared by the world alone.
   std::unique_ptr<Monde> monde;
+  std::unique_ptr<cGlobals> lpGlobals;
+  // Outside a network game only, the three next.
+  std::unique_ptr<cZRList> lpZRList;
+  std::unique_ptr<C_ZR_BLINKING_MODE> lpZRBlinkingMode;
+  std::unique_ptr<C_AH_THE_ANTHILLS> lpTheAnthills;
   std::unique_ptr<C_THE_CAMPS> lpTheCamps;
   std::unique_ptr<Riviere> codage_riviere;
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
@@ -168,13 +182,18 @@ class cMissionWorld {
   std::unique_ptr<Projectile> lpProjectile;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
+  // Outside a network game only.
+  std::unique_ptr<cAllResources> lpAllResources;
+  // With a 3D engine only: its tunnels are models.
+  std::unique_ptr<cCrossing> lpCrossing;
   std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;
   std::unique_ptr<C_The_ZoneEffets> The_Zone_Effets;
 
  private:
   IMissionShell& shell;
-  // False once closed, or when the start set nothing up.
-  bool bOpen = true;
+  // True from the start of the modules to the close: a world never started, or whose
+  // start set nothing up, closes nothing.
+  bool bOpen = false;
 };
 
 extern cMissionWorld* lpMissionWorld;
@@ -218,7 +237,11 @@ extern bool bNetworkStateHash;
 // computer slots are allied with each other.
 void MakeSkirmishAlliances();
 
-// The global game record, made at the mission start and deleted at its close.
+// The global game record, made at the mission start and deleted at its close: the
+// world's own, or (for the lower folders' tests) one made without a world. A record
+// that stands already is kept and its classes read again.
+void InitPackGlobals(cMissionWorld& world);
+void ClosePackGlobals(cMissionWorld& world);
 void InitPackGlobals();
 void ClosePackGlobals();
 

@@ -82,15 +82,15 @@ void WriteText(int32_t step) {
 
 }  // namespace
 
-void DumpNetworkStateIfAsked(int32_t step) {
+void DumpNetworkStateIfAsked(const S_SAVED_PARTS& world, int32_t step) {
   const S_DUMP_RANGE& range = Range();
   if (step < range.from || step > range.to) return;
   WriteText(step);
   if (step + 10 <= range.to || !lpSaveLoad) return;
   lpSaveLoad->bDigest = 1;
-  const int size = lpSaveLoad->SizeNetworkState();
+  const int size = lpSaveLoad->SizeNetworkState(world);
   std::vector<uint8_t> state(static_cast<size_t>(size > 0 ? size : 0), 0);
-  const bool written = size > 0 && lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  const bool written = size > 0 && lpSaveLoad->SaveNetworkState(world, state.data(), static_cast<DWORD>(state.size()));
   lpSaveLoad->bDigest = 0;
   ::mkdir("NETSTATE", 0755);
   const std::string base = "NETSTATE/" + std::to_string(step);

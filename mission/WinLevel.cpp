@@ -3,11 +3,11 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
-#include "net/Reseau.h"
+#include "mission/MissionNetwork.h"
 #include "save/SaveLoad.h"
 #include "world/Niveaux.h"
 
-bool MissionKeepsALastGame() { return !(lpNiveaux && lpNiveaux->iTutorial) && !IsNetworkGame(); }
+bool MissionKeepsALastGame() { return !(lpNiveaux && lpNiveaux->iTutorial) && !MissionNetwork->IsGameStarted(); }
 
 void WinLevel() {
   bOpenMenusRequest = 1;

@@ -117,9 +117,10 @@ bool cMissionWorld::NetworkStateHash(uint32_t* crc) const {
   // The digest leaves out, record by record, what the machines do not share: what only
   // drawing advances, and the clock's time this machine has run the game.
   lpSaveLoad->bDigest = 1;
-  const int size = lpSaveLoad->SizeNetworkState();
+  const S_SAVED_PARTS world = SavedParts();
+  const int size = lpSaveLoad->SizeNetworkState(world);
   std::vector<uint8_t> state(static_cast<size_t>(std::max(size, 0)), 0);
-  const bool written = size > 0 && lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  const bool written = size > 0 && lpSaveLoad->SaveNetworkState(world, state.data(), static_cast<DWORD>(state.size()));
   lpSaveLoad->bDigest = 0;
   // A state not written whole has no hash to compare.
   if (!written) return false;
@@ -133,5 +134,5 @@ void cMissionWorld::TraceNetworkStateHash(int32_t step) const {
   char line[64];
   std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
   WriteLog(line);
-  DumpNetworkStateIfAsked(step);
+  DumpNetworkStateIfAsked(SavedParts(), step);
 }

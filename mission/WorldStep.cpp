@@ -3,13 +3,11 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/Projectile.h"
+#include "mission/MissionNetwork.h"
 #include "mission/MissionWorld.h"
 #include "mission/StateCheck.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
-#include "net/LevelSetup.h"
-#include "net/Reseau.h"
-#include "net/Resynchro.h"
 #include "render/LookAt.h"
 #include "render/Lumiere.h"
 #include "render/S3DEngine.h"
@@ -36,18 +34,14 @@ const int STEP_MS = cChronos::MOTION_STEP_MS;
 // update.
 bool TakeNetworkMessages() {
   bool go = true;
-  lpReseau->ProcessIncoming();
-  TheResynchro.DispatchLocal();
+  MissionNetwork->TakeMessages();
   cNetworkedObject* root = GetNetworkedRoot();
   const bool onTime = root ? root->ProcessMessages() : true;
-  if (!onTime && !TheResynchro.bRequested) {
-    TheResynchro.bRequested = 1;
-    RequestResynchro();
+  if (!onTime && MissionNetwork->RequestResynchronisation()) {
     go = false;
     nbManage = 0;
-    TheResynchro.ResetWaitStates();
   }
-  if (Time.MotionStep % 10 == 0) TheResynchro.WaitPlayers();
+  if (Time.MotionStep % 10 == 0) MissionNetwork->WaitPlayers();
   if (MenuRequested()) go = false;
   return go;
 }
@@ -61,8 +55,8 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   Time.NextMotionStep();
   // Each machine's frames run on its own clock: in a network game what the step dates
   // and compares (orders, jobs, births, the AI's delays) reads the step's own time.
-  if (IsNetworkGame()) Time.AlignOnMotionTime();
-  const bool go = IsNetworkGame() ? TakeNetworkMessages() : true;
+  if (MissionNetwork->IsGameStarted()) Time.AlignOnMotionTime();
+  const bool go = MissionNetwork->IsGameStarted() ? TakeNetworkMessages() : true;
   if (!input.bSimulate) return go;
   const bool lastStep = !moreToCome || !go;
   const int step = Time.MotionStep;
@@ -80,8 +74,8 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   if (lpVodizoZcenarioList) lpVodizoZcenarioList->Update(STEP_MS);
   if (The_Zone_Effets) The_Zone_Effets->Update(STEP_MS);
   if (monde) monde->UpdateGroups(lastStep, anyFlag, flags);
-  if (IsNetworkGame() && lpLevelSetup) lpLevelSetup->Update(STEP_MS);
-  if (IsNetworkGame()) C_ARMY_MANAGER__UpdateAll(STEP_MS);
+  if (MissionNetwork->IsGameStarted()) MissionNetwork->UpdateLevelSetup(STEP_MS);
+  if (MissionNetwork->IsGameStarted()) C_ARMY_MANAGER__UpdateAll(STEP_MS);
   // The camps' heavy update runs on every eighth step.
   if (step % 8 == 0) UpdateCamps(8 * STEP_MS);
   if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
@@ -95,12 +89,11 @@ uint32_t dwStepAccumulator = 0;
 
 void cMissionWorld::RunSteps(int dt, bool simulate) {
   dwStepAccumulator += static_cast<uint32_t>(dt);
-  if (TheResynchro.iWaitedMs) {
+  if (const int32_t waitedMs = MissionNetwork->TakeWaitedMs()) {
     // The accumulator is unsigned: a wait longer than what it holds empties it instead
     // of wrapping round.
-    uint32_t waited = static_cast<uint32_t>(TheResynchro.iWaitedMs);
+    const uint32_t waited = static_cast<uint32_t>(waitedMs);
     dwStepAccumulator = waited < dwStepAccumulator ? dwStepAccumulator - waited : 0;
-    TheResynchro.iWaitedMs = 0;
   }
   const uint32_t step = static_cast<uint32_t>(STEP_MS);
   for (bool go = true; go && dwStepAccumulator >= step;) {
@@ -118,7 +111,7 @@ void Pause(WorldFramePause pause, int times = 1) {
 S_WORLD_FRAME StartMissionWorldFrame(cSeasons* seasons, int dt, WorldFramePause pause) {
   // In a network game the seasons, the resources and the civilized camps move only
   // with the steps, which every machine runs alike.
-  const bool network = IsNetworkGame();
+  const bool network = MissionNetwork->IsGameStarted();
   S_WORLD_FRAME frame;
   frame.lpSeasons = seasons;
   if (!network && seasons && seasons->bWinterPending) {

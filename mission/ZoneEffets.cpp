@@ -17,7 +17,7 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsectFeatures.h"
 #include "insects/Insecte.h"
-#include "net/Reseau.h"
+#include "mission/MissionNetwork.h"
 #include "platform/win/MessageBox.h"
 #include "render/Animation.h"
 #include "render/ObjetSarvek3D.h"
@@ -53,7 +53,7 @@ int32_t FoodValueOf(const C_INSECT_FEATURES* f) {
 
 // The anthill whose origin lies near the point, outside network games.
 C_AH_ANTHILL* AnthillNear(float x, float y) {
-  if (IsNetworkGame() || !lpTheAnthills) return nullptr;
+  if (MissionNetwork->IsGameStarted() || !lpTheAnthills) return nullptr;
   const int32_t camp = lpTheAnthills->FindAnthillNear(x, y);
   return camp < 0 ? nullptr : lpTheAnthills->GetAnthill(camp);
 }

@@ -18,6 +18,7 @@
 #include "render/LoadingNetwork.h"
 
 class cNetworkedObject;
+class INetworkStateWorld;
 
 // A message sent to a player and not yet acknowledged.
 struct S_PENDING {
@@ -93,6 +94,9 @@ class Reseau {
   BYTE bInLobby = 0;
   // The session's game has started: set while a network game runs.
   BYTE bGameStarted = 0;
+  // The mission's world this manager serves, set by the world's start: a network state
+  // is written from it and read back into it. None for modules started without a world.
+  INetworkStateWorld* lpWorld = nullptr;
   std::vector<uint8_t> lpAddress;
   BYTE bHasProvider[4] = {0, 0, 0, 0};
   int32_t iConnectionType = 0;

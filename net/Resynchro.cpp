@@ -12,7 +12,7 @@
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "insects/Projectile.h"
-#include "mission/MissionWorld.h"
+#include "mission/MissionNetwork.h"
 #include "net/LevelSetup.h"
 #include "net/Lockstep.h"
 #include "net/NetMessage.h"
@@ -260,15 +260,24 @@ void Resynchro::HandleZoneState(const S_NETMESSAGE& m) {
 // ---------------------------------------------------------------------------------
 // The transfer.
 
+namespace {
+// What of its own the world the network manager serves holds in the state; none for
+// modules started without a world.
+S_SAVED_PARTS WorldOfTheState() {
+  return lpReseau && lpReseau->lpWorld ? lpReseau->lpWorld->SavedParts() : S_SAVED_PARTS{};
+}
+}  // namespace
+
 int32_t GameStatePieceStart(int32_t k, int32_t c) {
   const int64_t start = static_cast<int64_t>(k) * (c / Resynchro::NB_PIECES + 1);
   return static_cast<int32_t>(std::min<int64_t>(start, c));
 }
 
 void Resynchro::SendGameState(bool bar) {
-  const int32_t n = lpSaveLoad ? lpSaveLoad->SizeNetworkState() : 0;
+  const S_SAVED_PARTS world = WorldOfTheState();
+  const int32_t n = lpSaveLoad ? lpSaveLoad->SizeNetworkState(world) : 0;
   std::vector<uint8_t> state(static_cast<size_t>(std::max(n, 0)));
-  const bool written = n > 0 && lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(n));
+  const bool written = n > 0 && lpSaveLoad->SaveNetworkState(world, state.data(), static_cast<DWORD>(n));
   std::vector<uint8_t> packed(static_cast<size_t>(static_cast<int64_t>(n) * 12 / 10 + 1024));
   DWORD c = static_cast<DWORD>(packed.size());
   if (!written || n > MAX_STATE_SIZE || !CompressBuffer(state.data(), static_cast<DWORD>(n), packed.data(), &c)) {
@@ -324,7 +333,7 @@ bool Resynchro::ApplyGameState() {
   // state: the game does not resume over a world half made.
   try {
     TearDownWorld();
-    if (!lpSaveLoad->LoadNetworkState(state.data(), static_cast<DWORD>(iStateSize))) return false;
+    if (!lpSaveLoad->LoadNetworkState(WorldOfTheState(), state.data(), static_cast<DWORD>(iStateSize))) return false;
   } catch (const char* text) {
     LogException(text);
     return false;
@@ -452,13 +461,13 @@ bool ResynchRestart() {
 // ---------------------------------------------------------------------------------
 // The world torn down for a state to be read back into it: what holds objects goes
 // first, then the managers are made anew in the order a mission starts them, by the
-// world that stands; modules started without a world (the network tests' own) through
-// their packs. The world-object table has no close of its own here: DeleteObjetsMonde
-// empties it, and Objet_Monde__InitPack starts its ids again.
+// world the network manager serves; modules started without a world (the network
+// tests' own) through their packs. The world-object table has no close of its own
+// here: DeleteObjetsMonde empties it, and Objet_Monde__InitPack starts its ids again.
 
 void TearDownWorld() {
-  if (lpMissionWorld) {
-    lpMissionWorld->RemakeForNetworkState();
+  if (lpReseau && lpReseau->lpWorld) {
+    lpReseau->lpWorld->RemakeForNetworkState();
     return;
   }
   CloseImpact();

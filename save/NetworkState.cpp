@@ -46,14 +46,15 @@ int SaveLoad_SharedRandom(C_FILE_CHUNKED* stream, void* object) {
   return bytes;
 }
 
-// The body: the clock, seasons, weather, animals, camps, projectiles, fog of war and
-// the shared random sequences; the world objects go with their insects, relinked at
-// once.
+// The body: the clock, the world's seasons, weather, animals, camps, projectiles, fog of
+// war and the shared random sequences; the world objects go with their insects,
+// relinked at once.
 int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
   if (!stream) return 0;
   C_SAVELOAD* s = object ? static_cast<C_SAVELOAD*>(object) : lpSaveLoad;
+  const S_SAVED_PARTS world = s->lpWorld ? *s->lpWorld : S_SAVED_PARTS{};
   int bytes = s->ChunkCall(CHUNK__TIME, cChronos__SaveLoad, &Time);
-  bytes += s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, nullptr);
+  bytes += s->ChunkCall(CHUNK__SEASONS, cSeasons__SaveLoad, world.lpSeasons);
   bytes += s->ChunkCall(CHUNK__METEO, cMeteo3D__SaveLoad, nullptr);
   bytes += s->ChunkCall(CHUNK__ANIMALS, C_ALL_ANIMALS__SaveLoad, nullptr);
   if (s->IsSaving() && lpAllResources) lpAllResources->ClearCarrierMarks();
@@ -68,7 +69,8 @@ int C_SAVELOAD__SaveLoad_ChunkNetwork(C_FILE_CHUNKED* stream, void* object) {
 
 }  // namespace
 
-int C_SAVELOAD::SizeNetworkState() {
+int C_SAVELOAD::SizeNetworkState(const S_SAVED_PARTS& world) {
+  const cStreamWorld named(*this, world);
   Open(SAVELOAD_COUNT_NETWORK, nullptr);
   const int bytes = ChunkCall(CHUNK__NETWORK, C_SAVELOAD__SaveLoad_ChunkNetwork, this);
   CloseCurrent();
@@ -76,9 +78,10 @@ int C_SAVELOAD::SizeNetworkState() {
   return bytes + NETWORK_STATE_MARGIN;
 }
 
-bool C_SAVELOAD::SaveNetworkState(BYTE* buffer, DWORD size) {
+bool C_SAVELOAD::SaveNetworkState(const S_SAVED_PARTS& world, BYTE* buffer, DWORD size) {
   // Without a buffer the stream would only count.
   if (!buffer) return false;
+  const cStreamWorld named(*this, world);
   Open(SAVELOAD_WRITE_NETWORK, nullptr, buffer, size);
   ChunkCall(CHUNK__NETWORK, C_SAVELOAD__SaveLoad_ChunkNetwork, this);
   lpCurrentFile->Close();
@@ -88,9 +91,10 @@ bool C_SAVELOAD::SaveNetworkState(BYTE* buffer, DWORD size) {
   return written;
 }
 
-bool C_SAVELOAD::LoadNetworkState(BYTE* buffer, DWORD size) {
+bool C_SAVELOAD::LoadNetworkState(const S_SAVED_PARTS& world, BYTE* buffer, DWORD size) {
   // A state that breaks off or does not fill its chunk exactly is refused whole: the
   // fields it reached are put back and the caller learns of it.
+  const cStreamWorld named(*this, world);
   std::string thrown;
   Kept.clear();
   try {
@@ -107,6 +111,7 @@ bool C_SAVELOAD::LoadNetworkState(BYTE* buffer, DWORD size) {
   return outcome.Done();
 }
 
-int C_SAVELOAD::SaveLoadNetworkToFile() {
+int C_SAVELOAD::SaveLoadNetworkToFile(const S_SAVED_PARTS& world) {
+  const cStreamWorld named(*this, world);
   return RunOnCurrentAndClose(CHUNK__NETWORK, C_SAVELOAD__SaveLoad_ChunkNetwork);
 }

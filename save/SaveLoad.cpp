@@ -57,18 +57,6 @@ std::string WriteCause(const char* thrown) {
   if (step) return step + std::strlen(marker);
   return FailureKind(thrown) == kCannotOpen ? "the file cannot be created there" : "the file cannot be written";
 }
-
-// Names the world a stream of the whole game acts on, for the stream's length.
-class cStreamWorld {
- public:
-  cStreamWorld(C_SAVELOAD& saveLoad, const S_SAVED_PARTS& world) : s(saveLoad) { s.lpWorld = &world; }
-  ~cStreamWorld() { s.lpWorld = nullptr; }
-  cStreamWorld(const cStreamWorld&) = delete;
-  cStreamWorld& operator=(const cStreamWorld&) = delete;
-
- private:
-  C_SAVELOAD& s;
-};
 }  // namespace
 
 const char* const SAVE_DAMAGED = "it is damaged";

@@ -127,8 +127,8 @@ class C_SAVELOAD {
   // Runs the game's chunk of `world` on the current stream, then closes it (a file
   // written lands); returns the chunk's bytes when writing.
   int SaveLoadCurrentFile(const S_SAVED_PARTS& world);
-  // The same with the network state's chunk.
-  int SaveLoadNetworkToFile();
+  // The same with the network state's chunk of `world`.
+  int SaveLoadNetworkToFile(const S_SAVED_PARTS& world);
   // No current stream, idle.
   void Reset();
   // 1 when at least 1024 KB are free on the drive of the current folder, or when the
@@ -137,14 +137,14 @@ class C_SAVELOAD {
   // Called each frame while automatic saving is on; no game is saved automatically.
   void AutomaticSave(int elapsedMs);
 
-  // The state a network game hands from host to guest, in a memory buffer: its size
-  // with a margin for the signature and the end marker, the state written into a
-  // buffer of that size (true only when all of it went there), and read back: false,
-  // with every field as it was, when the buffer cannot be opened or its state is
-  // broken.
-  int SizeNetworkState();
-  bool SaveNetworkState(BYTE* buffer, DWORD size);
-  bool LoadNetworkState(BYTE* buffer, DWORD size);
+  // The state of `world` a network game hands from host to guest, in a memory buffer:
+  // its size with a margin for the signature and the end marker, the state written
+  // into a buffer of that size (true only when all of it went there), and read back:
+  // false, with every field as it was, when the buffer cannot be opened or its state
+  // is broken.
+  int SizeNetworkState(const S_SAVED_PARTS& world);
+  bool SaveNetworkState(const S_SAVED_PARTS& world, BYTE* buffer, DWORD size);
+  bool LoadNetworkState(const S_SAVED_PARTS& world, BYTE* buffer, DWORD size);
 
   int iMode = SAVELOAD_IDLE;
   // The automatic-save period in milliseconds: ZEDI.INI [SAVELOAD] AutomaticTime x 1000.
@@ -157,8 +157,8 @@ class C_SAVELOAD {
   // as zeros there.
   uint8_t bDigest = 0;
   C_FILE_CHUNKED* lpCurrentFile = nullptr;
-  // The world's own objects the game's chunk saves or loads, while a stream of the
-  // whole game runs.
+  // The world's own objects the game's chunk or the network state's saves or loads,
+  // while its stream runs.
   const S_SAVED_PARTS* lpWorld = nullptr;
 
  private:
@@ -194,6 +194,19 @@ bool IsLoadingSavedGame();
 // The body of a saved game's chunk 0, with the world's own objects the stream names
 // (without them, those parts are saved empty and loaded nowhere).
 int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object);
+
+// Names the world a stream of the whole game or of the network state acts on, for the
+// stream's length.
+class cStreamWorld {
+ public:
+  cStreamWorld(C_SAVELOAD& saveLoad, const S_SAVED_PARTS& world) : s(saveLoad) { s.lpWorld = &world; }
+  ~cStreamWorld() { s.lpWorld = nullptr; }
+  cStreamWorld(const cStreamWorld&) = delete;
+  cStreamWorld& operator=(const cStreamWorld&) = delete;
+
+ private:
+  C_SAVELOAD& s;
+};
 
 // ".\SAVEGAME\" + player + "\" + file, the player's name reduced to one safe path
 // component; empty when there is no player name (then nothing is saved).

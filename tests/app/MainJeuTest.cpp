@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "core/Trace.h"
 #include "frontend/Menus.h"
 #include "insects/Projectile.h"
+#include "mission/MissionModules.h"
 #include "mission/MissionWorld.h"
 #include "mission/VodizoZcenario.h"
 #include "mission/ZoneEffets.h"
@@ -79,8 +81,8 @@ class MainJeuTest : public ::testing::Test {
     PushState(STATE_MISSION);
     PushState(STATE_SURFACE);
 
-    // The world the frame steps, its modules made by hand as the test needs them; the
-    // mission's close takes them down.
+    // The world the frame steps, its modules made by hand as the test needs them and
+    // closed by the world's closes at the test's end.
     cMissionWorld& world = NewMissionWorld();
     lpGlobals = new cGlobals;
     InterfaceJeu = new cInterfaceJeu;
@@ -120,8 +122,16 @@ class MainJeuTest : public ::testing::Test {
 
   void TearDown() override {
     lpTraceLog = nullptr;
-    // The mission's close takes down its world and the interface's modules; the
-    // program's own modules go through their closes.
+    // The world was never started, so the mission's close closes nothing of it: the
+    // modules the test made by hand go through the world's closes, last first, and the
+    // in-game controller through its own; the program's own modules go through their
+    // closes.
+    if (lpMissionWorld) {
+      cQuietMissionShell shell;
+      const std::span<const cMissionWorld::S_MODULE> modules = MissionModules();
+      for (auto module = modules.rbegin(); module != modules.rend(); ++module) module->Close(*lpMissionWorld, shell);
+    }
+    ClosePackInterface();
     CloseSarvekJeu();
     lpMapModifs = nullptr;
     ClosePackMessages();

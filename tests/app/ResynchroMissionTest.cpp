@@ -86,8 +86,8 @@ class ResynchroMissionTest : public PlayedMissionFixture {
     StepState();
   }
   static std::vector<uint8_t> State() {
-    std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
-    lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+    std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState(SavedPartsOfTheWorld())));
+    lpSaveLoad->SaveNetworkState(SavedPartsOfTheWorld(), state.data(), static_cast<DWORD>(state.size()));
     return state;
   }
   // The chunks inside the network state's chunk, by id.

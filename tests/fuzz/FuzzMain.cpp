@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "net/MissionNetwork.h"
 #include "platform/win/MessageBox.h"
 #include "ui/ScreenPlayerInterface.h"
 
@@ -67,6 +68,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The readers run the game's code as the program does, with the screen's interface.
   static cScreenPlayerInterface screen;
   InstallPlayerInterface(&screen);
+  // A mission's world reaches the network game as the program's does.
+  static cMissionNetwork missionNetwork;
+  MissionNetwork.Install(&missionNetwork);
   return chosen->init ? chosen->init(argc, argv) : 0;
 }
 

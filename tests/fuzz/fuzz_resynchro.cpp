@@ -145,8 +145,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!lpReseau) InitPackReseau();
   lpReseau->iHostIndex = HOST;
   lpReseau->iLocalIndex = GUEST;
-  SampleState.resize(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
-  lpSaveLoad->SaveNetworkState(SampleState.data(), static_cast<DWORD>(SampleState.size()));
+  SampleState.resize(static_cast<size_t>(lpSaveLoad->SizeNetworkState({})));
+  lpSaveLoad->SaveNetworkState({}, SampleState.data(), static_cast<DWORD>(SampleState.size()));
   SamplePacked = Compress(SampleState);
   return 0;
 }
@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The world was rebuilt (or half loaded and refused): it is made again from
       // the sample's state for the next input.
       TearDownWorld();
-      if (!lpSaveLoad->LoadNetworkState(SampleState.data(), static_cast<DWORD>(SampleState.size()))) std::abort();
+      if (!lpSaveLoad->LoadNetworkState({}, SampleState.data(), static_cast<DWORD>(SampleState.size()))) std::abort();
     } else if (applied) {
       std::abort();  // a state taken without the world made anew
     }

@@ -323,8 +323,8 @@ class ResynchroWorldTest : public ResynchroTest {
   static bool StillTheMarkedWorld() { return monde && monde->iPerceptionAccumulator == WORLD_MARK; }
   static constexpr int32_t WORLD_MARK = 7;
   static std::vector<uint8_t> State() {
-    std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
-    lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+    std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState({})));
+    lpSaveLoad->SaveNetworkState({}, state.data(), static_cast<DWORD>(state.size()));
     return state;
   }
   // The host's messages for this world's state, as the guest will meet them.

@@ -749,17 +749,17 @@ TEST_F(AnimalsSaveTest, TheNetworkStateCarriesTheGroupsAndTheirTargets) {
   GroupeDravonel* b = Make(GROUP_WORKERS, 9, 3, 150.0f, 100.0f);
   ASSERT_TRUE(a && b);
   MembersOf(a)[1]->dwInsectCible = MembersOf(b)[2];
-  std::vector<BYTE> buffer(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
+  std::vector<BYTE> buffer(static_cast<size_t>(lpSaveLoad->SizeNetworkState({})));
   // A buffer too short for the state, or none, is a failed write, told to the caller.
   std::vector<BYTE> shortBuffer(buffer.size() - 250);
-  EXPECT_FALSE(lpSaveLoad->SaveNetworkState(shortBuffer.data(), static_cast<DWORD>(shortBuffer.size())));
-  EXPECT_FALSE(lpSaveLoad->SaveNetworkState(nullptr, static_cast<DWORD>(buffer.size())));
+  EXPECT_FALSE(lpSaveLoad->SaveNetworkState({}, shortBuffer.data(), static_cast<DWORD>(shortBuffer.size())));
+  EXPECT_FALSE(lpSaveLoad->SaveNetworkState({}, nullptr, static_cast<DWORD>(buffer.size())));
   EXPECT_EQ(lpSaveLoad->GetMode(), SAVELOAD_IDLE);
   ClearMessageBoxRecords();
-  EXPECT_TRUE(lpSaveLoad->SaveNetworkState(buffer.data(), static_cast<DWORD>(buffer.size())));
+  EXPECT_TRUE(lpSaveLoad->SaveNetworkState({}, buffer.data(), static_cast<DWORD>(buffer.size())));
   monde->DeleteObjetsMonde();
   ASSERT_EQ(GetGroupFromWorldId(8), nullptr);
-  lpSaveLoad->LoadNetworkState(buffer.data(), static_cast<DWORD>(buffer.size()));
+  lpSaveLoad->LoadNetworkState({}, buffer.data(), static_cast<DWORD>(buffer.size()));
   GroupeDravonel* a2 = GetGroupFromWorldId(8);
   GroupeDravonel* b2 = GetGroupFromWorldId(9);
   ASSERT_TRUE(a2 && b2);

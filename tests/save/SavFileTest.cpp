@@ -18,6 +18,7 @@
 #include "save/SavFile.h"
 #include "save/SaveLoad.h"
 #include "save/SaveLoadGame.h"
+#include "surface/Seasons.h"
 #include "tests/support/TestSupport.h"
 #include "world/Niveaux.h"
 
@@ -203,9 +204,9 @@ TEST_F(SavFileFixture, TheRootChunksRunOnTheCurrentStreamAndTheFileLands) {
     bool network;
   } cases[] = {
       {"game", [] { return lpSaveLoad->SaveLoadCurrentFile({}); }, 0x00004B43u, false},
-      {"network state", [] { return lpSaveLoad->SaveLoadNetworkToFile(); }, 0x4E204B43u, true},
+      {"network state", [] { return lpSaveLoad->SaveLoadNetworkToFile({}); }, 0x4E204B43u, true},
   };
-  const int networkSize = lpSaveLoad->SizeNetworkState();
+  const int networkSize = lpSaveLoad->SizeNetworkState({});
   for (const Case& c : cases) {
     std::filesystem::remove(At("root.sav"));
     ASSERT_TRUE(lpSaveLoad->Open(SAVELOAD_WRITE_FILE, "root.sav")) << c.name;
@@ -224,6 +225,31 @@ TEST_F(SavFileFixture, TheRootChunksRunOnTheCurrentStreamAndTheFileLands) {
     lpSaveLoad->Reset();
   }
   EXPECT_TRUE(GetMessageBoxRecords().empty());
+}
+
+// The network state holds the calendar of the world it is handed, written from that
+// world's and read back into the receiving world's, whatever calendar the seasons'
+// global names meanwhile.
+TEST_F(SavFileFixture, TheNetworkStateCarriesTheSeasonsOfTheWorldItIsHanded) {
+  cSeasons sent, received, named;
+  for (cSeasons* calendar : {&sent, &received, &named}) calendar->iNbDayPerSeason = 4;
+  sent.iYearCount = 3;
+  sent.iSeason = cSeasons::AUTUMN;
+  sent.iDay = 2;
+  cSeasons* const kept = lpSeasons;
+  lpSeasons = &named;
+  const S_SAVED_PARTS from{.lpSeasons = &sent}, into{.lpSeasons = &received};
+  std::vector<BYTE> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState(from)));
+  const bool written = lpSaveLoad->SaveNetworkState(from, state.data(), static_cast<DWORD>(state.size()));
+  const bool read = written && lpSaveLoad->LoadNetworkState(into, state.data(), static_cast<DWORD>(state.size()));
+  lpSeasons = kept;
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(received.iYearCount, 3);
+  EXPECT_EQ(received.iSeason, cSeasons::AUTUMN);
+  EXPECT_EQ(received.iDay, 2);
+  EXPECT_EQ(named.iYearCount, 0);
+  EXPECT_EQ(named.iDay, 0);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class NetworkStateHashTest : public SampleWorldFixture {
   static std::vector<uint8_t> State(bool digest) {
     // The digest is counted as it is written: it may be shorter than the whole state.
     lpSaveLoad->bDigest = digest ? 1 : 0;
-    std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
-    lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+    std::vector<uint8_t> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState(SavedPartsOfTheWorld())));
+    lpSaveLoad->SaveNetworkState(SavedPartsOfTheWorld(), state.data(), static_cast<DWORD>(state.size()));
     lpSaveLoad->bDigest = 0;
     return state;
   }

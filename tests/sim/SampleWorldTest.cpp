@@ -19,9 +19,11 @@
 #include "mission/ZoneEffets.h"
 #include "net/Chat.h"
 #include "net/Resynchro.h"
+#include "surface/AllResources.h"
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "surface/ZRBlinkingMode.h"
 #include "surface/ZRList.h"
 #include "tests/sim/SampleWorld.h"
 #include "world/ArmeeManager.h"
@@ -121,13 +123,19 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
       const void *global, *member;
     };
     for (const Owned& o :
-         {Owned{"the world manager", monde, w.monde.get()}, Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
+         {Owned{"the world manager", monde, w.monde.get()}, Owned{"the game record", lpGlobals, w.lpGlobals.get()},
+          Owned{"the resource zones", lpZRList, w.lpZRList.get()},
+          Owned{"the blinking zones", lpZRBlinkingMode, w.lpZRBlinkingMode.get()},
+          Owned{"the anthills", lpTheAnthills, w.lpTheAnthills.get()},
+          Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
           Owned{"the river", codage_riviere, w.codage_riviere.get()},
           Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
           Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
           Owned{"the projectiles", lpProjectile, w.lpProjectile.get()},
           Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
           Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
+          Owned{"the resources", lpAllResources, w.lpAllResources.get()},
+          Owned{"the crossings", lpCrossing, w.lpCrossing.get()},
           Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
           Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
       EXPECT_NE(o.member, nullptr) << o.name;
@@ -149,7 +157,10 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
   for (const void* gone : {static_cast<const void*>(monde), static_cast<const void*>(lpTheCamps),
                            static_cast<const void*>(lpArmeeManager), static_cast<const void*>(lpProjectile)})
     EXPECT_EQ(gone, nullptr);
-  EXPECT_EQ(lpZRList, nullptr);
+  for (const void* gone : {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
+                           static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
+                           static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing)})
+    EXPECT_EQ(gone, nullptr);
   EXPECT_EQ(Time.MotionStep, 0);
   {
     S_WORLD_START start;

@@ -37,8 +37,8 @@ TEST_F(SaveLayoutTest, ChunkZerosRowsLieInTheirOrderAndTheNetworkStateHoldsTheSa
   for (int i = 0; i < 20; ++i) Frame();
   ASSERT_NE(lpSaveLoad, nullptr);
   ASSERT_TRUE(lpSaveLoad->Save(SavedPartsOfTheWorld(), "layout.sav").Done());
-  std::vector<BYTE> network(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
-  ASSERT_TRUE(lpSaveLoad->SaveNetworkState(network.data(), static_cast<DWORD>(network.size())));
+  std::vector<BYTE> network(static_cast<size_t>(lpSaveLoad->SizeNetworkState(SavedPartsOfTheWorld())));
+  ASSERT_TRUE(lpSaveLoad->SaveNetworkState(SavedPartsOfTheWorld(), network.data(), static_cast<DWORD>(network.size())));
   std::ifstream in("layout.sav", std::ios::binary);
   const std::vector<BYTE> save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(save.size(), 100u);

@@ -45,8 +45,9 @@ TEST_F(WorldInFrameTest, EightStepsGiveEveryGroupOneFullUpdateAndDeletionsWaitFo
   EXPECT_EQ(Count("Monde::UpdateMonde 200"), 6);
   EXPECT_EQ(Count("Monde::UpdateGroups last"), 1);
   Time.SetMotionStep(0);
-  // The terrain is the fixture's own, not the world's to delete at its close.
-  sol = nullptr;
+  // The world was never started and closes nothing: the fixture closes its world
+  // manager.
+  world.monde.release();
 }
 
 }  // namespace

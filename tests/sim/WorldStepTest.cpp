@@ -59,11 +59,12 @@ class WorldStepTest : public WorldFixture {
     Time.dwCurrent = Time.dwBegin + 2000;
   }
   void TearDown() override {
-    // The terrain is the fixture's own, not the world's to delete at its close; the
-    // world's close takes down the rest (the world manager and its groups, the camps,
-    // the network game).
-    sol = nullptr;
+    // The world was never started, so it closes nothing: the world manager it was
+    // lent goes back to the fixture, which closes it with its groups, then the camps
+    // and the network game.
+    world->monde.release();
     world.reset();
+    C_THE_CAMPS_ClosePack();
     WorldFixture::TearDown();
     TheResynchro = Resynchro();
     bEndOfGame = 0;
@@ -91,8 +92,8 @@ class WorldStepTest : public WorldFixture {
   const std::vector<int>& LastSteps() const { return lights.steps; }
 
   cQuietMissionShell shell;
-  // The world stepped: its world manager and groups, the camps and the network game
-  // the test starts; the world's close takes them down.
+  // The world stepped, never started: it steps the fixture's world manager, and the
+  // camps and the network game the test starts.
   std::unique_ptr<cMissionWorld> world;
   LightsWatch lights;
   cScopedService<IPlayerSelection> lightsInstalled{PlayerSelection, &lights};
@@ -204,6 +205,22 @@ TEST_F(WorldStepTest, AMenuRequestStopsTheStepsOfANetworkGameOnly) {
     EXPECT_EQ(nbManage, 2 + r.steps);
     EXPECT_EQ(LastSteps(), (std::vector<int>{2, 2 + r.steps})) << "the step that stopped closed the turn";
   }
+}
+
+// A world dropped without having been started closes none of the modules that stand:
+// the network manager and the motion clock here are another's.
+TEST(UnstartedWorldTest, ADroppedWorldThatNeverStartedClosesNothing) {
+  InitPackReseau();
+  const Reseau* const network = lpReseau;
+  Time.SetMotionStep(12);
+  {
+    cQuietMissionShell shell;
+    const cMissionWorld world(shell);
+  }
+  EXPECT_EQ(lpReseau, network);
+  EXPECT_EQ(Time.MotionStep, 12);
+  ClosePackReseau();
+  Time = cChronos();
 }
 
 }  // namespace

@@ -353,12 +353,12 @@ TEST_F(CampSaveTest, TheNetworkStateBringsTheCampsBackWithoutObserversIntoAFresh
   human->lpStatistiques->Series(0, 0)->iCurrentValue = 77;
   WorldIdList_add(camp->lpWorkersList, 700);
 
-  std::vector<BYTE> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState()));
-  lpSaveLoad->SaveNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  std::vector<BYTE> state(static_cast<size_t>(lpSaveLoad->SizeNetworkState({})));
+  lpSaveLoad->SaveNetworkState({}, state.data(), static_cast<DWORD>(state.size()));
   // The guest tears its world down: the camps manager starts empty.
   C_THE_CAMPS_ClosePack();
   ASSERT_NE(C_THE_CAMPS_InitPack(), nullptr);
-  lpSaveLoad->LoadNetworkState(state.data(), static_cast<DWORD>(state.size()));
+  lpSaveLoad->LoadNetworkState({}, state.data(), static_cast<DWORD>(state.size()));
 
   C_CAMP_CIVILIZED* loaded = lpTheCamps->GetCivilizedCamp(COMPUTER);
   ASSERT_NE(loaded, nullptr);
