@@ -259,6 +259,15 @@ void C_AH_ANTHILL::AfterLoad() {
   // Run once the entrance is read, so that the workers walk back to the real one.
   if (bWorkersStayInAnthill) KeepWorkersInAnthill();
   if (iCamp == CampJoueur) {
+    // The units panel takes the loaded list: each type's row at its entry's place, with
+    // the request the player had set on it and the mark of the entry being laid.
+    const C_AH_THE_PREFERENCES_OF_LAYING& laying = *CThePreferencesOfLaying;
+    for (int32_t i = 0; i < laying.GetNbTypes(); ++i) {
+      const C_AH_PREFERENCE_OF_LAYING& entry = laying.Types[static_cast<size_t>(i)];
+      if (entry.type == -1) continue;
+      PlayerPanels->PlaceLayingRow(i, entry.type, entry.iAskedCount);
+      PlayerPanels->SetLayingRowMark(i, i == laying.CurrentLayingPosition);
+    }
     RefreshLayCounts();
     for (const C_AH_PREFERENCE_OF_LAYING& entry : CThePreferencesOfLaying->Types)
       if (entry.type != -1) RefreshUnitCount(entry.type);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anthill/Anthill.h"
+#include "anthill/LayCycle.h"
 #include "anthill/TheAnthills.h"
 #include "insects/CombatServices.h"
 #include "world/PlayerPanels.h"
@@ -47,6 +48,15 @@ void C_AH_THE_PREFERENCES_OF_LAYING::SubPopulation(int32_t type, int32_t n) {
   if (i < 0) return;
   int32_t& population = Types[static_cast<size_t>(i)].population;
   population = population > n ? population - n : 0;
+}
+
+void C_AH_THE_PREFERENCES_OF_LAYING::SetAskedCount(int32_t index, int32_t count) {
+  if (index >= 0 && index < GetNbTypes()) Types[static_cast<size_t>(index)].iAskedCount = count;
+}
+
+int32_t C_AH_THE_PREFERENCES_OF_LAYING::MostAskedOfType(int32_t type) {
+  const int32_t step = GroupSizeOfType(type);
+  return step > 0 ? 10 * step : 0;
 }
 
 void C_AH_THE_PREFERENCES_OF_LAYING::AddLayPreference(int32_t type) {

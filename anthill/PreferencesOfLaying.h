@@ -12,9 +12,9 @@ class C_FILE_CHUNKED;
 struct C_AH_PREFERENCE_OF_LAYING {
   int32_t iFirstWord = 0;
   int32_t type = -1;
-  int32_t iLaidCount = 0;  // laid in the current pass
-  int32_t iFourthWord = 0;
-  int32_t population = 0;  // insects of the type alive
+  int32_t iLaidCount = 0;   // laid in the current pass
+  int32_t iAskedCount = 0;  // the player's request on the type's row, kept with the game
+  int32_t population = 0;   // insects of the type alive
 };
 
 class C_AH_THE_PREFERENCES_OF_LAYING {
@@ -37,6 +37,11 @@ class C_AH_THE_PREFERENCES_OF_LAYING {
   void AddPopulation(int32_t type, int32_t n);
   // Subtracts n, not below 0.
   void SubPopulation(int32_t type, int32_t n);
+  // The request the player set on a position's row of the units panel, kept in its
+  // entry so that a saved game gives it back to the row (nothing outside the list).
+  void SetAskedCount(int32_t index, int32_t count);
+  // The most a row of the type can ask: ten laying steps (its group's size).
+  static int32_t MostAskedOfType(int32_t type);
   // Appends an entry for the type.
   void AddLayPreference(int32_t type);
   // Appends an entry unless the type is listed already.

@@ -33,7 +33,7 @@ int C_AH_THE_PREFERENCES_OF_LAYING::C_AH_THE_PREFERENCES_OF_LAYING__SaveLoad(C_F
     C_AH_PREFERENCE_OF_LAYING& entry = list->Types[at];
     if (entry.type == -1) continue;
     C_AH_PREFERENCE_OF_LAYING read = entry;
-    bytes += Move(s, read.iFirstWord) + Move(s, read.type) + Move(s, read.iLaidCount) + Move(s, read.iFourthWord) +
+    bytes += Move(s, read.iFirstWord) + Move(s, read.type) + Move(s, read.iLaidCount) + Move(s, read.iAskedCount) +
              Move(s, read.population);
     if (s.IsSaving()) continue;
     if (stream->Failed()) return 0;
@@ -44,6 +44,10 @@ int C_AH_THE_PREFERENCES_OF_LAYING::C_AH_THE_PREFERENCES_OF_LAYING__SaveLoad(C_F
       return Refuse(s, "la liste de ponte: le type " + std::to_string(read.type) + " au lieu de " +
                            std::to_string(made[at].type));
     if (read.iLaidCount < 0 || read.population < 0) return Refuse(s, "la liste de ponte: un compte negatif");
+    // The request of the type's row: older saves hold 0 there.
+    if (!Within(read.iAskedCount, 0, MostAskedOfType(read.type)))
+      return Refuse(s, "la liste de ponte: le type " + std::to_string(read.type) + " demande " +
+                           std::to_string(read.iAskedCount));
     taken[match] = true;
     entry = read;
   }

@@ -17,6 +17,7 @@
 #include "anthill/LayCycle.h"
 #include "anthill/PatternOfPlace.h"
 #include "anthill/Place.h"
+#include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
@@ -242,6 +243,15 @@ std::vector<GroupeDravonel*> OwnWithKind(int32_t kind) {
   return groups;
 }
 
+// Where an icon's object stands. A room's icon takes its room's place from the anthill
+// view's frames, which a loaded game has not drawn yet: the room's own place is read.
+std::array<float, 3> IconPlace(const IconeVolante* icon) {
+  if (const auto* room = dynamic_cast<const C_AH_ROOM*>(icon->lpObject))
+    return {room->fXWorld, room->fYWorld, room->fZWorld};
+  const float* p = icon->lpObject->vCurrentPos;
+  return {p[0], p[1], p[2]};
+}
+
 // The flying icons of an icon type (of the player's camp when `own`), shown or not.
 std::vector<IconeVolante*> IconsOfType(int32_t type, bool own) {
   std::vector<Controle*> all;
@@ -258,9 +268,7 @@ std::vector<IconeVolante*> IconsOfType(int32_t type, bool own) {
   // In the order of where their objects stand, not of the icons' making: a loaded game
   // makes them in another order.
   std::sort(icons.begin(), icons.end(), [](const IconeVolante* a, const IconeVolante* b) {
-    const float* p = a->lpObject->vCurrentPos;
-    const float* q = b->lpObject->vCurrentPos;
-    return std::tie(p[0], p[1], p[2], a->lpObject->Camp) < std::tie(q[0], q[1], q[2], b->lpObject->Camp);
+    return std::make_tuple(IconPlace(a), a->lpObject->Camp) < std::make_tuple(IconPlace(b), b->lpObject->Camp);
   });
   return icons;
 }
@@ -275,8 +283,9 @@ void PlaceIconsAsShown() {
   for (Controle* c : all) {
     IconeVolante* icon = c->iType == CONTROLE_ICONE_VOLANTE ? dynamic_cast<IconeVolante*>(c) : nullptr;
     if (!icon || !icon->lpObject) continue;
-    icon->fWorldX = icon->lpObject->vCurrentPos[0];
-    icon->fWorldY = icon->lpObject->vCurrentPos[1];
+    const std::array<float, 3> place = IconPlace(icon);
+    icon->fWorldX = place[0];
+    icon->fWorldY = place[1];
     SelectIconFrame(icon);
     ProjectIcon(icon, 0);
   }

@@ -25,6 +25,12 @@
 # KEEP=1 or a case failed), RUN_ENV (more VAR=value settings given to every run; @SEED@
 # in them stands for the run's seed, as in RUN_ENV="SARVEK_PLAYER_SEED=@SEED@").
 #
+# A case whose save step the straight game never reached (its mission was won or lost
+# before) has nothing to load: its line says BEYOND and it is counted apart. When the
+# straight game's mission ended between a case's two steps, the loaded game must end
+# it too, the same way and with the same world checksum; either game going on while
+# the other ended fails.
+#
 # Prints a line for each seed and for each case that fails, then a summary; every
 # case's line is in WORK/results.txt. A failing case keeps its folder, with the saves
 # that differ (../shared/tools/savetree.py lists where, chunk by chunk). Ends with
@@ -96,6 +102,8 @@ run() {
 # played game's loads from the in-game menu close it too; the last is the end's.
 checksum() { sed -n 's/^World checksum : \([0-9A-F]*\).*/\1/p' "$1/out.txt" | tail -n 1; }
 save_of() { echo "$1/SAVEGAME/$PLAYER/S$2.SAV"; }
+# How a run's mission ended ("won" or "lost"), empty when it did not end.
+ended() { sed -n 's/^End of the mission : \(won\|lost\)$/\1/p' "$1/out.txt" 2>/dev/null | tail -n 1; }
 # Where two saves first differ, past the sizes of the chunks around it: the ids of the
 # chunks that hold that byte, outermost first, and its place in the innermost one.
 first_difference() {
@@ -137,17 +145,39 @@ played_on() {
   local straight="$WORK/straight-$seed" on="$WORK/on-$seed-$step-$end"
   local line verdict=PASS why="" loaded expected
   line=$(printf 'seed %3s  saved at %5s  played on to %5s' "$seed" "$step" "$end")
-  if [ ! -f "$(save_of "$straight" "$step")" ] || [ ! -f "$(save_of "$straight" "$end")" ]; then
-    echo "$line  FAIL  the straight game wrote no save there"
+  if [ ! -f "$(save_of "$straight" "$step")" ]; then
+    # A mission that ended before the step (won or lost) left nothing to load there.
+    if [ -n "$(ended "$straight")" ]; then
+      echo "$line  BEYOND  the straight game's end: its mission was $(ended "$straight") before $step"
+    else
+      echo "$line  FAIL  the straight game wrote no save there: $straight/out.txt"
+    fi
     return
   fi
   run "$on" "$seed" "$(save_of "$straight" "$step")" SARVEK_SAVE_AT_STEPS="$step,$end" SARVEK_END_AT_STEP="$end"
   loaded=$(checksum "$on")
-  if [ ! -f "$(save_of "$on" "$end")" ] || [ -z "$loaded" ]; then
-    verdict=FAIL why="  (the loaded game did not play on: $on/out.txt)"
+  if [ ! -f "$(save_of "$on" "$step")" ]; then
+    verdict=FAIL why="  (the loaded game did not save again at once: $on/out.txt)"
   elif ! cmp -s "$(save_of "$on" "$step")" "$(save_of "$straight" "$step")"; then
     verdict=FAIL why="  (saved again at once, it differs at $(first_difference "$(save_of "$on" "$step")" \
       "$(save_of "$straight" "$step")"))"
+  elif [ ! -f "$(save_of "$straight" "$end")" ]; then
+    # The straight game ended between the two steps: the loaded one must end there too,
+    # the same way and with the same world.
+    if [ -z "$(ended "$straight")" ]; then
+      verdict=FAIL why="  (the straight game wrote no save at $end: $straight/out.txt)"
+    elif [ -f "$(save_of "$on" "$end")" ]; then
+      verdict=FAIL why="  (the straight game's mission was $(ended "$straight") before $end, the loaded game went on)"
+    elif [ "$(ended "$on")" != "$(ended "$straight")" ] || [ "$loaded" != "$(checksum "$straight")" ]; then
+      verdict=FAIL why="  (the straight game's mission was $(ended "$straight") before $end with checksum"
+      why="$why $(checksum "$straight"), the loaded game's ended: ${loaded:-none} $(ended "$on"))"
+    else
+      why="  (both missions were $(ended "$on") before $end)"
+    fi
+  elif [ -n "$(ended "$on")" ] && [ ! -f "$(save_of "$on" "$end")" ]; then
+    verdict=FAIL why="  (the loaded game's mission was $(ended "$on") before $end, the straight game went on)"
+  elif [ ! -f "$(save_of "$on" "$end")" ] || [ -z "$loaded" ]; then
+    verdict=FAIL why="  (the loaded game did not play on: $on/out.txt)"
   elif ! cmp -s "$(save_of "$on" "$end")" "$(save_of "$straight" "$end")"; then
     verdict=FAIL why="  (the saves at $end differ from $(first_difference "$(save_of "$on" "$end")" \
       "$(save_of "$straight" "$end")"))"
@@ -157,7 +187,7 @@ played_on() {
   echo "$line  $verdict  checksum $loaded$why"
   if [ "$verdict" = PASS ]; then rm -rf "$on"; fi
 }
-export -f run checksum save_of first_difference straight played_on
+export -f run checksum save_of ended first_difference straight played_on
 
 echo "Sweep: seeds $SEEDS; saves every $EVERY steps from $FIRST to $LAST, each played $PLAY_ON steps on;" \
   "long cases to $END for the first $LONG_SEEDS seeds every $LONG_EVERY steps; $JOBS runs at once; in $WORK"
@@ -179,16 +209,19 @@ printf '%s\n' "${cases[@]}" | xargs -P "$JOBS" -L 1 bash -c 'played_on "$0" "$1"
   sort -k2,2n -k5,5n -k9,9n >"$WORK/results.txt"
 for seed in $SEEDS; do
   mine=$(grep -E "^seed +$seed  " "$WORK/results.txt")
-  echo "seed $seed: $(echo "$mine" | grep -c '  PASS  ') of $(echo "$mine" | grep -c .) cases pass;" \
+  echo "seed $seed: $(echo "$mine" | grep -c '  PASS  ') of $(echo "$mine" | grep -c .) cases pass," \
+    "$(echo "$mine" | grep -c '  BEYOND  ') beyond the straight game's end;" \
     "checksum at $END: $(checksum "$WORK/straight-$seed")"
 done
-grep -v '  PASS  ' "$WORK/results.txt"
-total=$(grep -c . "$WORK/results.txt")
+grep -v '  PASS  \|  BEYOND  ' "$WORK/results.txt"
+beyond=$(grep -c '  BEYOND  ' "$WORK/results.txt")
+total=$(($(grep -c . "$WORK/results.txt") - beyond))
 passed=$(grep -c '  PASS  ' "$WORK/results.txt")
 if [ -n "$(find "$DATA" -newer "$WORK/data.stamp" -type f -print -quit)" ]; then
   echo "A run wrote in the shared data folder: $(find "$DATA" -newer "$WORK/data.stamp" -type f | head -n 3)"
   passed=-1
 fi
-echo "Summary: $passed of $total cases pass, $((total - passed)) fail; $(($(date +%s) - START)) s"
+echo "Summary: $passed of $total cases pass, $((total - passed)) fail, $beyond beyond the straight game's end;" \
+  "$(($(date +%s) - START)) s"
 if [ "$passed" -eq "$total" ] && [ "$KEEP" != 1 ]; then rm -rf "$WORK"; fi
 [ "$passed" -eq "$total" ]

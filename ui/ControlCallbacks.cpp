@@ -179,6 +179,13 @@ void RoomsRightPressed(Controle* owner) {
 
 int32_t LayingStep(const C_CARTRIDGE_CONTROL* c) { return GroupSizeOfType(c->iKind); }
 
+// The player's anthill keeps the row's request in the row's laying entry.
+void KeepAskedCount(const C_CARTRIDGE_CONTROL* c) {
+  C_AH_ANTHILL* anthill = PlayerAnthill();
+  if (anthill && anthill->CThePreferencesOfLaying)
+    anthill->CThePreferencesOfLaying->SetAskedCount(EntryOf(c), c->iValueC);
+}
+
 void UnitsPressed(Controle* owner) {
   C_CARTRIDGE_CONTROL* c = AsCartridge(owner);
   if (!c || !c->bEnabled) return;
@@ -201,6 +208,7 @@ void UnitsReleased(Controle* owner) {
     } else if (!c->bLeftMark) {
       const int32_t step = LayingStep(c);
       if (c->iValueC < 10 * step) c->iValueC += step;
+      KeepAskedCount(c);
     }
   }
   SetIconState(FirstArrow(c->lpPanel), 0);
@@ -213,6 +221,7 @@ void UnitsRightReleased(Controle* owner) {
   if (!c || !c->bEnabled || IsArrow(c) || c->iValueC <= 0) return;
   const int32_t less = c->iValueC - LayingStep(c);
   c->iValueC = less < 0 ? 0 : less;
+  KeepAskedCount(c);
 }
 
 // A row entered while another one is dragged lights up; an arrow scrolls.

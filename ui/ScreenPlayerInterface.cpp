@@ -251,6 +251,18 @@ void cScreenPlayerInterface::SetLayingRowUnits(int32_t row, int32_t units) {
   if (C_CARTRIDGE_CONTROL* cartridge = LayingCartridge(row)) cartridge->iValueA = units;
 }
 
+bool cScreenPlayerInterface::PlaceLayingRow(int32_t row, int32_t kind, int32_t asked) {
+  C_PANEL_CONTROL* panel = ihm ? ihm->lpUnitsPanel : nullptr;
+  if (!panel || !LayingCartridge(row)) return false;
+  // Only item rows move: the arrows stay first and last.
+  const int32_t from = panel->FindCartridgeByKey(kind);
+  if (from < 1 || from > panel->GetCartridgeCount() - 2 || !panel->PlaceCartridge(row + 1, kind, 0)) return false;
+  LayingCartridge(row)->iValueC = asked;
+  // An open panel shows its rows where they now stand.
+  if (ihm->GetMode() == 1) panel->Layout();
+  return true;
+}
+
 bool cScreenPlayerInterface::IsSurfaceViewShown() { return iLastView == VIEW_SURFACE; }
 
 bool cScreenPlayerInterface::IsUnexplored(float x, float y) { return ::IsUnexplored(x, y); }

@@ -2,6 +2,9 @@
 // icons, arrows, locks of panels, minimap and mouse, and the tutorial pause.
 #include <memory>
 
+#include "anthill/Anthill.h"
+#include "anthill/PreferencesOfLaying.h"
+#include "anthill/TheAnthills.h"
 #include "core/Erreur.h"
 #include "ui/CartridgeControl.h"
 #include "ui/CurseurSouris.h"
@@ -108,10 +111,15 @@ void cScreenPlayerInterface::DisableMouseButtons() {
 void cScreenPlayerInterface::SetLayingCartridgeEnabled(const char* name, bool enabled) {
   C_CARTRIDGE_CONTROL* cartridge = ihm && ihm->lpUnitsPanel ? ihm->lpUnitsPanel->FindCartridge(name) : nullptr;
   if (!cartridge) return;
-  if (enabled)
+  if (enabled) {
     cartridge->SetEnabled(true);
-  else
-    cartridge->Disable();
+    return;
+  }
+  cartridge->Disable();
+  // The row asks for nothing any more, in the player's laying list too.
+  const C_AH_ANTHILL* anthill = PlayerAnthill();
+  if (anthill && anthill->CThePreferencesOfLaying)
+    anthill->CThePreferencesOfLaying->SetAskedCount(cartridge->iRow - 1, 0);
 }
 void cScreenPlayerInterface::SetGameFrozen(bool frozen) {
   if (lpHelp) lpHelp->bMode = frozen ? 1 : 0;

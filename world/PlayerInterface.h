@@ -108,6 +108,7 @@ class cQuietPlayerPanels : public IPlayerPanels {
   void SetLayingRowLaid(int32_t, int32_t) override {}
   void SetLayingRowAvailable(int32_t, bool) override {}
   void SetLayingRowUnits(int32_t, int32_t) override {}
+  bool PlaceLayingRow(int32_t, int32_t, int32_t) override { return false; }
 };
 
 class cQuietPlayerView : public IPlayerView {

@@ -33,6 +33,9 @@ class IPlayerPanels {
   virtual void SetLayingRowLaid(int32_t row, int32_t laid) = 0;
   virtual void SetLayingRowAvailable(int32_t row, bool available) = 0;
   virtual void SetLayingRowUnits(int32_t row, int32_t units) = 0;
+  // Puts the kind's row of the laying list at that row, asking for that count (a
+  // loaded game's order and requests); false when the panel has no row of the kind.
+  virtual bool PlaceLayingRow(int32_t row, int32_t kind, int32_t asked) = 0;
 };
 
 extern cServiceSlot<IPlayerPanels> PlayerPanels;

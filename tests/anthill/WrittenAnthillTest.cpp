@@ -22,6 +22,7 @@
 #include "anthill/WorkPreferences.h"
 #include "core/Maths.h"
 #include "insects/ElementGroupe.h"
+#include "insects/InsecteTypes.h"
 #include "render/Animation.h"
 #include "save/SaveLoadGame.h"
 #include "tests/anthill/AnthillSceneFixture.h"
@@ -259,7 +260,7 @@ class AnthillSaveTest : public SavedAnthillFixture {
     for (uint32_t d : a.lpStartConstructionDate) o << ' ' << d;
     o << "\nlaying " << a.CThePreferencesOfLaying->CurrentLayingPosition;
     for (const auto& e : a.CThePreferencesOfLaying->Types)
-      o << " [" << e.iFirstWord << ' ' << e.type << ' ' << e.iLaidCount << ' ' << e.iFourthWord << ' ' << e.population
+      o << " [" << e.iFirstWord << ' ' << e.type << ' ' << e.iLaidCount << ' ' << e.iAskedCount << ' ' << e.population
         << ']';
     o << "\nend " << a.RoomOfQueenWhereQueenIs << ' ' << a.iPrincessMutating << ' ' << a.InAndOutPlaceID;
     return o.str();
@@ -549,6 +550,13 @@ TEST_F(AnthillSaveTest, ForgedValuesAreRefusedAndTheRunningAnthillStays) {
        }},
       {"a laying entry of another type",
        [](AnthillSaveTest& t) { t.anthill->CThePreferencesOfLaying->Types[0].type = 99; }},
+      {"a laying request below nothing",
+       [](AnthillSaveTest& t) { t.anthill->CThePreferencesOfLaying->Types[1].iAskedCount = -1; }},
+      {"a laying request past ten steps of its type",
+       [](AnthillSaveTest& t) {
+         C_AH_PREFERENCE_OF_LAYING& entry = t.anthill->CThePreferencesOfLaying->Types[1];
+         entry.iAskedCount = C_AH_THE_PREFERENCES_OF_LAYING::MostAskedOfType(entry.type) + 1;
+       }},
       {"two kinds of work at one place",
        [](AnthillSaveTest& t) {
          t.anthill->m_cWorkThePreferences->Tab_Pref[2].Emplacement =
@@ -800,6 +808,66 @@ TEST_F(AnthillSaveTest, ALayingListThePlayerReorderedComesBackInItsOrder) {
   EXPECT_EQ(loadedOrder, order);
   EXPECT_EQ(loaded.Types[2].iLaidCount, 3) << "the counts move with their type";
   EXPECT_EQ(loaded.CurrentLayingPosition, 2);
+  EXPECT_EQ(SaveAnthills(), saved);
+}
+
+// The requests the player set on the laying rows are kept in the list's entries: a
+// loaded game gives each row back its place in the list, its request and the mark of
+// the entry being laid, so that the queen lays on as in the saved game. A computer
+// camp's load leaves the panel alone.
+TEST_F(AnthillSaveTest, TheLayingRowsComeBackInTheListsOrderWithTheirRequests) {
+  struct PANEL : cQuietPlayerPanels {
+    std::vector<std::array<int32_t, 3>> placed;
+    std::vector<int32_t> marked;
+    bool PlaceLayingRow(int32_t row, int32_t kind, int32_t asked) override {
+      placed.push_back({row, kind, asked});
+      return true;
+    }
+    void SetLayingRowMark(int32_t row, bool shown) override {
+      if (shown) marked.push_back(row);
+    }
+  } panel;
+  const cScopedService<IPlayerPanels> shown(PlayerPanels, &panel);
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  // The types' group sizes, which bound what a row asks.
+  testing::internal::CaptureStdout();
+  InitPackInsecteTypes();
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(lpInsecteTypes, nullptr);
+  struct Types {
+    ~Types() { ClosePackInsecteTypes(); }
+  } types;
+  C_AH_THE_PREFERENCES_OF_LAYING& laying = *anthill->CThePreferencesOfLaying;
+  const int32_t n = laying.GetNbTypes();
+  ASSERT_GT(n, 2);
+  for (const C_AH_PREFERENCE_OF_LAYING& entry : laying.Types) lpInsecteTypes->lpFeatures[entry.type]->MaxUnit = 3;
+  laying.MoveLayPreference(0, n - 1);
+  std::vector<std::array<int32_t, 3>> rows;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t type = laying.GetTypeAt(i);
+    const int32_t asked = 3 * (i % 11);
+    laying.SetAskedCount(i, asked);
+    rows.push_back({i, type, asked});
+  }
+  const std::vector<BYTE> saved = SaveAnthills();
+  for (const int32_t player : {CAMP, CAMP + 1}) {
+    SCOPED_TRACE(player);
+    CampJoueur = player;
+    panel.placed.clear();
+    panel.marked.clear();
+    std::string reason;
+    ASSERT_TRUE(LoadAnthills(saved, &reason)) << reason;
+    if (player != CAMP) {
+      EXPECT_TRUE(panel.placed.empty());
+      continue;
+    }
+    EXPECT_EQ(panel.placed, rows);
+    EXPECT_EQ(panel.marked, std::vector<int32_t>{2});
+    const C_AH_THE_PREFERENCES_OF_LAYING& loaded = *lpTheAnthills->GetAnthill(CAMP)->CThePreferencesOfLaying;
+    for (int32_t i = 0; i < n; ++i) EXPECT_EQ(loaded.Types[size_t(i)].iAskedCount, rows[size_t(i)][2]) << i;
+  }
+  CampJoueur = CAMP;
   EXPECT_EQ(SaveAnthills(), saved);
 }
 

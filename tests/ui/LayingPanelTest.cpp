@@ -24,6 +24,7 @@
 #include "ui/Selection.h"
 #include "ui/ZoneTexte.h"
 #include "world/Niveaux.h"
+#include "world/PlayerPanels.h"
 
 namespace {
 
@@ -207,6 +208,50 @@ TEST_F(LayingPanelTest, TheCountsAskedOnTheRowsAreWhatTheQueenLays) {
   EXPECT_EQ(RowOf(TYPE_B)->iValueC, 0);
   EXPECT_EQ(lay(), 26);
   EXPECT_EQ(laying->GetTypeToLay(), 26);
+}
+
+// A row's request is kept in its laying entry as the player sets it, and a loaded
+// game's list puts each type's row back at its entry's place with that request: the
+// queen then lays what the saved game's rows asked for.
+TEST_F(LayingPanelTest, TheRowsRequestsLiveInTheirEntriesAndComeBackToTheirRows) {
+  lpInsecteTypes->lpFeatures[TYPE_B]->MaxUnit = 1;
+  lpInsecteTypes->lpFeatures[26]->MaxUnit = 1;
+  Click(RowOf(TYPE_B));
+  Click(RowOf(TYPE_B));
+  Click(RowOf(26));
+  Raise(RowOf(26), CONTROL_EVENT_RBUTTON_UP);
+  Click(RowOf(26));
+  Drag(RowOf(26), units->GetCartridge(1));
+  std::vector<int32_t> asked;
+  for (const C_AH_PREFERENCE_OF_LAYING& entry : laying->Types) asked.push_back(entry.iAskedCount);
+  std::vector<int32_t> shown;
+  for (int32_t row = 1; row < units->GetCartridgeCount() - 1; ++row) shown.push_back(units->GetCartridge(row)->iValueC);
+  EXPECT_EQ(asked, shown);
+  EXPECT_EQ(laying->Types[0].iAskedCount, 1);
+  EXPECT_EQ(laying->Types[size_t(laying->GetIndexOfType(TYPE_B))].iAskedCount, 2);
+  const std::vector<int32_t> order = LayingTypes();
+  const int32_t first = laying->GetTypeToLay();
+  ASSERT_EQ(first, 26);
+
+  // A program started afresh: the panel in its own order, asking for nothing.
+  Drag(RowOf(26), units->GetCartridge(units->GetCartridgeCount() - 2));
+  for (int32_t row = 1; row < units->GetCartridgeCount() - 1; ++row) units->GetCartridge(row)->iValueC = 0;
+  ASSERT_NE(PanelKinds(), order);
+  ASSERT_EQ(laying->GetTypeToLay(), -1);
+  for (int32_t i = 0; i < static_cast<int32_t>(order.size()); ++i)
+    EXPECT_TRUE(PlayerPanels->PlaceLayingRow(i, order[size_t(i)], asked[size_t(i)])) << i;
+  EXPECT_EQ(PanelKinds(), order);
+  EXPECT_EQ(RowOf(TYPE_B)->iValueC, 2);
+  EXPECT_EQ(RowOf(26)->iValueC, 1);
+  // The list as loaded against the rows as placed.
+  laying->Types.clear();
+  for (int32_t i = 0; i < static_cast<int32_t>(order.size()); ++i) laying->AddLayPreference(order[size_t(i)]);
+  EXPECT_EQ(laying->GetTypeToLay(), first);
+  // Nothing moves for a type the panel has no row of, nor onto an arrow.
+  EXPECT_FALSE(PlayerPanels->PlaceLayingRow(0, 22, 1));
+  EXPECT_FALSE(PlayerPanels->PlaceLayingRow(-1, 26, 1));
+  EXPECT_FALSE(PlayerPanels->PlaceLayingRow(units->GetCartridgeCount() - 2, 26, 1));
+  EXPECT_EQ(PanelKinds(), order);
 }
 
 TEST_F(LayingPanelTest, AQueenThatCannotLayCrossesTheRowBeingLaid) {
