@@ -237,7 +237,8 @@ void C_LISTBUTTON_CONTROL::SetFromFile(cIniFile& file, const char* section) {
   lpPanel = dynamic_cast<C_PANEL_CONTROL*>(built);
   if (!lpPanel) {
     delete built;
-    RefuseDeclaration(std::string("IHM.INI [") + section + "] : Panel [" + name + "] is not a panel");
+    RefuseDeclaration(std::string("IHM.INI [") + section + "] : Panel [" + name + "] is not a panel" +
+                      KindFromResource(file, name));
   }
   lpPanel->lpListButton = this;
 }

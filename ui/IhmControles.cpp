@@ -43,6 +43,12 @@ void RefuseDeclaration(const std::string& text) {
   throw ThrowText(thrown.c_str());
 }
 
+std::string KindFromResource(cIniFile& file, const std::string& name) {
+  const int32_t number = file.GetInt(name.c_str(), "ressource", 0);
+  const int32_t type = file.GetInt(std::to_string(number).c_str(), "type", 0);
+  return " ([" + name + "] ressource = " + std::to_string(number) + ", of type " + std::to_string(type) + ")";
+}
+
 namespace {
 
 // The sections being declared, outermost first, and the controls declared by the

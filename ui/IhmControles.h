@@ -30,6 +30,10 @@ void DrawPicture(const Unit* unit, int32_t frame, int32_t x, int32_t y);
 // Ends a declaration that the file gets wrong: the text is logged and thrown.
 [[noreturn]] void RefuseDeclaration(const std::string& text);
 
+// A control's kind comes from the resource its section names: " ([name] ressource = N,
+// of type T)", for a refusal of a control of the wrong kind.
+std::string KindFromResource(cIniFile& file, const std::string& name);
+
 // Declares the control of that section in the container (none: a free-standing control
 // that the caller owns), guarded like the children of a `controles` key.
 Controle* DeclareNamedControl(ControleConteneur* container, cIniFile& file, const char* name);

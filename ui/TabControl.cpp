@@ -91,7 +91,7 @@ void C_TAB_BLOCK_CONTROL::SetFromFile(cIniFile& file, const char* section) {
     auto* tab = dynamic_cast<C_TAB_CONTROL*>(DeclareNamedControl(this, file, name.c_str()));
     if (!tab)
       RefuseDeclaration(std::string("C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL : IHM.INI [") +
-                        section + "] onglets=" + name);
+                        section + "] onglets=" + name + KindFromResource(file, name));
     Tabs.push_back(tab);
   }
   // The controls every tab shares belong to the panel too, so that hiding the panel
@@ -184,9 +184,9 @@ void C_TAB_CONTROL::SetFromFile(cIniFile& file, const char* section) {
   lpBoard = dynamic_cast<C_BOARD_CONTROL*>(built);
   if (!lpBoard) {
     delete built;
-    // The file and the entry that name no board.
+    // The file and the entry that name no board, and what the named section is.
     RefuseDeclaration(std::string("C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL : IHM.INI [") + section +
-                      "] board=" + name);
+                      "] board=" + name + (name.empty() ? std::string() : KindFromResource(file, name)));
   }
 }
 

@@ -257,7 +257,8 @@ TEST_F(IhmTest, ButtonsWithoutSpriteOrPanelAreRefused) {
       {"type=14", "", "IHM.INI [b] : ressource 0 gives the button no sprite"},
       {"type=21", "", "IHM.INI [b] : ressource 0 gives the button no sprite"},
       {"type=21\ngraf=one.grk", "", "IHM.INI [b] : Panel names no panel"},
-      {"type=21\ngraf=one.grk", "Panel=b2\n[b2]\nressource=1\n", "IHM.INI [b] : Panel [b2] is not a panel"},
+      {"type=21\ngraf=one.grk", "Panel=b2\n[b2]\nressource=1\n",
+       "IHM.INI [b] : Panel [b2] is not a panel ([b2] ressource = 1, of type 11)"},
   };
   Pack("IHMGRK/one.grk", 10, 10, RED);
   for (const Case& c : cases) {

@@ -284,9 +284,10 @@ TEST_F(IhmTest, ATabTreeThatNamesTheWrongKindsIsRefused) {
     const char* text;
   } cases[] = {
       {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=b\n[b]\nressource=2\n",
-       "C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL : IHM.INI [block] onglets=b"},
+       "C_TAB_BLOCK_CONTROL::AjouteControle : dynamic_cast return NULL : IHM.INI [block] onglets=b ([b] ressource = 2, "
+       "of type 11)"},
       {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=t\n[t]\nressource=1\nboard=x\n[x]\nressource=2\n",
-       "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL : IHM.INI [t] board=x"},
+       "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL : IHM.INI [t] board=x ([x] ressource = 2, of type 11)"},
       {"[ihm]\ncontroles=block\n[block]\nressource=0\nonglets=t\n[t]\nressource=1\n",
        "C_TAB_CONTROL::SetFromFile : dynamic_cast return NULL : IHM.INI [t] board="},
       {"[ihm]\ncontroles=t\n[t]\nressource=1\nboard=x\n[x]\nressource=3\n",
