@@ -152,7 +152,9 @@ void ElementGroupe::ShowInAnthill() {
   if (lpModel) lpModel->SetScale(scale);
   JoinPlaceLights(PlaceOf(iSituation, iSituation_Index), lpModel, true);
   SetPosition(x, y, z, 0.0f);
-  UpdateSituation(x, y);
+  // A loaded game's members stay in the places their save filed them in: one that
+  // walked into the next place before its feet did is not put back in the place under it.
+  if (!bKeepLoadedPoses) UpdateSituation(x, y);
   if (gourds) Angle[0] = Angle[1] = AngleCourant[0] = AngleCourant[1] = 0.0f;
   if (lpModel) lpModel->SetRotation(AngleCourant[0], AngleCourant[1], AngleCourant[2]);
 }

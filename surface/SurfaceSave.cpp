@@ -24,6 +24,7 @@
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "surface/Terrain.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "world/GroupOfPets.h"
@@ -135,6 +136,33 @@ bool StripFits(const int32_t read[2][6], const int32_t kept[2][6]) {
   return true;
 }
 
+// The box a mission script keeps free of fog, after the minimap: its flag, then its
+// corners. A save made before they went ends with the minimap, and its game loads
+// with no box, as it did.
+int SaveLoadNoFogBox(C_SAVELOAD& s, C_FILE_CHUNKED* stream) {
+  int32_t flag = sol ? sol->bNoFog : 0;
+  float box[4] = {};
+  if (sol) std::copy(sol->NoFogBox, sol->NoFogBox + 4, box);
+  if (s.IsSaving()) return s.Scratch(&flag, 4) + s.Scratch(box, sizeof box);
+  if (stream->Failed() || stream->BytesLeftInChunk() == 0) return 0;
+  s.Scratch(&flag, 4);
+  s.Scratch(box, sizeof box);
+  if (stream->Failed()) return 0;
+  // The script's own bound on a point.
+  const bool corners = std::all_of(box, box + 4, [](float v) { return std::fabs(v) <= 1.0e7f; });
+  if (!Within(flag, 0, 1) || !corners) {
+    s.Refuse("Probleme: zone sans brouillard invalide: " + std::to_string(flag) + "\n");
+    return 0;
+  }
+  if (sol) {
+    s.Remember(&sol->bNoFog, sizeof sol->bNoFog);
+    s.Remember(sol->NoFogBox, sizeof sol->NoFogBox);
+    sol->bNoFog = static_cast<uint8_t>(flag);
+    std::copy(box, box + 4, sol->NoFogBox);
+  }
+  return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -170,7 +198,7 @@ int Niveau__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     bytes += s.Raw(level->OldUnknownArea.data(), static_cast<int>(bitmap));
   }
   if (SurfaceSaveInterface.IsInstalled()) bytes += SurfaceSaveInterface->SaveLoadMinimap(stream);
-  return bytes;
+  return bytes + SaveLoadNoFogBox(s, stream);
 }
 
 // ---------------------------------------------------------------------------------

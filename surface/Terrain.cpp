@@ -689,7 +689,7 @@ void Terrain::GetInclinaison(float x, float y, float out[3]) const {
   if (!cell) return;
   const float base = static_cast<float>(cell->level * 30);
   const int8_t* map = HeightMaps[cell->kind];
-  if (!map || (!IsNetworkGame() && !IsLoadedCell(row * lpNiveau->iSize + column))) {
+  if (!map) {
     out[2] = base;
     return;
   }
@@ -714,7 +714,6 @@ bool Terrain::FindHighestPoint(float* x, float* y, float radius) const {
   const int32_t row = (static_cast<int32_t>(*y) + 50) / 100;
   const NiveauCell* cell = lpNiveau->GetCell(column, row);
   if (!cell) return false;
-  if (!IsNetworkGame() && !IsLoadedCell(row * lpNiveau->iSize + column)) return false;
   const uint8_t* map = reinterpret_cast<const uint8_t*>(HeightMaps[cell->kind]);
   if (!map) return false;
   const float lx = *x + 50.0f - static_cast<float>(column * 100);

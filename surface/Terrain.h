@@ -132,17 +132,17 @@ class Terrain {
   // The ground height from the kind's height map, loaded or not.
   float GetHauteur(float x, float y) const;
   // The same where the block is loaded or in a network game; the flat level x 30 of
-  // the cell otherwise.
+  // the cell otherwise. Only what is drawn reads it: the world stands on GetHauteur.
   float GetHauteurVisible(float x, float y) const;
   // The ground, or the water surface when that is higher.
   float GetHauteurSolEau(float x, float y) const;
   // The height at a point of a cell (the point within the cell's block).
   float GetHauteurBloc(const NiveauCell& cell, float x, float y, int32_t column, int32_t row) const;
-  // out: the tilt about one axis, the tilt about the other, the height.
+  // out: the tilt about one axis, the tilt about the other, the height, from the
+  // kind's height map, loaded or not.
   void GetInclinaison(float x, float y, float out[3]) const;
   // Moves the point to the centre of the highest texels within the radius in its
-  // block; false when there are none, or outside network games when the block is not
-  // loaded.
+  // block, loaded or not; false when there are none.
   bool FindHighestPoint(float* x, float* y, float radius) const;
   bool IsInsideMap(float x, float y) const;
   void ClampToMap(V3E_VECTOR* point) const;

@@ -402,6 +402,7 @@ bool IsPrincessFlyingOff(const C_ICONIZED_OBJECT* object) {
 void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
   const int32_t n = iSide > 0 ? iSide : (CurrentLevel() ? CurrentLevel()->iSize : 0);
   if (n <= 0 || d <= 0) return;
+  SightDisks.push_back({a, b, d});
   const int32_t columns = 8 * n, rows = 4 * n;
   const int32_t r = d / 2;
   const size_t levelCells = static_cast<size_t>(n) * static_cast<size_t>(n);
@@ -424,7 +425,7 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
     const int32_t to = static_cast<int32_t>(std::min<int64_t>(std::min(a + w, columns - 1), cells - 1 - first));
     if (to < from) return;
     const auto explored = IsDiscovered.begin() + first;
-    if (std::find(explored + from, explored + to + 1, uint8_t{0}) != explored + to + 1) {
+    if (!bOnlySight && std::find(explored + from, explored + to + 1, uint8_t{0}) != explored + to + 1) {
       std::fill(explored + from, explored + to + 1, uint8_t{1});
       ++iExploredChanges;
     }
@@ -450,7 +451,7 @@ void Minimap::RevealDisk(int32_t a, int32_t b, int32_t d) {
     mark(b - i, w);
     if (i != 0) mark(b + i, w);
   }
-  if (IsNetworkGame()) return;
+  if (IsNetworkGame() || bOnlySight) return;
   for (int32_t cell : TouchedCells) {
     if (bInVisibilityPass && (CellLookedAt[cell] == iExploredChanges || CellSettledAt[cell] == iDiscoveries)) continue;
     bool pending = false;
@@ -511,6 +512,7 @@ void Minimap::UpdateVisibility() {
   InSightRuns.clear();
   bInSightRunsAll = true;
   iInSightSetEnd = grid;
+  SightDisks.clear();
   // The cells looked under in earlier passes are looked under again: the world has
   // stepped since.
   ++iExploredChanges;
@@ -544,6 +546,17 @@ void Minimap::UpdateVisibility() {
     disk((box[0] + box[2]) / 2.0f, (box[1] + box[3]) / 2.0f, 16);
   }
   bInVisibilityPass = false;
+}
+
+void Minimap::ShowInSight(const std::vector<std::array<int32_t, 3>>& disks) {
+  std::fill(InSight.begin(), InSight.end(), 0);
+  InSightRuns.clear();
+  bInSightRunsAll = true;
+  iInSightSetEnd = 0;
+  SightDisks.clear();
+  bOnlySight = true;
+  for (const auto& [a, b, d] : disks) RevealDisk(a, b, d);
+  bOnlySight = false;
 }
 
 void Minimap::ResetVisibility() {
@@ -962,6 +975,37 @@ namespace {
 // and the time from the marks' last update to the save (-1 none yet): a loaded game
 // tells of an invasion already under way no more than the saved one would, and its
 // marks age on as the saved game's. Older saves end before them and start afresh.
+// What the fog pass last showed in sight, after the invasion alert: the disks revealed
+// since the pass began, as many as the world has groups and anthills at most. The map
+// of a loaded game shows in sight what the saved game's did until its next pass, which
+// comes a few frames on; a save made before the disks went shows nothing in sight until
+// then, as it did. The network digest leaves them out: what a machine sees is its own.
+int SaveLoadSightDisks(C_SAVELOAD& s, C_FILE_CHUNKED* stream, Minimap* map) {
+  constexpr int32_t MOST_DISKS = 9000;
+  std::vector<std::array<int32_t, 3>> disks;
+  if (map && !(s.IsSaving() && s.bDigest)) disks = map->SightDisks;
+  int32_t count = static_cast<int32_t>(std::min<size_t>(disks.size(), MOST_DISKS));
+  if (s.IsSaving()) return s.Scratch(&count, 4) + s.Scratch(disks.data(), count * 12);
+  if (stream->Failed() || stream->BytesLeftInChunk() == 0) return 0;
+  s.Scratch(&count, 4);
+  if (stream->Failed()) return 0;
+  if (!Within(count, 0, MOST_DISKS)) {
+    s.Refuse("Probleme: minimap sauvee avec " + std::to_string(count) + " disques en vue\n");
+    return 0;
+  }
+  disks.resize(static_cast<size_t>(count));
+  s.Scratch(disks.data(), count * 12);
+  if (stream->Failed()) return 0;
+  for (const auto& [a, b, d] : disks)
+    if (!Within(a, -(1 << 20), 1 << 20) || !Within(b, -(1 << 20), 1 << 20) || !Within(d, 0, 64)) {
+      s.Refuse("Probleme: minimap sauvee avec un disque en vue invalide\n");
+      return 0;
+    }
+  if (!map || IsNetworkGame()) return 0;
+  map->ShowInSight(disks);
+  return 0;
+}
+
 int SaveLoadInvasionAlert(C_SAVELOAD& s, C_FILE_CHUNKED* stream, C_TheMapEvents* events) {
   int32_t alert[3] = {events ? events->iLastEnemies : 0, events ? events->iAlertMs : 0, -1};
   if (events && events->iLastUpdate != -1)
@@ -1020,7 +1064,8 @@ int Minimap::MiniMap__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     map->ZoomDest = zoom;
     map->ZoomDestAH = zoomAH;
   }
-  return bytes + SaveLoadInvasionAlert(s, stream, &map->MapEvents);
+  bytes += SaveLoadInvasionAlert(s, stream, &map->MapEvents);
+  return bytes + SaveLoadSightDisks(s, stream, map);
 }
 
 int cSurfaceSaveInterface::SaveLoadMinimap(C_FILE_CHUNKED* stream) {
@@ -1054,7 +1099,8 @@ int cSurfaceSaveInterface::SaveLoadMinimap(C_FILE_CHUNKED* stream) {
   bytes += s.Scratch(cells.data(), static_cast<int>(cells.size()));
   bytes += s.Scratch(&zoom, 4) + s.Scratch(&zoomAH, 4);
   if (s.IsLoading() && !stream->Failed() && !SavedZoomsFit(s, zoom, zoomAH)) return 0;
-  return bytes + SaveLoadInvasionAlert(s, stream, nullptr);
+  bytes += SaveLoadInvasionAlert(s, stream, nullptr);
+  return bytes + SaveLoadSightDisks(s, stream, nullptr);
 }
 
 bool cSurfaceSaveInterface::GetSeasonStrip(int32_t first[6], int32_t second[6]) {

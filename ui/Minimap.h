@@ -10,6 +10,7 @@
 // (x, y) is column (x + 50) x 8 / 100 and row (y + 50) x 4 / 100, and a level of N x N
 // cells has 8N x 4N of them.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -93,6 +94,11 @@ class Minimap {
   void UpdateVisibility();
   // Marks a disk of fog cells seen and explored and discovers what lies under it.
   void RevealDisk(int32_t column, int32_t row, int32_t diameter);
+  // InSight holds those disks alone, marked without exploring or discovering anything.
+  void ShowInSight(const std::vector<std::array<int32_t, 3>>& disks);
+  // The disks revealed since the last pass cleared InSight, {column, row, diameter}
+  // each: a saved game keeps them, and its load sets InSight from them again.
+  std::vector<std::array<int32_t, 3>> SightDisks;
   // Reveals the whole map and turns the fog option off.
   void ResetVisibility();
   // The food and material zones as rectangles coloured by their state.
@@ -224,6 +230,8 @@ class Minimap {
   // while nothing else has set any: the next pass then clears only them.
   std::vector<std::pair<size_t, size_t>> InSightRuns;
   bool bInSightRunsAll = false;
+  // While set, RevealDisk only marks what is in sight: it explores and discovers nothing.
+  bool bOnlySight = false;
   // What the base image was last built from, and the same for the build asked now:
   // a build from the same leaves the image as it is.
   std::vector<uint8_t> BuiltFrom, BuildKey;

@@ -254,7 +254,9 @@ void C_LOCATED_OBJECT::IncludeInPlaceLights() {
 
 float C_LOCATED_OBJECT::GetGroundHeight(float x, float y) {
   if (IsLoadingSavedGame()) return 0.0f;
-  if (iSituation == 0) return sol ? sol->GetHauteurVisible(x, y) : 0.0f;
+  // The world's ground, not the one the camera has streamed in: what is on view must
+  // not change where anything stands.
+  if (iSituation == 0) return sol ? sol->GetHauteur(x, y) : 0.0f;
   if (iSituation < 0) return 0.0f;
   C_AH_ANTHILL* anthill = AnthillOfSituation(iSituation);
   if (anthill && PlaceUnder(anthill, x, y) != iSituation_Index) UpdatePlace(x, y);

@@ -12,9 +12,11 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anthill/Anthill.h"
+#include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "app/MainJeu.h"
 #include "app/StateTable.h"
@@ -352,6 +354,68 @@ TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewShowsItsMembersAsTheyWereSa
   EXPECT_FLOAT_EQ(m->FrameCourante, saved.frame);
   EXPECT_FLOAT_EQ(m->z, saved.z);
   EXPECT_FLOAT_EQ(m->old_z, saved.floor);
+  PopAllStates();
+}
+
+// A member's feet can reach the next place of the anthill before its position does: it
+// is filed there, and its group with it, while the position still lies in the place it
+// left. A game saved so in the anthill view comes back with both filed as saved, and
+// the place each last left, when the view opens on it.
+TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewKeepsAMemberInThePlaceItWalkedInto) {
+  AnthillLaunchFrames frame;
+  PushState(STATE_MISSION);
+  StepState();
+  frame();
+  C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+  ASSERT_NE(anthill, nullptr);
+  GroupeDravonel* group = nullptr;
+  for (int32_t id = 0; id < NB_WORLD_IDS && !group; ++id) {
+    GroupeDravonel* g = GetGroupFromWorldId(id);
+    if (!g || g->Camp != CampJoueur || g->iSituation != 0) continue;
+    g->EnterAnthill(CampJoueur, anthill->InAndOutPlaceID);
+    group = g;
+  }
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->iSituation, CampJoueur + 1);
+  GoToView(0, CampJoueur);
+  frame();
+  ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
+  ElementGroupe* m = nullptr;
+  int32_t slot = 0;
+  for (; slot <= group->Members.GetHighestSlot(); ++slot)
+    if (m = group->Members.Get(slot); m && m->IsShown()) break;
+  ASSERT_LE(slot, group->Members.GetHighestSlot()) << "the group's members are shown";
+  const int32_t left = m->iSituation_Index;
+  // Another built place of the anthill, found by its own middle; the member's feet step
+  // into it.
+  int32_t next = -1;
+  for (int32_t i = 0; i < C_AH_ANTHILL::NB_PLACES && next == -1; ++i) {
+    const C_AH_PLACE* place = anthill->GetBuiltPlace(i);
+    if (place && i != left && lpTheAnthills->GetPlaceIndexFromPos(place->x, place->y) == i) next = i;
+  }
+  ASSERT_NE(next, -1) << "the player's anthill has a second place";
+  const C_AH_PLACE* place = anthill->GetPlace(next);
+  m->UpdatePlace(place->x + anthill->OrigineAH[0], place->y + anthill->OrigineAH[1]);
+  using Filing = std::pair<int32_t, int32_t>;  // the place, the place last left
+  const Filing member{m->iSituation_Index, m->Old_iSituation_Index},
+      filed{group->iSituation_Index, group->Old_iSituation_Index};
+  ASSERT_EQ(member, (Filing{next, left}));
+  ASSERT_EQ(filed.first, next);
+  const int32_t id = group->Id;
+  // Leaving the mission writes the last game, in the anthill view.
+  PopAllStates();
+
+  ASSERT_TRUE(LaunchSavedGame("LastSave"));
+  PushState(STATE_MISSION);
+  StepState();
+  ASSERT_EQ(GetCurrentState(), STATE_ANTHILL);
+  group = GetGroupFromWorldId(id);
+  ASSERT_NE(group, nullptr);
+  m = group->Members.Get(slot);
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->IsShown());
+  EXPECT_EQ((Filing{m->iSituation_Index, m->Old_iSituation_Index}), member) << "the member: place, place it left";
+  EXPECT_EQ((Filing{group->iSituation_Index, group->Old_iSituation_Index}), filed) << "its group";
   PopAllStates();
 }
 

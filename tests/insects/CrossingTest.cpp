@@ -8,6 +8,7 @@
 #include "core/Erreur.h"
 #include "insects/Crossing.h"
 #include "surface/Niveau.h"
+#include "surface/Terrain.h"
 #include "tests/insects/PathGrid.h"
 #include "world/IconizedObject.h"
 
@@ -193,9 +194,11 @@ TEST_F(CrossingGridTest, TunnelModelsFollowTheirBlocksAndThePassagesStay) {
   EXPECT_EQ(passage->lpModel->bHidden, 0);
   EXPECT_FLOAT_EQ(passage->lpModel->fPosX, 165.0f);
   EXPECT_FLOAT_EQ(passage->lpModel->fPosY, 200.0f);
-  // Just above the ground the terrain shows there: the flat level-1 ground of a block
-  // not loaded.
-  EXPECT_FLOAT_EQ(passage->lpModel->fPosZ, 30.2f);
+  // Just above the ground of its block, as the terrain's attitude there gives it.
+  float attitude[3];
+  sol->GetInclinaison(165.0f, 200.0f, attitude);
+  EXPECT_NE(attitude[2], 30.0f) << "the block's own ground, not the flat level 1";
+  EXPECT_FLOAT_EQ(passage->lpModel->fPosZ, attitude[2] + 0.2f);
   EXPECT_FLOAT_EQ(passage->lpModel->fAngleZ, passage->fOrientation);
   // Shown twice: the same model.
   const ObjetSarvek3D* shown = passage->lpModel;

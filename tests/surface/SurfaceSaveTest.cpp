@@ -16,6 +16,7 @@
 #include "surface/Niveau.h"
 #include "surface/Seasons.h"
 #include "surface/SurfaceSave.h"
+#include "surface/Terrain.h"
 #include "surface/ZRList.h"
 #include "surface/ZoneRessource.h"
 #include "tests/save/MemorySave.h"
@@ -82,11 +83,12 @@ TEST_F(SurfaceSave, TheFogOfA128LevelGoesAsTwo2048ByteBitmapsThenTheMinimapAndCo
   }
   const std::vector<BYTE> stream = Save(Niveau__SaveLoad, &saved);
   const std::vector<BYTE> body = Body(stream);
-  ASSERT_EQ(body.size(), 4u + 2048 + 2048 + 4);
+  ASSERT_EQ(body.size(), 4u + 2048 + 2048 + 4 + 20);
   EXPECT_EQ(Get32(stream, 0), 128 * 128);
   EXPECT_EQ(body[4 + 5], saved.UnknownArea[5]);
   EXPECT_EQ(body[4 + 2048 + 5], saved.OldUnknownArea[5]);
-  EXPECT_EQ(Get32(stream, 4 + 4096), 0x5A5A) << "the minimap's record ends the body";
+  EXPECT_EQ(Get32(stream, 4 + 4096), 0x5A5A) << "the minimap's record";
+  EXPECT_EQ(Get32(stream, 4 + 4096 + 4), 0) << "then no box free of fog";
 
   ASSERT_TRUE(Load(stream, Niveau__SaveLoad, &loaded));
   EXPECT_EQ(loaded.UnknownArea, saved.UnknownArea);
@@ -100,6 +102,65 @@ TEST_F(SurfaceSave, TheFogOfA128LevelGoesAsTwo2048ByteBitmapsThenTheMinimapAndCo
   std::vector<BYTE> forged = stream;
   Put32(forged, 0, 128 * 127);
   EXPECT_FALSE(Load(forged, Niveau__SaveLoad, &loaded));
+}
+
+// A mission script can keep a box free of fog: the minimap's fog pass reveals its
+// middle at every pass. The box and its flag go after the minimap and come back with
+// the game; a save made before they went loads with no box; a flag or a corner no
+// script could have set is refused.
+TEST_F(SurfaceSave, TheBoxAScriptKeepsFreeOfFogComesBackWithTheFog) {
+  Terrain terrain;
+  Terrain* const previous = sol;
+  sol = &terrain;
+  struct Restore {
+    Terrain* previous;
+    ~Restore() { sol = previous; }
+  } restore{previous};
+  Niveau level;
+  level.SetSize(16);
+  const float box[4] = {1150.0f, 1250.0f, 1550.0f, -1650.0f};
+  terrain.bNoFog = 1;
+  std::copy(box, box + 4, terrain.NoFogBox);
+  const std::vector<BYTE> stream = Save(Niveau__SaveLoad, &level);
+  const size_t at = 4 + 2 * 32 + 4;  // past the bitmaps and the minimap's record
+  ASSERT_EQ(Body(stream).size(), at + 20);
+  EXPECT_EQ(Get32(stream, at), 1);
+
+  terrain.bNoFog = 0;
+  std::fill(terrain.NoFogBox, terrain.NoFogBox + 4, 0.0f);
+  ASSERT_TRUE(Load(stream, Niveau__SaveLoad, &level));
+  EXPECT_EQ(terrain.bNoFog, 1);
+  EXPECT_TRUE(std::equal(box, box + 4, terrain.NoFogBox));
+  EXPECT_EQ(Save(Niveau__SaveLoad, &level), stream);
+
+  // A save of before: the body ends with the minimap.
+  std::vector<BYTE> older = stream;
+  older.erase(older.end() - 4 - 20, older.end() - 4);
+  uint32_t size;
+  std::memcpy(&size, older.data() + CHUNK_SIGNATURE_SIZE + 4, 4);
+  size -= 20;
+  std::memcpy(older.data() + CHUNK_SIGNATURE_SIZE + 4, &size, 4);
+  terrain.bNoFog = 0;
+  ASSERT_TRUE(Load(older, Niveau__SaveLoad, &level));
+  EXPECT_EQ(terrain.bNoFog, 0);
+
+  const struct {
+    const char* what;
+    size_t offset;
+    int32_t value;
+  } refused[] = {
+      {"flag 2", at, 2},
+      {"flag -1", at, -1},
+      {"a corner not a number", at + 8, std::bit_cast<int32_t>(std::numeric_limits<float>::quiet_NaN())},
+      {"a corner past any map", at + 16, std::bit_cast<int32_t>(2.0e7f)},
+  };
+  for (const auto& r : refused) {
+    std::vector<BYTE> forged = stream;
+    Put32(forged, r.offset, r.value);
+    terrain.bNoFog = 0;
+    EXPECT_FALSE(Load(forged, Niveau__SaveLoad, &level)) << r.what;
+    EXPECT_EQ(terrain.bNoFog, 0) << r.what << ": the running box is left as it was";
+  }
 }
 
 // ---------------------------------------------------------------------------------

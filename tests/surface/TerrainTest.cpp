@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "surface/Riviere.h"
 #include "surface/Terrain.h"
 #include "tests/surface/TerrainFixture.h"
+#include "world/LocatedObject.h"
 
 namespace {
 
@@ -91,11 +93,6 @@ TEST_F(TerrainTest, AnUnloadedBlockIsFlatForTheViewInASoloGameOnly) {
   const float ground = Mixed(10, 30) * 0.25f + 90;
   EXPECT_EQ(terrain.GetHauteurVisible(x, y), 90.0f);
   EXPECT_NEAR(terrain.GetHauteur(x, y), ground, 1e-3);
-  float tilt[3];
-  terrain.GetInclinaison(x, y, tilt);
-  EXPECT_EQ(tilt[0], 0.0f);
-  EXPECT_EQ(tilt[1], 0.0f);
-  EXPECT_EQ(tilt[2], 90.0f);
   InitPackReseau();
   lpReseau->bGameStarted = 1;
   EXPECT_NEAR(terrain.GetHauteurVisible(x, y), ground, 1e-3);
@@ -108,6 +105,49 @@ TEST_F(TerrainTest, AnUnloadedBlockIsFlatForTheViewInASoloGameOnly) {
   terrain.lpNiveau = &empty;
   EXPECT_EQ(terrain.GetHauteurVisible(120, 120), 0.0f);
   terrain.lpNiveau = &grid;
+}
+
+// What the camera has streamed in is the view's business: the world reads the same
+// ground under a block whether it is loaded or not (a saved game, loaded with another
+// camera, or one whose camera moved, plays on the same), in a solo game as in a
+// network one.
+TEST_F(TerrainTest, TheWorldReadsTheSameGroundWhetherItsBlockIsLoadedOrNot) {
+  Lay(2, {Mixed});
+  Put(0, 0, 0, 1, 3);
+  const float x = 10.3f * 0.78125f - 50, y = 30.6f * 0.78125f - 50;
+  C_LOCATED_OBJECT onSurface;
+  onSurface.iSituation = 0;
+  const struct {
+    const char* query;
+    std::function<std::vector<float>()> read;
+  } queries[] = {
+      {"a located object's ground height", [&] { return std::vector<float>{onSurface.GetGroundHeight(x, y)}; }},
+      {"a located object's ground attitude",
+       [&] {
+         float out[3];
+         onSurface.GetGroundOrientation(x, y, out);
+         return std::vector<float>(out, out + 3);
+       }},
+      {"the terrain's attitude",
+       [&] {
+         float out[3];
+         terrain.GetInclinaison(x, y, out);
+         return std::vector<float>(out, out + 3);
+       }},
+      {"the highest point around",
+       [&] {
+         float hx = x, hy = y;
+         const bool found = terrain.FindHighestPoint(&hx, &hy, 20.0f);
+         return std::vector<float>{found ? 1.0f : 0.0f, hx, hy};
+       }},
+  };
+  std::vector<std::vector<float>> unloaded;
+  for (const auto& q : queries) unloaded.push_back(q.read());
+  EXPECT_NEAR(unloaded[0][0], terrain.GetHauteur(x, y), 1e-4) << "the ground of the block's map";
+  EXPECT_NE(unloaded[0][0], terrain.GetHauteurVisible(x, y)) << "not the flat ground the view shows";
+  EXPECT_EQ(unloaded[3][0], 1.0f) << "a highest point is found";
+  ASSERT_TRUE(terrain.LoadBlockTerrain(0, 0));
+  for (size_t i = 0; i < std::size(queries); ++i) EXPECT_EQ(queries[i].read(), unloaded[i]) << queries[i].query;
 }
 
 TEST_F(TerrainTest, TiltFollowsTheSlopeOfTheTexelSquare) {
@@ -139,7 +179,6 @@ TEST_F(TerrainTest, HighestPointIsTheCentreOfThePeakInEveryOrientation) {
     SCOPED_TRACE(testing::Message() << "orientation " << o);
     Put(1, 0, 0, o, 1);
     float x = 100, y = 0;
-    EXPECT_FALSE(terrain.FindHighestPoint(&x, &y, 60)) << "not loaded";
     ASSERT_TRUE(terrain.LoadBlockTerrain(1, 0));
     ASSERT_TRUE(terrain.FindHighestPoint(&x, &y, 60));
     EXPECT_NEAR(terrain.GetHauteur(x, y), -56 * 0.25f + 30, 1e-3) << x << ", " << y;

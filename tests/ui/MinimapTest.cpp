@@ -508,8 +508,10 @@ TEST_F(MinimapTest, TheSavedExploredGridComesBackAndOtherSizesAreRefused) {
   const std::vector<uint8_t> saved = Map().IsDiscovered;
   std::vector<BYTE> buffer(1 << 20);
   lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-  // The size, the grid, the two zooms and the invasion alert's three words.
-  EXPECT_EQ(lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map()), 8 + 4 + 4 + 180 * 78 * 32 + 4 + 4 + 12);
+  // The size, the grid, the two zooms, the invasion alert's three words and the one
+  // disk in sight.
+  EXPECT_EQ(lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map()),
+            8 + 4 + 4 + 180 * 78 * 32 + 4 + 4 + 12 + 4 + 12);
   lpSaveLoad->Reset();
 
   std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0);
@@ -634,6 +636,65 @@ TEST_F(MinimapTest, TheInvasionAlertComesBackWithTheMap) {
     std::memcpy(&forged[alertAt + 4 * word], &bad, 4);
     EXPECT_FALSE(load(forged)) << word;
     EXPECT_EQ(events.iLastUpdate, 1234) << word;
+  }
+  ClosePackSAVELOAD();
+}
+
+// What the fog pass showed in sight lasts until the next pass, a few frames on, and
+// the icons the view shows follow it: a loaded game shows in sight what the saved one
+// did, without exploring or discovering anything again. A save made before the disks
+// went shows nothing in sight until the next pass, as it did; a count or a disk out of
+// bounds is refused and leaves the map as it was.
+TEST_F(MinimapTest, WhatTheLastPassShowedInSightComesBackWithTheMap) {
+  Start(false, 32);
+  InitPackSAVELOAD();
+  Map().UpdateVisibility();
+  Map().RevealDisk(40, 20, 10);
+  Map().RevealDisk(100, 60, 16);
+  const std::vector<uint8_t> inSight = Map().InSight;
+  ASSERT_GT(std::count(inSight.begin(), inSight.end(), 1), 0);
+  // The explored grid is the save's own: the disks' load leaves it as read.
+  std::fill(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 0);
+  std::vector<BYTE> buffer(1 << 20);
+  lpSaveLoad->Open(SAVELOAD_WRITE_MEMORY, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  const int bytes = lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map());
+  lpSaveLoad->Reset();
+  auto load = [&](std::vector<BYTE> stream) {
+    std::fill(Map().InSight.begin(), Map().InSight.end(), 0);
+    C_FILE_CHUNKED* in =
+        lpSaveLoad->Open(SAVELOAD_READ_MEMORY, nullptr, stream.data(), static_cast<DWORD>(stream.size()));
+    lpSaveLoad->ChunkCall(0x77, Minimap::MiniMap__SaveLoad, &Map());
+    const bool failed = in->Failed();
+    lpSaveLoad->Reset();
+    return !failed;
+  };
+  ASSERT_TRUE(load(buffer));
+  EXPECT_EQ(Map().InSight, inSight);
+  EXPECT_EQ(std::count(Map().IsDiscovered.begin(), Map().IsDiscovered.end(), 1), 0) << "nothing explored";
+  // The next pass clears what the load set, as it clears what a pass set.
+  Map().UpdateVisibility();
+  EXPECT_EQ(std::count(Map().InSight.begin(), Map().InSight.end(), 1), 0);
+
+  const size_t disksAt = 16 + 8 + 8 + 180 * 78 * 32 + 8 + 12;
+  ASSERT_EQ(static_cast<size_t>(bytes), disksAt - 16 + 4 + 24);
+  std::vector<BYTE> older = buffer;
+  const uint32_t shorter = static_cast<uint32_t>(disksAt - 16 - 8);
+  std::memcpy(&older[16 + 4], &shorter, 4);
+  std::memcpy(&older[disksAt], "\x43\x4b\xff\xff", 4);
+  EXPECT_TRUE(load(older));
+  EXPECT_EQ(std::count(Map().InSight.begin(), Map().InSight.end(), 1), 0);
+
+  const struct {
+    const char* what;
+    size_t offset;
+    int32_t value;
+  } refused[] = {
+      {"a count below 0", 0, -1}, {"more disks than the world holds", 0, 9001}, {"a diameter of 65", 12, 65}};
+  for (const auto& r : refused) {
+    std::vector<BYTE> forged = buffer;
+    std::memcpy(&forged[disksAt + r.offset], &r.value, 4);
+    EXPECT_FALSE(load(forged)) << r.what;
+    EXPECT_EQ(std::count(Map().InSight.begin(), Map().InSight.end(), 1), 0) << r.what;
   }
   ClosePackSAVELOAD();
 }
