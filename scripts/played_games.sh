@@ -26,11 +26,11 @@
 # folder under /tmp, removed at the end unless KEEP=1 or a case failed), CHECK (the
 # steps between two state checks, default 1: every step).
 #
-# Prints one line per case with its wall time, then the player's counts of every order
-# kind, view and panel summed over the games (each game's last "Seeded player :" line),
-# and a summary; ends with status 0 when every case passes, 1 otherwise. A network game
-# in which a machine dropped the other for its silence is compared up to the drop, and
-# its line says so.
+# Prints one line per case with the world checksum at its close and its wall time, then
+# the player's counts of every order kind, view and panel summed over the games (each
+# game's last "Seeded player :" line), and a summary; ends with status 0 when every case
+# passes, 1 otherwise. A network game in which a machine dropped the other for its
+# silence is compared up to the drop, and its line says so.
 set -u
 cd "$(dirname "$0")/.." || exit 2
 ROOT=$(pwd)
@@ -166,7 +166,9 @@ play() {
       page=$(grep -h -m1 "^End of the network game" "${outs[@]}" | cut -d: -f2 | paste -sd, -)
       [ -n "$page" ] && note+=", ended by${page}"
     fi
-    echo "ok   $name ($(grep -h -m1 -o 'World checksum : [0-9A-F]*' "${outs[0]}" | cut -d' ' -f4)$note) in $((SECONDS - began)) s"
+    # A played game prints a checksum at each close of the mission, each load from the
+    # in-game menu included: the game's own is the last one.
+    echo "ok   $name ($(grep -h -o 'World checksum : [0-9A-F]*' "${outs[0]}" | tail -n 1 | cut -d' ' -f4)$note) in $((SECONDS - began)) s"
   else
     echo "FAIL $name: $why (in $((SECONDS - began)) s)"
   fi
