@@ -259,6 +259,7 @@ void C_AH_ANTHILL::AfterLoad() {
   // Run once the entrance is read, so that the workers walk back to the real one.
   if (bWorkersStayInAnthill) KeepWorkersInAnthill();
   if (iCamp == CampJoueur) {
+    PlayerPanels->ShowWorkersKeptInside(bWorkersStayInAnthill != 0);
     // The units panel takes the loaded list: each type's row at its entry's place, with
     // the request the player had set on it and the mark of the entry being laid.
     const C_AH_THE_PREFERENCES_OF_LAYING& laying = *CThePreferencesOfLaying;

@@ -263,6 +263,17 @@ bool cScreenPlayerInterface::PlaceLayingRow(int32_t row, int32_t kind, int32_t a
   return true;
 }
 
+void cScreenPlayerInterface::ShowWorkersKeptInside(bool inside) {
+  // The button's state is what its next press turns over: it must stand as the saved
+  // game's did, or a press keeps inside workers the player meant to let out.
+  auto* button = dynamic_cast<Bouton*>(ihm ? ihm->FindByName("BoutonRassembleRappel") : nullptr);
+  if (!button) return;
+  if (inside)
+    button->SetOn();
+  else
+    button->SetOff();
+}
+
 bool cScreenPlayerInterface::IsSurfaceViewShown() { return iLastView == VIEW_SURFACE; }
 
 bool cScreenPlayerInterface::IsUnexplored(float x, float y) { return ::IsUnexplored(x, y); }

@@ -77,6 +77,7 @@ class cScreenPlayerInterface : public IPlayerIcons,
   void SetLayingRowAvailable(int32_t row, bool available) override;
   void SetLayingRowUnits(int32_t row, int32_t units) override;
   bool PlaceLayingRow(int32_t row, int32_t kind, int32_t asked) override;
+  void ShowWorkersKeptInside(bool inside) override;
   bool IsSurfaceViewShown() override;
   bool IsUnexplored(float x, float y) override;
   int32_t CountUnexploredInBlock(int32_t column, int32_t row) override;

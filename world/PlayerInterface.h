@@ -109,6 +109,7 @@ class cQuietPlayerPanels : public IPlayerPanels {
   void SetLayingRowAvailable(int32_t, bool) override {}
   void SetLayingRowUnits(int32_t, int32_t) override {}
   bool PlaceLayingRow(int32_t, int32_t, int32_t) override { return false; }
+  void ShowWorkersKeptInside(bool) override {}
 };
 
 class cQuietPlayerView : public IPlayerView {

@@ -36,6 +36,8 @@ class IPlayerPanels {
   // Puts the kind's row of the laying list at that row, asking for that count (a
   // loaded game's order and requests); false when the panel has no row of the kind.
   virtual bool PlaceLayingRow(int32_t row, int32_t kind, int32_t asked) = 0;
+  // Shows the workers' button on while the workers are kept inside (a loaded game's state).
+  virtual void ShowWorkersKeptInside(bool inside) = 0;
 };
 
 extern cServiceSlot<IPlayerPanels> PlayerPanels;

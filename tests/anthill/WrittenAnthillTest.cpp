@@ -892,6 +892,35 @@ TEST_F(AnthillSaveTest, WorkersKeptInsideAreCalledBackToTheSavedEntrance) {
   EXPECT_FALSE(anthill->m_cWorkThePreferences->Tab_Pref[WORK_HARVEST_FOOD].bAllowThisPreference);
 }
 
+// The workers' button turns over what it shows: a loaded player anthill shows it as the
+// saved game did, so that the next press lets the workers out (or keeps them in) as it
+// would have there. A computer camp's load leaves it alone.
+TEST_F(AnthillSaveTest, TheWorkersButtonComesBackAsTheSavedGameShowedIt) {
+  struct PANEL : cQuietPlayerPanels {
+    std::vector<bool> shown;
+    void ShowWorkersKeptInside(bool inside) override { shown.push_back(inside); }
+  } panel;
+  const cScopedService<IPlayerPanels> scoped(PlayerPanels, &panel);
+  BuildColony();
+  ASSERT_FALSE(HasFailure());
+  for (const int32_t inside : {1, 0}) {
+    anthill = lpTheAnthills->GetAnthill(CAMP);
+    if (inside)
+      anthill->KeepWorkersInAnthill();
+    else
+      anthill->LetWorkersOut();
+    const std::vector<BYTE> saved = SaveAnthills();
+    for (const int32_t player : {CAMP, CAMP + 1}) {
+      SCOPED_TRACE(testing::Message() << "inside " << inside << ", player " << player);
+      CampJoueur = player;
+      panel.shown.clear();
+      ASSERT_TRUE(LoadAnthills(saved));
+      EXPECT_EQ(panel.shown, player == CAMP ? std::vector<bool>{inside != 0} : std::vector<bool>{});
+    }
+    CampJoueur = CAMP;
+  }
+}
+
 TEST_F(AnthillSaveTest, LoadedRoomsAreNotScoredAgain) {
   BuildColony();
   ASSERT_FALSE(HasFailure());
