@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "core/Chronos.h"
 #include "core/GameSettings.h"
@@ -233,13 +235,25 @@ void Reseau::TakeMessage(int from, S_NETMESSAGE* message, DWORD now) {
     return;
   }
   // An order for a turn before the game began is refused; one for an object this
-  // machine does not have is dropped.
-  cNetworkedObject* object = message->iTurn >= 0 ? NetworkInboxes().Find(message->Data.data()) : nullptr;
-  if (!object) {
+  // machine does not have waits for it until its turn.
+  if (message->iTurn < 0) {
     delete message;
     return;
   }
-  NetworkInboxes().Post(object, message, Time.MotionStep);
+  AwaitingObject.emplace_back(message);
+  PostAwaitingOrders();
+}
+
+void Reseau::PostAwaitingOrders() {
+  std::vector<std::unique_ptr<S_NETMESSAGE>> waiting;
+  for (std::unique_ptr<S_NETMESSAGE>& message : AwaitingObject) {
+    if (cNetworkedObject* object = NetworkInboxes().Find(message->Data.data()))
+      NetworkInboxes().Post(object, message.release(), Time.MotionStep);
+    // Due now or past with no object: the object is gone on every machine.
+    else if (message->iTurn > Time.MotionStep)
+      waiting.push_back(std::move(message));
+  }
+  AwaitingObject = std::move(waiting);
 }
 
 void Reseau::Retransmit() {
@@ -276,6 +290,7 @@ void Reseau::TrimHistories() {
 
 void Reseau::ProcessIncoming() {
   const DWORD now = GetTickCount();
+  PostAwaitingOrders();
   while (S_NETMESSAGE* message = TakeReceivedHead()) {
     const int from = message->iFrom;
     // The sender may have left since the message arrived.

@@ -831,6 +831,7 @@ void Reseau::FlushQueues() {
   };
   while (!empty(csLocal, lpLocalHead)) RemoveLocalHead();
   while (!empty(csReceived, lpReceivedHead)) RemoveReceivedHead();
+  AwaitingObject.clear();
 }
 
 void Reseau::ReceiveAll() {

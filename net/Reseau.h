@@ -216,7 +216,8 @@ class Reseau {
   // The receive thread's pass: every message the transport holds into queue A.
   void ReceiveAll();
   // Queue primitives: appends under the queue's lock; the head of A or B removed and
-  // freed under its lock; every message of B, then of A, freed.
+  // freed under its lock; every message of B, then of A, and every order awaiting its
+  // object freed.
   void AppendReceived(S_NETMESSAGE* message);
   void AppendLocal(S_NETMESSAGE* message);
   void RemoveReceivedHead();
@@ -292,6 +293,12 @@ class Reseau {
 
   // What the receive thread reuses between passes.
   std::vector<uint8_t> ReceiveBuffer;
+
+  // Orders for an object this machine has not made yet: a sender that runs ahead gives
+  // orders to a group made a few steps before. Each is posted as soon as its object
+  // exists, and dropped when its turn comes without it.
+  std::vector<std::unique_ptr<S_NETMESSAGE>> AwaitingObject;
+  void PostAwaitingOrders();
 
  public:
   // Messages from players that the receive thread dropped as empty, short or malformed

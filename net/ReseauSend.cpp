@@ -193,6 +193,7 @@ void Reseau::PurgeMessagesOfType(int type) {
   EnterCriticalSection(&csLocal);
   purge(lpLocalHead, lpLocalTail);
   LeaveCriticalSection(&csLocal);
+  if (type == NETMSG_OBJECT) AwaitingObject.clear();
   // A message the player has not acknowledged keeps its sequence number: the
   // player's history moves on only over an unbroken run of numbers, so in its place
   // goes an empty message of type 0, which the player acknowledges and drops.

@@ -71,6 +71,57 @@ TEST_F(Delivery, EachMessageIsHandedOverOnce) {
   }
 }
 
+// A machine that runs ahead gives orders to a group it made a few steps ago, which a
+// machine behind has not made yet: the order waits for its group and is posted once it
+// exists, or dropped when its turn comes without it.
+TEST_F(Delivery, AnOrderAwaitsAnObjectMadeBeforeItsTurn) {
+  struct LaterObject : RecordingInboxes {
+    int madeAt = 0;
+    cNetworkedObject* Find(const uint8_t* address) override {
+      if (address[0] == 7 && Time.MotionStep >= madeAt) return &object;
+      return RecordingInboxes::Find(address);
+    }
+  };
+  struct Case {
+    const char* name;
+    int turn, madeAt;
+    bool restart;  // the object orders are purged by a restart at step 11
+    std::vector<int> postedAt;
+  };
+  const Case cases[] = {
+      {"made before its turn", 50, 12, false, {12}}, {"made on the step before its turn", 50, 50, false, {50}},
+      {"not made by its turn", 50, 51, false, {}},   {"late, with no object", 5, 11, false, {}},
+      {"purged by a restart", 50, 12, true, {}},
+  };
+  LaterObject later;
+  SetNetworkInboxes(&later);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    later.posted.clear();
+    later.madeAt = c.madeAt;
+    Fresh();
+    Table(2, 0, 0);
+    Time.SetMotionStep(10);
+    Receive(1, ObjectMessage(c.turn, 42, false), 0);
+    reseau->ProcessIncoming();
+    // Acknowledged at once, whether or not the object exists.
+    EXPECT_EQ(HistorySequences(1), (std::vector<int>{0}));
+    for (int step = 11; step <= 60; ++step) {
+      if (c.restart && step == 11) reseau->PurgeMessagesOfType(NETMSG_OBJECT);
+      Time.SetMotionStep(step);
+      reseau->ProcessIncoming();
+    }
+    std::vector<int> postedAt;
+    for (const Posted& p : later.posted) {
+      postedAt.push_back(p.step);
+      EXPECT_EQ(p.turn, c.turn);
+      EXPECT_EQ(p.payload, (std::vector<uint8_t>{42}));
+    }
+    EXPECT_EQ(postedAt, c.postedAt);
+  }
+  SetNetworkInboxes(&inboxes);
+}
+
 // A late order is marked so in the history, which is what its acknowledgement tells
 // the sender; a duplicate in a later pass counts again.
 TEST_F(Delivery, TheHistoryRecordsLatenessAndReceptions) {
