@@ -156,6 +156,18 @@ class AnthillLaunchFrames {
   ManualClock clock;
 };
 
+// The first of the player's groups on the surface walks into the player's anthill (its
+// entrance); none when the player has no group outside.
+GroupeDravonel* SendAPlayersGroupIntoItsAnthill(C_AH_ANTHILL* anthill) {
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
+    GroupeDravonel* group = GetGroupFromWorldId(id);
+    if (!group || group->Camp != CampJoueur || group->iSituation != 0) continue;
+    group->EnterAnthill(CampJoueur, anthill->InAndOutPlaceID);
+    return group;
+  }
+  return nullptr;
+}
+
 // A game saved in the anthill view after the surface was seen: the surface's ground
 // stays loaded behind the anthill view, and its zones show their items (falling items
 // fall only where their zone shows them). The loaded game, opening on the anthill
@@ -309,12 +321,8 @@ TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewShowsItsMembersAsTheyWereSa
   // One of the player's groups outside goes into the anthill.
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
   ASSERT_NE(anthill, nullptr);
-  for (int32_t id = 0; id < NB_WORLD_IDS; ++id) {
-    GroupeDravonel* group = GetGroupFromWorldId(id);
-    if (!group || group->Camp != CampJoueur || group->iSituation != 0) continue;
-    group->EnterAnthill(CampJoueur, anthill->InAndOutPlaceID);
-    ASSERT_EQ(group->iSituation, CampJoueur + 1);
-    break;
+  if (const GroupeDravonel* entered = SendAPlayersGroupIntoItsAnthill(anthill)) {
+    ASSERT_EQ(entered->iSituation, CampJoueur + 1);
   }
   GoToView(0, CampJoueur);
   frame();
@@ -368,13 +376,7 @@ TEST_F(SavedGameStartTest, AGameSavedInTheAnthillViewKeepsAMemberInThePlaceItWal
   frame();
   C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
   ASSERT_NE(anthill, nullptr);
-  GroupeDravonel* group = nullptr;
-  for (int32_t id = 0; id < NB_WORLD_IDS && !group; ++id) {
-    GroupeDravonel* g = GetGroupFromWorldId(id);
-    if (!g || g->Camp != CampJoueur || g->iSituation != 0) continue;
-    g->EnterAnthill(CampJoueur, anthill->InAndOutPlaceID);
-    group = g;
-  }
+  GroupeDravonel* group = SendAPlayersGroupIntoItsAnthill(anthill);
   ASSERT_NE(group, nullptr);
   ASSERT_EQ(group->iSituation, CampJoueur + 1);
   GoToView(0, CampJoueur);
