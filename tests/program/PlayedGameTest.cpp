@@ -13,6 +13,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The player's counts of the whole run: the last "Seeded player :" line (each close of
+// the mission prints one), empty when none was printed.
+std::string LastPlayerCounts(const std::string& output) {
+  const size_t counts = output.rfind("Seeded player :");
+  if (counts == std::string::npos) return {};
+  return output.substr(counts, output.find('\n', counts) - counts);
+}
+
 TEST(PlayedGame, ASeededPlayerPlaysUnderTheStateCheck) {
   DataCopy data;
   ChildProgram run(data.Path(),
@@ -23,9 +31,8 @@ TEST(PlayedGame, ASeededPlayerPlaysUnderTheStateCheck) {
   const std::string& output = run.Output();
   EXPECT_FALSE(HasSanitizerReport(output)) << output;
   EXPECT_EQ(output.find("State check :"), std::string::npos) << output;
-  const size_t counts = output.find("Seeded player :");
-  ASSERT_NE(counts, std::string::npos) << output;
-  const std::string line = output.substr(counts, output.find('\n', counts) - counts);
+  const std::string line = LastPlayerCounts(output);
+  ASSERT_FALSE(line.empty()) << output;
   // The merge and blood-lust buttons show for the selection the player made at its
   // action before, and are pressed on the sample interface.
   for (const char* kind : {"select: click", "order: move", "order: attack", "order: merge (button)",
@@ -50,9 +57,8 @@ TEST(PlayedGame, APlayerWithDoorkeepersSendsThemToHoldADoor) {
   const std::string& output = run.Output();
   EXPECT_FALSE(HasSanitizerReport(output)) << output;
   EXPECT_EQ(output.find("State check :"), std::string::npos) << output;
-  const size_t counts = output.rfind("Seeded player :");
-  ASSERT_NE(counts, std::string::npos) << output;
-  const std::string line = output.substr(counts, output.find('\n', counts) - counts);
+  const std::string line = LastPlayerCounts(output);
+  ASSERT_FALSE(line.empty()) << output;
   for (const char* kind : {"order: blocking armed", "order: block a door", "order: free a door"})
     EXPECT_NE(line.find(kind), std::string::npos) << kind << " in " << line;
 }
