@@ -44,6 +44,9 @@ int32_t ArmyCourante = 0, ArmyCouranteReaction = 0, ArmyCouranteActionArmee = 0,
 
 namespace {
 
+// Far more groups than a camp ever fields.
+constexpr int32_t MOST_DEFENCE_GROUPS = 100000;
+
 // Truncation toward zero; values beyond the int range (from extreme coefficients)
 // stop at its ends.
 float Trunc(float v) {
@@ -116,7 +119,9 @@ void C_ARMY_MANAGER::LoadIni(cIniFile& ini) {
   coefAgressionJoueur = static_cast<float>(ini.GetInt("Agressivite", "coefAgressionJoueur", 0));
   DownAgressiviteDt = ini.GetInt("Agressivite", "DownAgressiviteDt", 1);
   DtAgressivite = ini.GetInt("Agressivite", "DtAgressivite", 30000);
-  NbGroupeDefense = ini.GetInt("Agressivite", "NbGroupeDefense", 3);
+  // A count of groups kept at home: none below nothing, and the fighter choice's
+  // sums with it stay numbers.
+  NbGroupeDefense = ini.GetIntWithin("Agressivite", "NbGroupeDefense", 3, 0, MOST_DEFENCE_GROUPS);
   NbGroupeMax = ini.GetInt("Agressivite", "NbGroupeMax", 20);
   DtManageAlert = ini.GetInt("ZoneManager", "DtManageAlert", 500);
   iWinterThreshold = 600000;

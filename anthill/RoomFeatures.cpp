@@ -1,5 +1,6 @@
 #include "anthill/RoomFeatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,9 @@ namespace {
 // without this code would otherwise spare whichever room came ninth (the beetles'
 // when all the others are there) and wear the mushroom room as any other.
 const char* const MYCELIUM_CODE = "MYC1";
+
+// No room is wider than the anthill's plan (5,000 units across).
+constexpr float WIDEST_ROOM_RADIUS = 2500.0f;
 
 }  // namespace
 
@@ -37,7 +41,8 @@ void C_AH_ROOM_FEATURES::Load(cIniFile& ini, const char* code, int32_t, int32_t 
               static_cast<float>(ConstructionSamples);
   MaxLevel = ini.GetInt(code, "MaxLevel", 0);
   MinLevel = ini.GetInt(code, "MinLevel", 0);
-  Radius = -0.9f * ini.GetFloat(code, "junc0_y", -60.0f);
+  const float radius = -0.9f * ini.GetFloat(code, "junc0_y", -60.0f);
+  Radius = std::isfinite(radius) ? std::clamp(radius, -WIDEST_ROOM_RADIUS, WIDEST_ROOM_RADIUS) : 54.0f;
   MiniMapColorR = ini.GetInt(code, "MiniMapColorR", 0);
   MiniMapColorG = ini.GetInt(code, "MiniMapColorG", 0);
   MiniMapColorB = ini.GetInt(code, "MiniMapColorB", 0);

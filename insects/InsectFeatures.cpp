@@ -119,6 +119,8 @@ class FeatureReader {
 };
 
 constexpr int32_t kMostGenericPowerThousandths = 1000000;
+// A million health points: the damage and healing added to a life stay numbers.
+constexpr int32_t kMostLifeThousandths = 1000000000;
 
 }  // namespace
 
@@ -181,7 +183,8 @@ C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, c
   const FeatureReader in(classIndex, featuresFile, ownFile, defaults,
                          classIndex <= 52 ? "sarvek_combattante" : "prey_predator");
 
-  vie = ApplyDifficulty(classIndex, in.Thousandths("vie"));
+  // A life below nothing is none.
+  vie = ApplyDifficulty(classIndex, std::clamp(in.Thousandths("vie"), 0, kMostLifeThousandths));
   corps_a_corps_puissance = in.Thousandths("corps_a_corps_puissance");
   charge_puissance = in.Thousandths("charge_puissance");
   tir_puissance = in.Thousandths("tir_puissance");

@@ -35,6 +35,23 @@ TEST_F(ArmyManagerTest, TheChanceWeightsComeByBandAndKindWithTheirDefaults) {
   EXPECT_EQ(m->PosSarvekliereX, 10);
 }
 
+// The groups kept at home are a count: one outside 0..100000 takes the default, so
+// that the fighter choice's sums with it stay numbers.
+TEST_F(ArmyManagerTest, TheGroupsKeptAtHomeAreHeldToACount) {
+  const struct {
+    const char* kept;
+    int32_t held;
+  } cases[] = {{"5", 5}, {"-2147483648", 3}, {"2147483647", 3}, {"-1", 3}};
+  MakeCamps();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    folder.Write("NIVEAUX/TEST/ARMY0.ini", std::string("[Agressivite]\nNbGroupeDefense=") + c.kept + "\n");
+    cIniFile ini(ArmyIniPath(COMPUTER).c_str(), nullptr, 64);
+    camp->IA_Manager->LoadIni(ini);
+    EXPECT_EQ(camp->IA_Manager->NbGroupeDefense, c.held);
+  }
+}
+
 // x = modifier + weight of the band; the draw is GetRandomModulo(100 / x) == 0.
 TEST_F(ArmyManagerTest, TheLaunchDiceFollowTheScriptedTable) {
   MakeCamps();

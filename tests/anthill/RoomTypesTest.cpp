@@ -211,4 +211,20 @@ TEST_F(RoomTypesTest, HeapCountsAreHeldTo1000) {
   EXPECT_NE(error.find("NAINES_ROOM_TYPES.INI : [MYC1] Heapnumber"), std::string::npos) << error;
 }
 
+// A room's radius comes from its first opening; one beyond the anthill's plan is held
+// at the plan's edge, so that the whole map's fill and the points drawn in the room
+// stay within what their sums can hold.
+TEST_F(RoomTypesTest, ARoomsRadiusIsHeldWithinTheAnthillsPlan) {
+  const struct {
+    const char* opening;
+    float radius;
+  } cases[] = {{"-60", 54.0f}, {"-2147483648", 2500.0f}, {"2147483647", -2500.0f}, {"1e30", -2500.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opening);
+    Load(std::string("[ECL2]\njunc0_y=") + c.opening + "\n", GroundFile({{}, {}}));
+    ASSERT_NE(types.GetFeatures(4), nullptr);
+    EXPECT_FLOAT_EQ(types.GetFeatures(4)->Radius, c.radius);
+  }
+}
+
 }  // namespace

@@ -297,6 +297,21 @@ TEST_F(FeaturesTest, TheGenericPowerIsHeldToItsRange) {
   }
 }
 
+// A class's life is held to what damage and healing can be taken from and added to:
+// none below nothing, a million health points at most.
+TEST_F(FeaturesTest, TheLifeIsHeldToItsRange) {
+  struct Case {
+    const char* text;
+    int32_t life;
+  } cases[] = {{"-2147483648", 0}, {"-0.5", 0}, {"1e30", 1000000000}, {"0.15", 150}};
+  for (const Case& c : cases) {
+    WriteIni("classes_vodizoz.ini", DefaultSection("sarvek_combattante", "0.01", "0.1") +
+                                        DefaultSection("prey_predator", "0", c.text) + WORKER_DEFAULTS);
+    Build(3);
+    EXPECT_EQ(Features(53).vie, c.life) << c.text;
+  }
+}
+
 // A group holds at most 33 members: a larger size from the file is held there, so
 // that a lay batch of that size stays a count a saved heap may hold.
 TEST_F(FeaturesTest, TheGroupSizeIsHeldToTheMembersAGroupHolds) {
