@@ -223,7 +223,8 @@ C_INSECT_FEATURES::C_INSECT_FEATURES(int classIndex, const char* featuresFile, c
   SizeLevel2 = in.Own("SizeLevel2", -1.0f);
   SpeedOfGeneration = in.Own("SpeedOfGeneration", -1.0f);
 
-  recuperation_vie = in.Thousandths("recuperation_vie");
+  // The healing period: below nothing, a point a step, as nothing gives.
+  recuperation_vie = std::max(0, in.Thousandths("recuperation_vie"));
   VisibilityRange = in.Thousandths("VisibilityRange");
   VisibilityRange2 = Square(VisibilityRange);
   portee_tir = in.Thousandths("portee_tir");

@@ -298,17 +298,29 @@ TEST_F(FeaturesTest, TheGenericPowerIsHeldToItsRange) {
 }
 
 // A class's life is held to what damage and healing can be taken from and added to:
-// none below nothing, a million health points at most.
-TEST_F(FeaturesTest, TheLifeIsHeldToItsRange) {
+// none below nothing, a million health points at most; its healing period to none
+// below nothing (a step's healing), so that the timer it feeds stays a number.
+TEST_F(FeaturesTest, TheLifeAndItsHealingAreHeldToTheirRanges) {
   struct Case {
+    const char* key;
     const char* text;
-    int32_t life;
-  } cases[] = {{"-2147483648", 0}, {"-0.5", 0}, {"1e30", 1000000000}, {"0.15", 150}};
+    int32_t held;
+  } cases[] = {{"vie", "-2147483648", 0},
+               {"vie", "-0.5", 0},
+               {"vie", "1e30", 1000000000},
+               {"vie", "0.15", 150},
+               {"recuperation_vie", "-2147483648", 0},
+               {"recuperation_vie", "-1", 0},
+               {"recuperation_vie", "0.02", 20}};
   for (const Case& c : cases) {
-    WriteIni("classes_vodizoz.ini", DefaultSection("sarvek_combattante", "0.01", "0.1") +
-                                        DefaultSection("prey_predator", "0", c.text) + WORKER_DEFAULTS);
+    std::string section = DefaultSection("prey_predator", "0", "0.15");
+    const std::string key = std::string("\n") + c.key + "=";
+    const size_t at = section.find(key) + key.size();
+    section.replace(at, section.find('\n', at) - at, c.text);
+    WriteIni("classes_vodizoz.ini", DefaultSection("sarvek_combattante", "0.01", "0.1") + section + WORKER_DEFAULTS);
     Build(3);
-    EXPECT_EQ(Features(53).vie, c.life) << c.text;
+    const C_INSECT_FEATURES& f = Features(53);
+    EXPECT_EQ(std::string(c.key) == "vie" ? f.vie : f.recuperation_vie, c.held) << c.key << " = " << c.text;
   }
 }
 
