@@ -108,6 +108,32 @@ TEST_F(OrderButtonsTest, ButtonsFollowTheKindOfSelection) {
   EXPECT_FALSE(patrol->IsVisible());
 }
 
+// The switch from the anthill shows the patrol button for a selection; the frame
+// between the two views refreshes it (a selection made in the anthill view left it to
+// refresh), and the surface then shows it as a game loaded there does.
+TEST_F(OrderButtonsTest, ThePatrolButtonComesToTheSurfaceAsTheSwitchLeftIt) {
+  TestGroup* fighter = Group(1, {KIND_GROUP, KIND_FIGHTERS});
+  Bouton* patrol = Toggle(0);
+  for (bool selected : {true, false}) {
+    ResetStateMachine();
+    PushState(STATE_ANTHILL);
+    Select({});
+    if (selected) Select({fighter});
+    Refresh(patrol);
+    ASSERT_FALSE(patrol->IsVisible());
+    if (selected) patrol->Show();  // the switch shows it for the selection
+    ResetStateMachine();
+    PushState(STATE_MISSION);
+    Refresh(patrol);
+    ResetStateMachine();
+    PushState(STATE_SURFACE);
+    const bool between = patrol->IsVisible();
+    Refresh(patrol);
+    EXPECT_EQ(between, selected) << "selected " << selected;
+    EXPECT_EQ(patrol->IsVisible(), selected) << "selected " << selected << ", refreshed on the surface";
+  }
+}
+
 TEST_F(OrderButtonsTest, TheBlockingButtonsReleaseFreesTheDoorThroughTheOrderPath) {
   TestGroup* keeper = Group(1, {KIND_GROUP, KIND_DOORKEEPERS});
   Bouton* blocking = Toggle(28);
