@@ -7,12 +7,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/Corridor.h"
 #include "anthill/DiscoMode.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
+#include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/Random.h"
@@ -373,6 +375,48 @@ TEST_F(AnthillViewTest, TheDiscoShowTurnsTheLightsAboutTheirPlaceAndSwitchingItO
   EXPECT_EQ(corridor->LightBase[0], -1.0f);
   EXPECT_FLOAT_EQ(anthill->lpLight1->GetMultiplier(), 1.0f);
   anthill->Release3DObjects();
+}
+
+// The stock room's pile rises and falls with its stocks whether the view shows the room
+// or not: showing it, then leaving the view, changes none of its heights.
+TEST_F(AnthillViewTest, AStockRoomsPileMovesTheSameWhetherTheViewShowsItOrNot) {
+  const auto heights = [this](bool shown) {
+    C_AH_THE_ANTHILLS_ClosePack();
+    C_AH_THE_ANTHILLS_InitPack();
+    lpTheAnthills->CreateAnthill(0, 0, 50000.0f, 50000.0f, CAMP);
+    anthill = lpTheAnthills->GetAnthill(CAMP);
+    anthill->iRace = 5;
+    LeaveView();
+    Build({STOCK});
+    auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltPlace(STOCK));
+    EXPECT_NE(stock, nullptr);
+    std::vector<float> seen;
+    if (!stock) return seen;
+    stock->ActionTime = 0;  // the target follows the stocks at every update
+    for (int32_t total : {1500, 200}) {
+      stock->StockMaterials = total;
+      if (shown) {
+        EnterView();
+        anthill->Load3DObjects();
+        anthill->OrientPlaces();
+        EXPECT_NE(stock->lpPilePart, nullptr);
+      }
+      for (int i = 0; i < 40; ++i) {
+        stock->Manage(anthill, 50);
+        seen.push_back(stock->ScaleActu);
+      }
+      if (shown) {
+        anthill->Release3DObjects();
+        LeaveView();
+      }
+      seen.push_back(stock->ScaleToGo);
+    }
+    return seen;
+  };
+  const std::vector<float> unseen = heights(false);
+  ASSERT_FALSE(unseen.empty());
+  EXPECT_LT(unseen.front(), 0.0f) << "the pile moves in a room never shown";
+  EXPECT_EQ(heights(true), unseen);
 }
 
 TEST_F(AnthillViewTest, TheSampleModelsHaveTheirDoorPartsAndTheStockRoomItsPile) {
