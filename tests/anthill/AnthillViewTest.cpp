@@ -282,6 +282,51 @@ TEST_F(AnthillViewTest, ARoomTurnsItsOpeningZeroToItsFirstNeighbourAndOpensTheDo
   }
 }
 
+// The rooms stand turned the same, with the same door points, whether the view showed
+// the anthill as its places came or never did: showing it turns nothing.
+TEST_F(AnthillViewTest, TheRoomsStandTheSameWhetherTheViewShowedThemOrNot) {
+  const auto turns = [this](bool shown) {
+    C_AH_THE_ANTHILLS_ClosePack();
+    C_AH_THE_ANTHILLS_InitPack();
+    lpTheAnthills->CreateAnthill(0, 0, 50000.0f, 50000.0f, CAMP);
+    anthill = lpTheAnthills->GetAnthill(CAMP);
+    anthill->iRace = 5;
+    const auto look = [&] {
+      if (!shown) return;
+      EnterView();
+      anthill->Load3DObjects();
+      anthill->OrientPlaces();
+      anthill->Release3DObjects();
+      LeaveView();
+    };
+    LeaveView();
+    // The queen's room alone, then a neighbour joined to it, then a site beside it.
+    EXPECT_NE(anthill->CreateBuiltPlace(QUEEN, CODE_QUEEN, CAMP, 1, -1.0f), nullptr);
+    anthill->InAndOutPlaceID = QUEEN;
+    look();
+    EXPECT_NE(anthill->CreateBuiltPlace(EGGS, CODE_EGGS, CAMP, 1, -1.0f), nullptr);
+    EXPECT_NE(anthill->CreateBuiltPlace(TO_EGGS, ROOM_CODE_CORRIDOR, CAMP, 1, -1.0f), nullptr);
+    look();
+    EXPECT_NE(anthill->CreateBuiltPlace(TO_STOCK, ROOM_CODE_CORRIDOR, CAMP, 1, -1.0f), nullptr);
+    EXPECT_NE(anthill->CreateBuildingPlace(STOCK, CODE_STOCK, CAMP, 1), nullptr);
+    look();
+    anthill->UpdateBuiltPlaces(50);
+    std::vector<float> stand;
+    for (int32_t room : {QUEEN, EGGS, STOCK}) {
+      const C_AH_PLACE* place = room == STOCK ? anthill->GetBuildingPlace(room) : anthill->GetBuiltPlace(room);
+      EXPECT_NE(place, nullptr) << room;
+      if (!place) continue;
+      stand.push_back(place->fZRotation);
+      for (const auto& door : place->DoorPoints) stand.insert(stand.end(), {door[0], door[1]});
+    }
+    return stand;
+  };
+  const std::vector<float> unseen = turns(false);
+  EXPECT_EQ(turns(true), unseen);
+  ASSERT_EQ(unseen.size(), 21u);
+  EXPECT_NE(unseen[7], 0.0f) << "a room built where the view never looked is turned all the same";
+}
+
 TEST_F(AnthillViewTest, AWornRoomShownInTheViewHasAnOrangeLight) {
   LeaveView();
   Build({STOCK});
