@@ -643,11 +643,19 @@ void Ihm::SwitchView() {
 }
 
 void Ihm::UseBoardOfView(int32_t view) {
-  if (!lpTabBlock || IsNetworkGame() || (view != STATE_ANTHILL && view != STATE_SURFACE)) return;
+  if (view != STATE_ANTHILL && view != STATE_SURFACE) return;
   // The first tab's board holds the surface's orders, the second's the anthill's rooms.
   const int32_t own = view == STATE_SURFACE ? 0 : 1;
-  if (C_TAB_CONTROL* other = lpTabBlock->GetTab(1 - own); other && other->lpBoard) other->lpBoard->Deactivate();
-  if (C_TAB_CONTROL* tab = lpTabBlock->GetTab(own); tab && tab->lpBoard) tab->lpBoard->Activate();
+  if (lpTabBlock && !IsNetworkGame()) {
+    if (C_TAB_CONTROL* other = lpTabBlock->GetTab(1 - own); other && other->lpBoard) other->lpBoard->Deactivate();
+    if (C_TAB_CONTROL* tab = lpTabBlock->GetTab(own); tab && tab->lpBoard) tab->lpBoard->Activate();
+  }
+  // The patrol button follows the selection in the view entered, as in a game loaded
+  // there: the frame between the two views (no view) refreshed it hidden.
+  if (lpPatrolButton) {
+    lpPatrolButton->SetDirty();
+    lpPatrolButton->RefreshIfDirty();
+  }
 }
 
 void Ihm::RefreshLayingList() {

@@ -178,14 +178,7 @@ void ShowIf(Controle* owner, bool shown) {
     owner->Hide();
 }
 
-// Between the two views (the view switch's frame) the button keeps what the switch left
-// it: a refresh there would hide it on the surface about to show, where a game loaded
-// in the surface view shows it for the same selection.
-void RefreshPatrol(Controle* owner) {
-  const int state = GetCurrentState();
-  if (state == STATE_MISSION) return;
-  ShowIf(owner, !SelectionEmpty() && state == STATE_SURFACE);
-}
+void RefreshPatrol(Controle* owner) { ShowIf(owner, !SelectionEmpty() && GetCurrentState() == STATE_SURFACE); }
 
 void RefreshArmy(Controle* owner) {
   if (IsOwnArmySelected()) {

@@ -109,9 +109,9 @@ TEST_F(OrderButtonsTest, ButtonsFollowTheKindOfSelection) {
 }
 
 // The switch from the anthill shows the patrol button for a selection; the frame
-// between the two views refreshes it (a selection made in the anthill view left it to
-// refresh), and the surface then shows it as a game loaded there does.
-TEST_F(OrderButtonsTest, ThePatrolButtonComesToTheSurfaceAsTheSwitchLeftIt) {
+// between the two views refreshes it hidden (a selection made in the anthill view left
+// it to refresh), and the surface entered shows it again as a game loaded there does.
+TEST_F(OrderButtonsTest, ThePatrolButtonFollowsTheSelectionOnTheSurfaceEntered) {
   TestGroup* fighter = Group(1, {KIND_GROUP, KIND_FIGHTERS});
   Bouton* patrol = Toggle(0);
   for (bool selected : {true, false}) {
@@ -127,10 +127,8 @@ TEST_F(OrderButtonsTest, ThePatrolButtonComesToTheSurfaceAsTheSwitchLeftIt) {
     Refresh(patrol);
     ResetStateMachine();
     PushState(STATE_SURFACE);
-    const bool between = patrol->IsVisible();
-    Refresh(patrol);
-    EXPECT_EQ(between, selected) << "selected " << selected;
-    EXPECT_EQ(patrol->IsVisible(), selected) << "selected " << selected << ", refreshed on the surface";
+    ui.root.UseBoardOfView(STATE_SURFACE);
+    EXPECT_EQ(patrol->IsVisible(), selected) << "selected " << selected;
   }
 }
 
