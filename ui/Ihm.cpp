@@ -650,12 +650,6 @@ void Ihm::UseBoardOfView(int32_t view) {
     if (C_TAB_CONTROL* other = lpTabBlock->GetTab(1 - own); other && other->lpBoard) other->lpBoard->Deactivate();
     if (C_TAB_CONTROL* tab = lpTabBlock->GetTab(own); tab && tab->lpBoard) tab->lpBoard->Activate();
   }
-  // The patrol button follows the selection in the view entered, as in a game loaded
-  // there: the frame between the two views (no view) refreshed it hidden.
-  if (lpPatrolButton) {
-    lpPatrolButton->SetDirty();
-    lpPatrolButton->RefreshIfDirty();
-  }
 }
 
 void Ihm::RefreshLayingList() {

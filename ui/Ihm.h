@@ -174,7 +174,7 @@ class Ihm : public ControleConteneur {
   void SwitchView();
   // A view entered (0 the anthill, 1 the surface), whatever switched it and in a game
   // just loaded: the other view's board goes out of use and the view's own comes into
-  // use, as the view button leaves them, and the patrol button follows the selection.
+  // use, as the view button leaves them.
   void UseBoardOfView(int32_t view);
   // The laying list shows the first lay cycles (9 at most) of the player's anthill.
   void RefreshLayingList();

@@ -108,30 +108,6 @@ TEST_F(OrderButtonsTest, ButtonsFollowTheKindOfSelection) {
   EXPECT_FALSE(patrol->IsVisible());
 }
 
-// The switch from the anthill shows the patrol button for a selection; the frame
-// between the two views refreshes it hidden (a selection made in the anthill view left
-// it to refresh), and the surface entered shows it again as a game loaded there does.
-TEST_F(OrderButtonsTest, ThePatrolButtonFollowsTheSelectionOnTheSurfaceEntered) {
-  TestGroup* fighter = Group(1, {KIND_GROUP, KIND_FIGHTERS});
-  Bouton* patrol = Toggle(0);
-  for (bool selected : {true, false}) {
-    ResetStateMachine();
-    PushState(STATE_ANTHILL);
-    Select({});
-    if (selected) Select({fighter});
-    Refresh(patrol);
-    ASSERT_FALSE(patrol->IsVisible());
-    if (selected) patrol->Show();  // the switch shows it for the selection
-    ResetStateMachine();
-    PushState(STATE_MISSION);
-    Refresh(patrol);
-    ResetStateMachine();
-    PushState(STATE_SURFACE);
-    ui.root.UseBoardOfView(STATE_SURFACE);
-    EXPECT_EQ(patrol->IsVisible(), selected) << "selected " << selected;
-  }
-}
-
 TEST_F(OrderButtonsTest, TheBlockingButtonsReleaseFreesTheDoorThroughTheOrderPath) {
   TestGroup* keeper = Group(1, {KIND_GROUP, KIND_DOORKEEPERS});
   Bouton* blocking = Toggle(28);
