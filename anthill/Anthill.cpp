@@ -259,6 +259,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuildingPlace(int32_t index, int32_t code, int32
   if (place->IsRoom()) lpStartConstructionDate[index] = static_cast<uint32_t>(Time.GetElapsed());
   ClearRouteTables();
   LinkToNeighbours(place, false);
+  TurnRooms();
   PlayerView->PaintAnthillMapPlace(iCamp, index, false);
   if (!place->BuildMarker) {
     place->BuildMarker = new C_AH_BUILD_MARKER;
@@ -274,6 +275,7 @@ C_AH_PLACE* C_AH_ANTHILL::CreateBuiltPlace(int32_t index, int32_t code, int32_t 
   if (!place) return nullptr;
   ClearRouteTables();
   LinkToNeighbours(place, true);
+  TurnRooms();
   PlayerView->PaintAnthillMapPlace(iCamp, index, true);
   if (auto* gourds = dynamic_cast<C_AH_ROOM_OF_GOURDS*>(place)) gourds->PlaceGourdSpots(this);
   LoadPlaceModel(place);
@@ -563,6 +565,7 @@ void C_AH_ANTHILL::UpdatePlacesUnderConstruction(int ms) {
 
 void C_AH_ANTHILL::UpdateBuiltPlaces(int ms) {
   NoteTrace("C_AH_ANTHILL::UpdateBuiltPlaces", ms);
+  TurnRooms();
   const bool lightByPresence = iCamp != CampJoueur;
   for (int32_t slot = m_lpmclPlacesBuilt.GetFirstSlot(); slot != -1; slot = m_lpmclPlacesBuilt.GetNextSlot(slot)) {
     C_AH_PLACE* place = m_lpmclPlacesBuilt.GetObjectAsPlace(slot);

@@ -191,16 +191,25 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // Turns a room's model until its opening 0 faces its first linked neighbour (only
   // built ones with `onlyBuilt`), then sets its doors.
   void OrientPlace(C_AH_PLACE* place, bool onlyBuilt);
+  // The turn that brings the room from `angle` to face its first linked neighbour (only
+  // built ones with `onlyBuilt`); `angle` when it has none or is the only built place.
+  float OrientedTurn(const C_AH_PLACE* place, bool onlyBuilt, float angle) const;
   // Turns every built room of a new layout as its model will stand, whether or not
   // the anthill is ever shown: the world's points in a room follow its turn.
   void OrientLaidOutRooms();
-  // The same towards a given built neighbour (a lattice index).
-  void OrientPlaceTowards(C_AH_PLACE* place, int32_t neighbour);
+  // The turn a room stands at: from its lattice turn towards its first linked
+  // neighbour; a site that has had materials then towards its first built neighbour.
+  float RoomTurn(const C_AH_PLACE* place) const;
+  // Every room (built or a site) takes its turn, with its door points and models, at
+  // each step and as places come: the world's points in a room follow its turn, and
+  // the anthill view shows the rooms as they stand without turning them.
+  void TurnRooms();
   // Opens and closes the openings of a place and of the rooms a corridor joins.
   void UpdateDoors(C_AH_PLACE* place);
   // UpdateDoors while the anthill view is the current state.
   void RefreshDoors(int32_t place);
-  // On entering the view: rooms turned to their junctions, every place's doors set.
+  // On entering the view: rooms' models turned as the rooms stand, every place's doors
+  // set.
   void OrientPlaces();
   // The whole-anthill map, from above. Entering it: every built place shows its
   // model (or its miniature), the insects and the shell hide, the camera stands over

@@ -28,6 +28,7 @@
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
+#include "save/SaveLoad.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerIcons.h"
@@ -123,17 +124,21 @@ void TurnPlace(C_AH_PLACE* place, float angle) {
   if (ObjetSarvek3D* site = SiteModel(place)) site->SetRotationZ(angle);
 }
 
-// Door i = centre + opening i of the room features turned by the place's rotation.
-void ComputeDoorPoints(C_AH_PLACE* place) {
+// Door i = centre + opening i of the room features turned by `angle`.
+void DoorPointsAt(const C_AH_PLACE* place, float angle, float doors[NB_JUNCTIONS][2]) {
   const C_AH_ROOM_FEATURES* f = place->Features;
-  if (!f) return;
   const float openings[NB_JUNCTIONS][2] = {
       {f->junc0_x, f->junc0_y}, {f->junc1_x, f->junc1_y}, {f->junc2_x, f->junc2_y}};
-  const float c = std::cos(place->fZRotation), s = std::sin(place->fZRotation);
+  const float c = std::cos(angle), s = std::sin(angle);
   for (int32_t i = 0; i < NB_JUNCTIONS; ++i) {
-    place->DoorPoints[i][0] = place->x + openings[i][0] * c - openings[i][1] * s;
-    place->DoorPoints[i][1] = place->y + openings[i][0] * s + openings[i][1] * c;
+    doors[i][0] = place->x + openings[i][0] * c - openings[i][1] * s;
+    doors[i][1] = place->y + openings[i][0] * s + openings[i][1] * c;
   }
+}
+
+// Door i = centre + opening i of the room features turned by the place's rotation.
+void ComputeDoorPoints(C_AH_PLACE* place) {
+  if (place->Features) DoorPointsAt(place, place->fZRotation, place->DoorPoints);
 }
 
 float SquaredDistance(const float point[2], const C_AH_PLACE* place) {
@@ -141,16 +146,17 @@ float SquaredDistance(const float point[2], const C_AH_PLACE* place) {
   return dx * dx + dy * dy;
 }
 
-// The turns of step 3: until doors 1 and 2 are as far from the reference.
-void TurnTowards(C_AH_PLACE* place, const C_AH_PLACE* reference) {
+// The turns of step 3 from `angle`: until doors 1 and 2 are as far from the reference.
+float TurnedTowards(const C_AH_PLACE* place, float angle, const C_AH_PLACE* reference) {
+  if (!place->Features) return angle;
   for (int turn = 0; turn < kMaxTurns; ++turn) {
-    ComputeDoorPoints(place);
-    const float d1 = SquaredDistance(place->DoorPoints[1], reference);
-    const float d2 = SquaredDistance(place->DoorPoints[2], reference);
-    if (std::fabs(d1 - d2) <= kEqualDoors) return;
-    TurnPlace(place, place->fZRotation + kThirdTurn);
+    float doors[NB_JUNCTIONS][2];
+    DoorPointsAt(place, angle, doors);
+    if (std::fabs(SquaredDistance(doors[1], reference) - SquaredDistance(doors[2], reference)) <= kEqualDoors)
+      return angle;
+    angle += kThirdTurn;
   }
-  ComputeDoorPoints(place);
+  return angle;
 }
 
 // The lattice's corridors leave a room of even level at 90, 210 and 330 degrees, one
@@ -303,12 +309,13 @@ void C_AH_ANTHILL::LoadPlaceModel(C_AH_PLACE* place) {
   // Only a built place shows its model; a construction site shows its construction.
   if (place->Model && GetBuiltPlace(place->INT_ID) == place) place->Model->Unhide(1);
 
+  // A room's model stands as the room is turned (TurnRooms).
   if (place->IsCorridor()) {
     TurnPlace(place, CorridorRotation(place));
     UpdateDoors(place);
   } else {
-    TurnPlace(place, RoomRotation(place));
-    OrientPlace(place, false);
+    TurnPlace(place, place->fZRotation);
+    UpdateDoors(place);
   }
 
   // Lights made while the view was elsewhere light no model: the place makes new ones.
@@ -383,15 +390,11 @@ void C_AH_ANTHILL::ReleaseBuildingPlace3D(C_AH_PLACE* place) {
   HideLandslides(place);
 }
 
-void C_AH_ANTHILL::OrientPlace(C_AH_PLACE* place, bool onlyBuilt) {
-  if (!place || !place->IsRoom()) return;
+float C_AH_ANTHILL::OrientedTurn(const C_AH_PLACE* place, bool onlyBuilt, float angle) const {
   int32_t built = 0;
   for (int32_t i = 0; i < NB_PLACES && built < 2; ++i)
     if (GetBuiltPlace(i)) ++built;
-  if (built == 1 && GetBuiltPlace(place->INT_ID) == place) {
-    ComputeDoorPoints(place);
-    return;
-  }
+  if (built == 1 && GetBuiltPlace(place->INT_ID) == place) return angle;
   const C_AH_PLACE* reference = nullptr;
   for (int32_t i = 0; i < NB_JUNCTIONS && !reference; ++i) {
     const C_AH_JUNCTION* junction = place->GetJunction(i);
@@ -402,10 +405,13 @@ void C_AH_ANTHILL::OrientPlace(C_AH_PLACE* place, bool onlyBuilt) {
     // The first linked junction decides, found or not.
     break;
   }
-  if (reference)
-    TurnTowards(place, reference);
-  else
-    ComputeDoorPoints(place);
+  return reference ? TurnedTowards(place, angle, reference) : angle;
+}
+
+void C_AH_ANTHILL::OrientPlace(C_AH_PLACE* place, bool onlyBuilt) {
+  if (!place || !place->IsRoom()) return;
+  TurnPlace(place, OrientedTurn(place, onlyBuilt, place->fZRotation));
+  ComputeDoorPoints(place);
   UpdateDoors(place);
 }
 
@@ -418,11 +424,30 @@ void C_AH_ANTHILL::OrientLaidOutRooms() {
   }
 }
 
-void C_AH_ANTHILL::OrientPlaceTowards(C_AH_PLACE* place, int32_t neighbour) {
-  const C_AH_PLACE* reference = GetBuiltPlace(neighbour);
-  if (!place || !place->IsRoom() || !reference) return;
-  TurnTowards(place, reference);
-  UpdateDoors(place);
+float C_AH_ANTHILL::RoomTurn(const C_AH_PLACE* place) const {
+  const float turn = OrientedTurn(place, false, RoomRotation(place));
+  const bool started = GetBuildingPlace(place->INT_ID) == place && place->NbMaterialForConstruction != 0;
+  return started ? OrientedTurn(place, true, turn) : turn;
+}
+
+void C_AH_ANTHILL::TurnRooms() {
+  // While a saved game loads its places, each takes its saved turn.
+  if (IsLoadingSavedGame() || (lpSaveLoad && lpSaveLoad->IsLoading())) return;
+  const auto turn = [this](C_AH_PLACE* place) {
+    if (!place || !place->IsRoom() || !place->Features) return;
+    const float angle = RoomTurn(place);
+    float doors[NB_JUNCTIONS][2];
+    DoorPointsAt(place, angle, doors);
+    if (angle == place->fZRotation && std::memcmp(doors, place->DoorPoints, sizeof doors) == 0) return;
+    TurnPlace(place, angle);
+    std::memcpy(place->DoorPoints, doors, sizeof doors);
+    if (place->BuildMarker) place->BuildMarker->SetRotation(angle);
+    UpdateDoors(place);
+  };
+  for (int32_t i = 0; i < NB_AH_ROOMS; ++i) {
+    turn(GetBuiltPlace(i));
+    turn(GetBuildingPlace(i));
+  }
 }
 
 namespace {
@@ -486,11 +511,13 @@ void C_AH_ANTHILL::RefreshDoors(int32_t index) {
 }
 
 void C_AH_ANTHILL::OrientPlaces() {
+  // The rooms' models stand as the world turned the rooms (TurnRooms): showing them
+  // turns nothing.
   for (int32_t i = 0; i < NB_PLACES; ++i) {
     C_AH_PLACE* place = GetBuiltPlace(i);
     if (!place) continue;
     if (place->IsRoom())
-      OrientPlace(place, false);
+      TurnPlace(place, place->fZRotation);
     else
       RefreshDoors(i);
     UpdateDoors(place);
@@ -498,10 +525,8 @@ void C_AH_ANTHILL::OrientPlaces() {
   for (int32_t i = 0; i < NB_PLACES; ++i) {
     C_AH_PLACE* place = GetBuildingPlace(i);
     if (!place) continue;
-    if (place->IsRoom())
-      OrientPlace(place, place->NbMaterialForConstruction != 0);
-    else
-      UpdateDoors(place);
+    if (place->IsRoom()) TurnPlace(place, place->fZRotation);
+    UpdateDoors(place);
   }
 }
 

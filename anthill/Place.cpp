@@ -286,8 +286,8 @@ int32_t C_AH_PLACE::ConstructionStep(GroupeDravonel* worker) {
         if (back && back->Adjacent == INT_ID) back->StateTemp = C_AH_JUNCTION::STATE_NOTHING;
       }
     }
-    if (anthill && IsRoom() && GetCurrentState() == 0 && IsAnthillWatched(iCamp))
-      anthill->OrientPlaceTowards(this, ConstructionEntryPlace);
+    // The site's other junctions are gone: it turns to the place it is entered from.
+    if (anthill) anthill->TurnRooms();
     StepFrameConstruction = static_cast<float>(ConstructionSamples) * 0.01f;
     if (anthill) anthill->LoadPlaceModel(this);
   }

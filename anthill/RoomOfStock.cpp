@@ -86,7 +86,8 @@ void C_AH_ROOM_OF_STOCK::CreateLight() {
     markStockChanged();
     return;
   }
-  // The pile moves in its parent's frame, from where the model put it.
+  // The pile moves in its parent's frame, from where the model put it. Its height is
+  // the room's own, moved on whether the room is shown or not: the model only shows it.
   V3E_VECTOR base;
   V3e_Object_Get_Local_Position(lpPilePart, &base);
   PileBase[0] = base.x;
@@ -95,15 +96,16 @@ void C_AH_ROOM_OF_STOCK::CreateLight() {
   PileBase[3] = 0.0f;
   UpdatePileTarget();
   fPileScale = fPileScaleToGo;
-  ScaleActu = ScaleToGo;
   V3e_Object_Set_Local_Scale(lpPilePart, fPileScale, fPileScale, fPileScale);
-  V3e_Object_Set_Local_Position(lpPilePart, PileBase[0], PileBase[1], ScaleActu);
+  V3e_Object_Set_Local_Position(lpPilePart, PileBase[0], PileBase[1], PileBase[2] + ScaleActu);
   markStockChanged();
 }
 
 void C_AH_ROOM_OF_STOCK::UpdatePileTarget() {
   const int32_t total = StockMiellat + StockFood + StockMaterials;
-  ScaleToGo = std::min(PileBase[2], PileBase[2] - static_cast<float>(2000 - total) * 0.01f);
+  // Below the model's pile by a hundredth a sample short of 2000: the same in a room
+  // whose model was never made.
+  ScaleToGo = std::min(0.0f, -static_cast<float>(2000 - total) * 0.01f);
   fPileScaleToGo = total > 10 ? 1.0f : 0.0f;
 }
 
@@ -268,15 +270,15 @@ void C_AH_ROOM_OF_STOCK::Manage(C_AH_ANTHILL* anthill, int32_t ms) {
     }
     if (allFull) SendCampEvent(EVENT_ALL_FULL, iCamp);
   }
+  if (ScaleActu < ScaleToGo)
+    ScaleActu = std::min(ScaleToGo, ScaleActu + PILE_STEP);
+  else if (ScaleActu > ScaleToGo)
+    ScaleActu = std::max(ScaleToGo, ScaleActu - PILE_STEP);
   if (lpPilePart) {
     if (fPileScaleToGo != fPileScale) {
       fPileScale = fPileScaleToGo;
       V3e_Object_Set_Local_Scale(lpPilePart, fPileScale, fPileScale, fPileScale);
     }
-    if (ScaleActu < ScaleToGo)
-      ScaleActu = std::min(ScaleToGo, ScaleActu + PILE_STEP);
-    else if (ScaleActu > ScaleToGo)
-      ScaleActu = std::max(ScaleToGo, ScaleActu - PILE_STEP);
-    V3e_Object_Set_Local_Position(lpPilePart, PileBase[0], PileBase[1], ScaleActu);
+    V3e_Object_Set_Local_Position(lpPilePart, PileBase[0], PileBase[1], PileBase[2] + ScaleActu);
   }
 }

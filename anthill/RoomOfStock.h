@@ -63,6 +63,8 @@ class C_AH_ROOM_OF_STOCK : public C_AH_ROOM {
   int32_t EfficiencyThresholdAlert = 0;
   V3E_OBJECT* lpPilePart = nullptr;  // a part of the room's model
   float PileBase[4] = {};
+  // The pile's height and the height it moves to, below the model's own pile (0 down
+  // to -20): the room keeps them whether its model is made or not.
   float ScaleActu = 0.0f;
   float ScaleToGo = 0.0f;
   float fPileScale = 1.0f;

@@ -171,6 +171,10 @@ int C_AH_ROOM_OF_STOCK::C_AH_ROOM_OF_STOCK__SaveLoad(C_FILE_CHUNKED* stream, voi
   if (!Within(r.TotalNbSamples, 0, capacity) || r.StockMiellat < 0 || r.StockFood < 0 || r.StockMaterials < 0 ||
       residue < 0 || !Finite(r.ScaleActu) || !Finite(r.ScaleToGo))
     return Refuse(s, Name(r) + ": " + std::to_string(r.TotalNbSamples) + " echantillons");
+  // Older saves of a room shown then held its pile's heights from the model's base: the
+  // heights come back below the base, where the room keeps them.
+  r.ScaleActu = std::clamp(r.ScaleActu, -20.0f, 0.0f);
+  r.ScaleToGo = std::clamp(r.ScaleToGo, -20.0f, 0.0f);
   FoodValueResidueToDestroy = residue;
   return 0;
 }

@@ -95,6 +95,7 @@ void EnterAnthill() {
     camera->LookAtPosition(point);
   }
   ShowAnthillInsects(viewed);
+  if (ihm) ihm->UseBoardOfView(STATE_ANTHILL);
   if (loaded && whole && anthill) {
     anthill->EnterMaxiMapView(bMiniatureRooms != 0);
     if (auto* button = ihm ? dynamic_cast<Bouton*>(ihm->FindByName("BoutonMaxiMap")) : nullptr) button->SetOn();
@@ -104,6 +105,7 @@ void EnterAnthill() {
 void EnterSurface() {
   InitPackVent();
   SetGameLoop();
+  if (ihm) ihm->UseBoardOfView(STATE_SURFACE);
   if (lpLumiereManager) {
     InitPackLumiere();
   } else {

@@ -802,7 +802,9 @@ void Terrain::PickGroundPoint(int32_t screenX, int32_t screenY, float* x, float*
   const long steps = 2L * (std::max(iSide, 1) + 1) * MAP_SIDE * 2L;
   for (long i = 0; i < steps; ++i) {
     p.x += sx, p.y += sy, p.z += sz;
-    if (GetHauteurVisible(p.x, p.y) >= p.z) break;
+    // The ground of the height maps: the same whether the camera streamed the block in
+    // yet or not (where it did, the ground drawn).
+    if (GetHauteur(p.x, p.y) >= p.z) break;
   }
   *x = p.x, *y = p.y;
 }

@@ -642,6 +642,16 @@ void Ihm::SwitchView() {
   bSwitchingView = 0;
 }
 
+void Ihm::UseBoardOfView(int32_t view) {
+  if (view != STATE_ANTHILL && view != STATE_SURFACE) return;
+  // The first tab's board holds the surface's orders, the second's the anthill's rooms.
+  const int32_t own = view == STATE_SURFACE ? 0 : 1;
+  if (lpTabBlock && !IsNetworkGame()) {
+    if (C_TAB_CONTROL* other = lpTabBlock->GetTab(1 - own); other && other->lpBoard) other->lpBoard->Deactivate();
+    if (C_TAB_CONTROL* tab = lpTabBlock->GetTab(own); tab && tab->lpBoard) tab->lpBoard->Activate();
+  }
+}
+
 void Ihm::RefreshLayingList() {
   if (!lpLayingList) return;
   const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;

@@ -172,6 +172,10 @@ class Ihm : public ControleConteneur {
   // the view, the whole-map button hears of the switch, the ground marker and the
   // pressed control are dropped.
   void SwitchView();
+  // A view entered (0 the anthill, 1 the surface), whatever switched it and in a game
+  // just loaded: the other view's board goes out of use and the view's own comes into
+  // use, as the view button leaves them.
+  void UseBoardOfView(int32_t view);
   // The laying list shows the first lay cycles (9 at most) of the player's anthill.
   void RefreshLayingList();
   // The rooms, units and preferences panels build their rows again from the level's

@@ -58,7 +58,8 @@ void GroupOfBurst::UpdateBurst() {
     ElementGroupe* m = Members.Get(slot);
     auto* burst = dynamic_cast<IBurstMember*>(m);
     if (!burst) continue;
-    const float g = sol ? sol->GetHauteurVisible(m->x, m->y) : 0.0f;
+    // The ground of the height maps, whether the view streamed its block in or not.
+    const float g = sol ? sol->GetHauteur(m->x, m->y) : 0.0f;
     const float h = burst->GetFallHeight();
     const float k = (h - g) * 0.5f;
     if (k > 0.0f) {

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "anthill/Anthill.h"
 #include "anthill/Corridor.h"
 #include "anthill/DiscoMode.h"
 #include "anthill/Place.h"
 #include "anthill/Room.h"
+#include "anthill/RoomOfStock.h"
 #include "anthill/TheAnthills.h"
 #include "core/GameState.h"
 #include "core/Random.h"
@@ -280,6 +282,51 @@ TEST_F(AnthillViewTest, ARoomTurnsItsOpeningZeroToItsFirstNeighbourAndOpensTheDo
   }
 }
 
+// The rooms stand turned the same, with the same door points, whether the view showed
+// the anthill as its places came or never did: showing it turns nothing.
+TEST_F(AnthillViewTest, TheRoomsStandTheSameWhetherTheViewShowedThemOrNot) {
+  const auto turns = [this](bool shown) {
+    C_AH_THE_ANTHILLS_ClosePack();
+    C_AH_THE_ANTHILLS_InitPack();
+    lpTheAnthills->CreateAnthill(0, 0, 50000.0f, 50000.0f, CAMP);
+    anthill = lpTheAnthills->GetAnthill(CAMP);
+    anthill->iRace = 5;
+    const auto look = [&] {
+      if (!shown) return;
+      EnterView();
+      anthill->Load3DObjects();
+      anthill->OrientPlaces();
+      anthill->Release3DObjects();
+      LeaveView();
+    };
+    LeaveView();
+    // The queen's room alone, then a neighbour joined to it, then a site beside it.
+    EXPECT_NE(anthill->CreateBuiltPlace(QUEEN, CODE_QUEEN, CAMP, 1, -1.0f), nullptr);
+    anthill->InAndOutPlaceID = QUEEN;
+    look();
+    EXPECT_NE(anthill->CreateBuiltPlace(EGGS, CODE_EGGS, CAMP, 1, -1.0f), nullptr);
+    EXPECT_NE(anthill->CreateBuiltPlace(TO_EGGS, ROOM_CODE_CORRIDOR, CAMP, 1, -1.0f), nullptr);
+    look();
+    EXPECT_NE(anthill->CreateBuiltPlace(TO_STOCK, ROOM_CODE_CORRIDOR, CAMP, 1, -1.0f), nullptr);
+    EXPECT_NE(anthill->CreateBuildingPlace(STOCK, CODE_STOCK, CAMP, 1), nullptr);
+    look();
+    anthill->UpdateBuiltPlaces(50);
+    std::vector<float> stand;
+    for (int32_t room : {QUEEN, EGGS, STOCK}) {
+      const C_AH_PLACE* place = room == STOCK ? anthill->GetBuildingPlace(room) : anthill->GetBuiltPlace(room);
+      EXPECT_NE(place, nullptr) << room;
+      if (!place) continue;
+      stand.push_back(place->fZRotation);
+      for (const auto& door : place->DoorPoints) stand.insert(stand.end(), {door[0], door[1]});
+    }
+    return stand;
+  };
+  const std::vector<float> unseen = turns(false);
+  EXPECT_EQ(turns(true), unseen);
+  ASSERT_EQ(unseen.size(), 21u);
+  EXPECT_NE(unseen[7], 0.0f) << "a room built where the view never looked is turned all the same";
+}
+
 TEST_F(AnthillViewTest, AWornRoomShownInTheViewHasAnOrangeLight) {
   LeaveView();
   Build({STOCK});
@@ -373,6 +420,48 @@ TEST_F(AnthillViewTest, TheDiscoShowTurnsTheLightsAboutTheirPlaceAndSwitchingItO
   EXPECT_EQ(corridor->LightBase[0], -1.0f);
   EXPECT_FLOAT_EQ(anthill->lpLight1->GetMultiplier(), 1.0f);
   anthill->Release3DObjects();
+}
+
+// The stock room's pile rises and falls with its stocks whether the view shows the room
+// or not: showing it, then leaving the view, changes none of its heights.
+TEST_F(AnthillViewTest, AStockRoomsPileMovesTheSameWhetherTheViewShowsItOrNot) {
+  const auto heights = [this](bool shown) {
+    C_AH_THE_ANTHILLS_ClosePack();
+    C_AH_THE_ANTHILLS_InitPack();
+    lpTheAnthills->CreateAnthill(0, 0, 50000.0f, 50000.0f, CAMP);
+    anthill = lpTheAnthills->GetAnthill(CAMP);
+    anthill->iRace = 5;
+    LeaveView();
+    Build({STOCK});
+    auto* stock = dynamic_cast<C_AH_ROOM_OF_STOCK*>(anthill->GetBuiltPlace(STOCK));
+    EXPECT_NE(stock, nullptr);
+    std::vector<float> seen;
+    if (!stock) return seen;
+    stock->ActionTime = 0;  // the target follows the stocks at every update
+    for (int32_t total : {1500, 200}) {
+      stock->StockMaterials = total;
+      if (shown) {
+        EnterView();
+        anthill->Load3DObjects();
+        anthill->OrientPlaces();
+        EXPECT_NE(stock->lpPilePart, nullptr);
+      }
+      for (int i = 0; i < 40; ++i) {
+        stock->Manage(anthill, 50);
+        seen.push_back(stock->ScaleActu);
+      }
+      if (shown) {
+        anthill->Release3DObjects();
+        LeaveView();
+      }
+      seen.push_back(stock->ScaleToGo);
+    }
+    return seen;
+  };
+  const std::vector<float> unseen = heights(false);
+  ASSERT_FALSE(unseen.empty());
+  EXPECT_LT(unseen.front(), 0.0f) << "the pile moves in a room never shown";
+  EXPECT_EQ(heights(true), unseen);
 }
 
 TEST_F(AnthillViewTest, TheSampleModelsHaveTheirDoorPartsAndTheStockRoomItsPile) {

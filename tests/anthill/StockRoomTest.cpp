@@ -142,12 +142,13 @@ TEST_F(StockRoomTest, SamplesAreGivenToWorkers) {
   EXPECT_EQ(stock->NbSamples[FOOD], 0);
 }
 
+// The height is below the model's own pile, wherever the model stands it.
 TEST_F(StockRoomTest, ThePileShowsAboveTenAndRisesToTheModelsHeightAtTwoThousand) {
   stock->PileBase[2] = 5.0f;
   const struct {
     int32_t total;
     float scale, height;
-  } cases[] = {{10, 0.0f, 5.0f - 19.90f}, {11, 1.0f, 5.0f - 19.89f}, {2000, 1.0f, 5.0f}, {2100, 1.0f, 5.0f}};
+  } cases[] = {{10, 0.0f, -19.90f}, {11, 1.0f, -19.89f}, {2000, 1.0f, 0.0f}, {2100, 1.0f, 0.0f}};
   for (const auto& c : cases) {
     stock->StockFood = c.total;
     stock->UpdatePileTarget();

@@ -391,9 +391,11 @@ TEST_F(AnthillSaveTest, ASiteNotYetStartedKeepsItsPlacesTurnForItsFirstStep) {
   ASSERT_NE(corridor, -1);
   const std::pair<int32_t, int32_t> sites[] = {{EGGS_SITE, EGGS}, {corridor, CORRIDOR}};
   const float turn = 5.0f * PI_F / 3.0f;
+  for (const auto& [index, code] : sites)
+    ASSERT_NE(anthill->CreateBuildingPlace(index, code, CAMP, 1), nullptr) << index;
+  // Turned once both stand (a place that comes turns the rooms again).
   for (const auto& [index, code] : sites) {
-    C_AH_PLACE* site = anthill->CreateBuildingPlace(index, code, CAMP, 1);
-    ASSERT_NE(site, nullptr) << index;
+    C_AH_PLACE* site = anthill->GetBuildingPlace(index);
     ASSERT_NE(site->BuildMarker, nullptr) << index;
     site->fZRotation = turn;
     site->BuildMarker->SetRotation(turn);

@@ -613,6 +613,44 @@ TEST_F(TerrainTest, WaterBlocksCarryARiverTileAndSwayUnderHighWater) {
 // ---------------------------------------------------------------------------------
 // Picking
 
+// A click picks the same ground point whether the camera has streamed the blocks under
+// its line of sight in yet or not (a game just loaded streams them afresh).
+TEST_F(TerrainTest, AClickPicksTheSamePointWhetherTheBlocksAreStreamedInOrNot) {
+  Lay(4, {[](int c, int r) { return int(60 * std::sin(M_PI * c / 128) * std::sin(M_PI * r / 128)); }});
+  Put(1, 2, 0, 1, 1);
+  Put(2, 1, 0, 3, 0);
+  Put(1, 1, 0, 0, 2);
+  SeeAll();
+  V3E_SCENE* scene = Scene();
+  V3e_Scene_Set_Resolution(scene, 0, 0, 8192, 6144, 8192, 1, 1, 10000);
+  V3E_CAMERA* eye = V3e_Scene_Create_Camera(scene);
+  V3e_Camera_Set_Type(eye, V3E_CAMERA_OUTDOOR);
+  V3e_Camera_Set_Fov(eye, 60);
+  const V3E_VECTOR position = {150, -150, 300, 0}, target = {160, 180, 20, 0};
+  V3e_Camera_Set_Position(eye, &position);
+  V3e_Camera_Set_Target(eye, &target);
+  V3e_Camera_Make_Matrix(eye);
+  V3e_Scene_Set_Active_Camera(scene, eye);
+  cSceneTerrainCamera sceneCamera;
+  terrain.lpCamera = &sceneCamera;
+  const auto picks = [this] {
+    std::vector<float> points;
+    for (int sx = 1024; sx < 8192; sx += 1024)
+      for (int sy = 1536; sy < 6144; sy += 1536) {
+        float x = -1, y = -1;
+        terrain.PickGroundPoint(sx, sy, &x, &y);
+        points.insert(points.end(), {x, y});
+      }
+    return points;
+  };
+  ASSERT_EQ(LoadedBlocks(), 0);
+  const std::vector<float> unstreamed = picks();
+  terrain.Update();
+  ASSERT_GT(LoadedBlocks(), 0);
+  EXPECT_EQ(picks(), unstreamed);
+  terrain.lpCamera = &camera;
+}
+
 TEST_F(TerrainTest, AGroundPointProjectedToTheScreenPicksBackWithinATexel) {
   // Gentle hills, meeting at the blocks' edges, which hide no point from this camera.
   Lay(4, {[](int c, int r) { return int(40 * std::sin(M_PI * c / 128) * std::sin(M_PI * r / 128)); }});

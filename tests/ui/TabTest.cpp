@@ -3,6 +3,7 @@
 // the anthill, and the plan's tooltips over the HUD counters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/GameState.h"
@@ -377,5 +378,40 @@ TEST_F(TabTest, GoingToTheAnthillShowsItsTabEvenWhenAScriptLockedThePanel) {
     }
     ihm->UnlockPanels();
     ihm->SwitchTab(0);
+  }
+}
+
+// Whatever switched the view (the view button, the view key, a game loaded in it), the
+// view entered uses its own board and not the other's: back on the surface by the key
+// after the view button, the surface's orders are in use again.
+TEST_F(TabTest, EachViewEnteredUsesItsOwnBoardWhateverSwitchedIt) {
+  Build(kTabs);
+  Controle* red = ihm->FindByName("red");
+  Controle* green = ihm->FindByName("green");
+  ASSERT_NE(red, nullptr);
+  ASSERT_NE(green, nullptr);
+  const auto enter = [this](int state) {
+    ResetStateMachine();
+    PushState(state);
+    ihm->UseBoardOfView(state);
+    ihm->SwitchTab(0);  // the tab a game loaded in either view shows
+  };
+  struct Case {
+    const char* how;
+    std::function<void()> toAnthill, toSurface;
+  } cases[] = {
+      {"a game loaded in each view", [] {}, [] {}},
+      {"the view button, then the key", [] { SwitchViewWithPanel(); }, [this] { ihm->SwitchView(); }},
+      {"the key, then the view button", [this] { ihm->SwitchView(); }, [] { SwitchViewWithPanel(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    enter(STATE_SURFACE);
+    c.toAnthill();
+    enter(STATE_ANTHILL);
+    EXPECT_FALSE(red->IsUsable()) << "the surface's board in the anthill view";
+    c.toSurface();
+    enter(STATE_SURFACE);
+    EXPECT_TRUE(red->IsUsable()) << "the surface's board back on the surface";
   }
 }

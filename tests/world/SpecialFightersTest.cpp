@@ -85,6 +85,23 @@ TEST_F(SpecialFightersTest, ADroppedInsectLandsOnItsTargetAndBurstsTheStepAfter)
   EXPECT_EQ(m->iDeathCause, GroupOfBurst::DEATH_BY_DROP);
 }
 
+// The drop ends on the ground of the height maps, not on the flat level the view shows
+// where it has not streamed the block in.
+TEST_F(SpecialFightersTest, ADroppedInsectLandsOnTheMapsGroundWhereverTheViewLooked) {
+  static int8_t raised[128 * 128];
+  std::fill(std::begin(raised), std::end(raised), int8_t{40});  // 10 above the level
+  sol->HeightMaps[0] = raised;
+  GroupOfBurst* g = Group<GroupOfBurst>(0, 300, 300);
+  TestBurst* m = Member(g, 300, 300);
+  m->fall = 30.0f;
+  g->SetDropTarget(WORLD_ID_NONE, 300, 300, true);
+  int steps = 0;
+  while (m->status != STATE_DEAD && steps < 100) g->UpdateBurst(), ++steps;
+  sol->HeightMaps[0] = nullptr;
+  EXPECT_EQ(m->status, STATE_DEAD);
+  EXPECT_EQ(m->fall, 10.0f);
+}
+
 TEST_F(SpecialFightersTest, ASteeringStepIsClampedAndAGroupNotDroppedFallsStraight) {
   GroupOfBurst* g = Group<GroupOfBurst>(0, 300, 300);
   GroupeDravonel* target = Group(1, 500, 300);
