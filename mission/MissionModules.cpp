@@ -373,15 +373,16 @@ const S_MODULE MODULES[] = {
        DeleteLumiereManager();
      }},
     {"terrain",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackTerrain();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.sol = std::make_unique<Terrain>();
+       InitPackTerrain(*world.sol);
        WriteLog("InitPackTerrain : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       if (sol) sol->ClearTerrains();
+     [](cMissionWorld& world, IMissionShell&) {
        ClosePackTerrain();
+       world.sol.reset();
        WriteLog("ClosePackTerrain : OK\n");
      }},
     // Every object of the world (the level's units, a saved game's, those born in play)

@@ -19,6 +19,7 @@
 #include "surface/AllResources.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "surface/Terrain.h"
 #include "surface/ZRBlinkingMode.h"
 #include "surface/ZRList.h"
 #include "world/ArmeeManager.h"
@@ -43,6 +44,7 @@ cMissionWorld::~cMissionWorld() {
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
+  if (sol && ::sol == sol.get()) ClosePackTerrain();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
   if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
   if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;

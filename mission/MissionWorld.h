@@ -24,6 +24,7 @@ class Monde;
 class Projectile;
 struct DeplacementGroupe;
 class Riviere;
+class Terrain;
 class cSeasons;
 class cVodizoZcenarioList;
 class cZRList;
@@ -177,6 +178,7 @@ class cMissionWorld : public INetworkStateWorld {
   std::unique_ptr<C_AH_THE_ANTHILLS> lpTheAnthills;
   std::unique_ptr<C_THE_CAMPS> lpTheCamps;
   std::unique_ptr<Riviere> codage_riviere;
+  std::unique_ptr<Terrain> sol;
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
   std::unique_ptr<ArmeeManager> lpArmeeManager;
   std::unique_ptr<Projectile> lpProjectile;

@@ -128,7 +128,7 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
           Owned{"the blinking zones", lpZRBlinkingMode, w.lpZRBlinkingMode.get()},
           Owned{"the anthills", lpTheAnthills, w.lpTheAnthills.get()},
           Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
-          Owned{"the river", codage_riviere, w.codage_riviere.get()},
+          Owned{"the river", codage_riviere, w.codage_riviere.get()}, Owned{"the terrain", sol, w.sol.get()},
           Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
           Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
           Owned{"the projectiles", lpProjectile, w.lpProjectile.get()},
@@ -157,9 +157,10 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
   for (const void* gone : {static_cast<const void*>(monde), static_cast<const void*>(lpTheCamps),
                            static_cast<const void*>(lpArmeeManager), static_cast<const void*>(lpProjectile)})
     EXPECT_EQ(gone, nullptr);
-  for (const void* gone : {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
-                           static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
-                           static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing)})
+  for (const void* gone :
+       {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
+        static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
+        static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing), static_cast<const void*>(sol)})
     EXPECT_EQ(gone, nullptr);
   EXPECT_EQ(Time.MotionStep, 0);
   {
