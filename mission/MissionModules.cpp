@@ -171,6 +171,23 @@ void StartAnthills(cMissionWorld& world) {
   ::lpTheAnthills->BuildLattice();
 }
 void CloseAnthills(cMissionWorld& world) { Drop(world.lpTheAnthills, ::lpTheAnthills, C_AH_THE_ANTHILLS_ClosePack); }
+// The insect types' constructor names them itself: the world takes what it made.
+void StartInsectTypes(cMissionWorld& world) {
+  ClosePackInsecteTypes();
+  world.lpInsecteTypes.reset(new (std::nothrow) C_THE_INSECT_TYPES);
+  ::lpInsecteTypes = world.lpInsecteTypes.get();
+}
+void CloseInsectTypes(cMissionWorld& world) { Drop(world.lpInsecteTypes, ::lpInsecteTypes, ClosePackInsecteTypes); }
+void StartCameras(cMissionWorld& world) {
+  ClosePackCamera();
+  Own(world.lpCameraSarvek, ::lpCameraSarvek, std::make_unique<CameraSarvek>());
+}
+void CloseCameras(cMissionWorld& world) { Drop(world.lpCameraSarvek, ::lpCameraSarvek, ClosePackCamera); }
+void StartWeather(cMissionWorld& world) {
+  ClosePackMeteo3D();
+  Own(world.lpMeteo3D, ::lpMeteo3D, std::unique_ptr<cMeteo3D>(new (std::nothrow) cMeteo3D));
+}
+void CloseWeather(cMissionWorld& world) { Drop(world.lpMeteo3D, ::lpMeteo3D, ClosePackMeteo3D); }
 void StartProjectiles(cMissionWorld& world) { Own(world.lpProjectile, ::lpProjectile, MakeProjectiles()); }
 void CloseProjectiles(cMissionWorld& world) { Drop(world.lpProjectile, ::lpProjectile, ClosePackProjectiles); }
 
@@ -286,25 +303,25 @@ const S_MODULE MODULES[] = {
      },
      [](cMissionWorld& world, IMissionShell&) { ClosePackGlobals(world); }},
     {"insect types",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackInsecteTypes();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartInsectTypes(world);
        WriteLog("InitPackInsecteTypes : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       ClosePackInsecteTypes();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseInsectTypes(world);
        WriteLog("ClosePackInsecteTypes : OK\n");
      }},
     {"cameras",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackCamera();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartCameras(world);
        WriteLog("InitPackCamera : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       ClosePackCamera();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseCameras(world);
        WriteLog("ClosePackCamera : OK\n");
      }},
     {"resource zones",
@@ -444,12 +461,12 @@ const S_MODULE MODULES[] = {
     {"ground selection", StartShellStage<eShellStage::GROUND_SELECTION, 1>,
      CloseShellStage<eShellStage::GROUND_SELECTION>},
     {"weather",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackMeteo3D();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartWeather(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackMeteo3D(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseWeather(world); }},
     {"seasons",
      [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
        world.lpSeasons = std::make_unique<cSeasons>();

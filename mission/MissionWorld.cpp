@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "insects/Crossing.h"
+#include "insects/InsecteTypes.h"
 #include "insects/Projectile.h"
 #include "mission/MissionModules.h"
 #include "mission/MissionNetwork.h"
@@ -14,9 +15,11 @@
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
+#include "render/CameraSarvek.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "surface/AllResources.h"
+#include "surface/Meteo.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
@@ -46,12 +49,15 @@ cMissionWorld::~cMissionWorld() {
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
   if (sol && ::sol == sol.get()) ClosePackTerrain();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
+  if (lpMeteo3D && ::lpMeteo3D == lpMeteo3D.get()) ::lpMeteo3D = nullptr;
   if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
   if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
   if (lpTheCamps && ::lpTheCamps == lpTheCamps.get()) ::lpTheCamps = nullptr;
   if (lpTheAnthills && ::lpTheAnthills == lpTheAnthills.get()) ::lpTheAnthills = nullptr;
   if (lpZRBlinkingMode && ::lpZRBlinkingMode == lpZRBlinkingMode.get()) ::lpZRBlinkingMode = nullptr;
   if (lpZRList && ::lpZRList == lpZRList.get()) ::lpZRList = nullptr;
+  if (lpCameraSarvek && ::lpCameraSarvek == lpCameraSarvek.get()) ::lpCameraSarvek = nullptr;
+  if (lpInsecteTypes && ::lpInsecteTypes == lpInsecteTypes.get()) ::lpInsecteTypes = nullptr;
   if (lpGlobals && ::lpGlobals == lpGlobals.get()) ClosePackGlobals(*this);
   if (monde && ::monde == monde.get()) ::monde = nullptr;
   if (lpMissionWorld == this) lpMissionWorld = nullptr;

@@ -16,9 +16,12 @@ class C_AH_THE_ANTHILLS;
 class C_ZR_BLINKING_MODE;
 class C_LIST_OF_OBJECTIVES;
 class C_THE_CAMPS;
+class C_THE_INSECT_TYPES;
+class CameraSarvek;
 class cAllResources;
 class cCrossing;
 class cGlobals;
+class cMeteo3D;
 class C_The_ZoneEffets;
 class Monde;
 class Projectile;
@@ -172,6 +175,8 @@ class cMissionWorld : public INetworkStateWorld {
   // it while it stands, set and cleared by the world alone.
   std::unique_ptr<Monde> monde;
   std::unique_ptr<cGlobals> lpGlobals;
+  std::unique_ptr<C_THE_INSECT_TYPES> lpInsecteTypes;
+  std::unique_ptr<CameraSarvek> lpCameraSarvek;
   // Outside a network game only, the three next.
   std::unique_ptr<cZRList> lpZRList;
   std::unique_ptr<C_ZR_BLINKING_MODE> lpZRBlinkingMode;
@@ -182,6 +187,7 @@ class cMissionWorld : public INetworkStateWorld {
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
   std::unique_ptr<ArmeeManager> lpArmeeManager;
   std::unique_ptr<Projectile> lpProjectile;
+  std::unique_ptr<cMeteo3D> lpMeteo3D;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
   // Outside a network game only.

@@ -12,6 +12,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
 #include "insects/Crossing.h"
+#include "insects/InsecteTypes.h"
 #include "insects/Projectile.h"
 #include "mission/MissionWorld.h"
 #include "mission/Objectives.h"
@@ -19,7 +20,9 @@
 #include "mission/ZoneEffets.h"
 #include "net/Chat.h"
 #include "net/Resynchro.h"
+#include "render/CameraSarvek.h"
 #include "surface/AllResources.h"
+#include "surface/Meteo.h"
 #include "surface/Niveau.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
@@ -122,22 +125,26 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
       const char* name;
       const void *global, *member;
     };
-    for (const Owned& o :
-         {Owned{"the world manager", monde, w.monde.get()}, Owned{"the game record", lpGlobals, w.lpGlobals.get()},
-          Owned{"the resource zones", lpZRList, w.lpZRList.get()},
-          Owned{"the blinking zones", lpZRBlinkingMode, w.lpZRBlinkingMode.get()},
-          Owned{"the anthills", lpTheAnthills, w.lpTheAnthills.get()},
-          Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
-          Owned{"the river", codage_riviere, w.codage_riviere.get()}, Owned{"the terrain", sol, w.sol.get()},
-          Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
-          Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
-          Owned{"the projectiles", lpProjectile, w.lpProjectile.get()},
-          Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
-          Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
-          Owned{"the resources", lpAllResources, w.lpAllResources.get()},
-          Owned{"the crossings", lpCrossing, w.lpCrossing.get()},
-          Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
-          Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
+    for (const Owned& o : {Owned{"the world manager", monde, w.monde.get()},
+                           Owned{"the game record", lpGlobals, w.lpGlobals.get()},
+                           Owned{"the insect types", lpInsecteTypes, w.lpInsecteTypes.get()},
+                           Owned{"the outdoor camera", lpCameraSarvek, w.lpCameraSarvek.get()},
+                           Owned{"the resource zones", lpZRList, w.lpZRList.get()},
+                           Owned{"the blinking zones", lpZRBlinkingMode, w.lpZRBlinkingMode.get()},
+                           Owned{"the anthills", lpTheAnthills, w.lpTheAnthills.get()},
+                           Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
+                           Owned{"the river", codage_riviere, w.codage_riviere.get()},
+                           Owned{"the terrain", sol, w.sol.get()},
+                           Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
+                           Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
+                           Owned{"the projectiles", lpProjectile, w.lpProjectile.get()},
+                           Owned{"the weather", lpMeteo3D, w.lpMeteo3D.get()},
+                           Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
+                           Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
+                           Owned{"the resources", lpAllResources, w.lpAllResources.get()},
+                           Owned{"the crossings", lpCrossing, w.lpCrossing.get()},
+                           Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
+                           Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
       EXPECT_NE(o.member, nullptr) << o.name;
       EXPECT_EQ(o.global, o.member) << o.name;
     }
@@ -157,10 +164,11 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
   for (const void* gone : {static_cast<const void*>(monde), static_cast<const void*>(lpTheCamps),
                            static_cast<const void*>(lpArmeeManager), static_cast<const void*>(lpProjectile)})
     EXPECT_EQ(gone, nullptr);
-  for (const void* gone :
-       {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
-        static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
-        static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing), static_cast<const void*>(sol)})
+  for (const void* gone : {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
+                           static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
+                           static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing),
+                           static_cast<const void*>(sol), static_cast<const void*>(lpInsecteTypes),
+                           static_cast<const void*>(lpCameraSarvek), static_cast<const void*>(lpMeteo3D)})
     EXPECT_EQ(gone, nullptr);
   EXPECT_EQ(Time.MotionStep, 0);
   {
