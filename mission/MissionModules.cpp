@@ -438,12 +438,16 @@ const S_MODULE MODULES[] = {
      [](cMissionWorld& world, IMissionShell&) { CloseProjectiles(world); }},
     {"controller", StartShellStage<eShellStage::CONTROLLER, 1>, CloseShellStage<eShellStage::CONTROLLER>},
     {"plants",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackPlante();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       InitPackPlante(world.lpPlanteMonde, world.lpPlantTypes);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackPlante(); }},
+     [](cMissionWorld& world, IMissionShell&) {
+       ClosePackPlante();
+       world.lpPlantTypes.reset();
+       world.lpPlanteMonde.reset();
+     }},
     {"effect rates",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackBaseLookAt();
@@ -517,12 +521,16 @@ const S_MODULE MODULES[] = {
      },
      Nothing, true},
     {"helix",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackHelix();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       InitPackHelix(world.lpHelix);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackHelix(); }, true},
+     [](cMissionWorld& world, IMissionShell&) {
+       ClosePackHelix();
+       for (std::unique_ptr<cHelix>& path : world.lpHelix) path.reset();
+     },
+     true},
     // The crossing module (its tunnels are models: it needs the engine) opens its
     // passages from the grid's records.
     {"crossings",

@@ -20,6 +20,7 @@
 #include "sound/SoundKernel.h"
 #include "surface/AllResources.h"
 #include "surface/Meteo.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
 #include "surface/Terrain.h"
@@ -43,6 +44,8 @@ cMissionWorld::~cMissionWorld() {
   if (The_Zone_Effets && ::The_Zone_Effets == The_Zone_Effets.get()) DeleteZoneEffets();
   if (lpListOfObjectives && ::lpListOfObjectives == lpListOfObjectives.get()) C_LIST_OF_OBJECTIVES_ClosePack();
   if (lpCrossing && ::lpCrossing == lpCrossing.get()) ::lpCrossing = nullptr;
+  for (size_t i = 0; i < lpHelix.size(); ++i)
+    if (lpHelix[i] && ::lpHelix[i] == lpHelix[i].get()) ::lpHelix[i] = nullptr;
   if (lpAllResources && ::lpAllResources == lpAllResources.get()) ::lpAllResources = nullptr;
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
@@ -50,6 +53,7 @@ cMissionWorld::~cMissionWorld() {
   if (sol && ::sol == sol.get()) ClosePackTerrain();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
   if (lpMeteo3D && ::lpMeteo3D == lpMeteo3D.get()) ::lpMeteo3D = nullptr;
+  if (lpPlanteMonde && ::lpPlanteMonde == lpPlanteMonde.get()) ClosePackPlante();
   if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
   if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
   if (lpTheCamps && ::lpTheCamps == lpTheCamps.get()) ::lpTheCamps = nullptr;

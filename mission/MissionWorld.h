@@ -5,6 +5,7 @@
 // so that a headless test, a replay and every machine of a network game run the same
 // world whatever is shown.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +22,10 @@ class CameraSarvek;
 class cAllResources;
 class cCrossing;
 class cGlobals;
+class cHelix;
 class cMeteo3D;
+class PlanteMonde;
+class PlantTypes;
 class C_The_ZoneEffets;
 class Monde;
 class Projectile;
@@ -187,11 +191,14 @@ class cMissionWorld : public INetworkStateWorld {
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
   std::unique_ptr<ArmeeManager> lpArmeeManager;
   std::unique_ptr<Projectile> lpProjectile;
+  std::unique_ptr<PlanteMonde> lpPlanteMonde;
+  std::unique_ptr<PlantTypes> lpPlantTypes;
   std::unique_ptr<cMeteo3D> lpMeteo3D;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
   // Outside a network game only.
   std::unique_ptr<cAllResources> lpAllResources;
+  std::array<std::unique_ptr<cHelix>, 5> lpHelix;
   // With a 3D engine only: its tunnels are models.
   std::unique_ptr<cCrossing> lpCrossing;
   std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;

@@ -24,6 +24,7 @@
 #include "surface/AllResources.h"
 #include "surface/Meteo.h"
 #include "surface/Niveau.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
 #include "surface/ZRBlinkingMode.h"
@@ -138,10 +139,13 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
                            Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
                            Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
                            Owned{"the projectiles", lpProjectile, w.lpProjectile.get()},
+                           Owned{"the plants", lpPlanteMonde, w.lpPlanteMonde.get()},
+                           Owned{"the plants' types", lpPlantTypes, w.lpPlantTypes.get()},
                            Owned{"the weather", lpMeteo3D, w.lpMeteo3D.get()},
                            Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
                            Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
                            Owned{"the resources", lpAllResources, w.lpAllResources.get()},
+                           Owned{"the items' fall", lpHelix[4], w.lpHelix[4].get()},
                            Owned{"the crossings", lpCrossing, w.lpCrossing.get()},
                            Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
                            Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
@@ -164,11 +168,13 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
   for (const void* gone : {static_cast<const void*>(monde), static_cast<const void*>(lpTheCamps),
                            static_cast<const void*>(lpArmeeManager), static_cast<const void*>(lpProjectile)})
     EXPECT_EQ(gone, nullptr);
-  for (const void* gone : {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
-                           static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
-                           static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing),
-                           static_cast<const void*>(sol), static_cast<const void*>(lpInsecteTypes),
-                           static_cast<const void*>(lpCameraSarvek), static_cast<const void*>(lpMeteo3D)})
+  for (const void* gone :
+       {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
+        static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
+        static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing), static_cast<const void*>(sol),
+        static_cast<const void*>(lpInsecteTypes), static_cast<const void*>(lpCameraSarvek),
+        static_cast<const void*>(lpMeteo3D), static_cast<const void*>(lpPlanteMonde),
+        static_cast<const void*>(lpPlantTypes), static_cast<const void*>(lpHelix[4])})
     EXPECT_EQ(gone, nullptr);
   EXPECT_EQ(Time.MotionStep, 0);
   {
