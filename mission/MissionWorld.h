@@ -154,7 +154,7 @@ class cMissionWorld : public INetworkStateWorld {
   // A CRC-32 of the world's network state, less what the machines do not share (what
   // only drawing advances, the time this machine has run the game); false when the
   // state could not be written whole. TraceNetworkStateHash writes it to the log
-  // ("Network state <step> : XXXXXXXX") when bNetworkStateHash is set.
+  // ("Network state <step> : XXXXXXXX") when bTraceNetworkState is set.
   bool NetworkStateHash(uint32_t* crc) const;
   void TraceNetworkStateHash(int32_t step) const;
 
@@ -173,6 +173,10 @@ class cMissionWorld : public INetworkStateWorld {
   void RemakeForNetworkState() override;
 
   struct S_MODULE;
+
+  // Each step traces the world's network state hash: set by whoever makes the world, from
+  // the program's bNetworkStateHash.
+  bool bTraceNetworkState = false;
 
   // The modules' objects the world owns, in the modules' order: each is made by its
   // module's start and dropped by its close, and the global of the same name points at
@@ -244,7 +248,8 @@ void UpdateMissionWorldImpacts(int dt);
 void EndMissionWorldFrame(const S_WORLD_FRAME& frame);
 
 // Set for a network game whose machines trace, at each step, a CRC-32 of their network
-// state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out.
+// state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out. A
+// world made while it is set traces (bTraceNetworkState).
 extern bool bNetworkStateHash;
 
 // In a skirmish, the alliances chosen in its set-up: each checked computer slot i is
