@@ -49,11 +49,11 @@ cMissionWorld::~cMissionWorld() {
   if (lpAllResources && ::lpAllResources == lpAllResources.get()) ::lpAllResources = nullptr;
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
+  if (lpMeteo3D && ::lpMeteo3D == lpMeteo3D.get()) ::lpMeteo3D = nullptr;
+  if (lpPlanteMonde && ::lpPlanteMonde == lpPlanteMonde.get()) ClosePackPlante();
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
   if (sol && ::sol == sol.get()) ClosePackTerrain();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
-  if (lpMeteo3D && ::lpMeteo3D == lpMeteo3D.get()) ::lpMeteo3D = nullptr;
-  if (lpPlanteMonde && ::lpPlanteMonde == lpPlanteMonde.get()) ClosePackPlante();
   if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
   if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
   if (lpTheCamps && ::lpTheCamps == lpTheCamps.get()) ::lpTheCamps = nullptr;

@@ -165,17 +165,34 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
     EXPECT_EQ(Time.MotionStep, CHECKS * EVERY);
   }
   EXPECT_EQ(lpMissionWorld, nullptr);
-  for (const void* gone : {static_cast<const void*>(monde), static_cast<const void*>(lpTheCamps),
-                           static_cast<const void*>(lpArmeeManager), static_cast<const void*>(lpProjectile)})
-    EXPECT_EQ(gone, nullptr);
-  for (const void* gone :
-       {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
-        static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
-        static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing), static_cast<const void*>(sol),
-        static_cast<const void*>(lpInsecteTypes), static_cast<const void*>(lpCameraSarvek),
-        static_cast<const void*>(lpMeteo3D), static_cast<const void*>(lpPlanteMonde),
-        static_cast<const void*>(lpPlantTypes), static_cast<const void*>(lpHelix[4])})
-    EXPECT_EQ(gone, nullptr);
+  struct Gone {
+    const char* name;
+    const void* global;
+  };
+  for (const Gone& g : {Gone{"the world manager", monde},
+                        Gone{"the camps", lpTheCamps},
+                        Gone{"the armies", lpArmeeManager},
+                        Gone{"the projectiles", lpProjectile},
+                        Gone{"the game record", lpGlobals},
+                        Gone{"the resource zones", lpZRList},
+                        Gone{"the blinking zones", lpZRBlinkingMode},
+                        Gone{"the anthills", lpTheAnthills},
+                        Gone{"the resources", lpAllResources},
+                        Gone{"the crossings", lpCrossing},
+                        Gone{"the terrain", sol},
+                        Gone{"the insect types", lpInsecteTypes},
+                        Gone{"the outdoor camera", lpCameraSarvek},
+                        Gone{"the weather", lpMeteo3D},
+                        Gone{"the plants", lpPlanteMonde},
+                        Gone{"the plants' types", lpPlantTypes},
+                        Gone{"the items' fall", lpHelix[4]},
+                        Gone{"the river", codage_riviere},
+                        Gone{"the groups' paths", lpDeplacementGroupe},
+                        Gone{"the seasons", lpSeasons},
+                        Gone{"the script", lpVodizoZcenarioList},
+                        Gone{"the objectives", lpListOfObjectives},
+                        Gone{"the zone effects", The_Zone_Effets}})
+    EXPECT_EQ(g.global, nullptr) << g.name << " outlives its world";
   EXPECT_EQ(Time.MotionStep, 0);
   {
     S_WORLD_START start;
