@@ -267,15 +267,16 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     {"level grid",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackCodageNiveau();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       InitPackCodageNiveau(world.lpCodageNiveau);
        WriteLog("InitPackCodageNiveau : OK\n");
        shell.Progress();
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
+     [](cMissionWorld& world, IMissionShell&) {
        ClosePackCodageNiveau();
+       world.lpCodageNiveau.reset();
        WriteLog("ClosePackCodageNiveau : OK\n");
      }},
     {"world manager",

@@ -20,6 +20,7 @@
 #include "sound/SoundKernel.h"
 #include "surface/AllResources.h"
 #include "surface/Meteo.h"
+#include "surface/Niveau.h"
 #include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
@@ -64,6 +65,7 @@ cMissionWorld::~cMissionWorld() {
   if (lpInsecteTypes && ::lpInsecteTypes == lpInsecteTypes.get()) ::lpInsecteTypes = nullptr;
   if (lpGlobals && ::lpGlobals == lpGlobals.get()) ClosePackGlobals(*this);
   if (monde && ::monde == monde.get()) ::monde = nullptr;
+  if (lpCodageNiveau && ::lpCodageNiveau == lpCodageNiveau.get()) ::lpCodageNiveau = nullptr;
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }
 

@@ -28,6 +28,7 @@ class PlanteMonde;
 class PlantTypes;
 class C_The_ZoneEffets;
 class Monde;
+class Niveau;
 class Projectile;
 struct DeplacementGroupe;
 class Riviere;
@@ -181,6 +182,7 @@ class cMissionWorld : public INetworkStateWorld {
   // The modules' objects the world owns, in the modules' order: each is made by its
   // module's start and dropped by its close, and the global of the same name points at
   // it while it stands, set and cleared by the world alone.
+  std::unique_ptr<Niveau> lpCodageNiveau;
   std::unique_ptr<Monde> monde;
   std::unique_ptr<cGlobals> lpGlobals;
   std::unique_ptr<C_THE_INSECT_TYPES> lpInsecteTypes;

@@ -126,7 +126,8 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
       const char* name;
       const void *global, *member;
     };
-    for (const Owned& o : {Owned{"the world manager", monde, w.monde.get()},
+    for (const Owned& o : {Owned{"the level grid", lpCodageNiveau, w.lpCodageNiveau.get()},
+                           Owned{"the world manager", monde, w.monde.get()},
                            Owned{"the game record", lpGlobals, w.lpGlobals.get()},
                            Owned{"the insect types", lpInsecteTypes, w.lpInsecteTypes.get()},
                            Owned{"the outdoor camera", lpCameraSarvek, w.lpCameraSarvek.get()},
@@ -169,7 +170,8 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
     const char* name;
     const void* global;
   };
-  for (const Gone& g : {Gone{"the world manager", monde},
+  for (const Gone& g : {Gone{"the level grid", lpCodageNiveau},
+                        Gone{"the world manager", monde},
                         Gone{"the camps", lpTheCamps},
                         Gone{"the armies", lpArmeeManager},
                         Gone{"the projectiles", lpProjectile},
