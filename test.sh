@@ -41,9 +41,9 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 fi
 # The simulation's includes that run back up its folders' order may only go down.
-if ! sim_includes=$(python3 scripts/sim_includes.py --max 374); then
+if ! sim_includes=$(python3 scripts/sim_includes.py --max 373); then
   echo "$sim_includes"
-  echo "test.sh: more includes run back up the simulation's folders than the 374 allowed (scripts/sim_includes.py)"
+  echo "test.sh: more includes run back up the simulation's folders than the 373 allowed (scripts/sim_includes.py)"
   exit 1
 fi
 phase_done format

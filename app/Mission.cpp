@@ -202,6 +202,7 @@ void DropMissionWorldOnFatalError() {
 cMissionWorld& NewMissionWorld() {
   DropMissionWorld(false);
   MissionWorld = new cMissionWorld(ProgramShell);
+  MissionWorld->bTraceNetworkState = bNetworkStateHash;
   SetFatalErrorLastStep(DropMissionWorldOnFatalError);
   return *MissionWorld;
 }

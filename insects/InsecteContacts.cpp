@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "anthill/Anthill.h"
-#include "anthill/PatternOfPlace.h"
 #include "anthill/Place.h"
 #include "anthill/TheAnthills.h"
 #include "core/Maths.h"

@@ -171,6 +171,23 @@ void StartAnthills(cMissionWorld& world) {
   ::lpTheAnthills->BuildLattice();
 }
 void CloseAnthills(cMissionWorld& world) { Drop(world.lpTheAnthills, ::lpTheAnthills, C_AH_THE_ANTHILLS_ClosePack); }
+// The insect types' constructor names them itself: the world takes what it made.
+void StartInsectTypes(cMissionWorld& world) {
+  ClosePackInsecteTypes();
+  world.lpInsecteTypes.reset(new (std::nothrow) C_THE_INSECT_TYPES);
+  ::lpInsecteTypes = world.lpInsecteTypes.get();
+}
+void CloseInsectTypes(cMissionWorld& world) { Drop(world.lpInsecteTypes, ::lpInsecteTypes, ClosePackInsecteTypes); }
+void StartCameras(cMissionWorld& world) {
+  ClosePackCamera();
+  Own(world.lpCameraSarvek, ::lpCameraSarvek, std::make_unique<CameraSarvek>());
+}
+void CloseCameras(cMissionWorld& world) { Drop(world.lpCameraSarvek, ::lpCameraSarvek, ClosePackCamera); }
+void StartWeather(cMissionWorld& world) {
+  ClosePackMeteo3D();
+  Own(world.lpMeteo3D, ::lpMeteo3D, std::unique_ptr<cMeteo3D>(new (std::nothrow) cMeteo3D));
+}
+void CloseWeather(cMissionWorld& world) { Drop(world.lpMeteo3D, ::lpMeteo3D, ClosePackMeteo3D); }
 void StartProjectiles(cMissionWorld& world) { Own(world.lpProjectile, ::lpProjectile, MakeProjectiles()); }
 void CloseProjectiles(cMissionWorld& world) { Drop(world.lpProjectile, ::lpProjectile, ClosePackProjectiles); }
 
@@ -250,15 +267,16 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     {"level grid",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackCodageNiveau();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       InitPackCodageNiveau(world.lpCodageNiveau);
        WriteLog("InitPackCodageNiveau : OK\n");
        shell.Progress();
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
+     [](cMissionWorld& world, IMissionShell&) {
        ClosePackCodageNiveau();
+       world.lpCodageNiveau.reset();
        WriteLog("ClosePackCodageNiveau : OK\n");
      }},
     {"world manager",
@@ -286,25 +304,25 @@ const S_MODULE MODULES[] = {
      },
      [](cMissionWorld& world, IMissionShell&) { ClosePackGlobals(world); }},
     {"insect types",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackInsecteTypes();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartInsectTypes(world);
        WriteLog("InitPackInsecteTypes : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       ClosePackInsecteTypes();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseInsectTypes(world);
        WriteLog("ClosePackInsecteTypes : OK\n");
      }},
     {"cameras",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackCamera();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartCameras(world);
        WriteLog("InitPackCamera : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       ClosePackCamera();
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseCameras(world);
        WriteLog("ClosePackCamera : OK\n");
      }},
     {"resource zones",
@@ -373,15 +391,16 @@ const S_MODULE MODULES[] = {
        DeleteLumiereManager();
      }},
     {"terrain",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackTerrain();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       world.sol = std::make_unique<Terrain>();
+       InitPackTerrain(*world.sol);
        WriteLog("InitPackTerrain : OK\n");
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) {
-       if (sol) sol->ClearTerrains();
+     [](cMissionWorld& world, IMissionShell&) {
        ClosePackTerrain();
+       world.sol.reset();
        WriteLog("ClosePackTerrain : OK\n");
      }},
     // Every object of the world (the level's units, a saved game's, those born in play)
@@ -420,12 +439,16 @@ const S_MODULE MODULES[] = {
      [](cMissionWorld& world, IMissionShell&) { CloseProjectiles(world); }},
     {"controller", StartShellStage<eShellStage::CONTROLLER, 1>, CloseShellStage<eShellStage::CONTROLLER>},
     {"plants",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackPlante();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       InitPackPlante(world.lpPlanteMonde, world.lpPlantTypes);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackPlante(); }},
+     [](cMissionWorld& world, IMissionShell&) {
+       ClosePackPlante();
+       world.lpPlantTypes.reset();
+       world.lpPlanteMonde.reset();
+     }},
     {"effect rates",
      [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
        InitPackBaseLookAt();
@@ -443,12 +466,12 @@ const S_MODULE MODULES[] = {
     {"ground selection", StartShellStage<eShellStage::GROUND_SELECTION, 1>,
      CloseShellStage<eShellStage::GROUND_SELECTION>},
     {"weather",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackMeteo3D();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       StartWeather(world);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackMeteo3D(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseWeather(world); }},
     {"seasons",
      [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
        world.lpSeasons = std::make_unique<cSeasons>();
@@ -499,12 +522,16 @@ const S_MODULE MODULES[] = {
      },
      Nothing, true},
     {"helix",
-     [](cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
-       InitPackHelix();
+     [](cMissionWorld& world, IMissionShell& shell, S_WORLD_START&) {
+       InitPackHelix(world.lpHelix);
        shell.Progress();
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { ClosePackHelix(); }, true},
+     [](cMissionWorld& world, IMissionShell&) {
+       ClosePackHelix();
+       for (std::unique_ptr<cHelix>& path : world.lpHelix) path.reset();
+     },
+     true},
     // The crossing module (its tunnels are models: it needs the engine) opens its
     // passages from the grid's records.
     {"crossings",

@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "core/MainWindow.h"
 #include "insects/Crossing.h"
+#include "insects/InsecteTypes.h"
 #include "insects/Projectile.h"
 #include "mission/MissionModules.h"
 #include "mission/MissionNetwork.h"
@@ -14,11 +15,16 @@
 #include "mission/VodizoZcenario.h"
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
+#include "render/CameraSarvek.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "surface/AllResources.h"
+#include "surface/Meteo.h"
+#include "surface/Niveau.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
+#include "surface/Terrain.h"
 #include "surface/ZRBlinkingMode.h"
 #include "surface/ZRList.h"
 #include "world/ArmeeManager.h"
@@ -39,10 +45,15 @@ cMissionWorld::~cMissionWorld() {
   if (The_Zone_Effets && ::The_Zone_Effets == The_Zone_Effets.get()) DeleteZoneEffets();
   if (lpListOfObjectives && ::lpListOfObjectives == lpListOfObjectives.get()) C_LIST_OF_OBJECTIVES_ClosePack();
   if (lpCrossing && ::lpCrossing == lpCrossing.get()) ::lpCrossing = nullptr;
+  for (size_t i = 0; i < lpHelix.size(); ++i)
+    if (lpHelix[i] && ::lpHelix[i] == lpHelix[i].get()) ::lpHelix[i] = nullptr;
   if (lpAllResources && ::lpAllResources == lpAllResources.get()) ::lpAllResources = nullptr;
   if (lpVodizoZcenarioList && ::lpVodizoZcenarioList == lpVodizoZcenarioList.get()) ClosePackVodizoZcenario();
   if (lpSeasons && ::lpSeasons == lpSeasons.get()) ClosePackSeasons();
+  if (lpMeteo3D && ::lpMeteo3D == lpMeteo3D.get()) ::lpMeteo3D = nullptr;
+  if (lpPlanteMonde && ::lpPlanteMonde == lpPlanteMonde.get()) ClosePackPlante();
   if (lpDeplacementGroupe && ::lpDeplacementGroupe == lpDeplacementGroupe.get()) ClosePackDeplacementGroupe();
+  if (sol && ::sol == sol.get()) ClosePackTerrain();
   if (codage_riviere && ::codage_riviere == codage_riviere.get()) ClosePackRiviere();
   if (lpProjectile && ::lpProjectile == lpProjectile.get()) ::lpProjectile = nullptr;
   if (lpArmeeManager && ::lpArmeeManager == lpArmeeManager.get()) ::lpArmeeManager = nullptr;
@@ -50,8 +61,11 @@ cMissionWorld::~cMissionWorld() {
   if (lpTheAnthills && ::lpTheAnthills == lpTheAnthills.get()) ::lpTheAnthills = nullptr;
   if (lpZRBlinkingMode && ::lpZRBlinkingMode == lpZRBlinkingMode.get()) ::lpZRBlinkingMode = nullptr;
   if (lpZRList && ::lpZRList == lpZRList.get()) ::lpZRList = nullptr;
+  if (lpCameraSarvek && ::lpCameraSarvek == lpCameraSarvek.get()) ::lpCameraSarvek = nullptr;
+  if (lpInsecteTypes && ::lpInsecteTypes == lpInsecteTypes.get()) ::lpInsecteTypes = nullptr;
   if (lpGlobals && ::lpGlobals == lpGlobals.get()) ClosePackGlobals(*this);
   if (monde && ::monde == monde.get()) ::monde = nullptr;
+  if (lpCodageNiveau && ::lpCodageNiveau == lpCodageNiveau.get()) ::lpCodageNiveau = nullptr;
   if (lpMissionWorld == this) lpMissionWorld = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // so that a headless test, a replay and every machine of a network game run the same
 // world whatever is shown.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,14 +17,22 @@ class C_AH_THE_ANTHILLS;
 class C_ZR_BLINKING_MODE;
 class C_LIST_OF_OBJECTIVES;
 class C_THE_CAMPS;
+class C_THE_INSECT_TYPES;
+class CameraSarvek;
 class cAllResources;
 class cCrossing;
 class cGlobals;
+class cHelix;
+class cMeteo3D;
+class PlanteMonde;
+class PlantTypes;
 class C_The_ZoneEffets;
 class Monde;
+class Niveau;
 class Projectile;
 struct DeplacementGroupe;
 class Riviere;
+class Terrain;
 class cSeasons;
 class cVodizoZcenarioList;
 class cZRList;
@@ -146,7 +155,7 @@ class cMissionWorld : public INetworkStateWorld {
   // A CRC-32 of the world's network state, less what the machines do not share (what
   // only drawing advances, the time this machine has run the game); false when the
   // state could not be written whole. TraceNetworkStateHash writes it to the log
-  // ("Network state <step> : XXXXXXXX") when bNetworkStateHash is set.
+  // ("Network state <step> : XXXXXXXX") when bTraceNetworkState is set.
   bool NetworkStateHash(uint32_t* crc) const;
   void TraceNetworkStateHash(int32_t step) const;
 
@@ -166,24 +175,36 @@ class cMissionWorld : public INetworkStateWorld {
 
   struct S_MODULE;
 
+  // Each step traces the world's network state hash: set by whoever makes the world, from
+  // the program's bNetworkStateHash.
+  bool bTraceNetworkState = false;
+
   // The modules' objects the world owns, in the modules' order: each is made by its
   // module's start and dropped by its close, and the global of the same name points at
   // it while it stands, set and cleared by the world alone.
+  std::unique_ptr<Niveau> lpCodageNiveau;
   std::unique_ptr<Monde> monde;
   std::unique_ptr<cGlobals> lpGlobals;
+  std::unique_ptr<C_THE_INSECT_TYPES> lpInsecteTypes;
+  std::unique_ptr<CameraSarvek> lpCameraSarvek;
   // Outside a network game only, the three next.
   std::unique_ptr<cZRList> lpZRList;
   std::unique_ptr<C_ZR_BLINKING_MODE> lpZRBlinkingMode;
   std::unique_ptr<C_AH_THE_ANTHILLS> lpTheAnthills;
   std::unique_ptr<C_THE_CAMPS> lpTheCamps;
   std::unique_ptr<Riviere> codage_riviere;
+  std::unique_ptr<Terrain> sol;
   std::unique_ptr<DeplacementGroupe> lpDeplacementGroupe;
   std::unique_ptr<ArmeeManager> lpArmeeManager;
   std::unique_ptr<Projectile> lpProjectile;
+  std::unique_ptr<PlanteMonde> lpPlanteMonde;
+  std::unique_ptr<PlantTypes> lpPlantTypes;
+  std::unique_ptr<cMeteo3D> lpMeteo3D;
   std::unique_ptr<cSeasons> lpSeasons;
   std::unique_ptr<cVodizoZcenarioList> lpVodizoZcenarioList;
   // Outside a network game only.
   std::unique_ptr<cAllResources> lpAllResources;
+  std::array<std::unique_ptr<cHelix>, 5> lpHelix;
   // With a 3D engine only: its tunnels are models.
   std::unique_ptr<cCrossing> lpCrossing;
   std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;
@@ -229,7 +250,8 @@ void UpdateMissionWorldImpacts(int dt);
 void EndMissionWorldFrame(const S_WORLD_FRAME& frame);
 
 // Set for a network game whose machines trace, at each step, a CRC-32 of their network
-// state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out.
+// state ("Network state <step> : XXXXXXXX"); what only drawing advances is left out. A
+// world made while it is set traces (bTraceNetworkState).
 extern bool bNetworkStateHash;
 
 // In a skirmish, the alliances chosen in its set-up: each checked computer slot i is

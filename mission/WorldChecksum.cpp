@@ -130,7 +130,7 @@ bool cMissionWorld::NetworkStateHash(uint32_t* crc) const {
 
 void cMissionWorld::TraceNetworkStateHash(int32_t step) const {
   uint32_t crc = 0;
-  if (!bNetworkStateHash || !NetworkStateHash(&crc)) return;
+  if (!bTraceNetworkState || !NetworkStateHash(&crc)) return;
   char line[64];
   std::snprintf(line, sizeof line, "Network state %d : %08lX\n", step, static_cast<unsigned long>(crc));
   WriteLog(line);

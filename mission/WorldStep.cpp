@@ -80,7 +80,7 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   if (step % 8 == 0) UpdateCamps(8 * STEP_MS);
   if (lpS3DEngine) lpS3DEngine->UpdateCorpses();
   if (monde) monde->DeleteScheduledObjects();
-  if (bNetworkStateHash) TraceNetworkStateHash(step);
+  if (bTraceNetworkState) TraceNetworkStateHash(step);
   RunStateCheck(step);
   return go;
 }

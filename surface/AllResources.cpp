@@ -113,9 +113,10 @@ void cResourceObject::PlaceOnGround(float x, float y, float z, int32_t type) {
 // ---------------------------------------------------------------------------------
 // Fall paths
 
-void InitPackHelix() {
+void InitPackHelix(HelixPaths& paths) {
   ClosePackHelix();
   for (int i = 0; i < 5; ++i) {
+    paths[static_cast<size_t>(i)].reset();
     char path[32];
     std::snprintf(path, sizeof path, ".\\HLX\\HELIX%d.HLX", i + 1);
     BYTE* data = nullptr;
@@ -131,16 +132,14 @@ void InitPackHelix() {
       WriteLog((std::string(path) + " : " + problem + ": refused, its items land at once\n").c_str());
       continue;
     }
-    lpHelix[i] = new cHelix(std::move(points));
+    paths[static_cast<size_t>(i)] = std::make_unique<cHelix>(std::move(points));
+    lpHelix[i] = paths[static_cast<size_t>(i)].get();
   }
   WriteLog("InitPackHelix : OK\n");
 }
 
 void ClosePackHelix() {
-  for (cHelix*& h : lpHelix) {
-    delete h;
-    h = nullptr;
-  }
+  for (cHelix*& h : lpHelix) h = nullptr;
 }
 
 cHelix* GetHelixForResourceType(int32_t type) {

@@ -42,10 +42,12 @@ class cHelix {
   std::vector<S_HELIX_POINT> Points;
 };
 
-// The five fall paths, from InitPackHelix to ClosePackHelix; a slot whose file is
-// missing or holds no point stays null, and items of that path land at once.
+// The five fall paths, read by InitPackHelix into the holder handed (the world's) and
+// named by lpHelix until ClosePackHelix clears the names; a slot whose file is missing
+// or holds no point stays null, and items of that path land at once.
+using HelixPaths = std::array<std::unique_ptr<cHelix>, 5>;
 extern cHelix* lpHelix[5];
-void InitPackHelix();
+void InitPackHelix(HelixPaths& paths);
 void ClosePackHelix();
 // HELIX5 for the vertical falls, HELIX3 for types 22 and 23, HELIX1 otherwise.
 cHelix* GetHelixForResourceType(int32_t type);

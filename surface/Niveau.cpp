@@ -262,7 +262,14 @@ void GetCurrentLevelFolder(char* destination, int capacity) {
   std::snprintf(destination, static_cast<size_t>(capacity), "%s%s\\", szLevelsFolder, CurrentLevelName().c_str());
 }
 
-void InitPackCodageNiveau() {
+namespace {
+// The grid of a level loaded with no world to hold it.
+std::unique_ptr<Niveau> ownGrid;
+}  // namespace
+
+void InitPackCodageNiveau() { InitPackCodageNiveau(ownGrid); }
+
+void InitPackCodageNiveau(std::unique_ptr<Niveau>& holder) {
   char folder[128];
   GetCurrentLevelFolder(folder, sizeof folder);
   // The INI reader looks in ".\INI\": a campaign or network level's folder is named
@@ -287,20 +294,22 @@ void InitPackCodageNiveau() {
   if (!IsBareName(fileName))
     Refuse(path.c_str(),
            std::string("MISSTP.INI [MAP] FILENAME \"") + fileName + "\" is not a file of the level's folder");
-  LoadCodageNiveau(path.c_str());
+  LoadCodageNiveau(path.c_str(), holder);
 }
 
-void LoadCodageNiveau(const char* path) {
+void LoadCodageNiveau(const char* path) { LoadCodageNiveau(path, ownGrid); }
+
+void LoadCodageNiveau(const char* path, std::unique_ptr<Niveau>& holder) {
   auto grid = std::make_unique<Niveau>();
   grid->ChargerNiveau(path);
   iTailleNiveau = grid->iSize;
-  delete lpCodageNiveau;
-  lpCodageNiveau = grid.release();
+  holder = std::move(grid);
+  lpCodageNiveau = holder.get();
 }
 
 void ClosePackCodageNiveau() {
-  delete lpCodageNiveau;
   lpCodageNiveau = nullptr;
+  ownGrid.reset();
 }
 
 int32_t LevelSide() { return std::clamp<int32_t>(iTailleNiveau, 0, Niveau::MAX_SIZE); }

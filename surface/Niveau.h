@@ -10,6 +10,7 @@
 // reinforcement branches, prey and predator spawn points {column, row, type}.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -137,12 +138,18 @@ extern int32_t iTailleNiveau;
 int32_t LevelSide();
 
 // Creates the grid and loads the current level's grid file, named by its MISSTP.INI
-// [MAP] FILENAME; throws when it cannot.
+// [MAP] FILENAME; throws when it cannot. The grid goes to the holder handed (the
+// world's), or without one to the module's own.
+void InitPackCodageNiveau(std::unique_ptr<Niveau>& grid);
 void InitPackCodageNiveau();
-// Reads the level grid (a "NIV " file) at the path into a new grid, which becomes
-// lpCodageNiveau, and keeps its side in iTailleNiveau. A refused file throws its error
-// and leaves the grid there was.
+// Reads the level grid (a "NIV " file) at the path into a new grid, which the holder
+// (the module's own when none is handed) then keeps and lpCodageNiveau names, and keeps
+// its side in iTailleNiveau. A refused file throws its error and leaves the grid there
+// was.
+void LoadCodageNiveau(const char* path, std::unique_ptr<Niveau>& grid);
 void LoadCodageNiveau(const char* path);
+// Clears the name and frees the module's own grid; one the world holds stays the
+// world's.
 void ClosePackCodageNiveau();
 
 // The current level's name as one safe path component: what follows its last

@@ -472,11 +472,11 @@ bool PlanteMonde::GetNextPlantOfCell(V3E_VECTOR* point) {
 // ---------------------------------------------------------------------------------
 // The module
 
-void InitPackPlante() {
+void InitPackPlante(std::unique_ptr<PlanteMonde>& plants, std::unique_ptr<PlantTypes>& types) {
   const char* const path = ".\\DTA\\PLANTS.DTA";
-  std::unique_ptr<PlanteMonde> plants;
+  std::unique_ptr<PlanteMonde> made;
   try {
-    plants = std::make_unique<PlanteMonde>(path);
+    made = std::make_unique<PlanteMonde>(path);
   } catch (const char* text) {
     // A file too short for the pack's header fails in the file layer, which does not
     // know which file it read.
@@ -485,14 +485,16 @@ void InitPackPlante() {
   }
   {
     cIniFile preferences("MenuPreferences.ini", nullptr, 64);
-    plants->bDeactivatePlants = preferences.GetInt("Parameters", "DEACTIVATEPLANTS", 0) != 0;
+    made->bDeactivatePlants = preferences.GetInt("Parameters", "DEACTIVATEPLANTS", 0) != 0;
   }
-  plants->SetGrid(lpCodageNiveau, sol ? sol->lpFichierTerrain : nullptr);
-  plants->PlacePlants();
-  lpPlanteMonde = plants.release();
+  made->SetGrid(lpCodageNiveau, sol ? sol->lpFichierTerrain : nullptr);
+  made->PlacePlants();
+  plants = std::move(made);
+  lpPlanteMonde = plants.get();
   char folder[128];
   GetCurrentLevelFolder(folder, sizeof folder);
-  lpPlantTypes = new PlantTypes;
+  types = std::make_unique<PlantTypes>();
+  lpPlantTypes = types.get();
   lpPlantTypes->LoadIniFeatures(LevelIniName(folder, "PLANTS.INI").c_str(), lpPlanteMonde->iNbTypes);
   if (sol) sol->BuildPlantMask();
 }
@@ -506,9 +508,7 @@ void ClosePackPlante() {
       for (bool more = sol->GetFirstLoadedBlock(&slot); more; more = sol->GetNextLoadedBlock(&slot))
         lpPlanteMonde->HideCellPlants(slot->Plants);
   }
-  delete lpPlantTypes;
   lpPlantTypes = nullptr;
-  delete lpPlanteMonde;
   lpPlanteMonde = nullptr;
 }
 

@@ -140,8 +140,11 @@ class PlanteMonde {
 extern PlanteMonde* lpPlanteMonde;
 extern PlantTypes* lpPlantTypes;
 
-// Creates the plants of the mission (after the terrain) and the plant mask.
-void InitPackPlante();
+// Makes the plants of the mission (after the terrain) and their types into the holders
+// handed (the world's), which lpPlanteMonde and lpPlantTypes name until ClosePackPlante,
+// and builds the plant mask. ClosePackPlante frees the mask, takes the plants off the
+// blocks still loaded and clears the names; the plants stay their holder's.
+void InitPackPlante(std::unique_ptr<PlanteMonde>& plants, std::unique_ptr<PlantTypes>& types);
 void ClosePackPlante();
 // One surface frame: every swaying plant of every loaded block sways.
 void UpdatePlantes(int32_t ms);

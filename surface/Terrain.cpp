@@ -142,7 +142,7 @@ void Terrain::Create(Niveau* grid, FichierTerrain* pack) {
   for (int i = 0; i < 512; ++i) Slopes[i] = std::atan(static_cast<float>(i - 256) * 0.32f);
 }
 
-void InitPackTerrain() {
+void InitPackTerrain(Terrain& terrain) {
   Niveau* grid = lpCodageNiveau;
   const char* const path = ".\\DTA\\OBJECTS.DTA";
   try {
@@ -153,14 +153,15 @@ void InitPackTerrain() {
     LogException((std::string(text) + " : " + path).c_str());
     throw;
   }
-  sol = new Terrain;
-  sol->Create(grid, openPack.get());
-  const int32_t half = sol->iWorldSize / 2;
-  sol->lpCamera->CenterOn(static_cast<float>(half - 2), static_cast<float>(half));
+  sol = &terrain;
+  terrain.Create(grid, openPack.get());
+  const int32_t half = terrain.iWorldSize / 2;
+  terrain.lpCamera->CenterOn(static_cast<float>(half - 2), static_cast<float>(half));
 }
 
 void ClosePackTerrain() {
-  delete sol;
+  // The blocks' models came from the pack: they go before it.
+  if (sol) sol->ClearTerrains();
   sol = nullptr;
   openPack.reset();
 }

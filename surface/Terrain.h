@@ -283,10 +283,13 @@ class Terrain {
   int32_t iSlotCursor = 0;
 };
 
+// The mission's terrain while it stands: the world's own, or a test's.
 extern Terrain* sol;
 
-// Creates the terrain for the loaded level and opens its pack; ClosePackTerrain frees both.
-void InitPackTerrain();
+// Opens the objects' pack and lays `terrain` (the world's) on the loaded level with it;
+// `sol` names the terrain until ClosePackTerrain, which unloads its blocks, frees the
+// pack and clears the name. The terrain itself stays its owner's.
+void InitPackTerrain(Terrain& terrain);
 void ClosePackTerrain();
 // One streaming step of the surface view.
 void UpdateTerrain();

@@ -453,7 +453,8 @@ TEST_F(MainJeuTest, TutorialAndAnthillViewSkipTheirUpdates) {
 
 TEST_F(MainJeuTest, NetworkGameStepDuties) {
   StartNetworkGame();
-  sol = new Terrain;
+  lpMissionWorld->sol = std::make_unique<Terrain>();
+  sol = lpMissionWorld->sol.get();
   Log l = Frame(0);
   EXPECT_EQ(iFrameCounter, 1);
   EXPECT_EQ(Steps(l), 2);

@@ -34,7 +34,7 @@ class SampleViewTest : public render3d_test::Engine3DTest {
     previousGrid = lpCodageNiveau;
     lpCodageNiveau = &grid;
     InitPackCamera();
-    InitPackTerrain();
+    InitPackTerrain(terrain);
   }
   void TearDown() override {
     ClosePackTerrain();
@@ -49,6 +49,7 @@ class SampleViewTest : public render3d_test::Engine3DTest {
   }
 
   Niveau grid;
+  Terrain terrain;
   Niveau* previousGrid = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "anthill/TheAnthills.h"
 #include "core/Globals.h"
 #include "insects/Crossing.h"
+#include "insects/InsecteTypes.h"
 #include "insects/Projectile.h"
 #include "mission/MissionWorld.h"
 #include "mission/Objectives.h"
@@ -19,8 +20,11 @@
 #include "mission/ZoneEffets.h"
 #include "net/Chat.h"
 #include "net/Resynchro.h"
+#include "render/CameraSarvek.h"
 #include "surface/AllResources.h"
+#include "surface/Meteo.h"
 #include "surface/Niveau.h"
+#include "surface/PlanteMonde.h"
 #include "surface/Riviere.h"
 #include "surface/Seasons.h"
 #include "surface/ZRBlinkingMode.h"
@@ -122,22 +126,30 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
       const char* name;
       const void *global, *member;
     };
-    for (const Owned& o :
-         {Owned{"the world manager", monde, w.monde.get()}, Owned{"the game record", lpGlobals, w.lpGlobals.get()},
-          Owned{"the resource zones", lpZRList, w.lpZRList.get()},
-          Owned{"the blinking zones", lpZRBlinkingMode, w.lpZRBlinkingMode.get()},
-          Owned{"the anthills", lpTheAnthills, w.lpTheAnthills.get()},
-          Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
-          Owned{"the river", codage_riviere, w.codage_riviere.get()},
-          Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
-          Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
-          Owned{"the projectiles", lpProjectile, w.lpProjectile.get()},
-          Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
-          Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
-          Owned{"the resources", lpAllResources, w.lpAllResources.get()},
-          Owned{"the crossings", lpCrossing, w.lpCrossing.get()},
-          Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
-          Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
+    for (const Owned& o : {Owned{"the level grid", lpCodageNiveau, w.lpCodageNiveau.get()},
+                           Owned{"the world manager", monde, w.monde.get()},
+                           Owned{"the game record", lpGlobals, w.lpGlobals.get()},
+                           Owned{"the insect types", lpInsecteTypes, w.lpInsecteTypes.get()},
+                           Owned{"the outdoor camera", lpCameraSarvek, w.lpCameraSarvek.get()},
+                           Owned{"the resource zones", lpZRList, w.lpZRList.get()},
+                           Owned{"the blinking zones", lpZRBlinkingMode, w.lpZRBlinkingMode.get()},
+                           Owned{"the anthills", lpTheAnthills, w.lpTheAnthills.get()},
+                           Owned{"the camps", lpTheCamps, w.lpTheCamps.get()},
+                           Owned{"the river", codage_riviere, w.codage_riviere.get()},
+                           Owned{"the terrain", sol, w.sol.get()},
+                           Owned{"the groups' paths", lpDeplacementGroupe, w.lpDeplacementGroupe.get()},
+                           Owned{"the armies", lpArmeeManager, w.lpArmeeManager.get()},
+                           Owned{"the projectiles", lpProjectile, w.lpProjectile.get()},
+                           Owned{"the plants", lpPlanteMonde, w.lpPlanteMonde.get()},
+                           Owned{"the plants' types", lpPlantTypes, w.lpPlantTypes.get()},
+                           Owned{"the weather", lpMeteo3D, w.lpMeteo3D.get()},
+                           Owned{"the seasons", lpSeasons, w.lpSeasons.get()},
+                           Owned{"the script", lpVodizoZcenarioList, w.lpVodizoZcenarioList.get()},
+                           Owned{"the resources", lpAllResources, w.lpAllResources.get()},
+                           Owned{"the items' fall", lpHelix[4], w.lpHelix[4].get()},
+                           Owned{"the crossings", lpCrossing, w.lpCrossing.get()},
+                           Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
+                           Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
       EXPECT_NE(o.member, nullptr) << o.name;
       EXPECT_EQ(o.global, o.member) << o.name;
     }
@@ -154,13 +166,35 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
     EXPECT_EQ(Time.MotionStep, CHECKS * EVERY);
   }
   EXPECT_EQ(lpMissionWorld, nullptr);
-  for (const void* gone : {static_cast<const void*>(monde), static_cast<const void*>(lpTheCamps),
-                           static_cast<const void*>(lpArmeeManager), static_cast<const void*>(lpProjectile)})
-    EXPECT_EQ(gone, nullptr);
-  for (const void* gone : {static_cast<const void*>(lpGlobals), static_cast<const void*>(lpZRList),
-                           static_cast<const void*>(lpZRBlinkingMode), static_cast<const void*>(lpTheAnthills),
-                           static_cast<const void*>(lpAllResources), static_cast<const void*>(lpCrossing)})
-    EXPECT_EQ(gone, nullptr);
+  struct Gone {
+    const char* name;
+    const void* global;
+  };
+  for (const Gone& g : {Gone{"the level grid", lpCodageNiveau},
+                        Gone{"the world manager", monde},
+                        Gone{"the camps", lpTheCamps},
+                        Gone{"the armies", lpArmeeManager},
+                        Gone{"the projectiles", lpProjectile},
+                        Gone{"the game record", lpGlobals},
+                        Gone{"the resource zones", lpZRList},
+                        Gone{"the blinking zones", lpZRBlinkingMode},
+                        Gone{"the anthills", lpTheAnthills},
+                        Gone{"the resources", lpAllResources},
+                        Gone{"the crossings", lpCrossing},
+                        Gone{"the terrain", sol},
+                        Gone{"the insect types", lpInsecteTypes},
+                        Gone{"the outdoor camera", lpCameraSarvek},
+                        Gone{"the weather", lpMeteo3D},
+                        Gone{"the plants", lpPlanteMonde},
+                        Gone{"the plants' types", lpPlantTypes},
+                        Gone{"the items' fall", lpHelix[4]},
+                        Gone{"the river", codage_riviere},
+                        Gone{"the groups' paths", lpDeplacementGroupe},
+                        Gone{"the seasons", lpSeasons},
+                        Gone{"the script", lpVodizoZcenarioList},
+                        Gone{"the objectives", lpListOfObjectives},
+                        Gone{"the zone effects", The_Zone_Effets}})
+    EXPECT_EQ(g.global, nullptr) << g.name << " outlives its world";
   EXPECT_EQ(Time.MotionStep, 0);
   {
     S_WORLD_START start;

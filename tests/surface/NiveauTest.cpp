@@ -357,7 +357,9 @@ class MissionGridTest : public LevelGridTest {
     ClosePackCodageNiveau();
     LevelGridTest::TearDown();
   }
-  std::string StartError() { return ThrownText(InitPackCodageNiveau); }
+  std::string StartError() {
+    return ThrownText([] { InitPackCodageNiveau(); });
+  }
 };
 
 TEST_F(MissionGridTest, TheLevelsMisstpNamesTheGridFile) {

@@ -60,7 +60,7 @@ class ResourceModels : public render3d_test::Engine3DTest {
     for (int i = 0; i < 60; ++i) drop.push_back({0.0f, 0.0f, float(59 - i), {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
     const std::vector<uint8_t> path = HelixFile(drop);
     folder.Write("HLX/HELIX5.HLX", std::string(path.begin(), path.end()));
-    InitPackHelix();
+    InitPackHelix(helices);
     InitPackZRList();
     InitPackAllResources();
   }
@@ -85,6 +85,8 @@ class ResourceModels : public render3d_test::Engine3DTest {
     return item;
   }
   int32_t savedSide = 0;
+  // The fall paths, as the world holds them.
+  HelixPaths helices;
 };
 
 }  // namespace
@@ -165,7 +167,7 @@ TEST_F(ResourceModels, DriftingItemsFallByTheGamesTimeWhateverTheFrameRate) {
   const std::vector<uint8_t> path = HelixFile(still);
   for (const char* name : {"HLX/HELIX1.HLX", "HLX/HELIX3.HLX"})
     folder.Write(name, std::string(path.begin(), path.end()));
-  InitPackHelix();
+  InitPackHelix(helices);
   ASSERT_EQ(lpZRList->LoadZonesBytes(ZonesFile({Zone(ZONE_FOOD, 1, 0, 0, 100, 100, 0)}), "ZONES.FRS"), 0);
   auto* zone = dynamic_cast<cZRFoodMaterial*>(lpZRList->GetZone(0));
   cResourceInstance* drifting = zone->AddItem(20.0f, 30.0f, 12, 2, false, 0);
