@@ -19,6 +19,7 @@
 #include "anthill/Place.h"
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameSettings.h"
@@ -1018,10 +1019,23 @@ void ActAnthill() {
       PlayPanelRows(ihm->lpUnitsPanel, {"laying: more", "laying: less", "laying: reordered"}, missing);
       return;
     }
-    default:
+    default: {
       Key('W');
-      PlayPanelRows(ihm->lpPreferencesPanel, {"work: on", "work: off", "work: reordered"});
+      // The works switched off are those a player switches back on: the brood's work
+      // left off would hold every batch of eggs for good. The outdoor works stay off
+      // while the workers are kept inside.
+      const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+      const C_AH_THE_WORK_PREFERENCES* works = anthill ? anthill->m_cWorkThePreferences : nullptr;
+      std::vector<C_CARTRIDGE_CONTROL*> off;
+      for (C_CARTRIDGE_CONTROL* row : Cartridges(ihm->lpPreferencesPanel))
+        if (works && row->iKind > WORK_NONE && row->iKind < WORK_NONE_9 &&
+            !works->Tab_Pref[row->iKind].bAllowThisPreference &&
+            !(anthill->AreWorkersKeptInside() &&
+              (row->iKind == WORK_HARVEST_FOOD || row->iKind == WORK_HARVEST_MATERIAL)))
+          off.push_back(row);
+      PlayPanelRows(ihm->lpPreferencesPanel, {"work: on", "work: off", "work: reordered"}, off);
       return;
+    }
   }
 }
 
