@@ -42,8 +42,8 @@ TEST(MissionOutcome, TheSampleIsWonOrLostAndTheProgramEndsWithStatusZero) {
       {"won", "NIVEAUX/TEST/InitialStocks.ini", "InitialFoodValue=1500", "InitialFoodValue=4000",
        "End of the mission : won"},
       // The colony starts without a worker band (the workers' section is the one with
-      // five bands).
-      {"lost", "NIVEAUX/TEST/HUM0.ini", "Nombre=5", "Nombre=0", "End of the mission : lost"},
+      // two bands).
+      {"lost", "NIVEAUX/TEST/HUM0.ini", "Nombre=2", "Nombre=0", "End of the mission : lost"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,7 +38,7 @@ TEST_F(SampleWorkersTest, BothCampsWorkersTakeWorkAndTheComputersGatherersReachT
   S_SEEN player, computer;
   Look(WORKERS_PLAYER_CAMP, &player);
   Look(WORKERS_COMPUTER_CAMP, &computer);
-  EXPECT_EQ(player.groups, 5);
+  EXPECT_EQ(player.groups, 2);
   EXPECT_EQ(computer.groups, 4);
   // At most a game minute, one second at a time.
   for (int second = 0; second < 60; ++second) {
