@@ -61,8 +61,12 @@ bool IsFreeWorker(const C_CAMP_CIVILIZED* camp, int32_t id) {
   return false;
 }
 
-// A group that has a job, or a job order waiting.
-bool IsBusy(const GroupOfWorkers& group) { return group.Job.iJobCode != 0 || !group.Actions[LEVEL_COLONY].IsEmpty(); }
+// A group that has a job, or a job order waiting. A move at the colony's level (the
+// walk home of workers kept inside) is no job: a job given replaces it.
+bool IsBusy(const GroupOfWorkers& group) {
+  const int32_t code = group.Actions[LEVEL_COLONY].code;
+  return group.Job.iJobCode != 0 || (code >= ORDER_FIRST_JOB && code <= ORDER_LAST_JOB);
+}
 
 // The route hops from one place to another counting places under construction;
 // -1 when no route joins them.

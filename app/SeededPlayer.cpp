@@ -19,6 +19,7 @@
 #include "anthill/Place.h"
 #include "anthill/Room.h"
 #include "anthill/TheAnthills.h"
+#include "anthill/WorkPreferences.h"
 #include "core/Chronos.h"
 #include "core/Erreur.h"
 #include "core/GameSettings.h"
@@ -243,6 +244,22 @@ std::vector<GroupeDravonel*> OwnWithKind(int32_t kind) {
   return groups;
 }
 
+// Doorkeepers on their way to a door or holding one: the player leaves them to it (its
+// other orders would call them off), until it frees the door.
+bool OnDoorDuty(const GroupeDravonel* g) {
+  const auto* keepers = dynamic_cast<const GroupOfDoorkeepers*>(g);
+  if (!keepers) return false;
+  if (keepers->lpBlocking && keepers->lpBlocking->IsActive()) return true;
+  for (const cCodedAction& order : g->Actions)
+    if (order.code == ORDER_BLOCK_DOOR) return true;
+  return false;
+}
+
+std::vector<GroupeDravonel*> OffDoorDuty(std::vector<GroupeDravonel*> groups) {
+  groups.erase(std::remove_if(groups.begin(), groups.end(), OnDoorDuty), groups.end());
+  return groups;
+}
+
 // Where an icon's object stands. A room's icon takes its room's place from the anthill
 // view's frames, which a loaded game has not drawn yet: the room's own place is read.
 std::array<float, 3> IconPlace(const IconeVolante* icon) {
@@ -429,6 +446,12 @@ GroupeDravonel* AnySelectedGroup() {
 
 ObjetMonde* AnySelected() { return lpSelection ? SelectedObject(lpSelection->GetFirst()) : nullptr; }
 
+bool SelectionOnDoorDuty() {
+  for (Controle* c = lpSelection ? lpSelection->GetFirst() : nullptr; c; c = lpSelection->GetNext(c))
+    if (ObjetMonde* o = SelectedObject(c); o && OnDoorDuty(o->lpGroup)) return true;
+  return false;
+}
+
 // A click on an icon: through the root when the icon can take it, else the icons'
 // table of what the selected icons do on that kind of icon, as the click would run it.
 void ClickIcon(IconeVolante* icon, const char* kind) {
@@ -596,7 +619,7 @@ bool SelectionHoldsKind(int32_t kind) {
 
 void ActSelect() {
   switch (Player.random.Below(5)) {
-    case 0: SelectByClick(Groups(true)); break;
+    case 0: SelectByClick(OffDoorDuty(Groups(true))); break;
     case 1:
       BandAt(false);
       Count(lpSelection && !lpSelection->IsEmpty() ? "select: band" : "select: empty band");
@@ -629,11 +652,12 @@ void ActSelect() {
 }
 
 void ActMove() {
+  if (SelectionOnDoorDuty()) return;
   if (State() == STATE_ANTHILL) {
     if (lpSelection && !lpSelection->IsEmpty() && ClickAnthillFloor()) Count("order: move in anthill");
     return;
   }
-  if (!AnySelected() && !SelectByClick(Groups(true))) return;
+  if (!AnySelected() && !SelectByClick(OffDoorDuty(Groups(true)))) return;
   GroupeDravonel* g = AnySelectedGroup();
   const std::vector<GroupeDravonel*> own = Groups(true);
   const GroupeDravonel* near = g ? g : (own.empty() ? nullptr : Player.random.Pick(own));
@@ -650,8 +674,8 @@ void ActMove() {
 }
 
 void ActAttack() {
-  if (State() != STATE_SURFACE) return;
-  if (!AnySelected() && !SelectByClick(OwnWithKind(KIND_FIGHTERS))) return;
+  if (State() != STATE_SURFACE || SelectionOnDoorDuty()) return;
+  if (!AnySelected() && !SelectByClick(OffDoorDuty(OwnWithKind(KIND_FIGHTERS)))) return;
   const std::vector<GroupeDravonel*> enemies = Groups(false);
   switch (Player.random.Below(3)) {
     case 0:
@@ -701,7 +725,7 @@ void ActIconOrder() {
   };
   const S_PAIR& pair = pairs[Player.random.Below(static_cast<int32_t>(std::size(pairs)))];
   if (State() != STATE_SURFACE) return;
-  if (!SelectByClick(OwnWithKind(pair.kind))) return;
+  if (!SelectByClick(OffDoorDuty(OwnWithKind(pair.kind)))) return;
   std::vector<IconeVolante*> targets = IconsOfType(pair.targetType, pair.ownTarget);
   if (pair.targetType == ICON_GROUP && !pair.ownTarget) targets.clear();
   if (targets.empty()) return;
@@ -710,7 +734,7 @@ void ActIconOrder() {
 
 void ActPatrol() {
   if (State() != STATE_SURFACE || !ihm) return;
-  if (!SelectByClick(OwnWithKind(KIND_FIGHTERS))) return;
+  if (!SelectByClick(OffDoorDuty(OwnWithKind(KIND_FIGHTERS)))) return;
   Controle* patrol = Named("BoutonPatrouiller");
   if (!patrol) return;
   LeftClick(patrol);
@@ -860,8 +884,7 @@ void ActButton(int32_t which) {
     case 4: {
       // The buttons that follow the selection show at the frame after it: the
       // selection now, the press at the next action.
-      std::vector<GroupeDravonel*> groups = OwnWithKind(BUTTON_KINDS[which]);
-      if (groups.empty()) return;
+      std::vector<GroupeDravonel*> groups = OffDoorDuty(OwnWithKind(BUTTON_KINDS[which]));
       // The beetle button shows for beetles that carry a load: those, when any.
       if (which == 2) {
         std::vector<GroupeDravonel*> loaded;
@@ -871,8 +894,8 @@ void ActButton(int32_t which) {
         if (!loaded.empty()) groups = loaded;
       }
       // The blocking button shows for one doorkeeper group alone: one that no army
-      // holds (a click on a group of an army selects the army). Half the time one
-      // that holds a door, when one does: its button frees the door.
+      // holds (a click on a group of an army selects the army) and no door duty calls.
+      // Half the time one that holds a door, when one does: its button frees the door.
       if (which == 3) {
         groups.erase(std::remove_if(groups.begin(), groups.end(),
                                     [](const GroupeDravonel* g) { return g->iArmyID != WORLD_ID_NONE; }),
@@ -1018,10 +1041,23 @@ void ActAnthill() {
       PlayPanelRows(ihm->lpUnitsPanel, {"laying: more", "laying: less", "laying: reordered"}, missing);
       return;
     }
-    default:
+    default: {
       Key('W');
-      PlayPanelRows(ihm->lpPreferencesPanel, {"work: on", "work: off", "work: reordered"});
+      // The works switched off are those a player switches back on: the brood's work
+      // left off would hold every batch of eggs for good. The outdoor works stay off
+      // while the workers are kept inside.
+      const C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+      const C_AH_THE_WORK_PREFERENCES* works = anthill ? anthill->m_cWorkThePreferences : nullptr;
+      std::vector<C_CARTRIDGE_CONTROL*> off;
+      for (C_CARTRIDGE_CONTROL* row : Cartridges(ihm->lpPreferencesPanel))
+        if (works && row->iKind > WORK_NONE && row->iKind < WORK_NONE_9 &&
+            !works->Tab_Pref[row->iKind].bAllowThisPreference &&
+            !(anthill->AreWorkersKeptInside() &&
+              (row->iKind == WORK_HARVEST_FOOD || row->iKind == WORK_HARVEST_MATERIAL)))
+          off.push_back(row);
+      PlayPanelRows(ihm->lpPreferencesPanel, {"work: on", "work: off", "work: reordered"}, off);
       return;
+    }
   }
 }
 

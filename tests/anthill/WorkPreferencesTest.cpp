@@ -188,6 +188,34 @@ TEST_F(WorkPreferencesTest, EggsAreCarriedOnlyToAnEggsRoomTheQueensRoomLeadsTo) 
   }
 }
 
+// A free group on its way home at the colony's level (the walk of workers kept inside)
+// has no job: the brood's work takes it on. One that holds a job order not yet begun
+// keeps it.
+TEST_F(WorkPreferencesTest, AGroupWalkingHomeHasNoJobAndIsGivenWork) {
+  C_AH_ROOM_OF_QUEEN* queen = QueenRoom();
+  ASSERT_NE(queen, nullptr);
+  ASSERT_NE(queen->LayEgg(TYPE_A), -1);
+  ASSERT_NE(EggsRoom(), nullptr);
+  Join(QUEEN_ROOM, EGGS_ROOM);
+  for (int32_t& delay : WorkPreferenceDelays) delay = 0;
+  preferences->ReorderPreference(WORK_EGGS, 0);
+  struct Case {
+    const char* name;
+    int32_t code;  // the colony's order the free group holds
+    int32_t after;
+  };
+  const Case cases[] = {{"no order", ORDER_NONE, 18}, {"walking home", ORDER_MOVE, 18}, {"a job order", 19, 19}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    workers.clear();
+    queen->NbWorkersTakingEggs = 0;
+    GroupOfWorkers* group = FreeWorker(5);
+    if (c.code != ORDER_NONE) group->GiveOrder(c.code, LEVEL_COLONY, 1.0f, 2.0f, 0);
+    preferences->Update(200);
+    EXPECT_EQ(Order(group).code, c.after);
+  }
+}
+
 TEST_F(WorkPreferencesTest, WithoutFreeGroupsNoPreferenceIsServed) {
   ASSERT_NE(BuiltRoom(STOCK_ROOM, ENT1), nullptr);
   for (int i = 0; i < 3; ++i) preferences->Update(200);
