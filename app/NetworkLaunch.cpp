@@ -196,6 +196,16 @@ bool ReadNetworkLaunch(S_NETWORK_LAUNCH& launch, std::string& error) {
     launch.iModules = static_cast<int>(b);
     launch.iMaleDelay = static_cast<int>(d);
   }
+  const std::string units = LaunchVariable("SARVEK_NET_UNITS");
+  if (!units.empty()) {
+    char* end = nullptr;
+    const long n = std::strtol(units.c_str(), &end, 10);
+    if (*end || n < 0 || n > 99) {
+      error = "SARVEK_NET_UNITS=\"" + units + "\": 0 to 99";
+      return false;
+    }
+    launch.iStartingUnits = static_cast<int>(n);
+  }
   return true;
 }
 
@@ -232,10 +242,11 @@ bool StartHeadlessNetworkGame() {
   }
 
   // The lobby's launch for the players of the table: every camp its own team, the
-  // modules asked for.
+  // modules and the set of start units asked for.
   S_MULTIGAME_SETUP setup;
   setup.iFlags = launch.iModules;
   setup.iQueenKillMs = launch.iMaleDelay;
+  setup.iStartingUnits = launch.iStartingUnits;
   setup.iNbPlayers = r.NbPlayers;
   for (int s = 0; s < MULTIGAME_NB_SLOTS; ++s) setup.Teams[s] = s;
   int ids[MULTIGAME_NB_SLOTS] = {};

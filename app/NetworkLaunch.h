@@ -14,6 +14,9 @@
 //                                       branches, 2 prey, 4 predators, 8 male timer)
 //                                       and the male timer's delay; every machine of
 //                                       the game is given the same
+//   SARVEK_NET_UNITS=<n>                the lobby's starting-units option: the
+//                                       level's start units of the keys "begin<n>"
+//                                       (default 0), the same on every machine
 //   SARVEK_NET_HASH=1                   a trace line per step with the hash of the
 //                                       network state (hosting or joining sets it)
 #pragma once
@@ -32,6 +35,7 @@ struct S_NETWORK_LAUNCH {
   uint32_t dwFaultSeed = 1;
   int iModules = 0;    // the set-up's module bits
   int iMaleDelay = 0;  // ms
+  int iStartingUnits = 0;
 };
 
 // Reads the environment; false with the reason in `error` when the settings are wrong.

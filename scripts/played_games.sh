@@ -24,7 +24,11 @@
 # counts two), BUILD (default build/run: the optimised program, configured and built
 # when missing or older than a source), WORK (where the data folders go, default a new
 # folder under /tmp, removed at the end unless KEEP=1 or a case failed), CHECK (the
-# steps between two state checks, default 1: every step).
+# steps between two state checks, default 1: every step), NET_UNITS (the network
+# level's set of start units, SARVEK_NET_UNITS; default 2, the sample level's long
+# game's army), NET_MODULES (its optional modules, SARVEK_NET_MODULES; default 1, the
+# reinforcement branches: with them the long game's army holds the branches on its
+# start point and gets back the bands it loses).
 #
 # Prints one line per case with the world checksum at its close and its wall time, then
 # the player's counts of every order kind, view and panel summed over the games (each
@@ -50,6 +54,8 @@ JOBS=${JOBS:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
 BUILD=${BUILD:-$ROOT/build/run}
 KEEP=${KEEP:-0}
 CHECK=${CHECK:-1}
+NET_UNITS=${NET_UNITS:-${SARVEK_NET_UNITS:-2}}
+NET_MODULES=${NET_MODULES:-${SARVEK_NET_MODULES:-1}}
 START=$(date +%s)
 
 if [ "$BUILD" = "$ROOT/build/run" ] && { [ ! -x "$BUILD/sarvek" ] || [ -n "$(find "$ROOT" -path "$ROOT/build" -prune -o \
@@ -63,7 +69,7 @@ PROGRAM=$(cd "$BUILD" && pwd)/sarvek
 DATA=$(cd "$BUILD" && pwd)/data
 WORK=${WORK:-$(mktemp -d /tmp/played_games.XXXXXX)}
 mkdir -p "$WORK"
-export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE LATE_WINDOW CHECK
+export PROGRAM DATA WORK STEPS LOSS WAIT_SCALE LATE_WINDOW CHECK NET_UNITS NET_MODULES
 
 # One case: "solo SEED", "skirmish SEED MAP" or "net SEED". Prints its line; the
 # outputs stay in WORK/<case>/.
@@ -81,11 +87,13 @@ play() {
     local port=$((30000 + (seed * 7 + $$) % 20000))
     for m in 0 1; do cp -r "$DATA" "$dir/m$m"; done
     (cd "$dir/m0" && exec env "${common[@]}" SARVEK_NET_NAME=P0 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE="$WAIT_SCALE" \
+      SARVEK_NET_UNITS="$NET_UNITS" SARVEK_NET_MODULES="$NET_MODULES" \
       SARVEK_NET_FAULTS="$LOSS,seed=$seed" SARVEK_PLAYER_SEED="$seed" SARVEK_NET_HOST=TEST:2 \
       "$PROGRAM" >out.txt 2>&1) &
     local pids=($!)
     sleep 2
     (cd "$dir/m1" && exec env "${common[@]}" SARVEK_NET_NAME=P1 SARVEK_NET_PORT=$port SARVEK_NET_WAIT_SCALE="$WAIT_SCALE" \
+      SARVEK_NET_UNITS="$NET_UNITS" SARVEK_NET_MODULES="$NET_MODULES" \
       SARVEK_NET_FAULTS="$LOSS,seed=$((seed + 1000))" SARVEK_PLAYER_SEED=$((seed + 1000)) \
       SARVEK_NET_JOIN=127.0.0.1:$port "$PROGRAM" >out.txt 2>&1) &
     pids+=($!)

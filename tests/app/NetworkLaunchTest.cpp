@@ -19,8 +19,9 @@
 
 namespace {
 
-const char* const kVariables[] = {"SARVEK_NET_HOST",   "SARVEK_NET_JOIN",       "SARVEK_NET_NAME",   "SARVEK_NET_PORT",
-                                  "SARVEK_NET_FAULTS", "SARVEK_NET_WAIT_SCALE", "SARVEK_NET_MODULES"};
+const char* const kVariables[] = {"SARVEK_NET_HOST",    "SARVEK_NET_JOIN",   "SARVEK_NET_NAME",
+                                  "SARVEK_NET_PORT",    "SARVEK_NET_FAULTS", "SARVEK_NET_WAIT_SCALE",
+                                  "SARVEK_NET_MODULES", "SARVEK_NET_UNITS"};
 
 class NetworkLaunchTest : public testing::Test {
  protected:
@@ -69,6 +70,7 @@ TEST_F(NetworkLaunchTest, TheEnvironmentChoosesHostOrGuest) {
   EXPECT_EQ(launch.szName, "Ann");
   EXPECT_TRUE(launch.szLevel.empty());
   EXPECT_EQ(launch.iModules, 0);
+  EXPECT_EQ(launch.iStartingUnits, 0);
 
   // The lobby's module options and male delay, the same on every machine.
   const struct {
@@ -81,6 +83,14 @@ TEST_F(NetworkLaunchTest, TheEnvironmentChoosesHostOrGuest) {
     ASSERT_TRUE(ReadNetworkLaunch(launch, error)) << error;
     EXPECT_EQ(launch.iModules, m.modules);
     EXPECT_EQ(launch.iMaleDelay, m.maleDelay);
+  }
+
+  // The lobby's starting-units option: the set of the level's start units.
+  for (const auto& [value, set] : {std::pair{"0", 0}, std::pair{"2", 2}, std::pair{"99", 99}}) {
+    SCOPED_TRACE(value);
+    Set({{"SARVEK_NET_HOST", "TEST:2"}, {"SARVEK_NET_UNITS", value}});
+    ASSERT_TRUE(ReadNetworkLaunch(launch, error)) << error;
+    EXPECT_EQ(launch.iStartingUnits, set);
   }
 }
 
@@ -110,6 +120,9 @@ TEST_F(NetworkLaunchTest, WrongSettingsAreNamed) {
       {"SARVEK_NET_MODULES", "8:-5"},
       {"SARVEK_NET_MODULES", "8:3000000000"},
       {"SARVEK_NET_MODULES", "all"},
+      {"SARVEK_NET_UNITS", "-1"},
+      {"SARVEK_NET_UNITS", "100"},
+      {"SARVEK_NET_UNITS", "2x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);

@@ -95,4 +95,19 @@ TEST(NetworkLaunch, ALoneHostTracesTheSameStateAsAnyOtherRun) {
   EXPECT_NE(outputs[0].find("(2 groups)"), std::string::npos) << outputs[0];
 }
 
+// The starting-units option picks the level's set of start units: set 2 of the sample
+// level is a long game's army of twenty-four bands (its princesses come only with the
+// reinforcement branches).
+TEST(NetworkLaunch, TheStartingUnitsOptionPicksTheLevelsSetOfStartUnits) {
+  DataCopy folder;
+  const int port = 42000 + (getpid() % 1000) * 4 + 2;
+  ChildProgram run(folder.Path(),
+                   {"SARVEK_NET_HOST=TEST:1", "SARVEK_NET_PORT=" + std::to_string(port), "SARVEK_NET_UNITS=2",
+                    "SARVEK_FIXED_STEP_MS=50", "SARVEK_IDLE_PASSES=5", "SARVEK_WORLD_CHECKSUM=1"},
+                   {});
+  EXPECT_EQ(run.Finish(kLoadedMachineLimit * 5), 0) << run.Output();
+  EXPECT_FALSE(HasSanitizerReport(run.Output())) << run.Output();
+  EXPECT_NE(run.Output().find("(24 groups)"), std::string::npos) << run.Output();
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Two headless programs play the network sample level with its optional modules on:
-// the princess of each camp holds the reinforcement branch on its start point, the
+// the princess of each camp holds the reinforcement branches on its start point, the
 // prey and predator points send out their animals at the first step, and every camp
 // gets its male after the delay; both machines keep the same world every step.
 #include <gtest/gtest.h>
@@ -69,11 +69,12 @@ TEST(NetworkModules, BranchesSpawnPointsAndMalesGiveTheSameUnitsOnEveryMachine) 
   // The camps start on the eastern and southern start points (the set-up's draws are
   // the same in every game): two bands of soldiers and a princess on the eastern one,
   // one band and a princess on the southern one. At the first step two prey groups and
-  // a predator group come out. Each princess holds the branch on its start point from
-  // the first check, and after 11 s the southern princess branch gives a princess, the
-  // eastern soldier branch a band of soldiers. Each camp gets its male a second after
-  // 15 s.
-  const int start = 3 + 2, animals = 2 + 1, branches = 1 + 1, males = 2;
+  // a predator group come out. Each princess holds the branches on its start point
+  // from the first check, one princess branch and twelve soldier branches on each, and
+  // after 11 s each of them gives its first unit: a princess and twelve bands of
+  // soldiers for each camp. Held by two princesses from then on, each soldier branch
+  // gives its second band about 5 s later. Each camp gets its male a second after 15 s.
+  const int start = 3 + 2, animals = 2 + 1, branches = 2 * (1 + 12 * 2), males = 2;
   for (int i = 0; i < PLAYERS; ++i) EXPECT_EQ(groups[i], start + animals + branches + males) << "machine " << i;
 }
 
