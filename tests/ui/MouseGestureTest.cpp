@@ -128,11 +128,15 @@ TEST_F(MouseGestureTest, PlacingPatrolOrHoldGivesTheOrderWithTheMarkersRadius) {
     bool patrol;
     int code;
   };
+  // The patrol button that armed the placing.
+  auto* patrol = new Bouton(&ui.root, 0, nullptr, 0, 0, true);
+  ui.root.lpPatrolButton = patrol;
   for (const CASE& c : {CASE{true, ORDER_PATROL}, CASE{false, 9}}) {
     ClearSelection();
     TestGroup* group = Group(1, {KIND_GROUP, KIND_FIGHTERS});
     SelectIcon(group->lpIcon);
     (c.patrol ? ui.root.bPatrolPlacing : ui.root.bHoldPlacing) = 1;
+    if (c.patrol) patrol->SetOn();
     SetMousePosition(200, 150);
     ui.root.OnLButtonDown();
     ASSERT_NE(lpGroundSelect, nullptr);
@@ -150,10 +154,28 @@ TEST_F(MouseGestureTest, PlacingPatrolOrHoldGivesTheOrderWithTheMarkersRadius) {
     EXPECT_EQ(group->fWanderRadius, 30.0f);
     EXPECT_EQ(lpGroundSelect->iBoundObject, group->GetId());
     EXPECT_EQ(ui.root.bPatrolPlacing, 0);               // patrol placing ends with its order
+    EXPECT_FALSE(patrol->IsOn());                       // and its button is off for the next press
     EXPECT_EQ(ui.root.bHoldPlacing, c.patrol ? 0 : 1);  // hold placing stays
     EXPECT_EQ(WorldClicks(), 0);
     ui.root.bHoldPlacing = 0;
   }
+  ui.root.lpPatrolButton = nullptr;
+}
+
+// A right click while the patrol button is armed switches the button off and keeps the
+// selection.
+TEST_F(MouseGestureTest, ARightClickOnTheViewDisarmsThePatrolButtonAndKeepsTheSelection) {
+  auto* patrol = new Bouton(&ui.root, 0, nullptr, 0, 0, true);
+  ui.root.lpPatrolButton = patrol;
+  TestGroup* group = Group(1, {KIND_GROUP, KIND_FIGHTERS});
+  SelectIcon(group->lpIcon);
+  patrol->SetOn();
+  ui.root.bPatrolPlacing = 1;
+  controller.RightClick(50, 60);
+  EXPECT_EQ(ui.root.bPatrolPlacing, 0);
+  EXPECT_FALSE(patrol->IsOn());
+  EXPECT_EQ(ui.selection.GetCount(), 1);
+  ui.root.lpPatrolButton = nullptr;
 }
 
 TEST_F(MouseGestureTest, TheRightBandsEnemiesBecomeTheTargetsOfTheSelectedFighters) {
