@@ -131,6 +131,8 @@ struct S_SEEDED_PLAYER {
   // The step of an action that goes on after a view switch (-1 when none), and the
   // views it has played in so far.
   int32_t goesOnAt = -1, passes = 0;
+  // The patrol button waits to be refreshed until a view stands again.
+  bool patrolStale = false;
   std::map<std::string, int64_t> counts;
 };
 // An action plays in at most two views in turn.
@@ -1143,8 +1145,14 @@ void Settle() {
   if (ihm->lpBuildMarker) ihm->ReleaseBuildMarker();
   // A view switch hides the patrol button whatever the selection, and the button keeps
   // the state its last order left, while a loaded game shows it as its selection calls
-  // for: it is refreshed from the selection at the next frame.
-  if (ihm->lpPatrolButton) ihm->lpPatrolButton->SetDirty();
+  // for: it is refreshed from the selection at the next frame. Between the two views
+  // of a switch no view stands and the refresh would hide it whatever the next view:
+  // it waits for the frame of that view.
+  if (State() == STATE_SURFACE || State() == STATE_ANTHILL) {
+    if (ihm->lpPatrolButton) ihm->lpPatrolButton->SetDirty();
+  } else {
+    Player.patrolStale = true;
+  }
   if (ihm->bPatrolPlacing || ihm->bHoldPlacing) {
     if (auto* patrol = dynamic_cast<Bouton*>(ihm->lpPatrolButton); patrol && patrol->IsOn()) patrol->SetOff();
     ihm->bPatrolPlacing = ihm->bHoldPlacing = 0;
@@ -1214,6 +1222,8 @@ bool RunSeededPlayer() {
   }
   const int state = State();
   if (state != STATE_SURFACE && state != STATE_ANTHILL) return false;
+  if (Player.patrolStale && ihm->lpPatrolButton) ihm->lpPatrolButton->SetDirty();
+  Player.patrolStale = false;
   const int32_t step = Time.MotionStep;
   // An action that switched the view goes on in the view it reached, at its own step:
   // its frame ended at the switch, and no frame, hence no save, comes between.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -362,7 +363,17 @@ int CameraSarvekliere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
       !MoveImage(s, stream, second, CAMERA_ANTHILL_SECOND_RUN, secondFields, "camera de fourmiliere", bytes))
     return bytes;
   int32_t iAnthillId = camera->iAnthillId;
-  if (s.IsSaving()) return bytes + s.Scratch(&iAnthillId, 4);
+  // After the camp, the watching table: which anthill each player watches and whether
+  // that player's anthill camera is the active one. The anthills' landslides go on
+  // where a player watches, and the entry is noted again only by a camera that moves
+  // (not over the whole anthill), so the table goes as it stood.
+  S_ANTHILL_WATCHING watching[NB_WATCHING_ENTRIES];
+  std::copy(std::begin(AnthillWatching), std::end(AnthillWatching), watching);
+  if (s.IsSaving()) {
+    bytes += s.Scratch(&iAnthillId, 4);
+    for (S_ANTHILL_WATCHING& entry : watching) bytes += s.Scratch(&entry.iAnthill, 4) + s.Scratch(&entry.bActive, 4);
+    return bytes;
+  }
   s.Scratch(&iAnthillId, 4);
   if (stream->Failed()) return 0;
   const int32_t mode = static_cast<int32_t>(Get32(first, 212));
@@ -371,11 +382,27 @@ int CameraSarvekliere__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
     s.Refuse("Probleme: camera de fourmiliere invalide: le camp " + std::to_string(iAnthillId) + "\n");
     return 0;
   }
+  // Older saves end before the table and keep it as the camera's making left it.
+  const bool watchingSaved = stream->BytesLeftInChunk() > 0;
+  if (watchingSaved) {
+    for (S_ANTHILL_WATCHING& entry : watching) s.Scratch(&entry.iAnthill, 4), s.Scratch(&entry.bActive, 4);
+    if (stream->Failed()) return 0;
+    for (int32_t i = 0; i < NB_WATCHING_ENTRIES; ++i)
+      if (!Within(watching[i].iAnthill, -1, NB_AHPOS_CAMPS - 1) || !Within(watching[i].bActive, 0, 1)) {
+        s.Refuse("Probleme: camera de fourmiliere invalide: le joueur " + std::to_string(i) + " regarde " +
+                 std::to_string(watching[i].iAnthill) + " (" + std::to_string(watching[i].bActive) + ")\n");
+        return 0;
+      }
+  }
   if (scratch) return 0;
   FromImage(s, first, firstFields);
   FromImage(s, second, secondFields);
   s.Remember(&camera->iAnthillId, 4);
   camera->iAnthillId = iAnthillId;
+  if (watchingSaved) {
+    s.Remember(AnthillWatching, sizeof AnthillWatching);
+    std::copy(std::begin(watching), std::end(watching), AnthillWatching);
+  }
   // The camera looks at the anthill of that camp again, as it stands now, from where
   // the saved game left it: its position is not worked out again from the anthill's
   // origin (a camera sent to another anthill outside the anthill view keeps the last

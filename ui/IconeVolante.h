@@ -74,8 +74,6 @@ class IconeVolante : public Controle {
   void Highlight() { bHighlighted = 1; }
   void Unhighlight() { bHighlighted = 0; }
   bool IsHighlighted() const { return bHighlighted != 0; }
-  // Until the icon functions answer for their rows, the selectable flag alone decides.
-  bool CanBeSelected() const { return bSelectable != 0; }
   // Moves the icon between the zone's visible and hidden lists.
   void HideInFog();
   void RevealFromFog();

@@ -77,7 +77,8 @@ void GiveMarkerOrders(Ihm* root) {
   int32_t code = ORDER_IDLE;
   if (root->bPatrolPlacing) {
     code = ORDER_PATROL;
-    if (root->lpPatrolButton) root->lpPatrolButton->OnLButtonUp();
+    // The order switches the button off: its next press arms a new patrol.
+    if (auto* button = dynamic_cast<Bouton*>(root->lpPatrolButton)) button->SetOff();
     root->bPatrolPlacing = 0;
   }
   const float x = lpGroundSelect->fCentreX, y = lpGroundSelect->fCentreY, radius = lpGroundSelect->fRadius;

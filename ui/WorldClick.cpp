@@ -23,6 +23,7 @@
 #include "surface/Ground.h"
 #include "surface/MapModifs.h"
 #include "surface/Terrain.h"
+#include "ui/Bouton.h"
 #include "ui/CameraTrackMode.h"
 #include "ui/IconeVolante.h"
 #include "ui/Ihm.h"
@@ -286,7 +287,7 @@ void cInterfaceJeu::RightClick(int32_t, int32_t) {
   if (ihm && ihm->bPatrolPlacing) {
     // The armed patrol button is switched off and the selection stays.
     ihm->bPatrolPlacing = 0;
-    if (ihm->lpPatrolButton) ihm->lpPatrolButton->OnLButtonUp();
+    if (auto* button = dynamic_cast<Bouton*>(ihm->lpPatrolButton)) button->SetOff();
     return;
   }
   if (keep || (ihm && (ihm->lpRightPressed || ihm->bRightBand))) return;

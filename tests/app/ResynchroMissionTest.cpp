@@ -167,8 +167,9 @@ TEST_F(ResynchroMissionTest, TheGuestResumesOnTheHostsWorldThenASilentHostEndsTh
   const int32_t ownId = own->Id;
   PlayerSelection->ClearSelection();
   PlayerSelection->SelectIcon(own->lpIcon);
+  // Another camp's group is not the player's to select.
   PlayerSelection->AddIconToSelection(other->lpIcon);
-  ASSERT_EQ(PlayerSelection->SelectionCount(), 2);
+  ASSERT_EQ(PlayerSelection->SelectionCount(), 1);
 
   // The host's world: this one, a few steps back.
   const std::vector<uint8_t> hostState = State();

@@ -38,6 +38,7 @@ TEST(PlayedSave, AGameLoadedFromItsSavePlaysOnAsTheGamePlayedStraight) {
     const char* what;
   } cases[] = {{"4", 500, 700, false, "seed 4 saved at 500"},
                {"8", 300, 500, false, "seed 8 saved at 300"},
+               {"2", 410, 500, false, "seed 2 saved at 410, back on the surface from the anthill before a patrol"},
                {"3", 700, 900, true, "seed 3 saved at 700 while its doorkeepers hold a door"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

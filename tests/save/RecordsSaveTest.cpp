@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -226,7 +228,7 @@ TEST_F(RecordsSave, TheAnthillCameraKeepsItsRunsAndLooksAtItsAnthillAgain) {
   saved.iMode = CameraSarvekliere::MODE_WHOLE_ANTHILL;
   saved.iAnthillId = 3;
   const std::vector<BYTE> stream = Save(CameraSarvekliere__SaveLoad, &saved);
-  ASSERT_EQ(Body(stream).size(), size_t(CAMERA_ANTHILL_FIRST_RUN + CAMERA_ANTHILL_SECOND_RUN + 4));
+  ASSERT_EQ(Body(stream).size(), size_t(CAMERA_ANTHILL_FIRST_RUN + CAMERA_ANTHILL_SECOND_RUN + 4 + 8 * 8));
   EXPECT_EQ(FloatAt(stream, 4), 0.9f);
   EXPECT_EQ(FloatAt(stream, 8), 300.0f);
   EXPECT_EQ(FloatAt(stream, 20), 0.001f);
@@ -262,6 +264,72 @@ TEST_F(RecordsSave, TheAnthillCameraKeepsItsRunsAndLooksAtItsAnthillAgain) {
     EXPECT_EQ(kept.iAnthillId, -1) << c.name;
     EXPECT_EQ(kept.fPhi, 0.0f) << c.name;
   }
+}
+
+// Which anthill each player watches, and whether that camera is the active one, comes
+// back as it stood: the camera notes its player's entry again only when it moves, never
+// over the whole anthill, and the watched anthill's landslides go on by it. An older
+// save, which ends before the table, keeps it as the camera's making left it; a value
+// the table cannot hold is refused.
+TEST_F(RecordsSave, TheWatchingTableComesBackAsItStood) {
+  FlatCameraWorld world;
+  cScopedService<ICameraWorld> service{CameraWorld, &world};
+  const size_t table = CAMERA_ANTHILL_FIRST_RUN + CAMERA_ANTHILL_SECOND_RUN + 4;
+  auto Reset = [] {
+    for (S_ANTHILL_WATCHING& entry : AnthillWatching) entry = {-1, 0};
+  };
+  CameraSarvekliere saved;
+  saved.iMode = CameraSarvekliere::MODE_WHOLE_ANTHILL;
+  saved.iAnthillId = 0;
+  Reset();
+  AnthillWatching[0] = {0, 1};
+  AnthillWatching[3] = {5, 0};
+  const std::vector<BYTE> stream = Save(CameraSarvekliere__SaveLoad, &saved);
+  EXPECT_EQ(Get32(stream, table), 0);
+  EXPECT_EQ(Get32(stream, table + 4), 1);
+  EXPECT_EQ(Get32(stream, table + 3 * 8), 5);
+
+  Reset();
+  CameraSarvekliere loaded;
+  ASSERT_TRUE(Load(stream, CameraSarvekliere__SaveLoad, &loaded));
+  EXPECT_EQ(AnthillWatching[0].iAnthill, 0);
+  EXPECT_EQ(AnthillWatching[0].bActive, 1);
+  EXPECT_EQ(AnthillWatching[3].iAnthill, 5);
+  EXPECT_EQ(AnthillWatching[3].bActive, 0);
+  EXPECT_TRUE(IsAnthillWatched(0));
+  EXPECT_EQ(Save(CameraSarvekliere__SaveLoad, &loaded), stream);
+
+  // The older layout: the chunk ends after the camp.
+  std::vector<BYTE> older(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(kBody + table));
+  older.insert(older.end(), stream.end() - 4, stream.end());
+  const uint32_t size = static_cast<uint32_t>(table);
+  std::memcpy(older.data() + CHUNK_SIGNATURE_SIZE + 4, &size, 4);
+  Reset();
+  CameraSarvekliere old;
+  ASSERT_TRUE(Load(older, CameraSarvekliere__SaveLoad, &old));
+  EXPECT_EQ(old.iMode, CameraSarvekliere::MODE_WHOLE_ANTHILL);
+  EXPECT_EQ(AnthillWatching[0].iAnthill, -1);
+  EXPECT_FALSE(IsAnthillWatched(0));
+
+  struct Case {
+    const char* name;
+    size_t offset;
+    int32_t value;
+  } cases[] = {
+      {"an anthill past 255", table + 2 * 8, 256},
+      {"an anthill below -1", table + 7 * 8, -2},
+      {"an active flag of 2", table + 4, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> forged = stream;
+    Put32(forged, c.offset, c.value);
+    Reset();
+    CameraSarvekliere kept;
+    EXPECT_FALSE(Load(forged, CameraSarvekliere__SaveLoad, &kept)) << c.name;
+    EXPECT_EQ(AnthillWatching[0].iAnthill, -1) << c.name;
+    EXPECT_EQ(kept.iMode, CameraSarvekliere::MODE_NORMAL) << c.name;
+  }
+  Reset();
 }
 
 // The anthill camera of the game loads where the saved game left it and saves the same

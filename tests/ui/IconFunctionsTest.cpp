@@ -445,6 +445,45 @@ TEST_F(IconFunctionsTest, TheQueenIconIsNeitherSelectedNorDragged) {
   EXPECT_EQ(queen->lpIcon->GetManager()->CanDrag(), 0);
 }
 
+// Whether an icon can be selected is its row's answer as well as its own flag: the
+// selection (and so a save of it, which names world objects) holds only the player's
+// shown groups and armies, whichever way an icon is offered to it.
+TEST_F(IconFunctionsTest, OnlyTheShownOwnGroupsAndArmiesCanBeSelectedOrBanded) {
+  struct Case {
+    const char* name;
+    int32_t camp;
+    int type;
+    bool hidden;
+    bool selectable;
+  } cases[] = {
+      {"own group", 0, ICON_GROUP, false, true},
+      {"own beetle group", 0, ICON_BEETLE_GROUP, false, true},
+      {"own army", 0, ICON_ARMY, false, true},
+      {"enemy group", 8, ICON_GROUP, false, false},
+      {"ally's group", 1, ICON_GROUP, false, false},
+      {"hidden own group", 0, ICON_GROUP, true, false},
+      {"own worker group", 0, ICON_WORKER_GROUP, false, false},
+      {"own queen", 0, ICON_QUEEN_GROUP, false, false},
+      {"own anthill", 0, ICON_ANTHILL, false, false},
+      {"own anthill room", 0, ICON_ANTHILL_ROOM, false, false},
+      {"resource zone", 0, ICON_RESOURCE_ZONE, false, false},
+      {"crossing", 0, ICON_CROSSING, false, false},
+  };
+  for (const Case& c : cases) {
+    GroupeDravonel* g = Icon(c.camp, {KIND_GROUP}, c.type);
+    if (c.hidden) g->HideIcon();
+    ClearSelection();
+    SelectIcon(g->lpIcon);
+    EXPECT_EQ(g->lpIcon->IsSelected(), c.selectable) << c.name;
+    EXPECT_EQ(lpSelection->GetCount(), c.selectable ? 1 : 0) << c.name;
+    // The band's choice of icons.
+    g->lpIcon->iX = 100;
+    g->lpIcon->iY = 100;
+    Controle* out[1] = {};
+    EXPECT_EQ(g->lpIcon->CollectInRect(50, 50, 150, 150, out, 1, 1), c.selectable ? 1 : 0) << c.name;
+  }
+}
+
 TEST_F(IconFunctionsTest, OnlyTheFirstSelectedPrincessGoesToAnOrphanedQueenRoom) {
   C_AH_ANTHILL* anthill = lpTheAnthills->GetAnthill(0);
   if (!anthill) {

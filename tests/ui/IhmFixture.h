@@ -10,8 +10,24 @@
 #include "tests/render/DisplayFixture.h"
 #include "ui/ControlManager.h"
 #include "ui/Controle.h"
+#include "ui/IconeVolante.h"
+#include "ui/IconsAssociations.h"
 #include "ui/Ihm.h"
 #include "ui/Selection.h"
+#include "world/IconizedObject.h"
+#include "world/TheCamps.h"
+
+// A flying icon the selection takes: that of a shown object of the player's camp with
+// a group's icon.
+struct SelectableIcon {
+  struct Object : C_ICONIZED_OBJECT {
+    Object() {
+      Camp = CampJoueur;
+      IconType = ICON_GROUP;
+    }
+  } object;
+  IconeVolante icon{nullptr, CONTROLE_ICONE_VOLANTE, 0, &object};
+};
 
 class IhmTest : public DisplayTest {
  protected:
@@ -19,6 +35,7 @@ class IhmTest : public DisplayTest {
     DisplayTest::SetUp();
     OpenScreen(0);
     C_CONTROL_MANAGER_InitPack();
+    IconsAssociations_InitPack();
     C_SELECTION_InitPack();
     SetGameTime(0);
     SetMousePosition(0, 0);

@@ -149,7 +149,8 @@ TEST_F(IhmTest, ARightBandNeedsASelectionAndIsDrawnRed) {
   ihm->Update();
   EXPECT_EQ(ihm->bRightBand, 0);
 
-  IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, 0, nullptr);
+  SelectableIcon selectable;
+  IconeVolante& icon = selectable.icon;
   lpSelection->Add(&icon);
   ihm->Update();
   EXPECT_EQ(ihm->bRightBand, 1);
@@ -381,7 +382,8 @@ TEST_F(IhmTest, ADoubleClickGoesToTheHoveredControlWhenUsable) {
 TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
   StartGameInterfaceWithCursor(folder);
   Terrain terrain;
-  IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, 0, nullptr);
+  SelectableIcon selectable;
+  IconeVolante& icon = selectable.icon;
   Start(kRoot, kTrad);
   struct Case {
     int state;
@@ -422,7 +424,8 @@ TEST_F(IhmTest, TheCursorShapeFollowsTheViewTheSelectionAndTheBands) {
 TEST_F(IhmTest, TheCursorPicksNothingBeforeTheMouseHasAPosition) {
   StartGameInterfaceWithCursor(folder);
   Terrain terrain;
-  IconeVolante icon(nullptr, CONTROLE_ICONE_VOLANTE, 0, nullptr);
+  SelectableIcon selectable;
+  IconeVolante& icon = selectable.icon;
   ResetStateMachine();
   PushState(STATE_SURFACE);
   sol = &terrain;

@@ -128,11 +128,15 @@ TEST_F(MouseGestureTest, PlacingPatrolOrHoldGivesTheOrderWithTheMarkersRadius) {
     bool patrol;
     int code;
   };
+  // The patrol button that armed the placing.
+  auto* patrol = new Bouton(&ui.root, 0, nullptr, 0, 0, true);
+  ui.root.lpPatrolButton = patrol;
   for (const CASE& c : {CASE{true, ORDER_PATROL}, CASE{false, 9}}) {
     ClearSelection();
     TestGroup* group = Group(1, {KIND_GROUP, KIND_FIGHTERS});
     SelectIcon(group->lpIcon);
     (c.patrol ? ui.root.bPatrolPlacing : ui.root.bHoldPlacing) = 1;
+    if (c.patrol) patrol->SetOn();
     SetMousePosition(200, 150);
     ui.root.OnLButtonDown();
     ASSERT_NE(lpGroundSelect, nullptr);
@@ -150,10 +154,28 @@ TEST_F(MouseGestureTest, PlacingPatrolOrHoldGivesTheOrderWithTheMarkersRadius) {
     EXPECT_EQ(group->fWanderRadius, 30.0f);
     EXPECT_EQ(lpGroundSelect->iBoundObject, group->GetId());
     EXPECT_EQ(ui.root.bPatrolPlacing, 0);               // patrol placing ends with its order
+    EXPECT_FALSE(patrol->IsOn());                       // and its button is off for the next press
     EXPECT_EQ(ui.root.bHoldPlacing, c.patrol ? 0 : 1);  // hold placing stays
     EXPECT_EQ(WorldClicks(), 0);
     ui.root.bHoldPlacing = 0;
   }
+  ui.root.lpPatrolButton = nullptr;
+}
+
+// A right click while the patrol button is armed switches the button off and keeps the
+// selection.
+TEST_F(MouseGestureTest, ARightClickOnTheViewDisarmsThePatrolButtonAndKeepsTheSelection) {
+  auto* patrol = new Bouton(&ui.root, 0, nullptr, 0, 0, true);
+  ui.root.lpPatrolButton = patrol;
+  TestGroup* group = Group(1, {KIND_GROUP, KIND_FIGHTERS});
+  SelectIcon(group->lpIcon);
+  patrol->SetOn();
+  ui.root.bPatrolPlacing = 1;
+  controller.RightClick(50, 60);
+  EXPECT_EQ(ui.root.bPatrolPlacing, 0);
+  EXPECT_FALSE(patrol->IsOn());
+  EXPECT_EQ(ui.selection.GetCount(), 1);
+  ui.root.lpPatrolButton = nullptr;
 }
 
 TEST_F(MouseGestureTest, TheRightBandsEnemiesBecomeTheTargetsOfTheSelectedFighters) {
@@ -336,12 +358,14 @@ TEST_F(WholeMapTest, AScreenPointOfTheSquareIsAPointOfThePlayableSquare) {
 }
 
 // A left press on the held map sends each own selected group to the point, scattered by
-// the three selected, with a map event there; the release is no world click. Without
-// the map held the same click is a world click.
+// the two selected (another camp's group is not the player's to select), with a map
+// event there; the release is no world click. Without the map held the same click is a
+// world click.
 TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
   TestGroup* own[2] = {Group(1, {KIND_GROUP, KIND_FIGHTERS}), Group(1, {KIND_GROUP, KIND_FIGHTERS})};
   TestGroup* foreign = Group(2, {KIND_GROUP, KIND_FIGHTERS});
   for (TestGroup* g : {own[0], own[1], foreign}) SelectIcon(g->lpIcon);
+  EXPECT_FALSE(foreign->lpIcon->IsSelected());
   HoldWholeMap();
   ArmClick();
   LeftDrag(150, 345, 150, 345);
@@ -357,7 +381,7 @@ TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
   EXPECT_EQ(foreign->GetCodedAction(LEVEL_PLAYER)->code, ORDER_NONE);
   EXPECT_EQ(ClickMarksAt(500, 700), 1);
   EXPECT_EQ(WorldClicks(), 0);
-  EXPECT_EQ(lpSelection->GetCount(), 3);
+  EXPECT_EQ(lpSelection->GetCount(), 2);
 
   // Off the square nothing moves; the key released, the click is the world's again.
   own[0]->ClearAllCodedActions();
@@ -371,8 +395,8 @@ TEST_F(WholeMapTest, APressOnTheHeldMapMovesTheSelectionThere) {
 }
 
 // The held map sends the selected armies as the minimap does: an own army straight to
-// the point; another camp's army, or an object that holds an army without being one,
-// takes no order.
+// the point; an object that holds an army without being one takes no order, nor does
+// another camp's army, which the player cannot select.
 TEST_F(WholeMapTest, APressOnTheHeldMapSendsTheOwnArmiesStraightThere) {
   const struct {
     const char* name;
@@ -390,7 +414,7 @@ TEST_F(WholeMapTest, APressOnTheHeldMapSendsTheOwnArmiesStraightThere) {
     if (!c.army) army->dwObjectType &= ~(1u << KIND_ARMY);
     ClearSelection();
     SelectIcon(army->lpIcon);
-    ASSERT_EQ(lpSelection->GetCount(), 1);
+    ASSERT_EQ(lpSelection->GetCount(), c.camp == 1 ? 1 : 0);
     LeftDrag(150, 345, 150, 345);
     bool moved = false;
     for (int32_t l = 0; l < NB_ORDER_LEVELS; ++l)

@@ -11,6 +11,7 @@
 #include "tests/ui/SelectionFixture.h"
 #include "ui/GroundSelect.h"
 #include "ui/IconeVolante.h"
+#include "ui/IconsAssociations.h"
 #include "ui/InterfaceJeu.h"
 #include "ui/MapEvents.h"
 #include "ui/Messages.h"
@@ -26,8 +27,10 @@ class ScreenPlayerInterfaceTest : public SelectionFixture {
 };
 
 TEST_F(ScreenPlayerInterfaceTest, IconsLiveInTheIconZoneUntilDeletedAndLeaveTheSelectionWhenForgotten) {
-  TestGroup* group = NewGroup();
-  IconeVolante* icon = screen.CreateIcon(group, 6);
+  // A group of the player's, shown: its icon can be selected.
+  TestGroup* group = NewGroup(-1, CampJoueur);
+  group->IconType = ICON_GROUP;
+  IconeVolante* icon = screen.CreateIcon(group, ICON_GROUP);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(ui.zone->GetChildCount(), 1);
   EXPECT_EQ(icon->lpObject, group);

@@ -41,7 +41,8 @@ TEST_F(WorldClickTest, AnEnemyUnderTheCursorIsAttackedByEachKindItsOwnWay) {
   TestGroup* otherCamp = Group(3, {KIND_GROUP, KIND_FIGHTERS});
   TestGroup* enemy = Group(2, {KIND_GROUP, KIND_FIGHTERS});
   enemy->lpIcon->ForbidSelection();
-  for (TestGroup* g : {fighters, beetles, otherCamp}) ui.selection.Add(g->lpIcon);
+  for (TestGroup* g : {fighters, beetles}) ui.selection.Add(g->lpIcon);
+  EXPECT_EQ(ui.selection.Add(otherCamp->lpIcon), 0);  // not the player's to select
 
   WorldClickAt(500.0f, 700.0f, true, enemy);
   EXPECT_EQ(PlayerOrder(fighters).code, ORDER_ATTACK);
@@ -49,9 +50,9 @@ TEST_F(WorldClickTest, AnEnemyUnderTheCursorIsAttackedByEachKindItsOwnWay) {
   EXPECT_EQ(PlayerOrder(fighters).b, 3.0f);
   EXPECT_EQ(PlayerOrder(beetles).code, 32);
   EXPECT_EQ(PlayerOrder(beetles).a, static_cast<float>(enemy->GetId()));
-  EXPECT_EQ(PlayerOrder(otherCamp).code, ORDER_NONE);  // not the player's
+  EXPECT_EQ(PlayerOrder(otherCamp).code, ORDER_NONE);
   EXPECT_TRUE(enemy->bLightsOn);
-  EXPECT_EQ(ui.selection.GetCount(), 3);  // the selection stays
+  EXPECT_EQ(ui.selection.GetCount(), 2);  // the selection stays
 }
 
 TEST_F(WorldClickTest, AnAllyUnderTheCursorOrNoSelectionMakesAGroundOrder) {
