@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +22,12 @@
 namespace {
 
 enum { SCENARIO_TEXT_BYTES = 1024, SCENARIO_PLAY_LIMIT = 50 };
+
+// A time the script gave, less a step's time: a time already spent stays spent at
+// the lowest int rather than running past it.
+int32_t Spent(int32_t left, int32_t elapsed) {
+  return static_cast<int32_t>(std::max<int64_t>(int64_t{left} - elapsed, INT32_MIN));
+}
 
 }  // namespace
 
@@ -108,7 +115,7 @@ bool cVodizoZcenarioMessage::IsFinished() {
   }
   // The display time runs once the font has written the whole text.
   if (progress != OVERLAY_TEXT_SHOWN) return false;
-  m_iDisplayTime -= m_iElapsed;
+  m_iDisplayTime = Spent(m_iDisplayTime, m_iElapsed);
   if (m_iDisplayTime >= 0) return false;
   ReleasePicture();
   m_iDisplayTime = -1;
@@ -235,7 +242,7 @@ int cVodizoZcenarioCreateSign::Fire() {
 }
 
 bool cVodizoZcenarioCreateSign::IsFinished() {
-  m_iMaxTime() -= m_iElapsed;
+  m_iMaxTime() = Spent(m_iMaxTime(), m_iElapsed);
   const GroupeDravonel* group = GetScenarioGroup(m_iID());
   if (!group || group->iUniqueId != m_iOnlyID) {
     m_iMaxTime() = -1;

@@ -87,6 +87,12 @@ TEST_F(ScenarioMessage, TheDisplayTimeRunsOnlyOnceTheTextIsWhollyShown) {
   list.Update(50);
   EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
   EXPECT_EQ(m.m_iDisplayTime, -1);
+  // The lowest int: spent at the first update once shown, not run past the int range.
+  cVodizoZcenarioMessage& spent = Fire(8, 1, INT32_MIN);
+  ASSERT_GE(spent.m_iFontSlot, 0);
+  Given(spent).progress = OVERLAY_TEXT_SHOWN;
+  list.Update(50);
+  EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
 }
 
 TEST_F(ScenarioMessage, AMessageWithoutItsFontsTextEndsAtItsNextUpdate) {
@@ -248,10 +254,13 @@ TEST_F(ScenarioSign, ASignEndsWhenItsGroupIsInViewGoneOrItsTimeIsOut) {
     EXPECT_EQ(State(), c.done ? SCENARIO_ACTIVATED | SCENARIO_DONE : SCENARIO_ACTIVATED);
   }
 
-  // No time: done at the first update after firing.
-  Fire(4, group->GetId(), 0);
-  list.Update(50);
-  EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE);
+  // No time, or the lowest int (a time spent stays spent): done at the first update
+  // after firing.
+  for (int32_t time : {0, INT32_MIN}) {
+    Fire(4, group->GetId(), time);
+    list.Update(50);
+    EXPECT_EQ(State(), SCENARIO_ACTIVATED | SCENARIO_DONE) << time;
+  }
   // Another group at the id: done at the next update, nothing shown.
   Fire(3, group->GetId(), 100000);
   group->iUniqueId += 100000;
