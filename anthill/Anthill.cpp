@@ -528,6 +528,8 @@ bool C_AH_ANTHILL::SetDiscoveredByPlayer() {
   return true;
 }
 
+bool C_AH_ANTHILL::ReadingSavedPlaces() { return IsLoadingSavedGame() || (lpSaveLoad && lpSaveLoad->IsLoading()); }
+
 // Workers kept inside.
 
 void C_AH_ANTHILL::KeepWorkersInAnthill() {

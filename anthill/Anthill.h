@@ -204,6 +204,8 @@ class C_AH_ANTHILL : public C_ICONIZED_OBJECT {
   // each step and as places come: the world's points in a room follow its turn, and
   // the anthill view shows the rooms as they stand without turning them.
   void TurnRooms();
+  // Whether a saved game is being read: its places keep their saved turns.
+  static bool ReadingSavedPlaces();
   // Opens and closes the openings of a place and of the rooms a corridor joins.
   void UpdateDoors(C_AH_PLACE* place);
   // UpdateDoors while the anthill view is the current state.

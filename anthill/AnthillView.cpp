@@ -28,7 +28,6 @@
 #include "render/Lumiere.h"
 #include "render/ObjetSarvek3D.h"
 #include "render/S3DEngine.h"
-#include "save/SaveLoad.h"
 #include "world/LocatedObject.h"
 #include "world/ObjetMonde.h"
 #include "world/PlayerIcons.h"
@@ -432,7 +431,7 @@ float C_AH_ANTHILL::RoomTurn(const C_AH_PLACE* place) const {
 
 void C_AH_ANTHILL::TurnRooms() {
   // While a saved game loads its places, each takes its saved turn.
-  if (IsLoadingSavedGame() || (lpSaveLoad && lpSaveLoad->IsLoading())) return;
+  if (ReadingSavedPlaces()) return;
   const auto turn = [this](C_AH_PLACE* place) {
     if (!place || !place->IsRoom() || !place->Features) return;
     const float angle = RoomTurn(place);
