@@ -469,6 +469,15 @@ int C_Selection__SaveLoad(C_FILE_CHUNKED* stream, void*) {
   return 0;
 }
 
+bool IsPlayedAnimationState(int32_t nbFrames, int32_t frames, int32_t hold, int32_t current, int32_t period,
+                            int32_t time) {
+  // A long frame moves the animation on by several frames at once, past its held
+  // frames: the next step then ends it or starts it again.
+  constexpr int64_t kFramesOfOneStep = 1000000;
+  return frames == nbFrames && Within(hold, 0, 1000000) &&
+         Within(current, 0, int64_t(frames) + hold + kFramesOfOneStep) && period > 0 && time >= 0;
+}
+
 int C_ANIMATION__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (!stream || !object || !lpSaveLoad) return 0;
   C_SAVELOAD& s = *lpSaveLoad;
@@ -492,11 +501,7 @@ int C_ANIMATION__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   const int32_t frames = static_cast<int32_t>(Get32(image, 20)), hold = static_cast<int32_t>(Get32(image, 24));
   const int32_t current = static_cast<int32_t>(Get32(image, 28)), period = static_cast<int32_t>(Get32(image, 32));
   const int32_t time = static_cast<int32_t>(Get32(image, 36));
-  // A long frame moves the animation on by several frames at once, past its held
-  // frames: the next step then ends it or starts it again.
-  constexpr int64_t kFramesOfOneStep = 1000000;
-  if (frames != a->iNbFrames || !Within(hold, 0, 1000000) ||
-      !Within(current, 0, int64_t(frames) + hold + kFramesOfOneStep) || period <= 0 || time < 0) {
+  if (!IsPlayedAnimationState(a->iNbFrames, frames, hold, current, period, time)) {
     s.Refuse("Probleme: animation invalide: image " + std::to_string(current) + " de " + std::to_string(frames) + "\n");
     return 0;
   }

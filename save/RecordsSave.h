@@ -55,3 +55,7 @@ int AHPosFromCamp__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 int C_Selection__SaveLoad(C_FILE_CHUNKED* stream, void* object);
 // One animation (on a C_ANIMATION): its 44-byte state after the engine's handle.
 int C_ANIMATION__SaveLoad(C_FILE_CHUNKED* stream, void* object);
+// Whether a saved animation state is one play leaves an animation of that many frames
+// in: its frame count, extra hold frames, current frame, frame period and time.
+bool IsPlayedAnimationState(int32_t nbFrames, int32_t frames, int32_t hold, int32_t current, int32_t period,
+                            int32_t time);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -415,7 +416,9 @@ int Gourds(C_FILE_CHUNKED* stream, void* object) {
 }
 
 // The princess's transformation as its 44-byte record (see the animation's routine),
-// read into the animation made anew for her stage.
+// read into the animation made anew for her stage. Between two stages, and once the
+// last is over, she has a stage and no animation: the record then goes as zeros, and
+// a record of no frames loads as no animation.
 int PrincessAnimation(C_SAVELOAD& s, C_FILE_CHUNKED* stream, GroupOfPrincess& g) {
   C_ANIMATION* animation = g.lpCurrentMorphAnimation.get();
   if (s.IsSaving()) {
@@ -429,6 +432,10 @@ int PrincessAnimation(C_SAVELOAD& s, C_FILE_CHUNKED* stream, GroupOfPrincess& g)
   int32_t v[6];
   std::memcpy(v, image + 20, sizeof v);
   const int32_t frames = v[0], hold = v[1], current = v[2], period = v[3], time = v[4];
+  if (frames == 0 && std::all_of(image, image + ANIMATION_IMAGE_SIZE, [](uint8_t b) { return b == 0; })) {
+    g.lpCurrentMorphAnimation.reset();
+    return 0;
+  }
   const char* name = PRINCESS_MORPH_MODELS[g.iMutationStage];
   try {
     g.lpCurrentMorphAnimation.reset(new C_ANIMATION(name, name, 0));
@@ -438,8 +445,7 @@ int PrincessAnimation(C_SAVELOAD& s, C_FILE_CHUNKED* stream, GroupOfPrincess& g)
     return 0;
   }
   animation = g.lpCurrentMorphAnimation.get();
-  if (frames != animation->iNbFrames || !Within(hold, 0, 1000000) || !Within(current, 0, int64_t(frames) + hold) ||
-      period <= 0 || time < 0)
+  if (!IsPlayedAnimationState(animation->iNbFrames, frames, hold, current, period, time))
     return RefuseGroup(s, "l'animation de la princesse");
   std::memcpy(animation->Position, image + 4, sizeof animation->Position);
   animation->iHoldFrames = hold;

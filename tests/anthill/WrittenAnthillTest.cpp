@@ -27,6 +27,7 @@
 #include "save/SaveLoadGame.h"
 #include "tests/anthill/AnthillSceneFixture.h"
 #include "tests/anthill/SavedAnthillFixture.h"
+#include "tests/save/MemorySave.h"
 #include "world/CampCivilized.h"
 #include "world/CodedAction.h"
 #include "world/CorridorBlocking.h"
@@ -1354,6 +1355,57 @@ TEST_F(PrincessAfterLoadTest, TheTransformationStandsAgainWhereItStoodInHerPlace
       EXPECT_EQ(model->bHidden, 1);
     }
     anthill->iPrincessMutating = -1;
+    groups.clear();
+  }
+}
+
+// Between two stages of her transformation, and once the last is over, a princess has
+// a stage and no animation; at the end of a stage her animation stands past its last
+// frame. Each state loads, and comes back as it was saved.
+TEST_F(PrincessAfterLoadTest, EveryStageOfTheTransformationLoadsAsItWasSaved) {
+  const struct {
+    const char* name;
+    int32_t stage;
+    bool animation;
+    int32_t pastTheLastFrame;  // the current frame, counted from the last one
+  } cases[] = {
+      {"in the first stage", 0, true, -2},           {"at the end of the first stage", 0, true, 1},
+      {"between the first two stages", 0, false, 0}, {"growing", 1, true, -5},
+      {"grown, before the last stage", 1, false, 0}, {"at the end of the last stage", 2, true, 1},
+      {"the last stage over", 2, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* princess = NewGroup<GroupOfPrincess>();
+    princess->bMutating = 1;
+    princess->iMutationStage = c.stage;
+    princess->iPrincessActionStep = 4;
+    const char* name = PRINCESS_MORPH_MODELS[c.stage];
+    int32_t frame = 0;
+    if (c.animation) {
+      princess->lpCurrentMorphAnimation.reset(new C_ANIMATION(name, name, 0));
+      C_ANIMATION& animation = *princess->lpCurrentMorphAnimation;
+      ASSERT_GT(animation.iNbFrames, 2);
+      frame = animation.iCurrentFrame = animation.iNbFrames + c.pastTheLastFrame;
+      animation.iTime = 17;
+    }
+    C_GROUP_CONSTRUCTOR group{GROUP_PRINCESS, princess};
+    const std::vector<BYTE> stream = memory_save::SaveChunk(1, C_GROUP_CONSTRUCTOR__SaveLoad, &group);
+
+    // Read back over another state: no animation where one stood, one where none did.
+    princess->iMutationStage = -1;
+    princess->iPrincessActionStep = 0;
+    princess->lpCurrentMorphAnimation.reset(c.animation ? nullptr : new C_ANIMATION(name, name, 0));
+    ASSERT_TRUE(memory_save::LoadChunk(stream, 1, C_GROUP_CONSTRUCTOR__SaveLoad, &group));
+    EXPECT_EQ(princess->iMutationStage, c.stage);
+    EXPECT_EQ(princess->iPrincessActionStep, 4);
+    ASSERT_EQ(princess->lpCurrentMorphAnimation != nullptr, c.animation);
+    if (c.animation) {
+      EXPECT_EQ(princess->lpCurrentMorphAnimation->iCurrentFrame, frame);
+      EXPECT_EQ(princess->lpCurrentMorphAnimation->iTime, 17);
+    }
+    EXPECT_EQ(memory_save::SaveChunk(1, C_GROUP_CONSTRUCTOR__SaveLoad, &group), stream)
+        << "saved again, the same bytes";
     groups.clear();
   }
 }
