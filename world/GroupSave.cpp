@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsectSave.h"
 #include "render/Animation.h"
+#include "render/ObjetSarvek3D.h"
 #include "save/ContainerSave.h"
 #include "save/RecordsSave.h"
 #include "save/SaveLoad.h"
@@ -452,6 +454,9 @@ int PrincessAnimation(C_SAVELOAD& s, C_FILE_CHUNKED* stream, GroupOfPrincess& g)
   animation->iCurrentFrame = current;
   animation->iFramePeriod = period;
   animation->iTime = time;
+  // The scale the stage had given the model (see the princess's portion).
+  const float scale = std::bit_cast<float>(g.iReserved1);
+  if (animation->lpModel && std::isfinite(scale) && scale > 0.0f) animation->lpModel->SetScale(scale);
   return 0;
 }
 
@@ -460,6 +465,13 @@ int Princess(C_FILE_CHUNKED* stream, void* object) {
   auto* g = As<GroupOfPrincess>(s, object);
   if (!g) return 0;
   int bytes = Fighters(stream, object);
+  // The second spare word holds the scale of the transformation's model, which the
+  // growing stage raises step by step until it ends (0, as in older saves: the
+  // model's own).
+  if (s.IsSaving()) {
+    const C_ANIMATION* animation = g->lpCurrentMorphAnimation.get();
+    g->iReserved1 = animation && animation->lpModel ? std::bit_cast<int32_t>(animation->lpModel->fScale) : 0;
+  }
   const S_PORTION_FIELD fields[] = {{0, &g->iReserved0, 4},
                                     {4, &g->bMutating, 1},
                                     {8, &g->iReserved1, 4},

@@ -24,6 +24,7 @@
 #include "insects/ElementGroupe.h"
 #include "insects/InsecteTypes.h"
 #include "render/Animation.h"
+#include "render/ObjetSarvek3D.h"
 #include "save/SaveLoadGame.h"
 #include "tests/anthill/AnthillSceneFixture.h"
 #include "tests/anthill/SavedAnthillFixture.h"
@@ -1361,7 +1362,8 @@ TEST_F(PrincessAfterLoadTest, TheTransformationStandsAgainWhereItStoodInHerPlace
 
 // Between two stages of her transformation, and once the last is over, a princess has
 // a stage and no animation; at the end of a stage her animation stands past its last
-// frame. Each state loads, and comes back as it was saved.
+// frame; while she grows, her model's scale rises step by step. Each state loads, and
+// comes back as it was saved.
 TEST_F(PrincessAfterLoadTest, EveryStageOfTheTransformationLoadsAsItWasSaved) {
   const struct {
     const char* name;
@@ -1388,6 +1390,8 @@ TEST_F(PrincessAfterLoadTest, EveryStageOfTheTransformationLoadsAsItWasSaved) {
       ASSERT_GT(animation.iNbFrames, 2);
       frame = animation.iCurrentFrame = animation.iNbFrames + c.pastTheLastFrame;
       animation.iTime = 17;
+      ASSERT_NE(animation.lpModel, nullptr);
+      animation.lpModel->SetScale(4.25f + static_cast<float>(c.stage));
     }
     C_GROUP_CONSTRUCTOR group{GROUP_PRINCESS, princess};
     const std::vector<BYTE> stream = memory_save::SaveChunk(1, C_GROUP_CONSTRUCTOR__SaveLoad, &group);
@@ -1403,11 +1407,35 @@ TEST_F(PrincessAfterLoadTest, EveryStageOfTheTransformationLoadsAsItWasSaved) {
     if (c.animation) {
       EXPECT_EQ(princess->lpCurrentMorphAnimation->iCurrentFrame, frame);
       EXPECT_EQ(princess->lpCurrentMorphAnimation->iTime, 17);
+      EXPECT_EQ(princess->lpCurrentMorphAnimation->lpModel->fScale, 4.25f + static_cast<float>(c.stage));
     }
     EXPECT_EQ(memory_save::SaveChunk(1, C_GROUP_CONSTRUCTOR__SaveLoad, &group), stream)
         << "saved again, the same bytes";
     groups.clear();
   }
+}
+
+// A save that holds no scale for the growing princess's model (its spare word 0, as in
+// older saves) leaves the model at its own scale.
+TEST_F(PrincessAfterLoadTest, AnOlderGrowingPrincessKeepsHerModelsOwnScale) {
+  auto* princess = NewGroup<GroupOfPrincess>();
+  princess->bMutating = 1;
+  princess->iMutationStage = 1;
+  const char* name = PRINCESS_MORPH_MODELS[1];
+  princess->lpCurrentMorphAnimation.reset(new C_ANIMATION(name, name, 0));
+  const float own = princess->lpCurrentMorphAnimation->lpModel->fScale;
+  princess->lpCurrentMorphAnimation->lpModel->SetScale(6.5f);
+  C_GROUP_CONSTRUCTOR group{GROUP_PRINCESS, princess};
+  std::vector<BYTE> stream = memory_save::SaveChunk(1, C_GROUP_CONSTRUCTOR__SaveLoad, &group);
+  // The spare word is the only one that holds 6.5.
+  const BYTE bytes[4] = {0x00, 0x00, 0xD0, 0x40};
+  const auto at = std::search(stream.begin(), stream.end(), bytes, bytes + 4);
+  ASSERT_NE(at, stream.end());
+  ASSERT_EQ(std::search(at + 1, stream.end(), bytes, bytes + 4), stream.end());
+  std::fill(at, at + 4, BYTE{0});
+  ASSERT_TRUE(memory_save::LoadChunk(stream, 1, C_GROUP_CONSTRUCTOR__SaveLoad, &group));
+  ASSERT_NE(princess->lpCurrentMorphAnimation, nullptr);
+  EXPECT_EQ(princess->lpCurrentMorphAnimation->lpModel->fScale, own);
 }
 
 }  // namespace
