@@ -157,7 +157,9 @@ cMeteo3D::cMeteo3D() {
   cIniFile preferences("MenuPreferences.ini", nullptr, 64);
   bWeatherEffects = preferences.GetInt("Parameters", "WEATHEREFFECTS", 1) == 1;
   cIniFile seasons("SEASONS.INI", nullptr, 16);
-  iTimeBetweenAnim = seasons.GetInt("STORM", "Time_Between_Anim", -1);
+  // The pause after a thunder becomes the storm's wait, which -1 leaves off and a saved
+  // weather never holds below -1.
+  iTimeBetweenAnim = seasons.GetIntWithin("STORM", "Time_Between_Anim", -1, -1, INT32_MAX);
 }
 
 cMeteo3D::~cMeteo3D() { delete lpRain; }

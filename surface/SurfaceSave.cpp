@@ -486,7 +486,7 @@ int cMeteo3D__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   if (s.IsLoading()) {
     if (Failed(stream)) return 0;
     bool sound = true;
-    for (size_t at = 4; at <= 28; at += 4) sound = sound && state.I(at) >= -1;
+    for (size_t at = 4; at <= 32; at += 4) sound = sound && state.I(at) >= -1;
     if (!sound || waits[0] < -1 || waits[1] < -1) {
       s.Refuse("Probleme: meteo invalide\n");
       return 0;

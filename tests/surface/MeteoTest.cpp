@@ -169,6 +169,20 @@ TEST_F(MeteoTest, DurationsAreHeldToWhatASavedWeatherTakes) {
   EXPECT_EQ(lpMeteo3D->iRainDuration, 1500) << "durations within the range add up as they are";
 }
 
+// The pause after a thunder becomes the storm's wait: a file's pause below -1 would be a
+// wait that a saved weather is refused for, and none is taken.
+TEST_F(MeteoTest, APauseBelowNoneIsNotTakenFromTheFile) {
+  for (const char* pause : {"-5", "-2147483648"}) {
+    folder.Write("INI/SEASONS.INI", std::string("[STORM]\nTime_Between_Anim=") + pause + "\n");
+    Make(1);
+    EXPECT_EQ(lpMeteo3D->iTimeBetweenAnim, -1) << pause;
+    lpMeteo3D->StartStorm(3000);
+    StepUntilEvent(EVENT_THUNDER, 200);
+    EXPECT_GE(lpMeteo3D->lWaitTimeBeforeStorm, -1) << pause;
+    ClosePackMeteo3D();
+  }
+}
+
 TEST_F(MeteoTest, AStormFlashesThundersPausesAndEnds) {
   Make(1);
   lpMeteo3D->StartStorm(3000);

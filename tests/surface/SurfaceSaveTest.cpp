@@ -309,8 +309,11 @@ TEST_F(SurfaceSave, MoreThanThirtyTwoDropsOrAPointOutOfTheWorldIsRefusedUntouche
   saved.lpRain = new cRain;
   saved.lpRain->iNbDrops = cRain::NB_DROPS;
   const std::vector<BYTE> stream = Save(cMeteo3D__SaveLoad, &saved);
-  for (auto [at, value] :
-       {std::pair<size_t, int32_t>{48, 33}, {48 + 4, 2}, {48 + 8, static_cast<int32_t>(0x7FC00000)}, {16, -2}}) {
+  for (auto [at, value] : {std::pair<size_t, int32_t>{48, 33},
+                           {48 + 4, 2},
+                           {48 + 8, static_cast<int32_t>(0x7FC00000)},
+                           {16, -2},
+                           {32, -2}}) {
     cMeteo3D loaded;
     loaded.iRainDuration = 77;
     std::vector<BYTE> forged = stream;
