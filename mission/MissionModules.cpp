@@ -72,13 +72,15 @@ void InitPackDebugLookAtList() {}
 void ClosePackDebugLookAtList() {}
 
 // The saved game chosen in the menus: its header before the level (preview), or the
-// whole game once every module stands. A save that cannot be read stops the start,
-// its file and reason kept in `start`.
-bool LoadSavedGame(const cMissionWorld& world, bool preview, S_WORLD_START& start) {
+// whole game once every module stands, its anthill camera made in the world's. A save
+// that cannot be read stops the start, its file and reason kept in `start`.
+bool LoadSavedGame(cMissionWorld& world, bool preview, S_WORLD_START& start) {
   // The whole game must be the one its header's preview set the level up for.
   bHeaderMustMatchSetUp = preview ? 0 : 1;
+  S_SAVED_PARTS parts = world.SavedParts();
+  parts.lpCameraSarvekliere = &world.lpCameraSarvekliere;
   const S_SAVELOAD_OUTCOME outcome =
-      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(world.SavedParts(), szSavedGamePath);
+      preview ? lpSaveLoad->LoadParts(szSavedGamePath) : lpSaveLoad->Load(parts, szSavedGamePath);
   bHeaderMustMatchSetUp = 0;
   if (outcome.Done()) return true;
   lpSaveLoad->bLoadingSavedGame = 0;
@@ -190,6 +192,19 @@ void StartWeather(cMissionWorld& world) {
 void CloseWeather(cMissionWorld& world) { Drop(world.lpMeteo3D, ::lpMeteo3D, ClosePackMeteo3D); }
 void StartProjectiles(cMissionWorld& world) { Own(world.lpProjectile, ::lpProjectile, MakeProjectiles()); }
 void CloseProjectiles(cMissionWorld& world) { Drop(world.lpProjectile, ::lpProjectile, ClosePackProjectiles); }
+// The anthill camera is made later in the start, by the saved game's load or after the
+// anthills' layout, in the world's holder.
+void StartAnthillCamera(cMissionWorld&) { ClosePackCameraSarvekliere(); }
+void CloseAnthillCamera(cMissionWorld& world) {
+  Drop(world.lpCameraSarvekliere, ::lpCameraSarvekliere, ClosePackCameraSarvekliere);
+}
+// The chat is the network library's: the network service makes the world's, which names
+// it while the world holds it (one made without a world goes first).
+void StartChat(cMissionWorld& world) { world.lpChat = MissionNetwork->StartChat(); }
+void CloseChat(cMissionWorld& world) {
+  world.lpChat.reset();
+  MissionNetwork->CloseChat();
+}
 
 template <eShellStage stage, int steps>
 bool StartShellStage(cMissionWorld&, IMissionShell& shell, S_WORLD_START&) {
@@ -594,11 +609,15 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     {"cursor", StartShellStage<eShellStage::CURSOR, 1>, Nothing},
-    // The anthill camera is made by the saved game or, on a new game, after the
-    // anthills' layout: it closes whichever made it, a refused save's too.
-    {"anthill camera", [](cMissionWorld&, IMissionShell&, S_WORLD_START&) { return true; },
-     [](cMissionWorld&, IMissionShell&) {
-       ClosePackCameraSarvekliere();
+    // The anthill camera is made in the world's holder by the saved game or, on a new
+    // game, after the anthills' layout: it closes whichever made it, a refused save's too.
+    {"anthill camera",
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       StartAnthillCamera(world);
+       return true;
+     },
+     [](cMissionWorld& world, IMissionShell&) {
+       CloseAnthillCamera(world);
        WriteLog("ClosePackCameraSarvekliere : OK\n");
      }},
     // A saved game is loaded over the set-up; otherwise each civilized camp's anthill
@@ -616,7 +635,7 @@ const S_MODULE MODULES[] = {
        }
        // Without an anthill (network games) there is no anthill camera.
        if (!MissionNetwork->IsGameStarted() && !IsLoadingSavedGame() && playerAnthill) {
-         InitPackCameraSarvekliere(CampJoueur);
+         InitPackCameraSarvekliere(world.lpCameraSarvekliere, CampJoueur);
          WriteLog("InitPackCameraSarvekliere : OK\n");
        }
        shell.Progress();
@@ -624,11 +643,11 @@ const S_MODULE MODULES[] = {
      },
      Nothing},
     {"chat",
-     [](cMissionWorld&, IMissionShell&, S_WORLD_START&) {
-       MissionNetwork->StartChat();
+     [](cMissionWorld& world, IMissionShell&, S_WORLD_START&) {
+       StartChat(world);
        return true;
      },
-     [](cMissionWorld&, IMissionShell&) { MissionNetwork->CloseChat(); }},
+     [](cMissionWorld& world, IMissionShell&) { CloseChat(world); }},
     // The impacts and the bodies on the ground are made in play; they go first. The
     // bodies belong to this mission's world and quadtree: they go with it, before the
     // next mission resets the quadtree under them.

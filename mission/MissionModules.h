@@ -19,9 +19,9 @@ struct cMissionWorld::S_MODULE {
 std::span<const cMissionWorld::S_MODULE> MissionModules();
 
 // The saved game chosen in the menus: its header before the level (preview), or the
-// whole game once every module stands. A save that cannot be read stops the start,
-// its file and reason kept in `start`.
-bool LoadSavedGame(const cMissionWorld& world, bool preview, S_WORLD_START& start);
+// whole game once every module stands, its anthill camera made in the world's. A save
+// that cannot be read stops the start, its file and reason kept in `start`.
+bool LoadSavedGame(cMissionWorld& world, bool preview, S_WORLD_START& start);
 // The network game's own start, then the outdoor camera over the local player's
 // start point.
 void StartNetworkLevel();

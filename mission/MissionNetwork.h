@@ -9,6 +9,7 @@
 // Neither side includes the other's headers for it.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/Service.h"
 
@@ -22,6 +23,13 @@ class INetworkStateWorld {
   virtual S_SAVED_PARTS SavedParts() const = 0;
   // Empties the world for a network state to be read back into it.
   virtual void RemakeForNetworkState() = 0;
+};
+
+// The chat as the world holds it: the network library's chat, which its global names
+// while the world holds it; dropping it takes the chat down.
+class IMissionChat {
+ public:
+  virtual ~IMissionChat() = default;
 };
 
 class IMissionNetwork {
@@ -45,7 +53,9 @@ class IMissionNetwork {
   virtual void NumberPlayers() = 0;
   // A network game's own start, once every module of the world stands.
   virtual void StartLevel() = 0;
-  virtual void StartChat() = 0;
+  // The chat made for the world to hold (one made without a world goes first).
+  virtual std::unique_ptr<IMissionChat> StartChat() = 0;
+  // Takes down a chat made without a world.
   virtual void CloseChat() = 0;
 
   // A step's messages: those received and those this machine sent itself.

@@ -16,6 +16,7 @@
 #include "mission/WinLevel.h"
 #include "mission/ZoneEffets.h"
 #include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
 #include "save/SaveLoad.h"
 #include "sound/SoundKernel.h"
 #include "surface/AllResources.h"
@@ -41,7 +42,10 @@ cMissionWorld::cMissionWorld(IMissionShell& around) : shell(around) { lpMissionW
 
 cMissionWorld::~cMissionWorld() {
   Close(false);
-  // Nothing of the world's own outlives it under a global's name.
+  // Nothing of the world's own outlives it under a global's name (the chat's owner
+  // clears its own as it goes).
+  lpChat.reset();
+  if (lpCameraSarvekliere && ::lpCameraSarvekliere == lpCameraSarvekliere.get()) ::lpCameraSarvekliere = nullptr;
   if (The_Zone_Effets && ::The_Zone_Effets == The_Zone_Effets.get()) DeleteZoneEffets();
   if (lpListOfObjectives && ::lpListOfObjectives == lpListOfObjectives.get()) C_LIST_OF_OBJECTIVES_ClosePack();
   if (lpCrossing && ::lpCrossing == lpCrossing.get()) ::lpCrossing = nullptr;

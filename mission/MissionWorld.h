@@ -19,6 +19,7 @@ class C_LIST_OF_OBJECTIVES;
 class C_THE_CAMPS;
 class C_THE_INSECT_TYPES;
 class CameraSarvek;
+class CameraSarvekliere;
 class cAllResources;
 class cCrossing;
 class cGlobals;
@@ -209,6 +210,11 @@ class cMissionWorld : public INetworkStateWorld {
   std::unique_ptr<cCrossing> lpCrossing;
   std::unique_ptr<C_LIST_OF_OBJECTIVES> lpListOfObjectives;
   std::unique_ptr<C_The_ZoneEffets> The_Zone_Effets;
+  // Made by the saved game's load or after the anthills' layout, where the player has
+  // an anthill (never in a network game).
+  std::unique_ptr<CameraSarvekliere> lpCameraSarvekliere;
+  // The network library's chat, made through the network service.
+  std::unique_ptr<IMissionChat> lpChat;
 
  private:
   IMissionShell& shell;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/Erreur.h"
 #include "core/MainWindow.h"
@@ -182,15 +183,25 @@ void cChat::Draw() const {
   NetworkScreen->ShowChat(bTyping ? typed.c_str() : nullptr, History, NbHistory);
 }
 
+namespace {
+
+// The chat made with no world to hold it.
+std::unique_ptr<cChat> ownChat;
+
+}  // namespace
+
 cChat* CreateChat() {
-  if (!lpChat) lpChat = new cChat;
+  if (!lpChat) {
+    ownChat = std::make_unique<cChat>();
+    lpChat = ownChat.get();
+  }
   return lpChat;
 }
 
 void DeleteChat() {
   if (lpChat) lpChat->EndInput();
-  delete lpChat;
   lpChat = nullptr;
+  ownChat.reset();
 }
 
 BYTE ChatKeyHook(void* user, HWND, UINT message, WPARAM wParam, LPARAM) {

@@ -68,12 +68,16 @@ class cChat {
   void Draw() const;
 };
 
-// Created at every mission start.
+// The chat that stands: the world's, made at every mission start, or the module's own
+// made with no world.
 extern cChat* lpChat;
 // The chat's slot in the main window's hooks, -1 when none.
 extern int iChatHookId;
 
+// The module's own chat, made with no world when none stands; the one that stands.
 cChat* CreateChat();
+// Ends the line being typed, clears the name and frees the module's own chat; one the
+// world holds stays the world's.
 void DeleteChat();
 
 // The main window's hook while a line is typed: characters go to the line, Escape is

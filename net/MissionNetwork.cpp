@@ -1,5 +1,7 @@
 #include "net/MissionNetwork.h"
 
+#include <memory>
+
 #include "core/Erreur.h"
 #include "net/Chat.h"
 #include "net/LevelSetup.h"
@@ -41,7 +43,31 @@ void cMissionNetwork::StartLevel() {
   WriteLog("StarGameRezo() : Termin\xE9\n");
 }
 
-void cMissionNetwork::StartChat() { CreateChat(); }
+namespace {
+
+// The world's chat: lpChat names it while the world holds it; a line being typed ends
+// with it.
+class cWorldChat final : public IMissionChat {
+ public:
+  cWorldChat() { lpChat = &chat; }
+  ~cWorldChat() override {
+    chat.EndInput();
+    if (lpChat == &chat) lpChat = nullptr;
+  }
+  cWorldChat(const cWorldChat&) = delete;
+  cWorldChat& operator=(const cWorldChat&) = delete;
+
+ private:
+  cChat chat;
+};
+
+}  // namespace
+
+// One made with no world goes first.
+std::unique_ptr<IMissionChat> cMissionNetwork::StartChat() {
+  DeleteChat();
+  return std::make_unique<cWorldChat>();
+}
 
 void cMissionNetwork::CloseChat() { DeleteChat(); }
 

@@ -12,7 +12,7 @@ class cMissionNetwork : public IMissionNetwork {
   void CloseManager() override;
   void NumberPlayers() override;
   void StartLevel() override;
-  void StartChat() override;
+  std::unique_ptr<IMissionChat> StartChat() override;
   void CloseChat() override;
   void TakeMessages() override;
   bool RequestResynchronisation() override;

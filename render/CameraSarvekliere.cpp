@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/Erreur.h"
 #include "core/GameState.h"
@@ -216,8 +217,16 @@ void CameraSarvekliere::GetViewAxis(V3E_VECTOR* axis) const {
 
 float CameraSarvekliere::GetEyeHeight() const { return fLookAtHeight - std::cos(fPitch) * fDistance; }
 
-void InitPackCameraSarvekliere(int32_t anthill) {
-  lpCameraSarvekliere = new CameraSarvekliere(anthill);
+namespace {
+// The anthill camera made with no world to hold it.
+std::unique_ptr<CameraSarvekliere> ownCamera;
+}  // namespace
+
+void InitPackCameraSarvekliere(int32_t anthill) { InitPackCameraSarvekliere(ownCamera, anthill); }
+
+void InitPackCameraSarvekliere(std::unique_ptr<CameraSarvekliere>& holder, int32_t anthill) {
+  holder = std::make_unique<CameraSarvekliere>(anthill);
+  lpCameraSarvekliere = holder.get();
   bAnthillLightMap = CameraWorld->GetLightMapPreference() == 1;
   for (float(&record)[4] : AHPosFromCamp) std::fill(record, record + 4, -1.0f);
   float entrance[3];
@@ -229,8 +238,8 @@ void InitPackCameraSarvekliere(int32_t anthill) {
 }
 
 void ClosePackCameraSarvekliere() {
-  delete lpCameraSarvekliere;
   lpCameraSarvekliere = nullptr;
+  ownCamera.reset();
 }
 
 void NoteLocalWatching(const CameraSarvekliere& camera) {

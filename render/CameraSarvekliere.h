@@ -4,6 +4,7 @@
 // are shown, and keeps which anthill each player watches.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/engine3d/V3e.h"
 #include "platform/win/Win.h"
@@ -125,10 +126,16 @@ class CameraSarvekliere {
   float fPitch = 0.0f;
   float fTilt = 0.0f;
 };
+// The anthill camera that stands: the world's, or the module's own made with no world.
 extern CameraSarvekliere* lpCameraSarvekliere;
 
-// Creation at mission start on the camp's anthill, and deletion at its close.
+// Creation at mission start on the camp's anthill, and deletion at its close. The
+// camera goes to the holder handed (the world's), or without one to the module's own,
+// and lpCameraSarvekliere names it.
+void InitPackCameraSarvekliere(std::unique_ptr<CameraSarvekliere>& holder, int32_t anthill);
 void InitPackCameraSarvekliere(int32_t anthill);
+// Clears the name and frees the module's own camera; one the world holds stays the
+// world's.
 void ClosePackCameraSarvekliere();
 // The anthill view's per-frame step: the time is divided by the game speed and kept
 // at most 100 ms; nothing while frozen or in the whole-anthill view.

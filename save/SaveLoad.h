@@ -11,6 +11,7 @@
 // a routine announces with Remember) and puts them back when the stream fails.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "save/FileChunked.h"
 
 class C_The_ZoneEffets;
+class CameraSarvekliere;
 class Riviere;
 class cSeasons;
 class cVodizoZcenarioList;
@@ -30,6 +32,9 @@ struct S_SAVED_PARTS {
   cVodizoZcenarioList* lpVodizoZcenarioList = nullptr;
   C_The_ZoneEffets* The_Zone_Effets = nullptr;
   Riviere* codage_riviere = nullptr;
+  // Where a loaded game's anthill camera is made: the world's holder, handed by the
+  // world's load of its saved game; without one, the camera module's own.
+  std::unique_ptr<CameraSarvekliere>* lpCameraSarvekliere = nullptr;
 };
 
 enum E_SAVELOAD_MODE {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "anthill/TheAnthills.h"
@@ -182,9 +183,12 @@ int SaveLoadInterfaceMessages(C_FILE_CHUNKED* stream, void*) { return PlayerMess
 
 // A loaded game's anthill camera is made here, on the player's anthill, before its
 // views and its state are read (the mission's set-up makes none for a saved game); a
-// player without an anthill has none.
-void SetUpAnthillCameraForLoad() {
-  if (!lpCameraSarvekliere && lpTheAnthills && lpTheAnthills->GetAnthill(CampJoueur))
+// player without an anthill has none. It goes to the holder the world handed, if any.
+void SetUpAnthillCameraForLoad(std::unique_ptr<CameraSarvekliere>* holder) {
+  if (lpCameraSarvekliere || !lpTheAnthills || !lpTheAnthills->GetAnthill(CampJoueur)) return;
+  if (holder)
+    InitPackCameraSarvekliere(*holder, CampJoueur);
+  else
     InitPackCameraSarvekliere(CampJoueur);
 }
 
@@ -229,7 +233,7 @@ int C_SAVELOAD__SaveLoad_Game(C_FILE_CHUNKED* stream, void* object) {
   // The counts of the groups inside each anthill are the groups' own.
   if (s->IsLoading() && !stream->Failed()) RecountGroupsInsideAnthills();
   bytes += s->ChunkCall(CHUNK__CAMERAS_OUTDOOR, CameraSarvek__SaveLoad, lpCameraSarvek);
-  if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad();
+  if (s->IsLoading() && !stream->Failed()) SetUpAnthillCameraForLoad(world.lpCameraSarvekliere);
   bytes += AHPosFromCamp__SaveLoad(stream, nullptr);
   bytes += s->ChunkCall(CHUNK__CAMERAS_ANTHILL, CameraSarvekliere__SaveLoad, lpCameraSarvekliere);
   if (!stream->Failed()) SetInterfaceAnthill();

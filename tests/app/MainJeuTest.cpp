@@ -102,7 +102,7 @@ class MainJeuTest : public ::testing::Test {
     CreateZoneEffets(*world.The_Zone_Effets);
     // The level grid's map edits, which the grid owns.
     lpMapModifs = &mapModifs;
-    lpChat = new cChat;
+    CreateChat();
     cAcidFireList = new cLookAtList;
     cRainListSplashOnGround = new cLookAtList;
     cRainListSplashOnWater = new cLookAtList;

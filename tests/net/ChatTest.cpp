@@ -8,6 +8,7 @@
 
 #include "core/MainWindow.h"
 #include "net/Chat.h"
+#include "net/MissionNetwork.h"
 #include "net/NetMessage.h"
 #include "net/PlayerNames.h"
 #include "net/Reseau.h"
@@ -278,6 +279,38 @@ TEST_F(ChatTest, TheChatLivesFromMissionStartToClose) {
   EXPECT_EQ(lpChat, nullptr);
   EXPECT_EQ(iChatHookId, -1) << "no hook outlives the chat";
   EXPECT_EQ(window->NbHooks, 0);
+  CreateChat();
+}
+
+// The chat a mission's world holds, made through the network service: it takes the
+// place of one made with no world, the chat's name is its own while it is held, the
+// module's close leaves it to its holder, and dropped it ends the line being typed and
+// leaves no name behind.
+TEST_F(ChatTest, TheWorldsChatIsNamedWhileHeldAndEndsWithItsHolder) {
+  lpChat->AddLine("P1", "before the mission");
+  cMissionNetwork network;
+  std::unique_ptr<IMissionChat> held = network.StartChat();
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(lpChat, nullptr);
+  EXPECT_EQ(lpChat->NbHistory, 0) << "the chat made with no world went first";
+  EXPECT_EQ(CreateChat(), lpChat) << "one chat";
+  Open();
+  ASSERT_NE(iChatHookId, -1);
+  lpChat->AddLine("P2", "in the mission");
+  held.reset();
+  EXPECT_EQ(lpChat, nullptr);
+  EXPECT_EQ(iChatHookId, -1) << "no hook outlives the chat";
+  EXPECT_EQ(window->NbHooks, 0);
+  EXPECT_EQ(controls.keyActions, 1);
+
+  // The module's own close takes down a chat made with no world, never the world's.
+  held = network.StartChat();
+  cChat* worlds = lpChat;
+  worlds->AddLine("P2", "kept");
+  network.CloseChat();
+  EXPECT_EQ(lpChat, nullptr);
+  EXPECT_EQ(worlds->NbHistory, 1) << "the world's chat stands until its holder drops it";
+  held.reset();
   CreateChat();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -606,6 +607,27 @@ TEST_F(CameraTest, AnAnthillLeftForTheSurfaceIsNoLongerWatched) {
   camera.Activate();
   UpdateCameraSarvekliere(50);
   EXPECT_TRUE(IsAnthillWatched(kAnthill, 3)) << "back in the anthill view";
+}
+
+// A camera made for a holder (the mission's world) is the holder's: the module names it
+// while it stands, and the module's close clears the name and leaves it to its holder,
+// while a camera made with no holder goes with the close.
+TEST_F(CameraTest, AnAnthillCameraMadeForAHolderStaysTheHolders) {
+  std::unique_ptr<CameraSarvekliere> holder;
+  InitPackCameraSarvekliere(holder, kAnthill);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(lpCameraSarvekliere, holder.get());
+  EXPECT_EQ(holder->iAnthillId, kAnthill);
+  ClosePackCameraSarvekliere();
+  EXPECT_EQ(lpCameraSarvekliere, nullptr);
+  EXPECT_EQ(holder->iAnthillId, kAnthill) << "the holder's camera stands";
+  holder.reset();
+
+  InitPackCameraSarvekliere(kAnthill);
+  ASSERT_NE(lpCameraSarvekliere, nullptr);
+  EXPECT_EQ(lpCameraSarvekliere->iAnthillId, kAnthill);
+  ClosePackCameraSarvekliere();
+  EXPECT_EQ(lpCameraSarvekliere, nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "net/Chat.h"
 #include "net/Resynchro.h"
 #include "render/CameraSarvek.h"
+#include "render/CameraSarvekliere.h"
 #include "surface/AllResources.h"
 #include "surface/Meteo.h"
 #include "surface/Niveau.h"
@@ -73,7 +74,7 @@ TEST_F(SampleWorldTest, OneSeedGivesOneWorldAndTheCloseTakesDownWhatTheStartMade
         Module{"the projectiles", lpProjectile}, Module{"the crossings", lpCrossing},
         Module{"the script", lpVodizoZcenarioList}, Module{"the zone effects", The_Zone_Effets},
         Module{"the chat", lpChat}, Module{"the groups' paths", lpDeplacementGroupe},
-        Module{"the objectives", lpListOfObjectives}})
+        Module{"the objectives", lpListOfObjectives}, Module{"the anthill camera", lpCameraSarvekliere}})
     EXPECT_EQ(m.global, nullptr) << m.name << " outlives the close";
   EXPECT_EQ(Time.MotionStep, 0);
 
@@ -149,10 +150,14 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
                            Owned{"the items' fall", lpHelix[4], w.lpHelix[4].get()},
                            Owned{"the crossings", lpCrossing, w.lpCrossing.get()},
                            Owned{"the objectives", lpListOfObjectives, w.lpListOfObjectives.get()},
-                           Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()}}) {
+                           Owned{"the zone effects", The_Zone_Effets, w.The_Zone_Effets.get()},
+                           Owned{"the anthill camera", lpCameraSarvekliere, w.lpCameraSarvekliere.get()}}) {
       EXPECT_NE(o.member, nullptr) << o.name;
       EXPECT_EQ(o.global, o.member) << o.name;
     }
+    // The chat is the network library's, behind the world's holder.
+    EXPECT_NE(w.lpChat, nullptr);
+    EXPECT_NE(lpChat, nullptr);
   };
   std::vector<uint32_t> first, second;
   std::vector<int32_t> firstGroups, secondGroups;
@@ -193,7 +198,9 @@ TEST_F(SampleWorldTest, ASecondWorldOnTheSameSeedIsTheFirstOneStepForStep) {
                         Gone{"the seasons", lpSeasons},
                         Gone{"the script", lpVodizoZcenarioList},
                         Gone{"the objectives", lpListOfObjectives},
-                        Gone{"the zone effects", The_Zone_Effets}})
+                        Gone{"the zone effects", The_Zone_Effets},
+                        Gone{"the anthill camera", lpCameraSarvekliere},
+                        Gone{"the chat", lpChat}})
     EXPECT_EQ(g.global, nullptr) << g.name << " outlives its world";
   EXPECT_EQ(Time.MotionStep, 0);
   {
@@ -253,6 +260,9 @@ TEST_F(SampleWorldTest, AGameSavedAndLoadedPlaysOnAsTheGameNeverSaved) {
   const S_WORLD_START start = Start(save);
   ASSERT_FALSE(start.bRefused) << start.szReason;
   EXPECT_TRUE(start.bOnSave);
+  // The load made the anthill camera, in the world's holder.
+  ASSERT_NE(world->lpCameraSarvekliere, nullptr);
+  EXPECT_EQ(lpCameraSarvekliere, world->lpCameraSarvekliere.get());
   int32_t loadedGroups = 0;
   EXPECT_EQ(world->Checksum(&loadedGroups), saved);
   EXPECT_EQ(loadedGroups, savedGroups);
