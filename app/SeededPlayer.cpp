@@ -264,11 +264,9 @@ std::vector<GroupeDravonel*> OffDoorDuty(std::vector<GroupeDravonel*> groups) {
 
 // Where an icon's object stands. A room's icon takes its room's place from the anthill
 // view's frames, which a loaded game has not drawn yet: the room's own place is read.
-std::array<float, 3> IconPlace(const IconeVolante* icon) {
-  if (const auto* room = dynamic_cast<const C_AH_ROOM*>(icon->lpObject))
-    return {room->fXWorld, room->fYWorld, room->fZWorld};
-  const float* p = icon->lpObject->vCurrentPos;
-  return {p[0], p[1], p[2]};
+std::array<float, 3> ObjectPlace(const C_ICONIZED_OBJECT& o) {
+  if (const auto* room = dynamic_cast<const C_AH_ROOM*>(&o)) return {room->fXWorld, room->fYWorld, room->fZWorld};
+  return {o.vCurrentPos[0], o.vCurrentPos[1], o.vCurrentPos[2]};
 }
 
 // The flying icons of an icon type (of the player's camp when `own`), shown or not.
@@ -287,7 +285,7 @@ std::vector<IconeVolante*> IconsOfType(int32_t type, bool own) {
   // In the order of where their objects stand, not of the icons' making: a loaded game
   // makes them in another order.
   std::sort(icons.begin(), icons.end(), [](const IconeVolante* a, const IconeVolante* b) {
-    return std::make_tuple(IconPlace(a), a->lpObject->Camp) < std::make_tuple(IconPlace(b), b->lpObject->Camp);
+    return SeededPlayerTakesBefore(*a->lpObject, *b->lpObject);
   });
   return icons;
 }
@@ -302,7 +300,7 @@ void PlaceIconsAsShown() {
   for (Controle* c : all) {
     IconeVolante* icon = c->iType == CONTROLE_ICONE_VOLANTE ? dynamic_cast<IconeVolante*>(c) : nullptr;
     if (!icon || !icon->lpObject) continue;
-    const std::array<float, 3> place = IconPlace(icon);
+    const std::array<float, 3> place = ObjectPlace(*icon->lpObject);
     icon->fWorldX = place[0];
     icon->fWorldY = place[1];
     SelectIconFrame(icon);
@@ -1212,6 +1210,10 @@ bool Act(int32_t at, int32_t step) {
 }
 
 }  // namespace
+
+bool SeededPlayerTakesBefore(const C_ICONIZED_OBJECT& a, const C_ICONIZED_OBJECT& b) {
+  return std::make_tuple(ObjectPlace(a), a.Camp, a.Id) < std::make_tuple(ObjectPlace(b), b.Camp, b.Id);
+}
 
 bool RunSeededPlayer() {
   const char* seed = PlayerVariable("SARVEK_PLAYER_SEED");

@@ -4,6 +4,8 @@
 // time's rand: only the orders it gives change the world.
 #pragma once
 
+class C_ICONIZED_OBJECT;
+
 // SARVEK_PLAYER_SEED=N: once per few motion steps the player acts. It selects (a click
 // on a group, a band, the stored selections and armies by their keys, the panels'
 // tabs), gives the orders the panels and the icons offer (move, attack, attack on a
@@ -20,6 +22,12 @@ bool RunSeededPlayer();
 // did not play). Written at each close of the mission; the last line holds the
 // whole run's.
 void PrintSeededPlayerCounts();
+
+// The order in which the player takes the icons it chooses among: by where their
+// objects stand, then by camp, then by world index, which a loaded game gives back;
+// never by the icons' making, which a load does in another order. Two groups standing
+// at one place (as inside an anthill) are told apart by their index.
+bool SeededPlayerTakesBefore(const C_ICONIZED_OBJECT& a, const C_ICONIZED_OBJECT& b);
 
 // SARVEK_SKIRMISH=<map>[:<race>,<race>...]: under /M, the mission is a skirmish on the
 // map (a folder of "NIVEAUX\SKIRMISH") against computer players of the races listed
