@@ -62,7 +62,7 @@ bool cMissionWorld::Step(const S_STEP_INPUT& input) {
   const int step = Time.MotionStep;
   ++nbManage;
   Riviere::AnimateTexture(codage_riviere.get(), STEP_MS);
-  if (lpMeteo3D) lpMeteo3D->Update(STEP_MS);
+  UpdateMeteo(lpMeteo3D.get(), STEP_MS);
   UpdateRiviere(codage_riviere.get());
   if (lpProjectile) lpProjectile->CalculeTrajectoireTirs(!moreToCome);
   // Perception is spread over three steps out of four.

@@ -277,9 +277,11 @@ void ClosePackMeteo3D() {
   lpMeteo3D = nullptr;
 }
 
-void UpdateMeteo(int ms) {
+void UpdateMeteo(int ms) { UpdateMeteo(lpMeteo3D, ms); }
+
+void UpdateMeteo(cMeteo3D* meteo, int ms) {
   NoteTrace("UpdateMeteo", ms);
-  if (lpMeteo3D) lpMeteo3D->Update(ms);
+  if (meteo) meteo->Update(ms);
 }
 
 // ---------------------------------------------------------------------------------

@@ -111,6 +111,8 @@ void InitPackMeteo3D();
 void ClosePackMeteo3D();
 // The 50 ms step of the weather (no weather: nothing).
 void UpdateMeteo(int ms);
+// The same step of the weather it is given (the world steps its own).
+void UpdateMeteo(cMeteo3D* meteo, int ms);
 
 // The thunder's receiver: on a flash's end in the surface view, one time in two, the
 // thunder sound.
