@@ -157,6 +157,19 @@ void Unit3D::UpdateModel() {
     lpFlyingPart->lpShadow = new ObjetSarvek3D(*lpGlobals->lpOmbre);
 }
 
+void Unit3D::RestoreSavedShown() {
+  const int8_t saved = iSavedShown;
+  iSavedShown = -1;
+  if (saved == 1 && !IsShown()) {
+    const uint8_t keep = bKeepLoadedPoses;
+    bKeepLoadedPoses = 1;
+    UpdateModel();
+    bKeepLoadedPoses = keep;
+  } else if (saved == 0 && IsShown()) {
+    RemoveFromScene();
+  }
+}
+
 void Unit3D::RemoveFromScene() {
   if (dwFlags & UNIT_SHOWN) {
     if (HasMeshLevels()) RestoreMeshLevels();

@@ -60,6 +60,14 @@ class Unit3D : public Point3D, public BagIndex<Unit3D*>, public QspUnit {
   void AddNeighbour(Unit3D* unit);
   int32_t GetRace() const;
   bool IsShown() const { return (dwFlags & UNIT_SHOWN) != 0; }
+  // Whether the saved game had shown the unit (-1: its save does not say). A unit that
+  // comes into view is set on the ground and turned to its heading when its model is
+  // made, so a loaded game shows the units the saved one showed, with the poses they
+  // were saved in, and no other: the next pass then shows and hides them as it did.
+  int8_t iSavedShown = -1;
+  // Shows or hides the unit as its save said, once; a unit whose save said nothing is
+  // left as the view showed it.
+  void RestoreSavedShown();
 
   // Texture strip: every animated u advances by k frames of the strip, wrapping at 1.
   void AnimateTextureStrip(int32_t k);
