@@ -247,11 +247,12 @@ std::vector<GroupeDravonel*> OwnWithKind(int32_t kind) {
 }
 
 // A group on its way to board a live beetle group, beetles on their way to take a live
-// group aboard, and a group such beetles come for.
+// group aboard or to set their load down, and a group such beetles come for.
 bool Boarding(const GroupeDravonel* g) {
   const auto live = [](const cCodedAction& order) { return GetLiveGroup(static_cast<int32_t>(order.a)) != nullptr; };
   for (const cCodedAction& order : g->Actions)
-    if ((order.code == ORDER_BOARD || order.code == ORDER_PICK_UP) && live(order)) return true;
+    if (((order.code == ORDER_BOARD || order.code == ORDER_PICK_UP) && live(order)) || order.code == ORDER_UNLOAD)
+      return true;
   if (g->HasKindFlag(KIND_BEETLES)) return false;
   for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
     if (const GroupeDravonel* beetles = GetLiveGroup(id); beetles && beetles->HasKindFlag(KIND_BEETLES))
@@ -751,6 +752,19 @@ void ActIconOrder() {
   std::vector<IconeVolante*> targets = IconsOfType(pair.targetType, pair.ownTarget);
   if (pair.targetType == ICON_GROUP && !pair.ownTarget) targets.clear();
   if (targets.empty()) return;
+  // The workers are let into the zones nearest to their anthill: a far one sends them
+  // through the enemy's lands.
+  if (const C_AH_ANTHILL* home = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+      home && pair.targetType == ICON_RESOURCE_ZONE) {
+    const auto distance = [home](const IconeVolante* icon) {
+      const std::array<float, 3> p = IconPlace(icon);
+      const float dx = p[0] - home->vCurrentPos[0], dy = p[1] - home->vCurrentPos[1];
+      return dx * dx + dy * dy;
+    };
+    std::stable_sort(targets.begin(), targets.end(),
+                     [&](const IconeVolante* a, const IconeVolante* b) { return distance(a) < distance(b); });
+    targets.resize(std::min<size_t>(targets.size(), 2));
+  }
   ClickIcon(Player.random.Pick(targets), pair.name);
 }
 
@@ -816,7 +830,7 @@ std::vector<GroupeDravonel*> CarryingBeetles() {
   std::vector<GroupeDravonel*> carrying;
   for (GroupeDravonel* g : OwnWithKind(KIND_BEETLES))
     if (const auto* beetles = dynamic_cast<const GroupOfBeetles*>(g);
-        beetles && beetles->IsCarrying() && g->iArmyID == WORLD_ID_NONE)
+        beetles && beetles->IsCarrying() && g->iArmyID == WORLD_ID_NONE && !OnDoorDuty(g))
       carrying.push_back(g);
   return carrying;
 }
@@ -825,7 +839,8 @@ std::vector<GroupeDravonel*> CarryingBeetles() {
 bool SelectionCarries() {
   for (Controle* c = lpSelection ? lpSelection->GetFirst() : nullptr; c; c = lpSelection->GetNext(c))
     if (ObjetMonde* o = SelectedObject(c); o && o->lpGroup)
-      if (const auto* beetles = dynamic_cast<const GroupOfBeetles*>(o->lpGroup); beetles && beetles->IsCarrying())
+      if (const auto* beetles = dynamic_cast<const GroupOfBeetles*>(o->lpGroup);
+          beetles && beetles->IsCarrying() && !OnDoorDuty(beetles))
         return true;
   return false;
 }
