@@ -25,7 +25,7 @@ std::string LastPlayerCounts(const std::string& output) {
 TEST(PlayedGame, ASeededPlayerPlaysUnderTheStateCheck) {
   DataCopy data;
   ChildProgram run(data.Path(),
-                   {"SARVEK_SEED=2", "SARVEK_PLAYER_SEED=3", "SARVEK_STATE_CHECK=1", "SARVEK_FIXED_STEP_MS=50",
+                   {"SARVEK_SEED=2", "SARVEK_PLAYER_SEED=5", "SARVEK_STATE_CHECK=1", "SARVEK_FIXED_STEP_MS=50",
                     "SARVEK_IDLE_PASSES=0", "SARVEK_END_AT_STEP=700", "SARVEK_WORLD_CHECKSUM=1"},
                    {"/M"});
   ASSERT_EQ(run.Finish(900s), 0) << run.Output();
