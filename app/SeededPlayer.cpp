@@ -246,9 +246,27 @@ std::vector<GroupeDravonel*> OwnWithKind(int32_t kind) {
   return groups;
 }
 
+// A group on its way to board a live beetle group, beetles on their way to take a live
+// group aboard or to set their load down, and a group such beetles come for.
+bool Boarding(const GroupeDravonel* g) {
+  const auto live = [](const cCodedAction& order) { return GetLiveGroup(static_cast<int32_t>(order.a)) != nullptr; };
+  for (const cCodedAction& order : g->Actions)
+    if (((order.code == ORDER_BOARD || order.code == ORDER_PICK_UP) && live(order)) || order.code == ORDER_UNLOAD)
+      return true;
+  if (g->HasKindFlag(KIND_BEETLES)) return false;
+  for (int32_t id = 0; id < NB_WORLD_IDS; ++id)
+    if (const GroupeDravonel* beetles = GetLiveGroup(id); beetles && beetles->HasKindFlag(KIND_BEETLES))
+      for (const cCodedAction& order : beetles->Actions)
+        if (order.code == ORDER_PICK_UP && static_cast<int32_t>(order.a) == g->GetId()) return true;
+  return false;
+}
+
 // Doorkeepers on their way to a door or holding one: the player leaves them to it (its
-// other orders would call them off), until it frees the door.
+// other orders would call them off), until it frees the door. So too the groups of a
+// boarding, until the load is on.
 bool OnDoorDuty(const GroupeDravonel* g) {
+  if (!g) return false;
+  if (Boarding(g)) return true;
   const auto* keepers = dynamic_cast<const GroupOfDoorkeepers*>(g);
   if (!keepers) return false;
   if (keepers->lpBlocking && keepers->lpBlocking->IsActive()) return true;
@@ -725,10 +743,26 @@ void ActIconOrder() {
   };
   const S_PAIR& pair = pairs[Player.random.Below(static_cast<int32_t>(std::size(pairs)))];
   if (State() != STATE_SURFACE) return;
-  if (!SelectByClick(OffDoorDuty(OwnWithKind(pair.kind)))) return;
+  // Workers at work inside the anthill cannot be picked on the surface, and their own
+  // icons take no click: the zone's icon (which lets the workers harvest it) and the
+  // anthill's (which takes the view home) are clicked whatever the selection then.
+  if (!SelectByClick(OffDoorDuty(OwnWithKind(pair.kind))) && pair.kind != KIND_WORKERS) return;
   std::vector<IconeVolante*> targets = IconsOfType(pair.targetType, pair.ownTarget);
   if (pair.targetType == ICON_GROUP && !pair.ownTarget) targets.clear();
   if (targets.empty()) return;
+  // The workers are let into the zones nearest to their anthill: a far one sends them
+  // through the enemy's lands.
+  if (const C_AH_ANTHILL* home = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
+      home && pair.targetType == ICON_RESOURCE_ZONE) {
+    const auto distance = [home](const IconeVolante* icon) {
+      const std::array<float, 3> p = ObjectPlace(*icon->lpObject);
+      const float dx = p[0] - home->vCurrentPos[0], dy = p[1] - home->vCurrentPos[1];
+      return dx * dx + dy * dy;
+    };
+    std::stable_sort(targets.begin(), targets.end(),
+                     [&](const IconeVolante* a, const IconeVolante* b) { return distance(a) < distance(b); });
+    targets.resize(std::min<size_t>(targets.size(), 2));
+  }
   ClickIcon(Player.random.Pick(targets), pair.name);
 }
 
@@ -770,6 +804,43 @@ std::vector<GroupeDravonel*> KeepersHoldingADoor() {
         keepers && g->iArmyID == WORLD_ID_NONE && keepers->lpBlocking && keepers->lpBlocking->IsActive())
       holding.push_back(g);
   return holding;
+}
+
+// The player's doorkeeper groups that no army holds and no door duty calls, while none
+// of them holds a door or walks to one.
+std::vector<GroupeDravonel*> IdleKeepers() {
+  std::vector<GroupeDravonel*> idle;
+  for (GroupeDravonel* g : OwnWithKind(KIND_DOORKEEPERS)) {
+    if (OnDoorDuty(g)) return {};
+    if (g->iArmyID == WORLD_ID_NONE) idle.push_back(g);
+  }
+  return idle;
+}
+
+// True when the selection is one doorkeeper group off door duty.
+bool IdleKeepersSelected() {
+  ObjetMonde* selected = GetSoleSelectedWithKind(KIND_DOORKEEPERS);
+  return selected && selected->lpGroup && !OnDoorDuty(selected->lpGroup);
+}
+
+// The player's beetle groups that carry a load, no army holding them.
+std::vector<GroupeDravonel*> CarryingBeetles() {
+  std::vector<GroupeDravonel*> carrying;
+  for (GroupeDravonel* g : OwnWithKind(KIND_BEETLES))
+    if (const auto* beetles = dynamic_cast<const GroupOfBeetles*>(g);
+        beetles && beetles->IsCarrying() && g->iArmyID == WORLD_ID_NONE && !OnDoorDuty(g))
+      carrying.push_back(g);
+  return carrying;
+}
+
+// True when the selection holds a beetle group that carries a load.
+bool SelectionCarries() {
+  for (Controle* c = lpSelection ? lpSelection->GetFirst() : nullptr; c; c = lpSelection->GetNext(c))
+    if (ObjetMonde* o = SelectedObject(c); o && o->lpGroup)
+      if (const auto* beetles = dynamic_cast<const GroupOfBeetles*>(o->lpGroup);
+          beetles && beetles->IsCarrying() && !OnDoorDuty(beetles))
+        return true;
+  return false;
 }
 
 // True when the selection is one doorkeeper group that holds a door.
@@ -864,8 +935,8 @@ void ActButton(int32_t which) {
       // Merge: two fighter groups selected, of one class and in one place when the
       // player has such a pair; the merge button (or its key) at the next action.
       std::vector<GroupeDravonel*> fighters;
-      for (GroupeDravonel* g : OwnWithKind(KIND_FIGHTERS))
-        if (g->lpIcon && g->iArmyID == WORLD_ID_NONE) fighters.push_back(g);
+      for (GroupeDravonel* g : OffDoorDuty(OwnWithKind(KIND_FIGHTERS)))
+        if (g->lpIcon && g->iArmyID == WORLD_ID_NONE && !g->HasKindFlag(KIND_DOORKEEPERS)) fighters.push_back(g);
       if (fighters.size() < 2 || State() != STATE_SURFACE) return;
       GroupeDravonel* first = Player.random.Pick(fighters);
       std::vector<GroupeDravonel*> partners;
@@ -906,6 +977,11 @@ void ActButton(int32_t which) {
       }
       if (groups.empty()) return;
       if (which == 1 || which == 4) {
+        // The doorkeepers are kept for the doors, out of the armies.
+        groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                    [](const GroupeDravonel* g) { return g->HasKindFlag(KIND_DOORKEEPERS); }),
+                     groups.end());
+        if (groups.empty()) return;
         ClearSelection();
         for (int i = 0; i < 3; ++i)
           if (GroupeDravonel* g = Player.random.Pick(groups); g->lpIcon && g->iArmyID == WORLD_ID_NONE)
@@ -995,7 +1071,11 @@ void ActAnthill() {
       Key('B');
       std::vector<C_CARTRIDGE_CONTROL*> rows = Cartridges(ihm->lpRoomsPanel);
       if (rows.empty()) return;
+      // A room's row closes the panel as it hands over the room to place: the panel
+      // was seen all the same.
+      const bool shown = ihm->GetOpenPanel() == ihm->lpRoomsPanel;
       LeftClick(Player.random.Pick(rows));
+      if (shown && ihm->GetOpenPanel() != ihm->lpRoomsPanel) Count("seen: rooms panel");
       C_AH_BUILD_MARKER* marker = ihm->lpBuildMarker;
       C_AH_ANTHILL* anthill = lpTheAnthills ? lpTheAnthills->GetAnthill(CampJoueur) : nullptr;
       if (!marker || !anthill) return;
@@ -1038,6 +1118,27 @@ void ActAnthill() {
             std::find(held.begin(), held.end(), code) == held.end())
           missing.push_back(row);
       }
+      // A missing caste's row that asks for no eggs yet is asked for a batch first, and
+      // then one of them dragged to the top, so that the queen lays it next.
+      C_CARTRIDGE_CONTROL* top = nullptr;
+      std::vector<C_CARTRIDGE_CONTROL*> unasked, below;
+      for (C_CARTRIDGE_CONTROL* row : Cartridges(ihm->lpUnitsPanel))
+        if (row->iKind >= 0 && (!top || row->iRow < top->iRow)) top = row;
+      for (C_CARTRIDGE_CONTROL* row : missing) {
+        if (row->iValueC <= 0 && !row->bLeftMark) unasked.push_back(row);
+        if (top && row != top) below.push_back(row);
+      }
+      if (std::find(missing.begin(), missing.end(), top) != missing.end()) below.clear();
+      if (!unasked.empty()) {
+        LeftClick(Player.random.Pick(unasked));
+        Count("laying: more");
+        return;
+      }
+      if (!below.empty()) {
+        Drag(Player.random.Pick(below), top);
+        Count("laying: reordered");
+        return;
+      }
       PlayPanelRows(ihm->lpUnitsPanel, {"laying: more", "laying: less", "laying: reordered"}, missing);
       return;
     }
@@ -1061,8 +1162,8 @@ void ActAnthill() {
   }
 }
 
-// The in-game menu's save page, on one of three names in turn, and now and then its
-// load page on the save just made: the mission starts again from it, at the step it
+// The in-game menu's save page, on one of three names in turn, and its load page on the
+// save just made for the second save and now and then a later one: the mission starts again from it, at the step it
 // left, and plays on as it would have.
 bool SaveAndLoad(int32_t at, int32_t index) {
   if (IsNetworkGame() || !lpSaveLoad) return false;
@@ -1074,7 +1175,7 @@ bool SaveAndLoad(int32_t at, int32_t index) {
     return false;
   }
   Count("menu: save");
-  if (index == 0 || Mix(Player.seed, static_cast<uint64_t>(at), DRAW_SAVE) % 3 != 0) return false;
+  if (index == 0 || (index != 1 && Mix(Player.seed, static_cast<uint64_t>(at), DRAW_SAVE) % 3 != 0)) return false;
   if (!LaunchSavedGame(name.c_str())) return false;
   Count("menu: load");
   PopAllStates();
@@ -1181,13 +1282,33 @@ bool Act(int32_t at, int32_t step) {
   }
   // A door is held for a few hundred steps at most: while the player's doorkeepers hold
   // one, the player often selects them and, at the next action, frees it.
+  // And while none holds or walks to one, now and then it selects idle doorkeepers and,
+  // at the next action, sends them to a door.
   if (State() == STATE_SURFACE) {
+    const std::vector<GroupeDravonel*> holding = KeepersHoldingADoor();
+    const std::vector<GroupeDravonel*> idle = IdleKeepers();
     if (HoldingKeepersSelected()) {
       if (Player.random.Below(2) == 0) return PlayBlocking();
-    } else if (const std::vector<GroupeDravonel*> holding = KeepersHoldingADoor();
-               !holding.empty() && Player.random.Below(3) == 0) {
+    } else if (!holding.empty() && Player.random.Below(3) == 0) {
       SelectByClick(holding);
       return false;
+    } else if (holding.empty() && !idle.empty()) {
+      if (IdleKeepersSelected()) {
+        if (Player.random.Below(2) == 0) return PlayBlocking();
+      } else if (Player.random.Below(8) == 0) {
+        SelectByClick(idle);
+        return false;
+      }
+    }
+    // Beetles that carry a load: selected now and then, and their load dropped at the
+    // next action.
+    if (const std::vector<GroupeDravonel*> carrying = CarryingBeetles(); !carrying.empty()) {
+      if (SelectionCarries()) {
+        if (Player.random.Below(2) == 0) return PressPendingButton(2);
+      } else if (Player.random.Below(8) == 0) {
+        SelectByClick(carrying);
+        return false;
+      }
     }
   }
   if (plan.roll < 18)

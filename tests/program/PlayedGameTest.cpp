@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ChildProgram.h"
 
@@ -24,7 +25,7 @@ std::string LastPlayerCounts(const std::string& output) {
 TEST(PlayedGame, ASeededPlayerPlaysUnderTheStateCheck) {
   DataCopy data;
   ChildProgram run(data.Path(),
-                   {"SARVEK_SEED=2", "SARVEK_PLAYER_SEED=3", "SARVEK_STATE_CHECK=1", "SARVEK_FIXED_STEP_MS=50",
+                   {"SARVEK_SEED=2", "SARVEK_PLAYER_SEED=5", "SARVEK_STATE_CHECK=1", "SARVEK_FIXED_STEP_MS=50",
                     "SARVEK_IDLE_PASSES=0", "SARVEK_END_AT_STEP=700", "SARVEK_WORLD_CHECKSUM=1"},
                    {"/M"});
   ASSERT_EQ(run.Finish(900s), 0) << run.Output();
@@ -61,6 +62,50 @@ TEST(PlayedGame, APlayerWithDoorkeepersSendsThemToHoldADoor) {
   ASSERT_FALSE(line.empty()) << output;
   for (const char* kind : {"order: blocking armed", "order: block a door", "order: free a door"})
     EXPECT_NE(line.find(kind), std::string::npos) << kind << " in " << line;
+}
+
+// Orders whose effect takes a while: the player carries them through instead of
+// leaving them to the odd draw of their button. Doorkeepers that hold no door are
+// selected now and then and sent to one at the next action, so a band of them from the
+// start blocks a door within a few hundred steps. A group boarding a beetle group, and
+// the beetles coming for it, are left to it until the load is on; beetles that carry a
+// load are then selected and their load dropped through the beetle button.
+TEST(PlayedGame, APlayerCarriesItsSlowOrdersThrough) {
+  struct S_CASE {
+    const char* name;
+    const char* startUnits;  // appended to the player's start units
+    const char* playerSeed;
+    const char* endAt;
+    std::vector<const char*> kinds;
+  };
+  const S_CASE cases[] = {
+      {"idle doorkeepers",
+       "\n[mPortiere1]\nNbElement=4\nNombre=1\nPosition=-2350,-2350\n",
+       "SARVEK_PLAYER_SEED=4",
+       "SARVEK_END_AT_STEP=300",
+       {"order: blocking armed", "order: block a door"}},
+      {"a beetle's load",
+       "",
+       "SARVEK_PLAYER_SEED=3",
+       "SARVEK_END_AT_STEP=700",
+       {"order: board a beetle", "order: beetle button", "order: beetle drop"}},
+  };
+  for (const S_CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataCopy data;
+    if (*c.startUnits) std::ofstream(data.Own("NIVEAUX/TEST/HUM0.ini"), std::ios::app) << c.startUnits;
+    ChildProgram run(data.Path(),
+                     {"SARVEK_SEED=3", c.playerSeed, "SARVEK_STATE_CHECK=1", "SARVEK_FIXED_STEP_MS=50",
+                      "SARVEK_IDLE_PASSES=0", c.endAt},
+                     {"/M"});
+    ASSERT_EQ(run.Finish(900s), 0) << run.Output();
+    const std::string& output = run.Output();
+    EXPECT_FALSE(HasSanitizerReport(output)) << output;
+    EXPECT_EQ(output.find("State check :"), std::string::npos) << output;
+    const std::string line = LastPlayerCounts(output);
+    ASSERT_FALSE(line.empty()) << output;
+    for (const char* kind : c.kinds) EXPECT_NE(line.find(kind), std::string::npos) << kind << " in " << line;
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::vector<char> Bytes(const std::string& path) {
 }
 
 // The player's start units with a band of doorkeepers besides: seed 3 sends them to
-// hold a door, which they hold from about step 620 to 940.
+// hold a door, which they hold from about step 495 to 572.
 void AddDoorkeepers(const DataCopy& data) {
   std::ofstream(data.Own("NIVEAUX/TEST/HUM0.ini"), std::ios::app)
       << "\n[mPortiere1]\nNbElement=4\nNombre=1\nPosition=-2350,-2350\n";
@@ -39,7 +39,7 @@ TEST(PlayedSave, AGameLoadedFromItsSavePlaysOnAsTheGamePlayedStraight) {
   } cases[] = {{"4", 500, 700, false, "seed 4 saved at 500"},
                {"8", 300, 500, false, "seed 8 saved at 300"},
                {"2", 410, 500, false, "seed 2 saved at 410, back on the surface from the anthill before a patrol"},
-               {"3", 700, 900, true, "seed 3 saved at 700 while its doorkeepers hold a door"}};
+               {"3", 530, 700, true, "seed 3 saved at 530 while its doorkeepers hold a door"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string first = std::to_string(c.save), second = std::to_string(c.later);
