@@ -63,9 +63,12 @@ if [ ! -x "$BUILD/sarvek" ] || [ -n "$(find "$ROOT" -path "$ROOT/build" -prune -
     >/dev/null || exit 2
   cmake --build "$BUILD" -j "$JOBS" >/dev/null || exit 2
 fi
-PROGRAM=$BUILD/sarvek
 WORK=${WORK:-$(mktemp -d /tmp/save_sweep.XXXXXX)}
 mkdir -p "$WORK"
+# Every run uses a copy of the program taken now, as of the data: a build of BUILD while
+# the sweep runs would otherwise load the straight games' saves into another program.
+PROGRAM=$WORK/sarvek
+cp "$BUILD/sarvek" "$PROGRAM" || exit 2
 # One copy of the data folder; each run gets hard links to it, with its own copies of
 # the folders a run writes in.
 DATA=$WORK/data
