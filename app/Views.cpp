@@ -62,26 +62,18 @@ void StreamSurfaceOfLoadedGame() {
   ClosePackLumiere();
 }
 
-// The units of a game just loaded shown as the saved game showed them. On the surface
-// each is shown or hidden as its save said; the anthill's view shows every insect of
-// its anthill, and those its save had not shown yet (they came in since the view
-// opened) are hidden again.
+// The units of a game just loaded on the surface (`surface`) shown as the saved game
+// showed them; what the save said of the others is dropped, the anthill's view showing
+// its insects whatever the camera sees.
 void ShowUnitsAsSaved(bool surface) {
   if (!lpS3DEngine) return;
   for (int32_t i = 0; i <= lpS3DEngine->iHighestUnit; ++i) {
     Unit3D* unit = lpS3DEngine->GetUnit(i);
     if (!unit) continue;
-    if (surface) {
+    if (surface && unit->iSituation < 1) {
       unit->RestoreSavedShown();
-      continue;
-    }
-    const int8_t saved = unit->iSavedShown;
-    unit->iSavedShown = -1;
-    if (saved != 0 || !unit->IsShown()) continue;
-    if (auto* insect = dynamic_cast<ElementGroupe*>(unit)) {
-      insect->HideFromAnthill();
     } else {
-      unit->RemoveFromScene();
+      unit->iSavedShown = -1;
     }
   }
 }
