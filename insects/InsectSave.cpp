@@ -219,9 +219,12 @@ int Unit3D__SaveLoad(C_FILE_CHUNKED* stream, void* object) {
   // Whether the unit is in this machine's view, and so fully managed, depends on where
   // its camera looks; a network game manages every unit alike whatever it shows.
   uint8_t notViewed = 0;
-  // Its byte also says whether the unit was shown (2), which a loaded game shows again
-  // as it was (4: said; older saves hold 0 or 1, and say nothing).
-  uint8_t viewed = s.IsSaving() ? uint8_t(u->bUnitViewable | (u->IsShown() ? 2 : 0) | 4) : 0;
+  // On the surface its byte also says whether the unit was shown (2), which a loaded
+  // game shows again as it was (4: said). Older saves hold 0 or 1 and say nothing, nor
+  // does a unit in an anthill, which the anthill's view shows with all of its anthill.
+  const bool outdoors = u->iSituation < 1;
+  uint8_t viewed =
+      s.IsSaving() ? uint8_t(u->bUnitViewable | (outdoors && u->IsShown() ? 2 : 0) | (outdoors ? 4 : 0)) : 0;
   bytes += s.Scratch(s.bDigest ? &notViewed : &viewed, 1);
   if (s.IsLoading()) {
     u->bUnitViewable = viewed & 1;
