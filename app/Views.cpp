@@ -62,15 +62,15 @@ void StreamSurfaceOfLoadedGame() {
   ClosePackLumiere();
 }
 
-// The units of a game just loaded on the surface (`surface`) shown as the saved game
-// showed them; what the save said of the others is dropped, the anthill's view showing
-// its insects whatever the camera sees.
-void ShowUnitsAsSaved(bool surface) {
+// The units on the surface of a game just loaded shown as the saved game showed them,
+// whichever view opens on it (the anthill's streams the surface too); an insect inside
+// an anthill is shown by the anthill's view with all of its anthill.
+void ShowUnitsAsSaved() {
   if (!lpS3DEngine) return;
   for (int32_t i = 0; i <= lpS3DEngine->iHighestUnit; ++i) {
     Unit3D* unit = lpS3DEngine->GetUnit(i);
     if (!unit) continue;
-    if (surface && unit->iSituation < 1) {
+    if (unit->iSituation < 1) {
       unit->RestoreSavedShown();
     } else {
       unit->iSavedShown = -1;
@@ -111,7 +111,7 @@ void EnterAnthill() {
     camera->LookAtPosition(point);
   }
   ShowAnthillInsects(viewed);
-  if (loaded) ShowUnitsAsSaved(false);
+  if (loaded) ShowUnitsAsSaved();
   if (ihm) ihm->UseBoardOfView(STATE_ANTHILL);
   if (loaded && whole && anthill) {
     anthill->EnterMaxiMapView(bMiniatureRooms != 0);
@@ -144,7 +144,7 @@ void EnterSurface() {
   Unit3D::bKeepLoadedPoses = loaded ? 1 : 0;
   UpdateObjectsVisibility();
   Unit3D::bKeepLoadedPoses = 0;
-  if (loaded) ShowUnitsAsSaved(true);
+  if (loaded) ShowUnitsAsSaved();
 }
 
 }  // namespace
